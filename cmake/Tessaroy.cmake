@@ -1,0 +1,63 @@
+# One static library per source folder, one GoogleTest executable per test folder.
+#
+#   tessaroy_library(<name> [DEPS <targets>...])   in src/<Folder>/CMakeLists.txt
+#   tessaroy_tests(<name> [DEPS <targets>...])     in tests/<Folder>/CMakeLists.txt
+#
+# A library takes every source below its folder except those under a subfolder that is a
+# library of its own (has its own CMakeLists.txt), so kind subfolders such as v4l2/ or
+# fake/ stay part of their parent.
+
+set(TESSAROY_PCH ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h)
+
+function(_tessaroy_folder_sources out)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE nested LIST_DIRECTORIES false RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file IN LISTS nested)
+    get_filename_component(sub ${list_file} DIRECTORY)
+    list(FILTER found EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(tessaroy_target_defaults target)
+  target_compile_options(${target} PRIVATE ${TESSAROY_WARNINGS})
+  target_precompile_headers(${target} PRIVATE ${TESSAROY_PCH})
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+endfunction()
+
+function(tessaroy_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  _tessaroy_folder_sources(sources)
+  add_library(tessaroy_${name} STATIC ${sources})
+  target_include_directories(tessaroy_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(tessaroy_${name} PUBLIC Qt6::Core ${ARG_DEPS})
+  tessaroy_target_defaults(tessaroy_${name})
+endfunction()
+
+function(tessaroy_tests name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  _tessaroy_folder_sources(sources)
+  set(target tessaroy_${name}_tests)
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE tessaroy_test_support ${ARG_DEPS})
+  tessaroy_target_defaults(${target})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name} COMMAND ${target})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSAROY_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSAROY_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# Adds each listed subfolder that holds a CMakeLists.txt.
+macro(tessaroy_add_folders)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endmacro()

@@ -1,0 +1,16 @@
+// Spinning the main event loop from a test until a condition holds.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace tessaroy::test {
+
+// Processes events until `done` returns true or `timeout` passes; returns the last `done()`.
+bool spinUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// Processes events for `duration`, for checks that something does *not* happen.
+void spinFor(std::chrono::milliseconds duration);
+
+} // namespace tessaroy::test
