@@ -25,6 +25,7 @@ add_library(turbojpeg::turbojpeg UNKNOWN IMPORTED)
 set_target_properties(turbojpeg::turbojpeg PROPERTIES
   IMPORTED_LOCATION ${TURBOJPEG_LIBRARY} INTERFACE_INCLUDE_DIRECTORIES ${TURBOJPEG_INCLUDE_DIR})
 
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
-add_library(httplib::httplib INTERFACE IMPORTED)
-set_target_properties(httplib::httplib PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${HTTPLIB_INCLUDE_DIR})
+# Debian ships cpp-httplib compiled, with TLS and compression on: its header must see the same
+# definitions the library was built with, which only its pkg-config file carries.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+add_library(httplib::httplib ALIAS PkgConfig::HTTPLIB)
