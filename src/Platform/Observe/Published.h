@@ -7,6 +7,7 @@
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Signal.h"
 
+#include <concepts>
 #include <utility>
 
 namespace tessaroy::platform {
