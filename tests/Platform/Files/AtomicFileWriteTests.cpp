@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "FileContents.h"
+
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,15 +14,7 @@
 
 using namespace tessaroy::platform;
 
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using tessaroy::test::fileContents;
 
 TEST(AtomicFileWrite, ReplacesContentKeepsPermissionsAndLeavesNoTemporaryFile)
 {
@@ -31,7 +25,7 @@ TEST(AtomicFileWrite, ReplacesContentKeepsPermissionsAndLeavesNoTemporaryFile)
 
     ASSERT_TRUE(writeFileAtomically(path, "new content"));
 
-    EXPECT_EQ(readAll(path), "new content");
+    EXPECT_EQ(fileContents(path), "new content");
     struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -58,7 +52,7 @@ TEST(AtomicFileWrite, WriterKilledBeforeRenameLeavesOldContentAndARecognisableLe
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
 
-    EXPECT_EQ(readAll(path), "old content");
+    EXPECT_EQ(fileContents(path), "old content");
     const QDir folder(dir.path());
     EXPECT_EQ(folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden),
         QStringList {QStringLiteral("timeline.json")});
@@ -73,7 +67,7 @@ TEST(AtomicFileWrite, WriterKilledBeforeRenameLeavesOldContentAndARecognisableLe
     EXPECT_EQ(removeStaleTemporaryFiles(dir.path()), 1);
     EXPECT_TRUE(QFile::exists(*ours));
     EXPECT_TRUE(replaceWithTemporaryFile(*ours, path));
-    EXPECT_EQ(readAll(path), "in flight");
+    EXPECT_EQ(fileContents(path), "in flight");
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("timeline.json")});
 }
 

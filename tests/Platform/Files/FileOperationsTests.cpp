@@ -10,41 +10,28 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "FileContents.h"
+
 using namespace tessaroy::platform;
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using tessaroy::test::fileContents;
+using tessaroy::test::plantFile;
 
 TEST(RecursiveCopy, CopiesTreeWithHiddenFilesAndLinksButRefusesUnsafeTargets)
 {
     QTemporaryDir dir;
     const QString from = dir.filePath(QStringLiteral("Show.tsproj"));
-    writeFile(from + QStringLiteral("/manifest.json"), "{}");
-    writeFile(from + QStringLiteral("/media/clip.mov"), "movie");
-    writeFile(from + QStringLiteral("/.versions/1.json"), "v1");
+    ASSERT_TRUE(plantFile(from + QStringLiteral("/manifest.json"), "{}"));
+    ASSERT_TRUE(plantFile(from + QStringLiteral("/media/clip.mov"), "movie"));
+    ASSERT_TRUE(plantFile(from + QStringLiteral("/.versions/1.json"), "v1"));
     QDir().mkpath(from + QStringLiteral("/cache"));
     ASSERT_TRUE(QFile::link(QStringLiteral("media/clip.mov"), from + QStringLiteral("/latest")));
 
     const QString to = dir.filePath(QStringLiteral("Copy.tsproj"));
     ASSERT_TRUE(copyRecursively(from, to));
-    EXPECT_EQ(readAll(to + QStringLiteral("/manifest.json")), "{}");
-    EXPECT_EQ(readAll(to + QStringLiteral("/media/clip.mov")), "movie");
-    EXPECT_EQ(readAll(to + QStringLiteral("/.versions/1.json")), "v1");
+    EXPECT_EQ(fileContents(to + QStringLiteral("/manifest.json")), "{}");
+    EXPECT_EQ(fileContents(to + QStringLiteral("/media/clip.mov")), "movie");
+    EXPECT_EQ(fileContents(to + QStringLiteral("/.versions/1.json")), "v1");
     EXPECT_TRUE(QFileInfo(to + QStringLiteral("/cache")).isDir());
     EXPECT_TRUE(QFileInfo(to + QStringLiteral("/latest")).isSymLink());
 
@@ -71,7 +58,7 @@ TEST(Trash, MovesIntoTheUsersTrashWithRestoreInformation)
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
 
     const QString item = home.filePath(QStringLiteral("Old Show.tsproj/manifest.json"));
-    writeFile(item, "{}");
+    ASSERT_TRUE(plantFile(item, "{}"));
     const auto trashed = moveToTrash(home.filePath(QStringLiteral("Old Show.tsproj")));
 
     if (previous.isNull())
@@ -81,7 +68,7 @@ TEST(Trash, MovesIntoTheUsersTrashWithRestoreInformation)
 
     ASSERT_TRUE(trashed) << trashed.error().description().toStdString();
     EXPECT_TRUE(trashed->startsWith(home.filePath(QStringLiteral("Trash/files/"))));
-    EXPECT_EQ(readAll(*trashed + QStringLiteral("/manifest.json")), "{}");
+    EXPECT_EQ(fileContents(*trashed + QStringLiteral("/manifest.json")), "{}");
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Trash/info/Old Show.tsproj.trashinfo"))));
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Old Show.tsproj"))));
 
