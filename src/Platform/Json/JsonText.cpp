@@ -50,9 +50,6 @@ std::expected<nlohmann::json, JsonDecodeError> decodeJson(QByteArrayView text)
     }
     if (tooDeep)
         return std::unexpected(JsonDecodeError {JsonDecodeError::Kind::corruptData, {}, "nested too deeply"});
-    if (auto path = findNonFiniteNumber(document, {}))
-        return std::unexpected(
-            JsonDecodeError {JsonDecodeError::Kind::corruptData, *path, "number out of range"});
     return document;
 }
 

@@ -17,7 +17,7 @@
 namespace tessaroy::platform {
 
 // Parses UTF-8 JSON text; anything that is not JSON, nests beyond any file of ours, or holds a
-// number too large for a double is corrupt data.
+// number too large for a double (the parser refuses those) is corrupt data.
 std::expected<nlohmann::json, JsonDecodeError> decodeJson(QByteArrayView text);
 
 // Writes the document compact, in UTF-8; a non-finite number anywhere is refused.
