@@ -29,11 +29,9 @@ struct AudioBus {
     static constexpr auto jsonFields()
     {
         using platform::jsonField;
-        return std::tuple {jsonField("id", &AudioBus::m_id),
-                           jsonField("name", &AudioBus::name),
-                           jsonField("level", &AudioBus::level),
-                           jsonField("isMuted", &AudioBus::isMuted),
-                           jsonField("inputSourceIds", &AudioBus::inputSourceIds)};
+        return std::tuple {jsonField("id", &AudioBus::m_id), jsonField("name", &AudioBus::name),
+            jsonField("level", &AudioBus::level), jsonField("isMuted", &AudioBus::isMuted),
+            jsonField("inputSourceIds", &AudioBus::inputSourceIds)};
     }
 
 private:

@@ -30,12 +30,10 @@ struct AudioBusConfig {
     static constexpr auto jsonFields()
     {
         using platform::jsonField;
-        return std::tuple {jsonField("id", &AudioBusConfig::m_id),
-                           jsonField("name", &AudioBusConfig::name),
-                           jsonField("level", &AudioBusConfig::level),
-                           jsonField("isMuted", &AudioBusConfig::isMuted),
-                           jsonField("isSolo", &AudioBusConfig::isSolo),
-                           jsonField("effectChain", &AudioBusConfig::effectChain)};
+        return std::tuple {jsonField("id", &AudioBusConfig::m_id), jsonField("name", &AudioBusConfig::name),
+            jsonField("level", &AudioBusConfig::level), jsonField("isMuted", &AudioBusConfig::isMuted),
+            jsonField("isSolo", &AudioBusConfig::isSolo),
+            jsonField("effectChain", &AudioBusConfig::effectChain)};
     }
 
 private:

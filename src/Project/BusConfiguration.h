@@ -19,7 +19,7 @@ struct BusConfiguration {
     {
         using platform::jsonField;
         return std::tuple {jsonField("audioBuses", &BusConfiguration::audioBuses),
-                           jsonField("videoBuses", &BusConfiguration::videoBuses)};
+            jsonField("videoBuses", &BusConfiguration::videoBuses)};
     }
 };
 

@@ -32,14 +32,13 @@ struct ChromaKeyConfig {
     static constexpr auto jsonFields()
     {
         using platform::jsonField;
-        return std::tuple {jsonField("id", &ChromaKeyConfig::m_id),
-                           jsonField("name", &ChromaKeyConfig::name),
-                           jsonField("sourceId", &ChromaKeyConfig::sourceId),
-                           jsonField("keyColor", &ChromaKeyConfig::keyColor),
-                           jsonField("tolerance", &ChromaKeyConfig::tolerance),
-                           jsonField("featherAmount", &ChromaKeyConfig::featherAmount),
-                           jsonField("spillSuppression", &ChromaKeyConfig::spillSuppression),
-                           jsonField("isEnabled", &ChromaKeyConfig::isEnabled)};
+        return std::tuple {jsonField("id", &ChromaKeyConfig::m_id), jsonField("name", &ChromaKeyConfig::name),
+            jsonField("sourceId", &ChromaKeyConfig::sourceId),
+            jsonField("keyColor", &ChromaKeyConfig::keyColor),
+            jsonField("tolerance", &ChromaKeyConfig::tolerance),
+            jsonField("featherAmount", &ChromaKeyConfig::featherAmount),
+            jsonField("spillSuppression", &ChromaKeyConfig::spillSuppression),
+            jsonField("isEnabled", &ChromaKeyConfig::isEnabled)};
     }
 
 private:

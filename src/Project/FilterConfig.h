@@ -36,12 +36,10 @@ struct FilterConfig {
     static constexpr auto jsonFields()
     {
         using platform::jsonField;
-        return std::tuple {jsonField("id", &FilterConfig::m_id),
-                           jsonField("name", &FilterConfig::name),
-                           jsonField("type", &FilterConfig::type),
-                           jsonField("sourceId", &FilterConfig::sourceId),
-                           jsonField("parameters", &FilterConfig::parameters),
-                           jsonField("isEnabled", &FilterConfig::isEnabled)};
+        return std::tuple {jsonField("id", &FilterConfig::m_id), jsonField("name", &FilterConfig::name),
+            jsonField("type", &FilterConfig::type), jsonField("sourceId", &FilterConfig::sourceId),
+            jsonField("parameters", &FilterConfig::parameters),
+            jsonField("isEnabled", &FilterConfig::isEnabled)};
     }
 
 private:
@@ -51,13 +49,8 @@ private:
 constexpr std::array<platform::RawValue<FilterConfig::FilterType>, 7> rawValueTable(FilterConfig::FilterType)
 {
     using enum FilterConfig::FilterType;
-    return {{{blur, "blur"},
-             {sharpen, "sharpen"},
-             {colorCorrection, "colorCorrection"},
-             {exposure, "exposure"},
-             {saturation, "saturation"},
-             {contrast, "contrast"},
-             {vignette, "vignette"}}};
+    return {{{blur, "blur"}, {sharpen, "sharpen"}, {colorCorrection, "colorCorrection"},
+        {exposure, "exposure"}, {saturation, "saturation"}, {contrast, "contrast"}, {vignette, "vignette"}}};
 }
 
 } // namespace tessaroy::project

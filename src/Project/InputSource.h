@@ -35,12 +35,10 @@ struct InputSource {
     static constexpr auto jsonFields()
     {
         using platform::jsonField;
-        return std::tuple {jsonField("id", &InputSource::m_id),
-                           jsonField("name", &InputSource::name),
-                           jsonField("type", &InputSource::type),
-                           jsonField("deviceId", &InputSource::deviceId),
-                           jsonField("mediaFileId", &InputSource::mediaFileId),
-                           jsonField("virtualCameraId", &InputSource::virtualCameraId)};
+        return std::tuple {jsonField("id", &InputSource::m_id), jsonField("name", &InputSource::name),
+            jsonField("type", &InputSource::type), jsonField("deviceId", &InputSource::deviceId),
+            jsonField("mediaFileId", &InputSource::mediaFileId),
+            jsonField("virtualCameraId", &InputSource::virtualCameraId)};
     }
 
 private:
@@ -50,10 +48,8 @@ private:
 constexpr std::array<platform::RawValue<InputSource::SourceType>, 4> rawValueTable(InputSource::SourceType)
 {
     using enum InputSource::SourceType;
-    return {{{camera, "camera"},
-             {mediaFile, "mediaFile"},
-             {virtualCamera, "virtualCamera"},
-             {screenCapture, "screenCapture"}}};
+    return {{{camera, "camera"}, {mediaFile, "mediaFile"}, {virtualCamera, "virtualCamera"},
+        {screenCapture, "screenCapture"}}};
 }
 
 } // namespace tessaroy::project

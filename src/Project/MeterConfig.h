@@ -33,10 +33,8 @@ struct MeterConfig {
     static constexpr auto jsonFields()
     {
         using platform::jsonField;
-        return std::tuple {jsonField("id", &MeterConfig::m_id),
-                           jsonField("busId", &MeterConfig::busId),
-                           jsonField("type", &MeterConfig::type),
-                           jsonField("position", &MeterConfig::position)};
+        return std::tuple {jsonField("id", &MeterConfig::m_id), jsonField("busId", &MeterConfig::busId),
+            jsonField("type", &MeterConfig::type), jsonField("position", &MeterConfig::position)};
     }
 
 private:
@@ -49,7 +47,8 @@ constexpr std::array<platform::RawValue<MeterConfig::MeterType>, 3> rawValueTabl
     return {{{vu, "vu"}, {peak, "peak"}, {rms, "rms"}}};
 }
 
-constexpr std::array<platform::RawValue<MeterConfig::MeterPosition>, 3> rawValueTable(MeterConfig::MeterPosition)
+constexpr std::array<platform::RawValue<MeterConfig::MeterPosition>, 3> rawValueTable(
+    MeterConfig::MeterPosition)
 {
     using enum MeterConfig::MeterPosition;
     return {{{left, "left"}, {right, "right"}, {center, "center"}}};

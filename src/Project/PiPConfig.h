@@ -34,14 +34,12 @@ struct PiPConfig {
     static constexpr auto jsonFields()
     {
         using platform::jsonField;
-        return std::tuple {jsonField("id", &PiPConfig::m_id),
-                           jsonField("name", &PiPConfig::name),
-                           jsonField("sourceId", &PiPConfig::sourceId),
-                           jsonField("position", &PiPConfig::position),
-                           jsonField("borderWidth", &PiPConfig::borderWidth),
-                           jsonField("borderColor", &PiPConfig::borderColor),
-                           jsonField("cornerRadius", &PiPConfig::cornerRadius),
-                           jsonField("isEnabled", &PiPConfig::isEnabled)};
+        return std::tuple {jsonField("id", &PiPConfig::m_id), jsonField("name", &PiPConfig::name),
+            jsonField("sourceId", &PiPConfig::sourceId), jsonField("position", &PiPConfig::position),
+            jsonField("borderWidth", &PiPConfig::borderWidth),
+            jsonField("borderColor", &PiPConfig::borderColor),
+            jsonField("cornerRadius", &PiPConfig::cornerRadius),
+            jsonField("isEnabled", &PiPConfig::isEnabled)};
     }
 
 private:

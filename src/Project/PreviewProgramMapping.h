@@ -23,9 +23,9 @@ struct PreviewProgramMapping {
     {
         using platform::jsonField;
         return std::tuple {jsonField("previewSourceId", &PreviewProgramMapping::previewSourceId),
-                           jsonField("programSourceId", &PreviewProgramMapping::programSourceId),
-                           jsonField("transitionDuration", &PreviewProgramMapping::transitionDuration),
-                           jsonField("transitionType", &PreviewProgramMapping::transitionType)};
+            jsonField("programSourceId", &PreviewProgramMapping::programSourceId),
+            jsonField("transitionDuration", &PreviewProgramMapping::transitionDuration),
+            jsonField("transitionType", &PreviewProgramMapping::transitionType)};
     }
 };
 

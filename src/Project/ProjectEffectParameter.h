@@ -21,10 +21,10 @@ struct ProjectEffectParameter {
     {
         using platform::jsonField;
         return std::tuple {jsonField("name", &ProjectEffectParameter::name),
-                           jsonField("value", &ProjectEffectParameter::value),
-                           jsonField("minValue", &ProjectEffectParameter::minValue),
-                           jsonField("maxValue", &ProjectEffectParameter::maxValue),
-                           jsonField("defaultValue", &ProjectEffectParameter::defaultValue)};
+            jsonField("value", &ProjectEffectParameter::value),
+            jsonField("minValue", &ProjectEffectParameter::minValue),
+            jsonField("maxValue", &ProjectEffectParameter::maxValue),
+            jsonField("defaultValue", &ProjectEffectParameter::defaultValue)};
     }
 };
 

@@ -27,9 +27,9 @@ struct ProjectEffects {
     {
         using platform::jsonField;
         return std::tuple {jsonField("pipConfigs", &ProjectEffects::pipConfigs),
-                           jsonField("chromaKeyConfigs", &ProjectEffects::chromaKeyConfigs),
-                           jsonField("filterConfigs", &ProjectEffects::filterConfigs),
-                           jsonField("effectParameters", &ProjectEffects::effectParameters)};
+            jsonField("chromaKeyConfigs", &ProjectEffects::chromaKeyConfigs),
+            jsonField("filterConfigs", &ProjectEffects::filterConfigs),
+            jsonField("effectParameters", &ProjectEffects::effectParameters)};
     }
 };
 

@@ -51,25 +51,25 @@ struct ProjectMediaReference {
     {
         using platform::jsonField;
         return std::tuple {jsonField("id", &ProjectMediaReference::m_id),
-                           jsonField("originalPath", &ProjectMediaReference::originalPath),
-                           jsonField("relativePath", &ProjectMediaReference::relativePath),
-                           jsonField("absolutePath", &ProjectMediaReference::absolutePath),
-                           jsonField("fileName", &ProjectMediaReference::fileName),
-                           jsonField("fileSize", &ProjectMediaReference::fileSize),
-                           jsonField("duration", &ProjectMediaReference::duration),
-                           jsonField("mediaType", &ProjectMediaReference::mediaType),
-                           jsonField("thumbnailPath", &ProjectMediaReference::thumbnailPath),
-                           jsonField("isLinked", &ProjectMediaReference::isLinked),
-                           jsonField("lastModified", &ProjectMediaReference::lastModified),
-                           jsonField("fileBookmark", &ProjectMediaReference::fileBookmark)};
+            jsonField("originalPath", &ProjectMediaReference::originalPath),
+            jsonField("relativePath", &ProjectMediaReference::relativePath),
+            jsonField("absolutePath", &ProjectMediaReference::absolutePath),
+            jsonField("fileName", &ProjectMediaReference::fileName),
+            jsonField("fileSize", &ProjectMediaReference::fileSize),
+            jsonField("duration", &ProjectMediaReference::duration),
+            jsonField("mediaType", &ProjectMediaReference::mediaType),
+            jsonField("thumbnailPath", &ProjectMediaReference::thumbnailPath),
+            jsonField("isLinked", &ProjectMediaReference::isLinked),
+            jsonField("lastModified", &ProjectMediaReference::lastModified),
+            jsonField("fileBookmark", &ProjectMediaReference::fileBookmark)};
     }
 
 private:
     QUuid m_id = QUuid::createUuid();
 };
 
-constexpr std::array<platform::RawValue<ProjectMediaReference::MediaType>, 3>
-rawValueTable(ProjectMediaReference::MediaType)
+constexpr std::array<platform::RawValue<ProjectMediaReference::MediaType>, 3> rawValueTable(
+    ProjectMediaReference::MediaType)
 {
     using enum ProjectMediaReference::MediaType;
     return {{{video, "video"}, {audio, "audio"}, {image, "image"}}};

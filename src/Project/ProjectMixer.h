@@ -23,8 +23,8 @@ struct ProjectMixer {
     {
         using platform::jsonField;
         return std::tuple {jsonField("audioBuses", &ProjectMixer::audioBuses),
-                           jsonField("levels", &ProjectMixer::levels),
-                           jsonField("meterConfigs", &ProjectMixer::meterConfigs)};
+            jsonField("levels", &ProjectMixer::levels),
+            jsonField("meterConfigs", &ProjectMixer::meterConfigs)};
     }
 };
 

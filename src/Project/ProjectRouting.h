@@ -24,8 +24,8 @@ struct ProjectRouting {
     {
         using platform::jsonField;
         return std::tuple {jsonField("inputSources", &ProjectRouting::inputSources),
-                           jsonField("previewProgramMapping", &ProjectRouting::previewProgramMapping),
-                           jsonField("busConfiguration", &ProjectRouting::busConfiguration)};
+            jsonField("previewProgramMapping", &ProjectRouting::previewProgramMapping),
+            jsonField("busConfiguration", &ProjectRouting::busConfiguration)};
     }
 };
 

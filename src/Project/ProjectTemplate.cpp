@@ -4,29 +4,29 @@ namespace tessaroy::project {
 
 namespace {
 
-    struct TemplateFacts {
-        const char* displayName;
-        const char* description;
-        const char* icon;
-    };
+struct TemplateFacts {
+    const char* displayName;
+    const char* description;
+    const char* icon;
+};
 
-    // In the order of the enumeration.
-    constexpr std::array<TemplateFacts, 9> facts {{
-        {"Blank Project", "Start with an empty project", "doc"},
-        {"News Studio", "Professional news broadcasting setup", "tv"},
-        {"Talk Show", "Multi-camera talk show configuration", "person.2"},
-        {"Podcast", "Audio-focused podcast recording", "mic"},
-        {"Gaming Stream", "Gaming stream with overlays", "gamecontroller"},
-        {"Concert/Performance", "Live performance with multiple angles", "music.note"},
-        {"Product Demo", "Product demonstration setup", "cube.box"},
-        {"Webinar", "Webinar and presentation layout", "presentation"},
-        {"Interview Setup", "Two-person interview setup", "person.2.circle"},
-    }};
+// In the order of the enumeration.
+constexpr std::array<TemplateFacts, 9> facts {{
+    {"Blank Project", "Start with an empty project", "doc"},
+    {"News Studio", "Professional news broadcasting setup", "tv"},
+    {"Talk Show", "Multi-camera talk show configuration", "person.2"},
+    {"Podcast", "Audio-focused podcast recording", "mic"},
+    {"Gaming Stream", "Gaming stream with overlays", "gamecontroller"},
+    {"Concert/Performance", "Live performance with multiple angles", "music.note"},
+    {"Product Demo", "Product demonstration setup", "cube.box"},
+    {"Webinar", "Webinar and presentation layout", "presentation"},
+    {"Interview Setup", "Two-person interview setup", "person.2.circle"},
+}};
 
-    const TemplateFacts& factsOf(ProjectTemplate projectTemplate)
-    {
-        return facts[std::size_t(projectTemplate)];
-    }
+const TemplateFacts& factsOf(ProjectTemplate projectTemplate)
+{
+    return facts[std::size_t(projectTemplate)];
+}
 
 } // namespace
 
@@ -52,7 +52,8 @@ QSizeF resolution(ProjectTemplate projectTemplate)
 
 double frameRate(ProjectTemplate projectTemplate)
 {
-    const bool fast = projectTemplate == ProjectTemplate::gaming || projectTemplate == ProjectTemplate::concert;
+    const bool fast
+        = projectTemplate == ProjectTemplate::gaming || projectTemplate == ProjectTemplate::concert;
     return fast ? 60 : 30;
 }
 

@@ -12,21 +12,25 @@
 
 namespace tessaroy::project {
 
-enum class ProjectTemplate { blank, news, talkShow, podcast, gaming, concert, productDemo, webinar, interview };
+enum class ProjectTemplate {
+    blank,
+    news,
+    talkShow,
+    podcast,
+    gaming,
+    concert,
+    productDemo,
+    webinar,
+    interview
+};
 
 // Raw values double as the templates' identifiers.
 constexpr std::array<platform::RawValue<ProjectTemplate>, 9> rawValueTable(ProjectTemplate)
 {
     using enum ProjectTemplate;
-    return {{{blank, "blank"},
-             {news, "news"},
-             {talkShow, "talkShow"},
-             {podcast, "podcast"},
-             {gaming, "gaming"},
-             {concert, "concert"},
-             {productDemo, "productDemo"},
-             {webinar, "webinar"},
-             {interview, "interview"}}};
+    return {{{blank, "blank"}, {news, "news"}, {talkShow, "talkShow"}, {podcast, "podcast"},
+        {gaming, "gaming"}, {concert, "concert"}, {productDemo, "productDemo"}, {webinar, "webinar"},
+        {interview, "interview"}}};
 }
 
 QString displayName(ProjectTemplate projectTemplate);

@@ -28,10 +28,9 @@ struct VideoBus {
     static constexpr auto jsonFields()
     {
         using platform::jsonField;
-        return std::tuple {jsonField("id", &VideoBus::m_id),
-                           jsonField("name", &VideoBus::name),
-                           jsonField("isActive", &VideoBus::isActive),
-                           jsonField("inputSourceIds", &VideoBus::inputSourceIds)};
+        return std::tuple {jsonField("id", &VideoBus::m_id), jsonField("name", &VideoBus::name),
+            jsonField("isActive", &VideoBus::isActive),
+            jsonField("inputSourceIds", &VideoBus::inputSourceIds)};
     }
 
 private:
