@@ -78,6 +78,8 @@ template<class T>
 std::expected<T, JsonDecodeError> requireField(
     const nlohmann::json& object, std::string_view key, const JsonKeyPath& path = {})
 {
+    if (!object.is_object())
+        return std::unexpected(wrongTypeError(object, path, "an object"));
     const JsonKeyPath fieldPath = path.child(key);
     const auto found = object.find(key);
     if (found == object.end() || found->is_null())
@@ -91,6 +93,8 @@ template<class T>
 std::expected<std::optional<T>, JsonDecodeError> optionalField(
     const nlohmann::json& object, std::string_view key, const JsonKeyPath& path = {})
 {
+    if (!object.is_object())
+        return std::unexpected(wrongTypeError(object, path, "an object"));
     const auto found = object.find(key);
     if (found == object.end() || found->is_null())
         return std::optional<T> {};
