@@ -18,7 +18,7 @@ struct HttpRequest {
     QUrl url;
     HttpHeaders headers;
     QByteArray body;
-    int timeoutMs = defaultTimeoutMs;
+    int timeoutMs = defaultTimeoutMs; // below 1 counts as 1
 
     // Sets the body to the compact encoding of `json` and Content-Type to
     // "application/json" (in place when the header is already there). Invalid UTF-8 in
