@@ -15,7 +15,7 @@
 #include "Platform/Net/HttpResponse.h"
 #include "Platform/Net/NetError.h"
 
-#include <QCoroTask>
+#include "Platform/Runtime/Task.h"
 #include <expected>
 #include <memory>
 

@@ -6,8 +6,6 @@
 #pragma once
 
 #include <QString>
-#include <coroutine>
-#include <cstddef>
 #include <cstdint>
 
 namespace tessaroy::platform {
@@ -36,13 +34,5 @@ struct SecretError {
     bool operator==(const SecretError&) const = default;
 };
 
-// GCC 12: awaiting a Task<std::expected<QByteArray, SecretError>> compares its coroutine
-// handle with nullptr, and argument-dependent lookup pulls in std::expected's unconstrained
-// operator== (QByteArray converts from nullptr), which recurses. This exact match wins.
-template<typename Promise>
-constexpr bool operator==(const std::coroutine_handle<Promise>& handle, std::nullptr_t) noexcept
-{
-    return !handle;
-}
 
 } // namespace tessaroy::platform

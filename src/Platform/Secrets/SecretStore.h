@@ -9,7 +9,7 @@
 #include "Platform/Secrets/SecretError.h"
 
 #include <QByteArray>
-#include <QCoroTask>
+#include "Platform/Runtime/Task.h"
 #include <QString>
 #include <expected>
 
