@@ -51,13 +51,16 @@ inline float toneMapped(float value255)
 {
     constexpr float knee = 0.8f * 255.0f;
     constexpr float headroom = 255.0f - knee;
-    const float over = std::max(value255 - knee, 0.0f) / headroom;
-    return std::min(value255, knee) + headroom * over / (1.0f + over);
+    const float over = value255 > knee ? (value255 - knee) / headroom : 0.0f;
+    const float base = value255 < knee ? value255 : knee;
+    return base + headroom * over / (1.0f + over);
 }
 
+// Clamped as integers after a signed conversion: both have vector instructions, unlike the unsigned one.
 inline std::uint32_t toByte(float value255)
 {
-    return std::uint32_t(std::clamp(value255, 0.0f, 255.0f));
+    const int value = int(value255);
+    return std::uint32_t(value < 0 ? 0 : (value > 255 ? 255 : value));
 }
 
 struct RowScratch {
@@ -111,7 +114,7 @@ template<typename Sample, bool ToneMap>
 }
 
 // One clone per instruction set; the loader picks the best one the machine has.
-#define TESSAROY_ROW_CLONES [[gnu::target_clones("avx2", "default")]]
+#define TESSAROY_ROW_CLONES [[gnu::target_clones("arch=haswell", "default")]]
 
 TESSAROY_ROW_CLONES void convertRow8(const std::uint8_t* luma, const std::uint8_t* chroma, std::uint32_t* out,
     int width, const RowConstants& c, RowScratch& scratch)

@@ -72,7 +72,10 @@ public:
 
 private:
     Texture() = default;
-    bool contains(TextureRegion region) const;
+    // Row-by-row copy between the texture and a caller's memory, after the bounds checks.
+    std::expected<void, GfxError> copyRegion(TextureRegion region, std::uint8_t* to,
+        std::size_t toBytesPerRow, const std::uint8_t* from, std::size_t fromBytesPerRow,
+        bool intoTexture) const;
 
     TextureDescriptor descriptor_;
     std::uint8_t* bytes_ = nullptr;
