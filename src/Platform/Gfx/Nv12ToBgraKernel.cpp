@@ -78,8 +78,35 @@ struct RowScratch {
 };
 
 template<typename Sample, bool ToneMap>
-[[gnu::always_inline]] inline void convertRow(const Sample* __restrict luma, const Sample* __restrict chroma,
-    std::uint32_t* __restrict out, int width, const RowConstants& c, RowScratch& scratch)
+[[gnu::always_inline]] inline void lumaRow(const Sample* __restrict luma, std::uint32_t* __restrict out,
+    int width, const RowConstants& c, const RowScratch& scratch)
+{
+    const float* __restrict red = scratch.red.data();
+    const float* __restrict green = scratch.green.data();
+    const float* __restrict blue = scratch.blue.data();
+    // Constants in locals: the compiler then keeps them in registers across the unrolled vector loop.
+    const float lumaRed = c.lumaScale[0], lumaGreen = c.lumaScale[1], lumaBlue = c.lumaScale[2];
+    const float biasRed = c.lumaBias[0], biasGreen = c.lumaBias[1], biasBlue = c.lumaBias[2];
+    for (int i = 0; i < width; ++i) {
+        const float y = float(luma[i]);
+        float r = y * lumaRed + (biasRed + red[i]);
+        float g = y * lumaGreen + (biasGreen + green[i]);
+        float b = y * lumaBlue + (biasBlue + blue[i]);
+        if constexpr (ToneMap) {
+            r = toneMapped(r);
+            g = toneMapped(g);
+            b = toneMapped(b);
+        }
+        out[i] = toByte(b) | (toByte(g) << 8) | (toByte(r) << 16) | 0xff000000u;
+    }
+}
+
+// Two luma rows share one chroma row: its terms are computed once for both. `luma1` may be null (last odd
+// row).
+template<typename Sample, bool ToneMap>
+[[gnu::always_inline]] inline void convertRowPair(const Sample* luma0, const Sample* luma1,
+    const Sample* __restrict chroma, std::uint32_t* out0, std::uint32_t* out1, int width,
+    const RowConstants& c, RowScratch& scratch)
 {
     scratch.fit(width);
     float* __restrict red = scratch.red.data();
@@ -99,45 +126,40 @@ template<typename Sample, bool ToneMap>
         green[2 * j] = green[2 * j + 1] = g;
         blue[2 * j] = blue[2 * j + 1] = b;
     }
-    for (int i = 0; i < width; ++i) {
-        const float y = float(luma[i]);
-        float r = y * c.lumaScale[0] + c.lumaBias[0] + red[i];
-        float g = y * c.lumaScale[1] + c.lumaBias[1] + green[i];
-        float b = y * c.lumaScale[2] + c.lumaBias[2] + blue[i];
-        if constexpr (ToneMap) {
-            r = toneMapped(r);
-            g = toneMapped(g);
-            b = toneMapped(b);
-        }
-        out[i] = toByte(b) | (toByte(g) << 8) | (toByte(r) << 16) | 0xff000000u;
-    }
+    lumaRow<Sample, ToneMap>(luma0, out0, width, c, scratch);
+    if (luma1)
+        lumaRow<Sample, ToneMap>(luma1, out1, width, c, scratch);
 }
 
 // One clone per instruction set; the loader picks the best one the machine has.
 #define TESSAROY_ROW_CLONES [[gnu::target_clones("arch=haswell", "default")]]
 
-TESSAROY_ROW_CLONES void convertRow8(const std::uint8_t* luma, const std::uint8_t* chroma, std::uint32_t* out,
-    int width, const RowConstants& c, RowScratch& scratch)
+TESSAROY_ROW_CLONES void convertRow8(const std::uint8_t* luma0, const std::uint8_t* luma1,
+    const std::uint8_t* chroma, std::uint32_t* out0, std::uint32_t* out1, int width, const RowConstants& c,
+    RowScratch& scratch)
 {
-    convertRow<std::uint8_t, false>(luma, chroma, out, width, c, scratch);
+    convertRowPair<std::uint8_t, false>(luma0, luma1, chroma, out0, out1, width, c, scratch);
 }
 
-TESSAROY_ROW_CLONES void convertRow16(const std::uint16_t* luma, const std::uint16_t* chroma,
-    std::uint32_t* out, int width, const RowConstants& c, RowScratch& scratch)
+TESSAROY_ROW_CLONES void convertRow16(const std::uint16_t* luma0, const std::uint16_t* luma1,
+    const std::uint16_t* chroma, std::uint32_t* out0, std::uint32_t* out1, int width, const RowConstants& c,
+    RowScratch& scratch)
 {
-    convertRow<std::uint16_t, false>(luma, chroma, out, width, c, scratch);
+    convertRowPair<std::uint16_t, false>(luma0, luma1, chroma, out0, out1, width, c, scratch);
 }
 
-TESSAROY_ROW_CLONES void convertRow8ToneMapped(const std::uint8_t* luma, const std::uint8_t* chroma,
-    std::uint32_t* out, int width, const RowConstants& c, RowScratch& scratch)
+TESSAROY_ROW_CLONES void convertRow8ToneMapped(const std::uint8_t* luma0, const std::uint8_t* luma1,
+    const std::uint8_t* chroma, std::uint32_t* out0, std::uint32_t* out1, int width, const RowConstants& c,
+    RowScratch& scratch)
 {
-    convertRow<std::uint8_t, true>(luma, chroma, out, width, c, scratch);
+    convertRowPair<std::uint8_t, true>(luma0, luma1, chroma, out0, out1, width, c, scratch);
 }
 
-TESSAROY_ROW_CLONES void convertRow16ToneMapped(const std::uint16_t* luma, const std::uint16_t* chroma,
-    std::uint32_t* out, int width, const RowConstants& c, RowScratch& scratch)
+TESSAROY_ROW_CLONES void convertRow16ToneMapped(const std::uint16_t* luma0, const std::uint16_t* luma1,
+    const std::uint16_t* chroma, std::uint32_t* out0, std::uint32_t* out1, int width, const RowConstants& c,
+    RowScratch& scratch)
 {
-    convertRow<std::uint16_t, true>(luma, chroma, out, width, c, scratch);
+    convertRowPair<std::uint16_t, true>(luma0, luma1, chroma, out0, out1, width, c, scratch);
 }
 
 #undef TESSAROY_ROW_CLONES
@@ -157,16 +179,22 @@ void convertPortable(const Texture& luma, const Texture& chroma, Texture& output
     const int width = output.width();
     runRows(output.height(), parallel, [&](int begin, int end) {
         thread_local RowScratch scratch;
-        for (int y = begin; y < end; ++y) {
-            auto* out = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
+        // `begin` is even, so each step starts a chroma row.
+        for (int y = begin; y < end; y += 2) {
+            const bool pair = y + 1 < end;
+            auto* out0 = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
+            auto* out1 = pair ? reinterpret_cast<std::uint32_t*>(output.mutableRow(y + 1)) : nullptr;
             if (sixteenBit) {
-                const auto* l = reinterpret_cast<const std::uint16_t*>(luma.row(y));
+                const auto* l0 = reinterpret_cast<const std::uint16_t*>(luma.row(y));
+                const auto* l1 = pair ? reinterpret_cast<const std::uint16_t*>(luma.row(y + 1)) : nullptr;
                 const auto* ch = reinterpret_cast<const std::uint16_t*>(chroma.row(y / 2));
-                (c.toneMap ? convertRow16ToneMapped : convertRow16)(l, ch, out, width, c, scratch);
+                (c.toneMap ? convertRow16ToneMapped : convertRow16)(
+                    l0, l1, ch, out0, out1, width, c, scratch);
             } else {
-                const std::uint8_t* l = luma.row(y);
+                const std::uint8_t* l0 = luma.row(y);
+                const std::uint8_t* l1 = pair ? luma.row(y + 1) : nullptr;
                 const std::uint8_t* ch = chroma.row(y / 2);
-                (c.toneMap ? convertRow8ToneMapped : convertRow8)(l, ch, out, width, c, scratch);
+                (c.toneMap ? convertRow8ToneMapped : convertRow8)(l0, l1, ch, out0, out1, width, c, scratch);
             }
         }
     });
