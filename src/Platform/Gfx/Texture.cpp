@@ -144,11 +144,11 @@ QImage Texture::toImage() const
     default:
         return {};
     }
-    // The image keeps the memory alive through a heap-held reference released by Qt's cleanup hook.
-    auto* keepAlive = new std::shared_ptr<void>(owner_);
+    // Qt's cleanup hook releases the image's hold on the texture.
+    auto* holder = new std::shared_ptr<const Texture>(shared_from_this());
     return QImage(
         static_cast<const uchar*>(bytes_), descriptor_.width, descriptor_.height, qsizetype(bytesPerRow_),
-        format, [](void* info) { delete static_cast<std::shared_ptr<void>*>(info); }, keepAlive);
+        format, [](void* info) { delete static_cast<std::shared_ptr<const Texture>*>(info); }, holder);
 }
 
 } // namespace tessaroy::platform
