@@ -3,6 +3,7 @@
 #include "Platform/Gfx/WorkerPool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -51,9 +52,12 @@ inline float toneMapped(float value255)
 {
     constexpr float knee = 0.8f * 255.0f;
     constexpr float headroom = 255.0f - knee;
-    const float over = value255 > knee ? (value255 - knee) / headroom : 0.0f;
-    const float base = value255 < knee ? value255 : knee;
-    return base + headroom * over / (1.0f + over);
+    // max(x, 0) as (x + |x|) / 2: plain arithmetic keeps the loop free of float compares, which the
+    // compiler will not turn into vector selects while they may trap.
+    const float above = value255 - knee;
+    const float excess = 0.5f * (above + std::fabs(above));
+    const float over = excess * (1.0f / headroom);
+    return (value255 - excess) + headroom * over / (1.0f + over);
 }
 
 // Clamped as integers after a signed conversion: both have vector instructions, unlike the unsigned one.
@@ -131,8 +135,8 @@ template<typename Sample, bool ToneMap>
         lumaRow<Sample, ToneMap>(luma1, out1, width, c, scratch);
 }
 
-// One clone per instruction set; the loader picks the best one the machine has.
-#define TESSAROY_ROW_CLONES [[gnu::target_clones("arch=haswell", "default")]]
+// One clone for AVX2 with FMA machines, one baseline; the loader picks the one the machine can run.
+#define TESSAROY_ROW_CLONES [[gnu::target_clones("arch=x86-64-v3", "default")]]
 
 TESSAROY_ROW_CLONES void convertRow8(const std::uint8_t* luma0, const std::uint8_t* luma1,
     const std::uint8_t* chroma, std::uint32_t* out0, std::uint32_t* out1, int width, const RowConstants& c,
