@@ -107,9 +107,10 @@ template<typename Sample, bool ToneMap>
 
 // Two luma rows share one chroma row: its terms are computed once for both. `luma1` may be null (last odd
 // row).
+// One clone for machines with AVX2 and FMA, one baseline; the loader picks the one the machine can run.
 template<typename Sample, bool ToneMap>
-[[gnu::always_inline]] inline void convertRowPair(const Sample* luma0, const Sample* luma1,
-    const Sample* __restrict chroma, std::uint32_t* out0, std::uint32_t* out1, int width,
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void convertRowPair(const Sample* luma0,
+    const Sample* luma1, const Sample* __restrict chroma, std::uint32_t* out0, std::uint32_t* out1, int width,
     const RowConstants& c, RowScratch& scratch)
 {
     scratch.fit(width);
@@ -135,39 +136,6 @@ template<typename Sample, bool ToneMap>
         lumaRow<Sample, ToneMap>(luma1, out1, width, c, scratch);
 }
 
-// One clone for AVX2 with FMA machines, one baseline; the loader picks the one the machine can run.
-#define TESSAROY_ROW_CLONES [[gnu::target_clones("arch=x86-64-v3", "default")]]
-
-TESSAROY_ROW_CLONES void convertRow8(const std::uint8_t* luma0, const std::uint8_t* luma1,
-    const std::uint8_t* chroma, std::uint32_t* out0, std::uint32_t* out1, int width, const RowConstants& c,
-    RowScratch& scratch)
-{
-    convertRowPair<std::uint8_t, false>(luma0, luma1, chroma, out0, out1, width, c, scratch);
-}
-
-TESSAROY_ROW_CLONES void convertRow16(const std::uint16_t* luma0, const std::uint16_t* luma1,
-    const std::uint16_t* chroma, std::uint32_t* out0, std::uint32_t* out1, int width, const RowConstants& c,
-    RowScratch& scratch)
-{
-    convertRowPair<std::uint16_t, false>(luma0, luma1, chroma, out0, out1, width, c, scratch);
-}
-
-TESSAROY_ROW_CLONES void convertRow8ToneMapped(const std::uint8_t* luma0, const std::uint8_t* luma1,
-    const std::uint8_t* chroma, std::uint32_t* out0, std::uint32_t* out1, int width, const RowConstants& c,
-    RowScratch& scratch)
-{
-    convertRowPair<std::uint8_t, true>(luma0, luma1, chroma, out0, out1, width, c, scratch);
-}
-
-TESSAROY_ROW_CLONES void convertRow16ToneMapped(const std::uint16_t* luma0, const std::uint16_t* luma1,
-    const std::uint16_t* chroma, std::uint32_t* out0, std::uint32_t* out1, int width, const RowConstants& c,
-    RowScratch& scratch)
-{
-    convertRowPair<std::uint16_t, true>(luma0, luma1, chroma, out0, out1, width, c, scratch);
-}
-
-#undef TESSAROY_ROW_CLONES
-
 void runRows(int height, bool parallel, const std::function<void(int, int)>& rows)
 {
     if (parallel)
@@ -192,13 +160,14 @@ void convertPortable(const Texture& luma, const Texture& chroma, Texture& output
                 const auto* l0 = reinterpret_cast<const std::uint16_t*>(luma.row(y));
                 const auto* l1 = pair ? reinterpret_cast<const std::uint16_t*>(luma.row(y + 1)) : nullptr;
                 const auto* ch = reinterpret_cast<const std::uint16_t*>(chroma.row(y / 2));
-                (c.toneMap ? convertRow16ToneMapped : convertRow16)(
-                    l0, l1, ch, out0, out1, width, c, scratch);
+                (c.toneMap ? convertRowPair<std::uint16_t, true> : convertRowPair<std::uint16_t, false>)(l0,
+                    l1, ch, out0, out1, width, c, scratch);
             } else {
                 const std::uint8_t* l0 = luma.row(y);
                 const std::uint8_t* l1 = pair ? luma.row(y + 1) : nullptr;
                 const std::uint8_t* ch = chroma.row(y / 2);
-                (c.toneMap ? convertRow8ToneMapped : convertRow8)(l0, l1, ch, out0, out1, width, c, scratch);
+                (c.toneMap ? convertRowPair<std::uint8_t, true> : convertRowPair<std::uint8_t, false>)(l0, l1,
+                    ch, out0, out1, width, c, scratch);
             }
         }
     });
