@@ -1,0 +1,130 @@
+#include "Audio/AudioBlockMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tessaroy::audio {
+
+namespace {
+
+std::vector<float> toStereo(std::vector<float> samples, int channelCount)
+{
+    if (channelCount == 2)
+        return samples;
+    const std::size_t frames = samples.size() / std::size_t(channelCount);
+    std::vector<float> stereo(frames * 2);
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        const float* in = samples.data() + frame * std::size_t(channelCount);
+        stereo[2 * frame] = in[0];
+        stereo[2 * frame + 1] = channelCount == 1 ? in[0] : in[1];
+    }
+    return stereo;
+}
+
+// Adds the gained source into the block and returns the gained source's levels.
+AudioLevels accumulate(std::span<const float> source, std::span<float> block, float leftGain, float rightGain)
+{
+    const std::size_t count = std::min(source.size(), block.size()) & ~std::size_t(1);
+    float sumOfSquares = 0.0f;
+    float peak = 0.0f;
+    for (std::size_t i = 0; i < count; i += 2) {
+        const float left = source[i] * leftGain;
+        const float right = source[i + 1] * rightGain;
+        block[i] += left;
+        block[i + 1] += right;
+        sumOfSquares += left * left + right * right;
+        peak = std::max(peak, std::max(std::fabs(left), std::fabs(right)));
+    }
+    if (count == 0)
+        return {};
+    return {std::sqrt(sumOfSquares / float(count)), peak};
+}
+
+} // namespace
+
+std::optional<std::vector<float>> AudioBlockMixer::stereoFramesAtTargetRate(const AudioBufferWrapper& buffer)
+{
+    if (!buffer.sampleBuffer.hasData())
+        return std::nullopt;
+    std::vector<float> stereo = toStereo(buffer.sampleBuffer.interleavedFloats(), buffer.channelCount);
+    return resampleAudio(stereo, buffer.sampleRate, targetSampleRate, targetChannelCount);
+}
+
+std::vector<float> AudioBlockMixer::resampleAudio(
+    std::span<const float> samples, double fromSampleRate, double toSampleRate, int channelCount)
+{
+    if (std::fabs(fromSampleRate - toSampleRate) < 1.0 || samples.empty() || channelCount < 1)
+        return std::vector<float>(samples.begin(), samples.end());
+    const double ratio = toSampleRate / fromSampleRate;
+    const std::size_t channels = std::size_t(channelCount);
+    const std::size_t inputFrames = samples.size() / channels;
+    const auto outputFrames = std::size_t(double(inputFrames) * ratio);
+    const std::size_t last = samples.size() - 1;
+    std::vector<float> output(outputFrames * channels);
+    for (std::size_t i = 0; i < outputFrames; ++i) {
+        const double position = double(i) / ratio;
+        const auto i0 = std::size_t(position);
+        const auto fraction = float(position - double(i0));
+        for (std::size_t c = 0; c < channels; ++c) {
+            const float a = samples[std::min(i0 * channels + c, last)];
+            const float b = samples[std::min((i0 + 1) * channels + c, last)];
+            output[i * channels + c] = a + (b - a) * fraction;
+        }
+    }
+    return output;
+}
+
+std::pair<float, float> AudioBlockMixer::panGains(float volume, float pan)
+{
+    const float angle = (pan + 1.0f) * std::numbers::pi_v<float> / 4.0f;
+    return {std::cos(angle) * volume, std::sin(angle) * volume};
+}
+
+AudioLevels AudioBlockMixer::calculateAudioLevels(std::span<const float> samples)
+{
+    if (samples.empty())
+        return {};
+    float sumOfSquares = 0.0f;
+    float peak = 0.0f;
+    for (float value : samples) {
+        sumOfSquares += value * value;
+        peak = std::max(peak, std::fabs(value));
+    }
+    return {std::sqrt(sumOfSquares / float(samples.size())), peak};
+}
+
+void AudioBlockMixer::applySoftLimiting(std::span<float> samples)
+{
+    for (float& value : samples) {
+        const float magnitude = std::fabs(value);
+        if (magnitude > limiterKnee)
+            value = std::copysign(limiterKnee + (magnitude - limiterKnee) / 10.0f, value);
+    }
+}
+
+std::expected<AudioBlockMixer::MixedBlock, AudioProcessingError> AudioBlockMixer::mixAudioSources(
+    const std::map<QString, std::span<const float>>& sourceBlocks, const AudioMixConfiguration& configuration)
+{
+    if (sourceBlocks.empty())
+        return std::unexpected(AudioProcessingError::processingFailed("No sources to mix"));
+    MixedBlock mixed {std::vector<float>(blockSampleCount, 0.0f), {}};
+    const bool soloActive = configuration.anySoloEnabled();
+    for (const auto& [sourceID, samples] : sourceBlocks) {
+        const auto settings = configuration.sources.find(sourceID);
+        if (settings == configuration.sources.end() || settings->second.muted)
+            continue;
+        if (soloActive && !settings->second.soloEnabled)
+            continue;
+        const auto [leftGain, rightGain] = panGains(settings->second.volume, settings->second.pan);
+        const AudioLevels levels = accumulate(samples, mixed.samples, leftGain, rightGain);
+        mixed.levels.rms = std::max(mixed.levels.rms, levels.rms);
+        mixed.levels.peak = std::max(mixed.levels.peak, levels.peak);
+    }
+    for (float& value : mixed.samples)
+        value *= configuration.masterVolume;
+    applySoftLimiting(mixed.samples);
+    return mixed;
+}
+
+} // namespace tessaroy::audio
