@@ -60,17 +60,19 @@ std::vector<float> AudioBlockMixer::resampleAudio(
     const std::size_t channels = std::size_t(channelCount);
     const std::size_t inputFrames = samples.size() / channels;
     const auto outputFrames = std::size_t(double(inputFrames) * ratio);
-    const std::size_t last = samples.size() - 1;
+    if (inputFrames == 0)
+        return {};
+    // Clamped to the last frame, not the last value, so no channel borrows its neighbour's sample.
+    const std::size_t lastFrame = inputFrames - 1;
     std::vector<float> output(outputFrames * channels);
     for (std::size_t i = 0; i < outputFrames; ++i) {
         const double position = double(i) / ratio;
         const auto i0 = std::size_t(position);
         const auto fraction = float(position - double(i0));
-        for (std::size_t c = 0; c < channels; ++c) {
-            const float a = samples[std::min(i0 * channels + c, last)];
-            const float b = samples[std::min((i0 + 1) * channels + c, last)];
-            output[i * channels + c] = a + (b - a) * fraction;
-        }
+        const float* a = samples.data() + std::min(i0, lastFrame) * channels;
+        const float* b = samples.data() + std::min(i0 + 1, lastFrame) * channels;
+        for (std::size_t c = 0; c < channels; ++c)
+            output[i * channels + c] = a[c] + (b[c] - a[c]) * fraction;
     }
     return output;
 }

@@ -169,13 +169,14 @@ AudioEngine::~AudioEngine()
 QCoro::Task<AudioEngine::ResultStream> AudioEngine::createAudioStream(
     QString sourceID, std::optional<AudioMixConfiguration::AudioSourceConfig> configuration)
 {
-    co_return co_await executor_->run(
-        [state = state_, sourceID, configuration] { return state->openSource(sourceID, configuration); });
+    co_return co_await executor_->run([state = state_.get(), &sourceID, &configuration] {
+        return state->openSource(sourceID, configuration);
+    });
 }
 
 QCoro::Task<void> AudioEngine::stopAudioStream(QString sourceID)
 {
-    co_await executor_->run([state = state_, sourceID] { state->closeSource(sourceID); });
+    co_await executor_->run([state = state_.get(), &sourceID] { state->closeSource(sourceID); });
 }
 
 QCoro::Task<std::expected<void, AudioProcessingError>> AudioEngine::submitAudioBuffer(
@@ -183,9 +184,8 @@ QCoro::Task<std::expected<void, AudioProcessingError>> AudioEngine::submitAudioB
 {
     if (token.isCancelled())
         co_return std::unexpected(AudioProcessingError(AudioProcessingError::Code::cancelled));
-    co_await executor_->run([state = state_, buffer = std::move(buffer), sourceID]() mutable {
-        state->submit(std::move(buffer), sourceID);
-    });
+    co_await executor_->run(
+        [state = state_.get(), &buffer, &sourceID] { state->submit(std::move(buffer), sourceID); });
     co_return std::expected<void, AudioProcessingError> {};
 }
 
@@ -204,16 +204,15 @@ QCoro::Task<std::expected<void, AudioProcessingError>> AudioEngine::submitPCMDat
 
 QCoro::Task<void> AudioEngine::updateMixConfiguration(AudioMixConfiguration configuration)
 {
-    co_await executor_->run([state = state_, configuration = std::move(configuration)] {
-        state->mixConfiguration = configuration;
-    });
+    co_await executor_->run(
+        [state = state_.get(), &configuration] { state->mixConfiguration = configuration; });
 }
 
 QCoro::Task<std::expected<AudioEngine::MicrophoneCapture, AudioProcessingError>>
 AudioEngine::startMicrophoneCapture()
 {
     co_return co_await executor_->run(
-        [state = state_]() -> std::expected<MicrophoneCapture, AudioProcessingError> {
+        [state = state_.get()]() -> std::expected<MicrophoneCapture, AudioProcessingError> {
             state->stopMicrophone();
             ResultStream stream = state->openSource(microphoneSourceID, std::nullopt);
             std::unique_ptr<AudioInput> input
@@ -246,17 +245,17 @@ AudioEngine::startMicrophoneCapture()
 
 QCoro::Task<void> AudioEngine::stopMicrophoneCapture()
 {
-    co_await executor_->run([state = state_] { state->stopMicrophone(); });
+    co_await executor_->run([state = state_.get()] { state->stopMicrophone(); });
 }
 
 QCoro::Task<AudioEngineStats> AudioEngine::getStats()
 {
-    co_return co_await executor_->run([state = state_] { return state->stats; });
+    co_return co_await executor_->run([state = state_.get()] { return state->stats; });
 }
 
 QCoro::Task<void> AudioEngine::resetStats()
 {
-    co_await executor_->run([state = state_] {
+    co_await executor_->run([state = state_.get()] {
         state->stats = {0, 0.0, 0, 0.0, int(state->audioStreams.size())};
         state->processingTimes.clear();
     });
