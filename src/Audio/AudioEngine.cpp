@@ -4,9 +4,9 @@
 #include "Audio/AudioBlockMixer.h"
 #include "Audio/AudioBufferWrapper.h"
 #include "Audio/ProcessingTimeWindow.h"
+#include "Audio/SourceStreamTable.h"
 #include "Audio/input/multimedia/MultimediaAudioInput.h"
 #include "Platform/Log/Console.h"
-#include "Platform/Runtime/CancellationSource.h"
 #include "Platform/Runtime/SerialExecutor.h"
 #include "Platform/Time/SystemHostClock.h"
 
@@ -15,7 +15,7 @@
 namespace tessaroy::audio {
 
 using platform::Channel;
-using InputStream = std::shared_ptr<Channel<AudioBufferWrapper>>;
+using InputStream = SourceStreamTable<AudioBufferWrapper>::Stream;
 
 namespace {
 QCoro::Task<void> processAudioStream(std::weak_ptr<AudioEngine::State> weakState, QString sourceID,
@@ -31,8 +31,7 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
 
     const platform::HostClock& clock;
     InputFactory microphoneFactory;
-    std::map<QString, InputStream> audioStreams;
-    std::map<QString, platform::CancellationSource> processingTasks;
+    SourceStreamTable<AudioBufferWrapper> audioStreams;
     AudioMixConfiguration mixConfiguration = AudioMixConfiguration::defaultConfiguration();
     std::unique_ptr<AudioInput> microphoneInput;
     AudioEngineStats stats;
@@ -40,14 +39,7 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
 
     void closeSource(const QString& sourceID)
     {
-        if (auto stream = audioStreams.find(sourceID); stream != audioStreams.end()) {
-            stream->second->finish();
-            audioStreams.erase(stream);
-        }
-        if (auto task = processingTasks.find(sourceID); task != processingTasks.end()) {
-            task->second.cancel();
-            processingTasks.erase(task);
-        }
+        audioStreams.close(sourceID);
         mixConfiguration.sources.erase(sourceID);
     }
 
@@ -57,13 +49,10 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
         closeSource(sourceID);
         mixConfiguration.sources[sourceID]
             = configuration.value_or(AudioMixConfiguration::AudioSourceConfig::neutral());
-        auto input = std::make_shared<Channel<AudioBufferWrapper>>();
+        const auto opened = audioStreams.open(sourceID);
         auto output = std::make_shared<Channel<AudioProcessingResult>>();
-        platform::CancellationSource cancellation;
-        audioStreams[sourceID] = input;
-        processingTasks[sourceID] = cancellation;
         // Starts at once and runs on this executor from its first wait on.
-        processAudioStream(weak_from_this(), sourceID, input, output, cancellation.token());
+        processAudioStream(weak_from_this(), sourceID, opened.input, output, opened.cancellation);
         return output;
     }
 
@@ -78,8 +67,8 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
 
     void submit(AudioSampleBuffer buffer, const QString& sourceID)
     {
-        if (auto stream = audioStreams.find(sourceID); stream != audioStreams.end())
-            stream->second->send(AudioBufferWrapper(std::move(buffer), sourceID));
+        if (const InputStream input = audioStreams.input(sourceID))
+            input->send(AudioBufferWrapper(std::move(buffer), sourceID));
     }
 
     AudioProcessingResult mixBlock(const QString& sourceID, std::span<const float> block, double startSeconds)
@@ -118,7 +107,7 @@ QCoro::Task<void> processAudioStream(std::weak_ptr<AudioEngine::State> weakState
         }
         if (!wrapper) {
             state->stats = {processed, state->processingTimes.mean(), dropped, state->processingTimes.mean(),
-                int(state->audioStreams.size())};
+                state->audioStreams.size()};
             output->finish();
             co_return;
         }
@@ -159,8 +148,7 @@ AudioEngine::~AudioEngine()
     // The state, and with it the microphone's device objects, goes on the executor's thread.
     executor_->post([state = std::move(state_)]() mutable {
         state->stopMicrophone();
-        while (!state->audioStreams.empty())
-            state->closeSource(state->audioStreams.begin()->first);
+        state->audioStreams.closeAll();
         state.reset();
     });
     executor_.reset();
@@ -169,6 +157,8 @@ AudioEngine::~AudioEngine()
 QCoro::Task<AudioEngine::ResultStream> AudioEngine::createAudioStream(
     QString sourceID, std::optional<AudioMixConfiguration::AudioSourceConfig> configuration)
 {
+    // Work handed to run() captures only pointers and references: GCC 12 destroys the awaited
+    // operation's copy of the work twice.
     co_return co_await executor_->run([state = state_.get(), &sourceID, &configuration] {
         return state->openSource(sourceID, configuration);
     });
@@ -223,7 +213,8 @@ AudioEngine::startMicrophoneCapture()
             }
             // The device thread hands its blocks straight into the source's input, one FIFO, so they
             // reach the loop in capture order.
-            std::weak_ptr<Channel<AudioBufferWrapper>> weakInput = state->audioStreams.at(microphoneSourceID);
+            std::weak_ptr<Channel<AudioBufferWrapper>> weakInput
+                = state->audioStreams.input(microphoneSourceID);
             auto started
                 = input->start([weakInput](std::expected<AudioSampleBuffer, AudioProcessingError> block) {
                       if (!block) {
@@ -256,7 +247,7 @@ QCoro::Task<AudioEngineStats> AudioEngine::getStats()
 QCoro::Task<void> AudioEngine::resetStats()
 {
     co_await executor_->run([state = state_.get()] {
-        state->stats = {0, 0.0, 0, 0.0, int(state->audioStreams.size())};
+        state->stats = {0, 0.0, 0, 0.0, state->audioStreams.size()};
         state->processingTimes.clear();
     });
 }

@@ -3,7 +3,7 @@
 #include "AudioTestSignals.h"
 #include "Platform/Runtime/CancellationSource.h"
 #include "Platform/Time/ManualClock.h"
-#include "Support/EventLoop.h"
+#include "StreamWaiting.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -20,22 +20,12 @@ namespace {
 
 constexpr float minus3dB = 0.70710677f;
 
-// Waits for the stream's next result; none once it has ended (or nothing came in time).
 std::optional<AudioProcessingResult> nextResult(const AudioEngine::ResultStream& stream)
 {
-    std::optional<AudioProcessingResult> result;
-    tessaroy::test::spinUntil([&] {
-        const bool finished = stream->isFinished();
-        result = stream->tryReceive();
-        return result.has_value() || finished;
-    });
-    return result;
+    return test::nextValue(stream);
 }
 
-bool endsWithoutMore(const AudioEngine::ResultStream& stream)
-{
-    return !nextResult(stream) && stream->isFinished();
-}
+using test::endsWithoutMore;
 
 std::vector<float> outputSamples(const AudioProcessingResult& result)
 {
