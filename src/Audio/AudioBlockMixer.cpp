@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace tessaroy::audio {
@@ -22,13 +23,38 @@ std::vector<float> toStereo(std::vector<float> samples, int channelCount)
     return stereo;
 }
 
+// Four floats in one register; GCC's vector extension keeps the loop below vectorised without
+// letting the compiler reassociate float sums everywhere.
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 load4(const float* source)
+{
+    Float4 value;
+    std::memcpy(&value, source, sizeof(value));
+    return value;
+}
+
 // Adds the gained source into the block and returns the gained source's levels.
 AudioLevels accumulate(std::span<const float> source, std::span<float> block, float leftGain, float rightGain)
 {
     const std::size_t count = std::min(source.size(), block.size()) & ~std::size_t(1);
-    float sumOfSquares = 0.0f;
-    float peak = 0.0f;
-    for (std::size_t i = 0; i < count; i += 2) {
+    if (count == 0)
+        return {};
+    const Float4 gains = {leftGain, rightGain, leftGain, rightGain};
+    Float4 sumsOfSquares = {};
+    Float4 peaks = {};
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const Float4 value = load4(source.data() + i) * gains;
+        const Float4 sum = load4(block.data() + i) + value;
+        std::memcpy(block.data() + i, &sum, sizeof(sum));
+        sumsOfSquares += value * value;
+        const Float4 magnitude = value < 0 ? -value : value;
+        peaks = magnitude > peaks ? magnitude : peaks;
+    }
+    float sumOfSquares = sumsOfSquares[0] + sumsOfSquares[1] + sumsOfSquares[2] + sumsOfSquares[3];
+    float peak = std::max(std::max(peaks[0], peaks[1]), std::max(peaks[2], peaks[3]));
+    for (; i < count; i += 2) {
         const float left = source[i] * leftGain;
         const float right = source[i + 1] * rightGain;
         block[i] += left;
@@ -36,8 +62,6 @@ AudioLevels accumulate(std::span<const float> source, std::span<float> block, fl
         sumOfSquares += left * left + right * right;
         peak = std::max(peak, std::max(std::fabs(left), std::fabs(right)));
     }
-    if (count == 0)
-        return {};
     return {std::sqrt(sumOfSquares / float(count)), peak};
 }
 
@@ -48,6 +72,8 @@ std::optional<std::vector<float>> AudioBlockMixer::stereoFramesAtTargetRate(cons
     if (!buffer.sampleBuffer.hasData())
         return std::nullopt;
     std::vector<float> stereo = toStereo(buffer.sampleBuffer.interleavedFloats(), buffer.channelCount);
+    if (std::fabs(buffer.sampleRate - targetSampleRate) < 1.0)
+        return stereo;
     return resampleAudio(stereo, buffer.sampleRate, targetSampleRate, targetChannelCount);
 }
 
@@ -98,10 +124,11 @@ AudioLevels AudioBlockMixer::calculateAudioLevels(std::span<const float> samples
 
 void AudioBlockMixer::applySoftLimiting(std::span<float> samples)
 {
+    // Branch-free, so the loop vectorises.
     for (float& value : samples) {
         const float magnitude = std::fabs(value);
-        if (magnitude > limiterKnee)
-            value = std::copysign(limiterKnee + (magnitude - limiterKnee) / 10.0f, value);
+        const float limited = std::copysign(limiterKnee + (magnitude - limiterKnee) / 10.0f, value);
+        value = magnitude > limiterKnee ? limited : value;
     }
 }
 

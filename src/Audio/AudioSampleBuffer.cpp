@@ -7,25 +7,28 @@ namespace tessaroy::audio {
 
 namespace {
 
+// `count` consecutive samples into floats `outStride` apart.
 template<class Sample>
-Sample loadSample(const char* bytes)
+void decode(const char* bytes, std::size_t count, float scale, float* out, std::size_t outStride)
 {
-    Sample value;
-    std::memcpy(&value, bytes, sizeof(Sample));
-    return value;
+    for (std::size_t i = 0; i < count; ++i) {
+        Sample value;
+        std::memcpy(&value, bytes + i * sizeof(Sample), sizeof(Sample));
+        out[i * outStride] = float(value) * scale;
+    }
 }
 
-float sampleAt(const char* bytes, AudioSampleFormat format)
+void decodeSamples(
+    AudioSampleFormat format, const char* bytes, std::size_t count, float* out, std::size_t outStride)
 {
     switch (format) {
     case AudioSampleFormat::float32:
-        return loadSample<float>(bytes);
+        return decode<float>(bytes, count, 1.0f, out, outStride);
     case AudioSampleFormat::int16:
-        return float(loadSample<std::int16_t>(bytes)) * (1.0f / 32768.0f);
+        return decode<std::int16_t>(bytes, count, 1.0f / 32768.0f, out, outStride);
     case AudioSampleFormat::int32:
-        return float(double(loadSample<std::int32_t>(bytes)) * (1.0 / 2147483648.0));
+        return decode<std::int32_t>(bytes, count, 1.0f / 2147483648.0f, out, outStride);
     }
-    return 0.0f;
 }
 
 } // namespace
@@ -78,20 +81,17 @@ int AudioSampleBuffer::frameCount() const
 std::vector<float> AudioSampleBuffer::interleavedFloats() const
 {
     const AudioStreamDescription description = effectiveDescription();
-    const int frames = frameCount();
-    const int channels = description.channelCount;
-    const int sampleBytes = bytesPerSample(description.sampleFormat);
-    std::vector<float> samples(std::size_t(frames) * std::size_t(channels));
-    const char* bytes = data_.constData();
-    for (int frame = 0; frame < frames; ++frame) {
-        for (int channel = 0; channel < channels; ++channel) {
-            const std::size_t sampleIndex = description.interleaved
-                ? std::size_t(frame) * std::size_t(channels) + std::size_t(channel)
-                : std::size_t(channel) * std::size_t(frames) + std::size_t(frame);
-            samples[std::size_t(frame) * std::size_t(channels) + std::size_t(channel)]
-                = sampleAt(bytes + sampleIndex * std::size_t(sampleBytes), description.sampleFormat);
-        }
+    const auto frames = std::size_t(frameCount());
+    const auto channels = std::size_t(description.channelCount);
+    std::vector<float> samples(frames * channels);
+    if (description.interleaved) {
+        decodeSamples(description.sampleFormat, data_.constData(), samples.size(), samples.data(), 1);
+        return samples;
     }
+    const std::size_t planeBytes = frames * std::size_t(bytesPerSample(description.sampleFormat));
+    for (std::size_t channel = 0; channel < channels; ++channel)
+        decodeSamples(description.sampleFormat, data_.constData() + channel * planeBytes, frames,
+            samples.data() + channel, channels);
     return samples;
 }
 
