@@ -44,6 +44,7 @@ public:
     // The default microphone: the system's default audio input through Qt Multimedia.
     static InputFactory systemMicrophone(const platform::HostClock& clock);
 
+    // `clock` stamps the blocks and times their processing; it must outlive the engine.
     explicit AudioEngine(InputFactory microphoneFactory, const platform::HostClock& clock);
     AudioEngine();
     ~AudioEngine();

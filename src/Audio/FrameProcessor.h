@@ -33,7 +33,8 @@ class FrameProcessor {
 public:
     using ResultStream = std::shared_ptr<platform::Channel<ProcessingResult>>;
 
-    // metalDeviceUnavailable when the device gives no command queue.
+    // metalDeviceUnavailable when the device gives no command queue. `clock` times the frames; it must
+    // outlive the processor.
     static std::expected<std::unique_ptr<FrameProcessor>, ProcessingError> make(
         std::shared_ptr<const platform::Device> device, const platform::HostClock& clock);
     ~FrameProcessor();
