@@ -124,12 +124,21 @@ AudioLevels AudioBlockMixer::calculateAudioLevels(std::span<const float> samples
 
 void AudioBlockMixer::applySoftLimiting(std::span<float> samples)
 {
-    // Branch-free, so the loop vectorises.
-    for (float& value : samples) {
+    auto limit = [](float value) {
         const float magnitude = std::fabs(value);
-        const float limited = std::copysign(limiterKnee + (magnitude - limiterKnee) / 10.0f, value);
-        value = magnitude > limiterKnee ? limited : value;
+        return magnitude > limiterKnee ? std::copysign(limiterKnee + (magnitude - limiterKnee) / 10.0f, value)
+                                       : value;
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= samples.size(); i += 4) {
+        const Float4 value = load4(samples.data() + i);
+        const Float4 magnitude = value < 0 ? -value : value;
+        const Float4 compressed = limiterKnee + (magnitude - limiterKnee) / 10.0f;
+        const Float4 limited = magnitude > limiterKnee ? (value < 0 ? -compressed : compressed) : value;
+        std::memcpy(samples.data() + i, &limited, sizeof(limited));
     }
+    for (; i < samples.size(); ++i)
+        samples[i] = limit(samples[i]);
 }
 
 std::expected<AudioBlockMixer::MixedBlock, AudioProcessingError> AudioBlockMixer::mixAudioSources(
