@@ -1,0 +1,15 @@
+// The app's fixed console lines ("🎬 ProgramRecorder: ...", "❌ ..."): each is written verbatim
+// to standard output as one flushed line, and also logged at debug level under
+// "com.tessaroy.Console". Any thread; lines from different threads never interleave.
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+namespace tessaroy::platform {
+
+void console(std::string_view line);
+void console(const QString& line);
+
+} // namespace tessaroy::platform

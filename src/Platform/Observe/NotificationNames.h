@@ -1,0 +1,16 @@
+// Names of the notifications the app posts between its parts.
+#pragma once
+
+#include <QString>
+
+namespace tessaroy::platform::NotificationNames {
+
+inline const QString aiEngineerSwitchRequest = QStringLiteral("aiEngineerSwitchRequest");
+inline const QString outputMappingDidChange = QStringLiteral("outputMappingDidChange");
+inline const QString toggleCommandPalette = QStringLiteral("toggleCommandPalette");
+inline const QString toggleLeftPanel = QStringLiteral("toggleLeftPanel");
+inline const QString toggleRightPanel = QStringLiteral("toggleRightPanel");
+inline const QString showLEDWallCameraFeedModal = QStringLiteral("showLEDWallCameraFeedModal");
+inline const QString ledWallCameraFeedDisconnected = QStringLiteral("ledWallCameraFeedDisconnected");
+
+} // namespace tessaroy::platform::NotificationNames

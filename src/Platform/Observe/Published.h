@@ -1,0 +1,58 @@
+// A property of an observable object that announces every assignment, also one that stores an
+// equal value (views rely on it to refresh). Order of one `set`: the owner's `objectWillChange`,
+// then `willChange(newValue)` while `get()` still returns the old value, then the store, then
+// `didChange(value)`. Member of its owner; same thread as the owner (main thread).
+#pragma once
+
+#include "Platform/Observe/ObservableObject.h"
+#include "Platform/Observe/Signal.h"
+
+#include <concepts>
+#include <utility>
+
+namespace tessaroy::platform {
+
+template<typename T>
+class Published {
+public:
+    Published() requires std::default_initializable<T> : m_value() { }
+    explicit Published(T initial)
+        : m_value(std::move(initial))
+    {
+    }
+    explicit Published(ObservableObject* owner, T initial = T())
+        : m_owner(owner)
+        , m_value(std::move(initial))
+    {
+    }
+    Published(const Published&) = delete;
+    Published& operator=(const Published&) = delete;
+
+    const T& get() const { return m_value; }
+    operator const T&() const { return m_value; }
+    const T* operator->() const { return &m_value; }
+
+    void set(T value)
+    {
+        if (m_owner)
+            m_owner->objectWillChange.emit();
+        willChange.emit(value);
+        m_value = std::move(value);
+        didChange.emit(m_value);
+    }
+
+    Published& operator=(T value)
+    {
+        set(std::move(value));
+        return *this;
+    }
+
+    Signal<T> willChange;
+    Signal<T> didChange;
+
+private:
+    ObservableObject* m_owner = nullptr;
+    T m_value;
+};
+
+} // namespace tessaroy::platform
