@@ -1,0 +1,107 @@
+// The executor of an actor: a named thread with its own Qt event loop that runs posted work one job at
+// a time, in posting order. The owning engine keeps its isolated state here and hands out awaitable
+// operations through run(). post(), run() and isCurrent() are safe from any thread; construct and
+// destroy it on one thread that is not the executor's own.
+//
+// Shutdown: the destructor runs every job posted before it began, then stops the thread. Jobs posted
+// from then on (also by the draining jobs) are dropped with a warning, and their run() awaiters
+// are never resumed, so owners stop their callers before destroying the executor.
+#pragma once
+
+#include "Platform/Runtime/CoroutineResumer.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <QThread>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+
+namespace tessaroy::platform {
+
+class SerialExecutor {
+public:
+    explicit SerialExecutor(QString name);
+    ~SerialExecutor();
+    SerialExecutor(const SerialExecutor&) = delete;
+    SerialExecutor& operator=(const SerialExecutor&) = delete;
+
+    // An exception escaping `work` is logged and goes no further.
+    void post(std::function<void()> work);
+
+    // Runs `work` on the executor thread; the awaiting coroutine resumes on its own thread's event loop,
+    // which keeps running meanwhile. An exception escaping `work` is caught on the executor thread and
+    // rethrown to the awaiting coroutine on its own thread; the engine owning the executor must not let
+    // it out of its library, so work that can fail should return std::expected instead.
+    template<class F>
+    QCoro::Task<std::invoke_result_t<F&>> run(F work)
+    {
+        co_return co_await RunAwaiter<F>(*this, std::move(work));
+    }
+
+    // A QObject living on the executor thread, for connections and QObject-based work there.
+    QObject* context() const { return context_.get(); }
+    bool isCurrent() const;
+    const QString& name() const { return name_; }
+
+private:
+    template<class F>
+    class RunAwaiter {
+    public:
+        using Result = std::invoke_result_t<F&>;
+
+        RunAwaiter(SerialExecutor& executor, F work)
+            : executor_(executor)
+            , work_(std::move(work))
+        {
+        }
+
+        bool await_ready() const noexcept { return false; }
+
+        void await_suspend(std::coroutine_handle<> awaiting)
+        {
+            executor_.post([this, awaiting, resumer = CoroutineResumer()] {
+                try {
+                    if constexpr (std::is_void_v<Result>) {
+                        work_();
+                        result_.emplace();
+                    } else {
+                        result_.emplace(work_());
+                    }
+                } catch (...) {
+                    error_ = std::current_exception();
+                }
+                resumer.resume(awaiting);
+            });
+        }
+
+        Result await_resume()
+        {
+            if (error_)
+                std::rethrow_exception(error_);
+            if constexpr (!std::is_void_v<Result>)
+                return std::move(*result_);
+        }
+
+    private:
+        struct Done { };
+        SerialExecutor& executor_;
+        F work_;
+        std::optional<std::conditional_t<std::is_void_v<Result>, Done, Result>> result_;
+        std::exception_ptr error_;
+    };
+
+    QString name_;
+    QByteArray logName_;
+    QThread thread_;
+    std::unique_ptr<QObject> context_;
+    std::mutex postMutex_;
+    bool accepting_ = true;
+};
+
+} // namespace tessaroy::platform
