@@ -1,5 +1,5 @@
-#include "DeviceTestRig.h"
 #include "Devices/CameraCaptureSession.h"
+#include "DeviceTestRig.h"
 #include "Platform/Capture/fake/FakeCameraPattern.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@ namespace {
 std::optional<uint32_t> frameNumber(const platform::CameraSampleBuffer& sample)
 {
     const auto plane = sample.pixelBuffer->plane(0);
-    return platform::FakeCameraPattern::frameNumber(plane.data, int32_t(plane.bytesPerRow), sample.pixelBuffer->width(),
-                                                    sample.pixelBuffer->height());
+    return platform::FakeCameraPattern::frameNumber(
+        plane.data, int32_t(plane.bytesPerRow), sample.pixelBuffer->width(), sample.pixelBuffer->height());
 }
 
 class CameraCaptureSessionTest : public ::testing::Test {
@@ -80,7 +80,8 @@ TEST_F(CameraCaptureSessionTest, StartEndsThePreviousStream)
     EXPECT_FALSE(rig.hub.isOpen("cam-a"));
 
     rig.cameras.setOpenFailure("cam-a", platform::CaptureError::deviceBusy);
-    EXPECT_EQ(QCoro::waitFor(session.start("cam-a")).error(), DeviceError{platform::CaptureError::deviceBusy});
+    EXPECT_EQ(
+        QCoro::waitFor(session.start("cam-a")).error(), DeviceError {platform::CaptureError::deviceBusy});
 
     auto afterStop = QCoro::waitFor(session.sampleBuffers());
     EXPECT_FALSE(afterStop->isFinished());

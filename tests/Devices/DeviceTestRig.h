@@ -15,7 +15,8 @@ namespace tessaroy::test {
 struct DeviceTestRig {
     platform::FakeCameraBackend cameras;
     platform::FakeAudioInputBackend audio;
-    platform::ManualClock clock {1'000'000};
+    // Host time starts where a machine that has been up a while would be.
+    platform::ManualClock clock {1'000'000'000'000};
     platform::CameraCaptureHub hub {cameras, clock};
 
     devices::DeviceManager::Dependencies dependencies() { return {cameras, audio, hub, clock, clock}; }
