@@ -68,6 +68,8 @@ QCoro::Task<void> CameraFeed::startCapture(
         co_await stopCapture();
     if (!self)
         co_return;
+    // A stop while the camera opens cancels this start.
+    const uint64_t run = ++m_run;
     connectionStatus = ConnectionStatus::connecting();
     if (token.isCancelled()) {
         connectionStatus = ConnectionStatus::disconnected();
@@ -78,21 +80,24 @@ QCoro::Task<void> CameraFeed::startCapture(
     if (!self)
         co_return;
     if (!opened) {
-        connectionStatus = opened.error().isCancellation()
-            ? ConnectionStatus::disconnected()
-            : ConnectionStatus::error(opened.error().localizedDescription());
+        if (m_run == run)
+            connectionStatus = opened.error().isCancellation()
+                ? ConnectionStatus::disconnected()
+                : ConnectionStatus::error(opened.error().localizedDescription());
         co_return;
     }
     auto session = std::move(opened->session);
     auto stream = co_await session->sampleBuffers();
-    if (!self)
+    if (!self || m_run != run) {
+        co_await session->stop();
         co_return;
+    }
     m_captureSession = std::move(session);
     connectionStatus = ConnectionStatus::connected();
     isActive = true;
     frameCount = 0;
     m_frameProcessingCount = 0;
-    processFramesOptimized(std::move(stream), ++m_run);
+    processFramesOptimized(std::move(stream), run);
     objectWillChange.emit();
 }
 

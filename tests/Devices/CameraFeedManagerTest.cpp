@@ -43,6 +43,24 @@ protected:
         return QCoro::waitFor(task);
     }
 
+    void TearDown() override
+    {
+        // Lets work still on its way (executors, waits on the manual clock) finish before the
+        // cameras it may touch go away.
+        feeds.reset();
+        for (int turn = 0; turn < 20; ++turn) {
+            test::spinFor(std::chrono::milliseconds(2));
+            rig.clock.advance(std::chrono::milliseconds(50));
+        }
+        deviceManager.reset();
+    }
+
+    bool allLive() const
+    {
+        const auto& list = feeds->activeFeeds.get();
+        return std::all_of(list.begin(), list.end(), [](const auto& feed) { return feed->isActive.get(); });
+    }
+
     std::shared_ptr<CameraFeed> feedOf(const std::string& deviceID)
     {
         for (const auto& feed : feeds->activeFeeds.get()) {
@@ -64,10 +82,8 @@ protected:
 TEST_F(CameraFeedManagerTest, StartUpDiscoversCamerasAndStartsOneLiveFeedEach)
 {
     start({"cam-a", "cam-b"});
-    ASSERT_TRUE(settle([&] {
-        return feeds->activeFeeds->size() == 2 && !feeds->isDiscovering
-            && feeds->activeFeeds->back()->isActive;
-    }));
+    ASSERT_TRUE(
+        settle([&] { return feeds->activeFeeds->size() == 2 && !feeds->isDiscovering && allLive(); }));
     ASSERT_EQ(feeds->availableDevices().size(), 2u);
     EXPECT_EQ(feeds->availableDevices()[0], (CameraDevice {"cam-a", "Camera cam-a", "cam-a"}));
     for (const auto& feed : feeds->activeFeeds.get()) {
@@ -190,7 +206,7 @@ TEST_F(CameraFeedManagerTest, AvailableDevicesAreReturnedNotPublished)
 TEST_F(CameraFeedManagerTest, StoppingAllFeedsEmptiesListAndSelection)
 {
     start({"cam-a", "cam-b"});
-    ASSERT_TRUE(settle([&] { return feeds->activeFeeds->size() == 2; }));
+    ASSERT_TRUE(settle([&] { return feeds->activeFeeds->size() == 2 && allLive(); }));
     feeds->selectFeedForLiveProduction(feeds->activeFeeds->back());
     platform::LogCapture log;
     auto stopping = feeds->stopAllFeeds();
