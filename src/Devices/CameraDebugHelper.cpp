@@ -65,10 +65,7 @@ void CameraDebugHelper::listAvailableCameras()
             || (!input && input.error() == platform::CaptureError::deviceBusy);
         console("      - In use: " + flag(inUse));
         console("      - Active format: " + CameraSessionProbe::activeFormatText(m_backend, camera.uniqueId));
-        if (input)
-            console(std::string_view("      - ✅ Can create input"));
-        else
-            console("      - ❌ Cannot create input: " + platform::captureErrorText(input.error()));
+        console(CameraSessionProbe::inputLine(input));
     }
     console(std::string_view("\n🔍 Legacy device enumeration:"));
     console("📱 Found " + std::to_string(cameras.size()) + " video devices via legacy method:");

@@ -1,9 +1,8 @@
 #include "Devices/CameraDeviceManager.h"
 
+#include "Devices/DiscoveryRefresh.h"
 #include "Devices/DiscoveryReport.h"
 #include "Platform/Runtime/MainThread.h"
-
-#include <QPointer>
 
 namespace tessaroy::devices {
 
@@ -36,22 +35,8 @@ QCoro::Task<void> CameraDeviceManager::forceRefresh()
 
 QCoro::Task<void> CameraDeviceManager::refreshDevices(bool forceRefresh)
 {
-    QPointer<CameraDeviceManager> self(this);
-    auto deviceManager = m_deviceManager;
-    isDiscovering = true;
-    lastDiscoveryError = std::nullopt;
-    const auto result = co_await deviceManager->discoverDevices(forceRefresh);
-    if (!self)
-        co_return;
-    if (result) {
-        std::vector<LegacyCameraDevice> devices;
-        for (const auto& camera : result->cameras)
-            devices.push_back(LegacyCameraDevice::from(camera));
-        availableDevices = std::move(devices);
-    } else {
-        lastDiscoveryError = result.error().localizedDescription();
-    }
-    isDiscovering = false;
+    co_await DiscoveryRefresh::run(
+        this, m_deviceManager, forceRefresh, &CameraDeviceManager::availableDevices);
 }
 
 std::optional<LegacyCameraDevice> CameraDeviceManager::device(const std::string& deviceID) const

@@ -1,5 +1,6 @@
 #include "Devices/CameraFeedManager.h"
 
+#include "Devices/DiscoveryRefresh.h"
 #include "Devices/DiscoveryReport.h"
 #include "Platform/Log/Console.h"
 #include "Platform/Runtime/MainThread.h"
@@ -122,19 +123,11 @@ QCoro::Task<void> CameraFeedManager::performInitialDeviceDiscovery()
 
 QCoro::Task<void> CameraFeedManager::refreshDevices(bool forceRefresh)
 {
-    QPointer<CameraFeedManager> self(this);
-    auto deviceManager = m_deviceManager;
-    isDiscovering = true;
-    lastDiscoveryError = std::nullopt;
-    const auto result = co_await deviceManager->discoverDevices(forceRefresh);
-    if (!self)
-        co_return;
-    if (result)
-        discoveredCameraDevices = cameraDevices(result->cameras);
-    else
-        lastDiscoveryError = result.error().localizedDescription();
-    isDiscovering = false;
-    objectWillChange.emit();
+    // Awaited into a variable: GCC 12 miscompiles a co_await inside an if condition.
+    const bool alive = co_await DiscoveryRefresh::run(
+        this, m_deviceManager, forceRefresh, &CameraFeedManager::discoveredCameraDevices);
+    if (alive)
+        objectWillChange.emit();
 }
 
 QCoro::Task<void> CameraFeedManager::ensureAllFeedsRunning()

@@ -47,11 +47,12 @@ QCoro::Task<void> CameraSessionDiagnostic::checkPermissions()
 {
     console(std::string_view("📋 Checking camera permissions..."));
     switch (CameraPermissionHelper::getCurrentPermissionStatus()) {
-    case AuthorizationStatus::notDetermined:
+    case AuthorizationStatus::notDetermined: {
         console(std::string_view("❓ Camera permission: NOT DETERMINED"));
-        console(std::string("   Requested permission: ")
-            + (co_await CameraPermissionHelper::checkAndRequestCameraPermission() ? "GRANTED" : "DENIED"));
+        const bool granted = co_await CameraPermissionHelper::checkAndRequestCameraPermission();
+        console(std::string("   Requested permission: ") + (granted ? "GRANTED" : "DENIED"));
         co_return;
+    }
     case AuthorizationStatus::restricted:
         console(std::string_view("⚠️ Camera permission: RESTRICTED"));
         co_return;
@@ -77,10 +78,7 @@ void CameraSessionDiagnostic::checkAvailableDevices()
         console("      - Model ID: " + camera.modelId);
         console(std::string("      - Connected: ") + (camera.isConnected ? "true" : "false"));
         const auto input = CameraSessionProbe::createInput(m_backend, camera.uniqueId);
-        if (input)
-            console(std::string_view("      - ✅ Can create input"));
-        else
-            console("      - ❌ Cannot create input: " + platform::captureErrorText(input.error()));
+        console(CameraSessionProbe::inputLine(input));
     }
 }
 

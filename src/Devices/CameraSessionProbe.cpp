@@ -18,6 +18,12 @@ std::expected<void, platform::CaptureError> CameraSessionProbe::createInput(
     return {};
 }
 
+std::string CameraSessionProbe::inputLine(const std::expected<void, platform::CaptureError>& input)
+{
+    return input ? "      - ✅ Can create input"
+                 : "      - ❌ Cannot create input: " + platform::captureErrorText(input.error());
+}
+
 std::string CameraSessionProbe::activeFormatText(
     platform::CameraBackend& backend, const std::string& uniqueId)
 {

@@ -27,6 +27,8 @@ public:
 
     static std::expected<void, platform::CaptureError> createInput(
         platform::CameraBackend& backend, const std::string& uniqueId);
+    // "      - ✅ Can create input", or the line with the reason it cannot.
+    static std::string inputLine(const std::expected<void, platform::CaptureError>& input);
     // "'yuvs' 640x480, 30 fps", or the error text.
     static std::string activeFormatText(platform::CameraBackend& backend, const std::string& uniqueId);
     static QCoro::Task<Result> run(platform::CameraCaptureHub& hub, std::string uniqueId,

@@ -201,34 +201,30 @@ std::expected<CameraCaptureHub::Attachment, CaptureError> CameraCaptureHub::atta
     return Attachment(m_state, uniqueId, id);
 }
 
-bool CameraCaptureHub::isOpen(const std::string& uniqueId) const
+template<class Read>
+auto CameraCaptureHub::readDevice(const std::string& uniqueId, Read read) const
 {
     std::lock_guard lock(m_state->mutex);
     auto it = m_state->devices.find(uniqueId);
     if (it == m_state->devices.end())
-        return false;
+        return decltype(read(false, size_t(0), uint64_t(0))) {};
     std::lock_guard sinkLock(it->second->sinkMutex);
-    return !it->second->ended;
+    return read(it->second->ended, it->second->sinks.size(), it->second->corruptFrames);
+}
+
+bool CameraCaptureHub::isOpen(const std::string& uniqueId) const
+{
+    return readDevice(uniqueId, [](bool ended, size_t, uint64_t) { return !ended; });
 }
 
 int CameraCaptureHub::attachmentCount(const std::string& uniqueId) const
 {
-    std::lock_guard lock(m_state->mutex);
-    auto it = m_state->devices.find(uniqueId);
-    if (it == m_state->devices.end())
-        return 0;
-    std::lock_guard sinkLock(it->second->sinkMutex);
-    return int(it->second->sinks.size());
+    return readDevice(uniqueId, [](bool, size_t sinks, uint64_t) { return int(sinks); });
 }
 
 uint64_t CameraCaptureHub::corruptFrameCount(const std::string& uniqueId) const
 {
-    std::lock_guard lock(m_state->mutex);
-    auto it = m_state->devices.find(uniqueId);
-    if (it == m_state->devices.end())
-        return 0;
-    std::lock_guard sinkLock(it->second->sinkMutex);
-    return it->second->corruptFrames;
+    return readDevice(uniqueId, [](bool, size_t, uint64_t corrupt) { return corrupt; });
 }
 
 } // namespace tessaroy::platform

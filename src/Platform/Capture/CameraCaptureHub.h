@@ -62,6 +62,10 @@ public:
     uint64_t corruptFrameCount(const std::string& uniqueId) const;
 
 private:
+    // `read(ended, attachments, corruptFrames)` under the locks; its default for a closed camera.
+    template<class Read>
+    auto readDevice(const std::string& uniqueId, Read read) const;
+
     std::shared_ptr<Attachment::State> m_state;
 };
 
