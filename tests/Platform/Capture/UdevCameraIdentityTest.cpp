@@ -1,4 +1,5 @@
 #include "Platform/Capture/v4l2/UdevCameraIdentity.h"
+#include "Platform/Capture/v4l2/V4l2CameraBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -40,4 +41,15 @@ TEST(UdevCameraIdentity, DecodesOnlyWellFormedEscapes)
     EXPECT_EQ(UdevCameraIdentity::decodeEscapes("A\\x20B"), "A B");
     EXPECT_EQ(UdevCameraIdentity::decodeEscapes("tail\\x2"), "tail\\x2");
     EXPECT_EQ(UdevCameraIdentity::decodeEscapes("bad\\xZZ"), "bad\\xZZ");
+}
+
+TEST(V4l2CameraBackend, ListsOnlyCaptureNodesOfThisMachine)
+{
+    // Whatever cameras this machine has (often none): each is a device node with an identity.
+    tessaroy::platform::V4l2CameraBackend backend;
+    for (const auto& camera : backend.cameras()) {
+        EXPECT_FALSE(camera.uniqueId.empty());
+        EXPECT_TRUE(camera.location.starts_with("/dev/")) << camera.location;
+    }
+    EXPECT_EQ(backend.open("no-such-camera").error(), tessaroy::platform::CaptureError::deviceNotFound);
 }

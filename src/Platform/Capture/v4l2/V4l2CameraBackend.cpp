@@ -59,20 +59,33 @@ std::optional<CameraDeviceDescription> V4l2CameraBackend::describe(udev_device* 
     const char* node = udev_device_get_devnode(device);
     if (!node)
         return std::nullopt;
-    auto opened = V4l2DeviceNode::open(node);
-    if (!opened)
-        return std::nullopt;
-    const auto caps = V4l2DeviceProbe::capabilities(**opened);
-    if (!caps || !caps->canCapture)
-        return std::nullopt;
-    const auto identity = UdevCameraIdentity::from(identityInput(device));
+    const auto input = identityInput(device);
+    const auto identity = UdevCameraIdentity::from(input);
     CameraDeviceDescription camera;
     camera.uniqueId = identity.uniqueId;
-    camera.name = caps->card;
     camera.modelId = identity.modelId;
     camera.manufacturer = identity.manufacturer;
     camera.isConnected = true;
     camera.location = node;
+
+    auto opened = V4l2DeviceNode::open(node);
+    if (!opened) {
+        // A camera we may not open is still listed, from what udev knows of it, so that opening
+        // it reports the refused access instead of the camera silently missing.
+        const auto property = [&](const char* key) {
+            const auto it = input.properties.find(key);
+            return it == input.properties.end() ? std::string() : it->second;
+        };
+        if (opened.error() != CaptureError::accessDenied
+            || property("ID_V4L_CAPABILITIES").find(":capture:") == std::string::npos)
+            return std::nullopt;
+        camera.name = property("ID_V4L_PRODUCT");
+        return camera;
+    }
+    const auto caps = V4l2DeviceProbe::capabilities(**opened);
+    if (!caps || !caps->canCapture)
+        return std::nullopt;
+    camera.name = caps->card;
     camera.formats = V4l2DeviceProbe::formats(**opened);
     return camera;
 }
