@@ -2,6 +2,8 @@
 // a direct call, even when posted from the main thread. Every function is safe from any thread.
 #pragma once
 
+#include "Platform/Runtime/PostedRun.h"
+
 #include <functional>
 
 class QObject;
@@ -16,6 +18,14 @@ public:
     // Dropped if `context` is destroyed before the work runs. `context` must be alive during the call;
     // the work still runs on the main thread, whatever thread `context` lives on.
     static void post(QObject* context, std::function<void()> work);
+    // Runs `work` on the main thread and resumes the awaiting coroutine on its own thread, as
+    // SerialExecutor::run does; for actors whose state lives elsewhere but must touch main-thread objects.
+    template<class F>
+    static QCoro::Task<typename PostedRun<F>::Result> run(F work)
+    {
+        co_return co_await PostedRun<F>(
+            [](std::function<void()> job) { post(std::move(job)); }, std::move(work));
+    }
     static bool isCurrent();
 };
 

@@ -8,19 +8,16 @@
 // are never resumed, so owners stop their callers before destroying the executor.
 #pragma once
 
-#include "Platform/Runtime/CoroutineResumer.h"
+#include "Platform/Runtime/PostedRun.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QString>
 #include <QThread>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <type_traits>
 
 namespace tessaroy::platform {
 
@@ -35,13 +32,15 @@ public:
     void post(std::function<void()> work);
 
     // Runs `work` on the executor thread; the awaiting coroutine resumes on its own thread's event loop,
-    // which keeps running meanwhile. An exception escaping `work` is caught on the executor thread and
-    // rethrown to the awaiting coroutine on its own thread; the engine owning the executor must not let
-    // it out of its library, so work that can fail should return std::expected instead.
+    // which keeps running meanwhile. Work returning a QCoro::Task runs as a coroutine on the executor.
+    // An exception escaping `work` is caught on the executor thread and rethrown to the awaiting
+    // coroutine on its own thread; the engine owning the executor must not let it out of its library,
+    // so work that can fail should return std::expected instead.
     template<class F>
-    QCoro::Task<std::invoke_result_t<F&>> run(F work)
+    QCoro::Task<typename PostedRun<F>::Result> run(F work)
     {
-        co_return co_await RunAwaiter<F>(*this, std::move(work));
+        co_return co_await PostedRun<F>(
+            [this](std::function<void()> job) { post(std::move(job)); }, std::move(work));
     }
 
     // A QObject living on the executor thread, for connections and QObject-based work there.
@@ -50,52 +49,6 @@ public:
     const QString& name() const { return name_; }
 
 private:
-    template<class F>
-    class RunAwaiter {
-    public:
-        using Result = std::invoke_result_t<F&>;
-
-        RunAwaiter(SerialExecutor& executor, F work)
-            : executor_(executor)
-            , work_(std::move(work))
-        {
-        }
-
-        bool await_ready() const noexcept { return false; }
-
-        void await_suspend(std::coroutine_handle<> awaiting)
-        {
-            executor_.post([this, awaiting, resumer = CoroutineResumer()] {
-                try {
-                    if constexpr (std::is_void_v<Result>) {
-                        work_();
-                        result_.emplace();
-                    } else {
-                        result_.emplace(work_());
-                    }
-                } catch (...) {
-                    error_ = std::current_exception();
-                }
-                resumer.resume(awaiting);
-            });
-        }
-
-        Result await_resume()
-        {
-            if (error_)
-                std::rethrow_exception(error_);
-            if constexpr (!std::is_void_v<Result>)
-                return std::move(*result_);
-        }
-
-    private:
-        struct Done { };
-        SerialExecutor& executor_;
-        F work_;
-        std::optional<std::conditional_t<std::is_void_v<Result>, Done, Result>> result_;
-        std::exception_ptr error_;
-    };
-
     QString name_;
     QByteArray logName_;
     QThread thread_;

@@ -53,6 +53,16 @@ QCoro::Task<> runThrowingWork(SerialExecutor* executor, std::vector<std::string>
     caught->push_back(MainThread::isCurrent() ? "on main" : "elsewhere");
 }
 
+// An actor operation that hops to the main thread and back while it runs on its executor.
+QCoro::Task<> runActorOperation(SerialExecutor* executor, std::optional<int>* out)
+{
+    *out = co_await executor->run([executor]() -> QCoro::Task<int> {
+        const int fromMain = co_await MainThread::run([] { return MainThread::isCurrent() ? 10 : 0; });
+        co_return fromMain + (executor->isCurrent() ? 1 : 0);
+    });
+    *out = **out + (MainThread::isCurrent() ? 100 : 0);
+}
+
 } // namespace
 
 TEST(SerialExecutor, RunAwaitedFromTheMainThreadLeavesItsLoopRunning)
@@ -67,6 +77,15 @@ TEST(SerialExecutor, RunAwaitedFromTheMainThreadLeavesItsLoopRunning)
     EXPECT_EQ(outcome.value, 42);
     EXPECT_TRUE(outcome.workOnExecutor);
     EXPECT_TRUE(outcome.resumedOnMain);
+}
+
+TEST(SerialExecutor, CoroutineWorkRunsOnTheExecutorAndMayHopToTheMainThread)
+{
+    SerialExecutor executor(QStringLiteral("test.actor"));
+    std::optional<int> result;
+    runActorOperation(&executor, &result);
+    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result, 111);
 }
 
 TEST(SerialExecutor, ExceptionsFromWorkReachTheAwaiterOnItsOwnThread)
