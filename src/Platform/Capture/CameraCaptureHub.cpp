@@ -1,6 +1,7 @@
 #include "Platform/Capture/CameraCaptureHub.h"
 
 #include "Platform/Capture/CameraFrameDecoder.h"
+#include "Platform/Gfx/PixelBufferPool.h"
 
 #include <map>
 #include <mutex>
@@ -12,20 +13,28 @@ namespace {
 
 struct OpenDevice {
     std::unique_ptr<CameraStream> stream;
-    CameraFrameDecoder decoder; // reader thread only
+    // Reader thread only: decoding into recycled buffers spares a large allocation per frame.
+    CameraFrameDecoder decoder;
+    std::shared_ptr<PixelBufferPool> pool;
     mutable std::mutex sinkMutex;
     std::vector<std::pair<uint64_t, std::shared_ptr<CameraCaptureHub::FrameChannel>>> sinks;
     bool ended = false;
     uint64_t corruptFrames = 0;
 };
 
-std::shared_ptr<PixelBuffer> decodeToBgra(CameraFrameDecoder& decoder, const RawCameraFrame& frame)
+std::shared_ptr<PixelBuffer> decodeToBgra(OpenDevice& device, const RawCameraFrame& frame)
 {
-    auto buffer = PixelBuffer::make(PixelBufferFormat::bgra8, frame.width, frame.height);
+    if (!device.pool || device.pool->width() != frame.width || device.pool->height() != frame.height) {
+        auto pool = PixelBufferPool::make(PixelBufferFormat::bgra8, frame.width, frame.height);
+        if (!pool)
+            return nullptr;
+        device.pool = std::move(*pool);
+    }
+    auto buffer = device.pool->makePixelBuffer();
     if (!buffer)
         return nullptr;
     auto plane = (*buffer)->mutablePlane(0);
-    if (!decoder.decode(frame, plane.data, int32_t(plane.bytesPerRow)))
+    if (!device.decoder.decode(frame, plane.data, int32_t(plane.bytesPerRow)))
         return nullptr;
     return *buffer;
 }
@@ -47,7 +56,7 @@ struct CameraCaptureHub::Attachment::State {
 
     void deliver(OpenDevice& device, const RawCameraFrame& frame)
     {
-        auto pixels = decodeToBgra(device.decoder, frame);
+        auto pixels = decodeToBgra(device, frame);
         std::lock_guard lock(device.sinkMutex);
         if (!pixels) {
             ++device.corruptFrames;
