@@ -1,0 +1,13 @@
+// The failure to bring up the graphics device, raised by the production start-up and the effect
+// manager, with its fixed texts.
+#pragma once
+
+#include <string>
+
+namespace tessaroy::devices {
+
+enum class MetalInitializationError { deviceUnavailable, commandQueueUnavailable };
+
+std::string errorDescription(MetalInitializationError error);
+
+} // namespace tessaroy::devices

@@ -1,0 +1,72 @@
+// Opens each camera once and fans its frames out to every consumer attached to it: V4L2 lets one
+// opener stream, while the app runs a capture session per consumer. The first attachment opens
+// and starts the device, each frame is decoded once to BGRA and sent to every attached channel
+// (newest-only channels keep a slow consumer from piling frames up), and the device closes when
+// the last attachment goes. A device that ends (unplugged, failed) finishes every channel.
+//
+// The hub may be used from any thread. Lock order: the hub's table lock, then a device's sink
+// lock; reader threads take only the sink lock, so stopping a stream under the table lock is safe.
+// The backend must outlive the hub and every attachment.
+#pragma once
+
+#include "Platform/Capture/CameraBackend.h"
+#include "Platform/Capture/CameraSampleBuffer.h"
+#include "Platform/Runtime/Channel.h"
+#include "Platform/Time/HostClock.h"
+
+#include <expected>
+#include <memory>
+#include <string>
+
+namespace tessaroy::platform {
+
+class CameraCaptureHub {
+public:
+    using FrameChannel = Channel<CameraSampleBuffer>;
+
+    // One consumer's hold on a camera; dropping it detaches. Move-only; any thread.
+    class Attachment {
+    public:
+        Attachment() = default;
+        Attachment(Attachment&& other) noexcept;
+        Attachment& operator=(Attachment&& other) noexcept;
+        Attachment(const Attachment&) = delete;
+        Attachment& operator=(const Attachment&) = delete;
+        ~Attachment();
+
+        void detach();
+        bool isAttached() const { return m_id != 0; }
+
+    private:
+        friend class CameraCaptureHub;
+        struct State;
+        Attachment(std::weak_ptr<State> hub, std::string uniqueId, uint64_t id);
+        std::weak_ptr<State> m_hub;
+        std::string m_uniqueId;
+        uint64_t m_id = 0;
+    };
+
+    CameraCaptureHub(CameraBackend& backend, const HostClock& clock);
+    ~CameraCaptureHub();
+    CameraCaptureHub(const CameraCaptureHub&) = delete;
+    CameraCaptureHub& operator=(const CameraCaptureHub&) = delete;
+
+    // Sends the camera's frames, from the next one on, to `channel`; opens the camera if nobody
+    // else has. The channel is finished when the device ends; detaching does not finish it.
+    std::expected<Attachment, CaptureError> attach(
+        const std::string& uniqueId, std::shared_ptr<FrameChannel> channel);
+
+    bool isOpen(const std::string& uniqueId) const;
+    int attachmentCount(const std::string& uniqueId) const;
+    // Frames of the camera that could not be decoded, since it was opened.
+    uint64_t corruptFrameCount(const std::string& uniqueId) const;
+
+private:
+    // `read(ended, attachments, corruptFrames)` under the locks; its default for a closed camera.
+    template<class Read>
+    auto readDevice(const std::string& uniqueId, Read read) const;
+
+    std::shared_ptr<Attachment::State> m_state;
+};
+
+} // namespace tessaroy::platform

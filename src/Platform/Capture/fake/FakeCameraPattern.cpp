@@ -1,0 +1,115 @@
+#include "Platform/Capture/fake/FakeCameraPattern.h"
+
+#include "Platform/Capture/CameraPixelFormat.h"
+
+#include <libyuv.h>
+#include <turbojpeg.h>
+
+namespace tessaroy::platform {
+
+namespace {
+
+constexpr int counterBits = 32;
+constexpr int counterRows = 16;
+
+int cellWidth(int32_t width)
+{
+    // Cells a multiple of 8 wide keep their edges on chroma and JPEG block boundaries.
+    return (width / counterBits) & ~7;
+}
+
+void fill(std::vector<uint8_t>& pixels, int32_t width, int x, int y, uint8_t b, uint8_t g, uint8_t r)
+{
+    uint8_t* p = pixels.data() + (size_t(y) * width + x) * 4;
+    p[0] = b;
+    p[1] = g;
+    p[2] = r;
+    p[3] = 255;
+}
+
+} // namespace
+
+std::vector<uint8_t> FakeCameraPattern::bgra(int32_t width, int32_t height, uint64_t frameNumber)
+{
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    const int barWidth = std::max(8, width / 16);
+    const int barX = int((frameNumber * 8) % uint64_t(width));
+    const int cell = cellWidth(width);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (y < counterRows && cell > 0 && x < cell * counterBits) {
+                const bool bit = (uint32_t(frameNumber) >> (counterBits - 1 - x / cell)) & 1u;
+                const uint8_t v = bit ? 235 : 16;
+                fill(pixels, width, x, y, v, v, v);
+            } else if (x >= barX && x < barX + barWidth) {
+                fill(pixels, width, x, y, 40, 200, 240);
+            } else {
+                const auto ramp = uint8_t(48 + (x * 128) / std::max(1, width));
+                fill(pixels, width, x, y, ramp, uint8_t(ramp / 2 + 32), uint8_t(96 + (y * 64) / height));
+            }
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint8_t> FakeCameraPattern::encoded(
+    uint32_t pixelFormatCode, int32_t width, int32_t height, uint64_t frameNumber)
+{
+    const auto picture = bgra(width, height, frameNumber);
+    const int stride = width * 4;
+    std::vector<uint8_t> out;
+    switch (pixelFormatCode) {
+    case CameraPixelFormat::bgra:
+        return picture;
+    case CameraPixelFormat::yuyv:
+        out.resize(size_t(width) * height * 2);
+        libyuv::ARGBToYUY2(picture.data(), stride, out.data(), width * 2, width, height);
+        return out;
+    case CameraPixelFormat::uyvy:
+        out.resize(size_t(width) * height * 2);
+        libyuv::ARGBToUYVY(picture.data(), stride, out.data(), width * 2, width, height);
+        return out;
+    case CameraPixelFormat::nv12VideoRange:
+        out.resize(size_t(width) * height + size_t(width) * ((height + 1) / 2));
+        libyuv::ARGBToNV12(picture.data(), stride, out.data(), width, out.data() + size_t(width) * height,
+            width, width, height);
+        return out;
+    case CameraPixelFormat::motionJpeg:
+    case CameraPixelFormat::jpeg: {
+        tjhandle compressor = tjInitCompress();
+        if (!compressor)
+            return {};
+        unsigned char* jpeg = nullptr;
+        unsigned long jpegSize = 0;
+        if (tjCompress2(compressor, picture.data(), width, stride, height, TJPF_BGRA, &jpeg, &jpegSize,
+                TJSAMP_422, 90, TJFLAG_FASTDCT)
+            == 0)
+            out.assign(jpeg, jpeg + jpegSize);
+        tjFree(jpeg);
+        tjDestroy(compressor);
+        return out;
+    }
+    default:
+        return {};
+    }
+}
+
+std::optional<uint32_t> FakeCameraPattern::frameNumber(
+    const uint8_t* bgra, int32_t bytesPerRow, int32_t width, int32_t height)
+{
+    const int cell = cellWidth(width);
+    if (cell == 0 || height < counterRows)
+        return std::nullopt;
+    uint32_t value = 0;
+    const uint8_t* row = bgra + size_t(counterRows / 2) * bytesPerRow;
+    for (int bit = 0; bit < counterBits; ++bit) {
+        const uint8_t* p = row + size_t(bit * cell + cell / 2) * 4;
+        const int luma = (p[0] + p[1] + p[2]) / 3;
+        if (luma > 96 && luma < 160)
+            return std::nullopt;
+        value = (value << 1) | (luma >= 160 ? 1u : 0u);
+    }
+    return value;
+}
+
+} // namespace tessaroy::platform

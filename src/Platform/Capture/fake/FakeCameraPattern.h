@@ -1,0 +1,28 @@
+// The picture of a synthetic camera: a grey ramp, a bar that moves with every frame and the
+// frame number, written as 32 black or white cells across the top so tests can read it back
+// after any conversion. Stateless; any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tessaroy::platform {
+
+class FakeCameraPattern {
+public:
+    // Smallest size whose counter cells survive 4:2:0 chroma and 8x8 JPEG blocks.
+    static constexpr int32_t minimumWidth = 256;
+    static constexpr int32_t minimumHeight = 16;
+
+    static std::vector<uint8_t> bgra(int32_t width, int32_t height, uint64_t frameNumber);
+    // The same picture in a camera format (see CameraPixelFormat); empty for a format it cannot
+    // produce.
+    static std::vector<uint8_t> encoded(
+        uint32_t pixelFormatCode, int32_t width, int32_t height, uint64_t frameNumber);
+    // The frame number drawn into a BGRA picture, or none if the counter is unreadable.
+    static std::optional<uint32_t> frameNumber(
+        const uint8_t* bgra, int32_t bytesPerRow, int32_t width, int32_t height);
+};
+
+} // namespace tessaroy::platform

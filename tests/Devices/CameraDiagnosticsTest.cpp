@@ -1,0 +1,111 @@
+#include "DeviceTestRig.h"
+#include "Devices/CameraDebugHelper.h"
+#include "Devices/CameraPermissionHelper.h"
+#include "Devices/CameraSessionDiagnostic.h"
+#include "Platform/Log/LogCapture.h"
+#include "Support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaroy;
+using namespace tessaroy::devices;
+
+namespace {
+
+class CameraDiagnosticsTest : public ::testing::Test {
+protected:
+    // Runs the loop and moves the manual clock until the diagnostic has finished its waits.
+    void finish(QCoro::Task<void>& task)
+    {
+        ASSERT_TRUE(test::spinUntil([&] {
+            rig.clock.advance(std::chrono::milliseconds(250));
+            return task.isReady();
+        }));
+    }
+
+    // Whether the console lines contain `expected` in this order.
+    bool printedInOrder(const std::vector<QString>& expected) const
+    {
+        size_t next = 0;
+        for (const auto& entry : log.entries()) {
+            if (next < expected.size() && entry.text == expected[next])
+                ++next;
+        }
+        return next == expected.size();
+    }
+
+    test::DeviceTestRig rig;
+    platform::LogCapture log;
+};
+
+} // namespace
+
+TEST_F(CameraDiagnosticsTest, FullDiagnosticChecksEveryStepAndClosesItsSession)
+{
+    rig.addCamera("cam-a", false);
+    CameraSessionDiagnostic diagnostic(rig.cameras, rig.hub, rig.clock);
+    auto run = diagnostic.runFullDiagnostic();
+    finish(run);
+    EXPECT_TRUE(printedInOrder({
+        "🏥 === CAMERA SESSION DIAGNOSTIC ===",
+        "✅ Camera permission: AUTHORIZED",
+        "   Found 1 devices:",
+        "   1. Camera cam-a",
+        "      - Unique ID: cam-a",
+        "      - ✅ Can create input",
+        "   Using device: Camera cam-a",
+        "   ✅ Supports preset: high",
+        "   ✅ Supports preset: 352x288",
+        "   🎬 Starting session...",
+        "   ✅ Session is running successfully!",
+        "      - Connection active: false",
+        "   🛑 Test session stopped",
+        "🏥 === DIAGNOSTIC COMPLETE ===",
+    }));
+    EXPECT_FALSE(rig.hub.isOpen("cam-a"));
+}
+
+TEST_F(CameraDiagnosticsTest, WithoutCamerasBothSessionTestsStopEarly)
+{
+    CameraSessionDiagnostic diagnostic(rig.cameras, rig.hub, rig.clock);
+    auto run = diagnostic.runFullDiagnostic();
+    finish(run);
+    EXPECT_TRUE(printedInOrder(
+        {"   Found 0 devices:", "❌ No default camera device found", "🏥 === DIAGNOSTIC COMPLETE ==="}));
+
+    CameraDebugHelper helper(rig.cameras, rig.hub, rig.clock);
+    auto capture = helper.testSimpleCameraCapture();
+    finish(capture);
+    EXPECT_TRUE(printedInOrder({"🎬 Testing simple camera capture...", "❌ No default camera device found"}));
+}
+
+TEST_F(CameraDiagnosticsTest, RefusedAndBusyCamerasAreReported)
+{
+    rig.addCamera("cam-a", false);
+    rig.addCamera("cam-b", false);
+    CameraDebugHelper helper(rig.cameras, rig.hub, rig.clock);
+
+    rig.cameras.setOpenFailure("cam-a", platform::CaptureError::accessDenied);
+    auto refused = helper.testSimpleCameraCapture();
+    finish(refused);
+    EXPECT_TRUE(printedInOrder(
+        {"📹 Using camera: Camera cam-a", "❌ Camera capture test failed: Access to the camera was denied"}));
+
+    auto frames = std::make_shared<platform::CameraCaptureHub::FrameChannel>();
+    auto production = rig.hub.attach("cam-b", frames);
+    ASSERT_TRUE(production);
+    helper.testCameraAccess();
+    EXPECT_TRUE(printedInOrder({
+        "✅ Camera access authorized",
+        "📱 Found 2 camera devices:",
+        "      - In use: false",
+        "      - ❌ Cannot create input: Access to the camera was denied",
+        "   2. Camera cam-b",
+        "      - In use: true",
+        "      - Active format: 'dmb1' 1280x720, 30.0 fps",
+        "📱 Found 2 video devices via legacy method:",
+        "   2. Camera cam-b (ID: cam-b)",
+    }));
+    EXPECT_TRUE(QCoro::waitFor(CameraPermissionHelper::checkAndRequestCameraPermission()));
+    EXPECT_TRUE(log.contains(u"✅ Camera permission already granted"));
+}

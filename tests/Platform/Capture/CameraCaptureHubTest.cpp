@@ -1,0 +1,135 @@
+#include "Platform/Capture/CameraCaptureHub.h"
+#include "Platform/Capture/fake/FakeCameraBackend.h"
+#include "Platform/Capture/fake/FakeCameraPattern.h"
+#include "Platform/Time/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaroy::platform;
+
+namespace {
+
+class CameraCaptureHubTest : public ::testing::Test {
+protected:
+    CameraCaptureHubTest() { backend.addCamera(FakeCameraBackend::camera("cam-a", "Camera A"), false); }
+
+    static std::shared_ptr<CameraCaptureHub::FrameChannel> fifo()
+    {
+        return std::make_shared<CameraCaptureHub::FrameChannel>(ChannelPolicy::fifo);
+    }
+
+    static std::vector<uint32_t> drain(CameraCaptureHub::FrameChannel& channel)
+    {
+        std::vector<uint32_t> numbers;
+        while (auto sample = channel.tryReceive()) {
+            const auto plane = sample->pixelBuffer->plane(0);
+            numbers.push_back(FakeCameraPattern::frameNumber(plane.data, int32_t(plane.bytesPerRow),
+                sample->pixelBuffer->width(), sample->pixelBuffer->height())
+                                  .value_or(~0u));
+        }
+        return numbers;
+    }
+
+    FakeCameraBackend backend;
+    ManualClock clock {5'000};
+    CameraCaptureHub hub {backend, clock};
+};
+
+} // namespace
+
+TEST_F(CameraCaptureHubTest, SessionsOnOneCameraShareOneDeviceAndTheSameFrames)
+{
+    std::vector<std::shared_ptr<CameraCaptureHub::FrameChannel>> channels;
+    std::vector<CameraCaptureHub::Attachment> attachments;
+    for (int consumers = 1; consumers <= 3; ++consumers) {
+        channels.push_back(fifo());
+        auto attachment = hub.attach("cam-a", channels.back());
+        ASSERT_TRUE(attachment);
+        attachments.push_back(std::move(*attachment));
+    }
+    EXPECT_EQ(backend.openCount("cam-a"), 1);
+    EXPECT_EQ(hub.attachmentCount("cam-a"), 3);
+
+    ASSERT_EQ(backend.deliverFrames("cam-a", 4), 4);
+    for (auto& channel : channels)
+        EXPECT_EQ(drain(*channel), (std::vector<uint32_t> {0, 1, 2, 3}));
+
+    // Stopping one leaves the others running; the device closes after the last.
+    attachments[1].detach();
+    backend.deliverFrames("cam-a", 1);
+    EXPECT_EQ(drain(*channels[0]), std::vector<uint32_t> {4});
+    EXPECT_TRUE(drain(*channels[1]).empty());
+    EXPECT_EQ(drain(*channels[2]), std::vector<uint32_t> {4});
+    EXPECT_FALSE(channels[1]->isFinished());
+
+    attachments[0].detach();
+    EXPECT_TRUE(hub.isOpen("cam-a"));
+    attachments[2].detach();
+    EXPECT_FALSE(hub.isOpen("cam-a"));
+    EXPECT_FALSE(backend.isStreaming("cam-a"));
+
+    // A later session opens the camera again.
+    auto again = hub.attach("cam-a", fifo());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(backend.openCount("cam-a"), 2);
+}
+
+TEST_F(CameraCaptureHubTest, FramesAreBgraStampedWithTheHostClock)
+{
+    auto channel = fifo();
+    auto attachment = hub.attach("cam-a", channel);
+    ASSERT_TRUE(attachment);
+    clock.advance(std::chrono::milliseconds(7));
+    backend.deliverFrames("cam-a", 2);
+    const auto first = channel->tryReceive();
+    const auto second = channel->tryReceive();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->pixelBuffer->format(), PixelBufferFormat::bgra8);
+    EXPECT_EQ(first->pixelBuffer->width(), 1280);
+    EXPECT_EQ(first->hostTimeNanoseconds, 7'005'000);
+    EXPECT_EQ(first->pixelBuffer->hostTimeNanoseconds(), 7'005'000);
+    EXPECT_NEAR((second->presentationTime - first->presentationTime).seconds(), 1.0 / 30, 1e-6);
+}
+
+TEST_F(CameraCaptureHubTest, NewestOnlyChannelKeepsTheNewestFrameInOrder)
+{
+    auto newest = std::make_shared<CameraCaptureHub::FrameChannel>(ChannelPolicy::newestOnly);
+    auto attachment = hub.attach("cam-a", newest);
+    ASSERT_TRUE(attachment);
+    backend.deliverFrames("cam-a", 3);
+    EXPECT_EQ(drain(*newest), std::vector<uint32_t> {2});
+    EXPECT_EQ(newest->droppedCount(), 2u);
+}
+
+TEST_F(CameraCaptureHubTest, VanishingCameraFinishesEveryStream)
+{
+    auto a = fifo(), b = fifo();
+    auto first = hub.attach("cam-a", a);
+    auto second = hub.attach("cam-a", b);
+    ASSERT_TRUE(first && second);
+    backend.deliverFrames("cam-a", 1);
+    backend.removeCamera("cam-a");
+    for (auto* channel : {a.get(), b.get()}) {
+        EXPECT_TRUE(channel->isFinished());
+        EXPECT_EQ(drain(*channel), std::vector<uint32_t> {0});
+    }
+    EXPECT_FALSE(hub.isOpen("cam-a"));
+    first->detach();
+    second->detach();
+    EXPECT_EQ(hub.attachmentCount("cam-a"), 0);
+}
+
+TEST_F(CameraCaptureHubTest, OpenFailuresAndDamagedFramesReachNoConsumer)
+{
+    EXPECT_EQ(hub.attach("missing", fifo()).error(), CaptureError::deviceNotFound);
+    backend.setOpenFailure("cam-a", CaptureError::accessDenied);
+    EXPECT_EQ(hub.attach("cam-a", fifo()).error(), CaptureError::accessDenied);
+    backend.setOpenFailure("cam-a", std::nullopt);
+
+    auto channel = fifo();
+    auto attachment = hub.attach("cam-a", channel);
+    ASSERT_TRUE(attachment);
+    backend.deliverCorruptFrame("cam-a");
+    EXPECT_EQ(channel->size(), 0u);
+    EXPECT_EQ(hub.corruptFrameCount("cam-a"), 1u);
+}

@@ -1,0 +1,82 @@
+#include "Platform/Capture/CameraFrameDecoder.h"
+#include "Platform/Capture/CameraPixelFormat.h"
+#include "Platform/Capture/fake/FakeCameraPattern.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaroy::platform;
+
+namespace {
+
+struct Decoded {
+    std::expected<void, CaptureError> result;
+    std::vector<uint8_t> pixels;
+};
+
+Decoded decode(uint32_t code, int w, int h, std::span<const uint8_t> bytes)
+{
+    CameraFrameDecoder decoder;
+    RawCameraFrame frame;
+    frame.pixelFormatCode = code;
+    frame.width = w;
+    frame.height = h;
+    frame.bytes = bytes;
+    Decoded decoded;
+    decoded.pixels.assign(size_t(w) * h * 4, 0);
+    decoded.result = decoder.decode(frame, decoded.pixels.data(), w * 4);
+    return decoded;
+}
+
+} // namespace
+
+TEST(CameraFrameDecoder, EveryCameraFormatKeepsThePictureAndItsCounter)
+{
+    const uint32_t codes[] = {CameraPixelFormat::yuyv, CameraPixelFormat::uyvy,
+        CameraPixelFormat::nv12VideoRange, CameraPixelFormat::motionJpeg, CameraPixelFormat::bgra};
+    const int w = 320, h = 240;
+    const uint64_t frameNumber = 0xA5C3'0F17;
+    const auto reference = FakeCameraPattern::bgra(w, h, frameNumber);
+    for (uint32_t code : codes) {
+        SCOPED_TRACE(CameraPixelFormat::name(code));
+        const auto bytes = FakeCameraPattern::encoded(code, w, h, frameNumber);
+        ASSERT_FALSE(bytes.empty());
+        const auto decoded = decode(code, w, h, bytes);
+        ASSERT_TRUE(decoded.result);
+        EXPECT_EQ(FakeCameraPattern::frameNumber(decoded.pixels.data(), w * 4, w, h), frameNumber);
+        // Colour survives the round trip within what chroma subsampling and JPEG lose.
+        const size_t probe = (size_t(h / 2) * w + w / 3) * 4;
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(decoded.pixels[probe + channel], reference[probe + channel], 12);
+        EXPECT_EQ(decoded.pixels[probe + 3], 255);
+    }
+}
+
+TEST(CameraFrameDecoder, RefusesFramesThatDoNotMatchTheirFormat)
+{
+    const int w = 320, h = 240;
+    const auto yuyv = FakeCameraPattern::encoded(CameraPixelFormat::yuyv, w, h, 1);
+    const auto jpeg = FakeCameraPattern::encoded(CameraPixelFormat::motionJpeg, w, h, 1);
+    const std::vector<uint8_t> garbage = {0xff, 0xd8, 0x01, 0x02};
+    struct Case {
+        const char* name;
+        uint32_t code;
+        int width;
+        std::span<const uint8_t> bytes;
+        CaptureError error;
+    };
+    const Case cases[] = {
+        {"truncated yuyv", CameraPixelFormat::yuyv, w, std::span(yuyv).first(yuyv.size() / 2),
+            CaptureError::corruptFrame},
+        {"truncated nv12", CameraPixelFormat::nv12VideoRange, w, std::span(yuyv).first(size_t(w) * h),
+            CaptureError::corruptFrame},
+        {"jpeg of another size", CameraPixelFormat::motionJpeg, w * 2, jpeg, CaptureError::corruptFrame},
+        {"not a jpeg", CameraPixelFormat::motionJpeg, w, garbage, CaptureError::corruptFrame},
+        {"unknown format", fourCharCode("H264"), w, yuyv, CaptureError::unsupportedFormat},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = decode(c.code, c.width, h, c.bytes);
+        ASSERT_FALSE(decoded.result);
+        EXPECT_EQ(decoded.result.error(), c.error);
+    }
+}
