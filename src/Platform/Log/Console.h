@@ -11,5 +11,7 @@ namespace tessaroy::platform {
 
 void console(std::string_view line);
 void console(const QString& line);
+// String literals, without the ambiguity between the two overloads above.
+inline void console(const char* line) { console(std::string_view(line)); }
 
 } // namespace tessaroy::platform

@@ -1,5 +1,11 @@
 // The coroutine task type of the whole code base: include this instead of <QCoroTask>.
 //
+// Three GCC 12 coroutine faults to write around (each reproduced here):
+// - a lambda with owning captures written inline in a co_await expression is destroyed twice:
+//   name it first (SerialExecutor::run and MainThread::run refuse it at compile time);
+// - `if (co_await task)` can crash: await into a variable, then test it;
+// - the comparison below.
+//
 // GCC 12: awaiting a QCoro::Task<std::expected<T, E>> compares the coroutine handle with
 // nullptr; argument-dependent lookup then also finds std::expected's unconstrained operator==,
 // which recurses when T converts from nullptr (QByteArray, QString, pointers). An exact match
