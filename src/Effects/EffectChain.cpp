@@ -1,6 +1,9 @@
 #include "Effects/EffectChain.h"
 
 #include "Effects/EffectRegistry.h"
+#include "Effects/FloatJson.h"
+#include "Platform/Json/JsonCodec.h"
+#include "Platform/Json/JsonText.h"
 
 #include <fmt/format.h>
 
@@ -132,6 +135,62 @@ std::shared_ptr<EffectChain> EffectChain::duplicate() const
         copy->addEffect(std::move(twin));
     }
     return copy;
+}
+
+nlohmann::json EffectChain::toJson() const
+{
+    nlohmann::json effectTypes = nlohmann::json::array();
+    for (const SharedBaseVideoEffect& effect : effects.get())
+        effectTypes.push_back(effect->name->toStdString());
+    return nlohmann::json {
+        {"id", platform::uuidToJson(id_)},
+        {"name", name->toStdString()},
+        {"effectTypes", std::move(effectTypes)},
+        {"isEnabled", isEnabled.get()},
+        {"opacity", floatToJson(opacity)},
+    };
+}
+
+std::expected<std::shared_ptr<EffectChain>, platform::JsonDecodeError> EffectChain::fromJson(
+    const nlohmann::json& document)
+{
+    if (!document.is_object())
+        return std::unexpected(platform::wrongTypeError(document, {}, "an object"));
+    auto chainName = platform::requireField<QString>(document, "name");
+    if (!chainName)
+        return std::unexpected(chainName.error());
+    auto enabled = platform::requireField<bool>(document, "isEnabled");
+    if (!enabled)
+        return std::unexpected(enabled.error());
+    auto chainOpacity = requireFloatField(document, "opacity");
+    if (!chainOpacity)
+        return std::unexpected(chainOpacity.error());
+    auto effectTypes = platform::requireField<QList<QString>>(document, "effectTypes");
+    if (!effectTypes)
+        return std::unexpected(effectTypes.error());
+
+    auto chain = std::make_shared<EffectChain>(std::move(*chainName));
+    chain->isEnabled = *enabled;
+    chain->opacity = *chainOpacity;
+    for (const QString& effectType : *effectTypes) {
+        if (SharedBaseVideoEffect effect = EffectRegistry::shared().createEffect(effectType))
+            chain->addEffect(std::move(effect));
+    }
+    return chain;
+}
+
+std::expected<QByteArray, platform::JsonEncodeError> EffectChain::transferData() const
+{
+    return platform::encodeJson(toJson());
+}
+
+std::expected<std::shared_ptr<EffectChain>, platform::JsonDecodeError> EffectChain::fromTransferData(
+    QByteArrayView data)
+{
+    auto document = platform::decodeJson(data);
+    if (!document)
+        return std::unexpected(document.error());
+    return fromJson(*document);
 }
 
 void EffectChain::markChanged()

@@ -16,13 +16,19 @@
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/EffectTexturePool.h"
 #include "Platform/Gfx/Texture.h"
+#include "Platform/Json/JsonDecodeError.h"
+#include "Platform/Json/JsonEncodeError.h"
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
 #include "Platform/Observe/Subscription.h"
 #include "Platform/Observe/SubscriptionBag.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QUuid>
+
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdint>
@@ -75,6 +81,21 @@ public:
     // for each effect, with the same parameter values and switch; kinds the effect registry cannot make
     // are left out.
     std::shared_ptr<EffectChain> duplicate() const;
+
+    // The JSON form: "id", "name", "isEnabled", "opacity" and "effectTypes" (the effects' names in
+    // order). Parameter values are not part of it.
+    nlohmann::json toJson() const;
+    // A new chain (fresh id) with the document's name, flag and unclamped opacity and a new effect at its
+    // defaults for each effect type the registry knows; unknown types are left out, "id" is not read.
+    static std::expected<std::shared_ptr<EffectChain>, platform::JsonDecodeError> fromJson(
+        const nlohmann::json& document);
+
+    // The transfer form for the clipboard and drag and drop: the JSON document as compact UTF-8, under
+    // the generic data type. Refused for an opacity that is not a finite number.
+    static constexpr const char* transferMimeType = "application/octet-stream";
+    std::expected<QByteArray, platform::JsonEncodeError> transferData() const;
+    static std::expected<std::shared_ptr<EffectChain>, platform::JsonDecodeError> fromTransferData(
+        QByteArrayView data);
 
 private:
     struct Observation {
