@@ -42,7 +42,10 @@ EffectChain::EffectChain(QString name)
 {
     publishSnapshot();
     const auto stored = [this](auto&&...) { publishSnapshot(); };
-    fieldSubscriptions_ += effects.didChange.connect(stored);
+    fieldSubscriptions_ += effects.didChange.connect([this](auto&&...) {
+        trimObservations();
+        publishSnapshot();
+    });
     fieldSubscriptions_ += isEnabled.didChange.connect(stored);
     fieldSubscriptions_ += opacity.didChange.connect(stored);
 }
@@ -67,7 +70,6 @@ void EffectChain::removeEffect(qsizetype index)
     EffectList list = effects;
     list.erase(list.begin() + index);
     effects = std::move(list);
-    trimObservations();
     bump();
 }
 
@@ -76,7 +78,6 @@ void EffectChain::removeAllEffects()
     if (effects->empty())
         return;
     effects = EffectList {};
-    trimObservations();
     bump();
 }
 

@@ -48,7 +48,8 @@ public:
     const QUuid& id() const { return id_; }
 
     // Direct writes announce the change and reach the next snapshot but do not advance the revision;
-    // effects placed by writing `effects` are not observed. Use the operations below for edits.
+    // effects placed by writing `effects` are not observed. Use the operations below for edits. An
+    // effect that leaves the list, however it leaves, is no longer observed.
     platform::Published<QString> name;
     platform::Published<EffectList> effects;
     platform::Published<bool> isEnabled;
