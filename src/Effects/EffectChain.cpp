@@ -2,6 +2,7 @@
 
 #include "Effects/EffectRegistry.h"
 #include "Effects/FloatJson.h"
+#include "Effects/MainThreadDeleter.h"
 #include "Platform/Json/JsonCodec.h"
 #include "Platform/Json/JsonText.h"
 
@@ -48,6 +49,11 @@ EffectChain::EffectChain(QString name)
     });
     fieldSubscriptions_ += isEnabled.didChange.connect(stored);
     fieldSubscriptions_ += opacity.didChange.connect(stored);
+}
+
+std::shared_ptr<EffectChain> EffectChain::make(QString name)
+{
+    return std::shared_ptr<EffectChain>(new EffectChain(std::move(name)), MainThreadDeleter {});
 }
 
 EffectChain::~EffectChain() = default;
@@ -122,7 +128,7 @@ platform::SharedTexture EffectChain::apply(const platform::SharedTexture& input,
 
 std::shared_ptr<EffectChain> EffectChain::duplicate() const
 {
-    auto copy = std::make_shared<EffectChain>(name.get() + " Copy");
+    auto copy = EffectChain::make(name.get() + " Copy");
     copy->isEnabled = isEnabled.get();
     copy->opacity = opacity.get();
     for (const SharedBaseVideoEffect& effect : effects.get()) {
@@ -170,7 +176,7 @@ std::expected<std::shared_ptr<EffectChain>, platform::JsonDecodeError> EffectCha
     if (!effectTypes)
         return std::unexpected(effectTypes.error());
 
-    auto chain = std::make_shared<EffectChain>(std::move(*chainName));
+    auto chain = EffectChain::make(std::move(*chainName));
     chain->isEnabled = *enabled;
     chain->opacity = *chainOpacity;
     for (const QString& effectType : *effectTypes) {

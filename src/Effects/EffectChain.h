@@ -42,7 +42,8 @@ class EffectChain : public platform::ObservableObject {
 public:
     using EffectList = std::vector<SharedBaseVideoEffect>;
 
-    explicit EffectChain(QString name);
+    // Chains are only made here, so that the last reference, wherever it goes, deletes on the main thread.
+    static std::shared_ptr<EffectChain> make(QString name);
     ~EffectChain() override;
 
     const QUuid& id() const { return id_; }
@@ -99,6 +100,8 @@ public:
         QByteArrayView data);
 
 private:
+    explicit EffectChain(QString name);
+
     struct Observation {
         const BaseVideoEffect* effect;
         platform::Subscription willChange;

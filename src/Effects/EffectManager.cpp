@@ -57,7 +57,7 @@ SharedEffectChain EffectManager::getEffectChain(const QString& sourceID) const
 
 SharedEffectChain EffectManager::createEffectChain(const QString& sourceID, const QString& name)
 {
-    auto chain = std::make_shared<EffectChain>(name);
+    auto chain = EffectChain::make(name);
     std::lock_guard lock(effectChainsLock_);
     effectChains_[sourceID] = chain;
     return chain;
@@ -206,10 +206,17 @@ void EffectManager::applyPreset(const EffectChain& preset, const QString& source
 platform::SharedTexture EffectManager::encodeEffects(
     const platform::SharedTexture& input, const QString& sourceID, platform::CommandBuffer& commandBuffer)
 {
-    SharedEffectChain chain = getEffectChain(sourceID);
-    if (!chain)
+    // Only the snapshot leaves the lock: a render thread never holds the chain itself, so it can never
+    // be the one that lets go of it last.
+    SharedEffectChainSnapshot snapshot;
+    {
+        std::lock_guard lock(effectChainsLock_);
+        if (const auto found = effectChains_.find(sourceID); found != effectChains_.end())
+            snapshot = found->second->snapshot();
+    }
+    if (!snapshot)
         return input;
-    platform::SharedTexture result = chain->apply(input, commandBuffer, *device_, &texturePool_);
+    platform::SharedTexture result = snapshot->apply(input, commandBuffer, *device_, &texturePool_);
     return result ? result : input;
 }
 
@@ -344,8 +351,8 @@ void EffectManager::generateTestPattern(
 
 void EffectManager::setupPreviewProgramChains()
 {
-    auto preview = std::make_shared<EffectChain>(QStringLiteral("Preview Effects"));
-    auto program = std::make_shared<EffectChain>(QStringLiteral("Program Effects"));
+    auto preview = EffectChain::make(QStringLiteral("Preview Effects"));
+    auto program = EffectChain::make(QStringLiteral("Program Effects"));
     {
         std::lock_guard lock(effectChainsLock_);
         effectChains_[previewSourceID] = std::move(preview);
@@ -374,7 +381,7 @@ void EffectManager::loadPresetChains()
         {"Glitch Art", {{"Digital Glitch", {}}, {"Chromatic Aberration", {}}}},
     };
     for (const PresetChain& preset : presets) {
-        auto chain = std::make_shared<EffectChain>(QString::fromUtf8(preset.name));
+        auto chain = EffectChain::make(QString::fromUtf8(preset.name));
         for (const Step& step : preset.steps) {
             SharedBaseVideoEffect effect
                 = EffectRegistry::shared().createEffect(QString::fromUtf8(step.effectType));

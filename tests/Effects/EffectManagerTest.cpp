@@ -12,7 +12,7 @@
 
 using namespace tessaroy;
 using namespace tessaroy::effects;
-using test::Bgra;
+using sample::Bgra;
 
 namespace {
 
@@ -20,12 +20,12 @@ class EffectManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::registerTestEffects();
+        sample::registerTestEffects();
         // The kinds the preset chains name, standing in for the built-in effects.
         for (const char* name :
             {"Vintage Film", "Color Adjustment", "Black & White", "Chromatic Aberration", "Digital Glitch"}) {
-            EffectRegistry::shared().add(name, typeid(test::FillTestEffect), [name] {
-                auto effect = std::make_shared<test::FillTestEffect>();
+            EffectRegistry::shared().add(name, typeid(sample::FillTestEffect), [name] {
+                auto effect = makeEffect<sample::FillTestEffect>();
                 effect->name = name;
                 return effect;
             });
@@ -42,7 +42,7 @@ protected:
     }
 
     std::unique_ptr<EffectManager> manager;
-    platform::SharedTexture input = test::makeSolidTexture(8, 2, {100, 100, 100, 255});
+    platform::SharedTexture input = sample::makeSolidTexture(8, 2, {100, 100, 100, 255});
 };
 
 } // namespace
@@ -69,16 +69,16 @@ TEST_F(EffectManagerTest, AddsByDisplayNameToBusesAndSourceKeys)
     EXPECT_TRUE(manager->getPreviewEffectChain()->effects->empty());
     EXPECT_TRUE(capture.entries().empty());
 
-    manager->addEffectToPreview(test::FillTestEffect::displayName);
+    manager->addEffectToPreview(sample::FillTestEffect::displayName);
     EXPECT_EQ(manager->getPreviewEffectChain()->effects->size(), 1u);
     EXPECT_TRUE(capture.contains(u"✨ Added Test Fill effect to source preview_output"));
     EXPECT_TRUE(capture.contains(u"✨ Added Test Fill effect to Preview output"));
 
-    manager->addEffectToChain(test::FillTestEffect::displayName, "CAMERA-1");
+    manager->addEffectToChain(sample::FillTestEffect::displayName, "CAMERA-1");
     const SharedEffectChain camera = manager->getEffectChain("CAMERA-1");
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->name.get(), "Effects");
-    manager->addEffectToChain(std::make_shared<test::FillTestEffect>(), "CAMERA-1");
+    manager->addEffectToChain(makeEffect<sample::FillTestEffect>(), "CAMERA-1");
     EXPECT_EQ(manager->getEffectChain("CAMERA-1"), camera);
     EXPECT_EQ(camera->effects->size(), 2u);
     EXPECT_FALSE(manager->getEffectChain("camera-1"));
@@ -86,7 +86,7 @@ TEST_F(EffectManagerTest, AddsByDisplayNameToBusesAndSourceKeys)
 
 TEST_F(EffectManagerTest, TakeCopiesThePreviewChainOverTheProgramChain)
 {
-    manager->addEffectToPreview(test::FillTestEffect::displayName);
+    manager->addEffectToPreview(sample::FillTestEffect::displayName);
     manager->getPreviewEffectChain()->effects->front()->setParameterValue("level", 33);
     const SharedEffectChain oldProgram = manager->getProgramEffectChain();
 
@@ -108,7 +108,7 @@ TEST_F(EffectManagerTest, TakeCopiesThePreviewChainOverTheProgramChain)
 
 TEST_F(EffectManagerTest, CloningFromAKeyWithoutAChainEmptiesOnlyWithOverwrite)
 {
-    manager->addEffectToProgram(test::FillTestEffect::displayName);
+    manager->addEffectToProgram(sample::FillTestEffect::displayName);
     const SharedEffectChain program = manager->getProgramEffectChain();
     const std::uint64_t revision = program->revision();
 
@@ -137,7 +137,7 @@ TEST_F(EffectManagerTest, PresetsSelectionAndRemoval)
     manager->removeEffectChain(EffectManager::previewSourceID);
     EXPECT_FALSE(manager->selectedChain.get());
     EXPECT_FALSE(manager->getPreviewEffectChain());
-    manager->addEffectToPreview(test::FillTestEffect::displayName);
+    manager->addEffectToPreview(sample::FillTestEffect::displayName);
     EXPECT_EQ(manager->getPreviewEffectChain()->name.get(), "Effects");
 
     const SharedEffectChain duplicate = manager->duplicateChain(*cinematic);
@@ -152,9 +152,9 @@ TEST_F(EffectManagerTest, RunsAKeysChainAndHandsBackTheInputWithoutOne)
     EXPECT_EQ(manager->encodeEffects(input, "NO-CHAIN", *buffer), input);
     EXPECT_EQ(manager->applyPreviewEffects(input, *buffer), input);
 
-    manager->addEffectToProgram(test::FillTestEffect::displayName);
+    manager->addEffectToProgram(sample::FillTestEffect::displayName);
     auto blocking = manager->applyProgramEffects(input);
-    EXPECT_EQ(test::pixelAt(*blocking, 7, 1), (Bgra {200, 200, 200, 255}));
+    EXPECT_EQ(sample::pixelAt(*blocking, 7, 1), (Bgra {200, 200, 200, 255}));
 
     std::mutex mutex;
     std::condition_variable done;
@@ -166,7 +166,7 @@ TEST_F(EffectManagerTest, RunsAKeysChainAndHandsBackTheInputWithoutOne)
     });
     std::unique_lock lock(mutex);
     done.wait(lock, [&] { return delivered != nullptr; });
-    EXPECT_EQ(test::pixelAt(*delivered, 0, 0), (Bgra {200, 200, 200, 255}));
+    EXPECT_EQ(sample::pixelAt(*delivered, 0, 0), (Bgra {200, 200, 200, 255}));
 }
 
 TEST_F(EffectManagerTest, PreviewTexturesStartFromColourBarsNotUndefinedMemory)
@@ -176,11 +176,11 @@ TEST_F(EffectManagerTest, PreviewTexturesStartFromColourBarsNotUndefinedMemory)
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->width(), 70);
     EXPECT_EQ(preview->height(), 10);
-    EXPECT_EQ(test::pixelAt(*preview, 0, 0), (Bgra {255, 255, 255, 255}));
-    EXPECT_EQ(test::pixelAt(*preview, 69, 9), (Bgra {255, 0, 0, 255}));
+    EXPECT_EQ(sample::pixelAt(*preview, 0, 0), (Bgra {255, 255, 255, 255}));
+    EXPECT_EQ(sample::pixelAt(*preview, 69, 9), (Bgra {255, 0, 0, 255}));
 
-    const test::FillTestEffect fill;
-    EXPECT_EQ(test::pixelAt(*manager->generatePreviewTexture(fill, QSizeF(4, 4)), 3, 3),
+    const sample::FillTestEffect fill;
+    EXPECT_EQ(sample::pixelAt(*manager->generatePreviewTexture(fill, QSizeF(4, 4)), 3, 3),
         (Bgra {200, 200, 200, 255}));
 
     const double infinity = std::numeric_limits<double>::infinity();
