@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace tessaroy::effects {
@@ -40,6 +41,7 @@ EffectChain::EffectChain(QString name)
     , opacity(this, 1.0f)
     , id_(QUuid::createUuid())
     , serial_(nextChainSerial())
+    , snapshot_(nullptr)
 {
     publishSnapshot();
     const auto stored = [this](auto&&...) { publishSnapshot(); };

@@ -12,6 +12,7 @@
 
 #include "Effects/BaseVideoEffect.h"
 #include "Effects/EffectChainSnapshot.h"
+#include "Effects/SnapshotSlot.h"
 #include "Platform/Gfx/CommandBuffer.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/EffectTexturePool.h"
@@ -30,7 +31,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -120,7 +120,7 @@ private:
     const std::int64_t serial_;
     std::uint64_t revision_ = 0;
     std::vector<Observation> observations_;
-    std::atomic<SharedEffectChainSnapshot> snapshot_;
+    SnapshotSlot<EffectChainSnapshot> snapshot_;
     platform::SubscriptionBag fieldSubscriptions_;
 };
 
