@@ -1,0 +1,36 @@
+#include "Platform/Runtime/MainThread.h"
+
+#include "Platform/Runtime/GuardedWork.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+
+namespace tessaroy::platform {
+
+void MainThread::post(std::function<void()> work)
+{
+    auto* application = QCoreApplication::instance();
+    if (!application) {
+        qWarning("MainThread: no application object; work dropped");
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application, [work = std::move(work)] { runGuarded("MainThread", work); }, Qt::QueuedConnection);
+}
+
+void MainThread::post(QObject* context, std::function<void()> work)
+{
+    post([guard = QPointer<QObject>(context), work = std::move(work)] {
+        if (guard)
+            work();
+    });
+}
+
+bool MainThread::isCurrent()
+{
+    const auto* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+} // namespace tessaroy::platform

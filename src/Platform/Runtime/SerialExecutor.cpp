@@ -1,0 +1,49 @@
+#include "Platform/Runtime/SerialExecutor.h"
+
+#include "Platform/Runtime/GuardedWork.h"
+
+namespace tessaroy::platform {
+
+SerialExecutor::SerialExecutor(QString name)
+    : name_(std::move(name))
+    , logName_(name_.toUtf8())
+    , context_(std::make_unique<QObject>())
+{
+    thread_.setObjectName(name_);
+    context_->moveToThread(&thread_);
+    thread_.start();
+}
+
+SerialExecutor::~SerialExecutor()
+{
+    Q_ASSERT(!isCurrent());
+    {
+        std::lock_guard lock(postMutex_);
+        accepting_ = false;
+        // Queued behind every accepted job, so those run before the loop ends.
+        QMetaObject::invokeMethod(
+            context_.get(), [this] { thread_.quit(); }, Qt::QueuedConnection);
+    }
+    thread_.wait();
+    // The thread has ended, so its object may go from here.
+    context_.reset();
+}
+
+void SerialExecutor::post(std::function<void()> work)
+{
+    std::lock_guard lock(postMutex_);
+    if (!accepting_) {
+        qWarning("%s: work posted during shutdown dropped", qPrintable(name_));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        context_.get(), [work = std::move(work), this] { runGuarded(logName_.constData(), work); },
+        Qt::QueuedConnection);
+}
+
+bool SerialExecutor::isCurrent() const
+{
+    return QThread::currentThread() == &thread_;
+}
+
+} // namespace tessaroy::platform

@@ -1,0 +1,50 @@
+#include "Platform/Runtime/MainThread.h"
+
+#include "Support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <thread>
+#include <vector>
+
+using tessaroy::platform::MainThread;
+using tessaroy::test::spinUntil;
+
+TEST(MainThread, PostIsAlwaysDeferredAndKeepsOrder)
+{
+    EXPECT_TRUE(MainThread::isCurrent());
+    std::vector<int> order;
+    MainThread::post([&] { order.push_back(1); });
+    MainThread::post([&] { order.push_back(2); });
+    EXPECT_TRUE(order.empty());
+    ASSERT_TRUE(spinUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<int> {1, 2}));
+}
+
+TEST(MainThread, WorkPostedFromAnotherThreadRunsOnTheMainThread)
+{
+    std::atomic<bool> ranOnMain = false;
+    std::atomic<bool> isCurrentOnWorker = true;
+    std::thread worker([&] {
+        isCurrentOnWorker = MainThread::isCurrent();
+        MainThread::post([&] { ranOnMain = MainThread::isCurrent(); });
+    });
+    worker.join();
+    EXPECT_FALSE(isCurrentOnWorker);
+    EXPECT_TRUE(spinUntil([&] { return ranOnMain.load(); }));
+}
+
+TEST(MainThread, WorkForADestroyedContextIsDropped)
+{
+    auto context = std::make_unique<QObject>();
+    QObject survivor;
+    bool droppedRan = false;
+    bool survivorRan = false;
+    MainThread::post(context.get(), [&] { droppedRan = true; });
+    MainThread::post(&survivor, [&] { survivorRan = true; });
+    context.reset();
+    ASSERT_TRUE(spinUntil([&] { return survivorRan; }));
+    EXPECT_FALSE(droppedRan);
+}
