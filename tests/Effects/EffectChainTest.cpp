@@ -330,3 +330,17 @@ TEST_F(EffectChainTest, AnEffectLastHeldByARenderThreadIsDeletedOnTheMainThread)
     ASSERT_TRUE(tessaroy::test::spinUntil([&] { return deleted.load(); }));
     EXPECT_TRUE(deletedOnMainThread);
 }
+
+TEST_F(EffectChainTest, TheBlendOverATranslucentInputKeepsTheRightAlpha)
+{
+    // Premultiplied grey 50 at half alpha under an opaque grey 200, mixed half and half.
+    const auto translucent = sample::makeSolidTexture(5, 3, {50, 50, 50, 128});
+    const auto opaque = sample::makeSolidTexture(5, 3, {200, 200, 200, 255});
+    auto buffer = queue->makeCommandBuffer();
+    auto mixed = EffectChainSnapshot::blend(opaque, translucent, 0.5f, *buffer, *device);
+    ASSERT_TRUE(buffer->commit());
+    buffer->waitUntilCompleted();
+    const Bgra pixel = sample::pixelAt(*mixed, 4, 2);
+    EXPECT_NEAR(pixel[0], 125, 2);
+    EXPECT_NEAR(pixel[3], 192, 2);
+}
