@@ -1,5 +1,6 @@
 #include "Effects/EffectChainSnapshot.h"
 
+#include "Effects/VideoEffectRenderSupport.h"
 #include "Platform/Gfx/WorkerPool.h"
 
 #include <libyuv/planar_functions.h>
@@ -15,13 +16,6 @@ namespace {
 // The thresholds as single-precision values, as the chain stores its opacity.
 constexpr float transparentOpacity = 0.001f;
 constexpr float opaqueOpacity = 0.999f;
-
-bool isFourByteColor(platform::PixelFormat format)
-{
-    return format == platform::PixelFormat::bgra8Unorm || format == platform::PixelFormat::rgba8Unorm
-        || format == platform::PixelFormat::bgra8Unorm_srgb
-        || format == platform::PixelFormat::rgba8Unorm_srgb;
-}
 
 // Premultiplied source-over of the top row with all its channels scaled by the opacity:
 // out = P*o + B*(1 - Pa*o). libyuv's blend writes an opaque alpha, which is exact over an opaque base
@@ -77,7 +71,8 @@ platform::SharedTexture EffectChainSnapshot::blend(const platform::SharedTexture
     const platform::Device& device, platform::EffectTexturePool* pool)
 {
     if (processed->width() != base->width() || processed->height() != base->height()
-        || processed->pixelFormat() != base->pixelFormat() || !isFourByteColor(base->pixelFormat()))
+        || processed->pixelFormat() != base->pixelFormat()
+        || !VideoEffectRenderSupport::isColorFormat(base->pixelFormat()))
         return processed;
     platform::SharedTexture pooled
         = pool ? pool->acquire(base->width(), base->height(), base->pixelFormat()) : nullptr;
