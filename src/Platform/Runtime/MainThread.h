@@ -21,10 +21,12 @@ public:
     // Runs `work` on the main thread and resumes the awaiting coroutine on its own thread, as
     // SerialExecutor::run does; for actors whose state lives elsewhere but must touch main-thread objects.
     template<class F>
-    static QCoro::Task<typename PostedRun<F>::Result> run(F work)
+    static QCoro::Task<typename PostedRun<std::decay_t<F>>::Result> run(F&& work)
     {
-        co_return co_await PostedRun<F>(
-            [](std::function<void()> job) { post(std::move(job)); }, std::move(work));
+        static_assert(SafelyAwaitableWork<F>, "name a lambda that captures owning values before awaiting it");
+        PostedRun<std::decay_t<F>> posted(
+            [](std::function<void()> job) { post(std::move(job)); }, std::forward<F>(work));
+        co_return co_await posted;
     }
     static bool isCurrent();
 };

@@ -37,10 +37,12 @@ public:
     // coroutine on its own thread; the engine owning the executor must not let it out of its library,
     // so work that can fail should return std::expected instead.
     template<class F>
-    QCoro::Task<typename PostedRun<F>::Result> run(F work)
+    QCoro::Task<typename PostedRun<std::decay_t<F>>::Result> run(F&& work)
     {
-        co_return co_await PostedRun<F>(
-            [this](std::function<void()> job) { post(std::move(job)); }, std::move(work));
+        static_assert(SafelyAwaitableWork<F>, "name a lambda that captures owning values before awaiting it");
+        PostedRun<std::decay_t<F>> posted(
+            [this](std::function<void()> job) { post(std::move(job)); }, std::forward<F>(work));
+        co_return co_await posted;
     }
 
     // A QObject living on the executor thread, for connections and QObject-based work there.

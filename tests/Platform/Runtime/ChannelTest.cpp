@@ -124,3 +124,33 @@ TEST(Channel, ValuesSentFromAnotherThreadReachAReceiverOnAnExecutor)
         ASSERT_EQ(received.values[i], i);
     EXPECT_TRUE(received.allOnExpectedThread);
 }
+
+namespace {
+
+QCoro::Task<> receiveInto(std::shared_ptr<tessaroy::platform::Channel<std::shared_ptr<int>>> channel,
+    std::shared_ptr<int>* out, bool* done)
+{
+    if (auto value = co_await channel->receive())
+        *out = std::move(*value);
+    *done = true;
+}
+
+} // namespace
+
+// A value handed through a pending receive is destroyed exactly once.
+TEST(Channel, ReceivedValuesAreReleasedExactlyOnce)
+{
+    using tessaroy::platform::Channel;
+    using tessaroy::platform::ChannelPolicy;
+    auto channel = std::make_shared<Channel<std::shared_ptr<int>>>(ChannelPolicy::fifo);
+    auto value = std::make_shared<int>(3);
+    std::shared_ptr<int> received;
+    bool done = false;
+    {
+        auto task = receiveInto(channel, &received, &done);
+        channel->send(value);
+        ASSERT_TRUE(tessaroy::test::spinUntil([&] { return done; }));
+    }
+    received.reset();
+    EXPECT_EQ(value.use_count(), 1);
+}

@@ -118,3 +118,34 @@ TEST(SerialExecutor, RunsPostedWorkInOrderAndDrainsItOnDestruction)
         EXPECT_EQ(order[i], i);
     EXPECT_TRUE(contextOnExecutor);
 }
+
+namespace {
+
+QCoro::Task<> runCapturingShared(SerialExecutor* executor, std::shared_ptr<int> shared, int* out)
+{
+    auto work = [shared] { return *shared; };
+    *out = co_await executor->run(work);
+}
+
+QCoro::Task<> runOnMainCapturingShared(std::shared_ptr<int> shared, int* out)
+{
+    auto work = [shared] { return *shared; };
+    *out = co_await MainThread::run(work);
+}
+
+} // namespace
+
+// Named work is copied into the run and every copy released once: no reference leaks or is lost.
+TEST(SerialExecutor, WorkCapturesAreReleasedExactlyOnce)
+{
+    SerialExecutor executor(QStringLiteral("test.captures"));
+    auto shared = std::make_shared<int>(7);
+    int fromExecutor = 0;
+    int fromMain = 0;
+    {
+        auto a = runCapturingShared(&executor, shared, &fromExecutor);
+        auto b = runOnMainCapturingShared(shared, &fromMain);
+        ASSERT_TRUE(spinUntil([&] { return fromExecutor == 7 && fromMain == 7; }));
+    }
+    EXPECT_EQ(shared.use_count(), 1);
+}

@@ -1,0 +1,89 @@
+// The application's audio: per-source streams of sample buffers in, one processed 48 kHz stereo
+// block of 1024 frames with its levels out, and the microphone fed into the source "microphone".
+// Made once by the production manager and owned by it. An actor: its state lives on its own
+// executor, every operation may be awaited from any thread with an event loop, and each source's
+// processing loop runs there too. The result streams may be read on any such thread.
+#pragma once
+
+#include "Audio/AudioEngineStats.h"
+#include "Audio/AudioMixConfiguration.h"
+#include "Audio/AudioProcessingResult.h"
+#include "Audio/AudioSampleBuffer.h"
+#include "Audio/input/AudioInput.h"
+#include "Platform/Runtime/CancellationToken.h"
+#include "Platform/Runtime/Channel.h"
+#include "Platform/Time/HostClock.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tessaroy::platform {
+class SerialExecutor;
+}
+
+namespace tessaroy::audio {
+
+class AudioEngine {
+public:
+    using ResultStream = std::shared_ptr<platform::Channel<AudioProcessingResult>>;
+    // Makes the input behind each microphone start; called on the engine's executor.
+    using InputFactory = std::function<std::unique_ptr<AudioInput>()>;
+
+    static constexpr double targetSampleRate = 48000.0;
+    static constexpr int targetChannelCount = 2;
+    static constexpr double bufferDuration = 1024.0 / 48000.0; // seconds per block
+    static inline const QString microphoneSourceID = QStringLiteral("microphone");
+
+    // The default microphone: the system's default audio input through Qt Multimedia.
+    static InputFactory systemMicrophone(const platform::HostClock& clock);
+
+    // `clock` stamps the blocks and times their processing; it must outlive the engine.
+    explicit AudioEngine(InputFactory microphoneFactory, const platform::HostClock& clock);
+    AudioEngine();
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // Opens the source, closing a previous incarnation first (its stream ends). Without settings the
+    // source gets the neutral ones. The stream carries one result per 1024 frames submitted and ends
+    // when the source is closed or reopened.
+    QCoro::Task<ResultStream> createAudioStream(QString sourceID,
+        std::optional<AudioMixConfiguration::AudioSourceConfig> configuration = std::nullopt);
+    // Closes the source and forgets its settings; buffers already queued are dropped.
+    QCoro::Task<void> stopAudioStream(QString sourceID);
+    // cancelled when `token` is cancelled; a buffer for a source that is not open is dropped.
+    QCoro::Task<std::expected<void, AudioProcessingError>> submitAudioBuffer(
+        AudioSampleBuffer buffer, QString sourceID, platform::CancellationToken token = {});
+    // Interleaved 32-bit float samples; formatConversionFailed for no channel or an unusable rate.
+    QCoro::Task<std::expected<void, AudioProcessingError>> submitPCMData(QByteArray data, double sampleRate,
+        int channelCount, QString sourceID, platform::MediaTime timestamp,
+        platform::CancellationToken token = {});
+    // Replaces every setting at once; the next block of each source uses the new ones.
+    QCoro::Task<void> updateMixConfiguration(AudioMixConfiguration configuration);
+    // The stream of a started microphone. (A record rather than the bare pointer: GCC 12 cannot
+    // await a task of std::expected over a pointer comparable with nullptr.)
+    struct MicrophoneCapture {
+        ResultStream results;
+    };
+    // Restarts the microphone and returns the stream of "microphone". When the device does not start,
+    // its error is returned and "microphone" is closed.
+    QCoro::Task<std::expected<MicrophoneCapture, AudioProcessingError>> startMicrophoneCapture();
+    QCoro::Task<void> stopMicrophoneCapture();
+    QCoro::Task<AudioEngineStats> getStats();
+    QCoro::Task<void> resetStats();
+
+    struct State;
+
+private:
+    std::unique_ptr<platform::SerialExecutor> executor_;
+    std::shared_ptr<State> state_;
+};
+
+} // namespace tessaroy::audio

@@ -1,0 +1,258 @@
+#include "Audio/AudioEngine.h"
+#include "Audio/input/fake/FakeAudioInput.h"
+#include "AudioTestSignals.h"
+#include "Platform/Runtime/CancellationSource.h"
+#include "Platform/Time/ManualClock.h"
+#include "StreamWaiting.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace tessaroy::audio;
+using tessaroy::platform::ManualClock;
+using tessaroy::platform::MediaTime;
+using Config = AudioMixConfiguration::AudioSourceConfig;
+
+namespace {
+
+constexpr float minus3dB = 0.70710677f;
+
+std::optional<AudioProcessingResult> nextResult(const AudioEngine::ResultStream& stream)
+{
+    return test::nextValue(stream);
+}
+
+using test::endsWithoutMore;
+
+std::vector<float> outputSamples(const AudioProcessingResult& result)
+{
+    return result.outputBuffer ? result.outputBuffer->interleavedFloats() : std::vector<float> {};
+}
+
+class AudioEngineTest : public ::testing::Test {
+protected:
+    AudioEngineTest()
+        : clock(5'000'000'000)
+        , engine(
+              [this]() -> std::unique_ptr<AudioInput> {
+                  auto input = std::make_unique<FakeAudioInput>();
+                  if (nextStartError)
+                      input->failNextStart(*std::exchange(nextStartError, std::nullopt));
+                  microphone = input.get();
+                  return input;
+              },
+              clock)
+    {
+    }
+
+    AudioEngine::ResultStream open(const QString& id, std::optional<Config> config = std::nullopt)
+    {
+        return QCoro::waitFor(engine.createAudioStream(id, config));
+    }
+    void submit(const AudioSampleBuffer& buffer, const QString& id)
+    {
+        ASSERT_TRUE(QCoro::waitFor(engine.submitAudioBuffer(buffer, id)));
+    }
+
+    ManualClock clock;
+    std::optional<AudioProcessingError> nextStartError;
+    FakeAudioInput* microphone = nullptr;
+    AudioEngine engine;
+};
+
+} // namespace
+
+TEST_F(AudioEngineTest, MixesASourceOpenedWithoutSettingsAtUnityAndCentre)
+{
+    auto stream = open("program");
+    submit(test::floatBuffer(1024, 2, 48000.0, [](int, int channel) { return channel ? -0.5f : 0.5f; }),
+        "program");
+    auto result = nextResult(stream);
+    ASSERT_TRUE(result);
+    ASSERT_FALSE(result->error);
+    ASSERT_TRUE(result->outputBuffer);
+    const AudioSampleBuffer& block = *result->outputBuffer;
+    EXPECT_EQ(
+        block.formatDescription(), (AudioStreamDescription {AudioSampleFormat::float32, true, 2, 48000.0}));
+    EXPECT_EQ(block.frameCount(), 1024);
+    EXPECT_EQ(block.presentationTime(), MediaTime(5'000'000'000, 1'000'000'000));
+    const auto samples = block.interleavedFloats();
+    EXPECT_NEAR(samples[0], 0.5f * minus3dB, 1e-6f);
+    EXPECT_NEAR(samples[1], -0.5f * minus3dB, 1e-6f);
+    EXPECT_NEAR(result->peakLevel, 0.5f * minus3dB, 1e-6f);
+    EXPECT_NEAR(result->rmsLevel, 0.5f * minus3dB, 1e-6f);
+}
+
+TEST_F(AudioEngineTest, ReblocksShortAndLongBuffersKeepingEveryFrame)
+{
+    auto stream = open("program", Config {1.0f, -1.0f, false, false});
+    int nextFrame = 0;
+    auto submitFrames = [&](int frames, int channels, double rate) {
+        const int first = nextFrame;
+        submit(test::floatBuffer(
+                   frames, channels, rate, [&](int frame, int) { return float(first + frame) / 8192.0f; }),
+            "program");
+        nextFrame += frames;
+    };
+    submitFrames(512, 2, 48000.0);
+    submitFrames(4800, 1, 48000.0); // mono, long
+    submitFrames(832, 2, 48000.0);
+    int checkedFrame = 0;
+    for (int block = 0; block < 6; ++block) {
+        auto result = nextResult(stream);
+        ASSERT_TRUE(result) << "block " << block;
+        const auto samples = outputSamples(*result);
+        ASSERT_EQ(samples.size(), 2048u);
+        for (std::size_t i = 0; i < samples.size(); i += 2, ++checkedFrame) {
+            ASSERT_NEAR(samples[i], std::min(float(checkedFrame) / 8192.0f, 0.95f), 1e-6f)
+                << "frame " << checkedFrame;
+            ASSERT_EQ(samples[i + 1], 0.0f);
+        }
+    }
+    EXPECT_EQ(checkedFrame, 6144);
+    EXPECT_FALSE(stream->tryReceive());
+}
+
+TEST_F(AudioEngineTest, ConvertsInt16AndRawFloatSubmissions)
+{
+    auto stream = open("program", Config {1.0f, 1.0f, false, false});
+    std::vector<std::int16_t> int16(1024 * 2, -16384);
+    submit(*AudioSampleBuffer::make({AudioSampleFormat::int16, true, 2, 48000.0},
+               QByteArray(reinterpret_cast<const char*>(int16.data()), 4096), MediaTime(0, 1)),
+        "program");
+    auto result = nextResult(stream);
+    ASSERT_TRUE(result);
+    EXPECT_NEAR(outputSamples(*result)[1], -0.5f, 1e-6f);
+
+    const std::vector<float> raw(1024, 0.25f);
+    const QByteArray bytes(reinterpret_cast<const char*>(raw.data()), 4096);
+    ASSERT_TRUE(QCoro::waitFor(engine.submitPCMData(bytes, 48000.0, 1, "program", MediaTime(0, 1))));
+    result = nextResult(stream);
+    ASSERT_TRUE(result);
+    EXPECT_NEAR(outputSamples(*result)[1], 0.25f, 1e-6f);
+
+    auto refused = QCoro::waitFor(engine.submitPCMData(bytes, 48000.0, 0, "program", MediaTime(0, 1)));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code(), AudioProcessingError::Code::formatConversionFailed);
+}
+
+TEST_F(AudioEngineTest, ReopeningEndsTheFirstStreamAndTakesTheNewSettings)
+{
+    auto first = open("program", Config {1.0f, -1.0f, true, false});
+    auto second = open("program");
+    EXPECT_TRUE(endsWithoutMore(first));
+    submit(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.5f; }), "program");
+    auto result = nextResult(second);
+    ASSERT_TRUE(result);
+    EXPECT_NEAR(result->peakLevel, 0.5f * minus3dB, 1e-6f);
+}
+
+TEST_F(AudioEngineTest, ConfigurationWithoutTheSourceSilencesItUntilReopened)
+{
+    auto stream = open("program");
+    QCoro::waitFor(engine.updateMixConfiguration(AudioMixConfiguration::defaultConfiguration()));
+    const auto loud = test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.5f; });
+    submit(loud, "program");
+    auto result = nextResult(stream);
+    ASSERT_TRUE(result && result->outputBuffer);
+    EXPECT_EQ(result->peakLevel, 0.0f);
+    EXPECT_EQ(outputSamples(*result)[0], 0.0f);
+
+    stream = open("program");
+    submit(loud, "program");
+    result = nextResult(stream);
+    ASSERT_TRUE(result);
+    EXPECT_GT(result->peakLevel, 0.3f);
+}
+
+TEST_F(AudioEngineTest, DropsBuffersForClosedSourcesAndRefusesCancelledSubmissions)
+{
+    const auto buffer = test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.5f; });
+    submit(buffer, "nobody");
+    tessaroy::platform::CancellationSource cancelled;
+    cancelled.cancel();
+    auto stream = open("program");
+    auto refused = QCoro::waitFor(engine.submitAudioBuffer(buffer, "program", cancelled.token()));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code(), AudioProcessingError::Code::cancelled);
+    QCoro::waitFor(engine.stopAudioStream("program"));
+    EXPECT_TRUE(endsWithoutMore(stream));
+}
+
+TEST_F(AudioEngineTest, StatisticsComeFromTheLoopThatEnded)
+{
+    EXPECT_EQ(QCoro::waitFor(engine.getStats()), AudioEngineStats {});
+    auto program = open("program");
+    auto other = open("other");
+    for (int i = 0; i < 3; ++i)
+        submit(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.1f; }), "program");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(nextResult(program));
+    EXPECT_EQ(QCoro::waitFor(engine.getStats()), AudioEngineStats {});
+    QCoro::waitFor(engine.stopAudioStream("program"));
+    ASSERT_TRUE(endsWithoutMore(program));
+    const AudioEngineStats stats = QCoro::waitFor(engine.getStats());
+    EXPECT_EQ(stats.buffersProcessed, 3);
+    EXPECT_EQ(stats.droppedBuffers, 0);
+    EXPECT_EQ(stats.activeSources, 1);
+
+    auto third = open("third");
+    QCoro::waitFor(engine.resetStats());
+    EXPECT_EQ(QCoro::waitFor(engine.getStats()), (AudioEngineStats {0, 0.0, 0, 0.0, 2}));
+}
+
+TEST_F(AudioEngineTest, MicrophoneBlocksArriveInCaptureOrder)
+{
+    auto started = QCoro::waitFor(engine.startMicrophoneCapture());
+    ASSERT_TRUE(started);
+    ASSERT_NE(microphone, nullptr);
+    constexpr int blockCount = 200;
+    std::thread deviceThread([input = microphone] {
+        for (int block = 0; block < blockCount; ++block) {
+            if (block == 7)
+                input->deliver(std::unexpected(
+                    AudioProcessingError(AudioProcessingError::Code::formatConversionFailed)));
+            input->deliver(
+                test::floatBuffer(1024, 2, 48000.0, [block](int, int) { return float(block) / 256.0f; }));
+        }
+    });
+    deviceThread.join();
+    for (int block = 0; block < blockCount; ++block) {
+        auto result = nextResult(started->results);
+        ASSERT_TRUE(result) << block;
+        ASSERT_NEAR(result->peakLevel, float(block) / 256.0f * minus3dB, 1e-6f) << block;
+    }
+
+    QCoro::waitFor(engine.stopMicrophoneCapture());
+    EXPECT_TRUE(endsWithoutMore(started->results));
+}
+
+TEST_F(AudioEngineTest, RestartingTheMicrophoneEndsTheEarlierStream)
+{
+    auto first = QCoro::waitFor(engine.startMicrophoneCapture());
+    ASSERT_TRUE(first);
+    auto second = QCoro::waitFor(engine.startMicrophoneCapture());
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(endsWithoutMore(first->results));
+    EXPECT_TRUE(microphone->isRunning());
+    microphone->deliver(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.5f; }));
+    EXPECT_TRUE(nextResult(second->results));
+}
+
+TEST_F(AudioEngineTest, FailedMicrophoneStartLeavesNoMicrophoneSourceOpen)
+{
+    nextStartError = AudioProcessingError(AudioProcessingError::Code::deviceUnavailable, "No input device.");
+    auto started = QCoro::waitFor(engine.startMicrophoneCapture());
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().code(), AudioProcessingError::Code::deviceUnavailable);
+    QCoro::waitFor(engine.resetStats());
+    EXPECT_EQ(QCoro::waitFor(engine.getStats()).activeSources, 0);
+
+    auto retried = QCoro::waitFor(engine.startMicrophoneCapture());
+    ASSERT_TRUE(retried);
+    microphone->deliver(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.5f; }));
+    EXPECT_TRUE(nextResult(retried->results));
+}

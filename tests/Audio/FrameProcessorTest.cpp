@@ -1,0 +1,158 @@
+#include "Audio/FrameProcessor.h"
+#include "Effects/TestEffects.h"
+#include "Platform/Runtime/CancellationSource.h"
+#include "Platform/Time/ManualClock.h"
+#include "StreamWaiting.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaroy;
+using namespace tessaroy::audio;
+using effects::test::Bgra;
+using effects::test::FillTestEffect;
+using platform::MediaTime;
+
+namespace {
+
+std::shared_ptr<effects::EffectChain> fillChain(float level)
+{
+    auto chain = std::make_shared<effects::EffectChain>("Program");
+    auto effect = std::make_shared<FillTestEffect>();
+    effect->setParameterValue("level", level);
+    chain->addEffect(effect);
+    return chain;
+}
+
+platform::SharedPixelBuffer bgraFrame()
+{
+    return *platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 16, 8);
+}
+
+// The pixels of a result once its work is done.
+Bgra firstPixel(const ProcessingResult& result)
+{
+    if (result.completion)
+        result.completion->waitUntilCompleted();
+    return effects::test::pixelAt(*result.outputTexture, 0, 0);
+}
+
+class FrameProcessorTest : public ::testing::Test {
+protected:
+    FrameProcessorTest()
+        : processor(std::move(*FrameProcessor::make(platform::Device::systemDefault(), clock)))
+    {
+    }
+
+    FrameProcessor::ResultStream open(const QString& id, effects::SharedEffectChain chain = nullptr)
+    {
+        return QCoro::waitFor(processor->createFrameStream(id, std::move(chain)));
+    }
+    void submit(const platform::SharedPixelBuffer& frame, const QString& id, std::int64_t time = 0)
+    {
+        ASSERT_TRUE(QCoro::waitFor(processor->submitFrame(frame, id, MediaTime(time, 600))));
+    }
+    ProcessingResult next(const FrameProcessor::ResultStream& stream)
+    {
+        auto result = audio::test::nextValue(stream);
+        EXPECT_TRUE(result);
+        EXPECT_TRUE(result && !result->error);
+        return result ? std::move(*result) : ProcessingResult {};
+    }
+
+    platform::ManualClock clock;
+    std::unique_ptr<FrameProcessor> processor;
+};
+
+} // namespace
+
+TEST_F(FrameProcessorTest, PassesFramesThroughInSubmissionOrderWithoutAChain)
+{
+    auto stream = open("program");
+    std::vector<platform::SharedTexture> submitted;
+    for (int i = 0; i < 30; ++i) {
+        submitted.push_back(effects::test::makeSolidTexture(4, 4, {std::uint8_t(i), 0, 0, 255}));
+        ASSERT_TRUE(QCoro::waitFor(processor->submitTexture(submitted.back(), "program", MediaTime(i, 30))));
+    }
+    for (int i = 0; i < 30; ++i) {
+        ProcessingResult result = next(stream);
+        EXPECT_EQ(result.outputTexture, submitted[std::size_t(i)]) << i;
+        EXPECT_FALSE(result.completion);
+        EXPECT_GE(result.processingTime, 0.0);
+    }
+}
+
+TEST_F(FrameProcessorTest, RunsTheChainAndFollowsItsEditsAndReplacements)
+{
+    auto chain = fillChain(100);
+    auto stream = open("program", chain);
+    const auto frame = bgraFrame();
+    submit(frame, "program");
+    EXPECT_EQ(firstPixel(next(stream)), (Bgra {100, 100, 100, 255}));
+
+    // An edit of an effect in the chain reaches the next frame.
+    chain->effects.get().front()->setParameterValue("level", 40);
+    submit(frame, "program");
+    EXPECT_EQ(firstPixel(next(stream)), (Bgra {40, 40, 40, 255}));
+
+    QCoro::waitFor(processor->updateEffectChain("program", fillChain(220)));
+    submit(frame, "program");
+    EXPECT_EQ(firstPixel(next(stream)), (Bgra {220, 220, 220, 255}));
+
+    QCoro::waitFor(processor->updateEffectChain("program", nullptr));
+    submit(frame, "program");
+    ProcessingResult passed = next(stream);
+    EXPECT_EQ(passed.outputTexture->pixelBuffer(), frame);
+    EXPECT_EQ(firstPixel(passed), (Bgra {0, 0, 0, 0}));
+}
+
+TEST_F(FrameProcessorTest, ReopeningEndsTheFirstStream)
+{
+    auto first = open("program", fillChain(10));
+    auto second = open("program");
+    EXPECT_TRUE(audio::test::endsWithoutMore(first));
+    submit(bgraFrame(), "program");
+    EXPECT_EQ(firstPixel(next(second)), (Bgra {0, 0, 0, 0}));
+}
+
+TEST_F(FrameProcessorTest, RefusesFramesItCannotTakeAndDropsThoseWithoutAStream)
+{
+    submit(bgraFrame(), "never-opened");
+    auto stream = open("program");
+    auto nv12 = QCoro::waitFor(processor->submitFrame(
+        *platform::PixelBuffer::make(platform::PixelBufferFormat::nv12VideoRange, 16, 8), "program",
+        MediaTime(0, 1)));
+    ASSERT_FALSE(nv12);
+    EXPECT_EQ(nv12.error().code(), ProcessingError::Code::textureCreationFailed);
+    platform::CancellationSource cancelled;
+    cancelled.cancel();
+    auto refused
+        = QCoro::waitFor(processor->submitFrame(bgraFrame(), "program", MediaTime(0, 1), cancelled.token()));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code(), ProcessingError::Code::cancelled);
+    QCoro::waitFor(processor->stopFrameStream("program"));
+    EXPECT_TRUE(audio::test::endsWithoutMore(stream));
+}
+
+TEST_F(FrameProcessorTest, StatisticsComeFromTheStreamThatEnded)
+{
+    EXPECT_EQ(QCoro::waitFor(processor->getStats()), ProcessingStats {});
+    auto program = open("program", fillChain(50));
+    auto preview = open("preview");
+    for (int i = 0; i < 5; ++i)
+        submit(bgraFrame(), "program", i);
+    for (int i = 0; i < 5; ++i)
+        next(program);
+    EXPECT_EQ(QCoro::waitFor(processor->getStats()), ProcessingStats {});
+    QCoro::waitFor(processor->stopFrameStream("program"));
+    ASSERT_TRUE(audio::test::endsWithoutMore(program));
+    EXPECT_EQ(QCoro::waitFor(processor->getStats()), (ProcessingStats {5, 0.0, 0, 1}));
+    QCoro::waitFor(processor->resetStats());
+    EXPECT_EQ(QCoro::waitFor(processor->getStats()), ProcessingStats {});
+}
+
+TEST_F(FrameProcessorTest, NeedsADevice)
+{
+    auto made = FrameProcessor::make(nullptr, clock);
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error().code(), ProcessingError::Code::metalDeviceUnavailable);
+}
