@@ -1,10 +1,15 @@
 #include "Effects/EffectChain.h"
 
 #include "Effects/EffectRegistry.h"
+#include "Effects/FloatJson.h"
+#include "Effects/MainThreadDeleter.h"
+#include "Platform/Json/JsonCodec.h"
+#include "Platform/Json/JsonText.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace tessaroy::effects {
@@ -36,12 +41,21 @@ EffectChain::EffectChain(QString name)
     , opacity(this, 1.0f)
     , id_(QUuid::createUuid())
     , serial_(nextChainSerial())
+    , snapshot_(nullptr)
 {
     publishSnapshot();
     const auto stored = [this](auto&&...) { publishSnapshot(); };
-    fieldSubscriptions_ += effects.didChange.connect(stored);
+    fieldSubscriptions_ += effects.didChange.connect([this](auto&&...) {
+        trimObservations();
+        publishSnapshot();
+    });
     fieldSubscriptions_ += isEnabled.didChange.connect(stored);
     fieldSubscriptions_ += opacity.didChange.connect(stored);
+}
+
+std::shared_ptr<EffectChain> EffectChain::make(QString name)
+{
+    return std::shared_ptr<EffectChain>(new EffectChain(std::move(name)), MainThreadDeleter {});
 }
 
 EffectChain::~EffectChain() = default;
@@ -64,7 +78,6 @@ void EffectChain::removeEffect(qsizetype index)
     EffectList list = effects;
     list.erase(list.begin() + index);
     effects = std::move(list);
-    trimObservations();
     bump();
 }
 
@@ -73,7 +86,6 @@ void EffectChain::removeAllEffects()
     if (effects->empty())
         return;
     effects = EffectList {};
-    trimObservations();
     bump();
 }
 
@@ -118,7 +130,7 @@ platform::SharedTexture EffectChain::apply(const platform::SharedTexture& input,
 
 std::shared_ptr<EffectChain> EffectChain::duplicate() const
 {
-    auto copy = std::make_shared<EffectChain>(name.get() + " Copy");
+    auto copy = EffectChain::make(name.get() + " Copy");
     copy->isEnabled = isEnabled.get();
     copy->opacity = opacity.get();
     for (const SharedBaseVideoEffect& effect : effects.get()) {
@@ -132,6 +144,62 @@ std::shared_ptr<EffectChain> EffectChain::duplicate() const
         copy->addEffect(std::move(twin));
     }
     return copy;
+}
+
+nlohmann::json EffectChain::toJson() const
+{
+    nlohmann::json effectTypes = nlohmann::json::array();
+    for (const SharedBaseVideoEffect& effect : effects.get())
+        effectTypes.push_back(effect->name->toStdString());
+    return nlohmann::json {
+        {"id", platform::uuidToJson(id_)},
+        {"name", name->toStdString()},
+        {"effectTypes", std::move(effectTypes)},
+        {"isEnabled", isEnabled.get()},
+        {"opacity", floatToJson(opacity)},
+    };
+}
+
+std::expected<std::shared_ptr<EffectChain>, platform::JsonDecodeError> EffectChain::fromJson(
+    const nlohmann::json& document)
+{
+    if (!document.is_object())
+        return std::unexpected(platform::wrongTypeError(document, {}, "an object"));
+    auto chainName = platform::requireField<QString>(document, "name");
+    if (!chainName)
+        return std::unexpected(chainName.error());
+    auto enabled = platform::requireField<bool>(document, "isEnabled");
+    if (!enabled)
+        return std::unexpected(enabled.error());
+    auto chainOpacity = requireFloatField(document, "opacity");
+    if (!chainOpacity)
+        return std::unexpected(chainOpacity.error());
+    auto effectTypes = platform::requireField<QList<QString>>(document, "effectTypes");
+    if (!effectTypes)
+        return std::unexpected(effectTypes.error());
+
+    auto chain = EffectChain::make(std::move(*chainName));
+    chain->isEnabled = *enabled;
+    chain->opacity = *chainOpacity;
+    for (const QString& effectType : *effectTypes) {
+        if (SharedBaseVideoEffect effect = EffectRegistry::shared().createEffect(effectType))
+            chain->addEffect(std::move(effect));
+    }
+    return chain;
+}
+
+std::expected<QByteArray, platform::JsonEncodeError> EffectChain::transferData() const
+{
+    return platform::encodeJson(toJson());
+}
+
+std::expected<std::shared_ptr<EffectChain>, platform::JsonDecodeError> EffectChain::fromTransferData(
+    QByteArrayView data)
+{
+    auto document = platform::decodeJson(data);
+    if (!document)
+        return std::unexpected(document.error());
+    return fromJson(*document);
 }
 
 void EffectChain::markChanged()

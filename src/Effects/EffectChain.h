@@ -12,19 +12,25 @@
 
 #include "Effects/BaseVideoEffect.h"
 #include "Effects/EffectChainSnapshot.h"
+#include "Effects/SnapshotSlot.h"
 #include "Platform/Gfx/CommandBuffer.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/EffectTexturePool.h"
 #include "Platform/Gfx/Texture.h"
+#include "Platform/Json/JsonDecodeError.h"
+#include "Platform/Json/JsonEncodeError.h"
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
 #include "Platform/Observe/Subscription.h"
 #include "Platform/Observe/SubscriptionBag.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QUuid>
 
-#include <atomic>
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,13 +42,15 @@ class EffectChain : public platform::ObservableObject {
 public:
     using EffectList = std::vector<SharedBaseVideoEffect>;
 
-    explicit EffectChain(QString name);
+    // Chains are only made here, so that the last reference, wherever it goes, deletes on the main thread.
+    static std::shared_ptr<EffectChain> make(QString name);
     ~EffectChain() override;
 
     const QUuid& id() const { return id_; }
 
     // Direct writes announce the change and reach the next snapshot but do not advance the revision;
-    // effects placed by writing `effects` are not observed. Use the operations below for edits.
+    // effects placed by writing `effects` are not observed. Use the operations below for edits. An
+    // effect that leaves the list, however it leaves, is no longer observed.
     platform::Published<QString> name;
     platform::Published<EffectList> effects;
     platform::Published<bool> isEnabled;
@@ -76,7 +84,24 @@ public:
     // are left out.
     std::shared_ptr<EffectChain> duplicate() const;
 
+    // The JSON form: "id", "name", "isEnabled", "opacity" and "effectTypes" (the effects' names in
+    // order). Parameter values are not part of it.
+    nlohmann::json toJson() const;
+    // A new chain (fresh id) with the document's name, flag and unclamped opacity and a new effect at its
+    // defaults for each effect type the registry knows; unknown types are left out, "id" is not read.
+    static std::expected<std::shared_ptr<EffectChain>, platform::JsonDecodeError> fromJson(
+        const nlohmann::json& document);
+
+    // The transfer form for the clipboard and drag and drop: the JSON document as compact UTF-8, under
+    // the generic data type. Refused for an opacity that is not a finite number.
+    static constexpr const char* transferMimeType = "application/octet-stream";
+    std::expected<QByteArray, platform::JsonEncodeError> transferData() const;
+    static std::expected<std::shared_ptr<EffectChain>, platform::JsonDecodeError> fromTransferData(
+        QByteArrayView data);
+
 private:
+    explicit EffectChain(QString name);
+
     struct Observation {
         const BaseVideoEffect* effect;
         platform::Subscription willChange;
@@ -95,7 +120,7 @@ private:
     const std::int64_t serial_;
     std::uint64_t revision_ = 0;
     std::vector<Observation> observations_;
-    std::atomic<SharedEffectChainSnapshot> snapshot_;
+    SnapshotSlot<EffectChainSnapshot> snapshot_;
     platform::SubscriptionBag fieldSubscriptions_;
 };
 

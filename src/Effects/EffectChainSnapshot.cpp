@@ -1,9 +1,13 @@
 #include "Effects/EffectChainSnapshot.h"
 
+#include "Effects/VideoEffectRenderSupport.h"
 #include "Platform/Gfx/WorkerPool.h"
+
+#include <libyuv/planar_functions.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tessaroy::effects {
 
@@ -13,11 +17,21 @@ namespace {
 constexpr float transparentOpacity = 0.001f;
 constexpr float opaqueOpacity = 0.999f;
 
-bool isFourByteColor(platform::PixelFormat format)
+// Premultiplied source-over of the top row with all its channels scaled by the opacity:
+// out = P*o + B*(1 - Pa*o). libyuv's blend writes an opaque alpha, which is exact over an opaque base
+// (video); over a base row that is not opaque the alpha is computed here.
+void blendRow(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* out, int width,
+    std::uint32_t shade, std::vector<std::uint8_t>& scaled, std::vector<std::uint8_t>& baseAlpha)
 {
-    return format == platform::PixelFormat::bgra8Unorm || format == platform::PixelFormat::rgba8Unorm
-        || format == platform::PixelFormat::bgra8Unorm_srgb
-        || format == platform::PixelFormat::rgba8Unorm_srgb;
+    libyuv::ARGBShade(top, 0, scaled.data(), 0, width, 1, shade);
+    libyuv::ARGBBlend(scaled.data(), 0, bottom, 0, out, 0, width, 1);
+    libyuv::ARGBExtractAlpha(bottom, 0, baseAlpha.data(), 0, width, 1);
+    if (std::all_of(baseAlpha.begin(), baseAlpha.end(), [](std::uint8_t alpha) { return alpha == 255; }))
+        return;
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t topAlpha = scaled[std::size_t(4 * x + 3)];
+        out[4 * x + 3] = std::uint8_t(topAlpha + (baseAlpha[std::size_t(x)] * (255 - topAlpha) + 127) / 255);
+    }
 }
 
 } // namespace
@@ -49,39 +63,32 @@ platform::SharedTexture EffectChainSnapshot::apply(const platform::SharedTexture
         return input;
     if (clamped >= opaqueOpacity)
         return current;
-    return blend(current, input, clamped, commandBuffer, device);
+    return blend(current, input, clamped, commandBuffer, device, pool);
 }
 
 platform::SharedTexture EffectChainSnapshot::blend(const platform::SharedTexture& processed,
     const platform::SharedTexture& base, float opacity, platform::CommandBuffer& commandBuffer,
-    const platform::Device& device)
+    const platform::Device& device, platform::EffectTexturePool* pool)
 {
     if (processed->width() != base->width() || processed->height() != base->height()
-        || processed->pixelFormat() != base->pixelFormat() || !isFourByteColor(base->pixelFormat()))
+        || processed->pixelFormat() != base->pixelFormat()
+        || !VideoEffectRenderSupport::isColorFormat(base->pixelFormat()))
         return processed;
-    platform::SharedTexture output = BaseVideoEffect::getOutputTexture(*base, nullptr, device);
+    platform::SharedTexture pooled
+        = pool ? pool->acquire(base->width(), base->height(), base->pixelFormat()) : nullptr;
+    platform::SharedTexture output = BaseVideoEffect::getOutputTexture(*base, pooled, device);
     if (!output)
         return processed;
-    // Premultiplied source-over with the processed alpha scaled: out = P*o + B*(1 - Pa*o), in 16-bit
-    // fixed point. The alpha byte is the fourth in both BGRA and RGBA.
-    const std::uint32_t weight = std::uint32_t(std::lround(double(opacity) * 65536.0));
-    commandBuffer.encode([processed, base, output, weight]() -> std::expected<void, platform::GfxError> {
+    const std::uint32_t shadeByte = std::uint32_t(std::lround(double(opacity) * 255.0));
+    const std::uint32_t shade = shadeByte * 0x01010101u;
+    commandBuffer.encode([processed, base, output, shade]() -> std::expected<void, platform::GfxError> {
         const int width = base->width();
         platform::parallelRows(base->height(), [&](int rowBegin, int rowEnd) {
-            for (int y = rowBegin; y < rowEnd; ++y) {
-                const std::uint8_t* top = processed->row(y);
-                const std::uint8_t* bottom = base->row(y);
-                std::uint8_t* out = output->mutableRow(y);
-                for (int x = 0; x < width; ++x) {
-                    const std::uint32_t topAlpha = top[4 * x + 3];
-                    const std::uint32_t baseWeight = 65536 - (topAlpha * weight + 127) / 255;
-                    for (int c = 0; c < 4; ++c) {
-                        const std::uint32_t mixed
-                            = (top[4 * x + c] * weight + bottom[4 * x + c] * baseWeight + 32768) >> 16;
-                        out[4 * x + c] = std::uint8_t(std::min<std::uint32_t>(mixed, 255));
-                    }
-                }
-            }
+            std::vector<std::uint8_t> scaled(std::size_t(width) * 4);
+            std::vector<std::uint8_t> baseAlpha(static_cast<std::size_t>(width));
+            for (int y = rowBegin; y < rowEnd; ++y)
+                blendRow(
+                    processed->row(y), base->row(y), output->mutableRow(y), width, shade, scaled, baseAlpha);
         });
         return {};
     });

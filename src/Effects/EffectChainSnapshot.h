@@ -38,11 +38,12 @@ struct EffectChainSnapshot {
         platform::CommandBuffer& commandBuffer, const platform::Device& device,
         platform::EffectTexturePool* pool) const;
 
-    // `processed` with its alpha scaled by `opacity`, drawn over `base`, in a new texture of the base's
-    // size and format; `processed` itself when the two differ in size or format or no texture can be had.
+    // `processed` with its alpha scaled by `opacity`, drawn over `base`, in a texture of the base's size
+    // and format (from `pool` when one is given); `processed` itself when the two differ in size or
+    // format or no texture can be had.
     static platform::SharedTexture blend(const platform::SharedTexture& processed,
         const platform::SharedTexture& base, float opacity, platform::CommandBuffer& commandBuffer,
-        const platform::Device& device);
+        const platform::Device& device, platform::EffectTexturePool* pool = nullptr);
 };
 
 using SharedEffectChainSnapshot = std::shared_ptr<const EffectChainSnapshot>;

@@ -13,13 +13,13 @@ bool isRgbaOrder(platform::PixelFormat format)
     return format == platform::PixelFormat::rgba8Unorm || format == platform::PixelFormat::rgba8Unorm_srgb;
 }
 
-bool isFourByteColor(platform::PixelFormat format)
+} // namespace
+
+bool VideoEffectRenderSupport::isColorFormat(platform::PixelFormat format)
 {
     return isRgbaOrder(format) || format == platform::PixelFormat::bgra8Unorm
         || format == platform::PixelFormat::bgra8Unorm_srgb;
 }
-
-} // namespace
 
 platform::SharedTexture VideoEffectRenderSupport::outputTexture(
     const platform::Texture& model, const platform::Device& device)
@@ -29,7 +29,7 @@ platform::SharedTexture VideoEffectRenderSupport::outputTexture(
 
 std::optional<EffectImage> VideoEffectRenderSupport::inputImage(const platform::SharedTexture& texture)
 {
-    if (!texture || !isFourByteColor(texture->pixelFormat()))
+    if (!texture || !isColorFormat(texture->pixelFormat()))
         return std::nullopt;
     return EffectImage(cv::Rect(0, 0, texture->width(), texture->height()), [texture] {
         const cv::Mat bytes(texture->height(), texture->width(), CV_8UC4,

@@ -18,6 +18,9 @@ class VideoEffectRenderSupport {
 public:
     VideoEffectRenderSupport() = delete;
 
+    // 8-bit BGRA or RGBA (the alpha byte is the fourth in both): what images and blends work on.
+    static bool isColorFormat(platform::PixelFormat format);
+
     // A new texture of the model's size and format that shaders may read, write and render to; null
     // when the device cannot make one.
     static platform::SharedTexture outputTexture(
