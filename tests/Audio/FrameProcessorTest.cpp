@@ -8,16 +8,16 @@
 
 using namespace tessaroy;
 using namespace tessaroy::audio;
-using effects::test::Bgra;
-using effects::test::FillTestEffect;
+using effects::sample::Bgra;
+using effects::sample::FillTestEffect;
 using platform::MediaTime;
 
 namespace {
 
 std::shared_ptr<effects::EffectChain> fillChain(float level)
 {
-    auto chain = std::make_shared<effects::EffectChain>("Program");
-    auto effect = std::make_shared<FillTestEffect>();
+    auto chain = effects::EffectChain::make(QStringLiteral("Program"));
+    auto effect = effects::makeEffect<FillTestEffect>();
     effect->setParameterValue("level", level);
     chain->addEffect(effect);
     return chain;
@@ -33,7 +33,7 @@ Bgra firstPixel(const ProcessingResult& result)
 {
     if (result.completion)
         result.completion->waitUntilCompleted();
-    return effects::test::pixelAt(*result.outputTexture, 0, 0);
+    return effects::sample::pixelAt(*result.outputTexture, 0, 0);
 }
 
 class FrameProcessorTest : public ::testing::Test {
@@ -70,7 +70,7 @@ TEST_F(FrameProcessorTest, PassesFramesThroughInSubmissionOrderWithoutAChain)
     auto stream = open("program");
     std::vector<platform::SharedTexture> submitted;
     for (int i = 0; i < 30; ++i) {
-        submitted.push_back(effects::test::makeSolidTexture(4, 4, {std::uint8_t(i), 0, 0, 255}));
+        submitted.push_back(effects::sample::makeSolidTexture(4, 4, {std::uint8_t(i), 0, 0, 255}));
         ASSERT_TRUE(QCoro::waitFor(processor->submitTexture(submitted.back(), "program", MediaTime(i, 30))));
     }
     for (int i = 0; i < 30; ++i) {

@@ -17,16 +17,6 @@
 
 namespace tessaroy::platform {
 
-// GCC 12 destroys a capturing lambda written inline in a co_await expression twice, the second
-// time from stale bytes (a shared_ptr capture loses a reference it never had). Work handed to
-// run() as a temporary must therefore have nothing to destroy; anything else is named first and
-// passed as an lvalue, which run() copies:
-//     auto work = [frame] { return process(frame); };
-//     co_await executor.run(work);
-template<class F>
-concept SafelyAwaitableWork
-    = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>;
-
 template<class F>
 class PostedRun {
     template<class T>

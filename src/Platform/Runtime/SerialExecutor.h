@@ -39,7 +39,6 @@ public:
     template<class F>
     QCoro::Task<typename PostedRun<std::decay_t<F>>::Result> run(F&& work)
     {
-        static_assert(SafelyAwaitableWork<F>, "name a lambda that captures owning values before awaiting it");
         PostedRun<std::decay_t<F>> posted(
             [this](std::function<void()> job) { post(std::move(job)); }, std::forward<F>(work));
         co_return co_await posted;

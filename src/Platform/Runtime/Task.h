@@ -1,9 +1,11 @@
 // The coroutine task type of the whole code base: include this instead of <QCoroTask>.
 //
-// Three GCC 12 coroutine faults to write around (each reproduced here):
-// - a lambda with owning captures written inline in a co_await expression is destroyed twice:
-//   name it first (SerialExecutor::run and MainThread::run refuse it at compile time);
+// GCC 12 coroutine faults to write around (each reproduced here):
+// - a lambda with owning captures, or a braced aggregate temporary, written inline in a co_await
+//   expression is destroyed twice:
+//   name it first, then pass it (`auto work = [frame] {...}; co_await executor.run(std::move(work));`);
 // - `if (co_await task)` can crash: await into a variable, then test it;
+// - both arms of a `?:` inside a co_await expression are evaluated: pick the branch first;
 // - the comparison below.
 //
 // GCC 12: awaiting a QCoro::Task<std::expected<T, E>> compares the coroutine handle with

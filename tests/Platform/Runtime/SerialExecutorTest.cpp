@@ -135,7 +135,7 @@ QCoro::Task<> runOnMainCapturingShared(std::shared_ptr<int> shared, int* out)
 
 } // namespace
 
-// Named work is copied into the run and every copy released once: no reference leaks or is lost.
+// Named work handed to run() is released exactly once: no reference leaks or is lost.
 TEST(SerialExecutor, WorkCapturesAreReleasedExactlyOnce)
 {
     SerialExecutor executor(QStringLiteral("test.captures"));
