@@ -177,6 +177,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
             return std::unexpected(locked.error());
         // Leftovers of writers that died mid-write; a live writer's file is left alone.
         platform::removeStaleTemporaryFiles(bundle);
+        platform::removeStaleTemporaryFiles(QDir(bundle).filePath(QStringLiteral("thumbnails")));
         auto read = ProjectBundle::read(bundle, &migratedFrom);
         if (!read && !alreadyHeld)
             m_locks->release(bundle);
