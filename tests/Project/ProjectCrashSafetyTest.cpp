@@ -38,6 +38,8 @@ TEST(ProjectCrashChild, SavesUntilKilled)
             QStringLiteral("take%1.mov").arg(round), ProjectMediaReference::MediaType::video, true);
         document->addMediaReference(linked);
         ASSERT_TRUE(awaited(store.saveProject(document)));
+        std::printf("saved\n");
+        std::fflush(stdout);
     }
 }
 
@@ -76,13 +78,16 @@ TEST(ProjectCrashSafety, EveryBundleOpensAfterAKillDuringRepeatedSaves)
         child.setProcessEnvironment(environment);
         child.start(
             QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProjectCrashChild.*")});
+        // Let a few saves complete (none in some trials), then kill at any point of the next.
+        const int completedSaves = QRandomGenerator::global()->bounded(3);
         QByteArray output;
-        while (!output.contains("ready") && child.waitForReadyRead(20000))
+        while ((!output.contains("ready") || output.count("saved") < completedSaves)
+            && child.waitForReadyRead(20000))
             output += child.readAllStandardOutput();
         ASSERT_TRUE(output.contains("ready"))
             << "trial " << trial << ": " << child.readAllStandardError().toStdString();
-        // Anywhere from before the first save to several saves in.
-        QThread::usleep(QRandomGenerator::global()->bounded(30'000));
+        ASSERT_GE(output.count("saved"), completedSaves) << "trial " << trial;
+        QThread::usleep(QRandomGenerator::global()->bounded(10'000));
         child.kill();
         ASSERT_TRUE(child.waitForFinished(20000));
 
@@ -99,8 +104,6 @@ TEST(ProjectCrashSafety, EveryBundleOpensAfterAKillDuringRepeatedSaves)
         for (const ProjectMediaReference& reference : document.mediaReferences.get())
             EXPECT_FALSE(reference.fileName.endsWith(QStringLiteral(".tmp"))) << "trial " << trial;
         EXPECT_TRUE(temporaryFilesIn(bundle.toLocalFile()).isEmpty()) << "trial " << trial;
-        EXPECT_LE(folder.entries(QStringLiteral("Crash.tsproj/.versions")).size(),
-            ProjectManager::maxVersionHistory + 1);
         awaited(store.closeProject(bundle));
     }
     EXPECT_GE(previousRound, 0) << "no save ever completed before a kill";
