@@ -245,6 +245,34 @@ TEST(ProjectStore, SavedEditsAndLinkedMediaSurviveReopening)
     EXPECT_FALSE(folder.entries(QStringLiteral("Keep.tsproj")).join(' ').contains(QStringLiteral(".tmp")));
 }
 
+TEST(ProjectStore, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsItsFile)
+{
+    ProjectTestFolder folder;
+    ProjectManager store;
+    const auto document = created(store, folder, QStringLiteral("NaN"));
+    ASSERT_TRUE(document);
+    const QByteArray storedMixer = folder.read(QStringLiteral("NaN.tsproj/mixer.json"));
+    const ProjectRouting edited = [&] {
+        ProjectRouting routing = document->routing;
+        routing.inputSources[0].name = QStringLiteral("Renamed");
+        return routing;
+    }();
+    document->routing = edited;
+    ProjectMixer mixer = document->mixer;
+    mixer.levels.insert(QStringLiteral("Master"), std::numeric_limits<double>::quiet_NaN());
+    document->mixer = mixer;
+    document->markUnsaved();
+
+    const auto saved = awaited(store.saveProject(document));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().kind, Kind::encoding);
+    EXPECT_TRUE(document->hasUnsavedChanges);
+    EXPECT_EQ(folder.read(QStringLiteral("NaN.tsproj/mixer.json")), storedMixer);
+    EXPECT_EQ(
+        platform::decodeFromJson<ProjectRouting>(folder.read(QStringLiteral("NaN.tsproj/routing.json"))),
+        edited);
+}
+
 TEST(ProjectStore, ANewerSaveSupersedesOneStillRunning)
 {
     ProjectTestFolder folder;
