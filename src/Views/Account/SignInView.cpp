@@ -91,6 +91,8 @@ SignInView::SignInView(
                 "background: white; color: palette(text); border: 1px solid rgba(128, 128, 128, 77);"));
     m_appleButton = addSignInButton(options, "signInWithAppleButton", tr("Sign in with Apple"), "apple.logo",
         QStringLiteral("background: black; color: white; border: none;"));
+    // Theme symbols are drawn dark; on black the symbol takes the white of the text.
+    m_appleButton->setIcon(QIcon(tintedSymbol("apple.logo", 32, Qt::white)));
     auto* separator = new QHBoxLayout;
     separator->setContentsMargins(0, 4, 0, 4);
     separator->addWidget(divider(), 1);
