@@ -95,6 +95,7 @@ TEST_F(AuthenticationManagerTest, ConfirmedBrowserSignInIsKeptUntilSignOut)
     for (const auto& entry : log.entries()) {
         EXPECT_FALSE(entry.text.contains(tokens.accessToken)) << entry.text.toStdString();
         EXPECT_FALSE(entry.text.contains(tokens.refreshToken)) << entry.text.toStdString();
+        EXPECT_FALSE(entry.text.contains(u"local-anon-key")) << entry.text.toStdString();
     }
     platform::setLogRevealsPrivate(false);
 
@@ -133,6 +134,7 @@ TEST_F(AuthenticationManagerTest, TokensTheServiceDoesNotConfirmAreRefused)
         {"made-up token", "eyJhbGciOiJub25lIn0.eyJleHAiOjQxMDI0NDQ4MDAsInN1YiI6IngifQ.", "x"},
     };
     auto manager = makeManager();
+    platform::setLogRevealsPrivate(true);
     platform::LogCapture log;
     for (const auto& forgery : forgeries) {
         SCOPED_TRACE(forgery.name);
@@ -143,6 +145,9 @@ TEST_F(AuthenticationManagerTest, TokensTheServiceDoesNotConfirmAreRefused)
         EXPECT_EQ(storedSession().error().status, platform::SecretError::Status::ItemNotFound);
     }
     EXPECT_TRUE(log.contains(u"Refused the sign-in"));
+    for (const auto& entry : log.entries())
+        EXPECT_FALSE(entry.text.contains(tokens.accessToken.section(u'.', 2))) << entry.text.toStdString();
+    platform::setLogRevealsPrivate(false);
 
     auto signIn = manager->signInWithApple();
     EXPECT_TRUE(
