@@ -1,0 +1,155 @@
+#include "Platform/Gfx/Texture.h"
+
+#include "Platform/Gfx/AlignedBlock.h"
+
+#include <cstring>
+
+namespace tessaroy::platform {
+
+namespace {
+
+constexpr int maximumSide = 16384;
+
+bool validSize(const TextureDescriptor& descriptor)
+{
+    return descriptor.width > 0 && descriptor.height > 0 && descriptor.width <= maximumSide
+        && descriptor.height <= maximumSide;
+}
+
+} // namespace
+
+std::expected<std::shared_ptr<Texture>, GfxError> Texture::make(const TextureDescriptor& descriptor)
+{
+    if (!validSize(descriptor))
+        return std::unexpected(GfxError::invalidSize);
+    const int pixelBytes = bytesPerPixel(descriptor.pixelFormat);
+    if (pixelBytes == 0)
+        return std::unexpected(GfxError::unsupportedFormat);
+    const std::size_t rowBytes = alignedRowBytes(std::size_t(descriptor.width) * std::size_t(pixelBytes));
+    auto block = makeAlignedBlock(rowBytes * std::size_t(descriptor.height));
+    if (!block)
+        return std::unexpected(GfxError::allocationFailed);
+    std::uint8_t* bytes = block.get();
+    return wrap(descriptor, bytes, rowBytes, std::move(block), true);
+}
+
+std::expected<std::shared_ptr<Texture>, GfxError> Texture::wrap(const TextureDescriptor& descriptor,
+    std::uint8_t* bytes, std::size_t bytesPerRow, std::shared_ptr<void> owner, bool writable)
+{
+    if (!validSize(descriptor))
+        return std::unexpected(GfxError::invalidSize);
+    const int pixelBytes = bytesPerPixel(descriptor.pixelFormat);
+    if (pixelBytes == 0)
+        return std::unexpected(GfxError::unsupportedFormat);
+    if (!bytes || bytesPerRow < std::size_t(descriptor.width) * std::size_t(pixelBytes))
+        return std::unexpected(GfxError::formatMismatch);
+    std::shared_ptr<Texture> texture(new Texture);
+    texture->descriptor_ = descriptor;
+    texture->bytes_ = bytes;
+    texture->bytesPerRow_ = bytesPerRow;
+    texture->owner_ = std::move(owner);
+    texture->writable_ = writable;
+    return texture;
+}
+
+std::expected<std::shared_ptr<Texture>, GfxError> Texture::wrapPlane(
+    SharedPixelBuffer buffer, int planeIndex, PixelFormat pixelFormat)
+{
+    if (!buffer)
+        return std::unexpected(GfxError::missingArgument);
+    const PixelBuffer::ConstPlane plane = buffer->plane(planeIndex);
+    if (!plane.data)
+        return std::unexpected(GfxError::missingArgument);
+    if (bytesPerPixel(pixelFormat) != plane.bytesPerElement)
+        return std::unexpected(GfxError::formatMismatch);
+    TextureDescriptor descriptor {plane.width, plane.height, pixelFormat, TextureUsage::shaderRead, {}};
+    // Read-only: the planes of a shared buffer never change under their readers.
+    auto texture = wrap(
+        descriptor, const_cast<std::uint8_t*>(plane.data), plane.bytesPerRow, buffer->memoryOwner(), false);
+    if (texture)
+        (*texture)->pixelBuffer_ = std::move(buffer);
+    return texture;
+}
+
+std::expected<std::shared_ptr<Texture>, GfxError> Texture::fromImage(const QImage& image)
+{
+    if (image.isNull())
+        return std::unexpected(GfxError::invalidSize);
+    // Premultiplied ARGB32 is B, G, R, A in memory on little-endian machines: our bgra8Unorm.
+    auto shared = std::make_shared<QImage>(image.format() == QImage::Format_ARGB32_Premultiplied
+            ? image
+            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    TextureDescriptor descriptor {
+        shared->width(), shared->height(), PixelFormat::bgra8Unorm, TextureUsage::shaderRead, {}};
+    // constBits() keeps the implicit sharing intact; a later write to the caller's image detaches it.
+    auto* bytes = const_cast<std::uint8_t*>(shared->constBits());
+    const auto rowBytes = std::size_t(shared->bytesPerLine());
+    return wrap(descriptor, bytes, rowBytes, std::move(shared), false);
+}
+
+bool Texture::contains(TextureRegion region) const
+{
+    return region.x >= 0 && region.y >= 0 && region.width >= 0 && region.height >= 0
+        && region.x <= descriptor_.width - region.width && region.y <= descriptor_.height - region.height;
+}
+
+std::expected<void, GfxError> Texture::replaceRegion(
+    TextureRegion region, const void* source, std::size_t sourceBytesPerRow)
+{
+    if (!writable_)
+        return std::unexpected(GfxError::readOnlyTexture);
+    if (!contains(region))
+        return std::unexpected(GfxError::regionOutOfBounds);
+    const std::size_t pixelBytes = std::size_t(bytesPerPixel(descriptor_.pixelFormat));
+    const std::size_t rowBytes = pixelBytes * std::size_t(region.width);
+    if (!source || sourceBytesPerRow < rowBytes)
+        return std::unexpected(GfxError::missingArgument);
+    const auto* from = static_cast<const std::uint8_t*>(source);
+    for (int y = 0; y < region.height; ++y)
+        std::memcpy(bytes_ + bytesPerRow_ * std::size_t(region.y + y) + pixelBytes * std::size_t(region.x),
+            from + sourceBytesPerRow * std::size_t(y), rowBytes);
+    return {};
+}
+
+std::expected<void, GfxError> Texture::getBytes(
+    void* destination, std::size_t destinationBytesPerRow, TextureRegion region) const
+{
+    if (!contains(region))
+        return std::unexpected(GfxError::regionOutOfBounds);
+    const std::size_t pixelBytes = std::size_t(bytesPerPixel(descriptor_.pixelFormat));
+    const std::size_t rowBytes = pixelBytes * std::size_t(region.width);
+    if (!destination || destinationBytesPerRow < rowBytes)
+        return std::unexpected(GfxError::missingArgument);
+    auto* to = static_cast<std::uint8_t*>(destination);
+    for (int y = 0; y < region.height; ++y)
+        std::memcpy(to + destinationBytesPerRow * std::size_t(y),
+            bytes_ + bytesPerRow_ * std::size_t(region.y + y) + pixelBytes * std::size_t(region.x), rowBytes);
+    return {};
+}
+
+QImage Texture::toImage() const
+{
+    QImage::Format format = QImage::Format_Invalid;
+    switch (descriptor_.pixelFormat) {
+    case PixelFormat::bgra8Unorm:
+    case PixelFormat::bgra8Unorm_srgb:
+        format = QImage::Format_ARGB32_Premultiplied;
+        break;
+    case PixelFormat::rgba8Unorm:
+    case PixelFormat::rgba8Unorm_srgb:
+        format = QImage::Format_RGBA8888_Premultiplied;
+        break;
+    case PixelFormat::r8Unorm:
+        format = QImage::Format_Grayscale8;
+        break;
+    default:
+        return {};
+    }
+    // The image keeps the memory alive through a heap-held reference released by Qt's cleanup hook.
+    auto* keepAlive = new std::shared_ptr<void>(owner_);
+    return QImage(
+        static_cast<const uchar*>(bytes_), descriptor_.width, descriptor_.height, qsizetype(bytesPerRow_),
+        format, [](void* info) { delete static_cast<std::shared_ptr<void>*>(info); }, keepAlive);
+}
+
+} // namespace tessaroy::platform

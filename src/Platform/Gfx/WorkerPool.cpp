@@ -1,0 +1,112 @@
+#include "Platform/Gfx/WorkerPool.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace tessaroy::platform {
+
+struct WorkerPool::Job {
+    const std::function<void(int, int)>* body = nullptr;
+    int count = 0;
+    int chunkItems = 0;
+    int chunkCount = 0;
+    std::atomic<int> nextChunk {0};
+    std::atomic<int> chunksLeft {0};
+    std::mutex doneMutex;
+    std::condition_variable done;
+
+    // Runs chunks until none is left to claim.
+    void runChunks()
+    {
+        for (;;) {
+            const int chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
+            if (chunk >= chunkCount)
+                return;
+            const int begin = chunk * chunkItems;
+            (*body)(begin, std::min(count, begin + chunkItems));
+            if (chunksLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                std::lock_guard lock(doneMutex);
+                done.notify_all();
+            }
+        }
+    }
+};
+
+WorkerPool::WorkerPool(int threadCount)
+{
+    for (int i = 0; i < threadCount; ++i)
+        threads_.emplace_back([this] { workerLoop(); });
+}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& thread : threads_)
+        thread.join();
+}
+
+WorkerPool& WorkerPool::shared()
+{
+    static WorkerPool pool(std::max(1, int(std::thread::hardware_concurrency()) - 1));
+    return pool;
+}
+
+void WorkerPool::workerLoop()
+{
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        job->runChunks();
+    }
+}
+
+void WorkerPool::parallelFor(int count, int granule, const std::function<void(int, int)>& body)
+{
+    if (count <= 0)
+        return;
+    granule = std::max(1, granule);
+    const int granules = (count + granule - 1) / granule;
+    // A few chunks per thread evens out uneven rows without much claiming traffic.
+    const int wantedChunks = std::min(granules, (threadCount() + 1) * 4);
+    if (wantedChunks <= 1 || threads_.empty()) {
+        body(0, count);
+        return;
+    }
+    auto job = std::make_shared<Job>();
+    job->body = &body;
+    job->count = count;
+    job->chunkItems = (granules + wantedChunks - 1) / wantedChunks * granule;
+    job->chunkCount = (count + job->chunkItems - 1) / job->chunkItems;
+    job->chunksLeft.store(job->chunkCount, std::memory_order_relaxed);
+    const int helpers = std::min(threadCount(), job->chunkCount - 1);
+    {
+        std::lock_guard lock(mutex_);
+        for (int i = 0; i < helpers; ++i)
+            queue_.push_back(job);
+    }
+    if (helpers == 1)
+        wake_.notify_one();
+    else
+        wake_.notify_all();
+    job->runChunks();
+    std::unique_lock lock(job->doneMutex);
+    job->done.wait(lock, [&] { return job->chunksLeft.load(std::memory_order_acquire) == 0; });
+}
+
+void parallelRows(int height, const std::function<void(int, int)>& body, int rowGranule)
+{
+    WorkerPool::shared().parallelFor(height, rowGranule, body);
+}
+
+} // namespace tessaroy::platform

@@ -1,0 +1,48 @@
+// The threads that run kernels: one shared pool sized to the machine. `parallelFor` splits a range into
+// chunks, runs them on the workers and on the calling thread, and returns when all are done. The caller
+// always takes part, so a kernel running on a worker may itself call `parallelFor` without deadlock.
+// Thread-safe; the functions given must not throw.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tessaroy::platform {
+
+class WorkerPool {
+public:
+    // `threadCount` workers besides the callers; 0 runs everything on the calling thread.
+    explicit WorkerPool(int threadCount);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // One worker per core but one (the caller is the last).
+    static WorkerPool& shared();
+
+    int threadCount() const { return int(threads_.size()); }
+
+    // Calls `body(begin, end)` over [0, count) in chunks of a multiple of `granule` items.
+    void parallelFor(int count, int granule, const std::function<void(int, int)>& body);
+
+private:
+    struct Job;
+    void workerLoop();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<Job>> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// Rows of a picture in parallel on the shared pool: `body(rowBegin, rowEnd)`. Chunk borders fall on multiples
+// of `rowGranule` (2 keeps 4:2:0 chroma rows whole).
+void parallelRows(int height, const std::function<void(int, int)>& body, int rowGranule = 1);
+
+} // namespace tessaroy::platform
