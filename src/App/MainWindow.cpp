@@ -1,0 +1,33 @@
+#include "App/MainWindow.h"
+
+namespace tessaroy::app {
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QStringLiteral("Tessaroy"));
+    // Until the sign-in screen exists, an empty root keeps its place and its size.
+    auto* placeholder = new QWidget;
+    placeholder->setObjectName(QStringLiteral("root"));
+    setRoot(placeholder, signInMinimumSize);
+    resize(signInMinimumSize);
+}
+
+void MainWindow::setRoot(QWidget* root, QSize minimumSize)
+{
+    setCentralWidget(root);
+    setMinimumSize(minimumSize);
+}
+
+void MainWindow::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+} // namespace tessaroy::app

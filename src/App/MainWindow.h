@@ -1,0 +1,26 @@
+// The application's one window, "main". Its central widget is the root screen, which the
+// session state chooses; the window only hosts it and keeps the root's minimum size.
+// Owned by TessaroyApp; main thread only.
+#pragma once
+
+#include <QMainWindow>
+#include <QSize>
+
+namespace tessaroy::app {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr QSize signInMinimumSize {400, 650};
+
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    // Replaces the root screen; the window cannot be made smaller than `minimumSize`.
+    void setRoot(QWidget* root, QSize minimumSize);
+    QWidget* root() const { return centralWidget(); }
+
+    // Shows the window above the others and gives it the focus.
+    void bringToFront();
+};
+
+} // namespace tessaroy::app

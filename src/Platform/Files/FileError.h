@@ -1,0 +1,30 @@
+// Why a file operation failed: a fixed text per kind plus the path or system message.
+// A plain value; any thread.
+#pragma once
+
+#include <QString>
+
+namespace tessaroy::platform {
+
+struct FileError {
+    enum class Kind {
+        openFailed,
+        writeFailed,
+        syncFailed,
+        renameFailed,
+        notFound,
+        destinationExists,
+        destinationInsideSource,
+        copyFailed,
+        trashFailed,
+    };
+
+    Kind kind;
+    QString detail;
+
+    static QString text(Kind kind);
+    // The fixed text, then the detail when there is one.
+    QString description() const;
+};
+
+} // namespace tessaroy::platform

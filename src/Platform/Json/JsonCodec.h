@@ -1,0 +1,271 @@
+// One mechanism for reading and writing every stored record as JSON.
+//
+// JsonCodec<T> knows the JSON form of T. It covers the shared value kinds, lists (arrays),
+// string-keyed maps (objects), enumerations with a rawValueTable (their raw string) and records
+// that describe their fields with a static jsonFields():
+//
+//   static constexpr auto jsonFields()
+//   {
+//       return std::tuple {jsonField("name", &Layer::name), jsonField("opacity", &Layer::opacity)};
+//   }
+//
+// Every field is required on reading except those of type std::optional, which are written
+// only when they hold a value and read as empty when the key is missing or null. Unknown keys
+// are ignored. Errors carry the key path of the offending value. Pure; any thread.
+#pragma once
+
+#include "Platform/Json/JsonDecodeError.h"
+#include "Platform/Json/JsonKeyPath.h"
+#include "Platform/Json/JsonText.h"
+#include "Platform/Json/JsonValues.h"
+#include "Platform/Json/RawValue.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QRectF>
+#include <QString>
+#include <QUuid>
+
+#include <nlohmann/json.hpp>
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace tessaroy::platform {
+
+template<class T>
+struct JsonCodec;
+
+// One described field of a record: its key and where it lives.
+template<class Record, class Member>
+struct JsonField {
+    std::string_view key;
+    Member Record::*member;
+};
+
+template<class Record, class Member>
+constexpr JsonField<Record, Member> jsonField(std::string_view key, Member Record::*member)
+{
+    return {key, member};
+}
+
+template<class T>
+concept JsonRecord = requires
+{
+    T::jsonFields();
+};
+
+template<class T>
+nlohmann::json toJson(const T& value)
+{
+    return JsonCodec<T>::encode(value);
+}
+
+template<class T>
+std::expected<T, JsonDecodeError> fromJson(const nlohmann::json& value, const JsonKeyPath& path = {})
+{
+    return JsonCodec<T>::decode(value, path);
+}
+
+// The value under key of a JSON object; a missing key or null is a missing key.
+template<class T>
+std::expected<T, JsonDecodeError> requireField(
+    const nlohmann::json& object, std::string_view key, const JsonKeyPath& path = {})
+{
+    const JsonKeyPath fieldPath = path.child(key);
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return std::unexpected(JsonDecodeError {JsonDecodeError::Kind::missingKey, fieldPath.toString(),
+            found == object.end() ? "not found" : "null"});
+    return fromJson<T>(*found, fieldPath);
+}
+
+// The value under key of a JSON object, or no value when the key is missing or null.
+template<class T>
+std::expected<std::optional<T>, JsonDecodeError> optionalField(
+    const nlohmann::json& object, std::string_view key, const JsonKeyPath& path = {})
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return std::optional<T> {};
+    auto value = fromJson<T>(*found, path.child(key));
+    if (!value)
+        return std::unexpected(value.error());
+    return std::optional<T> {std::move(*value)};
+}
+
+// The record or value as compact JSON text; a non-finite number anywhere is refused.
+template<class T>
+std::expected<QByteArray, JsonEncodeError> encodeAsJson(const T& value)
+{
+    return encodeJson(toJson(value));
+}
+
+template<class T>
+std::expected<T, JsonDecodeError> decodeFromJson(QByteArrayView text)
+{
+    auto document = decodeJson(text);
+    if (!document)
+        return std::unexpected(document.error());
+    return fromJson<T>(*document);
+}
+
+// Value kinds with a helper of their own.
+#define TESSAROY_JSON_VALUE_CODEC(Type, encoder, decoder)                                                    \
+    template<>                                                                                               \
+    struct JsonCodec<Type> {                                                                                 \
+        static nlohmann::json encode(const Type& value) { return encoder(value); }                           \
+        static std::expected<Type, JsonDecodeError> decode(                                                  \
+            const nlohmann::json& json, const JsonKeyPath& path)                                             \
+        {                                                                                                    \
+            return decoder(json, path);                                                                      \
+        }                                                                                                    \
+    };
+
+TESSAROY_JSON_VALUE_CODEC(bool, nlohmann::json, boolFromJson)
+TESSAROY_JSON_VALUE_CODEC(qint64, nlohmann::json, integerFromJson)
+TESSAROY_JSON_VALUE_CODEC(double, nlohmann::json, doubleFromJson)
+TESSAROY_JSON_VALUE_CODEC(
+    QString, [](const QString& text) { return nlohmann::json(text.toStdString()); }, stringFromJson)
+TESSAROY_JSON_VALUE_CODEC(QUuid, uuidToJson, uuidFromJson)
+TESSAROY_JSON_VALUE_CODEC(QDateTime, dateToJson, dateFromJson)
+TESSAROY_JSON_VALUE_CODEC(QByteArray, bytesToJson, bytesFromJson)
+TESSAROY_JSON_VALUE_CODEC(QRectF, rectToJson, rectFromJson)
+TESSAROY_JSON_VALUE_CODEC(RgbColor, colorToJson, colorFromJson)
+
+#undef TESSAROY_JSON_VALUE_CODEC
+
+template<HasRawValues E>
+struct JsonCodec<E> {
+    static nlohmann::json encode(E value) { return std::string(rawValue(value)); }
+
+    static std::expected<E, JsonDecodeError> decode(const nlohmann::json& json, const JsonKeyPath& path)
+    {
+        if (!json.is_string())
+            return std::unexpected(wrongTypeError(json, path, "a string"));
+        const auto& text = json.get_ref<const std::string&>();
+        if (auto value = fromRawValue<E>(text))
+            return *value;
+        return std::unexpected(corruptDataError(path, "unknown value \"" + text + "\""));
+    }
+};
+
+template<class T>
+struct JsonCodec<QList<T>> {
+    static nlohmann::json encode(const QList<T>& list)
+    {
+        nlohmann::json array = nlohmann::json::array();
+        for (const T& element : list)
+            array.push_back(toJson(element));
+        return array;
+    }
+
+    static std::expected<QList<T>, JsonDecodeError> decode(
+        const nlohmann::json& json, const JsonKeyPath& path)
+    {
+        if (!json.is_array())
+            return std::unexpected(wrongTypeError(json, path, "an array"));
+        QList<T> list;
+        list.reserve(qsizetype(json.size()));
+        for (std::size_t index = 0; index < json.size(); ++index) {
+            auto element = fromJson<T>(json[index], path.child(index));
+            if (!element)
+                return std::unexpected(element.error());
+            list.append(std::move(*element));
+        }
+        return list;
+    }
+};
+
+template<class T>
+struct JsonCodec<QMap<QString, T>> {
+    static nlohmann::json encode(const QMap<QString, T>& map)
+    {
+        nlohmann::json object = nlohmann::json::object();
+        for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
+            object[entry.key().toStdString()] = toJson(entry.value());
+        return object;
+    }
+
+    static std::expected<QMap<QString, T>, JsonDecodeError> decode(
+        const nlohmann::json& json, const JsonKeyPath& path)
+    {
+        if (!json.is_object())
+            return std::unexpected(wrongTypeError(json, path, "an object"));
+        QMap<QString, T> map;
+        for (const auto& [key, member] : json.items()) {
+            auto value = fromJson<T>(member, path.child(key));
+            if (!value)
+                return std::unexpected(value.error());
+            map.insert(QString::fromStdString(key), std::move(*value));
+        }
+        return map;
+    }
+};
+
+template<class M>
+inline constexpr bool isOptional = false;
+template<class M>
+inline constexpr bool isOptional<std::optional<M>> = true;
+
+template<JsonRecord T>
+struct JsonCodec<T> {
+    static nlohmann::json encode(const T& record)
+    {
+        nlohmann::json object = nlohmann::json::object();
+        std::apply([&](const auto&... field) { (encodeField(object, record, field), ...); }, T::jsonFields());
+        return object;
+    }
+
+    static std::expected<T, JsonDecodeError> decode(const nlohmann::json& json, const JsonKeyPath& path)
+    {
+        if (!json.is_object())
+            return std::unexpected(wrongTypeError(json, path, "an object"));
+        T record;
+        std::optional<JsonDecodeError> error;
+        std::apply([&](const auto&... field) { (decodeField(json, path, record, field, error) && ...); },
+            T::jsonFields());
+        if (error)
+            return std::unexpected(std::move(*error));
+        return record;
+    }
+
+private:
+    template<class Member>
+    static void encodeField(nlohmann::json& object, const T& record, const JsonField<T, Member>& field)
+    {
+        const Member& value = record.*field.member;
+        if constexpr (isOptional<Member>) {
+            if (value)
+                object[std::string(field.key)] = toJson(*value);
+        } else {
+            object[std::string(field.key)] = toJson(value);
+        }
+    }
+
+    template<class Member>
+    static bool decodeField(const nlohmann::json& object, const JsonKeyPath& path, T& record,
+        const JsonField<T, Member>& field, std::optional<JsonDecodeError>& error)
+    {
+        auto value = [&] {
+            if constexpr (isOptional<Member>)
+                return optionalField<typename Member::value_type>(object, field.key, path);
+            else
+                return requireField<Member>(object, field.key, path);
+        }();
+        if (!value) {
+            error = std::move(value.error());
+            return false;
+        }
+        record.*field.member = std::move(*value);
+        return true;
+    }
+};
+
+} // namespace tessaroy::platform

@@ -1,0 +1,28 @@
+// Icons for the symbol names the views use: each name maps once, in one table, to a
+// freedesktop icon-theme name; when the user's theme and the bundled fallback theme both lack
+// it, a glyph with the symbol's first letter is drawn instead, so a button never goes blank.
+// Static; main thread only (icons are cached).
+#pragma once
+
+#include <QIcon>
+
+#include <span>
+#include <string_view>
+
+namespace tessaroy::platform {
+
+class SymbolIcon {
+public:
+    struct Mapping {
+        std::string_view symbolName;
+        std::string_view themeName;
+    };
+
+    static QIcon icon(std::string_view symbolName);
+    // The theme name for a symbol, empty when the table lacks it.
+    static std::string_view themeName(std::string_view symbolName);
+    static std::span<const Mapping> mappings();
+    static QIcon drawnFallback(std::string_view symbolName);
+};
+
+} // namespace tessaroy::platform

@@ -1,0 +1,39 @@
+// Process entry: one running instance per user; a later start hands its links over and ends.
+#include "App/DeepLinkArguments.h"
+#include "App/TessaroyApp.h"
+#include "Platform/Launch/SingleInstance.h"
+#include "Platform/Launch/TerminationSignals.h"
+#include "Platform/Ui/AccessibleNames.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+int main(int argc, char** argv)
+{
+    using namespace tessaroy;
+
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tessaroy"));
+    QApplication::setApplicationName(QStringLiteral("Tessaroy"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessaroy"));
+
+    const QList<QUrl> links = app::deepLinksFromArguments(QApplication::arguments().mid(1));
+    platform::SingleInstance singleInstance(QStringLiteral("tessaroy"));
+    if (singleInstance.forwardToRunningInstance(links))
+        return 0;
+    if (!singleInstance.listen())
+        qWarning("Links from later starts will not reach this instance");
+
+    platform::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &platform::TerminationSignals::terminationRequested, &application,
+        &QCoreApplication::quit);
+    platform::AccessibleNames::install();
+
+    app::TessaroyApp tessaroy;
+    QObject::connect(&singleInstance, &platform::SingleInstance::urlsReceived, &tessaroy,
+        &app::TessaroyApp::openForwardedLinks);
+    tessaroy.showMainWindow();
+    for (const QUrl& link : links)
+        tessaroy.handleDeepLink(link);
+    return application.exec();
+}

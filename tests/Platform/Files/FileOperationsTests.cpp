@@ -1,0 +1,114 @@
+#include "Platform/Files/FileManagerReveal.h"
+#include "Platform/Files/RecursiveCopy.h"
+#include "Platform/Files/Trash.h"
+
+#include "Support/EventLoop.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "FileContents.h"
+
+using namespace tessaroy::platform;
+
+using tessaroy::test::fileContents;
+using tessaroy::test::plantFile;
+
+TEST(RecursiveCopy, CopiesTreeWithHiddenFilesAndLinksButRefusesUnsafeTargets)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("Show.tsproj"));
+    ASSERT_TRUE(plantFile(from + QStringLiteral("/manifest.json"), "{}"));
+    ASSERT_TRUE(plantFile(from + QStringLiteral("/media/clip.mov"), "movie"));
+    ASSERT_TRUE(plantFile(from + QStringLiteral("/.versions/1.json"), "v1"));
+    QDir().mkpath(from + QStringLiteral("/cache"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("media/clip.mov"), from + QStringLiteral("/latest")));
+
+    const QString to = dir.filePath(QStringLiteral("Copy.tsproj"));
+    ASSERT_TRUE(copyRecursively(from, to));
+    EXPECT_EQ(fileContents(to + QStringLiteral("/manifest.json")), "{}");
+    EXPECT_EQ(fileContents(to + QStringLiteral("/media/clip.mov")), "movie");
+    EXPECT_EQ(fileContents(to + QStringLiteral("/.versions/1.json")), "v1");
+    EXPECT_TRUE(QFileInfo(to + QStringLiteral("/cache")).isDir());
+    EXPECT_TRUE(QFileInfo(to + QStringLiteral("/latest")).isSymLink());
+
+    const struct {
+        QString from, to;
+        FileError::Kind kind;
+    } refusals[] = {
+        {from, to, FileError::Kind::destinationExists},
+        {from, from + QStringLiteral("/media/nested"), FileError::Kind::destinationInsideSource},
+        {dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("x")),
+            FileError::Kind::notFound},
+    };
+    for (const auto& refusal : refusals) {
+        const auto result = copyRecursively(refusal.from, refusal.to);
+        ASSERT_FALSE(result) << refusal.to.toStdString();
+        EXPECT_EQ(result.error().kind, refusal.kind) << refusal.to.toStdString();
+    }
+}
+
+TEST(Trash, MovesIntoTheUsersTrashWithRestoreInformation)
+{
+    QTemporaryDir home;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+
+    const QString item = home.filePath(QStringLiteral("Old Show.tsproj/manifest.json"));
+    ASSERT_TRUE(plantFile(item, "{}"));
+    const auto trashed = moveToTrash(home.filePath(QStringLiteral("Old Show.tsproj")));
+
+    if (previous.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previous);
+
+    ASSERT_TRUE(trashed) << trashed.error().description().toStdString();
+    EXPECT_TRUE(trashed->startsWith(home.filePath(QStringLiteral("Trash/files/"))));
+    EXPECT_EQ(fileContents(*trashed + QStringLiteral("/manifest.json")), "{}");
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Trash/info/Old Show.tsproj.trashinfo"))));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Old Show.tsproj"))));
+
+    const auto missing = moveToTrash(home.filePath(QStringLiteral("gone")));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, FileError::Kind::notFound);
+}
+
+namespace {
+
+// Stands in for the desktop's file manager on the private test bus.
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QStringList shownUris;
+
+public Q_SLOTS:
+    void ShowItems(const QStringList& uris, const QString&) { shownUris = uris; }
+};
+
+} // namespace
+
+TEST(FileManagerReveal, AsksTheFileManagerToShowTheItemsAsFileUris)
+{
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        GTEST_SKIP() << "no session bus";
+    FakeFileManager fileManager;
+    if (!bus.registerService(QStringLiteral("org.freedesktop.FileManager1")))
+        GTEST_SKIP() << "a file manager already owns the name";
+    ASSERT_TRUE(bus.registerObject(
+        QStringLiteral("/org/freedesktop/FileManager1"), &fileManager, QDBusConnection::ExportAllSlots));
+
+    revealInFileManager({QStringLiteral("/tmp/My Show/Recording 1.mov")});
+    EXPECT_TRUE(tessaroy::test::spinUntil([&] { return !fileManager.shownUris.isEmpty(); }));
+    EXPECT_EQ(fileManager.shownUris, QStringList {QStringLiteral("file:///tmp/My%20Show/Recording%201.mov")});
+
+    bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+    bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+}
+
+#include "FileOperationsTests.moc"
