@@ -21,7 +21,6 @@ const platform::Logger& log()
     return logger;
 }
 
-constexpr double nanosecondsPerSecond = 1e9;
 constexpr int fpsWindow = 10;
 constexpr int watchdogWindows = 6;
 constexpr double watchdogIntervalSeconds = 60.0;
@@ -143,6 +142,8 @@ PlaybackStatistics AVPlayerMetalPlayback::statistics() const
         statistics.presentedFrames = presentedFrames_;
         statistics.sharedFrames = sharedFrames_;
     }
+    statistics.gatedTicks = gatedTicks_.load();
+    statistics.ringSize = ringCount_.load();
     statistics.consecutiveMisses = consecutiveMisses_.load();
     statistics.droppedDueToBackpressure = droppedDueToBackpressure_.load();
     return statistics;
@@ -150,23 +151,10 @@ PlaybackStatistics AVPlayerMetalPlayback::statistics() const
 
 bool AVPlayerMetalPlayback::passesGate(std::uint64_t hostTime)
 {
-    const double hostSeconds = double(hostTime) / nanosecondsPerSecond;
-    if (lastTickHostTime_ != 0 && hostTime > lastTickHostTime_) {
-        const double period = double(hostTime - lastTickHostTime_) / nanosecondsPerSecond;
-        if (period > 0.002 && period < 0.05)
-            tickPeriodSeconds_ = period;
-    }
-    lastTickHostTime_ = hostTime;
-    const double interval = 1.0 / std::min(std::max(contentFPS_.load(), 1.0), targetFPS_.load());
-    // Ticks land on the display's grid, frames on the content's: half a tick of tolerance lets 29.97 fps
-    // pass every second 60 Hz tick instead of every third.
-    if (hostSeconds + tickPeriodSeconds_ / 2 < nextGateHostSeconds_)
+    gate_.setContentFPS(contentFPS_.load());
+    gate_.setTargetFPS(targetFPS_.load());
+    if (!gate_.pass(hostTime))
         return false;
-    // The next due time follows the content's grid, so the average rate matches it; after a stall the
-    // grid restarts at this tick.
-    nextGateHostSeconds_ += interval;
-    if (nextGateHostSeconds_ < hostSeconds)
-        nextGateHostSeconds_ = hostSeconds + interval;
     ++gatedTicks_;
     return true;
 }
@@ -205,6 +193,7 @@ platform::SharedTexture AVPlayerMetalPlayback::takeRingTexture(int width, int he
             outputRing_.push_back(std::move(*texture));
         }
         ringIndex_ = 0;
+        ringCount_.store(int(outputRing_.size()));
         if (onSizeChange)
             onSizeChange(width, height);
     }
@@ -225,6 +214,7 @@ platform::SharedTexture AVPlayerMetalPlayback::takeRingTexture(int width, int he
     (*texture)->setLabel(fmt::format("Playback BGRA Output {}x{}", width, height));
     outputRing_.push_back(*texture);
     ringIndex_ = 0;
+    ringCount_.store(int(outputRing_.size()));
     return std::move(*texture);
 }
 

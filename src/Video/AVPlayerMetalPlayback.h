@@ -2,7 +2,7 @@
 // tick it asks the player's video output for the picture of that moment, converts it (matrix and range
 // from the stream), runs the bus's effect runner on the same command buffer and keeps the newest result
 // in `latestTexture`. Playbacks of the same file and effect state share one frame per tick through the
-// frame registry. A frame-rate gate (on a grid, half a tick of tolerance), at most three command buffers
+// frame registry. A frame-rate gate, at most three command buffers
 // in flight and an output ring that never rewrites a texture still held keep the work bounded; chain
 // edits redraw the last frame, also while paused, at most once per 20 ms.
 //
@@ -16,6 +16,7 @@
 #include "Video/DisplayLinkClient.h"
 #include "Video/DisplayLinkHub.h"
 #include "Video/EffectRunner.h"
+#include "Video/FrameRateGate.h"
 #include "Video/MediaFrameRegistry.h"
 #include "Video/PlaybackEnvironment.h"
 #include "Video/PlaybackStatistics.h"
@@ -137,6 +138,8 @@ private:
     std::atomic<int> inFlight_ {0};
     std::atomic<int> consecutiveMisses_ {0};
     std::atomic<int> droppedDueToBackpressure_ {0};
+    std::atomic<std::uint64_t> gatedTicks_ {0};
+    std::atomic<int> ringCount_ {0};
 
     mutable std::mutex runnerMutex_;
     std::shared_ptr<EffectRunner> effectRunner_;
@@ -149,10 +152,7 @@ private:
     int currentWidth_ = 0;
     int currentHeight_ = 0;
     bool loggedPixelFormatOnce_ = false;
-    double nextGateHostSeconds_ = 0;
-    double tickPeriodSeconds_ = 1.0 / 60.0;
-    std::uint64_t lastTickHostTime_ = 0;
-    std::uint64_t gatedTicks_ = 0;
+    FrameRateGate gate_;
     bool pendingEffectRefresh_ = false;
     platform::TimerHandle refreshTimer_;
 
