@@ -1,5 +1,7 @@
 #include "Video/AVPlayerMetalPlayback.h"
 
+#include "Video/QueueDisposal.h"
+
 #include "Platform/Log/Console.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Time/QtScheduler.h"
@@ -68,8 +70,11 @@ AVPlayerMetalPlayback::~AVPlayerMetalPlayback()
     isActive_.store(false);
     if (displaySubID_)
         hub_.unregisterClient(*displaySubID_);
-    outputQueue_->post([this] { refreshTimer_.cancel(); });
-    outputQueue_.reset();
+    if (outputQueue_->isCurrent())
+        refreshTimer_.cancel();
+    else
+        outputQueue_->post([this] { refreshTimer_.cancel(); });
+    disposeQueue(std::move(outputQueue_));
 }
 
 double AVPlayerMetalPlayback::estimateContentFPS() const
