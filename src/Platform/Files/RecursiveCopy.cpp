@@ -34,6 +34,18 @@ std::expected<void, FileError> copyEntry(const QFileInfo& source, const QString&
     return {};
 }
 
+// The canonical form of a path whose last parts may not exist yet.
+QString resolvedPath(const QString& path)
+{
+    QFileInfo info(QFileInfo(path).absoluteFilePath());
+    QString missingTail;
+    while (!info.exists() && !info.isRoot()) {
+        missingTail.prepend(QLatin1Char('/') + info.fileName());
+        info = QFileInfo(info.absolutePath());
+    }
+    return QDir::cleanPath(info.canonicalFilePath() + missingTail);
+}
+
 } // namespace
 
 std::expected<void, FileError> copyRecursively(const QString& from, const QString& to)
@@ -46,9 +58,7 @@ std::expected<void, FileError> copyRecursively(const QString& from, const QStrin
         return std::unexpected(FileError {FileError::Kind::destinationExists, to});
     if (source.isDir() && !source.isSymLink()) {
         const QString sourceRoot = source.canonicalFilePath() + QLatin1Char('/');
-        const QString destinationParent
-            = QFileInfo(destination.absolutePath()).canonicalFilePath() + QLatin1Char('/');
-        if (destinationParent.startsWith(sourceRoot))
+        if ((resolvedPath(to) + QLatin1Char('/')).startsWith(sourceRoot))
             return std::unexpected(FileError {FileError::Kind::destinationInsideSource, to});
     }
     return copyEntry(source, destination.absoluteFilePath());

@@ -2,7 +2,8 @@
 // (kernels inside spread their rows over the worker pool). After the run the status is `completed`, or
 // `error` with the first failure (the items after it are skipped), and the completion handlers run on the
 // queue's thread in the order they were added. Recording and commit belong to the thread that made the
-// buffer; `status`, `error` and `waitUntilCompleted` may be called from any thread.
+// buffer; `status`, `error` and `waitUntilCompleted` may be called from any thread (but not from one of the
+// buffer's own handlers).
 #pragma once
 
 #include "Platform/Gfx/ComputePipeline.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <libyuv/scale_argb.h>
+#include <opencv2/imgproc.hpp>
 
 namespace tessaroy::platform {
 
@@ -30,14 +30,15 @@ std::expected<void, GfxError> checkedPair(
     return {};
 }
 
-// Resamples all of `source` into the box (x, y, width, height) of `target`.
+// Resamples all of `source` into the box (x, y, width, height) of `target`. OpenCV rather than libyuv here:
+// libyuv's bilinear upscale turns 255 into 253, which would grey every white frame.
 void scaleInto(const Texture& source, Texture& target, int x, int y, int width, int height)
 {
-    std::uint8_t* box = target.mutableRow(y) + std::size_t(x) * 4;
-    parallelRows(height, [&](int begin, int end) {
-        libyuv::ARGBScaleClip(source.bytes(), int(source.bytesPerRow()), source.width(), source.height(), box,
-            int(target.bytesPerRow()), width, height, 0, begin, width, end - begin, libyuv::kFilterBilinear);
-    });
+    const cv::Mat from(source.height(), source.width(), CV_8UC4, const_cast<std::uint8_t*>(source.bytes()),
+        source.bytesPerRow());
+    cv::Mat to(target.height(), target.width(), CV_8UC4, target.mutableBytes(), target.bytesPerRow());
+    cv::Mat box = to(cv::Rect(x, y, width, height));
+    cv::resize(from, box, box.size(), 0, 0, cv::INTER_LINEAR);
 }
 
 } // namespace

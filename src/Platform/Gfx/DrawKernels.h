@@ -2,8 +2,8 @@
 // "fragment_passthrough" copies texture 0 into texture 1 of the same size and format;
 // "textured_fragment" resamples texture 0 (bilinear, edges clamped) to fill texture 1;
 // "textured_vertex_scaled" draws texture 0 into the centred box of texture 1 that `ScaleUniforms` gives
-// (fractions of the target's width and height), the rest opaque black. Resampling is for bgra8Unorm.
-// Rows run in parallel on the shared worker pool.
+// (fractions of the target's width and height), the rest opaque black. Resampling is for bgra8Unorm and
+// runs on OpenCV's threads; copies and fills on the shared worker pool.
 #pragma once
 
 #include "Platform/Gfx/GfxError.h"

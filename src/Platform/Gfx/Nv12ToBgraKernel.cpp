@@ -3,6 +3,7 @@
 #include "Platform/Gfx/WorkerPool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -51,13 +52,19 @@ inline float toneMapped(float value255)
 {
     constexpr float knee = 0.8f * 255.0f;
     constexpr float headroom = 255.0f - knee;
-    const float over = std::max(value255 - knee, 0.0f) / headroom;
-    return std::min(value255, knee) + headroom * over / (1.0f + over);
+    // max(x, 0) as (x + |x|) / 2: plain arithmetic keeps the loop free of float compares, which the
+    // compiler will not turn into vector selects while they may trap.
+    const float above = value255 - knee;
+    const float excess = 0.5f * (above + std::fabs(above));
+    const float over = excess * (1.0f / headroom);
+    return (value255 - excess) + headroom * over / (1.0f + over);
 }
 
+// Clamped as integers after a signed conversion: both have vector instructions, unlike the unsigned one.
 inline std::uint32_t toByte(float value255)
 {
-    return std::uint32_t(std::clamp(value255, 0.0f, 255.0f));
+    const int value = int(value255);
+    return std::uint32_t(value < 0 ? 0 : (value > 255 ? 255 : value));
 }
 
 struct RowScratch {
@@ -75,8 +82,36 @@ struct RowScratch {
 };
 
 template<typename Sample, bool ToneMap>
-[[gnu::always_inline]] inline void convertRow(const Sample* __restrict luma, const Sample* __restrict chroma,
-    std::uint32_t* __restrict out, int width, const RowConstants& c, RowScratch& scratch)
+[[gnu::always_inline]] inline void lumaRow(const Sample* __restrict luma, std::uint32_t* __restrict out,
+    int width, const RowConstants& c, const RowScratch& scratch)
+{
+    const float* __restrict red = scratch.red.data();
+    const float* __restrict green = scratch.green.data();
+    const float* __restrict blue = scratch.blue.data();
+    // Constants in locals: the compiler then keeps them in registers across the unrolled vector loop.
+    const float lumaRed = c.lumaScale[0], lumaGreen = c.lumaScale[1], lumaBlue = c.lumaScale[2];
+    const float biasRed = c.lumaBias[0], biasGreen = c.lumaBias[1], biasBlue = c.lumaBias[2];
+    for (int i = 0; i < width; ++i) {
+        const float y = float(luma[i]);
+        float r = y * lumaRed + (biasRed + red[i]);
+        float g = y * lumaGreen + (biasGreen + green[i]);
+        float b = y * lumaBlue + (biasBlue + blue[i]);
+        if constexpr (ToneMap) {
+            r = toneMapped(r);
+            g = toneMapped(g);
+            b = toneMapped(b);
+        }
+        out[i] = toByte(b) | (toByte(g) << 8) | (toByte(r) << 16) | 0xff000000u;
+    }
+}
+
+// Two luma rows share one chroma row: its terms are computed once for both. `luma1` may be null (last odd
+// row).
+// One clone for machines with AVX2 and FMA, one baseline; the loader picks the one the machine can run.
+template<typename Sample, bool ToneMap>
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void convertRowPair(const Sample* luma0,
+    const Sample* luma1, const Sample* __restrict chroma, std::uint32_t* out0, std::uint32_t* out1, int width,
+    const RowConstants& c, RowScratch& scratch)
 {
     scratch.fit(width);
     float* __restrict red = scratch.red.data();
@@ -96,48 +131,10 @@ template<typename Sample, bool ToneMap>
         green[2 * j] = green[2 * j + 1] = g;
         blue[2 * j] = blue[2 * j + 1] = b;
     }
-    for (int i = 0; i < width; ++i) {
-        const float y = float(luma[i]);
-        float r = y * c.lumaScale[0] + c.lumaBias[0] + red[i];
-        float g = y * c.lumaScale[1] + c.lumaBias[1] + green[i];
-        float b = y * c.lumaScale[2] + c.lumaBias[2] + blue[i];
-        if constexpr (ToneMap) {
-            r = toneMapped(r);
-            g = toneMapped(g);
-            b = toneMapped(b);
-        }
-        out[i] = toByte(b) | (toByte(g) << 8) | (toByte(r) << 16) | 0xff000000u;
-    }
+    lumaRow<Sample, ToneMap>(luma0, out0, width, c, scratch);
+    if (luma1)
+        lumaRow<Sample, ToneMap>(luma1, out1, width, c, scratch);
 }
-
-// One clone per instruction set; the loader picks the best one the machine has.
-#define TESSAROY_ROW_CLONES [[gnu::target_clones("avx2", "default")]]
-
-TESSAROY_ROW_CLONES void convertRow8(const std::uint8_t* luma, const std::uint8_t* chroma, std::uint32_t* out,
-    int width, const RowConstants& c, RowScratch& scratch)
-{
-    convertRow<std::uint8_t, false>(luma, chroma, out, width, c, scratch);
-}
-
-TESSAROY_ROW_CLONES void convertRow16(const std::uint16_t* luma, const std::uint16_t* chroma,
-    std::uint32_t* out, int width, const RowConstants& c, RowScratch& scratch)
-{
-    convertRow<std::uint16_t, false>(luma, chroma, out, width, c, scratch);
-}
-
-TESSAROY_ROW_CLONES void convertRow8ToneMapped(const std::uint8_t* luma, const std::uint8_t* chroma,
-    std::uint32_t* out, int width, const RowConstants& c, RowScratch& scratch)
-{
-    convertRow<std::uint8_t, true>(luma, chroma, out, width, c, scratch);
-}
-
-TESSAROY_ROW_CLONES void convertRow16ToneMapped(const std::uint16_t* luma, const std::uint16_t* chroma,
-    std::uint32_t* out, int width, const RowConstants& c, RowScratch& scratch)
-{
-    convertRow<std::uint16_t, true>(luma, chroma, out, width, c, scratch);
-}
-
-#undef TESSAROY_ROW_CLONES
 
 void runRows(int height, bool parallel, const std::function<void(int, int)>& rows)
 {
@@ -154,16 +151,23 @@ void convertPortable(const Texture& luma, const Texture& chroma, Texture& output
     const int width = output.width();
     runRows(output.height(), parallel, [&](int begin, int end) {
         thread_local RowScratch scratch;
-        for (int y = begin; y < end; ++y) {
-            auto* out = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
+        // `begin` is even, so each step starts a chroma row.
+        for (int y = begin; y < end; y += 2) {
+            const bool pair = y + 1 < end;
+            auto* out0 = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
+            auto* out1 = pair ? reinterpret_cast<std::uint32_t*>(output.mutableRow(y + 1)) : nullptr;
             if (sixteenBit) {
-                const auto* l = reinterpret_cast<const std::uint16_t*>(luma.row(y));
+                const auto* l0 = reinterpret_cast<const std::uint16_t*>(luma.row(y));
+                const auto* l1 = pair ? reinterpret_cast<const std::uint16_t*>(luma.row(y + 1)) : nullptr;
                 const auto* ch = reinterpret_cast<const std::uint16_t*>(chroma.row(y / 2));
-                (c.toneMap ? convertRow16ToneMapped : convertRow16)(l, ch, out, width, c, scratch);
+                (c.toneMap ? convertRowPair<std::uint16_t, true> : convertRowPair<std::uint16_t, false>)(l0,
+                    l1, ch, out0, out1, width, c, scratch);
             } else {
-                const std::uint8_t* l = luma.row(y);
+                const std::uint8_t* l0 = luma.row(y);
+                const std::uint8_t* l1 = pair ? luma.row(y + 1) : nullptr;
                 const std::uint8_t* ch = chroma.row(y / 2);
-                (c.toneMap ? convertRow8ToneMapped : convertRow8)(l, ch, out, width, c, scratch);
+                (c.toneMap ? convertRowPair<std::uint8_t, true> : convertRowPair<std::uint8_t, false>)(l0, l1,
+                    ch, out0, out1, width, c, scratch);
             }
         }
     });

@@ -1,7 +1,8 @@
 // The "nv12ToBGRA" kernel: a bi-planar 4:2:0 picture (luma r8Unorm or r16Unorm, interleaved chroma rg8Unorm
 // or rg16Unorm at half size rounded up) into a bgra8Unorm output, driven by `ConvertParams`. Every output
 // pixel is written and nothing outside it; chroma is taken from the nearest sample. Rows run in parallel on
-// the shared worker pool. Standard parameter sets go through libyuv; any other set (tone map, custom
+// the shared worker pool. BT.601 in either range and BT.709 and BT.2020 in full range go through libyuv,
+// which computes those within 3 levels; every other set (video-range BT.709 and BT.2020, tone map, custom
 // matrices, swapped 16-bit chroma) through our own vectorised rows. Safe to call from any thread on distinct
 // outputs.
 #pragma once

@@ -1,5 +1,5 @@
-// Pixel formats of textures. The raw values are the ones the GPU API of the original platform uses, so
-// cache keys built from them ("1920x1080x80") stay the same across backends. Plain value type.
+// Pixel formats of textures. The raw values are fixed: cache keys are built from them ("1920x1080x80") and
+// must stay the same across backends. Plain value type.
 #pragma once
 
 #include <cstdint>

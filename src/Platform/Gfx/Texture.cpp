@@ -87,10 +87,27 @@ std::expected<std::shared_ptr<Texture>, GfxError> Texture::fromImage(const QImag
     return wrap(descriptor, bytes, rowBytes, std::move(shared), false);
 }
 
-bool Texture::contains(TextureRegion region) const
+std::expected<void, GfxError> Texture::copyRegion(TextureRegion region, std::uint8_t* to,
+    std::size_t toBytesPerRow, const std::uint8_t* from, std::size_t fromBytesPerRow, bool intoTexture) const
 {
-    return region.x >= 0 && region.y >= 0 && region.width >= 0 && region.height >= 0
-        && region.x <= descriptor_.width - region.width && region.y <= descriptor_.height - region.height;
+    if (region.x < 0 || region.y < 0 || region.width < 0 || region.height < 0
+        || region.x > descriptor_.width - region.width || region.y > descriptor_.height - region.height)
+        return std::unexpected(GfxError::regionOutOfBounds);
+    const std::size_t pixelBytes = std::size_t(bytesPerPixel(descriptor_.pixelFormat));
+    const std::size_t rowBytes = pixelBytes * std::size_t(region.width);
+    // The caller's side is the one without the texture's stride.
+    const bool callerMissing
+        = intoTexture ? (!from || fromBytesPerRow < rowBytes) : (!to || toBytesPerRow < rowBytes);
+    if (callerMissing)
+        return std::unexpected(GfxError::missingArgument);
+    const std::size_t offset = pixelBytes * std::size_t(region.x);
+    for (int y = 0; y < region.height; ++y) {
+        const std::size_t textureRow = bytesPerRow_ * std::size_t(region.y + y) + offset;
+        const std::size_t callerRow = (intoTexture ? fromBytesPerRow : toBytesPerRow) * std::size_t(y);
+        std::memcpy(to + (intoTexture ? textureRow : callerRow),
+            from + (intoTexture ? callerRow : textureRow), rowBytes);
+    }
+    return {};
 }
 
 std::expected<void, GfxError> Texture::replaceRegion(
@@ -98,33 +115,15 @@ std::expected<void, GfxError> Texture::replaceRegion(
 {
     if (!writable_)
         return std::unexpected(GfxError::readOnlyTexture);
-    if (!contains(region))
-        return std::unexpected(GfxError::regionOutOfBounds);
-    const std::size_t pixelBytes = std::size_t(bytesPerPixel(descriptor_.pixelFormat));
-    const std::size_t rowBytes = pixelBytes * std::size_t(region.width);
-    if (!source || sourceBytesPerRow < rowBytes)
-        return std::unexpected(GfxError::missingArgument);
-    const auto* from = static_cast<const std::uint8_t*>(source);
-    for (int y = 0; y < region.height; ++y)
-        std::memcpy(bytes_ + bytesPerRow_ * std::size_t(region.y + y) + pixelBytes * std::size_t(region.x),
-            from + sourceBytesPerRow * std::size_t(y), rowBytes);
-    return {};
+    return copyRegion(
+        region, bytes_, bytesPerRow_, static_cast<const std::uint8_t*>(source), sourceBytesPerRow, true);
 }
 
 std::expected<void, GfxError> Texture::getBytes(
     void* destination, std::size_t destinationBytesPerRow, TextureRegion region) const
 {
-    if (!contains(region))
-        return std::unexpected(GfxError::regionOutOfBounds);
-    const std::size_t pixelBytes = std::size_t(bytesPerPixel(descriptor_.pixelFormat));
-    const std::size_t rowBytes = pixelBytes * std::size_t(region.width);
-    if (!destination || destinationBytesPerRow < rowBytes)
-        return std::unexpected(GfxError::missingArgument);
-    auto* to = static_cast<std::uint8_t*>(destination);
-    for (int y = 0; y < region.height; ++y)
-        std::memcpy(to + destinationBytesPerRow * std::size_t(y),
-            bytes_ + bytesPerRow_ * std::size_t(region.y + y) + pixelBytes * std::size_t(region.x), rowBytes);
-    return {};
+    return copyRegion(
+        region, static_cast<std::uint8_t*>(destination), destinationBytesPerRow, bytes_, bytesPerRow_, false);
 }
 
 QImage Texture::toImage() const
@@ -145,11 +144,11 @@ QImage Texture::toImage() const
     default:
         return {};
     }
-    // The image keeps the memory alive through a heap-held reference released by Qt's cleanup hook.
-    auto* keepAlive = new std::shared_ptr<void>(owner_);
+    // Qt's cleanup hook releases the image's hold on the texture.
+    auto* holder = new std::shared_ptr<const Texture>(shared_from_this());
     return QImage(
         static_cast<const uchar*>(bytes_), descriptor_.width, descriptor_.height, qsizetype(bytesPerRow_),
-        format, [](void* info) { delete static_cast<std::shared_ptr<void>*>(info); }, keepAlive);
+        format, [](void* info) { delete static_cast<std::shared_ptr<const Texture>*>(info); }, holder);
 }
 
 } // namespace tessaroy::platform

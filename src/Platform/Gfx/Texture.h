@@ -20,7 +20,7 @@
 
 namespace tessaroy::platform {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     // Own memory, zeroed.
     static std::expected<std::shared_ptr<Texture>, GfxError> make(const TextureDescriptor& descriptor);
@@ -62,7 +62,8 @@ public:
     std::expected<void, GfxError> getBytes(
         void* destination, std::size_t destinationBytesPerRow, TextureRegion region) const;
 
-    // A QImage over the texture's memory (no copy; Qt copies on its first write). bgra8Unorm gives
+    // A QImage over the texture's memory (no copy; Qt copies on its first write). The image holds the
+    // texture, so pools do not hand it out again while the image lives. bgra8Unorm gives
     // Format_ARGB32_Premultiplied, rgba8Unorm Format_RGBA8888_Premultiplied, r8Unorm Format_Grayscale8;
     // other formats give a null image.
     QImage toImage() const;
@@ -72,7 +73,10 @@ public:
 
 private:
     Texture() = default;
-    bool contains(TextureRegion region) const;
+    // Row-by-row copy between the texture and a caller's memory, after the bounds checks.
+    std::expected<void, GfxError> copyRegion(TextureRegion region, std::uint8_t* to,
+        std::size_t toBytesPerRow, const std::uint8_t* from, std::size_t fromBytesPerRow,
+        bool intoTexture) const;
 
     TextureDescriptor descriptor_;
     std::uint8_t* bytes_ = nullptr;

@@ -8,7 +8,7 @@
 
 namespace tessaroy::platform {
 
-// Bit set; raw values as on the original GPU API so keys like "1920x1080-80-3" stay the same.
+// Bit set; the raw values are fixed, as they appear in keys like "1920x1080-80-3".
 enum class TextureUsage : std::uint32_t {
     unknown = 0,
     shaderRead = 1,

@@ -78,6 +78,8 @@ template<class T>
 std::expected<T, JsonDecodeError> requireField(
     const nlohmann::json& object, std::string_view key, const JsonKeyPath& path = {})
 {
+    if (!object.is_object())
+        return std::unexpected(wrongTypeError(object, path, "an object"));
     const JsonKeyPath fieldPath = path.child(key);
     const auto found = object.find(key);
     if (found == object.end() || found->is_null())
@@ -91,6 +93,8 @@ template<class T>
 std::expected<std::optional<T>, JsonDecodeError> optionalField(
     const nlohmann::json& object, std::string_view key, const JsonKeyPath& path = {})
 {
+    if (!object.is_object())
+        return std::unexpected(wrongTypeError(object, path, "an object"));
     const auto found = object.find(key);
     if (found == object.end() || found->is_null())
         return std::optional<T> {};
@@ -116,30 +120,38 @@ std::expected<T, JsonDecodeError> decodeFromJson(QByteArrayView text)
     return fromJson<T>(*document);
 }
 
-// Value kinds with a helper of their own.
-#define TESSAROY_JSON_VALUE_CODEC(Type, encoder, decoder)                                                    \
-    template<>                                                                                               \
-    struct JsonCodec<Type> {                                                                                 \
-        static nlohmann::json encode(const Type& value) { return encoder(value); }                           \
-        static std::expected<Type, JsonDecodeError> decode(                                                  \
-            const nlohmann::json& json, const JsonKeyPath& path)                                             \
-        {                                                                                                    \
-            return decoder(json, path);                                                                      \
-        }                                                                                                    \
-    };
+// Value kinds with helpers of their own.
+template<class T, auto encoder, auto decoder>
+struct JsonValueCodec {
+    static nlohmann::json encode(const T& value) { return encoder(value); }
+    static std::expected<T, JsonDecodeError> decode(const nlohmann::json& json, const JsonKeyPath& path)
+    {
+        return decoder(json, path);
+    }
+};
 
-TESSAROY_JSON_VALUE_CODEC(bool, nlohmann::json, boolFromJson)
-TESSAROY_JSON_VALUE_CODEC(qint64, nlohmann::json, integerFromJson)
-TESSAROY_JSON_VALUE_CODEC(double, nlohmann::json, doubleFromJson)
-TESSAROY_JSON_VALUE_CODEC(
-    QString, [](const QString& text) { return nlohmann::json(text.toStdString()); }, stringFromJson)
-TESSAROY_JSON_VALUE_CODEC(QUuid, uuidToJson, uuidFromJson)
-TESSAROY_JSON_VALUE_CODEC(QDateTime, dateToJson, dateFromJson)
-TESSAROY_JSON_VALUE_CODEC(QByteArray, bytesToJson, bytesFromJson)
-TESSAROY_JSON_VALUE_CODEC(QRectF, rectToJson, rectFromJson)
-TESSAROY_JSON_VALUE_CODEC(RgbColor, colorToJson, colorFromJson)
+template<class T>
+nlohmann::json plainJson(const T& value)
+{
+    return value;
+}
 
-#undef TESSAROY_JSON_VALUE_CODEC
+inline nlohmann::json stringToJson(const QString& text)
+{
+    return text.toStdString();
+}
+
+// clang-format off
+template<> struct JsonCodec<bool> : JsonValueCodec<bool, plainJson<bool>, boolFromJson> {};
+template<> struct JsonCodec<qint64> : JsonValueCodec<qint64, plainJson<qint64>, integerFromJson> {};
+template<> struct JsonCodec<double> : JsonValueCodec<double, plainJson<double>, doubleFromJson> {};
+template<> struct JsonCodec<QString> : JsonValueCodec<QString, stringToJson, stringFromJson> {};
+template<> struct JsonCodec<QUuid> : JsonValueCodec<QUuid, uuidToJson, uuidFromJson> {};
+template<> struct JsonCodec<QDateTime> : JsonValueCodec<QDateTime, dateToJson, dateFromJson> {};
+template<> struct JsonCodec<QByteArray> : JsonValueCodec<QByteArray, bytesToJson, bytesFromJson> {};
+template<> struct JsonCodec<QRectF> : JsonValueCodec<QRectF, rectToJson, rectFromJson> {};
+template<> struct JsonCodec<RgbColor> : JsonValueCodec<RgbColor, colorToJson, colorFromJson> {};
+// clang-format on
 
 template<HasRawValues E>
 struct JsonCodec<E> {

@@ -42,8 +42,10 @@ QString AccessibleNames::visibleText(const QWidget* widget)
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         const bool rich = label->textFormat() == Qt::RichText
             || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-        return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
-                    : withoutMnemonic(label->text());
+        if (rich)
+            return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        // A label shows "&" as a shortcut marker only when it has a buddy to focus.
+        return label->buddy() ? withoutMnemonic(label->text()) : label->text();
     }
     if (const auto* group = qobject_cast<const QGroupBox*>(widget))
         return withoutMnemonic(group->title());

@@ -41,6 +41,7 @@ TEST(RecursiveCopy, CopiesTreeWithHiddenFilesAndLinksButRefusesUnsafeTargets)
     } refusals[] = {
         {from, to, FileError::Kind::destinationExists},
         {from, from + QStringLiteral("/media/nested"), FileError::Kind::destinationInsideSource},
+        {from, from + QStringLiteral("/not/yet/there"), FileError::Kind::destinationInsideSource},
         {dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("x")),
             FileError::Kind::notFound},
     };

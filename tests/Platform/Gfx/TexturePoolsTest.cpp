@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include <QImage>
+
 using namespace tessaroy::platform;
 
 namespace {
@@ -63,6 +65,22 @@ TEST(EffectTexturePool, RingOfThreeReusedOnlyOnceReleased)
     EXPECT_EQ(pool.stats().textureCount, 0);
     EXPECT_EQ(held[0]->width(), 64);
     EXPECT_NE(pool.acquire(64, 36, PixelFormat::bgra8Unorm), held[0]);
+}
+
+TEST(EffectTexturePool, AnImageOfAPooledTextureKeepsItOutOfTheRing)
+{
+    EffectTexturePool pool(Device::systemDefault());
+    auto texture = pool.acquire(16, 16, PixelFormat::bgra8Unorm);
+    const Texture* shown = texture.get();
+    QImage image = texture->toImage(); // what a monitor shows
+    texture.reset();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NE(pool.acquire(16, 16, PixelFormat::bgra8Unorm).get(), shown);
+    image = QImage();
+    bool returned = false;
+    for (int i = 0; i < 3; ++i)
+        returned = returned || pool.acquire(16, 16, PixelFormat::bgra8Unorm).get() == shown;
+    EXPECT_TRUE(returned);
 }
 
 TEST(EffectTexturePool, EvictsIdleRingsAndRemembersKindsItCannotMake)

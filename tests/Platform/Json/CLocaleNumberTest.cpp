@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace tessaroy::platform {
 namespace {
@@ -23,20 +24,23 @@ public:
         QProcess::execute(QStringLiteral("localedef"),
             {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
                 target});
+        m_previous = std::setlocale(LC_ALL, nullptr);
         qputenv("LOCPATH", m_folder.path().toLocal8Bit());
         m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
     ~GermanLocale()
     {
-        std::setlocale(LC_ALL, "C");
+        std::setlocale(LC_ALL, m_previous.c_str());
         qunsetenv("LOCPATH");
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(m_previousQtLocale);
     }
     bool active() const { return m_active; }
 
 private:
     QTemporaryDir m_folder;
+    std::string m_previous;
+    QLocale m_previousQtLocale;
     bool m_active = false;
 };
 

@@ -157,6 +157,13 @@ TEST(JsonCodec, OptionalFieldMissingOrNullGivesNoValue)
     }
 }
 
+TEST(JsonCodec, FieldReadersOnANonObjectReportWrongType)
+{
+    const nlohmann::json list = nlohmann::json::array({1});
+    EXPECT_EQ(requireField<double>(list, "level").error().kind, JsonDecodeError::Kind::wrongType);
+    EXPECT_EQ(optionalField<double>(list, "level").error().kind, JsonDecodeError::Kind::wrongType);
+}
+
 TEST(JsonCodec, TextDecodeRefusesCorruptData)
 {
     const char* cases[] = {

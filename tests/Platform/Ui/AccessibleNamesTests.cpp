@@ -23,10 +23,11 @@ TEST(AccessibleNames, ControlsCarryTheirVisibleTextAndFollowChanges)
     auto* button = new QPushButton(QStringLiteral("&Go Live"));
     auto* check = new QCheckBox(QStringLiteral("Record && Stream"));
     auto* label = new QLabel(QStringLiteral("<b>No</b> Program"));
+    auto* plain = new QLabel(QStringLiteral("Q&A"));
     auto* named = new QPushButton(QStringLiteral("x"));
     named->setAccessibleName(QStringLiteral("Close Panel"));
     for (QWidget* widget : {static_cast<QWidget*>(button), static_cast<QWidget*>(check),
-             static_cast<QWidget*>(label), static_cast<QWidget*>(named)})
+             static_cast<QWidget*>(label), static_cast<QWidget*>(plain), static_cast<QWidget*>(named)})
         layout->addWidget(widget);
     window.show();
 
@@ -34,6 +35,7 @@ TEST(AccessibleNames, ControlsCarryTheirVisibleTextAndFollowChanges)
         tessaroy::test::spinUntil([&] { return button->accessibleName() == QStringLiteral("Go Live"); }));
     EXPECT_EQ(check->accessibleName(), QStringLiteral("Record & Stream"));
     EXPECT_EQ(label->accessibleName(), QStringLiteral("No Program"));
+    EXPECT_EQ(plain->accessibleName(), QStringLiteral("Q&A"));
     EXPECT_EQ(named->accessibleName(), QStringLiteral("Close Panel"));
 
     button->setText(QStringLiteral("End Stream"));
