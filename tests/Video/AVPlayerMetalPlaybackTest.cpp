@@ -225,7 +225,7 @@ TEST(AVPlayerMetalPlayback, ChainEditsRedrawThePausedFrameOncePerBurst)
     ASSERT_TRUE(raw);
     rig.settle();
 
-    auto chain = std::make_shared<effects::EffectChain>(QStringLiteral("Preview Effects"));
+    auto chain = effects::EffectChain::make(QStringLiteral("Preview Effects"));
     auto effect = std::make_shared<test::SolidFillEffect>();
     chain->addEffect(effect);
     auto runner = std::make_shared<EffectRunner>(platform::Device::systemDefault(), chain);
