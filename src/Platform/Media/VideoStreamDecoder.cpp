@@ -1,9 +1,10 @@
 #include "Platform/Media/VideoStreamDecoder.h"
 
+#include "Platform/Gfx/AlignedBlock.h"
 #include "Platform/Media/MediaContainer.h"
 
 #include <libyuv/convert.h>
-#include <libyuv/convert_from.h>
+#include <libyuv/planar_functions.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -53,9 +54,11 @@ bool isDeep(AVPixelFormat format)
     return descriptor && descriptor->comp[0].depth > 8;
 }
 
-struct FrameOwner {
-    AVFrame* frame;
-    ~FrameOwner() { av_frame_free(&frame); }
+// Keeps a decoded frame (and the chroma interleaved from it) alive while a pixel buffer uses its planes.
+struct WrappedFrame {
+    AVFrame* frame = nullptr;
+    std::shared_ptr<std::uint8_t> chroma;
+    ~WrappedFrame() { av_frame_free(&frame); }
 };
 
 } // namespace
@@ -178,7 +181,8 @@ std::expected<SharedPixelBuffer, MediaError> VideoStreamDecoder::makePixelBuffer
 
     // Decoders that already give bi-planar frames are wrapped without a copy.
     if (sourceFormat == AV_PIX_FMT_NV12 || sourceFormat == AV_PIX_FMT_P010LE) {
-        auto owner = std::make_shared<FrameOwner>(FrameOwner {av_frame_clone(frame)});
+        auto owner = std::make_shared<WrappedFrame>();
+        owner->frame = av_frame_clone(frame);
         if (!owner->frame)
             return std::unexpected(MediaError::decodeFailed);
         const int bytes = deep ? 2 : 1;
@@ -197,6 +201,32 @@ std::expected<SharedPixelBuffer, MediaError> VideoStreamDecoder::makePixelBuffer
         return SharedPixelBuffer(std::move(*wrapped));
     }
 
+    // 8-bit 4:2:0 from the decoder: the luma plane is used where it lies, only the chroma planes are
+    // interleaved into a recycled block.
+    if (sourceFormat == AV_PIX_FMT_YUV420P || sourceFormat == AV_PIX_FMT_YUVJ420P) {
+        const int chromaWidth = (width + 1) / 2;
+        const int chromaHeight = (height + 1) / 2;
+        const std::size_t chromaStride = alignedRowBytes(std::size_t(chromaWidth) * 2);
+        if (!chromaPool_ || chromaPool_->blockBytes() != chromaStride * std::size_t(chromaHeight))
+            chromaPool_ = PlaneBlockPool::make(chromaStride * std::size_t(chromaHeight), maximumPooledBuffers);
+        auto owner = std::make_shared<WrappedFrame>();
+        owner->frame = av_frame_clone(frame);
+        owner->chroma = chromaPool_->take();
+        if (!owner->frame || !owner->chroma || frame->linesize[0] <= 0)
+            return std::unexpected(MediaError::decodeFailed);
+        libyuv::MergeUVPlane(frame->data[1], frame->linesize[1], frame->data[2], frame->linesize[2],
+            owner->chroma.get(), int(chromaStride), chromaWidth, chromaHeight);
+        const std::array<PixelBuffer::Plane, 2> planes {
+            PixelBuffer::Plane {owner->frame->data[0], std::size_t(owner->frame->linesize[0]), width, height, 1},
+            PixelBuffer::Plane {owner->chroma.get(), chromaStride, chromaWidth, chromaHeight, 2},
+        };
+        auto wrapped = PixelBuffer::wrap(format, width, height, planes, owner);
+        if (!wrapped)
+            return std::unexpected(MediaError::unsupportedPixelFormat);
+        (*wrapped)->setYCbCrMatrix(matrix);
+        return SharedPixelBuffer(std::move(*wrapped));
+    }
+
     auto made = pooledBuffer(format, width, height);
     if (!made)
         return std::unexpected(made.error());
@@ -205,11 +235,7 @@ std::expected<SharedPixelBuffer, MediaError> VideoStreamDecoder::makePixelBuffer
     PixelBuffer::Plane chroma = buffer->mutablePlane(1);
 
     int converted = -1;
-    if (sourceFormat == AV_PIX_FMT_YUV420P || sourceFormat == AV_PIX_FMT_YUVJ420P) {
-        converted = libyuv::I420ToNV12(frame->data[0], frame->linesize[0], frame->data[1], frame->linesize[1],
-            frame->data[2], frame->linesize[2], luma.data, int(luma.bytesPerRow), chroma.data,
-            int(chroma.bytesPerRow), width, height);
-    } else if (sourceFormat == AV_PIX_FMT_YUV420P10LE) {
+    if (sourceFormat == AV_PIX_FMT_YUV420P10LE) {
         converted = libyuv::I010ToP010(reinterpret_cast<const std::uint16_t*>(frame->data[0]),
             frame->linesize[0] / 2, reinterpret_cast<const std::uint16_t*>(frame->data[1]),
             frame->linesize[1] / 2, reinterpret_cast<const std::uint16_t*>(frame->data[2]),
