@@ -43,8 +43,9 @@ const std::string& fixture()
         const QString file = folder.filePath(QStringLiteral("playback-1080p60.mp4"));
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"),
-            QString("-y -v error -f lavfi -i testsrc2=size=1920x1080:rate=60 -t %1 -c:v libx264 -preset veryfast "
-                    "-pix_fmt yuv420p %2")
+            QString(
+                "-y -v error -f lavfi -i testsrc2=size=1920x1080:rate=60 -t %1 -c:v libx264 -preset veryfast "
+                "-pix_fmt yuv420p %2")
                 .arg(fileSeconds)
                 .arg(file)
                 .split(' '));
@@ -76,8 +77,8 @@ void BM_FfmpegNullDecode(benchmark::State& state)
         const auto start = Clock::now();
         ffmpeg.start(QStringLiteral("ffmpeg"),
             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("0"),
-                QStringLiteral("-i"), path, QStringLiteral("-an"), QStringLiteral("-f"), QStringLiteral("null"),
-                QStringLiteral("-")});
+                QStringLiteral("-i"), path, QStringLiteral("-an"), QStringLiteral("-f"),
+                QStringLiteral("null"), QStringLiteral("-")});
         ffmpeg.waitForFinished(-1);
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
@@ -120,7 +121,8 @@ void BM_OurDecode(benchmark::State& state)
     int frames = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        frames = decodeFile([](const DecodedPicture& picture) { benchmark::DoNotOptimize(picture.buffer.get()); });
+        frames = decodeFile(
+            [](const DecodedPicture& picture) { benchmark::DoNotOptimize(picture.buffer.get()); });
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;

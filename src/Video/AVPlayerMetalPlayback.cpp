@@ -29,7 +29,8 @@ constexpr double watchdogIntervalSeconds = 60.0;
 
 } // namespace
 
-std::shared_ptr<AVPlayerMetalPlayback> AVPlayerMetalPlayback::make(std::shared_ptr<platform::MediaPlayer> player,
+std::shared_ptr<AVPlayerMetalPlayback> AVPlayerMetalPlayback::make(
+    std::shared_ptr<platform::MediaPlayer> player,
     std::shared_ptr<platform::MediaPlayerVideoOutput> itemOutput, std::shared_ptr<platform::Device> device,
     Environment environment)
 {
@@ -53,7 +54,8 @@ AVPlayerMetalPlayback::AVPlayerMetalPlayback(std::shared_ptr<platform::MediaPlay
     , hub_(environment.hub ? *environment.hub : DisplayLinkHub::shared())
     , registry_(environment.registry ? *environment.registry : MediaFrameRegistry::shared())
     , scheduler_(environment.scheduler ? *environment.scheduler : platform::QtScheduler::shared())
-    , identity_("url:" + QUrl::fromLocalFile(QString::fromStdString(player_->path())).toString().toStdString())
+    , identity_(
+          "url:" + QUrl::fromLocalFile(QString::fromStdString(player_->path())).toString().toStdString())
     , heapPool_(device_)
     , lastFrameTime_(hostClock_.nowSeconds())
     , outputQueue_(std::make_unique<platform::SerialExecutor>(
@@ -111,7 +113,8 @@ void AVPlayerMetalPlayback::stop()
         hub_.unregisterClient(*displaySubID_);
         displaySubID_.reset();
     }
-    log().debug("PlaybackStop dropped={} misses={}", droppedDueToBackpressure_.load(), consecutiveMisses_.load());
+    log().debug(
+        "PlaybackStop dropped={} misses={}", droppedDueToBackpressure_.load(), consecutiveMisses_.load());
 }
 
 void AVPlayerMetalPlayback::displayTick(std::uint64_t hostTime)
@@ -245,7 +248,8 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
     if (!slot.produce)
         return;
 
-    platform::MediaTime itemTime = force ? player_->currentTime() : itemOutput_->itemTimeForHostTime(std::int64_t(hostTime));
+    platform::MediaTime itemTime
+        = force ? player_->currentTime() : itemOutput_->itemTimeForHostTime(std::int64_t(hostTime));
     if (!itemTime.isNumeric())
         itemTime = player_->currentTime();
     if (!force && !itemOutput_->hasNewPixelBuffer(itemTime))
@@ -304,24 +308,26 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
         return;
     }
     // Range and matrix come from the stream: the decoder tags each buffer with both.
-    const auto params = platform::ConvertParams::forPixelBuffer(*buffer, toneMapEnabled_.load(), swapUV_.load());
+    const auto params
+        = platform::ConvertParams::forPixelBuffer(*buffer, toneMapEnabled_.load(), swapUV_.load());
     converter_->encode(*commandBuffer, planes->luma, planes->chroma, target, params);
     const auto runner = effectRunner();
     const platform::SharedTexture output = runner ? runner->encodeEffects(target, *commandBuffer) : target;
 
-    commandBuffer->addCompletedHandler([weak, target, output, key, hostTime](const platform::CommandBuffer& done) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (done.status() != platform::CommandBufferStatus::completed) {
-            self->registry_.cancelProduction(key, hostTime);
-            return;
-        }
-        self->latestRawTexture_.store(target);
-        self->latestTexture_.store(output);
-        self->registry_.publish(key, hostTime, output);
-        self->postPresentBookkeeping();
-    });
+    commandBuffer->addCompletedHandler(
+        [weak, target, output, key, hostTime](const platform::CommandBuffer& done) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (done.status() != platform::CommandBufferStatus::completed) {
+                self->registry_.cancelProduction(key, hostTime);
+                return;
+            }
+            self->latestRawTexture_.store(target);
+            self->latestTexture_.store(output);
+            self->registry_.publish(key, hostTime, output);
+            self->postPresentBookkeeping();
+        });
     commandBuffer->addCompletedHandler(releaseSlot);
     (void)commandBuffer->commit();
 }
@@ -344,7 +350,8 @@ void AVPlayerMetalPlayback::postPresentBookkeeping()
                 fpsCount_ = 0;
                 lowFPSConsecutive_ = *average + 0.5 < targetFPS_.load() ? lowFPSConsecutive_ + 1 : 0;
                 const double later = hostClock_.nowSeconds();
-                if (lowFPSConsecutive_ >= watchdogWindows && later - lastWatchdogFire_ > watchdogIntervalSeconds) {
+                if (lowFPSConsecutive_ >= watchdogWindows
+                    && later - lastWatchdogFire_ > watchdogIntervalSeconds) {
                     lastWatchdogFire_ = later;
                     fireWatchdog = true;
                 }

@@ -60,8 +60,8 @@ public:
 
     // None when the device gives no command queue.
     static std::shared_ptr<AVPlayerMetalPlayback> make(std::shared_ptr<platform::MediaPlayer> player,
-        std::shared_ptr<platform::MediaPlayerVideoOutput> itemOutput, std::shared_ptr<platform::Device> device,
-        Environment environment = {});
+        std::shared_ptr<platform::MediaPlayerVideoOutput> itemOutput,
+        std::shared_ptr<platform::Device> device, Environment environment = {});
     ~AVPlayerMetalPlayback() override;
 
     void start();
@@ -101,8 +101,9 @@ public:
 
 private:
     AVPlayerMetalPlayback(std::shared_ptr<platform::MediaPlayer> player,
-        std::shared_ptr<platform::MediaPlayerVideoOutput> itemOutput, std::shared_ptr<platform::Device> device,
-        std::shared_ptr<platform::CommandQueue> commandQueue, Environment environment);
+        std::shared_ptr<platform::MediaPlayerVideoOutput> itemOutput,
+        std::shared_ptr<platform::Device> device, std::shared_ptr<platform::CommandQueue> commandQueue,
+        Environment environment);
 
     double estimateContentFPS() const;
     bool passesGate(std::uint64_t hostTime);

@@ -5,7 +5,9 @@
 #include <QThread>
 
 #include <chrono>
+
 #include <cmath>
+#include <pthread.h>
 
 namespace tessaroy::video {
 
@@ -45,8 +47,10 @@ void DisplayClockThread::start()
             return;
         running_ = true;
         // Made once; while stopped it sleeps without ticking.
-        if (!thread_.joinable())
+        if (!thread_.joinable()) {
             thread_ = std::thread([this] { run(); });
+            pthread_setname_np(thread_.native_handle(), "displaylink.hub");
+        }
     }
     wake_.notify_all();
 }

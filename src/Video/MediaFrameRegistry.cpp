@@ -14,7 +14,8 @@ MediaFrameRegistry::MediaFrameRegistry(std::size_t maxFramesPerSource, std::uint
 {
 }
 
-MediaFrameRegistry::Slot MediaFrameRegistry::acquireFrameSlot(const std::string& sourceKey, std::uint64_t hostTime)
+MediaFrameRegistry::Slot MediaFrameRegistry::acquireFrameSlot(
+    const std::string& sourceKey, std::uint64_t hostTime)
 {
     std::lock_guard lock(mutex_);
     evictIdleLocked(hostTime);

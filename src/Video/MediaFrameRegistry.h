@@ -34,7 +34,8 @@ public:
 
     Slot acquireFrameSlot(const std::string& sourceKey, std::uint64_t hostTime);
     // A null texture ends production without a frame (the slot is then cancelled).
-    void publish(const std::string& sourceKey, std::uint64_t hostTime, const platform::SharedTexture& texture);
+    void publish(
+        const std::string& sourceKey, std::uint64_t hostTime, const platform::SharedTexture& texture);
     void cancelProduction(const std::string& sourceKey, std::uint64_t hostTime);
 
     std::size_t sourceCount() const;

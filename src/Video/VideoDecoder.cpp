@@ -115,7 +115,8 @@ void VideoDecoder::runPass()
             if ((*received)->presentationNanoseconds + frameNanoseconds < start)
                 continue;
             if (onFrame)
-                onFrame((*received)->buffer, platform::MediaTime((*received)->presentationNanoseconds, nanosecondScale));
+                onFrame((*received)->buffer,
+                    platform::MediaTime((*received)->presentationNanoseconds, nanosecondScale));
         }
     };
 
@@ -125,7 +126,8 @@ void VideoDecoder::runPass()
         auto read = (*container)->readPacket(packet.get());
         if (!read) {
             // The reader failed while reading: the pass ends as finished, as at the end of the data.
-            log().error("reading stopped early: {}", platform::logPublic(platform::mediaErrorText(read.error())));
+            log().error(
+                "reading stopped early: {}", platform::logPublic(platform::mediaErrorText(read.error())));
             reachedEnd = true;
             break;
         }

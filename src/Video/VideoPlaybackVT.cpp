@@ -6,7 +6,8 @@
 
 namespace tessaroy::video {
 
-std::shared_ptr<VideoPlaybackVT> VideoPlaybackVT::make(std::string path, std::shared_ptr<platform::Device> device)
+std::shared_ptr<VideoPlaybackVT> VideoPlaybackVT::make(
+    std::string path, std::shared_ptr<platform::Device> device)
 {
     if (!device)
         return nullptr;
@@ -124,7 +125,8 @@ void VideoPlaybackVT::handlePicture(const platform::SharedPixelBuffer& buffer, p
     if (!converter_ || !buffer)
         return;
     if (audioClockProvider) {
-        if (const auto audio = audioClockProvider(); audio && !isWithinAudioWindow(time.seconds(), audio->seconds()))
+        if (const auto audio = audioClockProvider();
+            audio && !isWithinAudioWindow(time.seconds(), audio->seconds()))
             return;
     }
     const platform::SharedTexture output = takeRingTexture(buffer->width(), buffer->height());
@@ -150,7 +152,8 @@ void VideoPlaybackVT::handlePicture(const platform::SharedPixelBuffer& buffer, p
         }
     });
     // The stream's own range and matrix: decoders give video-range pictures as often as full-range ones.
-    converter_->encode(*commandBuffer, planes->luma, planes->chroma, output, platform::ConvertParams::forPixelBuffer(*buffer));
+    converter_->encode(*commandBuffer, planes->luma, planes->chroma, output,
+        platform::ConvertParams::forPixelBuffer(*buffer));
     commandBuffer->addCompletedHandler([weak, output, time](const platform::CommandBuffer& done) {
         auto self = weak.lock();
         if (self && self->onFrame && done.status() == platform::CommandBufferStatus::completed)

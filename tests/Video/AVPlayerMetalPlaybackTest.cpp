@@ -33,8 +33,8 @@ struct Rig {
     {
         player = std::make_shared<platform::MediaPlayer>(path.toStdString());
         spinUntil([&] { return player->status() != platform::MediaPlayerStatus::unknown; });
-        playback = AVPlayerMetalPlayback::make(player, player->videoOutput(), platform::Device::systemDefault(),
-            {&hub, &registry, &scheduler});
+        playback = AVPlayerMetalPlayback::make(
+            player, player->videoOutput(), platform::Device::systemDefault(), {&hub, &registry, &scheduler});
     }
     ~Rig()
     {
@@ -115,8 +115,8 @@ TEST(AVPlayerMetalPlayback, PlaysAFileIntoTexturesOnTheDisplayTick)
 TEST(AVPlayerMetalPlayback, TheGateHoldsPullsToTheContentRate)
 {
     MediaFrameRegistry registry;
-    Rig rig(MediaFixture::solidColour(QStringLiteral("gray"), false, {}, QStringLiteral("64x36"),
-                QStringLiteral("30000/1001")),
+    Rig rig(MediaFixture::solidColour(
+                QStringLiteral("gray"), false, {}, QStringLiteral("64x36"), QStringLiteral("30000/1001")),
         registry);
     ASSERT_TRUE(rig.playback);
     EXPECT_NEAR(rig.playback->contentFPS(), 29.97, 0.01);
@@ -136,8 +136,8 @@ TEST(AVPlayerMetalPlayback, PlaybacksOfTheSameSourceShareTheFrameOfATick)
     Rig consumer(path, registry);
     ASSERT_TRUE(producer.playback && consumer.playback);
     std::atomic<int> consumerPulls {0};
-    consumer.playback->onFrameForCV
-        = [&](const platform::SharedPixelBuffer&, platform::MediaTime, std::uint64_t) { consumerPulls.fetch_add(1); };
+    consumer.playback->onFrameForCV = [&](const platform::SharedPixelBuffer&, platform::MediaTime,
+                                          std::uint64_t) { consumerPulls.fetch_add(1); };
     producer.playback->start();
     consumer.playback->start();
 
@@ -149,7 +149,9 @@ TEST(AVPlayerMetalPlayback, PlaybacksOfTheSameSourceShareTheFrameOfATick)
         producer.settle();
         return bool(producer.playback->latestTexture());
     }));
-    spinUntil([&] { return registry.acquireFrameSlot(producer.playback->sourceKey(), hostTime).shared != nullptr; });
+    spinUntil([&] {
+        return registry.acquireFrameSlot(producer.playback->sourceKey(), hostTime).shared != nullptr;
+    });
     consumer.source->tick(hostTime);
     consumer.settle();
     EXPECT_EQ(consumer.playback->latestTexture(), producer.playback->latestTexture());

@@ -1,5 +1,5 @@
-#include "Video/DisplayClockThread.h"
 #include "Video/DisplayLinkHub.h"
+#include "Video/DisplayClockThread.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
 #include "Platform/Time/SystemHostClock.h"

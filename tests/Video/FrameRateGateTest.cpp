@@ -22,7 +22,8 @@ TEST(FrameRateGate, PassesAtTheContentRateOnTheDisplaysTicks)
         {25, 60, 50, 100, 50},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.contentFPS << " fps, target " << c.targetFPS << ", " << c.displayHz << " Hz");
+        SCOPED_TRACE(testing::Message()
+            << c.contentFPS << " fps, target " << c.targetFPS << ", " << c.displayHz << " Hz");
         FrameRateGate gate;
         gate.setContentFPS(c.contentFPS);
         gate.setTargetFPS(c.targetFPS);

@@ -11,7 +11,8 @@ namespace {
 
 platform::SharedTexture makeTexture()
 {
-    return *platform::Device::systemDefault()->makeTexture({8, 8, platform::PixelFormat::bgra8Unorm, platform::TextureUsage::shaderRead, "frame"});
+    return *platform::Device::systemDefault()->makeTexture(
+        {8, 8, platform::PixelFormat::bgra8Unorm, platform::TextureUsage::shaderRead, "frame"});
 }
 
 } // namespace

@@ -25,7 +25,8 @@ TEST(PlayerAudioTap, KeepsTwoChannelsAndTheirLevels)
         {"full-scale square", 2, {1, -1, -1, 1, 1, -1}, {1, -1, -1, 1, 1, -1}, 1.0f, 1.0f},
         {"silence", 2, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f, 0.0f},
         {"mono repeats left as right", 1, {0.5f, -0.25f}, {0.5f, 0.5f, -0.25f, -0.25f}, 0.39528471f, 0.5f},
-        {"six channels keep the first two", 6, {0.1f, 0.2f, 0.9f, 0.9f, 0.9f, 0.9f}, {0.1f, 0.2f}, 0.15811388f, 0.2f},
+        {"six channels keep the first two", 6, {0.1f, 0.2f, 0.9f, 0.9f, 0.9f, 0.9f}, {0.1f, 0.2f},
+            0.15811388f, 0.2f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

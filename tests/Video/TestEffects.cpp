@@ -5,10 +5,12 @@
 namespace tessaroy::test {
 
 SolidFillEffect::SolidFillEffect()
-    : BaseVideoEffect(QStringLiteral("Solid Fill"), effects::EffectCategory::color, QStringLiteral("paintbrush"))
+    : BaseVideoEffect(
+        QStringLiteral("Solid Fill"), effects::EffectCategory::color, QStringLiteral("paintbrush"))
 {
     auto table = parameters.get();
-    table.insert(QStringLiteral("level"), effects::EffectParameter {QStringLiteral("Level"), 0.5f, {0.0f, 1.0f}});
+    table.insert(
+        QStringLiteral("level"), effects::EffectParameter {QStringLiteral("Level"), 0.5f, {0.0f, 1.0f}});
     parameters = table;
 }
 

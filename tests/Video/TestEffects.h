@@ -8,9 +8,9 @@ namespace tessaroy::test {
 class SolidFillEffect final : public effects::BaseVideoEffect {
 public:
     SolidFillEffect();
-    platform::SharedTexture encode(const effects::EffectRenderState& state, const platform::SharedTexture& input,
-        const platform::SharedTexture& output, platform::CommandBuffer& commandBuffer,
-        const platform::Device& device) const override;
+    platform::SharedTexture encode(const effects::EffectRenderState& state,
+        const platform::SharedTexture& input, const platform::SharedTexture& output,
+        platform::CommandBuffer& commandBuffer, const platform::Device& device) const override;
 };
 
 } // namespace tessaroy::test

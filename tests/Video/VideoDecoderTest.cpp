@@ -129,7 +129,8 @@ TEST(VideoPlaybackVT, DeliversConvertedPicturesWithTheStreamsRange)
     std::vector<const platform::Texture*> textures;
     std::atomic<bool> finished {false};
     playback->onFrame = [&](const platform::SharedTexture& texture, platform::MediaTime) {
-        const std::uint8_t* pixel = texture->row(texture->height() / 2) + std::size_t(texture->width() / 2) * 4;
+        const std::uint8_t* pixel
+            = texture->row(texture->height() / 2) + std::size_t(texture->width() / 2) * 4;
         std::lock_guard lock(mutex);
         pixels.push_back({pixel[0], pixel[1], pixel[2]});
         textures.push_back(texture.get());
@@ -158,7 +159,8 @@ TEST(VideoPlaybackVT, DeliversConvertedPicturesWithTheStreamsRange)
 
 TEST(VideoPlaybackVT, DropsPicturesOutsideTheAudioWindow)
 {
-    auto playback = VideoPlaybackVT::make(MediaFixture::h264Aac().toStdString(), platform::Device::systemDefault());
+    auto playback
+        = VideoPlaybackVT::make(MediaFixture::h264Aac().toStdString(), platform::Device::systemDefault());
     ASSERT_TRUE(playback);
     std::mutex mutex;
     std::vector<double> times;
@@ -173,7 +175,8 @@ TEST(VideoPlaybackVT, DropsPicturesOutsideTheAudioWindow)
     ASSERT_TRUE(spinUntil([&] { return finished.load(); }));
     test::spinFor(std::chrono::milliseconds(50));
     std::lock_guard lock(mutex);
-    // 0.95 s to 1.03 s at 30 fps: the pictures at 0.9667, 1.0 and 1.0333 (just past the bound) - two or three.
+    // 0.95 s to 1.03 s at 30 fps: the pictures at 0.9667, 1.0 and 1.0333 (just past the bound) - two or
+    // three.
     ASSERT_GE(times.size(), 2u);
     ASSERT_LE(times.size(), 3u);
     for (double time : times)

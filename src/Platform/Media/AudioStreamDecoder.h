@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/Media/MediaError.h"
+#include "Platform/Media/StreamCodec.h"
 
 #include <cstdint>
 #include <expected>
@@ -11,8 +12,6 @@
 #include <vector>
 
 extern "C" {
-struct AVCodecContext;
-struct AVFrame;
 struct AVPacket;
 struct AVStream;
 struct SwrContext;
@@ -44,11 +43,8 @@ public:
 private:
     AudioStreamDecoder() = default;
 
-    const AVStream* stream_ = nullptr;
-    AVCodecContext* codec_ = nullptr;
-    AVFrame* frame_ = nullptr;
+    std::unique_ptr<StreamCodec> codec_;
     SwrContext* resampler_ = nullptr;
-    int consecutiveErrors_ = 0;
 };
 
 } // namespace tessaroy::platform

@@ -22,6 +22,8 @@ extern "C" {
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+
 namespace tessaroy::platform {
 
 namespace {
@@ -68,6 +70,7 @@ public:
         onStatus_ = std::move(onStatus);
         onEnd_ = std::move(onEnd);
         demuxThread_ = std::thread([this, path = std::move(path)] { runDemux(path); });
+        pthread_setname_np(demuxThread_.native_handle(), "media.demux");
     }
 
     void shutDown()
@@ -172,8 +175,10 @@ private:
             audioOutput_->start();
             hasAudioDevice.store(audioOutput_->usesDevice());
         }
-        if (videoDecoder_)
+        if (videoDecoder_) {
             decodeThread_ = std::thread([this] { runDecode(); });
+            pthread_setname_np(decodeThread_.native_handle(), "media.decode");
+        }
 
         {
             std::lock_guard lock(requestMutex_);
@@ -205,7 +210,8 @@ private:
             if (!*read) {
                 endOfFile_ = true;
                 if (videoDecoder_)
-                    packets.push(VideoPacketItem {VideoPacketItem::Kind::drain, nullptr, generation_.load(), 0});
+                    packets.push(
+                        VideoPacketItem {VideoPacketItem::Kind::drain, nullptr, generation_.load(), 0});
                 else
                     drainedGeneration_.store(generation_.load());
                 if (audioDecoder_) {
@@ -218,7 +224,8 @@ private:
             if (packet->stream_index == container_->videoStreamIndex() && videoDecoder_) {
                 PacketPointer queued = makePacket();
                 av_packet_move_ref(queued.get(), packet.get());
-                packets.push(VideoPacketItem {VideoPacketItem::Kind::packet, std::move(queued), generation_.load(), 0});
+                packets.push(VideoPacketItem {
+                    VideoPacketItem::Kind::packet, std::move(queued), generation_.load(), 0});
             } else if (packet->stream_index == container_->audioStreamIndex() && audioDecoder_) {
                 const auto sent = audioDecoder_->send(packet.get());
                 av_packet_unref(packet.get());

@@ -17,8 +17,8 @@ std::int64_t toNanoseconds(const MediaTime& time)
 
 } // namespace
 
-MediaPlayerVideoOutput::MediaPlayerVideoOutput(
-    const HostClock& hostClock, std::shared_ptr<PlaybackClock> clock, std::shared_ptr<VideoPictureQueue> queue)
+MediaPlayerVideoOutput::MediaPlayerVideoOutput(const HostClock& hostClock,
+    std::shared_ptr<PlaybackClock> clock, std::shared_ptr<VideoPictureQueue> queue)
     : hostClock_(hostClock)
     , clock_(std::move(clock))
     , queue_(std::move(queue))

@@ -21,8 +21,8 @@ public:
         MediaTime displayTime;
     };
 
-    MediaPlayerVideoOutput(
-        const HostClock& hostClock, std::shared_ptr<PlaybackClock> clock, std::shared_ptr<VideoPictureQueue> queue);
+    MediaPlayerVideoOutput(const HostClock& hostClock, std::shared_ptr<PlaybackClock> clock,
+        std::shared_ptr<VideoPictureQueue> queue);
 
     MediaTime itemTimeForHostTime(std::int64_t hostNanoseconds) const;
     // The item time now.

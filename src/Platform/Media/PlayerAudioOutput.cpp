@@ -48,7 +48,8 @@ private:
 
 } // namespace
 
-PlayerAudioOutput::PlayerAudioOutput(const HostClock& hostClock, std::shared_ptr<PlayerAudioRenderer> renderer)
+PlayerAudioOutput::PlayerAudioOutput(
+    const HostClock& hostClock, std::shared_ptr<PlayerAudioRenderer> renderer)
     : hostClock_(hostClock)
     , renderer_(std::move(renderer))
 {
@@ -102,8 +103,9 @@ void PlayerAudioOutput::startPacedThread()
         while (pacing_.load()) {
             std::this_thread::sleep_for(period);
             const std::int64_t now = hostClock_.nowNanoseconds();
-            const auto frames = int(std::min<std::int64_t>(
-                (now - last) * PlayerAudioRenderer::sampleRate / 1'000'000'000, PlayerAudioRenderer::sampleRate / 10));
+            const auto frames
+                = int(std::min<std::int64_t>((now - last) * PlayerAudioRenderer::sampleRate / 1'000'000'000,
+                    PlayerAudioRenderer::sampleRate / 10));
             if (frames <= 0)
                 continue;
             last += std::int64_t(frames) * 1'000'000'000 / PlayerAudioRenderer::sampleRate;

@@ -82,11 +82,13 @@ void PlayerAudioRenderer::render(float* out, int frameCount)
                 headOffsetFrames_ += skipped;
                 bufferedFrames_ -= std::int64_t(skipped);
             } else {
-                const std::size_t taken = std::min<std::size_t>(available, std::size_t(frameCount - position));
+                const std::size_t taken
+                    = std::min<std::size_t>(available, std::size_t(frameCount - position));
                 if (written == 0)
                     firstFrameTime = headTime - framesToNanoseconds(position);
                 std::memcpy(out + std::size_t(position) * channelCount,
-                    head.samples.data() + headOffsetFrames_ * channelCount, taken * channelCount * sizeof(float));
+                    head.samples.data() + headOffsetFrames_ * channelCount,
+                    taken * channelCount * sizeof(float));
                 position += int(taken);
                 written += int(taken);
                 headOffsetFrames_ += taken;

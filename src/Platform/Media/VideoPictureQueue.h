@@ -26,7 +26,8 @@ public:
     // False when the picture was dropped: another generation began or the queue was closed. While the
     // queue is full, pictures that a later due picture has overtaken (`dueNanoseconds` gives the item
     // time now) are dropped, so a player nobody pulls from keeps going.
-    bool push(DecodedPicture picture, std::uint64_t generation, const std::function<std::int64_t()>& dueNanoseconds);
+    bool push(DecodedPicture picture, std::uint64_t generation,
+        const std::function<std::int64_t()>& dueNanoseconds);
     void reset(std::uint64_t generation);
     // Wakes every waiting pusher for good.
     void close();

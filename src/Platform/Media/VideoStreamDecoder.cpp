@@ -1,14 +1,12 @@
 #include "Platform/Media/VideoStreamDecoder.h"
 
 #include "Platform/Gfx/AlignedBlock.h"
-#include "Platform/Media/MediaContainer.h"
 
 #include <libyuv/convert.h>
 #include <libyuv/planar_functions.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -19,8 +17,6 @@ namespace tessaroy::platform {
 
 namespace {
 
-// Damage in a few packets is normal at cut points; this many failures in a row ends the source.
-constexpr int maximumConsecutiveErrors = 32;
 // Enough for a playback queue, the frames in flight and those on screen; past this the decoder skips.
 constexpr int maximumPooledBuffers = 24;
 
@@ -68,86 +64,56 @@ std::expected<std::unique_ptr<VideoStreamDecoder>, MediaError> VideoStreamDecode
 {
     if (!stream)
         return std::unexpected(MediaError::noVideoTrack);
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    auto codec = StreamCodec::open(stream, threadCount);
     if (!codec)
-        return std::unexpected(MediaError::decoderUnavailable);
+        return std::unexpected(codec.error());
     std::unique_ptr<VideoStreamDecoder> decoder(new VideoStreamDecoder);
-    decoder->stream_ = stream;
-    decoder->codec_ = avcodec_alloc_context3(codec);
-    decoder->frame_ = av_frame_alloc();
-    if (!decoder->codec_ || !decoder->frame_)
-        return std::unexpected(MediaError::decoderUnavailable);
-    if (avcodec_parameters_to_context(decoder->codec_, stream->codecpar) < 0)
-        return std::unexpected(MediaError::decoderUnavailable);
-    decoder->codec_->pkt_timebase = stream->time_base;
-    decoder->codec_->thread_count = threadCount;
-    decoder->codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    if (avcodec_open2(decoder->codec_, codec, nullptr) < 0)
-        return std::unexpected(MediaError::decoderUnavailable);
+    decoder->codec_ = std::move(*codec);
     return decoder;
 }
 
 VideoStreamDecoder::~VideoStreamDecoder()
 {
     sws_freeContext(scaler_);
-    av_frame_free(&frame_);
-    avcodec_free_context(&codec_);
 }
 
 int VideoStreamDecoder::width() const
 {
-    return codec_->width;
+    return codec_->context()->width;
 }
 
 int VideoStreamDecoder::height() const
 {
-    return codec_->height;
+    return codec_->context()->height;
 }
 
 std::expected<void, MediaError> VideoStreamDecoder::send(const AVPacket* packet)
 {
-    const int result = avcodec_send_packet(codec_, packet);
-    if (result >= 0 || result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
-        consecutiveErrors_ = 0;
-        return {};
-    }
-    if (++consecutiveErrors_ >= maximumConsecutiveErrors)
-        return std::unexpected(MediaError::decodeFailed);
-    return {};
+    return codec_->send(packet);
 }
 
 std::expected<std::optional<DecodedPicture>, MediaError> VideoStreamDecoder::receive()
 {
     for (;;) {
-        const int result = avcodec_receive_frame(codec_, frame_);
-        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+        const auto received = codec_->receive();
+        if (!received)
+            return std::unexpected(received.error());
+        if (!*received)
             return std::optional<DecodedPicture> {};
-        if (result < 0) {
-            if (++consecutiveErrors_ >= maximumConsecutiveErrors)
-                return std::unexpected(MediaError::decodeFailed);
-            continue;
-        }
-        consecutiveErrors_ = 0;
-        std::int64_t timestamp = frame_->best_effort_timestamp;
-        if (timestamp == AV_NOPTS_VALUE)
-            timestamp = frame_->pts;
-        const std::int64_t nanoseconds
-            = timestamp == AV_NOPTS_VALUE ? 0 : MediaContainer::toNanoseconds(timestamp, stream_);
-        auto buffer = makePixelBuffer(frame_);
-        av_frame_unref(frame_);
+        auto buffer = makePixelBuffer(codec_->frame());
         if (!buffer) {
             if (buffer.error() == MediaError::unsupportedPixelFormat)
                 return std::unexpected(buffer.error());
             continue; // every pooled buffer is still held: skip this picture
         }
-        return std::optional<DecodedPicture> {DecodedPicture {std::move(*buffer), nanoseconds}};
+        return std::optional<DecodedPicture> {
+            DecodedPicture {std::move(*buffer), codec_->presentationNanoseconds()}};
     }
 }
 
 void VideoStreamDecoder::flush()
 {
-    avcodec_flush_buffers(codec_);
-    consecutiveErrors_ = 0;
+    codec_->flush();
 }
 
 std::expected<std::shared_ptr<PixelBuffer>, MediaError> VideoStreamDecoder::pooledBuffer(
@@ -187,10 +153,10 @@ std::expected<SharedPixelBuffer, MediaError> VideoStreamDecoder::makePixelBuffer
             return std::unexpected(MediaError::decodeFailed);
         const int bytes = deep ? 2 : 1;
         const std::array<PixelBuffer::Plane, 2> planes {
-            PixelBuffer::Plane {owner->frame->data[0], std::size_t(owner->frame->linesize[0]), width, height,
-                bytes},
-            PixelBuffer::Plane {owner->frame->data[1], std::size_t(owner->frame->linesize[1]), (width + 1) / 2,
-                (height + 1) / 2, bytes * 2},
+            PixelBuffer::Plane {
+                owner->frame->data[0], std::size_t(owner->frame->linesize[0]), width, height, bytes},
+            PixelBuffer::Plane {owner->frame->data[1], std::size_t(owner->frame->linesize[1]),
+                (width + 1) / 2, (height + 1) / 2, bytes * 2},
         };
         if (owner->frame->linesize[0] <= 0 || owner->frame->linesize[1] <= 0)
             return std::unexpected(MediaError::unsupportedPixelFormat);
@@ -208,7 +174,8 @@ std::expected<SharedPixelBuffer, MediaError> VideoStreamDecoder::makePixelBuffer
         const int chromaHeight = (height + 1) / 2;
         const std::size_t chromaStride = alignedRowBytes(std::size_t(chromaWidth) * 2);
         if (!chromaPool_ || chromaPool_->blockBytes() != chromaStride * std::size_t(chromaHeight))
-            chromaPool_ = PlaneBlockPool::make(chromaStride * std::size_t(chromaHeight), maximumPooledBuffers);
+            chromaPool_
+                = PlaneBlockPool::make(chromaStride * std::size_t(chromaHeight), maximumPooledBuffers);
         auto owner = std::make_shared<WrappedFrame>();
         owner->frame = av_frame_clone(frame);
         owner->chroma = chromaPool_->take();
@@ -217,7 +184,8 @@ std::expected<SharedPixelBuffer, MediaError> VideoStreamDecoder::makePixelBuffer
         libyuv::MergeUVPlane(frame->data[1], frame->linesize[1], frame->data[2], frame->linesize[2],
             owner->chroma.get(), int(chromaStride), chromaWidth, chromaHeight);
         const std::array<PixelBuffer::Plane, 2> planes {
-            PixelBuffer::Plane {owner->frame->data[0], std::size_t(owner->frame->linesize[0]), width, height, 1},
+            PixelBuffer::Plane {
+                owner->frame->data[0], std::size_t(owner->frame->linesize[0]), width, height, 1},
             PixelBuffer::Plane {owner->chroma.get(), chromaStride, chromaWidth, chromaHeight, 2},
         };
         auto wrapped = PixelBuffer::wrap(format, width, height, planes, owner);
@@ -244,13 +212,14 @@ std::expected<SharedPixelBuffer, MediaError> VideoStreamDecoder::makePixelBuffer
     } else {
         // Everything else (4:2:2, 4:4:4, RGB, palettes) goes through the scaler once per frame.
         const AVPixelFormat target = deep ? AV_PIX_FMT_P010LE : AV_PIX_FMT_NV12;
-        scaler_ = sws_getCachedContext(
-            scaler_, width, height, sourceFormat, width, height, target, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        scaler_ = sws_getCachedContext(scaler_, width, height, sourceFormat, width, height, target,
+            SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler_)
             return std::unexpected(MediaError::unsupportedPixelFormat);
         std::uint8_t* destination[4] = {luma.data, chroma.data, nullptr, nullptr};
         const int strides[4] = {int(luma.bytesPerRow), int(chroma.bytesPerRow), 0, 0};
-        converted = sws_scale(scaler_, frame->data, frame->linesize, 0, height, destination, strides) == height
+        converted
+            = sws_scale(scaler_, frame->data, frame->linesize, 0, height, destination, strides) == height
             ? 0
             : -1;
     }

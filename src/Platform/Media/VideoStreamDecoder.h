@@ -1,13 +1,15 @@
 // Decodes one video stream with libavcodec (frame threading over the machine's cores) into bi-planar
 // pixel buffers: '420v'/'420f' for 8-bit material, 'x420'/'xf20' for deeper material, the range taken
 // from the stream and the matrix attached from its colour space. Buffers come from pools that never
-// hand out memory still held by a consumer; 8-bit 4:2:0 pictures keep the decoder's luma plane as is. Owned and used by one thread.
+// hand out memory still held by a consumer; 8-bit 4:2:0 pictures keep the decoder's luma plane as is. Owned
+// and used by one thread.
 #pragma once
 
 #include "Platform/Gfx/PixelBufferPool.h"
 #include "Platform/Media/DecodedPicture.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/PlaneBlockPool.h"
+#include "Platform/Media/StreamCodec.h"
 
 #include <cstdint>
 #include <expected>
@@ -15,7 +17,6 @@
 #include <optional>
 
 extern "C" {
-struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 struct AVStream;
@@ -52,13 +53,10 @@ private:
     std::expected<std::shared_ptr<PixelBuffer>, MediaError> pooledBuffer(
         PixelBufferFormat format, int width, int height);
 
-    const AVStream* stream_ = nullptr;
-    AVCodecContext* codec_ = nullptr;
-    AVFrame* frame_ = nullptr;
+    std::unique_ptr<StreamCodec> codec_;
     SwsContext* scaler_ = nullptr;
     std::shared_ptr<PixelBufferPool> pool_;
     std::shared_ptr<PlaneBlockPool> chromaPool_;
-    int consecutiveErrors_ = 0;
 };
 
 } // namespace tessaroy::platform

@@ -37,24 +37,28 @@ QString MediaFixture::make(const QString& name, const QStringList& arguments)
 QString MediaFixture::h264Aac()
 {
     return make(QStringLiteral("testsrc.mp4"),
-        QString("-f lavfi -i testsrc2=size=320x180:rate=30 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 2 "
-                "-c:v libx264 -preset ultrafast -g 15 -pix_fmt yuv420p -c:a aac -shortest")
+        QString(
+            "-f lavfi -i testsrc2=size=320x180:rate=30 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 2 "
+            "-c:v libx264 -preset ultrafast -g 15 -pix_fmt yuv420p -c:a aac -shortest")
             .split(' '));
 }
 
-QString MediaFixture::solidColour(
-    const QString& colour, bool fullRange, const QString& colorSpace, const QString& size, const QString& rate)
+QString MediaFixture::solidColour(const QString& colour, bool fullRange, const QString& colorSpace,
+    const QString& size, const QString& rate)
 {
-    QStringList arguments = QString("-f lavfi -i color=c=%1:size=%2:rate=%3 -t 1 -c:v libx264 -preset ultrafast")
-                                .arg(colour, size, rate)
-                                .split(' ');
-    arguments << QStringLiteral("-pix_fmt") << (fullRange ? QStringLiteral("yuvj420p") : QStringLiteral("yuv420p"));
+    QStringList arguments
+        = QString("-f lavfi -i color=c=%1:size=%2:rate=%3 -t 1 -c:v libx264 -preset ultrafast")
+              .arg(colour, size, rate)
+              .split(' ');
+    arguments << QStringLiteral("-pix_fmt")
+              << (fullRange ? QStringLiteral("yuvj420p") : QStringLiteral("yuv420p"));
     arguments << QStringLiteral("-color_range") << (fullRange ? QStringLiteral("pc") : QStringLiteral("tv"));
     if (!colorSpace.isEmpty())
         arguments << QStringLiteral("-colorspace") << colorSpace;
-    const QString name = QString("%1-%2-%3-%4-%5.mp4")
-                             .arg(colour, fullRange ? "full" : "video", colorSpace.isEmpty() ? "untagged" : colorSpace,
-                                 size, QString(rate).replace('/', '_'));
+    const QString name
+        = QString("%1-%2-%3-%4-%5.mp4")
+              .arg(colour, fullRange ? "full" : "video", colorSpace.isEmpty() ? "untagged" : colorSpace, size,
+                  QString(rate).replace('/', '_'));
     return make(name, arguments);
 }
 
@@ -85,7 +89,8 @@ QString MediaFixture::truncated()
 
 QString MediaFixture::audioOnly()
 {
-    return make(QStringLiteral("tone.m4a"), QString("-f lavfi -i sine=frequency=440:sample_rate=48000 -t 1 -c:a aac").split(' '));
+    return make(QStringLiteral("tone.m4a"),
+        QString("-f lavfi -i sine=frequency=440:sample_rate=48000 -t 1 -c:a aac").split(' '));
 }
 
 } // namespace tessaroy::test

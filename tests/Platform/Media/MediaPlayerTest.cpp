@@ -1,5 +1,5 @@
-#include "Platform/Media/MediaFixture.h"
 #include "Platform/Media/MediaPlayer.h"
+#include "Platform/Media/MediaFixture.h"
 
 #include "Support/EventLoop.h"
 
@@ -141,7 +141,8 @@ TEST(MediaPlayer, DamageInsideTheStreamIsSkipped)
 {
     // A transport stream with a stretch of noise in the middle keeps playing to its end.
     const QString path = MediaFixture::make(QStringLiteral("damaged.ts"),
-        QString("-f lavfi -i testsrc2=size=160x90:rate=30 -t 1 -c:v libx264 -preset ultrafast -g 10 -f mpegts")
+        QString(
+            "-f lavfi -i testsrc2=size=160x90:rate=30 -t 1 -c:v libx264 -preset ultrafast -g 10 -f mpegts")
             .split(' '));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
