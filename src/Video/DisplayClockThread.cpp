@@ -39,6 +39,12 @@ double DisplayClockThread::primaryScreenRefreshRate()
     return std::isfinite(rate) && rate >= 1 ? rate : 60.0;
 }
 
+void DisplayClockThread::setHandler(Handler handler)
+{
+    std::lock_guard lock(mutex_);
+    handler_ = std::move(handler);
+}
+
 void DisplayClockThread::start()
 {
     {
@@ -89,9 +95,10 @@ void DisplayClockThread::run()
                 next += periodNanoseconds;
             const auto presentation = std::uint64_t(next + periodNanoseconds);
             next += periodNanoseconds;
+            const Handler handler = handler_;
             lock.unlock();
-            if (handler_)
-                handler_(presentation);
+            if (handler)
+                handler(presentation);
             lock.lock();
         }
     }

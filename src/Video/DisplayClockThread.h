@@ -23,7 +23,7 @@ public:
     // The primary screen's refresh rate, 60 when there is no screen or it reports none. Main thread.
     static double primaryScreenRefreshRate();
 
-    void setHandler(Handler handler) override { handler_ = std::move(handler); }
+    void setHandler(Handler handler) override;
     void start() override;
     void stop() override;
     bool isRunning() const override;

@@ -24,10 +24,8 @@ DisplayLinkHub::DisplayLinkHub(std::unique_ptr<DisplayTickSource> source)
 
 DisplayLinkHub::~DisplayLinkHub()
 {
-    if (source_) {
-        source_->stop();
-        source_->setHandler({});
-    }
+    // Ends the source first (a tick in progress finishes), so no broadcast reaches a dying hub.
+    source_.reset();
 }
 
 QUuid DisplayLinkHub::registerClient(const std::shared_ptr<DisplayLinkClient>& client)
