@@ -1,0 +1,185 @@
+// Playback throughput of a 1080p60 H.264 file made by ffmpeg at start: what `ffmpeg -f null` decodes per
+// second as a child process, beside our demux + decode into bi-planar buffers, and our decode + convert
+// into BGRA textures with three command buffers in flight, as a playback does. Counters: frames per
+// second ("fps") and our rate over ffmpeg's ("vs_ffmpeg", above 1 is faster).
+#include "Platform/Gfx/CommandQueue.h"
+#include "Platform/Gfx/ConvertParams.h"
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/NV12ToBGRAConverter.h"
+#include "Platform/Media/MediaContainer.h"
+#include "Platform/Media/VideoPacketQueue.h"
+#include "Platform/Media/VideoStreamDecoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+extern "C" {
+#include <libavcodec/packet.h>
+}
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace tessaroy::platform;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int fileSeconds = 4;
+constexpr int fileFrames = fileSeconds * 60;
+
+const std::string& fixture()
+{
+    static QTemporaryDir folder;
+    static const std::string path = [] {
+        const QString file = folder.filePath(QStringLiteral("playback-1080p60.mp4"));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+            QString(
+                "-y -v error -f lavfi -i testsrc2=size=1920x1080:rate=60 -t %1 -c:v libx264 -preset veryfast "
+                "-pix_fmt yuv420p %2")
+                .arg(fileSeconds)
+                .arg(file)
+                .split(' '));
+        ffmpeg.waitForFinished(-1);
+        if (ffmpeg.exitCode() != 0)
+            std::abort();
+        return file.toStdString();
+    }();
+    return path;
+}
+
+std::atomic<double> ffmpegFramesPerSecond {0};
+
+void report(benchmark::State& state, int frames, double seconds)
+{
+    const double fps = frames * double(state.iterations()) / seconds;
+    state.counters["fps"] = fps;
+    const double peer = ffmpegFramesPerSecond.load();
+    if (peer > 0)
+        state.counters["vs_ffmpeg"] = fps / peer;
+}
+
+void BM_FfmpegNullDecode(benchmark::State& state)
+{
+    const QString path = QString::fromStdString(fixture());
+    double seconds = 0;
+    for (auto _ : state) {
+        QProcess ffmpeg;
+        const auto start = Clock::now();
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("0"),
+                QStringLiteral("-i"), path, QStringLiteral("-an"), QStringLiteral("-f"),
+                QStringLiteral("null"), QStringLiteral("-")});
+        ffmpeg.waitForFinished(-1);
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+    }
+    const double fps = double(fileFrames) * double(state.iterations()) / seconds;
+    ffmpegFramesPerSecond.store(fps);
+    state.counters["fps"] = fps;
+}
+
+// Decodes the whole file; `onPicture` gets each picture.
+template<class OnPicture>
+int decodeFile(OnPicture onPicture)
+{
+    auto container = MediaContainer::open(fixture()).value();
+    auto decoder = VideoStreamDecoder::make(container->stream(container->videoStreamIndex())).value();
+    PacketPointer packet = makePacket();
+    int frames = 0;
+    const auto drain = [&] {
+        while (auto picture = decoder->receive().value()) {
+            onPicture(*picture);
+            ++frames;
+        }
+    };
+    while (container->readPacket(packet.get()).value()) {
+        if (packet->stream_index == container->videoStreamIndex()) {
+            (void)decoder->send(packet.get());
+            drain();
+        }
+        av_packet_unref(packet.get());
+    }
+    (void)decoder->send(nullptr);
+    drain();
+    return frames;
+}
+
+void BM_OurDecode(benchmark::State& state)
+{
+    double seconds = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        frames = decodeFile(
+            [](const DecodedPicture& picture) { benchmark::DoNotOptimize(picture.buffer.get()); });
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+    }
+    report(state, frames, seconds);
+}
+
+void BM_OurDecodeAndConvert(benchmark::State& state)
+{
+    auto device = Device::systemDefault();
+    auto queue = device->makeCommandQueue();
+    auto converter = NV12ToBGRAConverter::make(device).value();
+    std::vector<SharedTexture> ring;
+    for (int i = 0; i < 3; ++i)
+        ring.push_back(converter.makeOutputTexture(1920, 1080).value());
+    double seconds = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        std::mutex mutex;
+        std::condition_variable freed;
+        int inFlight = 0;
+        std::size_t next = 0;
+        SharedCommandBuffer last;
+        const auto start = Clock::now();
+        frames = decodeFile([&](const DecodedPicture& picture) {
+            {
+                std::unique_lock lock(mutex);
+                freed.wait(lock, [&] { return inFlight < 3; });
+                ++inFlight;
+            }
+            auto planes = NV12ToBGRAConverter::planeTextures(picture.buffer).value();
+            last = queue->makeCommandBuffer();
+            converter.encode(*last, planes.luma, planes.chroma, ring[next],
+                ConvertParams::forPixelBuffer(*picture.buffer));
+            next = (next + 1) % ring.size();
+            last->addCompletedHandler([&](const CommandBuffer&) {
+                {
+                    std::lock_guard lock(mutex);
+                    --inFlight;
+                }
+                freed.notify_one();
+            });
+            (void)last->commit();
+        });
+        if (last)
+            last->waitUntilCompleted();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+    }
+    report(state, frames, seconds);
+}
+
+} // namespace
+
+BENCHMARK(BM_FfmpegNullDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OurDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OurDecodeAndConvert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
