@@ -1,5 +1,5 @@
 #include "Video/AVPlayerMetalPlayback.h"
-#include "Video/TestEffects.h"
+#include "Effects/TestEffects.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
 #include "Platform/Media/MediaFixture.h"
@@ -228,7 +228,8 @@ TEST(AVPlayerMetalPlayback, ChainEditsRedrawThePausedFrameOncePerBurst)
     rig.settle();
 
     auto chain = effects::EffectChain::make(QStringLiteral("Preview Effects"));
-    auto effect = std::make_shared<test::SolidFillEffect>();
+    auto effect = effects::makeEffect<effects::sample::FillTestEffect>();
+    effect->setParameterValue(QStringLiteral("level"), 128);
     chain->addEffect(effect);
     auto runner = std::make_shared<EffectRunner>(platform::Device::systemDefault(), chain);
     rig.playback->setEffectRunner(runner);
@@ -246,7 +247,7 @@ TEST(AVPlayerMetalPlayback, ChainEditsRedrawThePausedFrameOncePerBurst)
 
     // Ten edits in a burst: one redraw, showing the last value.
     for (int i = 1; i <= 10; ++i)
-        effect->setParameterValue(QStringLiteral("level"), float(i) / 10.0f);
+        effect->setParameterValue(QStringLiteral("level"), float(i) * 25.5f);
     rig.settle();
     rig.scheduler.advance(std::chrono::milliseconds(20));
     rig.settle();
