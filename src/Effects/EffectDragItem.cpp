@@ -1,0 +1,14 @@
+#include "Effects/EffectDragItem.h"
+
+namespace tessaroy::effects {
+
+std::optional<EffectDragItem> EffectDragItem::firstDecodable(const QList<QByteArray>& payloads)
+{
+    for (const QByteArray& payload : payloads) {
+        if (auto item = fromTransferData(payload))
+            return *item;
+    }
+    return std::nullopt;
+}
+
+} // namespace tessaroy::effects

@@ -1,0 +1,25 @@
+// Where a player stands with its item. Plain value types.
+#pragma once
+
+#include "Platform/Time/MediaTime.h"
+
+namespace tessaroy::platform {
+
+enum class MediaPlayerStatus {
+    unknown, // still opening
+    readyToPlay,
+    failed, // the error says why; the player produces nothing more
+};
+
+// What the file holds, known once the player is ready.
+struct MediaItemInfo {
+    bool hasVideo = false;
+    bool hasAudio = false;
+    int width = 0;
+    int height = 0;
+    double nominalFrameRate = 0; // 0 when unknown
+    MediaTime duration = MediaTime::indefinite();
+    MediaTime startTime = MediaTime::zero();
+};
+
+} // namespace tessaroy::platform

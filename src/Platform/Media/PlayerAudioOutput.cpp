@@ -1,0 +1,134 @@
+#include "Platform/Media/PlayerAudioOutput.h"
+
+#include "Platform/Log/Logger.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QIODevice>
+#include <QMediaDevices>
+
+#include <chrono>
+#include <future>
+#include <vector>
+
+namespace tessaroy::platform {
+
+namespace {
+
+const Logger& log()
+{
+    static const Logger logger("com.tessaroy", "MediaPlayer");
+    return logger;
+}
+
+// The sink's pull side: each read renders as many frames as the device asks for.
+class RendererDevice final : public QIODevice {
+public:
+    explicit RendererDevice(std::shared_ptr<PlayerAudioRenderer> renderer)
+        : renderer_(std::move(renderer))
+    {
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return 1 << 20; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        constexpr qint64 frameBytes = sizeof(float) * PlayerAudioRenderer::channelCount;
+        const qint64 frames = maxSize / frameBytes;
+        renderer_->render(reinterpret_cast<float*>(data), int(frames));
+        return frames * frameBytes;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    std::shared_ptr<PlayerAudioRenderer> renderer_;
+};
+
+} // namespace
+
+PlayerAudioOutput::PlayerAudioOutput(const HostClock& hostClock, std::shared_ptr<PlayerAudioRenderer> renderer)
+    : hostClock_(hostClock)
+    , renderer_(std::move(renderer))
+{
+}
+
+PlayerAudioOutput::~PlayerAudioOutput()
+{
+    stop();
+}
+
+void PlayerAudioOutput::start()
+{
+    if (executor_ || pacing_.load())
+        return;
+    executor_ = std::make_unique<SerialExecutor>(QStringLiteral("tessaroy.mediaplayer.audio"));
+    std::promise<bool> started;
+    auto result = started.get_future();
+    executor_->post([this, &started] {
+        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+        QAudioFormat format;
+        format.setSampleRate(PlayerAudioRenderer::sampleRate);
+        format.setChannelCount(PlayerAudioRenderer::channelCount);
+        format.setSampleFormat(QAudioFormat::Float);
+        if (output.isNull() || !output.isFormatSupported(format)) {
+            started.set_value(false);
+            return;
+        }
+        sink_ = new QAudioSink(output, format);
+        sink_->setBufferSize(PlayerAudioRenderer::sampleRate / 20 * int(sizeof(float)) * 2);
+        device_ = new RendererDevice(renderer_);
+        device_->open(QIODevice::ReadOnly);
+        sink_->start(device_);
+        started.set_value(sink_->error() == QAudio::NoError);
+    });
+    if (result.get()) {
+        usesDevice_.store(true);
+        return;
+    }
+    stop();
+    log().notice("no audio output device; audio is paced without sound");
+    startPacedThread();
+}
+
+void PlayerAudioOutput::startPacedThread()
+{
+    pacing_.store(true);
+    pacedThread_ = std::thread([this] {
+        constexpr auto period = std::chrono::milliseconds(10);
+        std::vector<float> scratch;
+        std::int64_t last = hostClock_.nowNanoseconds();
+        while (pacing_.load()) {
+            std::this_thread::sleep_for(period);
+            const std::int64_t now = hostClock_.nowNanoseconds();
+            const auto frames = int(std::min<std::int64_t>(
+                (now - last) * PlayerAudioRenderer::sampleRate / 1'000'000'000, PlayerAudioRenderer::sampleRate / 10));
+            if (frames <= 0)
+                continue;
+            last += std::int64_t(frames) * 1'000'000'000 / PlayerAudioRenderer::sampleRate;
+            scratch.resize(std::size_t(frames) * PlayerAudioRenderer::channelCount);
+            renderer_->render(scratch.data(), frames);
+        }
+    });
+}
+
+void PlayerAudioOutput::stop()
+{
+    if (pacing_.exchange(false) && pacedThread_.joinable())
+        pacedThread_.join();
+    if (executor_) {
+        executor_->post([this] {
+            if (sink_)
+                sink_->stop();
+            delete sink_;
+            delete device_;
+            sink_ = nullptr;
+            device_ = nullptr;
+        });
+        executor_.reset();
+    }
+    usesDevice_.store(false);
+}
+
+} // namespace tessaroy::platform

@@ -1,0 +1,51 @@
+// The decoded pictures a player holds ahead of its clock, oldest first, bounded so decoding stays a few
+// frames ahead and never piles up. The decode thread pushes (waiting while full); the video output takes
+// the newest picture due at an item time and drops the older ones. A reset starts a new generation
+// (after a seek): pushes of an older generation are dropped and waiting pushers wake. Any thread.
+#pragma once
+
+#include "Platform/Media/DecodedPicture.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace tessaroy::platform {
+
+class VideoPictureQueue {
+public:
+    explicit VideoPictureQueue(std::size_t capacity)
+        : capacity_(capacity)
+    {
+    }
+
+    // False when the picture was dropped: another generation began or the queue was closed. While the
+    // queue is full, pictures that a later due picture has overtaken (`dueNanoseconds` gives the item
+    // time now) are dropped, so a player nobody pulls from keeps going.
+    bool push(DecodedPicture picture, std::uint64_t generation, const std::function<std::int64_t()>& dueNanoseconds);
+    void reset(std::uint64_t generation);
+    // Wakes every waiting pusher for good.
+    void close();
+
+    // Some picture at or before the time that has not been taken yet.
+    bool hasPictureDue(std::int64_t itemNanoseconds) const;
+    // The newest picture at or before the time; older ones are dropped.
+    std::optional<DecodedPicture> takePictureDue(std::int64_t itemNanoseconds);
+    // The picture that would be shown first, without taking it.
+    std::optional<std::int64_t> frontPresentationNanoseconds() const;
+    std::size_t count() const;
+
+private:
+    const std::size_t capacity_;
+    mutable std::mutex mutex_;
+    std::condition_variable space_;
+    std::deque<DecodedPicture> pictures_;
+    std::uint64_t generation_ = 0;
+    bool closed_ = false;
+};
+
+} // namespace tessaroy::platform

@@ -1,0 +1,62 @@
+// Decodes one video stream with libavcodec (frame threading over the machine's cores) into bi-planar
+// pixel buffers: '420v'/'420f' for 8-bit material, 'x420'/'xf20' for deeper material, the range taken
+// from the stream and the matrix attached from its colour space. Buffers come from pools that never
+// hand out memory still held by a consumer. Owned and used by one thread.
+#pragma once
+
+#include "Platform/Gfx/PixelBufferPool.h"
+#include "Platform/Media/DecodedPicture.h"
+#include "Platform/Media/MediaError.h"
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+
+extern "C" {
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+struct SwsContext;
+}
+
+namespace tessaroy::platform {
+
+class VideoStreamDecoder {
+public:
+    // `threadCount` 0 lets the decoder pick one thread per core.
+    static std::expected<std::unique_ptr<VideoStreamDecoder>, MediaError> make(
+        const AVStream* stream, int threadCount = 0);
+    ~VideoStreamDecoder();
+    VideoStreamDecoder(const VideoStreamDecoder&) = delete;
+    VideoStreamDecoder& operator=(const VideoStreamDecoder&) = delete;
+
+    // A null packet starts draining. A packet the decoder rejects as damaged is counted and skipped;
+    // an error is returned only once damage persists, so one bad packet does not end a file.
+    std::expected<void, MediaError> send(const AVPacket* packet);
+    // The next picture, none when the decoder needs more input or is drained.
+    std::expected<std::optional<DecodedPicture>, MediaError> receive();
+    // After a seek.
+    void flush();
+
+    int width() const;
+    int height() const;
+
+    // The pixel buffer for a decoded frame, converted or wrapped without a copy.
+    std::expected<SharedPixelBuffer, MediaError> makePixelBuffer(const AVFrame* frame);
+
+private:
+    VideoStreamDecoder() = default;
+    std::expected<std::shared_ptr<PixelBuffer>, MediaError> pooledBuffer(
+        PixelBufferFormat format, int width, int height);
+
+    const AVStream* stream_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    SwsContext* scaler_ = nullptr;
+    std::shared_ptr<PixelBufferPool> pool_;
+    int consecutiveErrors_ = 0;
+};
+
+} // namespace tessaroy::platform

@@ -1,0 +1,452 @@
+#include "Video/AVPlayerMetalPlayback.h"
+
+#include "Platform/Log/Console.h"
+#include "Platform/Log/Logger.h"
+#include "Platform/Time/QtScheduler.h"
+
+#include <QUrl>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaroy::video {
+
+namespace {
+
+const platform::Logger& log()
+{
+    static const platform::Logger logger("com.tessaroy", "AVPlayerMetalPlayback");
+    return logger;
+}
+
+constexpr int fpsWindow = 10;
+constexpr int watchdogWindows = 6;
+constexpr double watchdogIntervalSeconds = 60.0;
+
+} // namespace
+
+std::shared_ptr<AVPlayerMetalPlayback> AVPlayerMetalPlayback::make(std::shared_ptr<platform::MediaPlayer> player,
+    std::shared_ptr<platform::MediaPlayerVideoOutput> itemOutput, std::shared_ptr<platform::Device> device,
+    Environment environment)
+{
+    if (!player || !itemOutput || !device)
+        return nullptr;
+    auto commandQueue = device->makeCommandQueue();
+    if (!commandQueue)
+        return nullptr;
+    return std::shared_ptr<AVPlayerMetalPlayback>(new AVPlayerMetalPlayback(
+        std::move(player), std::move(itemOutput), std::move(device), std::move(commandQueue), environment));
+}
+
+AVPlayerMetalPlayback::AVPlayerMetalPlayback(std::shared_ptr<platform::MediaPlayer> player,
+    std::shared_ptr<platform::MediaPlayerVideoOutput> itemOutput, std::shared_ptr<platform::Device> device,
+    std::shared_ptr<platform::CommandQueue> commandQueue, Environment environment)
+    : player_(std::move(player))
+    , itemOutput_(std::move(itemOutput))
+    , device_(std::move(device))
+    , commandQueue_(std::move(commandQueue))
+    , hostClock_(itemOutput_->hostClock())
+    , hub_(environment.hub ? *environment.hub : DisplayLinkHub::shared())
+    , registry_(environment.registry ? *environment.registry : MediaFrameRegistry::shared())
+    , scheduler_(environment.scheduler ? *environment.scheduler : platform::QtScheduler::shared())
+    , identity_("url:" + QUrl::fromLocalFile(QString::fromStdString(player_->path())).toString().toStdString())
+    , heapPool_(device_)
+    , lastFrameTime_(hostClock_.nowSeconds())
+    , outputQueue_(std::make_unique<platform::SerialExecutor>(
+          QStringLiteral("tessaroy.avplayeritemvideooutput.queue")))
+{
+    commandQueue_->setLabel("Playback");
+    if (auto converter = platform::NV12ToBGRAConverter::make(device_))
+        converter_.emplace(std::move(*converter));
+    contentFPS_.store(estimateContentFPS());
+}
+
+AVPlayerMetalPlayback::~AVPlayerMetalPlayback()
+{
+    isActive_.store(false);
+    if (displaySubID_)
+        hub_.unregisterClient(*displaySubID_);
+    outputQueue_->post([this] { refreshTimer_.cancel(); });
+    outputQueue_.reset();
+}
+
+double AVPlayerMetalPlayback::estimateContentFPS() const
+{
+    const double rate = player_->itemInfo().nominalFrameRate;
+    return rate > 0 ? rate : 30.0;
+}
+
+void AVPlayerMetalPlayback::start()
+{
+    isActive_.store(true);
+    {
+        std::lock_guard lock(bookkeepingMutex_);
+        lastFrameTime_ = hostClock_.nowSeconds();
+        fpsAccumulator_ = 0;
+        fpsCount_ = 0;
+        lowFPSConsecutive_ = 0;
+    }
+    consecutiveMisses_.store(0);
+    droppedDueToBackpressure_.store(0);
+    contentFPS_.store(estimateContentFPS());
+    if (!displaySubID_)
+        displaySubID_ = hub_.registerClient(shared_from_this());
+    log().debug("PlaybackStart");
+}
+
+void AVPlayerMetalPlayback::stop()
+{
+    isActive_.store(false);
+    latestTexture_.store(nullptr);
+    latestRawTexture_.store(nullptr);
+    effectRefreshSubscription_.cancel();
+    if (displaySubID_) {
+        hub_.unregisterClient(*displaySubID_);
+        displaySubID_.reset();
+    }
+    log().debug("PlaybackStop dropped={} misses={}", droppedDueToBackpressure_.load(), consecutiveMisses_.load());
+}
+
+void AVPlayerMetalPlayback::displayTick(std::uint64_t hostTime)
+{
+    outputQueue_->post([weak = weak_from_this(), hostTime] {
+        if (auto self = weak.lock())
+            self->pullFrame(hostTime, false);
+    });
+}
+
+void AVPlayerMetalPlayback::notifyPlaybackResumed()
+{
+    consecutiveMisses_.store(0);
+}
+
+void AVPlayerMetalPlayback::postToOutputQueue(std::function<void()> work)
+{
+    outputQueue_->post(std::move(work));
+}
+
+std::string AVPlayerMetalPlayback::sourceKey() const
+{
+    const auto runner = effectRunner();
+    return identity_ + "|effects:" + (runner ? runner->cacheSignature() : std::string("none"));
+}
+
+PlaybackStatistics AVPlayerMetalPlayback::statistics() const
+{
+    PlaybackStatistics statistics;
+    {
+        std::lock_guard lock(bookkeepingMutex_);
+        statistics.frameIndex = frameIndex_;
+        statistics.presentedFrames = presentedFrames_;
+        statistics.sharedFrames = sharedFrames_;
+    }
+    statistics.gatedTicks = gatedTicks_.load();
+    statistics.ringSize = ringCount_.load();
+    statistics.consecutiveMisses = consecutiveMisses_.load();
+    statistics.droppedDueToBackpressure = droppedDueToBackpressure_.load();
+    return statistics;
+}
+
+bool AVPlayerMetalPlayback::passesGate(std::uint64_t hostTime)
+{
+    gate_.setContentFPS(contentFPS_.load());
+    gate_.setTargetFPS(targetFPS_.load());
+    if (!gate_.pass(hostTime))
+        return false;
+    ++gatedTicks_;
+    return true;
+}
+
+bool AVPlayerMetalPlayback::takeInFlightSlot()
+{
+    int current = inFlight_.load();
+    while (current < inFlightLimit) {
+        if (inFlight_.compare_exchange_weak(current, current + 1))
+            return true;
+    }
+    return false;
+}
+
+void AVPlayerMetalPlayback::missed(const std::string& key, std::uint64_t hostTime)
+{
+    registry_.cancelProduction(key, hostTime);
+    consecutiveMisses_.fetch_add(1);
+}
+
+platform::SharedTexture AVPlayerMetalPlayback::takeRingTexture(int width, int height)
+{
+    if (width != currentWidth_ || height != currentHeight_ || outputRing_.empty()) {
+        currentWidth_ = width;
+        currentHeight_ = height;
+        outputRing_.clear();
+        heapPool_.ensureHeap(width, height, platform::PixelFormat::bgra8Unorm,
+            platform::TextureUsage::shaderRead | platform::TextureUsage::shaderWrite);
+        for (int i = 0; i < ringSize; ++i) {
+            auto texture = converter_->makeOutputTexture(width, height, heapPool_.heap().get());
+            if (!texture)
+                texture = converter_->makeOutputTexture(width, height);
+            if (!texture)
+                continue;
+            (*texture)->setLabel(fmt::format("Playback BGRA Output {}x{}", width, height));
+            outputRing_.push_back(std::move(*texture));
+        }
+        ringIndex_ = 0;
+        ringCount_.store(int(outputRing_.size()));
+        if (onSizeChange)
+            onSizeChange(width, height);
+    }
+    // A texture someone still holds (on a monitor, in a recorder, being written) is skipped, never
+    // rewritten under its reader.
+    for (std::size_t step = 0; step < outputRing_.size(); ++step) {
+        const std::size_t index = (ringIndex_ + step) % outputRing_.size();
+        if (outputRing_[index].use_count() == 1) {
+            ringIndex_ = (index + 1) % outputRing_.size();
+            return outputRing_[index];
+        }
+    }
+    if (outputRing_.empty() || int(outputRing_.size()) >= maximumRingSize)
+        return nullptr;
+    auto texture = converter_->makeOutputTexture(width, height);
+    if (!texture)
+        return nullptr;
+    (*texture)->setLabel(fmt::format("Playback BGRA Output {}x{}", width, height));
+    outputRing_.push_back(*texture);
+    ringIndex_ = 0;
+    ringCount_.store(int(outputRing_.size()));
+    return std::move(*texture);
+}
+
+void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
+{
+    if (!converter_ || !isActive_.load())
+        return;
+    if (!force && !passesGate(hostTime))
+        return;
+
+    const std::string key = sourceKey();
+    const MediaFrameRegistry::Slot slot = registry_.acquireFrameSlot(key, hostTime);
+    if (slot.shared) {
+        latestTexture_.store(slot.shared);
+        {
+            std::lock_guard lock(bookkeepingMutex_);
+            ++sharedFrames_;
+        }
+        postPresentBookkeeping();
+        return;
+    }
+    if (!slot.produce)
+        return;
+
+    platform::MediaTime itemTime = force ? player_->currentTime() : itemOutput_->itemTimeForHostTime(std::int64_t(hostTime));
+    if (!itemTime.isNumeric())
+        itemTime = player_->currentTime();
+    if (!force && !itemOutput_->hasNewPixelBuffer(itemTime))
+        return missed(key, hostTime);
+    auto copied = itemOutput_->copyPixelBuffer(itemTime);
+    if (!copied.buffer)
+        return missed(key, hostTime);
+    const platform::SharedPixelBuffer buffer = std::move(copied.buffer);
+
+    consecutiveMisses_.store(0);
+    if (onFrameForCV)
+        onFrameForCV(buffer, copied.displayTime.isValid() ? copied.displayTime : itemTime, hostTime);
+    if (!loggedPixelFormatOnce_) {
+        loggedPixelFormatOnce_ = true;
+        platform::console(fmt::format(
+            "AVPlayerMetalPlayback: First pixelBuffer format = 0x{:08X} ('420f'=0x{:08X}, '420v'=0x{:08X})",
+            buffer->formatCode(), std::uint32_t(platform::PixelBufferFormat::nv12FullRange),
+            std::uint32_t(platform::PixelBufferFormat::nv12VideoRange)));
+    }
+
+    const platform::SharedTexture target = takeRingTexture(buffer->width(), buffer->height());
+    if (!target) {
+        droppedDueToBackpressure_.fetch_add(1);
+        registry_.cancelProduction(key, hostTime);
+        return;
+    }
+    if (!takeInFlightSlot()) {
+        droppedDueToBackpressure_.fetch_add(1);
+        registry_.cancelProduction(key, hostTime);
+        return;
+    }
+    const platform::SharedCommandBuffer commandBuffer = commandQueue_->makeCommandBuffer();
+    if (!commandBuffer) {
+        giveInFlightSlot();
+        registry_.cancelProduction(key, hostTime);
+        return;
+    }
+    std::uint64_t index = 0;
+    {
+        std::lock_guard lock(bookkeepingMutex_);
+        index = ++frameIndex_;
+    }
+    commandBuffer->setLabel(fmt::format("Playback CB #{}", index));
+    const std::weak_ptr<AVPlayerMetalPlayback> weak = weak_from_this();
+    commandBuffer->addCompletedHandler([weak](const platform::CommandBuffer&) {
+        if (auto self = weak.lock())
+            self->giveInFlightSlot();
+    });
+
+    auto planes = platform::NV12ToBGRAConverter::planeTextures(buffer);
+    if (!planes) {
+        (void)commandBuffer->commit();
+        registry_.cancelProduction(key, hostTime);
+        return;
+    }
+    // Range and matrix come from the stream: the decoder tags each buffer with both.
+    const auto params = platform::ConvertParams::forPixelBuffer(*buffer, toneMapEnabled_.load(), swapUV_.load());
+    converter_->encode(*commandBuffer, planes->luma, planes->chroma, target, params);
+    const auto runner = effectRunner();
+    const platform::SharedTexture output = runner ? runner->encodeEffects(target, *commandBuffer) : target;
+
+    commandBuffer->addCompletedHandler([weak, target, output, key, hostTime](const platform::CommandBuffer& done) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (done.status() != platform::CommandBufferStatus::completed) {
+            self->registry_.cancelProduction(key, hostTime);
+            return;
+        }
+        self->latestRawTexture_.store(target);
+        self->latestTexture_.store(output);
+        self->registry_.publish(key, hostTime, output);
+        self->postPresentBookkeeping();
+    });
+    (void)commandBuffer->commit();
+}
+
+void AVPlayerMetalPlayback::postPresentBookkeeping()
+{
+    std::optional<double> average;
+    bool fireWatchdog = false;
+    {
+        std::lock_guard lock(bookkeepingMutex_);
+        ++presentedFrames_;
+        const double now = hostClock_.nowSeconds();
+        const double dt = now - lastFrameTime_;
+        lastFrameTime_ = now;
+        if (dt > 0) {
+            fpsAccumulator_ += 1.0 / dt;
+            if (++fpsCount_ >= fpsWindow) {
+                average = fpsAccumulator_ / fpsCount_;
+                fpsAccumulator_ = 0;
+                fpsCount_ = 0;
+                lowFPSConsecutive_ = *average + 0.5 < targetFPS_.load() ? lowFPSConsecutive_ + 1 : 0;
+                const double later = hostClock_.nowSeconds();
+                if (lowFPSConsecutive_ >= watchdogWindows && later - lastWatchdogFire_ > watchdogIntervalSeconds) {
+                    lastWatchdogFire_ = later;
+                    fireWatchdog = true;
+                }
+            }
+        }
+    }
+    if (average && onFPSUpdate)
+        onFPSUpdate(*average);
+    if (fireWatchdog && onWatchdog)
+        onWatchdog();
+}
+
+void AVPlayerMetalPlayback::setEffectRunner(std::shared_ptr<EffectRunner> runner)
+{
+    std::shared_ptr<EffectRunner> previous;
+    {
+        std::lock_guard lock(runnerMutex_);
+        previous = effectRunner_;
+        effectRunner_ = runner;
+    }
+    if (previous && previous != runner)
+        previous->setOnChainChanged({});
+    observeEffectChain(runner ? runner->effectChain() : nullptr);
+    if (runner) {
+        runner->setOnChainChanged([weak = weak_from_this()](const effects::SharedEffectChain& chain) {
+            if (auto self = weak.lock()) {
+                self->observeEffectChain(chain);
+                self->scheduleEffectRefresh();
+            }
+        });
+    }
+    scheduleEffectRefresh();
+}
+
+std::shared_ptr<EffectRunner> AVPlayerMetalPlayback::effectRunner() const
+{
+    std::lock_guard lock(runnerMutex_);
+    return effectRunner_;
+}
+
+void AVPlayerMetalPlayback::captureNextFrame()
+{
+    scheduleEffectRefresh(std::chrono::milliseconds(0));
+}
+
+void AVPlayerMetalPlayback::observeEffectChain(const effects::SharedEffectChain& chain)
+{
+    effectRefreshSubscription_.cancel();
+    if (!chain)
+        return;
+    effectRefreshSubscription_ = chain->objectWillChange.connect([weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->scheduleEffectRefresh();
+    });
+}
+
+void AVPlayerMetalPlayback::scheduleEffectRefresh(std::chrono::milliseconds delay)
+{
+    outputQueue_->post([weak = weak_from_this(), delay] {
+        auto self = weak.lock();
+        if (!self || self->pendingEffectRefresh_)
+            return;
+        self->pendingEffectRefresh_ = true;
+        // The chain announces a change before storing it; the delay lets the edit land and merges a
+        // slider drag's many changes into one redraw.
+        self->refreshTimer_ = self->scheduler_.scheduleOnce(delay, [weak] {
+            auto owner = weak.lock();
+            if (!owner)
+                return;
+            owner->outputQueue_->post([weak] {
+                auto playback = weak.lock();
+                if (!playback)
+                    return;
+                playback->pendingEffectRefresh_ = false;
+                if (!playback->reprocessLatestTextureWithCurrentEffects())
+                    playback->pullFrame(std::uint64_t(playback->hostClock_.nowNanoseconds()), true);
+            });
+        });
+    });
+}
+
+bool AVPlayerMetalPlayback::reprocessLatestTextureWithCurrentEffects()
+{
+    const platform::SharedTexture raw = latestRawTexture_.load();
+    if (!isActive_.load() || !raw)
+        return false;
+    if (!takeInFlightSlot())
+        return false;
+    const platform::SharedCommandBuffer commandBuffer = commandQueue_->makeCommandBuffer();
+    if (!commandBuffer) {
+        giveInFlightSlot();
+        return false;
+    }
+    std::uint64_t index = 0;
+    {
+        std::lock_guard lock(bookkeepingMutex_);
+        index = ++frameIndex_;
+    }
+    commandBuffer->setLabel(fmt::format("Playback Effect Refresh CB #{}", index));
+    const auto runner = effectRunner();
+    const platform::SharedTexture output = runner ? runner->encodeEffects(raw, *commandBuffer) : raw;
+    commandBuffer->addCompletedHandler([weak = weak_from_this(), output](const platform::CommandBuffer&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->latestTexture_.store(output);
+        self->giveInFlightSlot();
+        self->postPresentBookkeeping();
+    });
+    (void)commandBuffer->commit();
+    return true;
+}
+
+} // namespace tessaroy::video

@@ -1,0 +1,91 @@
+#include "Platform/Media/MediaFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace tessaroy::test {
+
+namespace {
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace
+
+QString MediaFixture::make(const QString& name, const QStringList& arguments)
+{
+    const QString path = folder().filePath(name);
+    if (QFile::exists(path))
+        return path;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        QStringList {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error")} + arguments
+            + QStringList {path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        qWarning("ffmpeg failed: %s", ffmpeg.readAllStandardError().constData());
+        return {};
+    }
+    return path;
+}
+
+QString MediaFixture::h264Aac()
+{
+    return make(QStringLiteral("testsrc.mp4"),
+        QString("-f lavfi -i testsrc2=size=320x180:rate=30 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 2 "
+                "-c:v libx264 -preset ultrafast -g 15 -pix_fmt yuv420p -c:a aac -shortest")
+            .split(' '));
+}
+
+QString MediaFixture::solidColour(
+    const QString& colour, bool fullRange, const QString& colorSpace, const QString& size, const QString& rate)
+{
+    QStringList arguments = QString("-f lavfi -i color=c=%1:size=%2:rate=%3 -t 1 -c:v libx264 -preset ultrafast")
+                                .arg(colour, size, rate)
+                                .split(' ');
+    arguments << QStringLiteral("-pix_fmt") << (fullRange ? QStringLiteral("yuvj420p") : QStringLiteral("yuv420p"));
+    arguments << QStringLiteral("-color_range") << (fullRange ? QStringLiteral("pc") : QStringLiteral("tv"));
+    if (!colorSpace.isEmpty())
+        arguments << QStringLiteral("-colorspace") << colorSpace;
+    const QString name = QString("%1-%2-%3-%4-%5.mp4")
+                             .arg(colour, fullRange ? "full" : "video", colorSpace.isEmpty() ? "untagged" : colorSpace,
+                                 size, QString(rate).replace('/', '_'));
+    return make(name, arguments);
+}
+
+QString MediaFixture::garbage()
+{
+    const QString path = folder().filePath(QStringLiteral("garbage.mp4"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        QByteArray bytes(64 * 1024, '\0');
+        QRandomGenerator generator(7);
+        for (auto& byte : bytes)
+            byte = char(generator.bounded(256));
+        file.write(bytes);
+    }
+    return path;
+}
+
+QString MediaFixture::truncated()
+{
+    const QString source = h264Aac();
+    const QString path = folder().filePath(QStringLiteral("truncated.mp4"));
+    QFile in(source);
+    QFile out(path);
+    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+        out.write(in.read(in.size() / 2));
+    return path;
+}
+
+QString MediaFixture::audioOnly()
+{
+    return make(QStringLiteral("tone.m4a"), QString("-f lavfi -i sine=frequency=440:sample_rate=48000 -t 1 -c:a aac").split(' '));
+}
+
+} // namespace tessaroy::test

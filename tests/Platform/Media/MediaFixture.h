@@ -1,0 +1,29 @@
+// Small media files made by ffmpeg at test time, once per test program, in a temporary folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tessaroy::test {
+
+class MediaFixture {
+public:
+    // The file named `name` made with `arguments` (everything between "ffmpeg -y" and the output path);
+    // an empty string when ffmpeg fails.
+    static QString make(const QString& name, const QStringList& arguments);
+
+    // Two seconds of 320x180 H.264 at 30 fps, yuv420p (video range), with a 440 Hz AAC tone.
+    static QString h264Aac();
+    // One second of a solid colour at `size`, H.264; `fullRange` selects yuvj420p, `colorSpace` tags the
+    // stream ("bt709", "bt470bg", "bt2020nc" or empty).
+    static QString solidColour(const QString& colour, bool fullRange, const QString& colorSpace,
+        const QString& size = QStringLiteral("64x36"), const QString& rate = QStringLiteral("30"));
+    // Bytes no demuxer takes for media.
+    static QString garbage();
+    // A real file cut short inside its data.
+    static QString truncated();
+    // Audio only.
+    static QString audioOnly();
+};
+
+} // namespace tessaroy::test
