@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <libyuv/scale_argb.h>
+#include <opencv2/imgproc.hpp>
 
 namespace tessaroy::video {
 
@@ -59,6 +60,14 @@ std::expected<void, GfxError> drawLetterboxed(const Texture* source, Texture& dr
             for (int y = begin; y < end; ++y)
                 std::memcpy(boxOrigin + std::size_t(y) * std::size_t(boxStride), source->row(y), rowBytes);
         });
+        return {};
+    }
+    if (box.width() > source->width() || box.height() > source->height()) {
+        // Enlarging: libyuv's filters turn 255 into 253 there, which would grey a white frame.
+        const cv::Mat from(source->height(), source->width(), CV_8UC4,
+            const_cast<std::uint8_t*>(source->bytes()), source->bytesPerRow());
+        cv::Mat to(box.height(), box.width(), CV_8UC4, boxOrigin, std::size_t(boxStride));
+        cv::resize(from, to, to.size(), 0, 0, cv::INTER_LINEAR);
         return {};
     }
     // Each band scales its own rows of the box from the whole source, so the bands join seamlessly.

@@ -1,7 +1,8 @@
 // The picture step every monitor and output shares: a BGRA texture drawn into a box of a BGRA drawable,
-// everything outside the box opaque black. Box-filtered with libyuv, which keeps a 1080p frame cheap to
-// show on a smaller view, in bands of rows on the shared worker pool. Free function; call it where the
-// drawable is written (a command buffer), with nobody else writing the drawable meanwhile.
+// everything outside the box opaque black. Made smaller with libyuv's box filter, which keeps a 1080p frame
+// cheap to show on a smaller view, in bands of rows on the shared worker pool; made larger bilinearly. Free
+// function; call it where the drawable is written (a command buffer), with nobody else writing the drawable
+// meanwhile.
 #pragma once
 
 #include "Platform/Gfx/GfxError.h"
