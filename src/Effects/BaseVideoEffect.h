@@ -3,6 +3,7 @@
 // work: it hands back its input. Threads and ownership as for `VideoEffect`.
 #pragma once
 
+#include "Effects/MainThreadDeleter.h"
 #include "Effects/VideoEffect.h"
 
 #include <memory>
@@ -26,5 +27,13 @@ public:
 };
 
 using SharedBaseVideoEffect = std::shared_ptr<BaseVideoEffect>;
+
+// How effects are made: chain snapshots on render threads may hold the last reference, and the effect
+// must still be destroyed on the main thread.
+template<class Kind, class... Arguments>
+std::shared_ptr<Kind> makeEffect(Arguments&&... arguments)
+{
+    return makeMainThreadShared<Kind>(std::forward<Arguments>(arguments)...);
+}
 
 } // namespace tessaroy::effects

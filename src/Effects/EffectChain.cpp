@@ -2,12 +2,14 @@
 
 #include "Effects/EffectRegistry.h"
 #include "Effects/FloatJson.h"
+#include "Effects/MainThreadDeleter.h"
 #include "Platform/Json/JsonCodec.h"
 #include "Platform/Json/JsonText.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace tessaroy::effects {
@@ -39,12 +41,21 @@ EffectChain::EffectChain(QString name)
     , opacity(this, 1.0f)
     , id_(QUuid::createUuid())
     , serial_(nextChainSerial())
+    , snapshot_(nullptr)
 {
     publishSnapshot();
     const auto stored = [this](auto&&...) { publishSnapshot(); };
-    fieldSubscriptions_ += effects.didChange.connect(stored);
+    fieldSubscriptions_ += effects.didChange.connect([this](auto&&...) {
+        trimObservations();
+        publishSnapshot();
+    });
     fieldSubscriptions_ += isEnabled.didChange.connect(stored);
     fieldSubscriptions_ += opacity.didChange.connect(stored);
+}
+
+std::shared_ptr<EffectChain> EffectChain::make(QString name)
+{
+    return std::shared_ptr<EffectChain>(new EffectChain(std::move(name)), MainThreadDeleter {});
 }
 
 EffectChain::~EffectChain() = default;
@@ -67,7 +78,6 @@ void EffectChain::removeEffect(qsizetype index)
     EffectList list = effects;
     list.erase(list.begin() + index);
     effects = std::move(list);
-    trimObservations();
     bump();
 }
 
@@ -76,7 +86,6 @@ void EffectChain::removeAllEffects()
     if (effects->empty())
         return;
     effects = EffectList {};
-    trimObservations();
     bump();
 }
 
@@ -121,7 +130,7 @@ platform::SharedTexture EffectChain::apply(const platform::SharedTexture& input,
 
 std::shared_ptr<EffectChain> EffectChain::duplicate() const
 {
-    auto copy = std::make_shared<EffectChain>(name.get() + " Copy");
+    auto copy = EffectChain::make(name.get() + " Copy");
     copy->isEnabled = isEnabled.get();
     copy->opacity = opacity.get();
     for (const SharedBaseVideoEffect& effect : effects.get()) {
@@ -169,7 +178,7 @@ std::expected<std::shared_ptr<EffectChain>, platform::JsonDecodeError> EffectCha
     if (!effectTypes)
         return std::unexpected(effectTypes.error());
 
-    auto chain = std::make_shared<EffectChain>(std::move(*chainName));
+    auto chain = EffectChain::make(std::move(*chainName));
     chain->isEnabled = *enabled;
     chain->opacity = *chainOpacity;
     for (const QString& effectType : *effectTypes) {

@@ -12,6 +12,7 @@
 
 #include "Effects/BaseVideoEffect.h"
 #include "Effects/EffectChainSnapshot.h"
+#include "Effects/SnapshotSlot.h"
 #include "Platform/Gfx/CommandBuffer.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/EffectTexturePool.h"
@@ -30,7 +31,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,13 +42,15 @@ class EffectChain : public platform::ObservableObject {
 public:
     using EffectList = std::vector<SharedBaseVideoEffect>;
 
-    explicit EffectChain(QString name);
+    // Chains are only made here, so that the last reference, wherever it goes, deletes on the main thread.
+    static std::shared_ptr<EffectChain> make(QString name);
     ~EffectChain() override;
 
     const QUuid& id() const { return id_; }
 
     // Direct writes announce the change and reach the next snapshot but do not advance the revision;
-    // effects placed by writing `effects` are not observed. Use the operations below for edits.
+    // effects placed by writing `effects` are not observed. Use the operations below for edits. An
+    // effect that leaves the list, however it leaves, is no longer observed.
     platform::Published<QString> name;
     platform::Published<EffectList> effects;
     platform::Published<bool> isEnabled;
@@ -98,6 +100,8 @@ public:
         QByteArrayView data);
 
 private:
+    explicit EffectChain(QString name);
+
     struct Observation {
         const BaseVideoEffect* effect;
         platform::Subscription willChange;
@@ -116,7 +120,7 @@ private:
     const std::int64_t serial_;
     std::uint64_t revision_ = 0;
     std::vector<Observation> observations_;
-    std::atomic<SharedEffectChainSnapshot> snapshot_;
+    SnapshotSlot<EffectChainSnapshot> snapshot_;
     platform::SubscriptionBag fieldSubscriptions_;
 };
 

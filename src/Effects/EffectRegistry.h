@@ -27,7 +27,7 @@ public:
     template<class Kind>
     void add(QString displayName)
     {
-        add(std::move(displayName), typeid(Kind), [] { return std::make_shared<Kind>(); });
+        add(std::move(displayName), typeid(Kind), [] { return makeEffect<Kind>(); });
     }
     void add(QString displayName, std::type_index kind, Factory factory);
 

@@ -13,6 +13,7 @@
 #include "Effects/EffectCategory.h"
 #include "Effects/EffectParameter.h"
 #include "Effects/EffectRenderState.h"
+#include "Effects/SnapshotSlot.h"
 #include "Platform/Gfx/CommandBuffer.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
@@ -24,7 +25,6 @@
 #include <QString>
 #include <QUuid>
 
-#include <atomic>
 #include <memory>
 
 namespace tessaroy::effects {
@@ -85,7 +85,7 @@ private:
     void renewRenderState();
 
     const QUuid id_;
-    std::atomic<SharedEffectRenderState> renderState_;
+    SnapshotSlot<EffectRenderState> renderState_;
     platform::SubscriptionBag fieldSubscriptions_;
 };
 

@@ -1,5 +1,7 @@
 #include "Video/AVPlayerMetalPlayback.h"
 
+#include "Video/QueueDisposal.h"
+
 #include "Platform/Log/Console.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Time/QtScheduler.h"
@@ -68,8 +70,11 @@ AVPlayerMetalPlayback::~AVPlayerMetalPlayback()
     isActive_.store(false);
     if (displaySubID_)
         hub_.unregisterClient(*displaySubID_);
-    outputQueue_->post([this] { refreshTimer_.cancel(); });
-    outputQueue_.reset();
+    if (outputQueue_->isCurrent())
+        refreshTimer_.cancel();
+    else
+        outputQueue_->post([this] { refreshTimer_.cancel(); });
+    disposeQueue(std::move(outputQueue_));
 }
 
 double AVPlayerMetalPlayback::estimateContentFPS() const
@@ -144,6 +149,7 @@ PlaybackStatistics AVPlayerMetalPlayback::statistics() const
     }
     statistics.gatedTicks = gatedTicks_.load();
     statistics.ringSize = ringCount_.load();
+    statistics.inFlight = inFlight_.load();
     statistics.consecutiveMisses = consecutiveMisses_.load();
     statistics.droppedDueToBackpressure = droppedDueToBackpressure_.load();
     return statistics;
@@ -284,13 +290,15 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
     }
     commandBuffer->setLabel(fmt::format("Playback CB #{}", index));
     const std::weak_ptr<AVPlayerMetalPlayback> weak = weak_from_this();
-    commandBuffer->addCompletedHandler([weak](const platform::CommandBuffer&) {
+    // Added last, so a free slot means the frame before it has been presented.
+    const auto releaseSlot = [weak](const platform::CommandBuffer&) {
         if (auto self = weak.lock())
             self->giveInFlightSlot();
-    });
+    };
 
     auto planes = platform::NV12ToBGRAConverter::planeTextures(buffer);
     if (!planes) {
+        commandBuffer->addCompletedHandler(releaseSlot);
         (void)commandBuffer->commit();
         registry_.cancelProduction(key, hostTime);
         return;
@@ -314,6 +322,7 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
         self->registry_.publish(key, hostTime, output);
         self->postPresentBookkeeping();
     });
+    commandBuffer->addCompletedHandler(releaseSlot);
     (void)commandBuffer->commit();
 }
 
@@ -442,8 +451,8 @@ bool AVPlayerMetalPlayback::reprocessLatestTextureWithCurrentEffects()
         if (!self)
             return;
         self->latestTexture_.store(output);
-        self->giveInFlightSlot();
         self->postPresentBookkeeping();
+        self->giveInFlightSlot();
     });
     (void)commandBuffer->commit();
     return true;

@@ -13,6 +13,7 @@ struct PlaybackStatistics {
     int consecutiveMisses = 0;
     int droppedDueToBackpressure = 0;
     int ringSize = 0;
+    int inFlight = 0; // command buffers not completed yet
 };
 
 } // namespace tessaroy::video

@@ -1,5 +1,7 @@
 #include "Video/VideoDecoder.h"
 
+#include "Video/QueueDisposal.h"
+
 #include "Platform/Log/Logger.h"
 #include "Platform/Media/MediaContainer.h"
 #include "Platform/Media/VideoPacketQueue.h"
@@ -39,7 +41,7 @@ VideoDecoder::VideoDecoder(std::string path)
 VideoDecoder::~VideoDecoder()
 {
     isRunning_.store(false);
-    decodeQueue_.reset();
+    disposeQueue(std::move(decodeQueue_));
 }
 
 void VideoDecoder::start()

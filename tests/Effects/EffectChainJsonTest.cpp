@@ -20,12 +20,13 @@ nlohmann::json parse(const QByteArray& bytes)
 
 TEST(EffectChainJson, RoundTripKeepsNameFlagOpacityAndKindsAtTheirDefaults)
 {
-    test::registerTestEffects();
-    EffectChain chain("Preview Effects");
-    auto fill = std::make_shared<test::FillTestEffect>();
+    sample::registerTestEffects();
+    const auto chainHandle = EffectChain::make("Preview Effects");
+    EffectChain& chain = *chainHandle;
+    auto fill = makeEffect<sample::FillTestEffect>();
     fill->setParameterValue("level", 3);
     chain.addEffect(fill);
-    chain.addEffect(std::make_shared<test::NoOutputTestEffect>());
+    chain.addEffect(makeEffect<sample::NoOutputTestEffect>());
     chain.opacity = 0.5f;
 
     const QByteArray bytes = *chain.transferData();
@@ -47,7 +48,7 @@ TEST(EffectChainJson, RoundTripKeepsNameFlagOpacityAndKindsAtTheirDefaults)
 
 TEST(EffectChainJson, ReadingSkipsUnknownKindsIgnoresTheIdAndKeepsTheOpacityUnclamped)
 {
-    test::registerTestEffects();
+    sample::registerTestEffects();
     const QByteArray document = R"({"id":"not a uuid","name":"Odd","isEnabled":false,"opacity":1.5,
         "effectTypes":["Test Fill","No Such Effect","Test Nothing"],"extra":1})";
     auto chain = *EffectChain::fromTransferData(document);
@@ -55,7 +56,8 @@ TEST(EffectChainJson, ReadingSkipsUnknownKindsIgnoresTheIdAndKeepsTheOpacityUncl
     EXPECT_FALSE(chain->isEnabled.get());
     EXPECT_EQ(chain->opacity.get(), 1.5f);
 
-    EffectChain empty("Empty");
+    const auto emptyHandle = EffectChain::make("Empty");
+    EffectChain& empty = *emptyHandle;
     const QByteArray written = *empty.transferData();
     EXPECT_TRUE(written.contains("\"effectTypes\":[]"));
     EXPECT_TRUE(written.contains("\"opacity\":1,") || written.endsWith("\"opacity\":1}"));
@@ -87,7 +89,8 @@ TEST(EffectChainJson, BadDocumentsAreRefusedWithTheKindOfFault)
 
 TEST(EffectChainJson, ANonFiniteOpacityHasNoTransferForm)
 {
-    EffectChain chain("Broken");
+    const auto chainHandle = EffectChain::make("Broken");
+    EffectChain& chain = *chainHandle;
     chain.opacity = std::numeric_limits<float>::infinity();
     EXPECT_FALSE(chain.transferData());
 }

@@ -1,5 +1,6 @@
 #include "Effects/EffectChain.h"
 #include "Effects/EffectRegistry.h"
+#include "Support/EventLoop.h"
 #include "TestEffects.h"
 
 #include "Platform/Gfx/Device.h"
@@ -8,6 +9,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -15,17 +19,17 @@
 
 using namespace tessaroy;
 using namespace tessaroy::effects;
-using test::Bgra;
+using sample::Bgra;
 
 namespace {
 
 class EffectChainTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::registerTestEffects(); }
+    void SetUp() override { sample::registerTestEffects(); }
 
     static SharedBaseVideoEffect fill(float level)
     {
-        auto effect = std::make_shared<test::FillTestEffect>();
+        auto effect = makeEffect<sample::FillTestEffect>();
         effect->setParameterValue("level", level);
         return effect;
     }
@@ -50,7 +54,7 @@ protected:
 
     std::shared_ptr<platform::Device> device = platform::Device::systemDefault();
     std::shared_ptr<platform::CommandQueue> queue = device->makeCommandQueue();
-    platform::SharedTexture input = test::makeSolidTexture(4, 4, {100, 100, 100, 255});
+    platform::SharedTexture input = sample::makeSolidTexture(4, 4, {100, 100, 100, 255});
 };
 
 } // namespace
@@ -86,7 +90,8 @@ TEST_F(EffectChainTest, EditsMoveTheListAndTheRevisionAsExpected)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        EffectChain chain("Edits");
+        const auto chainHandle = EffectChain::make("Edits");
+        EffectChain& chain = *chainHandle;
         for (const char* name : {"A", "B", "C"}) {
             auto effect = fill(1);
             effect->name = name;
@@ -106,7 +111,8 @@ TEST_F(EffectChainTest, EditsMoveTheListAndTheRevisionAsExpected)
 
 TEST_F(EffectChainTest, RemovedEffectsNoLongerAdvanceTheRevision)
 {
-    EffectChain chain("Observed");
+    const auto chainHandle = EffectChain::make("Observed");
+    EffectChain& chain = *chainHandle;
     auto effect = fill(1);
     chain.addEffect(effect);
     chain.addEffect(effect); // the same object twice is observed twice
@@ -121,13 +127,14 @@ TEST_F(EffectChainTest, RemovedEffectsNoLongerAdvanceTheRevision)
 
 TEST_F(EffectChainTest, SignatureOfANewChainAndOfItsEffects)
 {
-    EffectChain chain("Signed");
+    const auto chainHandle = EffectChain::make("Signed");
+    EffectChain& chain = *chainHandle;
     const std::string empty = chain.cacheSignature();
     const auto firstColon = empty.find(':');
     EXPECT_EQ(empty.substr(firstColon), ":0:1:1.0:");
     EXPECT_NO_THROW((void)std::stoll(empty.substr(0, firstColon)));
-    EXPECT_NE(
-        EffectChain("Other").cacheSignature().substr(0, firstColon + 1), empty.substr(0, firstColon + 1));
+    EXPECT_NE(EffectChain::make("Other")->cacheSignature().substr(0, firstColon + 1),
+        empty.substr(0, firstColon + 1));
 
     auto effect = fill(1);
     chain.addEffect(effect);
@@ -140,14 +147,15 @@ TEST_F(EffectChainTest, SignatureOfANewChainAndOfItsEffects)
 
 TEST_F(EffectChainTest, DuplicateCopiesKindsValuesAndSwitchesWithNewIdentities)
 {
-    EffectChain chain("Look");
+    const auto chainHandle = EffectChain::make("Look");
+    EffectChain& chain = *chainHandle;
     chain.isEnabled = false;
     chain.opacity = 0.25f;
     chain.addEffect(fill(42));
     auto off = fill(7);
     off->isEnabled = false;
     chain.addEffect(off);
-    chain.addEffect(std::make_shared<BaseVideoEffect>("Unregistered", EffectCategory::color, "x"));
+    chain.addEffect(makeEffect<BaseVideoEffect>("Unregistered", EffectCategory::color, "x"));
 
     auto copy = chain.duplicate();
     EXPECT_EQ(copy->name.get(), "Look Copy");
@@ -186,11 +194,12 @@ TEST_F(EffectChainTest, HandsBackTheVeryInputWhenNothingIsApplied)
                 c.effects->at(0)->isEnabled = false;
             }},
         {"effects that yield nothing",
-            [](EffectChain& c) { c.addEffect(std::make_shared<test::NoOutputTestEffect>()); }},
+            [](EffectChain& c) { c.addEffect(makeEffect<sample::NoOutputTestEffect>()); }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        EffectChain chain("Idle");
+        const auto chainHandle = EffectChain::make("Idle");
+        EffectChain& chain = *chainHandle;
         test.setUp(chain);
         EXPECT_EQ(run(chain), input);
     }
@@ -208,7 +217,8 @@ TEST_F(EffectChainTest, OpacityThresholdsAndTheBlend)
         {0.9995f, Case::processed}, {1.5f, Case::processed}, {-1.0f, Case::input}, {nan, Case::input}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.opacity);
-        EffectChain chain("Fade");
+        const auto chainHandle = EffectChain::make("Fade");
+        EffectChain& chain = *chainHandle;
         chain.addEffect(fill(200));
         chain.opacity = test.opacity;
         auto result = run(chain);
@@ -217,14 +227,14 @@ TEST_F(EffectChainTest, OpacityThresholdsAndTheBlend)
             EXPECT_EQ(result, input);
             break;
         case Case::processed:
-            EXPECT_EQ(test::pixelAt(*result, 3, 3), (Bgra {200, 200, 200, 255}));
+            EXPECT_EQ(sample::pixelAt(*result, 3, 3), (Bgra {200, 200, 200, 255}));
             break;
         case Case::blended:
             EXPECT_NE(result, input);
             EXPECT_EQ(result->width(), input->width());
             EXPECT_EQ(result->pixelFormat(), input->pixelFormat());
             const int expected = int(std::lround(100 + 100 * double(test.opacity)));
-            const Bgra pixel = test::pixelAt(*result, 2, 1);
+            const Bgra pixel = sample::pixelAt(*result, 2, 1);
             EXPECT_NEAR(pixel[0], expected, 1);
             EXPECT_EQ(pixel[3], 255);
             break;
@@ -235,17 +245,19 @@ TEST_F(EffectChainTest, OpacityThresholdsAndTheBlend)
 TEST_F(EffectChainTest, EachEffectRunsOnThePreviousResultInAPooledTexture)
 {
     platform::EffectTexturePool pool(device);
-    EffectChain chain("Pooled");
+    const auto chainHandle = EffectChain::make("Pooled");
+    EffectChain& chain = *chainHandle;
     chain.addEffect(fill(10));
     chain.addEffect(fill(20));
     auto result = run(chain, &pool);
-    EXPECT_EQ(test::pixelAt(*result, 0, 0), (Bgra {20, 20, 20, 255}));
+    EXPECT_EQ(sample::pixelAt(*result, 0, 0), (Bgra {20, 20, 20, 255}));
     EXPECT_EQ(pool.stats().poolCount, 1);
 }
 
 TEST_F(EffectChainTest, ARenderKeepsTheSnapshotItTookWhileTheChainIsEdited)
 {
-    EffectChain chain("Live");
+    const auto chainHandle = EffectChain::make("Live");
+    EffectChain& chain = *chainHandle;
     auto effect = fill(50);
     chain.addEffect(effect);
     const SharedEffectChainSnapshot held = chain.snapshot();
@@ -259,14 +271,15 @@ TEST_F(EffectChainTest, ARenderKeepsTheSnapshotItTookWhileTheChainIsEdited)
     auto current = chain.apply(input, *buffer, *device);
     ASSERT_TRUE(buffer->commit());
     buffer->waitUntilCompleted();
-    EXPECT_EQ(test::pixelAt(*old, 1, 1), (Bgra {50, 50, 50, 255}));
-    EXPECT_NEAR(test::pixelAt(*current, 1, 1)[0], 175, 1);
+    EXPECT_EQ(sample::pixelAt(*old, 1, 1), (Bgra {50, 50, 50, 255}));
+    EXPECT_NEAR(sample::pixelAt(*current, 1, 1)[0], 175, 1);
     EXPECT_NE(held->cacheSignature, chain.cacheSignature());
 }
 
 TEST_F(EffectChainTest, RenderThreadsRunWhileTheMainThreadEdits)
 {
-    EffectChain chain("Busy");
+    const auto chainHandle = EffectChain::make("Busy");
+    EffectChain& chain = *chainHandle;
     chain.addEffect(fill(60));
     std::atomic<bool> stop {false};
     std::atomic<int> wrongResults {0};
@@ -291,4 +304,29 @@ TEST_F(EffectChainTest, RenderThreadsRunWhileTheMainThreadEdits)
     stop = true;
     renderer.join();
     EXPECT_EQ(wrongResults, 0);
+}
+
+TEST_F(EffectChainTest, AnEffectLastHeldByARenderThreadIsDeletedOnTheMainThread)
+{
+    struct ProbeEffect : sample::NoOutputTestEffect {
+        std::function<void()> destroyed;
+        ~ProbeEffect() override { destroyed(); }
+    };
+    std::atomic<bool> deleted {false};
+    std::atomic<bool> deletedOnMainThread {false};
+    const auto chainHandle = EffectChain::make("Probe");
+    {
+        auto probe = makeEffect<ProbeEffect>();
+        probe->destroyed = [&] {
+            deletedOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            deleted = true;
+        };
+        chainHandle->addEffect(probe);
+    }
+    SharedEffectChainSnapshot held = chainHandle->snapshot();
+    chainHandle->removeAllEffects();
+    std::thread([held = std::move(held)]() mutable { held.reset(); }).join();
+    EXPECT_FALSE(deleted);
+    ASSERT_TRUE(tessaroy::test::spinUntil([&] { return deleted.load(); }));
+    EXPECT_TRUE(deletedOnMainThread);
 }

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-namespace tessaroy::effects::test {
+namespace tessaroy::effects::sample {
 
 platform::SharedTexture FillTestEffect::encode(const EffectRenderState& state,
     const platform::SharedTexture& input, const platform::SharedTexture& output,
@@ -59,4 +59,4 @@ Bgra pixelAt(const platform::Texture& texture, int x, int y)
     return {pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
-} // namespace tessaroy::effects::test
+} // namespace tessaroy::effects::sample

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tessaroy::effects::test {
+namespace tessaroy::effects::sample {
 
 class FillTestEffect : public BaseVideoEffect {
 public:
@@ -48,4 +48,4 @@ using Bgra = std::array<std::uint8_t, 4>;
 platform::SharedTexture makeSolidTexture(int width, int height, Bgra color);
 Bgra pixelAt(const platform::Texture& texture, int x, int y);
 
-} // namespace tessaroy::effects::test
+} // namespace tessaroy::effects::sample

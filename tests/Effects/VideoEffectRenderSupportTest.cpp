@@ -7,7 +7,7 @@
 
 using namespace tessaroy;
 using namespace tessaroy::effects;
-using test::Bgra;
+using sample::Bgra;
 
 namespace {
 
@@ -31,57 +31,57 @@ protected:
 
 TEST_F(RenderSupportTest, RendersOnlyTheModelsRectangleAtTheModelsSizeAndFormat)
 {
-    auto large = test::makeSolidTexture(8, 6, {10, 20, 30, 255});
+    auto large = sample::makeSolidTexture(8, 6, {10, 20, 30, 255});
     large->mutableRow(1)[4 * 2] = 99; // blue of (2, 1)
-    auto model = test::makeSolidTexture(3, 2, {0, 0, 0, 0});
+    auto model = sample::makeSolidTexture(3, 2, {0, 0, 0, 0});
     auto output = render(*VideoEffectRenderSupport::inputImage(large), *model);
     ASSERT_TRUE(output);
     EXPECT_EQ(output->width(), 3);
     EXPECT_EQ(output->height(), 2);
     EXPECT_EQ(output->pixelFormat(), model->pixelFormat());
-    EXPECT_EQ(test::pixelAt(*output, 2, 1), (Bgra {99, 20, 30, 255}));
-    EXPECT_EQ(test::pixelAt(*output, 0, 0), (Bgra {10, 20, 30, 255}));
+    EXPECT_EQ(sample::pixelAt(*output, 2, 1), (Bgra {99, 20, 30, 255}));
+    EXPECT_EQ(sample::pixelAt(*output, 0, 0), (Bgra {10, 20, 30, 255}));
 }
 
 TEST_F(RenderSupportTest, ImagesReadTheTextureWhenTheBufferRunsNotWhenEncoded)
 {
-    auto texture = test::makeSolidTexture(2, 2, {1, 1, 1, 255});
+    auto texture = sample::makeSolidTexture(2, 2, {1, 1, 1, 255});
     auto buffer = queue->makeCommandBuffer();
     auto output = VideoEffectRenderSupport::render(
         *VideoEffectRenderSupport::inputImage(texture), *texture, *device, *buffer);
     std::fill_n(texture->mutableBytes(), texture->allocatedSize(), std::uint8_t(200));
     ASSERT_TRUE(buffer->commit());
     buffer->waitUntilCompleted();
-    EXPECT_EQ(test::pixelAt(*output, 1, 1), (Bgra {200, 200, 200, 200}));
+    EXPECT_EQ(sample::pixelAt(*output, 1, 1), (Bgra {200, 200, 200, 200}));
 }
 
 TEST_F(RenderSupportTest, ColorMatrixMixesChannelsAndKeepsAlpha)
 {
-    auto texture = test::makeSolidTexture(2, 2, {30, 60, 90, 255}); // B, G, R, A
+    auto texture = sample::makeSolidTexture(2, 2, {30, 60, 90, 255}); // B, G, R, A
     const auto image = *VideoEffectRenderSupport::inputImage(texture);
     // Red from green, green from red, blue from half of red plus half of blue.
     const auto swapped
         = VideoEffectRenderSupport::colorMatrix(image, {0, 1, 0, 0}, {1, 0, 0, 0}, {0.5f, 0, 0.5f, 0});
-    EXPECT_EQ(test::pixelAt(*render(swapped, *texture), 0, 0), (Bgra {60, 90, 60, 255}));
+    EXPECT_EQ(sample::pixelAt(*render(swapped, *texture), 0, 0), (Bgra {60, 90, 60, 255}));
 }
 
 TEST_F(RenderSupportTest, ChannelOffsetMovesRedAndBlueApartWithinTheInputExtent)
 {
     // A white column at x = 2 of a black, opaque 5x1 picture.
-    auto texture = test::makeSolidTexture(5, 1, {0, 0, 0, 255});
+    auto texture = sample::makeSolidTexture(5, 1, {0, 0, 0, 255});
     std::fill_n(texture->mutableRow(0) + 4 * 2, 3, std::uint8_t(255));
     const auto image = *VideoEffectRenderSupport::inputImage(texture);
     const auto offset = VideoEffectRenderSupport::rgbChannelOffsetImage(image, 1, -1);
     EXPECT_EQ(offset.extent(), image.extent());
     auto output = render(offset, *texture);
-    EXPECT_EQ(test::pixelAt(*output, 1, 0), (Bgra {255, 0, 0, 255}));
-    EXPECT_EQ(test::pixelAt(*output, 2, 0), (Bgra {0, 255, 0, 255}));
-    EXPECT_EQ(test::pixelAt(*output, 3, 0), (Bgra {0, 0, 255, 255}));
+    EXPECT_EQ(sample::pixelAt(*output, 1, 0), (Bgra {255, 0, 0, 255}));
+    EXPECT_EQ(sample::pixelAt(*output, 2, 0), (Bgra {0, 255, 0, 255}));
+    EXPECT_EQ(sample::pixelAt(*output, 3, 0), (Bgra {0, 0, 255, 255}));
 
     // Moved past the edge, the channel is cut off.
     auto edge = render(VideoEffectRenderSupport::rgbChannelOffsetImage(image, 10, 0), *texture);
     for (int x = 0; x < 5; ++x)
-        EXPECT_EQ(test::pixelAt(*edge, x, 0)[2], 0);
+        EXPECT_EQ(sample::pixelAt(*edge, x, 0)[2], 0);
 }
 
 TEST_F(RenderSupportTest, OnlyFourByteColourTexturesBecomeImages)
@@ -103,5 +103,5 @@ TEST_F(RenderSupportTest, OnlyFourByteColourTexturesBecomeImages)
     auto output = render(
         VideoEffectRenderSupport::colorMatrix(image, {0, 0, 1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}), *texture);
     EXPECT_EQ(output->pixelFormat(), platform::PixelFormat::rgba8Unorm);
-    EXPECT_EQ(test::pixelAt(*output, 1, 1), (Bgra {30, 20, 10, 255}));
+    EXPECT_EQ(sample::pixelAt(*output, 1, 1), (Bgra {30, 20, 10, 255}));
 }

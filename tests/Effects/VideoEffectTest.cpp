@@ -21,8 +21,8 @@ TEST(VideoEffect, NewBaseEffectIsEnabledWithoutParametersAndHandsBackItsInput)
     EXPECT_EQ(effect.idText(), effect.idText().toUpper());
     EXPECT_EQ(effect.idText().size(), 36);
 
-    auto input = test::makeSolidTexture(4, 4, {1, 2, 3, 255});
-    auto offered = test::makeSolidTexture(4, 4, {0, 0, 0, 0});
+    auto input = sample::makeSolidTexture(4, 4, {1, 2, 3, 255});
+    auto offered = sample::makeSolidTexture(4, 4, {0, 0, 0, 0});
     auto buffer = queue->makeCommandBuffer();
     EXPECT_EQ(effect.apply(input, offered, *buffer, *device), input);
     EXPECT_EQ(effect.apply(input, *buffer, *device), input);
@@ -30,7 +30,7 @@ TEST(VideoEffect, NewBaseEffectIsEnabledWithoutParametersAndHandsBackItsInput)
 
 TEST(VideoEffect, ResetRestoresDefaultsAndAnnouncesOnceMore)
 {
-    test::FillTestEffect effect;
+    sample::FillTestEffect effect;
     EXPECT_TRUE(effect.setParameterValue("level", 17));
     EXPECT_FALSE(effect.setParameterValue("missing", 1));
     EXPECT_FALSE(effect.parameters->contains("missing"));
@@ -62,7 +62,7 @@ TEST(VideoEffect, ParameterKeepsADefaultOutsideItsRangeAndStepsByAHundredthUnles
 
 TEST(VideoEffect, RenderStateIsCopiedAtEachEditAndOldStatesStayAsTheyWere)
 {
-    test::FillTestEffect effect;
+    sample::FillTestEffect effect;
     const SharedEffectRenderState before = effect.renderState();
     effect.setParameterValue("level", 40);
     effect.isEnabled = false;
@@ -76,8 +76,8 @@ TEST(VideoEffect, RenderStateIsCopiedAtEachEditAndOldStatesStayAsTheyWere)
 TEST(VideoEffect, OutputTextureIsThePooledOneWhateverItsSizeElseANewOneLikeTheModel)
 {
     auto device = platform::Device::systemDefault();
-    auto model = test::makeSolidTexture(6, 5, {0, 0, 0, 255});
-    auto pooled = test::makeSolidTexture(2, 2, {0, 0, 0, 255});
+    auto model = sample::makeSolidTexture(6, 5, {0, 0, 0, 255});
+    auto pooled = sample::makeSolidTexture(2, 2, {0, 0, 0, 255});
     EXPECT_EQ(BaseVideoEffect::getOutputTexture(*model, pooled, *device), pooled);
     auto made = BaseVideoEffect::getOutputTexture(*model, nullptr, *device);
     ASSERT_TRUE(made);

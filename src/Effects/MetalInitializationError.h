@@ -1,0 +1,24 @@
+// Why the effect manager could not be made: no GPU device, or no command queue from it. Plain value type.
+#pragma once
+
+#include <string_view>
+
+namespace tessaroy::effects {
+
+enum class MetalInitializationError {
+    deviceUnavailable,
+    commandQueueUnavailable,
+};
+
+constexpr std::string_view metalInitializationErrorText(MetalInitializationError error)
+{
+    switch (error) {
+    case MetalInitializationError::deviceUnavailable:
+        return "No graphics device is available for effects.";
+    case MetalInitializationError::commandQueueUnavailable:
+        return "The graphics device gave no command queue for effects.";
+    }
+    return "The effects could not be set up.";
+}
+
+} // namespace tessaroy::effects
