@@ -20,11 +20,13 @@ using platform::SharedTexture;
 namespace {
 
 // The blur pipelines work on the drawn frame; strength grows with the amount.
-std::expected<void, GfxError> blurDrawable(platform::Texture& drawable, std::string_view pipeline, BlurParams params)
+std::expected<void, GfxError> blurDrawable(
+    platform::Texture& drawable, std::string_view pipeline, BlurParams params)
 {
     if (pipeline == "passthrough" || params.x == 0)
         return {};
-    cv::Mat pixels(drawable.height(), drawable.width(), CV_8UC4, drawable.mutableBytes(), drawable.bytesPerRow());
+    cv::Mat pixels(
+        drawable.height(), drawable.width(), CV_8UC4, drawable.mutableBytes(), drawable.bytesPerRow());
     const float amount = std::clamp(params.y, 0.0f, 1.0f);
     if (pipeline == "boxblur") {
         const int radius = 1 + int(std::lround(amount * 30));
@@ -52,8 +54,8 @@ std::unique_ptr<BaseRenderer> BaseRenderer::make(
 }
 
 BaseRenderer::BaseRenderer(std::shared_ptr<platform::Device> device,
-    std::shared_ptr<platform::CommandQueue> commandQueue, platform::NV12ToBGRAConverter converter, bool blurEnabled,
-    float blurAmount)
+    std::shared_ptr<platform::CommandQueue> commandQueue, platform::NV12ToBGRAConverter converter,
+    bool blurEnabled, float blurAmount)
     : device_(device)
     , commandQueue_(std::move(commandQueue))
     , nv12Converter_(std::move(converter))
@@ -132,8 +134,8 @@ SharedTexture BaseRenderer::sourceTexture(platform::CommandBuffer& commandBuffer
         return cachedTexture_;
     auto planes = platform::NV12ToBGRAConverter::planeTextures(picture);
     // Textures still read by frames in flight are not handed out again.
-    SharedTexture output = convertedTextures_.acquire(picture->width(), picture->height(),
-        platform::PixelFormat::bgra8Unorm);
+    SharedTexture output
+        = convertedTextures_.acquire(picture->width(), picture->height(), platform::PixelFormat::bgra8Unorm);
     if (!planes || !output)
         return cachedTexture_;
     nv12Converter_.encode(commandBuffer, planes->luma, planes->chroma, output,
@@ -170,14 +172,13 @@ void BaseRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
             return drawn;
         return source ? blurDrawable(*drawable, pipeline, params) : std::expected<void, GfxError> {};
     });
-    commandBuffer->addCompletedHandler(
-        [inFlight = inFlight_, layer = std::weak_ptr<DrawableLayer>(layer), drawable](
-            const platform::CommandBuffer& done) {
-            inFlight->fetch_sub(1);
-            if (done.status() == platform::CommandBufferStatus::completed)
-                if (auto target = layer.lock())
-                    target->present(drawable);
-        });
+    commandBuffer->addCompletedHandler([inFlight = inFlight_, layer = std::weak_ptr<DrawableLayer>(layer),
+                                           drawable](const platform::CommandBuffer& done) {
+        inFlight->fetch_sub(1);
+        if (done.status() == platform::CommandBufferStatus::completed)
+            if (auto target = layer.lock())
+                target->present(drawable);
+    });
     (void)commandBuffer->commit();
 }
 

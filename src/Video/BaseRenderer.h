@@ -69,8 +69,9 @@ public:
     std::uint64_t skippedFrameCount() const { return skippedFrames_.load(); }
 
 private:
-    BaseRenderer(std::shared_ptr<platform::Device> device, std::shared_ptr<platform::CommandQueue> commandQueue,
-        platform::NV12ToBGRAConverter converter, bool blurEnabled, float blurAmount);
+    BaseRenderer(std::shared_ptr<platform::Device> device,
+        std::shared_ptr<platform::CommandQueue> commandQueue, platform::NV12ToBGRAConverter converter,
+        bool blurEnabled, float blurAmount);
     // The picture to draw this frame, converted on `commandBuffer` when it is new.
     platform::SharedTexture sourceTexture(platform::CommandBuffer& commandBuffer);
     platform::SharedPixelBuffer newestPicture();

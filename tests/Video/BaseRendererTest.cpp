@@ -1,11 +1,9 @@
 #include "Video/BaseRenderer.h"
 
+#include "Platform/Media/MediaFixture.h"
 #include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
-
-#include <QProcess>
-#include <QTemporaryDir>
 
 using namespace tessaroy;
 using video::BaseRenderer;
@@ -13,14 +11,11 @@ using video::BaseRenderer;
 namespace {
 
 // One second of 160x120 H.264 in video range: left half black, right half white.
-QString halfBlackHalfWhiteFile(const QTemporaryDir& folder)
+QString halfBlackHalfWhiteFile()
 {
-    const QString path = folder.filePath("halves.mp4");
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg",
-        {"-y", "-v", "error", "-f", "lavfi", "-i", "color=c=white:s=160x120:d=1:r=30", "-vf",
-            "drawbox=x=0:y=0:w=80:h=120:color=black:t=fill", "-pix_fmt", "yuv420p", "-c:v", "libx264", path});
-    return ffmpeg.waitForFinished(30'000) && ffmpeg.exitCode() == 0 ? path : QString();
+    return test::MediaFixture::make("halves.mp4",
+        {"-f", "lavfi", "-i", "color=c=white:s=160x120:d=1:r=30", "-vf",
+            "drawbox=x=0:y=0:w=80:h=120:color=black:t=fill", "-pix_fmt", "yuv420p", "-c:v", "libx264"});
 }
 
 std::array<int, 3> rgbAt(const platform::Texture& texture, int x, int y)
@@ -30,7 +25,6 @@ std::array<int, 3> rgbAt(const platform::Texture& texture, int x, int y)
 }
 
 struct BaseRendererTest : ::testing::Test {
-    QTemporaryDir folder;
     QString file;
     std::unique_ptr<BaseRenderer> renderer = BaseRenderer::make(platform::Device::systemDefault());
     std::shared_ptr<video::DrawableLayer> layer = std::make_shared<video::DrawableLayer>();
@@ -38,7 +32,7 @@ struct BaseRendererTest : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(renderer);
-        file = halfBlackHalfWhiteFile(folder);
+        file = halfBlackHalfWhiteFile();
         ASSERT_FALSE(file.isEmpty());
         layer->setDrawableSize(QSize(80, 60));
     }
@@ -63,8 +57,8 @@ TEST(BaseRendererPipelineTest, ChoosesThePipelineFromTheBlurSettings)
         float amount;
         std::string_view pipeline;
     };
-    const Case cases[] = {{false, 0.9f, "passthrough"}, {true, 0.005f, "passthrough"}, {true, 0.01f, "boxblur"},
-        {true, 0.29f, "boxblur"}, {true, 0.3f, "blur"}, {true, 1.0f, "blur"}};
+    const Case cases[] = {{false, 0.9f, "passthrough"}, {true, 0.005f, "passthrough"},
+        {true, 0.01f, "boxblur"}, {true, 0.29f, "boxblur"}, {true, 0.3f, "blur"}, {true, 1.0f, "blur"}};
     for (const Case& c : cases)
         EXPECT_EQ(BaseRenderer::pipelineNameFor(c.enabled, c.amount), c.pipeline) << c.amount;
     EXPECT_EQ(BaseRenderer::blurParamsFor(true, 0.3f), (video::BlurParams {1.0f, 0.3f}));
