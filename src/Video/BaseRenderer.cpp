@@ -63,7 +63,7 @@ BaseRenderer::BaseRenderer(std::shared_ptr<platform::Device> device,
     , blurEnabled_(blurEnabled)
     , blurAmount_(blurAmount)
     , decoded_(std::make_shared<DecodedPicture>())
-    , inFlight_(std::make_shared<std::atomic<int>>(0))
+    , inFlight_(std::make_shared<FramesInFlight>(maximumFramesInFlight))
 {
 }
 
@@ -149,16 +149,12 @@ void BaseRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
 {
     if (!layer)
         return;
-    if (inFlight_->fetch_add(1) >= maximumFramesInFlight) {
-        inFlight_->fetch_sub(1);
-        skippedFrames_.fetch_add(1);
+    if (!inFlight_->tryBegin())
         return;
-    }
     SharedTexture drawable = layer->nextDrawable();
     auto commandBuffer = drawable ? commandQueue_->makeCommandBuffer() : nullptr;
     if (!commandBuffer) {
-        inFlight_->fetch_sub(1);
-        skippedFrames_.fetch_add(1);
+        inFlight_->skip();
         return;
     }
     commandBuffer->setLabel("BaseRenderer");
@@ -172,13 +168,8 @@ void BaseRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
             return drawn;
         return source ? blurDrawable(*drawable, pipeline, params) : std::expected<void, GfxError> {};
     });
-    commandBuffer->addCompletedHandler([inFlight = inFlight_, layer = std::weak_ptr<DrawableLayer>(layer),
-                                           drawable](const platform::CommandBuffer& done) {
-        inFlight->fetch_sub(1);
-        if (done.status() == platform::CommandBufferStatus::completed)
-            if (auto target = layer.lock())
-                target->present(drawable);
-    });
+    inFlight_->endOnCompletion(*commandBuffer);
+    layer->present(*commandBuffer, drawable);
     (void)commandBuffer->commit();
 }
 

@@ -17,11 +17,11 @@
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Media/MediaPlayer.h"
 #include "Video/DrawableLayer.h"
+#include "Video/FramesInFlight.h"
 #include "Video/VideoDecoder.h"
 
 #include <QSize>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -66,7 +66,7 @@ public:
     static BlurParams blurParamsFor(bool blurEnabled, float blurAmount);
 
     platform::MediaPlayer* player() const { return player_.get(); }
-    std::uint64_t skippedFrameCount() const { return skippedFrames_.load(); }
+    std::uint64_t skippedFrameCount() const { return inFlight_->skippedCount(); }
 
 private:
     BaseRenderer(std::shared_ptr<platform::Device> device,
@@ -93,9 +93,7 @@ private:
     std::shared_ptr<DecodedPicture> decoded_;
     platform::SharedPixelBuffer lastPixelBuffer_;
     platform::SharedTexture cachedTexture_;
-    // Shared with the completions, which may come after the renderer is gone.
-    std::shared_ptr<std::atomic<int>> inFlight_;
-    std::atomic<std::uint64_t> skippedFrames_ {0};
+    std::shared_ptr<FramesInFlight> inFlight_;
 };
 
 } // namespace tessaroy::video

@@ -47,6 +47,17 @@ void DrawableLayer::present(SharedTexture drawable)
         handler();
 }
 
+void DrawableLayer::present(platform::CommandBuffer& commandBuffer, SharedTexture drawable)
+{
+    commandBuffer.addCompletedHandler(
+        [layer = weak_from_this(), drawable = std::move(drawable)](const platform::CommandBuffer& done) {
+            if (done.status() != platform::CommandBufferStatus::completed)
+                return;
+            if (auto target = layer.lock())
+                target->present(drawable);
+        });
+}
+
 SharedTexture DrawableLayer::presentedDrawable() const
 {
     std::lock_guard lock(mutex_);

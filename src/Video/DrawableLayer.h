@@ -2,9 +2,11 @@
 // textures of the current drawable size) and keeps the newest one presented for the view to paint.
 // Drawables come from a small pool that never hands out one still held, so a picture being painted is
 // never drawn over; when every drawable is held, `nextDrawable` gives nothing and the frame is skipped.
-// Shared by its view (which sets the size and paints) and its renderer; any thread.
+// Shared (always through a shared_ptr) by its view, which sets the size and paints, and its renderer;
+// any thread.
 #pragma once
 
+#include "Platform/Gfx/CommandBuffer.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/EffectTexturePool.h"
 #include "Platform/Gfx/Texture.h"
@@ -18,7 +20,7 @@
 
 namespace tessaroy::video {
 
-class DrawableLayer {
+class DrawableLayer : public std::enable_shared_from_this<DrawableLayer> {
 public:
     explicit DrawableLayer(std::shared_ptr<platform::Device> device = platform::Device::systemDefault());
 
@@ -30,6 +32,8 @@ public:
     platform::SharedTexture nextDrawable();
     // The newest presented drawable replaces the one before.
     void present(platform::SharedTexture drawable);
+    // Presents once the command buffer that draws it has run without error; a layer gone by then is skipped.
+    void present(platform::CommandBuffer& commandBuffer, platform::SharedTexture drawable);
     platform::SharedTexture presentedDrawable() const;
     std::uint64_t presentedCount() const;
 

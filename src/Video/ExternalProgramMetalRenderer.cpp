@@ -132,13 +132,7 @@ void ExternalProgramMetalRenderer::drawFrame()
                   .intersected(QRect(0, 0, drawable->width(), drawable->height()));
     commandBuffer->encode(
         [texture, drawable, box]() { return drawLetterboxed(texture.get(), *drawable, box); });
-    std::weak_ptr<DrawableLayer> weakLayer = layer;
-    commandBuffer->addCompletedHandler([weakLayer, drawable](const platform::CommandBuffer& done) {
-        if (done.status() != platform::CommandBufferStatus::completed)
-            return;
-        if (auto target = weakLayer.lock())
-            target->present(drawable);
-    });
+    layer->present(*commandBuffer, drawable);
     // A buffer made just now cannot have been committed before.
     (void)commandBuffer->commit();
     frameCount_.fetch_add(1);

@@ -28,6 +28,7 @@ MetalTextureRenderer::MetalTextureRenderer(std::shared_ptr<platform::Device> dev
     : device_(std::move(device))
     , commandQueue_(std::move(commandQueue))
     , textureSupplier_(std::move(textureSupplier))
+    , inFlight_(std::make_shared<FramesInFlight>(maximumFramesInFlight))
 {
 }
 
@@ -61,16 +62,12 @@ void MetalTextureRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
 {
     if (!layer)
         return;
-    if (inFlight_.fetch_add(1) >= maximumFramesInFlight) {
-        inFlight_.fetch_sub(1);
-        skippedFrames_.fetch_add(1);
+    if (!inFlight_->tryBegin())
         return;
-    }
     SharedTexture drawable = layer->nextDrawable();
     auto commandBuffer = drawable ? commandQueue_->makeCommandBuffer() : nullptr;
     if (!commandBuffer) {
-        inFlight_.fetch_sub(1);
-        skippedFrames_.fetch_add(1);
+        inFlight_->skip();
         return;
     }
     commandBuffer->setLabel("MetalTextureRenderer");
@@ -84,16 +81,8 @@ void MetalTextureRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
     }
     commandBuffer->encode(
         [texture, drawable, box]() { return drawLetterboxed(texture.get(), *drawable, box); });
-    std::weak_ptr<MetalTextureRenderer> weakSelf = weak_from_this();
-    std::weak_ptr<DrawableLayer> weakLayer = layer;
-    commandBuffer->addCompletedHandler([weakSelf, weakLayer, drawable](const platform::CommandBuffer& done) {
-        if (auto self = weakSelf.lock())
-            self->inFlight_.fetch_sub(1);
-        if (done.status() != platform::CommandBufferStatus::completed)
-            return;
-        if (auto target = weakLayer.lock())
-            target->present(drawable);
-    });
+    inFlight_->endOnCompletion(*commandBuffer);
+    layer->present(*commandBuffer, drawable);
     // A buffer made just now cannot have been committed before.
     (void)commandBuffer->commit();
 }

@@ -12,17 +12,17 @@
 #include "Platform/Gfx/DrawKernels.h"
 #include "Platform/Gfx/Texture.h"
 #include "Video/DrawableLayer.h"
+#include "Video/FramesInFlight.h"
 
 #include <QRect>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace tessaroy::video {
 
-class MetalTextureRenderer : public std::enable_shared_from_this<MetalTextureRenderer> {
+class MetalTextureRenderer {
 public:
     using TextureSupplier = std::function<platform::SharedTexture()>;
 
@@ -43,8 +43,8 @@ public:
     // The centred box in pixels that `scale` gives in a drawable of that size.
     static QRect boxFor(platform::ScaleUniforms scale, int drawableWidth, int drawableHeight);
 
-    int framesInFlight() const { return inFlight_.load(); }
-    std::uint64_t skippedFrameCount() const { return skippedFrames_.load(); }
+    int framesInFlight() const { return inFlight_->count(); }
+    std::uint64_t skippedFrameCount() const { return inFlight_->skippedCount(); }
 
 private:
     MetalTextureRenderer(std::shared_ptr<platform::Device> device,
@@ -53,8 +53,7 @@ private:
     std::shared_ptr<platform::Device> device_;
     std::shared_ptr<platform::CommandQueue> commandQueue_;
     TextureSupplier textureSupplier_;
-    std::atomic<int> inFlight_ {0};
-    std::atomic<std::uint64_t> skippedFrames_ {0};
+    std::shared_ptr<FramesInFlight> inFlight_;
 };
 
 } // namespace tessaroy::video
