@@ -147,30 +147,22 @@ SharedTexture BaseRenderer::sourceTexture(platform::CommandBuffer& commandBuffer
 
 void BaseRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
 {
-    if (!layer)
+    auto frame = layer ? inFlight_->beginFrame(*layer, *commandQueue_, "BaseRenderer") : std::nullopt;
+    if (!frame)
         return;
-    if (!inFlight_->tryBegin())
-        return;
-    SharedTexture drawable = layer->nextDrawable();
-    auto commandBuffer = drawable ? commandQueue_->makeCommandBuffer() : nullptr;
-    if (!commandBuffer) {
-        inFlight_->skip();
-        return;
-    }
-    commandBuffer->setLabel("BaseRenderer");
-    const SharedTexture source = sourceTexture(*commandBuffer);
+    const SharedTexture source = sourceTexture(*frame->commandBuffer);
     const std::string_view pipeline = pipelineNameFor(blurEnabled_, blurAmount_);
     const BlurParams params = blurParamsFor(blurEnabled_, blurAmount_);
-    commandBuffer->encode([source, drawable, pipeline, params]() -> std::expected<void, GfxError> {
-        // Full view: the picture is stretched over the whole drawable.
-        const QRect whole(0, 0, drawable->width(), drawable->height());
-        if (auto drawn = drawLetterboxed(source.get(), *drawable, source ? whole : QRect()); !drawn)
-            return drawn;
-        return source ? blurDrawable(*drawable, pipeline, params) : std::expected<void, GfxError> {};
-    });
-    inFlight_->endOnCompletion(*commandBuffer);
-    layer->present(*commandBuffer, drawable);
-    (void)commandBuffer->commit();
+    frame->commandBuffer->encode(
+        [source, drawable = frame->drawable, pipeline, params]() -> std::expected<void, GfxError> {
+            // Full view: the picture is stretched over the whole drawable.
+            const QRect whole(0, 0, drawable->width(), drawable->height());
+            if (auto drawn = drawLetterboxed(source.get(), *drawable, source ? whole : QRect()); !drawn)
+                return drawn;
+            return source ? blurDrawable(*drawable, pipeline, params) : std::expected<void, GfxError> {};
+        });
+    // A buffer made just now cannot have been committed before.
+    (void)frame->commandBuffer->commit();
 }
 
 } // namespace tessaroy::video

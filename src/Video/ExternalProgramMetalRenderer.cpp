@@ -47,6 +47,7 @@ ExternalProgramMetalRenderer::ExternalProgramMetalRenderer(std::shared_ptr<platf
     , textureProvider_(std::move(textureProvider))
     , displayLink_(std::move(displayLink))
     , callbackBox_(std::make_shared<CallbackBox>())
+    , inFlight_(std::make_shared<FramesInFlight>())
 {
     frameGate_.setContentFPS(1.0 / targetFrameInterval);
     frameGate_.setTargetFPS(1.0 / targetFrameInterval);
@@ -112,29 +113,23 @@ void ExternalProgramMetalRenderer::drawFrameFromDisplayLink(std::uint64_t hostTi
 void ExternalProgramMetalRenderer::drawFrame()
 {
     auto layer = metalLayer_.lock();
-    if (!layer)
+    auto frame = layer ? inFlight_->beginFrame(*layer, *commandQueue_, "ExternalProgramMetalRendererCB")
+                       : std::nullopt;
+    if (!frame)
         return;
-    SharedTexture drawable = layer->nextDrawable();
-    if (!drawable)
-        return;
-    auto commandBuffer = commandQueue_->makeCommandBuffer();
-    if (!commandBuffer)
-        return;
-    commandBuffer->setLabel("ExternalProgramMetalRendererCB");
-
     if (SharedTexture provided = textureProvider_ ? textureProvider_() : nullptr)
         lastTexture_ = std::move(provided);
-    SharedTexture texture = lastTexture_;
+    const SharedTexture texture = lastTexture_;
+    const SharedTexture drawable = frame->drawable;
     QRect box;
     if (texture)
         box = viewportFor(drawable->width(), drawable->height(), texture->width(), texture->height())
                   .toRect()
                   .intersected(QRect(0, 0, drawable->width(), drawable->height()));
-    commandBuffer->encode(
+    frame->commandBuffer->encode(
         [texture, drawable, box]() { return drawLetterboxed(texture.get(), *drawable, box); });
-    layer->present(*commandBuffer, drawable);
     // A buffer made just now cannot have been committed before.
-    (void)commandBuffer->commit();
+    (void)frame->commandBuffer->commit();
     frameCount_.fetch_add(1);
 }
 

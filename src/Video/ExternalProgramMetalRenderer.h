@@ -14,6 +14,7 @@
 #include "Video/DisplayTickSource.h"
 #include "Video/DrawableLayer.h"
 #include "Video/FrameRateGate.h"
+#include "Video/FramesInFlight.h"
 
 #include <QRectF>
 
@@ -65,6 +66,7 @@ private:
     TextureProvider textureProvider_;
     std::unique_ptr<DisplayTickSource> displayLink_;
     std::shared_ptr<CallbackBox> callbackBox_;
+    std::shared_ptr<FramesInFlight> inFlight_;
     bool isRunning_ = false;
     // Display-link thread only while the link runs.
     platform::SharedTexture lastTexture_;

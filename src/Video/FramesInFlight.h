@@ -1,30 +1,39 @@
-// Bounds the frames a renderer has on its queue: a frame takes a slot before it is encoded and gives it
-// back when its command buffer has run. A frame that finds every slot taken, or is given up, is skipped
-// and counted, so the view's thread never waits for the queue. Kept in a shared_ptr, which completions
-// hold, so they may come after the renderer is gone; any thread.
+// Starts a renderer's frames and bounds how many it has on its queue: a frame takes a slot, a drawable
+// and a command buffer whose completion gives the slot back and presents the drawable (when the work
+// ran without error). A frame that finds every slot taken, or no drawable, is skipped and counted, so
+// the drawing thread never waits for the queue. Kept in a shared_ptr, which completions hold, so they
+// may come after the renderer is gone; any thread.
 #pragma once
 
 #include "Platform/Gfx/CommandBuffer.h"
+#include "Platform/Gfx/CommandQueue.h"
+#include "Platform/Gfx/Texture.h"
+#include "Video/DrawableLayer.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace tessaroy::video {
 
 class FramesInFlight : public std::enable_shared_from_this<FramesInFlight> {
 public:
-    explicit FramesInFlight(int maximum)
+    static constexpr int defaultMaximum = 3;
+
+    struct Frame {
+        platform::SharedTexture drawable;
+        platform::SharedCommandBuffer commandBuffer;
+    };
+
+    explicit FramesInFlight(int maximum = defaultMaximum)
         : maximum_(maximum)
     {
     }
 
-    // False (and the frame counted as skipped) when every slot is taken.
-    bool tryBegin();
-    // Gives up a frame begun but not committed.
-    void skip();
-    // The slot comes back when the command buffer has run, whatever its outcome.
-    void endOnCompletion(platform::CommandBuffer& commandBuffer);
+    // The caller encodes into the frame's command buffer and commits it.
+    std::optional<Frame> beginFrame(DrawableLayer& layer, platform::CommandQueue& queue, std::string label);
 
     int count() const { return count_.load(); }
     std::uint64_t skippedCount() const { return skipped_.load(); }

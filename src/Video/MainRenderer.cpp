@@ -29,13 +29,13 @@ void MainRenderer::updateBlur(bool blurEnabled, float blurAmount)
 
 void MainRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
 {
-    platform::SharedTexture drawable = layer ? layer->nextDrawable() : nullptr;
-    if (!drawable)
+    auto frame = layer ? inFlight_->beginFrame(*layer, *commandQueue_, "MainRenderer") : std::nullopt;
+    if (!frame)
         return;
-    auto commandBuffer = commandQueue_->makeCommandBuffer();
-    commandBuffer->setLabel("MainRenderer");
+    auto& commandBuffer = frame->commandBuffer;
+    const platform::SharedTexture drawable = frame->drawable;
     commandBuffer->encode([drawable] { return drawLetterboxed(nullptr, *drawable, QRect()); });
-    layer->present(*commandBuffer, drawable);
+    // A buffer made just now cannot have been committed before.
     (void)commandBuffer->commit();
 }
 

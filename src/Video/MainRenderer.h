@@ -6,6 +6,7 @@
 #include "Platform/Gfx/CommandQueue.h"
 #include "Platform/Gfx/Device.h"
 #include "Video/DrawableLayer.h"
+#include "Video/FramesInFlight.h"
 
 #include <memory>
 
@@ -27,6 +28,7 @@ private:
     MainRenderer(std::shared_ptr<platform::CommandQueue> commandQueue, bool blurEnabled, float blurAmount);
 
     std::shared_ptr<platform::CommandQueue> commandQueue_;
+    std::shared_ptr<FramesInFlight> inFlight_ = std::make_shared<FramesInFlight>();
     bool blurEnabled_;
     float blurAmount_;
 };

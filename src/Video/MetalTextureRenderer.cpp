@@ -60,18 +60,10 @@ QRect MetalTextureRenderer::boxFor(ScaleUniforms scale, int drawableWidth, int d
 
 void MetalTextureRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
 {
-    if (!layer)
+    auto frame = layer ? inFlight_->beginFrame(*layer, *commandQueue_, "MetalTextureRenderer") : std::nullopt;
+    if (!frame)
         return;
-    if (!inFlight_->tryBegin())
-        return;
-    SharedTexture drawable = layer->nextDrawable();
-    auto commandBuffer = drawable ? commandQueue_->makeCommandBuffer() : nullptr;
-    if (!commandBuffer) {
-        inFlight_->skip();
-        return;
-    }
-    commandBuffer->setLabel("MetalTextureRenderer");
-
+    const SharedTexture drawable = frame->drawable;
     SharedTexture texture = textureSupplier_ ? textureSupplier_() : nullptr;
     QRect box;
     if (texture) {
@@ -79,12 +71,10 @@ void MetalTextureRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
             = scaleFor(drawable->width(), drawable->height(), texture->width(), texture->height());
         box = boxFor(scale, drawable->width(), drawable->height());
     }
-    commandBuffer->encode(
+    frame->commandBuffer->encode(
         [texture, drawable, box]() { return drawLetterboxed(texture.get(), *drawable, box); });
-    inFlight_->endOnCompletion(*commandBuffer);
-    layer->present(*commandBuffer, drawable);
     // A buffer made just now cannot have been committed before.
-    (void)commandBuffer->commit();
+    (void)frame->commandBuffer->commit();
 }
 
 } // namespace tessaroy::video

@@ -54,16 +54,16 @@ void PreviewRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
 {
     if (!pipelineState_)
         return;
-    platform::SharedTexture drawable = layer ? layer->nextDrawable() : nullptr;
-    if (!drawable)
+    auto frame = layer ? inFlight_->beginFrame(*layer, *commandQueue_, "PreviewRenderer") : std::nullopt;
+    if (!frame)
         return;
-    auto commandBuffer = commandQueue_->makeCommandBuffer();
-    commandBuffer->setLabel("PreviewRenderer");
+    auto& commandBuffer = frame->commandBuffer;
+    const platform::SharedTexture drawable = frame->drawable;
     commandBuffer->encode([drawable] { return drawLetterboxed(nullptr, *drawable, QRect()); });
     platform::KernelArguments arguments;
     arguments.setTexture(drawable, 0);
     commandBuffer->encode(*pipelineState_, std::move(arguments));
-    layer->present(*commandBuffer, drawable);
+    // A buffer made just now cannot have been committed before.
     (void)commandBuffer->commit();
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/Gfx/ComputePipeline.h"
 #include "Platform/Gfx/Device.h"
 #include "Video/DrawableLayer.h"
+#include "Video/FramesInFlight.h"
 
 #include <memory>
 #include <optional>
@@ -34,6 +35,7 @@ private:
 
     std::shared_ptr<platform::Device> device_;
     std::shared_ptr<platform::CommandQueue> commandQueue_;
+    std::shared_ptr<FramesInFlight> inFlight_ = std::make_shared<FramesInFlight>();
     std::optional<platform::ComputePipeline> pipelineState_;
     bool blurEnabled_;
     float blurAmount_;
