@@ -20,12 +20,9 @@
 #include "Video/FramesInFlight.h"
 #include "Video/VideoDecoder.h"
 
-#include <QSize>
-
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 

@@ -6,6 +6,7 @@
 #include "Video/LetterboxDraw.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace tessaroy::video {
 
