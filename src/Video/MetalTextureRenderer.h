@@ -1,0 +1,59 @@
+// Draws, on every frame of a monitor view, whatever texture its supplier returns at that moment, fitted
+// into the view with its aspect ratio kept on opaque black. The view calls `draw` once per frame on its
+// drawing thread (the main thread); the supplier is called there, the picture is drawn on the renderer's
+// command queue and presented on the layer when done. At most three frames are in flight: a frame that
+// would be the fourth is skipped and counted rather than blocking the view's thread.
+// Made and owned by the monitor view; `setTextureSupplier` and `draw` on the drawing thread, the counters
+// from any thread.
+#pragma once
+
+#include "Platform/Gfx/CommandQueue.h"
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/DrawKernels.h"
+#include "Platform/Gfx/Texture.h"
+#include "Video/DrawableLayer.h"
+#include "Video/FramesInFlight.h"
+
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace tessaroy::video {
+
+class MetalTextureRenderer {
+public:
+    using TextureSupplier = std::function<platform::SharedTexture()>;
+
+    static constexpr int maximumFramesInFlight = 3;
+
+    // Null without a device or a command queue.
+    static std::shared_ptr<MetalTextureRenderer> make(
+        std::shared_ptr<platform::Device> device, TextureSupplier textureSupplier);
+
+    // The next frame uses the new supplier.
+    void setTextureSupplier(TextureSupplier textureSupplier);
+    // One frame: skipped without a drawable or with three frames in flight.
+    void draw(const std::shared_ptr<DrawableLayer>& layer);
+
+    // Fractions of the drawable's width and height the texture fills; sides of 0 count as 1 pixel.
+    static platform::ScaleUniforms scaleFor(
+        int drawableWidth, int drawableHeight, int textureWidth, int textureHeight);
+    // The centred box in pixels that `scale` gives in a drawable of that size.
+    static QRect boxFor(platform::ScaleUniforms scale, int drawableWidth, int drawableHeight);
+
+    int framesInFlight() const { return inFlight_->count(); }
+    std::uint64_t skippedFrameCount() const { return inFlight_->skippedCount(); }
+
+private:
+    MetalTextureRenderer(std::shared_ptr<platform::Device> device,
+        std::shared_ptr<platform::CommandQueue> commandQueue, TextureSupplier textureSupplier);
+
+    std::shared_ptr<platform::Device> device_;
+    std::shared_ptr<platform::CommandQueue> commandQueue_;
+    TextureSupplier textureSupplier_;
+    std::shared_ptr<FramesInFlight> inFlight_;
+};
+
+} // namespace tessaroy::video

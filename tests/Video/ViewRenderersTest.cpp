@@ -1,0 +1,71 @@
+#include "Video/MainRenderer.h"
+#include "Video/PreviewRenderer.h"
+
+#include "Platform/Gfx/KernelRegistry.h"
+#include "Support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaroy;
+
+namespace {
+
+std::uint32_t pixel(const platform::Texture& texture, int x, int y)
+{
+    return reinterpret_cast<const std::uint32_t*>(texture.row(y))[x];
+}
+
+std::shared_ptr<video::DrawableLayer> dirtyLayer()
+{
+    auto layer = std::make_shared<video::DrawableLayer>();
+    layer->setDrawableSize(QSize(40, 30));
+    return layer;
+}
+
+} // namespace
+
+TEST(ViewRenderersTest, MainRendererClearsToBlackWhateverTheBlur)
+{
+    auto renderer = video::MainRenderer::make(platform::Device::systemDefault(), true, 0.8f);
+    ASSERT_TRUE(renderer);
+    renderer->updateBlur(false, 0.1f);
+    EXPECT_FALSE(renderer->blurEnabled());
+    EXPECT_FLOAT_EQ(renderer->blurAmount(), 0.1f);
+    auto layer = dirtyLayer();
+    renderer->draw(layer);
+    ASSERT_TRUE(test::spinUntil([&] { return layer->presentedCount() == 1; }));
+    for (QPoint point : {QPoint(0, 0), QPoint(20, 15), QPoint(39, 29)})
+        EXPECT_EQ(pixel(*layer->presentedDrawable(), point.x(), point.y()), 0xff000000u);
+}
+
+TEST(ViewRenderersTest, PreviewRendererDrawsItsTriangleOnlyWithItsKernels)
+{
+    auto layer = dirtyLayer();
+    auto withoutKernels = video::PreviewRenderer::make(nullptr, false, 0);
+    ASSERT_TRUE(withoutKernels);
+    EXPECT_FALSE(withoutKernels->hasPipeline());
+    withoutKernels->draw(layer);
+    test::spinFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(layer->presentedCount(), 0u);
+
+    // A triangle over the lower left half, in white.
+    auto& kernels = platform::KernelRegistry::shared();
+    kernels.add("vertexShader",
+        [](const platform::KernelArguments&) { return std::expected<void, platform::GfxError> {}; });
+    kernels.add("fragmentShader",
+        [](const platform::KernelArguments& arguments) -> std::expected<void, platform::GfxError> {
+            platform::Texture* target = arguments.texture(0);
+            if (!target)
+                return std::unexpected(platform::GfxError::missingArgument);
+            for (int y = 0; y < target->height(); ++y)
+                for (int x = 0; x * target->height() <= y * target->width(); ++x)
+                    reinterpret_cast<std::uint32_t*>(target->mutableRow(y))[x] = 0xffffffffu;
+            return {};
+        });
+    auto renderer = video::PreviewRenderer::make(platform::Device::systemDefault(), true, 0.5f);
+    ASSERT_TRUE(renderer && renderer->hasPipeline());
+    renderer->draw(layer);
+    ASSERT_TRUE(test::spinUntil([&] { return layer->presentedCount() == 1; }));
+    EXPECT_EQ(pixel(*layer->presentedDrawable(), 2, 28), 0xffffffffu);
+    EXPECT_EQ(pixel(*layer->presentedDrawable(), 38, 2), 0xff000000u);
+}
