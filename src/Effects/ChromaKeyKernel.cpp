@@ -25,12 +25,14 @@ constexpr float crRange = 1.5748f; // Cr = (R - Y) / crRange
 constexpr int maxMatteShiftPixels = 8;
 constexpr int maxFeatherPixels = 8;
 constexpr std::uint32_t opaqueBlack = 0xff000000u;
+// Below this brightest channel (0...1) chroma is not scaled up further: dark noise stays neutral.
+constexpr float brightestFloor = 0.1f;
 
 // Everything the row loops need, worked out once per frame. Colours are in byte units (0...255).
 struct FrameConstants {
-    // Chroma of a pixel from its channels, minus the key's chroma.
+    // Chroma of a pixel from its channels (before scaling by the brightest channel), and the key's.
     float cbR, cbG, cbB, crR, crG, crB, keyCb, keyCr;
-    // Squared distance weights, already divided by the key's squared chroma.
+    // Squared distance weights, already divided by the key's squared relative chroma.
     float weightCb, weightCr;
     float strength, invSoftness, blackClip, invClipRange;
     // Spill: projection of the chroma on the key direction, the part ignored, the colour change per unit.
@@ -49,6 +51,7 @@ FrameConstants frameConstantsFor(const ChromaKeyUniforms& u, bool drawsBackgroun
     const float keyCr = (u.keyR - keyY) / crRange;
     // A grey key has no chroma direction; a floor keeps the scale finite.
     const float keyChroma = std::max(std::hypot(keyCb, keyCr), 0.05f);
+    const float keyBrightest = std::max({u.keyR, u.keyG, u.keyB, brightestFloor});
 
     c.cbR = -lumaR / cbRange;
     c.cbG = -lumaG / cbRange;
@@ -56,10 +59,12 @@ FrameConstants frameConstantsFor(const ChromaKeyUniforms& u, bool drawsBackgroun
     c.crR = (1 - lumaR) / crRange;
     c.crG = -lumaG / crRange;
     c.crB = -lumaB / crRange;
-    c.keyCb = keyCb * 255;
-    c.keyCr = keyCr * 255;
+    // The distance compares chroma relative to the brightest channel, so a shadow on the screen keys
+    // like the lit screen.
+    c.keyCb = keyCb / keyBrightest;
+    c.keyCr = keyCr / keyBrightest;
     const float balance = std::clamp(u.balance, 0.0f, 1.0f);
-    const float unit = 1 / (keyChroma * 255 * keyChroma * 255);
+    const float unit = 1 / (keyChroma * keyChroma / (keyBrightest * keyBrightest));
     c.weightCb = 2 * balance * unit;
     c.weightCr = 2 * (1 - balance) * unit;
     c.strength = u.strength;
@@ -72,13 +77,15 @@ FrameConstants frameConstantsFor(const ChromaKeyUniforms& u, bool drawsBackgroun
     c.spillR = dirCb * c.cbR + dirCr * c.crR;
     c.spillG = dirCb * c.cbG + dirCr * c.crG;
     c.spillB = dirCb * c.cbB + dirCr * c.crB;
-    c.spillBias = std::max(u.despillBias, 0.0f) * keyChroma * 255;
+    // Spill is measured against a quarter of the key's chroma: the bias and the full desaturation point.
+    const float spillUnit = 0.25f * keyChroma * 255;
+    c.spillBias = std::max(u.despillBias, 0.0f) * spillUnit;
     c.spillStrength = std::clamp(u.spillStrength, 0.0f, 1.0f);
     // Moving the chroma by -direction at constant luminance.
     c.removeR = -dirCr * crRange;
     c.removeB = -dirCb * cbRange;
     c.removeG = -(lumaR * c.removeR + lumaB * c.removeB) / lumaG;
-    c.desatPerSpill = 1 / (keyChroma * 255);
+    c.desatPerSpill = 1 / spillUnit;
     c.spillDesat = std::clamp(u.spillDesat, 0.0f, 1.0f);
     c.lightWrap = drawsBackground ? 4 * std::clamp(u.lightWrap, 0.0f, 1.0f) : 0;
     c.bgWeight = drawsBackground ? 1 : 0;
@@ -99,8 +106,9 @@ template<bool Rgba>
         const float r = in[4 * x + redByte<Rgba>];
         const float g = in[4 * x + 1];
         const float b = in[4 * x + blueByte<Rgba>];
-        const float cb = c.cbR * r + c.cbG * g + c.cbB * b - c.keyCb;
-        const float cr = c.crR * r + c.crG * g + c.crB * b - c.keyCr;
+        const float scale = 1 / std::max(std::max(r, g), std::max(b, brightestFloor * 255));
+        const float cb = (c.cbR * r + c.cbG * g + c.cbB * b) * scale - c.keyCb;
+        const float cr = (c.crR * r + c.crG * g + c.crB * b) * scale - c.keyCr;
         const float distance = std::sqrt(c.weightCb * cb * cb + c.weightCr * cr * cr);
         float a = std::clamp((distance - c.strength) * c.invSoftness, 0.0f, 1.0f);
         a = a * a * (3 - 2 * a);

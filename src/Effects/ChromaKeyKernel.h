@@ -3,16 +3,16 @@
 // (optional; 8-bit BGRA or RGBA), and a `ChromaKeyUniforms` record as the inline bytes.
 //
 // What it computes, per frame:
-// - Key distance: chroma (Cb, Cr, BT.709) of the pixel against the key colour's, each axis weighted by
-//   "balance" (0 only Cr, 1 only Cb, 0.5 both alike), measured in units of the key's own chroma, so
-//   luminance (shadows on the screen) does not matter. The matte is smoothstep over
+// - Key distance: chroma (Cb, Cr, BT.709) divided by the brightest channel, of the pixel against the key
+//   colour's, each axis weighted by "balance" (0 only Cr, 1 only Cb, 0.5 both alike), in units of the
+//   key's own chroma, so shadows on the screen key like the lit screen. The matte is smoothstep over
 //   [strength, strength + softness] of that distance, then stretched between blackClip and whiteClip.
 // - Matte shift: a square grow (positive) or shrink (negative) by whole pixels, up to 8; edge feather: a
 //   box average of radius round(edgeSoftness x 8) pixels. Both are skipped while `interactive` is 1, so
 //   dragging a control stays smooth; the release renders the full matte again.
-// - Spill: the part of each pixel's chroma along the key's chroma direction beyond despillBias (in key
-//   chroma units) is taken out, keeping luminance, in proportion to spillStrength; spillDesat pulls the
-//   pixel towards grey in proportion to the spill found.
+// - Spill: the part of each pixel's chroma along the key's chroma direction beyond despillBias (in
+//   quarters of the key's chroma) is taken out, keeping luminance, in proportion to spillStrength;
+//   spillDesat pulls the pixel towards grey as the spill found nears a quarter of the key's chroma.
 // - Background (bgEnabled 1, outputMode 0): fitted to the frame (fillMode 0 contain, 1 cover) times
 //   bgScale, its centre moved by bgOffsetX/Y frame widths/heights, turned clockwise by bgRotationRad,
 //   sampled at the nearest pixel; outside it is opaque black. Light wrap mixes the background into the
