@@ -28,6 +28,21 @@ constexpr std::uint32_t opaqueBlack = 0xff000000u;
 // Below this brightest channel (0...1) chroma is not scaled up further: dark noise stays neutral.
 constexpr float brightestFloor = 0.1f;
 
+// Value-returning min and max: the references of std::min, std::max and std::clamp keep GCC from turning
+// the row loops into vector code.
+inline float minf(float a, float b)
+{
+    return a < b ? a : b;
+}
+inline float maxf(float a, float b)
+{
+    return a > b ? a : b;
+}
+inline float clamped(float v, float low, float high)
+{
+    return minf(maxf(v, low), high);
+}
+
 // Everything the row loops need, worked out once per frame. Colours are in byte units (0...255).
 struct FrameConstants {
     // Chroma of a pixel from its channels (before scaling by the brightest channel), and the key's.
@@ -92,29 +107,41 @@ FrameConstants frameConstantsFor(const ChromaKeyUniforms& u, bool drawsBackgroun
     return c;
 }
 
-// Channel byte offsets of red and blue in a 32-bit pixel.
+// Bit shifts of red and blue in a 32-bit pixel (little-endian words). The row loops read and write whole
+// words so that every value is 32 bits wide and GCC vectorises them eight pixels at a time.
 template<bool Rgba>
-constexpr int redByte = Rgba ? 0 : 2;
+constexpr int redShift = Rgba ? 0 : 16;
 template<bool Rgba>
-constexpr int blueByte = Rgba ? 2 : 0;
+constexpr int blueShift = Rgba ? 16 : 0;
+
+inline float channel(std::uint32_t pixel, int shift)
+{
+    return float(std::int32_t((pixel >> shift) & 0xffu));
+}
+
+inline std::uint32_t byteOf(float v)
+{
+    return std::uint32_t(std::int32_t(clamped(v, 0.0f, 255.0f) + 0.5f));
+}
 
 template<bool Rgba>
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void matteRow(
-    const std::uint8_t* __restrict in, std::uint8_t* __restrict matte, int width, const FrameConstants& c)
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void matteRow(const std::uint32_t* __restrict in,
+    float* __restrict alpha, std::uint8_t* __restrict matte, int width, const FrameConstants& c)
 {
     for (int x = 0; x < width; ++x) {
-        const float r = in[4 * x + redByte<Rgba>];
-        const float g = in[4 * x + 1];
-        const float b = in[4 * x + blueByte<Rgba>];
-        const float scale = 1 / std::max(std::max(r, g), std::max(b, brightestFloor * 255));
+        const float r = channel(in[x], redShift<Rgba>);
+        const float g = channel(in[x], 8);
+        const float b = channel(in[x], blueShift<Rgba>);
+        const float scale = 1 / maxf(maxf(r, g), maxf(b, brightestFloor * 255));
         const float cb = (c.cbR * r + c.cbG * g + c.cbB * b) * scale - c.keyCb;
         const float cr = (c.crR * r + c.crG * g + c.crB * b) * scale - c.keyCr;
         const float distance = std::sqrt(c.weightCb * cb * cb + c.weightCr * cr * cr);
-        float a = std::clamp((distance - c.strength) * c.invSoftness, 0.0f, 1.0f);
+        float a = clamped((distance - c.strength) * c.invSoftness, 0.0f, 1.0f);
         a = a * a * (3 - 2 * a);
-        a = std::clamp((a - c.blackClip) * c.invClipRange, 0.0f, 1.0f);
-        matte[x] = std::uint8_t(a * 255 + 0.5f);
+        alpha[x] = clamped((a - c.blackClip) * c.invClipRange, 0.0f, 1.0f) * 255;
     }
+    for (int x = 0; x < width; ++x)
+        matte[x] = std::uint8_t(std::int32_t(alpha[x] + 0.5f));
 }
 
 // Square min (shrink) or max (grow) of radius `radius` around row `y` of `source`.
@@ -138,14 +165,16 @@ template<bool Grow>
             out[x] = pick(out[x], padded[x + k]);
 }
 
-// Matte row `y` as 0...1, box-averaged over radius `radius` (0: as it is).
+// Matte row `y` as 0...1, box-averaged over radius `radius` (0: as it is). `sums` and `wide` hold the
+// row padded by `radius` on both sides.
 [[gnu::target_clones("arch=x86-64-v3", "default")]] void featherRow(const std::uint8_t* matte, int width,
-    int height, int y, int radius, std::uint16_t* __restrict sums, float* __restrict alpha)
+    int height, int y, int radius, std::uint16_t* __restrict sums, float* __restrict wide,
+    float* __restrict alpha)
 {
     if (radius == 0) {
         const std::uint8_t* row = matte + std::size_t(y) * width;
         for (int x = 0; x < width; ++x)
-            alpha[x] = float(row[x]) * (1.0f / 255);
+            alpha[x] = float(std::int32_t(row[x])) * (1.0f / 255);
         return;
     }
     std::uint16_t* column = sums + radius;
@@ -157,55 +186,56 @@ template<bool Grow>
     }
     std::fill_n(sums, radius, column[0]);
     std::fill_n(column + width, radius, column[width - 1]);
+    const int paddedWidth = width + 2 * radius;
+    for (int x = 0; x < paddedWidth; ++x)
+        wide[x] = float(std::int32_t(sums[x]));
     const float scale = 1.0f / (255.0f * float((2 * radius + 1) * (2 * radius + 1)));
     for (int x = 0; x < width; ++x)
-        alpha[x] = float(sums[x]);
+        alpha[x] = wide[x];
     for (int k = 1; k <= 2 * radius; ++k)
         for (int x = 0; x < width; ++x)
-            alpha[x] += float(sums[x + k]);
+            alpha[x] += wide[x + k];
     for (int x = 0; x < width; ++x)
         alpha[x] *= scale;
 }
 
 template<bool Rgba>
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void compositeRow(const std::uint8_t* __restrict in,
-    const float* __restrict alpha, const std::uint8_t* __restrict background, std::uint32_t* __restrict out,
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void compositeRow(const std::uint32_t* __restrict in,
+    const float* __restrict alpha, const std::uint32_t* __restrict background, std::uint32_t* __restrict out,
     int width, const FrameConstants& c)
 {
     for (int x = 0; x < width; ++x) {
-        float r = in[4 * x + redByte<Rgba>];
-        float g = in[4 * x + 1];
-        float b = in[4 * x + blueByte<Rgba>];
-        const float a = in[4 * x + 3];
+        float r = channel(in[x], redShift<Rgba>);
+        float g = channel(in[x], 8);
+        float b = channel(in[x], blueShift<Rgba>);
+        const float a = channel(in[x], 24);
         const float matte = alpha[x];
 
-        const float spill = std::max(c.spillR * r + c.spillG * g + c.spillB * b - c.spillBias, 0.0f);
+        const float spill = maxf(c.spillR * r + c.spillG * g + c.spillB * b - c.spillBias, 0.0f);
         const float removed = c.spillStrength * spill;
         r += removed * c.removeR;
         g += removed * c.removeG;
         b += removed * c.removeB;
-        const float desat = std::min(spill * c.desatPerSpill, 1.0f) * c.spillDesat;
+        const float desat = minf(spill * c.desatPerSpill, 1.0f) * c.spillDesat;
         const float y = lumaR * r + lumaG * g + lumaB * b;
-        r = std::clamp(r + desat * (y - r), 0.0f, a);
-        g = std::clamp(g + desat * (y - g), 0.0f, a);
-        b = std::clamp(b + desat * (y - b), 0.0f, a);
+        r = clamped(r + desat * (y - r), 0.0f, a);
+        g = clamped(g + desat * (y - g), 0.0f, a);
+        b = clamped(b + desat * (y - b), 0.0f, a);
 
-        const float bgR = background[4 * x + redByte<Rgba>];
-        const float bgG = background[4 * x + 1];
-        const float bgB = background[4 * x + blueByte<Rgba>];
-        const float bgA = background[4 * x + 3];
+        const float bgR = channel(background[x], redShift<Rgba>);
+        const float bgG = channel(background[x], 8);
+        const float bgB = channel(background[x], blueShift<Rgba>);
+        const float bgA = channel(background[x], 24);
         const float wrap = c.lightWrap * matte * (1 - matte);
         r += wrap * (bgR - r);
         g += wrap * (bgG - g);
         b += wrap * (bgB - b);
 
         const float behind = c.bgWeight * (1 - matte);
-        const auto byte = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
-        const std::uint32_t outR = byte(r * matte + bgR * behind);
-        const std::uint32_t outG = byte(g * matte + bgG * behind);
-        const std::uint32_t outB = byte(b * matte + bgB * behind);
-        const std::uint32_t outA = byte(a * matte + bgA * behind);
-        out[x] = (Rgba ? outR : outB) | (outG << 8) | ((Rgba ? outB : outR) << 16) | (outA << 24);
+        out[x]
+            = (byteOf(r * matte + bgR * behind) << redShift<Rgba>) | (byteOf(g * matte + bgG * behind) << 8)
+            | (byteOf(b * matte + bgB * behind) << blueShift<Rgba>)
+            | (byteOf(a * matte + bgA * behind) << 24);
     }
 }
 
@@ -213,7 +243,7 @@ template<bool Rgba>
     const float* __restrict alpha, std::uint32_t* __restrict out, int width)
 {
     for (int x = 0; x < width; ++x) {
-        const std::uint32_t level = std::uint32_t(alpha[x] * 255 + 0.5f);
+        const std::uint32_t level = byteOf(alpha[x] * 255);
         out[x] = level | (level << 8) | (level << 16) | 0xff000000u;
     }
 }
@@ -306,6 +336,7 @@ bool isRgba(PixelFormat format)
 struct RowScratch {
     std::vector<std::uint8_t> shiftPadded;
     std::vector<std::uint16_t> sums;
+    std::vector<float> wide;
     std::vector<float> alpha;
     std::vector<std::uint32_t> background;
 
@@ -315,6 +346,7 @@ struct RowScratch {
         if (alpha.size() < std::size_t(width)) {
             shiftPadded.resize(padded);
             sums.resize(padded);
+            wide.resize(padded);
             alpha.resize(std::size_t(width));
             background.resize(std::size_t(width));
         }
@@ -378,9 +410,11 @@ std::expected<void, GfxError> ChromaKeyKernel::run(
     std::uint8_t* matteData = matte.data();
 
     rows(height, [&](int begin, int end) {
+        thread_local RowScratch scratch;
+        scratch.fit(width);
         for (int y = begin; y < end; ++y)
-            (rgba ? matteRow<true> : matteRow<false>)(input->row(y), matteData + std::size_t(y) * width,
-                width, c);
+            (rgba ? matteRow<true> : matteRow<false>)(reinterpret_cast<const std::uint32_t*>(input->row(y)),
+                scratch.alpha.data(), matteData + std::size_t(y) * width, width, c);
     });
 
     if (shift != 0) {
@@ -402,7 +436,8 @@ std::expected<void, GfxError> ChromaKeyKernel::run(
         thread_local RowScratch scratch;
         scratch.fit(width);
         for (int y = begin; y < end; ++y) {
-            featherRow(matteData, width, height, y, feather, scratch.sums.data(), scratch.alpha.data());
+            featherRow(matteData, width, height, y, feather, scratch.sums.data(), scratch.wide.data(),
+                scratch.alpha.data());
             auto* out = reinterpret_cast<std::uint32_t*>(output->mutableRow(y));
             if (viewMatte) {
                 matteViewRow(scratch.alpha.data(), out, width);
@@ -412,8 +447,9 @@ std::expected<void, GfxError> ChromaKeyKernel::run(
                 backgroundRow(placement, y, width, scratch.background.data());
             else
                 std::fill_n(scratch.background.data(), width, 0u);
-            (rgba ? compositeRow<true> : compositeRow<false>)(input->row(y), scratch.alpha.data(),
-                reinterpret_cast<const std::uint8_t*>(scratch.background.data()), out, width, c);
+            (rgba ? compositeRow<true>
+                  : compositeRow<false>)(reinterpret_cast<const std::uint32_t*>(input->row(y)),
+                scratch.alpha.data(), scratch.background.data(), out, width, c);
         }
     });
     return {};
