@@ -54,11 +54,10 @@ struct FrameConstants {
     float spillR, spillG, spillB, spillBias, spillStrength;
     float removeR, removeG, removeB;
     float desatPerSpill, spillDesat;
-    float lightWrap; // 4 x lightWrap when a background is drawn, else 0
-    float bgWeight; // 1 when the background is drawn behind the subject
+    float lightWrap; // 4 x lightWrap
 };
 
-FrameConstants frameConstantsFor(const ChromaKeyUniforms& u, bool drawsBackground)
+FrameConstants frameConstantsFor(const ChromaKeyUniforms& u)
 {
     FrameConstants c {};
     const float keyY = lumaR * u.keyR + lumaG * u.keyG + lumaB * u.keyB;
@@ -102,8 +101,7 @@ FrameConstants frameConstantsFor(const ChromaKeyUniforms& u, bool drawsBackgroun
     c.removeG = -(lumaR * c.removeR + lumaB * c.removeB) / lumaG;
     c.desatPerSpill = 1 / spillUnit;
     c.spillDesat = std::clamp(u.spillDesat, 0.0f, 1.0f);
-    c.lightWrap = drawsBackground ? 4 * std::clamp(u.lightWrap, 0.0f, 1.0f) : 0;
-    c.bgWeight = drawsBackground ? 1 : 0;
+    c.lightWrap = 4 * std::clamp(u.lightWrap, 0.0f, 1.0f);
     return c;
 }
 
@@ -199,7 +197,8 @@ template<bool Grow>
         alpha[x] *= scale;
 }
 
-template<bool Rgba>
+// `Behind`: a background is drawn (and wraps light onto the edge); without one its terms drop out.
+template<bool Rgba, bool Behind>
 [[gnu::target_clones("arch=x86-64-v3", "default")]] void compositeRow(const std::uint32_t* __restrict in,
     const float* __restrict alpha, const std::uint32_t* __restrict background, std::uint32_t* __restrict out,
     int width, const FrameConstants& c)
@@ -222,6 +221,11 @@ template<bool Rgba>
         g = clamped(g + desat * (y - g), 0.0f, a);
         b = clamped(b + desat * (y - b), 0.0f, a);
 
+        if constexpr (!Behind) {
+            out[x] = (byteOf(r * matte) << redShift<Rgba>) | (byteOf(g * matte) << 8)
+                | (byteOf(b * matte) << blueShift<Rgba>) | (byteOf(a * matte) << 24);
+            continue;
+        }
         const float bgR = channel(background[x], redShift<Rgba>);
         const float bgG = channel(background[x], 8);
         const float bgB = channel(background[x], blueShift<Rgba>);
@@ -231,7 +235,7 @@ template<bool Rgba>
         g += wrap * (bgG - g);
         b += wrap * (bgB - b);
 
-        const float behind = c.bgWeight * (1 - matte);
+        const float behind = 1 - matte;
         out[x]
             = (byteOf(r * matte + bgR * behind) << redShift<Rgba>) | (byteOf(g * matte + bgG * behind) << 8)
             | (byteOf(b * matte + bgB * behind) << blueShift<Rgba>)
@@ -393,7 +397,7 @@ std::expected<void, GfxError> ChromaKeyKernel::run(
         placement = placementFor(u, *background, width, height);
         placement.swapRedBlue = isRgba(background->pixelFormat()) != rgba;
     }
-    const FrameConstants c = frameConstantsFor(u, drawsBackground);
+    const FrameConstants c = frameConstantsFor(u);
     const bool interactive = u.interactive >= 0.5f;
     const int shift = interactive || !std::isfinite(u.matteShift)
         ? 0
@@ -443,13 +447,15 @@ std::expected<void, GfxError> ChromaKeyKernel::run(
                 matteViewRow(scratch.alpha.data(), out, width);
                 continue;
             }
-            if (drawsBackground)
+            const auto* pixels = reinterpret_cast<const std::uint32_t*>(input->row(y));
+            if (drawsBackground) {
                 backgroundRow(placement, y, width, scratch.background.data());
-            else
-                std::fill_n(scratch.background.data(), width, 0u);
-            (rgba ? compositeRow<true>
-                  : compositeRow<false>)(reinterpret_cast<const std::uint32_t*>(input->row(y)),
-                scratch.alpha.data(), scratch.background.data(), out, width, c);
+                (rgba ? compositeRow<true, true> : compositeRow<false, true>)(pixels, scratch.alpha.data(),
+                    scratch.background.data(), out, width, c);
+            } else {
+                (rgba ? compositeRow<true, false> : compositeRow<false, false>)(pixels, scratch.alpha.data(),
+                    nullptr, out, width, c);
+            }
         }
     });
     return {};
