@@ -1,5 +1,6 @@
 #include "Effects/ChromaKeyKernel.h"
 
+#include "Effects/PixelMath.h"
 #include "Platform/Gfx/KernelRegistry.h"
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Gfx/WorkerPool.h"
@@ -27,21 +28,6 @@ constexpr int maxFeatherPixels = 8;
 constexpr std::uint32_t opaqueBlack = 0xff000000u;
 // Below this brightest channel (0...1) chroma is not scaled up further: dark noise stays neutral.
 constexpr float brightestFloor = 0.1f;
-
-// Value-returning min and max: the references of std::min, std::max and std::clamp keep GCC from turning
-// the row loops into vector code.
-inline float minf(float a, float b)
-{
-    return a < b ? a : b;
-}
-inline float maxf(float a, float b)
-{
-    return a > b ? a : b;
-}
-inline float clamped(float v, float low, float high)
-{
-    return minf(maxf(v, low), high);
-}
 
 // Everything the row loops need, worked out once per frame. Colours are in byte units (0...255).
 struct FrameConstants {

@@ -1,5 +1,6 @@
 #include "Effects/ColorOperations.h"
 
+#include "Effects/PixelMath.h"
 #include "Platform/Gfx/WorkerPool.h"
 
 #include <algorithm>
@@ -49,13 +50,17 @@ struct Planes {
             }
             break;
         }
-        case ColorStage::Kind::gamma:
+        case ColorStage::Kind::gamma: {
+            const float* table = stage.table->data();
+            constexpr float last = ColorStage::gammaTableSize - 1;
+            const auto lookUp = [&](float v) { return table[int(clamped(v, 0.0f, 1.0f) * last + 0.5f)]; };
             for (int x = 0; x < width; ++x) {
-                r[x] = std::pow(std::max(r[x], 0.0f), stage.a);
-                g[x] = std::pow(std::max(g[x], 0.0f), stage.a);
-                b[x] = std::pow(std::max(b[x], 0.0f), stage.a);
+                r[x] = lookUp(r[x]);
+                g[x] = lookUp(g[x]);
+                b[x] = lookUp(b[x]);
             }
             break;
+        }
         case ColorStage::Kind::monochrome: {
             const float intensity = stage.a, tint = stage.b;
             for (int x = 0; x < width; ++x) {
@@ -95,7 +100,7 @@ struct Planes {
             const float centreX = 0.5f * float(width);
             for (int x = 0; x < width; ++x) {
                 const float dx = (float(x) + 0.5f - centreX) / reach;
-                const float factor = std::clamp(1 - stage.a * (dx * dx + dy * dy), 0.0f, 1.0f);
+                const float factor = clamped(1 - stage.a * (dx * dx + dy * dy), 0.0f, 1.0f);
                 r[x] *= factor;
                 g[x] *= factor;
                 b[x] *= factor;
@@ -108,18 +113,19 @@ struct Planes {
 
 template<bool Rgba>
 [[gnu::target_clones("arch=x86-64-v3", "default")]] void loadRow(
-    const std::uint8_t* __restrict in, Planes& p, int width)
+    const std::uint32_t* __restrict in, Planes& p, int width)
 {
     float* __restrict r = p.r.data();
     float* __restrict g = p.g.data();
     float* __restrict b = p.b.data();
     float* __restrict a = p.a.data();
     for (int x = 0; x < width; ++x) {
-        const float alpha = in[4 * x + 3];
-        const float unpremultiply = alpha > 0 ? 1 / alpha : 0;
-        r[x] = in[4 * x + (Rgba ? 0 : 2)] * unpremultiply;
-        g[x] = in[4 * x + 1] * unpremultiply;
-        b[x] = in[4 * x + (Rgba ? 2 : 0)] * unpremultiply;
+        const std::uint32_t pixel = in[x];
+        const float alpha = float(std::int32_t(pixel >> 24));
+        const float unpremultiply = 1 / maxf(alpha, 1.0f);
+        r[x] = float(std::int32_t((pixel >> (Rgba ? 0 : 16)) & 0xffu)) * unpremultiply;
+        g[x] = float(std::int32_t((pixel >> 8) & 0xffu)) * unpremultiply;
+        b[x] = float(std::int32_t((pixel >> (Rgba ? 16 : 0)) & 0xffu)) * unpremultiply;
         a[x] = alpha;
     }
 }
@@ -133,11 +139,12 @@ template<bool Rgba>
     const float* __restrict b = p.b.data();
     const float* __restrict a = p.a.data();
     for (int x = 0; x < width; ++x) {
-        const auto byte = [&](float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * a[x] + 0.5f); };
+        const auto byte
+            = [&](float v) { return std::uint32_t(std::int32_t(clamped(v, 0.0f, 1.0f) * a[x] + 0.5f)); };
         const std::uint32_t red = byte(r[x]);
         const std::uint32_t blue = byte(b[x]);
         out[x] = (Rgba ? red : blue) | (byte(g[x]) << 8) | ((Rgba ? blue : red) << 16)
-            | (std::uint32_t(a[x]) << 24);
+            | (std::uint32_t(std::int32_t(a[x])) << 24);
     }
 }
 
@@ -148,6 +155,16 @@ bool isColorFormat(PixelFormat format)
 }
 
 } // namespace
+
+ColorStage ColorStage::gamma(float power)
+{
+    auto values = std::make_shared<std::vector<float>>(std::size_t(gammaTableSize));
+    for (int i = 0; i < gammaTableSize; ++i)
+        (*values)[std::size_t(i)] = std::pow(float(i) / float(gammaTableSize - 1), power);
+    ColorStage stage {Kind::gamma, power, 0, 0, {}};
+    stage.table = std::move(values);
+    return stage;
+}
 
 std::expected<void, platform::GfxError> ColorOperations::apply(
     const platform::Texture& input, platform::Texture& output, const std::vector<ColorStage>& stages)
@@ -167,7 +184,8 @@ std::expected<void, platform::GfxError> ColorOperations::apply(
         thread_local Planes planes;
         planes.fit(width);
         for (int y = begin; y < end; ++y) {
-            (rgba ? loadRow<true> : loadRow<false>)(input.row(y), planes, width);
+            (rgba ? loadRow<true> : loadRow<false>)(reinterpret_cast<const std::uint32_t*>(input.row(y)),
+                planes, width);
             runStages(planes, width, y, height, stages);
             auto* out = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
             (rgba ? storeRow<true> : storeRow<false>)(planes, out, width);
