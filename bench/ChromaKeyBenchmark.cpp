@@ -68,21 +68,6 @@ double ffmpegSeconds()
     return seconds;
 }
 
-void measure(benchmark::State& state, const std::function<void()>& body)
-{
-    double total = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++frames;
-    }
-    const double perFrame = total / double(std::max<std::int64_t>(frames, 1));
-    state.counters["fps"] = 1 / perFrame;
-    state.counters["x_ffmpeg1"] = ffmpegSeconds() / perFrame;
-}
-
 // threads: 1 on the calling thread only, 2 with one worker of a private pool, 0 on the shared pool.
 void ours(benchmark::State& state, int threads, bool withBackground)
 {
@@ -106,7 +91,8 @@ void ours(benchmark::State& state, int threads, bool withBackground)
         else
             platform::parallelRows(height, body, 8);
     };
-    measure(state, [&] { benchmark::DoNotOptimize(ChromaKeyKernel::run(arguments, rows)); });
+    bench::measureFrames(
+        state, ffmpegSeconds(), [&] { benchmark::DoNotOptimize(ChromaKeyKernel::run(arguments, rows)); });
 }
 
 void BM_ChromaKey_Ours_OneThread(benchmark::State& state)
@@ -134,7 +120,7 @@ void BM_ChromaKey_Ffmpeg_OneThread(benchmark::State& state)
 {
     bench::FfmpegFilterPeer peer(
         *setup().input, AV_PIX_FMT_YUVA444P, "chromakey=color=0x00FF00:similarity=0.45:blend=0.22", 1);
-    measure(state, [&] { peer.runFrame(); });
+    bench::measureFrames(state, ffmpegSeconds(), [&] { peer.runFrame(); });
 }
 
 } // namespace

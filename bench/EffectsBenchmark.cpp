@@ -56,21 +56,6 @@ double ffmpegOneThreadSeconds(const char* filter, AVPixelFormat format)
     return found->second;
 }
 
-void measure(benchmark::State& state, double peerSeconds, const std::function<void()>& body)
-{
-    double total = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++frames;
-    }
-    const double perFrame = total / double(std::max<std::int64_t>(frames, 1));
-    state.counters["fps"] = 1 / perFrame;
-    state.counters["x_ffmpeg1"] = peerSeconds / perFrame;
-}
-
 void ours(benchmark::State& state, const VideoEffect& effect, double peerSeconds)
 {
     auto device = platform::Device::systemDefault();
@@ -79,7 +64,7 @@ void ours(benchmark::State& state, const VideoEffect& effect, double peerSeconds
     auto output = platform::Texture::make(
         {frameWidth, frameHeight, platform::PixelFormat::bgra8Unorm, platform::TextureUsage::shaderWrite,
             {}}).value();
-    measure(state, peerSeconds, [&] {
+    bench::measureFrames(state, peerSeconds, [&] {
         auto buffer = queue->makeCommandBuffer();
         benchmark::DoNotOptimize(effect.apply(input, output, *buffer, *device));
         (void)buffer->commit();
@@ -118,7 +103,7 @@ void BM_VintageFilm_Ours(benchmark::State& state)
 void peer(benchmark::State& state, const char* filter, AVPixelFormat format, int threads)
 {
     bench::FfmpegFilterPeer graph(*frame(), format, filter, threads);
-    measure(state, ffmpegOneThreadSeconds(filter, format), [&] { graph.runFrame(); });
+    bench::measureFrames(state, ffmpegOneThreadSeconds(filter, format), [&] { graph.runFrame(); });
 }
 
 void BM_GaussianBlurSigma5_Ffmpeg_OneThread(benchmark::State& state)

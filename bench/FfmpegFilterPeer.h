@@ -4,8 +4,11 @@
 
 #include "Platform/Gfx/Texture.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +36,23 @@ double medianSeconds(F&& body, int runs)
     }
     std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
     return times[std::size_t(runs / 2)];
+}
+
+// Times each frame of the loop with the same clock as the peer, and reports frames per second and the
+// speed-up over the peer ("x_ffmpeg1": the peer's one-thread seconds per frame divided by ours).
+inline void measureFrames(benchmark::State& state, double peerSeconds, const std::function<void()>& body)
+{
+    double total = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++frames;
+    }
+    const double perFrame = total / double(std::max<std::int64_t>(frames, 1));
+    state.counters["fps"] = 1 / perFrame;
+    state.counters["x_ffmpeg1"] = peerSeconds / perFrame;
 }
 
 class FfmpegFilterPeer {

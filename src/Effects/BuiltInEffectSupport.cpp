@@ -1,6 +1,7 @@
 #include "Effects/BuiltInEffectSupport.h"
 
 #include "Effects/BaseVideoEffect.h"
+#include "Effects/VideoEffectRenderSupport.h"
 
 namespace tessaroy::effects {
 
@@ -45,6 +46,17 @@ cv::Mat BuiltInEffectSupport::writablePixelsOf(platform::Texture& texture)
     if (!isFourByteColor(texture.pixelFormat()) || !texture.mutableBytes())
         return {};
     return cv::Mat(texture.height(), texture.width(), CV_8UC4, texture.mutableBytes(), texture.bytesPerRow());
+}
+
+platform::SharedTexture BuiltInEffectSupport::encodeImageStages(const platform::SharedTexture& input,
+    const std::function<EffectImage(EffectImage)>& stages, platform::CommandBuffer& commandBuffer,
+    const platform::Device& device)
+{
+    const auto image = VideoEffectRenderSupport::inputImage(input);
+    if (!image)
+        return input;
+    auto rendered = VideoEffectRenderSupport::render(stages(*image), *input, device, commandBuffer);
+    return rendered ? rendered : input;
 }
 
 platform::SharedTexture BuiltInEffectSupport::encodeColorStages(const platform::SharedTexture& input,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Effects/ColorOperations.h"
+#include "Effects/EffectImage.h"
 #include "Effects/EffectParameter.h"
 #include "Platform/Gfx/CommandBuffer.h"
 #include "Platform/Gfx/Device.h"
@@ -10,6 +11,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -38,6 +40,12 @@ public:
     // writable form is empty for read-only textures.
     static cv::Mat pixelsOf(const platform::Texture& texture);
     static cv::Mat writablePixelsOf(platform::Texture& texture);
+
+    // The filter path: the input as an image, `stages` on it, rendered into a new texture of the input's
+    // size on the command buffer; the input when it cannot be read or no texture can be made.
+    static platform::SharedTexture encodeImageStages(const platform::SharedTexture& input,
+        const std::function<EffectImage(EffectImage)>& stages, platform::CommandBuffer& commandBuffer,
+        const platform::Device& device);
 
     // Encodes `stages` from `input` into a destination; the input when it cannot.
     static platform::SharedTexture encodeColorStages(const platform::SharedTexture& input,

@@ -22,12 +22,12 @@ platform::SharedTexture ChromaticAberrationEffect::encode(const EffectRenderStat
     const float strength = state.value("strength", 2);
     if (!state.isEnabled || !input || !(strength > 0))
         return input;
-    const auto image = VideoEffectRenderSupport::inputImage(input);
-    if (!image)
-        return input;
-    const EffectImage shifted = VideoEffectRenderSupport::rgbChannelOffsetImage(*image, strength, -strength);
-    auto rendered = VideoEffectRenderSupport::render(shifted, *input, device, commandBuffer);
-    return rendered ? rendered : input;
+    return BuiltInEffectSupport::encodeImageStages(
+        input,
+        [strength](EffectImage image) {
+            return VideoEffectRenderSupport::rgbChannelOffsetImage(image, strength, -strength);
+        },
+        commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

@@ -194,24 +194,26 @@ std::expected<void, platform::GfxError> ColorOperations::apply(
     return {};
 }
 
-void ColorOperations::applyToRow(
-    float* bgra, int width, int y, int height, const std::vector<ColorStage>& stages)
+void ColorOperations::applyToPixels(cv::Mat& pixels, const std::vector<ColorStage>& stages)
 {
-    thread_local Planes planes;
-    planes.fit(width);
-    for (int x = 0; x < width; ++x) {
-        const float alpha = bgra[4 * x + 3];
-        const float unpremultiply = alpha > 0 ? 1 / alpha : 0;
-        planes.b[std::size_t(x)] = bgra[4 * x] * unpremultiply;
-        planes.g[std::size_t(x)] = bgra[4 * x + 1] * unpremultiply;
-        planes.r[std::size_t(x)] = bgra[4 * x + 2] * unpremultiply;
-    }
-    runStages(planes, width, y, height, stages);
-    for (int x = 0; x < width; ++x) {
-        const float alpha = bgra[4 * x + 3];
-        bgra[4 * x] = std::clamp(planes.b[std::size_t(x)], 0.0f, 1.0f) * alpha;
-        bgra[4 * x + 1] = std::clamp(planes.g[std::size_t(x)], 0.0f, 1.0f) * alpha;
-        bgra[4 * x + 2] = std::clamp(planes.r[std::size_t(x)], 0.0f, 1.0f) * alpha;
+    Planes planes;
+    planes.fit(pixels.cols);
+    for (int y = 0; y < pixels.rows; ++y) {
+        float* bgra = pixels.ptr<float>(y);
+        for (int x = 0; x < pixels.cols; ++x) {
+            const float alpha = bgra[4 * x + 3];
+            const float unpremultiply = alpha > 0 ? 1 / alpha : 0;
+            planes.b[std::size_t(x)] = bgra[4 * x] * unpremultiply;
+            planes.g[std::size_t(x)] = bgra[4 * x + 1] * unpremultiply;
+            planes.r[std::size_t(x)] = bgra[4 * x + 2] * unpremultiply;
+        }
+        runStages(planes, pixels.cols, y, pixels.rows, stages);
+        for (int x = 0; x < pixels.cols; ++x) {
+            const float alpha = bgra[4 * x + 3];
+            bgra[4 * x] = clamped(planes.b[std::size_t(x)], 0.0f, 1.0f) * alpha;
+            bgra[4 * x + 1] = clamped(planes.g[std::size_t(x)], 0.0f, 1.0f) * alpha;
+            bgra[4 * x + 2] = clamped(planes.r[std::size_t(x)], 0.0f, 1.0f) * alpha;
+        }
     }
 }
 

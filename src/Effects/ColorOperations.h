@@ -10,12 +10,14 @@
 //   blue x (1 - 0.004 d); a neutral above the target warms the picture
 // - vignette: c' = c x clamp(1 - i (r / (radius x half diagonal))^2, 0, 1), r the distance of the pixel
 //   centre from the picture's centre
-// Results are clamped to 0...1. `apply` works on 8-bit BGRA/RGBA textures with rows in parallel; `applyToRow`
-// on one row of premultiplied float BGRA, as `EffectImage` holds it. Stateless; any thread.
+// Results are clamped to 0...1. `apply` works on 8-bit BGRA/RGBA textures with rows in parallel;
+// `applyToPixels` on premultiplied float BGRA, as `EffectImage` holds it. Stateless; any thread.
 #pragma once
 
 #include "Platform/Gfx/GfxError.h"
 #include "Platform/Gfx/Texture.h"
+
+#include <opencv2/core.hpp>
 
 #include <expected>
 #include <memory>
@@ -68,8 +70,8 @@ public:
     static std::expected<void, platform::GfxError> apply(
         const platform::Texture& input, platform::Texture& output, const std::vector<ColorStage>& stages);
 
-    // Row `y` of a picture of `width` x `height`, premultiplied BGRA floats, changed in place.
-    static void applyToRow(float* bgra, int width, int y, int height, const std::vector<ColorStage>& stages);
+    // Premultiplied BGRA floats (CV_32FC4, as `EffectImage` holds them), changed in place.
+    static void applyToPixels(cv::Mat& pixels, const std::vector<ColorStage>& stages);
 };
 
 } // namespace tessaroy::effects

@@ -26,39 +26,33 @@ platform::SharedTexture GlitchEffect::encode(const EffectRenderState& state,
 {
     if (!state.isEnabled || !input)
         return input;
-    const auto source = VideoEffectRenderSupport::inputImage(input);
-    if (!source)
-        return input;
     const float intensity = state.value("intensity", 0.3f);
     const float blockSize = state.value("blockSize", 0.1f);
     const float colorShift = state.value("colorShift", 0.2f);
-
-    EffectImage image = *source;
-    if (blockSize > 0.01f) {
-        const double cell
-            = std::max(2.0, std::min(input->width(), input->height()) * double(blockSize) * 0.08);
-        image = EffectImage(image.extent(), [image, cell] {
-            cv::Mat out(image.pixels().size(), image.pixels().type());
-            PixelateEffect::pixellate(image.pixels(), out, cell);
-            return out;
-        });
-    }
-    if (intensity > 0) {
-        const std::vector<ColorStage> stages {
-            ColorStage::colorControls(-0.05f * intensity, 1 + 0.9f * intensity, 1 + 1.5f * colorShift)};
-        image = EffectImage(image.extent(), [image, stages] {
-            cv::Mat out = image.pixels().clone();
-            for (int y = 0; y < out.rows; ++y)
-                ColorOperations::applyToRow(out.ptr<float>(y), out.cols, y, out.rows, stages);
-            return out;
-        });
-    }
-    if (colorShift > 0) {
-        const float offset = colorShift * intensity * 18;
-        image = VideoEffectRenderSupport::rgbChannelOffsetImage(image, offset, -offset);
-    }
-    auto rendered = VideoEffectRenderSupport::render(image, *input, device, commandBuffer);
-    return rendered ? rendered : input;
+    const double cell = std::max(2.0, std::min(input->width(), input->height()) * double(blockSize) * 0.08);
+    const auto stages = [=](EffectImage image) {
+        if (blockSize > 0.01f)
+            image = EffectImage(image.extent(), [image, cell] {
+                cv::Mat out(image.pixels().size(), image.pixels().type());
+                PixelateEffect::pixellate(image.pixels(), out, cell);
+                return out;
+            });
+        if (intensity > 0) {
+            const std::vector<ColorStage> boost {
+                ColorStage::colorControls(-0.05f * intensity, 1 + 0.9f * intensity, 1 + 1.5f * colorShift)};
+            image = EffectImage(image.extent(), [image, boost] {
+                cv::Mat out = image.pixels().clone();
+                ColorOperations::applyToPixels(out, boost);
+                return out;
+            });
+        }
+        if (colorShift > 0) {
+            const float offset = colorShift * intensity * 18;
+            image = VideoEffectRenderSupport::rgbChannelOffsetImage(image, offset, -offset);
+        }
+        return image;
+    };
+    return BuiltInEffectSupport::encodeImageStages(input, stages, commandBuffer, device);
 }
 
 } // namespace tessaroy::effects
