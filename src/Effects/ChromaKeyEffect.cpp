@@ -143,7 +143,8 @@ void ChromaKeyEffect::clearBackground()
 
 void ChromaKeyEffect::playBackgroundVideo()
 {
-    bgIsPlaying = true;
+    // Only a video background can play, and none can be set yet: claiming play would be false.
+    bgIsPlaying = false;
 }
 
 void ChromaKeyEffect::pauseBackgroundVideo()

@@ -53,6 +53,7 @@ public:
     // Makes `image` the background; a null image is refused and the old background stays.
     std::expected<void, ChromaKeyBackgroundError> setBackgroundImage(const QImage& image);
     void clearBackground();
+    // Resume or pause a video background; without one `bgIsPlaying` stays false.
     void playBackgroundVideo();
     void pauseBackgroundVideo();
 

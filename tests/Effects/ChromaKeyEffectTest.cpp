@@ -225,6 +225,8 @@ TEST_F(ChromaKeyEffectTest, FailedBackgroundsAreReportedAndKeepTheURL)
         ChromaKeyBackgroundError::videoUnavailable);
     EXPECT_FALSE(effect.backgroundURL->has_value());
     EXPECT_FALSE(effect.bgIsPlaying.get());
+    effect.playBackgroundVideo();
+    EXPECT_FALSE(effect.bgIsPlaying.get());
 }
 
 TEST_F(ChromaKeyEffectTest, RendersFromTheSnapshotTakenWhenEncoded)
