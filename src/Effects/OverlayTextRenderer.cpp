@@ -12,6 +12,13 @@
 
 namespace tessaroy::effects {
 
+QSize OverlayTextRenderer::textureSizeFor(QSizeF textSize, bool shadow)
+{
+    const int margin = padding(shadow);
+    return QSize(
+        int(std::ceil(textSize.width() + 2 * margin)), int(std::ceil(textSize.height() + 2 * margin)));
+}
+
 platform::SharedTexture OverlayTextRenderer::makeTexture(
     const QString& text, const QString& fontName, double fontSize, const QColor& color, bool shadow)
 {
@@ -23,8 +30,8 @@ platform::SharedTexture OverlayTextRenderer::makeTexture(
     const double height = text.isEmpty() ? 0 : metrics.height();
     if (!(width > 0 && height > 0))
         return nullptr;
-    const double margin = shadow ? 8 : 2;
-    const QSize size(int(std::ceil(width + 2 * margin)), int(std::ceil(height + 2 * margin)));
+    const double margin = padding(shadow);
+    const QSize size = textureSizeFor(QSizeF(width, height), shadow);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return nullptr;

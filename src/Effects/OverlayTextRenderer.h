@@ -9,6 +9,8 @@
 #include "Platform/Gfx/Texture.h"
 
 #include <QColor>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 
 namespace tessaroy::effects {
@@ -20,6 +22,10 @@ public:
     // Null when the text measures zero in either direction or no picture can be made.
     static platform::SharedTexture makeTexture(
         const QString& text, const QString& fontName, double fontSize, const QColor& color, bool shadow);
+
+    static int padding(bool shadow) { return shadow ? 8 : 2; }
+    // The texture for a line measuring `textSize` pixels.
+    static QSize textureSizeFor(QSizeF textSize, bool shadow);
 };
 
 } // namespace tessaroy::effects

@@ -17,13 +17,13 @@
 
 using namespace tessaroy;
 using namespace tessaroy::effects;
-using test::Bgra;
+using sample::Bgra;
 
 namespace {
 
 platform::SharedTexture gradient()
 {
-    return test::makeTexture(16, 12, [](int x, int y) {
+    return sample::makeTexture(16, 12, [](int x, int y) {
         return Bgra {std::uint8_t(x * 16), std::uint8_t(y * 20), std::uint8_t(255 - x * 12), 255};
     });
 }
@@ -45,7 +45,7 @@ std::shared_ptr<VideoEffect> make(std::initializer_list<Setting> settings)
 // The red, green and blue of the result's pixel (x, y) when the effect runs on a solid colour.
 Bgra solidResult(const VideoEffect& effect, Bgra color, int x = 2, int y = 2)
 {
-    return test::pixelAt(*test::run(effect, test::makeSolidTexture(8, 8, color)), x, y);
+    return sample::pixelAt(*sample::run(effect, sample::makeSolidTexture(8, 8, color)), x, y);
 }
 
 } // namespace
@@ -90,12 +90,12 @@ TEST(BuiltInEffects, NeutralSettingsKeepThePictureWithinOneStep)
     const auto input = gradient();
     for (const Case& c : cases) {
         const auto effect = c.make();
-        const auto output = test::run(*effect, input);
+        const auto output = sample::run(*effect, input);
         ASSERT_TRUE(output) << c.name;
         EXPECT_EQ(output->width(), input->width()) << c.name;
-        EXPECT_LE(test::maxDifference(*output, *input), 1) << c.name;
+        EXPECT_LE(sample::maxDifference(*output, *input), 1) << c.name;
         effect->isEnabled = false;
-        EXPECT_EQ(test::run(*effect, input), input) << c.name;
+        EXPECT_EQ(sample::run(*effect, input), input) << c.name;
     }
 }
 
@@ -187,38 +187,38 @@ TEST(BuiltInEffects, ResponsesAreMonotone)
 TEST(BuiltInEffects, StoredOnlyParametersChangeNothing)
 {
     const auto input = gradient();
-    const auto plain = test::run(*make<BlackWhiteEffect>({}), input);
-    const auto weighted = test::run(
+    const auto plain = sample::run(*make<BlackWhiteEffect>({}), input);
+    const auto weighted = sample::run(
         *make<BlackWhiteEffect>({{"redWeight", 1}, {"greenWeight", 0}, {"blueWeight", 0}}), input);
-    EXPECT_EQ(test::maxDifference(*plain, *weighted), 0);
-    const auto vintage = test::run(*make<VintageEffect>({}), input);
-    EXPECT_EQ(test::maxDifference(*vintage, *test::run(*make<VintageEffect>({{"noise", 1}}), input)), 0);
-    const auto blur = test::run(*make<BlurEffect>({}), input);
-    EXPECT_EQ(test::maxDifference(*blur, *test::run(*make<BlurEffect>({{"iterations", 5}}), input)), 0);
+    EXPECT_EQ(sample::maxDifference(*plain, *weighted), 0);
+    const auto vintage = sample::run(*make<VintageEffect>({}), input);
+    EXPECT_EQ(sample::maxDifference(*vintage, *sample::run(*make<VintageEffect>({{"noise", 1}}), input)), 0);
+    const auto blur = sample::run(*make<BlurEffect>({}), input);
+    EXPECT_EQ(sample::maxDifference(*blur, *sample::run(*make<BlurEffect>({{"iterations", 5}}), input)), 0);
 }
 
 TEST(BuiltInEffects, BlurSpreadsAStepMonotonicallyAndKeepsFlatAreas)
 {
-    const auto step = test::makeTexture(40, 4, [](int x, int) {
+    const auto step = sample::makeTexture(40, 4, [](int x, int) {
         const std::uint8_t v = x < 20 ? 0 : 200;
         return Bgra {v, v, v, 255};
     });
     const auto effect = make<BlurEffect>({{"radius", 2}});
-    const auto offered = test::makeSolidTexture(40, 4, {0, 0, 0, 0});
-    const auto output = test::run(*effect, step, offered);
+    const auto offered = sample::makeSolidTexture(40, 4, {0, 0, 0, 0});
+    const auto output = sample::run(*effect, step, offered);
     EXPECT_EQ(output, offered);
     int previous = -1;
     for (int x = 0; x < 40; ++x) {
-        const int v = test::pixelAt(*output, x, 1)[0];
+        const int v = sample::pixelAt(*output, x, 1)[0];
         EXPECT_GE(v, previous);
         previous = v;
     }
-    EXPECT_EQ(test::pixelAt(*output, 0, 0)[0], 0); // the border repeats the edge pixel: no darkening
-    EXPECT_EQ(test::pixelAt(*output, 39, 3)[0], 200);
-    EXPECT_GT(test::pixelAt(*output, 18, 1)[0], 0);
-    EXPECT_LT(test::pixelAt(*output, 21, 1)[0], 200);
+    EXPECT_EQ(sample::pixelAt(*output, 0, 0)[0], 0); // the border repeats the edge pixel: no darkening
+    EXPECT_EQ(sample::pixelAt(*output, 39, 3)[0], 200);
+    EXPECT_GT(sample::pixelAt(*output, 18, 1)[0], 0);
+    EXPECT_LT(sample::pixelAt(*output, 21, 1)[0], 200);
     // An offered texture of another size is not written; a new one of the input's size is.
-    const auto other = test::run(*effect, step, test::makeSolidTexture(3, 3, {0, 0, 0, 0}));
+    const auto other = sample::run(*effect, step, sample::makeSolidTexture(3, 3, {0, 0, 0, 0}));
     EXPECT_EQ(other->width(), 40);
 }
 
@@ -226,61 +226,61 @@ TEST(BuiltInEffects, SharpenUsesTheCrossKernelAndOvershootsEdgesByIntensity)
 {
     EXPECT_EQ(SharpenEffect::weights(1), (std::array<float, 9> {0, -1, 0, -1, 5, -1, 0, -1, 0}));
     EXPECT_EQ(SharpenEffect::weights(2)[4], 9);
-    const auto step = test::makeTexture(10, 3, [](int x, int) {
+    const auto step = sample::makeTexture(10, 3, [](int x, int) {
         const std::uint8_t v = x < 5 ? 100 : 150;
         return Bgra {v, v, v, 255};
     });
-    const auto output = test::run(*make<SharpenEffect>({{"intensity", 1}}), step);
-    EXPECT_EQ(test::pixelAt(*output, 1, 1)[0], 100);
-    EXPECT_EQ(test::pixelAt(*output, 4, 1)[0], 50); // 5 x 100 - 3 x 100 - 150
-    EXPECT_EQ(test::pixelAt(*output, 5, 1)[0], 200);
-    EXPECT_EQ(test::pixelAt(*output, 5, 1)[3], 255);
+    const auto output = sample::run(*make<SharpenEffect>({{"intensity", 1}}), step);
+    EXPECT_EQ(sample::pixelAt(*output, 1, 1)[0], 100);
+    EXPECT_EQ(sample::pixelAt(*output, 4, 1)[0], 50); // 5 x 100 - 3 x 100 - 150
+    EXPECT_EQ(sample::pixelAt(*output, 5, 1)[0], 200);
+    EXPECT_EQ(sample::pixelAt(*output, 5, 1)[3], 255);
 }
 
 TEST(BuiltInEffects, ChromaticAberrationMovesRedRightAndBlueLeft)
 {
-    const auto dot = test::makeTexture(12, 1, [](int x, int) {
+    const auto dot = sample::makeTexture(12, 1, [](int x, int) {
         return x == 5 ? Bgra {255, 255, 255, 255} : Bgra {0, 0, 0, 255};
     });
-    const auto output = test::run(*make<ChromaticAberrationEffect>({{"strength", 3}}), dot);
-    EXPECT_EQ(test::pixelAt(*output, 8, 0)[2], 255);
-    EXPECT_EQ(test::pixelAt(*output, 2, 0)[0], 255);
-    EXPECT_EQ(test::pixelAt(*output, 5, 0)[1], 255);
-    EXPECT_EQ(test::pixelAt(*output, 5, 0)[2], 0);
+    const auto output = sample::run(*make<ChromaticAberrationEffect>({{"strength", 3}}), dot);
+    EXPECT_EQ(sample::pixelAt(*output, 8, 0)[2], 255);
+    EXPECT_EQ(sample::pixelAt(*output, 2, 0)[0], 255);
+    EXPECT_EQ(sample::pixelAt(*output, 5, 0)[1], 255);
+    EXPECT_EQ(sample::pixelAt(*output, 5, 0)[2], 0);
 }
 
 TEST(BuiltInEffects, PixelateFillsCellsFromTheTopLeftWithTheirCentreColour)
 {
     const auto input = gradient();
-    const auto output = test::run(*make<PixelateEffect>({{"pixelSize", 4}}), input);
+    const auto output = sample::run(*make<PixelateEffect>({{"pixelSize", 4}}), input);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
-            EXPECT_EQ(test::pixelAt(*output, x, y), test::pixelAt(*input, 2, 2));
-            EXPECT_EQ(test::pixelAt(*output, 12 + x, 8 + y), test::pixelAt(*input, 14, 10));
+            EXPECT_EQ(sample::pixelAt(*output, x, y), sample::pixelAt(*input, 2, 2));
+            EXPECT_EQ(sample::pixelAt(*output, 12 + x, 8 + y), sample::pixelAt(*input, 14, 10));
         }
     // Cells of 5 leave a partial cell at the right edge, sampled at its centre clamped inside.
-    const auto partial = test::run(*make<PixelateEffect>({{"pixelSize", 5}}), input);
-    EXPECT_EQ(test::pixelAt(*partial, 15, 0), test::pixelAt(*input, 15, 2));
+    const auto partial = sample::run(*make<PixelateEffect>({{"pixelSize", 5}}), input);
+    EXPECT_EQ(sample::pixelAt(*partial, 15, 0), sample::pixelAt(*input, 15, 2));
 }
 
 TEST(BuiltInEffects, GlitchIsTheSameForTheSameFrame)
 {
     const auto input = gradient();
     const auto effect = make<GlitchEffect>({});
-    const auto first = test::run(*effect, input);
-    EXPECT_EQ(test::maxDifference(*first, *test::run(*effect, input)), 0);
-    EXPECT_GT(test::maxDifference(*first, *input), 10);
-    EXPECT_EQ(test::maxDifference(*first, *test::run(*make<GlitchEffect>({{"speed", 20}}), input)), 0);
+    const auto first = sample::run(*effect, input);
+    EXPECT_EQ(sample::maxDifference(*first, *sample::run(*effect, input)), 0);
+    EXPECT_GT(sample::maxDifference(*first, *input), 10);
+    EXPECT_EQ(sample::maxDifference(*first, *sample::run(*make<GlitchEffect>({{"speed", 20}}), input)), 0);
 }
 
 TEST(BuiltInEffects, EdgeDetectionDrawsGreyLinesOnlyAtEdges)
 {
-    const auto step = test::makeTexture(10, 6, [](int x, int) {
+    const auto step = sample::makeTexture(10, 6, [](int x, int) {
         return x < 5 ? Bgra {255, 255, 255, 255} : Bgra {0, 0, 0, 255};
     });
-    const auto output = test::run(*make<EdgeDetectionEffect>({}), step);
-    EXPECT_EQ(test::pixelAt(*output, 1, 3), (Bgra {0, 0, 0, 255}));
-    const Bgra edge = test::pixelAt(*output, 5, 3);
+    const auto output = sample::run(*make<EdgeDetectionEffect>({}), step);
+    EXPECT_EQ(sample::pixelAt(*output, 1, 3), (Bgra {0, 0, 0, 255}));
+    const Bgra edge = sample::pixelAt(*output, 5, 3);
     EXPECT_GT(edge[0], 100);
     EXPECT_EQ(edge[0], edge[1]);
     EXPECT_EQ(edge[1], edge[2]);

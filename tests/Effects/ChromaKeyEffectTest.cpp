@@ -16,7 +16,7 @@
 using namespace tessaroy;
 using namespace tessaroy::effects;
 using namespace std::chrono_literals;
-using test::Bgra;
+using sample::Bgra;
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
 // Left half `left`, right half `right`.
 platform::SharedTexture halves(Bgra left, Bgra right, int width = 32, int height = 8)
 {
-    return test::makeTexture(width, height, [=](int x, int) { return x < width / 2 ? left : right; });
+    return sample::makeTexture(width, height, [=](int x, int) { return x < width / 2 ? left : right; });
 }
 
 // Pixels of row 4 whose alpha lies strictly between 0 and 255.
@@ -43,7 +43,7 @@ int partialPixels(const platform::Texture& texture)
 {
     int count = 0;
     for (int x = 0; x < texture.width(); ++x) {
-        const int alpha = test::pixelAt(texture, x, 4)[3];
+        const int alpha = sample::pixelAt(texture, x, 4)[3];
         count += alpha > 0 && alpha < 255;
     }
     return count;
@@ -90,11 +90,11 @@ TEST_F(ChromaKeyEffectTest, KeysGreenAndBlueScreensAndKeepsTheSubject)
         effect.setParameterValue("keyG", c.keyG);
         effect.setParameterValue("keyB", c.keyB);
         const auto input = halves(c.screen, skin);
-        const auto output = test::run(effect, input);
+        const auto output = sample::run(effect, input);
         ASSERT_NE(output, input) << c.name;
         EXPECT_EQ(output->pixelFormat(), input->pixelFormat());
-        EXPECT_EQ(test::pixelAt(*output, 2, 4), (Bgra {0, 0, 0, 0})) << c.name;
-        const Bgra kept = test::pixelAt(*output, 29, 4);
+        EXPECT_EQ(sample::pixelAt(*output, 2, 4), (Bgra {0, 0, 0, 0})) << c.name;
+        const Bgra kept = sample::pixelAt(*output, 29, 4);
         EXPECT_EQ(kept[3], 255) << c.name;
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(kept[i], skin[i], 2) << c.name;
@@ -104,32 +104,32 @@ TEST_F(ChromaKeyEffectTest, KeysGreenAndBlueScreensAndKeepsTheSubject)
 TEST_F(ChromaKeyEffectTest, RemovesGreenSpillFromTheSubject)
 {
     const Bgra tinted {140, 190, 150, 255}; // a grey subject lit by the green screen
-    const auto output = test::run(effect, halves(green, tinted));
-    const Bgra result = test::pixelAt(*output, 29, 4);
+    const auto output = sample::run(effect, halves(green, tinted));
+    const Bgra result = sample::pixelAt(*output, 29, 4);
     EXPECT_EQ(result[3], 255);
     const int before = tinted[1] - std::max(tinted[0], tinted[2]);
     const int after = int(result[1]) - std::max(result[0], result[2]);
     EXPECT_LT(after, before / 2);
     effect.setParameterValue("spillStrength", 0);
     effect.setParameterValue("spillDesat", 0);
-    EXPECT_EQ(test::pixelAt(*test::run(effect, halves(green, tinted)), 29, 4), tinted);
+    EXPECT_EQ(sample::pixelAt(*sample::run(effect, halves(green, tinted)), 29, 4), tinted);
 }
 
 TEST_F(ChromaKeyEffectTest, FeatherWidensTheEdgeAndInteractiveModeSkipsIt)
 {
     const auto input = halves(green, skin);
     effect.setParameterValue("edgeSoftness", 0);
-    EXPECT_EQ(partialPixels(*test::run(effect, input)), 0);
+    EXPECT_EQ(partialPixels(*sample::run(effect, input)), 0);
     effect.setParameterValue("edgeSoftness", 0.5f); // radius 4: a ramp of 2 x 4 pixels
-    const auto feathered = test::run(effect, input);
+    const auto feathered = sample::run(effect, input);
     EXPECT_EQ(partialPixels(*feathered), 8);
     int previous = -1;
     for (int x = 0; x < 32; ++x) {
-        EXPECT_GE(test::pixelAt(*feathered, x, 4)[3], previous);
-        previous = test::pixelAt(*feathered, x, 4)[3];
+        EXPECT_GE(sample::pixelAt(*feathered, x, 4)[3], previous);
+        previous = sample::pixelAt(*feathered, x, 4)[3];
     }
     effect.beginInteractive();
-    EXPECT_EQ(partialPixels(*test::run(effect, input)), 0);
+    EXPECT_EQ(partialPixels(*sample::run(effect, input)), 0);
 }
 
 TEST_F(ChromaKeyEffectTest, MatteShiftGrowsAndShrinksTheSubject)
@@ -138,9 +138,9 @@ TEST_F(ChromaKeyEffectTest, MatteShiftGrowsAndShrinksTheSubject)
     const auto input = halves(green, skin);
     const auto firstOpaque = [&](float shift) {
         effect.setParameterValue("matteShift", shift);
-        const auto output = test::run(effect, input);
+        const auto output = sample::run(effect, input);
         for (int x = 0; x < 32; ++x)
-            if (test::pixelAt(*output, x, 4)[3] == 255)
+            if (sample::pixelAt(*output, x, 4)[3] == 255)
                 return x;
         return -1;
     };
@@ -152,9 +152,9 @@ TEST_F(ChromaKeyEffectTest, MatteShiftGrowsAndShrinksTheSubject)
 TEST_F(ChromaKeyEffectTest, MatteViewShowsTheMatteAsOpaqueGrey)
 {
     effect.setParameterValue("viewMatte", 1);
-    const auto output = test::run(effect, halves(green, skin));
-    EXPECT_EQ(test::pixelAt(*output, 1, 4), (Bgra {0, 0, 0, 255}));
-    EXPECT_EQ(test::pixelAt(*output, 30, 4), (Bgra {255, 255, 255, 255}));
+    const auto output = sample::run(effect, halves(green, skin));
+    EXPECT_EQ(sample::pixelAt(*output, 1, 4), (Bgra {0, 0, 0, 255}));
+    EXPECT_EQ(sample::pixelAt(*output, 30, 4), (Bgra {255, 255, 255, 255}));
 }
 
 TEST_F(ChromaKeyEffectTest, InteractiveModeEndsAfterTheLastDebouncedRelease)
@@ -199,12 +199,12 @@ TEST_F(ChromaKeyEffectTest, ImageBackgroundShowsThroughAndSurvivesReset)
     EXPECT_EQ(u.bgH, 32);
 
     // Contained, the 64 x 32 picture covers x 8 to 23 of the 32 x 8 frame; outside it is black.
-    const auto output = test::run(effect, halves(green, skin));
-    EXPECT_EQ(test::pixelAt(*output, 10, 4), (Bgra {30, 40, 200, 255}));
-    EXPECT_EQ(test::pixelAt(*output, 2, 4), (Bgra {0, 0, 0, 255}));
-    EXPECT_EQ(test::pixelAt(*output, 29, 4)[3], 255);
+    const auto output = sample::run(effect, halves(green, skin));
+    EXPECT_EQ(sample::pixelAt(*output, 10, 4), (Bgra {30, 40, 200, 255}));
+    EXPECT_EQ(sample::pixelAt(*output, 2, 4), (Bgra {0, 0, 0, 255}));
+    EXPECT_EQ(sample::pixelAt(*output, 29, 4)[3], 255);
     effect.setParameterValue("bgFillMode", 1);
-    EXPECT_EQ(test::pixelAt(*test::run(effect, halves(green, skin)), 2, 4), (Bgra {30, 40, 200, 255}));
+    EXPECT_EQ(sample::pixelAt(*sample::run(effect, halves(green, skin)), 2, 4), (Bgra {30, 40, 200, 255}));
 
     effect.clearBackground();
     EXPECT_FALSE(effect.backgroundName->has_value());
@@ -239,7 +239,7 @@ TEST_F(ChromaKeyEffectTest, RendersFromTheSnapshotTakenWhenEncoded)
     effect.setParameterValue("viewMatte", 1); // an edit after encoding does not reach this frame
     (void)buffer->commit();
     buffer->waitUntilCompleted();
-    EXPECT_EQ(test::pixelAt(*output, 2, 4)[3], 0);
+    EXPECT_EQ(sample::pixelAt(*output, 2, 4)[3], 0);
     effect.isEnabled = false;
-    EXPECT_EQ(test::run(effect, input), input);
+    EXPECT_EQ(sample::run(effect, input), input);
 }

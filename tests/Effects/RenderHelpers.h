@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace tessaroy::effects::test {
+namespace tessaroy::effects::sample {
 
 // The effect's result after its command buffer has run.
 inline platform::SharedTexture run(const VideoEffect& effect, const platform::SharedTexture& input,
@@ -45,4 +45,4 @@ inline int maxDifference(const platform::Texture& a, const platform::Texture& b)
     return largest;
 }
 
-} // namespace tessaroy::effects::test
+} // namespace tessaroy::effects::sample

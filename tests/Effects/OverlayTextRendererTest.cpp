@@ -1,13 +1,11 @@
-#include "Video/OverlayTextRenderer.h"
+#include "Effects/OverlayTextRenderer.h"
 
 #include <gtest/gtest.h>
 
 using namespace tessaroy;
-using video::OverlayTextRenderer;
+using effects::OverlayTextRenderer;
 
 namespace {
-
-const auto device = platform::Device::systemDefault();
 
 std::uint8_t alphaAt(const platform::Texture& texture, int x, int y)
 {
@@ -32,21 +30,20 @@ TEST(OverlayTextRendererTest, SizesTheTextureToTheTextAndPadding)
     EXPECT_EQ(OverlayTextRenderer::textureSizeFor(QSizeF(100.2, 28), true), QSize(117, 44));
 
     const auto plain
-        = OverlayTextRenderer::makeTexture(device, "LIVE 00:10", "HelveticaNeue-Bold", 48, Qt::white, false);
+        = OverlayTextRenderer::makeTexture("LIVE 00:10", "HelveticaNeue-Bold", 48, Qt::white, false);
     const auto shadowed
-        = OverlayTextRenderer::makeTexture(device, "LIVE 00:10", "HelveticaNeue-Bold", 48, Qt::white, true);
+        = OverlayTextRenderer::makeTexture("LIVE 00:10", "HelveticaNeue-Bold", 48, Qt::white, true);
     ASSERT_TRUE(plain && shadowed);
-    EXPECT_EQ(plain->pixelFormat(), platform::PixelFormat::rgba8Unorm);
+    EXPECT_EQ(plain->pixelFormat(), platform::PixelFormat::bgra8Unorm);
     EXPECT_EQ(shadowed->width() - plain->width(), 12);
     EXPECT_EQ(shadowed->height() - plain->height(), 12);
     EXPECT_GT(plain->height(), 48);
 
-    EXPECT_EQ(OverlayTextRenderer::makeTexture(device, "", "Helvetica", 48, Qt::white, false), nullptr);
+    EXPECT_EQ(OverlayTextRenderer::makeTexture("", "Helvetica", 48, Qt::white, false), nullptr);
 
     // An unknown name draws in the default family at the requested size.
-    const auto unknown
-        = OverlayTextRenderer::makeTexture(device, "Title", "No Such Font", 30, Qt::white, false);
-    const auto fallback = OverlayTextRenderer::makeTexture(device, "Title", "", 30, Qt::white, false);
+    const auto unknown = OverlayTextRenderer::makeTexture("Title", "No Such Font", 30, Qt::white, false);
+    const auto fallback = OverlayTextRenderer::makeTexture("Title", "", 30, Qt::white, false);
     ASSERT_TRUE(unknown && fallback);
     EXPECT_EQ(QSize(unknown->width(), unknown->height()), QSize(fallback->width(), fallback->height()));
 }
@@ -54,9 +51,8 @@ TEST(OverlayTextRendererTest, SizesTheTextureToTheTextAndPadding)
 TEST(OverlayTextRendererTest, DrawsPremultipliedUprightWithDescendersInside)
 {
     for (bool shadow : {false, true}) {
-        const auto descending
-            = OverlayTextRenderer::makeTexture(device, "gjpqy", "Helvetica", 40, Qt::red, shadow);
-        const auto level = OverlayTextRenderer::makeTexture(device, "aceo", "Helvetica", 40, Qt::red, shadow);
+        const auto descending = OverlayTextRenderer::makeTexture("gjpqy", "Helvetica", 40, Qt::red, shadow);
+        const auto level = OverlayTextRenderer::makeTexture("aceo", "Helvetica", 40, Qt::red, shadow);
         ASSERT_TRUE(descending && level);
         const int padding = OverlayTextRenderer::padding(shadow);
         // Descenders reach below the letters without them, yet leave the bottom padding clear.
@@ -69,17 +65,16 @@ TEST(OverlayTextRendererTest, DrawsPremultipliedUprightWithDescendersInside)
             ASSERT_EQ(alphaAt(*level, x, 0), 0);
     }
 
-    const auto text
-        = OverlayTextRenderer::makeTexture(device, "H", "Helvetica", 60, QColor(255, 0, 0), false);
+    const auto text = OverlayTextRenderer::makeTexture("H", "Helvetica", 60, QColor(255, 0, 0), false);
     ASSERT_TRUE(text);
     int opaque = 0;
     for (int y = 0; y < text->height(); ++y)
         for (int x = 0; x < text->width(); ++x) {
-            const std::uint8_t* rgba = text->row(y) + x * 4;
-            ASSERT_LE(rgba[0], rgba[3]); // premultiplied
-            ASSERT_EQ(rgba[1], 0);
-            ASSERT_EQ(rgba[2], 0);
-            opaque += rgba[3] == 255 && rgba[0] == 255 ? 1 : 0;
+            const std::uint8_t* bgra = text->row(y) + x * 4;
+            ASSERT_LE(bgra[2], bgra[3]); // premultiplied
+            ASSERT_EQ(bgra[0], 0);
+            ASSERT_EQ(bgra[1], 0);
+            opaque += bgra[3] == 255 && bgra[2] == 255 ? 1 : 0;
         }
     EXPECT_GT(opaque, 50);
 }
