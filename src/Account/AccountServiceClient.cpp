@@ -1,0 +1,142 @@
+#include "Account/AccountServiceClient.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tessaroy::account {
+
+namespace {
+
+using nlohmann::json;
+
+std::optional<QString> stringMember(const json& object, const char* key)
+{
+    const auto member = object.find(key);
+    if (member == object.end() || !member->is_string())
+        return std::nullopt;
+    return QString::fromStdString(member->get<std::string>());
+}
+
+std::optional<TessaroyUser> userFromRecord(const json& record)
+{
+    if (!record.is_object())
+        return std::nullopt;
+    const auto id = stringMember(record, "id");
+    const auto email = stringMember(record, "email");
+    if (!id || !email)
+        return std::nullopt;
+    const auto metadata = record.find("user_metadata");
+    if (metadata != record.end() && metadata->is_object()) {
+        if (const auto displayName = stringMember(*metadata, "display_name"))
+            return TessaroyUser {*id, *email, *displayName};
+    }
+    return TessaroyUser {*id, *email, email->section(u'@', 0, 0)};
+}
+
+// A member that must be a string when present; null counts as absent.
+std::expected<std::optional<QString>, bool> optionalString(const json& object, const char* key)
+{
+    const auto member = object.find(key);
+    if (member == object.end() || member->is_null())
+        return std::nullopt;
+    if (!member->is_string())
+        return std::unexpected(false);
+    return QString::fromStdString(member->get<std::string>());
+}
+
+std::optional<AccountServiceClient::RefreshedSession> refreshedSession(const json& body)
+{
+    if (!body.is_object())
+        return std::nullopt;
+    const auto accessToken = stringMember(body, "access_token");
+    const auto refreshToken = optionalString(body, "refresh_token");
+    if (!accessToken || !refreshToken)
+        return std::nullopt;
+    std::optional<QString> userID;
+    const auto user = body.find("user");
+    if (user != body.end() && !user->is_null()) {
+        if (!user->is_object())
+            return std::nullopt;
+        const auto id = optionalString(*user, "id");
+        if (!id)
+            return std::nullopt;
+        userID = *id;
+    }
+    return AccountServiceClient::RefreshedSession {*accessToken, *refreshToken, userID};
+}
+
+AuthError refreshFailed(const QString& detail)
+{
+    return {AuthError::Kind::sessionRefreshFailed, detail};
+}
+
+} // namespace
+
+AccountServiceClient::AccountServiceClient(
+    std::shared_ptr<platform::HttpClient> http, QUrl projectURL, QString anonKey)
+    : m_http(std::move(http))
+    , m_projectURL(std::move(projectURL))
+    , m_anonKey(std::move(anonKey))
+{
+}
+
+QUrl AccountServiceClient::endpoint(const QString& path) const
+{
+    if (!m_projectURL.isValid() || m_projectURL.isRelative())
+        return {};
+    QUrl url = m_projectURL.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash);
+    url.setPath(url.path() + u'/' + path);
+    return url;
+}
+
+QCoro::Task<std::expected<TessaroyUser, AccountServiceClient::UserRecordFailure>>
+AccountServiceClient::fetchUser(QString accessToken)
+{
+    platform::HttpRequest request;
+    request.url = endpoint(QStringLiteral("auth/v1/user"));
+    request.headers.append("Authorization", "Bearer " + accessToken.toUtf8());
+    request.headers.append("apikey", m_anonKey.toUtf8());
+    const auto http = m_http;
+    const auto response = co_await http->send(std::move(request));
+    if (!response)
+        co_return std::unexpected(
+            UserRecordFailure {UserRecordFailure::Kind::transport, response.error(), 0});
+    if (response->statusCode != 200)
+        co_return std::unexpected(
+            UserRecordFailure {UserRecordFailure::Kind::rejected, {}, response->statusCode});
+    const auto body = response->json();
+    const auto user = body ? userFromRecord(*body) : std::nullopt;
+    if (!user)
+        co_return std::unexpected(UserRecordFailure {UserRecordFailure::Kind::malformed, {}, 200});
+    co_return *user;
+}
+
+QCoro::Task<std::expected<AccountServiceClient::RefreshedSession, AuthError>> AccountServiceClient::refresh(
+    QString refreshToken)
+{
+    QUrl url = endpoint(QStringLiteral("auth/v1/token"));
+    if (url.isEmpty())
+        co_return std::unexpected(AuthError {AuthError::Kind::urlGenerationError,
+            QStringLiteral("Unable to build account service token refresh URL")});
+    url.setQuery(QStringLiteral("grant_type=refresh_token"));
+
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.headers.append("Content-Type", "application/json");
+    request.headers.append("apikey", m_anonKey.toUtf8());
+    request.body = QByteArray::fromStdString(json {{"refresh_token", refreshToken.toStdString()}}.dump());
+    const auto http = m_http;
+    const auto response = co_await http->send(std::move(request));
+    if (!response)
+        co_return std::unexpected(AuthError {AuthError::Kind::networkError, response.error().message});
+    if (!response->isSuccess())
+        co_return std::unexpected(refreshFailed(
+            QStringLiteral("Account service refresh returned HTTP %1").arg(response->statusCode)));
+    const auto body = response->json();
+    const auto session = body ? refreshedSession(*body) : std::nullopt;
+    if (!session)
+        co_return std::unexpected(refreshFailed(QStringLiteral("Invalid account service refresh response")));
+    co_return *session;
+}
+
+} // namespace tessaroy::account

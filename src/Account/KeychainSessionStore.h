@@ -1,0 +1,36 @@
+// Keeps the one sign-in session in the secret store, as the item of service
+// "app.tessaroy.session" and account "current_user". Operations run one at a time in the order
+// they were called, so a sign-out's removal never overtakes the save of the sign-in before it.
+// Owned by the AuthenticationManager; main thread only.
+#pragma once
+
+#include "Account/SessionData.h"
+#include "Platform/Secrets/SecretStore.h"
+
+#include <QFuture>
+#include <memory>
+
+namespace tessaroy::account {
+
+class KeychainSessionStore {
+public:
+    static constexpr auto service = "app.tessaroy.session";
+    static constexpr auto account = "current_user";
+
+    explicit KeychainSessionStore(std::shared_ptr<platform::SecretStore> secrets);
+
+    // The stored session; absent when there is none or its bytes are not a session.
+    QCoro::Task<std::optional<SessionData>> load();
+    QCoro::Task<std::expected<void, platform::SecretError>> save(SessionData session);
+    // Removing a missing item succeeds.
+    QCoro::Task<std::expected<void, platform::SecretError>> clear();
+
+private:
+    // Waits for the operations called before; the returned promise must be finished when done.
+    QCoro::Task<QPromise<void>> takeTurn();
+
+    std::shared_ptr<platform::SecretStore> m_secrets;
+    QFuture<void> m_lastOperation;
+};
+
+} // namespace tessaroy::account
