@@ -29,6 +29,14 @@ void ProjectManifest::markUpdated()
     updatedAt = QDateTime::currentDateTimeUtc();
 }
 
+ProjectManifest ProjectManifest::migratedToCurrentSchema() const
+{
+    ProjectManifest migrated = *this;
+    migrated.m_schemaVersion = currentSchemaVersion;
+    migrated.markUpdated();
+    return migrated;
+}
+
 QString displayName(ProjectManifest::MediaPolicy policy)
 {
     switch (policy) {

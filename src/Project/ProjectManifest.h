@@ -29,6 +29,8 @@ struct ProjectManifest {
 
     // Stamps updatedAt with the current time; nothing else changes.
     void markUpdated();
+    // A copy at the current schema version, stamped now; the file changes at the next save.
+    ProjectManifest migratedToCurrentSchema() const;
 
     QUuid projectId;
     QString title;

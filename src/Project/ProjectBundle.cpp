@@ -1,0 +1,229 @@
+#include "Project/ProjectBundle.h"
+
+#include "Platform/Files/AtomicFileWrite.h"
+#include "Platform/Json/JsonCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace tessaroy::project {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path fsPath(const QString& path)
+{
+    return ProjectBundle::fileSystemPath(path);
+}
+
+QString join(const QString& folder, const char* name)
+{
+    return QDir(folder).filePath(QString::fromUtf8(name));
+}
+
+// Nothing at the path, as opposed to something that cannot be read.
+bool isMissing(const QString& path)
+{
+    std::error_code error;
+    return !fs::exists(fs::symlink_status(fsPath(path), error)) && !error;
+}
+
+std::expected<QByteArray, ProjectError> readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(
+            ProjectError {ProjectError::Kind::fileSystem, path + QStringLiteral(": ") + file.errorString()});
+    return file.readAll();
+}
+
+template<class T>
+std::expected<T, ProjectError> readRecord(const QString& bundle, const char* name, bool required)
+{
+    const QString path = join(bundle, name);
+    if (!required && isMissing(path))
+        return T {};
+    auto bytes = readWhole(path);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    auto record = platform::decodeFromJson<T>(*bytes);
+    if (!record)
+        return std::unexpected(ProjectError {ProjectError::Kind::decoding,
+            QString::fromUtf8(name) + QStringLiteral(": ") + record.error().description()});
+    return std::move(*record);
+}
+
+template<class T>
+std::expected<void, ProjectError> writeRecord(const QString& bundle, const char* name, const T& record)
+{
+    const auto bytes = platform::encodeAsJson(record);
+    if (!bytes)
+        return std::unexpected(ProjectError {ProjectError::Kind::encoding,
+            QString::fromUtf8(name) + QStringLiteral(": ") + bytes.error().description()});
+    const auto written = platform::writeFileAtomically(join(bundle, name), *bytes);
+    if (!written)
+        return std::unexpected(ProjectError::fileSystem(written.error()));
+    return {};
+}
+
+std::optional<ProjectMediaReference::MediaType> mediaTypeForExtension(const QString& extension)
+{
+    using enum ProjectMediaReference::MediaType;
+    static const QStringList videos {"mp4", "mov", "avi", "mkv", "webm"};
+    static const QStringList audios {"mp3", "wav", "aac", "m4a"};
+    static const QStringList images {"jpg", "jpeg", "png", "gif", "tiff"};
+    if (videos.contains(extension))
+        return video;
+    if (audios.contains(extension))
+        return audio;
+    if (images.contains(extension))
+        return image;
+    return std::nullopt;
+}
+
+} // namespace
+
+fs::path ProjectBundle::fileSystemPath(const QString& path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+const QStringList& ProjectBundle::recordFiles()
+{
+    static const QStringList files {
+        "manifest.json", "timeline.json", "routing.json", "mixer.json", "effects.json", mediaReferencesFile};
+    return files;
+}
+
+const QStringList& ProjectBundle::folders()
+{
+    static const QStringList names {"media", "thumbnails", "cache", versionsFolder};
+    return names;
+}
+
+bool ProjectBundle::isProjectBundle(const QString& bundle)
+{
+    std::error_code error;
+    return fs::is_directory(fsPath(bundle), error)
+        && fs::is_regular_file(fsPath(join(bundle, manifestFile)), error);
+}
+
+std::expected<void, ProjectError> ProjectBundle::validate(const QString& bundle)
+{
+    if (!isProjectBundle(bundle))
+        return std::unexpected(ProjectError::missingRequiredFile(QString::fromUtf8(manifestFile)));
+    for (const QString& name : folders()) {
+        if (name == QLatin1String(versionsFolder))
+            continue;
+        std::error_code error;
+        const QString path = QDir(bundle).filePath(name);
+        fs::create_directories(fsPath(path), error);
+        if (error)
+            return std::unexpected(ProjectError::fileSystem(path, error));
+    }
+    return {};
+}
+
+std::expected<BundleRecords, ProjectError> ProjectBundle::read(
+    const QString& bundle, std::optional<qint64>* migratedFrom)
+{
+    auto manifest = readRecord<ProjectManifest>(bundle, manifestFile, true);
+    if (!manifest)
+        return std::unexpected(manifest.error());
+    if (manifest->schemaVersion() < ProjectManifest::currentSchemaVersion) {
+        if (migratedFrom)
+            *migratedFrom = manifest->schemaVersion();
+        *manifest = manifest->migratedToCurrentSchema();
+    }
+    auto timeline = readRecord<ProjectTimeline>(bundle, "timeline.json", false);
+    if (!timeline)
+        return std::unexpected(timeline.error());
+    auto routing = readRecord<ProjectRouting>(bundle, "routing.json", false);
+    if (!routing)
+        return std::unexpected(routing.error());
+    auto mixer = readRecord<ProjectMixer>(bundle, "mixer.json", false);
+    if (!mixer)
+        return std::unexpected(mixer.error());
+    auto effects = readRecord<ProjectEffects>(bundle, "effects.json", false);
+    if (!effects)
+        return std::unexpected(effects.error());
+    auto stored = readRecord<QList<ProjectMediaReference>>(bundle, mediaReferencesFile, false);
+    if (!stored)
+        return std::unexpected(stored.error());
+
+    QList<ProjectMediaReference> references;
+    for (const ProjectMediaReference& reference : *stored) {
+        if (reference.isLinked)
+            references.append(reference);
+    }
+    references.append(scanMediaFolder(bundle));
+    return BundleRecords {std::move(*manifest), std::move(*timeline), std::move(*routing), std::move(*mixer),
+        std::move(*effects), std::move(references)};
+}
+
+std::expected<void, ProjectError> ProjectBundle::write(const QString& bundle, const BundleRecords& records)
+{
+    const std::expected<void, ProjectError> results[] = {
+        writeRecord(bundle, "manifest.json", records.manifest),
+        writeRecord(bundle, "timeline.json", records.timeline),
+        writeRecord(bundle, "routing.json", records.routing),
+        writeRecord(bundle, "mixer.json", records.mixer),
+        writeRecord(bundle, "effects.json", records.effects),
+        writeRecord(bundle, mediaReferencesFile, records.mediaReferences),
+    };
+    for (const auto& result : results) {
+        if (!result)
+            return result;
+    }
+    return {};
+}
+
+QList<ProjectMediaReference> ProjectBundle::scanMediaFolder(const QString& bundle)
+{
+    QList<ProjectMediaReference> references;
+    const QString media = QDir(bundle).filePath(QStringLiteral("media"));
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fsPath(media), error)) {
+        const QString name = QFile::decodeName(entry.path().filename().c_str());
+        if (platform::isAtomicWriteTemporaryFile(name))
+            continue;
+        const auto type = mediaTypeForExtension(QFileInfo(name).suffix().toLower());
+        if (!type)
+            continue;
+        ProjectMediaReference reference(QDir(media).filePath(name), name, *type, false);
+        reference.relativePath = QStringLiteral("media/") + name;
+        const QFileInfo info(reference.originalPath);
+        if (info.exists()) {
+            reference.fileSize = info.isFile() ? info.size() : 0;
+            const QDateTime modified = info.lastModified().toUTC();
+            if (modified.isValid())
+                reference.lastModified = modified;
+        }
+        references.append(std::move(reference));
+    }
+    return references;
+}
+
+QByteArray ProjectBundle::placeholderThumbnail()
+{
+    static const char png[]
+        = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01"
+          "\x00\x00\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0b\x49\x44\x41"
+          "\x54\x78\x9c\x63\x60\x00\x02\x00\x00\x05\x00\x01\x7a\x5e\xab\x3f\x00\x00\x00\x00"
+          "\x49\x45\x4e\x44\xae\x42\x60\x82";
+    return QByteArray(png, sizeof(png) - 1);
+}
+
+std::expected<void, ProjectError> ProjectBundle::writePlaceholderThumbnail(const QString& bundle)
+{
+    const auto written = platform::writeFileAtomically(join(bundle, thumbnailFile), placeholderThumbnail());
+    if (!written)
+        return std::unexpected(ProjectError::fileSystem(written.error()));
+    return {};
+}
+
+} // namespace tessaroy::project

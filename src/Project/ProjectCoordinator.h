@@ -1,0 +1,90 @@
+// The current-project session: the one object through which the shell, the project hub, the
+// new-project sheet and the main window create, open, save, close and duplicate the open
+// project. It keeps which document is current, the loading and error flags and the autosave
+// loop of the current document; its store does the file work. Created once by the application
+// and kept for the life of the process; main thread only.
+#pragma once
+
+#include "Platform/Log/Logger.h"
+#include "Platform/Observe/ObservableObject.h"
+#include "Platform/Observe/Published.h"
+#include "Platform/Runtime/CancellationSource.h"
+#include "Platform/Time/Scheduler.h"
+#include "Project/ProjectError.h"
+#include "Project/ProjectManager.h"
+#include "Project/ProjectManifest.h"
+#include "Project/ProjectState.h"
+#include "Project/ProjectTemplate.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <expected>
+#include <memory>
+#include <optional>
+
+namespace tessaroy::project {
+
+class ProductionManagerInterface;
+
+class ProjectCoordinator final : public QObject, public platform::ObservableObject {
+public:
+    using Result = std::expected<void, ProjectError>;
+
+    explicit ProjectCoordinator(QObject* parent = nullptr);
+    // `scheduler` times autosave; a manual clock in tests.
+    explicit ProjectCoordinator(platform::Scheduler& scheduler, QObject* parent = nullptr);
+    ~ProjectCoordinator() override;
+
+    platform::Published<std::shared_ptr<ProjectState>> currentProjectState {this};
+    platform::Published<bool> showingProjectHub {this, false};
+    platform::Published<bool> isLoadingProject {this, false};
+    platform::Published<std::optional<ProjectError>> projectError {this};
+
+    bool hasOpenProject() const { return currentProjectState.get() != nullptr; }
+    std::optional<QString> errorMessage() const;
+
+    // Each of the three saves the current document first when it has unsaved changes, and
+    // leaves the session as it was when the store fails.
+    QCoro::Task<Result> createNewProject(QString title, ProjectTemplate projectTemplate,
+        ProjectManifest::MediaPolicy mediaPolicy, QUrl folder);
+    // While another open is loading, a second one is refused with openInProgress and changes
+    // nothing (not even projectError).
+    QCoro::Task<Result> openProject(QUrl folder);
+    QCoro::Task<Result> duplicateCurrentProject(QString newTitle, QUrl folder);
+    // The hub's duplicate of a recent project: the copy of `sourceFolder` becomes current.
+    QCoro::Task<Result> duplicateProject(QUrl sourceFolder, QString newTitle, QUrl folder);
+    // Makes `document` current and starts its autosave; the previous one is released.
+    void openProject(std::shared_ptr<ProjectState> document);
+
+    QCoro::Task<Result> saveCurrentProject();
+    // Never fails: a failed save is logged and the project closes anyway.
+    QCoro::Task<> closeCurrentProject();
+
+    void handleAppLaunch();
+    // A project folder handed in from outside; failures land in projectError only.
+    QCoro::Task<> handleFileOpen(QUrl url);
+    void clearError();
+
+    // Puts the document's preview and program cameras on the production.
+    QCoro::Task<> applyProjectConfiguration(ProductionManagerInterface& production);
+    // Writes the production's preview and program cameras back into the document's routing.
+    void saveProductionStateToProject(ProductionManagerInterface& production);
+
+private:
+    QCoro::Task<> saveBeforeSwitching();
+    QCoro::Task<Result> finishDuplicate(
+        ProjectManager::Result<ProjectManager::Opened> copy, QString newTitle);
+    void startAutoSave(std::shared_ptr<ProjectState> document);
+    void stopAutoSave();
+
+    platform::Logger m_logger;
+    std::unique_ptr<ProjectManager> m_projectManager;
+    std::shared_ptr<platform::CancellationSource> m_autoSave;
+    bool m_opening = false;
+};
+
+} // namespace tessaroy::project

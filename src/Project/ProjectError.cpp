@@ -1,0 +1,62 @@
+#include "Project/ProjectError.h"
+
+#include <QFileInfo>
+
+namespace tessaroy::project {
+
+ProjectError ProjectError::projectAlreadyExists(const QString& bundlePath)
+{
+    return {Kind::projectAlreadyExists, bundlePath};
+}
+
+ProjectError ProjectError::missingRequiredFile(const QString& fileName)
+{
+    return {Kind::invalidProjectStructure, QStringLiteral("Missing required file: ") + fileName};
+}
+
+ProjectError ProjectError::fileSystem(const QString& path, const std::error_code& error)
+{
+    return {Kind::fileSystem, path + QStringLiteral(": ") + QString::fromStdString(error.message())};
+}
+
+ProjectError ProjectError::fileSystem(const platform::FileError& error)
+{
+    return {Kind::fileSystem, error.description()};
+}
+
+QString ProjectError::description() const
+{
+    switch (kind) {
+    case Kind::projectAlreadyExists:
+        return QStringLiteral("A project already exists at ") + QFileInfo(detail).fileName();
+    case Kind::invalidProjectStructure:
+        return QStringLiteral("Invalid project structure: ") + detail;
+    case Kind::unsupportedSchemaVersion:
+        return QStringLiteral("Unsupported project schema version: ") + detail;
+    case Kind::saveFailed:
+        return QStringLiteral("Failed to save project: ") + detail;
+    case Kind::loadFailed:
+        return QStringLiteral("Failed to load project: ") + detail;
+    case Kind::noProjectURL:
+        return QStringLiteral("No project URL specified");
+    case Kind::invalidTitle:
+        return QStringLiteral("A project title needs at least one character other than a dot: \"%1\"")
+            .arg(detail);
+    case Kind::projectLocked:
+        return QStringLiteral("The project is open in another window or application: ")
+            + QFileInfo(detail).fileName();
+    case Kind::openInProgress:
+        return QStringLiteral("Another project is still opening");
+    case Kind::invalidMediaPath:
+        return QStringLiteral("Media path leaves the project folder: ") + detail;
+    case Kind::cancelled:
+        return QStringLiteral("The save was superseded by a newer save");
+    case Kind::fileSystem:
+    case Kind::decoding:
+    case Kind::encoding:
+        return detail;
+    }
+    return detail;
+}
+
+} // namespace tessaroy::project

@@ -1,0 +1,47 @@
+// Why a project operation failed. The project's own conditions have fixed texts; failures of
+// the file system and of the JSON coder keep their own description unchanged. A plain value;
+// any thread.
+#pragma once
+
+#include "Platform/Files/FileError.h"
+
+#include <QString>
+
+#include <system_error>
+
+namespace tessaroy::project {
+
+struct ProjectError {
+    enum class Kind {
+        projectAlreadyExists, // detail: the bundle path; the text shows its folder name
+        invalidProjectStructure, // detail: what is missing
+        unsupportedSchemaVersion, // detail: the version number
+        saveFailed,
+        loadFailed,
+        noProjectURL,
+        invalidTitle, // detail: the title as given
+        projectLocked, // detail: the bundle path; another opener holds it
+        openInProgress, // another open of this session is still loading; nothing was done
+        invalidMediaPath, // detail: the stored path that leaves the bundle
+        cancelled, // superseded by a newer save of the same bundle
+        fileSystem, // detail: the file system's own description
+        decoding, // detail: the decoder's own description
+        encoding, // detail: the encoder's own description
+    };
+
+    Kind kind = Kind::loadFailed;
+    QString detail;
+
+    static ProjectError projectAlreadyExists(const QString& bundlePath);
+    static ProjectError missingRequiredFile(const QString& fileName);
+    static ProjectError noProjectURL() { return {Kind::noProjectURL, {}}; }
+    // A failed file-system call on `path`, with the system's message.
+    static ProjectError fileSystem(const QString& path, const std::error_code& error);
+    static ProjectError fileSystem(const platform::FileError& error);
+
+    QString description() const;
+
+    bool operator==(const ProjectError&) const = default;
+};
+
+} // namespace tessaroy::project

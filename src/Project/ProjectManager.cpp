@@ -1,0 +1,356 @@
+#include "Project/ProjectManager.h"
+
+#include "Platform/Files/AtomicFileWrite.h"
+#include "Platform/Files/RecursiveCopy.h"
+#include "Platform/Files/Trash.h"
+#include "Platform/Runtime/Sleep.h"
+#include "Platform/Time/QtScheduler.h"
+#include "Project/BundleLocks.h"
+#include "Project/ProjectBundle.h"
+#include "Project/VersionSnapshots.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <filesystem>
+
+namespace tessaroy::project {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One spelling per bundle, so locks and superseding saves find each other.
+QString bundleKey(const QUrl& url)
+{
+    return QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath());
+}
+
+bool somethingAt(const QString& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(ProjectBundle::fileSystemPath(path), error));
+}
+
+// The outermost folder that does not exist yet on the way to `path`, which is what a
+// create_directories of `path` makes and a rollback may remove.
+QString firstMissingFolder(const QString& path)
+{
+    QString missing = path;
+    for (QString parent = QFileInfo(path).absolutePath(); !somethingAt(parent) && parent != missing;
+         parent = QFileInfo(parent).absolutePath())
+        missing = parent;
+    return missing;
+}
+
+void removeTree(const QString& path)
+{
+    std::error_code error;
+    fs::remove_all(ProjectBundle::fileSystemPath(path), error);
+}
+
+ProjectManager::Result<void> makeFolder(const QString& path)
+{
+    std::error_code error;
+    fs::create_directories(ProjectBundle::fileSystemPath(path), error);
+    if (error)
+        return std::unexpected(ProjectError::fileSystem(path, error));
+    return {};
+}
+
+} // namespace
+
+ProjectManager::ProjectManager(platform::Scheduler& scheduler)
+    : m_scheduler(scheduler)
+    , m_logger("app.tessaroy.project", "ProjectManager")
+    , m_locks(std::make_unique<BundleLocks>())
+    , m_executor(std::make_unique<platform::SerialExecutor>(QStringLiteral("app.tessaroy.project.store")))
+{
+}
+
+ProjectManager::ProjectManager()
+    : ProjectManager(platform::QtScheduler::shared())
+{
+}
+
+ProjectManager::~ProjectManager() = default;
+
+QString ProjectManager::sanitizeFileName(const QString& name)
+{
+    QString sanitized = name;
+    for (QChar& character : sanitized) {
+        if (QStringView(u"/:*?\"<>|").contains(character))
+            character = QLatin1Char('_');
+    }
+    return sanitized;
+}
+
+ProjectManager::Result<QString> ProjectManager::bundlePath(const QString& folder, const QString& title)
+{
+    const QString name = sanitizeFileName(title);
+    // Without a character besides dots the bundle would be hidden (".tsproj") or name a
+    // parent; a NUL would cut the path short in the system calls.
+    const bool onlyDots
+        = std::all_of(name.begin(), name.end(), [](QChar c) { return c == QLatin1Char('.'); });
+    if (onlyDots || name.contains(QChar(0)))
+        return std::unexpected(ProjectError {ProjectError::Kind::invalidTitle, title});
+    return QDir::cleanPath(QDir(folder).absolutePath()) + QLatin1Char('/') + name
+        + QString::fromUtf8(ProjectBundle::extension);
+}
+
+QString ProjectManager::defaultProjectsFolder()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QFileInfo(documents).isDir())
+        documents = QDir::homePath();
+    return QDir(documents).filePath(QStringLiteral("Tessaroy Projects"));
+}
+
+QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::createProject(
+    QString title, ProjectTemplate projectTemplate, ProjectManifest::MediaPolicy mediaPolicy, QUrl folder)
+{
+    m_logger.info("Creating new project: {}", title);
+    const auto path = bundlePath(folder.toLocalFile(), title);
+    if (!path)
+        co_return std::unexpected(path.error());
+    const QString bundle = *path;
+
+    // Returns the outermost folder this call made, for the rollback.
+    const auto made = co_await m_executor->run([this, bundle]() -> Result<QString> {
+        if (somethingAt(bundle))
+            return std::unexpected(ProjectError::projectAlreadyExists(bundle));
+        const QString created = firstMissingFolder(bundle);
+        auto result = [&]() -> Result<void> {
+            for (const QString& name : ProjectBundle::folders()) {
+                if (auto folderMade = makeFolder(QDir(bundle).filePath(name)); !folderMade)
+                    return folderMade;
+            }
+            return m_locks->acquire(bundle);
+        }();
+        if (!result) {
+            removeTree(created);
+            return std::unexpected(result.error());
+        }
+        return created;
+    });
+    if (!made)
+        co_return std::unexpected(made.error());
+
+    auto document = std::make_shared<ProjectState>(projectTemplate);
+    document->setProjectURL(QUrl::fromLocalFile(bundle));
+    ProjectManifest manifest = document->manifest;
+    manifest.title = title;
+    manifest.mediaPolicy = mediaPolicy;
+    document->manifest = std::move(manifest);
+
+    const auto saved = co_await saveProject(document);
+    if (!saved) {
+        const QString created = *made;
+        co_await m_executor->run([this, bundle, created] {
+            m_locks->release(bundle);
+            removeTree(created);
+        });
+        co_return std::unexpected(saved.error());
+    }
+    startThumbnail(bundle);
+    m_logger.info("Project created successfully at: {}", bundle);
+    co_return Opened {document};
+}
+
+QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::openProject(QUrl folder)
+{
+    const QString bundle = bundleKey(folder);
+    m_logger.info("Opening project at: {}", bundle);
+    std::optional<qint64> migratedFrom;
+    const auto records = co_await m_executor->run([this, bundle, &migratedFrom]() -> Result<BundleRecords> {
+        if (auto valid = ProjectBundle::validate(bundle); !valid)
+            return std::unexpected(valid.error());
+        const bool alreadyHeld = m_locks->holds(bundle);
+        if (auto locked = m_locks->acquire(bundle); !locked)
+            return std::unexpected(locked.error());
+        // Leftovers of writers that died mid-write; a live writer's file is left alone.
+        platform::removeStaleTemporaryFiles(bundle);
+        auto read = ProjectBundle::read(bundle, &migratedFrom);
+        if (!read && !alreadyHeld)
+            m_locks->release(bundle);
+        return read;
+    });
+    if (!records)
+        co_return std::unexpected(records.error());
+    if (migratedFrom)
+        m_logger.info("Migrating project schema from version {} to 1", *migratedFrom);
+
+    auto document = std::make_shared<ProjectState>(records->manifest, records->timeline, records->routing,
+        records->mixer, records->effects, records->mediaReferences);
+    document->setProjectURL(QUrl::fromLocalFile(bundle));
+    document->markSaved();
+    m_logger.info("Project opened successfully");
+    co_return Opened {document};
+}
+
+QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document document)
+{
+    if (!document->projectURL())
+        co_return std::unexpected(ProjectError::noProjectURL());
+    const QString bundle = bundleKey(*document->projectURL());
+    m_logger.info("Saving project: {}", document->manifest->title);
+
+    // A newer save of the same bundle supersedes this one at its next check.
+    if (const auto running = m_saveOperations.value(bundle))
+        running->cancel();
+    const auto cancellation = std::make_shared<platform::CancellationSource>();
+    m_saveOperations.insert(bundle, cancellation);
+    const auto finish = [&](Result<void> result) {
+        if (m_saveOperations.value(bundle) == cancellation)
+            m_saveOperations.remove(bundle);
+        if (result)
+            m_logger.info("Project saved successfully");
+        return result;
+    };
+    const auto cancelled = [] { return std::unexpected(ProjectError {ProjectError::Kind::cancelled, {}}); };
+
+    if (cancellation->isCancelled())
+        co_return finish(cancelled());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto snapshot = co_await m_executor->run([this, bundle, now]() -> Result<void> {
+        const QString name = VersionSnapshots::snapshotName(m_versionCounter, now);
+        if (auto taken = VersionSnapshots::take(bundle, name); !taken)
+            return taken;
+        ++m_versionCounter;
+        return VersionSnapshots::prune(
+            QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder)), maxVersionHistory);
+    });
+    if (!snapshot)
+        co_return finish(snapshot);
+
+    BundleRecords records {document->manifest, document->timeline, document->routing, document->mixer,
+        document->effects, document->mediaReferences};
+    const std::uint64_t revision = document->revision();
+    if (cancellation->isCancelled())
+        co_return finish(cancelled());
+    const auto written = co_await m_executor->run(
+        [bundle, records = std::move(records)] { return ProjectBundle::write(bundle, records); });
+    if (!written)
+        co_return finish(written);
+    if (cancellation->isCancelled())
+        co_return finish(cancelled());
+    document->markSaved(revision);
+    co_return finish({});
+}
+
+QCoro::Task<> ProjectManager::enableAutoSave(
+    Document document, platform::CancellationToken token, std::chrono::duration<double> interval)
+{
+    const auto step = std::chrono::duration_cast<std::chrono::nanoseconds>(interval);
+    while (!token.isCancelled()) {
+        // A cancelled sleep returns before `this` is touched again, so the loop may outlive us.
+        if (!co_await platform::sleepFor(m_scheduler, step, token))
+            co_return;
+        if (!document->hasUnsavedChanges.get() || !document->isAutoSaveEnabled.get())
+            continue;
+        const auto saved = co_await saveProject(document);
+        if (saved)
+            m_logger.debug("Auto-save completed");
+        else
+            m_logger.error("Auto-save failed: {}", saved.error().description());
+    }
+}
+
+QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::duplicateProject(
+    Document source, QString newTitle, QUrl folder)
+{
+    if (!source->projectURL())
+        co_return std::unexpected(ProjectError::noProjectURL());
+    co_return co_await duplicateProject(*source->projectURL(), std::move(newTitle), std::move(folder));
+}
+
+QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::duplicateProject(
+    QUrl sourceFolder, QString newTitle, QUrl folder)
+{
+    m_logger.info("Duplicating project: {}", newTitle);
+    const auto path = bundlePath(folder.toLocalFile(), newTitle);
+    if (!path)
+        co_return std::unexpected(path.error());
+    const QString target = *path;
+    const QString source = bundleKey(sourceFolder);
+
+    const auto copied = co_await m_executor->run([source, target]() -> Result<void> {
+        if (!ProjectBundle::isProjectBundle(source))
+            return std::unexpected(
+                ProjectError::missingRequiredFile(QString::fromUtf8(ProjectBundle::manifestFile)));
+        if (somethingAt(target))
+            return std::unexpected(ProjectError::projectAlreadyExists(target));
+        if (auto parent = makeFolder(QFileInfo(target).absolutePath()); !parent)
+            return parent;
+        if (auto copy = platform::copyRecursively(source, target); !copy) {
+            // A half copy would block the title for the next attempt.
+            removeTree(target);
+            return std::unexpected(ProjectError::fileSystem(copy.error()));
+        }
+        return {};
+    });
+    if (!copied)
+        co_return std::unexpected(copied.error());
+
+    const auto opened = co_await openProject(QUrl::fromLocalFile(target));
+    if (!opened)
+        co_return std::unexpected(opened.error());
+    const Document document = opened->document;
+    ProjectManifest manifest = document->manifest;
+    manifest.title = newTitle;
+    manifest.projectId = QUuid::createUuid();
+    manifest.createdAt = QDateTime::currentDateTimeUtc();
+    manifest.updatedAt = QDateTime::currentDateTimeUtc();
+    document->manifest = std::move(manifest);
+    document->markUnsaved();
+
+    const auto saved = co_await saveProject(document);
+    if (!saved) {
+        co_await closeProject(QUrl::fromLocalFile(target));
+        co_return std::unexpected(saved.error());
+    }
+    startThumbnail(target);
+    m_logger.info("Project duplicated successfully");
+    co_return Opened {document};
+}
+
+QCoro::Task<ProjectManager::Result<void>> ProjectManager::deleteProject(QUrl folder)
+{
+    const QString bundle = bundleKey(folder);
+    m_logger.info("Deleting project at: {}", bundle);
+    const auto moved = co_await m_executor->run([this, bundle]() -> Result<bool> {
+        m_locks->release(bundle);
+        if (!somethingAt(bundle))
+            return false;
+        // The path may come from a stored list: only a project bundle goes to the trash.
+        if (!ProjectBundle::isProjectBundle(bundle))
+            return std::unexpected(
+                ProjectError::missingRequiredFile(QString::fromUtf8(ProjectBundle::manifestFile)));
+        if (auto trashed = platform::moveToTrash(bundle); !trashed)
+            return std::unexpected(ProjectError::fileSystem(trashed.error()));
+        return true;
+    });
+    if (!moved)
+        co_return std::unexpected(moved.error());
+    if (*moved)
+        m_logger.info("Project moved to trash");
+    co_return Result<void> {};
+}
+
+QCoro::Task<> ProjectManager::closeProject(QUrl folder)
+{
+    const QString bundle = bundleKey(folder);
+    co_await m_executor->run([this, bundle] { m_locks->release(bundle); });
+}
+
+void ProjectManager::startThumbnail(const QString& bundle)
+{
+    m_executor->post([logger = m_logger, bundle] {
+        if (const auto written = ProjectBundle::writePlaceholderThumbnail(bundle); !written)
+            logger.error("Failed to save project thumbnail: {}", written.error().description());
+    });
+}
+
+} // namespace tessaroy::project

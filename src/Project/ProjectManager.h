@@ -1,0 +1,102 @@
+// The project store: creates, opens, saves, duplicates and deletes project bundles, keeps
+// version snapshots and runs the autosave loop. Operations are called from the main thread,
+// where the documents live; all file work runs one job at a time on the store's own executor,
+// so the main thread never touches the disk. A bundle is locked (flock) from open or create
+// until closeProject, so a second opener, in this process or another, is refused.
+// Owned by the current-project session for the life of the application; the project hub makes
+// a short-lived one to delete a project. Callers let their operations finish before
+// destroying it.
+#pragma once
+
+#include "Platform/Log/Logger.h"
+#include "Platform/Runtime/CancellationSource.h"
+#include "Platform/Runtime/CancellationToken.h"
+#include "Platform/Runtime/SerialExecutor.h"
+#include "Platform/Time/Scheduler.h"
+#include "Project/ProjectError.h"
+#include "Project/ProjectManifest.h"
+#include "Project/ProjectState.h"
+#include "Project/ProjectTemplate.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <expected>
+#include <memory>
+
+namespace tessaroy::project {
+
+class BundleLocks;
+
+class ProjectManager {
+public:
+    using Document = std::shared_ptr<ProjectState>;
+    template<class T>
+    using Result = std::expected<T, ProjectError>;
+    // A document handed back by create, open and duplicate. (A bare shared_ptr inside an
+    // expected trips GCC 12 in the coroutine library's awaiter.)
+    struct Opened {
+        Document document;
+    };
+
+    static constexpr int maxVersionHistory = 50;
+    static constexpr std::chrono::duration<double> defaultAutoSaveInterval {5.0};
+
+    // `scheduler` times the autosave loop; a manual clock in tests.
+    explicit ProjectManager(platform::Scheduler& scheduler);
+    ProjectManager();
+    ~ProjectManager();
+    ProjectManager(const ProjectManager&) = delete;
+    ProjectManager& operator=(const ProjectManager&) = delete;
+
+    // A new bundle `sanitizeFileName(title)`.tsproj inside `folder` (made when missing), filled
+    // from the template, saved once and locked. A failure removes what this call created.
+    QCoro::Task<Result<Opened>> createProject(QString title, ProjectTemplate projectTemplate,
+        ProjectManifest::MediaPolicy mediaPolicy, QUrl folder);
+    // Reads the bundle at `folder` into a new document marked saved, and locks it.
+    QCoro::Task<Result<Opened>> openProject(QUrl folder);
+    // Snapshots the bundle's files, then writes the document's records; a newer save of the same
+    // bundle supersedes this one (which then fails as cancelled).
+    QCoro::Task<Result<void>> saveProject(Document document);
+    // Every `interval`, saves the document when it has unsaved changes and autosave is on.
+    // Returns when `token` is cancelled; a save under way finishes first.
+    QCoro::Task<> enableAutoSave(Document document, platform::CancellationToken token,
+        std::chrono::duration<double> interval = defaultAutoSaveInterval);
+    // Copies the source's bundle as stored into `folder` under `newTitle`, opens the copy with
+    // a new identity and saves it.
+    QCoro::Task<Result<Opened>> duplicateProject(Document source, QString newTitle, QUrl folder);
+    QCoro::Task<Result<Opened>> duplicateProject(QUrl sourceFolder, QString newTitle, QUrl folder);
+    // Moves the bundle to the trash; nothing at the path is no error, a folder that is not a
+    // project bundle is refused.
+    QCoro::Task<Result<void>> deleteProject(QUrl folder);
+    // Releases this store's lock on the bundle.
+    QCoro::Task<> closeProject(QUrl folder);
+
+    // The title with / : * ? " < > | replaced by "_", character by character.
+    static QString sanitizeFileName(const QString& name);
+    // `folder`/`sanitizeFileName(title)`.tsproj, or invalidTitle when that would be hidden or
+    // not a plain child of `folder`.
+    static Result<QString> bundlePath(const QString& folder, const QString& title);
+    // "Tessaroy Projects" in the user's documents folder (the home folder when there is none).
+    static QString defaultProjectsFolder();
+
+private:
+    QCoro::Task<Result<Opened>> openLocked(QString bundle);
+    void startThumbnail(const QString& bundle);
+
+    platform::Scheduler& m_scheduler;
+    platform::Logger m_logger;
+    // Main thread: the save in flight per bundle path, so a newer one can supersede it.
+    QMap<QString, std::shared_ptr<platform::CancellationSource>> m_saveOperations;
+    // Executor only.
+    std::unique_ptr<BundleLocks> m_locks;
+    int m_versionCounter = 0;
+    // Last member: destroyed first, so its draining jobs still see the state above.
+    std::unique_ptr<platform::SerialExecutor> m_executor;
+};
+
+} // namespace tessaroy::project

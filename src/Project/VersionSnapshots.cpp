@@ -1,0 +1,123 @@
+#include "Project/VersionSnapshots.h"
+
+#include "Project/ProjectBundle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <vector>
+
+namespace tessaroy::project {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path fsPath(const QString& path)
+{
+    return ProjectBundle::fileSystemPath(path);
+}
+
+std::int64_t nanoseconds(const statx_timestamp& stamp)
+{
+    return std::int64_t(stamp.tv_sec) * 1'000'000'000 + stamp.tv_nsec;
+}
+
+// Birth time where the file system keeps one, else modification time, else the name's time.
+std::optional<std::int64_t> entryAgeNanoseconds(const QString& path, const QString& name)
+{
+    struct statx info { };
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME,
+            &info)
+        == 0) {
+        if ((info.stx_mask & STATX_BTIME) && (info.stx_btime.tv_sec != 0 || info.stx_btime.tv_nsec != 0))
+            return nanoseconds(info.stx_btime);
+        if (info.stx_mask & STATX_MTIME)
+            return nanoseconds(info.stx_mtime);
+    }
+    if (const auto parsed = VersionSnapshots::parseSnapshotName(name))
+        return parsed->first.toMSecsSinceEpoch() * 1'000'000;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString VersionSnapshots::snapshotName(int number, const QDateTime& time)
+{
+    return QStringLiteral("v%1_%2").arg(number).arg(
+        time.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")));
+}
+
+std::optional<std::pair<QDateTime, int>> VersionSnapshots::parseSnapshotName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^v(\d+)_(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)$)"));
+    const auto match = pattern.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    QDateTime time = QDateTime::fromString(match.captured(2), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    if (!time.isValid())
+        return std::nullopt;
+    time.setTimeSpec(Qt::UTC);
+    return std::pair {time, match.captured(1).toInt()};
+}
+
+std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, const QString& name)
+{
+    const QString snapshot
+        = QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder) + '/' + name);
+    std::error_code error;
+    fs::create_directories(fsPath(snapshot), error);
+    if (error)
+        return std::unexpected(ProjectError::fileSystem(snapshot, error));
+    for (const QString& file : ProjectBundle::recordFiles()) {
+        const QString source = QDir(bundle).filePath(file);
+        if (!fs::exists(fsPath(source), error))
+            continue;
+        const QString target = QDir(snapshot).filePath(file);
+        fs::copy_file(fsPath(source), fsPath(target), fs::copy_options::overwrite_existing, error);
+        if (error)
+            return std::unexpected(ProjectError::fileSystem(target, error));
+    }
+    return {};
+}
+
+std::expected<void, ProjectError> VersionSnapshots::prune(const QString& versionsFolder, int keep)
+{
+    struct Entry {
+        fs::path path;
+        std::optional<std::int64_t> ageNanoseconds;
+        int number; // orders snapshots of one store that share a time
+    };
+    std::vector<Entry> entries;
+    std::error_code error;
+    for (const fs::directory_entry& item : fs::directory_iterator(fsPath(versionsFolder), error)) {
+        const QString name = QFile::decodeName(item.path().filename().c_str());
+        const auto parsed = parseSnapshotName(name);
+        entries.push_back({item.path(), entryAgeNanoseconds(QFile::decodeName(item.path().c_str()), name),
+            parsed ? parsed->second : -1});
+    }
+    if (error)
+        return std::unexpected(ProjectError::fileSystem(versionsFolder, error));
+    if (int(entries.size()) <= keep)
+        return {};
+
+    // Undated entries first (an empty optional orders before every value).
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.ageNanoseconds, a.number) < std::tie(b.ageNanoseconds, b.number);
+    });
+    const std::size_t excess = entries.size() - std::size_t(keep);
+    for (std::size_t i = 0; i < excess; ++i) {
+        fs::remove_all(entries[i].path, error);
+        if (error)
+            return std::unexpected(
+                ProjectError::fileSystem(QFile::decodeName(entries[i].path.c_str()), error));
+    }
+    return {};
+}
+
+} // namespace tessaroy::project

@@ -1,0 +1,33 @@
+// The history in a bundle's ".versions" folder: before each save, copies of the record files as
+// they were, one folder per save named "v<number>_<UTC time>", the newest 50 kept. Blocking
+// file work, run on the project store's executor. Stateless; any thread.
+#pragma once
+
+#include "Project/ProjectError.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <expected>
+#include <optional>
+
+namespace tessaroy::project {
+
+class VersionSnapshots {
+public:
+    VersionSnapshots() = delete;
+
+    // "v12_2026-03-01T09:30:05Z".
+    static QString snapshotName(int number, const QDateTime& time);
+    // The time and number in a snapshot's name, when it has that form.
+    static std::optional<std::pair<QDateTime, int>> parseSnapshotName(const QString& name);
+
+    // Copies the record files present in `bundle`; a failed copy leaves the partial folder.
+    static std::expected<void, ProjectError> take(const QString& bundle, const QString& name);
+    // Deletes the oldest entries of `versionsFolder` beyond `keep`. Age is the birth time where
+    // the file system keeps one, else the modification time, else the time in the name; an
+    // entry with none of them counts as oldest.
+    static std::expected<void, ProjectError> prune(const QString& versionsFolder, int keep);
+};
+
+} // namespace tessaroy::project
