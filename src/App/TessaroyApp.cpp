@@ -1,6 +1,7 @@
 #include "App/TessaroyApp.h"
 
 #include "Account/AuthenticationManager.h"
+#include "Account/QueryItem.h"
 #include "Account/RedactedForLogging.h"
 #include "App/AppFunnelTelemetry.h"
 #include "App/AppUpdateService.h"
@@ -21,6 +22,21 @@ using platform::logPrivate;
 using platform::logPublic;
 
 namespace {
+
+// A link as the log shows it: tokens redacted, and the user id private like every user id.
+QString shownLink(const QUrl& url)
+{
+    if (platform::logRevealsPrivate() || !url.hasQuery())
+        return account::redactedForLogging(url);
+    std::vector<account::QueryItem> items = account::QueryItem::split(url.query(QUrl::FullyEncoded));
+    for (account::QueryItem& item : items) {
+        if (item.name() == u"user_id" && item.encodedValue)
+            item.encodedValue = QStringLiteral("<private>");
+    }
+    QUrl shown = url;
+    shown.setQuery(account::QueryItem::join(items), QUrl::TolerantMode);
+    return account::redactedForLogging(shown);
+}
 
 TessaroyApp::Dependencies productionDependencies()
 {
@@ -75,8 +91,10 @@ QCoro::Task<void> TessaroyApp::start()
     const auto follow = [this](const auto&) { updateRoot(); };
     m_subscriptions += m_authManager->isAuthenticated.didChange.connect(this, follow);
     m_subscriptions += m_projectCoordinator->currentProjectState.didChange.connect(this, follow);
-    m_subscriptions += m_authManager->accessToken.didChange.connect(
-        this, [this](const std::optional<QString>&) { handleTokenChange(true); });
+    // In a later turn: the sign-in changes its token before it marks the user signed in.
+    m_subscriptions += m_authManager->accessToken.didChange.connect(this, [this](const std::optional<QString>&) {
+        platform::MainThread::post(this, [this] { handleTokenChange(true); });
+    });
     updateRoot();
     handleTokenChange(true);
     for (const QUrl& url : std::exchange(m_linksBeforeStart, {}))
@@ -135,7 +153,7 @@ QCoro::Task<void> TessaroyApp::handleTokenChange(bool keyed)
 
 void TessaroyApp::handleDeepLink(const QUrl& url)
 {
-    m_logger.info("Deep link received: {}", logPublic(account::redactedForLogging(url)));
+    m_logger.info("Deep link received: {}", logPublic(shownLink(url)));
     if (!m_started) {
         // The stored session is still being read; a sign-in now would race with it.
         m_linksBeforeStart << url;
