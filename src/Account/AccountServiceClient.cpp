@@ -8,12 +8,21 @@ namespace {
 
 using nlohmann::json;
 
-std::optional<QString> stringMember(const json& object, const char* key)
+// A member that must be a string when present; null counts as absent.
+std::expected<std::optional<QString>, bool> optionalString(const json& object, const char* key)
 {
     const auto member = object.find(key);
-    if (member == object.end() || !member->is_string())
+    if (member == object.end() || member->is_null())
         return std::nullopt;
+    if (!member->is_string())
+        return std::unexpected(false);
     return QString::fromStdString(member->get<std::string>());
+}
+
+// A string member, absent when it is missing or of another type.
+std::optional<QString> stringMember(const json& object, const char* key)
+{
+    return optionalString(object, key).value_or(std::nullopt);
 }
 
 std::optional<TessaroyUser> userFromRecord(const json& record)
@@ -30,17 +39,6 @@ std::optional<TessaroyUser> userFromRecord(const json& record)
             return TessaroyUser {*id, *email, *displayName};
     }
     return TessaroyUser {*id, *email, email->section(u'@', 0, 0)};
-}
-
-// A member that must be a string when present; null counts as absent.
-std::expected<std::optional<QString>, bool> optionalString(const json& object, const char* key)
-{
-    const auto member = object.find(key);
-    if (member == object.end() || member->is_null())
-        return std::nullopt;
-    if (!member->is_string())
-        return std::unexpected(false);
-    return QString::fromStdString(member->get<std::string>());
 }
 
 std::optional<AccountServiceClient::RefreshedSession> refreshedSession(const json& body)

@@ -94,8 +94,10 @@ QCoro::Task<std::expected<void, OAuthError>> AuthenticationManager::signInWithPr
     const std::weak_ptr<bool> alive = m_lifetime;
     const QString name = providerName(provider);
     m_logger.info("Starting {} OAuth sign-in", logPublic(name));
-    const auto credentials = co_await (provider == SignInProvider::google ? m_oauthHandler.signInWithGoogle()
-                                                                          : m_oauthHandler.signInWithApple());
+    // Chosen before the await: GCC 12 mishandles a conditional inside co_await.
+    auto browserSignIn = provider == SignInProvider::google ? &OAuthHandler::signInWithGoogle
+                                                            : &OAuthHandler::signInWithApple;
+    const auto credentials = co_await (m_oauthHandler.*browserSignIn)();
     if (alive.expired())
         co_return std::unexpected(OAuthError {OAuthError::Kind::userCancelled, {}});
     if (!credentials) {
@@ -212,8 +214,10 @@ QCoro::Task<void> AuthenticationManager::saveSession()
     if (!accessToken.get() || !userID.get())
         co_return;
     const std::weak_ptr<bool> alive = m_lifetime;
-    const auto saved
-        = co_await m_sessionStore.save(SessionData {*accessToken.get(), *userID.get(), m_refreshToken});
+    // Named rather than braced in the call: GCC 12 destroys an aggregate temporary inside
+    // co_await twice.
+    SessionData session {*accessToken.get(), *userID.get(), m_refreshToken};
+    const auto saved = co_await m_sessionStore.save(std::move(session));
     if (!saved && !alive.expired())
         m_logger.error("Failed to save session to keychain: {}", saved.error().statusCode());
 }

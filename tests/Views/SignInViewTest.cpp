@@ -1,0 +1,160 @@
+#include "Account/AccountServiceSession.h"
+
+#include "Platform/Secrets/InMemorySecretStore.h"
+#include "Platform/Time/SystemWallClock.h"
+#include "Platform/Ui/AccessibleNames.h"
+#include "Views/Account/SignInView.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tessaroy;
+using test::finish;
+using test::spinUntil;
+
+namespace {
+
+class SignInViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(service.port(), 0);
+        platform::AccessibleNames::install();
+        manager = std::make_unique<account::AuthenticationManager>(
+            test::managerDependencies(service, std::make_shared<platform::InMemorySecretStore>(),
+                &platform::SystemWallClock::shared(), [this](const QUrl& url) {
+                    opened.push_back(url);
+                    return true;
+                }));
+        ASSERT_TRUE(finish(manager->waitUntilRestored()));
+        view = std::make_unique<views::SignInView>(*manager, [](const QString& description) {
+            return description == u"Sign in was cancelled" ? description + QStringLiteral("\n\nTry again.")
+                                                           : description;
+        });
+        view->resize(400, 650);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QPushButton* button(const char* objectName) const
+    {
+        auto* found = view->findChild<QPushButton*>(QString::fromLatin1(objectName));
+        EXPECT_NE(found, nullptr) << objectName;
+        return found;
+    }
+
+    QWidget* indicator() const { return view->findChild<QWidget*>(QStringLiteral("signingInIndicator")); }
+
+    bool signInButtonsEnabled() const
+    {
+        return button("signInWithGoogleButton")->isEnabled() && button("signInWithAppleButton")->isEnabled()
+            && button("signInViaBrowserButton")->isEnabled();
+    }
+
+    QMessageBox* visibleAlert() const
+    {
+        auto* alert = view->findChild<QMessageBox*>(QStringLiteral("signInErrorAlert"));
+        return alert && alert->isVisible() ? alert : nullptr;
+    }
+
+    QUrl page(const char* pathAndQuery) const
+    {
+        return test::serviceURL(service).resolved(QUrl(pathAndQuery));
+    }
+
+    test::AccountServiceProcess service;
+    std::vector<QUrl> opened;
+    std::unique_ptr<account::AuthenticationManager> manager;
+    std::unique_ptr<views::SignInView> view;
+};
+
+} // namespace
+
+TEST_F(SignInViewTest, OffersTheWaysInWithControlsNamedByTheirText)
+{
+    const QStringList buttons
+        = {"Sign in with Google", "Sign in with Apple", "Sign in via Browser", "Contact Support"};
+    for (const char* name : {"signInWithGoogleButton", "signInWithAppleButton", "signInViaBrowserButton"}) {
+        EXPECT_TRUE(buttons.contains(button(name)->text())) << name;
+        EXPECT_EQ(button(name)->width(), 280) << "fills the options column";
+    }
+    EXPECT_EQ(button("contactSupportButton")->text(), "Contact Support");
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("signInTitle"))->text(), "Tessaroy");
+    EXPECT_FALSE(indicator()->isVisible());
+
+    QStringList texts;
+    ASSERT_TRUE(spinUntil([&] {
+        texts.clear();
+        bool named = true;
+        for (QWidget* widget : view->findChildren<QWidget*>()) {
+            const QString text = platform::AccessibleNames::visibleText(widget);
+            if (text.isEmpty() || !widget->isVisible())
+                continue;
+            texts.append(text);
+            named = named && widget->accessibleName() == text;
+        }
+        return named;
+    }));
+    for (const char* text : {"Professional Live Video Production", "or",
+             "Use browser if you have issues signing in", "Need help signing in or managing your account?"})
+        EXPECT_TRUE(texts.contains(text)) << text;
+}
+
+TEST_F(SignInViewTest, BrowserRoadAndSupportOpenPagesWithoutWaiting)
+{
+    QTest::mouseClick(button("signInViaBrowserButton"), Qt::LeftButton);
+    QTest::mouseClick(button("signInViaBrowserButton"), Qt::LeftButton);
+    QTest::mouseClick(button("contactSupportButton"), Qt::LeftButton);
+    EXPECT_EQ(opened,
+        (std::vector<QUrl> {
+            page("/?auth=1&open_in_app=true"), page("/?auth=1&open_in_app=true"), page("/support")}));
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_FALSE(indicator()->isVisible());
+    EXPECT_TRUE(signInButtonsEnabled());
+}
+
+TEST_F(SignInViewTest, ProviderSignInShowsProgressAndEachFailure)
+{
+    QTest::mouseClick(button("signInWithGoogleButton"), Qt::LeftButton);
+    EXPECT_TRUE(view->isLoading());
+    EXPECT_TRUE(indicator()->isVisible());
+    EXPECT_FALSE(button("signInWithGoogleButton")->isEnabled());
+    EXPECT_FALSE(button("signInWithAppleButton")->isEnabled());
+    EXPECT_FALSE(button("signInViaBrowserButton")->isEnabled());
+    QTest::mouseClick(button("signInWithAppleButton"), Qt::LeftButton);
+    QTest::mouseClick(button("contactSupportButton"), Qt::LeftButton);
+    EXPECT_EQ(
+        opened, (std::vector<QUrl> {page("/?auth=1&provider=google&open_in_app=true"), page("/support")}))
+        << "a locked button starts nothing; support still opens";
+
+    QTest::mouseClick(button("cancelSignInButton"), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return visibleAlert() != nullptr; }));
+    EXPECT_EQ(visibleAlert()->windowTitle(), "Sign In Error");
+    EXPECT_EQ(visibleAlert()->text(), "Sign in was cancelled\n\nTry again.");
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_FALSE(indicator()->isVisible());
+    EXPECT_TRUE(signInButtonsEnabled());
+    QTest::mouseClick(visibleAlert()->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(spinUntil([&] { return visibleAlert() == nullptr; }));
+
+    QTest::mouseClick(button("signInWithAppleButton"), Qt::LeftButton);
+    EXPECT_EQ(opened.back(), page("/?auth=1&provider=apple&open_in_app=true"));
+    EXPECT_TRUE(manager->handleAuthCallback(QUrl("tessaroy://auth?user_id=someone")));
+    ASSERT_TRUE(spinUntil([&] { return visibleAlert() != nullptr; }));
+    EXPECT_EQ(visibleAlert()->text(), "Missing access token or user ID in callback");
+    EXPECT_FALSE(manager->isAuthenticated);
+}
+
+TEST_F(SignInViewTest, ProviderSignInEndsSignedIn)
+{
+    QTest::mouseClick(button("signInWithGoogleButton"), Qt::LeftButton);
+    EXPECT_TRUE(
+        manager->handleAuthCallback(test::callbackURL(test::signInAtService(service, "ann@example.com"))));
+    EXPECT_TRUE(spinUntil([&] { return manager->isAuthenticated && !view->isLoading(); }));
+    EXPECT_EQ(visibleAlert(), nullptr);
+    EXPECT_FALSE(indicator()->isVisible());
+}
