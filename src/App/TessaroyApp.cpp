@@ -6,12 +6,13 @@
 #include "App/AppFunnelTelemetry.h"
 #include "App/AppUpdateService.h"
 #include "App/AuthDeepLink.h"
+#include "App/UserFriendlyError.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Project/ProjectCoordinator.h"
 #include "Views/Hub/ProjectHub.h"
+#include "Views/Account/SignInView.h"
 #include "Views/Main/ContentView.h"
-#include "Views/Shell/StandInSignInView.h"
 #include "Views/Shell/ToastModifier.h"
 
 #include <QGuiApplication>
@@ -117,7 +118,11 @@ void TessaroyApp::updateRoot()
     m_root = wanted;
     switch (wanted) {
     case Root::signIn:
-        m_mainWindow->setRoot(new views::StandInSignInView(*m_authManager), MainWindow::signInMinimumSize);
+        m_mainWindow->setRoot(new views::SignInView(*m_authManager,
+                                  [](const QString& description) {
+                                      return UserFriendlyError::fullMessage(description);
+                                  }),
+            MainWindow::signInMinimumSize);
         break;
     case Root::projectHub:
         m_mainWindow->setRoot(
@@ -169,18 +174,21 @@ void TessaroyApp::handleDeepLink(const QUrl& url)
         return;
     m_logger.info("Deep link auth payload parsed for user: {}", logPrivate(credentials->userID));
     platform::MainThread::post(this, [this, credentials = *credentials] {
-        [](TessaroyApp* self, account::OAuthCredentials credentials) -> QCoro::Task<void> {
-            const std::weak_ptr<bool> alive = self->m_lifetime;
-            self->m_logger.info("Starting signInWithToken from deep link");
-            // The session adopts the tokens only once the account service confirms them.
-            co_await self->m_authManager->signInWithToken(
-                credentials.accessToken, credentials.userID, credentials.refreshToken);
-            if (alive.expired())
-                co_return;
-            self->m_logger.info("signInWithToken completed from deep link");
-            self->m_authManager->objectWillChange.emit();
-        }(this, credentials);
+        signInFromDeepLink(credentials.accessToken, credentials.userID, credentials.refreshToken);
     });
+}
+
+QCoro::Task<void> TessaroyApp::signInFromDeepLink(
+    QString accessToken, QString userID, std::optional<QString> refreshToken)
+{
+    const std::weak_ptr<bool> alive = m_lifetime;
+    m_logger.info("Starting signInWithToken from deep link");
+    // The session adopts the tokens only once the account service confirms them.
+    co_await m_authManager->signInWithToken(std::move(accessToken), std::move(userID), std::move(refreshToken));
+    if (alive.expired())
+        co_return;
+    m_logger.info("signInWithToken completed from deep link");
+    m_authManager->objectWillChange.emit();
 }
 
 void TessaroyApp::openForwardedLinks(const QList<QUrl>& urls)

@@ -45,7 +45,7 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     auto tessaroy = fixture.start();
     AppCommands& commands = tessaroy->commands();
 
-    expectRoot(*tessaroy, TessaroyApp::Root::signIn, {400, 650}, "signIn");
+    expectRoot(*tessaroy, TessaroyApp::Root::signIn, {400, 650}, "signInView");
     EXPECT_FALSE(commands.fileMenu()->menuAction()->isVisible());
     EXPECT_EQ(visibleItems(commands.applicationMenu()), QStringList {QStringLiteral("Check for Updates...")});
     EXPECT_FALSE(fixture.telemetry->sessionToken());
@@ -108,7 +108,7 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
 
     commands.action(QStringLiteral("Sign Out"))->trigger();
     ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::signIn; }));
-    expectRoot(*tessaroy, TessaroyApp::Root::signIn, {400, 650}, "signIn");
+    expectRoot(*tessaroy, TessaroyApp::Root::signIn, {400, 650}, "signInView");
     EXPECT_FALSE(commands.fileMenu()->menuAction()->isVisible());
     EXPECT_TRUE(spinUntil([&] { return !fixture.telemetry->sessionToken(); }));
     EXPECT_TRUE(spinUntil([&] {

@@ -1,6 +1,6 @@
 #include "Views/Shell/AccountWindowController.h"
 
-#include "Views/Shell/StandInAccountView.h"
+#include "Views/Account/AccountView.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,7 +29,7 @@ void AccountWindowController::show(account::AuthenticationManager& authManager)
     window->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new StandInAccountView(authManager);
+    auto* view = new AccountView(authManager);
     view->setMinimumSize(500, 400);
     layout->addWidget(view);
     window->resize(500, 400);
