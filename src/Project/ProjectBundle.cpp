@@ -29,7 +29,7 @@ QString join(const QString& folder, const char* name)
 bool isMissing(const QString& path)
 {
     std::error_code error;
-    return !fs::exists(fs::symlink_status(fsPath(path), error)) && !error;
+    return fs::symlink_status(fsPath(path), error).type() == fs::file_type::not_found;
 }
 
 std::expected<QByteArray, ProjectError> readWhole(const QString& path)

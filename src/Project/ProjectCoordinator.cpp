@@ -34,6 +34,13 @@ std::optional<QString> ProjectCoordinator::errorMessage() const
 
 void ProjectCoordinator::openProject(std::shared_ptr<ProjectState> document)
 {
+    if (const auto released = makeCurrent(std::move(document))) {
+        [[maybe_unused]] auto release = m_projectManager->closeProject(*released);
+    }
+}
+
+std::optional<QUrl> ProjectCoordinator::makeCurrent(std::shared_ptr<ProjectState> document)
+{
     stopAutoSave();
     const std::shared_ptr<ProjectState> previous = currentProjectState;
     currentProjectState = document;
@@ -41,8 +48,14 @@ void ProjectCoordinator::openProject(std::shared_ptr<ProjectState> document)
     startAutoSave(document);
     // The replaced bundle is free for other openers again, unless it is the one just reopened.
     if (previous && previous->projectURL() && previous->projectURL() != document->projectURL())
-        [[maybe_unused]]
-        auto release = m_projectManager->closeProject(*previous->projectURL());
+        return previous->projectURL();
+    return std::nullopt;
+}
+
+QCoro::Task<> ProjectCoordinator::adopt(std::shared_ptr<ProjectState> document)
+{
+    if (const auto released = makeCurrent(std::move(document)))
+        co_await m_projectManager->closeProject(*released);
 }
 
 QCoro::Task<> ProjectCoordinator::saveBeforeSwitching()
@@ -68,7 +81,7 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::createNewProject(
         isLoadingProject = false;
         co_return std::unexpected(created.error());
     }
-    openProject(created->document);
+    co_await adopt(created->document);
     m_logger.info("Created and opened new project: {}", title);
     isLoadingProject = false;
     co_return Result {};
@@ -91,7 +104,7 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::openProject(QUrl fol
         isLoadingProject = false;
         co_return std::unexpected(opened.error());
     }
-    openProject(opened->document);
+    co_await adopt(opened->document);
     m_logger.info("Opened project: {}", opened->document->manifest->title);
     isLoadingProject = false;
     co_return Result {};
@@ -127,7 +140,7 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::finishDuplicate(
         isLoadingProject = false;
         co_return std::unexpected(copy.error());
     }
-    openProject(copy->document);
+    co_await adopt(copy->document);
     m_logger.info("Duplicated project as: {}", newTitle);
     isLoadingProject = false;
     co_return Result {};

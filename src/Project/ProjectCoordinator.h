@@ -76,6 +76,10 @@ public:
 
 private:
     QCoro::Task<> saveBeforeSwitching();
+    // Makes the document current; returns the replaced bundle to release.
+    std::optional<QUrl> makeCurrent(std::shared_ptr<ProjectState> document);
+    // makeCurrent, then waits until the replaced bundle is released.
+    QCoro::Task<> adopt(std::shared_ptr<ProjectState> document);
     QCoro::Task<Result> finishDuplicate(
         ProjectManager::Result<ProjectManager::Opened> copy, QString newTitle);
     void startAutoSave(std::shared_ptr<ProjectState> document);

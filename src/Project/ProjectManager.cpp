@@ -20,6 +20,9 @@ namespace tessaroy::project {
 
 namespace fs = std::filesystem;
 
+// Executor jobs are named before they are awaited: GCC 12 destroys a closure temporary inside a
+// co_await expression twice.
+
 namespace {
 
 // One spelling per bundle, so locks and superseding saves find each other.
@@ -118,7 +121,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::crea
     const QString bundle = *path;
 
     // Returns the outermost folder this call made, for the rollback.
-    const auto made = co_await m_executor->run([this, bundle]() -> Result<QString> {
+    auto job = [this, bundle]() -> Result<QString> {
         if (somethingAt(bundle))
             return std::unexpected(ProjectError::projectAlreadyExists(bundle));
         const QString created = firstMissingFolder(bundle);
@@ -134,7 +137,8 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::crea
             return std::unexpected(result.error());
         }
         return created;
-    });
+    };
+    const auto made = co_await m_executor->run(std::move(job));
     if (!made)
         co_return std::unexpected(made.error());
 
@@ -148,10 +152,11 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::crea
     const auto saved = co_await saveProject(document);
     if (!saved) {
         const QString created = *made;
-        co_await m_executor->run([this, bundle, created] {
+        auto rollback = [this, bundle, created] {
             m_locks->release(bundle);
             removeTree(created);
-        });
+        };
+        co_await m_executor->run(std::move(rollback));
         co_return std::unexpected(saved.error());
     }
     startThumbnail(bundle);
@@ -164,7 +169,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
     const QString bundle = bundleKey(folder);
     m_logger.info("Opening project at: {}", bundle);
     std::optional<qint64> migratedFrom;
-    const auto records = co_await m_executor->run([this, bundle, &migratedFrom]() -> Result<BundleRecords> {
+    auto job = [this, bundle, &migratedFrom]() -> Result<BundleRecords> {
         if (auto valid = ProjectBundle::validate(bundle); !valid)
             return std::unexpected(valid.error());
         const bool alreadyHeld = m_locks->holds(bundle);
@@ -172,11 +177,13 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
             return std::unexpected(locked.error());
         // Leftovers of writers that died mid-write; a live writer's file is left alone.
         platform::removeStaleTemporaryFiles(bundle);
+        platform::removeStaleTemporaryFiles(QDir(bundle).filePath(QStringLiteral("thumbnails")));
         auto read = ProjectBundle::read(bundle, &migratedFrom);
         if (!read && !alreadyHeld)
             m_locks->release(bundle);
         return read;
-    });
+    };
+    const auto records = co_await m_executor->run(std::move(job));
     if (!records)
         co_return std::unexpected(records.error());
     if (migratedFrom)
@@ -214,14 +221,15 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
     if (cancellation->isCancelled())
         co_return finish(cancelled());
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const auto snapshot = co_await m_executor->run([this, bundle, now]() -> Result<void> {
+    auto snapshotJob = [this, bundle, now]() -> Result<void> {
         const QString name = VersionSnapshots::snapshotName(m_versionCounter, now);
         if (auto taken = VersionSnapshots::take(bundle, name); !taken)
             return taken;
         ++m_versionCounter;
         return VersionSnapshots::prune(
             QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder)), maxVersionHistory);
-    });
+    };
+    const auto snapshot = co_await m_executor->run(std::move(snapshotJob));
     if (!snapshot)
         co_return finish(snapshot);
 
@@ -230,8 +238,8 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
     const std::uint64_t revision = document->revision();
     if (cancellation->isCancelled())
         co_return finish(cancelled());
-    const auto written = co_await m_executor->run(
-        [bundle, records = std::move(records)] { return ProjectBundle::write(bundle, records); });
+    auto writeJob = [bundle, records = std::move(records)] { return ProjectBundle::write(bundle, records); };
+    const auto written = co_await m_executor->run(std::move(writeJob));
     if (!written)
         co_return finish(written);
     if (cancellation->isCancelled())
@@ -276,7 +284,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::dupl
     const QString target = *path;
     const QString source = bundleKey(sourceFolder);
 
-    const auto copied = co_await m_executor->run([source, target]() -> Result<void> {
+    auto job = [source, target]() -> Result<void> {
         if (!ProjectBundle::isProjectBundle(source))
             return std::unexpected(
                 ProjectError::missingRequiredFile(QString::fromUtf8(ProjectBundle::manifestFile)));
@@ -290,7 +298,8 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::dupl
             return std::unexpected(ProjectError::fileSystem(copy.error()));
         }
         return {};
-    });
+    };
+    const auto copied = co_await m_executor->run(std::move(job));
     if (!copied)
         co_return std::unexpected(copied.error());
 
@@ -320,7 +329,7 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::deleteProject(QUrl fol
 {
     const QString bundle = bundleKey(folder);
     m_logger.info("Deleting project at: {}", bundle);
-    const auto moved = co_await m_executor->run([this, bundle]() -> Result<bool> {
+    auto job = [this, bundle]() -> Result<bool> {
         m_locks->release(bundle);
         if (!somethingAt(bundle))
             return false;
@@ -331,7 +340,8 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::deleteProject(QUrl fol
         if (auto trashed = platform::moveToTrash(bundle); !trashed)
             return std::unexpected(ProjectError::fileSystem(trashed.error()));
         return true;
-    });
+    };
+    const auto moved = co_await m_executor->run(std::move(job));
     if (!moved)
         co_return std::unexpected(moved.error());
     if (*moved)
@@ -342,7 +352,8 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::deleteProject(QUrl fol
 QCoro::Task<> ProjectManager::closeProject(QUrl folder)
 {
     const QString bundle = bundleKey(folder);
-    co_await m_executor->run([this, bundle] { m_locks->release(bundle); });
+    auto job = [this, bundle] { m_locks->release(bundle); };
+    co_await m_executor->run(std::move(job));
 }
 
 void ProjectManager::startThumbnail(const QString& bundle)

@@ -1,0 +1,201 @@
+#include "Project/ProjectCoordinator.h"
+#include "Platform/Json/JsonCodec.h"
+#include "Platform/Time/ManualClock.h"
+#include "ProjectTestFolder.h"
+#include "Support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tessaroy::project {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = ProjectError::Kind;
+using test::spinFor;
+using test::spinUntil;
+
+// A coordinator on a manual clock, so autosave runs only when a test moves time.
+struct Session {
+    platform::ManualClock clock;
+    ProjectCoordinator coordinator {clock};
+    ProjectTestFolder folder;
+
+    std::shared_ptr<ProjectState> create(const QString& title)
+    {
+        const auto created = awaited(coordinator.createNewProject(
+            title, ProjectTemplate::podcast, ProjectManifest::MediaPolicy::copy, folder.url()));
+        EXPECT_TRUE(created) << created.error().description().toStdString();
+        return coordinator.currentProjectState;
+    }
+
+    // A bundle made and released by a store of its own.
+    QUrl otherBundle(const QString& title)
+    {
+        ProjectManager store;
+        const auto created = awaited(store.createProject(
+            title, ProjectTemplate::blank, ProjectManifest::MediaPolicy::copy, folder.url()));
+        EXPECT_TRUE(created);
+        awaited(store.closeProject(*created->document->projectURL()));
+        return *created->document->projectURL();
+    }
+
+    ProjectRouting storedRouting(const QString& bundle) const
+    {
+        return platform::decodeFromJson<ProjectRouting>(folder.read(bundle + QStringLiteral("/routing.json")))
+            .value_or(ProjectRouting {});
+    }
+};
+
+// An edit the way views make one: change a record, then mark the document.
+ProjectRouting edit(ProjectState& document, const char* deviceId)
+{
+    ProjectRouting routing = document.routing;
+    routing.inputSources[0].deviceId = QString::fromUtf8(deviceId);
+    document.routing = routing;
+    document.markUnsaved();
+    return routing;
+}
+
+TEST(ProjectCoordinator, SavesTheCurrentDocumentBeforeSwitchingToAnother)
+{
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<ProjectCoordinator::Result>(Session&)> switchTo;
+    };
+    const Case cases[] = {
+        {"create",
+            [](Session& s) {
+                return s.coordinator.createNewProject(QStringLiteral("Next"), ProjectTemplate::blank,
+                    ProjectManifest::MediaPolicy::copy, s.folder.url());
+            }},
+        {"open", [](Session& s) { return s.coordinator.openProject(s.otherBundle(QStringLiteral("Next"))); }},
+        {"duplicate",
+            [](Session& s) {
+                return s.coordinator.duplicateCurrentProject(QStringLiteral("Next"), s.folder.url());
+            }},
+    };
+    for (const Case& c : cases) {
+        Session session;
+        const auto current = session.create(QStringLiteral("Current"));
+        ASSERT_TRUE(current);
+        const ProjectRouting edited = edit(*current, "usb-edited");
+
+        const auto switched = awaited(c.switchTo(session));
+        ASSERT_TRUE(switched) << c.name << ": " << switched.error().description().toStdString();
+        EXPECT_EQ(session.storedRouting(QStringLiteral("Current.tsproj")), edited) << c.name;
+        EXPECT_FALSE(current->hasUnsavedChanges) << c.name;
+        ASSERT_TRUE(session.coordinator.hasOpenProject()) << c.name;
+        EXPECT_EQ(session.coordinator.currentProjectState.get()->projectURL(),
+            session.folder.url(QStringLiteral("Next.tsproj")))
+            << c.name;
+        EXPECT_FALSE(session.coordinator.isLoadingProject) << c.name;
+        // The replaced bundle is released for other openers.
+        ProjectManager other;
+        EXPECT_TRUE(awaited(other.openProject(session.folder.url(QStringLiteral("Current.tsproj")))))
+            << c.name;
+    }
+}
+
+TEST(ProjectCoordinator, IgnoresASecondOpenWhileOneIsLoading)
+{
+    Session session;
+    const QUrl first = session.otherBundle(QStringLiteral("First"));
+    const QUrl second = session.otherBundle(QStringLiteral("Second"));
+
+    auto firstOpen = session.coordinator.openProject(first);
+    EXPECT_TRUE(session.coordinator.isLoadingProject);
+    const auto secondResult = awaited(session.coordinator.openProject(second));
+    ASSERT_FALSE(secondResult);
+    EXPECT_EQ(secondResult.error().kind, Kind::openInProgress);
+    EXPECT_FALSE(session.coordinator.projectError.get());
+
+    EXPECT_TRUE(QCoro::waitFor(firstOpen));
+    EXPECT_EQ(session.coordinator.currentProjectState.get()->projectURL(), first);
+    EXPECT_FALSE(session.coordinator.isLoadingProject);
+    EXPECT_TRUE(awaited(session.coordinator.openProject(second)));
+}
+
+TEST(ProjectCoordinator, AFailedOpenKeepsTheCurrentProjectAndRecordsTheError)
+{
+    Session session;
+    const auto current = session.create(QStringLiteral("Current"));
+    session.folder.write(QStringLiteral("Empty.tsproj/readme.txt"), "no manifest");
+
+    const auto opened
+        = awaited(session.coordinator.openProject(session.folder.url(QStringLiteral("Empty.tsproj"))));
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(session.coordinator.currentProjectState.get(), current);
+    EXPECT_FALSE(session.coordinator.isLoadingProject);
+    EXPECT_EQ(session.coordinator.errorMessage(),
+        QStringLiteral("Invalid project structure: Missing required file: manifest.json"));
+
+    session.coordinator.clearError();
+    awaited(session.coordinator.handleFileOpen(session.folder.url(QStringLiteral("Empty.tsproj"))));
+    EXPECT_TRUE(session.coordinator.projectError.get());
+    EXPECT_EQ(session.coordinator.currentProjectState.get(), current);
+}
+
+TEST(ProjectCoordinator, ClosingSavesUnsavedChangesAndReleasesTheBundle)
+{
+    Session session;
+    EXPECT_EQ(awaited(session.coordinator.saveCurrentProject()).error().kind, Kind::noProjectURL);
+    EXPECT_EQ(awaited(session.coordinator.duplicateCurrentProject(QStringLiteral("X"), session.folder.url()))
+                  .error()
+                  .kind,
+        Kind::noProjectURL);
+    awaited(session.coordinator.closeCurrentProject());
+    EXPECT_TRUE(session.coordinator.showingProjectHub);
+
+    const auto current = session.create(QStringLiteral("Closing"));
+    EXPECT_FALSE(session.coordinator.showingProjectHub);
+    const ProjectRouting edited = edit(*current, "usb-closing");
+    awaited(session.coordinator.closeCurrentProject());
+    EXPECT_FALSE(session.coordinator.hasOpenProject());
+    EXPECT_TRUE(session.coordinator.showingProjectHub);
+    EXPECT_EQ(session.storedRouting(QStringLiteral("Closing.tsproj")), edited);
+
+    ProjectManager other;
+    EXPECT_TRUE(awaited(other.openProject(session.folder.url(QStringLiteral("Closing.tsproj")))));
+}
+
+TEST(ProjectCoordinator, AutosavesEveryFiveSecondsWhileThereAreUnsavedChanges)
+{
+    Session session;
+    const auto document = session.create(QStringLiteral("Auto"));
+    ASSERT_TRUE(document);
+    const auto savedAt = [&] { return document->lastSavedAt.get(); };
+    const auto firstSave = savedAt();
+
+    session.clock.advance(5s);
+    spinFor(50ms);
+    EXPECT_EQ(savedAt(), firstSave); // nothing to save
+
+    const ProjectRouting edited = edit(*document, "usb-auto");
+    session.clock.advance(4s);
+    spinFor(50ms);
+    EXPECT_TRUE(document->hasUnsavedChanges);
+    session.clock.advance(1s);
+    ASSERT_TRUE(spinUntil([&] { return !document->hasUnsavedChanges.get(); }));
+    EXPECT_EQ(session.storedRouting(QStringLiteral("Auto.tsproj")), edited);
+
+    document->isAutoSaveEnabled = false;
+    edit(*document, "usb-later");
+    session.clock.advance(10s);
+    spinFor(50ms);
+    EXPECT_TRUE(document->hasUnsavedChanges);
+    document->isAutoSaveEnabled = true;
+    session.clock.advance(5s);
+    ASSERT_TRUE(spinUntil([&] { return !document->hasUnsavedChanges.get(); }));
+
+    // Replaced by another project, the old document is no longer autosaved.
+    ASSERT_TRUE(awaited(session.coordinator.openProject(session.otherBundle(QStringLiteral("Other")))));
+    document->markUnsaved();
+    session.clock.advance(20s);
+    spinFor(50ms);
+    EXPECT_TRUE(document->hasUnsavedChanges);
+}
+
+} // namespace
+} // namespace tessaroy::project

@@ -1,0 +1,113 @@
+#include "Platform/Files/AtomicFileWrite.h"
+#include "Project/ProjectManager.h"
+#include "ProjectTestFolder.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace tessaroy::project {
+namespace {
+
+constexpr const char* childBundleVariable = "TESSAROY_CRASH_TEST_BUNDLE";
+
+// Run only as the child of the crash test: edits and saves the bundle until it is killed.
+TEST(ProjectCrashChild, SavesUntilKilled)
+{
+    if (qEnvironmentVariableIsEmpty(childBundleVariable))
+        GTEST_SKIP() << "runs only as the crash test's child process";
+    ProjectManager store;
+    const auto opened
+        = awaited(store.openProject(QUrl::fromLocalFile(qEnvironmentVariable(childBundleVariable))));
+    ASSERT_TRUE(opened) << opened.error().description().toStdString();
+    const auto document = opened->document;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    // Rounds go on from the stored one, so the parent can tell that no save went back.
+    for (int round = int(document->mixer->levels.value(QStringLiteral("round"), -1)) + 1;; ++round) {
+        ProjectMixer mixer = document->mixer;
+        mixer.levels.insert(QStringLiteral("round"), round);
+        document->mixer = mixer;
+        ProjectMediaReference linked(QStringLiteral("/elsewhere/take%1.mov").arg(round),
+            QStringLiteral("take%1.mov").arg(round), ProjectMediaReference::MediaType::video, true);
+        document->addMediaReference(linked);
+        ASSERT_TRUE(awaited(store.saveProject(document)));
+        std::printf("saved\n");
+        std::fflush(stdout);
+    }
+}
+
+QStringList temporaryFilesIn(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (platform::isAtomicWriteTemporaryFile(it.fileName()))
+            found << it.filePath();
+    }
+    return found;
+}
+
+TEST(ProjectCrashSafety, EveryBundleOpensAfterAKillDuringRepeatedSaves)
+{
+    ProjectTestFolder folder;
+    QUrl bundle;
+    {
+        ProjectManager store;
+        const auto created = awaited(store.createProject(QStringLiteral("Crash"), ProjectTemplate::news,
+            ProjectManifest::MediaPolicy::copy, folder.url()));
+        ASSERT_TRUE(created);
+        bundle = *created->document->projectURL();
+        awaited(store.closeProject(bundle));
+    }
+    folder.write(QStringLiteral("Crash.tsproj/media/intro.mp4"), "video");
+
+    constexpr int trials = 200;
+    int previousRound = -1;
+    for (int trial = 0; trial < trials; ++trial) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromUtf8(childBundleVariable), bundle.toLocalFile());
+        child.setProcessEnvironment(environment);
+        child.start(
+            QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProjectCrashChild.*")});
+        // Let a few saves complete (none in some trials), then kill at any point of the next.
+        const int completedSaves = QRandomGenerator::global()->bounded(3);
+        QByteArray output;
+        while ((!output.contains("ready") || output.count("saved") < completedSaves)
+            && child.waitForReadyRead(20000))
+            output += child.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("ready"))
+            << "trial " << trial << ": " << child.readAllStandardError().toStdString();
+        ASSERT_GE(output.count("saved"), completedSaves) << "trial " << trial;
+        QThread::usleep(QRandomGenerator::global()->bounded(10'000));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(20000));
+
+        ProjectManager store;
+        const auto opened = awaited(store.openProject(bundle));
+        ASSERT_TRUE(opened) << "trial " << trial << ": " << opened.error().description().toStdString();
+        const ProjectState& document = *opened->document;
+        EXPECT_EQ(document.manifest->title, QStringLiteral("Crash")) << "trial " << trial;
+        EXPECT_EQ(document.routing->inputSources.size(), 2) << "trial " << trial;
+        // Every save writes the mixer before the references, so the stored rounds never go back.
+        const int round = int(document.mixer->levels.value(QStringLiteral("round"), -1));
+        EXPECT_GE(round, previousRound) << "trial " << trial;
+        previousRound = round;
+        for (const ProjectMediaReference& reference : document.mediaReferences.get())
+            EXPECT_FALSE(reference.fileName.endsWith(QStringLiteral(".tmp"))) << "trial " << trial;
+        EXPECT_TRUE(temporaryFilesIn(bundle.toLocalFile()).isEmpty()) << "trial " << trial;
+        awaited(store.closeProject(bundle));
+    }
+    EXPECT_GE(previousRound, 0) << "no save ever completed before a kill";
+}
+
+} // namespace
+} // namespace tessaroy::project

@@ -1,0 +1,396 @@
+#include "Platform/Json/JsonCodec.h"
+#include "Project/ProjectManager.h"
+#include "ProjectTestFolder.h"
+#include "Support/EventLoop.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace tessaroy::project {
+namespace {
+
+using Kind = ProjectError::Kind;
+using test::spinUntil;
+
+ProjectManager::Document created(ProjectManager& store, const ProjectTestFolder& folder, const QString& title,
+    ProjectTemplate projectTemplate = ProjectTemplate::news)
+{
+    auto result = awaited(
+        store.createProject(title, projectTemplate, ProjectManifest::MediaPolicy::copy, folder.url()));
+    EXPECT_TRUE(result) << result.error().description().toStdString();
+    return result ? result->document : nullptr;
+}
+
+TEST(ProjectStore, CreateLaysOutTheBundleAndSavesOnce)
+{
+    ProjectTestFolder folder;
+    ProjectManager store;
+    const QUrl parent = folder.url(QStringLiteral("not/yet"));
+    const auto result = awaited(store.createProject(
+        QStringLiteral("Show: 1/2"), ProjectTemplate::talkShow, ProjectManifest::MediaPolicy::link, parent));
+    ASSERT_TRUE(result) << result.error().description().toStdString();
+    const auto& document = *result->document;
+
+    const QString bundle = QStringLiteral("not/yet/Show_ 1_2.tsproj");
+    EXPECT_EQ(document.projectURL(), folder.url(bundle));
+    EXPECT_EQ(document.manifest->title, QStringLiteral("Show: 1/2"));
+    EXPECT_EQ(document.manifest->mediaPolicy, ProjectManifest::MediaPolicy::link);
+    EXPECT_FALSE(document.hasUnsavedChanges);
+    EXPECT_TRUE(document.lastSavedAt.get());
+    EXPECT_EQ(folder.entries(bundle),
+        (QStringList {".versions", "cache", "effects.json", "manifest.json", "media", "mediaReferences.json",
+            "mixer.json", "routing.json", "thumbnails", "timeline.json"}));
+    // The first save snapshots a bundle without files: one empty snapshot.
+    const QStringList snapshots = folder.entries(bundle + QStringLiteral("/.versions"));
+    ASSERT_EQ(snapshots.size(), 1);
+    EXPECT_TRUE(snapshots[0].startsWith(QStringLiteral("v0_")));
+    EXPECT_TRUE(folder.entries(bundle + QStringLiteral("/.versions/") + snapshots[0]).isEmpty());
+
+    const auto stored
+        = platform::decodeFromJson<ProjectRouting>(folder.read(bundle + QStringLiteral("/routing.json")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, document.routing.get());
+
+    ASSERT_TRUE(spinUntil([&] { return folder.exists(bundle + QStringLiteral("/thumbnails/project.png")); }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return !folder.read(bundle + QStringLiteral("/thumbnails/project.png")).isEmpty(); }));
+    EXPECT_FALSE(
+        QImage::fromData(folder.read(bundle + QStringLiteral("/thumbnails/project.png")), "PNG").isNull());
+}
+
+TEST(ProjectStore, CreateRefusesTakenAndUnsafeTitles)
+{
+    struct Case {
+        const char* title;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"a:b", Kind::projectAlreadyExists}, // "a/b" below sanitises to the same folder
+        {"file", Kind::projectAlreadyExists}, // a plain file at the bundle path
+        {"", Kind::invalidTitle},
+        {".", Kind::invalidTitle},
+        {"...", Kind::invalidTitle},
+    };
+    ProjectTestFolder folder;
+    ProjectManager store;
+    ASSERT_TRUE(created(store, folder, QStringLiteral("a/b")));
+    folder.write(QStringLiteral("file.tsproj"), "not a bundle");
+    const QStringList before = folder.entries({});
+    for (const Case& c : cases) {
+        const auto result = awaited(store.createProject(QString::fromUtf8(c.title), ProjectTemplate::blank,
+            ProjectManifest::MediaPolicy::copy, folder.url()));
+        ASSERT_FALSE(result) << c.title;
+        EXPECT_EQ(result.error().kind, c.kind) << c.title;
+        EXPECT_EQ(folder.entries({}), before) << c.title;
+    }
+    EXPECT_EQ(awaited(store.createProject(QStringLiteral("a:b"), ProjectTemplate::blank,
+                          ProjectManifest::MediaPolicy::copy, folder.url()))
+                  .error()
+                  .description(),
+        QStringLiteral("A project already exists at a_b.tsproj"));
+}
+
+TEST(ProjectStore, FailedCreateRemovesTheFoldersItMadeAndNothingElse)
+{
+    ProjectTestFolder folder;
+    folder.write(QStringLiteral("keep.txt"), "mine");
+    ProjectManager store;
+    // A folder name longer than the file system allows fails after the parents were made.
+    const QString tooLong(300, QLatin1Char('x'));
+    const auto result = awaited(store.createProject(tooLong, ProjectTemplate::blank,
+        ProjectManifest::MediaPolicy::copy, folder.url(QStringLiteral("new/deeper"))));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, Kind::fileSystem);
+    EXPECT_EQ(folder.entries({}), QStringList {"keep.txt"});
+}
+
+// A bundle as another writer might leave it: an old schema, missing optional files, media of
+// every kind, a linked reference outside the bundle and a dead writer's temporary file.
+void writeHandMadeBundle(const ProjectTestFolder& folder, const QString& bundle)
+{
+    folder.write(bundle + "/manifest.json",
+        R"({"schemaVersion": 0, "projectId": "6BA7B810-9DAD-11D1-80B4-00C04FD430C8", "title": "Morning News",
+            "createdAt": 0, "updatedAt": 3600, "appVersion": "0.9", "mediaPolicy": "link"})");
+    folder.write(bundle + "/routing.json",
+        R"({"inputSources": [{"id": "C0000000-0000-0000-0000-000000000001", "name": "Anchor", "type": "camera",
+            "deviceId": "usb-0001"}], "previewProgramMapping": {"transitionDuration": 2, "transitionType": "wipe"},
+            "busConfiguration": {"audioBuses": [], "videoBuses": []}})");
+    folder.write(bundle + "/mediaReferences.json",
+        R"([{"id": "F0000000-0000-0000-0000-000000000001", "originalPath": "/elsewhere/interview.mov",
+             "absolutePath": "/elsewhere/interview.mov", "fileName": "interview.mov", "fileSize": 10,
+             "mediaType": "video", "isLinked": true, "lastModified": 0},
+            {"id": "F0000000-0000-0000-0000-000000000002", "originalPath": "/old/clip.MP4",
+             "relativePath": "media/clip.MP4", "fileName": "clip.MP4", "fileSize": 3,
+             "mediaType": "video", "isLinked": false, "lastModified": 0}])");
+    folder.write(bundle + "/media/clip.MP4", "abc");
+    folder.write(bundle + "/media/song.wav", "abcdef");
+    folder.write(bundle + "/media/still.tif", "x");
+    folder.write(bundle + "/media/.DS_Store", "x");
+    folder.write(bundle + "/media/take.mov/inside", "x");
+    folder.write(bundle + "/.manifest.json.2147483646.0badf00d.tessaroy-write.tmp", "{torn");
+}
+
+TEST(ProjectStore, OpensAHandMadeBundle)
+{
+    ProjectTestFolder folder;
+    const QString bundle = QStringLiteral("Morning.tsproj");
+    writeHandMadeBundle(folder, bundle);
+    ProjectManager store;
+    const auto result = awaited(store.openProject(folder.url(bundle)));
+    ASSERT_TRUE(result) << result.error().description().toStdString();
+    const auto& document = *result->document;
+
+    EXPECT_EQ(document.manifest->title, QStringLiteral("Morning News"));
+    EXPECT_EQ(document.manifest->schemaVersion(), 1);
+    EXPECT_GT(document.manifest->updatedAt, QDateTime(QDate(2001, 1, 1), QTime(1, 0), Qt::UTC));
+    EXPECT_FALSE(document.hasUnsavedChanges);
+    EXPECT_EQ(document.timeline.get(), ProjectTimeline {});
+    EXPECT_EQ(document.mixer.get(), ProjectMixer {});
+    ASSERT_EQ(document.routing->inputSources.size(), 1);
+    EXPECT_EQ(document.routing->inputSources[0].deviceId, QStringLiteral("usb-0001"));
+    EXPECT_EQ(document.routing->previewProgramMapping.transitionDuration, 2.0);
+
+    QStringList references;
+    for (const auto& reference : document.mediaReferences.get())
+        references << QStringLiteral("%1 %2 %3 %4")
+                          .arg(reference.fileName, reference.relativePath.value_or("-"))
+                          .arg(reference.isLinked)
+                          .arg(reference.fileSize);
+    references.sort();
+    EXPECT_EQ(references,
+        (QStringList {"clip.MP4 media/clip.MP4 0 3", "interview.mov - 1 10", "song.wav media/song.wav 0 6",
+            "take.mov media/take.mov 0 0"}));
+
+    for (const char* name : {"media", "thumbnails", "cache"})
+        EXPECT_TRUE(QFileInfo(folder.path(bundle + '/' + name)).isDir()) << name;
+    EXPECT_FALSE(folder.entries(bundle).join(' ').contains(QStringLiteral(".tmp")));
+}
+
+TEST(ProjectStore, OpenFailuresLeaveTheBundleUnlockedAndUntouched)
+{
+    struct Case {
+        const char* file;
+        QByteArray content; // empty: the file is removed
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"manifest.json", {}, Kind::invalidProjectStructure},
+        {"mixer.json", "{\"audioBuses\": 3}", Kind::decoding},
+        {"timeline.json", "", Kind::decoding},
+        {"manifest.json", "[]", Kind::decoding},
+    };
+    for (const Case& c : cases) {
+        ProjectTestFolder folder;
+        ProjectManager store;
+        const auto document = created(store, folder, QStringLiteral("Broken"));
+        ASSERT_TRUE(document);
+        awaited(store.closeProject(*document->projectURL()));
+        const QString path = QStringLiteral("Broken.tsproj/") + c.file;
+        if (c.kind == Kind::invalidProjectStructure) {
+            QFile::remove(folder.path(path));
+            QDir(folder.path(QStringLiteral("Broken.tsproj/cache"))).removeRecursively();
+        } else {
+            folder.write(path, c.content);
+        }
+
+        const auto result = awaited(store.openProject(*document->projectURL()));
+        ASSERT_FALSE(result) << c.file;
+        EXPECT_EQ(result.error().kind, c.kind) << c.file;
+        if (c.kind == Kind::invalidProjectStructure) {
+            EXPECT_EQ(result.error().description(),
+                QStringLiteral("Invalid project structure: Missing required file: manifest.json"));
+            EXPECT_FALSE(folder.exists(QStringLiteral("Broken.tsproj/cache")));
+        }
+        // The failed open took no lock: another store may open the bundle once it is mended.
+        ProjectManager other;
+        QFile::remove(folder.path(path));
+        if (c.kind == Kind::invalidProjectStructure || QByteArray(c.file) == "manifest.json")
+            folder.write(QStringLiteral("Broken.tsproj/manifest.json"),
+                platform::encodeAsJson(document->manifest.get()).value());
+        EXPECT_TRUE(awaited(other.openProject(*document->projectURL()))) << c.file;
+    }
+}
+
+TEST(ProjectStore, SavedEditsAndLinkedMediaSurviveReopening)
+{
+    ProjectTestFolder folder;
+    ProjectManager store;
+    const auto document = created(store, folder, QStringLiteral("Keep"));
+    ASSERT_TRUE(document);
+
+    ProjectRouting routing = document->routing;
+    routing.inputSources[0].deviceId = QStringLiteral("usb-0042");
+    document->routing = routing;
+    ProjectMediaReference linked(QStringLiteral("/elsewhere/b-roll.mov"), QStringLiteral("b-roll.mov"),
+        ProjectMediaReference::MediaType::video, true);
+    linked.absolutePath = linked.originalPath;
+    linked.duration = 12.5;
+    document->addMediaReference(linked);
+    folder.write(QStringLiteral("Keep.tsproj/media/copied.mp3"), "sound");
+    ASSERT_TRUE(awaited(store.saveProject(document)));
+    EXPECT_FALSE(document->hasUnsavedChanges);
+    awaited(store.closeProject(*document->projectURL()));
+
+    ProjectManager reader;
+    const auto reopened = awaited(reader.openProject(*document->projectURL()));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->document->routing.get(), routing);
+    const auto& references = reopened->document->mediaReferences.get();
+    ASSERT_EQ(references.size(), 2);
+    EXPECT_EQ(references[0], linked);
+    EXPECT_EQ(references[1].fileName, QStringLiteral("copied.mp3"));
+    EXPECT_EQ(references[1].mediaType, ProjectMediaReference::MediaType::audio);
+    EXPECT_FALSE(folder.entries(QStringLiteral("Keep.tsproj")).join(' ').contains(QStringLiteral(".tmp")));
+}
+
+TEST(ProjectStore, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsItsFile)
+{
+    ProjectTestFolder folder;
+    ProjectManager store;
+    const auto document = created(store, folder, QStringLiteral("NaN"));
+    ASSERT_TRUE(document);
+    const QByteArray storedMixer = folder.read(QStringLiteral("NaN.tsproj/mixer.json"));
+    const ProjectRouting edited = [&] {
+        ProjectRouting routing = document->routing;
+        routing.inputSources[0].name = QStringLiteral("Renamed");
+        return routing;
+    }();
+    document->routing = edited;
+    ProjectMixer mixer = document->mixer;
+    mixer.levels.insert(QStringLiteral("Master"), std::numeric_limits<double>::quiet_NaN());
+    document->mixer = mixer;
+    document->markUnsaved();
+
+    const auto saved = awaited(store.saveProject(document));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().kind, Kind::encoding);
+    EXPECT_TRUE(document->hasUnsavedChanges);
+    EXPECT_EQ(folder.read(QStringLiteral("NaN.tsproj/mixer.json")), storedMixer);
+    EXPECT_EQ(
+        platform::decodeFromJson<ProjectRouting>(folder.read(QStringLiteral("NaN.tsproj/routing.json"))),
+        edited);
+}
+
+TEST(ProjectStore, ANewerSaveSupersedesOneStillRunning)
+{
+    ProjectTestFolder folder;
+    ProjectManager store;
+    const auto document = created(store, folder, QStringLiteral("Twice"));
+    ASSERT_TRUE(document);
+    document->markUnsaved();
+    auto first = store.saveProject(document);
+    auto second = store.saveProject(document);
+    const auto secondResult = QCoro::waitFor(second);
+    const auto firstResult = QCoro::waitFor(first);
+    ASSERT_FALSE(firstResult);
+    EXPECT_EQ(firstResult.error().kind, Kind::cancelled);
+    EXPECT_TRUE(secondResult);
+    EXPECT_FALSE(document->hasUnsavedChanges);
+}
+
+TEST(ProjectStore, SnapshotsKeepTheNewestFifty)
+{
+    ProjectTestFolder folder;
+    ProjectManager store;
+    const auto document = created(store, folder, QStringLiteral("History"));
+    ASSERT_TRUE(document);
+    const QString versions = QStringLiteral("History.tsproj/.versions");
+    // A stray entry made before every snapshot but the first counts and goes first.
+    folder.write(versions + QStringLiteral("/.stray"), "x");
+    for (int i = 0; i < 54; ++i)
+        ASSERT_TRUE(awaited(store.saveProject(document)));
+
+    const QStringList entries = folder.entries(versions);
+    ASSERT_EQ(entries.size(), ProjectManager::maxVersionHistory);
+    QList<int> numbers;
+    for (const QString& name : entries)
+        numbers << name.section('_', 0, 0).mid(1).toInt();
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers.first(), 5);
+    EXPECT_EQ(numbers.last(), 54);
+    // Each later snapshot holds the record files as they were before its save.
+    const QString newest = *std::find_if(entries.begin(), entries.end(),
+        [](const QString& name) { return name.startsWith(QStringLiteral("v54_")); });
+    EXPECT_EQ(folder.entries(versions + '/' + newest),
+        (QStringList {"effects.json", "manifest.json", "mediaReferences.json", "mixer.json", "routing.json",
+            "timeline.json"}));
+}
+
+TEST(ProjectStore, DuplicateCopiesTheStoredBundleUnderANewIdentity)
+{
+    ProjectTestFolder folder;
+    ProjectManager store;
+    const auto source = created(store, folder, QStringLiteral("Show"));
+    ASSERT_TRUE(source);
+    folder.write(QStringLiteral("Show.tsproj/media/intro.mp4"), "video");
+    ProjectManifest unsaved = source->manifest;
+    unsaved.title = QStringLiteral("Not saved");
+    source->manifest = unsaved;
+    source->markUnsaved();
+
+    const auto copy = awaited(store.duplicateProject(source, QStringLiteral("Show/Final"), folder.url()));
+    ASSERT_TRUE(copy) << copy.error().description().toStdString();
+    const auto& document = *copy->document;
+    EXPECT_EQ(document.projectURL(), folder.url(QStringLiteral("Show_Final.tsproj")));
+    EXPECT_EQ(document.manifest->title, QStringLiteral("Show/Final"));
+    EXPECT_NE(document.manifest->projectId, source->manifest->projectId);
+    EXPECT_GE(document.manifest->createdAt, source->manifest->createdAt);
+    EXPECT_EQ(document.routing.get(), source->routing.get());
+    EXPECT_FALSE(document.hasUnsavedChanges);
+    EXPECT_TRUE(folder.exists(QStringLiteral("Show_Final.tsproj/media/intro.mp4")));
+    EXPECT_FALSE(folder.entries(QStringLiteral("Show_Final.tsproj/.versions")).isEmpty());
+    const auto stored = platform::decodeFromJson<ProjectManifest>(
+        folder.read(QStringLiteral("Show_Final.tsproj/manifest.json")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->projectId, document.manifest->projectId);
+
+    const auto again = awaited(store.duplicateProject(source, QStringLiteral("Show/Final"), folder.url()));
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().description(), QStringLiteral("A project already exists at Show_Final.tsproj"));
+
+    const auto unbound = std::make_shared<ProjectState>(ProjectTemplate::blank);
+    EXPECT_EQ(awaited(store.duplicateProject(unbound, QStringLiteral("X"), folder.url())).error().kind,
+        Kind::noProjectURL);
+    EXPECT_FALSE(folder.exists(QStringLiteral("X.tsproj")));
+}
+
+TEST(ProjectStore, DeleteTrashesOnlyProjectBundles)
+{
+    ProjectTestFolder folder;
+    ProjectManager store;
+    const auto document = created(store, folder, QStringLiteral("Gone"));
+    ASSERT_TRUE(document);
+    folder.write(QStringLiteral("Photos.tsproj/holiday.jpg"), "jpeg");
+
+    EXPECT_TRUE(awaited(store.deleteProject(*document->projectURL())));
+    EXPECT_FALSE(folder.exists(QStringLiteral("Gone.tsproj")));
+    EXPECT_TRUE(awaited(store.deleteProject(folder.url(QStringLiteral("Never.tsproj")))));
+
+    const auto refused = awaited(store.deleteProject(folder.url(QStringLiteral("Photos.tsproj"))));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, Kind::invalidProjectStructure);
+    EXPECT_TRUE(folder.exists(QStringLiteral("Photos.tsproj/holiday.jpg")));
+}
+
+TEST(ProjectStore, ASecondOpenerIsRefusedWhileTheBundleIsOpen)
+{
+    ProjectTestFolder folder;
+    ProjectManager first;
+    const auto document = created(first, folder, QStringLiteral("Shared"));
+    ASSERT_TRUE(document);
+
+    ProjectManager second;
+    const auto refused = awaited(second.openProject(*document->projectURL()));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, Kind::projectLocked);
+    // The holder itself may open it again.
+    EXPECT_TRUE(awaited(first.openProject(*document->projectURL())));
+
+    awaited(first.closeProject(*document->projectURL()));
+    EXPECT_TRUE(awaited(second.openProject(*document->projectURL())));
+}
+
+} // namespace
+} // namespace tessaroy::project
