@@ -10,8 +10,8 @@
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Project/ProjectCoordinator.h"
-#include "Views/Hub/ProjectHub.h"
 #include "Views/Account/SignInView.h"
+#include "Views/Hub/ProjectHub.h"
 #include "Views/Main/ContentView.h"
 #include "Views/Shell/ToastModifier.h"
 
@@ -93,9 +93,10 @@ QCoro::Task<void> TessaroyApp::start()
     m_subscriptions += m_authManager->isAuthenticated.didChange.connect(this, follow);
     m_subscriptions += m_projectCoordinator->currentProjectState.didChange.connect(this, follow);
     // In a later turn: the sign-in changes its token before it marks the user signed in.
-    m_subscriptions += m_authManager->accessToken.didChange.connect(this, [this](const std::optional<QString>&) {
-        platform::MainThread::post(this, [this] { handleTokenChange(true); });
-    });
+    m_subscriptions
+        += m_authManager->accessToken.didChange.connect(this, [this](const std::optional<QString>&) {
+               platform::MainThread::post(this, [this] { handleTokenChange(true); });
+           });
     updateRoot();
     handleTokenChange(true);
     for (const QUrl& url : std::exchange(m_linksBeforeStart, {}))
@@ -118,10 +119,9 @@ void TessaroyApp::updateRoot()
     m_root = wanted;
     switch (wanted) {
     case Root::signIn:
-        m_mainWindow->setRoot(new views::SignInView(*m_authManager,
-                                  [](const QString& description) {
-                                      return UserFriendlyError::fullMessage(description);
-                                  }),
+        m_mainWindow->setRoot(
+            new views::SignInView(*m_authManager,
+                [](const QString& description) { return UserFriendlyError::fullMessage(description); }),
             MainWindow::signInMinimumSize);
         break;
     case Root::projectHub:
@@ -184,7 +184,8 @@ QCoro::Task<void> TessaroyApp::signInFromDeepLink(
     const std::weak_ptr<bool> alive = m_lifetime;
     m_logger.info("Starting signInWithToken from deep link");
     // The session adopts the tokens only once the account service confirms them.
-    co_await m_authManager->signInWithToken(std::move(accessToken), std::move(userID), std::move(refreshToken));
+    co_await m_authManager->signInWithToken(
+        std::move(accessToken), std::move(userID), std::move(refreshToken));
     if (alive.expired())
         co_return;
     m_logger.info("signInWithToken completed from deep link");

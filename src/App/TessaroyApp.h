@@ -88,7 +88,8 @@ private:
     // Renews the funnel token from the sign-in. A keyed run (the access token changed) ends a
     // keyed run still waiting.
     QCoro::Task<void> handleTokenChange(bool keyed);
-    QCoro::Task<void> signInFromDeepLink(QString accessToken, QString userID, std::optional<QString> refreshToken);
+    QCoro::Task<void> signInFromDeepLink(
+        QString accessToken, QString userID, std::optional<QString> refreshToken);
 
     std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
     platform::Logger m_logger {"app.tessaroy", "App"};

@@ -17,12 +17,13 @@ namespace {
 struct FunnelReceiver {
     FunnelReceiver()
     {
-        server.handle("POST", "/api/funnel/app-event", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex);
-            bodies.push_back(nlohmann::json::parse(request.body));
-            authorizations.push_back(request.get_header_value("Authorization"));
-            response.status = status;
-        });
+        server.handle("POST", "/api/funnel/app-event",
+            [this](const httplib::Request& request, httplib::Response& response) {
+                std::lock_guard lock(mutex);
+                bodies.push_back(nlohmann::json::parse(request.body));
+                authorizations.push_back(request.get_header_value("Authorization"));
+                response.status = status;
+            });
     }
 
     std::size_t count()
@@ -63,7 +64,8 @@ TEST(AppFunnelTelemetry, SendsAOnceOnlyEventOncePerTokenAndAgainAfterAFailure)
     EXPECT_EQ(receiver.count(), 0u);
 
     telemetry.updateSessionToken(QStringLiteral("token-1"));
-    track(telemetry, AppFunnelEventName::firstInputAdded, {{QStringLiteral("source_type"), QStringLiteral("camera")}});
+    track(telemetry, AppFunnelEventName::firstInputAdded,
+        {{QStringLiteral("source_type"), QStringLiteral("camera")}});
     track(telemetry, AppFunnelEventName::firstInputAdded);
     ASSERT_EQ(receiver.count(), 1u);
     EXPECT_EQ(receiver.authorizations[0], "Bearer token-1");
@@ -120,6 +122,7 @@ TEST(AppFunnelTelemetry, SendsTheTokenOnlyOverHttpsOrToLoopback)
         {"ftp://example.test/e", false}, {"", false}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.endpoint);
-        EXPECT_EQ(AppFunnelTelemetry::carriesTokenSafely(QUrl(QString::fromUtf8(entry.endpoint))), entry.safe);
+        EXPECT_EQ(
+            AppFunnelTelemetry::carriesTokenSafely(QUrl(QString::fromUtf8(entry.endpoint))), entry.safe);
     }
 }

@@ -50,7 +50,8 @@ struct UpdateFixture {
 
 AppUpdate offered(const QString& downloadURL)
 {
-    return {QStringLiteral("2.0"), QStringLiteral("1"), QDateTime::currentDateTimeUtc(), downloadURL, {}, {}, false};
+    return {QStringLiteral("2.0"), QStringLiteral("1"), QDateTime::currentDateTimeUtc(), downloadURL, {}, {},
+        false};
 }
 
 } // namespace
@@ -102,14 +103,16 @@ TEST(AppUpdateService, PublishesANewerBuildAndOpensItsPage)
 
 TEST(AppUpdateService, AFailedCheckKeepsTheEarlierUpdateAndReportsOnlyWhenAsked)
 {
-    UpdateFixture fixture({QStringLiteral("--newer-build"), QStringLiteral("101"), QStringLiteral("--update-bad-date")});
+    UpdateFixture fixture(
+        {QStringLiteral("--newer-build"), QStringLiteral("101"), QStringLiteral("--update-bad-date")});
     const AppUpdate earlier = offered(QStringLiteral("https://example.test/"));
     fixture.updates->availableUpdate = earlier;
     fixture.check(true);
     EXPECT_FALSE(fixture.updates->updateError.get());
     fixture.check(false);
     EXPECT_EQ(fixture.updates->availableUpdate.get(), earlier);
-    EXPECT_EQ(fixture.updates->updateError.get(), QStringLiteral("Failed to check for updates: Invalid date format"));
+    EXPECT_EQ(fixture.updates->updateError.get(),
+        QStringLiteral("Failed to check for updates: Invalid date format"));
     // A silent check clears the text of the manual one.
     fixture.check(true);
     EXPECT_FALSE(fixture.updates->updateError.get());
@@ -128,7 +131,8 @@ TEST(AppUpdateService, ATimedOutCheckFailsAndAnOverlappingCheckIsSkipped)
     EXPECT_FALSE(firstDone);
     ASSERT_TRUE(tessaroy::test::spinUntil([&] { return firstDone; }, std::chrono::seconds(20)));
     ASSERT_TRUE(fixture.updates->updateError.get());
-    EXPECT_TRUE(fixture.updates->updateError.get()->startsWith(QStringLiteral("Failed to check for updates: ")));
+    EXPECT_TRUE(
+        fixture.updates->updateError.get()->startsWith(QStringLiteral("Failed to check for updates: ")));
     EXPECT_FALSE(fixture.updates->isCheckingForUpdates);
 }
 

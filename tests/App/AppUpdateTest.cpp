@@ -32,7 +32,8 @@ TEST(AppUpdate, ComparesVersionsNumberByNumberThenBuilds)
         AppUpdate update;
         update.version = QString::fromUtf8(entry.version);
         update.buildNumber = QString::fromUtf8(entry.build);
-        EXPECT_EQ(update.isNewerThan(QString::fromUtf8(entry.currentVersion), QString::fromUtf8(entry.currentBuild)),
+        EXPECT_EQ(update.isNewerThan(
+                      QString::fromUtf8(entry.currentVersion), QString::fromUtf8(entry.currentBuild)),
             entry.newer);
     }
 }
@@ -44,7 +45,8 @@ TEST(AppUpdate, DecodesOnlyCompleteRecordsWithFractionalSecondDates)
         {"releaseNotes", "Notes"}, {"minimumSystemVersion", "12.0"}, {"isCritical", true}, {"extra", 1}};
     const auto update = AppUpdate::fromJson(record);
     ASSERT_TRUE(update) << update.error().toStdString();
-    EXPECT_EQ(update->releaseDate.toUTC().toString(Qt::ISODateWithMs), QStringLiteral("2026-12-01T08:30:00.250Z"));
+    EXPECT_EQ(
+        update->releaseDate.toUTC().toString(Qt::ISODateWithMs), QStringLiteral("2026-12-01T08:30:00.250Z"));
     EXPECT_TRUE(update->isCritical);
 
     nlohmann::json noFraction = record;

@@ -19,7 +19,8 @@ TEST(AuthDeepLink, RefusesEveryLinkThatIsNotASignInLink)
         {"tessaroy://auth?user_id=u", "Missing access_token or user_id in deep link"},
         {"tessaroy://auth?access_token=&user_id=u", "Missing access_token or user_id in deep link"},
         {"tessaroy://auth?access_token=a&user_id=", "Missing access_token or user_id in deep link"},
-        {"tessaroy://auth?access_token=a&user_id=u&access_token", "Missing access_token or user_id in deep link"},
+        {"tessaroy://auth?access_token=a&user_id=u&access_token",
+            "Missing access_token or user_id in deep link"},
         {"tessaroy://auth?ACCESS_TOKEN=a&User_Id=u", "Missing access_token or user_id in deep link"},
     };
     for (const auto& entry : cases) {

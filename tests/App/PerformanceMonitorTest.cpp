@@ -107,8 +107,9 @@ TEST(PerformanceMonitor, SummarisesAndLogsEvery24thTick)
     };
     fixture.tick();
     EXPECT_EQ(fixture.monitor->getPerformanceSummary(),
-        QStringLiteral("Performance Summary:\n- CPU Usage: 12.5%\n- Memory Usage: 412.0 MB\n- Frame Rate: 0.0 "
-                       "FPS\n- Energy Impact: Low"));
+        QStringLiteral(
+            "Performance Summary:\n- CPU Usage: 12.5%\n- Memory Usage: 412.0 MB\n- Frame Rate: 0.0 "
+            "FPS\n- Energy Impact: Low"));
     for (int tick = 1; tick < 25; ++tick)
         fixture.tick();
     EXPECT_EQ(periodicLines(), 2);

@@ -40,9 +40,9 @@ std::unique_ptr<app::TessaroyApp> ShellFixture::start()
             browserOpened << url;
             return true;
         }};
-    auto tessaroy = std::make_unique<app::TessaroyApp>(app::TessaroyApp::Dependencies {
-        std::make_unique<account::AuthenticationManager>(std::move(auth)),
-        std::make_unique<project::ProjectCoordinator>(clock), updates.get(), telemetry.get(), &clock});
+    auto tessaroy = std::make_unique<app::TessaroyApp>(
+        app::TessaroyApp::Dependencies {std::make_unique<account::AuthenticationManager>(std::move(auth)),
+            std::make_unique<project::ProjectCoordinator>(clock), updates.get(), telemetry.get(), &clock});
     EXPECT_TRUE(spinUntil([&] { return tessaroy->root() != app::TessaroyApp::Root::none; }));
     return tessaroy;
 }
@@ -50,8 +50,8 @@ std::unique_ptr<app::TessaroyApp> ShellFixture::start()
 QUrl ShellFixture::signInLink(const QString& email)
 {
     auto client = service.client();
-    const auto result = client->Post(
-        "/sign-in", httplib::Params {{"provider", "google"}, {"email", email.toStdString()}, {"display_name", "Ann"}});
+    const auto result = client->Post("/sign-in",
+        httplib::Params {{"provider", "google"}, {"email", email.toStdString()}, {"display_name", "Ann"}});
     EXPECT_TRUE(result && result->status == 303);
     return result ? QUrl(QString::fromStdString(result->get_header_value("Location"))) : QUrl();
 }

@@ -2,9 +2,9 @@
 // in-memory secret store and a manual clock for its timers. Main thread only.
 #pragma once
 
-#include "AccountServiceProcess.h"
 #include "Account/AuthenticationManager.h"
 #include "Account/OAuthCredentials.h"
+#include "AccountServiceProcess.h"
 #include "App/AppFunnelTelemetry.h"
 #include "App/AppUpdateService.h"
 #include "App/TessaroyApp.h"
@@ -29,7 +29,8 @@ public:
     QUrl serviceURL() const;
 
     AccountServiceProcess service;
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
+    std::shared_ptr<platform::InMemorySecretStore> secrets
+        = std::make_shared<platform::InMemorySecretStore>();
     std::shared_ptr<platform::HttpClient> http = std::make_shared<platform::HttpClient>();
     platform::ManualClock clock;
     QList<QUrl> browserOpened;

@@ -28,7 +28,8 @@ QStringList visibleItems(const QMenu* menu)
     return items;
 }
 
-void expectRoot(const TessaroyApp& tessaroy, TessaroyApp::Root root, QSize minimumSize, const char* objectName)
+void expectRoot(
+    const TessaroyApp& tessaroy, TessaroyApp::Root root, QSize minimumSize, const char* objectName)
 {
     EXPECT_EQ(tessaroy.root(), root);
     EXPECT_EQ(tessaroy.mainWindow()->minimumSize(), minimumSize);
@@ -64,7 +65,8 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
         EXPECT_FALSE(log.contains(u"forged.token.value"));
     }
     EXPECT_EQ(tessaroy->root(), TessaroyApp::Root::signIn);
-    EXPECT_FALSE(fixture.secrets->stored(QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user")));
+    EXPECT_FALSE(
+        fixture.secrets->stored(QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user")));
 
     const QString accessToken = QUrlQuery(link).queryItemValue(QStringLiteral("access_token"));
     {
@@ -77,10 +79,12 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     EXPECT_EQ(visibleItems(commands.fileMenu()),
         (QStringList {QStringLiteral("New Project..."), QStringLiteral("Open Project...")}));
     EXPECT_EQ(visibleItems(commands.applicationMenu()),
-        (QStringList {QStringLiteral("Check for Updates..."), QStringLiteral("-"), QStringLiteral("Project Hub..."),
-            QStringLiteral("-"), QStringLiteral("Account..."), QStringLiteral("-"), QStringLiteral("Sign Out")}));
+        (QStringList {QStringLiteral("Check for Updates..."), QStringLiteral("-"),
+            QStringLiteral("Project Hub..."), QStringLiteral("-"), QStringLiteral("Account..."),
+            QStringLiteral("-"), QStringLiteral("Sign Out")}));
     EXPECT_TRUE(spinUntil([&] { return fixture.telemetry->sessionToken() == accessToken; }));
-    EXPECT_TRUE(fixture.secrets->stored(QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user")));
+    EXPECT_TRUE(
+        fixture.secrets->stored(QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user")));
 
     // A save that fails is shown, not dropped.
     commands.saveCurrentProject();
@@ -88,8 +92,8 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     EXPECT_EQ(tessaroy->shellToast.get()->type, ToastType::error);
 
     auto& coordinator = tessaroy->projectCoordinator();
-    coordinator.createNewProject(QStringLiteral("Morning Show"), tessaroy::project::ProjectTemplate::news,
-        tessaroy::project::ProjectManifest::MediaPolicy::copy, QUrl::fromLocalFile(fixture.projects.path()));
+    coordinator.openProject(
+        std::make_shared<tessaroy::project::ProjectState>(tessaroy::project::ProjectTemplate::news));
     ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::content; }));
     expectRoot(*tessaroy, TessaroyApp::Root::content, {1200, 800}, "contentView");
     EXPECT_EQ(visibleItems(commands.fileMenu()),
@@ -112,7 +116,8 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     EXPECT_FALSE(commands.fileMenu()->menuAction()->isVisible());
     EXPECT_TRUE(spinUntil([&] { return !fixture.telemetry->sessionToken(); }));
     EXPECT_TRUE(spinUntil([&] {
-        return !fixture.secrets->stored(QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user"));
+        return !fixture.secrets->stored(
+            QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user"));
     }));
 }
 

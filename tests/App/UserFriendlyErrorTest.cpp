@@ -29,7 +29,8 @@ TEST(UserFriendlyError, WordsDescriptionsByTheFirstMatchingKeyword)
         EXPECT_EQ(wording.title, QString::fromUtf8(entry.title));
         EXPECT_EQ(wording.message, QString::fromUtf8(entry.message));
     }
-    EXPECT_EQ(UserFriendlyError::fullMessage(QStringLiteral("404")), UserFriendlyError::shortMessage(QStringLiteral("404")));
+    EXPECT_EQ(UserFriendlyError::fullMessage(QStringLiteral("404")),
+        UserFriendlyError::shortMessage(QStringLiteral("404")));
     EXPECT_EQ(UserFriendlyError::fullMessage(QStringLiteral("Decoding failed")),
         QStringLiteral("Decoding failed\n\nIf this problem persists, please contact support."));
 }
@@ -43,7 +44,8 @@ TEST(UserFriendlyError, WordsTransportFailuresByTheirKind)
     EXPECT_EQ(UserFriendlyError::message(NetError::of(NetError::Kind::TimedOut)).message,
         QStringLiteral("The connection took too long to complete."));
     EXPECT_EQ(UserFriendlyError::fullMessage(NetError::of(NetError::Kind::ConnectionLost)),
-        QStringLiteral("The network connection was interrupted.\n\nCheck your internet connection and try again."));
+        QStringLiteral(
+            "The network connection was interrupted.\n\nCheck your internet connection and try again."));
     const NetError other = NetError::of(NetError::Kind::Other);
     EXPECT_EQ(UserFriendlyError::message(other).title, QStringLiteral("Network Error"));
     EXPECT_EQ(UserFriendlyError::message(other).message, other.message);
