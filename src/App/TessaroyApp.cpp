@@ -117,6 +117,8 @@ void TessaroyApp::updateRoot()
     if (wanted == m_root)
         return;
     m_root = wanted;
+    constexpr const char* names[] = {"none", "SignInView", "ProjectHub", "ContentView"};
+    m_logger.info("Root: {}", logPublic(names[static_cast<int>(wanted)]));
     switch (wanted) {
     case Root::signIn:
         m_mainWindow->setRoot(
