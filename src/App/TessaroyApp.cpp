@@ -1,35 +1,197 @@
 #include "App/TessaroyApp.h"
 
+#include "Account/AuthenticationManager.h"
+#include "Account/QueryItem.h"
+#include "Account/RedactedForLogging.h"
+#include "App/AppFunnelTelemetry.h"
+#include "App/AppUpdateService.h"
+#include "App/AuthDeepLink.h"
+#include "App/UserFriendlyError.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Time/QtScheduler.h"
+#include "Project/ProjectCoordinator.h"
+#include "Views/Account/SignInView.h"
+#include "Views/Hub/ProjectHub.h"
+#include "Views/Main/ContentView.h"
+#include "Views/Shell/ToastModifier.h"
+
 #include <QGuiApplication>
-#include <QLoggingCategory>
 
 namespace tessaroy::app {
 
+using platform::logPrivate;
+using platform::logPublic;
+
 namespace {
 
-Q_LOGGING_CATEGORY(appLog, "app.tessaroy.App")
+// A link as the log shows it: tokens redacted, and the user id private like every user id.
+QString shownLink(const QUrl& url)
+{
+    if (platform::logRevealsPrivate() || !url.hasQuery())
+        return account::redactedForLogging(url);
+    std::vector<account::QueryItem> items = account::QueryItem::split(url.query(QUrl::FullyEncoded));
+    for (account::QueryItem& item : items) {
+        if (item.name() == u"user_id" && item.encodedValue)
+            item.encodedValue = QStringLiteral("<private>");
+    }
+    QUrl shown = url;
+    shown.setQuery(account::QueryItem::join(items), QUrl::TolerantMode);
+    return account::redactedForLogging(shown);
+}
+
+TessaroyApp::Dependencies productionDependencies()
+{
+    return {std::make_unique<account::AuthenticationManager>(),
+        std::make_unique<project::ProjectCoordinator>(), &AppUpdateService::shared(),
+        &AppFunnelTelemetry::shared(), &platform::QtScheduler::shared()};
+}
 
 } // namespace
 
 TessaroyApp::TessaroyApp()
-    : m_mainWindow(std::make_unique<MainWindow>())
-    , m_scenePhase(scenePhaseFor(QGuiApplication::applicationState()))
+    : TessaroyApp(productionDependencies())
 {
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &TessaroyApp::followApplicationState);
 }
 
-TessaroyApp::~TessaroyApp() = default;
+TessaroyApp::TessaroyApp(Dependencies dependencies)
+    : m_authManager(std::move(dependencies.authManager))
+    , m_projectCoordinator(std::move(dependencies.projectCoordinator))
+    , m_updateService(dependencies.updateService)
+    , m_telemetry(dependencies.telemetry)
+    , m_scheduler(dependencies.scheduler)
+    , m_mainWindow(std::make_unique<MainWindow>())
+    , m_scenePhase(scenePhaseFor(QGuiApplication::applicationState()))
+{
+    m_commands = new AppCommands(
+        *m_mainWindow, {*m_authManager, *m_projectCoordinator, *m_updateService, shellToast});
+    new views::ToastModifier(m_mainWindow.get(), shellToast, *m_scheduler);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &TessaroyApp::followApplicationState);
+    connect(this, &TessaroyApp::scenePhaseChanged, this, &TessaroyApp::followScenePhase);
+    m_subscriptions += m_authManager->sessionTokenChanged.connect(
+        this, [this](const std::optional<QString>& token) { m_telemetry->updateSessionToken(token); });
+    start();
+}
+
+TessaroyApp::~TessaroyApp()
+{
+    m_lifetime.reset();
+    m_subscriptions.clear();
+    // The root views refer to the session objects: they go first.
+    m_mainWindow.reset();
+}
+
+QCoro::Task<void> TessaroyApp::start()
+{
+    // The first root waits for the stored session, so a signed-in user never sees the sign-in
+    // screen flash by.
+    const std::weak_ptr<bool> alive = m_lifetime;
+    co_await m_authManager->waitUntilRestored();
+    if (alive.expired())
+        co_return;
+    m_started = true;
+    const auto follow = [this](const auto&) { updateRoot(); };
+    m_subscriptions += m_authManager->isAuthenticated.didChange.connect(this, follow);
+    m_subscriptions += m_projectCoordinator->currentProjectState.didChange.connect(this, follow);
+    // In a later turn: the sign-in changes its token before it marks the user signed in.
+    m_subscriptions
+        += m_authManager->accessToken.didChange.connect(this, [this](const std::optional<QString>&) {
+               platform::MainThread::post(this, [this] { handleTokenChange(true); });
+           });
+    updateRoot();
+    handleTokenChange(true);
+    for (const QUrl& url : std::exchange(m_linksBeforeStart, {}))
+        handleDeepLink(url);
+}
 
 void TessaroyApp::showMainWindow()
 {
     m_mainWindow->bringToFront();
 }
 
+void TessaroyApp::updateRoot()
+{
+    m_commands->update();
+    const Root wanted = !m_authManager->isAuthenticated ? Root::signIn
+        : m_projectCoordinator->hasOpenProject()        ? Root::content
+                                                        : Root::projectHub;
+    if (wanted == m_root)
+        return;
+    m_root = wanted;
+    constexpr const char* names[] = {"none", "SignInView", "ProjectHub", "ContentView"};
+    m_logger.info("Root: {}", logPublic(names[static_cast<int>(wanted)]));
+    switch (wanted) {
+    case Root::signIn:
+        m_mainWindow->setRoot(
+            new views::SignInView(*m_authManager,
+                [](const QString& description) { return UserFriendlyError::fullMessage(description); }),
+            MainWindow::signInMinimumSize);
+        break;
+    case Root::projectHub:
+        m_mainWindow->setRoot(
+            new views::ProjectHub(*m_authManager, *m_projectCoordinator), projectHubMinimumSize);
+        break;
+    case Root::content:
+        m_mainWindow->setRoot(new views::ContentView(*m_projectCoordinator, *m_authManager, *m_updateService),
+            contentMinimumSize);
+        break;
+    case Root::none:
+        break;
+    }
+    Q_EMIT rootChanged(wanted);
+}
+
+QCoro::Task<void> TessaroyApp::handleTokenChange(bool keyed)
+{
+    const quint64 generation = keyed ? ++m_tokenKeyGeneration : 0;
+    const std::weak_ptr<bool> alive = m_lifetime;
+    if (!m_authManager->isAuthenticated || !m_authManager->userID.get()) {
+        m_telemetry->updateSessionToken(std::nullopt);
+        co_return;
+    }
+    const auto token = co_await m_authManager->validAccessToken();
+    if (alive.expired() || (keyed && generation != m_tokenKeyGeneration))
+        co_return;
+    if (!token) {
+        m_logger.error("handleTokenChange failed: {}", logPublic(token.error().errorDescription()));
+        co_return;
+    }
+    m_telemetry->updateSessionToken(*token);
+}
+
 void TessaroyApp::handleDeepLink(const QUrl& url)
 {
-    // The query carries the sign-in tokens: it never reaches the log.
-    const QUrl shown = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-    qCInfo(appLog).noquote() << "Deep link received:" << shown.toString();
+    m_logger.info("Deep link received: {}", logPublic(shownLink(url)));
+    if (!m_started) {
+        // The stored session is still being read; a sign-in now would race with it.
+        m_linksBeforeStart << url;
+        return;
+    }
+    const auto credentials = parseAuthDeepLink(url);
+    if (!credentials) {
+        m_logger.error("{}", logPublic(credentials.error()));
+        return;
+    }
+    // A browser sign-in that is waiting takes its own redirect.
+    if (m_authManager->handleAuthCallback(url))
+        return;
+    m_logger.info("Deep link auth payload parsed for user: {}", logPrivate(credentials->userID));
+    platform::MainThread::post(this, [this, credentials = *credentials] {
+        signInFromDeepLink(credentials.accessToken, credentials.userID, credentials.refreshToken);
+    });
+}
+
+QCoro::Task<void> TessaroyApp::signInFromDeepLink(
+    QString accessToken, QString userID, std::optional<QString> refreshToken)
+{
+    const std::weak_ptr<bool> alive = m_lifetime;
+    m_logger.info("Starting signInWithToken from deep link");
+    // The session adopts the tokens only once the account service confirms them.
+    co_await m_authManager->signInWithToken(
+        std::move(accessToken), std::move(userID), std::move(refreshToken));
+    if (alive.expired())
+        co_return;
+    m_logger.info("signInWithToken completed from deep link");
+    m_authManager->objectWillChange.emit();
 }
 
 void TessaroyApp::openForwardedLinks(const QList<QUrl>& urls)
@@ -46,6 +208,16 @@ void TessaroyApp::followApplicationState(Qt::ApplicationState state)
         return;
     m_scenePhase = phase;
     Q_EMIT scenePhaseChanged(phase);
+}
+
+void TessaroyApp::followScenePhase(ScenePhase phase)
+{
+    if (phase == ScenePhase::active) {
+        handleTokenChange(false);
+        m_updateService->startAutomaticUpdateChecks();
+    } else {
+        m_updateService->stopAutomaticUpdateChecks();
+    }
 }
 
 } // namespace tessaroy::app

@@ -1,28 +1,69 @@
-// The application: owns the session objects for the life of the process (for now the main
-// window), follows whether the application is in front, and is the one place every deep link
-// ends, whichever road it came by (the command line or a later start's socket).
+// The application: owns the session objects for the life of the process (the sign-in session,
+// the project session, the update service and the main window), chooses the window's root from
+// their state (sign-in screen, project hub or main window, each with its minimum size), runs the
+// update checks while the application is in front, keeps the funnel token in step with the
+// sign-in, and is the one place every deep link ends, whichever road it came by (the command
+// line or a later start's socket).
 // Created by main() after the QApplication; main thread only.
 #pragma once
 
+#include "App/AppCommands.h"
 #include "App/MainWindow.h"
 #include "App/ScenePhase.h"
+#include "App/ToastNotification.h"
+#include "Platform/Log/Logger.h"
+#include "Platform/Observe/Published.h"
+#include "Platform/Observe/SubscriptionBag.h"
+#include "Platform/Runtime/Task.h"
+#include "Platform/Time/Scheduler.h"
 
 #include <QList>
 #include <QObject>
 #include <QUrl>
 
 #include <memory>
+#include <optional>
+
+namespace tessaroy::account {
+class AuthenticationManager;
+}
+namespace tessaroy::project {
+class ProjectCoordinator;
+}
 
 namespace tessaroy::app {
+
+class AppFunnelTelemetry;
+class AppUpdateService;
 
 class TessaroyApp : public QObject {
     Q_OBJECT
 public:
+    enum class Root { none, signIn, projectHub, content };
+    static constexpr QSize projectHubMinimumSize {1000, 700};
+    static constexpr QSize contentMinimumSize {1200, 800};
+
+    struct Dependencies {
+        std::unique_ptr<account::AuthenticationManager> authManager;
+        std::unique_ptr<project::ProjectCoordinator> projectCoordinator;
+        AppUpdateService* updateService = nullptr; // must outlive the application
+        AppFunnelTelemetry* telemetry = nullptr; // must outlive the application
+        platform::Scheduler* scheduler = nullptr; // times toasts; must outlive the application
+    };
+
+    // The production session objects.
     TessaroyApp();
+    explicit TessaroyApp(Dependencies dependencies);
     ~TessaroyApp() override;
 
     void showMainWindow();
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
+    Root root() const { return m_root; }
+    AppCommands& commands() const { return *m_commands; }
+
+    account::AuthenticationManager& authManager() const { return *m_authManager; }
+    project::ProjectCoordinator& projectCoordinator() const { return *m_projectCoordinator; }
+    AppUpdateService& updateService() const { return *m_updateService; }
 
     void handleDeepLink(const QUrl& url);
     // Links a later start handed over: that start asked to see the application, so the
@@ -31,15 +72,40 @@ public:
 
     ScenePhase scenePhase() const { return m_scenePhase; }
 
+    // Shown at the top of the main window (a failed save, for one).
+    platform::Published<std::optional<ToastNotification>> shellToast;
+
 Q_SIGNALS:
     // On each change of the phase, not for the first value.
     void scenePhaseChanged(tessaroy::app::ScenePhase phase);
+    void rootChanged(tessaroy::app::TessaroyApp::Root root);
 
 private:
+    QCoro::Task<void> start();
+    void updateRoot();
     void followApplicationState(Qt::ApplicationState state);
+    void followScenePhase(ScenePhase phase);
+    // Renews the funnel token from the sign-in. A keyed run (the access token changed) ends a
+    // keyed run still waiting.
+    QCoro::Task<void> handleTokenChange(bool keyed);
+    QCoro::Task<void> signInFromDeepLink(
+        QString accessToken, QString userID, std::optional<QString> refreshToken);
 
+    std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
+    platform::Logger m_logger {"app.tessaroy", "App"};
+    std::unique_ptr<account::AuthenticationManager> m_authManager;
+    std::unique_ptr<project::ProjectCoordinator> m_projectCoordinator;
+    AppUpdateService* m_updateService;
+    AppFunnelTelemetry* m_telemetry;
+    platform::Scheduler* m_scheduler;
     std::unique_ptr<MainWindow> m_mainWindow;
+    AppCommands* m_commands;
+    platform::SubscriptionBag m_subscriptions;
     ScenePhase m_scenePhase;
+    Root m_root = Root::none;
+    bool m_started = false;
+    QList<QUrl> m_linksBeforeStart;
+    quint64 m_tokenKeyGeneration = 0;
 };
 
 } // namespace tessaroy::app

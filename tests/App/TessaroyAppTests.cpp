@@ -1,33 +1,138 @@
 #include "App/DeepLinkArguments.h"
 #include "App/TessaroyApp.h"
 
+#include "Platform/Log/LogCapture.h"
+#include "Project/ProjectCoordinator.h"
+#include "ShellFixture.h"
+#include "Support/EventLoop.h"
+
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using namespace tessaroy::app;
+using tessaroy::test::ShellFixture;
+using tessaroy::test::spinUntil;
 
-TEST(TessaroyApp, OpensTheMainWindowOnTheSignInRootAndFollowsTheScenePhase)
+namespace {
+
+QStringList visibleItems(const QMenu* menu)
 {
-    TessaroyApp tessaroy;
-    MainWindow* window = tessaroy.mainWindow();
-    EXPECT_EQ(window->objectName(), QStringLiteral("main"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessaroy"));
-    EXPECT_EQ(window->minimumSize(), QSize(400, 650));
-    ASSERT_NE(window->root(), nullptr);
+    QStringList items;
+    for (const QAction* item : menu->actions()) {
+        if (item->isVisible())
+            items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    return items;
+}
 
-    QList<ScenePhase> changes;
-    QObject::connect(&tessaroy, &TessaroyApp::scenePhaseChanged, [&](ScenePhase phase) { changes << phase; });
-    const Qt::ApplicationState states[] = {Qt::ApplicationActive, Qt::ApplicationActive,
-        Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended, Qt::ApplicationActive};
-    const ScenePhase start = tessaroy.scenePhase();
-    for (const Qt::ApplicationState state : states)
-        Q_EMIT qGuiApp->applicationStateChanged(state);
-    QList<ScenePhase> expected {
-        ScenePhase::active, ScenePhase::inactive, ScenePhase::background, ScenePhase::active};
-    if (start == ScenePhase::active)
-        expected.removeFirst();
-    EXPECT_EQ(changes, expected);
-    EXPECT_EQ(tessaroy.scenePhase(), ScenePhase::active);
+void expectRoot(
+    const TessaroyApp& tessaroy, TessaroyApp::Root root, QSize minimumSize, const char* objectName)
+{
+    EXPECT_EQ(tessaroy.root(), root);
+    EXPECT_EQ(tessaroy.mainWindow()->minimumSize(), minimumSize);
+    ASSERT_NE(tessaroy.mainWindow()->root(), nullptr);
+    EXPECT_EQ(tessaroy.mainWindow()->root()->objectName(), QString::fromLatin1(objectName));
+}
+
+} // namespace
+
+TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
+{
+    ShellFixture fixture;
+    ASSERT_NE(fixture.service.port(), 0);
+    auto tessaroy = fixture.start();
+    AppCommands& commands = tessaroy->commands();
+
+    expectRoot(*tessaroy, TessaroyApp::Root::signIn, {400, 650}, "signInView");
+    EXPECT_FALSE(commands.fileMenu()->menuAction()->isVisible());
+    EXPECT_EQ(visibleItems(commands.applicationMenu()), QStringList {QStringLiteral("Check for Updates...")});
+    EXPECT_FALSE(fixture.telemetry->sessionToken());
+
+    // A link whose token the service does not know leaves the user signed out.
+    const QUrl link = fixture.signInLink();
+    QUrl forged = link;
+    QUrlQuery query(forged);
+    query.removeAllQueryItems(QStringLiteral("access_token"));
+    query.addQueryItem(QStringLiteral("access_token"), QStringLiteral("forged.token.value"));
+    forged.setQuery(query);
+    {
+        tessaroy::platform::LogCapture log;
+        tessaroy->handleDeepLink(forged);
+        ASSERT_TRUE(spinUntil([&] { return log.contains(u"signInWithToken completed from deep link"); }));
+        EXPECT_FALSE(log.contains(u"forged.token.value"));
+    }
+    EXPECT_EQ(tessaroy->root(), TessaroyApp::Root::signIn);
+    EXPECT_FALSE(
+        fixture.secrets->stored(QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user")));
+
+    const QString accessToken = QUrlQuery(link).queryItemValue(QStringLiteral("access_token"));
+    {
+        tessaroy::platform::LogCapture log;
+        tessaroy->handleDeepLink(link);
+        ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::projectHub; }));
+        EXPECT_FALSE(log.contains(accessToken));
+    }
+    expectRoot(*tessaroy, TessaroyApp::Root::projectHub, {1000, 700}, "projectHub");
+    EXPECT_EQ(visibleItems(commands.fileMenu()),
+        (QStringList {QStringLiteral("New Project..."), QStringLiteral("Open Project...")}));
+    EXPECT_EQ(visibleItems(commands.applicationMenu()),
+        (QStringList {QStringLiteral("Check for Updates..."), QStringLiteral("-"),
+            QStringLiteral("Project Hub..."), QStringLiteral("-"), QStringLiteral("Account..."),
+            QStringLiteral("-"), QStringLiteral("Sign Out")}));
+    EXPECT_TRUE(spinUntil([&] { return fixture.telemetry->sessionToken() == accessToken; }));
+    EXPECT_TRUE(
+        fixture.secrets->stored(QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user")));
+
+    // A save that fails is shown, not dropped.
+    commands.saveCurrentProject();
+    ASSERT_TRUE(spinUntil([&] { return tessaroy->shellToast.get().has_value(); }));
+    EXPECT_EQ(tessaroy->shellToast.get()->type, ToastType::error);
+
+    auto& coordinator = tessaroy->projectCoordinator();
+    coordinator.openProject(
+        std::make_shared<tessaroy::project::ProjectState>(tessaroy::project::ProjectTemplate::news));
+    ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::content; }));
+    expectRoot(*tessaroy, TessaroyApp::Root::content, {1200, 800}, "contentView");
+    EXPECT_EQ(visibleItems(commands.fileMenu()),
+        (QStringList {QStringLiteral("New Project..."), QStringLiteral("Open Project..."),
+            QStringLiteral("Close Project"), QStringLiteral("-"), QStringLiteral("Save Project")}));
+
+    commands.action(QStringLiteral("Project Hub..."))->trigger();
+    ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::projectHub; }));
+    expectRoot(*tessaroy, TessaroyApp::Root::projectHub, {1000, 700}, "projectHub");
+
+    // A restart finds the stored session and opens on the hub.
+    {
+        auto restarted = fixture.start();
+        EXPECT_EQ(restarted->root(), TessaroyApp::Root::projectHub);
+    }
+
+    commands.action(QStringLiteral("Sign Out"))->trigger();
+    ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::signIn; }));
+    expectRoot(*tessaroy, TessaroyApp::Root::signIn, {400, 650}, "signInView");
+    EXPECT_FALSE(commands.fileMenu()->menuAction()->isVisible());
+    EXPECT_TRUE(spinUntil([&] { return !fixture.telemetry->sessionToken(); }));
+    EXPECT_TRUE(spinUntil([&] {
+        return !fixture.secrets->stored(
+            QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user"));
+    }));
+}
+
+TEST(TessaroyApp, ChecksForUpdatesWhileInFront)
+{
+    ShellFixture fixture({QStringLiteral("--newer-build"), QStringLiteral("101")});
+    auto tessaroy = fixture.start();
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(fixture.updates->isCheckingAutomatically());
+    ASSERT_TRUE(spinUntil([&] { return fixture.updates->availableUpdate.get().has_value(); }));
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(fixture.updates->isCheckingAutomatically());
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_EQ(tessaroy->scenePhase(), ScenePhase::background);
 }
 
 TEST(DeepLinkArguments, TakesOnlyLinksOfTheApplicationsScheme)

@@ -1,0 +1,69 @@
+// The application's own menu commands: the project commands of the File menu and the update
+// and account commands of the application menu. Each item is present only in the sign-in and
+// project states where it applies (never shown disabled); its action starts the session
+// object's operation and does not wait for it. A failed save is shown as a toast.
+// Owned by TessaroyApp; main thread only.
+#pragma once
+
+#include "App/ToastNotification.h"
+#include "Platform/Observe/Published.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace tessaroy::account {
+class AuthenticationManager;
+}
+namespace tessaroy::project {
+class ProjectCoordinator;
+}
+
+namespace tessaroy::app {
+
+class AppUpdateService;
+
+class AppCommands : public QObject {
+    Q_OBJECT
+public:
+    struct Targets {
+        account::AuthenticationManager& authManager;
+        project::ProjectCoordinator& projectCoordinator;
+        AppUpdateService& updateService;
+        // Where a failed save is reported.
+        platform::Published<std::optional<ToastNotification>>& toast;
+    };
+
+    AppCommands(QMainWindow& window, Targets targets);
+
+    // Shows the items that apply now.
+    void update();
+
+    QMenu* fileMenu() const { return m_fileMenu; }
+    QMenu* applicationMenu() const { return m_applicationMenu; }
+    // The item of that title, present or not.
+    QAction* action(const QString& title) const;
+
+    // The Open Project panel; the chosen folder is opened by the project session.
+    void showOpenProjectDialog();
+    void saveCurrentProject();
+
+private:
+    QAction* addItem(
+        QMenu* menu, const QString& title, const QKeySequence& shortcut, std::function<void()> run);
+    void closeCurrentProject();
+
+    QMainWindow& m_window;
+    Targets m_targets;
+    QMenu* m_fileMenu;
+    QMenu* m_applicationMenu;
+    QList<QAction*> m_signedIn;
+    QList<QAction*> m_projectOpen;
+};
+
+} // namespace tessaroy::app

@@ -1,0 +1,11 @@
+// How updates reach the user: only through the download page, which the user opens.
+#pragma once
+
+namespace tessaroy::app {
+
+struct AppUpdatePolicy {
+    static constexpr const char* actionTitle = "Download Update";
+    static constexpr bool isManualDownloadOnly = true;
+};
+
+} // namespace tessaroy::app

@@ -1,0 +1,83 @@
+// Samples the application's own process every five seconds and publishes the CPU load (percent
+// of one core, 0 to 100), the resident memory (MB), the frame rate (frames the renderers
+// reported, per second) and an energy class worked out from the three. For the operator's eyes
+// only: nothing reacts to the figures. A reading that fails keeps the figure it would change.
+//
+// Each performance overlay owns one; main thread only. Construction starts sampling.
+#pragma once
+
+#include "App/ProcessSampler.h"
+#include "Platform/Log/Logger.h"
+#include "Platform/Observe/ObservableObject.h"
+#include "Platform/Observe/Published.h"
+#include "Platform/Time/HostClock.h"
+#include "Platform/Time/Scheduler.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tessaroy::app {
+
+class PerformanceMonitor : public platform::ObservableObject {
+public:
+    enum class EnergyImpact { low, medium, high, veryHigh };
+    static constexpr std::array allEnergyImpacts {
+        EnergyImpact::low, EnergyImpact::medium, EnergyImpact::high, EnergyImpact::veryHigh};
+    static QString rawValue(EnergyImpact impact);
+    static std::optional<EnergyImpact> energyImpactNamed(const QString& rawValue);
+    static QColor color(EnergyImpact impact);
+    // 0.6 × CPU share + 0.25 × memory share (full at 1000 MB) + 0.15 × frame share (full at 60).
+    static EnergyImpact energyImpactFor(double cpuUsage, double memoryUsage, double frameRate);
+
+    static constexpr std::chrono::seconds updateInterval {5};
+
+    struct Dependencies {
+        std::shared_ptr<ProcessSampler> sampler;
+        const platform::HostClock* clock = nullptr; // must outlive the monitor
+        platform::Scheduler* scheduler = nullptr; // must outlive the monitor
+        // Frames reported so far; the renderers' counter unless a test gives its own.
+        std::function<std::uint64_t()> renderedFrames;
+
+        static Dependencies system();
+    };
+
+    PerformanceMonitor();
+    explicit PerformanceMonitor(Dependencies dependencies);
+    ~PerformanceMonitor() override;
+
+    platform::Published<double> cpuUsage {this, 0.0};
+    platform::Published<double> memoryUsage {this, 0.0};
+    platform::Published<double> frameRate {this, 0.0};
+    platform::Published<EnergyImpact> energyImpact {this, EnergyImpact::low};
+
+    void startMonitoring();
+    void stopMonitoring();
+    bool isMonitoring() const { return m_timer.isActive(); }
+    QString getPerformanceSummary() const;
+    // Forgets the baselines: the next tick only takes new ones. The figures stay.
+    void resetCounters();
+
+private:
+    void updateMetrics();
+    void updateCPUUsage();
+    void updateMemoryUsage();
+    void updateFrameRate();
+
+    Dependencies m_dependencies;
+    platform::Logger m_logger {"com.tessaroy.performance", "monitor"};
+    platform::TimerHandle m_timer;
+    std::int64_t m_tickCount = 0;
+    double m_lastUpdateTime = 0;
+    std::uint64_t m_lastFrameTotal = 0;
+    std::optional<double> m_lastCPUTime;
+    double m_lastCPUSampleTime = 0;
+};
+
+} // namespace tessaroy::app

@@ -1,0 +1,15 @@
+// The kernel's figures for this process: CPU time from getrusage, resident size from
+// /proc/self/statm. Stateless; any thread.
+#pragma once
+
+#include "App/ProcessSampler.h"
+
+namespace tessaroy::app {
+
+class SystemProcessSampler final : public ProcessSampler {
+public:
+    std::optional<double> cpuSeconds() override;
+    std::optional<std::uint64_t> residentBytes() override;
+};
+
+} // namespace tessaroy::app

@@ -1,0 +1,80 @@
+// The interface's visual vocabulary: bus colours (live green, preview yellow, program red,
+// virtual blue), glass tints and surfaces, translucent materials, spacing, corner radii and drop
+// shadows. Constants; any thread.
+#pragma once
+
+#include <QColor>
+
+namespace tessaroy::app {
+
+struct TahoeDesign {
+    // The system palette this desktop stands in with, the same in light and dark.
+    struct SystemColors {
+        static inline const QColor green {52, 199, 89};
+        static inline const QColor yellow {255, 204, 0};
+        static inline const QColor red {255, 59, 48};
+        static inline const QColor blue {0, 122, 255};
+        static inline const QColor orange {255, 149, 0};
+        static inline const QColor accent {0, 122, 255};
+    };
+
+    static QColor withOpacity(QColor color, double opacity)
+    {
+        color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
+        return color;
+    }
+
+    struct Colors {
+        static inline const QColor live = SystemColors::green;
+        static inline const QColor preview = SystemColors::yellow;
+        static inline const QColor program = SystemColors::red;
+        static inline const QColor virtualStudio = SystemColors::blue;
+        static inline const QColor accent = SystemColors::accent;
+        static inline const QColor glassTint = withOpacity(Qt::white, 0.1);
+        static inline const QColor glassAccent = withOpacity(SystemColors::accent, 0.15);
+        static inline const QColor glassBorder = withOpacity(Qt::white, 0.2);
+        static inline const QColor previewGlass = withOpacity(SystemColors::yellow, 0.12);
+        static inline const QColor programGlass = withOpacity(SystemColors::red, 0.12);
+        static inline const QColor liveGlass = withOpacity(SystemColors::green, 0.12);
+        static inline const QColor virtualGlass = withOpacity(SystemColors::blue, 0.12);
+        static inline const QColor surfaceUltraLight = withOpacity(Qt::white, 0.03);
+        static inline const QColor surfaceLight = withOpacity(Qt::white, 0.05);
+        static inline const QColor surfaceMedium = withOpacity(Qt::white, 0.08);
+        static inline const QColor surfaceHeavy = withOpacity(Qt::white, 0.12);
+    };
+
+    // Translucent backdrops, most to least see-through. Without a compositor's blur each is a
+    // dark veil whose opacity grows with its thickness.
+    enum class Material { ultraThin, thin, regular, thick, ultraThick };
+    static QColor fill(Material material)
+    {
+        constexpr double opacities[] = {0.35, 0.5, 0.65, 0.8, 0.9};
+        return withOpacity(QColor(30, 30, 34), opacities[static_cast<int>(material)]);
+    }
+
+    struct Spacing {
+        static constexpr double xs = 4, sm = 8, md = 12, lg = 16, xl = 20, xxl = 24, xxxl = 32;
+    };
+
+    struct CornerRadius {
+        static constexpr double xs = 4, sm = 6, md = 8, lg = 12, xl = 16, xxl = 20, continuous = 16;
+    };
+
+    struct ShadowStyle {
+        QColor color;
+        double radius;
+        double x;
+        double y;
+
+        bool operator==(const ShadowStyle&) const = default;
+    };
+
+    struct Shadow {
+        static inline const ShadowStyle light {withOpacity(Qt::black, 0.05), 2, 0, 1};
+        static inline const ShadowStyle medium {withOpacity(Qt::black, 0.08), 6, 0, 3};
+        static inline const ShadowStyle heavy {withOpacity(Qt::black, 0.12), 12, 0, 6};
+        static inline const ShadowStyle dramatic {withOpacity(Qt::black, 0.2), 20, 0, 10};
+    };
+};
+
+} // namespace tessaroy::app

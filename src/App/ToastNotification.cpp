@@ -1,0 +1,15 @@
+#include "App/ToastNotification.h"
+
+namespace tessaroy::app {
+
+ToastNotification::ToastNotification(
+    ToastType type, QString title, std::optional<QString> message, double durationSeconds)
+    : id(QUuid::createUuid())
+    , type(type)
+    , title(std::move(title))
+    , message(std::move(message))
+    , durationSeconds(durationSeconds)
+{
+}
+
+} // namespace tessaroy::app

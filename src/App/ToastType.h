@@ -1,0 +1,15 @@
+// The kind of a toast: what it tells the user, with its symbol and colour.
+#pragma once
+
+#include <QColor>
+
+#include <string_view>
+
+namespace tessaroy::app {
+
+enum class ToastType { success, error, info, warning };
+
+std::string_view icon(ToastType type);
+QColor color(ToastType type);
+
+} // namespace tessaroy::app

@@ -1,0 +1,88 @@
+#include "Views/Shell/LiquidGlassButton.h"
+
+#include "Platform/Ui/FontRole.h"
+#include "Views/Shell/LiquidGlassPanel.h"
+
+#include <QPainter>
+
+namespace tessaroy::views {
+
+using app::TahoeDesign;
+
+namespace {
+
+platform::FontRole fontRole(LiquidGlassButton::ButtonSize size)
+{
+    switch (size) {
+    case LiquidGlassButton::ButtonSize::small:
+        return platform::FontRole::caption;
+    case LiquidGlassButton::ButtonSize::medium:
+        return platform::FontRole::callout;
+    case LiquidGlassButton::ButtonSize::large:
+        return platform::FontRole::body;
+    }
+    return platform::FontRole::body;
+}
+
+} // namespace
+
+QMarginsF LiquidGlassButton::padding(ButtonSize size)
+{
+    switch (size) {
+    case ButtonSize::small:
+        return {12, 6, 12, 6};
+    case ButtonSize::medium:
+        return {16, 8, 16, 8};
+    case ButtonSize::large:
+        return {20, 12, 20, 12};
+    }
+    return {};
+}
+
+LiquidGlassButton::LiquidGlassButton(const QString& text, QColor accentColor, ButtonSize size,
+    TahoeDesign::Material material, double cornerRadius, QWidget* parent)
+    : QPushButton(text, parent)
+    , m_accentColor(accentColor)
+    , m_size(size)
+    , m_material(material)
+    , m_cornerRadius(cornerRadius)
+{
+    QFont font = platform::font(fontRole(size));
+    font.setWeight(QFont::Medium);
+    setFont(font);
+    connect(this, &QPushButton::pressed, this, qOverload<>(&QWidget::update));
+    connect(this, &QPushButton::released, this, qOverload<>(&QWidget::update));
+}
+
+QSize LiquidGlassButton::sizeHint() const
+{
+    const QMarginsF inset = padding(m_size);
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+    return QSize(qCeil(text.width() + inset.left() + inset.right()),
+        qCeil(text.height() + inset.top() + inset.bottom()));
+}
+
+void LiquidGlassButton::paintEvent(QPaintEvent*)
+{
+    const bool pressed = isDown();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Pressed, the button sinks to 98 % about its centre.
+    const double scale = pressed ? 0.98 : 1.0;
+    painter.translate(width() / 2.0, height() / 2.0);
+    painter.scale(scale, scale);
+    painter.translate(-width() / 2.0, -height() / 2.0);
+    const QRectF shape = QRectF(rect()).adjusted(2, 1, -2, -4);
+    paintShadow(painter, shape, m_cornerRadius,
+        {TahoeDesign::withOpacity(Qt::black, 0.08), pressed ? 2.0 : 4.0, 0, pressed ? 1.0 : 2.0});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(TahoeDesign::fill(m_material));
+    painter.drawRoundedRect(shape, m_cornerRadius, m_cornerRadius);
+    painter.setBrush(TahoeDesign::withOpacity(m_accentColor, pressed ? 0.3 : 0.1));
+    painter.setPen(QPen(TahoeDesign::withOpacity(m_accentColor, 0.3), 0.5));
+    painter.drawRoundedRect(shape, m_cornerRadius, m_cornerRadius);
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(shape, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,35 @@
+// A push button in the glass style: a rounded material backdrop tinted by an accent colour, with
+// a hairline border in that colour, that sinks slightly while pressed. Three sizes set the text
+// style and padding. Main thread only.
+#pragma once
+
+#include "App/TahoeDesign.h"
+
+#include <QMarginsF>
+#include <QPushButton>
+
+namespace tessaroy::views {
+
+class LiquidGlassButton : public QPushButton {
+    Q_OBJECT
+public:
+    enum class ButtonSize { small, medium, large };
+    static QMarginsF padding(ButtonSize size);
+
+    LiquidGlassButton(const QString& text, QColor accentColor, ButtonSize size,
+        app::TahoeDesign::Material material = app::TahoeDesign::Material::thin,
+        double cornerRadius = app::TahoeDesign::CornerRadius::md, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_accentColor;
+    ButtonSize m_size;
+    app::TahoeDesign::Material m_material;
+    double m_cornerRadius;
+};
+
+} // namespace tessaroy::views

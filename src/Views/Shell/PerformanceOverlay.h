@@ -1,0 +1,45 @@
+// A small heads-up panel with its own performance monitor: a "Performance" header with a dot in
+// the energy class's colour that expands on a click into CPU, memory, FPS and energy rows.
+// Owned by the view that places it; main thread only.
+#pragma once
+
+#include "App/PerformanceMonitor.h"
+#include "Platform/Observe/SubscriptionBag.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QToolButton;
+
+namespace tessaroy::views {
+
+class PerformanceOverlay : public QWidget {
+    Q_OBJECT
+public:
+    explicit PerformanceOverlay(QWidget* parent = nullptr);
+    explicit PerformanceOverlay(std::unique_ptr<app::PerformanceMonitor> monitor, QWidget* parent = nullptr);
+
+    app::PerformanceMonitor& monitor() const { return *m_monitor; }
+    bool isExpanded() const { return m_isExpanded; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    std::unique_ptr<app::PerformanceMonitor> m_monitor;
+    platform::SubscriptionBag m_subscriptions;
+    bool m_isExpanded = false;
+    QToolButton* m_header;
+    QWidget* m_dot;
+    QWidget* m_rows;
+    QLabel* m_cpu;
+    QLabel* m_memory;
+    QLabel* m_fps;
+    QLabel* m_energy;
+};
+
+} // namespace tessaroy::views

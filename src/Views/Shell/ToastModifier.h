@@ -1,0 +1,53 @@
+// Shows a toast banner at the top centre of a host widget for a notification held elsewhere (a
+// service's or a view's published optional), and clears it again: after the notification's
+// duration, or when its close button is clicked. Each notification gets its own timer, and a
+// timer clears only the notification it was started for, so a newer toast keeps its full time.
+//
+// Owned by the host widget (its parent); the published value must outlive it. Main thread only.
+#pragma once
+
+#include "App/ToastNotification.h"
+#include "Platform/Observe/Published.h"
+#include "Platform/Observe/Subscription.h"
+#include "Platform/Time/Scheduler.h"
+#include "Views/Shell/ToastView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+
+#include <map>
+#include <optional>
+
+class QWidget;
+
+namespace tessaroy::views {
+
+class ToastModifier : public QObject {
+    Q_OBJECT
+public:
+    using Binding = platform::Published<std::optional<app::ToastNotification>>;
+    static constexpr int topSpacing = 16;
+
+    ToastModifier(QWidget* host, Binding& toast, platform::Scheduler& scheduler);
+    ~ToastModifier() override;
+
+    ToastView* banner() const { return m_banner; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow(const std::optional<app::ToastNotification>& toast);
+    void clear(QUuid id);
+    void place();
+
+    QWidget* m_host;
+    Binding& m_toast;
+    platform::Scheduler& m_scheduler;
+    platform::Subscription m_subscription;
+    QPointer<ToastView> m_banner;
+    std::map<QUuid, platform::TimerHandle> m_clearings;
+};
+
+} // namespace tessaroy::views

@@ -1,0 +1,72 @@
+#include "Views/Shell/ToastView.h"
+
+#include "App/TahoeDesign.h"
+#include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
+#include "Views/Shell/LiquidGlassPanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+ToastView::ToastView(const app::ToastNotification& toast, std::function<void()> onDismiss, QWidget* parent)
+    : QWidget(parent)
+    , m_toast(toast)
+{
+    setObjectName(QStringLiteral("toast"));
+    setMinimumWidth(minimumWidth);
+    setMaximumWidth(maximumWidth);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(12);
+
+    auto* symbol = new QLabel;
+    symbol->setPixmap(platform::SymbolIcon::icon(app::icon(toast.type)).pixmap(22, 22));
+    row->addWidget(symbol, 0, Qt::AlignVCenter);
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
+    auto* title = new QLabel(toast.title);
+    title->setObjectName(QStringLiteral("toastTitle"));
+    title->setFont(platform::font(platform::FontRole::headline));
+    title->setTextFormat(Qt::PlainText);
+    lines->addWidget(title);
+    if (toast.message) {
+        auto* message = new QLabel(*toast.message);
+        message->setObjectName(QStringLiteral("toastMessage"));
+        message->setFont(platform::font(platform::FontRole::subheadline));
+        message->setTextFormat(Qt::PlainText);
+        message->setWordWrap(true);
+        // Two lines at most.
+        message->setMaximumHeight(message->fontMetrics().lineSpacing() * 2);
+        message->setForegroundRole(QPalette::PlaceholderText);
+        lines->addWidget(message);
+    }
+    row->addLayout(lines, 1);
+
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("toastClose"));
+    close->setIcon(platform::SymbolIcon::icon("xmark"));
+    close->setAutoRaise(true);
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setToolTip(QStringLiteral("Close"));
+    connect(close, &QToolButton::clicked, this, [onDismiss = std::move(onDismiss)] { onDismiss(); });
+    row->addWidget(close, 0, Qt::AlignVCenter);
+}
+
+void ToastView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(8, 4, -8, -12);
+    paintShadow(painter, shape, 12, {app::TahoeDesign::withOpacity(Qt::black, 0.1), 10, 0, 4});
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.setPen(QPen(app::TahoeDesign::withOpacity(app::color(m_toast.type), 0.3), 1));
+    painter.drawRoundedRect(shape, 12, 12);
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,128 @@
+#include "App/AppFunnelTelemetry.h"
+
+#include "Support/EventLoop.h"
+#include "Support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <mutex>
+
+using tessaroy::app::AppFunnelEventName;
+using tessaroy::app::AppFunnelTelemetry;
+
+namespace {
+
+struct FunnelReceiver {
+    FunnelReceiver()
+    {
+        server.handle("POST", "/api/funnel/app-event",
+            [this](const httplib::Request& request, httplib::Response& response) {
+                std::lock_guard lock(mutex);
+                bodies.push_back(nlohmann::json::parse(request.body));
+                authorizations.push_back(request.get_header_value("Authorization"));
+                response.status = status;
+            });
+    }
+
+    std::size_t count()
+    {
+        std::lock_guard lock(mutex);
+        return bodies.size();
+    }
+
+    tessaroy::test::LoopbackHttpServer server;
+    std::mutex mutex;
+    std::vector<nlohmann::json> bodies;
+    std::vector<std::string> authorizations;
+    std::atomic<int> status {202};
+};
+
+void track(AppFunnelTelemetry& telemetry, AppFunnelEventName event, QMap<QString, QString> metadata = {})
+{
+    bool done = false;
+    [](AppFunnelTelemetry& telemetry, AppFunnelEventName event, QMap<QString, QString> metadata,
+        bool& done) -> QCoro::Task<void> {
+        co_await telemetry.track(event, std::move(metadata));
+        done = true;
+    }(telemetry, event, std::move(metadata), done);
+    ASSERT_TRUE(tessaroy::test::spinUntil([&] { return done; }));
+}
+
+} // namespace
+
+TEST(AppFunnelTelemetry, SendsAOnceOnlyEventOncePerTokenAndAgainAfterAFailure)
+{
+    FunnelReceiver receiver;
+    AppFunnelTelemetry telemetry(std::make_shared<tessaroy::platform::HttpClient>(),
+        receiver.server.url(QStringLiteral("/api/funnel/app-event")));
+
+    track(telemetry, AppFunnelEventName::firstInputAdded);
+    telemetry.updateSessionToken(QString());
+    track(telemetry, AppFunnelEventName::firstInputAdded);
+    EXPECT_EQ(receiver.count(), 0u);
+
+    telemetry.updateSessionToken(QStringLiteral("token-1"));
+    track(telemetry, AppFunnelEventName::firstInputAdded,
+        {{QStringLiteral("source_type"), QStringLiteral("camera")}});
+    track(telemetry, AppFunnelEventName::firstInputAdded);
+    ASSERT_EQ(receiver.count(), 1u);
+    EXPECT_EQ(receiver.authorizations[0], "Bearer token-1");
+    const nlohmann::json& body = receiver.bodies[0];
+    EXPECT_EQ(body["eventName"], "first_input_added");
+    EXPECT_EQ(body["path"], "/app");
+    EXPECT_EQ(body["metadata"]["source_type"], "camera");
+    EXPECT_TRUE(body["metadata"]["app_version"].is_string());
+    EXPECT_TRUE(body["metadata"]["macos_version"].is_string());
+
+    receiver.status = 500;
+    track(telemetry, AppFunnelEventName::overlayAdded);
+    receiver.status = 204;
+    track(telemetry, AppFunnelEventName::overlayAdded);
+    track(telemetry, AppFunnelEventName::overlayAdded);
+    EXPECT_EQ(receiver.count(), 3u);
+
+    // The same token keeps what was sent; a new one starts afresh.
+    telemetry.updateSessionToken(QStringLiteral("token-1"));
+    track(telemetry, AppFunnelEventName::firstInputAdded);
+    EXPECT_EQ(receiver.count(), 3u);
+    telemetry.updateSessionToken(QStringLiteral("token-2"));
+    track(telemetry, AppFunnelEventName::firstInputAdded);
+    EXPECT_EQ(receiver.count(), 4u);
+    EXPECT_EQ(receiver.authorizations[3], "Bearer token-2");
+}
+
+TEST(AppFunnelTelemetry, CutsCallerValuesTo240CharactersAndLetsThemReplaceBaseValues)
+{
+    FunnelReceiver receiver;
+    AppFunnelTelemetry telemetry(std::make_shared<tessaroy::platform::HttpClient>(),
+        receiver.server.url(QStringLiteral("/api/funnel/app-event")));
+    telemetry.updateSessionToken(QStringLiteral("token"));
+    // A flag is one user-perceived character of four UTF-16 units.
+    const QString flags = QString(QStringLiteral("🇫🇷")).repeated(300);
+    track(telemetry, AppFunnelEventName::recordingCompleted,
+        {{QStringLiteral("long"), QString(300, u'x')}, {QStringLiteral("exact"), QString(240, u'y')},
+            {QStringLiteral("flags"), flags}, {QStringLiteral("app_version"), QStringLiteral("9.9")}});
+    ASSERT_EQ(receiver.count(), 1u);
+    const nlohmann::json& metadata = receiver.bodies[0]["metadata"];
+    EXPECT_EQ(metadata["long"], std::string(240, 'x'));
+    EXPECT_EQ(metadata["exact"], std::string(240, 'y'));
+    EXPECT_EQ(QString::fromStdString(metadata["flags"].get<std::string>()), flags.left(240 * 4));
+    EXPECT_EQ(metadata["app_version"], "9.9");
+}
+
+TEST(AppFunnelTelemetry, SendsTheTokenOnlyOverHttpsOrToLoopback)
+{
+    const struct {
+        const char* endpoint;
+        bool safe;
+    } cases[] = {{"https://example.test/api/funnel/app-event", true}, {"http://127.0.0.1:9/e", true},
+        {"http://[::1]:9/e", true}, {"http://localhost/e", true}, {"http://example.test/e", false},
+        {"ftp://example.test/e", false}, {"", false}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.endpoint);
+        EXPECT_EQ(
+            AppFunnelTelemetry::carriesTokenSafely(QUrl(QString::fromUtf8(entry.endpoint))), entry.safe);
+    }
+}
