@@ -35,6 +35,7 @@ int AdaptiveGridLayout::columnCount() const
 void AdaptiveGridLayout::addItem(QLayoutItem* item)
 {
     m_items.append(item);
+    invalidate();
 }
 
 int AdaptiveGridLayout::count() const
@@ -49,7 +50,10 @@ QLayoutItem* AdaptiveGridLayout::itemAt(int index) const
 
 QLayoutItem* AdaptiveGridLayout::takeAt(int index)
 {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    invalidate();
+    return m_items.takeAt(index);
 }
 
 QSize AdaptiveGridLayout::sizeHint() const
