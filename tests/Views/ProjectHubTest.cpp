@@ -1,6 +1,7 @@
 #include "HubFixture.h"
 
 #include "Platform/Ui/AccessibleNames.h"
+#include "Views/Hub/ProjectBundleDialog.h"
 #include "Views/Hub/ProjectCard.h"
 #include "Views/Hub/ProjectGrid.h"
 #include "Views/Hub/ProjectRow.h"
@@ -243,6 +244,45 @@ TEST_F(ProjectHubTest, TwoQuickClicksOpenTheProjectOnceWithoutAFailure)
     EXPECT_GT(storedList().front().lastOpenedAt, wanted.lastOpenedAt);
     test::spinFor(std::chrono::milliseconds(50));
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+TEST_F(ProjectHubTest, TheOpenPanelTakesOnlyABundleAndLeavesTheRecentListAlone)
+{
+    const project::RecentProject stored = addProject(QStringLiteral("On Disk"), now);
+    const QString bundle = stored.projectURL.toLocalFile();
+    project::RecentProjectsManager(defaults).clearRecentProjects();
+    makeHub();
+    QTest::mouseClick(hub->findChild<QPushButton*>(QStringLiteral("openProjectButton")), Qt::LeftButton);
+    views::ProjectBundleDialog* panel = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        panel = hub->findChild<views::ProjectBundleDialog*>(QStringLiteral("openProjectDialog"));
+        return panel && panel->isVisible();
+    }));
+    EXPECT_FALSE(hub->model().showingNewProjectSheet);
+
+    // A plain folder is entered, not opened.
+    panel->setDirectory(workspace.path());
+    panel->selectFile(folder());
+    panel->accept();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(QDir(panel->directory()).absolutePath(), QDir(folder()).absolutePath());
+
+    panel->selectFile(bundle);
+    panel->accept();
+    ASSERT_TRUE(spinUntil([&] { return coordinator.hasOpenProject() && !coordinator.isLoadingProject; }));
+    EXPECT_EQ(coordinator.currentProjectState.get()->manifest->projectId, stored.projectId);
+    EXPECT_FALSE(hub->model().showingOpenPanel);
+    EXPECT_TRUE(storedList().isEmpty());
+}
+
+TEST(ProjectHubActionsTest, DuplicateTitleIsTheChosenNameWithoutTheBundleExtension)
+{
+    for (const auto& [chosen, title] : {std::pair {"/shows/Late Copy", "Late Copy"},
+             {"/shows/Late Copy.tsproj", "Late Copy"}, {"/shows/Late.Copy", "Late.Copy"}}) {
+        const auto destination = views::ProjectHubActions::duplicateDestination(QString::fromUtf8(chosen));
+        EXPECT_EQ(destination.folder, "/shows");
+        EXPECT_EQ(destination.title, title);
+    }
 }
 
 TEST_F(ProjectHubTest, EveryControlIsNamedByItsText)
