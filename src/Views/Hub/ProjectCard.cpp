@@ -8,26 +8,24 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
 
 ProjectCard::ProjectCard(project::RecentProject project, ProjectCallbacks callbacks, QWidget* parent)
-    : QFrame(parent)
+    : HoverCard(parent)
     , m_project(std::move(project))
     , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("projectCard"));
     setAccessibleName(m_project.title);
-    setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QFrame#projectCard { background: palette(base); border-radius: 12px; }"));
     m_shadow = new QGraphicsDropShadowEffect(this);
     m_shadow->setOffset(0, 0);
     setGraphicsEffect(m_shadow);
-    setHovering(false);
+    hoverChanged(false);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -95,34 +93,17 @@ int ProjectCard::heightForWidth(int width) const
     return layout()->heightForWidth(width);
 }
 
-void ProjectCard::setHovering(bool hovering)
+void ProjectCard::hoverChanged(bool hovering)
 {
-    m_isHovering = hovering;
     m_shadow->setBlurRadius(hovering ? 16 : 8);
     m_shadow->setColor(QColor(0, 0, 0, hovering ? 38 : 13));
     if (m_actionsButton)
         m_actionsButton->setVisible(hovering);
 }
 
-void ProjectCard::enterEvent(QEnterEvent* event)
+void ProjectCard::clicked()
 {
-    setHovering(true);
-    QFrame::enterEvent(event);
-}
-
-void ProjectCard::leaveEvent(QEvent* event)
-{
-    setHovering(false);
-    QFrame::leaveEvent(event);
-}
-
-void ProjectCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        m_callbacks.onOpenProject(m_project);
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
+    m_callbacks.onOpenProject(m_project);
 }
 
 void ProjectCard::resizeEvent(QResizeEvent* event)

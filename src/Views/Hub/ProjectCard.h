@@ -6,35 +6,30 @@
 
 #include "Views/Hub/ProjectCallbacks.h"
 
-#include <QFrame>
+#include "Views/Hub/HoverCard.h"
 
 class QGraphicsDropShadowEffect;
 class QToolButton;
 
 namespace tessaroy::views {
 
-class ProjectCard final : public QFrame {
+class ProjectCard final : public HoverCard {
     Q_OBJECT
 public:
     ProjectCard(project::RecentProject project, ProjectCallbacks callbacks, QWidget* parent = nullptr);
 
     const project::RecentProject& project() const { return m_project; }
-    bool isHovering() const { return m_isHovering; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hoverChanged(bool hovering) override;
+    void clicked() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void setHovering(bool hovering);
-
     project::RecentProject m_project;
     ProjectCallbacks m_callbacks;
-    bool m_isHovering = false;
     QWidget* m_thumbnail = nullptr;
     QToolButton* m_actionsButton = nullptr;
     QGraphicsDropShadowEffect* m_shadow = nullptr;

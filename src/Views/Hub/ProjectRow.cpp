@@ -7,7 +7,6 @@
 #include "Views/Hub/ThumbnailView.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,13 +14,12 @@
 namespace tessaroy::views {
 
 ProjectRow::ProjectRow(project::RecentProject project, ProjectCallbacks callbacks, QWidget* parent)
-    : QFrame(parent)
+    : HoverCard(parent)
     , m_project(std::move(project))
     , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("projectRow"));
     setAccessibleName(m_project.title);
-    setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
 
     auto* content = new QHBoxLayout(this);
@@ -80,37 +78,20 @@ ProjectRow::ProjectRow(project::RecentProject project, ProjectCallbacks callback
     keepRoom.setRetainSizeWhenHidden(true);
     m_hoverControls->setSizePolicy(keepRoom);
     content->addWidget(m_hoverControls);
-    setHovering(false);
+    hoverChanged(false);
 }
 
-void ProjectRow::setHovering(bool hovering)
+void ProjectRow::hoverChanged(bool hovering)
 {
-    m_isHovering = hovering;
     setStyleSheet(hovering ? QStringLiteral("QFrame#projectRow { background: palette(base); }")
                            : QStringLiteral("QFrame#projectRow { background: transparent; }"));
     // Hidden but still laid out, so the row keeps its height when the controls come and go.
     m_hoverControls->setVisible(hovering);
 }
 
-void ProjectRow::enterEvent(QEnterEvent* event)
+void ProjectRow::clicked()
 {
-    setHovering(true);
-    QFrame::enterEvent(event);
-}
-
-void ProjectRow::leaveEvent(QEvent* event)
-{
-    setHovering(false);
-    QFrame::leaveEvent(event);
-}
-
-void ProjectRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        m_callbacks.onOpenProject(m_project);
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
+    m_callbacks.onOpenProject(m_project);
 }
 
 } // namespace tessaroy::views

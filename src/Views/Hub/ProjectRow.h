@@ -6,32 +6,27 @@
 
 #include "Views/Hub/ProjectCallbacks.h"
 
-#include <QFrame>
+#include "Views/Hub/HoverCard.h"
 
 class QPushButton;
 class QToolButton;
 
 namespace tessaroy::views {
 
-class ProjectRow final : public QFrame {
+class ProjectRow final : public HoverCard {
     Q_OBJECT
 public:
     ProjectRow(project::RecentProject project, ProjectCallbacks callbacks, QWidget* parent = nullptr);
 
     const project::RecentProject& project() const { return m_project; }
-    bool isHovering() const { return m_isHovering; }
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hoverChanged(bool hovering) override;
+    void clicked() override;
 
 private:
-    void setHovering(bool hovering);
-
     project::RecentProject m_project;
     ProjectCallbacks m_callbacks;
-    bool m_isHovering = false;
     QWidget* m_hoverControls = nullptr;
 };
 

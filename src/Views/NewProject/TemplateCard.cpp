@@ -4,14 +4,13 @@
 #include "Views/Hub/HubLabel.h"
 #include "Views/Hub/ProjectDetailTexts.h"
 
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
 
 TemplateCard::TemplateCard(project::ProjectTemplate projectTemplate, bool isSelected,
     std::function<void()> onSelect, QWidget* parent)
-    : QFrame(parent)
+    : HoverCard(parent)
     , m_template(projectTemplate)
     , m_onSelect(std::move(onSelect))
 {
@@ -62,13 +61,9 @@ void TemplateCard::setSelected(bool selected)
                                       : QStringLiteral("color: palette(placeholder-text);"));
 }
 
-void TemplateCard::mouseReleaseEvent(QMouseEvent* event)
+void TemplateCard::clicked()
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        m_onSelect();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
+    m_onSelect();
 }
 
 } // namespace tessaroy::views

@@ -5,7 +5,7 @@
 
 #include "Project/ProjectTemplate.h"
 
-#include <QFrame>
+#include "Views/Hub/HoverCard.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ class QLabel;
 
 namespace tessaroy::views {
 
-class TemplateCard final : public QFrame {
+class TemplateCard final : public HoverCard {
     Q_OBJECT
 public:
     TemplateCard(project::ProjectTemplate projectTemplate, bool isSelected, std::function<void()> onSelect,
@@ -24,7 +24,7 @@ public:
     void setSelected(bool selected);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void clicked() override;
 
 private:
     project::ProjectTemplate m_template;

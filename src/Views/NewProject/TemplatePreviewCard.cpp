@@ -84,13 +84,12 @@ std::pair<QColor, QColor> TemplatePreviewCard::templateGradient(project::Project
 
 TemplatePreviewCard::TemplatePreviewCard(
     project::ProjectTemplate projectTemplate, Callback onCreateFromTemplate, QWidget* parent)
-    : QFrame(parent)
+    : HoverCard(parent)
     , m_template(projectTemplate)
 {
     const std::string_view id = platform::rawValue(projectTemplate);
     setObjectName(
         QStringLiteral("templatePreviewCard_") + QString::fromUtf8(id.data(), qsizetype(id.size())));
-    setAttribute(Qt::WA_Hover);
     setStyleSheet(
         QStringLiteral("QFrame#%1 { background: palette(base); border-radius: 12px; }").arg(objectName()));
     m_shadow = new QGraphicsDropShadowEffect(this);
@@ -150,7 +149,7 @@ TemplatePreviewCard::TemplatePreviewCard(
 
     connect(m_useTemplate, &QPushButton::clicked, this,
         [callback = std::move(onCreateFromTemplate), projectTemplate] { callback(projectTemplate); });
-    setHovering(false);
+    hoverChanged(false);
 }
 
 int TemplatePreviewCard::heightForWidth(int width) const
@@ -158,24 +157,11 @@ int TemplatePreviewCard::heightForWidth(int width) const
     return layout()->heightForWidth(width);
 }
 
-void TemplatePreviewCard::setHovering(bool hovering)
+void TemplatePreviewCard::hoverChanged(bool hovering)
 {
-    m_isHovering = hovering;
     m_shadow->setBlurRadius(hovering ? 12 : 6);
     m_shadow->setColor(QColor(0, 0, 0, hovering ? 26 : 13));
     m_useTemplate->setVisible(hovering);
-}
-
-void TemplatePreviewCard::enterEvent(QEnterEvent* event)
-{
-    setHovering(true);
-    QFrame::enterEvent(event);
-}
-
-void TemplatePreviewCard::leaveEvent(QEvent* event)
-{
-    setHovering(false);
-    QFrame::leaveEvent(event);
 }
 
 } // namespace tessaroy::views

@@ -6,7 +6,7 @@
 
 #include "Project/ProjectTemplate.h"
 
-#include <QFrame>
+#include "Views/Hub/HoverCard.h"
 #include <QLinearGradient>
 
 #include <functional>
@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace tessaroy::views {
 
-class TemplatePreviewCard final : public QFrame {
+class TemplatePreviewCard final : public HoverCard {
     Q_OBJECT
 public:
     using Callback = std::function<void(project::ProjectTemplate)>;
@@ -26,19 +26,14 @@ public:
 
     // The header's two colours, start and end.
     static std::pair<QColor, QColor> templateGradient(project::ProjectTemplate projectTemplate);
-    bool isHovering() const { return m_isHovering; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged(bool hovering) override;
 
 private:
-    void setHovering(bool hovering);
-
     project::ProjectTemplate m_template;
-    bool m_isHovering = false;
     QPushButton* m_useTemplate = nullptr;
     QGraphicsDropShadowEffect* m_shadow = nullptr;
 };
