@@ -42,7 +42,7 @@ protected:
     {
         hub = std::make_unique<views::ProjectHub>(*authManager, coordinator,
             views::ProjectHub::Options {
-                &defaults, nullptr, [this](const QString& title, const QString& message) {
+                &defaults, scheduler, [this](const QString& title, const QString& message) {
                     failures.append(title + ": " + message);
                 }});
         hub->resize(1200, 800);
@@ -91,6 +91,7 @@ protected:
     QTemporaryDir workspace;
     platform::UserDefaults defaults {workspace.filePath(QStringLiteral("defaults.ini"))};
     project::ProjectCoordinator coordinator;
+    platform::Scheduler* scheduler = nullptr;
     std::unique_ptr<views::ProjectHub> hub;
     QStringList failures;
 };

@@ -1,6 +1,8 @@
 #include "HubFixture.h"
 
+#include "Platform/Time/ManualClock.h"
 #include "Platform/Ui/AccessibleNames.h"
+#include "Views/Hub/CloudProjectsSection.h"
 #include "Views/Hub/ProjectBundleDialog.h"
 #include "Views/Hub/ProjectCard.h"
 #include "Views/Hub/ProjectGrid.h"
@@ -283,6 +285,48 @@ TEST(ProjectHubActionsTest, DuplicateTitleIsTheChosenNameWithoutTheBundleExtensi
         EXPECT_EQ(destination.folder, "/shows");
         EXPECT_EQ(destination.title, title);
     }
+}
+
+TEST_F(ProjectHubTest, SignedInUsersSeeTheirAddressAndTheCloudSectionUnavailable)
+{
+    platform::ManualClock clock;
+    scheduler = &clock;
+    makeHub();
+    EXPECT_EQ(hub->findChild<QWidget*>(QStringLiteral("userSection")), nullptr);
+    EXPECT_EQ(hub->findChild<QWidget*>(QStringLiteral("cloudProjectsSection")), nullptr);
+
+    const test::IssuedTokens tokens = test::signInAtService(service, "ann@example.com", "Ann");
+    ASSERT_EQ(
+        test::finish(authManager->signInWithToken(tokens.accessToken, tokens.userID, tokens.refreshToken)),
+        true);
+    auto* email = hub->findChild<QLabel*>(QStringLiteral("userEmail"));
+    ASSERT_NE(email, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return email->isVisible(); }));
+    EXPECT_EQ(email->text(), "ann@example.com");
+
+    auto* cloud = hub->findChild<views::CloudProjectsSection*>(QStringLiteral("cloudProjectsSection"));
+    ASSERT_NE(cloud, nullptr);
+    const auto visible = [&](const char* name) {
+        return cloud->findChild<QWidget*>(QString::fromLatin1(name))->isVisible();
+    };
+    for (int load = 0; load < 2; ++load) {
+        EXPECT_TRUE(cloud->isLoadingCloudProjects());
+        EXPECT_TRUE(visible("cloudLoadingIndicator"));
+        EXPECT_FALSE(visible("cloudRefreshButton"));
+        EXPECT_FALSE(visible("cloudUnavailableView"));
+        clock.advance(std::chrono::milliseconds(1499));
+        EXPECT_TRUE(cloud->isLoadingCloudProjects());
+        clock.advance(std::chrono::milliseconds(1));
+        EXPECT_TRUE(visible("cloudUnavailableView"));
+        EXPECT_TRUE(visible("cloudRefreshButton"));
+        EXPECT_EQ(cloud->findChild<QLabel*>(QStringLiteral("cloudErrorDetail"))->text(),
+            "Cloud sync is not yet implemented");
+        QTest::mouseClick(cloud->findChild<QPushButton*>(QStringLiteral("cloudRetryButton")), Qt::LeftButton);
+    }
+
+    authManager->signOut();
+    ASSERT_TRUE(spinUntil([&] { return !hub->findChild<QWidget*>(QStringLiteral("userSection")); }));
+    EXPECT_EQ(hub->findChild<QWidget*>(QStringLiteral("cloudProjectsSection")), nullptr);
 }
 
 TEST_F(ProjectHubTest, EveryControlIsNamedByItsText)
