@@ -100,7 +100,11 @@ ProjectHub::ProjectHub(account::AuthenticationManager& authManager,
     showSignedIn();
 }
 
-ProjectHub::~ProjectHub() = default;
+ProjectHub::~ProjectHub()
+{
+    // The pieces edit the hub's state: they go while it is still there.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 QList<project::RecentProject> ProjectHub::filteredRecentProjects() const
 {
