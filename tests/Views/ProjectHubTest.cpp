@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,6 +276,36 @@ TEST_F(ProjectHubTest, TheOpenPanelTakesOnlyABundleAndLeavesTheRecentListAlone)
     EXPECT_EQ(coordinator.currentProjectState.get()->manifest->projectId, stored.projectId);
     EXPECT_FALSE(hub->model().showingOpenPanel);
     EXPECT_TRUE(storedList().isEmpty());
+}
+
+TEST_F(ProjectHubTest, DuplicateFromARowOpensTheCopyUnderTheChosenName)
+{
+    const project::RecentProject source = addProject(QStringLiteral("Late Show"), now);
+    makeHub();
+    QTest::mouseClick(hub->findChild<QToolButton*>(QStringLiteral("listViewModeButton")), Qt::LeftButton);
+    auto* row = hub->findChild<views::ProjectRow*>(QStringLiteral("projectRow"));
+    ASSERT_NE(row, nullptr);
+    row->findChild<QPushButton*>(QStringLiteral("duplicateProjectButton"))->click();
+    QFileDialog* panel = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        panel = hub->findChild<QFileDialog*>(QStringLiteral("duplicateProjectDialog"));
+        return panel && panel->isVisible();
+    }));
+    EXPECT_EQ(panel->windowTitle(), "Duplicate Project");
+    EXPECT_EQ(panel->labelText(QFileDialog::Accept), "Duplicate");
+    ASSERT_EQ(panel->selectedFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(panel->selectedFiles().front()).fileName(), "Late Show Copy");
+    panel->selectFile(folder() + QStringLiteral("/Late Show Copy.tsproj"));
+    static_cast<QDialog*>(panel)->accept();
+    ASSERT_TRUE(spinUntil([&] { return coordinator.hasOpenProject() && !coordinator.isLoadingProject; }));
+    const auto copy = coordinator.currentProjectState.get();
+    EXPECT_EQ(copy->manifest->title, "Late Show Copy");
+    EXPECT_NE(copy->manifest->projectId, source.projectId);
+    EXPECT_EQ(copy->projectURL()->toLocalFile(), folder() + QStringLiteral("/Late Show Copy.tsproj"));
+    // A duplicate leaves the recent list as it was.
+    ASSERT_EQ(storedList().size(), 1);
+    EXPECT_EQ(storedList().front().projectId, source.projectId);
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST(ProjectHubActionsTest, DuplicateTitleIsTheChosenNameWithoutTheBundleExtension)
