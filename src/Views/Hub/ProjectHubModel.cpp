@@ -30,15 +30,6 @@ std::string_view ProjectHubModel::systemImage(SortOption option)
     return {};
 }
 
-std::optional<ProjectHubModel::SortOption> ProjectHubModel::sortOptionFromRawValue(const QString& text)
-{
-    for (SortOption option : allSortOptions) {
-        if (rawValue(option) == text)
-            return option;
-    }
-    return std::nullopt;
-}
-
 QString ProjectHubModel::rawValue(ViewMode mode)
 {
     return mode == ViewMode::grid ? QStringLiteral("Grid") : QStringLiteral("List");
@@ -47,15 +38,6 @@ QString ProjectHubModel::rawValue(ViewMode mode)
 std::string_view ProjectHubModel::systemImage(ViewMode mode)
 {
     return mode == ViewMode::grid ? "rectangle.grid.3x2" : "list.bullet";
-}
-
-std::optional<ProjectHubModel::ViewMode> ProjectHubModel::viewModeFromRawValue(const QString& text)
-{
-    for (ViewMode mode : allViewModes) {
-        if (rawValue(mode) == text)
-            return mode;
-    }
-    return std::nullopt;
 }
 
 QList<project::RecentProject> ProjectHubModel::filtered(

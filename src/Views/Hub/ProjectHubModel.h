@@ -13,7 +13,6 @@
 #include <QString>
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 namespace tessaroy::views {
@@ -29,10 +28,8 @@ public:
 
     static QString rawValue(SortOption option);
     static std::string_view systemImage(SortOption option);
-    static std::optional<SortOption> sortOptionFromRawValue(const QString& rawValue);
     static QString rawValue(ViewMode mode);
     static std::string_view systemImage(ViewMode mode);
-    static std::optional<ViewMode> viewModeFromRawValue(const QString& rawValue);
 
     // The entries whose title contains `searchText` (ignoring case), in the chosen order; the
     // sort is stable, so equal keys keep the stored order.
