@@ -128,7 +128,13 @@ void TessaroyApp::updateRoot()
         break;
     case Root::projectHub:
         m_mainWindow->setRoot(
-            new views::ProjectHub(*m_authManager, *m_projectCoordinator), projectHubMinimumSize);
+            new views::ProjectHub(*m_authManager, *m_projectCoordinator,
+                views::ProjectHub::Options {.reportFailure =
+                                                [this](const QString& title, const QString& message) {
+                                                    shellToast
+                                                        = ToastNotification(ToastType::error, title, message);
+                                                }}),
+            projectHubMinimumSize);
         break;
     case Root::content:
         m_mainWindow->setRoot(new views::ContentView(*m_projectCoordinator, *m_authManager, *m_updateService),

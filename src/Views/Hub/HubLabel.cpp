@@ -1,0 +1,37 @@
+#include "Views/Hub/HubLabel.h"
+
+#include "Platform/Ui/SymbolIcon.h"
+
+namespace tessaroy::views {
+
+QLabel* HubLabel::make(const QString& text, platform::FontRole role, Colour colour, QFont::Weight weight)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = platform::font(role);
+    if (weight != QFont::Normal)
+        font.setWeight(weight);
+    label->setFont(font);
+    if (colour == Colour::secondary)
+        label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QLabel* HubLabel::badge(const QString& text, platform::FontRole role)
+{
+    QLabel* label = make(text, role, Colour::secondary);
+    label->setStyleSheet(QStringLiteral("QLabel { background: rgba(128, 128, 128, 51); border-radius: 8px;"
+                                        " padding: 4px 8px; color: palette(placeholder-text); }"));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return label;
+}
+
+QLabel* HubLabel::symbol(std::string_view symbolName, int sizePixels)
+{
+    auto* label = new QLabel;
+    label->setPixmap(platform::SymbolIcon::icon(symbolName).pixmap(sizePixels, sizePixels));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,25 @@
+// The sidebar's "Quick Actions": "New Project" and "Open Project..." raise the hub's flags for
+// its new-project sheet and its open panel; "Import Media" and "Browse Templates" do nothing
+// yet. Never lowers a flag: the hub does when its sheet or panel closes. Owned by the hub
+// screen; main thread only.
+#pragma once
+
+#include "Platform/Observe/Published.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace tessaroy::views {
+
+class QuickActionsSection final : public QWidget {
+    Q_OBJECT
+public:
+    QuickActionsSection(platform::Published<bool>& showingNewProjectSheet,
+        platform::Published<bool>& showingOpenPanel, QWidget* parent = nullptr);
+
+private:
+    QPushButton* addButton(const char* objectName, const QString& title, std::string_view symbol);
+};
+
+} // namespace tessaroy::views

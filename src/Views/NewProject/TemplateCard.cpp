@@ -1,0 +1,69 @@
+#include "Views/NewProject/TemplateCard.h"
+
+#include "Platform/Json/RawValue.h"
+#include "Views/Hub/HubLabel.h"
+#include "Views/Hub/ProjectDetailTexts.h"
+
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+TemplateCard::TemplateCard(project::ProjectTemplate projectTemplate, bool isSelected,
+    std::function<void()> onSelect, QWidget* parent)
+    : HoverCard(parent)
+    , m_template(projectTemplate)
+    , m_onSelect(std::move(onSelect))
+{
+    const std::string_view id = platform::rawValue(projectTemplate);
+    setObjectName(QStringLiteral("templateCard_") + QString::fromUtf8(id.data(), qsizetype(id.size())));
+    setAccessibleName(project::displayName(projectTemplate));
+    setCursor(Qt::PointingHandCursor);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    column->addWidget(
+        HubLabel::symbol(project::icon(projectTemplate).toStdString(), 22), 0, Qt::AlignHCenter);
+    m_name = HubLabel::make(project::displayName(projectTemplate), platform::FontRole::caption,
+        HubLabel::Colour::primary, QFont::Medium);
+    m_name->setObjectName(QStringLiteral("templateName"));
+    m_name->setAlignment(Qt::AlignHCenter);
+    m_name->setWordWrap(true);
+    m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2);
+    column->addWidget(m_name);
+    for (const auto& [objectName, text] :
+        {std::pair {
+             "templateResolution", ProjectDetailTexts::resolutionText(project::resolution(projectTemplate))},
+            std::pair {"templateFrameRate",
+                ProjectDetailTexts::frameRateText(project::frameRate(projectTemplate))}}) {
+        QLabel* label = HubLabel::make(text.value_or(QString()), platform::FontRole::caption2);
+        label->setObjectName(QString::fromLatin1(objectName));
+        label->setAlignment(Qt::AlignHCenter);
+        column->addWidget(label);
+        m_details.append(label);
+    }
+    setSelected(isSelected);
+}
+
+void TemplateCard::setSelected(bool selected)
+{
+    m_isSelected = selected;
+    setStyleSheet(selected
+            ? QStringLiteral("QFrame#%1 { background: rgb(0, 122, 255); border: 1px solid transparent;"
+                             " border-radius: 8px; }")
+                  .arg(objectName())
+            : QStringLiteral(
+                "QFrame#%1 { background: palette(base); border: 1px solid rgba(128, 128, 128, 77);"
+                " border-radius: 8px; }")
+                  .arg(objectName()));
+    m_name->setStyleSheet(selected ? QStringLiteral("color: white;") : QString());
+    for (QLabel* label : m_details)
+        label->setStyleSheet(selected ? QStringLiteral("color: rgba(255, 255, 255, 204);")
+                                      : QStringLiteral("color: palette(placeholder-text);"));
+}
+
+void TemplateCard::clicked()
+{
+    m_onSelect();
+}
+
+} // namespace tessaroy::views

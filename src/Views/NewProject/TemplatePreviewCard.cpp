@@ -1,0 +1,167 @@
+#include "Views/NewProject/TemplatePreviewCard.h"
+
+#include "Views/Hub/HubLabel.h"
+#include "Views/Hub/ProjectDetailTexts.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+namespace {
+
+// The gradient header: 16:9 of the width it is given.
+class PreviewHeader final : public QWidget {
+public:
+    PreviewHeader(std::pair<QColor, QColor> colours)
+        : m_colours(std::move(colours))
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width * 9 / 16; }
+    QSize sizeHint() const override { return {200, 113}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+        gradient.setColorAt(0, m_colours.first);
+        gradient.setColorAt(1, m_colours.second);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter.fillPath(shape, gradient);
+        painter.setPen(QPen(QColor(128, 128, 128, 26), 1));
+        painter.drawPath(shape);
+    }
+
+private:
+    std::pair<QColor, QColor> m_colours;
+};
+
+QLabel* whiteLabel(QLabel* label)
+{
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    return label;
+}
+
+} // namespace
+
+std::pair<QColor, QColor> TemplatePreviewCard::templateGradient(project::ProjectTemplate projectTemplate)
+{
+    using enum project::ProjectTemplate;
+    const QColor gray(142, 142, 147), secondaryLabel(128, 128, 128, 140), blue(0, 122, 255),
+        cyan(50, 173, 230), purple(175, 82, 222), pink(255, 45, 85), orange(255, 149, 0), red(255, 59, 48),
+        green(52, 199, 89), mint(0, 199, 190), yellow(255, 204, 0), indigo(88, 86, 214), teal(48, 176, 199);
+    switch (projectTemplate) {
+    case blank:
+        return {gray, secondaryLabel};
+    case news:
+        return {blue, cyan};
+    case talkShow:
+        return {purple, pink};
+    case podcast:
+        return {orange, red};
+    case gaming:
+        return {green, mint};
+    case concert:
+        return {purple, blue};
+    case productDemo:
+        return {yellow, orange};
+    case webinar:
+        return {indigo, blue};
+    case interview:
+        return {teal, cyan};
+    }
+    return {gray, secondaryLabel};
+}
+
+TemplatePreviewCard::TemplatePreviewCard(
+    project::ProjectTemplate projectTemplate, Callback onCreateFromTemplate, QWidget* parent)
+    : HoverCard(parent)
+    , m_template(projectTemplate)
+{
+    const std::string_view id = platform::rawValue(projectTemplate);
+    setObjectName(
+        QStringLiteral("templatePreviewCard_") + QString::fromUtf8(id.data(), qsizetype(id.size())));
+    setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: palette(base); border-radius: 12px; }").arg(objectName()));
+    m_shadow = new QGraphicsDropShadowEffect(this);
+    m_shadow->setOffset(0, 0);
+    setGraphicsEffect(m_shadow);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(12);
+    auto* header = new PreviewHeader(templateGradient(projectTemplate));
+    auto* headerContent = new QVBoxLayout(header);
+    headerContent->setSpacing(8);
+    headerContent->addStretch();
+    headerContent->addWidget(
+        HubLabel::symbol(project::icon(projectTemplate).toStdString(), 32), 0, Qt::AlignHCenter);
+    QLabel* name = whiteLabel(HubLabel::make(project::displayName(projectTemplate),
+        platform::FontRole::headline, HubLabel::Colour::primary, QFont::Medium));
+    name->setObjectName(QStringLiteral("templateName"));
+    name->setAlignment(Qt::AlignHCenter);
+    name->setWordWrap(true);
+    headerContent->addWidget(name);
+    m_useTemplate = new QPushButton(tr("Use Template"));
+    m_useTemplate->setObjectName(QStringLiteral("useTemplateButton"));
+    m_useTemplate->setStyleSheet(QStringLiteral("QPushButton { background: rgb(0, 122, 255); color: white; "
+                                                "border-radius: 6px; padding: 6px 14px; }"));
+    QSizePolicy keepRoom = m_useTemplate->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_useTemplate->setSizePolicy(keepRoom);
+    headerContent->addWidget(m_useTemplate, 0, Qt::AlignHCenter);
+    headerContent->addStretch();
+    column->addWidget(header);
+
+    auto* details = new QVBoxLayout;
+    details->setSpacing(4);
+    QLabel* description = HubLabel::make(
+        project::description(projectTemplate), platform::FontRole::subheadline, HubLabel::Colour::secondary);
+    description->setObjectName(QStringLiteral("templateDescription"));
+    description->setWordWrap(true);
+    description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2);
+    details->addWidget(description);
+    auto* info = new QHBoxLayout;
+    info->addWidget(HubLabel::symbol("rectangle", 12));
+    QLabel* resolution = HubLabel::make(
+        ProjectDetailTexts::resolutionText(project::resolution(projectTemplate)).value_or(QString()),
+        platform::FontRole::caption, HubLabel::Colour::secondary);
+    resolution->setObjectName(QStringLiteral("templateResolution"));
+    info->addWidget(resolution);
+    info->addStretch();
+    info->addWidget(HubLabel::symbol("speedometer", 12));
+    QLabel* rate = HubLabel::make(
+        ProjectDetailTexts::frameRateText(project::frameRate(projectTemplate)).value_or(QString()),
+        platform::FontRole::caption, HubLabel::Colour::secondary);
+    rate->setObjectName(QStringLiteral("templateFrameRate"));
+    info->addWidget(rate);
+    details->addLayout(info);
+    column->addLayout(details);
+
+    connect(m_useTemplate, &QPushButton::clicked, this,
+        [callback = std::move(onCreateFromTemplate), projectTemplate] { callback(projectTemplate); });
+    hoverChanged(false);
+}
+
+int TemplatePreviewCard::heightForWidth(int width) const
+{
+    return layout()->heightForWidth(width);
+}
+
+void TemplatePreviewCard::hoverChanged(bool hovering)
+{
+    m_shadow->setBlurRadius(hovering ? 12 : 6);
+    m_shadow->setColor(QColor(0, 0, 0, hovering ? 26 : 13));
+    m_useTemplate->setVisible(hovering);
+}
+
+} // namespace tessaroy::views
