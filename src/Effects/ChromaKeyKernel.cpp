@@ -141,6 +141,18 @@ template<bool Rgba>
 [[gnu::target("avx2,fma")]] void matteRowAvx2(const std::uint32_t* __restrict in, float* __restrict alpha,
     std::uint8_t* __restrict matte, int width, const FrameConstants& c)
 {
+    // The distance weights go into the chroma coefficients, and the clip range's scale and the rounding
+    // into one multiply-subtract.
+    const float rootCb = std::sqrt(c.weightCb);
+    const float rootCr = std::sqrt(c.weightCr);
+    const __m256 cbR = _mm256_set1_ps(c.cbR * rootCb), cbG = _mm256_set1_ps(c.cbG * rootCb),
+                 cbB = _mm256_set1_ps(c.cbB * rootCb), keyCb = _mm256_set1_ps(c.keyCb * rootCb);
+    const __m256 crR = _mm256_set1_ps(c.crR * rootCr), crG = _mm256_set1_ps(c.crG * rootCr),
+                 crB = _mm256_set1_ps(c.crB * rootCr), keyCr = _mm256_set1_ps(c.keyCr * rootCr);
+    const __m256 invSoftness = _mm256_set1_ps(c.invSoftness);
+    const __m256 strengthOffset = _mm256_set1_ps(c.strength * c.invSoftness);
+    const __m256 clipScale = _mm256_set1_ps(c.invClipRange * 255);
+    const __m256 clipOffset = _mm256_set1_ps(c.blackClip * c.invClipRange * 255 - 0.5f);
     const __m256i byteMask = _mm256_set1_epi32(0xff);
     const __m256 zero = _mm256_setzero_ps();
     const __m256 one = _mm256_set1_ps(1);
@@ -157,27 +169,23 @@ template<bool Rgba>
         const __m256 brightest = _mm256_max_ps(_mm256_max_ps(r, g), _mm256_max_ps(b, floor));
         // Chroma against the key's scaled to this pixel's brightest channel; the distance is
         // sqrt(q) / brightest = q / sqrt(q x brightest^2).
-        __m256 cb = _mm256_fmadd_ps(_mm256_set1_ps(c.cbR), r,
-            _mm256_fmadd_ps(_mm256_set1_ps(c.cbG), g, _mm256_mul_ps(_mm256_set1_ps(c.cbB), b)));
-        cb = _mm256_fnmadd_ps(_mm256_set1_ps(c.keyCb), brightest, cb);
-        __m256 cr = _mm256_fmadd_ps(_mm256_set1_ps(c.crR), r,
-            _mm256_fmadd_ps(_mm256_set1_ps(c.crG), g, _mm256_mul_ps(_mm256_set1_ps(c.crB), b)));
-        cr = _mm256_fnmadd_ps(_mm256_set1_ps(c.keyCr), brightest, cr);
-        const __m256 q = _mm256_fmadd_ps(_mm256_mul_ps(_mm256_set1_ps(c.weightCb), cb), cb,
-            _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(c.weightCr), cr), cr));
+        const __m256 cb = _mm256_fnmadd_ps(
+            keyCb, brightest, _mm256_fmadd_ps(cbR, r, _mm256_fmadd_ps(cbG, g, _mm256_mul_ps(cbB, b))));
+        const __m256 cr = _mm256_fnmadd_ps(
+            keyCr, brightest, _mm256_fmadd_ps(crR, r, _mm256_fmadd_ps(crG, g, _mm256_mul_ps(crB, b))));
+        const __m256 q = _mm256_fmadd_ps(cb, cb, _mm256_mul_ps(cr, cr));
         const __m256 scaled = _mm256_max_ps(_mm256_mul_ps(q, _mm256_mul_ps(brightest, brightest)), tiny);
         __m256 root = _mm256_rsqrt_ps(scaled);
         root = _mm256_mul_ps(root,
             _mm256_fnmadd_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), scaled), _mm256_mul_ps(root, root),
                 _mm256_set1_ps(1.5f)));
         const __m256 distance = _mm256_mul_ps(q, root);
-        __m256 a = _mm256_mul_ps(
-            _mm256_sub_ps(distance, _mm256_set1_ps(c.strength)), _mm256_set1_ps(c.invSoftness));
+        __m256 a = _mm256_fmsub_ps(distance, invSoftness, strengthOffset);
         a = _mm256_min_ps(_mm256_max_ps(a, zero), one);
         a = _mm256_mul_ps(_mm256_mul_ps(a, a), _mm256_fnmadd_ps(_mm256_set1_ps(2), a, _mm256_set1_ps(3)));
-        a = _mm256_mul_ps(_mm256_sub_ps(a, _mm256_set1_ps(c.blackClip)), _mm256_set1_ps(c.invClipRange));
-        a = _mm256_mul_ps(_mm256_min_ps(_mm256_max_ps(a, zero), one), _mm256_set1_ps(255));
-        const __m256i levels = _mm256_cvttps_epi32(_mm256_add_ps(a, _mm256_set1_ps(0.5f)));
+        a = _mm256_fmsub_ps(a, clipScale, clipOffset);
+        a = _mm256_min_ps(_mm256_max_ps(a, _mm256_set1_ps(0.5f)), _mm256_set1_ps(255.5f));
+        const __m256i levels = _mm256_cvttps_epi32(a);
         const __m128i words
             = _mm_packus_epi32(_mm256_castsi256_si128(levels), _mm256_extracti128_si256(levels, 1));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(matte + x), _mm_packus_epi16(words, words));
