@@ -333,11 +333,22 @@ inline void compositeSpan(const std::uint32_t* __restrict in, const float* __res
     return _mm256_add_ps(_mm256_mul_ps(v, matte), _mm256_mul_ps(bg, behind));
 }
 
-// 0...255 rounded to the nearest byte value, as 32-bit integers.
-[[gnu::target("avx2,fma")]] inline __m256i level(__m256 v)
+[[gnu::target("avx2,fma")]] inline __m256i rounded(__m256 v)
 {
-    return _mm256_cvttps_epi32(_mm256_add_ps(
-        _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255)), _mm256_set1_ps(0.5f)));
+    return _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
+}
+
+// Four channel planes, in the order they sit in memory, rounded to bytes and interleaved into pixels. The
+// saturating packs do the clamping to 0...255 (a NaN turns into 0).
+[[gnu::target("avx2,fma")]] inline __m256i interleaved(
+    __m256 first, __m256 second, __m256 third, __m256 fourth)
+{
+    const __m256i low = _mm256_packus_epi32(rounded(first), rounded(second));
+    const __m256i high = _mm256_packus_epi32(rounded(third), rounded(fourth));
+    // Per 128-bit lane: four bytes of each channel in turn, regrouped pixel by pixel.
+    const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12,
+        1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm256_shuffle_epi8(_mm256_packus_epi16(low, high), order);
 }
 
 // The same composite eight pixels at a time with AVX2; the tail goes to the portable span.
@@ -394,10 +405,7 @@ template<bool Rgba, bool Behind>
             outB = _mm256_mul_ps(b, matte);
             outA = _mm256_mul_ps(a, matte);
         }
-        const __m256i word = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(level(outR), redShift<Rgba>),
-                                                 _mm256_slli_epi32(level(outG), 8)),
-            _mm256_or_si256(
-                _mm256_slli_epi32(level(outB), blueShift<Rgba>), _mm256_slli_epi32(level(outA), 24)));
+        const __m256i word = Rgba ? interleaved(outR, outG, outB, outA) : interleaved(outB, outG, outR, outA);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), word);
     }
     if (whole < width)
