@@ -454,6 +454,8 @@ struct BackgroundPlacement {
     // u = u0 + ux * x + uy * y, v likewise (pixel centres folded in).
     double u0 = 0, ux = 0, uy = 0, v0 = 0, vx = 0, vy = 0;
     std::vector<int> columns; // without rotation: background column per output column, -1 outside
+    // Without rotation at unit scale the inside columns are one run of consecutive background columns.
+    int runBegin = 0, runLength = 0, runColumn = 0;
 };
 
 BackgroundPlacement placementFor(const ChromaKeyUniforms& u, const Texture& background, int width, int height)
@@ -486,6 +488,17 @@ BackgroundPlacement placementFor(const ChromaKeyUniforms& u, const Texture& back
             const double column = std::floor(p.u0 + p.ux * x);
             p.columns[std::size_t(x)] = column >= 0 && column < bgW ? int(column) : -1;
         }
+        const auto first = std::find_if(p.columns.begin(), p.columns.end(), [](int c) { return c >= 0; });
+        const auto last = std::find_if(first, p.columns.end(), [](int c) { return c < 0; });
+        bool consecutive = true;
+        for (auto it = first; it != last; ++it)
+            consecutive = consecutive && *it == *first + int(it - first);
+        if (consecutive && first != last
+            && std::find_if(last, p.columns.end(), [](int c) { return c >= 0; }) == p.columns.end()) {
+            p.runBegin = int(first - p.columns.begin());
+            p.runLength = int(last - first);
+            p.runColumn = *first;
+        }
     }
     return p;
 }
@@ -500,9 +513,15 @@ void backgroundRow(const BackgroundPlacement& p, int y, int width, std::uint32_t
             return;
         }
         const auto* source = reinterpret_cast<const std::uint32_t*>(bg.row(int(row)));
-        for (int x = 0; x < width; ++x) {
-            const int column = p.columns[std::size_t(x)];
-            out[x] = column >= 0 ? source[column] : opaqueBlack;
+        if (p.runLength > 0) {
+            std::fill_n(out, p.runBegin, opaqueBlack);
+            std::copy_n(source + p.runColumn, p.runLength, out + p.runBegin);
+            std::fill_n(out + p.runBegin + p.runLength, width - p.runBegin - p.runLength, opaqueBlack);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const int column = p.columns[std::size_t(x)];
+                out[x] = column >= 0 ? source[column] : opaqueBlack;
+            }
         }
     } else {
         double u = p.u0 + p.uy * y;
