@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <immintrin.h>
 #include <vector>
 
 namespace tessaroy::effects {
@@ -128,6 +129,78 @@ template<bool Rgba>
         matte[x] = std::uint8_t(std::int32_t(alpha[x] + 0.5f));
 }
 
+bool hasAvx2()
+{
+    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return supported;
+}
+
+// The same matte eight pixels at a time with AVX2: the distance comes from one reciprocal square root
+// (refined by a Newton step) instead of a division and a square root, which dominate the portable loop.
+template<bool Rgba>
+[[gnu::target("avx2,fma")]] void matteRowAvx2(const std::uint32_t* __restrict in, float* __restrict alpha,
+    std::uint8_t* __restrict matte, int width, const FrameConstants& c)
+{
+    // The distance weights go into the chroma coefficients, and the clip range's scale and the rounding
+    // into one multiply-subtract.
+    const float rootCb = std::sqrt(c.weightCb);
+    const float rootCr = std::sqrt(c.weightCr);
+    const __m256 cbR = _mm256_set1_ps(c.cbR * rootCb), cbG = _mm256_set1_ps(c.cbG * rootCb),
+                 cbB = _mm256_set1_ps(c.cbB * rootCb), keyCb = _mm256_set1_ps(c.keyCb * rootCb);
+    const __m256 crR = _mm256_set1_ps(c.crR * rootCr), crG = _mm256_set1_ps(c.crG * rootCr),
+                 crB = _mm256_set1_ps(c.crB * rootCr), keyCr = _mm256_set1_ps(c.keyCr * rootCr);
+    const __m256 invSoftness = _mm256_set1_ps(c.invSoftness);
+    const __m256 strengthOffset = _mm256_set1_ps(c.strength * c.invSoftness);
+    const __m256 clipScale = _mm256_set1_ps(c.invClipRange * 255);
+    const __m256 clipOffset = _mm256_set1_ps(c.blackClip * c.invClipRange * 255 - 0.5f);
+    const __m256i byteMask = _mm256_set1_epi32(0xff);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1);
+    const __m256 floor = _mm256_set1_ps(brightestFloor * 255);
+    const __m256 tiny = _mm256_set1_ps(1e-30f);
+    const int whole = width & ~7;
+    for (int x = 0; x < whole; x += 8) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256 r
+            = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, redShift<Rgba>), byteMask));
+        const __m256 g = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, 8), byteMask));
+        const __m256 b
+            = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, blueShift<Rgba>), byteMask));
+        const __m256 brightest = _mm256_max_ps(_mm256_max_ps(r, g), _mm256_max_ps(b, floor));
+        // Chroma against the key's scaled to this pixel's brightest channel; the distance is
+        // sqrt(q) / brightest = q / sqrt(q x brightest^2).
+        const __m256 cb = _mm256_fnmadd_ps(
+            keyCb, brightest, _mm256_fmadd_ps(cbR, r, _mm256_fmadd_ps(cbG, g, _mm256_mul_ps(cbB, b))));
+        const __m256 cr = _mm256_fnmadd_ps(
+            keyCr, brightest, _mm256_fmadd_ps(crR, r, _mm256_fmadd_ps(crG, g, _mm256_mul_ps(crB, b))));
+        const __m256 q = _mm256_fmadd_ps(cb, cb, _mm256_mul_ps(cr, cr));
+        const __m256 scaled = _mm256_max_ps(_mm256_mul_ps(q, _mm256_mul_ps(brightest, brightest)), tiny);
+        __m256 root = _mm256_rsqrt_ps(scaled);
+        root = _mm256_mul_ps(root,
+            _mm256_fnmadd_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), scaled), _mm256_mul_ps(root, root),
+                _mm256_set1_ps(1.5f)));
+        const __m256 distance = _mm256_mul_ps(q, root);
+        __m256 a = _mm256_fmsub_ps(distance, invSoftness, strengthOffset);
+        a = _mm256_min_ps(_mm256_max_ps(a, zero), one);
+        a = _mm256_mul_ps(_mm256_mul_ps(a, a), _mm256_fnmadd_ps(_mm256_set1_ps(2), a, _mm256_set1_ps(3)));
+        a = _mm256_fmsub_ps(a, clipScale, clipOffset);
+        a = _mm256_min_ps(_mm256_max_ps(a, _mm256_set1_ps(0.5f)), _mm256_set1_ps(255.5f));
+        const __m256i levels = _mm256_cvttps_epi32(a);
+        const __m128i words
+            = _mm_packus_epi32(_mm256_castsi256_si128(levels), _mm256_extracti128_si256(levels, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(matte + x), _mm_packus_epi16(words, words));
+    }
+    if (whole < width)
+        matteRow<Rgba>(in + whole, alpha, matte + whole, width - whole, c);
+}
+
+template<bool Rgba>
+void matteRowFast(const std::uint32_t* __restrict in, float* __restrict alpha, std::uint8_t* __restrict matte,
+    int width, const FrameConstants& c)
+{
+    (hasAvx2() ? matteRowAvx2<Rgba> : matteRow<Rgba>)(in, alpha, matte, width, c);
+}
+
 // Square min (shrink) or max (grow) of radius `radius` around row `y` of `source`.
 template<bool Grow>
 [[gnu::target_clones("arch=x86-64-v3", "default")]] void shiftRow(const std::uint8_t* source, int width,
@@ -150,9 +223,10 @@ template<bool Grow>
 }
 
 // Matte row `y` as 0...1, box-averaged over radius `radius` (0: as it is). `sums` and `wide` hold the
-// row padded by `radius` on both sides.
+// row padded by `radius` on both sides; `sums` keeps the vertical sums between calls, so when `follows`
+// (the previous call was for row y - 1) they slide by one row instead of being added up again.
 [[gnu::target_clones("arch=x86-64-v3", "default")]] void featherRow(const std::uint8_t* matte, int width,
-    int height, int y, int radius, std::uint16_t* __restrict sums, float* __restrict wide,
+    int height, int y, int radius, bool follows, std::uint16_t* __restrict sums, float* __restrict wide,
     float* __restrict alpha)
 {
     if (radius == 0) {
@@ -161,12 +235,21 @@ template<bool Grow>
             alpha[x] = float(std::int32_t(row[x])) * (1.0f / 255);
         return;
     }
+    const auto rowAt = [&](int k) { return matte + std::size_t(std::clamp(k, 0, height - 1)) * width; };
     std::uint16_t* column = sums + radius;
-    std::fill_n(column, width, std::uint16_t(0));
-    for (int k = -radius; k <= radius; ++k) {
-        const std::uint8_t* row = matte + std::size_t(std::clamp(y + k, 0, height - 1)) * width;
+    if (follows) {
+        // Wrapping 16-bit arithmetic: the sums themselves never exceed 17 x 255.
+        const std::uint8_t* entering = rowAt(y + radius);
+        const std::uint8_t* leaving = rowAt(y - radius - 1);
         for (int x = 0; x < width; ++x)
-            column[x] = std::uint16_t(column[x] + row[x]);
+            column[x] = std::uint16_t(column[x] + entering[x] - leaving[x]);
+    } else {
+        std::fill_n(column, width, std::uint16_t(0));
+        for (int k = -radius; k <= radius; ++k) {
+            const std::uint8_t* row = rowAt(y + k);
+            for (int x = 0; x < width; ++x)
+                column[x] = std::uint16_t(column[x] + row[x]);
+        }
     }
     std::fill_n(sums, radius, column[0]);
     std::fill_n(column + width, radius, column[width - 1]);
@@ -185,9 +268,9 @@ template<bool Grow>
 
 // `Behind`: a background is drawn (and wraps light onto the edge); without one its terms drop out.
 template<bool Rgba, bool Behind>
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void compositeRow(const std::uint32_t* __restrict in,
-    const float* __restrict alpha, const std::uint32_t* __restrict background, std::uint32_t* __restrict out,
-    int width, const FrameConstants& c)
+inline void compositeSpan(const std::uint32_t* __restrict in, const float* __restrict alpha,
+    const std::uint32_t* __restrict background, std::uint32_t* __restrict out, int width,
+    const FrameConstants& c)
 {
     for (int x = 0; x < width; ++x) {
         float r = channel(in[x], redShift<Rgba>);
@@ -229,6 +312,131 @@ template<bool Rgba, bool Behind>
     }
 }
 
+[[gnu::target("avx2,fma")]] inline __m256 dot(float kr, __m256 r, float kg, __m256 g, float kb, __m256 b)
+{
+    return _mm256_add_ps(
+        _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(kr), r), _mm256_mul_ps(_mm256_set1_ps(kg), g)),
+        _mm256_mul_ps(_mm256_set1_ps(kb), b));
+}
+
+// v pulled towards grey y by `desat`, within [0, a].
+[[gnu::target("avx2,fma")]] inline __m256 desaturated(__m256 v, __m256 desat, __m256 y, __m256 a)
+{
+    return _mm256_min_ps(
+        _mm256_max_ps(_mm256_add_ps(v, _mm256_mul_ps(desat, _mm256_sub_ps(y, v))), _mm256_setzero_ps()), a);
+}
+
+// Subject channel v, light-wrapped, over background channel bg.
+[[gnu::target("avx2,fma")]] inline __m256 over(__m256 v, __m256 bg, __m256 wrap, __m256 matte, __m256 behind)
+{
+    v = _mm256_add_ps(v, _mm256_mul_ps(wrap, _mm256_sub_ps(bg, v)));
+    return _mm256_add_ps(_mm256_mul_ps(v, matte), _mm256_mul_ps(bg, behind));
+}
+
+[[gnu::target("avx2,fma")]] inline __m256i rounded(__m256 v)
+{
+    return _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
+}
+
+// Four channel planes, in the order they sit in memory, rounded to bytes and interleaved into pixels. The
+// saturating packs do the clamping to 0...255 (a NaN turns into 0).
+[[gnu::target("avx2,fma")]] inline __m256i interleaved(
+    __m256 first, __m256 second, __m256 third, __m256 fourth)
+{
+    const __m256i low = _mm256_packus_epi32(rounded(first), rounded(second));
+    const __m256i high = _mm256_packus_epi32(rounded(third), rounded(fourth));
+    // Per 128-bit lane: four bytes of each channel in turn, regrouped pixel by pixel.
+    const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12,
+        1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm256_shuffle_epi8(_mm256_packus_epi16(low, high), order);
+}
+
+// The same composite eight pixels at a time with AVX2; the tail goes to the portable span.
+template<bool Rgba, bool Behind>
+[[gnu::target("avx2,fma")]] void compositeSpanAvx2(const std::uint32_t* __restrict in,
+    const float* __restrict alpha, const std::uint32_t* __restrict background, std::uint32_t* __restrict out,
+    int width, const FrameConstants& c)
+{
+    const __m256i byteMask = _mm256_set1_epi32(0xff);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1);
+    const int whole = width & ~7;
+    for (int x = 0; x < whole; x += 8) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        __m256 r = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, redShift<Rgba>), byteMask));
+        __m256 g = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, 8), byteMask));
+        __m256 b = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, blueShift<Rgba>), byteMask));
+        const __m256 a = _mm256_cvtepi32_ps(_mm256_srli_epi32(pixels, 24));
+        const __m256 matte = _mm256_loadu_ps(alpha + x);
+
+        const __m256 spill = _mm256_max_ps(
+            _mm256_sub_ps(dot(c.spillR, r, c.spillG, g, c.spillB, b), _mm256_set1_ps(c.spillBias)), zero);
+        const __m256 removed = _mm256_mul_ps(_mm256_set1_ps(c.spillStrength), spill);
+        r = _mm256_add_ps(r, _mm256_mul_ps(removed, _mm256_set1_ps(c.removeR)));
+        g = _mm256_add_ps(g, _mm256_mul_ps(removed, _mm256_set1_ps(c.removeG)));
+        b = _mm256_add_ps(b, _mm256_mul_ps(removed, _mm256_set1_ps(c.removeB)));
+        const __m256 desat
+            = _mm256_mul_ps(_mm256_min_ps(_mm256_mul_ps(spill, _mm256_set1_ps(c.desatPerSpill)), one),
+                _mm256_set1_ps(c.spillDesat));
+        const __m256 y = dot(lumaR, r, lumaG, g, lumaB, b);
+        r = desaturated(r, desat, y, a);
+        g = desaturated(g, desat, y, a);
+        b = desaturated(b, desat, y, a);
+
+        __m256 outR, outG, outB, outA;
+        if constexpr (Behind) {
+            const __m256i behindPixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(background + x));
+            const __m256 bgR = _mm256_cvtepi32_ps(
+                _mm256_and_si256(_mm256_srli_epi32(behindPixels, redShift<Rgba>), byteMask));
+            const __m256 bgG
+                = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(behindPixels, 8), byteMask));
+            const __m256 bgB = _mm256_cvtepi32_ps(
+                _mm256_and_si256(_mm256_srli_epi32(behindPixels, blueShift<Rgba>), byteMask));
+            const __m256 bgA = _mm256_cvtepi32_ps(_mm256_srli_epi32(behindPixels, 24));
+            const __m256 behind = _mm256_sub_ps(one, matte);
+            const __m256 wrap = _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(c.lightWrap), matte), behind);
+            outR = over(r, bgR, wrap, matte, behind);
+            outG = over(g, bgG, wrap, matte, behind);
+            outB = over(b, bgB, wrap, matte, behind);
+            outA = _mm256_add_ps(_mm256_mul_ps(a, matte), _mm256_mul_ps(bgA, behind));
+        } else {
+            outR = _mm256_mul_ps(r, matte);
+            outG = _mm256_mul_ps(g, matte);
+            outB = _mm256_mul_ps(b, matte);
+            outA = _mm256_mul_ps(a, matte);
+        }
+        const __m256i word = Rgba ? interleaved(outR, outG, outB, outA) : interleaved(outB, outG, outR, outA);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), word);
+    }
+    if (whole < width)
+        compositeSpan<Rgba, Behind>(
+            in + whole, alpha + whole, Behind ? background + whole : nullptr, out + whole, width - whole, c);
+}
+
+// Pixels per span of the composite. A keyed-out span (matte 0 throughout: most of a screen) gives exactly
+// the background or transparent black, so it is copied instead of worked out.
+constexpr int compositeSpanPixels = 32;
+
+template<bool Rgba, bool Behind>
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void compositeRow(const std::uint32_t* __restrict in,
+    const float* __restrict alpha, const std::uint32_t* __restrict background, std::uint32_t* __restrict out,
+    int width, const FrameConstants& c)
+{
+    for (int x = 0; x < width; x += compositeSpanPixels) {
+        const int span = std::min(compositeSpanPixels, width - x);
+        float coverage = 0;
+        for (int i = 0; i < span; ++i)
+            coverage = maxf(coverage, alpha[x + i]);
+        if (coverage > 0)
+            (hasAvx2() ? compositeSpanAvx2<Rgba, Behind> : compositeSpan<Rgba, Behind>)(in + x, alpha + x,
+                Behind ? background + x : nullptr, out + x, span, c);
+        else if constexpr (Behind)
+            std::copy_n(background + x, span, out + x);
+        else
+            std::fill_n(out + x, span, 0u);
+    }
+}
+
 [[gnu::target_clones("arch=x86-64-v3", "default")]] void matteViewRow(
     const float* __restrict alpha, std::uint32_t* __restrict out, int width)
 {
@@ -246,6 +454,8 @@ struct BackgroundPlacement {
     // u = u0 + ux * x + uy * y, v likewise (pixel centres folded in).
     double u0 = 0, ux = 0, uy = 0, v0 = 0, vx = 0, vy = 0;
     std::vector<int> columns; // without rotation: background column per output column, -1 outside
+    // Without rotation at unit scale the inside columns are one run of consecutive background columns.
+    int runBegin = 0, runLength = 0, runColumn = 0;
 };
 
 BackgroundPlacement placementFor(const ChromaKeyUniforms& u, const Texture& background, int width, int height)
@@ -278,6 +488,17 @@ BackgroundPlacement placementFor(const ChromaKeyUniforms& u, const Texture& back
             const double column = std::floor(p.u0 + p.ux * x);
             p.columns[std::size_t(x)] = column >= 0 && column < bgW ? int(column) : -1;
         }
+        const auto first = std::find_if(p.columns.begin(), p.columns.end(), [](int c) { return c >= 0; });
+        const auto last = std::find_if(first, p.columns.end(), [](int c) { return c < 0; });
+        bool consecutive = true;
+        for (auto it = first; it != last; ++it)
+            consecutive = consecutive && *it == *first + int(it - first);
+        if (consecutive && first != last
+            && std::find_if(last, p.columns.end(), [](int c) { return c >= 0; }) == p.columns.end()) {
+            p.runBegin = int(first - p.columns.begin());
+            p.runLength = int(last - first);
+            p.runColumn = *first;
+        }
     }
     return p;
 }
@@ -292,9 +513,15 @@ void backgroundRow(const BackgroundPlacement& p, int y, int width, std::uint32_t
             return;
         }
         const auto* source = reinterpret_cast<const std::uint32_t*>(bg.row(int(row)));
-        for (int x = 0; x < width; ++x) {
-            const int column = p.columns[std::size_t(x)];
-            out[x] = column >= 0 ? source[column] : opaqueBlack;
+        if (p.runLength > 0) {
+            std::fill_n(out, p.runBegin, opaqueBlack);
+            std::copy_n(source + p.runColumn, p.runLength, out + p.runBegin);
+            std::fill_n(out + p.runBegin + p.runLength, width - p.runBegin - p.runLength, opaqueBlack);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const int column = p.columns[std::size_t(x)];
+                out[x] = column >= 0 ? source[column] : opaqueBlack;
+            }
         }
     } else {
         double u = p.u0 + p.uy * y;
@@ -403,7 +630,8 @@ std::expected<void, GfxError> ChromaKeyKernel::run(
         thread_local RowScratch scratch;
         scratch.fit(width);
         for (int y = begin; y < end; ++y)
-            (rgba ? matteRow<true> : matteRow<false>)(reinterpret_cast<const std::uint32_t*>(input->row(y)),
+            (rgba ? matteRowFast<true>
+                  : matteRowFast<false>)(reinterpret_cast<const std::uint32_t*>(input->row(y)),
                 scratch.alpha.data(), matteData + std::size_t(y) * width, width, c);
     });
 
@@ -426,8 +654,8 @@ std::expected<void, GfxError> ChromaKeyKernel::run(
         thread_local RowScratch scratch;
         scratch.fit(width);
         for (int y = begin; y < end; ++y) {
-            featherRow(matteData, width, height, y, feather, scratch.sums.data(), scratch.wide.data(),
-                scratch.alpha.data());
+            featherRow(matteData, width, height, y, feather, y > begin, scratch.sums.data(),
+                scratch.wide.data(), scratch.alpha.data());
             auto* out = reinterpret_cast<std::uint32_t*>(output->mutableRow(y));
             if (viewMatte) {
                 matteViewRow(scratch.alpha.data(), out, width);

@@ -19,7 +19,9 @@
 //   subject's partly transparent edge, strongest at matte 0.5.
 // - Output: the subject over the background; without one (or with outputMode 1) the premultiplied subject
 //   with the matte as alpha. viewMatte 1 writes the final matte as opaque grey.
-// Rows run in parallel; the row loops are branch-free float code with an AVX2 clone.
+// Rows run in parallel; the row loops are branch-free float code, the matte and composite written out for
+// AVX2 where the processor has it (a portable loop elsewhere and for a row's last few pixels). Spans of the
+// composite that are keyed out entirely are copied from the background (or cleared).
 // Stateless; any thread.
 #pragma once
 

@@ -149,6 +149,31 @@ TEST_F(ChromaKeyEffectTest, MatteShiftGrowsAndShrinksTheSubject)
     EXPECT_EQ(firstOpaque(-2), 18);
 }
 
+TEST_F(ChromaKeyEffectTest, WholeGroupsAndTheRowTailKeyAlike)
+{
+    // Rows run eight pixels at a time and finish the last few one by one: the same colour must come out
+    // the same in both, across the matte's ramp, the spill and the light wrap.
+    const Bgra colours[]
+        = {{50, 200, 40, 255}, {100, 190, 90, 255}, {120, 180, 120, 255}, {150, 190, 140, 255},
+            {220, 170, 150, 255}, {60, 140, 60, 255}, {90, 210, 200, 255}, {10, 30, 10, 255}};
+    const int width = 13; // one group of eight and a tail of five
+    const auto input = sample::makeTexture(width, 2, [&](int x, int) { return colours[x % 8]; });
+    effect.setParameterValue("edgeSoftness", 0);
+    effect.setParameterValue("lightWrap", 0.5f);
+    for (const bool withBackground : {false, true}) {
+        if (withBackground) {
+            QImage picture(width, 2, QImage::Format_ARGB32);
+            picture.fill(QColor(200, 40, 30));
+            ASSERT_TRUE(effect.setBackgroundImage(picture));
+        }
+        const auto output = sample::run(effect, input);
+        for (int x = 0; x + 8 < width; ++x)
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(sample::pixelAt(*output, x, 1)[i], sample::pixelAt(*output, x + 8, 1)[i], 1)
+                    << "colour " << x << " channel " << i << " background " << withBackground;
+    }
+}
+
 TEST_F(ChromaKeyEffectTest, MatteViewShowsTheMatteAsOpaqueGrey)
 {
     effect.setParameterValue("viewMatte", 1);
