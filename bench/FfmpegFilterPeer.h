@@ -1,0 +1,115 @@
+// An FFmpeg filter graph (buffer -> filters -> buffersink) run on one fixed frame, as the peer the
+// effect benchmarks compare with, and the median timing helper they share.
+#pragma once
+
+#include "Platform/Gfx/Texture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace bench {
+
+// Median seconds of `runs` calls.
+template<typename F>
+double medianSeconds(F&& body, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[std::size_t(runs / 2)];
+}
+
+class FfmpegFilterPeer {
+public:
+    // `filters` in FFmpeg's graph syntax; the BGRA texture is converted once to `format`.
+    FfmpegFilterPeer(const tessaroy::platform::Texture& bgra, AVPixelFormat format,
+        const std::string& filters, int threads)
+    {
+        const int width = bgra.width();
+        const int height = bgra.height();
+        input_ = av_frame_alloc();
+        input_->width = width;
+        input_->height = height;
+        input_->format = format;
+        if (av_frame_get_buffer(input_, 0) < 0)
+            throw std::runtime_error("frame");
+        SwsContext* convert = sws_getContext(
+            width, height, AV_PIX_FMT_BGRA, width, height, format, SWS_POINT, nullptr, nullptr, nullptr);
+        const std::uint8_t* source[4] = {bgra.bytes(), nullptr, nullptr, nullptr};
+        const int strides[4] = {int(bgra.bytesPerRow()), 0, 0, 0};
+        sws_scale(convert, source, strides, 0, height, input_->data, input_->linesize);
+        sws_freeContext(convert);
+
+        graph_ = avfilter_graph_alloc();
+        graph_->nb_threads = threads;
+        const std::string args = "video_size=" + std::to_string(width) + "x" + std::to_string(height)
+            + ":pix_fmt=" + std::to_string(int(format)) + ":time_base=1/30:pixel_aspect=1/1";
+        AVFilterContext* source_ = nullptr;
+        if (avfilter_graph_create_filter(
+                &source_, avfilter_get_by_name("buffer"), "in", args.c_str(), nullptr, graph_)
+                < 0
+            || avfilter_graph_create_filter(
+                   &sink_, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph_)
+                < 0)
+            throw std::runtime_error("graph ends");
+        source_context_ = source_;
+        AVFilterInOut* outputs = avfilter_inout_alloc();
+        AVFilterInOut* inputs = avfilter_inout_alloc();
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = source_;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = sink_;
+        if (avfilter_graph_parse_ptr(graph_, filters.c_str(), &inputs, &outputs, nullptr) < 0
+            || avfilter_graph_config(graph_, nullptr) < 0)
+            throw std::runtime_error("graph: " + filters);
+        avfilter_inout_free(&inputs);
+        avfilter_inout_free(&outputs);
+        output_ = av_frame_alloc();
+    }
+
+    ~FfmpegFilterPeer()
+    {
+        av_frame_free(&output_);
+        av_frame_free(&input_);
+        avfilter_graph_free(&graph_);
+    }
+
+    FfmpegFilterPeer(const FfmpegFilterPeer&) = delete;
+    FfmpegFilterPeer& operator=(const FfmpegFilterPeer&) = delete;
+
+    // One frame through the graph.
+    void runFrame()
+    {
+        input_->pts = pts_++;
+        if (av_buffersrc_add_frame_flags(source_context_, input_, AV_BUFFERSRC_FLAG_KEEP_REF) < 0
+            || av_buffersink_get_frame(sink_, output_) < 0)
+            throw std::runtime_error("filter run");
+        av_frame_unref(output_);
+    }
+
+private:
+    AVFrame* input_ = nullptr;
+    AVFrame* output_ = nullptr;
+    AVFilterGraph* graph_ = nullptr;
+    AVFilterContext* source_context_ = nullptr;
+    AVFilterContext* sink_ = nullptr;
+    std::int64_t pts_ = 0;
+};
+
+} // namespace bench

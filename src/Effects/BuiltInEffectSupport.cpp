@@ -1,0 +1,63 @@
+#include "Effects/BuiltInEffectSupport.h"
+
+#include "Effects/BaseVideoEffect.h"
+
+namespace tessaroy::effects {
+
+EffectParameterTable BuiltInEffectSupport::parameterTable(std::initializer_list<Entry> entries)
+{
+    EffectParameterTable table;
+    for (const Entry& entry : entries)
+        table.insert(entry.key, EffectParameter(entry.label, entry.defaultValue, entry.range, entry.step));
+    return table;
+}
+
+platform::SharedTexture BuiltInEffectSupport::destination(
+    const platform::Texture& input, const platform::SharedTexture& offered, const platform::Device& device)
+{
+    if (offered && offered->width() == input.width() && offered->height() == input.height()
+        && offered->pixelFormat() == input.pixelFormat() && offered->isWritable())
+        return offered;
+    return BaseVideoEffect::getOutputTexture(input, nullptr, device);
+}
+
+namespace {
+
+bool isFourByteColor(platform::PixelFormat format)
+{
+    using platform::PixelFormat;
+    return format == PixelFormat::bgra8Unorm || format == PixelFormat::bgra8Unorm_srgb
+        || format == PixelFormat::rgba8Unorm || format == PixelFormat::rgba8Unorm_srgb;
+}
+
+} // namespace
+
+cv::Mat BuiltInEffectSupport::pixelsOf(const platform::Texture& texture)
+{
+    if (!isFourByteColor(texture.pixelFormat()))
+        return {};
+    return cv::Mat(texture.height(), texture.width(), CV_8UC4, const_cast<std::uint8_t*>(texture.bytes()),
+        texture.bytesPerRow());
+}
+
+cv::Mat BuiltInEffectSupport::writablePixelsOf(platform::Texture& texture)
+{
+    if (!isFourByteColor(texture.pixelFormat()) || !texture.mutableBytes())
+        return {};
+    return cv::Mat(texture.height(), texture.width(), CV_8UC4, texture.mutableBytes(), texture.bytesPerRow());
+}
+
+platform::SharedTexture BuiltInEffectSupport::encodeColorStages(const platform::SharedTexture& input,
+    const platform::SharedTexture& offered, std::vector<ColorStage> stages,
+    platform::CommandBuffer& commandBuffer, const platform::Device& device)
+{
+    platform::SharedTexture target = destination(*input, offered, device);
+    if (!target)
+        return input;
+    commandBuffer.encode([input, target, stages = std::move(stages)] {
+        return ColorOperations::apply(*input, *target, stages);
+    });
+    return target;
+}
+
+} // namespace tessaroy::effects

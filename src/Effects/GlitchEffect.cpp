@@ -1,0 +1,64 @@
+#include "Effects/GlitchEffect.h"
+
+#include "Effects/BuiltInEffectSupport.h"
+#include "Effects/ColorOperations.h"
+#include "Effects/PixelateEffect.h"
+#include "Effects/VideoEffectRenderSupport.h"
+
+#include <algorithm>
+
+namespace tessaroy::effects {
+
+GlitchEffect::GlitchEffect()
+    : BaseVideoEffect(displayName, EffectCategory::stylize, "waveform.path.ecg")
+{
+    parameters = BuiltInEffectSupport::parameterTable({
+        {"intensity", "Intensity", 0.3f, {0, 1}, 0.01f},
+        {"speed", "Speed", 5, {0.1f, 20}, 0.01f},
+        {"blockSize", "Block Size", 0.1f, {0.01f, 0.5f}, 0.01f},
+        {"colorShift", "Color Shift", 0.2f, {0, 1}, 0.01f},
+    });
+}
+
+platform::SharedTexture GlitchEffect::encode(const EffectRenderState& state,
+    const platform::SharedTexture& input, const platform::SharedTexture&,
+    platform::CommandBuffer& commandBuffer, const platform::Device& device) const
+{
+    if (!state.isEnabled || !input)
+        return input;
+    const auto source = VideoEffectRenderSupport::inputImage(input);
+    if (!source)
+        return input;
+    const float intensity = state.value("intensity", 0.3f);
+    const float blockSize = state.value("blockSize", 0.1f);
+    const float colorShift = state.value("colorShift", 0.2f);
+
+    EffectImage image = *source;
+    if (blockSize > 0.01f) {
+        const double cell
+            = std::max(2.0, std::min(input->width(), input->height()) * double(blockSize) * 0.08);
+        image = EffectImage(image.extent(), [image, cell] {
+            cv::Mat out(image.pixels().size(), image.pixels().type());
+            PixelateEffect::pixellate(image.pixels(), out, cell);
+            return out;
+        });
+    }
+    if (intensity > 0) {
+        const std::vector<ColorStage> stages {
+            ColorStage::colorControls(-0.05f * intensity, 1 + 0.9f * intensity, 1 + 1.5f * colorShift)};
+        image = EffectImage(image.extent(), [image, stages] {
+            cv::Mat out = image.pixels().clone();
+            for (int y = 0; y < out.rows; ++y)
+                ColorOperations::applyToRow(out.ptr<float>(y), out.cols, y, out.rows, stages);
+            return out;
+        });
+    }
+    if (colorShift > 0) {
+        const float offset = colorShift * intensity * 18;
+        image = VideoEffectRenderSupport::rgbChannelOffsetImage(image, offset, -offset);
+    }
+    auto rendered = VideoEffectRenderSupport::render(image, *input, device, commandBuffer);
+    return rendered ? rendered : input;
+}
+
+} // namespace tessaroy::effects
