@@ -7,6 +7,7 @@
 #include "Effects/ColorAdjustmentEffect.h"
 #include "Effects/EffectChain.h"
 #include "FfmpegFilterPeer.h"
+#include "FrameTiming.h"
 #include "Platform/Gfx/CommandQueue.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/EffectTexturePool.h"
@@ -14,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 
 using namespace tessaroy;
@@ -59,16 +59,7 @@ double ffmpegOneThreadSeconds()
 void measure(benchmark::State& state, const std::function<void()>& body)
 {
     const double peerSeconds = ffmpegOneThreadSeconds();
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        const double seconds
-            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    const double perFrame = total / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double perFrame = bench::secondsPerFrame(state, body);
     state.counters["fps"] = 1 / perFrame;
     state.counters["x_ffmpeg1"] = peerSeconds / perFrame;
 }
