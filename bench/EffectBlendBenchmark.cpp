@@ -3,6 +3,7 @@
 // same kind of work on one core, and a plain memcpy of the output as the memory-bandwidth limit.
 // Counters: seconds per pixel and the time relative to the memcpy.
 #include "Effects/EffectChainSnapshot.h"
+#include "FrameTiming.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/EffectTexturePool.h"
 #include "Platform/Gfx/Texture.h"
@@ -74,16 +75,7 @@ double memcpySeconds()
 template<typename F>
 void measure(benchmark::State& state, F&& body)
 {
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        const double seconds
-            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    const double perFrame = total / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double perFrame = bench::secondsPerFrame(state, body);
     state.counters["s/px"] = perFrame / framePixels;
     state.counters["x_memcpy"] = perFrame / memcpySeconds();
 }

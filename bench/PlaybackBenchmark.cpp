@@ -1,7 +1,11 @@
 // Playback throughput of a 1080p60 H.264 file made by ffmpeg at start: what `ffmpeg -f null` decodes per
-// second as a child process, beside our demux + decode into bi-planar buffers, and our decode + convert
-// into BGRA textures with three command buffers in flight, as a playback does. Counters: frames per
-// second ("fps") and our rate over ffmpeg's ("vs_ffmpeg", above 1 is faster).
+// second as a child process, beside our demux + decode into bi-planar buffers, our decode + convert
+// into BGRA textures with three command buffers in flight, as a playback does, and the same with a blur
+// and colour adjustment chain encoded after the conversion on each frame's command buffer. Counters: frames
+// per second ("fps") and our rate over ffmpeg's ("vs_ffmpeg", above 1 is faster).
+#include "Effects/BlurEffect.h"
+#include "Effects/ColorAdjustmentEffect.h"
+#include "Effects/EffectChain.h"
 #include "Platform/Gfx/CommandQueue.h"
 #include "Platform/Gfx/ConvertParams.h"
 #include "Platform/Gfx/Device.h"
@@ -9,6 +13,7 @@
 #include "Platform/Media/MediaContainer.h"
 #include "Platform/Media/VideoPacketQueue.h"
 #include "Platform/Media/VideoStreamDecoder.h"
+#include "Video/EffectRunner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +29,7 @@ extern "C" {
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -130,7 +136,10 @@ void BM_OurDecode(benchmark::State& state)
     report(state, frames, seconds);
 }
 
-void BM_OurDecodeAndConvert(benchmark::State& state)
+// Decodes and converts the whole file as a playback does; `afterConvert` encodes more work on the same
+// command buffer.
+void decodeAndConvert(benchmark::State& state,
+    const std::function<void(const SharedTexture&, CommandBuffer&)>& afterConvert = {})
 {
     auto device = Device::systemDefault();
     auto queue = device->makeCommandQueue();
@@ -157,6 +166,8 @@ void BM_OurDecodeAndConvert(benchmark::State& state)
             last = queue->makeCommandBuffer();
             converter.encode(*last, planes.luma, planes.chroma, ring[next],
                 ConvertParams::forPixelBuffer(*picture.buffer));
+            if (afterConvert)
+                afterConvert(ring[next], *last);
             next = (next + 1) % ring.size();
             last->addCompletedHandler([&](const CommandBuffer&) {
                 {
@@ -176,10 +187,33 @@ void BM_OurDecodeAndConvert(benchmark::State& state)
     report(state, frames, seconds);
 }
 
+void BM_OurDecodeAndConvert(benchmark::State& state)
+{
+    decodeAndConvert(state);
+}
+
+// The chain a bus typically runs, through the effect runner a playback encodes it with.
+void BM_OurDecodeConvertAndChain(benchmark::State& state)
+{
+    auto chain = tessaroy::effects::EffectChain::make(QStringLiteral("Benchmark"));
+    auto blur = tessaroy::effects::makeEffect<tessaroy::effects::BlurEffect>();
+    blur->setParameterValue(QStringLiteral("radius"), 5);
+    auto colour = tessaroy::effects::makeEffect<tessaroy::effects::ColorAdjustmentEffect>();
+    colour->setParameterValue(QStringLiteral("brightness"), 0.1f);
+    colour->setParameterValue(QStringLiteral("contrast"), 1.2f);
+    chain->addEffect(blur);
+    chain->addEffect(colour);
+    const tessaroy::video::EffectRunner runner(Device::systemDefault(), chain);
+    decodeAndConvert(state, [&](const SharedTexture& converted, CommandBuffer& commandBuffer) {
+        benchmark::DoNotOptimize(runner.encodeEffects(converted, commandBuffer));
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_FfmpegNullDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OurDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OurDecodeAndConvert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OurDecodeConvertAndChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,11 @@
 
 namespace tessaroy::effects::sample {
 
+// The picture helpers live with the test effect kinds.
+using sample::Bgra;
+using sample::makeSolidTexture;
+using sample::pixelAt;
+
 // The effect's result after its command buffer has run.
 inline platform::SharedTexture run(const VideoEffect& effect, const platform::SharedTexture& input,
     const platform::SharedTexture& offered = nullptr)
