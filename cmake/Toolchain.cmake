@@ -2,10 +2,13 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  # Precompiled headers and ccache agree only with these.
-  set(ENV{CCACHE_SLOPPINESS} "pch_defines,time_macros,include_file_mtime,include_file_ctime")
+  # ccache caches compiles that use precompiled headers only with this sloppiness, and shares the
+  # cache between clones in other folders only with paths relative to the checkout.
+  set(TESSAROY_CCACHE ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${TESSAROY_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${TESSAROY_CCACHE})
 endif()
 
 find_program(MOLD_PROGRAM mold)
