@@ -1,9 +1,9 @@
 // The built program against the local account service on the address it was built for, as a
 // user runs it: a browser sign-in comes back through a second start's forwarded link.
 #include "BuildSettings.h"
+#include "BuiltProgramTest.h"
 #include "Support/EventLoop.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,14 +13,13 @@
 
 namespace {
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public tessaroy::test::BuiltProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(runtimeFolder.isValid());
-        QFile::setPermissions(runtimeFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder.path());
+        BuiltProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         environment.insert(QStringLiteral("HOME"), home.path());
         const QUrl serviceURL(QString::fromUtf8(tessaroy::build::kAccountServiceUrl));
         if (serviceURL.host() != u"127.0.0.1")
@@ -41,34 +40,7 @@ protected:
         service.waitForFinished();
     }
 
-    void start(QProcess& process, const QStringList& arguments)
-    {
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        ASSERT_TRUE(process.waitForStarted());
-    }
-
-    bool waitForLine(QProcess& process, QByteArray& output, const char* line)
-    {
-        return tessaroy::test::spinUntil(
-            [&] {
-                output += process.readAll();
-                return output.contains(line);
-            },
-            std::chrono::seconds(20));
-    }
-
-    void stop(QProcess& process)
-    {
-        process.terminate();
-        ASSERT_TRUE(process.waitForFinished(20000));
-    }
-
-    const QString program = qEnvironmentVariable("TESSAROY_BINARY_DIR") + QStringLiteral("/src/tessaroy");
-    QTemporaryDir runtimeFolder;
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QProcess service;
     int servicePort = 0;
 };

@@ -75,7 +75,8 @@ TEST(PlayerAudioTap, DroppingTheTapRemovesItFromThePlayer)
     auto tap = std::make_unique<PlayerAudioTap>(player);
     tap.reset();
     player->play();
-    test::spinFor(std::chrono::milliseconds(100));
     // Playing on without a tap is all that is asked; the hook's state went with the tap.
+    ASSERT_TRUE(test::spinUntil([&] { return player->status() != platform::MediaPlayerStatus::unknown; }));
     EXPECT_EQ(player->status(), platform::MediaPlayerStatus::readyToPlay);
+    EXPECT_TRUE(test::spinUntil([&] { return player->currentTime() > platform::MediaTime::zero(); }));
 }
