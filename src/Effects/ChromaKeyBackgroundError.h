@@ -7,7 +7,8 @@ namespace tessaroy::effects {
 
 enum class ChromaKeyBackgroundError {
     unreadableImage,
-    videoUnavailable,
+    unreadableVideo,
+    videoUnavailable, // the pictures cannot be converted on this device
 };
 
 constexpr std::string_view chromaKeyBackgroundErrorText(ChromaKeyBackgroundError error)
@@ -15,6 +16,8 @@ constexpr std::string_view chromaKeyBackgroundErrorText(ChromaKeyBackgroundError
     switch (error) {
     case ChromaKeyBackgroundError::unreadableImage:
         return "The file is not a picture that can be read.";
+    case ChromaKeyBackgroundError::unreadableVideo:
+        return "The file is not a video that can be read. It may be damaged or hold no pictures.";
     case ChromaKeyBackgroundError::videoUnavailable:
         return "The video cannot be played as a background.";
     }

@@ -2,6 +2,8 @@
 
 #include "Effects/BuiltInEffectSupport.h"
 #include "Effects/ChromaKeyKernel.h"
+#include "Platform/Log/Logger.h"
+#include "Platform/Media/VideoPictureReader.h"
 #include "Platform/Time/QtScheduler.h"
 
 #include <QFileInfo>
@@ -13,6 +15,15 @@
 namespace tessaroy::effects {
 
 namespace {
+
+const platform::Logger& log()
+{
+    static const platform::Logger logger("com.tessaroy", "ChromaKeyEffect");
+    return logger;
+}
+
+// The background video's preview is its picture at this time.
+constexpr platform::MediaTime previewTime {100'000'000, 1'000'000'000};
 
 // Extensions that take the video path. "heic" is a still-image format and goes to the image path.
 const QStringList videoExtensions = {"mp4", "mov", "m4v", "avi", "mkv", "webm", "hevc"};
@@ -67,9 +78,17 @@ ChromaKeyEffect::ChromaKeyEffect(platform::Scheduler& scheduler)
         {"lightWrap", "Light Wrap", 0.15f, {0, 1}, 0.01f},
         {"bgFillMode", "BG Fill Mode", 0, {0, 1}, 1},
     });
+    // The player loops by itself, without a gap, whenever "bgLoop" is on at its end.
+    loopFollower_ = parameters.didChange.connect([this](const EffectParameterTable&) {
+        if (bgPlayer_)
+            bgPlayer_->setLoops(loopWanted());
+    });
 }
 
-ChromaKeyEffect::~ChromaKeyEffect() = default;
+ChromaKeyEffect::~ChromaKeyEffect()
+{
+    releaseBackgroundVideo();
+}
 
 platform::Scheduler& ChromaKeyEffect::defaultScheduler()
 {
@@ -104,11 +123,7 @@ bool ChromaKeyEffect::isVideoFile(const QUrl& file)
 
 std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackground(const QUrl& file)
 {
-    // Video backgrounds need a player this build does not yet wire in; say so instead of claiming play.
-    if (isVideoFile(file))
-        return std::unexpected(ChromaKeyBackgroundError::videoUnavailable);
-    const QImage image(file.toLocalFile());
-    auto set = setBackgroundImage(image);
+    auto set = isVideoFile(file) ? setBackgroundVideo(file) : setBackgroundImage(QImage(file.toLocalFile()));
     if (set)
         backgroundURL = file;
     return set;
@@ -124,7 +139,52 @@ std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackgroundImag
     backgroundTexture_ = *texture;
     backgroundName = QStringLiteral("Image");
     backgroundPreview = image;
-    bgIsPlaying = false;
+    stopBackgroundVideo();
+    objectWillChange.emit();
+    publishRenderState();
+    return {};
+}
+
+std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackgroundVideo(const QUrl& file)
+{
+    // Reading the preview also proves the file holds pictures: the player alone would find out only
+    // later, on its own thread, with nothing to show meanwhile.
+    const std::string path = file.toLocalFile().toStdString();
+    auto still = platform::VideoPictureReader::pictureAt(path, previewTime);
+    if (!still) {
+        log().error(
+            "background video unreadable: {}", platform::logPublic(platform::mediaErrorText(still.error())));
+        return std::unexpected(ChromaKeyBackgroundError::unreadableVideo);
+    }
+    auto player = std::make_unique<platform::MediaPlayer>(path);
+    auto frames = BackgroundVideoFrames::make(player->videoOutput(), platform::Device::systemDefault());
+    if (!frames)
+        return std::unexpected(ChromaKeyBackgroundError::videoUnavailable);
+
+    // An earlier video's last picture stays the background until this one's first is drawn.
+    if (bgFrames_)
+        if (platform::SharedTexture last = bgFrames_->latest())
+            backgroundTexture_ = std::move(last);
+    stopBackgroundVideo();
+
+    player->setMuted(true);
+    player->setLoops(loopWanted());
+    bgEndObserver_ = player->playedToEnd.connect([this] { backgroundVideoEnded(); });
+    bgStatusObserver_ = player->statusChanged.connect([this](platform::MediaPlayerStatus status) {
+        if (status != platform::MediaPlayerStatus::failed)
+            return;
+        const auto error = bgPlayer_->error();
+        log().error("background video failed: {}",
+            platform::logPublic(
+                platform::mediaErrorText(error.value_or(platform::MediaError::decodeFailed))));
+        bgIsPlaying = false;
+    });
+    bgPlayer_ = std::move(player);
+    bgFrames_ = std::move(*frames);
+    bgPlayer_->play();
+    bgIsPlaying = true;
+    backgroundName = file.fileName();
+    backgroundPreview = bgFrames_->imageOf(still->buffer);
     objectWillChange.emit();
     publishRenderState();
     return {};
@@ -136,31 +196,93 @@ void ChromaKeyEffect::clearBackground()
     backgroundName = std::nullopt;
     backgroundURL = std::nullopt;
     backgroundPreview = QImage();
-    bgIsPlaying = false;
+    stopBackgroundVideo();
     objectWillChange.emit();
     publishRenderState();
 }
 
 void ChromaKeyEffect::playBackgroundVideo()
 {
-    // Only a video background can play, and none can be set yet: claiming play would be false.
-    bgIsPlaying = false;
+    // Without a video that can play, claiming play would be false.
+    if (!bgPlayer_ || bgPlayer_->status() == platform::MediaPlayerStatus::failed) {
+        bgIsPlaying = false;
+        return;
+    }
+    if (bgEnded_)
+        bgPlayer_->seek(platform::MediaTime::zero());
+    bgEnded_ = false;
+    bgPlayer_->play();
+    bgIsPlaying = true;
 }
 
 void ChromaKeyEffect::pauseBackgroundVideo()
 {
+    if (bgPlayer_)
+        bgPlayer_->pause();
+    bgIsPlaying = false;
+}
+
+bool ChromaKeyEffect::loopWanted() const
+{
+    const auto found = parameters->constFind(QStringLiteral("bgLoop"));
+    // NaN compares false, so it does not loop.
+    return found == parameters->cend() || found->value >= 0.5f;
+}
+
+void ChromaKeyEffect::backgroundVideoEnded()
+{
+    // Looping, the player has already started over.
+    if (loopWanted()) {
+        bgIsPlaying = true;
+        return;
+    }
+    bgEnded_ = true;
+    bgIsPlaying = false;
+}
+
+void ChromaKeyEffect::releaseBackgroundVideo()
+{
+    bgEndObserver_.cancel();
+    bgStatusObserver_.cancel();
+    if (bgPlayer_)
+        bgPlayer_->pause();
+    bgPlayer_.reset();
+    bgFrames_.reset();
+    bgEnded_ = false;
+}
+
+void ChromaKeyEffect::stopBackgroundVideo()
+{
+    releaseBackgroundVideo();
     bgIsPlaying = false;
 }
 
 std::shared_ptr<const void> ChromaKeyEffect::renderAttachment() const
 {
-    return std::make_shared<const RenderAttachment>(RenderAttachment {backgroundTexture_, isInteractive_});
+    return std::make_shared<const RenderAttachment>(
+        RenderAttachment {backgroundTexture_, bgFrames_, isInteractive_});
+}
+
+platform::SharedTexture ChromaKeyEffect::backgroundOf(const EffectRenderState& state)
+{
+    const auto attachment = state.attachmentAs<RenderAttachment>();
+    if (!attachment)
+        return nullptr;
+    if (attachment->video)
+        if (platform::SharedTexture picture = attachment->video->latest())
+            return picture;
+    return attachment->background;
 }
 
 ChromaKeyUniforms ChromaKeyEffect::uniformsFor(const EffectRenderState& state, int width, int height)
 {
+    return uniformsFor(state, width, height, backgroundOf(state));
+}
+
+ChromaKeyUniforms ChromaKeyEffect::uniformsFor(
+    const EffectRenderState& state, int width, int height, const platform::SharedTexture& background)
+{
     const auto attachment = state.attachmentAs<RenderAttachment>();
-    const platform::SharedTexture background = attachment ? attachment->background : nullptr;
     ChromaKeyUniforms u;
     u.keyR = state.value("keyR", 0);
     u.keyG = state.value("keyG", 1);
@@ -205,13 +327,17 @@ platform::SharedTexture ChromaKeyEffect::encode(const EffectRenderState& state,
     platform::SharedTexture target = BuiltInEffectSupport::destination(*input, output, device);
     if (!target)
         return input;
-    const ChromaKeyUniforms uniforms = uniformsFor(state, input->width(), input->height());
+    // The video's newest picture is converted on this same command buffer, ahead of the key that reads it.
     const auto attachment = state.attachmentAs<RenderAttachment>();
+    platform::SharedTexture background = attachment ? attachment->background : nullptr;
+    if (attachment && attachment->video)
+        if (platform::SharedTexture picture = attachment->video->refresh(commandBuffer))
+            background = std::move(picture);
+    const ChromaKeyUniforms uniforms = uniformsFor(state, input->width(), input->height(), background);
     platform::KernelArguments arguments;
     arguments.setTexture(input, 0);
     arguments.setTexture(target, 1);
-    arguments.setTexture(
-        attachment && attachment->background ? attachment->background : fallbackBackground(), 2);
+    arguments.setTexture(background ? background : fallbackBackground(), 2);
     arguments.setBytes(uniforms);
     commandBuffer.encode(*pipeline, std::move(arguments));
     return target;

@@ -1,16 +1,23 @@
-// The keyer: removes a key colour through "chromaKeyKernel" and puts a still background behind the
-// subject. Its 21 parameters are the kernel's controls; `uniformsFor` turns a render state into the
-// kernel's record. While a keying control is dragged the controls call `beginInteractive()` and, on
-// release, `endInteractive(0.2)`; the kernel then skips its neighbourhood passes until the debounced end.
+// The keyer: removes a key colour through "chromaKeyKernel" and puts a background behind the subject: a
+// still image, or a muted video that plays (and loops while "bgLoop" is on) on its own clock. Its 21
+// parameters are the kernel's controls; `uniformsFor` turns a render state into the kernel's record.
+// While a keying control is dragged the controls call `beginInteractive()` and, on release,
+// `endInteractive(0.2)`; the kernel then skips its neighbourhood passes until the debounced end.
 //
-// Threads: everything but `encode` runs on the main thread. The background texture and the interactive
-// flag travel in the render state's attachment, so render threads read one immutable copy per frame.
-// Owned by shared pointer, like every effect; the pending end of interactive mode dies with the effect.
+// Threads: everything but `encode` runs on the main thread, which also owns the video's player. The
+// background texture, the video's frames and the interactive flag travel in the render state's
+// attachment, so render threads read one immutable copy per frame; the frames object is the only part
+// they share with the main thread, and it is thread-safe.
+// Owned by shared pointer, like every effect; destroying it stops the video first, and the pending end
+// of interactive mode dies with it.
 #pragma once
 
+#include "Effects/BackgroundVideoFrames.h"
 #include "Effects/BaseVideoEffect.h"
 #include "Effects/ChromaKeyBackgroundError.h"
 #include "Effects/ChromaKeyUniforms.h"
+#include "Platform/Media/MediaPlayer.h"
+#include "Platform/Observe/Subscription.h"
 #include "Platform/Time/Scheduler.h"
 #include "Platform/Time/TimerHandle.h"
 
@@ -19,6 +26,7 @@
 #include <QUrl>
 
 #include <expected>
+#include <memory>
 #include <optional>
 
 namespace tessaroy::effects {
@@ -38,7 +46,9 @@ public:
 
     // What the render state hands the kernel besides the parameters.
     struct RenderAttachment {
+        // The image, or what an earlier background left until the video's first picture replaces it.
         platform::SharedTexture background;
+        std::shared_ptr<BackgroundVideoFrames> video;
         bool interactive = false;
     };
 
@@ -50,16 +60,28 @@ public:
     // Picks the path by the lower-cased extension ("mp4", "mov", "m4v", "avi", "mkv", "webm", "hevc":
     // video; anything else: image). `backgroundURL` changes only on success.
     std::expected<void, ChromaKeyBackgroundError> setBackground(const QUrl& file);
-    // Makes `image` the background; a null image is refused and the old background stays.
+    // Makes `image` the background and stops a video; a null image is refused and the old background
+    // stays.
     std::expected<void, ChromaKeyBackgroundError> setBackgroundImage(const QImage& image);
+    // Starts the muted video as the background; its picture at 0.1 s becomes the preview. A file whose
+    // pictures cannot be read is refused and the old background stays. The old background also stays
+    // on screen until the video's first picture has been drawn.
+    std::expected<void, ChromaKeyBackgroundError> setBackgroundVideo(const QUrl& file);
     void clearBackground();
-    // Resume or pause a video background; without one `bgIsPlaying` stays false.
+    // Resume or pause a video background; without one (or after it failed) `bgIsPlaying` stays false.
+    // Play after a video's end starts it over.
     void playBackgroundVideo();
     void pauseBackgroundVideo();
 
     static bool isVideoFile(const QUrl& file);
 
-    // The kernel's record for a frame of `width` x `height`.
+    // What a render of `state` shows behind the subject now: the video's newest picture, else the
+    // image or what an earlier background left; null for none.
+    static platform::SharedTexture backgroundOf(const EffectRenderState& state);
+    // The kernel's record for a frame of `width` x `height` over `background` (null: none).
+    static ChromaKeyUniforms uniformsFor(
+        const EffectRenderState& state, int width, int height, const platform::SharedTexture& background);
+    // The same over `backgroundOf(state)`.
     static ChromaKeyUniforms uniformsFor(const EffectRenderState& state, int width, int height);
 
     platform::SharedTexture encode(const EffectRenderState& state, const platform::SharedTexture& input,
@@ -72,10 +94,25 @@ protected:
 private:
     static platform::Scheduler& defaultScheduler();
 
+    // "bgLoop" at 0.5 or more, or missing.
+    bool loopWanted() const;
+    void backgroundVideoEnded();
+    // Tears the video down (observers, player, frames) without a change announcement.
+    void releaseBackgroundVideo();
+    // `releaseBackgroundVideo`, and `bgIsPlaying` false.
+    void stopBackgroundVideo();
+
     platform::Scheduler& scheduler_;
     platform::SharedTexture backgroundTexture_;
     bool isInteractive_ = false;
     platform::TimerHandle interactiveEnd_;
+
+    std::unique_ptr<platform::MediaPlayer> bgPlayer_;
+    std::shared_ptr<BackgroundVideoFrames> bgFrames_;
+    bool bgEnded_ = false;
+    platform::Subscription bgEndObserver_;
+    platform::Subscription bgStatusObserver_;
+    platform::Subscription loopFollower_;
 };
 
 } // namespace tessaroy::effects

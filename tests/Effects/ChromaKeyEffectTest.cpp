@@ -1,36 +1,38 @@
 #include "Effects/ChromaKeyEffect.h"
 #include "Effects/ChromaKeyKernel.h"
 #include "Effects/EffectsLibrary.h"
+#include "Platform/Media/MediaFixture.h"
 #include "Platform/Time/ManualClock.h"
 #include "RenderHelpers.h"
+#include "Support/EventLoop.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <numbers>
+#include <thread>
 
 using namespace tessaroy;
 using namespace tessaroy::effects;
 using namespace std::chrono_literals;
 using sample::Bgra;
+using test::MediaFixture;
+using test::spinFor;
+using test::spinUntil;
 
 namespace {
 
 const Bgra green {0, 255, 0, 255};
 const Bgra blue {255, 0, 0, 255};
+const Bgra red {0, 0, 255, 255};
 const Bgra skin {150, 170, 220, 255};
-
-class ChromaKeyEffectTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { EffectsLibrary::registerBuiltInEffects(); }
-
-    platform::ManualClock clock;
-    ChromaKeyEffect effect {clock};
-};
 
 // Left half `left`, right half `right`.
 platform::SharedTexture halves(Bgra left, Bgra right, int width = 32, int height = 8)
@@ -48,6 +50,54 @@ int partialPixels(const platform::Texture& texture)
     }
     return count;
 }
+
+// A colour that went through a video's 4:2:0 coding.
+bool near(Bgra a, Bgra b)
+{
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(int(a[i]) - int(b[i])) > 12)
+            return false;
+    return true;
+}
+
+// Renders frames one after another on one queue, as a playback does.
+class FrameRenderer {
+public:
+    // With the effect's current state unless another is given.
+    platform::SharedTexture render(const ChromaKeyEffect& effect, const platform::SharedTexture& input,
+        SharedEffectRenderState state = {})
+    {
+        if (!state)
+            state = effect.renderState();
+        auto buffer = queue_->makeCommandBuffer();
+        platform::SharedTexture result = effect.encode(*state, input, nullptr, *buffer, *device_);
+        (void)buffer->commit();
+        buffer->waitUntilCompleted();
+        return result;
+    }
+
+private:
+    std::shared_ptr<platform::Device> device_ = platform::Device::systemDefault();
+    std::shared_ptr<platform::CommandQueue> queue_ = device_->makeCommandQueue();
+};
+
+class ChromaKeyEffectTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EffectsLibrary::registerBuiltInEffects(); }
+
+    // A keyed-out pixel of the next frame, inside the contained background.
+    Bgra behindSubject() { return sample::pixelAt(*frames.render(effect, subject), 10, 4); }
+    // Renders frames until the background shows `colour`.
+    bool showsBehindSubject(Bgra colour)
+    {
+        return spinUntil([&] { return near(behindSubject(), colour); }, 10s);
+    }
+
+    platform::ManualClock clock;
+    ChromaKeyEffect effect {clock};
+    FrameRenderer frames;
+    const platform::SharedTexture subject = halves(green, skin);
+};
 
 } // namespace
 
@@ -236,22 +286,217 @@ TEST_F(ChromaKeyEffectTest, ImageBackgroundShowsThroughAndSurvivesReset)
     EXPECT_EQ(ChromaKeyEffect::uniformsFor(*effect.renderState(), 4, 4).bgEnabled, 0);
 }
 
-TEST_F(ChromaKeyEffectTest, FailedBackgroundsAreReportedAndKeepTheURL)
+TEST_F(ChromaKeyEffectTest, TheExtensionChoosesVideoOrImage)
+{
+    const struct {
+        const char* path;
+        bool video;
+    } cases[] = {{"/clips/take.MOV", true}, {"/clips/take.webm", true}, {"/clips/take.m4v", true},
+        {"/clips/photo.heic", false}, {"/clips/photo.png", false}, {"/clips/photo.jpeg", false},
+        {"/clips/take", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ChromaKeyEffect::isVideoFile(QUrl::fromLocalFile(c.path)), c.video) << c.path;
+}
+
+TEST_F(ChromaKeyEffectTest, FailedBackgroundsAreReportedAndChangeNothing)
 {
     QTemporaryDir folder;
-    const QUrl missingPhoto = QUrl::fromLocalFile(QDir(folder.path()).filePath("photo.heic"));
-    EXPECT_FALSE(ChromaKeyEffect::isVideoFile(missingPhoto));
-    EXPECT_TRUE(ChromaKeyEffect::isVideoFile(QUrl::fromLocalFile("/clips/take.MOV")));
-    EXPECT_TRUE(ChromaKeyEffect::isVideoFile(QUrl::fromLocalFile("/clips/take.webm")));
-    EXPECT_FALSE(ChromaKeyEffect::isVideoFile(QUrl::fromLocalFile("/clips/take")));
+    QImage picture(64, 32, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 40, 30));
+    const QUrl studio = QUrl::fromLocalFile(QDir(folder.path()).filePath("studio.png"));
+    ASSERT_TRUE(picture.save(studio.toLocalFile()));
+    ASSERT_TRUE(effect.setBackground(studio));
 
-    EXPECT_EQ(effect.setBackground(missingPhoto).error(), ChromaKeyBackgroundError::unreadableImage);
-    EXPECT_EQ(effect.setBackground(QUrl::fromLocalFile("/clips/take.mp4")).error(),
-        ChromaKeyBackgroundError::videoUnavailable);
-    EXPECT_FALSE(effect.backgroundURL->has_value());
-    EXPECT_FALSE(effect.bgIsPlaying.get());
+    const struct {
+        QUrl file;
+        ChromaKeyBackgroundError error;
+    } cases[] = {{QUrl::fromLocalFile(QDir(folder.path()).filePath("photo.heic")),
+                     ChromaKeyBackgroundError::unreadableImage},
+        {QUrl::fromLocalFile(MediaFixture::garbage()), ChromaKeyBackgroundError::unreadableVideo},
+        {QUrl::fromLocalFile("/clips/missing.mov"), ChromaKeyBackgroundError::unreadableVideo},
+        {QUrl("https://example.invalid/take.mp4"), ChromaKeyBackgroundError::unreadableVideo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toString().toStdString());
+        EXPECT_EQ(effect.setBackground(c.file).error(), c.error);
+        EXPECT_EQ(effect.backgroundURL.get(), studio);
+        EXPECT_EQ(effect.backgroundName.get(), "Image");
+        EXPECT_FALSE(effect.bgIsPlaying.get());
+        EXPECT_EQ(ChromaKeyEffect::uniformsFor(*effect.renderState(), 4, 4).bgW, 64);
+    }
+    // Without a video there is nothing to play, so it is not reported as playing.
     effect.playBackgroundVideo();
     EXPECT_FALSE(effect.bgIsPlaying.get());
+}
+
+TEST_F(ChromaKeyEffectTest, VideoPicturesShowBehindTheSubject)
+{
+    const QString path = MediaFixture::solidColour("red", false, "bt470bg", "1280x720");
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(effect.setBackground(QUrl::fromLocalFile(path)));
+    EXPECT_EQ(effect.backgroundName.get(), QFileInfo(path).fileName());
+    EXPECT_EQ(effect.backgroundURL.get(), QUrl::fromLocalFile(path));
+    EXPECT_TRUE(effect.bgIsPlaying.get());
+    const QImage preview = effect.backgroundPreview;
+    ASSERT_EQ(preview.size(), QSize(1280, 720));
+    const QRgb centre = preview.pixel(640, 360);
+    EXPECT_GT(qRed(centre), 240);
+    EXPECT_LT(qGreen(centre), 16);
+    EXPECT_LT(qBlue(centre), 16);
+
+    ASSERT_TRUE(showsBehindSubject(red));
+    const ChromaKeyUniforms u = ChromaKeyEffect::uniformsFor(*effect.renderState(), 32, 8);
+    EXPECT_EQ(u.bgEnabled, 1);
+    EXPECT_EQ(u.bgW, 1280);
+    EXPECT_EQ(u.bgH, 720);
+    EXPECT_EQ(sample::pixelAt(*frames.render(effect, subject), 29, 4)[3], 255);
+
+    effect.pauseBackgroundVideo();
+    EXPECT_FALSE(effect.bgIsPlaying.get());
+    effect.playBackgroundVideo();
+    EXPECT_TRUE(effect.bgIsPlaying.get());
+}
+
+TEST_F(ChromaKeyEffectTest, TheEarlierBackgroundStaysUntilTheVideoSizeTakesOver)
+{
+    QImage picture(64, 32, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 200, 220));
+    ASSERT_TRUE(effect.setBackgroundImage(picture));
+    const struct {
+        QString path;
+        Bgra colour;
+        int width, height;
+    } videos[] = {{MediaFixture::solidColour("red", false, "bt470bg", "1280x720"), red, 1280, 720},
+        {MediaFixture::solidColour("blue", false, "bt470bg", "1920x1080"), blue, 1920, 1080}};
+    int width = 64;
+    for (const auto& video : videos) {
+        SCOPED_TRACE(video.width);
+        ASSERT_TRUE(effect.setBackground(QUrl::fromLocalFile(video.path)));
+        // Until the first picture is drawn, the earlier background is what the key shows.
+        EXPECT_EQ(ChromaKeyEffect::uniformsFor(*effect.renderState(), 4, 4).bgW, width);
+        ASSERT_TRUE(showsBehindSubject(video.colour));
+        const ChromaKeyUniforms u = ChromaKeyEffect::uniformsFor(*effect.renderState(), 4, 4);
+        EXPECT_EQ(u.bgW, video.width);
+        EXPECT_EQ(u.bgH, video.height);
+        const auto texture = ChromaKeyEffect::backgroundOf(*effect.renderState());
+        EXPECT_EQ(texture->pixelFormat(), platform::PixelFormat::bgra8Unorm);
+        width = video.width;
+    }
+}
+
+TEST_F(ChromaKeyEffectTest, TheEndOfTheVideoLoopsOrStopsByBgLoop)
+{
+    const QString path = MediaFixture::colourSequence({"red", "blue"}, "0.3");
+    ASSERT_FALSE(path.isEmpty());
+    const float missing = -1;
+    const struct {
+        float bgLoop;
+        bool loops;
+    } cases[]
+        = {{1, true}, {0, false}, {0.5f, true}, {0.49f, false}, {std::nanf(""), false}, {missing, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bgLoop);
+        effect.clearBackground();
+        effect.reset();
+        EffectParameterTable table = effect.parameters;
+        if (c.bgLoop == missing)
+            table.remove("bgLoop");
+        else
+            table["bgLoop"].value = c.bgLoop;
+        effect.parameters = table;
+        ASSERT_TRUE(effect.setBackground(QUrl::fromLocalFile(path)));
+        ASSERT_TRUE(showsBehindSubject(red));
+        ASSERT_TRUE(showsBehindSubject(blue));
+        if (c.loops) {
+            // Back to the first colour, still playing.
+            ASSERT_TRUE(showsBehindSubject(red));
+            spinFor(200ms);
+            EXPECT_TRUE(effect.bgIsPlaying.get());
+            continue;
+        }
+        ASSERT_TRUE(spinUntil([&] { return !effect.bgIsPlaying.get(); }, 10s));
+        // Stopped on its last picture.
+        spinFor(200ms);
+        EXPECT_TRUE(near(behindSubject(), blue));
+        // Play starts it over.
+        effect.playBackgroundVideo();
+        EXPECT_TRUE(effect.bgIsPlaying.get());
+        ASSERT_TRUE(showsBehindSubject(red));
+    }
+}
+
+TEST_F(ChromaKeyEffectTest, AnImageChosenWhileAVideoPlaysStopsIt)
+{
+    ASSERT_TRUE(
+        effect.setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3"))));
+    ASSERT_TRUE(showsBehindSubject(red));
+    QImage picture(64, 32, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 200, 220));
+    ASSERT_TRUE(effect.setBackgroundImage(picture));
+    EXPECT_FALSE(effect.bgIsPlaying.get());
+    EXPECT_EQ(effect.backgroundName.get(), "Image");
+    const Bgra image {220, 200, 20, 255};
+    EXPECT_EQ(behindSubject(), image);
+    spinFor(700ms);
+    EXPECT_EQ(behindSubject(), image);
+}
+
+TEST_F(ChromaKeyEffectTest, ClearingDuringPlaybackRendersTheNextFrameWithoutBackground)
+{
+    ASSERT_TRUE(
+        effect.setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3"))));
+    ASSERT_TRUE(showsBehindSubject(red));
+    const SharedEffectRenderState before = effect.renderState();
+    effect.clearBackground();
+    EXPECT_FALSE(effect.bgIsPlaying.get());
+    EXPECT_FALSE(effect.backgroundName->has_value());
+    EXPECT_FALSE(effect.backgroundURL->has_value());
+    EXPECT_TRUE(effect.backgroundPreview->isNull());
+    EXPECT_EQ(ChromaKeyEffect::uniformsFor(*effect.renderState(), 4, 4).bgEnabled, 0);
+    EXPECT_EQ(behindSubject(), (Bgra {0, 0, 0, 0}));
+    // A render still holding the state from before goes on with the stopped video's last picture.
+    EXPECT_EQ(ChromaKeyEffect::uniformsFor(*before, 4, 4).bgEnabled, 1);
+    const auto output = frames.render(effect, subject, before);
+    EXPECT_EQ(sample::pixelAt(*output, 2, 4)[3], 255);
+}
+
+TEST_F(ChromaKeyEffectTest, APictureStillHeldIsNeverRedrawn)
+{
+    ASSERT_TRUE(
+        effect.setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3"))));
+    ASSERT_TRUE(showsBehindSubject(red));
+    // As an earlier frame's commands would, keep the picture the key read.
+    const platform::SharedTexture held = ChromaKeyEffect::backgroundOf(*effect.renderState());
+    ASSERT_TRUE(showsBehindSubject(blue));
+    EXPECT_NE(ChromaKeyEffect::backgroundOf(*effect.renderState()), held);
+    EXPECT_TRUE(near(sample::pixelAt(*held, 8, 8), red));
+}
+
+TEST_F(ChromaKeyEffectTest, RendersWhileTheMainThreadChangesTheBackground)
+{
+    const QUrl video = QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3"));
+    QImage picture(64, 32, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 200, 220));
+    std::atomic<bool> stop {false};
+    std::thread renderThread([&] {
+        FrameRenderer renderer;
+        while (!stop.load())
+            (void)renderer.render(effect, subject);
+    });
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(effect.setBackground(video));
+        spinFor(60ms);
+        effect.pauseBackgroundVideo();
+        effect.playBackgroundVideo();
+        ASSERT_TRUE(effect.setBackground(video));
+        spinFor(60ms);
+        ASSERT_TRUE(effect.setBackgroundImage(picture));
+        ASSERT_TRUE(effect.setBackground(video));
+        spinFor(30ms);
+        effect.clearBackground();
+    }
+    stop.store(true);
+    renderThread.join();
+    EXPECT_EQ(ChromaKeyEffect::uniformsFor(*effect.renderState(), 4, 4).bgEnabled, 0);
 }
 
 TEST_F(ChromaKeyEffectTest, RendersFromTheSnapshotTakenWhenEncoded)

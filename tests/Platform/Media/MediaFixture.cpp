@@ -62,6 +62,22 @@ QString MediaFixture::solidColour(const QString& colour, bool fullRange, const Q
     return make(name, arguments);
 }
 
+QString MediaFixture::colourSequence(
+    const QStringList& colours, const QString& secondsEach, const QString& size)
+{
+    QStringList arguments;
+    QString inputs;
+    for (int i = 0; i < colours.size(); ++i) {
+        arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+                  << QString("color=c=%1:size=%2:rate=30:d=%3").arg(colours[i], size, secondsEach);
+        inputs += QString("[%1]").arg(i);
+    }
+    arguments << QStringLiteral("-filter_complex") << inputs + QString("concat=n=%1:v=1").arg(colours.size());
+    arguments
+        << QString("-c:v libx264 -preset ultrafast -g 10 -pix_fmt yuv420p -colorspace bt470bg").split(' ');
+    return make(QString("%1-%2-%3.mp4").arg(colours.join('-'), secondsEach, size), arguments);
+}
+
 QString MediaFixture::garbage()
 {
     const QString path = folder().filePath(QStringLiteral("garbage.mp4"));

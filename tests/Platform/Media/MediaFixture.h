@@ -18,6 +18,10 @@ public:
     // stream ("bt709", "bt470bg", "bt2020nc" or empty).
     static QString solidColour(const QString& colour, bool fullRange, const QString& colorSpace,
         const QString& size = QStringLiteral("64x36"), const QString& rate = QStringLiteral("30"));
+    // `colours` one after another, `secondsEach` each, at `size`: H.264, 30 fps, video range, BT.601,
+    // a key frame every ten pictures.
+    static QString colourSequence(const QStringList& colours, const QString& secondsEach,
+        const QString& size = QStringLiteral("64x36"));
     // Bytes no demuxer takes for media.
     static QString garbage();
     // A real file cut short inside its data.
