@@ -1,6 +1,6 @@
 #include "Effects/ChromaKeyKernel.h"
 
-#include "Effects/PixelMath.h"
+#include "Effects/ChromaKeyKernelRows.h"
 #include "Platform/Gfx/KernelRegistry.h"
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Gfx/WorkerPool.h"
@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <immintrin.h>
 #include <vector>
 
 namespace tessaroy::effects {
@@ -19,432 +18,9 @@ using platform::GfxError;
 using platform::PixelFormat;
 using platform::Texture;
 
-constexpr float lumaR = 0.2126f;
-constexpr float lumaG = 0.7152f;
-constexpr float lumaB = 0.0722f;
-constexpr float cbRange = 1.8556f; // Cb = (B - Y) / cbRange
-constexpr float crRange = 1.5748f; // Cr = (R - Y) / crRange
 constexpr int maxMatteShiftPixels = 8;
 constexpr int maxFeatherPixels = 8;
 constexpr std::uint32_t opaqueBlack = 0xff000000u;
-// Below this brightest channel (0...1) chroma is not scaled up further: dark noise stays neutral.
-constexpr float brightestFloor = 0.1f;
-
-// Everything the row loops need, worked out once per frame. Colours are in byte units (0...255).
-struct FrameConstants {
-    // Chroma of a pixel from its channels (before scaling by the brightest channel), and the key's.
-    float cbR, cbG, cbB, crR, crG, crB, keyCb, keyCr;
-    // Squared distance weights, already divided by the key's squared relative chroma.
-    float weightCb, weightCr;
-    float strength, invSoftness, blackClip, invClipRange;
-    // Spill: projection of the chroma on the key direction, the part ignored, the colour change per unit.
-    float spillR, spillG, spillB, spillBias, spillStrength;
-    float removeR, removeG, removeB;
-    float desatPerSpill, spillDesat;
-    float lightWrap; // 4 x lightWrap
-};
-
-FrameConstants frameConstantsFor(const ChromaKeyUniforms& u)
-{
-    FrameConstants c {};
-    const float keyY = lumaR * u.keyR + lumaG * u.keyG + lumaB * u.keyB;
-    const float keyCb = (u.keyB - keyY) / cbRange;
-    const float keyCr = (u.keyR - keyY) / crRange;
-    // A grey key has no chroma direction; a floor keeps the scale finite.
-    const float keyChroma = std::max(std::hypot(keyCb, keyCr), 0.05f);
-    const float keyBrightest = std::max({u.keyR, u.keyG, u.keyB, brightestFloor});
-
-    c.cbR = -lumaR / cbRange;
-    c.cbG = -lumaG / cbRange;
-    c.cbB = (1 - lumaB) / cbRange;
-    c.crR = (1 - lumaR) / crRange;
-    c.crG = -lumaG / crRange;
-    c.crB = -lumaB / crRange;
-    // The distance compares chroma relative to the brightest channel, so a shadow on the screen keys
-    // like the lit screen.
-    c.keyCb = keyCb / keyBrightest;
-    c.keyCr = keyCr / keyBrightest;
-    const float balance = std::clamp(u.balance, 0.0f, 1.0f);
-    const float unit = 1 / (keyChroma * keyChroma / (keyBrightest * keyBrightest));
-    c.weightCb = 2 * balance * unit;
-    c.weightCr = 2 * (1 - balance) * unit;
-    c.strength = u.strength;
-    c.invSoftness = 1 / std::max(u.softness, 1.0f / 512);
-    c.blackClip = u.blackClip;
-    c.invClipRange = 1 / std::max(u.whiteClip - u.blackClip, 1.0f / 512);
-
-    const float dirCb = keyCb / keyChroma;
-    const float dirCr = keyCr / keyChroma;
-    c.spillR = dirCb * c.cbR + dirCr * c.crR;
-    c.spillG = dirCb * c.cbG + dirCr * c.crG;
-    c.spillB = dirCb * c.cbB + dirCr * c.crB;
-    // Spill is measured against a quarter of the key's chroma: the bias and the full desaturation point.
-    const float spillUnit = 0.25f * keyChroma * 255;
-    c.spillBias = std::max(u.despillBias, 0.0f) * spillUnit;
-    c.spillStrength = std::clamp(u.spillStrength, 0.0f, 1.0f);
-    // Moving the chroma by -direction at constant luminance.
-    c.removeR = -dirCr * crRange;
-    c.removeB = -dirCb * cbRange;
-    c.removeG = -(lumaR * c.removeR + lumaB * c.removeB) / lumaG;
-    c.desatPerSpill = 1 / spillUnit;
-    c.spillDesat = std::clamp(u.spillDesat, 0.0f, 1.0f);
-    c.lightWrap = 4 * std::clamp(u.lightWrap, 0.0f, 1.0f);
-    return c;
-}
-
-// Bit shifts of red and blue in a 32-bit pixel (little-endian words). The row loops read and write whole
-// words so that every value is 32 bits wide and GCC vectorises them eight pixels at a time.
-template<bool Rgba>
-constexpr int redShift = Rgba ? 0 : 16;
-template<bool Rgba>
-constexpr int blueShift = Rgba ? 16 : 0;
-
-inline float channel(std::uint32_t pixel, int shift)
-{
-    return float(std::int32_t((pixel >> shift) & 0xffu));
-}
-
-inline std::uint32_t byteOf(float v)
-{
-    return std::uint32_t(std::int32_t(clamped(v, 0.0f, 255.0f) + 0.5f));
-}
-
-template<bool Rgba>
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void matteRow(const std::uint32_t* __restrict in,
-    float* __restrict alpha, std::uint8_t* __restrict matte, int width, const FrameConstants& c)
-{
-    for (int x = 0; x < width; ++x) {
-        const float r = channel(in[x], redShift<Rgba>);
-        const float g = channel(in[x], 8);
-        const float b = channel(in[x], blueShift<Rgba>);
-        const float scale = 1 / maxf(maxf(r, g), maxf(b, brightestFloor * 255));
-        const float cb = (c.cbR * r + c.cbG * g + c.cbB * b) * scale - c.keyCb;
-        const float cr = (c.crR * r + c.crG * g + c.crB * b) * scale - c.keyCr;
-        const float distance = std::sqrt(c.weightCb * cb * cb + c.weightCr * cr * cr);
-        float a = clamped((distance - c.strength) * c.invSoftness, 0.0f, 1.0f);
-        a = a * a * (3 - 2 * a);
-        alpha[x] = clamped((a - c.blackClip) * c.invClipRange, 0.0f, 1.0f) * 255;
-    }
-    for (int x = 0; x < width; ++x)
-        matte[x] = std::uint8_t(std::int32_t(alpha[x] + 0.5f));
-}
-
-bool hasAvx2()
-{
-    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return supported;
-}
-
-// The same matte eight pixels at a time with AVX2: the distance comes from one reciprocal square root
-// (refined by a Newton step) instead of a division and a square root, which dominate the portable loop.
-template<bool Rgba>
-[[gnu::target("avx2,fma")]] void matteRowAvx2(const std::uint32_t* __restrict in, float* __restrict alpha,
-    std::uint8_t* __restrict matte, int width, const FrameConstants& c)
-{
-    // The distance weights go into the chroma coefficients, and the clip range's scale and the rounding
-    // into one multiply-subtract.
-    const float rootCb = std::sqrt(c.weightCb);
-    const float rootCr = std::sqrt(c.weightCr);
-    const __m256 cbR = _mm256_set1_ps(c.cbR * rootCb), cbG = _mm256_set1_ps(c.cbG * rootCb),
-                 cbB = _mm256_set1_ps(c.cbB * rootCb), keyCb = _mm256_set1_ps(c.keyCb * rootCb);
-    const __m256 crR = _mm256_set1_ps(c.crR * rootCr), crG = _mm256_set1_ps(c.crG * rootCr),
-                 crB = _mm256_set1_ps(c.crB * rootCr), keyCr = _mm256_set1_ps(c.keyCr * rootCr);
-    const __m256 invSoftness = _mm256_set1_ps(c.invSoftness);
-    const __m256 strengthOffset = _mm256_set1_ps(c.strength * c.invSoftness);
-    const __m256 clipScale = _mm256_set1_ps(c.invClipRange * 255);
-    const __m256 clipOffset = _mm256_set1_ps(c.blackClip * c.invClipRange * 255 - 0.5f);
-    const __m256i byteMask = _mm256_set1_epi32(0xff);
-    const __m256 zero = _mm256_setzero_ps();
-    const __m256 one = _mm256_set1_ps(1);
-    const __m256 floor = _mm256_set1_ps(brightestFloor * 255);
-    const __m256 tiny = _mm256_set1_ps(1e-30f);
-    const int whole = width & ~7;
-    for (int x = 0; x < whole; x += 8) {
-        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
-        const __m256 r
-            = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, redShift<Rgba>), byteMask));
-        const __m256 g = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, 8), byteMask));
-        const __m256 b
-            = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, blueShift<Rgba>), byteMask));
-        const __m256 brightest = _mm256_max_ps(_mm256_max_ps(r, g), _mm256_max_ps(b, floor));
-        // Chroma against the key's scaled to this pixel's brightest channel; the distance is
-        // sqrt(q) / brightest = q / sqrt(q x brightest^2).
-        const __m256 cb = _mm256_fnmadd_ps(
-            keyCb, brightest, _mm256_fmadd_ps(cbR, r, _mm256_fmadd_ps(cbG, g, _mm256_mul_ps(cbB, b))));
-        const __m256 cr = _mm256_fnmadd_ps(
-            keyCr, brightest, _mm256_fmadd_ps(crR, r, _mm256_fmadd_ps(crG, g, _mm256_mul_ps(crB, b))));
-        const __m256 q = _mm256_fmadd_ps(cb, cb, _mm256_mul_ps(cr, cr));
-        const __m256 scaled = _mm256_max_ps(_mm256_mul_ps(q, _mm256_mul_ps(brightest, brightest)), tiny);
-        __m256 root = _mm256_rsqrt_ps(scaled);
-        root = _mm256_mul_ps(root,
-            _mm256_fnmadd_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), scaled), _mm256_mul_ps(root, root),
-                _mm256_set1_ps(1.5f)));
-        const __m256 distance = _mm256_mul_ps(q, root);
-        __m256 a = _mm256_fmsub_ps(distance, invSoftness, strengthOffset);
-        a = _mm256_min_ps(_mm256_max_ps(a, zero), one);
-        a = _mm256_mul_ps(_mm256_mul_ps(a, a), _mm256_fnmadd_ps(_mm256_set1_ps(2), a, _mm256_set1_ps(3)));
-        a = _mm256_fmsub_ps(a, clipScale, clipOffset);
-        a = _mm256_min_ps(_mm256_max_ps(a, _mm256_set1_ps(0.5f)), _mm256_set1_ps(255.5f));
-        const __m256i levels = _mm256_cvttps_epi32(a);
-        const __m128i words
-            = _mm_packus_epi32(_mm256_castsi256_si128(levels), _mm256_extracti128_si256(levels, 1));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(matte + x), _mm_packus_epi16(words, words));
-    }
-    if (whole < width)
-        matteRow<Rgba>(in + whole, alpha, matte + whole, width - whole, c);
-}
-
-template<bool Rgba>
-void matteRowFast(const std::uint32_t* __restrict in, float* __restrict alpha, std::uint8_t* __restrict matte,
-    int width, const FrameConstants& c)
-{
-    (hasAvx2() ? matteRowAvx2<Rgba> : matteRow<Rgba>)(in, alpha, matte, width, c);
-}
-
-// Square min (shrink) or max (grow) of radius `radius` around row `y` of `source`.
-template<bool Grow>
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void shiftRow(const std::uint8_t* source, int width,
-    int height, int y, int radius, std::uint8_t* __restrict padded, std::uint8_t* __restrict out)
-{
-    const auto pick = [](std::uint8_t a, std::uint8_t b) { return Grow ? std::max(a, b) : std::min(a, b); };
-    std::uint8_t* column = padded + radius;
-    std::copy_n(source + std::size_t(std::clamp(y - radius, 0, height - 1)) * width, width, column);
-    for (int k = -radius + 1; k <= radius; ++k) {
-        const std::uint8_t* row = source + std::size_t(std::clamp(y + k, 0, height - 1)) * width;
-        for (int x = 0; x < width; ++x)
-            column[x] = pick(column[x], row[x]);
-    }
-    std::fill_n(padded, radius, column[0]);
-    std::fill_n(column + width, radius, column[width - 1]);
-    std::copy_n(padded, width, out);
-    for (int k = 1; k <= 2 * radius; ++k)
-        for (int x = 0; x < width; ++x)
-            out[x] = pick(out[x], padded[x + k]);
-}
-
-// Matte row `y` as 0...1, box-averaged over radius `radius` (0: as it is). `sums` and `wide` hold the
-// row padded by `radius` on both sides; `sums` keeps the vertical sums between calls, so when `follows`
-// (the previous call was for row y - 1) they slide by one row instead of being added up again.
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void featherRow(const std::uint8_t* matte, int width,
-    int height, int y, int radius, bool follows, std::uint16_t* __restrict sums, float* __restrict wide,
-    float* __restrict alpha)
-{
-    if (radius == 0) {
-        const std::uint8_t* row = matte + std::size_t(y) * width;
-        for (int x = 0; x < width; ++x)
-            alpha[x] = float(std::int32_t(row[x])) * (1.0f / 255);
-        return;
-    }
-    const auto rowAt = [&](int k) { return matte + std::size_t(std::clamp(k, 0, height - 1)) * width; };
-    std::uint16_t* column = sums + radius;
-    if (follows) {
-        // Wrapping 16-bit arithmetic: the sums themselves never exceed 17 x 255.
-        const std::uint8_t* entering = rowAt(y + radius);
-        const std::uint8_t* leaving = rowAt(y - radius - 1);
-        for (int x = 0; x < width; ++x)
-            column[x] = std::uint16_t(column[x] + entering[x] - leaving[x]);
-    } else {
-        std::fill_n(column, width, std::uint16_t(0));
-        for (int k = -radius; k <= radius; ++k) {
-            const std::uint8_t* row = rowAt(y + k);
-            for (int x = 0; x < width; ++x)
-                column[x] = std::uint16_t(column[x] + row[x]);
-        }
-    }
-    std::fill_n(sums, radius, column[0]);
-    std::fill_n(column + width, radius, column[width - 1]);
-    const int paddedWidth = width + 2 * radius;
-    for (int x = 0; x < paddedWidth; ++x)
-        wide[x] = float(std::int32_t(sums[x]));
-    const float scale = 1.0f / (255.0f * float((2 * radius + 1) * (2 * radius + 1)));
-    for (int x = 0; x < width; ++x)
-        alpha[x] = wide[x];
-    for (int k = 1; k <= 2 * radius; ++k)
-        for (int x = 0; x < width; ++x)
-            alpha[x] += wide[x + k];
-    for (int x = 0; x < width; ++x)
-        alpha[x] *= scale;
-}
-
-// `Behind`: a background is drawn (and wraps light onto the edge); without one its terms drop out.
-template<bool Rgba, bool Behind>
-inline void compositeSpan(const std::uint32_t* __restrict in, const float* __restrict alpha,
-    const std::uint32_t* __restrict background, std::uint32_t* __restrict out, int width,
-    const FrameConstants& c)
-{
-    for (int x = 0; x < width; ++x) {
-        float r = channel(in[x], redShift<Rgba>);
-        float g = channel(in[x], 8);
-        float b = channel(in[x], blueShift<Rgba>);
-        const float a = channel(in[x], 24);
-        const float matte = alpha[x];
-
-        const float spill = maxf(c.spillR * r + c.spillG * g + c.spillB * b - c.spillBias, 0.0f);
-        const float removed = c.spillStrength * spill;
-        r += removed * c.removeR;
-        g += removed * c.removeG;
-        b += removed * c.removeB;
-        const float desat = minf(spill * c.desatPerSpill, 1.0f) * c.spillDesat;
-        const float y = lumaR * r + lumaG * g + lumaB * b;
-        r = clamped(r + desat * (y - r), 0.0f, a);
-        g = clamped(g + desat * (y - g), 0.0f, a);
-        b = clamped(b + desat * (y - b), 0.0f, a);
-
-        if constexpr (!Behind) {
-            out[x] = (byteOf(r * matte) << redShift<Rgba>) | (byteOf(g * matte) << 8)
-                | (byteOf(b * matte) << blueShift<Rgba>) | (byteOf(a * matte) << 24);
-            continue;
-        }
-        const float bgR = channel(background[x], redShift<Rgba>);
-        const float bgG = channel(background[x], 8);
-        const float bgB = channel(background[x], blueShift<Rgba>);
-        const float bgA = channel(background[x], 24);
-        const float wrap = c.lightWrap * matte * (1 - matte);
-        r += wrap * (bgR - r);
-        g += wrap * (bgG - g);
-        b += wrap * (bgB - b);
-
-        const float behind = 1 - matte;
-        out[x]
-            = (byteOf(r * matte + bgR * behind) << redShift<Rgba>) | (byteOf(g * matte + bgG * behind) << 8)
-            | (byteOf(b * matte + bgB * behind) << blueShift<Rgba>)
-            | (byteOf(a * matte + bgA * behind) << 24);
-    }
-}
-
-[[gnu::target("avx2,fma")]] inline __m256 dot(float kr, __m256 r, float kg, __m256 g, float kb, __m256 b)
-{
-    return _mm256_add_ps(
-        _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(kr), r), _mm256_mul_ps(_mm256_set1_ps(kg), g)),
-        _mm256_mul_ps(_mm256_set1_ps(kb), b));
-}
-
-// v pulled towards grey y by `desat`, within [0, a].
-[[gnu::target("avx2,fma")]] inline __m256 desaturated(__m256 v, __m256 desat, __m256 y, __m256 a)
-{
-    return _mm256_min_ps(
-        _mm256_max_ps(_mm256_add_ps(v, _mm256_mul_ps(desat, _mm256_sub_ps(y, v))), _mm256_setzero_ps()), a);
-}
-
-// Subject channel v, light-wrapped, over background channel bg.
-[[gnu::target("avx2,fma")]] inline __m256 over(__m256 v, __m256 bg, __m256 wrap, __m256 matte, __m256 behind)
-{
-    v = _mm256_add_ps(v, _mm256_mul_ps(wrap, _mm256_sub_ps(bg, v)));
-    return _mm256_add_ps(_mm256_mul_ps(v, matte), _mm256_mul_ps(bg, behind));
-}
-
-[[gnu::target("avx2,fma")]] inline __m256i rounded(__m256 v)
-{
-    return _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
-}
-
-// Four channel planes, in the order they sit in memory, rounded to bytes and interleaved into pixels. The
-// saturating packs do the clamping to 0...255 (a NaN turns into 0).
-[[gnu::target("avx2,fma")]] inline __m256i interleaved(
-    __m256 first, __m256 second, __m256 third, __m256 fourth)
-{
-    const __m256i low = _mm256_packus_epi32(rounded(first), rounded(second));
-    const __m256i high = _mm256_packus_epi32(rounded(third), rounded(fourth));
-    // Per 128-bit lane: four bytes of each channel in turn, regrouped pixel by pixel.
-    const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12,
-        1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-    return _mm256_shuffle_epi8(_mm256_packus_epi16(low, high), order);
-}
-
-// The same composite eight pixels at a time with AVX2; the tail goes to the portable span.
-template<bool Rgba, bool Behind>
-[[gnu::target("avx2,fma")]] void compositeSpanAvx2(const std::uint32_t* __restrict in,
-    const float* __restrict alpha, const std::uint32_t* __restrict background, std::uint32_t* __restrict out,
-    int width, const FrameConstants& c)
-{
-    const __m256i byteMask = _mm256_set1_epi32(0xff);
-    const __m256 zero = _mm256_setzero_ps();
-    const __m256 one = _mm256_set1_ps(1);
-    const int whole = width & ~7;
-    for (int x = 0; x < whole; x += 8) {
-        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
-        __m256 r = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, redShift<Rgba>), byteMask));
-        __m256 g = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, 8), byteMask));
-        __m256 b = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, blueShift<Rgba>), byteMask));
-        const __m256 a = _mm256_cvtepi32_ps(_mm256_srli_epi32(pixels, 24));
-        const __m256 matte = _mm256_loadu_ps(alpha + x);
-
-        const __m256 spill = _mm256_max_ps(
-            _mm256_sub_ps(dot(c.spillR, r, c.spillG, g, c.spillB, b), _mm256_set1_ps(c.spillBias)), zero);
-        const __m256 removed = _mm256_mul_ps(_mm256_set1_ps(c.spillStrength), spill);
-        r = _mm256_add_ps(r, _mm256_mul_ps(removed, _mm256_set1_ps(c.removeR)));
-        g = _mm256_add_ps(g, _mm256_mul_ps(removed, _mm256_set1_ps(c.removeG)));
-        b = _mm256_add_ps(b, _mm256_mul_ps(removed, _mm256_set1_ps(c.removeB)));
-        const __m256 desat
-            = _mm256_mul_ps(_mm256_min_ps(_mm256_mul_ps(spill, _mm256_set1_ps(c.desatPerSpill)), one),
-                _mm256_set1_ps(c.spillDesat));
-        const __m256 y = dot(lumaR, r, lumaG, g, lumaB, b);
-        r = desaturated(r, desat, y, a);
-        g = desaturated(g, desat, y, a);
-        b = desaturated(b, desat, y, a);
-
-        __m256 outR, outG, outB, outA;
-        if constexpr (Behind) {
-            const __m256i behindPixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(background + x));
-            const __m256 bgR = _mm256_cvtepi32_ps(
-                _mm256_and_si256(_mm256_srli_epi32(behindPixels, redShift<Rgba>), byteMask));
-            const __m256 bgG
-                = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(behindPixels, 8), byteMask));
-            const __m256 bgB = _mm256_cvtepi32_ps(
-                _mm256_and_si256(_mm256_srli_epi32(behindPixels, blueShift<Rgba>), byteMask));
-            const __m256 bgA = _mm256_cvtepi32_ps(_mm256_srli_epi32(behindPixels, 24));
-            const __m256 behind = _mm256_sub_ps(one, matte);
-            const __m256 wrap = _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(c.lightWrap), matte), behind);
-            outR = over(r, bgR, wrap, matte, behind);
-            outG = over(g, bgG, wrap, matte, behind);
-            outB = over(b, bgB, wrap, matte, behind);
-            outA = _mm256_add_ps(_mm256_mul_ps(a, matte), _mm256_mul_ps(bgA, behind));
-        } else {
-            outR = _mm256_mul_ps(r, matte);
-            outG = _mm256_mul_ps(g, matte);
-            outB = _mm256_mul_ps(b, matte);
-            outA = _mm256_mul_ps(a, matte);
-        }
-        const __m256i word = Rgba ? interleaved(outR, outG, outB, outA) : interleaved(outB, outG, outR, outA);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), word);
-    }
-    if (whole < width)
-        compositeSpan<Rgba, Behind>(
-            in + whole, alpha + whole, Behind ? background + whole : nullptr, out + whole, width - whole, c);
-}
-
-// Pixels per span of the composite. A keyed-out span (matte 0 throughout: most of a screen) gives exactly
-// the background or transparent black, so it is copied instead of worked out.
-constexpr int compositeSpanPixels = 32;
-
-template<bool Rgba, bool Behind>
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void compositeRow(const std::uint32_t* __restrict in,
-    const float* __restrict alpha, const std::uint32_t* __restrict background, std::uint32_t* __restrict out,
-    int width, const FrameConstants& c)
-{
-    for (int x = 0; x < width; x += compositeSpanPixels) {
-        const int span = std::min(compositeSpanPixels, width - x);
-        float coverage = 0;
-        for (int i = 0; i < span; ++i)
-            coverage = maxf(coverage, alpha[x + i]);
-        if (coverage > 0)
-            (hasAvx2() ? compositeSpanAvx2<Rgba, Behind> : compositeSpan<Rgba, Behind>)(in + x, alpha + x,
-                Behind ? background + x : nullptr, out + x, span, c);
-        else if constexpr (Behind)
-            std::copy_n(background + x, span, out + x);
-        else
-            std::fill_n(out + x, span, 0u);
-    }
-}
-
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void matteViewRow(
-    const float* __restrict alpha, std::uint32_t* __restrict out, int width)
-{
-    for (int x = 0; x < width; ++x) {
-        const std::uint32_t level = byteOf(alpha[x] * 255);
-        out[x] = level | (level << 8) | (level << 16) | 0xff000000u;
-    }
-}
 
 // Where the background lands: output pixel centre -> background pixel, by an inverse affine map.
 struct BackgroundPlacement {
@@ -549,23 +125,92 @@ bool isRgba(PixelFormat format)
     return format == PixelFormat::rgba8Unorm || format == PixelFormat::rgba8Unorm_srgb;
 }
 
+// Matte rows kept around the row being worked: a shift reads 2 x 8 + 1 of them, the feather's sliding sums
+// 2 x 8 + 1 and the one leaving.
+constexpr int ringRows = 2 * std::max(maxMatteShiftPixels, maxFeatherPixels) + 2;
+
 // Per-thread row buffers, kept between frames so that a frame allocates nothing.
 struct RowScratch {
+    std::vector<std::uint8_t> matteRing;
+    std::vector<std::uint8_t> shiftedRing;
     std::vector<std::uint8_t> shiftPadded;
     std::vector<std::uint16_t> sums;
-    std::vector<float> wide;
     std::vector<float> alpha;
-    std::vector<std::uint32_t> background;
 
     void fit(int width)
     {
         const std::size_t padded = std::size_t(width) + 2 * std::max(maxMatteShiftPixels, maxFeatherPixels);
         if (alpha.size() < std::size_t(width)) {
+            matteRing.resize(std::size_t(ringRows) * std::size_t(width));
+            shiftedRing.resize(std::size_t(ringRows) * std::size_t(width));
             shiftPadded.resize(padded);
             sums.resize(padded);
-            wide.resize(padded);
             alpha.resize(std::size_t(width));
-            background.resize(std::size_t(width));
+        }
+    }
+};
+
+// One frame's work, shared by the bands of rows.
+struct FrameWork {
+    const ChromaKeyKernelRows& rows;
+    ChromaKeyKernelConstants constants;
+    const Texture& input;
+    Texture& output;
+    int width, height;
+    int shift, feather;
+    bool viewMatte;
+    const BackgroundPlacement* placement; // null without a background
+
+    // Output rows [begin, end). Each matte row the band needs (its own and up to shift + feather beyond
+    // either end) is made once, shifted and feathered from a ring of the rows around it, and the output row
+    // composited while those rows are still in cache: nothing is kept in frame-sized buffers.
+    void band(int begin, int end) const
+    {
+        thread_local RowScratch scratch;
+        scratch.fit(width);
+        const int radius = std::abs(shift);
+        const auto ringRow = [&](std::vector<std::uint8_t>& ring, int y) {
+            return ring.data() + std::size_t(std::clamp(y, 0, height - 1) % ringRows) * std::size_t(width);
+        };
+        const auto matteRow = [&](int y) { return ringRow(scratch.matteRing, y); };
+        const auto shiftedRow
+            = [&](int y) { return ringRow(radius > 0 ? scratch.shiftedRing : scratch.matteRing, y); };
+        const std::uint8_t* window[ringRows];
+        int nextMatte = std::max(0, begin - feather - radius);
+        int nextShifted = std::max(0, begin - feather);
+        for (int y = begin; y < end; ++y) {
+            for (const int lastShifted = std::min(height - 1, y + feather); nextShifted <= lastShifted;
+                 ++nextShifted) {
+                for (const int lastMatte = std::min(height - 1, nextShifted + radius); nextMatte <= lastMatte;
+                     ++nextMatte)
+                    rows.matte(reinterpret_cast<const std::uint32_t*>(input.row(nextMatte)),
+                        matteRow(nextMatte), width, constants);
+                if (radius > 0) {
+                    for (int k = 0; k <= 2 * radius; ++k)
+                        window[k] = matteRow(nextShifted - radius + k);
+                    ChromaKeyKernelRows::shift(window, radius, shift > 0, width, scratch.shiftPadded.data(),
+                        shiftedRow(nextShifted));
+                }
+            }
+            if (feather > 0) {
+                for (int k = 0; k <= 2 * feather; ++k)
+                    window[k] = shiftedRow(y - feather + k);
+                const bool slides = y > begin;
+                ChromaKeyKernelRows::featherSums(window, slides ? shiftedRow(y - feather - 1) : nullptr,
+                    shiftedRow(y + feather), feather, width, scratch.sums.data());
+                rows.featherBox(scratch.sums.data(), feather, width, scratch.alpha.data());
+            } else {
+                ChromaKeyKernelRows::alphaOf(shiftedRow(y), width, scratch.alpha.data());
+            }
+            auto* out = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
+            if (viewMatte) {
+                ChromaKeyKernelRows::matteView(scratch.alpha.data(), out, width);
+                continue;
+            }
+            if (placement)
+                backgroundRow(*placement, y, width, out);
+            rows.composite(reinterpret_cast<const std::uint32_t*>(input.row(y)), scratch.alpha.data(),
+                placement != nullptr, out, width, constants);
         }
     }
 };
@@ -582,12 +227,13 @@ void ChromaKeyKernel::registerKernel()
 }
 
 std::expected<void, GfxError> ChromaKeyKernel::run(
-    const platform::KernelArguments& arguments, const RowRunner& rows)
+    const platform::KernelArguments& arguments, const RowRunner& rows, Path path)
 {
     ChromaKeyUniforms u;
     const Texture* input = arguments.texture(0);
     Texture* output = arguments.texture(1);
-    if (!input || !output || !arguments.readBytes(u))
+    // Rows are read ahead of the rows being written, so the output must be a texture of its own.
+    if (!input || !output || output == input || !arguments.readBytes(u))
         return std::unexpected(GfxError::missingArgument);
     if (!isColorFormat(input->pixelFormat()))
         return std::unexpected(GfxError::unsupportedFormat);
@@ -610,7 +256,6 @@ std::expected<void, GfxError> ChromaKeyKernel::run(
         placement = placementFor(u, *background, width, height);
         placement.swapRedBlue = isRgba(background->pixelFormat()) != rgba;
     }
-    const FrameConstants c = frameConstantsFor(u);
     const bool interactive = u.interactive >= 0.5f;
     const int shift = interactive || !std::isfinite(u.matteShift)
         ? 0
@@ -619,59 +264,11 @@ std::expected<void, GfxError> ChromaKeyKernel::run(
         ? 0
         : int(std::lround(std::clamp(u.edgeSoftness, 0.0f, 1.0f) * maxFeatherPixels));
 
-    thread_local std::vector<std::uint8_t> matte;
-    thread_local std::vector<std::uint8_t> shifted;
-    const std::size_t planeSize = std::size_t(width) * std::size_t(height);
-    if (matte.size() < planeSize)
-        matte.resize(planeSize);
-    std::uint8_t* matteData = matte.data();
-
-    rows(height, [&](int begin, int end) {
-        thread_local RowScratch scratch;
-        scratch.fit(width);
-        for (int y = begin; y < end; ++y)
-            (rgba ? matteRowFast<true>
-                  : matteRowFast<false>)(reinterpret_cast<const std::uint32_t*>(input->row(y)),
-                scratch.alpha.data(), matteData + std::size_t(y) * width, width, c);
-    });
-
-    if (shift != 0) {
-        if (shifted.size() < planeSize)
-            shifted.resize(planeSize);
-        std::uint8_t* shiftedData = shifted.data();
-        rows(height, [&](int begin, int end) {
-            thread_local RowScratch scratch;
-            scratch.fit(width);
-            for (int y = begin; y < end; ++y)
-                (shift > 0 ? shiftRow<true> : shiftRow<false>)(matteData, width, height, y, std::abs(shift),
-                    scratch.shiftPadded.data(), shiftedData + std::size_t(y) * width);
-        });
-        matteData = shiftedData;
-    }
-
-    const bool viewMatte = u.viewMatte >= 0.5f;
-    rows(height, [&](int begin, int end) {
-        thread_local RowScratch scratch;
-        scratch.fit(width);
-        for (int y = begin; y < end; ++y) {
-            featherRow(matteData, width, height, y, feather, y > begin, scratch.sums.data(),
-                scratch.wide.data(), scratch.alpha.data());
-            auto* out = reinterpret_cast<std::uint32_t*>(output->mutableRow(y));
-            if (viewMatte) {
-                matteViewRow(scratch.alpha.data(), out, width);
-                continue;
-            }
-            const auto* pixels = reinterpret_cast<const std::uint32_t*>(input->row(y));
-            if (drawsBackground) {
-                backgroundRow(placement, y, width, scratch.background.data());
-                (rgba ? compositeRow<true, true> : compositeRow<false, true>)(pixels, scratch.alpha.data(),
-                    scratch.background.data(), out, width, c);
-            } else {
-                (rgba ? compositeRow<true, false> : compositeRow<false, false>)(pixels, scratch.alpha.data(),
-                    nullptr, out, width, c);
-            }
-        }
-    });
+    const FrameWork work {
+        path == Path::portable ? ChromaKeyKernelRows::portable : ChromaKeyKernelRows::forThisProcessor(),
+        ChromaKeyKernelConstants::of(u, rgba), *input, *output, width, height, shift, feather,
+        u.viewMatte >= 0.5f, drawsBackground ? &placement : nullptr};
+    rows(height, [&](int begin, int end) { work.band(begin, end); });
     return {};
 }
 

@@ -1,6 +1,6 @@
 // "chromaKeyKernel": the keyer's per-pixel work on the CPU, bound like a compute function: texture 0 the
-// input frame, texture 1 the output (same size and format, written completely), texture 2 the background
-// (optional; 8-bit BGRA or RGBA), and a `ChromaKeyUniforms` record as the inline bytes.
+// input frame, texture 1 the output (a texture of its own, same size and format, written completely), texture
+// 2 the background (optional; 8-bit BGRA or RGBA), and a `ChromaKeyUniforms` record as the inline bytes.
 //
 // What it computes, per frame:
 // - Key distance: chroma (Cb, Cr, BT.709) divided by the brightest channel, of the pixel against the key
@@ -19,9 +19,10 @@
 //   subject's partly transparent edge, strongest at matte 0.5.
 // - Output: the subject over the background; without one (or with outputMode 1) the premultiplied subject
 //   with the matte as alpha. viewMatte 1 writes the final matte as opaque grey.
-// Rows run in parallel; the row loops are branch-free float code, the matte and composite written out for
-// AVX2 where the processor has it (a portable loop elsewhere and for a row's last few pixels). Spans of the
-// composite that are keyed out entirely are copied from the background (or cleared).
+// Rows run in parallel in bands; within a band each row is keyed, shifted, feathered and composited in turn
+// from a ring of the matte rows around it, so nothing frame-sized is kept (ChromaKeyKernelRows.h has the row
+// loops: portable ones, and AVX2 ones picked at run time where the processor has it). Spans of the composite
+// that are keyed out entirely keep the background (or are cleared); solid ones need no background.
 // Stateless; any thread.
 #pragma once
 
@@ -44,8 +45,11 @@ public:
     // Adds the kernel to the shared kernel registry; call once at start-up.
     static void registerKernel();
 
+    // `automatic` takes the AVX2 rows where the processor has them; `portable` forces the portable ones.
+    enum class Path { automatic, portable };
+
     static std::expected<void, platform::GfxError> run(
-        const platform::KernelArguments& arguments, const RowRunner& rows);
+        const platform::KernelArguments& arguments, const RowRunner& rows, Path path = Path::automatic);
 };
 
 } // namespace tessaroy::effects

@@ -1,0 +1,59 @@
+// The row work of "chromaKeyKernel" (ChromaKeyKernel.h) in two sets of the same loops: portable ones, and
+// AVX2 ones for processors that have it (their last few pixels of a row go to the portable loops). Pixels are
+// read and written as 32-bit words with alpha in the top byte; the constants say which byte is which colour.
+// The matte is a byte per pixel; the feathered matte ("alpha") a float 0...1 per pixel, exactly 1 where
+// the subject is solid. The static functions are shared by both sets. Stateless; any thread.
+#pragma once
+
+#include "Effects/ChromaKeyKernelConstants.h"
+
+#include <cstdint>
+
+namespace tessaroy::effects {
+
+struct ChromaKeyKernelRows {
+    using Constants = ChromaKeyKernelConstants;
+    enum class Coverage { none, partial, solid };
+
+    // The matte of `width` pixels.
+    void (*matte)(const std::uint32_t* in, std::uint8_t* matte, int width, const Constants& c);
+    // `alpha` from the column sums of the feather window: `sums` holds `width` + 2 x `radius` sums, each of
+    // 2 x `radius` + 1 matte rows, starting `radius` pixels left of the row.
+    void (*featherBox)(const std::uint16_t* sums, int radius, int width, float* alpha);
+    // Whether `count` alphas are all 0, all 1, or neither.
+    Coverage (*coverage)(const float* alpha, int count);
+    // Despilled subject times `alpha`, premultiplied (no background).
+    void (*subjectSpan)(
+        const std::uint32_t* in, const float* alpha, std::uint32_t* out, int width, const Constants& c);
+    // Despilled, light-wrapped subject over the background already in `out`.
+    void (*behindSpan)(
+        const std::uint32_t* in, const float* alpha, std::uint32_t* out, int width, const Constants& c);
+
+    static const ChromaKeyKernelRows portable;
+    static const ChromaKeyKernelRows avx2;
+    // `avx2` where the processor has AVX2 and FMA, else `portable`.
+    static const ChromaKeyKernelRows& forThisProcessor();
+
+    // Square min (shrink) or max (grow) of `radius` around a row: `rows` are the 2 x `radius` + 1 matte rows
+    // around it, top to bottom. `padded` holds `width` + 2 x `radius` bytes.
+    static void shift(const std::uint8_t* const* rows, int radius, bool grow, int width, std::uint8_t* padded,
+        std::uint8_t* out);
+    // Column sums of the feather window for the next row: slid by one row (`leaving` out, `entering` in) when
+    // `leaving` is given, else added up afresh from the 2 x `radius` + 1 `rows`. Fills `sums` as `featherBox`
+    // reads it.
+    static void featherSums(const std::uint8_t* const* rows, const std::uint8_t* leaving,
+        const std::uint8_t* entering, int radius, int width, std::uint16_t* sums);
+    // `alpha` of an unfeathered matte row.
+    static void alphaOf(const std::uint8_t* matte, int width, float* alpha);
+    // The output row, over the background already in `out` when `overBackground`: spans keyed out entirely
+    // keep the background (or are cleared), solid ones need none; the rest go through this set's spans.
+    void composite(const std::uint32_t* in, const float* alpha, bool overBackground, std::uint32_t* out,
+        int width, const Constants& c) const;
+    // The matte as opaque grey.
+    static void matteView(const float* alpha, std::uint32_t* out, int width);
+    // 1 / `count`, rounded up so that a sum of `count` times it, clamped to 1, is exactly 1: the feather's
+    // scale, which makes a solid window alpha 1.
+    static float reciprocalUp(float count);
+};
+
+} // namespace tessaroy::effects
