@@ -459,6 +459,22 @@ TEST_F(ChromaKeyEffectTest, ClearingDuringPlaybackRendersTheNextFrameWithoutBack
     EXPECT_EQ(sample::pixelAt(*output, 2, 4)[3], 255);
 }
 
+TEST_F(ChromaKeyEffectTest, AnEffectDestroyedWhileItsVideoPlaysLeavesRendersWorking)
+{
+    auto playing = makeEffect<ChromaKeyEffect>();
+    ASSERT_TRUE(
+        playing->setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3"))));
+    ASSERT_TRUE(
+        spinUntil([&] { return near(sample::pixelAt(*frames.render(*playing, subject), 10, 4), red); }, 10s));
+    const SharedEffectRenderState last = playing->renderState();
+    playing.reset();
+    // The player's end and status callbacks must not reach the dead effect.
+    spinFor(700ms);
+    // A render still holding its state draws a picture of the stopped video.
+    const Bgra shown = sample::pixelAt(*frames.render(effect, subject, last), 10, 4);
+    EXPECT_TRUE(near(shown, red) || near(shown, blue));
+}
+
 TEST_F(ChromaKeyEffectTest, APictureStillHeldIsNeverRedrawn)
 {
     ASSERT_TRUE(
