@@ -16,8 +16,9 @@ EffectParameterTable BuiltInEffectSupport::parameterTable(std::initializer_list<
 platform::SharedTexture BuiltInEffectSupport::destination(
     const platform::Texture& input, const platform::SharedTexture& offered, const platform::Device& device)
 {
-    if (offered && offered->width() == input.width() && offered->height() == input.height()
-        && offered->pixelFormat() == input.pixelFormat() && offered->isWritable())
+    if (offered && offered.get() != &input && offered->width() == input.width()
+        && offered->height() == input.height() && offered->pixelFormat() == input.pixelFormat()
+        && offered->isWritable())
         return offered;
     return BaseVideoEffect::getOutputTexture(input, nullptr, device);
 }
@@ -49,26 +50,16 @@ cv::Mat BuiltInEffectSupport::writablePixelsOf(platform::Texture& texture)
 }
 
 platform::SharedTexture BuiltInEffectSupport::encodeImageStages(const platform::SharedTexture& input,
-    const std::function<EffectImage(EffectImage)>& stages, platform::CommandBuffer& commandBuffer,
-    const platform::Device& device)
+    const platform::SharedTexture& offered, const std::function<EffectImage(EffectImage)>& stages,
+    platform::CommandBuffer& commandBuffer, const platform::Device& device)
 {
     const auto image = VideoEffectRenderSupport::inputImage(input);
     if (!image)
         return input;
-    auto rendered = VideoEffectRenderSupport::render(stages(*image), *input, device, commandBuffer);
-    return rendered ? rendered : input;
-}
-
-platform::SharedTexture BuiltInEffectSupport::encodeColorStages(const platform::SharedTexture& input,
-    const platform::SharedTexture& offered, std::vector<ColorStage> stages,
-    platform::CommandBuffer& commandBuffer, const platform::Device& device)
-{
     platform::SharedTexture target = destination(*input, offered, device);
     if (!target)
         return input;
-    commandBuffer.encode([input, target, stages = std::move(stages)] {
-        return ColorOperations::apply(*input, *target, stages);
-    });
+    VideoEffectRenderSupport::render(stages(*image), target, commandBuffer);
     return target;
 }
 

@@ -1,8 +1,7 @@
 // What the built-in effect kinds share: their parameter tables written as literal lists, the choice of
-// the texture an effect writes, and the colour-stage pass on a command buffer. Stateless; any thread.
+// the texture an effect writes, and the image path on a command buffer. Stateless; any thread.
 #pragma once
 
-#include "Effects/ColorOperations.h"
 #include "Effects/EffectImage.h"
 #include "Effects/EffectParameter.h"
 #include "Platform/Gfx/CommandBuffer.h"
@@ -13,7 +12,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <vector>
 
 namespace tessaroy::effects {
 
@@ -31,8 +29,8 @@ public:
 
     static EffectParameterTable parameterTable(std::initializer_list<Entry> entries);
 
-    // The offered texture when it has the input's size and format and can be written (a pooled texture
-    // saves an allocation per frame), else a new one; null when none can be made.
+    // The offered texture when it is not the input, has the input's size and format and can be written (a
+    // pooled texture saves an allocation per frame), else a new one; null when none can be made.
     static platform::SharedTexture destination(const platform::Texture& input,
         const platform::SharedTexture& offered, const platform::Device& device);
 
@@ -41,15 +39,10 @@ public:
     static cv::Mat pixelsOf(const platform::Texture& texture);
     static cv::Mat writablePixelsOf(platform::Texture& texture);
 
-    // The filter path: the input as an image, `stages` on it, rendered into a new texture of the input's
-    // size on the command buffer; the input when it cannot be read or no texture can be made.
+    // The image path: the input as an image, `stages` on it, rendered into a destination (as above) on
+    // the command buffer, rows in parallel; the input when it cannot be read or no texture can be made.
     static platform::SharedTexture encodeImageStages(const platform::SharedTexture& input,
-        const std::function<EffectImage(EffectImage)>& stages, platform::CommandBuffer& commandBuffer,
-        const platform::Device& device);
-
-    // Encodes `stages` from `input` into a destination; the input when it cannot.
-    static platform::SharedTexture encodeColorStages(const platform::SharedTexture& input,
-        const platform::SharedTexture& offered, std::vector<ColorStage> stages,
+        const platform::SharedTexture& offered, const std::function<EffectImage(EffectImage)>& stages,
         platform::CommandBuffer& commandBuffer, const platform::Device& device);
 };
 

@@ -16,14 +16,14 @@ ChromaticAberrationEffect::ChromaticAberrationEffect()
 }
 
 platform::SharedTexture ChromaticAberrationEffect::encode(const EffectRenderState& state,
-    const platform::SharedTexture& input, const platform::SharedTexture&,
+    const platform::SharedTexture& input, const platform::SharedTexture& output,
     platform::CommandBuffer& commandBuffer, const platform::Device& device) const
 {
     const float strength = state.value("strength", 2);
     if (!state.isEnabled || !input || !(strength > 0))
         return input;
     return BuiltInEffectSupport::encodeImageStages(
-        input,
+        input, output,
         [strength](EffectImage image) {
             return VideoEffectRenderSupport::rgbChannelOffsetImage(image, strength, -strength);
         },

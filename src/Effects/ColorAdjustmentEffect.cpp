@@ -1,6 +1,7 @@
 #include "Effects/ColorAdjustmentEffect.h"
 
 #include "Effects/BuiltInEffectSupport.h"
+#include "Effects/ColorOperations.h"
 
 namespace tessaroy::effects {
 
@@ -25,7 +26,10 @@ platform::SharedTexture ColorAdjustmentEffect::encode(const EffectRenderState& s
         state.value("brightness", 0), state.value("contrast", 1), state.value("saturation", 1))};
     if (const float gamma = state.value("gamma", 1); gamma != 1)
         stages.push_back(ColorStage::gamma(gamma));
-    return BuiltInEffectSupport::encodeColorStages(input, output, std::move(stages), commandBuffer, device);
+    return BuiltInEffectSupport::encodeImageStages(
+        input, output,
+        [&stages](EffectImage image) { return ColorOperations::applied(image, std::move(stages)); },
+        commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

@@ -1,7 +1,6 @@
 #include "Effects/ColorOperations.h"
 
 #include "Effects/PixelMath.h"
-#include "Platform/Gfx/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,33 +10,25 @@ namespace tessaroy::effects {
 
 namespace {
 
-using platform::PixelFormat;
-
 constexpr float lumaR = 0.2125f;
 constexpr float lumaG = 0.7154f;
 constexpr float lumaB = 0.0721f;
 
-// One row as straight colour planes.
-struct Planes {
-    std::vector<float> r, g, b, a;
-
-    void fit(int width)
-    {
-        if (r.size() < std::size_t(width)) {
-            r.resize(std::size_t(width));
-            g.resize(std::size_t(width));
-            b.resize(std::size_t(width));
-            a.resize(std::size_t(width));
-        }
-    }
-};
-
 [[gnu::target_clones("arch=x86-64-v3", "default")]] void runStages(
-    Planes& p, int width, int y, int height, const std::vector<ColorStage>& stages)
+    PixelRow& row, int y, int height, const std::vector<ColorStage>& stages)
 {
-    float* __restrict r = p.r.data();
-    float* __restrict g = p.g.data();
-    float* __restrict b = p.b.data();
+    const int width = row.width();
+    float* __restrict r = row.plane(PixelRow::red);
+    float* __restrict g = row.plane(PixelRow::green);
+    float* __restrict b = row.plane(PixelRow::blue);
+    const float* __restrict a = row.plane(PixelRow::alpha);
+    // Straight colour in 0...1 for the formulas; premultiplied 0...255 again after them.
+    for (int x = 0; x < width; ++x) {
+        const float unpremultiply = 1 / maxf(a[x], 1.0f);
+        r[x] *= unpremultiply;
+        g[x] *= unpremultiply;
+        b[x] *= unpremultiply;
+    }
     for (const ColorStage& stage : stages) {
         switch (stage.kind) {
         case ColorStage::Kind::colorControls: {
@@ -109,49 +100,11 @@ struct Planes {
         }
         }
     }
-}
-
-template<bool Rgba>
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void loadRow(
-    const std::uint32_t* __restrict in, Planes& p, int width)
-{
-    float* __restrict r = p.r.data();
-    float* __restrict g = p.g.data();
-    float* __restrict b = p.b.data();
-    float* __restrict a = p.a.data();
     for (int x = 0; x < width; ++x) {
-        const std::uint32_t pixel = in[x];
-        const float alpha = float(std::int32_t(pixel >> 24));
-        const float unpremultiply = 1 / maxf(alpha, 1.0f);
-        r[x] = float(std::int32_t((pixel >> (Rgba ? 0 : 16)) & 0xffu)) * unpremultiply;
-        g[x] = float(std::int32_t((pixel >> 8) & 0xffu)) * unpremultiply;
-        b[x] = float(std::int32_t((pixel >> (Rgba ? 16 : 0)) & 0xffu)) * unpremultiply;
-        a[x] = alpha;
+        r[x] = clamped(r[x], 0.0f, 1.0f) * a[x];
+        g[x] = clamped(g[x], 0.0f, 1.0f) * a[x];
+        b[x] = clamped(b[x], 0.0f, 1.0f) * a[x];
     }
-}
-
-template<bool Rgba>
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void storeRow(
-    const Planes& p, std::uint32_t* __restrict out, int width)
-{
-    const float* __restrict r = p.r.data();
-    const float* __restrict g = p.g.data();
-    const float* __restrict b = p.b.data();
-    const float* __restrict a = p.a.data();
-    for (int x = 0; x < width; ++x) {
-        const auto byte
-            = [&](float v) { return std::uint32_t(std::int32_t(clamped(v, 0.0f, 1.0f) * a[x] + 0.5f)); };
-        const std::uint32_t red = byte(r[x]);
-        const std::uint32_t blue = byte(b[x]);
-        out[x] = (Rgba ? red : blue) | (byte(g[x]) << 8) | ((Rgba ? blue : red) << 16)
-            | (std::uint32_t(std::int32_t(a[x])) << 24);
-    }
-}
-
-bool isColorFormat(PixelFormat format)
-{
-    return format == PixelFormat::bgra8Unorm || format == PixelFormat::bgra8Unorm_srgb
-        || format == PixelFormat::rgba8Unorm || format == PixelFormat::rgba8Unorm_srgb;
 }
 
 } // namespace
@@ -166,55 +119,12 @@ ColorStage ColorStage::gamma(float power)
     return stage;
 }
 
-std::expected<void, platform::GfxError> ColorOperations::apply(
-    const platform::Texture& input, platform::Texture& output, const std::vector<ColorStage>& stages)
+EffectImage ColorOperations::applied(const EffectImage& image, std::vector<ColorStage> stages)
 {
-    if (!isColorFormat(input.pixelFormat()))
-        return std::unexpected(platform::GfxError::unsupportedFormat);
-    if (output.width() != input.width() || output.height() != input.height()
-        || output.pixelFormat() != input.pixelFormat())
-        return std::unexpected(platform::GfxError::formatMismatch);
-    if (!output.mutableBytes())
-        return std::unexpected(platform::GfxError::readOnlyTexture);
-    const bool rgba = input.pixelFormat() == PixelFormat::rgba8Unorm
-        || input.pixelFormat() == PixelFormat::rgba8Unorm_srgb;
-    const int width = input.width();
-    const int height = input.height();
-    platform::parallelRows(height, [&](int begin, int end) {
-        thread_local Planes planes;
-        planes.fit(width);
-        for (int y = begin; y < end; ++y) {
-            (rgba ? loadRow<true> : loadRow<false>)(reinterpret_cast<const std::uint32_t*>(input.row(y)),
-                planes, width);
-            runStages(planes, width, y, height, stages);
-            auto* out = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
-            (rgba ? storeRow<true> : storeRow<false>)(planes, out, width);
-        }
+    return EffectImage(image.extent(), [image, stages = std::move(stages)](int y, PixelRow& row) {
+        image.row(y, row);
+        runStages(row, y - image.extent().y, image.extent().height, stages);
     });
-    return {};
-}
-
-void ColorOperations::applyToPixels(cv::Mat& pixels, const std::vector<ColorStage>& stages)
-{
-    Planes planes;
-    planes.fit(pixels.cols);
-    for (int y = 0; y < pixels.rows; ++y) {
-        float* bgra = pixels.ptr<float>(y);
-        for (int x = 0; x < pixels.cols; ++x) {
-            const float alpha = bgra[4 * x + 3];
-            const float unpremultiply = alpha > 0 ? 1 / alpha : 0;
-            planes.b[std::size_t(x)] = bgra[4 * x] * unpremultiply;
-            planes.g[std::size_t(x)] = bgra[4 * x + 1] * unpremultiply;
-            planes.r[std::size_t(x)] = bgra[4 * x + 2] * unpremultiply;
-        }
-        runStages(planes, pixels.cols, y, pixels.rows, stages);
-        for (int x = 0; x < pixels.cols; ++x) {
-            const float alpha = bgra[4 * x + 3];
-            bgra[4 * x] = clamped(planes.b[std::size_t(x)], 0.0f, 1.0f) * alpha;
-            bgra[4 * x + 1] = clamped(planes.g[std::size_t(x)], 0.0f, 1.0f) * alpha;
-            bgra[4 * x + 2] = clamped(planes.r[std::size_t(x)], 0.0f, 1.0f) * alpha;
-        }
-    }
 }
 
 } // namespace tessaroy::effects

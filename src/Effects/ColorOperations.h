@@ -10,16 +10,11 @@
 //   blue x (1 - 0.004 d); a neutral above the target warms the picture
 // - vignette: c' = c x clamp(1 - i (r / (radius x half diagonal))^2, 0, 1), r the distance of the pixel
 //   centre from the picture's centre
-// Results are clamped to 0...1. `apply` works on 8-bit BGRA/RGBA textures with rows in parallel;
-// `applyToPixels` on premultiplied float BGRA, as `EffectImage` holds it. Stateless; any thread.
+// Results are clamped to 0...1. The stages run as one image stage, a row at a time. Stateless; any thread.
 #pragma once
 
-#include "Platform/Gfx/GfxError.h"
-#include "Platform/Gfx/Texture.h"
+#include "Effects/EffectImage.h"
 
-#include <opencv2/core.hpp>
-
-#include <expected>
 #include <memory>
 #include <vector>
 
@@ -66,12 +61,8 @@ class ColorOperations {
 public:
     ColorOperations() = delete;
 
-    // `output` gets `input` through the stages, in order. Same size and 4-byte colour format.
-    static std::expected<void, platform::GfxError> apply(
-        const platform::Texture& input, platform::Texture& output, const std::vector<ColorStage>& stages);
-
-    // Premultiplied BGRA floats (CV_32FC4, as `EffectImage` holds them), changed in place.
-    static void applyToPixels(cv::Mat& pixels, const std::vector<ColorStage>& stages);
+    // The image through the stages, in order; the vignette's picture is the image's extent.
+    static EffectImage applied(const EffectImage& image, std::vector<ColorStage> stages);
 };
 
 } // namespace tessaroy::effects

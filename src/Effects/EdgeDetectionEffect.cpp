@@ -2,13 +2,41 @@
 
 #include "Effects/BuiltInEffectSupport.h"
 #include "Effects/ColorOperations.h"
-#include "Effects/VideoEffectRenderSupport.h"
-
-#include <opencv2/imgproc.hpp>
+#include "Effects/PixelMath.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessaroy::effects {
+
+namespace {
+
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void sobelRow(const float* __restrict up,
+    const float* __restrict in, const float* __restrict down, const float* __restrict alpha,
+    float* __restrict out, int width, float scale)
+{
+    forEachWithNeighbours(width, [&](int left, int x, int right) {
+        const float gx = (up[right] + 2 * in[right] + down[right]) - (up[left] + 2 * in[left] + down[left]);
+        const float gy = (down[left] + 2 * down[x] + down[right]) - (up[left] + 2 * up[x] + up[right]);
+        out[x] = minf(std::sqrt(gx * gx + gy * gy) * scale, 1.0f) * alpha[x];
+    });
+}
+
+// Per colour channel the Sobel gradient magnitude (in 0...1 units) times `thickness`, cut at 1 and
+// premultiplied by the source's alpha, which it keeps.
+EffectImage edges(const EffectImage& source, float thickness)
+{
+    return EffectImage(source.extent(), [source, thickness](int y, PixelRow& row) {
+        EffectImage::RowsAround rows(source, y);
+        const float* alpha = rows.centre->plane(PixelRow::alpha);
+        for (auto c : {PixelRow::blue, PixelRow::green, PixelRow::red})
+            sobelRow(rows.above->plane(c), rows.centre->plane(c), rows.below->plane(c), alpha, row.plane(c),
+                row.width(), thickness / 255);
+        std::copy_n(alpha, row.width(), row.plane(PixelRow::alpha));
+    });
+}
+
+} // namespace
 
 EdgeDetectionEffect::EdgeDetectionEffect()
     : BaseVideoEffect(displayName, EffectCategory::stylize, "square.dashed")
@@ -20,39 +48,18 @@ EdgeDetectionEffect::EdgeDetectionEffect()
 }
 
 platform::SharedTexture EdgeDetectionEffect::encode(const EffectRenderState& state,
-    const platform::SharedTexture& input, const platform::SharedTexture&,
+    const platform::SharedTexture& input, const platform::SharedTexture& output,
     platform::CommandBuffer& commandBuffer, const platform::Device& device) const
 {
     if (!state.isEnabled || !input)
         return input;
     const float threshold = state.value("threshold", 0.1f);
     const float thickness = state.value("thickness", 1);
-    const std::vector<ColorStage> grey {
-        ColorStage::colorControls(-threshold, std::max(1.0f, 3.5f - threshold), 0)};
-    const auto stages = [thickness, grey](EffectImage source) {
-        return EffectImage(source.extent(), [source, thickness, grey] {
-            const cv::Mat& pixels = source.pixels();
-            cv::Mat gx, gy, magnitude;
-            cv::Sobel(pixels, gx, CV_32F, 1, 0, 3, 1, 0, cv::BORDER_REPLICATE);
-            cv::Sobel(pixels, gy, CV_32F, 0, 1, 3, 1, 0, cv::BORDER_REPLICATE);
-            cv::magnitude(gx.reshape(1), gy.reshape(1), magnitude);
-            cv::Mat out = magnitude.reshape(4) * thickness;
-            // Alpha keeps the source's; colour stays premultiplied by it.
-            for (int y = 0; y < out.rows; ++y) {
-                auto* row = out.ptr<cv::Vec4f>(y);
-                const auto* from = pixels.ptr<cv::Vec4f>(y);
-                for (int x = 0; x < out.cols; ++x) {
-                    const float alpha = from[x][3];
-                    for (int c = 0; c < 3; ++c)
-                        row[x][c] = std::min(row[x][c], 1.0f) * alpha;
-                    row[x][3] = alpha;
-                }
-            }
-            ColorOperations::applyToPixels(out, grey);
-            return out;
-        });
-    };
-    return BuiltInEffectSupport::encodeImageStages(input, stages, commandBuffer, device);
+    std::vector<ColorStage> grey {ColorStage::colorControls(-threshold, std::max(1.0f, 3.5f - threshold), 0)};
+    return BuiltInEffectSupport::encodeImageStages(
+        input, output,
+        [&](EffectImage image) { return ColorOperations::applied(edges(image, thickness), std::move(grey)); },
+        commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

@@ -21,7 +21,7 @@ GlitchEffect::GlitchEffect()
 }
 
 platform::SharedTexture GlitchEffect::encode(const EffectRenderState& state,
-    const platform::SharedTexture& input, const platform::SharedTexture&,
+    const platform::SharedTexture& input, const platform::SharedTexture& output,
     platform::CommandBuffer& commandBuffer, const platform::Device& device) const
 {
     if (!state.isEnabled || !input)
@@ -32,27 +32,17 @@ platform::SharedTexture GlitchEffect::encode(const EffectRenderState& state,
     const double cell = std::max(2.0, std::min(input->width(), input->height()) * double(blockSize) * 0.08);
     const auto stages = [=](EffectImage image) {
         if (blockSize > 0.01f)
-            image = EffectImage(image.extent(), [image, cell] {
-                cv::Mat out(image.pixels().size(), image.pixels().type());
-                PixelateEffect::pixellate(image.pixels(), out, cell);
-                return out;
-            });
-        if (intensity > 0) {
-            const std::vector<ColorStage> boost {
-                ColorStage::colorControls(-0.05f * intensity, 1 + 0.9f * intensity, 1 + 1.5f * colorShift)};
-            image = EffectImage(image.extent(), [image, boost] {
-                cv::Mat out = image.pixels().clone();
-                ColorOperations::applyToPixels(out, boost);
-                return out;
-            });
-        }
+            image = PixelateEffect::pixellated(image, cell);
+        if (intensity > 0)
+            image = ColorOperations::applied(image,
+                {ColorStage::colorControls(-0.05f * intensity, 1 + 0.9f * intensity, 1 + 1.5f * colorShift)});
         if (colorShift > 0) {
             const float offset = colorShift * intensity * 18;
             image = VideoEffectRenderSupport::rgbChannelOffsetImage(image, offset, -offset);
         }
         return image;
     };
-    return BuiltInEffectSupport::encodeImageStages(input, stages, commandBuffer, device);
+    return BuiltInEffectSupport::encodeImageStages(input, output, stages, commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

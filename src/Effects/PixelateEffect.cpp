@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace tessaroy::effects {
 
@@ -13,45 +15,65 @@ PixelateEffect::PixelateEffect()
     parameters = BuiltInEffectSupport::parameterTable({{"pixelSize", "Pixel Size", 8, {2, 50}, 1}});
 }
 
-void PixelateEffect::pixellate(const cv::Mat& source, cv::Mat& target, double cellSize)
+namespace {
+
+// The cell of `cellSize` that holds pixel `p` of a line: the last one that starts at or before it.
+int cellOf(int p, double cellSize)
+{
+    int cell = int(std::floor(p / cellSize));
+    while (std::floor((cell + 1) * cellSize) <= p)
+        ++cell;
+    while (cell > 0 && std::floor(cell * cellSize) > p)
+        --cell;
+    return cell;
+}
+
+int centreOf(int cell, double cellSize, int length)
+{
+    return std::clamp(int(std::floor((cell + 0.5) * cellSize)), 0, length - 1);
+}
+
+} // namespace
+
+EffectImage PixelateEffect::pixellated(const EffectImage& source, double cellSize)
 {
     const double cell = std::isfinite(cellSize) ? std::max(cellSize, 1.0) : 1.0;
-    const int columns = int(std::ceil(source.cols / cell));
-    const int rows = int(std::ceil(source.rows / cell));
-    for (int j = 0; j < rows; ++j) {
-        const int top = int(std::floor(j * cell));
-        const int bottom = std::min(source.rows, int(std::floor((j + 1) * cell)));
-        const int centreY = std::clamp(int(std::floor((j + 0.5) * cell)), 0, source.rows - 1);
-        for (int i = 0; i < columns; ++i) {
-            const int left = int(std::floor(i * cell));
-            const int right = std::min(source.cols, int(std::floor((i + 1) * cell)));
-            if (bottom <= top || right <= left)
-                continue;
-            const int centreX = std::clamp(int(std::floor((i + 0.5) * cell)), 0, source.cols - 1);
-            target(cv::Rect(left, top, right - left, bottom - top))
-                .setTo(cv::mean(source(cv::Rect(centreX, centreY, 1, 1))));
-        }
+    const int width = source.extent().width;
+    // Per cell column, where it ends and the column it takes its colour from; the same for every row.
+    struct Column {
+        int right;
+        int centre;
+    };
+    auto columns = std::make_shared<std::vector<Column>>();
+    for (int i = 0, left = 0; left < width; ++i) {
+        columns->push_back({std::min(width, int(std::floor((i + 1) * cell))), centreOf(i, cell, width)});
+        left = columns->back().right;
     }
+    return EffectImage(source.extent(), [source, cell, columns](int y, PixelRow& row) {
+        const cv::Rect& extent = source.extent();
+        EffectImage::ScratchRow centres;
+        source.row(extent.y + centreOf(cellOf(y - extent.y, cell), cell, extent.height), *centres);
+        for (auto c : {PixelRow::blue, PixelRow::green, PixelRow::red, PixelRow::alpha}) {
+            const float* in = centres->plane(c);
+            float* out = row.plane(c);
+            int left = 0;
+            for (const Column& column : *columns) {
+                std::fill(out + left, out + column.right, in[column.centre]);
+                left = column.right;
+            }
+        }
+    });
 }
 
 platform::SharedTexture PixelateEffect::encode(const EffectRenderState& state,
     const platform::SharedTexture& input, const platform::SharedTexture& output,
     platform::CommandBuffer& commandBuffer, const platform::Device& device) const
 {
-    if (!state.isEnabled || !input || BuiltInEffectSupport::pixelsOf(*input).empty())
+    if (!state.isEnabled || !input)
         return input;
     const double cell = state.value("pixelSize", 8);
-    platform::SharedTexture target = BuiltInEffectSupport::destination(*input, output, device);
-    if (!target)
-        return input;
-    commandBuffer.encode([input, target, cell]() -> std::expected<void, platform::GfxError> {
-        cv::Mat out = BuiltInEffectSupport::writablePixelsOf(*target);
-        if (out.empty())
-            return std::unexpected(platform::GfxError::readOnlyTexture);
-        pixellate(BuiltInEffectSupport::pixelsOf(*input), out, cell);
-        return {};
-    });
-    return target;
+    return BuiltInEffectSupport::encodeImageStages(
+        input, output, [cell](EffectImage image) { return pixellated(image, cell); }, commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

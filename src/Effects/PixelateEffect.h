@@ -4,8 +4,7 @@
 #pragma once
 
 #include "Effects/BaseVideoEffect.h"
-
-#include <opencv2/core.hpp>
+#include "Effects/EffectImage.h"
 
 namespace tessaroy::effects {
 
@@ -19,8 +18,9 @@ public:
         const platform::SharedTexture& output, platform::CommandBuffer& commandBuffer,
         const platform::Device& device) const override;
 
-    // Fills each cell of `target` (same size and type as `source`) with the source pixel at its centre.
-    static void pixellate(const cv::Mat& source, cv::Mat& target, double cellSize);
+    // Each cell of `cellSize` pixels (at least 1), from the extent's top-left, filled with the source pixel
+    // at its centre.
+    static EffectImage pixellated(const EffectImage& source, double cellSize);
 };
 
 } // namespace tessaroy::effects

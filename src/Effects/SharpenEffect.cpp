@@ -1,10 +1,33 @@
 #include "Effects/SharpenEffect.h"
 
 #include "Effects/BuiltInEffectSupport.h"
-
-#include <opencv2/imgproc.hpp>
+#include "Effects/PixelMath.h"
 
 namespace tessaroy::effects {
+
+namespace {
+
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void crossRow(const float* __restrict up,
+    const float* __restrict in, const float* __restrict down, float* __restrict out, int width, float k)
+{
+    const float middle = SharpenEffect::weights(k)[4];
+    forEachWithNeighbours(width, [&](int left, int x, int right) {
+        out[x] = middle * in[x] - k * (up[x] + down[x] + in[left] + in[right]);
+    });
+}
+
+// The image through the cross kernel of intensity k.
+EffectImage sharpened(const EffectImage& source, float k)
+{
+    return EffectImage(source.extent(), [source, k](int y, PixelRow& row) {
+        EffectImage::RowsAround rows(source, y);
+        for (auto c : {PixelRow::blue, PixelRow::green, PixelRow::red, PixelRow::alpha})
+            crossRow(rows.above->plane(c), rows.centre->plane(c), rows.below->plane(c), row.plane(c),
+                row.width(), k);
+    });
+}
+
+} // namespace
 
 SharpenEffect::SharpenEffect()
     : BaseVideoEffect(displayName, EffectCategory::blur, "camera.macro")
@@ -25,21 +48,10 @@ platform::SharedTexture SharpenEffect::encode(const EffectRenderState& state,
     platform::CommandBuffer& commandBuffer, const platform::Device& device) const
 {
     const float k = state.value("intensity", 0.5f);
-    if (!state.isEnabled || !input || !(k > 0) || BuiltInEffectSupport::pixelsOf(*input).empty())
+    if (!state.isEnabled || !input || !(k > 0))
         return input;
-    platform::SharedTexture target = BuiltInEffectSupport::destination(*input, output, device);
-    if (!target)
-        return input;
-    commandBuffer.encode([input, target, kernel = weights(k)]() -> std::expected<void, platform::GfxError> {
-        cv::Mat out = BuiltInEffectSupport::writablePixelsOf(*target);
-        if (out.empty())
-            return std::unexpected(platform::GfxError::readOnlyTexture);
-        const cv::Mat weights(3, 3, CV_32F, const_cast<float*>(kernel.data()));
-        cv::filter2D(BuiltInEffectSupport::pixelsOf(*input), out, -1, weights, cv::Point(-1, -1), 0,
-            cv::BORDER_REPLICATE);
-        return {};
-    });
-    return target;
+    return BuiltInEffectSupport::encodeImageStages(
+        input, output, [k](EffectImage image) { return sharpened(image, k); }, commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

@@ -1,4 +1,4 @@
-// A 3x3 sharpening convolution (0 -k 0 / -k 1+4k -k / 0 -k 0, k = "intensity"; OpenCV filter2D). Borders
+// A 3x3 sharpening convolution (0 -k 0 / -k 1+4k -k / 0 -k 0, k = "intensity") on every channel. Borders
 // extend the outermost pixel (replicate). The weights sum to 1, so flat areas keep their level. "radius" is
 // shown and stored only. Threads and ownership as for every effect: edited on the main thread, encoded from
 // render states.

@@ -1,6 +1,7 @@
 #include "Effects/VintageEffect.h"
 
 #include "Effects/BuiltInEffectSupport.h"
+#include "Effects/ColorOperations.h"
 
 namespace tessaroy::effects {
 
@@ -28,7 +29,10 @@ platform::SharedTexture VintageEffect::encode(const EffectRenderState& state,
         stages.push_back(ColorStage::temperature(6500 + warmth * 2000, 6500));
     if (const float vignette = state.value("vignette", 0.3f); vignette > 0)
         stages.push_back(ColorStage::vignette(vignette, 1));
-    return BuiltInEffectSupport::encodeColorStages(input, output, std::move(stages), commandBuffer, device);
+    return BuiltInEffectSupport::encodeImageStages(
+        input, output,
+        [&stages](EffectImage image) { return ColorOperations::applied(image, std::move(stages)); },
+        commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

@@ -261,6 +261,12 @@ TEST(BuiltInEffects, PixelateFillsCellsFromTheTopLeftWithTheirCentreColour)
     // Cells of 5 leave a partial cell at the right edge, sampled at its centre clamped inside.
     const auto partial = sample::run(*make<PixelateEffect>({{"pixelSize", 5}}), input);
     EXPECT_EQ(sample::pixelAt(*partial, 15, 0), sample::pixelAt(*input, 15, 2));
+    // Fractional cells (as the glitch uses) start at the floor of their multiples: 2.5 gives cells from
+    // 0, 2, 5, 7 and 10 with centres 1, 3, 6, 8 and 11.
+    const auto fractional = sample::run(*make<PixelateEffect>({{"pixelSize", 2.5f}}), input);
+    const int centres[16] = {1, 1, 3, 3, 3, 6, 6, 8, 8, 8, 11, 11, 13, 13, 13, 15};
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(sample::pixelAt(*fractional, x, 4), sample::pixelAt(*input, centres[x], 3)) << x;
 }
 
 TEST(BuiltInEffects, GlitchIsTheSameForTheSameFrame)

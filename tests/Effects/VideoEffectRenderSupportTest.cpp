@@ -16,7 +16,8 @@ protected:
     platform::SharedTexture render(const EffectImage& image, const platform::Texture& model)
     {
         auto buffer = queue->makeCommandBuffer();
-        auto output = VideoEffectRenderSupport::render(image, model, *device, *buffer);
+        auto output = VideoEffectRenderSupport::outputTexture(model, *device);
+        VideoEffectRenderSupport::render(image, output, *buffer);
         EXPECT_TRUE(buffer->commit());
         buffer->waitUntilCompleted();
         EXPECT_EQ(buffer->status(), platform::CommandBufferStatus::completed);
@@ -47,22 +48,12 @@ TEST_F(RenderSupportTest, ImagesReadTheTextureWhenTheBufferRunsNotWhenEncoded)
 {
     auto texture = sample::makeSolidTexture(2, 2, {1, 1, 1, 255});
     auto buffer = queue->makeCommandBuffer();
-    auto output = VideoEffectRenderSupport::render(
-        *VideoEffectRenderSupport::inputImage(texture), *texture, *device, *buffer);
+    auto output = VideoEffectRenderSupport::outputTexture(*texture, *device);
+    VideoEffectRenderSupport::render(*VideoEffectRenderSupport::inputImage(texture), output, *buffer);
     std::fill_n(texture->mutableBytes(), texture->allocatedSize(), std::uint8_t(200));
     ASSERT_TRUE(buffer->commit());
     buffer->waitUntilCompleted();
     EXPECT_EQ(sample::pixelAt(*output, 1, 1), (Bgra {200, 200, 200, 200}));
-}
-
-TEST_F(RenderSupportTest, ColorMatrixMixesChannelsAndKeepsAlpha)
-{
-    auto texture = sample::makeSolidTexture(2, 2, {30, 60, 90, 255}); // B, G, R, A
-    const auto image = *VideoEffectRenderSupport::inputImage(texture);
-    // Red from green, green from red, blue from half of red plus half of blue.
-    const auto swapped
-        = VideoEffectRenderSupport::colorMatrix(image, {0, 1, 0, 0}, {1, 0, 0, 0}, {0.5f, 0, 0.5f, 0});
-    EXPECT_EQ(sample::pixelAt(*render(swapped, *texture), 0, 0), (Bgra {60, 90, 60, 255}));
 }
 
 TEST_F(RenderSupportTest, ChannelOffsetMovesRedAndBlueApartWithinTheInputExtent)
@@ -77,6 +68,15 @@ TEST_F(RenderSupportTest, ChannelOffsetMovesRedAndBlueApartWithinTheInputExtent)
     EXPECT_EQ(sample::pixelAt(*output, 1, 0), (Bgra {255, 0, 0, 255}));
     EXPECT_EQ(sample::pixelAt(*output, 2, 0), (Bgra {0, 255, 0, 255}));
     EXPECT_EQ(sample::pixelAt(*output, 3, 0), (Bgra {0, 0, 255, 255}));
+
+    // A translucent picture keeps its alpha; each channel stays within it.
+    auto translucent = sample::makeSolidTexture(5, 1, {40, 50, 60, 128});
+    auto kept = render(VideoEffectRenderSupport::rgbChannelOffsetImage(
+                           *VideoEffectRenderSupport::inputImage(translucent), 1, -1),
+        *translucent);
+    EXPECT_EQ(sample::pixelAt(*kept, 2, 0), (Bgra {40, 50, 60, 128}));
+    EXPECT_EQ(sample::pixelAt(*kept, 0, 0), (Bgra {40, 50, 0, 128})); // no red comes in from the left
+    EXPECT_EQ(sample::pixelAt(*kept, 4, 0), (Bgra {0, 50, 60, 128}));
 
     // Moved past the edge, the channel is cut off.
     auto edge = render(VideoEffectRenderSupport::rgbChannelOffsetImage(image, 10, 0), *texture);
@@ -99,9 +99,11 @@ TEST_F(RenderSupportTest, OnlyFourByteColourTexturesBecomeImages)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             std::copy_n(pixel, 4, texture->mutableRow(y) + 4 * x);
+    // Channels keep their meaning across byte orders: RGBA in, RGBA and BGRA out.
     const auto image = *VideoEffectRenderSupport::inputImage(texture);
-    auto output = render(
-        VideoEffectRenderSupport::colorMatrix(image, {0, 0, 1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}), *texture);
-    EXPECT_EQ(output->pixelFormat(), platform::PixelFormat::rgba8Unorm);
-    EXPECT_EQ(sample::pixelAt(*output, 1, 1), (Bgra {30, 20, 10, 255}));
+    auto same = render(image, *texture);
+    EXPECT_EQ(same->pixelFormat(), platform::PixelFormat::rgba8Unorm);
+    EXPECT_EQ(sample::pixelAt(*same, 1, 1), (Bgra {10, 20, 30, 255}));
+    auto swapped = render(image, *sample::makeSolidTexture(2, 2, {0, 0, 0, 0}));
+    EXPECT_EQ(sample::pixelAt(*swapped, 1, 1), (Bgra {30, 20, 10, 255}));
 }
