@@ -13,11 +13,8 @@
 #include <libyuv/planar_functions.h>
 #include <opencv2/core.hpp>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
-#include <vector>
 
 using namespace tessaroy;
 
@@ -59,16 +56,7 @@ void memcpyFrame()
 
 double memcpySeconds()
 {
-    static const double seconds = [] {
-        std::vector<double> times;
-        for (int i = 0; i < 31; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            memcpyFrame();
-            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        std::nth_element(times.begin(), times.begin() + 15, times.end());
-        return times[15];
-    }();
+    static const double seconds = bench::medianSeconds(memcpyFrame, 31);
     return seconds;
 }
 

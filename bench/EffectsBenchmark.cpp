@@ -125,13 +125,13 @@ void BM_ColorEq_Ffmpeg_AllThreads(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_GaussianBlurRadius5_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GaussianBlurSigma5_Ffmpeg_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GaussianBlurSigma5_Ffmpeg_AllThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ColorAdjustment_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BlackWhite_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VintageFilm_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ColorEq_Ffmpeg_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ColorEq_Ffmpeg_AllThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GaussianBlurRadius5_Ours)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GaussianBlurSigma5_Ffmpeg_OneThread)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GaussianBlurSigma5_Ffmpeg_AllThreads)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ColorAdjustment_Ours)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BlackWhite_Ours)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_VintageFilm_Ours)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ColorEq_Ffmpeg_OneThread)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ColorEq_Ffmpeg_AllThreads)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK_MAIN();
