@@ -63,9 +63,11 @@ double memcpySeconds()
 template<typename F>
 void measure(benchmark::State& state, F&& body)
 {
+    // The reference first: it also makes the frames, which the first timed frame would otherwise include.
+    const double referenceSeconds = memcpySeconds();
     const double perFrame = bench::secondsPerFrame(state, body);
     state.counters["s/px"] = perFrame / framePixels;
-    state.counters["x_memcpy"] = perFrame / memcpySeconds();
+    state.counters["x_memcpy"] = perFrame / referenceSeconds;
 }
 
 void BM_Memcpy_OutputFrame(benchmark::State& state)
