@@ -1,6 +1,7 @@
 // Chroma key of a 1080p frame (a green screen with a subject): our "chromaKeyKernel" on one thread, on two
-// cores and on all cores, with and without a background, against FFmpeg's chromakey filter on one thread on
-// the same frame (converted once to YUVA 4:4:4). Counters: frames per second and the speed-up over FFmpeg
+// cores and on all cores, with and without a background, and its portable rows on one thread, against
+// FFmpeg's chromakey filter on one thread on the same frame (converted once to YUVA 4:4:4). Counters: frames
+// per second and the speed-up over FFmpeg
 // ("x_ffmpeg1", FFmpeg's time per frame divided by ours).
 #include "Effects/ChromaKeyEffect.h"
 #include "Effects/ChromaKeyKernel.h"
@@ -69,7 +70,8 @@ double ffmpegSeconds()
 }
 
 // threads: 1 on the calling thread only, 2 with one worker of a private pool, 0 on the shared pool.
-void ours(benchmark::State& state, int threads, bool withBackground)
+void ours(benchmark::State& state, int threads, bool withBackground,
+    ChromaKeyKernel::Path path = ChromaKeyKernel::Path::automatic)
 {
     Setup& s = setup();
     ChromaKeyEffect effect;
@@ -91,8 +93,8 @@ void ours(benchmark::State& state, int threads, bool withBackground)
         else
             platform::parallelRows(height, body, 8);
     };
-    bench::measureFrames(
-        state, ffmpegSeconds(), [&] { benchmark::DoNotOptimize(ChromaKeyKernel::run(arguments, rows)); });
+    bench::measureFrames(state, ffmpegSeconds(),
+        [&] { benchmark::DoNotOptimize(ChromaKeyKernel::run(arguments, rows, path)); });
 }
 
 void BM_ChromaKey_Ours_OneThread(benchmark::State& state)
@@ -106,6 +108,10 @@ void BM_ChromaKey_Ours_TwoCores(benchmark::State& state)
 void BM_ChromaKey_Ours_AllCores(benchmark::State& state)
 {
     ours(state, 0, false);
+}
+void BM_ChromaKey_OursPortable_OneThread(benchmark::State& state)
+{
+    ours(state, 1, false, ChromaKeyKernel::Path::portable);
 }
 void BM_ChromaKey_OursWithBackground_OneThread(benchmark::State& state)
 {
@@ -125,11 +131,12 @@ void BM_ChromaKey_Ffmpeg_OneThread(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ChromaKey_Ours_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ChromaKey_Ours_TwoCores)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ChromaKey_Ours_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ChromaKey_OursWithBackground_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ChromaKey_OursWithBackground_TwoCores)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ChromaKey_Ffmpeg_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChromaKey_Ours_OneThread)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ChromaKey_Ours_TwoCores)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ChromaKey_Ours_AllCores)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ChromaKey_OursPortable_OneThread)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ChromaKey_OursWithBackground_OneThread)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ChromaKey_OursWithBackground_TwoCores)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ChromaKey_Ffmpeg_OneThread)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK_MAIN();

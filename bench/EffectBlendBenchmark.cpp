@@ -13,11 +13,8 @@
 #include <libyuv/planar_functions.h>
 #include <opencv2/core.hpp>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
-#include <vector>
 
 using namespace tessaroy;
 
@@ -59,25 +56,18 @@ void memcpyFrame()
 
 double memcpySeconds()
 {
-    static const double seconds = [] {
-        std::vector<double> times;
-        for (int i = 0; i < 31; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            memcpyFrame();
-            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        std::nth_element(times.begin(), times.begin() + 15, times.end());
-        return times[15];
-    }();
+    static const double seconds = bench::medianSeconds(memcpyFrame, 31);
     return seconds;
 }
 
 template<typename F>
 void measure(benchmark::State& state, F&& body)
 {
+    // The reference first: it also makes the frames, which the first timed frame would otherwise include.
+    const double referenceSeconds = memcpySeconds();
     const double perFrame = bench::secondsPerFrame(state, body);
     state.counters["s/px"] = perFrame / framePixels;
-    state.counters["x_memcpy"] = perFrame / memcpySeconds();
+    state.counters["x_memcpy"] = perFrame / referenceSeconds;
 }
 
 void BM_Memcpy_OutputFrame(benchmark::State& state)

@@ -172,12 +172,12 @@ void registerAll()
             benchmark::RegisterBenchmark(
                 (name + suffix).c_str(), [&c, cores](benchmark::State& s) { ours(s, c, cores); })
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+                ->UseManualTime();
         for (auto [suffix, threads] : {std::pair {"_Ffmpeg_OneThread", 1}, {"_Ffmpeg_AllThreads", 0}})
             benchmark::RegisterBenchmark(
                 (name + suffix).c_str(), [&c, threads](benchmark::State& s) { peer(s, c, threads); })
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+                ->UseManualTime();
     }
 }
 

@@ -1,17 +1,15 @@
 // An FFmpeg filter graph (buffer -> filters -> buffersink) run on one fixed frame, as the peer the
-// effect benchmarks compare with, and the median timing helper they share.
+// effect benchmarks compare with, and the counters they report beside it.
 #pragma once
 
+#include "FrameTiming.h"
 #include "Platform/Gfx/Texture.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 extern "C" {
 #include <libavfilter/avfilter.h>
@@ -24,33 +22,11 @@ extern "C" {
 
 namespace bench {
 
-// Median seconds of `runs` calls.
-template<typename F>
-double medianSeconds(F&& body, int runs)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[std::size_t(runs / 2)];
-}
-
-// Times each frame of the loop with the same clock as the peer, and reports frames per second and the
-// speed-up over the peer ("x_ffmpeg1": the peer's one-thread seconds per frame divided by ours).
+// Reports frames per second and the speed-up over the peer ("x_ffmpeg1": the peer's one-thread seconds per
+// frame divided by ours).
 inline void measureFrames(benchmark::State& state, double peerSeconds, const std::function<void()>& body)
 {
-    double total = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++frames;
-    }
-    const double perFrame = total / double(std::max<std::int64_t>(frames, 1));
+    const double perFrame = secondsPerFrame(state, body);
     state.counters["fps"] = 1 / perFrame;
     state.counters["x_ffmpeg1"] = peerSeconds / perFrame;
 }

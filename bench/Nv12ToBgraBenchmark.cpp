@@ -1,6 +1,7 @@
 // 1080p NV12 to BGRA: our conversion on one core and on all cores, libyuv, swscale, and a plain memcpy of the
 // output buffer as the memory-bandwidth limit. Counters: seconds per pixel ("s/px", shown with SI prefixes)
 // and the time relative to the memcpy and to single-threaded libyuv of the same frame.
+#include "FrameTiming.h"
 #include "Platform/Gfx/ConvertParams.h"
 #include "Platform/Gfx/NV12ToBGRAConverter.h"
 #include "Platform/Gfx/Nv12ToBgraKernel.h"
@@ -9,8 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <map>
 #include <random>
@@ -58,19 +57,8 @@ Frame& frame(PixelBufferFormat format)
     return found->second;
 }
 
-// Median seconds of `runs` calls, for the reference lines the ratios are taken against.
-template<typename F>
-double medianSeconds(F&& body, int runs = 31)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[std::size_t(runs / 2)];
-}
+// Runs for the medians of the reference lines the ratios are taken against.
+constexpr int referenceRuns = 31;
 
 void libyuvFrame(const Frame& f)
 {
@@ -83,37 +71,32 @@ double memcpySeconds()
 {
     static const double seconds = [] {
         std::vector<std::uint8_t> from(std::size_t(frameWidth) * frameHeight * 4, 1), to(from.size());
-        return medianSeconds([&] {
-            std::memcpy(to.data(), from.data(), from.size());
-            benchmark::DoNotOptimize(to.data());
-        });
+        return bench::medianSeconds(
+            [&] {
+                std::memcpy(to.data(), from.data(), from.size());
+                benchmark::DoNotOptimize(to.data());
+            },
+            referenceRuns);
     }();
     return seconds;
 }
 
 double libyuvSeconds()
 {
-    static const double seconds = medianSeconds([] { libyuvFrame(frame(PixelBufferFormat::nv12FullRange)); });
+    static const double seconds
+        = bench::medianSeconds([] { libyuvFrame(frame(PixelBufferFormat::nv12FullRange)); }, referenceRuns);
     return seconds;
 }
 
-// Times the loop itself so the ratios use the same clock as the references.
+// Counters per frame, on the same clock as the references.
 template<typename F>
 void measure(benchmark::State& state, F&& body)
 {
-    double total = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++frames;
-    }
-    const double perFrame = total / double(std::max<std::int64_t>(frames, 1));
+    const double perFrame = bench::secondsPerFrame(state, body);
     state.counters["s/px"] = perFrame / framePixels;
     state.counters["x_memcpy"] = perFrame / memcpySeconds();
     state.counters["x_libyuv1"] = perFrame / libyuvSeconds();
-    state.SetItemsProcessed(frames * std::int64_t(framePixels));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(framePixels));
 }
 
 void ours(benchmark::State& state, PixelBufferFormat format, Nv12ToBgraPath path, bool parallel, bool toneMap)
@@ -188,15 +171,15 @@ void BM_Memcpy_OutputFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Memcpy_OutputFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Libyuv_OneCore_709Full)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Swscale_OneCore_709Full)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_OursPortable_OneCore_709Full)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_OursPortable_AllCores_709Full)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_OursAutomatic_OneCore_709Full)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_OursAutomatic_AllCores_709Full)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_OursAutomatic_AllCores_709Video)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_OursPortable_AllCores_709FullToneMap)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_OursAutomatic_AllCores_P010Full)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Memcpy_OutputFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_Libyuv_OneCore_709Full)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_Swscale_OneCore_709Full)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_OursPortable_OneCore_709Full)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_OursPortable_AllCores_709Full)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_OursAutomatic_OneCore_709Full)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_OursAutomatic_AllCores_709Full)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_OursAutomatic_AllCores_709Video)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_OursPortable_AllCores_709FullToneMap)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_OursAutomatic_AllCores_P010Full)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 BENCHMARK_MAIN();

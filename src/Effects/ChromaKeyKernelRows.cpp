@@ -49,8 +49,8 @@ inline std::uint32_t byteOf(float v)
     const int window = 2 * radius + 1;
     const float scale = ChromaKeyKernelRows::reciprocalUp(255.0f * float(window * window));
     for (int x = 0; x < width; ++x)
-        alpha[x] = 0;
-    for (int k = 0; k < window; ++k)
+        alpha[x] = float(std::int32_t(sums[x]));
+    for (int k = 1; k < window; ++k)
         for (int x = 0; x < width; ++x)
             alpha[x] += float(std::int32_t(sums[x + k]));
     for (int x = 0; x < width; ++x)
@@ -104,7 +104,7 @@ constexpr int compositeSpanPixels = 32;
 
 using Coverage = ChromaKeyKernelRows::Coverage;
 
-Coverage coverageOf(const float* alpha, int count)
+[[gnu::target_clones("arch=x86-64-v3", "default")]] Coverage coverageOf(const float* alpha, int count)
 {
     int any = 0;
     int all = 1;
