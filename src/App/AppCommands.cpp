@@ -1,9 +1,9 @@
 #include "App/AppCommands.h"
 
 #include "Account/AuthenticationManager.h"
-#include "App/AppUpdateService.h"
 #include "Project/ProjectCoordinator.h"
 #include "Views/Shell/AccountWindowController.h"
+#include "Views/Shell/AppUpdateService.h"
 
 #include <QFileDialog>
 #include <QMainWindow>
@@ -88,8 +88,8 @@ void AppCommands::saveCurrentProject()
     [](QPointer<AppCommands> self, project::ProjectCoordinator& coordinator) -> QCoro::Task<void> {
         const auto saved = co_await coordinator.saveCurrentProject();
         if (self && !saved) {
-            self->m_targets.toast = ToastNotification(
-                ToastType::error, QStringLiteral("Save Failed"), saved.error().description());
+            self->m_targets.toast = views::ToastNotification(
+                views::ToastType::error, QStringLiteral("Save Failed"), saved.error().description());
         }
     }(this, m_targets.projectCoordinator);
 }

@@ -5,8 +5,8 @@
 // Owned by TessaroyApp; main thread only.
 #pragma once
 
-#include "App/ToastNotification.h"
 #include "Platform/Observe/Published.h"
+#include "Views/Shell/ToastNotification.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,10 +23,11 @@ class AuthenticationManager;
 namespace tessaroy::project {
 class ProjectCoordinator;
 }
+namespace tessaroy::views {
+class AppUpdateService;
+}
 
 namespace tessaroy::app {
-
-class AppUpdateService;
 
 class AppCommands : public QObject {
     Q_OBJECT
@@ -34,9 +35,9 @@ public:
     struct Targets {
         account::AuthenticationManager& authManager;
         project::ProjectCoordinator& projectCoordinator;
-        AppUpdateService& updateService;
+        views::AppUpdateService& updateService;
         // Where a failed save is reported.
-        platform::Published<std::optional<ToastNotification>>& toast;
+        platform::Published<std::optional<views::ToastNotification>>& toast;
     };
 
     AppCommands(QMainWindow& window, Targets targets);

@@ -4,7 +4,6 @@
 #include "Account/QueryItem.h"
 #include "Account/RedactedForLogging.h"
 #include "App/AppFunnelTelemetry.h"
-#include "App/AppUpdateService.h"
 #include "App/AuthDeepLink.h"
 #include "App/UserFriendlyError.h"
 #include "Platform/Runtime/MainThread.h"
@@ -13,6 +12,7 @@
 #include "Views/Account/SignInView.h"
 #include "Views/Hub/ProjectHub.h"
 #include "Views/Main/ContentView.h"
+#include "Views/Shell/AppUpdateService.h"
 #include "Views/Shell/ToastModifier.h"
 
 #include <QGuiApplication>
@@ -42,7 +42,7 @@ QString shownLink(const QUrl& url)
 TessaroyApp::Dependencies productionDependencies()
 {
     return {std::make_unique<account::AuthenticationManager>(),
-        std::make_unique<project::ProjectCoordinator>(), &AppUpdateService::shared(),
+        std::make_unique<project::ProjectCoordinator>(), &views::AppUpdateService::shared(),
         &AppFunnelTelemetry::shared(), &platform::QtScheduler::shared()};
 }
 
@@ -131,8 +131,8 @@ void TessaroyApp::updateRoot()
             new views::ProjectHub(*m_authManager, *m_projectCoordinator,
                 views::ProjectHub::Options {.reportFailure =
                                                 [this](const QString& title, const QString& message) {
-                                                    shellToast
-                                                        = ToastNotification(ToastType::error, title, message);
+                                                    shellToast = views::ToastNotification(
+                                                        views::ToastType::error, title, message);
                                                 }}),
             projectHubMinimumSize);
         break;

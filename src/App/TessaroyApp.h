@@ -10,12 +10,12 @@
 #include "App/AppCommands.h"
 #include "App/MainWindow.h"
 #include "App/ScenePhase.h"
-#include "App/ToastNotification.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Observe/Published.h"
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Runtime/Task.h"
 #include "Platform/Time/Scheduler.h"
+#include "Views/Shell/ToastNotification.h"
 
 #include <QList>
 #include <QObject>
@@ -30,11 +30,13 @@ class AuthenticationManager;
 namespace tessaroy::project {
 class ProjectCoordinator;
 }
+namespace tessaroy::views {
+class AppUpdateService;
+}
 
 namespace tessaroy::app {
 
 class AppFunnelTelemetry;
-class AppUpdateService;
 
 class TessaroyApp : public QObject {
     Q_OBJECT
@@ -46,7 +48,7 @@ public:
     struct Dependencies {
         std::unique_ptr<account::AuthenticationManager> authManager;
         std::unique_ptr<project::ProjectCoordinator> projectCoordinator;
-        AppUpdateService* updateService = nullptr; // must outlive the application
+        views::AppUpdateService* updateService = nullptr; // must outlive the application
         AppFunnelTelemetry* telemetry = nullptr; // must outlive the application
         platform::Scheduler* scheduler = nullptr; // times toasts; must outlive the application
     };
@@ -63,7 +65,7 @@ public:
 
     account::AuthenticationManager& authManager() const { return *m_authManager; }
     project::ProjectCoordinator& projectCoordinator() const { return *m_projectCoordinator; }
-    AppUpdateService& updateService() const { return *m_updateService; }
+    views::AppUpdateService& updateService() const { return *m_updateService; }
 
     void handleDeepLink(const QUrl& url);
     // Links a later start handed over: that start asked to see the application, so the
@@ -73,7 +75,7 @@ public:
     ScenePhase scenePhase() const { return m_scenePhase; }
 
     // Shown at the top of the main window (a failed save, for one).
-    platform::Published<std::optional<ToastNotification>> shellToast;
+    platform::Published<std::optional<views::ToastNotification>> shellToast;
 
 Q_SIGNALS:
     // On each change of the phase, not for the first value.
@@ -95,7 +97,7 @@ private:
     platform::Logger m_logger {"app.tessaroy", "App"};
     std::unique_ptr<account::AuthenticationManager> m_authManager;
     std::unique_ptr<project::ProjectCoordinator> m_projectCoordinator;
-    AppUpdateService* m_updateService;
+    views::AppUpdateService* m_updateService;
     AppFunnelTelemetry* m_telemetry;
     platform::Scheduler* m_scheduler;
     std::unique_ptr<MainWindow> m_mainWindow;

@@ -11,7 +11,7 @@ namespace tessaroy::test {
 ShellFixture::ShellFixture(const QStringList& serviceFlags)
     : service(serviceFlags)
 {
-    app::AppUpdateService::Dependencies dependencies;
+    views::AppUpdateService::Dependencies dependencies;
     dependencies.http = http;
     dependencies.scheduler = &clock;
     dependencies.webBaseURL = serviceURL();
@@ -22,7 +22,7 @@ ShellFixture::ShellFixture(const QStringList& serviceFlags)
         browserOpened << url;
         return true;
     };
-    updates = std::make_unique<app::AppUpdateService>(std::move(dependencies));
+    updates = std::make_unique<views::AppUpdateService>(std::move(dependencies));
     telemetry = std::make_unique<app::AppFunnelTelemetry>(
         http, serviceURL().resolved(QUrl(QStringLiteral("/api/funnel/app-event"))));
 }

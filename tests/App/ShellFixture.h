@@ -6,10 +6,10 @@
 #include "Account/OAuthCredentials.h"
 #include "AccountServiceProcess.h"
 #include "App/AppFunnelTelemetry.h"
-#include "App/AppUpdateService.h"
 #include "App/TessaroyApp.h"
 #include "Platform/Secrets/InMemorySecretStore.h"
 #include "Platform/Time/ManualClock.h"
+#include "Views/Shell/AppUpdateService.h"
 
 #include <QTemporaryDir>
 
@@ -34,7 +34,7 @@ public:
     std::shared_ptr<platform::HttpClient> http = std::make_shared<platform::HttpClient>();
     platform::ManualClock clock;
     QList<QUrl> browserOpened;
-    std::unique_ptr<app::AppUpdateService> updates;
+    std::unique_ptr<views::AppUpdateService> updates;
     std::unique_ptr<app::AppFunnelTelemetry> telemetry;
     QTemporaryDir projects;
 };

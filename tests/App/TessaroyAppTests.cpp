@@ -15,6 +15,7 @@
 using namespace tessaroy::app;
 using tessaroy::test::ShellFixture;
 using tessaroy::test::spinUntil;
+using tessaroy::views::ToastType;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "App/AppUpdateService.h"
 #include "Platform/Time/ManualClock.h"
 #include "Views/Shell/AppUpdateNotificationView.h"
+#include "Views/Shell/AppUpdateService.h"
 #include "Views/Shell/MultiviewWindowController.h"
 #include "Views/Shell/PerformanceOverlay.h"
 #include "Views/Shell/ReleaseNotesView.h"
@@ -17,8 +17,8 @@
 #include <chrono>
 
 using namespace std::chrono_literals;
-using tessaroy::app::ToastNotification;
-using tessaroy::app::ToastType;
+using tessaroy::views::ToastNotification;
+using tessaroy::views::ToastType;
 using namespace tessaroy::views;
 
 TEST(ToastModifier, EachToastKeepsItsOwnTime)
@@ -67,7 +67,7 @@ TEST(ToastModifier, EachToastKeepsItsOwnTime)
 TEST(AppUpdateNotificationView, FollowsThePublishedUpdate)
 {
     tessaroy::platform::ManualClock clock;
-    tessaroy::app::AppUpdateService::Dependencies dependencies;
+    tessaroy::views::AppUpdateService::Dependencies dependencies;
     dependencies.http = std::make_shared<tessaroy::platform::HttpClient>();
     dependencies.scheduler = &clock;
     dependencies.webBaseURL = QUrl(QStringLiteral("https://example.test"));
@@ -76,7 +76,7 @@ TEST(AppUpdateNotificationView, FollowsThePublishedUpdate)
         opened << url;
         return true;
     };
-    tessaroy::app::AppUpdateService updates(std::move(dependencies));
+    tessaroy::views::AppUpdateService updates(std::move(dependencies));
     QWidget window;
     auto* banner = new AppUpdateNotificationView(updates, &window);
     auto* badge = new UpdateIndicatorBadge(updates, &window);
@@ -86,7 +86,7 @@ TEST(AppUpdateNotificationView, FollowsThePublishedUpdate)
 
     const auto find
         = [&](const char* name) { return banner->findChild<QPushButton*>(QString::fromLatin1(name)); };
-    tessaroy::app::AppUpdate update {QStringLiteral("2.1"), QStringLiteral("210"),
+    tessaroy::views::AppUpdate update {QStringLiteral("2.1"), QStringLiteral("210"),
         QDateTime(QDate(2026, 12, 1), QTime(9, 30), QTimeZone::utc()),
         QStringLiteral("https://example.test/get"),
         QStringLiteral("*Faster* start\nSee <b>https://example.test</b>"), QStringLiteral("12.0"), false};
@@ -156,19 +156,19 @@ TEST(MultiviewWindowController, EveryShowInstallsItsDrawerAndTellsWhenClosed)
 
 TEST(PerformanceOverlay, ShowsItsMonitorsFiguresWhenExpanded)
 {
-    struct Sampler final : tessaroy::app::ProcessSampler {
+    struct Sampler final : tessaroy::views::ProcessSampler {
         std::optional<double> cpuSeconds() override { return 0.0; }
         std::optional<std::uint64_t> residentBytes() override { return 600ull * 1024 * 1024; }
     };
     tessaroy::platform::ManualClock clock;
-    PerformanceOverlay overlay(
-        std::make_unique<tessaroy::app::PerformanceMonitor>(tessaroy::app::PerformanceMonitor::Dependencies {
+    PerformanceOverlay overlay(std::make_unique<tessaroy::views::PerformanceMonitor>(
+        tessaroy::views::PerformanceMonitor::Dependencies {
             std::make_shared<Sampler>(), &clock, &clock, [] { return std::uint64_t(0); }}));
     overlay.show();
     EXPECT_FALSE(overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->isVisible());
     QTest::mouseClick(overlay.findChild<QToolButton*>(QStringLiteral("performanceHeader")), Qt::LeftButton);
     EXPECT_TRUE(overlay.isExpanded());
-    clock.advance(tessaroy::app::PerformanceMonitor::updateInterval);
+    clock.advance(tessaroy::views::PerformanceMonitor::updateInterval);
     QCoreApplication::processEvents();
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueMemory"))->text(), QStringLiteral("600 MB"));
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueFPS"))->text(), QStringLiteral("0"));

@@ -15,7 +15,7 @@
 namespace tessaroy::views {
 
 ContentView::ContentView(project::ProjectCoordinator& projectCoordinator,
-    account::AuthenticationManager& authManager, app::AppUpdateService& updateService, QWidget* parent)
+    account::AuthenticationManager& authManager, AppUpdateService& updateService, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("contentView"));

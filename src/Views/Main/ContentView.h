@@ -9,20 +9,19 @@
 namespace tessaroy::account {
 class AuthenticationManager;
 }
-namespace tessaroy::app {
-class AppUpdateService;
-}
 namespace tessaroy::project {
 class ProjectCoordinator;
 }
 
 namespace tessaroy::views {
 
+class AppUpdateService;
+
 class ContentView : public QWidget {
     Q_OBJECT
 public:
     ContentView(project::ProjectCoordinator& projectCoordinator, account::AuthenticationManager& authManager,
-        app::AppUpdateService& updateService, QWidget* parent = nullptr);
+        AppUpdateService& updateService, QWidget* parent = nullptr);
 };
 
 } // namespace tessaroy::views

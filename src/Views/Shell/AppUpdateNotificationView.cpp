@@ -1,11 +1,11 @@
 #include "Views/Shell/AppUpdateNotificationView.h"
 
-#include "App/AppUpdatePolicy.h"
-#include "App/TahoeDesign.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Shell/AppUpdatePolicy.h"
 #include "Views/Shell/LiquidGlassPanel.h"
 #include "Views/Shell/ReleaseNotesView.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,7 +55,7 @@ QWidget* fact(const QString& label, QLabel*& value, const char* objectName)
 
 } // namespace
 
-AppUpdateNotificationView::AppUpdateNotificationView(app::AppUpdateService& updateService, QWidget* parent)
+AppUpdateNotificationView::AppUpdateNotificationView(AppUpdateService& updateService, QWidget* parent)
     : QWidget(parent)
     , m_updateService(updateService)
 {
@@ -94,7 +94,7 @@ AppUpdateNotificationView::AppUpdateNotificationView(app::AppUpdateService& upda
 
     auto* later = button(QStringLiteral("Later"), "later");
     m_details = button(QStringLiteral("Details"), "details");
-    auto* download = button(QString::fromUtf8(app::AppUpdatePolicy::actionTitle), "download");
+    auto* download = button(QString::fromUtf8(AppUpdatePolicy::actionTitle), "download");
     download->setIcon(platform::SymbolIcon::icon("arrow.down.circle.fill"));
     download->setStyleSheet(QStringLiteral("color: rgb(102, 51, 204); font-weight: 600;"));
     download->setDefault(true);
@@ -137,7 +137,7 @@ AppUpdateNotificationView::AppUpdateNotificationView(app::AppUpdateService& upda
     connect(fullNotes, &QPushButton::clicked, this, &AppUpdateNotificationView::showReleaseNotes);
 
     m_subscriptions += updateService.availableUpdate.didChange.connect(
-        this, [this](const std::optional<app::AppUpdate>& update) { follow(update); });
+        this, [this](const std::optional<AppUpdate>& update) { follow(update); });
     setExpanded(false);
     follow(updateService.availableUpdate.get());
 }
@@ -149,7 +149,7 @@ void AppUpdateNotificationView::setExpanded(bool expanded)
     m_detailsSection->setVisible(expanded);
 }
 
-void AppUpdateNotificationView::follow(const std::optional<app::AppUpdate>& update)
+void AppUpdateNotificationView::follow(const std::optional<AppUpdate>& update)
 {
     setVisible(update.has_value());
     if (!update) {
@@ -185,7 +185,7 @@ void AppUpdateNotificationView::paintEvent(QPaintEvent*)
     gradient.setColorAt(0.5, gradientMiddle);
     gradient.setColorAt(1.0, gradientEnd);
     painter.setBrush(gradient);
-    painter.setPen(QPen(app::TahoeDesign::withOpacity(Qt::white, 0.2), 1));
+    painter.setPen(QPen(TahoeDesign::withOpacity(Qt::white, 0.2), 1));
     painter.drawRoundedRect(card, 12, 12);
 }
 

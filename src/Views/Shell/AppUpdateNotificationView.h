@@ -5,8 +5,8 @@
 // Owned by the main window's layout; main thread only; the service must outlive it.
 #pragma once
 
-#include "App/AppUpdateService.h"
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Views/Shell/AppUpdateService.h"
 #include "Views/Shell/ReleaseNotesView.h"
 
 #include <QPointer>
@@ -20,7 +20,7 @@ namespace tessaroy::views {
 class AppUpdateNotificationView : public QWidget {
     Q_OBJECT
 public:
-    explicit AppUpdateNotificationView(app::AppUpdateService& updateService, QWidget* parent = nullptr);
+    explicit AppUpdateNotificationView(AppUpdateService& updateService, QWidget* parent = nullptr);
 
     bool isExpanded() const { return m_isExpanded; }
     void setExpanded(bool expanded);
@@ -30,10 +30,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void follow(const std::optional<app::AppUpdate>& update);
+    void follow(const std::optional<AppUpdate>& update);
     void showReleaseNotes();
 
-    app::AppUpdateService& m_updateService;
+    AppUpdateService& m_updateService;
     platform::SubscriptionBag m_subscriptions;
     bool m_isExpanded = false;
     QLabel* m_critical;

@@ -7,8 +7,6 @@
 
 namespace tessaroy::views {
 
-using app::TahoeDesign;
-
 namespace {
 
 platform::FontRole fontRole(LiquidGlassButton::ButtonSize size)

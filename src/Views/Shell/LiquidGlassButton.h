@@ -3,7 +3,7 @@
 // style and padding. Main thread only.
 #pragma once
 
-#include "App/TahoeDesign.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QMarginsF>
 #include <QPushButton>
@@ -17,8 +17,8 @@ public:
     static QMarginsF padding(ButtonSize size);
 
     LiquidGlassButton(const QString& text, QColor accentColor, ButtonSize size,
-        app::TahoeDesign::Material material = app::TahoeDesign::Material::thin,
-        double cornerRadius = app::TahoeDesign::CornerRadius::md, QWidget* parent = nullptr);
+        TahoeDesign::Material material = TahoeDesign::Material::thin,
+        double cornerRadius = TahoeDesign::CornerRadius::md, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 
@@ -28,7 +28,7 @@ protected:
 private:
     QColor m_accentColor;
     ButtonSize m_size;
-    app::TahoeDesign::Material m_material;
+    TahoeDesign::Material m_material;
     double m_cornerRadius;
 };
 

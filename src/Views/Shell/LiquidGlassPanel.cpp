@@ -7,8 +7,6 @@
 
 namespace tessaroy::views {
 
-using app::TahoeDesign;
-
 TahoeDesign::ShadowStyle LiquidGlassPanel::shadow(ShadowIntensity intensity)
 {
     switch (intensity) {

@@ -3,7 +3,7 @@
 // panel widget calls paint() from its paintEvent. Main thread (painting).
 #pragma once
 
-#include "App/TahoeDesign.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QMarginsF>
 #include <QRectF>
@@ -16,10 +16,10 @@ namespace tessaroy::views {
 
 struct LiquidGlassPanel {
     enum class ShadowIntensity { none, light, medium, heavy, dramatic };
-    static app::TahoeDesign::ShadowStyle shadow(ShadowIntensity intensity);
+    static TahoeDesign::ShadowStyle shadow(ShadowIntensity intensity);
 
-    app::TahoeDesign::Material material = app::TahoeDesign::Material::thin;
-    double cornerRadius = app::TahoeDesign::CornerRadius::md;
+    TahoeDesign::Material material = TahoeDesign::Material::thin;
+    double cornerRadius = TahoeDesign::CornerRadius::md;
     double borderOpacity = 0.15;
     ShadowIntensity shadowIntensity = ShadowIntensity::medium;
     // Space around the content inside the backdrop; for the widget's layout margins.
@@ -33,6 +33,6 @@ struct LiquidGlassPanel {
 
 // A rounded shape's drop shadow, drawn as a few widening translucent rings (no blur filter).
 void paintShadow(
-    QPainter& painter, const QRectF& shape, double cornerRadius, const app::TahoeDesign::ShadowStyle& shadow);
+    QPainter& painter, const QRectF& shape, double cornerRadius, const TahoeDesign::ShadowStyle& shadow);
 
 } // namespace tessaroy::views

@@ -1,9 +1,9 @@
 #include "Views/Shell/PerformanceOverlay.h"
 
-#include "App/TahoeDesign.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/Shell/LiquidGlassPanel.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ namespace {
 
 class EnergyDot : public QWidget {
 public:
-    explicit EnergyDot(const app::PerformanceMonitor& monitor)
+    explicit EnergyDot(const PerformanceMonitor& monitor)
         : m_monitor(monitor)
     {
         setFixedSize(8, 8);
@@ -30,7 +30,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        const QColor base = app::PerformanceMonitor::color(m_monitor.energyImpact);
+        const QColor base = PerformanceMonitor::color(m_monitor.energyImpact);
         QLinearGradient gradient(0, 0, 0, height());
         gradient.setColorAt(0, base.lighter(120));
         gradient.setColorAt(1, base);
@@ -39,7 +39,7 @@ protected:
     }
 
 private:
-    const app::PerformanceMonitor& m_monitor;
+    const PerformanceMonitor& m_monitor;
 };
 
 QLabel* rowLabel(const QString& text, bool value)
@@ -64,11 +64,11 @@ void setValue(QLabel* label, const QString& text, const QColor& color)
 } // namespace
 
 PerformanceOverlay::PerformanceOverlay(QWidget* parent)
-    : PerformanceOverlay(std::make_unique<app::PerformanceMonitor>(), parent)
+    : PerformanceOverlay(std::make_unique<PerformanceMonitor>(), parent)
 {
 }
 
-PerformanceOverlay::PerformanceOverlay(std::unique_ptr<app::PerformanceMonitor> monitor, QWidget* parent)
+PerformanceOverlay::PerformanceOverlay(std::unique_ptr<PerformanceMonitor> monitor, QWidget* parent)
     : QWidget(parent)
     , m_monitor(std::move(monitor))
 {
@@ -125,16 +125,16 @@ void PerformanceOverlay::refresh()
     m_header->setIcon(platform::SymbolIcon::icon(m_isExpanded ? "chevron.down" : "chevron.right"));
     m_rows->setVisible(m_isExpanded);
     const QColor primary = palette().color(QPalette::WindowText);
-    const QColor orange = app::TahoeDesign::SystemColors::orange;
-    const app::PerformanceMonitor& monitor = *m_monitor;
+    const QColor orange = TahoeDesign::SystemColors::orange;
+    const PerformanceMonitor& monitor = *m_monitor;
     setValue(
         m_cpu, QString::asprintf("%.1f%%", monitor.cpuUsage.get()), monitor.cpuUsage > 50 ? orange : primary);
     setValue(m_memory, QString::asprintf("%.0f MB", monitor.memoryUsage.get()),
         monitor.memoryUsage > 500 ? orange : primary);
     setValue(
         m_fps, QString::asprintf("%.0f", monitor.frameRate.get()), monitor.frameRate < 30 ? orange : primary);
-    setValue(m_energy, app::PerformanceMonitor::rawValue(monitor.energyImpact),
-        app::PerformanceMonitor::color(monitor.energyImpact));
+    setValue(m_energy, PerformanceMonitor::rawValue(monitor.energyImpact),
+        PerformanceMonitor::color(monitor.energyImpact));
     m_dot->update();
 }
 
@@ -142,7 +142,7 @@ void PerformanceOverlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     LiquidGlassPanel panel;
-    panel.material = app::TahoeDesign::Material::ultraThin;
+    panel.material = TahoeDesign::Material::ultraThin;
     panel.cornerRadius = 8;
     panel.borderOpacity = 0.1;
     panel.shadowIntensity = LiquidGlassPanel::ShadowIntensity::none;

@@ -3,8 +3,8 @@
 // Owned by the view that places it; main thread only.
 #pragma once
 
-#include "App/PerformanceMonitor.h"
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Views/Shell/PerformanceMonitor.h"
 
 #include <QWidget>
 
@@ -19,9 +19,9 @@ class PerformanceOverlay : public QWidget {
     Q_OBJECT
 public:
     explicit PerformanceOverlay(QWidget* parent = nullptr);
-    explicit PerformanceOverlay(std::unique_ptr<app::PerformanceMonitor> monitor, QWidget* parent = nullptr);
+    explicit PerformanceOverlay(std::unique_ptr<PerformanceMonitor> monitor, QWidget* parent = nullptr);
 
-    app::PerformanceMonitor& monitor() const { return *m_monitor; }
+    PerformanceMonitor& monitor() const { return *m_monitor; }
     bool isExpanded() const { return m_isExpanded; }
 
 protected:
@@ -30,7 +30,7 @@ protected:
 private:
     void refresh();
 
-    std::unique_ptr<app::PerformanceMonitor> m_monitor;
+    std::unique_ptr<PerformanceMonitor> m_monitor;
     platform::SubscriptionBag m_subscriptions;
     bool m_isExpanded = false;
     QToolButton* m_header;

@@ -1,8 +1,8 @@
 #include "Views/Shell/ReleaseNotesView.h"
 
-#include "App/TahoeDesign.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,7 +40,7 @@ QString ReleaseNotesView::dateText(const QDateTime& date)
     return QLocale().toString(date.toLocalTime().date(), QLocale::LongFormat);
 }
 
-ReleaseNotesView::ReleaseNotesView(const app::AppUpdate& update, QWidget* parent)
+ReleaseNotesView::ReleaseNotesView(const AppUpdate& update, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("releaseNotes"));

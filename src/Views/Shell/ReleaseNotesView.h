@@ -3,7 +3,7 @@
 // Opened modally by the update banner, which owns it; main thread only.
 #pragma once
 
-#include "App/AppUpdate.h"
+#include "Views/Shell/AppUpdate.h"
 
 #include <QDialog>
 
@@ -12,7 +12,7 @@ namespace tessaroy::views {
 class ReleaseNotesView : public QDialog {
     Q_OBJECT
 public:
-    explicit ReleaseNotesView(const app::AppUpdate& update, QWidget* parent = nullptr);
+    explicit ReleaseNotesView(const AppUpdate& update, QWidget* parent = nullptr);
 
     // The long form of the calendar date alone, in the user's locale.
     static QString dateText(const QDateTime& date);

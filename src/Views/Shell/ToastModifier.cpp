@@ -22,7 +22,7 @@ ToastModifier::ToastModifier(QWidget* host, Binding& toast, platform::Scheduler&
 
 ToastModifier::~ToastModifier() = default;
 
-void ToastModifier::follow(const std::optional<app::ToastNotification>& toast)
+void ToastModifier::follow(const std::optional<ToastNotification>& toast)
 {
     if (m_banner && toast && m_banner->toast().id == toast->id)
         return;

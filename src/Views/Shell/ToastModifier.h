@@ -6,10 +6,10 @@
 // Owned by the host widget (its parent); the published value must outlive it. Main thread only.
 #pragma once
 
-#include "App/ToastNotification.h"
 #include "Platform/Observe/Published.h"
 #include "Platform/Observe/Subscription.h"
 #include "Platform/Time/Scheduler.h"
+#include "Views/Shell/ToastNotification.h"
 #include "Views/Shell/ToastView.h"
 
 #include <QObject>
@@ -26,7 +26,7 @@ namespace tessaroy::views {
 class ToastModifier : public QObject {
     Q_OBJECT
 public:
-    using Binding = platform::Published<std::optional<app::ToastNotification>>;
+    using Binding = platform::Published<std::optional<ToastNotification>>;
     static constexpr int topSpacing = 16;
 
     ToastModifier(QWidget* host, Binding& toast, platform::Scheduler& scheduler);
@@ -38,7 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void follow(const std::optional<app::ToastNotification>& toast);
+    void follow(const std::optional<ToastNotification>& toast);
     void clear(QUuid id);
     void place();
 

@@ -1,9 +1,9 @@
 #include "Views/Shell/ToastView.h"
 
-#include "App/TahoeDesign.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/Shell/LiquidGlassPanel.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@
 
 namespace tessaroy::views {
 
-ToastView::ToastView(const app::ToastNotification& toast, std::function<void()> onDismiss, QWidget* parent)
+ToastView::ToastView(const ToastNotification& toast, std::function<void()> onDismiss, QWidget* parent)
     : QWidget(parent)
     , m_toast(toast)
 {
@@ -25,7 +25,7 @@ ToastView::ToastView(const app::ToastNotification& toast, std::function<void()> 
     row->setSpacing(12);
 
     auto* symbol = new QLabel;
-    symbol->setPixmap(platform::SymbolIcon::icon(app::icon(toast.type)).pixmap(22, 22));
+    symbol->setPixmap(platform::SymbolIcon::icon(icon(toast.type)).pixmap(22, 22));
     row->addWidget(symbol, 0, Qt::AlignVCenter);
 
     auto* lines = new QVBoxLayout;
@@ -63,9 +63,9 @@ void ToastView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(8, 4, -8, -12);
-    paintShadow(painter, shape, 12, {app::TahoeDesign::withOpacity(Qt::black, 0.1), 10, 0, 4});
+    paintShadow(painter, shape, 12, {TahoeDesign::withOpacity(Qt::black, 0.1), 10, 0, 4});
     painter.setBrush(palette().color(QPalette::Base));
-    painter.setPen(QPen(app::TahoeDesign::withOpacity(app::color(m_toast.type), 0.3), 1));
+    painter.setPen(QPen(TahoeDesign::withOpacity(color(m_toast.type), 0.3), 1));
     painter.drawRoundedRect(shape, 12, 12);
 }
 

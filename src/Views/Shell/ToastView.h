@@ -2,7 +2,7 @@
 // close button. Between 300 and 500 px wide. Built by ToastModifier; main thread only.
 #pragma once
 
-#include "App/ToastNotification.h"
+#include "Views/Shell/ToastNotification.h"
 
 #include <QWidget>
 
@@ -18,16 +18,15 @@ public:
     static constexpr int minimumWidth = 300;
     static constexpr int maximumWidth = 500;
 
-    ToastView(
-        const app::ToastNotification& toast, std::function<void()> onDismiss, QWidget* parent = nullptr);
+    ToastView(const ToastNotification& toast, std::function<void()> onDismiss, QWidget* parent = nullptr);
 
-    const app::ToastNotification& toast() const { return m_toast; }
+    const ToastNotification& toast() const { return m_toast; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    app::ToastNotification m_toast;
+    ToastNotification m_toast;
 };
 
 } // namespace tessaroy::views

@@ -1,15 +1,13 @@
 #include "Views/Shell/UpdateIndicatorBadge.h"
 
-#include "App/TahoeDesign.h"
 #include "Platform/Ui/FontRole.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
 namespace tessaroy::views {
-
-using app::TahoeDesign;
 
 namespace {
 
@@ -30,7 +28,7 @@ protected:
 
 } // namespace
 
-UpdateIndicatorBadge::UpdateIndicatorBadge(app::AppUpdateService& updateService, QWidget* parent)
+UpdateIndicatorBadge::UpdateIndicatorBadge(AppUpdateService& updateService, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("updateIndicatorBadge"));
@@ -47,8 +45,7 @@ UpdateIndicatorBadge::UpdateIndicatorBadge(app::AppUpdateService& updateService,
     text->setPalette(palette);
     row->addWidget(text);
 
-    const auto follow
-        = [this](const std::optional<app::AppUpdate>& update) { setVisible(update.has_value()); };
+    const auto follow = [this](const std::optional<AppUpdate>& update) { setVisible(update.has_value()); };
     m_subscriptions += updateService.availableUpdate.didChange.connect(this, follow);
     follow(updateService.availableUpdate.get());
 }

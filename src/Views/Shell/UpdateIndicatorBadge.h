@@ -2,8 +2,8 @@
 // service publishes an update. Main thread only; the service must outlive it.
 #pragma once
 
-#include "App/AppUpdateService.h"
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Views/Shell/AppUpdateService.h"
 
 #include <QWidget>
 
@@ -12,7 +12,7 @@ namespace tessaroy::views {
 class UpdateIndicatorBadge : public QWidget {
     Q_OBJECT
 public:
-    explicit UpdateIndicatorBadge(app::AppUpdateService& updateService, QWidget* parent = nullptr);
+    explicit UpdateIndicatorBadge(AppUpdateService& updateService, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,4 +1,4 @@
-#include "App/AppUpdate.h"
+#include "Views/Shell/AppUpdate.h"
 
 #include <QRegularExpression>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 namespace {
 
@@ -104,4 +104,4 @@ bool AppUpdate::isNewerThan(const QString& currentVersion, const QString& curren
     return numericBuild(buildNumber) > numericBuild(currentBuild);
 }
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

@@ -1,16 +1,16 @@
-#include "App/PerformanceMonitor.h"
+#include "Views/Shell/PerformanceMonitor.h"
 
 #include "Platform/Log/LogCapture.h"
 #include "Platform/Time/ManualClock.h"
 
 #include <gtest/gtest.h>
 
-using tessaroy::app::PerformanceMonitor;
+using tessaroy::views::PerformanceMonitor;
 using Energy = PerformanceMonitor::EnergyImpact;
 
 namespace {
 
-struct FakeSampler final : tessaroy::app::ProcessSampler {
+struct FakeSampler final : tessaroy::views::ProcessSampler {
     std::optional<double> cpu = 0.0;
     std::optional<std::uint64_t> resident = 0;
 

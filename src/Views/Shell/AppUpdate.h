@@ -8,7 +8,7 @@
 #include <expected>
 #include <nlohmann/json_fwd.hpp>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 struct AppUpdate {
     QString version;
@@ -28,4 +28,4 @@ struct AppUpdate {
     bool operator==(const AppUpdate&) const = default;
 };
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

@@ -1,4 +1,4 @@
-#include "App/AppUpdateService.h"
+#include "Views/Shell/AppUpdateService.h"
 
 #include "BuildSettings.h"
 #include "Platform/Time/QtScheduler.h"
@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 AppUpdateService::Dependencies AppUpdateService::Dependencies::production()
 {
@@ -163,4 +163,4 @@ void AppUpdateService::openDownloadPage()
     m_dependencies.openBrowser(url);
 }
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 enum class ToastType { success, error, info, warning };
 
 std::string_view icon(ToastType type);
 QColor color(ToastType type);
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

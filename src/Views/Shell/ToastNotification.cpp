@@ -1,6 +1,6 @@
-#include "App/ToastNotification.h"
+#include "Views/Shell/ToastNotification.h"
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 ToastNotification::ToastNotification(
     ToastType type, QString title, std::optional<QString> message, double durationSeconds)
@@ -12,4 +12,4 @@ ToastNotification::ToastNotification(
 {
 }
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

@@ -1,8 +1,8 @@
-#include "App/ToastType.h"
+#include "Views/Shell/ToastType.h"
 
-#include "App/TahoeDesign.h"
+#include "Views/Style/TahoeDesign.h"
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 std::string_view icon(ToastType type)
 {
@@ -34,4 +34,4 @@ QColor color(ToastType type)
     return {};
 }
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

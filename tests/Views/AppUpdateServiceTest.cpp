@@ -1,15 +1,15 @@
-#include "App/AppUpdateService.h"
+#include "Views/Shell/AppUpdateService.h"
 
-#include "AccountServiceProcess.h"
 #include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
+#include "Tools/AccountService/AccountServiceProcess.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
-using tessaroy::app::AppUpdate;
-using tessaroy::app::AppUpdateService;
 using tessaroy::test::AccountServiceProcess;
+using tessaroy::views::AppUpdate;
+using tessaroy::views::AppUpdateService;
 
 namespace {
 

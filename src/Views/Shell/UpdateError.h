@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 struct UpdateError {
     enum class Kind {
@@ -22,4 +22,4 @@ struct UpdateError {
     QString errorDescription() const;
 };
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

@@ -6,12 +6,12 @@
 // Each performance overlay owns one; main thread only. Construction starts sampling.
 #pragma once
 
-#include "App/ProcessSampler.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
 #include "Platform/Time/HostClock.h"
 #include "Platform/Time/Scheduler.h"
+#include "Views/Shell/ProcessSampler.h"
 
 #include <QColor>
 #include <QString>
@@ -23,7 +23,7 @@
 #include <memory>
 #include <optional>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 class PerformanceMonitor : public platform::ObservableObject {
 public:
@@ -80,4 +80,4 @@ private:
     double m_lastCPUSampleTime = 0;
 };
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 struct TahoeDesign {
     // The system palette this desktop stands in with, the same in light and dark.
@@ -77,4 +77,4 @@ struct TahoeDesign {
     };
 };
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

@@ -1,9 +1,9 @@
-#include "App/AppUpdate.h"
+#include "Views/Shell/AppUpdate.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-using tessaroy::app::AppUpdate;
+using tessaroy::views::AppUpdate;
 
 TEST(AppUpdate, ComparesVersionsNumberByNumberThenBuilds)
 {

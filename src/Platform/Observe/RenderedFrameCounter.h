@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace tessaroy::app {
+namespace tessaroy::platform {
 
 class RenderedFrameCounter {
 public:
@@ -18,4 +18,4 @@ private:
     static inline std::atomic<std::uint64_t> s_frames {0};
 };
 
-} // namespace tessaroy::app
+} // namespace tessaroy::platform

@@ -8,14 +8,14 @@
 // dropped.
 #pragma once
 
-#include "App/AppUpdate.h"
-#include "App/UpdateError.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Net/HttpClient.h"
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
 #include "Platform/Runtime/Task.h"
 #include "Platform/Time/Scheduler.h"
+#include "Views/Shell/AppUpdate.h"
+#include "Views/Shell/UpdateError.h"
 
 #include <QObject>
 #include <QString>
@@ -26,7 +26,7 @@
 #include <memory>
 #include <optional>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 class AppUpdateService : public QObject, public platform::ObservableObject {
     Q_OBJECT
@@ -83,4 +83,4 @@ private:
     platform::TimerHandle m_checkTimer;
 };
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

@@ -1,11 +1,11 @@
-#include "App/SystemProcessSampler.h"
+#include "Views/Shell/SystemProcessSampler.h"
 
 #include <QFile>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 std::optional<double> SystemProcessSampler::cpuSeconds()
 {
@@ -33,4 +33,4 @@ std::optional<std::uint64_t> SystemProcessSampler::residentBytes()
     return pages * static_cast<std::uint64_t>(pageBytes);
 }
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

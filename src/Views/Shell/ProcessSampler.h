@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 class ProcessSampler {
 public:
@@ -17,4 +17,4 @@ public:
     virtual std::optional<std::uint64_t> residentBytes() = 0;
 };
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

@@ -1,13 +1,13 @@
-#include "App/PerformanceMonitor.h"
+#include "Views/Shell/PerformanceMonitor.h"
 
-#include "App/RenderedFrameCounter.h"
-#include "App/SystemProcessSampler.h"
+#include "Platform/Observe/RenderedFrameCounter.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
+#include "Views/Shell/SystemProcessSampler.h"
 
 #include <algorithm>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 QString PerformanceMonitor::rawValue(EnergyImpact impact)
 {
@@ -65,7 +65,7 @@ PerformanceMonitor::EnergyImpact PerformanceMonitor::energyImpactFor(
 PerformanceMonitor::Dependencies PerformanceMonitor::Dependencies::system()
 {
     return {std::make_shared<SystemProcessSampler>(), &platform::SystemHostClock::shared(),
-        &platform::QtScheduler::shared(), &RenderedFrameCounter::total};
+        &platform::QtScheduler::shared(), &platform::RenderedFrameCounter::total};
 }
 
 PerformanceMonitor::PerformanceMonitor()
@@ -163,4 +163,4 @@ void PerformanceMonitor::updateFrameRate()
     m_lastUpdateTime = now;
 }
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

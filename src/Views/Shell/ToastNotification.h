@@ -3,14 +3,14 @@
 // A value; any thread.
 #pragma once
 
-#include "App/ToastType.h"
+#include "Views/Shell/ToastType.h"
 
 #include <QString>
 #include <QUuid>
 
 #include <optional>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 struct ToastNotification {
     static constexpr double defaultDurationSeconds = 3.0;
@@ -27,4 +27,4 @@ struct ToastNotification {
     bool operator==(const ToastNotification& other) const { return id == other.id; }
 };
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

@@ -2,9 +2,9 @@
 // /proc/self/statm. Stateless; any thread.
 #pragma once
 
-#include "App/ProcessSampler.h"
+#include "Views/Shell/ProcessSampler.h"
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 class SystemProcessSampler final : public ProcessSampler {
 public:
@@ -12,4 +12,4 @@ public:
     std::optional<std::uint64_t> residentBytes() override;
 };
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

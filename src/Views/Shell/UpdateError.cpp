@@ -1,6 +1,6 @@
-#include "App/UpdateError.h"
+#include "Views/Shell/UpdateError.h"
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 QString UpdateError::errorDescription() const
 {
@@ -18,4 +18,4 @@ QString UpdateError::errorDescription() const
     return detail;
 }
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views

@@ -7,7 +7,7 @@
 
 #include <numbers>
 
-namespace tessaroy::app {
+namespace tessaroy::views {
 
 struct AnimationCurve {
     enum class Kind { easeInOut, spring };
@@ -54,4 +54,4 @@ struct TahoeAnimations {
     static constexpr AnimationCurve panelSlide {AnimationCurve::Kind::spring, 0.5, 0.8};
 };
 
-} // namespace tessaroy::app
+} // namespace tessaroy::views
