@@ -5,7 +5,8 @@
 #
 # A library takes every source below its folder except those under a subfolder that is a
 # library of its own (has its own CMakeLists.txt), so kind subfolders such as v4l2/ or
-# fake/ stay part of their parent.
+# fake/ stay part of their parent. Each library is checked against the layer table of
+# cmake/Layers.cmake.
 
 set(TESSAROY_PCH ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h)
 
@@ -30,6 +31,9 @@ endfunction()
 function(tessaroy_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   _tessaroy_folder_sources(sources)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  tessaroy_check_layer_links(${folder} tessaroy_${name} ${ARG_DEPS})
+  tessaroy_check_layer_includes(${folder} ${sources})
   add_library(tessaroy_${name} STATIC ${sources})
   target_include_directories(tessaroy_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(tessaroy_${name} PUBLIC Qt6::Core ${ARG_DEPS})

@@ -1,0 +1,2 @@
+#include "Effects/VideoEffect.h"
+#include "Production/ProgramCompositor.h"

@@ -1,0 +1,3 @@
+#include "Platform/Gfx/Texture.h"
+#include "Video/MainRenderer.h"
+#include "local.h"

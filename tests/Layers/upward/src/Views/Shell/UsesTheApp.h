@@ -1,0 +1,2 @@
+#include "App/TessaroyApp.h"
+#include "Views/Style/TahoeDesign.h"
