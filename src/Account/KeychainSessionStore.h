@@ -2,6 +2,7 @@
 // "app.tessaroy.session" and account "current_user". Operations run one at a time in the order
 // they were called, so a sign-out's removal never overtakes the save of the sign-in before it.
 // Owned by the AuthenticationManager; main thread only.
+// On Linux the keychain is the freedesktop Secret Service, through the injected SecretStore.
 #pragma once
 
 #include "Account/SessionData.h"

@@ -1,5 +1,6 @@
 // Whether the application is in front of the user: what the session objects start and stop
 // their periodic work on. A plain value; any thread.
+// On Linux: read from Qt's application state (active, inactive, hidden or suspended).
 #pragma once
 
 #include <Qt>

@@ -1,4 +1,5 @@
 // Why the effect manager could not be made: no GPU device, or no command queue from it. Plain value type.
+// On Linux the graphics device is Platform/Gfx's CPU compute device.
 #pragma once
 
 #include <string_view>

@@ -11,6 +11,7 @@
 // thread; settings and hooks are set before `start`. Pulls and refreshes run on the playback's own
 // serial queue; `latestTexture` may be read from any thread. Hooks run on the queue or on a command
 // queue's thread; the owner hops to its own thread.
+// On Linux: pictures of our FFmpeg MediaPlayer, converted and put through effects by CPU kernels.
 #pragma once
 
 #include "Video/DisplayLinkClient.h"

@@ -1,6 +1,7 @@
 // What the display-link hub calls on every display refresh. Clients are held weakly by the hub, so a
 // client released without unregistering is simply dropped. `displayTick` runs on the display clock
 // thread and must return quickly (enqueue work elsewhere).
+// On Linux the ticks come from DisplayClockThread, a timed thread, through the hub.
 #pragma once
 
 #include <cstdint>

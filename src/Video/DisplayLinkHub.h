@@ -5,6 +5,7 @@
 //
 // Threads: register and unregister from any thread except inside a tick; ticks are broadcast on the
 // source's thread, outside the table lock, all clients of one pass with the same host time.
+// On Linux: no display link; a clock thread timed to the screen's refresh rate (DisplayClockThread).
 #pragma once
 
 #include "Video/DisplayLinkClient.h"

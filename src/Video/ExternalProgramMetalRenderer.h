@@ -6,6 +6,7 @@
 // Made, started, stopped and released on the main thread by the output window's view, which owns the
 // layer (held weakly here). Frames are drawn on the display link's thread; the provider is called there.
 // Release stops the link and waits for a frame being drawn, so no tick reaches a released renderer.
+// On Linux: a CPU renderer, drawn by Platform/Gfx's command queue; its display link is a DisplayClockThread.
 #pragma once
 
 #include "Platform/Gfx/CommandQueue.h"

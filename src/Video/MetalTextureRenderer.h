@@ -5,6 +5,7 @@
 // would be the fourth is skipped and counted rather than blocking the view's thread.
 // Made and owned by the monitor view; `setTextureSupplier` and `draw` on the drawing thread, the counters
 // from any thread.
+// On Linux: a CPU renderer, its frames drawn by Platform/Gfx's command queue into a DrawableLayer.
 #pragma once
 
 #include "Platform/Gfx/CommandQueue.h"

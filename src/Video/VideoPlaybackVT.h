@@ -8,6 +8,7 @@
 // Owned by one bus of the switcher. `start`, `stop` and `seek` from the owner's thread; callbacks set
 // before `start`. `onFrame` runs on a command queue's thread, `onFinished` and `onError` on the
 // decoder's queue.
+// On Linux: decoded by libavcodec (VideoDecoder) and converted by a CPU kernel; no hardware decoder session.
 #pragma once
 
 #include "Video/VideoDecoder.h"

@@ -4,6 +4,7 @@
 // queue's thread in the order they were added. Recording and commit belong to the thread that made the
 // buffer; `status`, `error` and `waitUntilCompleted` may be called from any thread (but not from one of the
 // buffer's own handlers).
+// CPU work list shaped like a GPU command buffer.
 #pragma once
 
 #include "Platform/Gfx/ComputePipeline.h"

@@ -2,6 +2,7 @@
 // producer never waits for its work. Made by a `Device`; its owner keeps it. Thread-safe. Buffers still
 // pending when the queue goes away are run before its thread ends; a buffer committed after that runs on
 // the committing thread.
+// CPU kernel queue shaped like a GPU command queue.
 #pragma once
 
 #include "Platform/Gfx/CommandBuffer.h"

@@ -4,6 +4,7 @@
 // called from any thread: off the main thread it is forwarded to a later turn of the main event
 // loop, so observers always run on the main thread. `shared()` lives for the whole process; a
 // centre made for a test must outlive the threads that post to it.
+// In-process only: neither D-Bus nor desktop notifications.
 #pragma once
 
 #include "Platform/Observe/Notification.h"

@@ -1,6 +1,7 @@
 // A push button in the glass style: a rounded material backdrop tinted by an accent colour, with
 // a hairline border in that colour, that sinks slightly while pressed. Three sizes set the text
 // style and padding. Main thread only.
+// On Linux: painted with QPainter (translucent fill, border); no system material or blur.
 #pragma once
 
 #include "Views/Style/TahoeDesign.h"

@@ -1,6 +1,7 @@
 // The translucent "glass" backdrop behind a panel: a rounded fill of a material, a hairline white
 // border and a drop shadow, optionally inset from the panel's bounds. A value that paints; the
 // panel widget calls paint() from its paintEvent. Main thread (painting).
+// On Linux: painted with QPainter (translucent fill, border, shadow); no system material or blur.
 #pragma once
 
 #include "Views/Style/TahoeDesign.h"

@@ -1,6 +1,7 @@
 // The interface's animation curves: ease-in-out curves over a duration and damped springs of
 // unit mass (response = period of the undamped swing, damping fraction = damping ratio).
 // Constants; any thread.
+// On Linux: QEasingCurve curves and spring figures for our own animations; no system animation framework.
 #pragma once
 
 #include <QEasingCurve>

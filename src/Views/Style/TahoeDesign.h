@@ -1,6 +1,7 @@
 // The interface's visual vocabulary: bus colours (live green, preview yellow, program red,
 // virtual blue), glass tints and surfaces, translucent materials, spacing, corner radii and drop
 // shadows. Constants; any thread.
+// On Linux: plain Qt colours and sizes that our own widgets paint with; no system style.
 #pragma once
 
 #include <QColor>
