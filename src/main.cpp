@@ -18,6 +18,11 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("tessaroy"));
 
     const QList<QUrl> links = app::deepLinksFromArguments(QApplication::arguments().mid(1));
+    // No sign-in link is this long; taking it would only start a second instance.
+    if (!platform::SingleInstance::fitsInOneMessage(links)) {
+        qCritical("The link is too long for Tessaroy (at most 64 KiB); it was not opened.");
+        return 2;
+    }
     platform::SingleInstance singleInstance(QStringLiteral("tessaroy"));
     if (singleInstance.forwardToRunningInstance(links))
         return 0;

@@ -1,5 +1,8 @@
 #include "Account/AccountServiceClient.h"
 
+#include "Account/TokenText.h"
+
+#include <QHostAddress>
 #include <nlohmann/json.hpp>
 
 namespace tessaroy::account {
@@ -49,22 +52,33 @@ std::optional<AccountServiceClient::RefreshedSession> refreshedSession(const jso
     const auto refreshToken = optionalString(body, "refresh_token");
     if (!accessToken || !refreshToken)
         return std::nullopt;
+    // An empty access token is adopted as it is; anything else must be token text.
+    if ((!accessToken->isEmpty() && !isTokenText(*accessToken))
+        || (*refreshToken && !(*refreshToken)->isEmpty() && !isTokenText(**refreshToken)))
+        return std::nullopt;
     std::optional<QString> userID;
     const auto user = body.find("user");
     if (user != body.end() && !user->is_null()) {
         if (!user->is_object())
             return std::nullopt;
         const auto id = optionalString(*user, "id");
-        if (!id)
+        if (!id || (*id && !(*id)->isEmpty() && !isIdText(**id)))
             return std::nullopt;
         userID = *id;
     }
     return AccountServiceClient::RefreshedSession {*accessToken, *refreshToken, userID};
 }
 
-AuthError refreshFailed(const QString& detail)
+AuthError refreshFailed(const QString& detail, int statusCode = 0)
 {
-    return {AuthError::Kind::sessionRefreshFailed, detail};
+    return {AuthError::Kind::sessionRefreshFailed, detail, statusCode};
+}
+
+platform::NetError unsafeAddress()
+{
+    platform::NetError error = platform::NetError::of(platform::NetError::Kind::BadUrl);
+    error.message = QStringLiteral("The account service address must be https");
+    return error;
 }
 
 } // namespace
@@ -77,9 +91,21 @@ AccountServiceClient::AccountServiceClient(
 {
 }
 
+bool AccountServiceClient::isSafeForTokens(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    if (url.scheme() != u"http")
+        return false;
+    const QHostAddress address(url.host());
+    return url.host() == u"localhost" || (!address.isNull() && address.isLoopback());
+}
+
 QUrl AccountServiceClient::endpoint(const QString& path) const
 {
-    if (!m_projectURL.isValid() || m_projectURL.isRelative())
+    if (!m_projectURL.isValid() || m_projectURL.isRelative() || !isSafeForTokens(m_projectURL))
         return {};
     QUrl url = m_projectURL.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash);
     url.setPath(url.path() + u'/' + path);
@@ -91,6 +117,11 @@ AccountServiceClient::fetchUser(QString accessToken)
 {
     platform::HttpRequest request;
     request.url = endpoint(QStringLiteral("auth/v1/user"));
+    if (request.url.isEmpty())
+        co_return std::unexpected(UserRecordFailure {UserRecordFailure::Kind::transport, unsafeAddress(), 0});
+    // A line break in the token would add headers of its own.
+    if (!isTokenText(accessToken))
+        co_return std::unexpected(UserRecordFailure {UserRecordFailure::Kind::rejected, {}, 401});
     request.headers.append("Authorization", "Bearer " + accessToken.toUtf8());
     request.headers.append("apikey", m_anonKey.toUtf8());
     const auto http = m_http;
@@ -111,29 +142,48 @@ AccountServiceClient::fetchUser(QString accessToken)
 QCoro::Task<std::expected<AccountServiceClient::RefreshedSession, AuthError>> AccountServiceClient::refresh(
     QString refreshToken)
 {
+    return requestSession(QStringLiteral("refresh_token"),
+        QByteArray::fromStdString(json {{"refresh_token", refreshToken.toStdString()}}.dump()),
+        QStringLiteral("refresh"));
+}
+
+QCoro::Task<std::expected<AccountServiceClient::RefreshedSession, AuthError>>
+AccountServiceClient::exchangeCode(QString code, QString codeVerifier)
+{
+    return requestSession(QStringLiteral("pkce"),
+        QByteArray::fromStdString(
+            json {{"auth_code", code.toStdString()}, {"code_verifier", codeVerifier.toStdString()}}.dump()),
+        QStringLiteral("code exchange"));
+}
+
+QCoro::Task<std::expected<AccountServiceClient::RefreshedSession, AuthError>>
+AccountServiceClient::requestSession(QString grantType, QByteArray body, QString purpose)
+{
     QUrl url = endpoint(QStringLiteral("auth/v1/token"));
     if (url.isEmpty())
         co_return std::unexpected(AuthError {AuthError::Kind::urlGenerationError,
-            QStringLiteral("Unable to build account service token refresh URL")});
-    url.setQuery(QStringLiteral("grant_type=refresh_token"));
+            QStringLiteral("Unable to build account service token %1 URL").arg(purpose)});
+    url.setQuery(QStringLiteral("grant_type=") + grantType);
 
     platform::HttpRequest request;
     request.method = "POST";
     request.url = url;
     request.headers.append("Content-Type", "application/json");
     request.headers.append("apikey", m_anonKey.toUtf8());
-    request.body = QByteArray::fromStdString(json {{"refresh_token", refreshToken.toStdString()}}.dump());
+    request.body = std::move(body);
     const auto http = m_http;
     const auto response = co_await http->send(std::move(request));
     if (!response)
         co_return std::unexpected(AuthError {AuthError::Kind::networkError, response.error().message});
     if (!response->isSuccess())
         co_return std::unexpected(refreshFailed(
-            QStringLiteral("Account service refresh returned HTTP %1").arg(response->statusCode)));
-    const auto body = response->json();
-    const auto session = body ? refreshedSession(*body) : std::nullopt;
+            QStringLiteral("Account service %1 returned HTTP %2").arg(purpose).arg(response->statusCode),
+            response->statusCode));
+    const auto answer = response->json();
+    const auto session = answer ? refreshedSession(*answer) : std::nullopt;
     if (!session)
-        co_return std::unexpected(refreshFailed(QStringLiteral("Invalid account service refresh response")));
+        co_return std::unexpected(
+            refreshFailed(QStringLiteral("Invalid account service %1 response").arg(purpose)));
     co_return *session;
 }
 

@@ -1,6 +1,9 @@
-// The two requests of the account service: the user record behind an access token, and the
-// exchange of a refresh token for a new session. Every request carries the public key in the
-// "apikey" header; nothing here logs (tokens ride in headers and bodies). Owned by the
+// The requests of the account service: the user record behind an access token, the exchange of
+// a refresh token for a new session, and the exchange of a sign-in link's authorization code and
+// its PKCE verifier for a session. Every request carries the public key in the "apikey" header;
+// nothing here logs (tokens ride in headers and bodies). Tokens go only to an https address, or to
+// http on this machine's loopback; tokens that the service answers with are checked for their
+// characters before anyone uses them. Owned by the
 // AuthenticationManager; main thread only. Requests in flight keep the HTTP client alive.
 #pragma once
 
@@ -42,10 +45,18 @@ public:
 
     QCoro::Task<std::expected<TessaroyUser, UserRecordFailure>> fetchUser(QString accessToken);
     QCoro::Task<std::expected<RefreshedSession, AuthError>> refresh(QString refreshToken);
+    // "auth/v1/token?grant_type=pkce"; the answer is read like a refresh's.
+    QCoro::Task<std::expected<RefreshedSession, AuthError>> exchangeCode(QString code, QString codeVerifier);
+
+    // https anywhere, http only to a loopback address.
+    static bool isSafeForTokens(const QUrl& url);
 
 private:
-    // The base address with `path` appended, one "/" between them.
+    // The base address with `path` appended, one "/" between them; empty when the base address is
+    // not absolute or not safe for tokens.
     QUrl endpoint(const QString& path) const;
+    QCoro::Task<std::expected<RefreshedSession, AuthError>> requestSession(
+        QString grantType, QByteArray body, QString purpose);
 
     std::shared_ptr<platform::HttpClient> m_http;
     QUrl m_projectURL;

@@ -15,6 +15,8 @@ QString AuthError::errorDescription() const
         return QStringLiteral("Session Refresh Failed: ") + detail;
     case Kind::networkError:
         return QStringLiteral("Network Error: ") + detail;
+    case Kind::signInRefused:
+        return QStringLiteral("Sign-in refused: ") + detail;
     }
     return detail;
 }

@@ -13,10 +13,14 @@ struct AuthError {
         sessionRefreshFailed,
         // The account service could not be reached; the detail is the transport's text.
         networkError,
+        // The account service refused tokens offered for a sign-in.
+        signInRefused,
     };
 
     Kind kind = Kind::sessionRefreshFailed;
     QString detail;
+    // The account service's answer when it refused with one; 0 otherwise.
+    int statusCode = 0;
 
     QString errorDescription() const;
 

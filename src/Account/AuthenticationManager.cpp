@@ -1,7 +1,9 @@
 #include "Account/AuthenticationManager.h"
 
 #include "Account/AccountServiceConfig.h"
+#include "Account/TokenText.h"
 #include "Platform/Secrets/SecretServiceStore.h"
+#include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemWallClock.h"
 
 #include <QCoroFuture>
@@ -17,10 +19,20 @@ using platform::logPublic;
 
 namespace {
 
-QString providerName(SignInProvider provider)
+QString providerName(std::optional<SignInProvider> provider)
 {
+    if (!provider)
+        return QStringLiteral("Browser");
     return provider == SignInProvider::google ? QStringLiteral("Google") : QStringLiteral("Apple");
 }
+
+// What the service answers to a session it no longer honours, as opposed to being out of reach.
+bool isRefusal(const AuthError& error)
+{
+    return error.statusCode == 400 || error.statusCode == 401 || error.statusCode == 403;
+}
+
+const QString sessionEnded = QStringLiteral("Your session has ended. Please sign in again.");
 
 } // namespace
 
@@ -29,7 +41,8 @@ AuthenticationManager::Dependencies AuthenticationManager::Dependencies::product
     return Dependencies {std::make_shared<platform::SecretServiceStore>(),
         std::make_shared<platform::HttpClient>(), &platform::SystemWallClock::shared(),
         AccountServiceConfig::projectURL(), AccountServiceConfig::anonKey(),
-        MakerWebsite::fromBuildSettings(), OAuthHandler::openInSystemBrowser};
+        MakerWebsite::fromBuildSettings(), OAuthHandler::openInSystemBrowser,
+        &platform::QtScheduler::shared()};
 }
 
 AuthenticationManager::AuthenticationManager()
@@ -39,11 +52,12 @@ AuthenticationManager::AuthenticationManager()
 
 AuthenticationManager::AuthenticationManager(Dependencies dependencies)
     : m_clock(dependencies.clock)
-    , m_sessionStore(std::move(dependencies.secrets))
+    , m_sessionStore(std::move(dependencies.secrets), dependencies.sessionService)
     , m_client(std::move(dependencies.http), dependencies.accountServiceURL, dependencies.accountServiceKey)
     , m_website(dependencies.website)
     , m_openBrowser(dependencies.openBrowser)
-    , m_oauthHandler(dependencies.website, dependencies.openBrowser)
+    , m_oauthHandler(dependencies.website, dependencies.openBrowser,
+          dependencies.scheduler ? *dependencies.scheduler : platform::QtScheduler::shared())
 {
     QPromise<void> restored;
     restored.start();
@@ -88,30 +102,34 @@ QCoro::Task<std::expected<void, OAuthError>> AuthenticationManager::signInWithAp
     return signInWithProvider(SignInProvider::apple);
 }
 
+QCoro::Task<std::expected<void, OAuthError>> AuthenticationManager::signInWithBrowser()
+{
+    return signInWithProvider(std::nullopt);
+}
+
 QCoro::Task<std::expected<void, OAuthError>> AuthenticationManager::signInWithProvider(
-    SignInProvider provider)
+    std::optional<SignInProvider> provider)
 {
     const std::weak_ptr<bool> alive = m_lifetime;
     const QString name = providerName(provider);
     m_logger.info("Starting {} OAuth sign-in", logPublic(name));
     // Chosen before the await: GCC 12 mishandles a conditional inside co_await.
-    auto browserSignIn = provider == SignInProvider::google ? &OAuthHandler::signInWithGoogle
-                                                            : &OAuthHandler::signInWithApple;
-    const auto credentials = co_await (m_oauthHandler.*browserSignIn)();
+    auto browserSignIn = !provider            ? &OAuthHandler::signInWithBrowser
+        : *provider == SignInProvider::google ? &OAuthHandler::signInWithGoogle
+                                              : &OAuthHandler::signInWithApple;
+    auto redirect = co_await (m_oauthHandler.*browserSignIn)();
     if (alive.expired())
         co_return std::unexpected(OAuthError {OAuthError::Kind::userCancelled, {}});
-    if (!credentials) {
+    if (!redirect) {
         m_logger.error(
-            "{} sign-in failed: {}", logPublic(name), logPublic(credentials.error().errorDescription()));
-        co_return std::unexpected(credentials.error());
+            "{} sign-in failed: {}", logPublic(name), logPublic(redirect.error().errorDescription()));
+        co_return std::unexpected(redirect.error());
     }
-    const bool adopted
-        = co_await signInWithToken(credentials->accessToken, credentials->userID, credentials->refreshToken);
+    const auto adopted = co_await adoptRedirect(std::move(*redirect));
     if (alive.expired())
         co_return std::unexpected(OAuthError {OAuthError::Kind::userCancelled, {}});
     if (!adopted) {
-        const OAuthError refused {OAuthError::Kind::authenticationFailed,
-            QStringLiteral("The account service did not confirm the sign-in")};
+        const OAuthError refused {OAuthError::Kind::authenticationFailed, adopted.error().errorDescription()};
         m_logger.error("{} sign-in failed: {}", logPublic(name), logPublic(refused.errorDescription()));
         co_return std::unexpected(refused);
     }
@@ -119,9 +137,33 @@ QCoro::Task<std::expected<void, OAuthError>> AuthenticationManager::signInWithPr
     co_return {};
 }
 
+QCoro::Task<std::expected<void, AuthError>> AuthenticationManager::adoptRedirect(
+    OAuthHandler::Redirect redirect)
+{
+    if (const auto* tokens = std::get_if<OAuthCredentials>(&redirect))
+        co_return co_await adoptTokens(tokens->accessToken, tokens->userID, tokens->refreshToken);
+    const std::weak_ptr<bool> alive = m_lifetime;
+    const auto& code = std::get<AuthorizationCode>(redirect);
+    m_logger.info("Exchanging the sign-in code for a session");
+    const auto session = co_await m_client.exchangeCode(code.code, code.codeVerifier);
+    if (alive.expired())
+        co_return std::unexpected(AuthError {AuthError::Kind::signInRefused, {}});
+    if (!session)
+        co_return std::unexpected(session.error());
+    if (!session->userID || session->userID->isEmpty())
+        co_return std::unexpected(AuthError {AuthError::Kind::signInRefused,
+            QStringLiteral("The account service named no user for the sign-in code")});
+    co_return co_await adoptTokens(session->accessToken, *session->userID, session->refreshToken);
+}
+
 bool AuthenticationManager::handleAuthCallback(const QUrl& url)
 {
     return m_oauthHandler.handleCallback(url);
+}
+
+void AuthenticationManager::refuseAuthCallback()
+{
+    m_oauthHandler.refuse(OAuthError {OAuthError::Kind::invalidCallbackURL, {}});
 }
 
 void AuthenticationManager::cancelSignIn()
@@ -129,68 +171,79 @@ void AuthenticationManager::cancelSignIn()
     m_oauthHandler.cancel();
 }
 
-bool AuthenticationManager::openBrowserSignIn()
-{
-    return openInBrowser(m_website.signInPage());
-}
-
 bool AuthenticationManager::openSupportPage()
 {
-    return openInBrowser(m_website.supportPage());
-}
-
-bool AuthenticationManager::openInBrowser(const QUrl& url)
-{
+    const QUrl url = m_website.supportPage();
     return url.isValid() && m_openBrowser(url);
 }
 
 QCoro::Task<bool> AuthenticationManager::signInWithToken(
     QString token, QString user, std::optional<QString> refresh)
 {
+    const auto adopted = co_await adoptTokens(std::move(token), std::move(user), std::move(refresh));
+    co_return adopted.has_value();
+}
+
+QCoro::Task<std::expected<void, AuthError>> AuthenticationManager::adoptTokens(
+    QString token, QString user, std::optional<QString> refresh)
+{
     const std::weak_ptr<bool> alive = m_lifetime;
     m_logger.info("Signing in with token for user: {}", logPrivate(user));
+    const auto refuse = [this](QString reason, int statusCode = 0) {
+        m_logger.error("Refused the sign-in: {}", logPublic(reason));
+        return std::unexpected(AuthError {AuthError::Kind::signInRefused, std::move(reason), statusCode});
+    };
+    if (!isTokenText(token) || !isIdText(user) || (refresh && !refresh->isEmpty() && !isTokenText(*refresh)))
+        co_return refuse(QStringLiteral("the tokens hold characters no token has"));
     const auto confirmed = co_await m_client.fetchUser(token);
     if (alive.expired())
-        co_return false;
+        co_return std::unexpected(AuthError {AuthError::Kind::signInRefused, {}});
     if (!confirmed) {
         const auto& failure = confirmed.error();
         switch (failure.kind) {
         case AccountServiceClient::UserRecordFailure::Kind::transport:
             m_logger.error("Refused the sign-in: the account service could not be reached: {}",
                 logPublic(failure.netError.message));
-            break;
+            co_return std::unexpected(AuthError {AuthError::Kind::networkError, failure.netError.message});
         case AccountServiceClient::UserRecordFailure::Kind::rejected:
-            m_logger.error("Refused the sign-in: the account service did not accept the token (HTTP {})",
+            co_return refuse(QStringLiteral("the account service did not accept the token (HTTP %1)")
+                                 .arg(failure.statusCode),
                 failure.statusCode);
-            break;
         case AccountServiceClient::UserRecordFailure::Kind::malformed:
-            m_logger.error("Refused the sign-in: the account service sent no valid user record");
-            break;
+            co_return refuse(QStringLiteral("the account service sent no valid user record"));
         }
-        co_return false;
     }
-    if (confirmed->id != user) {
-        m_logger.error("Refused the sign-in: the token belongs to another user than the link names");
-        co_return false;
+    if (confirmed->id != user)
+        co_return refuse(QStringLiteral("the token belongs to another user than the link names"));
+    if (isAuthenticated && userID.get() != user) {
+        const bool switching
+            = m_confirmAccountSwitch && m_confirmAccountSwitch(currentUser.get(), *confirmed);
+        if (alive.expired())
+            co_return std::unexpected(AuthError {AuthError::Kind::signInRefused, {}});
+        if (!switching)
+            co_return refuse(QStringLiteral("the user kept the account that is signed in"));
     }
 
     const quint64 generation = ++m_sessionGeneration;
     accessToken = token;
     userID = user;
     m_refreshToken = refresh;
+    m_nextRefreshAllowed = {};
+    m_refreshBackoff = initialRefreshBackoff;
+    sessionEndedMessage = std::nullopt;
     objectWillChange.emit();
     isAuthenticated = true;
     m_logger.info("Session state updated");
     co_await saveSession();
     if (alive.expired())
-        co_return true;
+        co_return {};
     m_logger.info("Session saved to keychain");
     // The confirming answer is the user record, so no second request is needed.
     if (generation == m_sessionGeneration)
         currentUser = *confirmed;
     m_logger.info("User info fetched");
     objectWillChange.emit();
-    co_return true;
+    co_return {};
 }
 
 QCoro::Task<void> AuthenticationManager::signOut()
@@ -207,6 +260,13 @@ QCoro::Task<void> AuthenticationManager::signOut()
     // A record that survives would sign the user in again at the next start.
     if (!cleared && !alive.expired())
         m_logger.error("Failed to remove session from keychain: {}", cleared.error().statusCode());
+}
+
+QCoro::Task<void> AuthenticationManager::endRefusedSession(QString message)
+{
+    m_logger.error("The account service refused the session; signing out");
+    sessionEndedMessage = message;
+    co_await signOut();
 }
 
 QCoro::Task<void> AuthenticationManager::saveSession()
@@ -241,6 +301,11 @@ QCoro::Task<void> AuthenticationManager::fetchUserInfo()
             m_logger.error("Error fetching user info: {}", logPublic(failure.netError.message));
         else if (failure.kind == AccountServiceClient::UserRecordFailure::Kind::rejected)
             m_logger.error("Failed to fetch user info: invalid response");
+        // A session the service no longer knows must not go on showing "Signed In".
+        const bool refused = failure.kind == AccountServiceClient::UserRecordFailure::Kind::rejected
+            && (failure.statusCode == 401 || failure.statusCode == 403);
+        if (refused && generation == m_sessionGeneration)
+            co_await endRefusedSession(sessionEnded);
         co_return;
     }
     if (generation != m_sessionGeneration) {
@@ -256,11 +321,18 @@ QCoro::Task<std::expected<std::optional<QString>, AuthError>> AuthenticationMana
     const std::optional<QString> token = accessToken.get();
     if (!token)
         co_return std::nullopt;
-    if (!accessTokenNeedsRefresh(*token, m_clock->now(), leewaySeconds))
+    const QDateTime now = m_clock->now();
+    if (!accessTokenNeedsRefresh(*token, now, leewaySeconds))
         co_return token;
-    if (!m_refreshToken || m_refreshToken->isEmpty())
+    if (!m_refreshToken || m_refreshToken->isEmpty()) {
+        // Kept while it still works; once it has expired nothing can renew it.
+        if (accessTokenNeedsRefresh(*token, now, 0))
+            co_await endRefusedSession(sessionEnded);
         co_return std::unexpected(AuthError {
             AuthError::Kind::sessionRefreshFailed, QStringLiteral("Session expired. Please sign in again.")});
+    }
+    if (m_nextRefreshAllowed.isValid() && now < m_nextRefreshAllowed && !m_refreshInFlight)
+        co_return token;
     const RefreshOutcome refreshed = co_await refreshSession(*m_refreshToken);
     if (!refreshed)
         co_return std::unexpected(refreshed.error());
@@ -296,9 +368,12 @@ QCoro::Task<void> AuthenticationManager::runRefresh(QPromise<RefreshOutcome> pro
             m_refreshInFlight.reset();
         if (!refreshed) {
             outcome = std::unexpected(refreshed.error());
+            if (isRefusal(refreshed.error()) && generation == m_sessionGeneration)
+                co_await endRefusedSession(sessionEnded);
         } else if (generation != m_sessionGeneration) {
             m_logger.info("Dropped a token refresh that finished after the session ended");
         } else {
+            scheduleNextRefresh(refreshed->accessToken);
             accessToken = refreshed->accessToken;
             if (refreshed->refreshToken && !refreshed->refreshToken->isEmpty())
                 m_refreshToken = refreshed->refreshToken;
@@ -306,9 +381,13 @@ QCoro::Task<void> AuthenticationManager::runRefresh(QPromise<RefreshOutcome> pro
                 userID = refreshed->userID;
             isAuthenticated = true;
             co_await saveSession();
-            if (!alive.expired())
+            // A sign-out while the pair was saved: the signed-out user's token goes nowhere.
+            if (alive.expired() || generation != m_sessionGeneration) {
+                m_logger.info("Dropped a token refresh that finished after the session ended");
+            } else {
                 sessionTokenChanged.emit(refreshed->accessToken);
-            outcome = refreshed->accessToken;
+                outcome = refreshed->accessToken;
+            }
         }
     }
     promise.addResult(outcome);
@@ -316,6 +395,11 @@ QCoro::Task<void> AuthenticationManager::runRefresh(QPromise<RefreshOutcome> pro
 }
 
 std::optional<QDateTime> AuthenticationManager::jwtExpirationDate(const QString& token)
+{
+    return jwtDate(token, "exp");
+}
+
+std::optional<QDateTime> AuthenticationManager::jwtDate(const QString& token, const char* claim)
 {
     const QStringList pieces = token.split(u'.', Qt::SkipEmptyParts);
     if (pieces.size() < 2)
@@ -334,7 +418,7 @@ std::optional<QDateTime> AuthenticationManager::jwtExpirationDate(const QString&
     const auto json = nlohmann::json::parse(decoded.decoded.begin(), decoded.decoded.end(), nullptr, false);
     if (!json.is_object())
         return std::nullopt;
-    const auto exp = json.find("exp");
+    const auto exp = json.find(claim);
     if (exp == json.end() || !exp->is_number())
         return std::nullopt;
     const double seconds = exp->get<double>();
@@ -348,7 +432,26 @@ bool AuthenticationManager::accessTokenNeedsRefresh(
     const QString& token, const QDateTime& at, double leewaySeconds)
 {
     const auto expiry = jwtExpirationDate(token);
-    return expiry && *expiry <= at.addMSecs(qRound64(leewaySeconds * 1000.0));
+    if (!expiry)
+        return false;
+    const auto issued = jwtDate(token, "iat");
+    if (issued && *issued < *expiry)
+        leewaySeconds = std::min(leewaySeconds, maximumLeewayShare * issued->secsTo(*expiry));
+    return *expiry <= at.addMSecs(qRound64(leewaySeconds * 1000.0));
+}
+
+void AuthenticationManager::scheduleNextRefresh(const QString& freshToken)
+{
+    const QDateTime now = m_clock->now();
+    // A fresh token that is due at once (a clock far ahead of the service's) must not start a
+    // refresh at every call.
+    if (accessTokenNeedsRefresh(freshToken, now, defaultLeewaySeconds)) {
+        m_nextRefreshAllowed = now.addSecs(m_refreshBackoff.count());
+        m_refreshBackoff = std::min(m_refreshBackoff * 2, maximumRefreshBackoff);
+    } else {
+        m_nextRefreshAllowed = {};
+        m_refreshBackoff = initialRefreshBackoff;
+    }
 }
 
 } // namespace tessaroy::account

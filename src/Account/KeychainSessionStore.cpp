@@ -15,8 +15,10 @@ struct TurnEnd {
 
 } // namespace
 
-KeychainSessionStore::KeychainSessionStore(std::shared_ptr<platform::SecretStore> secrets)
+KeychainSessionStore::KeychainSessionStore(
+    std::shared_ptr<platform::SecretStore> secrets, QString serviceName)
     : m_secrets(std::move(secrets))
+    , m_service(std::move(serviceName))
 {
 }
 
@@ -33,9 +35,10 @@ QCoro::Task<std::optional<SessionData>> KeychainSessionStore::load()
 {
     // The store may be gone once the turn comes; the secret store stays with this frame.
     const auto secrets = m_secrets;
+    const QString serviceName = m_service;
     QPromise<void> turn = co_await takeTurn();
     const TurnEnd end {turn};
-    const auto bytes = co_await secrets->read(QString::fromLatin1(service), QString::fromLatin1(account));
+    const auto bytes = co_await secrets->read(serviceName, QString::fromLatin1(account));
     if (!bytes)
         co_return std::nullopt;
     co_return SessionData::decoded(*bytes);
@@ -44,18 +47,19 @@ QCoro::Task<std::optional<SessionData>> KeychainSessionStore::load()
 QCoro::Task<std::expected<void, platform::SecretError>> KeychainSessionStore::save(SessionData session)
 {
     const auto secrets = m_secrets;
+    const QString serviceName = m_service;
     QPromise<void> turn = co_await takeTurn();
     const TurnEnd end {turn};
-    co_return co_await secrets->write(
-        QString::fromLatin1(service), QString::fromLatin1(account), session.encoded());
+    co_return co_await secrets->write(serviceName, QString::fromLatin1(account), session.encoded());
 }
 
 QCoro::Task<std::expected<void, platform::SecretError>> KeychainSessionStore::clear()
 {
     const auto secrets = m_secrets;
+    const QString serviceName = m_service;
     QPromise<void> turn = co_await takeTurn();
     const TurnEnd end {turn};
-    co_return co_await secrets->remove(QString::fromLatin1(service), QString::fromLatin1(account));
+    co_return co_await secrets->remove(serviceName, QString::fromLatin1(account));
 }
 
 } // namespace tessaroy::account

@@ -19,6 +19,10 @@ QString OAuthError::errorDescription() const
         return QStringLiteral("Sign in was cancelled");
     case Kind::sessionStartFailed:
         return QStringLiteral("Failed to start authentication session");
+    case Kind::stateMismatch:
+        return QStringLiteral("The sign-in link does not belong to the sign-in started here");
+    case Kind::timedOut:
+        return QStringLiteral("Sign in timed out waiting for the browser");
     }
     return detail;
 }

@@ -15,6 +15,10 @@ struct OAuthError {
         missingCredentials,
         userCancelled,
         sessionStartFailed,
+        // The link's "state" is not the waiting sign-in's: another page or program sent it.
+        stateMismatch,
+        // No link came back within the time limit.
+        timedOut,
     };
 
     Kind kind = Kind::authenticationFailed;

@@ -1,10 +1,8 @@
 #include "App/AuthDeepLink.h"
 
-#include "Account/OAuthHandler.h"
-
 namespace tessaroy::app {
 
-std::expected<account::OAuthCredentials, QString> parseAuthDeepLink(const QUrl& url)
+std::expected<account::OAuthHandler::Redirect, QString> parseAuthDeepLink(const QUrl& url)
 {
     const QString scheme = url.scheme();
     if (scheme != u"tessaroy")

@@ -1,10 +1,11 @@
-// Reads a sign-in link of the application's scheme ("tessaroy://auth?access_token=…&user_id=…"):
-// the tokens it carries, or the log line that says why it was refused. Reading a link proves
-// nothing about its tokens; the account service confirms them before they are adopted.
+// Reads a sign-in link of the application's scheme ("tessaroy://auth?access_token=…&user_id=…",
+// or "tessaroy://auth?code=…"): the tokens or the code it carries, or the log line that says why it
+// was refused. Reading a link proves nothing: only the waiting sign-in whose "state" it returns may
+// take it, and the account service confirms its tokens before they are adopted.
 // Free function; any thread.
 #pragma once
 
-#include "Account/OAuthCredentials.h"
+#include "Account/OAuthHandler.h"
 
 #include <QString>
 #include <QUrl>
@@ -13,6 +14,6 @@
 
 namespace tessaroy::app {
 
-std::expected<account::OAuthCredentials, QString> parseAuthDeepLink(const QUrl& url);
+std::expected<account::OAuthHandler::Redirect, QString> parseAuthDeepLink(const QUrl& url);
 
 } // namespace tessaroy::app

@@ -16,10 +16,10 @@
 #include "Views/Shell/ToastModifier.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
 
 namespace tessaroy::app {
 
-using platform::logPrivate;
 using platform::logPublic;
 
 namespace {
@@ -67,6 +67,10 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
     new views::ToastModifier(m_mainWindow.get(), shellToast, *m_scheduler);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &TessaroyApp::followApplicationState);
     connect(this, &TessaroyApp::scenePhaseChanged, this, &TessaroyApp::followScenePhase);
+    m_authManager->setAccountSwitchConfirmation(
+        [this](const std::optional<account::TessaroyUser>& signedIn, const account::TessaroyUser& incoming) {
+            return confirmAccountSwitch(signedIn, incoming);
+        });
     m_subscriptions += m_authManager->sessionTokenChanged.connect(
         this, [this](const std::optional<QString>& token) { m_telemetry->updateSessionToken(token); });
     start();
@@ -88,7 +92,6 @@ QCoro::Task<void> TessaroyApp::start()
     co_await m_authManager->waitUntilRestored();
     if (alive.expired())
         co_return;
-    m_started = true;
     const auto follow = [this](const auto&) { updateRoot(); };
     m_subscriptions += m_authManager->isAuthenticated.didChange.connect(this, follow);
     m_subscriptions += m_projectCoordinator->currentProjectState.didChange.connect(this, follow);
@@ -99,8 +102,6 @@ QCoro::Task<void> TessaroyApp::start()
            });
     updateRoot();
     handleTokenChange(true);
-    for (const QUrl& url : std::exchange(m_linksBeforeStart, {}))
-        handleDeepLink(url);
 }
 
 void TessaroyApp::showMainWindow()
@@ -167,37 +168,27 @@ QCoro::Task<void> TessaroyApp::handleTokenChange(bool keyed)
 void TessaroyApp::handleDeepLink(const QUrl& url)
 {
     m_logger.info("Deep link received: {}", logPublic(shownLink(url)));
-    if (!m_started) {
-        // The stored session is still being read; a sign-in now would race with it.
-        m_linksBeforeStart << url;
+    const auto link = parseAuthDeepLink(url);
+    if (!link) {
+        m_logger.error("{}", logPublic(link.error()));
+        // A waiting sign-in must not hang on a link it never sees.
+        m_authManager->refuseAuthCallback();
         return;
     }
-    const auto credentials = parseAuthDeepLink(url);
-    if (!credentials) {
-        m_logger.error("{}", logPublic(credentials.error()));
-        return;
-    }
-    // A browser sign-in that is waiting takes its own redirect.
-    if (m_authManager->handleAuthCallback(url))
-        return;
-    m_logger.info("Deep link auth payload parsed for user: {}", logPrivate(credentials->userID));
-    platform::MainThread::post(this, [this, credentials = *credentials] {
-        signInFromDeepLink(credentials.accessToken, credentials.userID, credentials.refreshToken);
-    });
+    // Any page or program can send a link: only a browser sign-in started here may take one, and
+    // it checks that the link is its own.
+    if (!m_authManager->handleAuthCallback(url))
+        m_logger.error("Refused a sign-in link: no sign-in started in Tessaroy is waiting for it");
 }
 
-QCoro::Task<void> TessaroyApp::signInFromDeepLink(
-    QString accessToken, QString userID, std::optional<QString> refreshToken)
+bool TessaroyApp::confirmAccountSwitch(
+    const std::optional<account::TessaroyUser>& signedIn, const account::TessaroyUser& incoming)
 {
-    const std::weak_ptr<bool> alive = m_lifetime;
-    m_logger.info("Starting signInWithToken from deep link");
-    // The session adopts the tokens only once the account service confirms them.
-    co_await m_authManager->signInWithToken(
-        std::move(accessToken), std::move(userID), std::move(refreshToken));
-    if (alive.expired())
-        co_return;
-    m_logger.info("signInWithToken completed from deep link");
-    m_authManager->objectWillChange.emit();
+    const QString current = signedIn ? signedIn->email : tr("another account");
+    return QMessageBox::question(m_mainWindow.get(), tr("Switch Account?"),
+               tr("You are signed in as %1. Sign in as %2 instead?").arg(current, incoming.email),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void TessaroyApp::openForwardedLinks(const QList<QUrl>& urls)

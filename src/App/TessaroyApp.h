@@ -26,7 +26,8 @@
 
 namespace tessaroy::account {
 class AuthenticationManager;
-}
+struct TessaroyUser;
+} // namespace tessaroy::account
 namespace tessaroy::project {
 class ProjectCoordinator;
 }
@@ -90,8 +91,9 @@ private:
     // Renews the funnel token from the sign-in. A keyed run (the access token changed) ends a
     // keyed run still waiting.
     QCoro::Task<void> handleTokenChange(bool keyed);
-    QCoro::Task<void> signInFromDeepLink(
-        QString accessToken, QString userID, std::optional<QString> refreshToken);
+    // Asks the user before a sign-in replaces the signed-in account.
+    bool confirmAccountSwitch(
+        const std::optional<account::TessaroyUser>& signedIn, const account::TessaroyUser& incoming);
 
     std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
     platform::Logger m_logger {"app.tessaroy", "App"};
@@ -105,8 +107,6 @@ private:
     platform::SubscriptionBag m_subscriptions;
     ScenePhase m_scenePhase;
     Root m_root = Root::none;
-    bool m_started = false;
-    QList<QUrl> m_linksBeforeStart;
     quint64 m_tokenKeyGeneration = 0;
 };
 

@@ -22,6 +22,7 @@ TEST(AuthDeepLink, RefusesEveryLinkThatIsNotASignInLink)
         {"tessaroy://auth?access_token=a&user_id=u&access_token",
             "Missing access_token or user_id in deep link"},
         {"tessaroy://auth?ACCESS_TOKEN=a&User_Id=u", "Missing access_token or user_id in deep link"},
+        {"tessaroy://auth?access_token=a%0D%0AHost:%20x&user_id=u", "Failed to parse deep link URL"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.link);
@@ -50,8 +51,10 @@ TEST(AuthDeepLink, TakesTheTokensAsTheLinkGivesThem)
         SCOPED_TRACE(entry.link);
         const auto parsed = parseAuthDeepLink(QUrl(QString::fromUtf8(entry.link)));
         ASSERT_TRUE(parsed) << parsed.error().toStdString();
-        EXPECT_EQ(parsed->accessToken, QString::fromUtf8(entry.accessToken));
-        EXPECT_EQ(parsed->userID, QString::fromUtf8(entry.userID));
-        EXPECT_EQ(parsed->refreshToken, entry.refreshToken);
+        const auto* tokens = std::get_if<tessaroy::account::OAuthCredentials>(&*parsed);
+        ASSERT_NE(tokens, nullptr);
+        EXPECT_EQ(tokens->accessToken, QString::fromUtf8(entry.accessToken));
+        EXPECT_EQ(tokens->userID, QString::fromUtf8(entry.userID));
+        EXPECT_EQ(tokens->refreshToken, entry.refreshToken);
     }
 }

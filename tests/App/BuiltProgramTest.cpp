@@ -1,6 +1,7 @@
 #include "BuiltProgramTest.h"
 
 #include "Support/EventLoop.h"
+#include "Support/PrivateTestSession.h"
 
 #include <QFile>
 
@@ -13,6 +14,9 @@ BuiltProgramTest::BuiltProgramTest()
 
 void BuiltProgramTest::SetUp()
 {
+    // The program keeps its session under the real item names.
+    ASSERT_TRUE(insidePrivateTestSession())
+        << "run through scripts/run-tests: outside its private session this would touch your keyring";
     ASSERT_TRUE(runtimeFolder.isValid());
     QFile::setPermissions(runtimeFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

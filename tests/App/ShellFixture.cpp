@@ -39,7 +39,8 @@ std::unique_ptr<app::TessaroyApp> ShellFixture::start()
         [this](const QUrl& url) {
             browserOpened << url;
             return true;
-        }};
+        },
+        &clock};
     auto tessaroy = std::make_unique<app::TessaroyApp>(
         app::TessaroyApp::Dependencies {std::make_unique<account::AuthenticationManager>(std::move(auth)),
             std::make_unique<project::ProjectCoordinator>(clock), updates.get(), telemetry.get(), &clock});

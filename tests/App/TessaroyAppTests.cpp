@@ -1,3 +1,4 @@
+#include "Account/AccountServiceSession.h"
 #include "App/DeepLinkArguments.h"
 #include "App/TessaroyApp.h"
 
@@ -52,30 +53,42 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     EXPECT_EQ(visibleItems(commands.applicationMenu()), QStringList {QStringLiteral("Check for Updates...")});
     EXPECT_FALSE(fixture.telemetry->sessionToken());
 
-    // A link whose token the service does not know leaves the user signed out.
+    // A genuine link that no sign-in started here waits for changes nothing: any page can send one.
     const QUrl link = fixture.signInLink();
-    QUrl forged = link;
-    QUrlQuery query(forged);
-    query.removeAllQueryItems(QStringLiteral("access_token"));
-    query.addQueryItem(QStringLiteral("access_token"), QStringLiteral("forged.token.value"));
-    forged.setQuery(query);
+    const QString accessToken = QUrlQuery(link).queryItemValue(QStringLiteral("access_token"));
     {
         tessaroy::platform::LogCapture log;
-        tessaroy->handleDeepLink(forged);
-        ASSERT_TRUE(spinUntil([&] { return log.contains(u"signInWithToken completed from deep link"); }));
-        EXPECT_FALSE(log.contains(u"forged.token.value"));
+        tessaroy->handleDeepLink(link);
+        EXPECT_TRUE(
+            log.contains(u"Refused a sign-in link: no sign-in started in Tessaroy is waiting for it"));
+        EXPECT_FALSE(log.contains(accessToken));
     }
     EXPECT_EQ(tessaroy->root(), TessaroyApp::Root::signIn);
     EXPECT_FALSE(
         fixture.secrets->stored(QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user")));
 
-    const QString accessToken = QUrlQuery(link).queryItemValue(QStringLiteral("access_token"));
+    // A waiting sign-in ends with the refusal of a link that is no sign-in link, rather than hang.
+    auto& auth = tessaroy->authManager();
+    auto refused = auth.signInWithBrowser();
+    tessaroy->handleDeepLink(QUrl(QStringLiteral("tessaroy://open?project=x")));
+    const auto refusal = tessaroy::test::finish(std::move(refused));
+    ASSERT_TRUE(refusal && !*refusal);
+    EXPECT_EQ(refusal->error().kind, tessaroy::account::OAuthError::Kind::invalidCallbackURL);
+    EXPECT_FALSE(auth.isWaitingForBrowser());
+
+    // The browser road: the page this instance opened, its form, and the link it comes back with.
+    auto signIn = auth.signInWithBrowser();
+    ASSERT_FALSE(fixture.browserOpened.isEmpty());
     {
         tessaroy::platform::LogCapture log;
-        tessaroy->handleDeepLink(link);
+        const QUrl bound
+            = tessaroy::test::browserSignIn(fixture.service, fixture.browserOpened.last(), "ann@example.com");
+        tessaroy->handleDeepLink(bound);
         ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::projectHub; }));
-        EXPECT_FALSE(log.contains(accessToken));
+        EXPECT_FALSE(log.contains(QUrlQuery(bound).queryItemValue(QStringLiteral("code"))));
     }
+    ASSERT_TRUE(tessaroy::test::finish(std::move(signIn)).value().has_value());
+    const QString signedInToken = auth.accessToken->value();
     expectRoot(*tessaroy, TessaroyApp::Root::projectHub, {1000, 700}, "projectHub");
     EXPECT_EQ(visibleItems(commands.fileMenu()),
         (QStringList {QStringLiteral("New Project..."), QStringLiteral("Open Project...")}));
@@ -83,7 +96,7 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
         (QStringList {QStringLiteral("Check for Updates..."), QStringLiteral("-"),
             QStringLiteral("Project Hub..."), QStringLiteral("-"), QStringLiteral("Account..."),
             QStringLiteral("-"), QStringLiteral("Sign Out")}));
-    EXPECT_TRUE(spinUntil([&] { return fixture.telemetry->sessionToken() == accessToken; }));
+    EXPECT_TRUE(spinUntil([&] { return fixture.telemetry->sessionToken() == signedInToken; }));
     EXPECT_TRUE(
         fixture.secrets->stored(QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user")));
 

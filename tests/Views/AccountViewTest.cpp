@@ -78,9 +78,9 @@ TEST_F(AccountViewTest, ShowsTheSignedInAccountUntilSignOut)
 TEST_F(AccountViewTest, EmailFollowsTheUserRecordWhenItArrives)
 {
     const test::IssuedTokens tokens = test::signInAtService(service, "bob@example.com");
-    ASSERT_TRUE(finish(secrets->write(QString::fromLatin1(account::KeychainSessionStore::service),
-        QString::fromLatin1(account::KeychainSessionStore::account),
-        account::SessionData {tokens.accessToken, tokens.userID, tokens.refreshToken}.encoded())));
+    ASSERT_TRUE(finish(
+        secrets->write(test::sessionService(), QString::fromLatin1(account::KeychainSessionStore::account),
+            account::SessionData {tokens.accessToken, tokens.userID, tokens.refreshToken}.encoded())));
     auto manager = makeManager();
     ASSERT_TRUE(manager->isAuthenticated);
     views::AccountView view(*manager);

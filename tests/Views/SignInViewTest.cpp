@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using namespace tessaroy;
@@ -109,12 +110,43 @@ TEST_F(SignInViewTest, BrowserRoadAndSupportOpenPagesWithoutWaiting)
     QTest::mouseClick(button("signInViaBrowserButton"), Qt::LeftButton);
     QTest::mouseClick(button("signInViaBrowserButton"), Qt::LeftButton);
     QTest::mouseClick(button("contactSupportButton"), Qt::LeftButton);
-    EXPECT_EQ(opened,
-        (std::vector<QUrl> {
-            page("/?auth=1&open_in_app=true"), page("/?auth=1&open_in_app=true"), page("/support")}));
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(test::withoutBinding(opened[0]), page("/?auth=1&open_in_app=true"));
+    EXPECT_EQ(test::withoutBinding(opened[1]), page("/?auth=1&open_in_app=true"));
+    EXPECT_EQ(opened[2], page("/support"));
     EXPECT_FALSE(view->isLoading());
     EXPECT_FALSE(indicator()->isVisible());
     EXPECT_TRUE(signInButtonsEnabled());
+    QTest::qWait(50);
+    EXPECT_EQ(visibleAlert(), nullptr) << "the second press ends the first quietly";
+
+    // The link of the first page belongs to no waiting sign-in any more.
+    EXPECT_TRUE(manager->handleAuthCallback(test::browserSignIn(service, opened[0], "ann@example.com")));
+    ASSERT_TRUE(spinUntil([&] { return visibleAlert() != nullptr; }));
+    EXPECT_EQ(visibleAlert()->text(), "The sign-in link does not belong to the sign-in started here");
+    EXPECT_FALSE(manager->isAuthenticated);
+    QTest::mouseClick(visibleAlert()->button(QMessageBox::Ok), Qt::LeftButton);
+
+    QTest::mouseClick(button("signInViaBrowserButton"), Qt::LeftButton);
+    EXPECT_TRUE(manager->handleAuthCallback(test::browserSignIn(service, opened.back(), "ann@example.com")));
+    EXPECT_TRUE(spinUntil([&] { return manager->isAuthenticated.get(); }));
+}
+
+TEST_F(SignInViewTest, SaysWhyTheLastSessionEnded)
+{
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("sessionEndedNotice")), nullptr);
+    // A token the service does not know: the first user-record fetch ends the session.
+    auto secrets = std::make_shared<platform::InMemorySecretStore>();
+    ASSERT_TRUE(finish(secrets->write(test::sessionService(), QStringLiteral("current_user"),
+        R"({"accessToken":"not.a.token","userID":"u"})")));
+    account::AuthenticationManager ended(
+        test::managerDependencies(service, secrets, &platform::SystemWallClock::shared()));
+    ASSERT_TRUE(spinUntil([&] { return ended.sessionEndedMessage->has_value(); }));
+    EXPECT_FALSE(ended.isAuthenticated);
+    const views::SignInView again(ended);
+    const auto* notice = again.findChild<QLabel*>(QStringLiteral("sessionEndedNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), "Your session has ended. Please sign in again.");
 }
 
 TEST_F(SignInViewTest, ProviderSignInShowsProgressAndEachFailure)
@@ -127,9 +159,9 @@ TEST_F(SignInViewTest, ProviderSignInShowsProgressAndEachFailure)
     EXPECT_FALSE(button("signInViaBrowserButton")->isEnabled());
     QTest::mouseClick(button("signInWithAppleButton"), Qt::LeftButton);
     QTest::mouseClick(button("contactSupportButton"), Qt::LeftButton);
-    EXPECT_EQ(
-        opened, (std::vector<QUrl> {page("/?auth=1&provider=google&open_in_app=true"), page("/support")}))
-        << "a locked button starts nothing; support still opens";
+    ASSERT_EQ(opened.size(), 2u) << "a locked button starts nothing; support still opens";
+    EXPECT_EQ(test::withoutBinding(opened[0]), page("/?auth=1&provider=google&open_in_app=true"));
+    EXPECT_EQ(opened[1], page("/support"));
 
     QTest::mouseClick(button("cancelSignInButton"), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return visibleAlert() != nullptr; }));
@@ -142,8 +174,9 @@ TEST_F(SignInViewTest, ProviderSignInShowsProgressAndEachFailure)
     EXPECT_TRUE(spinUntil([&] { return visibleAlert() == nullptr; }));
 
     QTest::mouseClick(button("signInWithAppleButton"), Qt::LeftButton);
-    EXPECT_EQ(opened.back(), page("/?auth=1&provider=apple&open_in_app=true"));
-    EXPECT_TRUE(manager->handleAuthCallback(QUrl("tessaroy://auth?user_id=someone")));
+    EXPECT_EQ(test::withoutBinding(opened.back()), page("/?auth=1&provider=apple&open_in_app=true"));
+    EXPECT_TRUE(manager->handleAuthCallback(
+        QUrl("tessaroy://auth?user_id=someone&state=" + QUrlQuery(opened.back()).queryItemValue("state"))));
     ASSERT_TRUE(spinUntil([&] { return visibleAlert() != nullptr; }));
     EXPECT_EQ(visibleAlert()->text(), "Missing access token or user ID in callback");
     EXPECT_FALSE(manager->isAuthenticated);
@@ -152,8 +185,8 @@ TEST_F(SignInViewTest, ProviderSignInShowsProgressAndEachFailure)
 TEST_F(SignInViewTest, ProviderSignInEndsSignedIn)
 {
     QTest::mouseClick(button("signInWithGoogleButton"), Qt::LeftButton);
-    EXPECT_TRUE(
-        manager->handleAuthCallback(test::callbackURL(test::signInAtService(service, "ann@example.com"))));
+    EXPECT_TRUE(manager->handleAuthCallback(
+        test::callbackURL(test::signInAtService(service, "ann@example.com"), opened.back())));
     EXPECT_TRUE(spinUntil([&] { return manager->isAuthenticated && !view->isLoading(); }));
     EXPECT_EQ(visibleAlert(), nullptr);
     EXPECT_FALSE(indicator()->isVisible());

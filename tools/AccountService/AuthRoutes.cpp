@@ -45,20 +45,30 @@ void AuthRoutes::token(const httplib::Request& request, httplib::Response& respo
     if (!acceptApiKey(request, response)) {
         return;
     }
-    if (request.get_param_value("grant_type") != "refresh_token") {
+    const std::string grantType = request.get_param_value("grant_type");
+    if (grantType != "refresh_token" && grantType != "pkce") {
         answerJson(response, 400, {{"error", "unsupported_grant_type"}});
         return;
     }
     const auto body = nlohmann::json::parse(request.body, nullptr, false);
-    if (!body.is_object() || !body.value("refresh_token", nlohmann::json()).is_string()) {
-        answerJson(
-            response, 400, {{"error", "invalid_request"}, {"error_description", "refresh_token missing"}});
+    const auto text = [&body](const char* key) {
+        return body.is_object() && body.value(key, nlohmann::json()).is_string();
+    };
+    if (grantType == "pkce" ? !text("auth_code") || !text("code_verifier") : !text("refresh_token")) {
+        answerJson(response, 400,
+            {{"error", "invalid_request"},
+                {"error_description",
+                    grantType == "pkce" ? "auth_code and code_verifier required" : "refresh_token missing"}});
         return;
     }
-    const auto session = m_store.refresh(body["refresh_token"].get<std::string>());
+    const auto session = grantType == "pkce"
+        ? m_store.exchangeCode(body["auth_code"].get<std::string>(), body["code_verifier"].get<std::string>())
+        : m_store.refresh(body["refresh_token"].get<std::string>());
     if (!session) {
-        answerJson(
-            response, 400, {{"error", "invalid_grant"}, {"error_description", "Invalid Refresh Token"}});
+        answerJson(response, 400,
+            {{"error", "invalid_grant"},
+                {"error_description",
+                    grantType == "pkce" ? "Invalid code or verifier" : "Invalid Refresh Token"}});
         return;
     }
     answerJson(response, 200,

@@ -1,4 +1,5 @@
-// The account service's REST interface: the user record and the token refresh. Owned by main, which
+// The account service's REST interface: the user record, the token refresh and the exchange of a
+// sign-in code with its PKCE verifier. Owned by main, which
 // keeps it alive while the server runs; handlers run on the server's request threads.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "SessionStore.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QUuid>
 
@@ -26,6 +27,41 @@ IssuedSession SessionStore::signIn(
     const std::string& email, const std::string& displayName, const std::string& provider)
 {
     std::lock_guard lock(m_mutex);
+    return issue(account(email, displayName, provider));
+}
+
+std::string SessionStore::issueCode(const std::string& email, const std::string& displayName,
+    const std::string& provider, const std::string& codeChallenge)
+{
+    std::lock_guard lock(m_mutex);
+    const AccountUser& user = account(email, displayName, provider);
+    std::string code = randomRefreshToken();
+    m_pendingCodes.emplace(code, PendingCode {user.id, codeChallenge});
+    return code;
+}
+
+std::optional<IssuedSession> SessionStore::exchangeCode(std::string_view code, std::string_view codeVerifier)
+{
+    std::lock_guard lock(m_mutex);
+    const auto pending = m_pendingCodes.find(std::string(code));
+    if (pending == m_pendingCodes.end()) {
+        return std::nullopt;
+    }
+    const PendingCode spent = pending->second;
+    m_pendingCodes.erase(pending);
+    const QByteArray challenge
+        = QCryptographicHash::hash(
+            QByteArray::fromStdString(std::string(codeVerifier)), QCryptographicHash::Sha256)
+              .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    if (challenge.toStdString() != spent.codeChallenge) {
+        return std::nullopt;
+    }
+    return issue(m_usersById.at(spent.userId));
+}
+
+AccountUser& SessionStore::account(
+    const std::string& email, const std::string& displayName, const std::string& provider)
+{
     auto known = m_userIdsByEmail.find(email);
     if (known == m_userIdsByEmail.end()) {
         AccountUser user {
@@ -36,7 +72,7 @@ IssuedSession SessionStore::signIn(
     AccountUser& user = m_usersById.at(known->second);
     user.displayName = displayName;
     user.provider = provider;
-    return issue(user);
+    return user;
 }
 
 std::optional<IssuedSession> SessionStore::refresh(std::string_view refreshToken)

@@ -2,6 +2,8 @@
 
 #include "HttpExchange.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fmt/core.h>
 #include <thread>
 
@@ -23,6 +25,15 @@ std::optional<std::string_view> providerLabel(std::string_view provider)
         return "Apple";
     }
     return std::nullopt;
+}
+
+// What the app binds a sign-in with ("state", "code_challenge"): token text of a sane length, so it
+// can be echoed into the page and the link unescaped. Absent is fine; anything else is refused.
+bool isBindingText(const std::string& text)
+{
+    return text.size() <= 128 && std::ranges::all_of(text, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '~';
+    });
 }
 
 std::string trimmed(const std::string& text)
@@ -81,16 +92,26 @@ void WebRoutes::signInPage(const httplib::Request& request, httplib::Response& r
         answerPage(response, 400, "Sign-in failed", "<p>Unknown sign-in provider.</p>");
         return;
     }
+    const std::string state = request.get_param_value("state");
+    const std::string challenge = request.get_param_value("code_challenge");
+    const std::string method = request.get_param_value("code_challenge_method");
+    if (!isBindingText(state) || !isBindingText(challenge)
+        || (!challenge.empty() && method != "s256" && method != "S256")) {
+        answerPage(response, 400, "Sign-in failed", "<p>Malformed sign-in request.</p>");
+        return;
+    }
     answerPage(response, 200, "Sign in to Tessaroy",
         fmt::format("<p>Local account service: signing in with {0} makes a local test account.</p>\n"
                     "<form method=\"post\" action=\"/sign-in\">\n"
                     "<input type=\"hidden\" name=\"provider\" value=\"{1}\">\n"
+                    "<input type=\"hidden\" name=\"state\" value=\"{2}\">\n"
+                    "<input type=\"hidden\" name=\"code_challenge\" value=\"{3}\">\n"
                     "<p><label>Email <input name=\"email\" type=\"email\" value=\"developer@tessaroy.test\" "
                     "required></label></p>\n"
                     "<p><label>Display name <input name=\"display_name\" value=\"\"></label></p>\n"
                     "<p><button type=\"submit\">Sign in</button></p>\n"
                     "</form>",
-            *label, provider));
+            *label, provider, state, challenge));
 }
 
 void WebRoutes::signIn(const httplib::Request& request, httplib::Response& response)
@@ -98,16 +119,30 @@ void WebRoutes::signIn(const httplib::Request& request, httplib::Response& respo
     const std::string provider = request.get_param_value("provider");
     const std::string email = trimmed(request.get_param_value("email"));
     const std::string displayName = trimmed(request.get_param_value("display_name"));
+    const std::string state = request.get_param_value("state");
+    const std::string challenge = request.get_param_value("code_challenge");
     if (!providerLabel(provider) || email.empty() || email.size() > maximumEmailLength
-        || email.find('@') == std::string::npos || displayName.size() > maximumDisplayNameLength) {
+        || email.find('@') == std::string::npos || displayName.size() > maximumDisplayNameLength
+        || !isBindingText(state) || !isBindingText(challenge)) {
         answerPage(response, 400, "Sign-in failed",
             "<p>Give a known provider, an e-mail address and a display name of at most 100 characters.</p>");
         return;
     }
-    const IssuedSession session = m_store.signIn(email, displayName, provider);
-    // Tokens are base64url text and the id a UUID, so they need no escaping in the URL or the page.
-    const std::string appLink = fmt::format("tessaroy://auth?access_token={}&user_id={}&refresh_token={}",
-        session.accessToken, session.user.id, session.refreshToken);
+    // With a PKCE challenge the link carries a one-time code, worthless without the app's
+    // verifier; without one, the tokens themselves. Tokens, codes and the binding are base64url
+    // text and the id a UUID, so they need no escaping in the URL or the page.
+    std::string appLink;
+    if (challenge.empty()) {
+        const IssuedSession session = m_store.signIn(email, displayName, provider);
+        appLink = fmt::format("tessaroy://auth?access_token={}&user_id={}&refresh_token={}",
+            session.accessToken, session.user.id, session.refreshToken);
+    } else {
+        appLink = fmt::format(
+            "tessaroy://auth?code={}", m_store.issueCode(email, displayName, provider, challenge));
+    }
+    if (!state.empty()) {
+        appLink += fmt::format("&state={}", state);
+    }
     response.set_header("Location", appLink);
     response.set_header("Cache-Control", "no-store");
     answerPage(response, 303, "Signed in",

@@ -1,10 +1,12 @@
 #include "Platform/Launch/SingleInstance.h"
 
+#include "Platform/Launch/PeerCredentials.h"
+#include "Platform/Launch/PrivateRuntimeFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 
 namespace tessaroy::platform {
 
@@ -45,15 +47,23 @@ bool isComplete(const QByteArray& buffer)
     return buffer == "\n" || buffer.endsWith("\n\n");
 }
 
+bool isOfThisUser(const QLocalSocket& socket)
+{
+    return isPeerOfThisUser(int(socket.socketDescriptor()));
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(QString key, QObject* parent)
     : QObject(parent)
 {
-    // The runtime folder is private to the user (mode 0700), so no other user can reach the
-    // socket or plant one in its place.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    m_socketPath = QDir(folder).filePath(key + QStringLiteral(".socket"));
+    // A folder of the user's alone, so no other user can reach the socket or plant one in its
+    // place; the peer's user is checked on both ends all the same.
+    const auto folder = privateRuntimeFolder();
+    if (folder)
+        m_socketPath = QDir(*folder).filePath(key + QStringLiteral(".socket"));
+    else
+        qCWarning(launchLog) << "No private folder for the instance socket:" << folder.error();
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
 }
@@ -63,12 +73,23 @@ SingleInstance::~SingleInstance()
     m_server.close();
 }
 
+bool SingleInstance::fitsInOneMessage(const QList<QUrl>& urls)
+{
+    return urls.size() <= maxUrlsPerMessage && encode(urls).size() <= maxMessageBytes;
+}
+
 bool SingleInstance::forwardToRunningInstance(const QList<QUrl>& urls)
 {
+    if (m_socketPath.isEmpty() || !fitsInOneMessage(urls))
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(connectTimeoutMs))
         return false;
+    if (!isOfThisUser(socket)) {
+        qCWarning(launchLog) << "The instance socket belongs to another user; not handing it anything";
+        return false;
+    }
     socket.write(encode(urls));
     if (!socket.waitForBytesWritten(answerTimeoutMs))
         return false;
@@ -85,6 +106,8 @@ bool SingleInstance::listen()
 {
     if (m_server.isListening())
         return true;
+    if (m_socketPath.isEmpty())
+        return false;
     // Asked first: with access options set, listening would quietly rename its socket over a
     // live instance's one.
     QLocalSocket probe;
@@ -109,6 +132,12 @@ void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!isOfThisUser(*socket)) {
+            qCWarning(launchLog) << "Refused a connection from another user";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
             if (buffer.size() > maxMessageBytes) {

@@ -76,6 +76,13 @@ SignInView::SignInView(
     header->addWidget(title, 0, Qt::AlignHCenter);
     header->addWidget(secondaryLabel(tr("Professional Live Video Production"), platform::FontRole::headline));
     content->addLayout(header);
+    // A session the account service ended says so, rather than leaving the user to wonder.
+    if (const auto& ended = m_authManager.sessionEndedMessage.get()) {
+        auto* notice = secondaryLabel(*ended, platform::FontRole::headline);
+        notice->setObjectName(QStringLiteral("sessionEndedNotice"));
+        notice->setForegroundRole(QPalette::WindowText);
+        content->addWidget(notice);
+    }
     content->addStretch();
 
     auto* options = new QWidget;
@@ -139,7 +146,7 @@ SignInView::SignInView(
         m_googleButton, &QPushButton::clicked, this, [this] { signInWith(account::SignInProvider::google); });
     connect(
         m_appleButton, &QPushButton::clicked, this, [this] { signInWith(account::SignInProvider::apple); });
-    connect(m_browserButton, &QPushButton::clicked, this, [this] { m_authManager.openBrowserSignIn(); });
+    connect(m_browserButton, &QPushButton::clicked, this, &SignInView::signInViaBrowser);
     connect(cancel, &QPushButton::clicked, this, [this] { m_authManager.cancelSignIn(); });
     connect(support, &QPushButton::clicked, this, [this] { m_authManager.openSupportPage(); });
 }
@@ -176,6 +183,17 @@ void SignInView::signInWith(account::SignInProvider provider)
             self->showFailure(result.error().errorDescription());
         self->setLoading(false);
     }(this, m_authManager, provider);
+}
+
+void SignInView::signInViaBrowser()
+{
+    // Nothing waits on screen: the sign-in finishes in the browser and comes back as a link; only
+    // its failure shows here. A second press starts afresh and ends the first as cancelled.
+    [](QPointer<SignInView> self, account::AuthenticationManager& authManager) -> QCoro::Task<void> {
+        const auto result = co_await authManager.signInWithBrowser();
+        if (self && !result && result.error().kind != account::OAuthError::Kind::userCancelled)
+            self->showFailure(result.error().errorDescription());
+    }(this, m_authManager);
 }
 
 void SignInView::setLoading(bool loading)

@@ -1,6 +1,7 @@
 // The screen a signed-out user sees: sign-in with Google or Apple through the browser (progress,
 // a Cancel while the browser has the user, an alert on failure), the browser road that finishes
-// through a deep link, and the support page. It never navigates; the root replaces it once the
+// through a deep link (an alert when it fails), the support page, and why the last session ended
+// when the account service ended it. It never navigates; the root replaces it once the
 // manager reports a session. Reads and calls the shared AuthenticationManager, which it does not
 // own. Main thread only.
 #pragma once
@@ -33,6 +34,7 @@ private:
     QPushButton* addSignInButton(QWidget* column, const char* objectName, const QString& title,
         const char* symbol, const QString& style);
     void signInWith(account::SignInProvider provider);
+    void signInViaBrowser();
     void setLoading(bool loading);
     void showFailure(const QString& errorDescription);
 

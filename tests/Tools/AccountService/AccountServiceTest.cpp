@@ -254,3 +254,53 @@ TEST(AccountService, FunnelEventsNeedAnIssuedToken)
     EXPECT_EQ(events[0]["metadata"]["source_type"], "camera");
     EXPECT_EQ(events[0]["userId"], session.userId);
 }
+
+TEST(AccountService, BoundSignInReturnsTheStateAndACodeForTheVerifier)
+{
+    AccountServiceProcess service;
+    ASSERT_NE(service.port(), 0);
+    auto client = service.client();
+    // The example pair of the PKCE standard: the challenge is base64url(SHA-256(verifier)).
+    const std::string verifier = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
+    const std::string challenge = "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM";
+    const auto page = client->Get("/?auth=1&provider=apple&open_in_app=true&state=s-1&code_challenge="
+        + challenge + "&code_challenge_method=s256");
+    ASSERT_TRUE(page && page->status == 200);
+    EXPECT_NE(page->body.find("name=\"state\" value=\"s-1\""), std::string::npos);
+    EXPECT_EQ(client->Get("/?auth=1&state=%3Cscript%3E")->status, 400)
+        << "the binding is never echoed unchecked";
+
+    const auto signedIn = client->Post("/sign-in",
+        httplib::Params {{"provider", "apple"}, {"email", "ann@example.com"}, {"state", "s-1"},
+            {"code_challenge", challenge}});
+    ASSERT_TRUE(signedIn && signedIn->status == 303);
+    const QUrlQuery link(QUrl(QString::fromStdString(signedIn->get_header_value("Location"))));
+    EXPECT_EQ(link.queryItemValue("state"), "s-1");
+    EXPECT_FALSE(link.hasQueryItem("access_token")) << "a bound sign-in hands out no tokens in the link";
+    const std::string code = link.queryItemValue("code").toStdString();
+    ASSERT_FALSE(code.empty());
+
+    const auto exchange = [&](const std::string& codeVerifier) {
+        return client->Post("/auth/v1/token?grant_type=pkce", anonKey,
+            json {{"auth_code", code}, {"code_verifier", codeVerifier}}.dump(), "application/json");
+    };
+    const auto wrong = exchange("another-verifier-another-verifier-another-ve");
+    EXPECT_EQ(wrong->status, 400);
+    EXPECT_EQ(exchange(verifier)->status, 400) << "a code is spent by its first exchange, right or wrong";
+
+    const auto again = client->Post("/sign-in",
+        httplib::Params {{"provider", "apple"}, {"email", "ann@example.com"}, {"code_challenge", challenge}});
+    const QUrlQuery secondLink(QUrl(QString::fromStdString(again->get_header_value("Location"))));
+    EXPECT_FALSE(secondLink.hasQueryItem("state"));
+    const auto session = client->Post("/auth/v1/token?grant_type=pkce", anonKey,
+        json {{"auth_code", secondLink.queryItemValue("code").toStdString()}, {"code_verifier", verifier}}
+            .dump(),
+        "application/json");
+    ASSERT_EQ(session->status, 200);
+    const auto body = json::parse(session->body);
+    EXPECT_EQ(body["user"]["email"], "ann@example.com");
+    const auto user = client->Get("/auth/v1/user",
+        {{"apikey", "local-anon-key"},
+            {"Authorization", "Bearer " + body["access_token"].get<std::string>()}});
+    EXPECT_EQ(user->status, 200);
+}
