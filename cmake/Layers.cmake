@@ -59,8 +59,11 @@ tessaroy_layer(Effects USES ${platform})
 tessaroy_layer(Video USES ${platform} Devices Effects)
 tessaroy_layer(Audio USES ${platform} Devices Effects)
 tessaroy_layer(Media USES ${platform} Project Devices Effects Video Audio)
-tessaroy_layer(PTZ USES ${platform} Project Devices)
-set(sources ${platform} Project Devices Effects Video Audio Media PTZ)
+# The director's plain records (camera poses, subjects, decisions) sit below PTZ, which steers by
+# them, and below the director engine, which drives PTZ.
+tessaroy_layer(Director/Model USES ${platform})
+tessaroy_layer(PTZ USES ${platform} Project Devices Director/Model)
+set(sources ${platform} Project Devices Effects Video Audio Media Director/Model PTZ)
 tessaroy_layer(Studio USES ${sources})
 tessaroy_layer(Director USES ${sources})
 tessaroy_layer(Production USES ${sources} Studio Director)

@@ -6,7 +6,7 @@
 // above the middle of the frame.
 #pragma once
 
-#include "Director/PTZPosition.h"
+#include "Director/Model/PTZPosition.h"
 #include "PTZ/FollowSettings.h"
 #include "PTZ/FollowTarget.h"
 

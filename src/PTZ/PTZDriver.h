@@ -4,7 +4,7 @@
 // implementation protects its own state and resumes the caller on the caller's thread.
 #pragma once
 
-#include "Director/PTZPosition.h"
+#include "Director/Model/PTZPosition.h"
 #include "PTZ/PTZCapabilities.h"
 #include "PTZ/PTZError.h"
 #include "Platform/Runtime/Task.h"

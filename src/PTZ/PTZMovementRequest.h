@@ -2,7 +2,7 @@
 // is. A plain value; any thread.
 #pragma once
 
-#include "Director/PTZPosition.h"
+#include "Director/Model/PTZPosition.h"
 
 #include <QDateTime>
 

@@ -7,8 +7,8 @@
 // its operations finish before destroying it.
 #pragma once
 
-#include "Director/PTZPosition.h"
-#include "Director/Subject.h"
+#include "Director/Model/PTZPosition.h"
+#include "Director/Model/Subject.h"
 #include "PTZ/FollowSettings.h"
 #include "PTZ/FollowTarget.h"
 #include "PTZ/PTZDriver.h"

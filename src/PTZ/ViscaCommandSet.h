@@ -5,7 +5,7 @@
 // direction 01, which VISCA defines as up. Any thread.
 #pragma once
 
-#include "Director/PTZPosition.h"
+#include "Director/Model/PTZPosition.h"
 #include "PTZ/PTZError.h"
 
 #include <QByteArray>

@@ -1,5 +1,5 @@
-#include "Director/PTZPosition.h"
-#include "Director/Subject.h"
+#include "Director/Model/PTZPosition.h"
+#include "Director/Model/Subject.h"
 #include "Platform/Time/ManualClock.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Director/PTZPosition.h"
+#include "Director/Model/PTZPosition.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "Director/Subject.h"
+#include "Director/Model/Subject.h"
 
 #include <cmath>
 
