@@ -63,6 +63,13 @@ void FakeCameraBackend::removeCamera(const std::string& uniqueId, bool announce)
         Q_EMIT cameraDisconnected(uniqueId);
 }
 
+void FakeCameraBackend::failStream(const std::string& uniqueId, CaptureError error)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_devices.find(uniqueId); it != m_devices.end() && it->second.stream)
+        it->second.stream->end(error);
+}
+
 void FakeCameraBackend::setOpenFailure(const std::string& uniqueId, std::optional<CaptureError> error)
 {
     std::lock_guard lock(m_mutex);
