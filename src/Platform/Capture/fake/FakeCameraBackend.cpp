@@ -66,8 +66,10 @@ void FakeCameraBackend::removeCamera(const std::string& uniqueId, bool announce)
 void FakeCameraBackend::failStream(const std::string& uniqueId, CaptureError error)
 {
     std::lock_guard lock(m_mutex);
-    if (auto it = m_devices.find(uniqueId); it != m_devices.end() && it->second.stream)
-        it->second.stream->end(error);
+    if (auto it = m_devices.find(uniqueId); it != m_devices.end() && it->second.stream) {
+        // An ended stream no longer holds the camera: the next open may stream.
+        std::exchange(it->second.stream, nullptr)->end(error);
+    }
 }
 
 void FakeCameraBackend::setOpenFailure(const std::string& uniqueId, std::optional<CaptureError> error)
