@@ -4,6 +4,7 @@
 #include "Platform/Launch/SingleInstance.h"
 #include "Platform/Launch/TerminationSignals.h"
 #include "Platform/Ui/AccessibleNames.h"
+#include "Video/PreviewRendererKernels.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     QObject::connect(&terminationSignals, &platform::TerminationSignals::terminationRequested, &application,
         &QCoreApplication::quit);
     platform::AccessibleNames::install();
+    video::PreviewRendererKernels::registerKernels();
 
     app::TessaroyApp tessaroy;
     QObject::connect(&singleInstance, &platform::SingleInstance::urlsReceived, &tessaroy,

@@ -2,10 +2,10 @@
 
 #include "Account/AuthenticationManager.h"
 #include "Project/ProjectCoordinator.h"
+#include "Views/Hub/ProjectBundleDialog.h"
 #include "Views/Shell/AccountWindowController.h"
 #include "Views/Shell/AppUpdateService.h"
 
-#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenuBar>
 
@@ -96,13 +96,13 @@ void AppCommands::saveCurrentProject()
 
 void AppCommands::showOpenProjectDialog()
 {
-    // A project is a folder: the panel chooses folders, offering those of the project kind.
-    QFileDialog panel(&m_window, QStringLiteral("Open Project"));
-    panel.setFileMode(QFileDialog::Directory);
-    panel.setNameFilter(QStringLiteral("Tessaroy Project (*.tsproj)"));
-    if (panel.exec() != QDialog::Accepted || panel.selectedUrls().isEmpty())
-        return;
-    m_targets.projectCoordinator.openProject(panel.selectedUrls().constFirst());
+    // The hub's panel: it opens only a project bundle and goes into any other folder.
+    auto* panel = new views::ProjectBundleDialog(&m_window);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    connect(panel, &QFileDialog::fileSelected, this, [this](const QString& bundle) {
+        m_targets.projectCoordinator.openProject(QUrl::fromLocalFile(bundle));
+    });
+    panel->open();
 }
 
 } // namespace tessaroy::app

@@ -50,7 +50,7 @@ public:
     // The item of that title, present or not.
     QAction* action(const QString& title) const;
 
-    // The Open Project panel; the chosen folder is opened by the project session.
+    // The Open Project panel, which takes only a project bundle; the project session opens it.
     void showOpenProjectDialog();
     void saveCurrentProject();
 

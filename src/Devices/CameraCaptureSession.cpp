@@ -65,4 +65,9 @@ QCoro::Task<std::shared_ptr<CameraCaptureSession::SampleStream>> CameraCaptureSe
     });
 }
 
+QCoro::Task<std::optional<platform::CaptureError>> CameraCaptureSession::endReason()
+{
+    co_return co_await m_executor.run([this] { return m_attachment.endReason(); });
+}
+
 } // namespace tessaroy::devices

@@ -18,6 +18,7 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tessaroy::devices {
@@ -39,6 +40,9 @@ public:
     QCoro::Task<void> stop();
     // The current stream; an idle session makes one that the next start finishes.
     QCoro::Task<std::shared_ptr<SampleStream>> sampleBuffers();
+    // Why the camera ended the stream on its own (unplugged, failed); none while it runs or after
+    // a stop.
+    QCoro::Task<std::optional<platform::CaptureError>> endReason();
 
 private:
     void stopNow();

@@ -91,12 +91,18 @@ QCoro::Task<void> CameraDebugHelper::testSimpleCameraCapture()
         co_return;
     }
     console(std::string_view("✅ Added camera input"));
-    console(std::string_view("✅ Added video output"));
     console(std::string_view("🎬 Starting capture session..."));
     const auto result
         = co_await CameraSessionProbe::run(m_hub, camera.uniqueId, m_scheduler, std::chrono::seconds(2));
-    console(std::string_view(
-        result.running ? "✅ Capture session is running successfully!" : "❌ Capture session failed to start"));
+    if (result.framesReceived > 0) {
+        console(std::string_view("✅ Capture session is running successfully!"));
+        for (const auto& line : CameraSessionProbe::measurementLines(result, "   - "))
+            console(line);
+    } else if (result.startError) {
+        console("❌ Capture session failed to start: " + platform::captureErrorText(*result.startError));
+    } else {
+        console(std::string_view("❌ Capture session started but no frame arrived"));
+    }
     console(std::string_view("🛑 Test session stopped"));
 }
 

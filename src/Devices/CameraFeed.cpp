@@ -108,10 +108,32 @@ QCoro::Task<void> CameraFeed::processFramesOptimized(
     QPointer<CameraFeed> self(this);
     for (;;) {
         auto sample = co_await stream->receive();
-        if (!sample || !self || self->m_run != run)
+        if (!self || self->m_run != run)
             co_return;
+        if (!sample) {
+            co_await captureEnded(run);
+            co_return;
+        }
         handleSample(*sample);
     }
+}
+
+QCoro::Task<void> CameraFeed::captureEnded(uint64_t run)
+{
+    // A frozen last frame under "Live" would hide that the camera is gone.
+    QPointer<CameraFeed> self(this);
+    const auto session = m_captureSession;
+    std::optional<platform::CaptureError> reason;
+    if (session)
+        reason = co_await session->endReason();
+    if (!self || m_run != run)
+        co_return;
+    co_await stopCapture();
+    if (!self || m_run != run + 1)
+        co_return;
+    if (reason && *reason != platform::CaptureError::deviceGone)
+        connectionStatus = ConnectionStatus::error(DeviceError {*reason}.localizedDescription());
+    objectWillChange.emit();
 }
 
 void CameraFeed::handleSample(const platform::CameraSampleBuffer& sample)

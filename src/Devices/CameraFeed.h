@@ -78,6 +78,13 @@ public:
         std::shared_ptr<DeviceManager> deviceManager, platform::CancellationToken token = {});
     // Stops the loop, the conversion and the session and resets the published state.
     QCoro::Task<void> stopCapture();
+    // Capture runs or is being started. False once stopped, after a failed start, and once the
+    // camera ended the stream (status "Disconnected" when it went away, "Error: ..." when it
+    // failed): such a feed is started again by startCapture.
+    bool isCapturing() const
+    {
+        return m_captureSession || connectionStatus->kind == ConnectionStatus::Kind::connecting;
+    }
 
     // One sample as the frame loop hands it over; public so tests can drive the frame rules.
     void handleSample(const platform::CameraSampleBuffer& sample);
@@ -89,6 +96,8 @@ private:
     void updateFrameOptimized(const platform::SharedPixelBuffer& pixelBuffer);
     bool shouldProcessNewFrame(const platform::SharedPixelBuffer& pixelBuffer);
     QCoro::Task<void> convert(platform::SharedPixelBuffer pixelBuffer, int frameNumber, uint64_t conversion);
+    // The camera finished the stream of this run by itself: stops and shows why.
+    QCoro::Task<void> captureEnded(uint64_t run);
 
     const platform::HostClock& m_hostClock;
     std::shared_ptr<CameraCaptureSession> m_captureSession;

@@ -160,18 +160,21 @@ QCoro::Task<std::shared_ptr<CameraFeed>> CameraFeedManager::startFeed(CameraDevi
     const auto& feeds = activeFeeds.get();
     const auto existing = std::find_if(feeds.begin(), feeds.end(),
         [&](const auto& feed) { return feed->deviceInfo.deviceID == deviceInfo.deviceID; });
+    std::shared_ptr<CameraFeed> feed;
     if (existing != feeds.end()) {
-        auto feed = *existing;
+        feed = *existing;
         markLiveIfItHasFrames(*feed);
-        co_return feed;
+        // A feed whose camera ended its stream, or whose start failed, is opened again.
+        if (feed->isCapturing())
+            co_return feed;
+    } else {
+        // Listed before its capture starts, so a second call during the start gets this same feed.
+        feed = std::make_shared<CameraFeed>(std::move(deviceInfo), m_hostClock);
+        auto listed = activeFeeds.get();
+        listed.push_back(feed);
+        activeFeeds = std::move(listed);
+        triggerManagerUIUpdate();
     }
-
-    // Listed before its capture starts, so a second call during the start gets this same feed.
-    auto feed = std::make_shared<CameraFeed>(std::move(deviceInfo), m_hostClock);
-    auto listed = activeFeeds.get();
-    listed.push_back(feed);
-    activeFeeds = std::move(listed);
-    triggerManagerUIUpdate();
 
     QPointer<CameraFeedManager> self(this);
     auto& scheduler = m_scheduler;

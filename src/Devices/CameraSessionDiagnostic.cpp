@@ -93,7 +93,6 @@ QCoro::Task<void> CameraSessionDiagnostic::testBasicSession()
     }
     const auto camera = cameras.front();
     console("   Using device: " + camera.name);
-    console(std::string_view("   ✅ Created capture session"));
     if (!m_hub.isOpen(camera.uniqueId)) {
         if (const auto input = CameraSessionProbe::createInput(m_backend, camera.uniqueId); !input) {
             console("   ❌ Session test failed: " + platform::captureErrorText(input.error()));
@@ -101,7 +100,6 @@ QCoro::Task<void> CameraSessionDiagnostic::testBasicSession()
         }
     }
     console(std::string_view("   ✅ Added input to session"));
-    console(std::string_view("   ✅ Added output to session"));
     for (const auto preset : {Preset::high, Preset::medium, Preset::low, Preset::cif352x288}) {
         console(std::string(
                     supports(camera, preset) ? "   ✅ Supports preset: " : "   ❌ Does not support preset: ")
@@ -110,14 +108,15 @@ QCoro::Task<void> CameraSessionDiagnostic::testBasicSession()
     console(std::string_view("   🎬 Starting session..."));
     const auto result
         = co_await CameraSessionProbe::run(m_hub, camera.uniqueId, m_scheduler, std::chrono::seconds(2));
-    if (result.running) {
+    // Success is a frame that arrived, not a device that opened.
+    if (result.framesReceived > 0) {
         console(std::string_view("   ✅ Session is running successfully!"));
-        console(std::string_view("      - Inputs: 1"));
-        console(std::string_view("      - Outputs: 1"));
-        console(std::string("      - Connection active: ") + (result.receivedFrames ? "true" : "false"));
-        console(std::string_view("      - Connection enabled: true"));
+        for (const auto& line : CameraSessionProbe::measurementLines(result, "      - "))
+            console(line);
+    } else if (result.startError) {
+        console("   ❌ Session failed to start: " + platform::captureErrorText(*result.startError));
     } else {
-        console(std::string_view("   ❌ Session failed to start"));
+        console(std::string_view("   ❌ Session started but no frame arrived"));
     }
     console(std::string_view("   🛑 Test session stopped"));
 }

@@ -35,15 +35,52 @@ std::string CameraSessionProbe::activeFormatText(
         + DiscoveryReport::decimal(active->frameInterval.framesPerSecond()) + " fps";
 }
 
+namespace {
+
+struct Capture {
+    std::shared_ptr<platform::CameraCaptureHub::FrameChannel> frames
+        = std::make_shared<platform::CameraCaptureHub::FrameChannel>(platform::ChannelPolicy::newestOnly);
+    platform::CameraCaptureHub::Attachment attachment;
+    std::optional<platform::CaptureError> error;
+    uint64_t framesRead = 0;
+    std::optional<platform::CameraSampleBuffer> first;
+    std::optional<platform::CameraSampleBuffer> last;
+};
+
+// Reads every frame until the channel finishes, keeping only the first and the last.
+QCoro::Task<void> collectFrames(std::shared_ptr<Capture> capture)
+{
+    for (;;) {
+        auto sample = co_await capture->frames->receive();
+        if (!sample)
+            co_return;
+        if (!sample->pixelBuffer)
+            continue;
+        ++capture->framesRead;
+        if (!capture->first)
+            capture->first = sample;
+        else
+            capture->last = std::move(sample);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> CameraSessionProbe::measurementLines(const Result& result, const std::string& indent)
+{
+    if (result.framesReceived == 0)
+        return {};
+    return {indent + "Frames received: " + std::to_string(result.framesReceived),
+        indent + "Frame size: " + std::to_string(result.frameWidth) + "x"
+            + std::to_string(result.frameHeight),
+        indent + "Frame rate: "
+            + (result.framesPerSecond ? DiscoveryReport::decimal(*result.framesPerSecond) + " fps"
+                                      : "not measured")};
+}
+
 QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::CameraCaptureHub& hub,
     std::string uniqueId, platform::Scheduler& scheduler, std::chrono::nanoseconds duration)
 {
-    struct Capture {
-        std::shared_ptr<platform::CameraCaptureHub::FrameChannel> frames
-            = std::make_shared<platform::CameraCaptureHub::FrameChannel>(platform::ChannelPolicy::newestOnly);
-        platform::CameraCaptureHub::Attachment attachment;
-        std::optional<platform::CaptureError> error;
-    };
     auto capture = std::make_shared<Capture>();
     // The futures are made before they are awaited: GCC 12 destroys a lambda that is built inside
     // a co_await expression twice, which would release `capture` once too often.
@@ -59,12 +96,25 @@ QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::Camera
     result.startError = capture->error;
     if (result.startError)
         co_return result;
+    auto collecting = collectFrames(capture);
     co_await platform::sleepFor(scheduler, duration, {});
     result.running = hub.isOpen(uniqueId);
-    result.receivedFrames = capture->frames->size() > 0 || capture->frames->droppedCount() > 0;
     // Closing may stop the device and join its reader thread: off the main thread too.
     auto detaching = QtConcurrent::run([capture] { capture->attachment.detach(); });
     co_await detaching;
+    capture->frames->finish();
+    co_await collecting;
+
+    result.framesReceived = capture->framesRead + capture->frames->droppedCount();
+    result.receivedFrames = result.framesReceived > 0;
+    if (const auto& first = capture->first) {
+        result.frameWidth = first->pixelBuffer->width();
+        result.frameHeight = first->pixelBuffer->height();
+        const auto& last = capture->last;
+        const double seconds = last ? (last->presentationTime - first->presentationTime).seconds() : 0;
+        if (last && seconds > 0 && last->sequence > first->sequence)
+            result.framesPerSecond = double(last->sequence - first->sequence) / seconds;
+    }
     co_return result;
 }
 

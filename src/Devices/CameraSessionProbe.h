@@ -14,15 +14,24 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessaroy::devices {
 
 class CameraSessionProbe {
 public:
+    // What the throw-away capture saw.
     struct Result {
         std::optional<platform::CaptureError> startError;
         bool running = false;
         bool receivedFrames = false;
+        // Frames that arrived, also those a newer one replaced before they were read.
+        uint64_t framesReceived = 0;
+        int32_t frameWidth = 0;
+        int32_t frameHeight = 0;
+        // From the capture times and sequence numbers of the first and last frames read; none
+        // with fewer than two.
+        std::optional<double> framesPerSecond;
     };
 
     static std::expected<void, platform::CaptureError> createInput(
@@ -31,6 +40,9 @@ public:
     static std::string inputLine(const std::expected<void, platform::CaptureError>& input);
     // "'yuvs' 640x480, 30 fps", or the error text.
     static std::string activeFormatText(platform::CameraBackend& backend, const std::string& uniqueId);
+    // "Frames received: 60", "Frame size: 1280x720", "Frame rate: 30.0 fps", each after `indent`;
+    // none without frames.
+    static std::vector<std::string> measurementLines(const Result& result, const std::string& indent);
     static QCoro::Task<Result> run(platform::CameraCaptureHub& hub, std::string uniqueId,
         platform::Scheduler& scheduler, std::chrono::nanoseconds duration);
 };

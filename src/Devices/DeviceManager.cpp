@@ -264,10 +264,11 @@ QCoro::Task<std::expected<ConfiguredCameraDevice, DeviceError>> DeviceManager::c
         request.frameInterval = platform::CameraFormatDescription::FrameInterval {
             uint32_t(duration->value), uint32_t(duration->timescale)};
     }
-    // The platform is asked, not the tables: the camera may not be discovered yet.
-    auto& backend = m_deps.cameras;
+    // The platform is asked, not the tables: the camera may not be discovered yet. Through the
+    // hub, so a camera that streams already is restarted in the new format.
+    auto& hub = m_deps.hub;
     const auto applied = co_await QtConcurrent::run(
-        [&backend, &deviceID, &request] { return backend.configure(deviceID, request); });
+        [&hub, &deviceID, &request] { return hub.configure(deviceID, request); });
     if (!applied) {
         if (applied.error() == platform::CaptureError::deviceNotFound)
             co_return std::unexpected(DeviceError {DeviceManagerError::deviceNotFound(deviceID)});

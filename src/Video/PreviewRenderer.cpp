@@ -2,6 +2,7 @@
 
 #include "Platform/Log/Console.h"
 #include "Video/LetterboxDraw.h"
+#include "Video/PreviewRendererKernels.h"
 
 #include <string_view>
 
@@ -34,8 +35,8 @@ PreviewRenderer::PreviewRenderer(std::shared_ptr<platform::Device> device,
 
 void PreviewRenderer::setupPipeline()
 {
-    auto vertex = device_->makeComputePipeline("vertexShader");
-    auto fragment = device_->makeComputePipeline("fragmentShader");
+    auto vertex = device_->makeComputePipeline(PreviewRendererKernels::vertexKernelName);
+    auto fragment = device_->makeComputePipeline(PreviewRendererKernels::fragmentKernelName);
     if (!vertex || !fragment) {
         platform::console(std::string_view("❌ Failed to load shaders"));
         return;

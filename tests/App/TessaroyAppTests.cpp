@@ -4,10 +4,13 @@
 
 #include "Platform/Log/LogCapture.h"
 #include "Project/ProjectCoordinator.h"
+#include "Project/ProjectManager.h"
 #include "ShellFixture.h"
 #include "Support/EventLoop.h"
+#include "Views/Hub/ProjectBundleDialog.h"
 
 #include <QAction>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QUrlQuery>
@@ -133,6 +136,42 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
         return !fixture.secrets->stored(
             QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user"));
     }));
+}
+
+TEST(TessaroyApp, OpenProjectTakesOnlyAProjectBundle)
+{
+    ShellFixture fixture;
+    auto tessaroy = fixture.start();
+    tessaroy->handleDeepLink(fixture.signInLink());
+    ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::projectHub; }));
+    tessaroy::project::ProjectManager store;
+    const auto created = QCoro::waitFor(store.createProject(QStringLiteral("Late Show"),
+        tessaroy::project::ProjectTemplate::blank, tessaroy::project::ProjectManifest::MediaPolicy::copy,
+        QUrl::fromLocalFile(fixture.projects.path())));
+    ASSERT_TRUE(created);
+    const auto document = created->document;
+    const QUuid projectId = document->manifest->projectId;
+    QCoro::waitFor(store.closeProject(*document->projectURL()));
+    const QString plainFolder = fixture.projects.path() + QStringLiteral("/Footage");
+    ASSERT_TRUE(QDir().mkpath(plainFolder));
+
+    tessaroy->commands().action(QStringLiteral("Open Project..."))->trigger();
+    tessaroy::views::ProjectBundleDialog* panel = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        panel = tessaroy->mainWindow()->findChild<tessaroy::views::ProjectBundleDialog*>();
+        return panel && panel->isVisible();
+    }));
+    // A folder that is no project is gone into, not opened.
+    panel->setDirectory(fixture.projects.path());
+    panel->selectFile(plainFolder);
+    panel->accept();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(tessaroy->projectCoordinator().hasOpenProject());
+
+    panel->selectFile(document->projectURL()->toLocalFile());
+    panel->accept();
+    ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::content; }));
+    EXPECT_EQ(tessaroy->projectCoordinator().currentProjectState.get()->manifest->projectId, projectId);
 }
 
 TEST(TessaroyApp, ChecksForUpdatesWhileInFront)

@@ -40,12 +40,17 @@ protected:
 
 } // namespace
 
-TEST_F(CameraDiagnosticsTest, FullDiagnosticChecksEveryStepAndClosesItsSession)
+TEST_F(CameraDiagnosticsTest, FullDiagnosticReportsTheFramesItMeasured)
 {
     rig.addCamera("cam-a", false);
     CameraSessionDiagnostic diagnostic(rig.cameras, rig.hub, rig.clock);
     auto run = diagnostic.runFullDiagnostic();
-    finish(run);
+    // The camera sends a frame at every step of the clock while the test session runs.
+    ASSERT_TRUE(test::spinUntil([&] {
+        rig.cameras.deliverFrames("cam-a", 3);
+        rig.clock.advance(std::chrono::milliseconds(100));
+        return run.isReady();
+    }));
     EXPECT_TRUE(printedInOrder({
         "🏥 === CAMERA SESSION DIAGNOSTIC ===",
         "✅ Camera permission: AUTHORIZED",
@@ -58,11 +63,31 @@ TEST_F(CameraDiagnosticsTest, FullDiagnosticChecksEveryStepAndClosesItsSession)
         "   ✅ Supports preset: 352x288",
         "   🎬 Starting session...",
         "   ✅ Session is running successfully!",
-        "      - Connection active: false",
+        "      - Frame size: 1280x720",
+        "      - Frame rate: 30.0 fps",
         "   🛑 Test session stopped",
         "🏥 === DIAGNOSTIC COMPLETE ===",
     }));
+    EXPECT_TRUE(log.contains(u"      - Frames received: "));
     EXPECT_FALSE(rig.hub.isOpen("cam-a"));
+}
+
+TEST_F(CameraDiagnosticsTest, ACameraThatSendsNothingIsNoSuccess)
+{
+    rig.addCamera("cam-a", false);
+    CameraSessionDiagnostic diagnostic(rig.cameras, rig.hub, rig.clock);
+    auto run = diagnostic.runFullDiagnostic();
+    finish(run);
+    EXPECT_TRUE(printedInOrder({"   🎬 Starting session...", "   ❌ Session started but no frame arrived",
+        "   🛑 Test session stopped"}));
+    EXPECT_FALSE(log.contains(u"running successfully"));
+
+    CameraDebugHelper helper(rig.cameras, rig.hub, rig.clock);
+    auto capture = helper.testSimpleCameraCapture();
+    finish(capture);
+    EXPECT_TRUE(
+        printedInOrder({"🎬 Starting capture session...", "❌ Capture session started but no frame arrived"}));
+    EXPECT_FALSE(log.contains(u"Added video output"));
 }
 
 TEST_F(CameraDiagnosticsTest, WithoutCamerasBothSessionTestsStopEarly)

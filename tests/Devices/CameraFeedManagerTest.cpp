@@ -236,3 +236,43 @@ TEST(DiscoveryReport, LinesAndNumbers)
     for (const auto& [value, text] : numbers)
         EXPECT_EQ(DiscoveryReport::decimal(value), text);
 }
+
+TEST_F(CameraFeedManagerTest, AFeedWhoseStreamEndedShowsWhyAndIsOpenedAgain)
+{
+    start({"cam-a"});
+    ASSERT_TRUE(settle([&] { return feeds->activeFeeds->size() == 1 && allLive(); }));
+    const auto feed = feeds->activeFeeds->front();
+    const auto info = feed->deviceInfo;
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"failed", [&] { rig.cameras.failStream("cam-a", platform::CaptureError::ioFailed); },
+            "Error: " + platform::captureErrorText(platform::CaptureError::ioFailed)},
+        {"unplugged",
+            [&] {
+                rig.cameras.removeCamera("cam-a", false);
+                rig.addCamera("cam-a", false);
+            },
+            "Disconnected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.cameras.deliverFrames("cam-a", 1);
+        ASSERT_TRUE(settle([&] { return feed->frameCount > 0; }));
+        c.end();
+        ASSERT_TRUE(settle([&] { return !feed->isActive; }));
+        EXPECT_EQ(feed->connectionStatus->displayText(), c.status);
+        EXPECT_EQ(feed->currentFrame.get(), nullptr) << "no frozen frame";
+        EXPECT_FALSE(feed->isCapturing());
+
+        auto again = feeds->startFeed(info);
+        EXPECT_EQ(settle(again), feed);
+        EXPECT_EQ(feed->connectionStatus.get(), Status::connected());
+        rig.cameras.deliverFrames("cam-a", 1);
+        ASSERT_TRUE(settle([&] { return feed->frameCount == 1; }));
+    }
+    EXPECT_EQ(feeds->activeFeeds->size(), 1u);
+}

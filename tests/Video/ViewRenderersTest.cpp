@@ -1,7 +1,7 @@
 #include "Video/MainRenderer.h"
 #include "Video/PreviewRenderer.h"
+#include "Video/PreviewRendererKernels.h"
 
-#include "Platform/Gfx/KernelRegistry.h"
 #include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,11 @@ TEST(ViewRenderersTest, MainRendererClearsToBlackWhateverTheBlur)
 
 TEST(ViewRenderersTest, PreviewRendererDrawsItsTriangleOnlyWithItsKernels)
 {
+    // The registry is the whole process's: leave it as found, so the test runs again and in any order.
+    struct Unregister {
+        Unregister() { video::PreviewRendererKernels::unregisterKernels(); }
+        ~Unregister() { video::PreviewRendererKernels::unregisterKernels(); }
+    } unregister;
     auto layer = dirtyLayer();
     auto withoutKernels = video::PreviewRenderer::make(nullptr, false, 0);
     ASSERT_TRUE(withoutKernels);
@@ -49,19 +54,7 @@ TEST(ViewRenderersTest, PreviewRendererDrawsItsTriangleOnlyWithItsKernels)
     EXPECT_EQ(layer->presentedCount(), 0u);
 
     // A triangle over the lower left half, in white.
-    auto& kernels = platform::KernelRegistry::shared();
-    kernels.add("vertexShader",
-        [](const platform::KernelArguments&) { return std::expected<void, platform::GfxError> {}; });
-    kernels.add("fragmentShader",
-        [](const platform::KernelArguments& arguments) -> std::expected<void, platform::GfxError> {
-            platform::Texture* target = arguments.texture(0);
-            if (!target)
-                return std::unexpected(platform::GfxError::missingArgument);
-            for (int y = 0; y < target->height(); ++y)
-                for (int x = 0; x * target->height() <= y * target->width(); ++x)
-                    reinterpret_cast<std::uint32_t*>(target->mutableRow(y))[x] = 0xffffffffu;
-            return {};
-        });
+    video::PreviewRendererKernels::registerKernels();
     auto renderer = video::PreviewRenderer::make(platform::Device::systemDefault(), true, 0.5f);
     ASSERT_TRUE(renderer && renderer->hasPipeline());
     renderer->draw(layer);

@@ -1,8 +1,9 @@
 #include "Views/Monitor/MonitorView.h"
 
 #include "Platform/Gfx/Device.h"
-#include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
+#include "Video/DisplayLinkHub.h"
+#include "Video/fake/ManualDisplayTickSource.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,26 @@ bool near(QRgb actual, std::uint32_t expected)
 }
 
 struct MonitorViewTest : ::testing::Test {
-    platform::ManualClock clock {1'000'000'000};
-    views::MonitorView view {nullptr, clock};
+    video::ManualDisplayTickSource* ticks = new video::ManualDisplayTickSource;
+    video::DisplayLinkHub displayLink {std::unique_ptr<video::DisplayTickSource>(ticks)};
+    std::uint64_t hostTime = 1'000'000'000;
+    views::MonitorView view {nullptr, displayLink};
+
+    // One display refresh at 60 Hz.
+    void tick()
+    {
+        hostTime += 1'000'000'000 / 60;
+        ticks->tick(hostTime);
+    }
 
     QImage nextFrame()
     {
         const auto before = view.layer()->presentedCount();
-        clock.advance(std::chrono::nanoseconds(1'000'000'000LL / view.preferredFramesPerSecond()));
-        EXPECT_TRUE(test::spinUntil([&] { return view.layer()->presentedCount() > before; }));
+        EXPECT_TRUE(test::spinUntil([&] {
+            tick();
+            test::spinFor(2ms);
+            return view.layer()->presentedCount() > before;
+        }));
         return view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     }
 };
@@ -104,4 +117,39 @@ TEST_F(MonitorViewTest, FollowsTheWidgetSizeInDevicePixels)
     EXPECT_EQ(frame.pixel(45, 10), black);
     EXPECT_TRUE(near(frame.pixel(20, 60), red));
     EXPECT_TRUE(near(frame.pixel(70, 100), white));
+}
+
+TEST_F(MonitorViewTest, MonitorsDrawOnTheSharedDisplayTickAtTheirOwnRate)
+{
+    const auto picture = quadrants(64);
+    views::MonitorView second {nullptr, displayLink};
+    for (auto* monitor : {&view, &second}) {
+        monitor->resize(64, 36);
+        monitor->setTextureSupplier([picture] { return picture; });
+    }
+    EXPECT_EQ(displayLink.clientCount(), 0u);
+    view.setPreferredFramesPerSecond(60);
+    second.setPreferredFramesPerSecond(30);
+    view.show();
+    second.show();
+    EXPECT_EQ(displayLink.clientCount(), 2u);
+
+    // No tick, no frame: the monitors keep no timer of their own.
+    test::spinFor(50ms);
+    EXPECT_EQ(view.layer()->presentedCount(), 0u);
+    EXPECT_EQ(second.layer()->presentedCount(), 0u);
+
+    // Twelve refreshes at 60 Hz: the 60 fps monitor draws on each, the 30 fps one on every second.
+    for (int refresh = 0; refresh < 12; ++refresh) {
+        const auto before = view.layer()->presentedCount();
+        tick();
+        ASSERT_TRUE(test::spinUntil([&] { return view.layer()->presentedCount() > before; }));
+    }
+    ASSERT_TRUE(test::spinUntil([&] { return second.layer()->presentedCount() >= 6; }));
+    test::spinFor(20ms);
+    EXPECT_EQ(view.layer()->presentedCount(), 12u);
+    EXPECT_EQ(second.layer()->presentedCount(), 6u);
+
+    second.hide();
+    EXPECT_EQ(displayLink.clientCount(), 1u);
 }

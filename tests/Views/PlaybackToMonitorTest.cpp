@@ -66,10 +66,10 @@ struct PlaybackToMonitorTest : ::testing::Test {
     video::DisplayLinkHub hub {std::unique_ptr<video::DisplayTickSource>(ticks)};
     video::MediaFrameRegistry registry;
     platform::ManualClock playbackScheduler;
-    platform::ManualClock monitorClock {1'000'000'000};
     std::shared_ptr<platform::MediaPlayer> player;
     std::shared_ptr<video::AVPlayerMetalPlayback> playback;
-    views::MonitorView view {nullptr, monitorClock};
+    // The monitor follows the same display tick as the playback.
+    views::MonitorView view {nullptr, hub};
 
     void SetUp() override
     {
@@ -112,8 +112,11 @@ struct PlaybackToMonitorTest : ::testing::Test {
             return latest && latest != before;
         }));
         const auto presented = view.layer()->presentedCount();
-        monitorClock.advance(std::chrono::nanoseconds(1'000'000'000LL / view.preferredFramesPerSecond()));
-        EXPECT_TRUE(test::spinUntil([&] { return view.layer()->presentedCount() > presented; }));
+        EXPECT_TRUE(test::spinUntil([&] {
+            ticks->tick(std::uint64_t(platform::SystemHostClock::shared().nowNanoseconds()));
+            test::spinFor(2ms);
+            return view.layer()->presentedCount() > presented;
+        }));
         return view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     }
 

@@ -8,6 +8,7 @@
 #include "Views/Shell/UpdateIndicatorBadge.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
@@ -152,6 +153,14 @@ TEST(MultiviewWindowController, EveryShowInstallsItsDrawerAndTellsWhenClosed)
     controller.close();
     EXPECT_EQ(closedSecond, 1);
     EXPECT_EQ(closedFirst, 1);
+
+    // The drawer it shows already, shown again, is kept, not deleted and then installed.
+    QPointer<QLabel> kept(second);
+    controller.show(second, [] {});
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(controller.drawer(), second);
+    EXPECT_EQ(second->parentWidget(), window);
+    controller.close();
 }
 
 TEST(PerformanceOverlay, ShowsItsMonitorsFiguresWhenExpanded)

@@ -9,9 +9,17 @@
 
 namespace tessaroy::platform {
 
+struct CameraCaptureHub::Attachment::EndRecord {
+    mutable std::mutex mutex;
+    std::optional<CaptureError> error;
+};
+
 namespace {
 
+using EndRecord = CameraCaptureHub::Attachment::EndRecord;
+
 struct OpenDevice {
+    // Touched only under the camera's lifecycle lock.
     std::unique_ptr<CameraStream> stream;
     // Reader thread only: decoding into recycled buffers spares a large allocation per frame.
     CameraFrameDecoder decoder;
@@ -20,6 +28,15 @@ struct OpenDevice {
     std::vector<std::pair<uint64_t, std::shared_ptr<CameraCaptureHub::FrameChannel>>> sinks;
     bool ended = false;
     uint64_t corruptFrames = 0;
+    const std::shared_ptr<EndRecord> end = std::make_shared<EndRecord>();
+};
+
+// One camera the hub has been asked for. Kept for the hub's life, so every caller of one id
+// serialises on the same lifecycle lock.
+struct Camera {
+    std::mutex lifecycle;
+    // Under the table lock.
+    std::shared_ptr<OpenDevice> device;
 };
 
 std::shared_ptr<PixelBuffer> decodeToBgra(OpenDevice& device, const RawCameraFrame& frame)
@@ -45,13 +62,30 @@ struct CameraCaptureHub::Attachment::State {
     CameraBackend& backend;
     const HostClock& clock;
     mutable std::mutex mutex;
-    std::map<std::string, std::shared_ptr<OpenDevice>> devices;
+    std::map<std::string, std::shared_ptr<Camera>> cameras;
     uint64_t nextId = 1;
 
     State(CameraBackend& b, const HostClock& c)
         : backend(b)
         , clock(c)
     {
+    }
+
+    std::shared_ptr<Camera> camera(const std::string& uniqueId)
+    {
+        std::lock_guard lock(mutex);
+        auto& camera = cameras[uniqueId];
+        if (!camera)
+            camera = std::make_shared<Camera>();
+        return camera;
+    }
+
+    // The camera's device, or none when it is closed.
+    std::shared_ptr<OpenDevice> deviceOf(const std::string& uniqueId) const
+    {
+        std::lock_guard lock(mutex);
+        const auto it = cameras.find(uniqueId);
+        return it == cameras.end() ? nullptr : it->second->device;
     }
 
     void deliver(OpenDevice& device, const RawCameraFrame& frame)
@@ -72,48 +106,69 @@ struct CameraCaptureHub::Attachment::State {
             channel->send(sample);
     }
 
-    static void end(OpenDevice& device)
+    static void end(OpenDevice& device, std::optional<CaptureError> error)
     {
+        {
+            std::lock_guard lock(device.end->mutex);
+            device.end->error = error;
+        }
         std::lock_guard lock(device.sinkMutex);
         device.ended = true;
         for (const auto& [id, channel] : device.sinks)
             channel->finish();
     }
 
-    // Called with `mutex` held. Stops the stream of a device nobody uses or that has ended.
-    std::unique_ptr<CameraStream> takeStream(std::map<std::string, std::shared_ptr<OpenDevice>>::iterator it)
+    // Opens the camera into `device` and starts it; the camera's lifecycle lock is held.
+    std::expected<void, CaptureError> startStream(
+        const std::string& uniqueId, const std::shared_ptr<OpenDevice>& device, std::weak_ptr<State> self)
     {
-        auto stream = std::move(it->second->stream);
-        devices.erase(it);
-        return stream;
+        auto stream = backend.open(uniqueId);
+        if (!stream)
+            return std::unexpected(stream.error());
+        const std::weak_ptr<OpenDevice> weakDevice = device;
+        auto started = (*stream)->start(
+            [weakDevice, self](const RawCameraFrame& frame) {
+                const auto device = weakDevice.lock();
+                const auto state = self.lock();
+                if (device && state)
+                    state->deliver(*device, frame);
+            },
+            [weakDevice](CaptureError error) {
+                if (const auto device = weakDevice.lock())
+                    end(*device, error);
+            });
+        if (!started)
+            return std::unexpected(started.error());
+        device->stream = std::move(*stream);
+        return {};
     }
 
     void detach(const std::string& uniqueId, uint64_t id)
     {
-        std::unique_ptr<CameraStream> closing;
-        std::lock_guard lock(mutex);
-        auto it = devices.find(uniqueId);
-        if (it == devices.end())
-            return;
-        bool empty;
+        const auto slot = camera(uniqueId);
+        std::lock_guard lifecycle(slot->lifecycle);
+        std::shared_ptr<OpenDevice> closing;
         {
-            std::lock_guard sinkLock(it->second->sinkMutex);
-            std::erase_if(it->second->sinks, [id](const auto& sink) { return sink.first == id; });
-            empty = it->second->sinks.empty();
+            std::lock_guard lock(mutex);
+            if (!slot->device)
+                return;
+            std::lock_guard sinkLock(slot->device->sinkMutex);
+            std::erase_if(slot->device->sinks, [id](const auto& sink) { return sink.first == id; });
+            if (slot->device->sinks.empty())
+                closing = std::exchange(slot->device, nullptr);
         }
-        if (empty) {
-            closing = takeStream(it);
-            // Stopped under the table lock, so a new attach cannot race the old stream for the device.
-            if (closing)
-                closing->stop();
-        }
+        // Stopped under the lifecycle lock, so a new attach cannot race the old stream for the device.
+        if (closing && closing->stream)
+            closing->stream->stop();
     }
 };
 
-CameraCaptureHub::Attachment::Attachment(std::weak_ptr<State> hub, std::string uniqueId, uint64_t id)
+CameraCaptureHub::Attachment::Attachment(
+    std::weak_ptr<State> hub, std::string uniqueId, uint64_t id, std::shared_ptr<const EndRecord> end)
     : m_hub(std::move(hub))
     , m_uniqueId(std::move(uniqueId))
     , m_id(id)
+    , m_end(std::move(end))
 {
 }
 
@@ -121,6 +176,7 @@ CameraCaptureHub::Attachment::Attachment(Attachment&& other) noexcept
     : m_hub(std::move(other.m_hub))
     , m_uniqueId(std::move(other.m_uniqueId))
     , m_id(std::exchange(other.m_id, 0))
+    , m_end(std::move(other.m_end))
 {
 }
 
@@ -131,6 +187,7 @@ CameraCaptureHub::Attachment& CameraCaptureHub::Attachment::operator=(Attachment
         m_hub = std::move(other.m_hub);
         m_uniqueId = std::move(other.m_uniqueId);
         m_id = std::exchange(other.m_id, 0);
+        m_end = std::move(other.m_end);
     }
     return *this;
 }
@@ -147,6 +204,15 @@ void CameraCaptureHub::Attachment::detach()
     if (auto hub = m_hub.lock())
         hub->detach(m_uniqueId, m_id);
     m_id = 0;
+    m_end.reset();
+}
+
+std::optional<CaptureError> CameraCaptureHub::Attachment::endReason() const
+{
+    if (!m_end)
+        return std::nullopt;
+    std::lock_guard lock(m_end->mutex);
+    return m_end->error;
 }
 
 CameraCaptureHub::CameraCaptureHub(CameraBackend& backend, const HostClock& clock)
@@ -156,12 +222,24 @@ CameraCaptureHub::CameraCaptureHub(CameraBackend& backend, const HostClock& cloc
 
 CameraCaptureHub::~CameraCaptureHub()
 {
-    std::lock_guard lock(m_state->mutex);
-    while (!m_state->devices.empty()) {
-        auto device = m_state->devices.begin()->second;
-        if (auto stream = m_state->takeStream(m_state->devices.begin()))
-            stream->stop();
-        Attachment::State::end(*device);
+    std::vector<std::shared_ptr<Camera>> cameras;
+    {
+        std::lock_guard lock(m_state->mutex);
+        for (const auto& [id, camera] : m_state->cameras)
+            cameras.push_back(camera);
+    }
+    for (const auto& camera : cameras) {
+        std::lock_guard lifecycle(camera->lifecycle);
+        std::shared_ptr<OpenDevice> device;
+        {
+            std::lock_guard lock(m_state->mutex);
+            device = std::exchange(camera->device, nullptr);
+        }
+        if (!device)
+            continue;
+        if (device->stream)
+            device->stream->stop();
+        Attachment::State::end(*device, std::nullopt);
     }
 }
 
@@ -169,56 +247,72 @@ std::expected<CameraCaptureHub::Attachment, CaptureError> CameraCaptureHub::atta
     const std::string& uniqueId, std::shared_ptr<FrameChannel> channel)
 {
     auto& state = *m_state;
-    std::unique_lock lock(state.mutex);
-    const uint64_t id = state.nextId++;
-    auto it = state.devices.find(uniqueId);
-    if (it != state.devices.end()) {
-        std::unique_lock sinkLock(it->second->sinkMutex);
-        if (!it->second->ended) {
-            it->second->sinks.emplace_back(id, std::move(channel));
-            return Attachment(m_state, uniqueId, id);
+    const auto camera = state.camera(uniqueId);
+    std::lock_guard lifecycle(camera->lifecycle);
+    std::shared_ptr<OpenDevice> endedDevice;
+    uint64_t id;
+    {
+        std::lock_guard lock(state.mutex);
+        id = state.nextId++;
+        if (camera->device) {
+            std::lock_guard sinkLock(camera->device->sinkMutex);
+            if (!camera->device->ended) {
+                camera->device->sinks.emplace_back(id, std::move(channel));
+                return Attachment(m_state, uniqueId, id, camera->device->end);
+            }
+            // The device ended under its remaining consumers; they keep their finished channels
+            // and this attachment opens the camera anew.
+            endedDevice = std::exchange(camera->device, nullptr);
         }
-        // The device ended under its remaining consumers; they keep their finished channels and
-        // this attachment opens the camera anew.
-        sinkLock.unlock();
-        if (auto stream = state.takeStream(it))
-            stream->stop();
     }
+    if (endedDevice && endedDevice->stream)
+        endedDevice->stream->stop();
 
-    auto stream = state.backend.open(uniqueId);
-    if (!stream)
-        return std::unexpected(stream.error());
     auto device = std::make_shared<OpenDevice>();
     device->sinks.emplace_back(id, std::move(channel));
-    const std::weak_ptr<OpenDevice> weakDevice = device;
-    const std::weak_ptr<Attachment::State> weakState = m_state;
-    auto started = (*stream)->start(
-        [weakDevice, weakState](const RawCameraFrame& frame) {
-            const auto device = weakDevice.lock();
-            const auto state = weakState.lock();
-            if (device && state)
-                state->deliver(*device, frame);
-        },
-        [weakDevice](CaptureError) {
-            if (const auto device = weakDevice.lock())
-                Attachment::State::end(*device);
-        });
-    if (!started)
+    if (auto started = state.startStream(uniqueId, device, m_state); !started)
         return std::unexpected(started.error());
-    device->stream = std::move(*stream);
-    state.devices.emplace(uniqueId, std::move(device));
-    return Attachment(m_state, uniqueId, id);
+    std::lock_guard lock(state.mutex);
+    camera->device = device;
+    return Attachment(m_state, uniqueId, id, device->end);
+}
+
+std::expected<CameraActiveFormat, CaptureError> CameraCaptureHub::configure(
+    const std::string& uniqueId, const CameraBackend::FormatRequest& request)
+{
+    auto& state = *m_state;
+    const auto camera = state.camera(uniqueId);
+    std::lock_guard lifecycle(camera->lifecycle);
+    std::shared_ptr<OpenDevice> running;
+    {
+        std::lock_guard lock(state.mutex);
+        if (camera->device) {
+            std::lock_guard sinkLock(camera->device->sinkMutex);
+            if (!camera->device->ended)
+                running = camera->device;
+        }
+    }
+    // A streaming node refuses a new format, so the stream stops while the driver is asked.
+    if (running && running->stream) {
+        running->stream->stop();
+        running->stream.reset();
+    }
+    const auto configured = state.backend.configure(uniqueId, request);
+    if (running) {
+        if (auto restarted = state.startStream(uniqueId, running, m_state); !restarted)
+            Attachment::State::end(*running, restarted.error());
+    }
+    return configured;
 }
 
 template<class Read>
 auto CameraCaptureHub::readDevice(const std::string& uniqueId, Read read) const
 {
-    std::lock_guard lock(m_state->mutex);
-    auto it = m_state->devices.find(uniqueId);
-    if (it == m_state->devices.end())
+    const auto device = m_state->deviceOf(uniqueId);
+    if (!device)
         return decltype(read(false, size_t(0), uint64_t(0))) {};
-    std::lock_guard sinkLock(it->second->sinkMutex);
-    return read(it->second->ended, it->second->sinks.size(), it->second->corruptFrames);
+    std::lock_guard sinkLock(device->sinkMutex);
+    return read(device->ended, device->sinks.size(), device->corruptFrames);
 }
 
 bool CameraCaptureHub::isOpen(const std::string& uniqueId) const

@@ -4,8 +4,10 @@
 // (newest-only channels keep a slow consumer from piling frames up), and the device closes when
 // the last attachment goes. A device that ends (unplugged, failed) finishes every channel.
 //
-// The hub may be used from any thread. Lock order: the hub's table lock, then a device's sink
-// lock; reader threads take only the sink lock, so stopping a stream under the table lock is safe.
+// The hub may be used from any thread. Opening, configuring and closing one camera are serialised
+// by that camera's own lifecycle lock, which alone is held across device I/O, so a camera that
+// hangs in the driver stalls only its own callers. Lock order: a camera's lifecycle lock, the
+// hub's table lock, a device's sink lock; reader threads take only the sink lock.
 // The backend must outlive the hub and every attachment.
 #pragma once
 
@@ -16,6 +18,7 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tessaroy::platform {
@@ -36,14 +39,22 @@ public:
 
         void detach();
         bool isAttached() const { return m_id != 0; }
+        // Why the device ended this attachment's stream: none while it runs, after a detach, or
+        // when the hub closed it.
+        std::optional<CaptureError> endReason() const;
+
+        // Shared by a device and its attachments; opaque outside the hub.
+        struct EndRecord;
 
     private:
         friend class CameraCaptureHub;
         struct State;
-        Attachment(std::weak_ptr<State> hub, std::string uniqueId, uint64_t id);
+        Attachment(std::weak_ptr<State> hub, std::string uniqueId, uint64_t id,
+            std::shared_ptr<const EndRecord> end);
         std::weak_ptr<State> m_hub;
         std::string m_uniqueId;
         uint64_t m_id = 0;
+        std::shared_ptr<const EndRecord> m_end;
     };
 
     CameraCaptureHub(CameraBackend& backend, const HostClock& clock);
@@ -55,6 +66,12 @@ public:
     // else has. The channel is finished when the device ends; detaching does not finish it.
     std::expected<Attachment, CaptureError> attach(
         const std::string& uniqueId, std::shared_ptr<FrameChannel> channel);
+
+    // Sets the format the camera delivers in and returns what its driver agreed to. A camera that
+    // streams is stopped, set and started again, and its consumers keep their channels; should it
+    // fail to start again, their channels finish with that error.
+    std::expected<CameraActiveFormat, CaptureError> configure(
+        const std::string& uniqueId, const CameraBackend::FormatRequest& request);
 
     bool isOpen(const std::string& uniqueId) const;
     int attachmentCount(const std::string& uniqueId) const;

@@ -12,6 +12,8 @@ int decodeCost(uint32_t code)
     case CameraPixelFormat::bgra:
         return 0;
     case CameraPixelFormat::nv12VideoRange:
+    case CameraPixelFormat::nv21:
+    case CameraPixelFormat::i420:
         return 1;
     case CameraPixelFormat::yuyv:
     case CameraPixelFormat::uyvy:

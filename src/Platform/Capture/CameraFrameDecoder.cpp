@@ -56,12 +56,27 @@ std::expected<void, CaptureError> CameraFrameDecoder::decode(
             : libyuv::UYVYToARGB(src, stride, destination, destinationBytesPerRow, w, h);
         break;
     }
-    case CameraPixelFormat::nv12VideoRange: {
+    case CameraPixelFormat::nv12VideoRange:
+    case CameraPixelFormat::nv21: {
         const int stride = rowBytes(w);
         if (!fits(stride, size_t(h) + size_t(h + 1) / 2))
             return std::unexpected(CaptureError::corruptFrame);
-        status = libyuv::NV12ToARGB(
+        const auto convert
+            = frame.pixelFormatCode == CameraPixelFormat::nv21 ? libyuv::NV21ToARGB : libyuv::NV12ToARGB;
+        status = convert(
             src, stride, src + size_t(stride) * h, stride, destination, destinationBytesPerRow, w, h);
+        break;
+    }
+    case CameraPixelFormat::i420: {
+        const int stride = rowBytes(w);
+        const int chromaStride = (stride + 1) / 2;
+        const size_t chromaRows = size_t(h + 1) / 2;
+        if (!fits(stride, size_t(h)) || size_t(stride) * h + 2 * size_t(chromaStride) * chromaRows > size)
+            return std::unexpected(CaptureError::corruptFrame);
+        const uint8_t* cb = src + size_t(stride) * h;
+        const uint8_t* cr = cb + size_t(chromaStride) * chromaRows;
+        status = libyuv::I420ToARGB(
+            src, stride, cb, chromaStride, cr, chromaStride, destination, destinationBytesPerRow, w, h);
         break;
     }
     case CameraPixelFormat::rgb24: {

@@ -1,4 +1,4 @@
-// Converts raw camera frames (MJPEG, YUYV, UYVY, NV12, RGB24, BGRA) to BGRA8 rows. Holds one
+// Converts raw camera frames (MJPEG, YUYV, UYVY, NV12, NV21, I420, RGB24, BGRA) to BGRA8 rows. Holds one
 // JPEG decompressor, so each device reader thread owns its own decoder.
 #pragma once
 

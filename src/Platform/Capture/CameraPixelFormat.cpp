@@ -15,6 +15,8 @@ struct Mapping {
 // Where two V4L2 formats deliver the same picture, the first one is what toV4l2 asks for.
 constexpr std::array mappings {
     Mapping {V4L2_PIX_FMT_NV12, CameraPixelFormat::nv12VideoRange},
+    Mapping {V4L2_PIX_FMT_NV21, CameraPixelFormat::nv21},
+    Mapping {V4L2_PIX_FMT_YUV420, CameraPixelFormat::i420},
     Mapping {V4L2_PIX_FMT_YUYV, CameraPixelFormat::yuyv},
     Mapping {V4L2_PIX_FMT_UYVY, CameraPixelFormat::uyvy},
     Mapping {V4L2_PIX_FMT_MJPEG, CameraPixelFormat::motionJpeg},

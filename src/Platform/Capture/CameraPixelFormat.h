@@ -15,6 +15,10 @@ class CameraPixelFormat {
 public:
     static constexpr uint32_t bgra = fourCharCode("BGRA");
     static constexpr uint32_t nv12VideoRange = fourCharCode("420v");
+    // Chroma order swapped (Cr before Cb), as many phone-derived sensors deliver it.
+    static constexpr uint32_t nv21 = fourCharCode("NV21");
+    // Three planes: Y, then Cb and Cr at half width and half height.
+    static constexpr uint32_t i420 = fourCharCode("y420");
     static constexpr uint32_t yuyv = fourCharCode("yuvs");
     static constexpr uint32_t uyvy = fourCharCode("2vuy");
     static constexpr uint32_t motionJpeg = fourCharCode("dmb1");

@@ -26,6 +26,12 @@ void KernelRegistry::add(std::string name, ComputeKernel::Function function)
     kernels_[std::move(name)] = std::move(kernel);
 }
 
+void KernelRegistry::remove(const std::string& name)
+{
+    std::lock_guard lock(mutex_);
+    kernels_.erase(name);
+}
+
 std::shared_ptr<const ComputeKernel> KernelRegistry::find(const std::string& name) const
 {
     std::lock_guard lock(mutex_);

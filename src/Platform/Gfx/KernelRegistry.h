@@ -17,6 +17,8 @@ public:
 
     // Replaces a kernel of the same name.
     void add(std::string name, ComputeKernel::Function function);
+    // Pipelines made from it keep it; later lookups find nothing.
+    void remove(const std::string& name);
     std::shared_ptr<const ComputeKernel> find(const std::string& name) const;
 
 private:

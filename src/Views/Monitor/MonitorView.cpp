@@ -1,5 +1,8 @@
 #include "Views/Monitor/MonitorView.h"
 
+#include "Video/DisplayLinkClient.h"
+#include "Video/FrameRateGate.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
@@ -9,13 +12,59 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 
 namespace tessaroy::views {
 
+// Turns display ticks (on the display clock's thread) into draws on the main thread, at the
+// monitor's rate, with at most one draw waiting at a time.
+class MonitorView::TickForwarder final : public video::DisplayLinkClient,
+                                         public std::enable_shared_from_this<MonitorView::TickForwarder> {
+public:
+    explicit TickForwarder(MonitorView* view)
+        : view_(view)
+    {
+    }
+
+    void setFramesPerSecond(int framesPerSecond)
+    {
+        std::lock_guard lock(mutex_);
+        gate_ = video::FrameRateGate();
+        gate_.setContentFPS(framesPerSecond);
+        gate_.setTargetFPS(framesPerSecond);
+    }
+
+    void displayTick(std::uint64_t hostTime) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (!gate_.pass(hostTime))
+                return;
+        }
+        if (drawQueued_.exchange(true))
+            return;
+        QPointer<MonitorView> view = view_;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, self = shared_from_this(), view]() {
+                drawQueued_.store(false);
+                if (view)
+                    view->drawFrame();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    const QPointer<MonitorView> view_;
+    std::mutex mutex_;
+    video::FrameRateGate gate_;
+    std::atomic<bool> drawQueued_ {false};
+};
+
 MonitorView::MonitorView(
-    QWidget* parent, platform::Scheduler& scheduler, std::shared_ptr<platform::Device> device)
+    QWidget* parent, video::DisplayLinkHub& displayLink, std::shared_ptr<platform::Device> device)
     : QWidget(parent)
-    , scheduler_(scheduler)
+    , displayLink_(displayLink)
     , layer_(std::make_shared<video::DrawableLayer>(device))
     , renderer_(video::MetalTextureRenderer::make(device, nullptr))
     , repaintQueued_(std::make_shared<std::atomic<bool>>(false))
@@ -44,6 +93,7 @@ MonitorView::MonitorView(
 
 MonitorView::~MonitorView()
 {
+    stopFrames();
     layer_->setPresentedHandler(nullptr);
 }
 
@@ -56,14 +106,25 @@ void MonitorView::setTextureSupplier(video::MetalTextureRenderer::TextureSupplie
 void MonitorView::setPreferredFramesPerSecond(int framesPerSecond)
 {
     preferredFramesPerSecond_ = std::clamp(framesPerSecond, 1, 240);
-    if (frameTimer_.isActive())
-        startFrames();
+    if (ticks_)
+        ticks_->setFramesPerSecond(preferredFramesPerSecond_);
 }
 
 void MonitorView::startFrames()
 {
-    const auto interval = std::chrono::nanoseconds(1'000'000'000LL / preferredFramesPerSecond_);
-    frameTimer_ = scheduler_.scheduleRepeating(interval, [this]() { drawFrame(); });
+    if (ticks_)
+        return;
+    ticks_ = std::make_shared<TickForwarder>(this);
+    ticks_->setFramesPerSecond(preferredFramesPerSecond_);
+    tickRegistration_ = displayLink_.registerClient(ticks_);
+}
+
+void MonitorView::stopFrames()
+{
+    if (!ticks_)
+        return;
+    displayLink_.unregisterClient(tickRegistration_);
+    ticks_.reset();
 }
 
 void MonitorView::drawFrame()
@@ -83,7 +144,7 @@ void MonitorView::showEvent(QShowEvent* event)
 
 void MonitorView::hideEvent(QHideEvent* event)
 {
-    frameTimer_.cancel();
+    stopFrames();
     QWidget::hideEvent(event);
 }
 

@@ -1,14 +1,12 @@
-// A monitor: a widget that, while shown, pulls its texture supplier at its preferred frame rate and
-// paints the picture fitted into itself on black. The picture is drawn off the GUI thread by a
-// `MetalTextureRenderer` at the widget's size in device pixels, so painting is a plain copy and a 1080p
-// source costs little to show. Only the newest drawn frame is painted; at most one repaint waits in the
-// event queue at a time. Main thread only.
+// A monitor: a widget that, while shown, pulls its texture supplier on the process's one display
+// tick, held to its preferred frame rate, and paints the picture fitted into itself on black. The picture is
+// drawn off the GUI thread by a `MetalTextureRenderer` at the widget's size in device pixels, so painting is
+// a plain copy and a 1080p source costs little to show. Only the newest drawn frame is painted; at most one
+// repaint waits in the event queue at a time. Main thread only.
 #pragma once
 
 #include "Platform/Gfx/Device.h"
-#include "Platform/Time/QtScheduler.h"
-#include "Platform/Time/Scheduler.h"
-#include "Platform/Time/TimerHandle.h"
+#include "Video/DisplayLinkHub.h"
 #include "Video/DrawableLayer.h"
 #include "Video/MetalTextureRenderer.h"
 
@@ -24,7 +22,7 @@ class MonitorView : public QWidget {
 
 public:
     explicit MonitorView(QWidget* parent = nullptr,
-        platform::Scheduler& scheduler = platform::QtScheduler::shared(),
+        video::DisplayLinkHub& displayLink = video::DisplayLinkHub::shared(),
         std::shared_ptr<platform::Device> device = platform::Device::systemDefault());
     ~MonitorView() override;
 
@@ -43,14 +41,17 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    class TickForwarder;
     void startFrames();
+    void stopFrames();
     void drawFrame();
 
-    platform::Scheduler& scheduler_;
+    video::DisplayLinkHub& displayLink_;
+    std::shared_ptr<TickForwarder> ticks_;
+    QUuid tickRegistration_;
     std::shared_ptr<video::DrawableLayer> layer_;
     std::shared_ptr<video::MetalTextureRenderer> renderer_;
     std::shared_ptr<std::atomic<bool>> repaintQueued_;
-    platform::TimerHandle frameTimer_;
     int preferredFramesPerSecond_ = 60;
 };
 

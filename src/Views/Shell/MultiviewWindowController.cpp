@@ -25,7 +25,9 @@ void MultiviewWindowController::show(QWidget* drawer, std::function<void()> wind
     // A window shown again for someone else: the earlier owner's showing ends here.
     if (m_windowClosed && m_window->isVisible())
         std::exchange(m_windowClosed, {})();
-    delete m_drawer;
+    // The same drawer shown again stays; only one it replaces goes.
+    if (m_drawer != drawer)
+        delete m_drawer;
     m_drawer = drawer;
     m_window->layout()->addWidget(drawer);
     m_windowClosed = std::move(windowClosed);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 using namespace tessaroy::platform;
 
 namespace {
@@ -132,4 +134,59 @@ TEST_F(CameraCaptureHubTest, OpenFailuresAndDamagedFramesReachNoConsumer)
     backend.deliverCorruptFrame("cam-a");
     EXPECT_EQ(channel->size(), 0u);
     EXPECT_EQ(hub.corruptFrameCount("cam-a"), 1u);
+}
+
+namespace {
+
+// Passes everything to a fake backend, but an open of `wedged` hangs until released, as a
+// camera stuck in its driver does.
+class WedgingBackend final : public CameraBackend {
+public:
+    explicit WedgingBackend(FakeCameraBackend& cameras)
+        : m_cameras(cameras)
+    {
+    }
+    std::string wedged;
+    std::promise<void> release;
+    std::promise<void> entered;
+
+    std::vector<CameraDeviceDescription> cameras() override { return m_cameras.cameras(); }
+    std::expected<std::unique_ptr<CameraStream>, CaptureError> open(const std::string& uniqueId) override
+    {
+        if (uniqueId == wedged) {
+            entered.set_value();
+            release.get_future().wait();
+        }
+        return m_cameras.open(uniqueId);
+    }
+    std::expected<CameraActiveFormat, CaptureError> configure(
+        const std::string& uniqueId, const FormatRequest& request) override
+    {
+        return m_cameras.configure(uniqueId, request);
+    }
+
+private:
+    FakeCameraBackend& m_cameras;
+};
+
+} // namespace
+
+TEST_F(CameraCaptureHubTest, ACameraStuckInItsDriverStallsOnlyItself)
+{
+    backend.addCamera(FakeCameraBackend::camera("cam-b", "Camera B"), false);
+    WedgingBackend wedging(backend);
+    wedging.wedged = "cam-a";
+    CameraCaptureHub shared(wedging, clock);
+    auto stuck = std::async(std::launch::async, [&] { return shared.attach("cam-a", fifo()); });
+    wedging.entered.get_future().wait();
+
+    auto other = std::async(std::launch::async, [&] {
+        auto attached = shared.attach("cam-b", fifo());
+        return attached && shared.isOpen("cam-b") && !shared.isOpen("cam-a");
+    });
+    const bool proceeded = other.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    wedging.release.set_value();
+    EXPECT_TRUE(proceeded) << "another camera waited for the stuck one";
+    EXPECT_TRUE(other.get());
+    EXPECT_TRUE(stuck.get());
 }

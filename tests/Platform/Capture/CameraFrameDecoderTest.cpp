@@ -3,6 +3,7 @@
 #include "Platform/Capture/fake/FakeCameraPattern.h"
 
 #include <gtest/gtest.h>
+#include <libyuv.h>
 
 using namespace tessaroy::platform;
 
@@ -32,7 +33,8 @@ Decoded decode(uint32_t code, int w, int h, std::span<const uint8_t> bytes)
 TEST(CameraFrameDecoder, EveryCameraFormatKeepsThePictureAndItsCounter)
 {
     const uint32_t codes[] = {CameraPixelFormat::yuyv, CameraPixelFormat::uyvy,
-        CameraPixelFormat::nv12VideoRange, CameraPixelFormat::motionJpeg, CameraPixelFormat::bgra};
+        CameraPixelFormat::nv12VideoRange, CameraPixelFormat::nv21, CameraPixelFormat::i420,
+        CameraPixelFormat::motionJpeg, CameraPixelFormat::bgra};
     const int w = 320, h = 240;
     const uint64_t frameNumber = 0xA5C3'0F17;
     const auto reference = FakeCameraPattern::bgra(w, h, frameNumber);
@@ -49,6 +51,41 @@ TEST(CameraFrameDecoder, EveryCameraFormatKeepsThePictureAndItsCounter)
             EXPECT_NEAR(decoded.pixels[probe + channel], reference[probe + channel], 12);
         EXPECT_EQ(decoded.pixels[probe + 3], 255);
     }
+}
+
+TEST(CameraFrameDecoder, PlanarFormatsKeepTheirChromaOrder)
+{
+    // A coloured picture: the grey pattern would not tell Cb from Cr.
+    const int w = 64, h = 32;
+    std::vector<uint8_t> orange(size_t(w) * h * 4);
+    for (size_t i = 0; i < orange.size(); i += 4) {
+        orange[i] = 20;
+        orange[i + 1] = 120;
+        orange[i + 2] = 230;
+        orange[i + 3] = 255;
+    }
+    const int cw = w / 2, ch = h / 2;
+    std::vector<uint8_t> nv12(size_t(w) * h + size_t(w) * ch), nv21(nv12.size()),
+        i420(size_t(w) * h + 2 * size_t(cw) * ch);
+    libyuv::ARGBToNV12(orange.data(), w * 4, nv12.data(), w, nv12.data() + w * h, w, w, h);
+    libyuv::ARGBToNV21(orange.data(), w * 4, nv21.data(), w, nv21.data() + w * h, w, w, h);
+    uint8_t* cb = i420.data() + w * h;
+    libyuv::ARGBToI420(orange.data(), w * 4, i420.data(), w, cb, cw, cb + cw * ch, cw, w, h);
+    const std::pair<uint32_t, const std::vector<uint8_t>*> cases[]
+        = {{CameraPixelFormat::nv12VideoRange, &nv12}, {CameraPixelFormat::nv21, &nv21},
+            {CameraPixelFormat::i420, &i420}};
+    for (const auto& [code, bytes] : cases) {
+        SCOPED_TRACE(CameraPixelFormat::name(code));
+        const auto decoded = decode(code, w, h, *bytes);
+        ASSERT_TRUE(decoded.result);
+        const size_t centre = (size_t(h / 2) * w + w / 2) * 4;
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(decoded.pixels[centre + channel], orange[channel], 6) << channel;
+    }
+    // A three-plane frame one chroma plane short is refused.
+    EXPECT_EQ(
+        decode(CameraPixelFormat::i420, w, h, std::span(i420).first(i420.size() - cw * ch)).result.error(),
+        CaptureError::corruptFrame);
 }
 
 TEST(CameraFrameDecoder, RefusesFramesThatDoNotMatchTheirFormat)

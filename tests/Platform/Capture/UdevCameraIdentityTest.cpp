@@ -17,7 +17,8 @@ TEST(UdevCameraIdentity, TakesIdModelAndMakerFromUdev)
     const std::vector<Case> cases = {
         {"by-id name wins",
             {{{"ID_PATH", "pci-0000:00:14.0-usb-0:2:1.0"}, {"ID_VENDOR_ID", "046D"}, {"ID_MODEL_ID", "082d"},
-                 {"ID_VENDOR", "Logitech,_Inc."}, {"ID_VENDOR_ENC", "Logitech\\x2c\\x20Inc."}},
+                 {"ID_VENDOR", "Logitech,_Inc."}, {"ID_VENDOR_ENC", "Logitech\\x2c\\x20Inc."},
+                 {"ID_SERIAL_SHORT", "8E2A"}},
                 {"/dev/v4l/by-path/pci-0000:00:14.0-usb-0:2:1.0-video-index0",
                     "/dev/v4l/by-id/usb-046d_HD_Pro_Webcam_C920_8E2A-video-index0"},
                 "video0"},

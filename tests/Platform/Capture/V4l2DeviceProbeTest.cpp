@@ -64,15 +64,18 @@ TEST(V4l2DeviceProbe, CountsOnlyNodesThatCaptureAndStream)
         uint32_t capabilities;
         uint32_t deviceCaps;
         bool canCapture;
+        bool multiplanar;
     };
     const Case cases[] = {
-        {V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING, 0, true},
+        {V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING, 0, true, false},
         // The metadata node of a webcam: the device can capture, this node cannot.
         {V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_META_CAPTURE | V4L2_CAP_STREAMING | V4L2_CAP_DEVICE_CAPS,
-            V4L2_CAP_META_CAPTURE | V4L2_CAP_STREAMING, false},
-        {V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_READWRITE, 0, false},
-        {V4L2_CAP_VIDEO_OUTPUT | V4L2_CAP_STREAMING, 0, false},
-        {V4L2_CAP_VIDEO_CAPTURE_MPLANE | V4L2_CAP_STREAMING, 0, false},
+            V4L2_CAP_META_CAPTURE | V4L2_CAP_STREAMING, false, false},
+        {V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_READWRITE, 0, false, false},
+        {V4L2_CAP_VIDEO_OUTPUT | V4L2_CAP_STREAMING, 0, false, false},
+        // An HDMI capture card: multi-planar only.
+        {V4L2_CAP_VIDEO_CAPTURE_MPLANE | V4L2_CAP_STREAMING, 0, true, true},
+        {V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_VIDEO_CAPTURE_MPLANE | V4L2_CAP_STREAMING, 0, true, false},
     };
     for (const auto& c : cases) {
         test::CannedV4l2Node node;
@@ -82,6 +85,7 @@ TEST(V4l2DeviceProbe, CountsOnlyNodesThatCaptureAndStream)
         const auto caps = V4l2DeviceProbe::capabilities(node);
         ASSERT_TRUE(caps);
         EXPECT_EQ(caps->canCapture, c.canCapture) << std::hex << c.capabilities;
+        EXPECT_EQ(caps->multiplanar, c.multiplanar) << std::hex << c.capabilities;
         EXPECT_EQ(caps->card, "Camera");
     }
 }

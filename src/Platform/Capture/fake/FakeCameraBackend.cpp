@@ -63,6 +63,15 @@ void FakeCameraBackend::removeCamera(const std::string& uniqueId, bool announce)
         Q_EMIT cameraDisconnected(uniqueId);
 }
 
+void FakeCameraBackend::failStream(const std::string& uniqueId, CaptureError error)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_devices.find(uniqueId); it != m_devices.end() && it->second.stream) {
+        // An ended stream no longer holds the camera: the next open may stream.
+        std::exchange(it->second.stream, nullptr)->end(error);
+    }
+}
+
 void FakeCameraBackend::setOpenFailure(const std::string& uniqueId, std::optional<CaptureError> error)
 {
     std::lock_guard lock(m_mutex);

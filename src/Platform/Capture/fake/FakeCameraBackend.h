@@ -23,6 +23,8 @@ public:
     // A camera with one YUYV 640x480 format at 30 and 15 fps and one MJPEG 1280x720 at 30 fps.
     static CameraDeviceDescription camera(const std::string& uniqueId, const std::string& name);
 
+    // Ends the camera's stream with this error, as a failing device does; the camera stays.
+    void failStream(const std::string& uniqueId, CaptureError error);
     // Plugs a camera in; `announce` false makes it appear without a connect event.
     void addCamera(CameraDeviceDescription camera, bool announce = true);
     // Unplugs it: a stream on it ends with deviceGone; `announce` false skips the disconnect event.

@@ -74,6 +74,20 @@ std::vector<uint8_t> FakeCameraPattern::encoded(
         libyuv::ARGBToNV12(picture.data(), stride, out.data(), width, out.data() + size_t(width) * height,
             width, width, height);
         return out;
+    case CameraPixelFormat::nv21:
+        out.resize(size_t(width) * height + size_t(width) * ((height + 1) / 2));
+        libyuv::ARGBToNV21(picture.data(), stride, out.data(), width, out.data() + size_t(width) * height,
+            width, width, height);
+        return out;
+    case CameraPixelFormat::i420: {
+        const int chromaWidth = (width + 1) / 2;
+        const size_t chromaSize = size_t(chromaWidth) * ((height + 1) / 2);
+        out.resize(size_t(width) * height + 2 * chromaSize);
+        uint8_t* cb = out.data() + size_t(width) * height;
+        libyuv::ARGBToI420(picture.data(), stride, out.data(), width, cb, chromaWidth, cb + chromaSize,
+            chromaWidth, width, height);
+        return out;
+    }
     case CameraPixelFormat::motionJpeg:
     case CameraPixelFormat::jpeg: {
         tjhandle compressor = tjInitCompress();

@@ -53,17 +53,25 @@ UdevCameraIdentity UdevCameraIdentity::from(const Input& input)
     UdevCameraIdentity identity;
 
     // The by-id name carries the maker, model and serial number, so it follows the camera from
-    // port to port; the port path is the fallback for cameras without a serial number.
-    static const std::string byId = "/dev/v4l/by-id/";
-    const auto link = std::find_if(input.deviceLinks.begin(), input.deviceLinks.end(),
-        [](const std::string& l) { return l.starts_with(byId); });
-    if (link != input.deviceLinks.end()) {
-        identity.uniqueId = link->substr(byId.size());
-    } else if (const auto* path = property(input, "ID_PATH")) {
+    // port to port. Without a serial it is only maker and model, the same for two identical
+    // cameras, so those are told apart by the port they are plugged into.
+    const auto linkUnder = [&](const std::string& folder) {
+        const auto link = std::find_if(input.deviceLinks.begin(), input.deviceLinks.end(),
+            [&](const std::string& l) { return l.starts_with(folder); });
+        return link == input.deviceLinks.end() ? std::optional<std::string>()
+                                               : std::optional(link->substr(folder.size()));
+    };
+    const auto byId = property(input, "ID_SERIAL_SHORT") ? linkUnder("/dev/v4l/by-id/") : std::nullopt;
+    // The by-path name also carries the node's index, so two capture nodes of one device differ.
+    const auto byPath = linkUnder("/dev/v4l/by-path/");
+    if (byId)
+        identity.uniqueId = *byId;
+    else if (byPath)
+        identity.uniqueId = *byPath;
+    else if (const auto* path = property(input, "ID_PATH"))
         identity.uniqueId = *path;
-    } else {
+    else
         identity.uniqueId = input.systemName;
-    }
 
     const auto* vendorId = property(input, "ID_VENDOR_ID");
     const auto* productId = property(input, "ID_MODEL_ID");

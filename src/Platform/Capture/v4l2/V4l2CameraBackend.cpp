@@ -1,131 +1,116 @@
 #include "Platform/Capture/v4l2/V4l2CameraBackend.h"
 
 #include "Platform/Capture/CameraFormatChoice.h"
-#include "Platform/Capture/v4l2/UdevCameraIdentity.h"
+#include "Platform/Capture/v4l2/UdevV4l2System.h"
 #include "Platform/Capture/v4l2/V4l2CameraStream.h"
-#include "Platform/Capture/v4l2/V4l2DeviceNode.h"
 #include "Platform/Capture/v4l2/V4l2DeviceProbe.h"
+#include "Platform/Capture/v4l2/V4l2FormatNegotiation.h"
+#include "Platform/Log/Logger.h"
+#include "Platform/Runtime/MainThread.h"
 
-#include <libudev.h>
+#include <algorithm>
 
 namespace tessaroy::platform {
 
 namespace {
 
-UdevCameraIdentity::Input identityInput(udev_device* device)
+const Logger& logger()
 {
-    UdevCameraIdentity::Input input;
-    for (auto* entry = udev_device_get_properties_list_entry(device); entry;
-         entry = udev_list_entry_get_next(entry))
-        if (const char* value = udev_list_entry_get_value(entry))
-            input.properties[udev_list_entry_get_name(entry)] = value;
-    for (auto* entry = udev_device_get_devlinks_list_entry(device); entry;
-         entry = udev_list_entry_get_next(entry))
-        input.deviceLinks.emplace_back(udev_list_entry_get_name(entry));
-    if (const char* name = udev_device_get_sysname(device))
-        input.systemName = name;
-    return input;
+    static const Logger logger("com.tessaroy", "CameraBackend");
+    return logger;
 }
 
 } // namespace
 
 V4l2CameraBackend::V4l2CameraBackend(QObject* parent)
-    : CameraBackend(parent)
-    , m_monitorContext(udev_new())
+    : V4l2CameraBackend(std::make_shared<UdevV4l2System>(), parent)
 {
-    if (!m_monitorContext)
+}
+
+V4l2CameraBackend::V4l2CameraBackend(std::shared_ptr<V4l2System> system, QObject* parent)
+    : CameraBackend(parent)
+    , m_system(std::move(system))
+    , m_probing(QStringLiteral("V4l2CameraProbing"))
+{
+    const auto monitor = m_system->startMonitor();
+    if (!monitor) {
+        logger().error("Cameras plugged in or out will not be noticed: {}", logPublic(monitor.error()));
         return;
-    m_monitor = udev_monitor_new_from_netlink(m_monitorContext, "udev");
-    if (!m_monitor)
-        return;
-    udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "video4linux", nullptr);
-    if (udev_monitor_enable_receiving(m_monitor) < 0)
-        return;
-    m_notifier = new QSocketNotifier(udev_monitor_get_fd(m_monitor), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &V4l2CameraBackend::receiveMonitorEvent);
+    }
+    m_notifier = new QSocketNotifier(*monitor, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &V4l2CameraBackend::receiveMonitorEvents);
 }
 
 V4l2CameraBackend::~V4l2CameraBackend()
 {
     delete m_notifier;
-    if (m_monitor)
-        udev_monitor_unref(m_monitor);
-    if (m_monitorContext)
-        udev_unref(m_monitorContext);
 }
 
-std::optional<CameraDeviceDescription> V4l2CameraBackend::describe(udev_device* device)
+std::optional<V4l2CameraBackend::Probed> V4l2CameraBackend::describe(const V4l2System::Node& node)
 {
-    const char* node = udev_device_get_devnode(device);
-    if (!node)
-        return std::nullopt;
-    const auto input = identityInput(device);
-    const auto identity = UdevCameraIdentity::from(input);
-    CameraDeviceDescription camera;
+    const auto identity = UdevCameraIdentity::from(node.identity);
+    Probed probed;
+    auto& camera = probed.description;
     camera.uniqueId = identity.uniqueId;
     camera.modelId = identity.modelId;
     camera.manufacturer = identity.manufacturer;
     camera.isConnected = true;
-    camera.location = node;
+    camera.location = node.devicePath;
 
-    auto opened = V4l2DeviceNode::open(node);
+    auto opened = m_system->open(node.devicePath);
     if (!opened) {
         // A camera we may not open is still listed, from what udev knows of it, so that opening
         // it reports the refused access instead of the camera silently missing.
         const auto property = [&](const char* key) {
-            const auto it = input.properties.find(key);
-            return it == input.properties.end() ? std::string() : it->second;
+            const auto it = node.identity.properties.find(key);
+            return it == node.identity.properties.end() ? std::string() : it->second;
         };
         if (opened.error() != CaptureError::accessDenied
             || property("ID_V4L_CAPABILITIES").find(":capture:") == std::string::npos)
             return std::nullopt;
         camera.name = property("ID_V4L_PRODUCT");
-        return camera;
+        return probed;
     }
     const auto caps = V4l2DeviceProbe::capabilities(**opened);
     if (!caps || !caps->canCapture)
         return std::nullopt;
     camera.name = caps->card;
-    camera.formats = V4l2DeviceProbe::formats(**opened);
-    return camera;
+    probed.multiplanar = caps->multiplanar;
+    camera.formats = V4l2DeviceProbe::formats(**opened, caps->multiplanar);
+    return probed;
+}
+
+std::vector<V4l2CameraBackend::Probed> V4l2CameraBackend::probeAll()
+{
+    std::vector<Probed> found;
+    for (const auto& node : m_system->nodes()) {
+        if (auto camera = describe(node))
+            found.push_back(std::move(*camera));
+    }
+    // Nodes in kernel order, so /dev/video0 comes first.
+    std::sort(found.begin(), found.end(), [](const Probed& a, const Probed& b) {
+        const auto& x = a.description.location;
+        const auto& y = b.description.location;
+        return x.size() != y.size() ? x.size() < y.size() : x < y;
+    });
+    std::lock_guard lock(m_mutex);
+    for (const auto& camera : found)
+        m_uniqueIdByNode[camera.description.location] = camera.description.uniqueId;
+    return found;
 }
 
 std::vector<CameraDeviceDescription> V4l2CameraBackend::cameras()
 {
-    // A context of its own: libudev objects are not shared between threads.
-    std::vector<CameraDeviceDescription> found;
-    udev* context = udev_new();
-    if (!context)
-        return found;
-    udev_enumerate* enumerate = udev_enumerate_new(context);
-    udev_enumerate_add_match_subsystem(enumerate, "video4linux");
-    udev_enumerate_scan_devices(enumerate);
-    for (auto* entry = udev_enumerate_get_list_entry(enumerate); entry;
-         entry = udev_list_entry_get_next(entry)) {
-        udev_device* device = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
-        if (!device)
-            continue;
-        if (auto camera = describe(device))
-            found.push_back(std::move(*camera));
-        udev_device_unref(device);
-    }
-    udev_enumerate_unref(enumerate);
-    udev_unref(context);
-    // Nodes in kernel order, so /dev/video0 comes first.
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.location.size() != b.location.size() ? a.location.size() < b.location.size()
-                                                      : a.location < b.location;
-    });
-    std::lock_guard lock(m_mutex);
-    for (const auto& camera : found)
-        m_uniqueIdByNode[camera.location] = camera.uniqueId;
-    return found;
+    std::vector<CameraDeviceDescription> cameras;
+    for (auto& probed : probeAll())
+        cameras.push_back(std::move(probed.description));
+    return cameras;
 }
 
-std::optional<CameraDeviceDescription> V4l2CameraBackend::find(const std::string& uniqueId)
+std::optional<V4l2CameraBackend::Probed> V4l2CameraBackend::find(const std::string& uniqueId)
 {
-    for (auto& camera : cameras()) {
-        if (camera.uniqueId == uniqueId)
+    for (auto& camera : probeAll()) {
+        if (camera.description.uniqueId == uniqueId)
             return std::move(camera);
     }
     return std::nullopt;
@@ -137,9 +122,9 @@ std::expected<std::unique_ptr<CameraStream>, CaptureError> V4l2CameraBackend::op
     const auto camera = find(uniqueId);
     if (!camera)
         return std::unexpected(CaptureError::deviceNotFound);
-    auto node = V4l2DeviceNode::open(camera->location);
-    if (!node)
-        return std::unexpected(node.error());
+    auto device = m_system->open(camera->description.location);
+    if (!device)
+        return std::unexpected(device.error());
     std::optional<CameraActiveFormat> format;
     {
         std::lock_guard lock(m_mutex);
@@ -147,10 +132,10 @@ std::expected<std::unique_ptr<CameraStream>, CaptureError> V4l2CameraBackend::op
             format = it->second;
     }
     if (!format)
-        format = CameraFormatChoice::preferred(camera->formats);
+        format = CameraFormatChoice::preferred(camera->description.formats);
     if (!format)
         return std::unexpected(CaptureError::unsupportedFormat);
-    return std::make_unique<V4l2CameraStream>(std::move(*node), *format);
+    return std::make_unique<V4l2CameraStream>(std::move(*device), *format, camera->multiplanar);
 }
 
 std::expected<CameraActiveFormat, CaptureError> V4l2CameraBackend::configure(
@@ -159,46 +144,71 @@ std::expected<CameraActiveFormat, CaptureError> V4l2CameraBackend::configure(
     const auto camera = find(uniqueId);
     if (!camera)
         return std::unexpected(CaptureError::deviceNotFound);
-    std::lock_guard lock(m_mutex);
+    const auto& formats = camera->description.formats;
     std::optional<CameraActiveFormat> current;
-    if (auto it = m_activeFormats.find(uniqueId); it != m_activeFormats.end())
-        current = it->second;
-    const auto chosen = CameraFormatChoice::apply(camera->formats, current, request);
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_activeFormats.find(uniqueId); it != m_activeFormats.end())
+            current = it->second;
+    }
+    const auto chosen = CameraFormatChoice::apply(formats, current, request);
     if (!chosen)
         return std::unexpected(CaptureError::unsupportedFormat);
-    m_activeFormats[uniqueId] = *chosen;
-    return *chosen;
+    // An empty request only asks what the camera is set to; the device, which may be streaming,
+    // is left alone.
+    if (!request.size && !request.frameInterval)
+        return *chosen;
+    // The driver has the last word: what it set is what the next stream delivers.
+    auto device = m_system->open(camera->description.location);
+    if (!device)
+        return std::unexpected(device.error());
+    const auto negotiated = V4l2FormatNegotiation::apply(**device, camera->multiplanar, *chosen);
+    if (!negotiated)
+        return std::unexpected(negotiated.error());
+    auto active = negotiated->active;
+    const auto offered = std::find_if(formats.begin(), formats.end(), [&](const CameraFormatDescription& f) {
+        return f.pixelFormatCode == active.format.pixelFormatCode && f.width == active.format.width
+            && f.height == active.format.height;
+    });
+    if (offered != formats.end())
+        active.format = *offered;
+    std::lock_guard lock(m_mutex);
+    m_activeFormats[uniqueId] = active;
+    return active;
 }
 
-void V4l2CameraBackend::receiveMonitorEvent()
+void V4l2CameraBackend::receiveMonitorEvents()
 {
-    udev_device* device = udev_monitor_receive_device(m_monitor);
-    if (!device)
-        return;
-    const char* actionText = udev_device_get_action(device);
-    const std::string action = actionText ? actionText : "";
-    const char* node = udev_device_get_devnode(device);
-    if (action == "add" && node) {
-        if (auto camera = describe(device)) {
-            {
-                std::lock_guard lock(m_mutex);
-                m_uniqueIdByNode[camera->location] = camera->uniqueId;
-            }
-            Q_EMIT cameraConnected(*camera);
-        }
-    } else if (action == "remove" && node) {
-        std::optional<std::string> uniqueId;
+    // Reading an event is quick; probing the camera it names is not, so that goes to its thread.
+    while (auto event = m_system->nextEvent())
+        m_probing.post([this, event = std::move(*event)] { handleEvent(event); });
+}
+
+void V4l2CameraBackend::handleEvent(const V4l2System::Event& event)
+{
+    if (event.action == V4l2System::Event::Action::added) {
+        auto camera = describe(event.node);
+        if (!camera)
+            return;
         {
             std::lock_guard lock(m_mutex);
-            if (auto it = m_uniqueIdByNode.find(node); it != m_uniqueIdByNode.end()) {
-                uniqueId = it->second;
-                m_uniqueIdByNode.erase(it);
-            }
+            m_uniqueIdByNode[camera->description.location] = camera->description.uniqueId;
         }
-        if (uniqueId)
-            Q_EMIT cameraDisconnected(*uniqueId);
+        MainThread::post(this,
+            [this, description = std::move(camera->description)] { Q_EMIT cameraConnected(description); });
+        return;
     }
-    udev_device_unref(device);
+    std::optional<std::string> uniqueId;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_uniqueIdByNode.find(event.node.devicePath); it != m_uniqueIdByNode.end()) {
+            uniqueId = it->second;
+            m_uniqueIdByNode.erase(it);
+        }
+    }
+    if (uniqueId)
+        MainThread::post(
+            this, [this, uniqueId = std::move(*uniqueId)] { Q_EMIT cameraDisconnected(uniqueId); });
 }
 
 } // namespace tessaroy::platform

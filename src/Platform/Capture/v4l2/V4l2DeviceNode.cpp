@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace tessaroy::platform {
@@ -27,6 +28,17 @@ int V4l2DeviceNode::control(unsigned long request, void* argument)
         result = ::ioctl(m_fd, request, argument);
     } while (result < 0 && errno == EINTR);
     return result < 0 ? errno : 0;
+}
+
+void* V4l2DeviceNode::map(size_t length, int64_t offset)
+{
+    void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, off_t(offset));
+    return address == MAP_FAILED ? nullptr : address;
+}
+
+void V4l2DeviceNode::unmap(void* address, size_t length)
+{
+    munmap(address, length);
 }
 
 } // namespace tessaroy::platform

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Platform/Capture/CaptureError.h"
-#include "Platform/Capture/v4l2/V4l2Control.h"
+#include "Platform/Capture/v4l2/V4l2Device.h"
 
 #include <expected>
 #include <memory>
@@ -10,7 +10,7 @@
 
 namespace tessaroy::platform {
 
-class V4l2DeviceNode final : public V4l2Control {
+class V4l2DeviceNode final : public V4l2Device {
 public:
     static std::expected<std::unique_ptr<V4l2DeviceNode>, CaptureError> open(const std::string& path);
     ~V4l2DeviceNode() override;
@@ -18,7 +18,9 @@ public:
     V4l2DeviceNode& operator=(const V4l2DeviceNode&) = delete;
 
     int control(unsigned long request, void* argument) override;
-    int fileDescriptor() const { return m_fd; }
+    int pollDescriptor() const override { return m_fd; }
+    void* map(size_t length, int64_t offset) override;
+    void unmap(void* address, size_t length) override;
 
 private:
     explicit V4l2DeviceNode(int fd)

@@ -84,17 +84,20 @@ std::optional<V4l2DeviceProbe::Capabilities> V4l2DeviceProbe::capabilities(V4l2C
     result.card = fixedText(caps.card);
     result.driver = fixedText(caps.driver);
     result.busInfo = fixedText(caps.bus_info);
-    result.canCapture = (own & V4L2_CAP_VIDEO_CAPTURE) && (own & V4L2_CAP_STREAMING);
+    // A node that offers both interfaces is driven through the single-planar one.
+    result.multiplanar = !(own & V4L2_CAP_VIDEO_CAPTURE) && (own & V4L2_CAP_VIDEO_CAPTURE_MPLANE);
+    result.canCapture
+        = (own & (V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_VIDEO_CAPTURE_MPLANE)) && (own & V4L2_CAP_STREAMING);
     return result;
 }
 
-std::vector<CameraFormatDescription> V4l2DeviceProbe::formats(V4l2Control& node)
+std::vector<CameraFormatDescription> V4l2DeviceProbe::formats(V4l2Control& node, bool multiplanar)
 {
     std::vector<CameraFormatDescription> formats;
     for (uint32_t index = 0;; ++index) {
         v4l2_fmtdesc description {};
         description.index = index;
-        description.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        description.type = multiplanar ? V4L2_BUF_TYPE_VIDEO_CAPTURE_MPLANE : V4L2_BUF_TYPE_VIDEO_CAPTURE;
         if (node.control(VIDIOC_ENUM_FMT, &description) != 0)
             break;
         const auto code = CameraPixelFormat::fromV4l2(description.pixelformat);

@@ -17,14 +17,16 @@ public:
         std::string card;
         std::string driver;
         std::string busInfo;
-        // Single-planar video capture with streaming I/O: the only nodes that count as cameras.
+        // Video capture with streaming I/O: the only nodes that count as cameras.
         bool canCapture = false;
+        // Captures through the multi-planar interface, as many HDMI capture cards do.
+        bool multiplanar = false;
     };
 
     static std::optional<Capabilities> capabilities(V4l2Control& node);
     // Every size and interval of every decodable pixel format, in the driver's order. Stepwise
     // and continuous sizes are reported by their largest size.
-    static std::vector<CameraFormatDescription> formats(V4l2Control& node);
+    static std::vector<CameraFormatDescription> formats(V4l2Control& node, bool multiplanar = false);
 };
 
 } // namespace tessaroy::platform
