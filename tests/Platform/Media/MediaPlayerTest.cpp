@@ -5,6 +5,7 @@
 #include "Support/EventLoop.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -351,4 +352,37 @@ TEST(MediaPlayer, AHeldClockRunsOnWhenNoPictureComes)
     }
     EXPECT_GT(player->currentTime().seconds(), start);
     EXPECT_EQ(player->status(), MediaPlayerStatus::readyToPlay);
+}
+
+TEST(MediaPlayer, InterlacedPicturesArriveWithoutCombing)
+{
+    // Fast motion woven into fields: each frame combs as decoded.
+    const QString path = ffmpegFile("interlaced.mpg",
+        "-f lavfi -i testsrc2=size=160x120:rate=50 -t 0.2 -vf tinterlace=interleave_top,setfield=tff "
+        "-c:v mpeg2video -q:v 2 -flags +ilme+ildct -top 1");
+    // Mean second difference down the columns: large where alternate rows come from other moments.
+    const auto combing = [](const std::uint8_t* luma, std::size_t stride, int width, int height) {
+        double sum = 0;
+        for (int y = 1; y + 1 < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto at
+                    = [&](int row) { return int(luma[std::size_t(row) * stride + std::size_t(x)]); };
+                sum += std::abs(2 * at(y) - at(y - 1) - at(y + 1));
+            }
+        return sum / double(width * (height - 2));
+    };
+    QProcess ffmpeg;
+    ffmpeg.start(
+        "ffmpeg", QString("-v error -i %1 -frames:v 1 -f rawvideo -pix_fmt gray -").arg(path).split(' '));
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    const QByteArray woven = ffmpeg.readAllStandardOutput();
+    ASSERT_EQ(woven.size(), 160 * 120);
+    const double asDecoded = combing(reinterpret_cast<const std::uint8_t*>(woven.constData()), 160, 160, 120);
+
+    auto player = openReady(path);
+    ASSERT_EQ(player->status(), MediaPlayerStatus::readyToPlay);
+    const auto picture = nextPicture(*player);
+    ASSERT_TRUE(picture.buffer);
+    const auto luma = picture.buffer->plane(0);
+    EXPECT_LT(combing(luma.data, luma.bytesPerRow, luma.width, luma.height), asDecoded / 2);
 }
