@@ -15,6 +15,8 @@
 #include "Platform/Media/VideoStreamDecoder.h"
 #include "Video/EffectRunner.h"
 
+#include "FfmpegNullDecode.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -77,19 +79,7 @@ void report(benchmark::State& state, int frames, double seconds)
 void BM_FfmpegNullDecode(benchmark::State& state)
 {
     const QString path = QString::fromStdString(fixture());
-    double seconds = 0;
-    for (auto _ : state) {
-        QProcess ffmpeg;
-        const auto start = Clock::now();
-        ffmpeg.start(QStringLiteral("ffmpeg"),
-            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("0"),
-                QStringLiteral("-i"), path, QStringLiteral("-an"), QStringLiteral("-f"),
-                QStringLiteral("null"), QStringLiteral("-")});
-        ffmpeg.waitForFinished(-1);
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        seconds += elapsed;
-    }
+    const double seconds = bench::ffmpegNullDecodeSeconds(state, path);
     const double fps = double(fileFrames) * double(state.iterations()) / seconds;
     ffmpegFramesPerSecond.store(fps);
     state.counters["fps"] = fps;

@@ -1,5 +1,6 @@
 #include "Video/AVPlayerMetalPlayback.h"
 
+#include "Video/BgraResample.h"
 #include "Video/QueueDisposal.h"
 
 #include "Platform/Log/Console.h"
@@ -9,6 +10,8 @@
 #include <QUrl>
 
 #include <fmt/format.h>
+
+#include <libyuv/rotate_argb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -178,10 +181,38 @@ bool AVPlayerMetalPlayback::takeInFlightSlot()
     return false;
 }
 
-void AVPlayerMetalPlayback::missed(const std::string& key, std::uint64_t hostTime)
+void AVPlayerMetalPlayback::missed(const std::string& key, std::uint64_t hostTime, bool force)
 {
     registry_.cancelProduction(key, hostTime);
     consecutiveMisses_.fetch_add(1);
+    // The picture of this tick is late (decoding, or the ticks lead the frames slightly): try the next
+    // tick rather than wait for the gate, which would then skip it.
+    if (!force && itemSecondsPerHostSecond(hostTime) > 0)
+        gate_.retrySoon();
+}
+
+double AVPlayerMetalPlayback::itemSecondsPerHostSecond(std::uint64_t hostTime) const
+{
+    const auto now = itemOutput_->itemTimeForHostTime(std::int64_t(hostTime));
+    const auto later = itemOutput_->itemTimeForHostTime(std::int64_t(hostTime) + 1'000'000'000);
+    if (!now.isNumeric() || !later.isNumeric())
+        return 0;
+    return later.seconds() - now.seconds();
+}
+
+void AVPlayerMetalPlayback::followPicture(
+    std::uint64_t hostTime, platform::MediaTime itemTime, platform::MediaTime displayTime)
+{
+    const double rate = itemSecondsPerHostSecond(hostTime);
+    if (rate <= 0 || !displayTime.isNumeric() || !itemTime.isNumeric())
+        return;
+    // The next picture's own time once it is decoded, else one frame on.
+    const auto decoded = itemOutput_->nextDisplayTime();
+    const double next = decoded && decoded->seconds() > displayTime.seconds()
+        ? decoded->seconds()
+        : displayTime.seconds() + 1.0 / contentFPS_.load();
+    const double untilNext = (next - itemTime.seconds()) / rate;
+    gate_.pictureTaken(hostTime + std::uint64_t(std::llround(std::max(untilNext, 0.0) * 1e9)));
 }
 
 platform::SharedTexture AVPlayerMetalPlayback::takeRingTexture(int width, int height)
@@ -210,7 +241,7 @@ platform::SharedTexture AVPlayerMetalPlayback::takeRingTexture(int width, int he
     // rewritten under its reader.
     for (std::size_t step = 0; step < outputRing_.size(); ++step) {
         const std::size_t index = (ringIndex_ + step) % outputRing_.size();
-        if (outputRing_[index].use_count() == 1) {
+        if (outputRing_[index].use_count() == 1 && registry_.reclaim(outputRing_[index])) {
             ringIndex_ = (index + 1) % outputRing_.size();
             return outputRing_[index];
         }
@@ -253,11 +284,13 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
     if (!itemTime.isNumeric())
         itemTime = player_->currentTime();
     if (!force && !itemOutput_->hasNewPixelBuffer(itemTime))
-        return missed(key, hostTime);
+        return missed(key, hostTime, force);
     auto copied = itemOutput_->copyPixelBuffer(itemTime);
     if (!copied.buffer)
-        return missed(key, hostTime);
+        return missed(key, hostTime, force);
     const platform::SharedPixelBuffer buffer = std::move(copied.buffer);
+    if (!force)
+        followPicture(hostTime, itemTime, copied.displayTime);
 
     consecutiveMisses_.store(0);
     if (onFrameForCV)
@@ -270,7 +303,8 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
             std::uint32_t(platform::PixelBufferFormat::nv12VideoRange)));
     }
 
-    const platform::SharedTexture target = takeRingTexture(buffer->width(), buffer->height());
+    const ShownGeometry geometry = shownGeometry(*buffer);
+    const platform::SharedTexture target = takeRingTexture(geometry.width, geometry.height);
     if (!target) {
         droppedDueToBackpressure_.fetch_add(1);
         registry_.cancelProduction(key, hostTime);
@@ -310,7 +344,14 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
     // Range and matrix come from the stream: the decoder tags each buffer with both.
     const auto params
         = platform::ConvertParams::forPixelBuffer(*buffer, toneMapEnabled_.load(), swapUV_.load());
-    converter_->encode(*commandBuffer, planes->luma, planes->chroma, target, params);
+    if (geometry.isPlain(*buffer)) {
+        converter_->encode(*commandBuffer, planes->luma, planes->chroma, target, params);
+    } else if (!encodeReshaped(*commandBuffer, *planes, *buffer, geometry, params, target)) {
+        commandBuffer->addCompletedHandler(releaseSlot);
+        (void)commandBuffer->commit();
+        registry_.cancelProduction(key, hostTime);
+        return;
+    }
     const auto runner = effectRunner();
     const platform::SharedTexture output = runner ? runner->encodeEffects(target, *commandBuffer) : target;
 
@@ -330,6 +371,71 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
         });
     commandBuffer->addCompletedHandler(releaseSlot);
     (void)commandBuffer->commit();
+}
+
+AVPlayerMetalPlayback::ShownGeometry AVPlayerMetalPlayback::shownGeometry(
+    const platform::PixelBuffer& buffer) const
+{
+    const platform::MediaItemInfo info = player_->itemInfo();
+    ShownGeometry geometry {buffer.width(), buffer.height(), buffer.width(), buffer.height(), 0};
+    if (info.width <= 0 || info.height <= 0 || info.displayWidth <= 0 || info.displayHeight <= 0)
+        return geometry;
+    geometry.rotationDegrees = info.rotationDegrees;
+    const bool quarterTurn = info.rotationDegrees % 180 != 0;
+    // The sample aspect ratio as the item states it, applied to this picture's own size.
+    const int uprightWidth = quarterTurn ? info.displayHeight : info.displayWidth;
+    const int uprightHeight = quarterTurn ? info.displayWidth : info.displayHeight;
+    geometry.scaledWidth = std::max(1, int(std::lround(double(buffer.width()) * uprightWidth / info.width)));
+    geometry.scaledHeight
+        = std::max(1, int(std::lround(double(buffer.height()) * uprightHeight / info.height)));
+    geometry.width = quarterTurn ? geometry.scaledHeight : geometry.scaledWidth;
+    geometry.height = quarterTurn ? geometry.scaledWidth : geometry.scaledHeight;
+    return geometry;
+}
+
+platform::SharedTexture AVPlayerMetalPlayback::scratchTexture(
+    platform::SharedTexture& scratch, int width, int height)
+{
+    if (!scratch || scratch->width() != width || scratch->height() != height) {
+        auto made = converter_->makeOutputTexture(width, height);
+        scratch = made ? std::move(*made) : nullptr;
+    }
+    return scratch;
+}
+
+bool AVPlayerMetalPlayback::encodeReshaped(platform::CommandBuffer& commandBuffer,
+    const platform::NV12ToBGRAConverter::PlaneTextures& planes, const platform::PixelBuffer& buffer,
+    const ShownGeometry& geometry, const platform::ConvertParams& params,
+    const platform::SharedTexture& target)
+{
+    // Command buffers of this playback run one after another, so one set of scratch textures serves.
+    const platform::SharedTexture coded = scratchTexture(codedScratch_, buffer.width(), buffer.height());
+    const bool scales = geometry.scaledWidth != buffer.width() || geometry.scaledHeight != buffer.height();
+    const platform::SharedTexture scaled = !scales ? coded
+        : geometry.rotationDegrees == 0
+        ? target
+        : scratchTexture(scaledScratch_, geometry.scaledWidth, geometry.scaledHeight);
+    if (!coded || !scaled)
+        return false;
+    converter_->encode(commandBuffer, planes.luma, planes.chroma, coded, params);
+    if (scales) {
+        commandBuffer.encode([coded, scaled]() -> std::expected<void, platform::GfxError> {
+            resampleBgra(*coded, *scaled);
+            return {};
+        });
+    }
+    if (geometry.rotationDegrees != 0) {
+        const auto mode = geometry.rotationDegrees == 90 ? libyuv::kRotate90
+            : geometry.rotationDegrees == 180            ? libyuv::kRotate180
+                                                         : libyuv::kRotate270;
+        commandBuffer.encode([scaled, target, mode]() -> std::expected<void, platform::GfxError> {
+            const int failed = libyuv::ARGBRotate(scaled->row(0), int(scaled->bytesPerRow()),
+                target->mutableRow(0), int(target->bytesPerRow()), scaled->width(), scaled->height(), mode);
+            return failed == 0 ? std::expected<void, platform::GfxError> {}
+                               : std::unexpected(platform::GfxError::formatMismatch);
+        });
+    }
+    return true;
 }
 
 void AVPlayerMetalPlayback::postPresentBookkeeping()

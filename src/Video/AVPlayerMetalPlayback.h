@@ -109,7 +109,30 @@ private:
     double estimateContentFPS() const;
     bool passesGate(std::uint64_t hostTime);
     void pullFrame(std::uint64_t hostTime, bool force);
-    void missed(const std::string& key, std::uint64_t hostTime);
+    void missed(const std::string& key, std::uint64_t hostTime, bool force);
+    // Item seconds per host second at the tick: the player's rate, 0 while paused or held.
+    double itemSecondsPerHostSecond(std::uint64_t hostTime) const;
+    // Puts the gate's next due time where the picture after this one becomes due.
+    void followPicture(std::uint64_t hostTime, platform::MediaTime itemTime, platform::MediaTime displayTime);
+    // How a picture is shown: its sample aspect ratio applied (scaled size), then turned upright.
+    struct ShownGeometry {
+        int width = 0;
+        int height = 0;
+        int scaledWidth = 0;
+        int scaledHeight = 0;
+        int rotationDegrees = 0;
+        bool isPlain(const platform::PixelBuffer& buffer) const
+        {
+            return rotationDegrees == 0 && scaledWidth == buffer.width() && scaledHeight == buffer.height();
+        }
+    };
+    ShownGeometry shownGeometry(const platform::PixelBuffer& buffer) const;
+    // Converts at the coded size into a scratch texture, then scales and turns into `target`.
+    bool encodeReshaped(platform::CommandBuffer& commandBuffer,
+        const platform::NV12ToBGRAConverter::PlaneTextures& planes, const platform::PixelBuffer& buffer,
+        const ShownGeometry& geometry, const platform::ConvertParams& params,
+        const platform::SharedTexture& target);
+    platform::SharedTexture scratchTexture(platform::SharedTexture& scratch, int width, int height);
     // The next ring texture nobody else holds; rebuilds the ring on a size change.
     platform::SharedTexture takeRingTexture(int width, int height);
     void postPresentBookkeeping();
@@ -155,6 +178,8 @@ private:
     int currentHeight_ = 0;
     bool loggedPixelFormatOnce_ = false;
     FrameRateGate gate_;
+    platform::SharedTexture codedScratch_;
+    platform::SharedTexture scaledScratch_;
     bool pendingEffectRefresh_ = false;
     platform::TimerHandle refreshTimer_;
 

@@ -58,6 +58,19 @@ void MediaFrameRegistry::cancelProduction(const std::string& sourceKey, std::uin
         frame->second.producing = false;
 }
 
+bool MediaFrameRegistry::reclaim(const platform::SharedTexture& texture)
+{
+    std::lock_guard lock(mutex_);
+    // Under the lock that slots revive frames with, so no reader can appear between check and removal.
+    if (!texture || texture.use_count() != 1)
+        return false;
+    for (auto& [key, source] : table_)
+        for (auto& [hostTime, entry] : source.frames)
+            if (!entry.texture.owner_before(texture) && !texture.owner_before(entry.texture))
+                entry.texture.reset();
+    return true;
+}
+
 std::size_t MediaFrameRegistry::sourceCount() const
 {
     std::lock_guard lock(mutex_);

@@ -37,6 +37,10 @@ public:
     void publish(
         const std::string& sourceKey, std::uint64_t hostTime, const platform::SharedTexture& texture);
     void cancelProduction(const std::string& sourceKey, std::uint64_t hostTime);
+    // A producer takes a texture back to rewrite it. True when the caller's reference is the only one:
+    // then no later slot hands that texture out, so no reader ever sees it being written. False, and
+    // nothing changes, while anyone else holds it.
+    bool reclaim(const platform::SharedTexture& texture);
 
     std::size_t sourceCount() const;
     std::size_t frameCount(const std::string& sourceKey) const;

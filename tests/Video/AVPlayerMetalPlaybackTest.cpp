@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <mutex>
+#include <numeric>
 #include <set>
+#include <vector>
 
 using namespace tessaroy;
 using namespace tessaroy::video;
@@ -29,9 +33,10 @@ struct Rig {
     std::shared_ptr<platform::MediaPlayer> player;
     std::shared_ptr<AVPlayerMetalPlayback> playback;
 
-    Rig(const QString& path, MediaFrameRegistry& registry)
+    Rig(const QString& path, MediaFrameRegistry& registry,
+        const platform::HostClock& hostClock = platform::SystemHostClock::shared())
     {
-        player = std::make_shared<platform::MediaPlayer>(path.toStdString());
+        player = std::make_shared<platform::MediaPlayer>(path.toStdString(), hostClock);
         spinUntil([&] { return player->status() != platform::MediaPlayerStatus::unknown; });
         playback = AVPlayerMetalPlayback::make(
             player, player->videoOutput(), platform::Device::systemDefault(), {&hub, &registry, &scheduler});
@@ -269,4 +274,56 @@ TEST(AVPlayerMetalPlayback, ChainEditsRedrawThePausedFrameOncePerBurst)
     rig.scheduler.advance(std::chrono::milliseconds(40));
     rig.settle();
     EXPECT_EQ(redraws(), settled);
+}
+
+TEST(AVPlayerMetalPlayback, EveryFrameReachesTheTextureOnASixtyHertzTick)
+{
+    // One second of each rate, ticked at exactly 60 Hz on a manual host clock that the player's clock
+    // follows too.
+    const struct {
+        QString rate;
+        double fps;
+        int frames;
+    } cases[] = {{"24000/1001", 24000.0 / 1001, 24}, {"24", 24, 24}, {"25", 25, 25}, {"50", 50, 50}};
+    // The display's ticks fall anywhere against the moment playback starts.
+    for (const auto& c : cases)
+        for (const double tickPhase : {0.0, 0.5}) {
+            SCOPED_TRACE(
+                c.rate.toStdString() + " fps, ticks " + std::to_string(tickPhase) + " of a tick late");
+            platform::ManualClock host(1'000'000'000);
+            MediaFrameRegistry registry;
+            Rig rig(
+                MediaFixture::solidColour(QStringLiteral("gray"), false, {}, QStringLiteral("64x36"), c.rate),
+                registry, host);
+            ASSERT_TRUE(rig.playback);
+            std::mutex mutex;
+            std::vector<int> shown;
+            rig.playback->onFrameForCV
+                = [&](const platform::SharedPixelBuffer&, platform::MediaTime time, std::uint64_t) {
+                      std::lock_guard lock(mutex);
+                      shown.push_back(int(std::lround(time.seconds() * c.fps)));
+                  };
+            const auto output = rig.player->videoOutput();
+            ASSERT_TRUE(spinUntil([&] { return output->hasNewPixelBuffer(output->currentItemTime()); }));
+            rig.player->play();
+            rig.playback->start();
+            const std::int64_t start = host.nowNanoseconds();
+            int last = -1;
+            for (int tick = 0; tick < 66; ++tick) {
+                const std::int64_t at = start + std::int64_t(std::llround((tick + tickPhase) * 1e9 / 60));
+                host.advance(std::chrono::nanoseconds(at - host.nowNanoseconds()));
+                // Decoding runs on its own threads: let it catch up with the picture due at this tick.
+                const auto item = output->itemTimeForHostTime(at);
+                const int due = int(std::floor(item.seconds() * c.fps + 1e-6));
+                if (due > last && due < c.frames)
+                    spinUntil([&] { return output->hasNewPixelBuffer(item); }, std::chrono::seconds(2));
+                last = std::max(last, due);
+                rig.source->tick(std::uint64_t(at));
+                rig.settle();
+            }
+            std::vector<int> every(std::size_t(c.frames));
+            std::iota(every.begin(), every.end(), 0);
+            std::lock_guard lock(mutex);
+            EXPECT_EQ(shown, every);
+        }
 }

@@ -90,3 +90,22 @@ TEST(MediaFrameRegistry, HoldsFramesWeaklyAndDropsIdleKeys)
     EXPECT_EQ(registry.frameCount("old"), 0u);
     EXPECT_GT(registry.frameCount("live"), 0u);
 }
+
+TEST(MediaFrameRegistry, ATextureTakenBackForRewritingIsNeverHandedOutAgain)
+{
+    MediaFrameRegistry registry;
+    auto texture = makeTexture();
+    registry.acquireFrameSlot("clip", 1'000);
+    registry.publish("clip", 1'000, texture);
+
+    // While a reader holds it, the producer may not have it back.
+    auto reader = registry.acquireFrameSlot("clip", 1'000).shared;
+    ASSERT_EQ(reader, texture);
+    EXPECT_FALSE(registry.reclaim(texture));
+    reader.reset();
+
+    // Once taken back, a late reader of that tick gets nothing rather than a texture being rewritten.
+    EXPECT_TRUE(registry.reclaim(texture));
+    EXPECT_FALSE(registry.acquireFrameSlot("clip", 1'000).shared);
+    EXPECT_EQ(texture.use_count(), 1);
+}

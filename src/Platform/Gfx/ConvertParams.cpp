@@ -27,7 +27,7 @@ Coefficients coefficientsFor(YCbCrMatrix matrix)
 
 } // namespace
 
-ConvertParams ConvertParams::make(YCbCrMatrix matrix, ColorRange range, bool toneMap, bool swap)
+ConvertParams ConvertParams::make(YCbCrMatrix matrix, ColorRange range, bool toneMap, bool swap, int bitDepth)
 {
     const Coefficients c = coefficientsFor(matrix);
     ConvertParams params;
@@ -38,7 +38,24 @@ ConvertParams ConvertParams::make(YCbCrMatrix matrix, ColorRange range, bool ton
     params.yuv2rgb[2][0] = c.crToRed;
     params.yuv2rgb[2][1] = c.crToGreen;
     params.yuv2rgb[2][2] = 0.0f;
-    if (range == ColorRange::video) {
+    if (bitDepth > 8) {
+        // Codes of a `bitDepth` sample in the high bits of a 16-bit sample normalised by 65535.
+        const double step = double(1 << (16 - bitDepth));
+        const double levels = double(1 << (bitDepth - 8));
+        constexpr double unit = 65535.0;
+        if (range == ColorRange::video) {
+            params.yOffset = float(16.0 * levels * step / unit);
+            params.uvOffset = float(128.0 * levels * step / unit);
+            params.yScale = float(unit / (219.0 * levels * step));
+            params.uvScale = float(unit / (224.0 * levels * step));
+        } else {
+            const double maximum = double((1 << bitDepth) - 1) * step;
+            params.yOffset = 0.0f;
+            params.uvOffset = float(double(1 << (bitDepth - 1)) * step / unit);
+            params.yScale = float(unit / maximum);
+            params.uvScale = float(unit / maximum);
+        }
+    } else if (range == ColorRange::video) {
         params.yOffset = 16.0f / 255.0f;
         params.uvOffset = 128.0f / 255.0f;
         params.yScale = 255.0f / 219.0f;
@@ -61,7 +78,9 @@ ConvertParams ConvertParams::defaults()
 
 ConvertParams ConvertParams::forPixelBuffer(const PixelBuffer& buffer, bool toneMap, bool swap)
 {
-    return make(buffer.ycbcrMatrix(), buffer.colorRange(), toneMap, swap);
+    const bool tenBit = buffer.format() == PixelBufferFormat::p010VideoRange
+        || buffer.format() == PixelBufferFormat::p010FullRange;
+    return make(buffer.ycbcrMatrix(), buffer.colorRange(), toneMap, swap, tenBit ? 10 : 8);
 }
 
 } // namespace tessaroy::platform

@@ -21,12 +21,13 @@ struct alignas(16) ConvertParams {
     float swapUV = 0; // 1: the chroma plane holds Cr before Cb
     float padding[2] = {};
 
-    // An unspecified matrix means BT.709.
+    // An unspecified matrix means BT.709. `bitDepth` 10 is for 16-bit planes that carry 10-bit samples in
+    // their high bits: its levels (64..940 video range) sit slightly off the 8-bit ones once normalised.
     static ConvertParams make(
-        YCbCrMatrix matrix, ColorRange range, bool toneMap = false, bool swapUV = false);
+        YCbCrMatrix matrix, ColorRange range, bool toneMap = false, bool swapUV = false, int bitDepth = 8);
     // BT.709, full range, no tone map, no swap.
     static ConvertParams defaults();
-    // The matrix from the buffer's attachment and the range from its format.
+    // The matrix from the buffer's attachment, the range and depth from its format.
     static ConvertParams forPixelBuffer(const PixelBuffer& buffer, bool toneMap = false, bool swapUV = false);
 
     bool operator==(const ConvertParams&) const = default;

@@ -174,7 +174,7 @@ void convertPortable(const Texture& luma, const Texture& chroma, Texture& output
 }
 
 // The libyuv constants that compute exactly our parameter set, or null.
-const libyuv::YuvConstants* libyuvConstantsFor(const ConvertParams& params)
+const libyuv::YuvConstants* libyuvConstantsFor(const ConvertParams& params, bool sixteenBit)
 {
     if (params.toneMapEnabled != 0.0f)
         return nullptr;
@@ -193,7 +193,7 @@ const libyuv::YuvConstants* libyuvConstantsFor(const ConvertParams& params)
         {YCbCrMatrix::bt2020, ColorRange::full, &libyuv::kYuvV2020Constants},
     };
     for (const Match& match : matches)
-        if (ConvertParams::make(match.matrix, match.range, false, swap) == params)
+        if (ConvertParams::make(match.matrix, match.range, false, swap, sixteenBit ? 10 : 8) == params)
             return match.constants;
     return nullptr;
 }
@@ -201,7 +201,7 @@ const libyuv::YuvConstants* libyuvConstantsFor(const ConvertParams& params)
 bool convertWithLibyuv(const Texture& luma, const Texture& chroma, Texture& output,
     const ConvertParams& params, bool sixteenBit, bool parallel)
 {
-    const libyuv::YuvConstants* constants = libyuvConstantsFor(params);
+    const libyuv::YuvConstants* constants = libyuvConstantsFor(params, sixteenBit);
     const bool swap = params.swapUV != 0.0f;
     // libyuv has no 16-bit reader for Cr-first chroma.
     if (!constants || (sixteenBit && swap))

@@ -3,7 +3,10 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/display.h>
 }
+
+#include <cmath>
 
 namespace tessaroy::platform {
 
@@ -88,6 +91,32 @@ std::int64_t MediaContainer::startNanoseconds() const
     if (format_->start_time == AV_NOPTS_VALUE)
         return 0;
     return av_rescale_q(format_->start_time, AV_TIME_BASE_Q, nanosecondBase);
+}
+
+int MediaContainer::rotationDegrees() const
+{
+    const AVStream* video = stream(videoStream_);
+    if (!video)
+        return 0;
+    const auto* matrix = reinterpret_cast<const std::int32_t*>(
+        av_stream_get_side_data(video, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+    if (!matrix)
+        return 0;
+    // The matrix turns counter-clockwise; showing upright needs the opposite turn, to the nearest quarter.
+    const double counterClockwise = av_display_rotation_get(matrix);
+    if (!std::isfinite(counterClockwise))
+        return 0;
+    const long quarters = std::lround(-counterClockwise / 90.0);
+    return int(((quarters % 4) + 4) % 4) * 90;
+}
+
+double MediaContainer::sampleAspectRatio() const
+{
+    const AVStream* video = stream(videoStream_);
+    if (!video)
+        return 1;
+    const AVRational ratio = av_guess_sample_aspect_ratio(format_, const_cast<AVStream*>(video), nullptr);
+    return ratio.num > 0 && ratio.den > 0 ? av_q2d(ratio) : 1.0;
 }
 
 std::expected<bool, MediaError> MediaContainer::readPacket(AVPacket* packet)

@@ -37,6 +37,10 @@ public:
     std::int64_t durationNanoseconds() const;
     // Presentation time of the first sample; 0 when unknown.
     std::int64_t startNanoseconds() const;
+    // Clockwise turn that shows the video upright (the display matrix phones write): 0, 90, 180 or 270.
+    int rotationDegrees() const;
+    // Width over height of one sample of the video; 1 when unknown.
+    double sampleAspectRatio() const;
 
     // The next packet; false at the end of the file.
     std::expected<bool, MediaError> readPacket(AVPacket* packet);

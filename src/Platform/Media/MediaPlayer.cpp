@@ -32,6 +32,11 @@ constexpr std::int32_t nanosecondScale = 1'000'000'000;
 constexpr std::size_t picturesAhead = 6;
 constexpr std::size_t packetsAhead = 96;
 constexpr std::int64_t audioAheadNanoseconds = 1'000'000'000;
+// While the clock waits for its first picture (a stream whose first key frame comes late), audio may run
+// further ahead, so demuxing reaches that key frame.
+constexpr std::int64_t heldAudioAheadNanoseconds = 10'000'000'000;
+// A held clock is released after this long without a picture, so sound and the end still come.
+constexpr std::int64_t heldLimitNanoseconds = 3'000'000'000;
 constexpr auto idleWait = std::chrono::milliseconds(2);
 
 const Logger& log()
@@ -165,6 +170,12 @@ private:
             if (videoDecoder_) {
                 info_.width = videoDecoder_->width();
                 info_.height = videoDecoder_->height();
+                info_.rotationDegrees = container_->rotationDegrees();
+                const int shownWidth
+                    = std::max(1, int(std::lround(double(info_.width) * container_->sampleAspectRatio())));
+                const bool quarterTurn = info_.rotationDegrees % 180 != 0;
+                info_.displayWidth = quarterTurn ? info_.height : shownWidth;
+                info_.displayHeight = quarterTurn ? shownWidth : info_.height;
             }
             info_.nominalFrameRate = rate;
             info_.duration = duration >= 0 ? MediaTime(duration, nanosecondScale) : MediaTime::indefinite();
@@ -180,11 +191,8 @@ private:
             pthread_setname_np(decodeThread_.native_handle(), "media.decode");
         }
 
-        {
-            std::lock_guard lock(requestMutex_);
-            if (!seekRequest_)
-                seekRequest_ = startNanoseconds_;
-        }
+        // The file is at its start: no seek, which would skip a late first key frame or lose a still.
+        beginGeneration(startNanoseconds_);
         if (stopping_.load())
             return;
         status.store(MediaPlayerStatus::readyToPlay);
@@ -194,13 +202,16 @@ private:
         while (!stopping_.load()) {
             if (auto target = takeSeekRequest())
                 seekTo(*target);
+            releaseOverlongHold();
             if (endOfFile_) {
                 checkEnd();
                 std::this_thread::sleep_for(idleWait);
                 continue;
             }
+            const std::int64_t audioAhead
+                = clock->isHeld() ? heldAudioAheadNanoseconds : audioAheadNanoseconds;
             if ((videoDecoder_ && packets.isFull())
-                || (audioDecoder_ && renderer->bufferedNanoseconds() > audioAheadNanoseconds)) {
+                || (audioDecoder_ && renderer->bufferedNanoseconds() > audioAhead)) {
                 std::this_thread::sleep_for(idleWait);
                 continue;
             }
@@ -284,11 +295,19 @@ private:
         if (current.duration.isNumeric())
             target = std::min(target, startNanoseconds_ + toNanoseconds(current.duration));
         target = std::max(target, startNanoseconds_);
-        const std::uint64_t generation = generation_.fetch_add(1) + 1;
-        clock->setHeld(true, now());
-        pictures->reset(generation);
         if (!container_->seek(target))
             log().notice("seek fell back to reading on from the current position");
+        beginGeneration(target);
+    }
+
+    // Everything after a new read position: decoders flushed, queues emptied, the clock held at `target`
+    // until its first picture comes.
+    void beginGeneration(std::int64_t target)
+    {
+        const std::uint64_t generation = generation_.fetch_add(1) + 1;
+        clock->setHeld(true, now());
+        heldSince_ = now();
+        pictures->reset(generation);
         packets.replaceWith(VideoPacketItem {VideoPacketItem::Kind::flush, nullptr, generation, target});
         if (audioDecoder_)
             audioDecoder_->flush();
@@ -299,6 +318,22 @@ private:
         endOfFile_ = false;
         endHandled_ = false;
         clock->setItemTime(target, now());
+    }
+
+    void releaseOverlongHold()
+    {
+        if (!heldSince_)
+            return;
+        if (!clock->isHeld()) {
+            heldSince_.reset();
+            return;
+        }
+        if (now() - *heldSince_ < heldLimitNanoseconds)
+            return;
+        heldSince_.reset();
+        clock->setHeld(false, now());
+        log().notice("no picture came within {} s; the clock runs on without it",
+            heldLimitNanoseconds / 1'000'000'000);
     }
 
     void checkEnd()
@@ -398,6 +433,7 @@ private:
     std::int64_t lastAudioEnd_ = 0;
     bool endOfFile_ = false;
     bool endHandled_ = false;
+    std::optional<std::int64_t> heldSince_;
 
     // Decode thread (made before it starts).
     std::unique_ptr<VideoStreamDecoder> videoDecoder_;

@@ -50,4 +50,12 @@ MediaPlayerVideoOutput::CopiedPixelBuffer MediaPlayerVideoOutput::copyPixelBuffe
     return {std::move(picture->buffer), MediaTime(picture->presentationNanoseconds, nanosecondScale)};
 }
 
+std::optional<MediaTime> MediaPlayerVideoOutput::nextDisplayTime() const
+{
+    const auto next = queue_->frontPresentationNanoseconds();
+    if (!next)
+        return std::nullopt;
+    return MediaTime(*next, nanosecondScale);
+}
+
 } // namespace tessaroy::platform

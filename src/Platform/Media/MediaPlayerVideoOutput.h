@@ -11,6 +11,7 @@
 #include "Platform/Time/MediaTime.h"
 
 #include <memory>
+#include <optional>
 
 namespace tessaroy::platform {
 
@@ -30,6 +31,8 @@ public:
     bool hasNewPixelBuffer(MediaTime itemTime) const;
     // The newest picture due at the item time; an empty buffer when none is.
     CopiedPixelBuffer copyPixelBuffer(MediaTime itemTime);
+    // The display time of the next picture to be handed out, once it is decoded.
+    std::optional<MediaTime> nextDisplayTime() const;
 
     const HostClock& hostClock() const { return hostClock_; }
 

@@ -2,6 +2,8 @@
 
 #include "Platform/Media/MediaContainer.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -13,6 +15,7 @@ namespace {
 
 // Damage in a few packets is normal at cut points; this many failures in a row ends the stream.
 constexpr int maximumConsecutiveErrors = 32;
+constexpr int maximumPicturesBeforeKeyFrame = 300;
 
 } // namespace
 
@@ -45,15 +48,49 @@ StreamCodec::~StreamCodec()
     avcodec_free_context(&codec_);
 }
 
-std::expected<void, MediaError> StreamCodec::send(const AVPacket* packet)
+std::expected<bool, MediaError> StreamCodec::submit(const AVPacket* packet)
 {
     const int result = avcodec_send_packet(codec_, packet);
-    if (result >= 0 || result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
+    if (result == AVERROR(EAGAIN))
+        return false;
+    if (result >= 0 || result == AVERROR_EOF) {
         consecutiveErrors_ = 0;
-        return {};
+        return true;
     }
     if (++consecutiveErrors_ >= maximumConsecutiveErrors)
         return std::unexpected(MediaError::decodeFailed);
+    return true;
+}
+
+std::expected<void, MediaError> StreamCodec::submitWaiting()
+{
+    while (!waiting_.empty()) {
+        const auto taken = submit(waiting_.front().get());
+        if (!taken)
+            return std::unexpected(taken.error());
+        if (!*taken)
+            return {};
+        waiting_.pop_front();
+    }
+    return {};
+}
+
+std::expected<void, MediaError> StreamCodec::send(const AVPacket* packet)
+{
+    if (waiting_.empty()) {
+        const auto taken = submit(packet);
+        if (!taken)
+            return std::unexpected(taken.error());
+        if (*taken)
+            return {};
+    }
+    PacketPointer kept;
+    if (packet) {
+        kept = makePacket();
+        if (av_packet_ref(kept.get(), packet) < 0)
+            return std::unexpected(MediaError::decodeFailed);
+    }
+    waiting_.push_back(std::move(kept));
     return {};
 }
 
@@ -62,10 +99,23 @@ std::expected<bool, MediaError> StreamCodec::receive()
     av_frame_unref(frame_);
     for (;;) {
         const int result = avcodec_receive_frame(codec_, frame_);
+        if (result == AVERROR(EAGAIN) && !waiting_.empty()) {
+            if (auto submitted = submitWaiting(); !submitted)
+                return std::unexpected(submitted.error());
+            continue;
+        }
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return false;
         if (result >= 0) {
             consecutiveErrors_ = 0;
+            // Pictures decoded without their references are garbage (grey blocks); later ones heal.
+            if ((frame_->flags & AV_FRAME_FLAG_CORRUPT) || frame_->decode_error_flags
+                || beforeFirstKeyFrame()) {
+                stampFrame();
+                av_frame_unref(frame_);
+                continue;
+            }
+            stampFrame();
             return true;
         }
         if (++consecutiveErrors_ >= maximumConsecutiveErrors)
@@ -73,17 +123,41 @@ std::expected<bool, MediaError> StreamCodec::receive()
     }
 }
 
-std::int64_t StreamCodec::presentationNanoseconds() const
+bool StreamCodec::beforeFirstKeyFrame()
+{
+    if (keyFrameSeen_ || codec_->codec_type != AVMEDIA_TYPE_VIDEO)
+        return false;
+    // A stream cut into (a capture, a damaged file) starts with pictures whose references are missing,
+    // which some decoders fill in grey without saying so. A stream that never marks a key frame is
+    // shown after a while all the same.
+    keyFrameSeen_ = frame_->key_frame || frame_->pict_type == AV_PICTURE_TYPE_I
+        || ++picturesBeforeKeyFrame_ > maximumPicturesBeforeKeyFrame;
+    return !keyFrameSeen_;
+}
+
+void StreamCodec::stampFrame()
 {
     std::int64_t timestamp = frame_->best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE)
         timestamp = frame_->pts;
-    return timestamp == AV_NOPTS_VALUE ? 0 : MediaContainer::toNanoseconds(timestamp, stream_);
+    presentationNanoseconds_ = timestamp == AV_NOPTS_VALUE
+        ? nextPresentationNanoseconds_
+        : MediaContainer::toNanoseconds(timestamp, stream_);
+    std::int64_t duration
+        = frame_->pkt_duration > 0 ? MediaContainer::toNanoseconds(frame_->pkt_duration, stream_) : 0;
+    if (duration <= 0 && codec_->framerate.num > 0 && codec_->framerate.den > 0)
+        duration = av_rescale(1'000'000'000, codec_->framerate.den, codec_->framerate.num);
+    if (duration <= 0 && stream_->codecpar->sample_rate > 0 && frame_->nb_samples > 0)
+        duration = av_rescale(frame_->nb_samples, 1'000'000'000, stream_->codecpar->sample_rate);
+    nextPresentationNanoseconds_ = presentationNanoseconds_ + std::max<std::int64_t>(duration, 1);
 }
 
 void StreamCodec::flush()
 {
     avcodec_flush_buffers(codec_);
+    waiting_.clear();
+    keyFrameSeen_ = false;
+    picturesBeforeKeyFrame_ = 0;
     consecutiveErrors_ = 0;
 }
 

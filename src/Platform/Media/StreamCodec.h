@@ -1,11 +1,15 @@
 // An open libavcodec decoder for one stream of a media file, with the tolerance a damaged file needs: a
 // packet or frame the decoder rejects is skipped, and only damage that persists ends the stream with an
-// error. Owned and used by one thread.
+// error. Pictures the decoder marks as damaged, and those before the first key frame after opening or
+// a flush (their references are missing when a stream was cut into), are not handed out. Owned and used by
+// one thread.
 #pragma once
 
 #include "Platform/Media/MediaError.h"
+#include "Platform/Media/VideoPacketQueue.h"
 
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <memory>
 
@@ -27,25 +31,38 @@ public:
     StreamCodec(const StreamCodec&) = delete;
     StreamCodec& operator=(const StreamCodec&) = delete;
 
-    // A null packet starts draining.
+    // A null packet starts draining. A packet the decoder cannot take yet (its output is full) is kept
+    // and given to it by `receive` once frames have made room.
     std::expected<void, MediaError> send(const AVPacket* packet);
     // True with the next frame in `frame()`, valid until the next call; false when the decoder needs more
     // input or is drained.
     std::expected<bool, MediaError> receive();
     const AVFrame* frame() const { return frame_; }
-    // Of `frame()`, in the file's timeline; 0 when the frame carries no time.
-    std::int64_t presentationNanoseconds() const;
+    // Of `frame()`, in the file's timeline. A frame without a time follows the one before it by its
+    // duration.
+    std::int64_t presentationNanoseconds() const { return presentationNanoseconds_; }
     void flush();
 
     const AVCodecContext* context() const { return codec_; }
 
 private:
     StreamCodec() = default;
+    // False when the decoder wants its frames taken first.
+    std::expected<bool, MediaError> submit(const AVPacket* packet);
+    std::expected<void, MediaError> submitWaiting();
+    void stampFrame();
+    bool beforeFirstKeyFrame();
 
     const AVStream* stream_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVFrame* frame_ = nullptr;
     int consecutiveErrors_ = 0;
+    // Packets the decoder has not taken yet, in order; an empty pointer stands for the drain.
+    std::deque<PacketPointer> waiting_;
+    bool keyFrameSeen_ = false;
+    int picturesBeforeKeyFrame_ = 0;
+    std::int64_t presentationNanoseconds_ = 0;
+    std::int64_t nextPresentationNanoseconds_ = 0;
 };
 
 } // namespace tessaroy::platform

@@ -35,6 +35,7 @@ void VideoPictureQueue::reset(std::uint64_t generation)
     {
         std::lock_guard lock(mutex_);
         generation_ = generation;
+        takenInGeneration_ = false;
         dropped.swap(pictures_);
     }
     space_.notify_all();
@@ -49,10 +50,16 @@ void VideoPictureQueue::close()
     space_.notify_all();
 }
 
+bool VideoPictureQueue::isDueLocked(std::int64_t itemNanoseconds) const
+{
+    return !pictures_.empty()
+        && (!takenInGeneration_ || pictures_.front().presentationNanoseconds <= itemNanoseconds);
+}
+
 bool VideoPictureQueue::hasPictureDue(std::int64_t itemNanoseconds) const
 {
     std::lock_guard lock(mutex_);
-    return !pictures_.empty() && pictures_.front().presentationNanoseconds <= itemNanoseconds;
+    return isDueLocked(itemNanoseconds);
 }
 
 std::optional<DecodedPicture> VideoPictureQueue::takePictureDue(std::int64_t itemNanoseconds)
@@ -60,9 +67,10 @@ std::optional<DecodedPicture> VideoPictureQueue::takePictureDue(std::int64_t ite
     std::optional<DecodedPicture> taken;
     {
         std::lock_guard lock(mutex_);
-        while (!pictures_.empty() && pictures_.front().presentationNanoseconds <= itemNanoseconds) {
+        while (isDueLocked(itemNanoseconds)) {
             taken = std::move(pictures_.front());
             pictures_.pop_front();
+            takenInGeneration_ = true;
         }
     }
     if (taken)

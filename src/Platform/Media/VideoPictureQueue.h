@@ -1,7 +1,9 @@
 // The decoded pictures a player holds ahead of its clock, oldest first, bounded so decoding stays a few
 // frames ahead and never piles up. The decode thread pushes (waiting while full); the video output takes
 // the newest picture due at an item time and drops the older ones. A reset starts a new generation
-// (after a seek): pushes of an older generation are dropped and waiting pushers wake. Any thread.
+// (after a seek): pushes of an older generation are dropped and waiting pushers wake. The first picture
+// of a generation is due at once, so a cued clip whose first picture lies a little after its start
+// shows that picture instead of nothing. Any thread.
 #pragma once
 
 #include "Platform/Media/DecodedPicture.h"
@@ -32,20 +34,23 @@ public:
     // Wakes every waiting pusher for good.
     void close();
 
-    // Some picture at or before the time that has not been taken yet.
+    // Some picture at or before the time (or the generation's first) that has not been taken yet.
     bool hasPictureDue(std::int64_t itemNanoseconds) const;
-    // The newest picture at or before the time; older ones are dropped.
+    // The newest picture at or before the time (or the generation's first); older ones are dropped.
     std::optional<DecodedPicture> takePictureDue(std::int64_t itemNanoseconds);
     // The picture that would be shown first, without taking it.
     std::optional<std::int64_t> frontPresentationNanoseconds() const;
     std::size_t count() const;
 
 private:
+    bool isDueLocked(std::int64_t itemNanoseconds) const;
+
     const std::size_t capacity_;
     mutable std::mutex mutex_;
     std::condition_variable space_;
     std::deque<DecodedPicture> pictures_;
     std::uint64_t generation_ = 0;
+    bool takenInGeneration_ = false;
     bool closed_ = false;
 };
 

@@ -31,15 +31,33 @@ std::expected<DecodedPicture, MediaError> VideoPictureReader::pictureAt(
     const double offsetSeconds = offset.isNumeric() ? std::max(offset.seconds(), 0.0) : 0.0;
     const std::int64_t start = std::max<std::int64_t>(0, (*container)->startNanoseconds());
     const std::int64_t target = start + std::int64_t(std::llround(offsetSeconds * 1e9));
-    if (target > start)
-        (*container)->seek(target);
+    if (target > start) {
+        auto shown = pictureFrom(**container, **decoder, target, true);
+        if (shown || shown.error() != MediaError::decodeFailed)
+            return shown;
+        // The seek landed past the only key frame (a transport stream with one, a still image): read
+        // the file from its start instead.
+        container = MediaContainer::open(path);
+        if (!container)
+            return std::unexpected(container.error());
+        (*decoder)->flush();
+    }
+    return pictureFrom(**container, **decoder, target, false);
+}
+
+std::expected<DecodedPicture, MediaError> VideoPictureReader::pictureFrom(
+    MediaContainer& container, VideoStreamDecoder& decoder, std::int64_t target, bool seek)
+{
+    const int videoIndex = container.videoStreamIndex();
+    if (seek)
+        container.seek(target);
 
     // The newest picture at or before the target; the first one after it when none came before.
     std::optional<DecodedPicture> shown;
     bool reached = false;
     const auto takePictures = [&]() -> std::expected<void, MediaError> {
         while (!reached) {
-            auto received = (*decoder)->receive();
+            auto received = decoder.receive();
             if (!received)
                 return std::unexpected(received.error());
             if (!*received)
@@ -57,14 +75,14 @@ std::expected<DecodedPicture, MediaError> VideoPictureReader::pictureAt(
     PacketPointer packet = makePacket();
     while (!reached) {
         // A read that fails part-way ends the data there, as the player's end does.
-        auto read = (*container)->readPacket(packet.get());
+        auto read = container.readPacket(packet.get());
         if (!read || !*read)
             break;
         if (packet->stream_index != videoIndex) {
             av_packet_unref(packet.get());
             continue;
         }
-        const auto sent = (*decoder)->send(packet.get());
+        const auto sent = decoder.send(packet.get());
         av_packet_unref(packet.get());
         if (!sent)
             return std::unexpected(sent.error());
@@ -73,7 +91,7 @@ std::expected<DecodedPicture, MediaError> VideoPictureReader::pictureAt(
     }
     if (!reached) {
         // The pictures the decoder still holds come last.
-        (void)(*decoder)->send(nullptr);
+        (void)decoder.send(nullptr);
         if (auto taken = takePictures(); !taken)
             return std::unexpected(taken.error());
     }

@@ -1,6 +1,7 @@
 #include "Platform/Media/VideoStreamDecoder.h"
 
 #include "Platform/Gfx/AlignedBlock.h"
+#include "Platform/Media/FieldBlend.h"
 
 #include <libyuv/convert.h>
 #include <libyuv/planar_functions.h>
@@ -20,28 +21,53 @@ namespace {
 // Enough for a playback queue, the frames in flight and those on screen; past this the decoder skips.
 constexpr int maximumPooledBuffers = 24;
 
-YCbCrMatrix matrixFor(AVColorSpace space)
+bool isRgbOrGrey(AVPixelFormat format)
 {
-    switch (space) {
-    case AVCOL_SPC_BT470BG:
-    case AVCOL_SPC_SMPTE170M:
-    case AVCOL_SPC_SMPTE240M:
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    return descriptor
+        && ((descriptor->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL))
+            || descriptor->nb_components < 3);
+}
+
+// The matrix the picture was made with. Untagged material is BT.601, as FFmpeg decodes it: SD by every
+// convention, and HD because the untagged HD that reaches a user mostly comes from FFmpeg-based tools,
+// which encode untagged RGB with BT.601. RGB and grey are converted with BT.601 and tagged so.
+YCbCrMatrix matrixFor(const AVFrame* frame)
+{
+    if (isRgbOrGrey(AVPixelFormat(frame->format)))
         return YCbCrMatrix::bt601;
+    switch (frame->colorspace) {
     case AVCOL_SPC_BT2020_NCL:
     case AVCOL_SPC_BT2020_CL:
         return YCbCrMatrix::bt2020;
     case AVCOL_SPC_BT709:
         return YCbCrMatrix::bt709;
     default:
-        return YCbCrMatrix::unspecified;
+        return YCbCrMatrix::bt601;
     }
 }
 
+int swscaleColorspace(YCbCrMatrix matrix)
+{
+    switch (matrix) {
+    case YCbCrMatrix::bt709:
+        return SWS_CS_ITU709;
+    case YCbCrMatrix::bt2020:
+        return SWS_CS_BT2020;
+    case YCbCrMatrix::bt601:
+    case YCbCrMatrix::unspecified:
+        break;
+    }
+    return SWS_CS_ITU601;
+}
+
+// RGB and grey sources keep every level in full range; YCbCr keeps its own range.
 bool isFullRange(const AVFrame* frame)
 {
     const auto format = AVPixelFormat(frame->format);
     return frame->color_range == AVCOL_RANGE_JPEG || format == AV_PIX_FMT_YUVJ420P
-        || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P;
+        || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P || format == AV_PIX_FMT_YUVJ440P
+        || isRgbOrGrey(format);
 }
 
 bool isDeep(AVPixelFormat format)
@@ -143,10 +169,12 @@ std::expected<SharedPixelBuffer, MediaError> VideoStreamDecoder::makePixelBuffer
     const PixelBufferFormat format = deep
         ? (full ? PixelBufferFormat::p010FullRange : PixelBufferFormat::p010VideoRange)
         : (full ? PixelBufferFormat::nv12FullRange : PixelBufferFormat::nv12VideoRange);
-    const YCbCrMatrix matrix = matrixFor(frame->colorspace);
+    const YCbCrMatrix matrix = matrixFor(frame);
+    // Interlaced pictures are blended into a copy of our own: the decoder's planes stay untouched.
+    const bool interlaced = frame->interlaced_frame != 0;
 
     // Decoders that already give bi-planar frames are wrapped without a copy.
-    if (sourceFormat == AV_PIX_FMT_NV12 || sourceFormat == AV_PIX_FMT_P010LE) {
+    if (!interlaced && (sourceFormat == AV_PIX_FMT_NV12 || sourceFormat == AV_PIX_FMT_P010LE)) {
         auto owner = std::make_shared<WrappedFrame>();
         owner->frame = av_frame_clone(frame);
         if (!owner->frame)
@@ -169,7 +197,7 @@ std::expected<SharedPixelBuffer, MediaError> VideoStreamDecoder::makePixelBuffer
 
     // 8-bit 4:2:0 from the decoder: the luma plane is used where it lies, only the chroma planes are
     // interleaved into a recycled block.
-    if (sourceFormat == AV_PIX_FMT_YUV420P || sourceFormat == AV_PIX_FMT_YUVJ420P) {
+    if (!interlaced && (sourceFormat == AV_PIX_FMT_YUV420P || sourceFormat == AV_PIX_FMT_YUVJ420P)) {
         const int chromaWidth = (width + 1) / 2;
         const int chromaHeight = (height + 1) / 2;
         const std::size_t chromaStride = alignedRowBytes(std::size_t(chromaWidth) * 2);
@@ -216,6 +244,10 @@ std::expected<SharedPixelBuffer, MediaError> VideoStreamDecoder::makePixelBuffer
             SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler_)
             return std::unexpected(MediaError::unsupportedPixelFormat);
+        // The source's own range and matrix on both sides: the picture keeps its levels and its tag.
+        const int* coefficients = sws_getCoefficients(swscaleColorspace(matrix));
+        sws_setColorspaceDetails(
+            scaler_, coefficients, full ? 1 : 0, coefficients, full ? 1 : 0, 0, 1 << 16, 1 << 16);
         std::uint8_t* destination[4] = {luma.data, chroma.data, nullptr, nullptr};
         const int strides[4] = {int(luma.bytesPerRow), int(chroma.bytesPerRow), 0, 0};
         converted
@@ -225,6 +257,8 @@ std::expected<SharedPixelBuffer, MediaError> VideoStreamDecoder::makePixelBuffer
     }
     if (converted != 0)
         return std::unexpected(MediaError::unsupportedPixelFormat);
+    if (interlaced)
+        blendFields(*buffer);
     buffer->setYCbCrMatrix(matrix);
     return SharedPixelBuffer(std::move(buffer));
 }

@@ -1,8 +1,9 @@
 // Decodes one video stream with libavcodec (frame threading over the machine's cores) into bi-planar
 // pixel buffers: '420v'/'420f' for 8-bit material, 'x420'/'xf20' for deeper material, the range taken
-// from the stream and the matrix attached from its colour space. Buffers come from pools that never
-// hand out memory still held by a consumer; 8-bit 4:2:0 pictures keep the decoder's luma plane as is. Owned
-// and used by one thread.
+// from the stream and the matrix attached from its colour space (untagged material as BT.601); RGB and
+// grey sources become full-range BT.601, converted and tagged with the same matrix. Interlaced pictures
+// are field-blended. Buffers come from pools that never hand out memory still held by a consumer; 8-bit
+// 4:2:0 pictures keep the decoder's luma plane as is. Owned and used by one thread.
 #pragma once
 
 #include "Platform/Gfx/PixelBufferPool.h"

@@ -105,17 +105,18 @@ TEST(ConvertParams, SelectsMatrixFromAttachmentAndRangeFromFormat)
         YCbCrMatrix attachment;
         YCbCrMatrix matrix;
         ColorRange range;
+        int bitDepth;
     } cases[] = {
-        {PixelBufferFormat::nv12FullRange, YCbCrMatrix::unspecified, YCbCrMatrix::bt709, ColorRange::full},
-        {PixelBufferFormat::nv12VideoRange, YCbCrMatrix::bt601, YCbCrMatrix::bt601, ColorRange::video},
-        {PixelBufferFormat::p010VideoRange, YCbCrMatrix::bt2020, YCbCrMatrix::bt2020, ColorRange::video},
-        {PixelBufferFormat::p010FullRange, YCbCrMatrix::bt709, YCbCrMatrix::bt709, ColorRange::full},
+        {PixelBufferFormat::nv12FullRange, YCbCrMatrix::unspecified, YCbCrMatrix::bt709, ColorRange::full, 8},
+        {PixelBufferFormat::nv12VideoRange, YCbCrMatrix::bt601, YCbCrMatrix::bt601, ColorRange::video, 8},
+        {PixelBufferFormat::p010VideoRange, YCbCrMatrix::bt2020, YCbCrMatrix::bt2020, ColorRange::video, 10},
+        {PixelBufferFormat::p010FullRange, YCbCrMatrix::bt709, YCbCrMatrix::bt709, ColorRange::full, 10},
     };
     for (const Case& c : cases) {
         auto buffer = PixelBuffer::make(c.format, 4, 4).value();
         buffer->setYCbCrMatrix(c.attachment);
         EXPECT_EQ(ConvertParams::forPixelBuffer(*buffer, false, true),
-            ConvertParams::make(c.matrix, c.range, false, true));
+            ConvertParams::make(c.matrix, c.range, false, true, c.bitDepth));
     }
     // The 16-bit formats are read through 16-bit plane textures.
     auto planes = NV12ToBGRAConverter::planeTextures(

@@ -103,6 +103,21 @@ QString MediaFixture::truncated()
     return path;
 }
 
+QString MediaFixture::cut(const QString& source, const QString& name, double from, double to)
+{
+    const QString path = folder().filePath(name);
+    QFile in(source);
+    QFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return {};
+    constexpr qint64 transportPacket = 188;
+    const qint64 begin = qint64(double(in.size()) * from) / transportPacket * transportPacket;
+    const qint64 end = qint64(double(in.size()) * to);
+    in.seek(begin);
+    out.write(in.read(end - begin));
+    return path;
+}
+
 QString MediaFixture::audioOnly()
 {
     return make(QStringLiteral("tone.m4a"),

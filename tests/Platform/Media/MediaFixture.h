@@ -26,6 +26,9 @@ public:
     static QString garbage();
     // A real file cut short inside its data.
     static QString truncated();
+    // The bytes of `source` from `from` to `to` (fractions of its size) as `name`; the start is kept on a
+    // transport-stream packet boundary, as a capture that begins mid-stream would be.
+    static QString cut(const QString& source, const QString& name, double from, double to);
     // Audio only.
     static QString audioOnly();
 };

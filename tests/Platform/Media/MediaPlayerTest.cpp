@@ -1,9 +1,11 @@
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Media/MediaFixture.h"
+#include "Platform/Time/ManualClock.h"
 
 #include "Support/EventLoop.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -170,8 +172,9 @@ TEST(MediaPlayer, RangeAndMatrixComeFromTheStream)
         PixelBufferFormat format;
         YCbCrMatrix matrix;
     } cases[] = {
-        {false, "", PixelBufferFormat::nv12VideoRange, YCbCrMatrix::unspecified},
-        {true, "", PixelBufferFormat::nv12FullRange, YCbCrMatrix::unspecified},
+        // Untagged material is BT.601, as FFmpeg reads it.
+        {false, "", PixelBufferFormat::nv12VideoRange, YCbCrMatrix::bt601},
+        {true, "", PixelBufferFormat::nv12FullRange, YCbCrMatrix::bt601},
         {false, "bt470bg", PixelBufferFormat::nv12VideoRange, YCbCrMatrix::bt601},
         {true, "bt709", PixelBufferFormat::nv12FullRange, YCbCrMatrix::bt709},
         {false, "bt2020nc", PixelBufferFormat::nv12VideoRange, YCbCrMatrix::bt2020},
@@ -206,4 +209,180 @@ TEST(MediaPlayer, AudioReachesTheTapAndAudioOnlyFilesPlay)
         EXPECT_TRUE(spinUntil([&] { return loudBlocks.load() >= 3; }));
         player->setAudioTap({});
     }
+}
+
+namespace {
+
+QString ffmpegFile(const QString& name, const QString& arguments)
+{
+    return MediaFixture::make(name, arguments.split(' '));
+}
+
+bool isRed(const PixelBuffer& picture)
+{
+    const auto chroma = picture.plane(1);
+    const std::uint8_t* middle = chroma.data + std::size_t(chroma.height / 2) * chroma.bytesPerRow
+        + std::size_t(chroma.width / 2) * 2;
+    return middle[1] > middle[0] + 60;
+}
+
+} // namespace
+
+TEST(MediaPlayer, FilesUsersBringShowTheirFirstPictureWhenCuedAndPlayToTheirEnd)
+{
+    // Solid red everywhere, so a picture decoded without its references (grey) is told apart.
+    const QString red = "-f lavfi -i color=c=red:size=96x64:rate=25";
+    const QString tone = "-f lavfi -i sine=frequency=440:sample_rate=48000";
+    const QString lateKeyFrameSource = ffmpegFile("late-key-frame-source.ts",
+        red + " " + tone + " -t 2.5 -c:v libx264 -preset ultrafast -g 250 -force_key_frames 1.5 -c:a mp2");
+    const QString hevcSource = ffmpegFile("hevc-source.ts",
+        red
+            + " -t 2 -c:v libx265 -preset ultrafast -x265-params log-level=none:keyint=25:repeat-headers=1 "
+              "-f mpegts");
+    const QString matroska
+        = ffmpegFile("whole.mkv", red + " " + tone + " -t 2 -c:v libx264 -preset ultrafast -c:a aac");
+    const struct {
+        QString name;
+        QString path;
+        bool hasAudio;
+        double firstPicture; // seconds after the start; negative where a cut decides it
+        double playedSeconds; // from the file's start to its end
+    } cases[] = {
+        // A broadcast capture that starts mid-GOP: its only key frame comes 0.7 s in.
+        {"late key frame", MediaFixture::cut(lateKeyFrameSource, "late-key-frame.ts", 0.32, 1.0), true, -1,
+            1.6},
+        {"still", ffmpegFile("still.jpg", red + " -frames:v 1"), false, 0, 0.04},
+        // What a crashed recorder leaves.
+        {"truncated", MediaFixture::cut(matroska, "truncated.mkv", 0.0, 0.6), true, 0, 1.1},
+        {"video after audio",
+            ffmpegFile("video-after-audio.mkv",
+                tone + " -itsoffset 1 " + red
+                    + " -t 2 -c:v libx264 -preset ultrafast -c:a aac -map 0:a -map 1:v"),
+            true, 1.0, 2.0},
+        {"transport stream without audio",
+            ffmpegFile("video-only.ts", red + " -t 1 -c:v libx264 -preset ultrafast -f mpegts"), false, 0,
+            1.0},
+        // No time stamps at all: each picture follows the one before by its duration.
+        {"elementary stream",
+            ffmpegFile("elementary.h264", red + " -t 1 -c:v libx264 -preset ultrafast -f h264"), false, 0,
+            1.0},
+        // HEVC cut in its middle: the pictures before the next key frame miss their references.
+        {"hevc cut", MediaFixture::cut(hevcSource, "hevc-cut.ts", 0.3, 1.0), false, -1, 1.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_FALSE(c.path.isEmpty());
+        auto player = openReady(c.path);
+        ASSERT_EQ(player->status(), MediaPlayerStatus::readyToPlay);
+        EXPECT_EQ(player->itemInfo().hasAudio, c.hasAudio);
+        const double start = player->itemInfo().startTime.seconds();
+        int ends = 0;
+        auto subscription = player->playedToEnd.connect([&] { ++ends; });
+
+        // Cued: the first picture shows without playing.
+        const auto first = nextPicture(*player);
+        ASSERT_TRUE(first.buffer);
+        EXPECT_TRUE(isRed(*first.buffer));
+        if (c.firstPicture >= 0) {
+            EXPECT_NEAR(first.displayTime.seconds() - start, c.firstPicture, 0.05);
+        }
+        spinFor(std::chrono::milliseconds(100));
+        EXPECT_EQ(ends, 0) << "ended while paused";
+
+        std::atomic<int> loudBlocks {0};
+        std::atomic<double> firstSound {-1};
+        player->setAudioTap([&](const AudioTapBlock& block) {
+            float peak = 0;
+            for (int i = 0; i < block.frameCount * block.channelCount; ++i)
+                peak = std::max(peak, std::abs(block.samples[i]));
+            if (peak > 0.05f && loudBlocks.fetch_add(1) == 0)
+                firstSound.store(double(block.itemNanoseconds) / 1e9);
+        });
+        player->setMuted(true);
+        player->play();
+        int pictures = 1;
+        bool allRed = true;
+        bool inOrder = true;
+        double shownAt = first.displayTime.seconds();
+        ASSERT_TRUE(spinUntil(
+            [&] {
+                const auto picture
+                    = player->videoOutput()->copyPixelBuffer(player->videoOutput()->currentItemTime());
+                if (picture.buffer) {
+                    ++pictures;
+                    allRed = allRed && isRed(*picture.buffer);
+                    inOrder = inOrder && picture.displayTime.seconds() > shownAt;
+                    shownAt = picture.displayTime.seconds();
+                }
+                return ends > 0;
+            },
+            std::chrono::seconds(8)));
+        player->setAudioTap({});
+        EXPECT_TRUE(allRed);
+        EXPECT_TRUE(inOrder);
+        EXPECT_GE(player->currentTime().seconds() - start, c.playedSeconds * 0.8) << "ended early";
+        if (c.playedSeconds > 0.5) {
+            EXPECT_GT(pictures, 3);
+        }
+        if (c.hasAudio) {
+            EXPECT_GT(loudBlocks.load(), 3);
+            // The sound from the start of the file, not from its first picture on.
+            EXPECT_LT(firstSound.load() - start, 0.2);
+        }
+    }
+}
+
+TEST(MediaPlayer, AHeldClockRunsOnWhenNoPictureComes)
+{
+    // A capture cut after its only key frame (its parameter sets repeated, so packets decode without
+    // error): no picture ever comes, the sound is all there is.
+    const QString source = ffmpegFile("one-key-frame.ts",
+        "-f lavfi -i color=c=red:size=96x64:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 2.5 "
+        "-c:v libx264 -preset ultrafast -g 250 -flags +global_header -bsf:v dump_extra=freq=all -c:a mp2");
+    ManualClock host(1'000'000'000);
+    auto player = std::make_unique<MediaPlayer>(
+        MediaFixture::cut(source, "no-key-frame.ts", 0.3, 1.0).toStdString(), host);
+    ASSERT_TRUE(spinUntil([&] { return player->status() != MediaPlayerStatus::unknown; }));
+    ASSERT_EQ(player->status(), MediaPlayerStatus::readyToPlay);
+    const double start = player->itemInfo().startTime.seconds();
+    player->play();
+    for (int step = 0; step < 40 && player->currentTime().seconds() <= start; ++step) {
+        host.advance(std::chrono::milliseconds(100));
+        spinFor(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(player->currentTime().seconds(), start);
+    EXPECT_EQ(player->status(), MediaPlayerStatus::readyToPlay);
+}
+
+TEST(MediaPlayer, InterlacedPicturesArriveWithoutCombing)
+{
+    // Fast motion woven into fields: each frame combs as decoded.
+    const QString path = ffmpegFile("interlaced.mpg",
+        "-f lavfi -i testsrc2=size=160x120:rate=50 -t 0.2 -vf tinterlace=interleave_top,setfield=tff "
+        "-c:v mpeg2video -q:v 2 -flags +ilme+ildct -top 1");
+    // Mean second difference down the columns: large where alternate rows come from other moments.
+    const auto combing = [](const std::uint8_t* luma, std::size_t stride, int width, int height) {
+        double sum = 0;
+        for (int y = 1; y + 1 < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto at
+                    = [&](int row) { return int(luma[std::size_t(row) * stride + std::size_t(x)]); };
+                sum += std::abs(2 * at(y) - at(y - 1) - at(y + 1));
+            }
+        return sum / double(width * (height - 2));
+    };
+    QProcess ffmpeg;
+    ffmpeg.start(
+        "ffmpeg", QString("-v error -i %1 -frames:v 1 -f rawvideo -pix_fmt gray -").arg(path).split(' '));
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    const QByteArray woven = ffmpeg.readAllStandardOutput();
+    ASSERT_EQ(woven.size(), 160 * 120);
+    const double asDecoded = combing(reinterpret_cast<const std::uint8_t*>(woven.constData()), 160, 160, 120);
+
+    auto player = openReady(path);
+    ASSERT_EQ(player->status(), MediaPlayerStatus::readyToPlay);
+    const auto picture = nextPicture(*player);
+    ASSERT_TRUE(picture.buffer);
+    const auto luma = picture.buffer->plane(0);
+    EXPECT_LT(combing(luma.data, luma.bytesPerRow, luma.width, luma.height), asDecoded / 2);
 }

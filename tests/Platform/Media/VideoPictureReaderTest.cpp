@@ -60,3 +60,24 @@ TEST(VideoPictureReader, FilesWithoutReadablePicturesAreErrors)
         EXPECT_EQ(picture.error(), c.error);
     }
 }
+
+TEST(VideoPictureReader, ATimePastTheEndGivesTheLastPictureOfEveryKindOfFile)
+{
+    const QString red = "-f lavfi -i color=c=red:size=64x36:rate=25";
+    const QString paths[] = {
+        // One key frame: a seek near the end lands after it.
+        MediaFixture::make("single-key-frame.ts",
+            (red + " -t 1 -c:v libx264 -preset ultrafast -g 250 -f mpegts").split(' ')),
+        MediaFixture::make("still.jpg", (red + " -frames:v 1").split(' ')),
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_FALSE(path.isEmpty());
+        for (const double seconds : {0.9, 5.0}) {
+            const auto picture
+                = VideoPictureReader::pictureAt(path.toStdString(), MediaTime::fromSeconds(seconds, 600));
+            ASSERT_TRUE(picture) << mediaErrorText(picture.error());
+            EXPECT_STREQ(colourOf(*picture->buffer), "red");
+        }
+    }
+}
