@@ -1,5 +1,7 @@
 #include "Account/AccountServiceClient.h"
 
+#include "Account/CredentialText.h"
+
 #include <nlohmann/json.hpp>
 
 namespace tessaroy::account {
@@ -31,7 +33,7 @@ std::optional<TessaroyUser> userFromRecord(const json& record)
         return std::nullopt;
     const auto id = stringMember(record, "id");
     const auto email = stringMember(record, "email");
-    if (!id || !email)
+    if (!id || !isCredentialText(*id) || !email)
         return std::nullopt;
     const auto metadata = record.find("user_metadata");
     if (metadata != record.end() && metadata->is_object()) {
@@ -47,7 +49,8 @@ std::optional<AccountServiceClient::RefreshedSession> refreshedSession(const jso
         return std::nullopt;
     const auto accessToken = stringMember(body, "access_token");
     const auto refreshToken = optionalString(body, "refresh_token");
-    if (!accessToken || !refreshToken)
+    if (!accessToken || !isCredentialText(*accessToken) || !refreshToken
+        || (*refreshToken && !isCredentialText(**refreshToken)))
         return std::nullopt;
     std::optional<QString> userID;
     const auto user = body.find("user");
@@ -55,7 +58,7 @@ std::optional<AccountServiceClient::RefreshedSession> refreshedSession(const jso
         if (!user->is_object())
             return std::nullopt;
         const auto id = optionalString(*user, "id");
-        if (!id)
+        if (!id || (*id && !isCredentialText(**id)))
             return std::nullopt;
         userID = *id;
     }

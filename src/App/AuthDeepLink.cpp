@@ -1,5 +1,6 @@
 #include "App/AuthDeepLink.h"
 
+#include "Account/CredentialText.h"
 #include "Account/OAuthHandler.h"
 
 namespace tessaroy::app {
@@ -16,8 +17,15 @@ std::expected<account::OAuthCredentials, QString> parseAuthDeepLink(const QUrl& 
             QStringLiteral("Unknown deep link host: %1").arg(host.isEmpty() ? QStringLiteral("none") : host));
     // The query walk (last occurrence wins, an item without "=" clears) is the browser callback's.
     const auto credentials = account::OAuthHandler::parseCallbackURL(url);
-    if (credentials)
+    if (credentials) {
+        // An empty refresh token stands for none; any other must be credential text too.
+        const QString refresh = credentials->refreshToken.value_or(QString());
+        if (!account::isCredentialText(credentials->accessToken)
+            || !account::isCredentialText(credentials->userID)
+            || (!refresh.isEmpty() && !account::isCredentialText(refresh)))
+            return std::unexpected(QStringLiteral("Invalid characters in deep link credentials"));
         return *credentials;
+    }
     if (credentials.error().kind == account::OAuthError::Kind::missingCredentials)
         return std::unexpected(QStringLiteral("Missing access_token or user_id in deep link"));
     return std::unexpected(QStringLiteral("Failed to parse deep link URL"));

@@ -22,6 +22,11 @@ TEST(AuthDeepLink, RefusesEveryLinkThatIsNotASignInLink)
         {"tessaroy://auth?access_token=a&user_id=u&access_token",
             "Missing access_token or user_id in deep link"},
         {"tessaroy://auth?ACCESS_TOKEN=a&User_Id=u", "Missing access_token or user_id in deep link"},
+        {"tessaroy://auth?access_token=a%00b&user_id=u", "Invalid characters in deep link credentials"},
+        {"tessaroy://auth?access_token=a&user_id=u%20v", "Invalid characters in deep link credentials"},
+        {"tessaroy://auth?access_token=%FF%FE&user_id=u", "Invalid characters in deep link credentials"},
+        {"tessaroy://auth?access_token=a&user_id=u&refresh_token=r%0A",
+            "Invalid characters in deep link credentials"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.link);
