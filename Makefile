@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test test-sanitize test-thread fuzz bench clean
 
 deps:
 	@scripts/install-deps
@@ -19,10 +19,26 @@ run: build
 test: build
 	@scripts/run-tests $(BUILD_DIR)
 
+# Sanitizer builds are slow to make: a few jobs, at low priority, each in a folder of its own.
+SANITIZER_JOBS ?= 3
+
+test-sanitize: deps
+	@cmake -S . -B $(BUILD_DIR)-sanitize -G Ninja -DTESSAROY_SANITIZE=address,undefined $(CMAKE_ARGS) > /dev/null
+	@nice cmake --build $(BUILD_DIR)-sanitize -j $(SANITIZER_JOBS)
+	@scripts/run-tests $(BUILD_DIR)-sanitize
+
+test-thread: deps
+	@cmake -S . -B $(BUILD_DIR)-thread -G Ninja -DTESSAROY_SANITIZE=thread $(CMAKE_ARGS) > /dev/null
+	@scripts/run-engine-tests $(BUILD_DIR)-thread $(SANITIZER_JOBS)
+
+# FUZZ_SECONDS per target (default 60), FUZZ_TARGETS to pick some (names as in tests/Fuzz/corpus).
+fuzz: deps
+	@scripts/run-fuzz $(BUILD_DIR) $(SANITIZER_JOBS)
+
 bench: deps
 	@cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSAROY_BENCHMARKS=ON > /dev/null
 	@cmake --build $(BUILD_DIR)-bench -j $(JOBS) --target benchmarks
 	@scripts/run-benchmarks $(BUILD_DIR)-bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-sanitize $(BUILD_DIR)-thread $(BUILD_DIR)-fuzz

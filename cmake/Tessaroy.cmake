@@ -34,6 +34,7 @@ function(tessaroy_library name)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   tessaroy_check_layer_links(${folder} tessaroy_${name} ${ARG_DEPS})
   tessaroy_check_layer_includes(${folder} ${sources})
+  tessaroy_sanitizer_source_options(${sources})
   add_library(tessaroy_${name} STATIC ${sources})
   target_include_directories(tessaroy_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(tessaroy_${name} PUBLIC Qt6::Core ${ARG_DEPS})
@@ -52,9 +53,9 @@ function(tessaroy_tests name)
     set(ARG_TIMEOUT 300)
   endif()
   add_test(NAME ${name} COMMAND ${target})
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSAROY_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSAROY_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set(environment QT_QPA_PLATFORM=offscreen TESSAROY_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+    TESSAROY_BINARY_DIR=${PROJECT_BINARY_DIR} ${TESSAROY_SANITIZER_ENVIRONMENT})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
 # Adds each listed subfolder that holds a CMakeLists.txt.

@@ -37,10 +37,11 @@ std::expected<Preset, platform::JsonDecodeError> Preset::fromJson(const nlohmann
     if (effects == value.end() || effects->is_null())
         return std::unexpected(platform::JsonDecodeError {platform::JsonDecodeError::Kind::missingKey,
             "effects", effects == value.end() ? "not found" : "null"});
+    // The root is named: a path refers to its parent, so a temporary root would die under it.
+    const platform::JsonKeyPath root;
+    const platform::JsonKeyPath effectsPath = root.child("effects");
     if (!effects->is_array())
-        return std::unexpected(
-            platform::wrongTypeError(*effects, platform::JsonKeyPath().child("effects"), "an array"));
-    const platform::JsonKeyPath effectsPath = platform::JsonKeyPath().child("effects");
+        return std::unexpected(platform::wrongTypeError(*effects, effectsPath, "an array"));
     for (std::size_t index = 0; index < effects->size(); ++index) {
         auto effect = PresetEffect::fromJson((*effects)[index], effectsPath.child(index));
         if (!effect)

@@ -34,8 +34,9 @@ struct MediaSource {
     bool operator==(const MediaSource&) const = default;
 };
 
-// The file a reference names: a relative path joins the bundle folder and must stay inside it
-// (invalidMediaPath otherwise); an absolute path is taken as it is.
+// The file a reference names: a relative path joins the bundle folder and must stay inside it,
+// links resolved (invalidMediaPath otherwise, also for an absolute relativePath); the absolute
+// path of a reference without a relative one is taken as it is.
 std::expected<QString, ProjectError> resolveMediaPath(
     const ProjectMediaReference& reference, const QString& bundleFolder);
 

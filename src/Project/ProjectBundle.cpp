@@ -2,6 +2,7 @@
 
 #include "Platform/Files/AtomicFileWrite.h"
 #include "Platform/Json/JsonCodec.h"
+#include "Project/ProjectValueRanges.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,10 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(
     auto manifest = readRecord<ProjectManifest>(bundle, manifestFile, true);
     if (!manifest)
         return std::unexpected(manifest.error());
+    // A newer schema opened as this one would lose, at the next save, what this version cannot read.
+    if (manifest->schemaVersion() < 0 || manifest->schemaVersion() > ProjectManifest::currentSchemaVersion)
+        return std::unexpected(ProjectError {
+            ProjectError::Kind::unsupportedSchemaVersion, QString::number(manifest->schemaVersion())});
     if (manifest->schemaVersion() < ProjectManifest::currentSchemaVersion) {
         if (migratedFrom)
             *migratedFrom = manifest->schemaVersion();
@@ -161,8 +166,10 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(
             references.append(reference);
     }
     references.append(scanMediaFolder(bundle));
-    return BundleRecords {std::move(*manifest), std::move(*timeline), std::move(*routing), std::move(*mixer),
+    BundleRecords records {std::move(*manifest), std::move(*timeline), std::move(*routing), std::move(*mixer),
         std::move(*effects), std::move(references)};
+    ProjectValueRanges::clamp(records);
+    return records;
 }
 
 std::expected<void, ProjectError> ProjectBundle::write(const QString& bundle, const BundleRecords& records)
@@ -187,9 +194,12 @@ QList<ProjectMediaReference> ProjectBundle::scanMediaFolder(const QString& bundl
     QList<ProjectMediaReference> references;
     const QString media = QDir(bundle).filePath(QStringLiteral("media"));
     std::error_code error;
+    // Copied media lies in the bundle itself: a link, or "media" as a link, may lead anywhere.
+    if (fs::is_symlink(fsPath(media), error))
+        return references;
     for (const fs::directory_entry& entry : fs::directory_iterator(fsPath(media), error)) {
         const QString name = QFile::decodeName(entry.path().filename().c_str());
-        if (platform::isAtomicWriteTemporaryFile(name))
+        if (platform::isAtomicWriteTemporaryFile(name) || entry.is_symlink(error))
             continue;
         const auto type = mediaTypeForExtension(QFileInfo(name).suffix().toLower());
         if (!type)

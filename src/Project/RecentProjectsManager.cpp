@@ -1,6 +1,7 @@
 #include "Project/RecentProjectsManager.h"
 
 #include "Platform/Json/JsonCodec.h"
+#include "Project/ProjectValueRanges.h"
 
 #include <QTextStream>
 
@@ -57,6 +58,13 @@ void RecentProjectsManager::loadRecentProjects()
         printToConsole(QStringLiteral("Failed to load recent projects: ") + projects.error().description());
         return;
     }
+    // Stored settings may have been edited: only project bundles on this machine are offered for
+    // opening, and no more of them than are kept.
+    projects->removeIf([](const RecentProject& project) { return !project.projectURL.isLocalFile(); });
+    if (projects->size() > maxRecentProjects)
+        projects->resize(maxRecentProjects);
+    for (RecentProject& project : *projects)
+        ProjectValueRanges::clamp(project);
     recentProjects = std::move(*projects);
 }
 

@@ -63,7 +63,11 @@ std::optional<std::pair<QDateTime, int>> VersionSnapshots::parseSnapshotName(con
     if (!time.isValid())
         return std::nullopt;
     time.setTimeSpec(Qt::UTC);
-    return std::pair {time, match.captured(1).toInt()};
+    bool isNumber = false;
+    const int number = match.captured(1).toInt(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return std::pair {time, number};
 }
 
 std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, const QString& name)

@@ -175,7 +175,9 @@ TextureToSampleBufferConverter::convertTexture(
             0, 0, std::min(source->width(), target->width()), std::min(source->height(), target->height())};
         return source->getBytes(target->mutableBytes(), target->bytesPerRow(), region);
     });
-    co_await CommandBufferCompletion {commandBuffer};
+    // Named rather than braced in the co_await: GCC 12 destroys an aggregate temporary there twice.
+    CommandBufferCompletion completion {commandBuffer};
+    co_await completion;
     if (auto failure = commandBuffer->error())
         co_return std::unexpected(
             ConversionError {Kind::metalComputeError, std::string(platform::gfxErrorText(*failure))});

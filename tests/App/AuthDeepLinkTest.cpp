@@ -23,6 +23,11 @@ TEST(AuthDeepLink, RefusesEveryLinkThatIsNotASignInLink)
             "Missing access_token or user_id in deep link"},
         {"tessaroy://auth?ACCESS_TOKEN=a&User_Id=u", "Missing access_token or user_id in deep link"},
         {"tessaroy://auth?access_token=a%0D%0AHost:%20x&user_id=u", "Failed to parse deep link URL"},
+        {"tessaroy://auth?access_token=a%00b&user_id=u", "Failed to parse deep link URL"},
+        {"tessaroy://auth?access_token=a&user_id=u%20v", "Failed to parse deep link URL"},
+        {"tessaroy://auth?access_token=%FF%FE&user_id=u", "Failed to parse deep link URL"},
+        {"tessaroy://auth?access_token=a&user_id=u&refresh_token=r%0A",
+            "Failed to parse deep link URL"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.link);

@@ -256,3 +256,20 @@ TEST_F(AudioEngineTest, FailedMicrophoneStartLeavesNoMicrophoneSourceOpen)
     microphone->deliver(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.5f; }));
     EXPECT_TRUE(nextResult(retried->results));
 }
+
+// Every stream still open when the engine goes ends: none is left waiting, nor its loop suspended.
+TEST(AudioEngineShutdown, DestroyingTheEngineEndsEveryOpenStream)
+{
+    ManualClock clock(0);
+    std::vector<AudioEngine::ResultStream> streams;
+    {
+        AudioEngine engine([] { return std::make_unique<FakeAudioInput>(); }, clock);
+        for (const char* id : {"program", "preview"})
+            streams.push_back(QCoro::waitFor(engine.createAudioStream(id)));
+        auto microphone = QCoro::waitFor(engine.startMicrophoneCapture());
+        ASSERT_TRUE(microphone);
+        streams.push_back(microphone->results);
+    }
+    for (const auto& stream : streams)
+        EXPECT_TRUE(endsWithoutMore(stream));
+}

@@ -156,3 +156,16 @@ TEST_F(FrameProcessorTest, NeedsADevice)
     ASSERT_FALSE(made);
     EXPECT_EQ(made.error().code(), ProcessingError::Code::metalDeviceUnavailable);
 }
+
+TEST(FrameProcessorShutdown, DestroyingTheProcessorEndsEveryOpenStream)
+{
+    platform::ManualClock clock;
+    std::vector<FrameProcessor::ResultStream> streams;
+    {
+        auto processor = std::move(*FrameProcessor::make(platform::Device::systemDefault(), clock));
+        streams.push_back(QCoro::waitFor(processor->createFrameStream("program", fillChain(1))));
+        streams.push_back(QCoro::waitFor(processor->createFrameStream("preview", nullptr)));
+    }
+    for (const auto& stream : streams)
+        EXPECT_TRUE(audio::test::endsWithoutMore(stream));
+}

@@ -158,6 +158,10 @@ TEST(Preset, RecordsRoundTripAndRefuseMissingMembers)
         document.erase(member);
         EXPECT_FALSE(Preset::decode(QByteArray::fromStdString(document.dump()))) << member;
     }
-    EXPECT_FALSE(Preset::decode(
-        R"({"id":"I","name":"N","effects":[{"type":"blur"}],"blurAmount":0,"isBlurEnabled":false})"));
+    // The path of a nested member is named in the error (the address sanitizer saw it read a
+    // dead parent once).
+    const auto nested = Preset::decode(
+        R"({"id":"I","name":"N","effects":[{"type":"blur"}],"blurAmount":0,"isBlurEnabled":false})");
+    ASSERT_FALSE(nested);
+    EXPECT_EQ(nested.error().keyPath, "effects[0].amount");
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace tessaroy::project {
 namespace {
 
@@ -98,6 +100,35 @@ TEST(RecentProjectsManager, StoredListsAreReadAsTheyAreOrNotAtAll)
     EXPECT_EQ(stored->at(1).at("resolution"), nlohmann::json::array({1920.0, 1080.0}));
     manager.clearRecentProjects();
     EXPECT_EQ(defaults.data(key), QByteArray("[]"));
+}
+
+// Stored settings are outside input: only local files are offered, no more than are kept, and a
+// frame rate that is no rate is forgotten.
+TEST(RecentProjectsManager, StoredEntriesAreCheckedOnLoad)
+{
+    nlohmann::json stored = nlohmann::json::array();
+    auto storedEntry = [](int number, const std::string& url) {
+        char id[40];
+        std::snprintf(id, sizeof id, "B0000000-0000-0000-0000-%012d", number);
+        return nlohmann::json {{"id", "A0000000-0000-0000-0000-000000000001"}, {"projectId", id},
+            {"title", "P" + std::to_string(number)}, {"lastOpenedAt", 0}, {"projectURL", url},
+            {"frameRate", number == 2 ? 0.0 : 30.0}, {"duration", number == 3 ? -4.0 : 60.0}};
+    };
+    stored.push_back(storedEntry(0, "javascript:alert(1)"));
+    stored.push_back(storedEntry(1, "https://example.invalid/P1.tsproj"));
+    for (int i = 2; i < 30; ++i)
+        stored.push_back(storedEntry(i, "file:///p/P" + std::to_string(i) + ".tsproj"));
+    ProjectTestFolder folder;
+    platform::UserDefaults defaults(folder.path(QStringLiteral("settings.ini")));
+    defaults.setValue(key, QByteArray::fromStdString(stored.dump()));
+    RecentProjectsManager manager(defaults);
+    ASSERT_EQ(manager.recentProjects->size(), RecentProjectsManager::maxRecentProjects);
+    for (const RecentProject& project : manager.recentProjects.get())
+        EXPECT_TRUE(project.projectURL.isLocalFile()) << project.projectURL.toString().toStdString();
+    EXPECT_EQ(manager.recentProjects->first().title, QStringLiteral("P2"));
+    EXPECT_FALSE(manager.recentProjects->at(0).frameRate);
+    EXPECT_EQ(manager.recentProjects->at(1).duration, 0.0);
+    EXPECT_EQ(manager.recentProjects->at(2).frameRate, 30.0);
 }
 
 } // namespace

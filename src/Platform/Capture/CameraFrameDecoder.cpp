@@ -5,6 +5,9 @@
 #include <libyuv.h>
 #include <turbojpeg.h>
 
+#include <limits>
+#include <optional>
+
 namespace tessaroy::platform {
 
 CameraFrameDecoder::CameraFrameDecoder()
@@ -18,17 +21,34 @@ CameraFrameDecoder::~CameraFrameDecoder()
         tjDestroy(m_jpeg);
 }
 
+namespace {
+
+// Whether `rows` rows of `stride` bytes fit, of which the last is read only to `lastRowExtent`:
+// libyuv reads whole pixel pairs, so an odd-width row of a subsampled format reads past its pixels.
+bool fits(size_t size, int64_t stride, int64_t rows, int64_t lastRowExtent)
+{
+    return stride * (rows - 1) + lastRowExtent <= int64_t(size);
+}
+
+} // namespace
+
 std::expected<void, CaptureError> CameraFrameDecoder::decode(
     const RawCameraFrame& frame, uint8_t* destination, int32_t destinationBytesPerRow)
 {
     const int w = frame.width;
     const int h = frame.height;
-    if (w <= 0 || h <= 0 || frame.bytes.empty())
+    if (w <= 0 || h <= 0 || frame.bytes.empty() || frame.bytesPerRow < 0)
         return std::unexpected(CaptureError::corruptFrame);
     const uint8_t* src = frame.bytes.data();
     const size_t size = frame.bytes.size();
-    auto rowBytes = [&](int minimum) { return frame.bytesPerRow > 0 ? frame.bytesPerRow : minimum; };
-    auto fits = [&](int stride, size_t rows) { return stride > 0 && size_t(stride) * rows <= size; };
+    const int64_t pixelPairs = (int64_t(w) + 1) / 2;
+    // The driver's stride, or the packed one; never less than the bytes of the row's pixels.
+    auto rowStride = [&](int64_t minimum) -> std::optional<int> {
+        const int64_t stride = frame.bytesPerRow > 0 ? frame.bytesPerRow : minimum;
+        if (stride < minimum || stride > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return int(stride);
+    };
 
     int status = -1;
     switch (frame.pixelFormatCode) {
@@ -48,50 +68,57 @@ std::expected<void, CaptureError> CameraFrameDecoder::decode(
     }
     case CameraPixelFormat::yuyv:
     case CameraPixelFormat::uyvy: {
-        const int stride = rowBytes(w * 2);
-        if (!fits(stride, size_t(h)))
+        const auto stride = rowStride(int64_t(w) * 2);
+        if (!stride || !fits(size, *stride, h, pixelPairs * 4))
             return std::unexpected(CaptureError::corruptFrame);
         status = frame.pixelFormatCode == CameraPixelFormat::yuyv
-            ? libyuv::YUY2ToARGB(src, stride, destination, destinationBytesPerRow, w, h)
-            : libyuv::UYVYToARGB(src, stride, destination, destinationBytesPerRow, w, h);
+            ? libyuv::YUY2ToARGB(src, *stride, destination, destinationBytesPerRow, w, h)
+            : libyuv::UYVYToARGB(src, *stride, destination, destinationBytesPerRow, w, h);
         break;
     }
     case CameraPixelFormat::nv12VideoRange:
     case CameraPixelFormat::nv21: {
-        const int stride = rowBytes(w);
-        if (!fits(stride, size_t(h) + size_t(h + 1) / 2))
+        // The chroma plane follows the luma rows, with the same stride, one row per two.
+        const auto stride = rowStride(w);
+        const int64_t chromaRows = (int64_t(h) + 1) / 2;
+        if (!stride || !fits(size, *stride, int64_t(h) + chromaRows, pixelPairs * 2))
             return std::unexpected(CaptureError::corruptFrame);
         const auto convert
             = frame.pixelFormatCode == CameraPixelFormat::nv21 ? libyuv::NV21ToARGB : libyuv::NV12ToARGB;
         status = convert(
-            src, stride, src + size_t(stride) * h, stride, destination, destinationBytesPerRow, w, h);
+            src, *stride, src + size_t(*stride) * h, *stride, destination, destinationBytesPerRow, w, h);
         break;
     }
     case CameraPixelFormat::i420: {
-        const int stride = rowBytes(w);
-        const int chromaStride = (stride + 1) / 2;
-        const size_t chromaRows = size_t(h + 1) / 2;
-        if (!fits(stride, size_t(h)) || size_t(stride) * h + 2 * size_t(chromaStride) * chromaRows > size)
+        // Two chroma planes of half the stride follow the luma rows, one row per two.
+        const auto stride = rowStride(w);
+        if (!stride)
             return std::unexpected(CaptureError::corruptFrame);
-        const uint8_t* cb = src + size_t(stride) * h;
-        const uint8_t* cr = cb + size_t(chromaStride) * chromaRows;
+        const int chromaStride = (*stride + 1) / 2;
+        const int64_t chromaRows = (int64_t(h) + 1) / 2;
+        const int64_t lumaBytes = int64_t(*stride) * h;
+        const int64_t chromaPlaneBytes = int64_t(chromaStride) * chromaRows;
+        if (lumaBytes + chromaPlaneBytes + chromaStride * (chromaRows - 1) + pixelPairs > int64_t(size))
+            return std::unexpected(CaptureError::corruptFrame);
+        const uint8_t* cb = src + lumaBytes;
+        const uint8_t* cr = cb + chromaPlaneBytes;
         status = libyuv::I420ToARGB(
-            src, stride, cb, chromaStride, cr, chromaStride, destination, destinationBytesPerRow, w, h);
+            src, *stride, cb, chromaStride, cr, chromaStride, destination, destinationBytesPerRow, w, h);
         break;
     }
     case CameraPixelFormat::rgb24: {
-        const int stride = rowBytes(w * 3);
-        if (!fits(stride, size_t(h)))
+        const auto stride = rowStride(int64_t(w) * 3);
+        if (!stride || !fits(size, *stride, h, int64_t(w) * 3))
             return std::unexpected(CaptureError::corruptFrame);
         // libyuv's RAW is R, G, B in memory order, which is what V4L2's RGB24 is.
-        status = libyuv::RAWToARGB(src, stride, destination, destinationBytesPerRow, w, h);
+        status = libyuv::RAWToARGB(src, *stride, destination, destinationBytesPerRow, w, h);
         break;
     }
     case CameraPixelFormat::bgra: {
-        const int stride = rowBytes(w * 4);
-        if (!fits(stride, size_t(h)))
+        const auto stride = rowStride(int64_t(w) * 4);
+        if (!stride || !fits(size, *stride, h, int64_t(w) * 4))
             return std::unexpected(CaptureError::corruptFrame);
-        status = libyuv::ARGBCopy(src, stride, destination, destinationBytesPerRow, w, h);
+        status = libyuv::ARGBCopy(src, *stride, destination, destinationBytesPerRow, w, h);
         // 32-bit RGB nodes leave the fourth byte undefined; the working format is opaque there.
         for (int y = 0; y < h; ++y) {
             uint8_t* row = destination + size_t(y) * destinationBytesPerRow;

@@ -1,33 +1,49 @@
 #include "Platform/Runtime/CoroutineResumer.h"
 
-#include <QCoreApplication>
-#include <QObject>
-#include <QThread>
+#include "Platform/Runtime/QueuedPost.h"
 
+#include <QObject>
+
+#include <atomic>
 #include <memory>
 
 namespace tessaroy::platform {
 
+// The receiver of one thread's resumes, and how many are queued; it lives as long as the thread.
+struct CoroutineResumer::ThreadContext {
+    QObject receiver;
+    std::atomic<int> queued = 0;
+};
+
 namespace {
 
-// One receiver per thread that awaits; it lives as long as the thread.
-QObject* contextOfCurrentThread()
+CoroutineResumer::ThreadContext& contextOfCurrentThread()
 {
-    thread_local std::unique_ptr<QObject> context = std::make_unique<QObject>();
-    return context.get();
+    thread_local std::unique_ptr<CoroutineResumer::ThreadContext> context
+        = std::make_unique<CoroutineResumer::ThreadContext>();
+    return *context;
 }
 
 } // namespace
 
 CoroutineResumer::CoroutineResumer()
-    : threadContext_(contextOfCurrentThread())
+    : threadContext_(&contextOfCurrentThread())
 {
 }
 
 void CoroutineResumer::resume(std::coroutine_handle<> handle) const
 {
-    QMetaObject::invokeMethod(
-        threadContext_, [handle] { handle.resume(); }, Qt::QueuedConnection);
+    ThreadContext* context = threadContext_;
+    ++context->queued;
+    postQueued(&context->receiver, [context, handle] {
+        --context->queued;
+        handle.resume();
+    });
+}
+
+bool CoroutineResumer::hasQueuedResumes()
+{
+    return contextOfCurrentThread().queued > 0;
 }
 
 } // namespace tessaroy::platform

@@ -6,8 +6,6 @@
 
 #include <coroutine>
 
-class QObject;
-
 namespace tessaroy::platform {
 
 class CoroutineResumer {
@@ -17,8 +15,14 @@ public:
 
     void resume(std::coroutine_handle<> handle) const;
 
+    // Whether resumes queued for the calling thread have yet to run: a thread that stops its loop
+    // before they ran would leave their coroutines suspended for good.
+    static bool hasQueuedResumes();
+
+    struct ThreadContext;
+
 private:
-    QObject* threadContext_;
+    ThreadContext* threadContext_;
 };
 
 } // namespace tessaroy::platform

@@ -1,6 +1,7 @@
 #include "Platform/Runtime/MainThread.h"
 
 #include "Platform/Runtime/GuardedWork.h"
+#include "Platform/Runtime/QueuedPost.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -15,8 +16,7 @@ void MainThread::post(std::function<void()> work)
         qWarning("MainThread: no application object; work dropped");
         return;
     }
-    QMetaObject::invokeMethod(
-        application, [work = std::move(work)] { runGuarded("MainThread", work); }, Qt::QueuedConnection);
+    postQueued(application, [work = std::move(work)] { runGuarded("MainThread", work); });
 }
 
 void MainThread::post(QObject* context, std::function<void()> work)

@@ -1,6 +1,8 @@
 #include "Platform/Runtime/SerialExecutor.h"
 
+#include "Platform/Runtime/CoroutineResumer.h"
 #include "Platform/Runtime/GuardedWork.h"
+#include "Platform/Runtime/QueuedPost.h"
 
 namespace tessaroy::platform {
 
@@ -21,8 +23,7 @@ SerialExecutor::~SerialExecutor()
         std::lock_guard lock(postMutex_);
         accepting_ = false;
         // Queued behind every accepted job, so those run before the loop ends.
-        QMetaObject::invokeMethod(
-            context_.get(), [this] { thread_.quit(); }, Qt::QueuedConnection);
+        postQueued(context_.get(), [this] { quitOnceResumed(); });
     }
     thread_.wait();
     // The thread has ended, so its object may go from here.
@@ -36,9 +37,17 @@ void SerialExecutor::post(std::function<void()> work)
         qWarning("%s: work posted during shutdown dropped", qPrintable(name_));
         return;
     }
-    QMetaObject::invokeMethod(
-        context_.get(), [work = std::move(work), this] { runGuarded(logName_.constData(), work); },
-        Qt::QueuedConnection);
+    postQueued(context_.get(), [work = std::move(work), this] { runGuarded(logName_.constData(), work); });
+}
+
+void SerialExecutor::quitOnceResumed()
+{
+    // The last jobs may have woken coroutines of this thread (a stream that was finished, say):
+    // their resumes are queued behind this, and run before the loop ends, or they would never end.
+    if (CoroutineResumer::hasQueuedResumes())
+        postQueued(context_.get(), [this] { quitOnceResumed(); });
+    else
+        thread_.quit();
 }
 
 bool SerialExecutor::isCurrent() const

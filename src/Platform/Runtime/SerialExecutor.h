@@ -3,9 +3,10 @@
 // operations through run(). post(), run() and isCurrent() are safe from any thread; construct and
 // destroy it on one thread that is not the executor's own.
 //
-// Shutdown: the destructor runs every job posted before it began, then stops the thread. Jobs posted
-// from then on (also by the draining jobs) are dropped with a warning, and their run() awaiters
-// are never resumed, so owners stop their callers before destroying the executor.
+// Shutdown: the destructor runs every job posted before it began, and the coroutines of this thread
+// that those jobs woke, then stops the thread. Jobs posted from then on (also by the draining jobs)
+// are dropped with a warning, and their run() awaiters are never resumed, so owners stop their
+// callers before destroying the executor.
 #pragma once
 
 #include "Platform/Runtime/PostedRun.h"
@@ -50,6 +51,8 @@ public:
     const QString& name() const { return name_; }
 
 private:
+    void quitOnceResumed();
+
     QString name_;
     QByteArray logName_;
     QThread thread_;

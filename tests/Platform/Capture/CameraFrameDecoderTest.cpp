@@ -14,13 +14,14 @@ struct Decoded {
     std::vector<uint8_t> pixels;
 };
 
-Decoded decode(uint32_t code, int w, int h, std::span<const uint8_t> bytes)
+Decoded decode(uint32_t code, int w, int h, std::span<const uint8_t> bytes, int32_t bytesPerRow = 0)
 {
     CameraFrameDecoder decoder;
     RawCameraFrame frame;
     frame.pixelFormatCode = code;
     frame.width = w;
     frame.height = h;
+    frame.bytesPerRow = bytesPerRow;
     frame.bytes = bytes;
     Decoded decoded;
     decoded.pixels.assign(size_t(w) * h * 4, 0);
@@ -115,5 +116,42 @@ TEST(CameraFrameDecoder, RefusesFramesThatDoNotMatchTheirFormat)
         const auto decoded = decode(c.code, c.width, h, c.bytes);
         ASSERT_FALSE(decoded.result);
         EXPECT_EQ(decoded.result.error(), c.error);
+    }
+}
+
+// The bytes must cover what the converter reads: whole pixel pairs of subsampled formats (so an
+// odd-width row reads one pixel more), and rows no shorter than their pixels whatever the driver
+// says its stride is. A padded stride needs no padding after the last row.
+TEST(CameraFrameDecoder, NeedsEveryByteTheConversionReads)
+{
+    const int w = 5, h = 3;
+    struct Case {
+        const char* name;
+        uint32_t code;
+        int32_t bytesPerRow;
+        size_t size;
+        bool accepted;
+    };
+    const size_t nv12Rows = h + (h + 1) / 2;
+    const Case cases[] = {
+        {"odd yuyv, packed rows only", CameraPixelFormat::yuyv, 0, size_t(w) * 2 * h, false},
+        {"odd yuyv, last pixel pair whole", CameraPixelFormat::yuyv, 0, size_t(w) * 2 * h + 2, true},
+        {"odd uyvy, packed rows only", CameraPixelFormat::uyvy, 0, size_t(w) * 2 * h, false},
+        {"odd nv12, packed rows only", CameraPixelFormat::nv12VideoRange, 0, size_t(w) * nv12Rows, false},
+        {"odd nv12, last chroma pair whole", CameraPixelFormat::nv12VideoRange, 0, size_t(w) * nv12Rows + 1,
+            true},
+        {"yuyv stride below its row", CameraPixelFormat::yuyv, w, 4096, false},
+        {"nv12 stride below its row", CameraPixelFormat::nv12VideoRange, w - 1, 4096, false},
+        {"rgb24 stride below its row", CameraPixelFormat::rgb24, w * 3 - 1, 4096, false},
+        {"bgra stride below its row", CameraPixelFormat::bgra, w * 4 - 4, 4096, false},
+        {"bgra padded stride, short last row", CameraPixelFormat::bgra, 64, 64 * (h - 1) + w * 4, true},
+        {"bgra padded stride, last row cut", CameraPixelFormat::bgra, 64, 64 * (h - 1) + w * 4 - 1, false},
+        {"negative stride", CameraPixelFormat::bgra, -w * 4, 4096, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes(c.size, 0x80);
+        const auto decoded = decode(c.code, w, h, bytes, c.bytesPerRow);
+        EXPECT_EQ(bool(decoded.result), c.accepted);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 
 using namespace tessaroy::platform;
 using tessaroy::test::LoopbackHttpServer;
@@ -34,21 +35,25 @@ protected:
 };
 
 // Holds a server handler until the test lets it go (or a generous fallback passes, so a
-// failing test still ends).
+// failing test still ends). Copies share one gate: a handler keeps its own copy, because it
+// may still be waking up when the test that opened the gate has ended.
 class Gate {
 public:
-    void open()
+    void open() const
     {
-        if (!m_open.exchange(true))
-            m_promise.set_value();
+        if (!m_state->open.exchange(true))
+            m_state->promise.set_value();
     }
-    bool isOpen() const { return m_open; }
-    void wait() const { m_future.wait_for(std::chrono::seconds(10)); }
+    bool isOpen() const { return m_state->open; }
+    void wait() const { m_state->future.wait_for(std::chrono::seconds(10)); }
 
 private:
-    std::promise<void> m_promise;
-    std::shared_future<void> m_future = m_promise.get_future().share();
-    std::atomic<bool> m_open = false;
+    struct State {
+        std::promise<void> promise;
+        std::shared_future<void> future = promise.get_future().share();
+        std::atomic<bool> open = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 // What the server saw, copied out of its thread.
@@ -140,8 +145,8 @@ TEST_F(HttpClientTest, ABodyThatIsNotJsonIsUndecodable)
 
 TEST_F(HttpClientTest, ASilentServerTimesOutAndTheRequestIsAborted)
 {
-    Gate answer;
-    server.handle("GET", "/slow", [&](const httplib::Request&, httplib::Response& res) {
+    const Gate answer;
+    server.handle("GET", "/slow", [answer](const httplib::Request&, httplib::Response& res) {
         answer.wait();
         res.set_content("late", "text/plain");
     });
@@ -157,8 +162,8 @@ TEST_F(HttpClientTest, ASilentServerTimesOutAndTheRequestIsAborted)
 
 TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsInFlight)
 {
-    Gate arrived, answer;
-    server.handle("GET", "/slow", [&](const httplib::Request&, httplib::Response& res) {
+    const Gate arrived, answer;
+    server.handle("GET", "/slow", [arrived, answer](const httplib::Request&, httplib::Response& res) {
         arrived.open();
         answer.wait();
         res.set_content("late", "text/plain");

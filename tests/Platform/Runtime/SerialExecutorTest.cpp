@@ -1,5 +1,6 @@
 #include "Platform/Runtime/SerialExecutor.h"
 
+#include "Platform/Runtime/Channel.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Support/EventLoop.h"
 
@@ -117,6 +118,36 @@ TEST(SerialExecutor, RunsPostedWorkInOrderAndDrainsItOnDestruction)
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(order[i], i);
     EXPECT_TRUE(contextOnExecutor);
+}
+
+namespace {
+
+// A loop that reads its channel on the executor until the channel is finished.
+QCoro::Task<> readUntilFinished(std::shared_ptr<tessaroy::platform::Channel<int>> input, bool* ended)
+{
+    // Awaited into a variable: GCC 12 miscompiles a co_await inside a loop condition.
+    for (;;) {
+        const std::optional<int> value = co_await input->receive();
+        if (!value)
+            break;
+    }
+    *ended = true;
+}
+
+} // namespace
+
+// A coroutine that the last job wakes still runs to its end before the thread stops: a reader
+// left suspended would keep its frame, and all it holds, for good.
+TEST(SerialExecutor, CoroutinesWokenByTheLastJobsEndBeforeTheThreadStops)
+{
+    auto input = std::make_shared<tessaroy::platform::Channel<int>>();
+    bool ended = false;
+    {
+        SerialExecutor executor(QStringLiteral("test.wake"));
+        executor.post([input, &ended] { readUntilFinished(input, &ended); });
+        executor.post([input] { input->finish(); });
+    }
+    EXPECT_TRUE(ended);
 }
 
 namespace {

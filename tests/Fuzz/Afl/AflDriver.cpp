@@ -1,0 +1,28 @@
+// The process AFL++ runs for one fuzz target: `tessaroy_fuzz <target> <input file>` feeds the
+// file to the target once inside a Qt application, as the tests do; a broken expectation aborts.
+#include "Targets/FuzzCheck.h"
+#include "Targets/FuzzCorpus.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    using namespace tessaroy::fuzz;
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tessaroy_fuzz <target> <input file>\n");
+        return 2;
+    }
+    const FuzzTarget* target = findFuzzTarget(argv[1]);
+    if (!target) {
+        std::fprintf(stderr, "tessaroy_fuzz: no target %s\n", argv[1]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const std::vector<std::uint8_t> input = readFuzzInput(argv[2]);
+    setCurrentFuzzInput(target->name, input);
+    target->run(input);
+    return 0;
+}

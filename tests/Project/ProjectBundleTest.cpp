@@ -1,0 +1,130 @@
+#include "Project/ProjectBundle.h"
+#include "Project/MediaSource.h"
+#include "Project/VersionSnapshots.h"
+#include "ProjectTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <limits>
+
+namespace tessaroy::project {
+namespace {
+
+using Kind = ProjectError::Kind;
+
+BundleRecords minimalRecords()
+{
+    return BundleRecords {ProjectManifest(QStringLiteral("Edited")), {}, {}, {}, {}, {}};
+}
+
+QString bundleIn(const ProjectTestFolder& folder)
+{
+    const QString bundle = folder.path(QStringLiteral("Edited.tsproj"));
+    EXPECT_TRUE(QDir().mkpath(bundle + QStringLiteral("/media")));
+    EXPECT_TRUE(ProjectBundle::write(bundle, minimalRecords()));
+    return bundle;
+}
+
+// A schema this version does not know would open as its own and lose, at the next save, what
+// it could not read.
+TEST(ProjectBundle, RefusesSchemaVersionsItCannotKeep)
+{
+    for (const qint64 version : {qint64(2), qint64(-1), std::numeric_limits<qint64>::max()}) {
+        ProjectTestFolder folder;
+        const QString bundle = bundleIn(folder);
+        auto manifest = nlohmann::json::parse(folder.read(QStringLiteral("Edited.tsproj/manifest.json")));
+        manifest["schemaVersion"] = version;
+        folder.write(
+            QStringLiteral("Edited.tsproj/manifest.json"), QByteArray::fromStdString(manifest.dump()));
+        const auto read = ProjectBundle::read(bundle);
+        ASSERT_FALSE(read) << version;
+        EXPECT_EQ(read.error().kind, Kind::unsupportedSchemaVersion) << version;
+    }
+}
+
+TEST(ProjectBundle, ValuesOutsideTheModelsRangesAreClampedOnLoad)
+{
+    ProjectTestFolder folder;
+    const QString bundle = bundleIn(folder);
+    BundleRecords records = minimalRecords();
+    TimelineLayer layer(QStringLiteral("Key"));
+    layer.opacity = -7.5;
+    TimelineLayer above(QStringLiteral("Fill"));
+    above.opacity = 3;
+    records.timeline.layers = {layer, above};
+    records.timeline.sequences = {TimelineSequence(QStringLiteral("Intro"), -3, -10)};
+    records.timeline.transitions = {TimelineTransition(QStringLiteral("Cut"), {}, -1)};
+    AudioBusConfig bus;
+    bus.level = 1e9;
+    records.mixer.audioBuses = {bus};
+    records.mixer.levels = {{QStringLiteral("master"), -2.0}};
+    ASSERT_TRUE(ProjectBundle::write(bundle, records));
+
+    const auto read = ProjectBundle::read(bundle);
+    ASSERT_TRUE(read) << read.error().description().toStdString();
+    EXPECT_EQ(read->timeline.layers.at(0).opacity, 0.0);
+    EXPECT_EQ(read->timeline.layers.at(1).opacity, 1.0);
+    EXPECT_EQ(read->timeline.sequences.at(0).startTime, 0.0);
+    EXPECT_EQ(read->timeline.sequences.at(0).duration, 0.0);
+    EXPECT_EQ(read->timeline.transitions.at(0).duration, 0.0);
+    EXPECT_LE(read->mixer.audioBuses.at(0).level, 2.0);
+    EXPECT_EQ(read->mixer.levels.value(QStringLiteral("master")), 0.0);
+}
+
+// Copied media lies inside the bundle: a link in "media", or "media" as a link, may lead
+// anywhere, and neither the scan nor a stored relative path follows it out.
+TEST(ProjectBundle, MediaThroughALinkIsNotInsideTheBundle)
+{
+    ProjectTestFolder folder;
+    const QString bundle = bundleIn(folder);
+    folder.write(QStringLiteral("outside/secret.mov"), "x");
+    folder.write(QStringLiteral("Edited.tsproj/media/own.mov"), "x");
+    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("outside/secret.mov")), bundle + "/media/link.mov"));
+    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("outside")), bundle + "/media/folder"));
+
+    QStringList scanned;
+    for (const auto& reference : ProjectBundle::scanMediaFolder(bundle))
+        scanned << reference.fileName;
+    EXPECT_EQ(scanned, QStringList {QStringLiteral("own.mov")});
+
+    struct Case {
+        QString relativePath;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"media/own.mov", true}, {"media/link.mov", false}, {"media/folder/secret.mov", false},
+        {folder.path(QStringLiteral("outside/secret.mov")), false}, // an absolute "relative" path
+        {"media/new.mov", true}, // not there yet: resolved as far as it exists
+    };
+    for (const Case& c : cases) {
+        ProjectMediaReference reference(QStringLiteral("original.mov"), QStringLiteral("clip.mov"),
+            ProjectMediaReference::MediaType::video, false);
+        reference.relativePath = c.relativePath;
+        const auto path = resolveMediaPath(reference, bundle);
+        EXPECT_EQ(path.has_value(), c.inside) << c.relativePath.toStdString();
+        if (!path) {
+            EXPECT_EQ(path.error().kind, Kind::invalidMediaPath);
+        }
+    }
+
+    // "media" itself a link: nothing in it counts as copied media.
+    ASSERT_TRUE(QDir(bundle + "/media").removeRecursively());
+    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("outside")), bundle + "/media"));
+    EXPECT_TRUE(ProjectBundle::scanMediaFolder(bundle).isEmpty());
+    ProjectMediaReference reference(QStringLiteral("original.mov"), QStringLiteral("secret.mov"),
+        ProjectMediaReference::MediaType::video, false);
+    reference.relativePath = QStringLiteral("media/secret.mov");
+    EXPECT_FALSE(resolveMediaPath(reference, bundle));
+}
+
+TEST(VersionSnapshots, ANumberTooLargeIsNoSnapshotName)
+{
+    EXPECT_EQ(VersionSnapshots::parseSnapshotName(QStringLiteral("v12_2026-01-02T03:04:05Z"))->second, 12);
+    EXPECT_FALSE(VersionSnapshots::parseSnapshotName(QStringLiteral("v99999999999_2026-01-02T03:04:05Z")));
+}
+
+} // namespace
+} // namespace tessaroy::project
