@@ -11,6 +11,7 @@
 #include "Effects/EffectManager.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Time/Scheduler.h"
+#include "Production/PreviewProgramEnvironment.h"
 
 #include <expected>
 #include <functional>
@@ -33,6 +34,8 @@ struct ProductionDependencies {
     audio::AudioEngine::InputFactory microphone;
     // Told whether a program is active; none until the application's recording service exists.
     RecordingServiceInterface* recordingService = nullptr;
+    // The switcher's clock and scheduler default to the production's own.
+    PreviewProgramEnvironment switcher;
     DeviceMaker systemDevice = &platform::Device::systemDefault;
     EffectManagerMaker makeEffectManager = &effects::EffectManager::make;
     FrameProcessorMaker makeFrameProcessor = &audio::FrameProcessor::make;

@@ -44,6 +44,8 @@ QCoro::Task<PumpEnd> pumpFrames(std::shared_ptr<audio::FrameProcessor> frameProc
 } // namespace
 
 struct UnifiedProductionManager::Engines {
+    std::unique_ptr<MediaThumbnailManager> mediaThumbnailManager;
+    std::shared_ptr<studio::VirtualStudioManager> studioManager;
     std::shared_ptr<devices::DeviceManager> deviceManager;
     std::shared_ptr<devices::CameraFeedManager> cameraFeedManager;
     std::unique_ptr<effects::EffectManager> effectManager;
@@ -52,11 +54,15 @@ struct UnifiedProductionManager::Engines {
 };
 
 QCoro::Task<std::expected<UnifiedProductionManager::Built, ProductionStartError>>
-UnifiedProductionManager::create(
-    ProductionDependencies dependencies, std::shared_ptr<devices::CameraFeedManager> cameraFeedManager)
+UnifiedProductionManager::create(ProductionDependencies dependencies,
+    std::shared_ptr<studio::VirtualStudioManager> studioManager,
+    std::shared_ptr<devices::CameraFeedManager> cameraFeedManager)
 {
     const platform::HostClock& hostClock = dependencies.capture.hostClock;
     Engines engines;
+    engines.mediaThumbnailManager = std::make_unique<MediaThumbnailManager>();
+    engines.studioManager
+        = studioManager ? std::move(studioManager) : std::make_shared<studio::VirtualStudioManager>();
     engines.deviceManager = co_await devices::DeviceManager::create(dependencies.capture);
     engines.cameraFeedManager = cameraFeedManager
         ? std::move(cameraFeedManager)
@@ -88,13 +94,20 @@ UnifiedProductionManager::create(
 
 UnifiedProductionManager::UnifiedProductionManager(
     Engines engines, const ProductionDependencies& dependencies)
-    : deviceManager_(std::move(engines.deviceManager))
+    : mediaThumbnailManager_(std::move(engines.mediaThumbnailManager))
+    , studioManager_(std::move(engines.studioManager))
+    , deviceManager_(std::move(engines.deviceManager))
     , cameraFeedManager_(std::move(engines.cameraFeedManager))
     , effectManager_(std::move(engines.effectManager))
     , frameProcessor_(std::move(engines.frameProcessor))
     , audioEngine_(std::move(engines.audioEngine))
     , recordingService_(dependencies.recordingService)
+    , switcherEnvironment_(dependencies.switcher)
 {
+    if (!switcherEnvironment_.scheduler)
+        switcherEnvironment_.scheduler = &dependencies.scheduler;
+    if (!switcherEnvironment_.hostClock)
+        switcherEnvironment_.hostClock = &dependencies.capture.hostClock;
     subscriptions_ += selectedPreviewCameraID.didChange.connect(
         this, [this](const auto&) { platform::MainThread::post(this, [this] { ensurePreviewRunning(); }); });
 }
@@ -131,9 +144,29 @@ void UnifiedProductionManager::loadDefaultStudio()
     hasUnsavedChanges = false;
 }
 
-platform::SharedTexture UnifiedProductionManager::currentProgramOutputTexture() const
+PreviewProgramManager& UnifiedProductionManager::previewProgramManager()
 {
+    if (!switcher_)
+        switcher_ = std::make_unique<PreviewProgramManager>(*cameraFeedManager_, *this, *effectManager_,
+            *frameProcessor_, *audioEngine_, switcherEnvironment_);
+    return *switcher_;
+}
+
+platform::SharedTexture UnifiedProductionManager::currentProgramOutputTexture()
+{
+    if (platform::SharedTexture media = previewProgramManager().programMetalTexture())
+        return media;
     return programCurrentTexture.get();
+}
+
+void UnifiedProductionManager::setSelectedPreviewCameraID(std::optional<std::string> cameraID)
+{
+    selectedPreviewCameraID = std::move(cameraID);
+}
+
+void UnifiedProductionManager::busEffectsDidChange()
+{
+    objectWillChange.emit();
 }
 
 QCoro::Task<void> UnifiedProductionManager::switchProgram(std::string cameraID)

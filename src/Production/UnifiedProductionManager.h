@@ -20,11 +20,15 @@
 #include "Platform/Observe/Published.h"
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Runtime/Task.h"
+#include "Production/BusCameraRouting.h"
 #include "Production/LoopTask.h"
+#include "Production/MediaThumbnailManager.h"
+#include "Production/PreviewProgramManager.h"
 #include "Production/ProductionDependencies.h"
 #include "Production/ProductionStartError.h"
 #include "Production/StudioConfiguration.h"
 #include "Production/StudioTemplate.h"
+#include "Studio/VirtualStudioManager.h"
 
 #include <QObject>
 #include <QString>
@@ -37,7 +41,9 @@
 
 namespace tessaroy::production {
 
-class UnifiedProductionManager final : public QObject, public platform::ObservableObject {
+class UnifiedProductionManager final : public QObject,
+                                       public platform::ObservableObject,
+                                       public BusCameraRouting {
     Q_OBJECT
 public:
     static inline const QString programStreamKey = QStringLiteral("program");
@@ -51,8 +57,9 @@ public:
 
     // Builds the engines in their fixed order; the first that cannot start fails the whole start-up
     // and everything made so far is released. `cameraFeedManager` is made over the new device
-    // manager when absent.
+    // manager when absent, `studioManager` anew when absent.
     static QCoro::Task<std::expected<Built, ProductionStartError>> create(ProductionDependencies dependencies,
+        std::shared_ptr<studio::VirtualStudioManager> studioManager = {},
         std::shared_ptr<devices::CameraFeedManager> cameraFeedManager = {});
     ~UnifiedProductionManager() override;
 
@@ -77,14 +84,20 @@ public:
     effects::EffectManager& effectManager() const { return *effectManager_; }
     const std::shared_ptr<audio::FrameProcessor>& frameProcessor() const { return frameProcessor_; }
     const std::shared_ptr<audio::AudioEngine>& audioEngine() const { return audioEngine_; }
+    studio::VirtualStudioManager& studioManager() const { return *studioManager_; }
+    MediaThumbnailManager& mediaThumbnailManager() const { return *mediaThumbnailManager_; }
+    // The switcher, made on the first call; it reaches this manager only through BusCameraRouting.
+    PreviewProgramManager& previewProgramManager();
 
     // The one program picture every output reads: the switcher's program media picture when it has
     // one, else the program camera loop's.
-    platform::SharedTexture currentProgramOutputTexture() const;
+    platform::SharedTexture currentProgramOutputTexture();
 
     // Makes the camera the program camera and restarts the program loop and audio; nothing when it
     // already is the program camera.
-    QCoro::Task<void> switchProgram(std::string cameraID);
+    QCoro::Task<void> switchProgram(std::string cameraID) override;
+    void setSelectedPreviewCameraID(std::optional<std::string> cameraID) override;
+    void busEffectsDidChange() override;
     // Starts following device changes.
     QCoro::Task<void> initialize();
     // Ends the recording hookup, the device-change follower, both camera loops and the program
@@ -118,12 +131,17 @@ private:
 
     static const platform::Logger& systemLog();
 
+    std::unique_ptr<MediaThumbnailManager> mediaThumbnailManager_;
+    std::shared_ptr<studio::VirtualStudioManager> studioManager_;
     std::shared_ptr<devices::DeviceManager> deviceManager_;
     std::shared_ptr<devices::CameraFeedManager> cameraFeedManager_;
     std::unique_ptr<effects::EffectManager> effectManager_;
     std::shared_ptr<audio::FrameProcessor> frameProcessor_;
     std::shared_ptr<audio::AudioEngine> audioEngine_;
     RecordingServiceInterface* recordingService_;
+    PreviewProgramEnvironment switcherEnvironment_;
+    // After the engines, so it goes before them.
+    std::unique_ptr<PreviewProgramManager> switcher_;
 
     std::optional<LoopTask> deviceChangeTask_;
     std::optional<LoopTask> programProcessingTask_;
