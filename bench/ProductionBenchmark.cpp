@@ -3,6 +3,10 @@
 // effect chain, up to the published program texture, beside libyuv's plain NV12 to BGRA conversion of the
 // same frame on one thread. Counters: wall and process CPU seconds per frame, and the frame period
 // they must stay under. The loop's extra cost over the conversion is the hops between its threads.
+//
+// Take latency: from take() to the program bus serving the new source's first picture, for a camera
+// (the program camera loop opens its own capture of it) and for a playing media file (its playback moves
+// with the take), in seconds and in frame periods of the source.
 #include "FrameTiming.h"
 #include "Platform/Capture/CameraCaptureHub.h"
 #include "Platform/Capture/CameraPixelFormat.h"
@@ -10,17 +14,23 @@
 #include "Platform/Capture/fake/FakeCameraBackend.h"
 #include "Platform/Capture/fake/FakeCameraPattern.h"
 #include "Platform/Time/ManualClock.h"
+#include "Platform/Time/QtScheduler.h"
 #include "Production/UnifiedProductionManager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
 
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_argb.h>
 
+#include <chrono>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 using namespace tessaroy;
@@ -90,6 +100,114 @@ void programCameraLoop(benchmark::State& state)
     QCoro::waitFor(manager.cleanup());
 }
 BENCHMARK(programCameraLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void reportTake(benchmark::State& state, std::chrono::steady_clock::time_point start, double& total)
+{
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    total += seconds;
+}
+
+// The mean latency in seconds and in frame periods of the 30 fps sources.
+void reportTakes(benchmark::State& state, double total)
+{
+    const double mean = total / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["latency"] = mean;
+    state.counters["period"] = framePeriodSeconds;
+    state.counters["frames"] = mean / framePeriodSeconds;
+}
+
+// Spins the main loop until `done`, delivering a frame of each camera on every turn.
+void spinUntil(const std::function<bool()>& done, platform::FakeCameraBackend& cameras,
+    const std::vector<std::string>& cameraIDs)
+{
+    while (!done()) {
+        for (const std::string& id : cameraIDs)
+            cameras.deliverFrames(id);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+void takeLatencyCamera(benchmark::State& state)
+{
+    CaptureWorld world;
+    world.cameras.addCamera(platform::FakeCameraBackend::camera("other", "Other Camera"), false);
+    production::ProductionDependencies dependencies {
+        {world.cameras, world.audio, world.hub, world.clock, world.clock}, world.clock, {}};
+    auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies));
+    if (!built) {
+        state.SkipWithError(built.error().description().c_str());
+        return;
+    }
+    auto& manager = *built->manager;
+    auto& switcher = manager.previewProgramManager();
+    const std::vector<std::string> ids {cameraID, "other"};
+    spinUntil([&] { return manager.cameraFeedManager().activeFeeds->size() == 2; }, world.cameras, ids);
+    switcher.setStudioModeEnabled(true);
+    std::size_t next = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const auto feed = manager.cameraFeedManager().activeFeeds->at(next++ % 2);
+        switcher.loadToPreview(production::ContentSource::camera(feed));
+        const platform::SharedTexture before = manager.programCurrentTexture.get();
+        const auto start = std::chrono::steady_clock::now();
+        switcher.take();
+        spinUntil(
+            [&] {
+                return manager.selectedProgramCameraID.get() == feed->deviceInfo.deviceID
+                    && manager.programCurrentTexture.get() && manager.programCurrentTexture.get() != before;
+            },
+            world.cameras, ids);
+        reportTake(state, start, total);
+    }
+    reportTakes(state, total);
+    QCoro::waitFor(manager.cleanup());
+}
+BENCHMARK(takeLatencyCamera)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void takeLatencyMedia(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString clip = folder.filePath(QStringLiteral("take.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=s=1920x1080:r=30:d=10", "-c:v", "libx264",
+            "-pix_fmt", "yuv420p", clip});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
+        state.SkipWithError("ffmpeg could not make the clip");
+        return;
+    }
+    CaptureWorld world;
+    production::ProductionDependencies dependencies {
+        {world.cameras, world.audio, world.hub, world.clock, world.clock}, world.clock, {}};
+    // Media plays in real time.
+    dependencies.switcher.scheduler = &platform::QtScheduler::shared();
+    auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies));
+    if (!built) {
+        state.SkipWithError(built.error().description().c_str());
+        return;
+    }
+    auto& manager = *built->manager;
+    auto& switcher = manager.previewProgramManager();
+    switcher.setStudioModeEnabled(true);
+    media::MediaFile file;
+    file.name = QStringLiteral("take.mp4");
+    file.url = QUrl::fromLocalFile(clip);
+    file.fileType = media::MediaFileType::video;
+    double total = 0;
+    for (auto _ : state) {
+        switcher.loadToPreview(production::ContentSource::media(file));
+        spinUntil([&] { return switcher.isPreviewPlaying.get() && switcher.previewMetalTexture(); },
+            world.cameras, {});
+        const auto start = std::chrono::steady_clock::now();
+        switcher.take();
+        spinUntil([&] { return bool(switcher.programMetalTexture()); }, world.cameras, {});
+        reportTake(state, start, total);
+    }
+    reportTakes(state, total);
+    switcher.cleanup();
+}
+BENCHMARK(takeLatencyMedia)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void libyuvNv12ToBgra(benchmark::State& state)
 {

@@ -35,7 +35,7 @@ struct ProductionDependencies {
     // Told whether a program is active; none until the application's recording service exists.
     RecordingServiceInterface* recordingService = nullptr;
     // The switcher's clock and scheduler default to the production's own.
-    PreviewProgramEnvironment switcher;
+    PreviewProgramEnvironment switcher {};
     DeviceMaker systemDevice = &platform::Device::systemDefault;
     EffectManagerMaker makeEffectManager = &effects::EffectManager::make;
     FrameProcessorMaker makeFrameProcessor = &audio::FrameProcessor::make;
