@@ -3,6 +3,7 @@
 #include "Audio/AudioBlockAssembler.h"
 #include "Audio/AudioBlockMixer.h"
 #include "Audio/AudioBufferWrapper.h"
+#include "Audio/AudioResultFanOut.h"
 #include "Audio/ProcessingTimeWindow.h"
 #include "Audio/SourceStreamTable.h"
 #include "Audio/input/multimedia/MultimediaAudioInput.h"
@@ -19,7 +20,7 @@ using InputStream = SourceStreamTable<AudioBufferWrapper>::Stream;
 
 namespace {
 QCoro::Task<void> processAudioStream(std::weak_ptr<AudioEngine::State> weakState, QString sourceID,
-    InputStream input, AudioEngine::ResultStream output, platform::CancellationToken cancellation);
+    InputStream input, std::shared_ptr<AudioResultFanOut> output, platform::CancellationToken cancellation);
 } // namespace
 
 struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
@@ -32,6 +33,7 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
     const platform::HostClock& clock;
     InputFactory microphoneFactory;
     SourceStreamTable<AudioBufferWrapper> audioStreams;
+    std::map<QString, std::shared_ptr<AudioResultFanOut>> resultReaders;
     AudioMixConfiguration mixConfiguration = AudioMixConfiguration::defaultConfiguration();
     std::unique_ptr<AudioInput> microphoneInput;
     AudioEngineStats stats;
@@ -40,6 +42,7 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
     void closeSource(const QString& sourceID)
     {
         audioStreams.close(sourceID);
+        resultReaders.erase(sourceID);
         mixConfiguration.sources.erase(sourceID);
     }
 
@@ -50,10 +53,21 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
         mixConfiguration.sources[sourceID]
             = configuration.value_or(AudioMixConfiguration::AudioSourceConfig::neutral());
         const auto opened = audioStreams.open(sourceID);
-        auto output = std::make_shared<Channel<AudioProcessingResult>>();
+        auto output = std::make_shared<AudioResultFanOut>();
+        resultReaders[sourceID] = output;
+        AudioEngine::ResultStream firstReader = output->addReader();
         // Starts at once and runs on this executor from its first wait on.
         processAudioStream(weak_from_this(), sourceID, opened.input, output, opened.cancellation);
-        return output;
+        return firstReader;
+    }
+
+    AudioEngine::ResultStream joinSource(
+        const QString& sourceID, std::optional<AudioMixConfiguration::AudioSourceConfig> configuration)
+    {
+        const auto open = resultReaders.find(sourceID);
+        if (open != resultReaders.end())
+            return open->second->addReader();
+        return openSource(sourceID, configuration);
     }
 
     void stopMicrophone()
@@ -93,7 +107,7 @@ namespace {
 // One source's loop on the engine's executor. It holds the engine only weakly: once the engine is
 // gone it ends at its next wake-up.
 QCoro::Task<void> processAudioStream(std::weak_ptr<AudioEngine::State> weakState, QString sourceID,
-    InputStream input, AudioEngine::ResultStream output, platform::CancellationToken cancellation)
+    InputStream input, std::shared_ptr<AudioResultFanOut> output, platform::CancellationToken cancellation)
 {
     AudioBlockAssembler assembler;
     int processed = 0;
@@ -119,7 +133,7 @@ QCoro::Task<void> processAudioStream(std::weak_ptr<AudioEngine::State> weakState
         while (std::optional<std::vector<float>> block = assembler.takeBlock()) {
             AudioProcessingResult result = state->mixBlock(sourceID, *block, startSeconds);
             ++(result.error ? dropped : processed);
-            output->send(std::move(result));
+            output->send(result);
             startSeconds = state->clock.nowSeconds();
         }
     }
@@ -164,6 +178,14 @@ QCoro::Task<AudioEngine::ResultStream> AudioEngine::createAudioStream(
     });
 }
 
+QCoro::Task<AudioEngine::ResultStream> AudioEngine::joinAudioStream(
+    QString sourceID, std::optional<AudioMixConfiguration::AudioSourceConfig> configuration)
+{
+    co_return co_await executor_->run([state = state_.get(), &sourceID, &configuration] {
+        return state->joinSource(sourceID, configuration);
+    });
+}
+
 QCoro::Task<void> AudioEngine::stopAudioStream(QString sourceID)
 {
     co_await executor_->run([state = state_.get(), &sourceID] { state->closeSource(sourceID); });
@@ -203,7 +225,8 @@ AudioEngine::startMicrophoneCapture()
 {
     co_return co_await executor_->run(
         [state = state_.get()]() -> std::expected<MicrophoneCapture, AudioProcessingError> {
-            state->stopMicrophone();
+            if (state->microphoneInput)
+                return MicrophoneCapture {state->joinSource(microphoneSourceID, std::nullopt)};
             ResultStream stream = state->openSource(microphoneSourceID, std::nullopt);
             std::unique_ptr<AudioInput> input
                 = state->microphoneFactory ? state->microphoneFactory() : nullptr;
@@ -234,9 +257,16 @@ AudioEngine::startMicrophoneCapture()
         });
 }
 
-QCoro::Task<void> AudioEngine::stopMicrophoneCapture()
+QCoro::Task<void> AudioEngine::stopMicrophoneCapture(ResultStream consumer)
 {
-    co_await executor_->run([state = state_.get()] { state->stopMicrophone(); });
+    co_await executor_->run([state = state_.get(), &consumer] {
+        const auto readers = state->resultReaders.find(microphoneSourceID);
+        if (readers == state->resultReaders.end())
+            return;
+        readers->second->removeReader(consumer);
+        if (!readers->second->hasReaders())
+            state->stopMicrophone();
+    });
 }
 
 QCoro::Task<AudioEngineStats> AudioEngine::getStats()

@@ -1,5 +1,7 @@
 // The application's audio: per-source streams of sample buffers in, one processed 48 kHz stereo
 // block of 1024 frames with its levels out, and the microphone fed into the source "microphone".
+// The microphone is opened once for all its consumers, and a source's results may have several
+// readers, so starting or stopping one consumer never cuts another.
 // Made once by the production manager and owned by it. An actor: its state lives on its own
 // executor, every operation may be awaited from any thread with an event loop, and each source's
 // processing loop runs there too. The result streams may be read on any such thread.
@@ -56,6 +58,10 @@ public:
     // when the source is closed or reopened.
     QCoro::Task<ResultStream> createAudioStream(QString sourceID,
         std::optional<AudioMixConfiguration::AudioSourceConfig> configuration = std::nullopt);
+    // Another reader of an open source's results (its settings unchanged), or the source opened as
+    // createAudioStream does when it is not open. Never ends another reader's stream.
+    QCoro::Task<ResultStream> joinAudioStream(QString sourceID,
+        std::optional<AudioMixConfiguration::AudioSourceConfig> configuration = std::nullopt);
     // Closes the source and forgets its settings; buffers already queued are dropped.
     QCoro::Task<void> stopAudioStream(QString sourceID);
     // cancelled when `token` is cancelled; a buffer for a source that is not open is dropped.
@@ -72,10 +78,12 @@ public:
     struct MicrophoneCapture {
         ResultStream results;
     };
-    // Restarts the microphone and returns the stream of "microphone". When the device does not start,
-    // its error is returned and "microphone" is closed.
+    // A new consumer of the microphone: a stream of its "microphone" results of its own. The first
+    // consumer opens the device; later ones join it. When the device does not start, its error is
+    // returned and "microphone" is closed.
     QCoro::Task<std::expected<MicrophoneCapture, AudioProcessingError>> startMicrophoneCapture();
-    QCoro::Task<void> stopMicrophoneCapture();
+    // Ends that consumer's stream; the device closes when its last consumer has stopped.
+    QCoro::Task<void> stopMicrophoneCapture(ResultStream consumer);
     QCoro::Task<AudioEngineStats> getStats();
     QCoro::Task<void> resetStats();
 

@@ -1,10 +1,15 @@
 #include "Effects/EffectRegistry.h"
 
+#include "Effects/EffectsLibrary.h"
+
 namespace tessaroy::effects {
 
 EffectRegistry& EffectRegistry::shared()
 {
     static EffectRegistry registry;
+    static std::once_flag builtIns;
+    // Filled before anyone can look a kind up, so no caller depends on a start-up step.
+    std::call_once(builtIns, [] { EffectsLibrary::addBuiltInEffects(registry); });
     return registry;
 }
 

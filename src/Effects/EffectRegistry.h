@@ -1,7 +1,7 @@
 // The table of effect kinds by display name, through which the manager adds dropped effects, stored
-// chains are rebuilt and chains duplicate their effects kind by kind. The effects library fills it at
-// start-up with the built-in kinds. Lookups are by exact display name (case-sensitive, no trimming).
-// Process-wide; thread-safe.
+// chains are rebuilt and chains duplicate their effects kind by kind. The shared registry holds the
+// built-in kinds of the effects library from its first use on. Lookups are by exact display name
+// (case-sensitive, no trimming). Process-wide; thread-safe.
 #pragma once
 
 #include "Effects/BaseVideoEffect.h"

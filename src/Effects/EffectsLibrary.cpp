@@ -31,8 +31,7 @@ struct Kind {
 template<class Effect>
 Kind kind()
 {
-    return {Effect::displayName, typeid(Effect),
-        [] { return SharedBaseVideoEffect(std::make_shared<Effect>()); }};
+    return {Effect::displayName, typeid(Effect), [] { return SharedBaseVideoEffect(makeEffect<Effect>()); }};
 }
 
 // Library order.
@@ -50,6 +49,8 @@ const std::array<Kind, 10>& kinds()
 EffectsLibrary::EffectsLibrary()
     : availableEffects(this)
 {
+    // The shared registry registers the keyer's kernel with the kinds, before any effect is made.
+    EffectRegistry::shared();
     loadEffects();
 }
 
@@ -72,6 +73,7 @@ QList<SharedBaseVideoEffect> EffectsLibrary::effects(EffectCategory category) co
 
 SharedBaseVideoEffect EffectsLibrary::createEffect(const QString& displayName)
 {
+    EffectRegistry::shared();
     for (const Kind& entry : kinds())
         if (displayName == QLatin1String(entry.displayName))
             return entry.make();
@@ -88,8 +90,13 @@ QList<QString> EffectsLibrary::displayNames()
 
 void EffectsLibrary::registerBuiltInEffects()
 {
+    addBuiltInEffects(EffectRegistry::shared());
+}
+
+void EffectsLibrary::addBuiltInEffects(EffectRegistry& registry)
+{
     for (const Kind& entry : kinds())
-        EffectRegistry::shared().add(entry.displayName, entry.type, entry.make);
+        registry.add(entry.displayName, entry.type, entry.make);
     ChromaKeyKernel::registerKernel();
 }
 

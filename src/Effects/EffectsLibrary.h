@@ -1,6 +1,6 @@
 // The ten built-in effects: one instance of each for the effect palette, lists by category, and new
-// effects by exact display name. `registerBuiltInEffects()` puts the kinds into the shared effect
-// registry and "chromaKeyKernel" into the kernel registry; the application calls it once at start-up.
+// effects by exact display name. The shared effect registry holds the kinds (and the kernel registry
+// "chromaKeyKernel") from its first use on, so no caller ever finds it empty.
 // Owned by its user (the effect manager, a chain decoder); main thread.
 #pragma once
 
@@ -12,6 +12,8 @@
 #include <QString>
 
 namespace tessaroy::effects {
+
+class EffectRegistry;
 
 class EffectsLibrary : public platform::ObservableObject {
 public:
@@ -28,7 +30,10 @@ public:
     // The ten display names in library order.
     static QList<QString> displayNames();
 
+    // Puts the kinds back into the shared registry, replacing kinds registered under their names.
     static void registerBuiltInEffects();
+    // The kinds and "chromaKeyKernel" into `registry`; the shared registry does this on its first use.
+    static void addBuiltInEffects(EffectRegistry& registry);
 };
 
 } // namespace tessaroy::effects

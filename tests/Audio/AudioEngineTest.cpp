@@ -42,6 +42,7 @@ protected:
                   if (nextStartError)
                       input->failNextStart(*std::exchange(nextStartError, std::nullopt));
                   microphone = input.get();
+                  ++microphoneOpenings;
                   return input;
               },
               clock)
@@ -60,6 +61,7 @@ protected:
     ManualClock clock;
     std::optional<AudioProcessingError> nextStartError;
     FakeAudioInput* microphone = nullptr;
+    int microphoneOpenings = 0;
     AudioEngine engine;
 };
 
@@ -226,20 +228,55 @@ TEST_F(AudioEngineTest, MicrophoneBlocksArriveInCaptureOrder)
         ASSERT_NEAR(result->peakLevel, float(block) / 256.0f * minus3dB, 1e-6f) << block;
     }
 
-    QCoro::waitFor(engine.stopMicrophoneCapture());
+    QCoro::waitFor(engine.stopMicrophoneCapture(started->results));
     EXPECT_TRUE(endsWithoutMore(started->results));
 }
 
-TEST_F(AudioEngineTest, RestartingTheMicrophoneEndsTheEarlierStream)
+TEST_F(AudioEngineTest, MicrophoneConsumersShareOneDeviceAndStopIndependently)
 {
     auto first = QCoro::waitFor(engine.startMicrophoneCapture());
     ASSERT_TRUE(first);
+    FakeAudioInput* device = microphone;
     auto second = QCoro::waitFor(engine.startMicrophoneCapture());
     ASSERT_TRUE(second);
-    EXPECT_TRUE(endsWithoutMore(first->results));
-    EXPECT_TRUE(microphone->isRunning());
-    microphone->deliver(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.5f; }));
+    EXPECT_EQ(microphoneOpenings, 1);
+    const auto block = test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.5f; });
+    device->deliver(block);
+    EXPECT_TRUE(nextResult(first->results));
     EXPECT_TRUE(nextResult(second->results));
+
+    QCoro::waitFor(engine.stopMicrophoneCapture(second->results));
+    EXPECT_TRUE(endsWithoutMore(second->results));
+    EXPECT_TRUE(device->isRunning());
+    device->deliver(block);
+    EXPECT_TRUE(nextResult(first->results));
+
+    QCoro::waitFor(engine.stopMicrophoneCapture(first->results));
+    EXPECT_TRUE(endsWithoutMore(first->results));
+    // The last consumer closed the device: the next one opens it anew.
+    EXPECT_EQ(microphoneOpenings, 1);
+    ASSERT_TRUE(QCoro::waitFor(engine.startMicrophoneCapture()));
+    EXPECT_EQ(microphoneOpenings, 2);
+}
+
+TEST_F(AudioEngineTest, JoiningASourceKeepsItsOtherReaders)
+{
+    auto opened = open("program", Config {1.0f, 1.0f, false, false});
+    auto joined = QCoro::waitFor(engine.joinAudioStream("program"));
+    submit(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.5f; }), "program");
+    auto first = nextResult(opened);
+    auto second = nextResult(joined);
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(second->peakLevel, 0.5f, 1e-6f); // the opener's settings, not the neutral ones
+    EXPECT_EQ(first->peakLevel, second->peakLevel);
+
+    joined.reset();
+    submit(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.25f; }), "program");
+    EXPECT_TRUE(nextResult(opened));
+
+    auto fresh = QCoro::waitFor(engine.joinAudioStream("new"));
+    submit(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.25f; }), "new");
+    EXPECT_TRUE(nextResult(fresh));
 }
 
 TEST_F(AudioEngineTest, FailedMicrophoneStartLeavesNoMicrophoneSourceOpen)

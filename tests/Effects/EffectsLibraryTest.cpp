@@ -86,3 +86,14 @@ TEST(EffectsLibrary, RegistersItsKindsForChainsToRebuildAndDuplicate)
         EXPECT_EQ(typeid(*like), typeid(*made));
     }
 }
+
+TEST(EffectsLibrary, EveryEffectItMakesIsDestroyedOnTheMainThread)
+{
+    // A render thread may drop the last reference to an effect that an old chain snapshot held.
+    EffectsLibrary library;
+    for (const SharedBaseVideoEffect& effect : library.availableEffects.get())
+        EXPECT_TRUE(std::get_deleter<MainThreadDeleter>(effect)) << effect->name.get().toStdString();
+    for (const QString& name : EffectsLibrary::displayNames())
+        EXPECT_TRUE(std::get_deleter<MainThreadDeleter>(EffectsLibrary::createEffect(name)))
+            << name.toStdString();
+}

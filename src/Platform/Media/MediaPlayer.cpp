@@ -105,6 +105,7 @@ public:
     std::atomic<MediaPlayerStatus> status {MediaPlayerStatus::unknown};
     std::atomic<bool> loops {false};
     std::atomic<bool> hasAudioDevice {false};
+    bool audioOnly = false; // set before start
 
     std::optional<MediaError> error() const
     {
@@ -143,7 +144,7 @@ private:
         if (!opened)
             return fail(opened.error());
         container_ = std::move(*opened);
-        if (container_->videoStreamIndex() >= 0) {
+        if (container_->videoStreamIndex() >= 0 && !audioOnly) {
             auto decoder = VideoStreamDecoder::make(container_->stream(container_->videoStreamIndex()));
             if (!decoder)
                 return fail(decoder.error());
@@ -445,12 +446,18 @@ private:
 };
 
 MediaPlayer::MediaPlayer(std::string path, const HostClock& hostClock)
+    : MediaPlayer(std::move(path), Tracks::all, hostClock)
+{
+}
+
+MediaPlayer::MediaPlayer(std::string path, Tracks tracks, const HostClock& hostClock)
     : path_(std::move(path))
     , hostClock_(hostClock)
 {
     QObject* context = &context_;
     engine_ = std::make_shared<Engine>(
         hostClock_, [context](std::function<void()> work) { MainThread::post(context, std::move(work)); });
+    engine_->audioOnly = tracks == Tracks::audioOnly;
     videoOutput_ = std::make_shared<MediaPlayerVideoOutput>(hostClock_, engine_->clock, engine_->pictures);
     engine_->start(
         path_, [this](MediaPlayerStatus status) { statusChanged.emit(status); },
@@ -499,6 +506,15 @@ void MediaPlayer::seek(MediaTime time)
     if (!time.isNumeric())
         return;
     engine_->requestSeek(toNanoseconds(time));
+}
+
+void MediaPlayer::seek(MediaTime time, std::function<void(bool finished)> completion)
+{
+    const std::uint64_t request = ++seekCount_;
+    seek(time);
+    MainThread::post(&context_, [this, request, completion = std::move(completion)] {
+        completion(request == seekCount_);
+    });
 }
 
 void MediaPlayer::setLoops(bool loops)

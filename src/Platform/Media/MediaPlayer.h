@@ -20,6 +20,9 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +31,11 @@ namespace tessaroy::platform {
 
 class MediaPlayer {
 public:
+    // Audio only: a video track is left unread, so the player makes no pictures (audio files with art).
+    enum class Tracks { all, audioOnly };
+
     explicit MediaPlayer(std::string path, const HostClock& hostClock = SystemHostClock::shared());
+    MediaPlayer(std::string path, Tracks tracks, const HostClock& hostClock = SystemHostClock::shared());
     ~MediaPlayer();
     MediaPlayer(const MediaPlayer&) = delete;
     MediaPlayer& operator=(const MediaPlayer&) = delete;
@@ -46,6 +53,9 @@ public:
     MediaTime currentTime() const;
     // Exact: the next picture shown is the one on screen at `time`, audio resumes from there.
     void seek(MediaTime time);
+    // The same, then `completion` on the main thread in a later turn, once the request is handed to the
+    // player: `finished` is false when a later seek replaced this one meanwhile.
+    void seek(MediaTime time, std::function<void(bool finished)> completion);
     // At the end: loop back to the start, or stop the clock there.
     void setLoops(bool loops);
     bool loops() const;
@@ -73,6 +83,7 @@ private:
     QObject context_;
     std::shared_ptr<Engine> engine_;
     std::shared_ptr<MediaPlayerVideoOutput> videoOutput_;
+    std::uint64_t seekCount_ = 0;
 };
 
 } // namespace tessaroy::platform

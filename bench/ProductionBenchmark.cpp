@@ -1,0 +1,238 @@
+// The program camera loop per frame at 1080p30: a synthetic camera's NV12 frame through the capture hub
+// (converted once to BGRA there), the program capture session, the frame processor with the program
+// effect chain, up to the published program texture, beside libyuv's plain NV12 to BGRA conversion of the
+// same frame on one thread. Counters: wall and process CPU seconds per frame, and the frame period
+// they must stay under. The loop's extra cost over the conversion is the hops between its threads.
+//
+// Take latency: from take() to the program bus serving the new source's first picture, for a camera
+// (the program camera loop opens its own capture of it) and for a playing media file (its playback moves
+// with the take), in seconds and in frame periods of the source.
+#include "FrameTiming.h"
+#include "Platform/Capture/CameraCaptureHub.h"
+#include "Platform/Capture/CameraPixelFormat.h"
+#include "Platform/Capture/fake/FakeAudioInputBackend.h"
+#include "Platform/Capture/fake/FakeCameraBackend.h"
+#include "Platform/Capture/fake/FakeCameraPattern.h"
+#include "Platform/Time/ManualClock.h"
+#include "Platform/Time/QtScheduler.h"
+#include "Production/UnifiedProductionManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotask.h>
+
+#include <benchmark/benchmark.h>
+#include <libyuv/convert_argb.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+using namespace tessaroy;
+
+namespace {
+
+constexpr int frameWidth = 1920;
+constexpr int frameHeight = 1080;
+constexpr double framePeriodSeconds = 1.0 / 30.0;
+const std::string cameraID = "bench";
+
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Times every iteration as one frame and reports CPU beside wall time.
+template<typename F>
+void timeFrames(benchmark::State& state, F&& frame)
+{
+    const double cpuStart = processCpuSeconds();
+    const double wall = bench::secondsPerFrame(state, frame);
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["wall/frame"] = wall;
+    state.counters["cpu/frame"] = (processCpuSeconds() - cpuStart) / iterations;
+    state.counters["period"] = framePeriodSeconds;
+}
+
+struct CaptureWorld {
+    CaptureWorld()
+    {
+        auto camera = platform::FakeCameraBackend::camera(cameraID, "Bench Camera");
+        camera.formats
+            = {{platform::CameraPixelFormat::nv12VideoRange, frameWidth, frameHeight, {{30, 30}}, {{1, 30}}}};
+        cameras.addCamera(camera, false);
+    }
+
+    platform::FakeCameraBackend cameras;
+    platform::FakeAudioInputBackend audio;
+    platform::ManualClock clock {1'000'000'000'000};
+    platform::CameraCaptureHub hub {cameras, clock};
+};
+
+void programCameraLoop(benchmark::State& state)
+{
+    CaptureWorld world;
+    production::ProductionDependencies dependencies {
+        {world.cameras, world.audio, world.hub, world.clock, world.clock}, world.clock, {}};
+    auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies));
+    if (!built) {
+        state.SkipWithError(built.error().description().c_str());
+        return;
+    }
+    auto& manager = *built->manager;
+    QCoro::waitFor(manager.switchProgram(cameraID));
+    const auto nextProgramPicture = [&] {
+        const platform::SharedTexture before = manager.programCurrentTexture.get();
+        world.cameras.deliverFrames(cameraID);
+        while (manager.programCurrentTexture.get() == before || !manager.programCurrentTexture.get())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    for (int warmUp = 0; warmUp < 5; ++warmUp)
+        nextProgramPicture();
+    timeFrames(state, nextProgramPicture);
+    QCoro::waitFor(manager.cleanup());
+}
+BENCHMARK(programCameraLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void reportTake(benchmark::State& state, std::chrono::steady_clock::time_point start, double& total)
+{
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    total += seconds;
+}
+
+// The mean latency in seconds and in frame periods of the 30 fps sources.
+void reportTakes(benchmark::State& state, double total)
+{
+    const double mean = total / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["latency"] = mean;
+    state.counters["period"] = framePeriodSeconds;
+    state.counters["frames"] = mean / framePeriodSeconds;
+}
+
+// Spins the main loop until `done`, delivering a frame of each camera on every turn.
+void spinUntil(const std::function<bool()>& done, platform::FakeCameraBackend& cameras,
+    const std::vector<std::string>& cameraIDs)
+{
+    while (!done()) {
+        for (const std::string& id : cameraIDs)
+            cameras.deliverFrames(id);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+void takeLatencyCamera(benchmark::State& state)
+{
+    CaptureWorld world;
+    world.cameras.addCamera(platform::FakeCameraBackend::camera("other", "Other Camera"), false);
+    production::ProductionDependencies dependencies {
+        {world.cameras, world.audio, world.hub, world.clock, world.clock}, world.clock, {}};
+    auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies));
+    if (!built) {
+        state.SkipWithError(built.error().description().c_str());
+        return;
+    }
+    auto& manager = *built->manager;
+    auto& switcher = manager.previewProgramManager();
+    const std::vector<std::string> ids {cameraID, "other"};
+    spinUntil([&] { return manager.cameraFeedManager().activeFeeds->size() == 2; }, world.cameras, ids);
+    switcher.setStudioModeEnabled(true);
+    std::size_t next = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const auto feed = manager.cameraFeedManager().activeFeeds->at(next++ % 2);
+        switcher.loadToPreview(production::ContentSource::camera(feed));
+        const platform::SharedTexture before = manager.programCurrentTexture.get();
+        const auto start = std::chrono::steady_clock::now();
+        switcher.take();
+        spinUntil(
+            [&] {
+                return manager.selectedProgramCameraID.get() == feed->deviceInfo.deviceID
+                    && manager.programCurrentTexture.get() && manager.programCurrentTexture.get() != before;
+            },
+            world.cameras, ids);
+        reportTake(state, start, total);
+    }
+    reportTakes(state, total);
+    QCoro::waitFor(manager.cleanup());
+}
+BENCHMARK(takeLatencyCamera)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void takeLatencyMedia(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString clip = folder.filePath(QStringLiteral("take.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=s=1920x1080:r=30:d=10", "-c:v", "libx264",
+            "-pix_fmt", "yuv420p", clip});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
+        state.SkipWithError("ffmpeg could not make the clip");
+        return;
+    }
+    CaptureWorld world;
+    production::ProductionDependencies dependencies {
+        {world.cameras, world.audio, world.hub, world.clock, world.clock}, world.clock, {}};
+    // Media plays in real time.
+    dependencies.switcher.scheduler = &platform::QtScheduler::shared();
+    auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies));
+    if (!built) {
+        state.SkipWithError(built.error().description().c_str());
+        return;
+    }
+    auto& manager = *built->manager;
+    auto& switcher = manager.previewProgramManager();
+    switcher.setStudioModeEnabled(true);
+    media::MediaFile file;
+    file.name = QStringLiteral("take.mp4");
+    file.url = QUrl::fromLocalFile(clip);
+    file.fileType = media::MediaFileType::video;
+    double total = 0;
+    for (auto _ : state) {
+        switcher.loadToPreview(production::ContentSource::media(file));
+        spinUntil([&] { return switcher.isPreviewPlaying.get() && switcher.previewMetalTexture(); },
+            world.cameras, {});
+        const auto start = std::chrono::steady_clock::now();
+        switcher.take();
+        spinUntil([&] { return bool(switcher.programMetalTexture()); }, world.cameras, {});
+        reportTake(state, start, total);
+    }
+    reportTakes(state, total);
+    switcher.cleanup();
+}
+BENCHMARK(takeLatencyMedia)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void libyuvNv12ToBgra(benchmark::State& state)
+{
+    const std::vector<uint8_t> nv12 = platform::FakeCameraPattern::encoded(
+        platform::CameraPixelFormat::nv12VideoRange, frameWidth, frameHeight, 1);
+    std::vector<uint8_t> bgra(std::size_t(frameWidth) * frameHeight * 4);
+    const uint8_t* chroma = nv12.data() + std::size_t(frameWidth) * frameHeight;
+    timeFrames(state, [&] {
+        libyuv::NV12ToARGB(nv12.data(), frameWidth, chroma, frameWidth, bgra.data(), frameWidth * 4,
+            frameWidth, frameHeight);
+        benchmark::DoNotOptimize(bgra.data());
+    });
+}
+BENCHMARK(libyuvNv12ToBgra)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,200 @@
+#include "Production/LayerStackManager.h"
+
+#include "Video/PlayerAudioTap.h"
+
+#include <algorithm>
+
+namespace tessaroy::production {
+
+const LayerStackManager::Layers& LayerStackManager::layersOf(bool isPreview) const
+{
+    return isPreview ? previewLayers.get() : layers.get();
+}
+
+void LayerStackManager::setLayers(Layers newLayers, bool isPreview)
+{
+    stack(isPreview) = std::move(newLayers);
+    objectWillChange.emit();
+}
+
+void LayerStackManager::update(const CompositedLayer& layer, bool isPreview)
+{
+    auto list = layersOf(isPreview);
+    const auto found = std::find_if(
+        list.begin(), list.end(), [&](const CompositedLayer& each) { return each.id == layer.id; });
+    if (found == list.end())
+        return;
+    *found = layer;
+    stack(isPreview) = std::move(list);
+    objectWillChange.emit();
+}
+
+void LayerStackManager::selectLayer(std::optional<QUuid> id, bool isPreview)
+{
+    (isPreview ? selectedPreviewLayerID : selectedLayerID) = id;
+    objectWillChange.emit();
+}
+
+void LayerStackManager::beginEditingLayer(QUuid id, bool isPreview)
+{
+    (isPreview ? editingPreviewLayerID : editingLayerID) = id;
+    objectWillChange.emit();
+}
+
+void LayerStackManager::endEditing(bool isPreview)
+{
+    (isPreview ? editingPreviewLayerID : editingLayerID) = std::nullopt;
+    objectWillChange.emit();
+}
+
+void LayerStackManager::removeLayer(QUuid id, bool isPreview)
+{
+    auto list = layersOf(isPreview);
+    std::erase_if(list, [&](const CompositedLayer& each) { return each.id == id; });
+    stack(isPreview) = std::move(list);
+    auto& selected = isPreview ? selectedPreviewLayerID : selectedLayerID;
+    if (selected.get() == id)
+        selected = std::nullopt;
+    dropAudio(id);
+    objectWillChange.emit();
+}
+
+std::expected<void, LayerStackError> LayerStackManager::moveLayer(
+    const std::set<int>& from, int to, bool isPreview)
+{
+    const auto& current = layersOf(isPreview);
+    const int count = int(current.size());
+    if (to < 0 || to > count
+        || std::any_of(from.begin(), from.end(), [&](int at) { return at < 0 || at >= count; }))
+        return std::unexpected(LayerStackError::positionOutOfRange);
+    Layers moved;
+    Layers before;
+    Layers after;
+    for (int at = 0; at < count; ++at) {
+        if (from.contains(at))
+            moved.push_back(current[std::size_t(at)]);
+        else
+            (at < to ? before : after).push_back(current[std::size_t(at)]);
+    }
+    Layers reordered = std::move(before);
+    reordered.insert(reordered.end(), moved.begin(), moved.end());
+    reordered.insert(reordered.end(), after.begin(), after.end());
+    for (std::size_t at = 0; at < reordered.size(); ++at)
+        reordered[at].zIndex = std::int64_t(at);
+    stack(isPreview) = std::move(reordered);
+    objectWillChange.emit();
+    return {};
+}
+
+void LayerStackManager::addCameraLayer(QUuid feedID, QString name)
+{
+    append(newLayer(std::move(name), defaultCameraCenter, defaultCameraSize, LayerSource::camera(feedID)),
+        false);
+}
+
+void LayerStackManager::addCameraLayer(
+    QUuid feedID, QString name, CompositedLayer::Point centerNorm, CompositedLayer::Size sizeNorm)
+{
+    append(newLayer(std::move(name), centerNorm, sizeNorm, LayerSource::camera(feedID)), true);
+}
+
+void LayerStackManager::addMediaLayer(
+    const media::MediaFile& file, CompositedLayer::Point centerNorm, CompositedLayer::Size sizeNorm)
+{
+    append(newLayer(file.name, centerNorm, sizeNorm, LayerSource::media(file)), true);
+}
+
+CompositedLayer LayerStackManager::newLayer(
+    QString name, CompositedLayer::Point centerNorm, CompositedLayer::Size sizeNorm, LayerSource source)
+{
+    CompositedLayer layer;
+    layer.name = std::move(name);
+    layer.centerNorm = centerNorm;
+    layer.sizeNorm = sizeNorm;
+    layer.source = std::move(source);
+    return layer;
+}
+
+void LayerStackManager::registerPiPAudioTap(QUuid layerID, std::shared_ptr<video::PlayerAudioTap> tap)
+{
+    if (tap)
+        pipAudioTaps_[layerID] = std::move(tap);
+    else
+        pipAudioTaps_.erase(layerID);
+}
+
+std::shared_ptr<video::PlayerAudioTap> LayerStackManager::pipAudioTap(QUuid layerID) const
+{
+    const auto found = pipAudioTaps_.find(layerID);
+    return found == pipAudioTaps_.end() ? nullptr : found->second;
+}
+
+void LayerStackManager::updatePiPAudioMeter(QUuid layerID, float rms, float peak)
+{
+    auto meters = pipAudioMeters.get();
+    meters[layerID] = AudioMeter {rms, peak};
+    pipAudioMeters = std::move(meters);
+}
+
+void LayerStackManager::pushPreviewToProgram(bool overwrite)
+{
+    const auto& preview = previewLayers.get();
+    if (overwrite) {
+        for (const auto& dropped : layers.get()) {
+            const bool stays = std::any_of(preview.begin(), preview.end(),
+                [&](const CompositedLayer& each) { return each.id == dropped.id; });
+            if (!stays)
+                dropAudio(dropped.id);
+        }
+        layers = preview;
+    } else {
+        auto program = layers.get();
+        std::int64_t zIndex = program.empty() ? 0 : nextZIndex() - 1;
+        for (CompositedLayer copy : preview) {
+            const bool taken = std::any_of(program.begin(), program.end(),
+                [&](const CompositedLayer& each) { return each.id == copy.id; });
+            if (taken)
+                copy.id = QUuid::createUuid();
+            copy.zIndex = ++zIndex;
+            program.push_back(std::move(copy));
+        }
+        layers = std::move(program);
+    }
+    selectedLayerID = std::nullopt;
+    editingLayerID = std::nullopt;
+    objectWillChange.emit();
+}
+
+std::int64_t LayerStackManager::nextZIndex() const
+{
+    const auto& list = layers.get();
+    if (list.empty())
+        return 1;
+    const auto highest = std::max_element(list.begin(), list.end(),
+        [](const CompositedLayer& a, const CompositedLayer& b) { return a.zIndex < b.zIndex; });
+    return highest->zIndex + 1;
+}
+
+void LayerStackManager::append(CompositedLayer layer, bool select)
+{
+    layer.zIndex = nextZIndex();
+    const QUuid id = layer.id;
+    auto list = layers.get();
+    list.push_back(std::move(layer));
+    layers = std::move(list);
+    if (select)
+        selectedLayerID = id;
+    objectWillChange.emit();
+}
+
+void LayerStackManager::dropAudio(const QUuid& layerID)
+{
+    pipAudioTaps_.erase(layerID);
+    if (pipAudioMeters->contains(layerID)) {
+        auto meters = pipAudioMeters.get();
+        meters.erase(layerID);
+        pipAudioMeters = std::move(meters);
+    }
+}
+
+} // namespace tessaroy::production

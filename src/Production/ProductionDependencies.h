@@ -1,0 +1,44 @@
+// What a production is built on: the capture world of its device manager (camera and microphone
+// backends, the capture hub, the clocks), the scheduler of its timed rules, the microphone of its
+// audio engine, and the makers of the graphics device and of the engines that can fail to start,
+// which tests replace to take each failure path. The real makers are the defaults. Plain values,
+// handed to the production manager's start-up; everything referenced must outlive the production.
+#pragma once
+
+#include "Audio/AudioEngine.h"
+#include "Audio/FrameProcessor.h"
+#include "Devices/DeviceManager.h"
+#include "Effects/EffectManager.h"
+#include "Platform/Gfx/Device.h"
+#include "Platform/Time/Scheduler.h"
+#include "Production/PreviewProgramEnvironment.h"
+
+#include <expected>
+#include <functional>
+#include <memory>
+
+namespace tessaroy::production {
+
+class RecordingServiceInterface;
+
+struct ProductionDependencies {
+    using DeviceMaker = std::function<std::shared_ptr<platform::Device>()>;
+    using EffectManagerMaker = std::function<std::expected<std::unique_ptr<effects::EffectManager>,
+        effects::MetalInitializationError>(std::shared_ptr<platform::Device>)>;
+    using FrameProcessorMaker
+        = std::function<std::expected<std::unique_ptr<audio::FrameProcessor>, audio::ProcessingError>(
+            std::shared_ptr<const platform::Device>, const platform::HostClock&)>;
+
+    devices::DeviceManager::Dependencies capture;
+    platform::Scheduler& scheduler;
+    audio::AudioEngine::InputFactory microphone;
+    // Told whether a program is active; none until the application's recording service exists.
+    RecordingServiceInterface* recordingService = nullptr;
+    // The switcher's clock and scheduler default to the production's own.
+    PreviewProgramEnvironment switcher {};
+    DeviceMaker systemDevice = &platform::Device::systemDefault;
+    EffectManagerMaker makeEffectManager = &effects::EffectManager::make;
+    FrameProcessorMaker makeFrameProcessor = &audio::FrameProcessor::make;
+};
+
+} // namespace tessaroy::production

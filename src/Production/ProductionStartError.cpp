@@ -1,0 +1,12 @@
+#include "Production/ProductionStartError.h"
+
+namespace tessaroy::production {
+
+std::string ProductionStartError::description() const
+{
+    if (const auto* metal = std::get_if<devices::MetalInitializationError>(&cause_))
+        return devices::errorDescription(*metal);
+    return std::get<audio::ProcessingError>(cause_).text();
+}
+
+} // namespace tessaroy::production

@@ -1,0 +1,31 @@
+// What the production side needs of the application's recording service: its published state and
+// the record toggle and availability commands. The recording service implements it; the production
+// manager tells it whether a program is active, and the recording state mirror follows it.
+// Main thread only; owned by the application, which outlives every production that uses it.
+#pragma once
+
+#include "Platform/Observe/ObservableObject.h"
+#include "Platform/Observe/Published.h"
+#include "Production/RecordingContainer.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace tessaroy::production {
+
+class RecordingServiceInterface : public platform::ObservableObject {
+public:
+    platform::Published<bool> isRecording {this, false};
+    platform::Published<double> elapsed {this, 0.0}; // seconds
+    platform::Published<std::optional<QUrl>> outputURL {this, std::nullopt};
+    platform::Published<std::optional<QString>> lastError {this, std::nullopt};
+    platform::Published<bool> isRecordActionAvailable {this, false};
+
+    // Stops a running recording, else starts one; ignored while a start or stop is in progress.
+    virtual void startOrStop(RecordingContainer container = RecordingContainer::mov) = 0;
+    virtual void updateAvailability(bool isProgramActive) = 0;
+};
+
+} // namespace tessaroy::production

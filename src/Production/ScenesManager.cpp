@@ -1,0 +1,63 @@
+#include "Production/ScenesManager.h"
+
+#include "Production/LayerStackManager.h"
+
+#include <algorithm>
+
+namespace tessaroy::production {
+
+void ScenesManager::createScene(std::vector<CompositedLayer> layers, std::optional<QString> name)
+{
+    SceneLayout scene;
+    scene.name = name.value_or(QStringLiteral("Scene %1").arg(scenes->size() + 1));
+    scene.layers = std::move(layers);
+    const QUuid id = scene.id;
+    auto list = scenes.get();
+    list.push_back(std::move(scene));
+    scenes = std::move(list);
+    selectedSceneID = id;
+}
+
+void ScenesManager::applyScene(const SceneLayout& scene, LayerStackManager& layerStackManager) const
+{
+    layerStackManager.layers = scene.layers;
+    layerStackManager.selectedLayerID = std::nullopt;
+    layerStackManager.objectWillChange.emit();
+}
+
+void ScenesManager::deleteScene(const QUuid& id)
+{
+    auto list = scenes.get();
+    std::erase_if(list, [&](const SceneLayout& scene) { return scene.id == id; });
+    scenes = std::move(list);
+    if (selectedSceneID.get() == id)
+        selectedSceneID = std::nullopt;
+}
+
+void ScenesManager::duplicateScene(const QUuid& id)
+{
+    const auto& list = scenes.get();
+    const auto found
+        = std::find_if(list.begin(), list.end(), [&](const SceneLayout& scene) { return scene.id == id; });
+    if (found == list.end())
+        return;
+    SceneLayout copy = *found;
+    copy.id = QUuid::createUuid();
+    copy.name += QStringLiteral(" Copy");
+    auto updated = list;
+    updated.push_back(std::move(copy));
+    scenes = std::move(updated);
+}
+
+void ScenesManager::renameScene(const QUuid& id, QString name)
+{
+    auto list = scenes.get();
+    const auto found
+        = std::find_if(list.begin(), list.end(), [&](const SceneLayout& scene) { return scene.id == id; });
+    if (found == list.end())
+        return;
+    found->name = std::move(name);
+    scenes = std::move(list);
+}
+
+} // namespace tessaroy::production

@@ -1,0 +1,35 @@
+// The operator's saved scenes, in creation order, and the selected one: create from the program stack,
+// apply to a layer stack manager, duplicate, rename, delete. Nothing is written anywhere; the scenes end
+// with the window. Owned by the main window's content; main thread only.
+#pragma once
+
+#include "Production/SceneLayout.h"
+
+#include "Platform/Observe/ObservableObject.h"
+#include "Platform/Observe/Published.h"
+
+#include <optional>
+#include <vector>
+
+namespace tessaroy::production {
+
+class LayerStackManager;
+
+class ScenesManager final : public platform::ObservableObject {
+public:
+    ScenesManager() = default;
+
+    platform::Published<std::vector<SceneLayout>> scenes {this, {}};
+    platform::Published<std::optional<QUuid>> selectedSceneID {this, std::nullopt};
+
+    // Without a name: "Scene " and the count of scenes after this one is added. Selects the new scene.
+    void createScene(std::vector<CompositedLayer> layers, std::optional<QString> name = std::nullopt);
+    // Replaces the program stack and clears its selection.
+    void applyScene(const SceneLayout& scene, LayerStackManager& layerStackManager) const;
+    void deleteScene(const QUuid& id);
+    // Appends a copy with a new id named "<name> Copy".
+    void duplicateScene(const QUuid& id);
+    void renameScene(const QUuid& id, QString name);
+};
+
+} // namespace tessaroy::production

@@ -1,0 +1,416 @@
+#include "Production/UnifiedProductionManager.h"
+
+#include "Devices/CameraCaptureSession.h"
+#include "Platform/Log/Console.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Production/CommandCompletion.h"
+#include "Production/RecordingServiceInterface.h"
+
+#include <QPointer>
+
+namespace tessaroy::production {
+
+namespace {
+
+devices::MetalInitializationError startError(effects::MetalInitializationError error)
+{
+    return error == effects::MetalInitializationError::deviceUnavailable
+        ? devices::MetalInitializationError::deviceUnavailable
+        : devices::MetalInitializationError::commandQueueUnavailable;
+}
+
+// What a camera loop's pump reports when it stops.
+struct PumpEnd {
+    std::optional<std::string> failure;
+};
+
+QCoro::Task<PumpEnd> pumpFrames(std::shared_ptr<audio::FrameProcessor> frameProcessor,
+    std::shared_ptr<devices::CameraCaptureSession::SampleStream> samples, QString key,
+    bool failedSubmissionEndsLoop, platform::CancellationToken token)
+{
+    for (;;) {
+        std::optional<platform::CameraSampleBuffer> sample = co_await samples->receive();
+        if (!sample || token.isCancelled())
+            co_return PumpEnd {};
+        if (!sample->pixelBuffer)
+            continue;
+        auto submitted
+            = co_await frameProcessor->submitFrame(sample->pixelBuffer, key, sample->presentationTime, token);
+        if (!submitted && failedSubmissionEndsLoop)
+            co_return PumpEnd {submitted.error().text()};
+    }
+}
+
+} // namespace
+
+struct UnifiedProductionManager::Engines {
+    std::unique_ptr<MediaThumbnailManager> mediaThumbnailManager;
+    std::shared_ptr<studio::VirtualStudioManager> studioManager;
+    std::shared_ptr<devices::DeviceManager> deviceManager;
+    std::shared_ptr<devices::CameraFeedManager> cameraFeedManager;
+    std::unique_ptr<effects::EffectManager> effectManager;
+    std::shared_ptr<audio::FrameProcessor> frameProcessor;
+    std::shared_ptr<audio::AudioEngine> audioEngine;
+};
+
+QCoro::Task<std::expected<UnifiedProductionManager::Built, ProductionStartError>>
+UnifiedProductionManager::create(ProductionDependencies dependencies,
+    std::shared_ptr<studio::VirtualStudioManager> studioManager,
+    std::shared_ptr<devices::CameraFeedManager> cameraFeedManager)
+{
+    const platform::HostClock& hostClock = dependencies.capture.hostClock;
+    Engines engines;
+    engines.mediaThumbnailManager = std::make_unique<MediaThumbnailManager>();
+    engines.studioManager
+        = studioManager ? std::move(studioManager) : std::make_shared<studio::VirtualStudioManager>();
+    engines.deviceManager = co_await devices::DeviceManager::create(dependencies.capture);
+    engines.cameraFeedManager = cameraFeedManager
+        ? std::move(cameraFeedManager)
+        : std::make_shared<devices::CameraFeedManager>(
+            engines.deviceManager, hostClock, dependencies.scheduler);
+
+    std::shared_ptr<platform::Device> device = dependencies.systemDevice();
+    if (!device)
+        co_return std::unexpected(ProductionStartError(devices::MetalInitializationError::deviceUnavailable));
+    auto effectManager = dependencies.makeEffectManager(device);
+    if (!effectManager)
+        co_return std::unexpected(ProductionStartError(startError(effectManager.error())));
+    engines.effectManager = std::move(*effectManager);
+    auto frameProcessor = dependencies.makeFrameProcessor(engines.effectManager->metalDevice(), hostClock);
+    if (!frameProcessor)
+        co_return std::unexpected(ProductionStartError(frameProcessor.error()));
+    engines.frameProcessor = std::move(*frameProcessor);
+    engines.audioEngine = std::make_shared<audio::AudioEngine>(dependencies.microphone, hostClock);
+    // The streaming engine and its view model, the output mapping manager and the external display
+    // manager join here, in that order, once they exist.
+
+    std::unique_ptr<UnifiedProductionManager> manager(
+        new UnifiedProductionManager(std::move(engines), dependencies));
+    manager->setupIntegration();
+    manager->loadDefaultStudio();
+    systemLog().info("🎥 UnifiedProductionManager initialized with recording support");
+    co_return Built {std::move(manager)};
+}
+
+UnifiedProductionManager::UnifiedProductionManager(
+    Engines engines, const ProductionDependencies& dependencies)
+    : mediaThumbnailManager_(std::move(engines.mediaThumbnailManager))
+    , studioManager_(std::move(engines.studioManager))
+    , deviceManager_(std::move(engines.deviceManager))
+    , cameraFeedManager_(std::move(engines.cameraFeedManager))
+    , effectManager_(std::move(engines.effectManager))
+    , frameProcessor_(std::move(engines.frameProcessor))
+    , audioEngine_(std::move(engines.audioEngine))
+    , recordingService_(dependencies.recordingService)
+    , switcherEnvironment_(dependencies.switcher)
+{
+    if (!switcherEnvironment_.scheduler)
+        switcherEnvironment_.scheduler = &dependencies.scheduler;
+    if (!switcherEnvironment_.hostClock)
+        switcherEnvironment_.hostClock = &dependencies.capture.hostClock;
+    subscriptions_ += selectedPreviewCameraID.didChange.connect(
+        this, [this](const auto&) { platform::MainThread::post(this, [this] { ensurePreviewRunning(); }); });
+}
+
+UnifiedProductionManager::~UnifiedProductionManager() = default;
+
+const platform::Logger& UnifiedProductionManager::systemLog()
+{
+    static const platform::Logger logger("com.tessaroy", "UnifiedProductionManager");
+    return logger;
+}
+
+void UnifiedProductionManager::log(const QString& message) const
+{
+    platform::console(QStringLiteral("🎥 [UnifiedProductionManager] ") + message);
+    systemLog().info("{}", platform::logPublic(message.toStdString()));
+}
+
+void UnifiedProductionManager::setupIntegration()
+{
+    // Hands the streaming view model to the camera feed manager and this manager to the external
+    // display manager, once those exist.
+}
+
+void UnifiedProductionManager::loadDefaultStudio()
+{
+    currentStudioName = QStringLiteral("Default Studio");
+    StudioConfiguration studio {QUuid::createUuid(), QStringLiteral("Default Studio"),
+        QStringLiteral("Default studio setup"), QStringLiteral("tv.circle")};
+    currentStudio = studio;
+    auto studios = availableStudios.get();
+    studios.push_back(std::move(studio));
+    availableStudios = std::move(studios);
+    hasUnsavedChanges = false;
+}
+
+PreviewProgramManager& UnifiedProductionManager::previewProgramManager()
+{
+    if (!switcher_)
+        switcher_ = std::make_unique<PreviewProgramManager>(*cameraFeedManager_, *this, *effectManager_,
+            *frameProcessor_, *audioEngine_, switcherEnvironment_);
+    return *switcher_;
+}
+
+platform::SharedTexture UnifiedProductionManager::currentProgramOutputTexture()
+{
+    if (platform::SharedTexture media = previewProgramManager().programMetalTexture())
+        return media;
+    return programCurrentTexture.get();
+}
+
+void UnifiedProductionManager::setSelectedPreviewCameraID(std::optional<std::string> cameraID)
+{
+    selectedPreviewCameraID = std::move(cameraID);
+}
+
+void UnifiedProductionManager::busEffectsDidChange()
+{
+    objectWillChange.emit();
+}
+
+QCoro::Task<void> UnifiedProductionManager::switchProgram(std::string cameraID)
+{
+    systemLog().info("🎥 SWITCH PROGRAM REQUEST: {}", platform::logPublic(cameraID));
+    if (selectedProgramCameraID.get() == cameraID)
+        co_return;
+    selectedProgramCameraID = cameraID;
+    ensureProgramRunning();
+}
+
+QCoro::Task<void> UnifiedProductionManager::initialize()
+{
+    isVirtualStudioActive = true;
+    hasUnsavedChanges = false;
+    QPointer<UnifiedProductionManager> self(this);
+    auto changes = co_await deviceManager_->deviceChangeNotifications();
+    if (!self)
+        co_return;
+    platform::CancellationSource cancellation;
+    deviceChangeTask_.emplace(cancellation, followDeviceChanges(changes, cancellation.token()));
+}
+
+QCoro::Task<void> UnifiedProductionManager::followDeviceChanges(
+    std::shared_ptr<devices::DeviceManager::ChangeStream> changes, platform::CancellationToken token)
+{
+    QPointer<UnifiedProductionManager> self(this);
+    const auto stopOnCancel = token.onCancel([changes] { changes->finish(); });
+    for (;;) {
+        std::optional<devices::DeviceChangeNotification> notification = co_await changes->receive();
+        if (!notification || !self || token.isCancelled())
+            co_return;
+        handleDeviceChange(*notification);
+    }
+}
+
+void UnifiedProductionManager::handleDeviceChange(const devices::DeviceChangeNotification& notification)
+{
+    using Change = devices::DeviceChangeNotification;
+    if (const auto* added = std::get_if<Change::Added>(&notification.changeType)) {
+        log(QStringLiteral("Camera device added: ") + QString::fromStdString(added->device.displayName));
+    } else if (const auto* removed = std::get_if<Change::Removed>(&notification.changeType)) {
+        log(QStringLiteral("Camera device removed: ") + QString::fromStdString(removed->deviceID));
+        if (selectedProgramCameraID.get() == removed->deviceID) {
+            selectedProgramCameraID = std::nullopt;
+            programCurrentTexture = nullptr;
+            if (programProcessingTask_)
+                programProcessingTask_->cancel();
+            platform::MainThread::post(this, [this] { setProgramActive(false); });
+        }
+        if (selectedPreviewCameraID.get() == removed->deviceID) {
+            selectedPreviewCameraID = std::nullopt;
+            previewCurrentTexture = nullptr;
+        }
+    } else {
+        const auto& changed = std::get<Change::ConfigurationChanged>(notification.changeType);
+        log(QStringLiteral("Camera device configuration changed: ")
+            + QString::fromStdString(changed.device.displayName));
+    }
+    objectWillChange.emit();
+}
+
+void UnifiedProductionManager::ensureProgramRunning()
+{
+    const std::optional<std::string> cameraID = selectedProgramCameraID.get();
+    if (!cameraID) {
+        // A loop without a camera would keep capturing a camera nobody shows.
+        if (programProcessingTask_)
+            programProcessingTask_->cancel();
+        setProgramActive(false);
+        return;
+    }
+    setProgramActive(true);
+    platform::CancellationSource cancellation;
+    programProcessingTask_.emplace(cancellation, runCameraLoop(*cameraID, true, cancellation.token()));
+    startProgramAudioProcessing();
+}
+
+void UnifiedProductionManager::ensurePreviewRunning()
+{
+    const std::optional<std::string> cameraID = selectedPreviewCameraID.get();
+    if (!cameraID) {
+        if (previewProcessingTask_)
+            previewProcessingTask_->cancel();
+        return;
+    }
+    platform::CancellationSource cancellation;
+    previewProcessingTask_.emplace(cancellation, runCameraLoop(*cameraID, false, cancellation.token()));
+}
+
+void UnifiedProductionManager::setProgramActive(bool active)
+{
+    if (isProgramActive.get() == active)
+        return;
+    isProgramActive = active;
+    systemLog().info(
+        "🎥 PROGRAM ACTIVE STATE CHANGED: {}", platform::logPublic(active ? "ACTIVE" : "INACTIVE"));
+    if (recordingService_)
+        recordingService_->updateAvailability(active);
+}
+
+QCoro::Task<void> UnifiedProductionManager::runCameraLoop(
+    std::string cameraID, bool program, platform::CancellationToken token)
+{
+    QPointer<UnifiedProductionManager> self(this);
+    const std::shared_ptr<devices::DeviceManager> deviceManager = deviceManager_;
+    const std::shared_ptr<audio::FrameProcessor> frameProcessor = frameProcessor_;
+    const QString key = program ? programStreamKey : previewStreamKey;
+    effects::SharedEffectChain chain
+        = program ? effectManager_->getProgramEffectChain() : effectManager_->getPreviewEffectChain();
+    if (token.isCancelled()) {
+        reportCameraLoopFailure(program, "The camera loop was cancelled.", true);
+        co_return;
+    }
+
+    auto opened = co_await deviceManager->createCameraCaptureSession(cameraID, std::nullopt, token);
+    if (!self)
+        co_return;
+    if (!opened) {
+        reportCameraLoopFailure(
+            program, opened.error().localizedDescription(), opened.error().isCancellation());
+        co_return;
+    }
+    // Held for exactly the life of the loop: releasing it stops this capture.
+    const std::shared_ptr<devices::CameraCaptureSession> session = opened->session;
+    const audio::FrameProcessor::ResultStream results
+        = co_await frameProcessor->createFrameStream(key, chain);
+    const auto samples = co_await session->sampleBuffers();
+    if (!self)
+        co_return;
+    if (token.isCancelled()) {
+        reportCameraLoopFailure(program, "The camera loop was cancelled.", true);
+        co_return;
+    }
+
+    const auto stopOnCancel = token.onCancel([samples, results] {
+        samples->finish();
+        results->finish();
+    });
+    // The pump ends when the camera's stream does; its end ends the publisher below.
+    auto pump = [](QCoro::Task<PumpEnd> pumping,
+                    audio::FrameProcessor::ResultStream results) -> QCoro::Task<PumpEnd> {
+        PumpEnd end = co_await pumping;
+        results->finish();
+        co_return end;
+    }(pumpFrames(frameProcessor, samples, key, !program, token), results);
+
+    for (;;) {
+        std::optional<audio::ProcessingResult> result = co_await results->receive();
+        if (!result || !self || token.isCancelled())
+            break;
+        co_await commandCompletion(result->completion);
+        if (!self || token.isCancelled())
+            break;
+        (program ? programCurrentTexture : previewCurrentTexture) = result->outputTexture;
+        objectWillChange.emit();
+    }
+    samples->finish();
+    const PumpEnd end = co_await pump;
+    if (!self || token.isCancelled())
+        co_return;
+    reportCameraLoopFailure(program, end.failure.value_or("The camera stopped delivering pictures."), false);
+}
+
+void UnifiedProductionManager::reportCameraLoopFailure(
+    bool program, const std::string& description, bool cancelled)
+{
+    if (!program) {
+        log(QStringLiteral("Preview capture failed: ") + QString::fromStdString(description));
+        return;
+    }
+    programCurrentTexture = nullptr;
+    if (cancelled)
+        return;
+    log(QStringLiteral("Program capture failed: ") + QString::fromStdString(description));
+    // Nothing reaches program from this camera any more, so recording it is no longer offered.
+    setProgramActive(false);
+}
+
+void UnifiedProductionManager::startProgramAudioProcessing()
+{
+    platform::CancellationSource cancellation;
+    programAudioTask_.emplace(cancellation, runProgramAudio(audioEngine_, cancellation.token()));
+}
+
+QCoro::Task<void> UnifiedProductionManager::runProgramAudio(
+    std::shared_ptr<audio::AudioEngine> audioEngine, platform::CancellationToken token)
+{
+    auto capture = co_await audioEngine->startMicrophoneCapture();
+    if (!capture)
+        co_return;
+    const audio::AudioEngine::ResultStream microphone = capture->results;
+    const auto stopOnCancel = token.onCancel([microphone] { microphone->finish(); });
+    // Joins "program" rather than reopening it, so a streamer reading it keeps its stream.
+    if (!token.isCancelled())
+        co_await audioEngine->joinAudioStream(programStreamKey);
+    for (;;) {
+        std::optional<audio::AudioProcessingResult> result = co_await microphone->receive();
+        if (!result || token.isCancelled())
+            break;
+        if (!result->outputBuffer)
+            continue;
+        co_await audioEngine->submitAudioBuffer(*result->outputBuffer, programStreamKey, token);
+    }
+    co_await audioEngine->stopMicrophoneCapture(microphone);
+}
+
+QCoro::Task<void> UnifiedProductionManager::cleanup()
+{
+    QPointer<UnifiedProductionManager> self(this);
+    co_await disconnectRecordingSink();
+    if (!self)
+        co_return;
+    // All cancelled before any is awaited, so they stop together.
+    for (auto* loop :
+        {&deviceChangeTask_, &programProcessingTask_, &previewProcessingTask_, &programAudioTask_})
+        if (*loop)
+            (*loop)->cancel();
+    std::vector<LoopTask> stopping;
+    for (auto* loop :
+        {&deviceChangeTask_, &programProcessingTask_, &previewProcessingTask_, &programAudioTask_}) {
+        if (*loop)
+            stopping.push_back(std::move(**loop));
+        loop->reset();
+    }
+    for (LoopTask& loop : stopping)
+        co_await loop.finished();
+    if (!self)
+        co_return;
+    programCurrentTexture = nullptr;
+    previewCurrentTexture = nullptr;
+    objectWillChange.emit();
+}
+
+QCoro::Task<void> UnifiedProductionManager::connectRecordingSink()
+{
+    // The recording hookup hands the recorder its program source here.
+    co_return;
+}
+
+QCoro::Task<void> UnifiedProductionManager::disconnectRecordingSink()
+{
+    // The recording hookup releases the recorder's program source here.
+    co_return;
+}
+
+} // namespace tessaroy::production

@@ -1,0 +1,153 @@
+// The hub of one production: builds, owns and wires its long-lived engines (device discovery and
+// camera feeds, effects, the frame processor, the audio engine, media thumbnails), holds the studio
+// selection, runs the program and preview camera loops and the program audio, and follows cameras as
+// they come and go. Each window that needs a production builds its own and calls cleanup() when it
+// closes.
+//
+// Main thread only: every property is read and written there and every operation runs there; the
+// engines it awaits are actors. Owned by the window that built it; its loops hold it only weakly and
+// end when it is destroyed.
+#pragma once
+
+#include "Audio/AudioEngine.h"
+#include "Audio/FrameProcessor.h"
+#include "Devices/CameraFeedManager.h"
+#include "Devices/DeviceManager.h"
+#include "Effects/EffectManager.h"
+#include "Platform/Gfx/Texture.h"
+#include "Platform/Log/Logger.h"
+#include "Platform/Observe/ObservableObject.h"
+#include "Platform/Observe/Published.h"
+#include "Platform/Observe/SubscriptionBag.h"
+#include "Platform/Runtime/Task.h"
+#include "Production/BusCameraRouting.h"
+#include "Production/LoopTask.h"
+#include "Production/MediaThumbnailManager.h"
+#include "Production/PreviewProgramManager.h"
+#include "Production/ProductionDependencies.h"
+#include "Production/ProductionStartError.h"
+#include "Production/StudioConfiguration.h"
+#include "Production/StudioTemplate.h"
+#include "Studio/VirtualStudioManager.h"
+
+#include <QObject>
+#include <QString>
+
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaroy::production {
+
+class UnifiedProductionManager final : public QObject,
+                                       public platform::ObservableObject,
+                                       public BusCameraRouting {
+    Q_OBJECT
+public:
+    static inline const QString programStreamKey = QStringLiteral("program");
+    static inline const QString previewStreamKey = QStringLiteral("preview");
+
+    // A built manager. (A record rather than the bare pointer: GCC 12 cannot await a task of
+    // std::expected over a pointer comparable with nullptr.)
+    struct Built {
+        std::unique_ptr<UnifiedProductionManager> manager;
+    };
+
+    // Builds the engines in their fixed order; the first that cannot start fails the whole start-up
+    // and everything made so far is released. `cameraFeedManager` is made over the new device
+    // manager when absent, `studioManager` anew when absent.
+    static QCoro::Task<std::expected<Built, ProductionStartError>> create(ProductionDependencies dependencies,
+        std::shared_ptr<studio::VirtualStudioManager> studioManager = {},
+        std::shared_ptr<devices::CameraFeedManager> cameraFeedManager = {});
+    ~UnifiedProductionManager() override;
+
+    platform::Published<QString> currentStudioName {this, QStringLiteral("Default Studio")};
+    platform::Published<bool> hasUnsavedChanges {this, false};
+    platform::Published<bool> isVirtualStudioActive {this, false};
+    platform::Published<std::vector<StudioConfiguration>> availableStudios {this, {}};
+    platform::Published<std::optional<StudioConfiguration>> currentStudio {this, std::nullopt};
+    platform::Published<StudioTemplate> currentTemplate {this, StudioTemplate::custom};
+    // Unique device ids of the bus cameras. Every assignment of the preview id restarts (or, with no
+    // id, stops) the preview camera loop on a later turn.
+    platform::Published<std::optional<std::string>> selectedProgramCameraID {this, std::nullopt};
+    platform::Published<std::optional<std::string>> selectedPreviewCameraID {this, std::nullopt};
+    // The newest processed pictures of the camera loops, handed on once their pixels are written.
+    platform::Published<platform::SharedTexture> previewCurrentTexture {this, nullptr};
+    platform::Published<platform::SharedTexture> programCurrentTexture {this, nullptr};
+    // A program camera loop runs; the record action follows it.
+    platform::Published<bool> isProgramActive {this, false};
+
+    const std::shared_ptr<devices::DeviceManager>& deviceManager() const { return deviceManager_; }
+    devices::CameraFeedManager& cameraFeedManager() const { return *cameraFeedManager_; }
+    effects::EffectManager& effectManager() const { return *effectManager_; }
+    const std::shared_ptr<audio::FrameProcessor>& frameProcessor() const { return frameProcessor_; }
+    const std::shared_ptr<audio::AudioEngine>& audioEngine() const { return audioEngine_; }
+    studio::VirtualStudioManager& studioManager() const { return *studioManager_; }
+    MediaThumbnailManager& mediaThumbnailManager() const { return *mediaThumbnailManager_; }
+    // The switcher, made on the first call; it reaches this manager only through BusCameraRouting.
+    PreviewProgramManager& previewProgramManager();
+
+    // The one program picture every output reads: the switcher's program media picture when it has
+    // one, else the program camera loop's.
+    platform::SharedTexture currentProgramOutputTexture();
+
+    // Makes the camera the program camera and restarts the program loop and audio; nothing when it
+    // already is the program camera.
+    QCoro::Task<void> switchProgram(std::string cameraID) override;
+    void setSelectedPreviewCameraID(std::optional<std::string> cameraID) override;
+    void busEffectsDidChange() override;
+    // Starts following device changes.
+    QCoro::Task<void> initialize();
+    // Ends the recording hookup, the device-change follower, both camera loops and the program
+    // audio, and waits until they have stopped.
+    QCoro::Task<void> cleanup();
+    // Seams of the recording hookup, which hands the recorder its program source.
+    QCoro::Task<void> connectRecordingSink();
+    QCoro::Task<void> disconnectRecordingSink();
+    void loadDefaultStudio();
+    // "🎥 [UnifiedProductionManager] " and the message on the console; the message in the system log.
+    void log(const QString& message) const;
+
+private:
+    struct Engines;
+    explicit UnifiedProductionManager(Engines engines, const ProductionDependencies& dependencies);
+
+    // These return once the new tasks exist, not when their first picture or block arrives.
+    void ensureProgramRunning();
+    void ensurePreviewRunning();
+    void setProgramActive(bool active);
+    void startProgramAudioProcessing();
+    void setupIntegration();
+    void handleDeviceChange(const devices::DeviceChangeNotification& notification);
+
+    QCoro::Task<void> followDeviceChanges(
+        std::shared_ptr<devices::DeviceManager::ChangeStream> changes, platform::CancellationToken token);
+    QCoro::Task<void> runCameraLoop(std::string cameraID, bool program, platform::CancellationToken token);
+    static QCoro::Task<void> runProgramAudio(
+        std::shared_ptr<audio::AudioEngine> audioEngine, platform::CancellationToken token);
+    void reportCameraLoopFailure(bool program, const std::string& description, bool cancelled);
+
+    static const platform::Logger& systemLog();
+
+    std::unique_ptr<MediaThumbnailManager> mediaThumbnailManager_;
+    std::shared_ptr<studio::VirtualStudioManager> studioManager_;
+    std::shared_ptr<devices::DeviceManager> deviceManager_;
+    std::shared_ptr<devices::CameraFeedManager> cameraFeedManager_;
+    std::unique_ptr<effects::EffectManager> effectManager_;
+    std::shared_ptr<audio::FrameProcessor> frameProcessor_;
+    std::shared_ptr<audio::AudioEngine> audioEngine_;
+    RecordingServiceInterface* recordingService_;
+    PreviewProgramEnvironment switcherEnvironment_;
+    // After the engines, so it goes before them.
+    std::unique_ptr<PreviewProgramManager> switcher_;
+
+    std::optional<LoopTask> deviceChangeTask_;
+    std::optional<LoopTask> programProcessingTask_;
+    std::optional<LoopTask> previewProcessingTask_;
+    std::optional<LoopTask> programAudioTask_;
+    platform::SubscriptionBag subscriptions_;
+};
+
+} // namespace tessaroy::production

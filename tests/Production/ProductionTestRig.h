@@ -1,0 +1,112 @@
+// The world of a production test: synthetic cameras and microphone, a manual clock as host clock and
+// scheduler, a recording service that notes what it is told, and a production manager built on them.
+#pragma once
+
+#include "Audio/input/fake/FakeAudioInput.h"
+#include "Devices/DeviceTestRig.h"
+#include "Platform/Capture/fake/FakeCameraPattern.h"
+#include "Production/RecordingServiceInterface.h"
+#include "Production/UnifiedProductionManager.h"
+#include "Support/EventLoop.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace tessaroy::test {
+
+class NotedRecordingService final : public production::RecordingServiceInterface {
+public:
+    void startOrStop(production::RecordingContainer container) override
+    {
+        containers.push_back(container);
+        isRecording = !isRecording.get();
+    }
+    void updateAvailability(bool isProgramActive) override
+    {
+        availabilityUpdates.push_back(isProgramActive);
+        isRecordActionAvailable = isProgramActive;
+    }
+
+    std::vector<production::RecordingContainer> containers;
+    std::vector<bool> availabilityUpdates;
+};
+
+// The engine's microphone: each opening is a handle on the one fake device the test drives.
+class MicrophoneHandle final : public audio::AudioInput {
+public:
+    explicit MicrophoneHandle(audio::FakeAudioInput& device)
+        : device_(device)
+    {
+    }
+    ~MicrophoneHandle() override { device_.stop(); }
+    std::expected<void, audio::AudioProcessingError> start(BlockHandler handler) override
+    {
+        return device_.start(std::move(handler));
+    }
+    void stop() override { device_.stop(); }
+
+private:
+    audio::FakeAudioInput& device_;
+};
+
+struct ProductionTestRig {
+    DeviceTestRig devices;
+    NotedRecordingService recordingService;
+    audio::FakeAudioInput microphone;
+    int microphoneOpenings = 0;
+
+    production::ProductionDependencies dependencies()
+    {
+        production::ProductionDependencies made {devices.dependencies(), devices.clock,
+            [this]() -> std::unique_ptr<audio::AudioInput> {
+                ++microphoneOpenings;
+                return std::make_unique<MicrophoneHandle>(microphone);
+            },
+            &recordingService};
+        return made;
+    }
+
+    std::unique_ptr<production::UnifiedProductionManager> build()
+    {
+        auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies()));
+        return built ? std::move(built->manager) : nullptr;
+    }
+
+    // Waits until the camera feed manager holds its feed on each camera, so a test can count the
+    // production's own captures on top of them.
+    static bool feedsRunning(production::UnifiedProductionManager& manager, std::size_t cameras)
+    {
+        return spinUntil([&] { return manager.cameraFeedManager().activeFeeds->size() == cameras; });
+    }
+
+    // The frame number drawn into the picture, once its pixels can be read.
+    static std::optional<uint32_t> frameNumber(const platform::SharedTexture& texture)
+    {
+        if (!texture)
+            return std::nullopt;
+        return platform::FakeCameraPattern::frameNumber(
+            texture->bytes(), int32_t(texture->bytesPerRow()), texture->width(), texture->height());
+    }
+};
+
+// A production over two cameras, "A" and "B", with their feeds running.
+class TwoCameraProductionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rig.devices.addCamera("A");
+        rig.devices.addCamera("B");
+        manager = rig.build();
+        ASSERT_TRUE(manager);
+        ASSERT_TRUE(ProductionTestRig::feedsRunning(*manager, 2));
+    }
+
+    ProductionTestRig rig;
+    std::unique_ptr<production::UnifiedProductionManager> manager;
+};
+
+} // namespace tessaroy::test

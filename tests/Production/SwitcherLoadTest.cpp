@@ -1,0 +1,214 @@
+// Loading the buses, studio mode, stills, stale loads and the effect hooks, on a manual clock.
+#include "SwitcherRig.h"
+
+#include "Effects/EffectChain.h"
+#include "Platform/Log/LogCapture.h"
+#include "Platform/Media/MediaFixture.h"
+#include "Studio/VirtualCamera.h"
+
+#include <QFileInfo>
+
+#include <QTemporaryDir>
+
+using namespace tessaroy;
+using production::ContentSource;
+
+namespace {
+
+media::MediaFile fileAt(const QString& path, media::MediaFileType type)
+{
+    media::MediaFile file;
+    file.name = QFileInfo(path).fileName();
+    file.url = QUrl::fromLocalFile(path);
+    file.fileType = type;
+    return file;
+}
+
+struct SwitcherLoadTest : ::testing::Test {
+    test::SwitcherRig rig;
+    production::PreviewProgramManager& switcher = *rig.switcher;
+    QTemporaryDir folder;
+
+    media::MediaFile image(int width, int height)
+    {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString path = folder.filePath(QString("still-%1x%2.png").arg(width).arg(height));
+        EXPECT_TRUE(picture.save(path));
+        return fileAt(path, media::MediaFileType::image);
+    }
+};
+
+} // namespace
+
+TEST_F(SwitcherLoadTest, StudioModeOffSendsPreviewLoadsToProgram)
+{
+    const auto desk = rig.addCamera("Desk");
+    platform::LogCapture log;
+    switcher.loadToPreview(ContentSource::camera(desk));
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(desk));
+    EXPECT_TRUE(switcher.previewSource->isNone());
+    EXPECT_TRUE(log.contains(u"📺 Loading to program: Desk"));
+    EXPECT_FALSE(log.contains(u"loadToPreview() called"));
+    rig.turn();
+    EXPECT_TRUE(rig.production.previewCameraIDs.empty());
+    EXPECT_TRUE(rig.production.programSwitches.empty()) << "a load to program leaves the camera loop alone";
+    EXPECT_EQ(rig.telemetry.names(), QStringList {"first_input_added"});
+    EXPECT_EQ(rig.telemetry.events[0].second.value("source_type"), "camera");
+
+    const auto wide = rig.addCamera("Wide");
+    switcher.loadToProgram(ContentSource::camera(desk));
+    switcher.loadToProgram(ContentSource::camera(wide));
+    switcher.loadToProgram(ContentSource::none());
+    rig.turn();
+    EXPECT_EQ(rig.telemetry.names(),
+        (QStringList {
+            "first_input_added", "first_input_added", "first_input_added", "first_switch_completed"}));
+    EXPECT_TRUE(switcher.programSource->isNone());
+}
+
+TEST_F(SwitcherLoadTest, StudioModeRoutesThePreviewCamera)
+{
+    switcher.setStudioModeEnabled(true);
+    const auto desk = rig.addCamera("Desk");
+    switcher.loadToPreview(ContentSource::camera(desk));
+    EXPECT_EQ(switcher.previewSource.get(), ContentSource::camera(desk));
+    EXPECT_TRUE(switcher.programSource->isNone());
+    const auto still = image(64, 36);
+    switcher.loadToPreview(ContentSource::media(still));
+    switcher.loadToPreview(
+        ContentSource::virtualCamera(std::make_shared<studio::VirtualCamera>(QStringLiteral("V"))));
+    ASSERT_EQ(rig.production.previewCameraIDs.size(), 3u);
+    EXPECT_EQ(rig.production.previewCameraIDs[0], std::optional<std::string>("device-Desk"));
+    EXPECT_EQ(rig.production.previewCameraIDs[1], std::nullopt);
+    EXPECT_EQ(rig.production.previewCameraIDs[2], std::nullopt);
+
+    int changes = 0;
+    auto counting = switcher.objectWillChange.connect([&] { ++changes; });
+    switcher.setStudioModeEnabled(true);
+    EXPECT_EQ(changes, 0) << "the same value changes nothing";
+    switcher.setStudioModeEnabled(false);
+    EXPECT_TRUE(switcher.previewSource->isNone());
+    EXPECT_GT(changes, 0);
+}
+
+TEST_F(SwitcherLoadTest, StillImagesPublishTheirPictureAndAspect)
+{
+    const auto still = image(1920, 1080);
+    switcher.loadToProgram(ContentSource::media(still));
+    EXPECT_TRUE(switcher.programSource->isNone()) << "the program keeps its source until the image is read";
+    rig.turn();
+    EXPECT_EQ(switcher.programImage->size(), QSize(1920, 1080));
+    EXPECT_DOUBLE_EQ(switcher.programAspect.get(), 1920.0 / 1080.0);
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::media(still));
+    EXPECT_FALSE(switcher.programPlayer.get());
+    switcher.playProgram();
+    EXPECT_FALSE(switcher.isProgramPlaying.get()) << "transport ignores a still";
+
+    // A file that is no image publishes nothing.
+    const QString fake = folder.filePath("not-an-image.png");
+    QFile text(fake);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just text");
+    text.close();
+    switcher.loadToProgram(ContentSource::media(fileAt(fake, media::MediaFileType::image)));
+    rig.turn();
+    EXPECT_EQ(switcher.programImage->size(), QSize(1920, 1080));
+}
+
+TEST_F(SwitcherLoadTest, ALaterLoadOfTheBusWinsOverOnesStillOnTheirWay)
+{
+    const auto desk = rig.addCamera("Desk");
+    const QString video = test::MediaFixture::h264Aac();
+    ASSERT_FALSE(video.isEmpty());
+    const auto first = fileAt(video, media::MediaFileType::video);
+    auto second = first;
+    second.id = QUuid::createUuid();
+
+    // Two media loads before either ran: only the second builds a player.
+    switcher.loadToProgram(ContentSource::media(first));
+    switcher.loadToProgram(ContentSource::media(second));
+    rig.turn();
+    const auto* media = switcher.programSource->asMedia();
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->file.id, second.id);
+    ASSERT_TRUE(switcher.programPlayer.get());
+
+    // A media load overtaken by a camera load builds nothing; the camera stays.
+    switcher.loadToProgram(ContentSource::media(first));
+    switcher.loadToProgram(ContentSource::camera(desk));
+    rig.turn();
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(desk));
+    EXPECT_FALSE(switcher.programMetalTexture())
+        << "no texture of the video reaches program under the camera";
+
+    // A still overtaken by another: the last one is shown.
+    const auto small = image(64, 64);
+    const auto wide = image(200, 100);
+    switcher.loadToProgram(ContentSource::media(small));
+    switcher.loadToProgram(ContentSource::media(wide));
+    rig.turn();
+    EXPECT_EQ(switcher.programImage->size(), QSize(200, 100));
+
+    // A preview media load overtaken while its frame stream opens builds nothing.
+    switcher.setStudioModeEnabled(true);
+    switcher.loadToPreview(ContentSource::media(first));
+    rig.turn();
+    switcher.loadToPreview(ContentSource::camera(desk));
+    rig.turn();
+    EXPECT_EQ(switcher.previewSource.get(), ContentSource::camera(desk));
+    EXPECT_FALSE(switcher.previewPlayer.get());
+}
+
+TEST_F(SwitcherLoadTest, EffectChangesRebindTheBusAndSelectItsChain)
+{
+    const auto desk = rig.addCamera("Desk");
+    switcher.loadToProgram(ContentSource::camera(desk));
+    int changes = 0;
+    auto counting = switcher.objectWillChange.connect([&] { ++changes; });
+    switcher.addEffectToProgram(QStringLiteral("Black & White"));
+    EXPECT_EQ(rig.effects->selectedChain.get(), rig.effects->getProgramEffectChain());
+    EXPECT_EQ(rig.effects->getProgramEffectChain()->effects->size(), 1u);
+    EXPECT_EQ(rig.production.effectChanges, 1);
+    EXPECT_GT(changes, 0);
+
+    switcher.addEffectToPreview(QStringLiteral("No Such Effect"));
+    EXPECT_EQ(rig.effects->selectedChain.get(), rig.effects->getPreviewEffectChain());
+    EXPECT_TRUE(rig.effects->getPreviewEffectChain()->effects->empty());
+    switcher.clearProgramEffects();
+    EXPECT_TRUE(rig.effects->getProgramEffectChain()->effects->empty());
+    EXPECT_EQ(rig.effects->selectedChain.get(), rig.effects->getProgramEffectChain());
+    EXPECT_EQ(rig.production.effectChanges, 3);
+
+    // A still through the program chain: unchanged without effects, processed with them.
+    QImage picture(8, 8, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(200, 40, 40));
+    EXPECT_EQ(
+        switcher.processImageWithEffects(picture, production::PreviewProgramManager::OutputType::program)
+            .constBits(),
+        picture.constBits());
+    switcher.addEffectToProgram(QStringLiteral("Black & White"));
+    const QImage grey
+        = switcher.processImageWithEffects(picture, production::PreviewProgramManager::OutputType::program);
+    ASSERT_EQ(grey.size(), picture.size());
+    const QRgb pixel = grey.pixel(4, 4);
+    EXPECT_EQ(qRed(pixel), qGreen(pixel));
+    EXPECT_TRUE(
+        switcher.processImageWithEffects(QImage(), production::PreviewProgramManager::OutputType::preview)
+            .isNull());
+
+    const auto supplier = switcher.makeProgramTextureSupplier();
+    EXPECT_FALSE(supplier());
+    rig.switcher.reset();
+    EXPECT_FALSE(supplier()) << "a supplier outliving the switcher gives none";
+}
+
+TEST_F(SwitcherLoadTest, CleanupTwiceReleasesNothingTheSecondTime)
+{
+    switcher.loadToProgram(ContentSource::media(image(32, 32)));
+    rig.turn();
+    switcher.cleanup();
+    switcher.cleanup();
+    EXPECT_FALSE(switcher.programPlayer.get());
+    EXPECT_EQ(rig.clock.pendingTimerCount(), 0u);
+}
