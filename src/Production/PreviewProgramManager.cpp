@@ -103,6 +103,8 @@ struct PreviewProgramManager::Bus {
 
     std::shared_ptr<video::EffectRunner> effectRunner;
     std::shared_ptr<video::AVPlayerMetalPlayback> playback;
+    // Where the playback's callbacks report; shared with them, read and moved on the main thread.
+    std::shared_ptr<PlaybackBinding> playbackBinding;
     std::unique_ptr<platform::PlayerTimeObserver> timeObserver;
     std::vector<EndOfItemObserver> notificationTokens;
     std::vector<platform::Subscription> statusObservations;
@@ -343,6 +345,7 @@ void PreviewProgramManager::dropPlayback(Bus& bus)
     if (bus.playback)
         bus.playback->stop();
     bus.playback.reset();
+    bus.playbackBinding.reset();
 }
 
 void PreviewProgramManager::setStudioModeEnabled(bool enabled)
@@ -510,44 +513,46 @@ void PreviewProgramManager::buildMediaPipeline(Bus& bus, const media::MediaFile&
     playback->setEffectRunner(bus.effectRunner);
     playback->setToneMapEnabled(hdrToneMapEnabled.get());
     playback->setTargetFPS(targetFPS.get());
-    installPlaybackCallbacks(
-        bus, *playback, bus.isPreview() ? previewMediaStreamID : ContentSource::media(file, player).id());
+    bus.playbackBinding = std::make_shared<PlaybackBinding>(PlaybackBinding {
+        bus.output, bus.isPreview() ? previewMediaStreamID : ContentSource::media(file, player).id()});
+    installPlaybackCallbacks(*playback, bus.playbackBinding);
     playback->start();
 }
 
 void PreviewProgramManager::installPlaybackCallbacks(
-    Bus& bus, video::AVPlayerMetalPlayback& playback, QString directorSourceID)
+    video::AVPlayerMetalPlayback& playback, std::shared_ptr<PlaybackBinding> binding)
 {
-    // These run on the playback's queue or a command queue's thread; they hop to the main thread.
+    // These run on the playback's queue or a command queue's thread. They touch nothing there but the
+    // director flag: the work hops to the main thread, which reads the binding a take may have moved.
     const std::weak_ptr<QObject> alive = lifetime_;
-    const OutputType output = bus.output;
     auto onMain = [alive](std::function<void()> work) {
         platform::MainThread::post([alive, work = std::move(work)] {
             if (alive.lock())
                 work();
         });
     };
-    playback.onSizeChange = [this, onMain, output](int width, int height) {
-        onMain([this, output, width, height] {
+    playback.onSizeChange = [this, onMain, binding](int width, int height) {
+        onMain([this, binding, width, height] {
             if (height > 0)
-                busFor(output).aspect = double(width) / double(height);
+                busFor(binding->output).aspect = double(width) / double(height);
         });
     };
-    playback.onFPSUpdate
-        = [this, onMain, output](double fps) { onMain([this, output, fps] { busFor(output).fps = fps; }); };
-    playback.onWatchdog = [this, onMain, output] {
-        onMain([this, output] {
-            if (auto& playback = busFor(output).playback)
-                playback->captureNextFrame();
+    playback.onFPSUpdate = [this, onMain, binding](double fps) {
+        onMain([this, binding, fps] { busFor(binding->output).fps = fps; });
+    };
+    playback.onWatchdog = [this, onMain, binding] {
+        onMain([this, binding] {
+            if (auto& current = busFor(binding->output).playback)
+                current->captureNextFrame();
         });
     };
-    playback.onFrameForCV = [this, onMain, feed = aiEngineerFeedEnabled_, directorSourceID](
+    playback.onFrameForCV = [this, onMain, binding, feed = aiEngineerFeedEnabled_](
                                 const platform::SharedPixelBuffer& pixelBuffer, platform::MediaTime itemTime,
                                 std::uint64_t hostTime) {
         if (!feed->load())
             return;
-        onMain([this, directorSourceID, pixelBuffer, itemTime, hostTime] {
-            feedFrameToAIEngineer(directorSourceID, pixelBuffer, itemTime, hostTime);
+        onMain([this, binding, pixelBuffer, itemTime, hostTime] {
+            feedFrameToAIEngineer(binding->directorSourceID, pixelBuffer, itemTime, hostTime);
         });
     };
 }
@@ -556,7 +561,8 @@ void PreviewProgramManager::startPlaybackLater(Bus& bus, SharedPlayer player, st
 {
     later([this, output = bus.output, player, generation] {
         Bus& current = busFor(output);
-        if (current.generation != generation || current.player.get() != player)
+        if (current.generation != generation || current.player.get() != player
+            || player->status() == platform::MediaPlayerStatus::failed)
             return;
         applyRateAndVolume(current, *player);
         current.isPlaying = true;
@@ -607,6 +613,7 @@ void PreviewProgramManager::stopPreviewMediaPipeline()
     if (bus.playback && bus.playback != program_->playback)
         bus.playback->stop();
     bus.playback.reset();
+    bus.playbackBinding.reset();
 }
 
 void PreviewProgramManager::loadImage(Bus& bus, const media::MediaFile& file)
@@ -763,10 +770,12 @@ void PreviewProgramManager::take()
     // The old program player's seek bookkeeping does not apply to the player taken over.
     program.timeFilter.reset();
 
-    if (program.playback) {
+    // The moved playback's pictures now report to program, and reach the director as the program source.
+    program.playbackBinding = preview.playbackBinding;
+    if (program.playbackBinding)
+        *program.playbackBinding = PlaybackBinding {OutputType::program, taken.id()};
+    if (program.playback)
         program.playback->setEffectRunner(program.effectRunner);
-        installPlaybackCallbacks(program, *program.playback, taken.id());
-    }
     effectManager_.copyPreviewEffectsToProgram(true);
     refreshEffectPipeline(program);
     preview.timeObserver.reset();
@@ -778,6 +787,7 @@ void PreviewProgramManager::take()
     preview.source = ContentSource::none();
     preview.player = nullptr;
     preview.playback.reset();
+    preview.playbackBinding.reset();
     preview.audioTap = nullptr;
     preview.image = QImage();
     preview.isPlaying = false;

@@ -195,6 +195,10 @@ public:
 
 private:
     struct Bus;
+    struct PlaybackBinding {
+        OutputType output;
+        QString directorSourceID;
+    };
     struct EndOfItemObserver {
         std::uint64_t token = 0;
         platform::Subscription subscription;
@@ -220,7 +224,8 @@ private:
     void startDurationProbe(Bus& bus, const media::MediaFile& file);
     QCoro::Task<void> runPreviewPipeline(media::MediaFile file, std::uint64_t generation);
     void buildMediaPipeline(Bus& bus, const media::MediaFile& file, SharedPlayer player);
-    void installPlaybackCallbacks(Bus& bus, video::AVPlayerMetalPlayback& playback, QString directorSourceID);
+    void installPlaybackCallbacks(
+        video::AVPlayerMetalPlayback& playback, std::shared_ptr<PlaybackBinding> binding);
     void startPlaybackLater(Bus& bus, SharedPlayer player, std::uint64_t generation);
     // Reports a failure of the file; with `playsWhenReady` also starts the player once it can play.
     void observeStatus(Bus& bus, const SharedPlayer& player, std::uint64_t generation, bool playsWhenReady);

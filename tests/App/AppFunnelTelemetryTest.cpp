@@ -1,4 +1,5 @@
 #include "App/AppFunnelTelemetry.h"
+#include "App/AppFunnelEventSink.h"
 
 #include "Support/EventLoop.h"
 #include "Support/LoopbackHttpServer.h"
@@ -125,4 +126,27 @@ TEST(AppFunnelTelemetry, SendsTheTokenOnlyOverHttpsOrToLoopback)
         EXPECT_EQ(
             AppFunnelTelemetry::carriesTokenSafely(QUrl(QString::fromUtf8(entry.endpoint))), entry.safe);
     }
+}
+
+TEST(AppFunnelTelemetry, TheSwitchersEventsArriveByTheirNames)
+{
+    FunnelReceiver receiver;
+    AppFunnelTelemetry telemetry(std::make_shared<tessaroy::platform::HttpClient>(),
+        receiver.server.url(QStringLiteral("/api/funnel/app-event")));
+    telemetry.updateSessionToken(QStringLiteral("token-1"));
+    tessaroy::app::AppFunnelEventSink sink(telemetry);
+
+    bool done = false;
+    [](tessaroy::app::AppFunnelEventSink& sink, bool& done) -> QCoro::Task<void> {
+        const QMap<QString, QString> none;
+        co_await sink.track(QStringLiteral("no_such_event"), none, true);
+        QMap<QString, QString> metadata;
+        metadata.insert(QStringLiteral("source_type"), QStringLiteral("media"));
+        co_await sink.track(QStringLiteral("first_switch_completed"), metadata, true);
+        done = true;
+    }(sink, done);
+    ASSERT_TRUE(tessaroy::test::spinUntil([&] { return done; }));
+    ASSERT_EQ(receiver.count(), 1u);
+    EXPECT_EQ(receiver.bodies[0]["eventName"], "first_switch_completed");
+    EXPECT_EQ(receiver.bodies[0]["metadata"]["source_type"], "media");
 }

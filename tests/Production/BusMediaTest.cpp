@@ -64,14 +64,14 @@ TEST_F(BusMediaTest, VideoOnProgramPlaysSeeksAndServesTextures)
     EXPECT_TRUE(playUntil([&] { return switcher.programAspect.get() == 320.0 / 180.0; }));
 
     // One seek: the target is published at once, and no report from before it comes back.
-    switcher.seekProgram(1.5);
-    EXPECT_EQ(switcher.programCurrentTime.get(), 1.5);
+    switcher.seekProgram(1.0);
+    EXPECT_EQ(switcher.programCurrentTime.get(), 1.0);
     std::vector<double> published;
     auto watching
         = switcher.programCurrentTime.didChange.connect([&](double value) { published.push_back(value); });
     playUntil([] { return false; }, 400ms);
     for (double value : published)
-        EXPECT_GE(value, 1.45);
+        EXPECT_GE(value, 0.95);
     EXPECT_TRUE(switcher.isProgramPlaying.get()) << "a playing bus plays on after a seek";
 
     switcher.pauseProgram();
@@ -145,8 +145,9 @@ TEST_F(BusMediaTest, DamagedFileEndsWithAClearErrorAndTheBusStaysUsable)
     EXPECT_FALSE(switcher.programMediaError.get());
 }
 
-TEST_F(BusMediaTest, TakenFilePlaysOnWithoutARestart)
+TEST_F(BusMediaTest, TakenFilePlaysOnWithoutARestartAndReportsAsProgram)
 {
+    auto enabling = switcher.setAIEngineerEnabled(true);
     switcher.setStudioModeEnabled(true);
     switcher.loadToPreview(ContentSource::media(video()));
     ASSERT_TRUE(playUntil([&] {
@@ -165,4 +166,10 @@ TEST_F(BusMediaTest, TakenFilePlaysOnWithoutARestart)
     const double at = switcher.programCurrentTime.get();
     EXPECT_TRUE(playUntil([&] { return switcher.programCurrentTime.get() > at + 0.2; }));
     EXPECT_GT(player->rate(), 0.0);
+
+    // The director saw the file as preview media, and sees it as the program source from the take on.
+    const auto& frames = rig.director->frames;
+    EXPECT_NE(std::find(frames.begin(), frames.end(), QStringLiteral("preview_media")), frames.end());
+    const QString programID = switcher.programSource->id();
+    EXPECT_TRUE(playUntil([&] { return !frames.empty() && frames.back() == programID; }));
 }

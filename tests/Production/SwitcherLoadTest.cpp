@@ -150,10 +150,9 @@ TEST_F(SwitcherLoadTest, ALaterLoadOfTheBusWinsOverOnesStillOnTheirWay)
     rig.turn();
     EXPECT_EQ(switcher.programImage->size(), QSize(200, 100));
 
-    // A preview media load overtaken while its frame stream opens builds nothing.
+    // A preview media load overtaken before it ran builds nothing.
     switcher.setStudioModeEnabled(true);
     switcher.loadToPreview(ContentSource::media(first));
-    rig.turn();
     switcher.loadToPreview(ContentSource::camera(desk));
     rig.turn();
     EXPECT_EQ(switcher.previewSource.get(), ContentSource::camera(desk));

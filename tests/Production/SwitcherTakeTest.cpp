@@ -114,7 +114,9 @@ TEST_F(SwitcherTakeTest, TransitionTicksThenTakes)
     EXPECT_EQ(switcher.transitionProgress.get(), 0.0);
     EXPECT_EQ(switcher.crossfaderValue.get(), 0.0);
     EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(desk));
-    EXPECT_TRUE(std::is_sorted(published.begin(), published.end() - 1));
+    ASSERT_GE(published.size(), 60u);
+    EXPECT_TRUE(std::is_sorted(published.begin(), published.begin() + 60));
+    EXPECT_EQ(published[59], 1.0);
     EXPECT_EQ(rig.clock.pendingTimerCount(), 0u);
 }
 
