@@ -34,7 +34,7 @@ std::optional<TessaroyUser> userFromRecord(const json& record)
         return std::nullopt;
     const auto id = stringMember(record, "id");
     const auto email = stringMember(record, "email");
-    if (!id || !email)
+    if (!id || !isIdText(*id) || !email)
         return std::nullopt;
     const auto metadata = record.find("user_metadata");
     if (metadata != record.end() && metadata->is_object()) {
