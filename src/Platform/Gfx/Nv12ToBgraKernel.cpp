@@ -174,7 +174,7 @@ void convertPortable(const Texture& luma, const Texture& chroma, Texture& output
 }
 
 // The libyuv constants that compute exactly our parameter set, or null.
-const libyuv::YuvConstants* libyuvConstantsFor(const ConvertParams& params, bool sixteenBit)
+const libyuv::YuvConstants* libyuvConstantsFor(const ConvertParams& params)
 {
     if (params.toneMapEnabled != 0.0f)
         return nullptr;
@@ -193,7 +193,7 @@ const libyuv::YuvConstants* libyuvConstantsFor(const ConvertParams& params, bool
         {YCbCrMatrix::bt2020, ColorRange::full, &libyuv::kYuvV2020Constants},
     };
     for (const Match& match : matches)
-        if (ConvertParams::make(match.matrix, match.range, false, swap, sixteenBit ? 10 : 8) == params)
+        if (ConvertParams::make(match.matrix, match.range, false, swap) == params)
             return match.constants;
     return nullptr;
 }
@@ -201,25 +201,17 @@ const libyuv::YuvConstants* libyuvConstantsFor(const ConvertParams& params, bool
 bool convertWithLibyuv(const Texture& luma, const Texture& chroma, Texture& output,
     const ConvertParams& params, bool sixteenBit, bool parallel)
 {
-    const libyuv::YuvConstants* constants = libyuvConstantsFor(params, sixteenBit);
-    const bool swap = params.swapUV != 0.0f;
-    // libyuv has no 16-bit reader for Cr-first chroma.
-    if (!constants || (sixteenBit && swap))
+    // libyuv reads 16-bit planes at 8-bit precision, up to 5 levels off 10-bit material, so those take
+    // our own rows.
+    const libyuv::YuvConstants* constants = sixteenBit ? nullptr : libyuvConstantsFor(params);
+    if (!constants)
         return false;
+    const bool swap = params.swapUV != 0.0f;
     const int width = output.width();
     runRows(output.height(), parallel, [&](int begin, int end) {
-        const int rows = end - begin;
-        std::uint8_t* out = output.mutableRow(begin);
-        const int outStride = int(output.bytesPerRow());
-        if (sixteenBit) {
-            libyuv::P010ToARGBMatrix(reinterpret_cast<const std::uint16_t*>(luma.row(begin)),
-                int(luma.bytesPerRow() / 2), reinterpret_cast<const std::uint16_t*>(chroma.row(begin / 2)),
-                int(chroma.bytesPerRow() / 2), out, outStride, constants, width, rows);
-        } else {
-            auto convert = swap ? libyuv::NV21ToARGBMatrix : libyuv::NV12ToARGBMatrix;
-            convert(luma.row(begin), int(luma.bytesPerRow()), chroma.row(begin / 2),
-                int(chroma.bytesPerRow()), out, outStride, constants, width, rows);
-        }
+        auto convert = swap ? libyuv::NV21ToARGBMatrix : libyuv::NV12ToARGBMatrix;
+        convert(luma.row(begin), int(luma.bytesPerRow()), chroma.row(begin / 2), int(chroma.bytesPerRow()),
+            output.mutableRow(begin), int(output.bytesPerRow()), constants, width, end - begin);
     });
     return true;
 }

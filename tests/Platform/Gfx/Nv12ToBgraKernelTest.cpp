@@ -189,8 +189,8 @@ TEST(Nv12ToBgra, BothPathsFollowTheFormulaOnOddSizesAndWriteOnlyTheOutput)
             for (YCbCrMatrix matrix : allMatrices)
                 for (bool swap : {false, true})
                     for (Nv12ToBgraPath path : bothPaths) {
-                        const ConvertParams params
-                            = ConvertParams::make(matrix, buffer->colorRange(), false, swap);
+                        const ConvertParams params = ConvertParams::make(matrix, buffer->colorRange(),
+                            false, swap, buffer->hasSixteenBitSamples() ? 10 : 8);
                         // The output sits inside a larger block: guard bytes right of each row and below.
                         const std::size_t stride = std::size_t(width + 3) * 4;
                         auto block = std::make_shared<std::vector<std::uint8_t>>(
@@ -204,7 +204,7 @@ TEST(Nv12ToBgra, BothPathsFollowTheFormulaOnOddSizesAndWriteOnlyTheOutput)
                         if (!done) {
                             // Where libyuv does not compute the same thing, automatic takes the portable
                             // rows.
-                            const bool libyuvMatches = !(swap && buffer->hasSixteenBitSamples())
+                            const bool libyuvMatches = !buffer->hasSixteenBitSamples()
                                 && (matrix == YCbCrMatrix::bt601 || buffer->colorRange() == ColorRange::full);
                             EXPECT_TRUE(path == Nv12ToBgraPath::libyuv && !libyuvMatches);
                             continue;
