@@ -220,6 +220,9 @@ void UnifiedProductionManager::handleDeviceChange(const devices::DeviceChangeNot
         if (selectedPreviewCameraID.get() == removed->deviceID) {
             selectedPreviewCameraID = std::nullopt;
             previewCurrentTexture = nullptr;
+            // At once, so a picture of the removed camera still in flight is never published.
+            if (previewProcessingTask_)
+                previewProcessingTask_->cancel();
         }
     } else {
         const auto& changed = std::get<Change::ConfigurationChanged>(notification.changeType);
