@@ -142,8 +142,12 @@ TEST(TessaroyApp, OpenProjectTakesOnlyAProjectBundle)
 {
     ShellFixture fixture;
     auto tessaroy = fixture.start();
-    tessaroy->handleDeepLink(fixture.signInLink());
+    auto signIn = tessaroy->authManager().signInWithBrowser();
+    ASSERT_FALSE(fixture.browserOpened.isEmpty());
+    tessaroy->handleDeepLink(
+        tessaroy::test::browserSignIn(fixture.service, fixture.browserOpened.last(), "ann@example.com"));
     ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::projectHub; }));
+    ASSERT_TRUE(tessaroy::test::finish(std::move(signIn)).value().has_value());
     tessaroy::project::ProjectManager store;
     const auto created = QCoro::waitFor(store.createProject(QStringLiteral("Late Show"),
         tessaroy::project::ProjectTemplate::blank, tessaroy::project::ProjectManifest::MediaPolicy::copy,

@@ -109,7 +109,9 @@ TEST(LayerModelTest, SourceIdentityAndEquality)
     production::CompositedLayer first;
     production::CompositedLayer second;
     EXPECT_NE(first, second);
+    // A default layer shows a new title of its own, so the source is made the same as well.
     second.id = first.id;
+    second.source = first.source;
     EXPECT_EQ(first, second);
     second.chromaKey.viewMatte = true;
     EXPECT_NE(first, second);
