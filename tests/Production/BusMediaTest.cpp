@@ -7,22 +7,12 @@
 #include "Studio/VirtualCamera.h"
 
 #include "Video/PlayerAudioTap.h"
-#include <QFileInfo>
 
 using namespace tessaroy;
 using namespace std::chrono_literals;
 using production::ContentSource;
 
 namespace {
-
-media::MediaFile fileAt(const QString& path, media::MediaFileType type)
-{
-    media::MediaFile file;
-    file.name = QFileInfo(path).fileName();
-    file.url = QUrl::fromLocalFile(path);
-    file.fileType = type;
-    return file;
-}
 
 struct BusMediaTest : ::testing::Test {
     test::SwitcherRig rig {test::SwitcherRig::Time::real};
@@ -32,7 +22,7 @@ struct BusMediaTest : ::testing::Test {
 
     media::MediaFile video() const
     {
-        return fileAt(test::MediaFixture::h264Aac(), media::MediaFileType::video);
+        return test::mediaFileAt(test::MediaFixture::h264Aac(), media::MediaFileType::video);
     }
 
     // Spins with display ticks at the real host time, so playbacks make textures meanwhile.
@@ -115,7 +105,7 @@ TEST_F(BusMediaTest, AudioFileOnProgramWaitsForPlay)
 {
     const QString tone = test::MediaFixture::audioOnly();
     ASSERT_FALSE(tone.isEmpty());
-    switcher.loadToProgram(ContentSource::media(fileAt(tone, media::MediaFileType::audio)));
+    switcher.loadToProgram(ContentSource::media(test::mediaFileAt(tone, media::MediaFileType::audio)));
     ASSERT_TRUE(playUntil([&] { return switcher.programPlayer.get() != nullptr; }));
     EXPECT_TRUE(switcher.programAudioTap.get());
     EXPECT_FALSE(switcher.programItemVideoOutput.get());
@@ -134,7 +124,7 @@ TEST_F(BusMediaTest, DamagedFileEndsWithAClearErrorAndTheBusStaysUsable)
     platform::LogCapture log;
     const QString garbage = test::MediaFixture::garbage();
     ASSERT_FALSE(garbage.isEmpty());
-    switcher.loadToProgram(ContentSource::media(fileAt(garbage, media::MediaFileType::video)));
+    switcher.loadToProgram(ContentSource::media(test::mediaFileAt(garbage, media::MediaFileType::video)));
     ASSERT_TRUE(playUntil([&] { return switcher.programMediaError.get().has_value(); }));
     EXPECT_FALSE(switcher.isProgramPlaying.get());
     EXPECT_FALSE(switcher.programMediaError.get()->isEmpty());

@@ -6,7 +6,6 @@
 #include "Platform/Media/MediaFixture.h"
 #include "Studio/VirtualCamera.h"
 
-#include <QFileInfo>
 
 #include <QTemporaryDir>
 
@@ -14,15 +13,6 @@ using namespace tessaroy;
 using production::ContentSource;
 
 namespace {
-
-media::MediaFile fileAt(const QString& path, media::MediaFileType type)
-{
-    media::MediaFile file;
-    file.name = QFileInfo(path).fileName();
-    file.url = QUrl::fromLocalFile(path);
-    file.fileType = type;
-    return file;
-}
 
 struct SwitcherLoadTest : ::testing::Test {
     test::SwitcherRig rig;
@@ -35,7 +25,7 @@ struct SwitcherLoadTest : ::testing::Test {
         picture.fill(Qt::red);
         const QString path = folder.filePath(QString("still-%1x%2.png").arg(width).arg(height));
         EXPECT_TRUE(picture.save(path));
-        return fileAt(path, media::MediaFileType::image);
+        return test::mediaFileAt(path, media::MediaFileType::image);
     }
 };
 
@@ -111,7 +101,7 @@ TEST_F(SwitcherLoadTest, StillImagesPublishTheirPictureAndAspect)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("just text");
     text.close();
-    switcher.loadToProgram(ContentSource::media(fileAt(fake, media::MediaFileType::image)));
+    switcher.loadToProgram(ContentSource::media(test::mediaFileAt(fake, media::MediaFileType::image)));
     rig.turn();
     EXPECT_EQ(switcher.programImage->size(), QSize(1920, 1080));
 }
@@ -121,7 +111,7 @@ TEST_F(SwitcherLoadTest, ALaterLoadOfTheBusWinsOverOnesStillOnTheirWay)
     const auto desk = rig.addCamera("Desk");
     const QString video = test::MediaFixture::h264Aac();
     ASSERT_FALSE(video.isEmpty());
-    const auto first = fileAt(video, media::MediaFileType::video);
+    const auto first = test::mediaFileAt(video, media::MediaFileType::video);
     auto second = first;
     second.id = QUuid::createUuid();
 

@@ -21,6 +21,7 @@
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
+#include "Media/MediaFile.h"
 #include "Production/PreviewProgramManager.h"
 #include "Video/DisplayLinkHub.h"
 #include "Video/MediaFrameRegistry.h"
@@ -30,10 +31,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <chrono>
 #include <memory>
 
 namespace tessaroy::test {
+
+// The library record of a file on disk, as an import would make it.
+inline media::MediaFile mediaFileAt(const QString& path, media::MediaFileType type)
+{
+    media::MediaFile file;
+    file.name = QFileInfo(path).fileName();
+    file.url = QUrl::fromLocalFile(path);
+    file.fileType = type;
+    return file;
+}
 
 struct SwitcherRig {
     enum class Time { manual, real };
