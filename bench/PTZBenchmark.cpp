@@ -5,6 +5,8 @@
 // FollowCommandRate: the follow loop steering a camera for one second; `commands_per_s` is what
 // the camera received, `acks_per_s` what a bare client can get acknowledged one after another
 // (command, ACK, completion), so `vs_acks` below 1 means the loop never outpaces the camera.
+#include "RunBenchmarks.h"
+
 #include "PTZ/PTZScheduler.h"
 #include "PTZ/VISCAOverIPDriver.h"
 #include "PTZ/ViscaCommandSet.h"
@@ -225,10 +227,5 @@ BENCHMARK(FollowCommandRate)->Iterations(2)->UseRealTime()->Unit(benchmark::kMil
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

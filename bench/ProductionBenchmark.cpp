@@ -8,6 +8,7 @@
 // (the program camera loop opens its own capture of it) and for a playing media file (its playback moves
 // with the take), in seconds and in frame periods of the source.
 #include "FrameTiming.h"
+#include "RunBenchmarks.h"
 #include "Platform/Capture/CameraCaptureHub.h"
 #include "Platform/Capture/CameraPixelFormat.h"
 #include "Platform/Capture/fake/FakeAudioInputBackend.h"
@@ -229,10 +230,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -1,5 +1,7 @@
 // Cross-thread hand-off costs of the runtime kit, each beside a plain mutex + condition variable
 // queue doing the same hand-off in the same run; `vs_peer` is our time per hand-off over the peer's.
+#include "RunBenchmarks.h"
+
 #include "Platform/Runtime/Channel.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SerialExecutor.h"
@@ -231,10 +233,5 @@ BENCHMARK(MainThreadDispatch)->UseRealTime();
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
