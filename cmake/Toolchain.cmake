@@ -3,10 +3,11 @@
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # ccache caches compiles that use precompiled headers only with this sloppiness, and shares the
-  # cache between clones in other folders only with paths relative to the checkout.
+  # cache between clones in other folders only with paths relative to the checkout and without
+  # the build folder in the hash (debug info then names the folder of the first clone).
   set(TESSAROY_CCACHE ${CMAKE_COMMAND} -E env
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} ${CCACHE_PROGRAM})
+    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${TESSAROY_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${TESSAROY_CCACHE})
 endif()
