@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <utility>
+
 using namespace tessaroy;
 using namespace tessaroy::devices;
 using platform::CameraPixelFormat;

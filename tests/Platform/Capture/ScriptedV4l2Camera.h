@@ -14,6 +14,7 @@
 #include <optional>
 #include <sys/eventfd.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace tessaroy::test {
