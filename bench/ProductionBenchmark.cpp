@@ -1,8 +1,10 @@
 // The program camera loop per frame at 1080p30: a synthetic camera's NV12 frame through the capture hub
 // (converted once to BGRA there), the program capture session, the frame processor with the program
 // effect chain, up to the published program texture, beside libyuv's plain NV12 to BGRA conversion of the
-// same frame on one thread. Counters: wall and process CPU seconds per frame, and the frame period
-// they must stay under. The loop's extra cost over the conversion is the hops between its threads.
+// same frame on one thread. Counters: wall and process CPU seconds per frame, the frame period they must
+// stay under, and the process CPU split into the delivery (the fake camera drawing the frame plus the
+// hub's conversion, both on the delivering thread, as on a camera's capture thread) and the loop's own
+// share after it: the hops between its threads, the effect chain and the publishing.
 //
 // Take latency: from take() to the program bus serving the new source's first picture, for a camera
 // (the program camera loop opens its own capture of it) and for a playing media file (its playback moves
@@ -23,6 +25,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
@@ -43,11 +46,16 @@ constexpr int frameHeight = 1080;
 constexpr double framePeriodSeconds = 1.0 / 30.0;
 const std::string cameraID = "bench";
 
-double processCpuSeconds()
+double cpuSeconds(clockid_t clock)
 {
     timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double processCpuSeconds()
+{
+    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Times every iteration as one frame and reports CPU beside wall time.
@@ -77,6 +85,17 @@ struct CaptureWorld {
     platform::CameraCaptureHub hub {cameras, clock};
 };
 
+// Spins the main loop until `done`, delivering a frame of each camera on every turn.
+void spinUntil(const std::function<bool()>& done, platform::FakeCameraBackend& cameras,
+    const std::vector<std::string>& cameraIDs)
+{
+    while (!done()) {
+        for (const std::string& id : cameraIDs)
+            cameras.deliverFrames(id);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
 void programCameraLoop(benchmark::State& state)
 {
     CaptureWorld world;
@@ -89,15 +108,41 @@ void programCameraLoop(benchmark::State& state)
     }
     auto& manager = *built->manager;
     QCoro::waitFor(manager.switchProgram(cameraID));
+    // The loop opens its capture after the switch returns: frames delivered before it runs are
+    // nobody's, so the first picture is waited for with fresh frames.
+    const platform::SharedTexture initial = manager.programCurrentTexture.get();
+    spinUntil([&] { return manager.programCurrentTexture.get() && manager.programCurrentTexture.get() != initial; },
+        world.cameras, {cameraID});
+    // A frame the loop drops is sent again after a second and counted, rather than waited for forever.
+    double resent = 0;
+    QTimer resend;
+    resend.setInterval(1000);
+    QObject::connect(&resend, &QTimer::timeout, [&] {
+        ++resent;
+        world.cameras.deliverFrames(cameraID);
+    });
+    // The fake camera draws and encodes each frame on this thread inside the delivery, where the hub
+    // also converts it; that cost is reported apart from the loop's.
+    double deliveryCpu = 0;
     const auto nextProgramPicture = [&] {
         const platform::SharedTexture before = manager.programCurrentTexture.get();
+        const double deliveryStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         world.cameras.deliverFrames(cameraID);
-        while (manager.programCurrentTexture.get() == before || !manager.programCurrentTexture.get())
+        deliveryCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - deliveryStart;
+        resend.start();
+        while (manager.programCurrentTexture.get() == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        resend.stop();
     };
     for (int warmUp = 0; warmUp < 5; ++warmUp)
         nextProgramPicture();
+    resent = 0;
+    deliveryCpu = 0;
     timeFrames(state, nextProgramPicture);
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["delivery cpu/frame"] = deliveryCpu / frames;
+    state.counters["loop cpu/frame"] = state.counters["cpu/frame"] - deliveryCpu / frames;
+    state.counters["resent"] = resent;
     QCoro::waitFor(manager.cleanup());
 }
 BENCHMARK(programCameraLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -116,17 +161,6 @@ void reportTakes(benchmark::State& state, double total)
     state.counters["latency"] = mean;
     state.counters["period"] = framePeriodSeconds;
     state.counters["frames"] = mean / framePeriodSeconds;
-}
-
-// Spins the main loop until `done`, delivering a frame of each camera on every turn.
-void spinUntil(const std::function<bool()>& done, platform::FakeCameraBackend& cameras,
-    const std::vector<std::string>& cameraIDs)
-{
-    while (!done()) {
-        for (const std::string& id : cameraIDs)
-            cameras.deliverFrames(id);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
 }
 
 void takeLatencyCamera(benchmark::State& state)
