@@ -8,8 +8,6 @@
 # fake/ stay part of their parent. Each library is checked against the layer table of
 # cmake/Layers.cmake.
 
-set(TESSAROY_PCH ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h)
-
 function(_tessaroy_folder_sources out)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -24,7 +22,6 @@ endfunction()
 
 function(tessaroy_target_defaults target)
   target_compile_options(${target} PRIVATE ${TESSAROY_WARNINGS})
-  target_precompile_headers(${target} PRIVATE ${TESSAROY_PCH})
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
 endfunction()
 
