@@ -49,6 +49,14 @@ struct Session {
     }
 };
 
+// One more autosave pass: time moves on once the loop sleeps again, so a pass that is slow
+// on a busy machine is not skipped.
+void nextAutosavePass(Session& session)
+{
+    ASSERT_TRUE(spinUntil([&] { return session.clock.pendingTimerCount() >= 1; }));
+    session.clock.advance(5s);
+}
+
 // The session's alerts, as the shell would show them.
 struct Alerts {
     explicit Alerts(ProjectCoordinator& coordinator)
@@ -273,7 +281,7 @@ TEST(ProjectCoordinator, AFailedSaveKeepsTheProjectOpenWithItsEditsAndTellsTheUs
 
         // Still autosaved: once the edit can be written, it is.
         mendSaving(*current);
-        session.clock.advance(5s);
+        nextAutosavePass(session);
         ASSERT_TRUE(spinUntil([&] { return !current->hasUnsavedChanges.get(); })) << c.name;
         EXPECT_EQ(session.storedRouting(QStringLiteral("Current.tsproj")), edited) << c.name;
     }
@@ -286,20 +294,19 @@ TEST(ProjectCoordinator, AFailingAutosaveIsToldOnceUntilItSavesAgain)
     const auto document = session.create(QStringLiteral("Auto"));
     ASSERT_TRUE(document);
     breakSaving(*document);
-    for (int pass = 0; pass < 3; ++pass) {
-        session.clock.advance(5s);
-        spinFor(50ms);
-    }
+    for (int pass = 0; pass < 3; ++pass)
+        nextAutosavePass(session);
+    ASSERT_TRUE(spinUntil([&] { return session.clock.pendingTimerCount() >= 1; }));
     ASSERT_EQ(alerts.received.size(), 1);
     EXPECT_EQ(alerts.received[0].occasion, ProjectAlert::Occasion::autoSave);
     EXPECT_EQ(alerts.received[0].title(), QStringLiteral("Auto-Save Failed"));
     EXPECT_TRUE(document->hasUnsavedChanges);
 
     mendSaving(*document);
-    session.clock.advance(5s);
+    nextAutosavePass(session);
     ASSERT_TRUE(spinUntil([&] { return !document->hasUnsavedChanges.get(); }));
     breakSaving(*document);
-    session.clock.advance(5s);
+    nextAutosavePass(session);
     ASSERT_TRUE(spinUntil([&] { return alerts.received.size() == 2; }));
 }
 
