@@ -73,6 +73,11 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
         });
     m_subscriptions += m_authManager->sessionTokenChanged.connect(
         this, [this](const std::optional<QString>& token) { m_telemetry->updateSessionToken(token); });
+    m_subscriptions += m_projectCoordinator->alert.connect(this, [this](const project::ProjectAlert& alert) {
+        const bool lost = alert.occasion == project::ProjectAlert::Occasion::openedWithLoss;
+        shellToast = views::ToastNotification(
+            lost ? views::ToastType::warning : views::ToastType::error, alert.title(), alert.message(), 6.0);
+    });
     start();
 }
 

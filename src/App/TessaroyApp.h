@@ -75,7 +75,8 @@ public:
 
     ScenePhase scenePhase() const { return m_scenePhase; }
 
-    // Shown at the top of the main window (a failed save, for one).
+    // Shown at the top of the main window: a failed save, whoever started it, or a project
+    // opened without some of its media.
     platform::Published<std::optional<views::ToastNotification>> shellToast;
 
 Q_SIGNALS:

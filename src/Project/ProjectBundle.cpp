@@ -2,6 +2,7 @@
 
 #include "Platform/Files/AtomicFileWrite.h"
 #include "Platform/Json/JsonCodec.h"
+#include "Project/FolderEntries.h"
 #include "Project/ProjectValueRanges.h"
 
 #include <QDir>
@@ -71,6 +72,47 @@ std::expected<void, ProjectError> writeRecord(const QString& bundle, const char*
     return {};
 }
 
+// The linked references of "mediaReferences.json". The file only adds linked media to what the
+// media folder holds, so damage to it costs the entries that do not decode, never the project.
+QList<ProjectMediaReference> readLinkedReferences(const QString& bundle, std::optional<ProjectError>& lost)
+{
+    const QString path = join(bundle, ProjectBundle::mediaReferencesFile);
+    if (isMissing(path))
+        return {};
+    const auto unreadable = [&](const QString& why) {
+        lost = ProjectError {ProjectError::Kind::mediaReferencesUnreadable, why};
+        return QList<ProjectMediaReference> {};
+    };
+    const auto bytes = readWhole(path);
+    if (!bytes)
+        return unreadable(bytes.error().description());
+    const auto document = platform::decodeJson(*bytes);
+    if (!document)
+        return unreadable(document.error().description());
+    if (!document->is_array())
+        return unreadable(QStringLiteral("the file holds no list"));
+    const platform::JsonKeyPath root;
+    QList<ProjectMediaReference> linked;
+    std::optional<QString> firstFailure;
+    int failures = 0;
+    for (std::size_t index = 0; index < document->size(); ++index) {
+        auto reference = platform::fromJson<ProjectMediaReference>((*document)[index], root.child(index));
+        if (!reference) {
+            ++failures;
+            if (!firstFailure)
+                firstFailure = reference.error().description();
+        } else if (reference->isLinked) {
+            linked.append(std::move(*reference));
+        }
+    }
+    if (failures > 0)
+        unreadable(QStringLiteral("%1 of %2 entries could not be read (%3)")
+                       .arg(failures)
+                       .arg(document->size())
+                       .arg(*firstFailure));
+    return linked;
+}
+
 std::optional<ProjectMediaReference::MediaType> mediaTypeForExtension(const QString& extension)
 {
     using enum ProjectMediaReference::MediaType;
@@ -129,9 +171,10 @@ std::expected<void, ProjectError> ProjectBundle::validate(const QString& bundle)
     return {};
 }
 
-std::expected<BundleRecords, ProjectError> ProjectBundle::read(
-    const QString& bundle, std::optional<qint64>* migratedFrom)
+std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bundle, BundleReadNotes* notes)
 {
+    BundleReadNotes ignored;
+    BundleReadNotes& noted = notes ? *notes : ignored;
     auto manifest = readRecord<ProjectManifest>(bundle, manifestFile, true);
     if (!manifest)
         return std::unexpected(manifest.error());
@@ -140,8 +183,7 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(
         return std::unexpected(ProjectError {
             ProjectError::Kind::unsupportedSchemaVersion, QString::number(manifest->schemaVersion())});
     if (manifest->schemaVersion() < ProjectManifest::currentSchemaVersion) {
-        if (migratedFrom)
-            *migratedFrom = manifest->schemaVersion();
+        noted.migratedFrom = manifest->schemaVersion();
         *manifest = manifest->migratedToCurrentSchema();
     }
     auto timeline = readRecord<ProjectTimeline>(bundle, "timeline.json", false);
@@ -156,15 +198,8 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(
     auto effects = readRecord<ProjectEffects>(bundle, "effects.json", false);
     if (!effects)
         return std::unexpected(effects.error());
-    auto stored = readRecord<QList<ProjectMediaReference>>(bundle, mediaReferencesFile, false);
-    if (!stored)
-        return std::unexpected(stored.error());
 
-    QList<ProjectMediaReference> references;
-    for (const ProjectMediaReference& reference : *stored) {
-        if (reference.isLinked)
-            references.append(reference);
-    }
+    QList<ProjectMediaReference> references = readLinkedReferences(bundle, noted.unreadableMediaReferences);
     references.append(scanMediaFolder(bundle));
     BundleRecords records {std::move(*manifest), std::move(*timeline), std::move(*routing), std::move(*mixer),
         std::move(*effects), std::move(references)};
@@ -197,7 +232,8 @@ QList<ProjectMediaReference> ProjectBundle::scanMediaFolder(const QString& bundl
     // Copied media lies in the bundle itself: a link, or "media" as a link, may lead anywhere.
     if (fs::is_symlink(fsPath(media), error))
         return references;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fsPath(media), error)) {
+    // A folder that cannot be listed holds no copied media for this opening; its files stay.
+    for (const fs::directory_entry& entry : FolderEntries::list(media).value_or(FolderEntries::Entries {})) {
         const QString name = QFile::decodeName(entry.path().filename().c_str());
         if (platform::isAtomicWriteTemporaryFile(name) || entry.is_symlink(error))
             continue;

@@ -31,6 +31,14 @@ struct BundleRecords {
     QList<ProjectMediaReference> mediaReferences;
 };
 
+// What a read brought up to date or had to leave out, for the caller to log or report.
+struct BundleReadNotes {
+    // The older schema that was brought up to date in memory.
+    std::optional<qint64> migratedFrom;
+    // Linked media that "mediaReferences.json" held but could not give back.
+    std::optional<ProjectError> unreadableMediaReferences;
+};
+
 class ProjectBundle {
 public:
     ProjectBundle() = delete;
@@ -57,11 +65,11 @@ public:
     static std::expected<void, ProjectError> validate(const QString& bundle);
 
     // The records as stored, with linked media from the references file and copied media from
-    // a scan of "media". Missing optional files read as their empty records; a present file
-    // that does not decode fails. `migratedFrom` tells an older schema that was brought up to
-    // date in memory.
+    // a scan of "media". Missing optional files read as their empty records; a present record
+    // file that does not decode fails. A damaged references file only costs the entries it
+    // cannot give back, which `notes` tells, as it tells a migrated schema.
     static std::expected<BundleRecords, ProjectError> read(
-        const QString& bundle, std::optional<qint64>* migratedFrom = nullptr);
+        const QString& bundle, BundleReadNotes* notes = nullptr);
     // Writes every file, each atomically, also after one fails; returns the first failure.
     static std::expected<void, ProjectError> write(const QString& bundle, const BundleRecords& records);
     static QList<ProjectMediaReference> scanMediaFolder(const QString& bundle);

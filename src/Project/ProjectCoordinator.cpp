@@ -52,19 +52,33 @@ std::optional<QUrl> ProjectCoordinator::makeCurrent(std::shared_ptr<ProjectState
     return std::nullopt;
 }
 
-QCoro::Task<> ProjectCoordinator::adopt(std::shared_ptr<ProjectState> document)
+QCoro::Task<> ProjectCoordinator::adopt(ProjectManager::Opened opened)
 {
-    if (const auto released = makeCurrent(std::move(document)))
+    if (const auto released = makeCurrent(opened.document))
         co_await m_projectManager->closeProject(*released);
+    if (opened.leftOut)
+        alert.emit(ProjectAlert {ProjectAlert::Occasion::openedWithLoss, *opened.leftOut});
 }
 
-QCoro::Task<> ProjectCoordinator::saveBeforeSwitching()
+QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::saveBeforeSwitching()
 {
     const std::shared_ptr<ProjectState> current = currentProjectState;
     if (!current || !current->hasUnsavedChanges.get())
-        co_return;
-    if (const auto saved = co_await m_projectManager->saveProject(current); !saved)
-        m_logger.error("Failed to save project before switching: {}", saved.error().description());
+        co_return Result {};
+    const auto saved = co_await m_projectManager->saveProject(current);
+    if (saved)
+        co_return Result {};
+    m_logger.error("Failed to save project before switching: {}", saved.error().description());
+    // Switching now would drop the edits that the save could not keep.
+    alert.emit(ProjectAlert {ProjectAlert::Occasion::beforeSwitching, saved.error()});
+    co_return std::unexpected(ProjectError {ProjectError::Kind::saveFailed, saved.error().description()});
+}
+
+ProjectCoordinator::Result ProjectCoordinator::failed(const ProjectError& error)
+{
+    projectError = error;
+    isLoadingProject = false;
+    return std::unexpected(error);
 }
 
 QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::createNewProject(
@@ -72,16 +86,15 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::createNewProject(
 {
     isLoadingProject = true;
     projectError = std::nullopt;
-    co_await saveBeforeSwitching();
+    if (const auto saved = co_await saveBeforeSwitching(); !saved)
+        co_return failed(saved.error());
     const auto created
         = co_await m_projectManager->createProject(title, projectTemplate, mediaPolicy, folder);
     if (!created) {
-        projectError = created.error();
         m_logger.error("Failed to create project: {}", created.error().description());
-        isLoadingProject = false;
-        co_return std::unexpected(created.error());
+        co_return failed(created.error());
     }
-    co_await adopt(created->document);
+    co_await adopt(*created);
     m_logger.info("Created and opened new project: {}", title);
     isLoadingProject = false;
     co_return Result {};
@@ -95,16 +108,17 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::openProject(QUrl fol
     m_opening = true;
     isLoadingProject = true;
     projectError = std::nullopt;
-    co_await saveBeforeSwitching();
+    if (const auto saved = co_await saveBeforeSwitching(); !saved) {
+        m_opening = false;
+        co_return failed(saved.error());
+    }
     const auto opened = co_await m_projectManager->openProject(folder);
     m_opening = false;
     if (!opened) {
-        projectError = opened.error();
         m_logger.error("Failed to open project: {}", opened.error().description());
-        isLoadingProject = false;
-        co_return std::unexpected(opened.error());
+        co_return failed(opened.error());
     }
-    co_await adopt(opened->document);
+    co_await adopt(*opened);
     m_logger.info("Opened project: {}", opened->document->manifest->title);
     isLoadingProject = false;
     co_return Result {};
@@ -118,7 +132,8 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::duplicateCurrentProj
         co_return std::unexpected(ProjectError::noProjectURL());
     isLoadingProject = true;
     // Saved first, so the copy carries the edits made since the last save.
-    co_await saveBeforeSwitching();
+    if (const auto saved = co_await saveBeforeSwitching(); !saved)
+        co_return failed(saved.error());
     co_return co_await finishDuplicate(
         co_await m_projectManager->duplicateProject(current, newTitle, folder), newTitle);
 }
@@ -127,7 +142,8 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::duplicateProject(
     QUrl sourceFolder, QString newTitle, QUrl folder)
 {
     isLoadingProject = true;
-    co_await saveBeforeSwitching();
+    if (const auto saved = co_await saveBeforeSwitching(); !saved)
+        co_return failed(saved.error());
     co_return co_await finishDuplicate(
         co_await m_projectManager->duplicateProject(sourceFolder, newTitle, folder), newTitle);
 }
@@ -135,12 +151,9 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::duplicateProject(
 QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::finishDuplicate(
     ProjectManager::Result<ProjectManager::Opened> copy, QString newTitle)
 {
-    if (!copy) {
-        projectError = copy.error();
-        isLoadingProject = false;
-        co_return std::unexpected(copy.error());
-    }
-    co_await adopt(copy->document);
+    if (!copy)
+        co_return failed(copy.error());
+    co_await adopt(*copy);
     m_logger.info("Duplicated project as: {}", newTitle);
     isLoadingProject = false;
     co_return Result {};
@@ -158,13 +171,19 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::saveCurrentProject()
     co_return Result {};
 }
 
-QCoro::Task<> ProjectCoordinator::closeCurrentProject()
+QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::closeCurrentProject()
 {
     stopAutoSave();
     const std::shared_ptr<ProjectState> current = currentProjectState;
     if (current && current->hasUnsavedChanges.get()) {
-        if (const auto saved = co_await saveCurrentProject(); !saved)
+        if (const auto saved = co_await saveCurrentProject(); !saved) {
             m_logger.error("Failed to save project on close: {}", saved.error().description());
+            // Closing now would drop the edits: the project stays open and autosaved.
+            if (currentProjectState.get() == current)
+                startAutoSave(current);
+            alert.emit(ProjectAlert {ProjectAlert::Occasion::beforeClosing, saved.error()});
+            co_return saved;
+        }
     }
     // Another document may have become current while the save ran; only ours is closed.
     if (currentProjectState.get() == current) {
@@ -174,6 +193,7 @@ QCoro::Task<> ProjectCoordinator::closeCurrentProject()
     }
     showingProjectHub = true;
     m_logger.info("Closed current project - returning to Project Hub");
+    co_return Result {};
 }
 
 void ProjectCoordinator::handleAppLaunch()
@@ -199,8 +219,13 @@ void ProjectCoordinator::clearError()
 void ProjectCoordinator::startAutoSave(std::shared_ptr<ProjectState> document)
 {
     m_autoSave = std::make_shared<platform::CancellationSource>();
+    const auto tell = [self = QPointer(this), saved = document.get()](const ProjectError& error) {
+        if (self && self->currentProjectState.get().get() == saved)
+            self->alert.emit(ProjectAlert {ProjectAlert::Occasion::autoSave, error});
+    };
     // Detached: the task lives until its token is cancelled.
-    [[maybe_unused]] auto loop = m_projectManager->enableAutoSave(std::move(document), m_autoSave->token());
+    [[maybe_unused]] auto loop
+        = m_projectManager->enableAutoSave(std::move(document), m_autoSave->token(), tell);
 }
 
 void ProjectCoordinator::stopAutoSave()

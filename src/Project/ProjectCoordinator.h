@@ -1,15 +1,18 @@
 // The current-project session: the one object through which the shell, the project hub, the
 // new-project sheet and the main window create, open, save, close and duplicate the open
 // project. It keeps which document is current, the loading and error flags and the autosave
-// loop of the current document; its store does the file work. Created once by the application
-// and kept for the life of the process; main thread only.
+// loop of the current document; its store does the file work. A save the session makes on its
+// own never drops edits: when it fails, the document stays current and `alert` tells it.
+// Created once by the application and kept for the life of the process; main thread only.
 #pragma once
 
 #include "Platform/Log/Logger.h"
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
+#include "Platform/Observe/Signal.h"
 #include "Platform/Runtime/CancellationSource.h"
 #include "Platform/Time/Scheduler.h"
+#include "Project/ProjectAlert.h"
 #include "Project/ProjectError.h"
 #include "Project/ProjectManager.h"
 #include "Project/ProjectManifest.h"
@@ -43,12 +46,15 @@ public:
     platform::Published<bool> showingProjectHub {this, false};
     platform::Published<bool> isLoadingProject {this, false};
     platform::Published<std::optional<ProjectError>> projectError {this};
+    // What the user must hear of and no caller reports (the shell shows it).
+    platform::Signal<ProjectAlert> alert;
 
     bool hasOpenProject() const { return currentProjectState.get() != nullptr; }
     std::optional<QString> errorMessage() const;
 
     // Each of the three saves the current document first when it has unsaved changes, and
-    // leaves the session as it was when the store fails.
+    // leaves the session as it was when the store fails. When that save fails, nothing is
+    // switched: the operation fails with saveFailed and `alert` tells it.
     QCoro::Task<Result> createNewProject(QString title, ProjectTemplate projectTemplate,
         ProjectManifest::MediaPolicy mediaPolicy, QUrl folder);
     // While another open is loading, a second one is refused with openInProgress and changes
@@ -61,8 +67,9 @@ public:
     void openProject(std::shared_ptr<ProjectState> document);
 
     QCoro::Task<Result> saveCurrentProject();
-    // Never fails: a failed save is logged and the project closes anyway.
-    QCoro::Task<> closeCurrentProject();
+    // Saves unsaved changes first; when that fails the project stays open (and autosaved), the
+    // failure goes to `alert` and is returned.
+    QCoro::Task<Result> closeCurrentProject();
 
     void handleAppLaunch();
     // A project folder handed in from outside; failures land in projectError only.
@@ -75,20 +82,24 @@ public:
     void saveProductionStateToProject(ProductionManagerInterface& production);
 
 private:
-    QCoro::Task<> saveBeforeSwitching();
+    QCoro::Task<Result> saveBeforeSwitching();
     // Makes the document current; returns the replaced bundle to release.
     std::optional<QUrl> makeCurrent(std::shared_ptr<ProjectState> document);
-    // makeCurrent, then waits until the replaced bundle is released.
-    QCoro::Task<> adopt(std::shared_ptr<ProjectState> document);
+    // makeCurrent, then waits until the replaced bundle is released; tells what the opening left out.
+    QCoro::Task<> adopt(ProjectManager::Opened opened);
+    // The end of a create, open or duplicate that did not happen.
+    Result failed(const ProjectError& error);
     QCoro::Task<Result> finishDuplicate(
         ProjectManager::Result<ProjectManager::Opened> copy, QString newTitle);
     void startAutoSave(std::shared_ptr<ProjectState> document);
     void stopAutoSave();
 
     platform::Logger m_logger;
-    std::unique_ptr<ProjectManager> m_projectManager;
     std::shared_ptr<platform::CancellationSource> m_autoSave;
     bool m_opening = false;
+    // Last: destroyed first, while the session is whole, because it waits for the saves still
+    // running and they resume the session's operations.
+    std::unique_ptr<ProjectManager> m_projectManager;
 };
 
 } // namespace tessaroy::project

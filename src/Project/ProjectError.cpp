@@ -51,6 +51,10 @@ QString ProjectError::description() const
         return QStringLiteral("Media path leaves the project folder: ") + detail;
     case Kind::cancelled:
         return QStringLiteral("The save was superseded by a newer save");
+    case Kind::mediaReferencesUnreadable:
+        return QStringLiteral("Linked media could not be restored from mediaReferences.json, so the "
+                              "project opened without them: ")
+            + detail;
     case Kind::fileSystem:
     case Kind::decoding:
     case Kind::encoding:

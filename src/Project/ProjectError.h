@@ -24,6 +24,7 @@ struct ProjectError {
         openInProgress, // another open of this session is still loading; nothing was done
         invalidMediaPath, // detail: the stored path that leaves the bundle
         cancelled, // superseded by a newer save of the same bundle
+        mediaReferencesUnreadable, // detail: what could not be read; the project opened without it
         fileSystem, // detail: the file system's own description
         decoding, // detail: the decoder's own description
         encoding, // detail: the encoder's own description

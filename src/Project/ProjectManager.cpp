@@ -9,7 +9,9 @@
 #include "Project/ProjectBundle.h"
 #include "Project/VersionSnapshots.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -65,6 +67,21 @@ ProjectManager::Result<void> makeFolder(const QString& path)
 
 } // namespace
 
+class ProjectManager::InFlight {
+public:
+    explicit InFlight(int& count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~InFlight() { --m_count; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    int& m_count;
+};
+
 ProjectManager::ProjectManager(platform::Scheduler& scheduler)
     : m_scheduler(scheduler)
     , m_logger("app.tessaroy.project", "ProjectManager")
@@ -78,7 +95,13 @@ ProjectManager::ProjectManager()
 {
 }
 
-ProjectManager::~ProjectManager() = default;
+ProjectManager::~ProjectManager()
+{
+    // An operation under way resumes on this thread's event loop between its executor jobs; left
+    // alone, a save would stop half written and wake on a store that is gone.
+    while (m_operationsInFlight > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 QString ProjectManager::sanitizeFileName(const QString& name)
 {
@@ -114,6 +137,7 @@ QString ProjectManager::defaultProjectsFolder()
 QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::createProject(
     QString title, ProjectTemplate projectTemplate, ProjectManifest::MediaPolicy mediaPolicy, QUrl folder)
 {
+    const InFlight inFlight(m_operationsInFlight);
     m_logger.info("Creating new project: {}", title);
     const auto path = bundlePath(folder.toLocalFile(), title);
     if (!path)
@@ -161,15 +185,16 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::crea
     }
     startThumbnail(bundle);
     m_logger.info("Project created successfully at: {}", bundle);
-    co_return Opened {document};
+    co_return Opened {document, std::nullopt};
 }
 
 QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::openProject(QUrl folder)
 {
+    const InFlight inFlight(m_operationsInFlight);
     const QString bundle = bundleKey(folder);
     m_logger.info("Opening project at: {}", bundle);
-    std::optional<qint64> migratedFrom;
-    auto job = [this, bundle, &migratedFrom]() -> Result<BundleRecords> {
+    BundleReadNotes notes;
+    auto job = [this, bundle, &notes]() -> Result<BundleRecords> {
         if (auto valid = ProjectBundle::validate(bundle); !valid)
             return std::unexpected(valid.error());
         const bool alreadyHeld = m_locks->holds(bundle);
@@ -178,7 +203,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
         // Leftovers of writers that died mid-write; a live writer's file is left alone.
         platform::removeStaleTemporaryFiles(bundle);
         platform::removeStaleTemporaryFiles(QDir(bundle).filePath(QStringLiteral("thumbnails")));
-        auto read = ProjectBundle::read(bundle, &migratedFrom);
+        auto read = ProjectBundle::read(bundle, &notes);
         if (!read && !alreadyHeld)
             m_locks->release(bundle);
         return read;
@@ -186,19 +211,22 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
     const auto records = co_await m_executor->run(std::move(job));
     if (!records)
         co_return std::unexpected(records.error());
-    if (migratedFrom)
-        m_logger.info("Migrating project schema from version {} to 1", *migratedFrom);
+    if (notes.migratedFrom)
+        m_logger.info("Migrating project schema from version {} to 1", *notes.migratedFrom);
+    if (notes.unreadableMediaReferences)
+        m_logger.error("{}", notes.unreadableMediaReferences->description());
 
     auto document = std::make_shared<ProjectState>(records->manifest, records->timeline, records->routing,
         records->mixer, records->effects, records->mediaReferences);
     document->setProjectURL(QUrl::fromLocalFile(bundle));
     document->markSaved();
     m_logger.info("Project opened successfully");
-    co_return Opened {document};
+    co_return Opened {document, notes.unreadableMediaReferences};
 }
 
 QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document document)
 {
+    const InFlight inFlight(m_operationsInFlight);
     if (!document->projectURL())
         co_return std::unexpected(ProjectError::noProjectURL());
     const QString bundle = bundleKey(*document->projectURL());
@@ -248,10 +276,12 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
     co_return finish({});
 }
 
-QCoro::Task<> ProjectManager::enableAutoSave(
-    Document document, platform::CancellationToken token, std::chrono::duration<double> interval)
+QCoro::Task<> ProjectManager::enableAutoSave(Document document, platform::CancellationToken token,
+    AutoSaveFailureHandler onFailure, std::chrono::duration<double> interval)
 {
     const auto step = std::chrono::duration_cast<std::chrono::nanoseconds>(interval);
+    // A failure that lasts is handed on once, not at every pass.
+    std::optional<ProjectError> handedOn;
     while (!token.isCancelled()) {
         // A cancelled sleep returns before `this` is touched again, so the loop may outlive us.
         if (!co_await platform::sleepFor(m_scheduler, step, token))
@@ -259,10 +289,17 @@ QCoro::Task<> ProjectManager::enableAutoSave(
         if (!document->hasUnsavedChanges.get() || !document->isAutoSaveEnabled.get())
             continue;
         const auto saved = co_await saveProject(document);
-        if (saved)
+        if (saved) {
             m_logger.debug("Auto-save completed");
-        else
-            m_logger.error("Auto-save failed: {}", saved.error().description());
+            handedOn.reset();
+            continue;
+        }
+        m_logger.error("Auto-save failed: {}", saved.error().description());
+        if (saved.error().kind == ProjectError::Kind::cancelled || saved.error() == handedOn)
+            continue;
+        handedOn = saved.error();
+        if (onFailure)
+            onFailure(saved.error());
     }
 }
 
@@ -277,6 +314,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::dupl
 QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::duplicateProject(
     QUrl sourceFolder, QString newTitle, QUrl folder)
 {
+    const InFlight inFlight(m_operationsInFlight);
     m_logger.info("Duplicating project: {}", newTitle);
     const auto path = bundlePath(folder.toLocalFile(), newTitle);
     if (!path)
@@ -322,11 +360,12 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::dupl
     }
     startThumbnail(target);
     m_logger.info("Project duplicated successfully");
-    co_return Opened {document};
+    co_return Opened {document, opened->leftOut};
 }
 
 QCoro::Task<ProjectManager::Result<void>> ProjectManager::deleteProject(QUrl folder)
 {
+    const InFlight inFlight(m_operationsInFlight);
     const QString bundle = bundleKey(folder);
     m_logger.info("Deleting project at: {}", bundle);
     auto job = [this, bundle]() -> Result<bool> {
@@ -351,6 +390,7 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::deleteProject(QUrl fol
 
 QCoro::Task<> ProjectManager::closeProject(QUrl folder)
 {
+    const InFlight inFlight(m_operationsInFlight);
     const QString bundle = bundleKey(folder);
     auto job = [this, bundle] { m_locks->release(bundle); };
     co_await m_executor->run(std::move(job));

@@ -4,8 +4,9 @@
 // so the main thread never touches the disk. A bundle is locked (flock) from open or create
 // until closeProject, so a second opener, in this process or another, is refused.
 // Owned by the current-project session for the life of the application; the project hub makes
-// a short-lived one to delete a project. Callers let their operations finish before
-// destroying it.
+// a short-lived one to delete a project. Destroying it waits, on the main thread's event loop,
+// for the operations still running, so a save under way reaches the disk; an autosave loop is
+// cancelled before.
 #pragma once
 
 #include "Platform/Log/Logger.h"
@@ -26,7 +27,9 @@
 
 #include <chrono>
 #include <expected>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace tessaroy::project {
 
@@ -41,7 +44,10 @@ public:
     // expected trips GCC 12 in the coroutine library's awaiter.)
     struct Opened {
         Document document;
+        // What the bundle held but the opening had to leave out, for the user to hear of.
+        std::optional<ProjectError> leftOut;
     };
+    using AutoSaveFailureHandler = std::function<void(const ProjectError&)>;
 
     static constexpr int maxVersionHistory = 50;
     static constexpr std::chrono::duration<double> defaultAutoSaveInterval {5.0};
@@ -62,9 +68,11 @@ public:
     // Snapshots the bundle's files, then writes the document's records; a newer save of the same
     // bundle supersedes this one (which then fails as cancelled).
     QCoro::Task<Result<void>> saveProject(Document document);
-    // Every `interval`, saves the document when it has unsaved changes and autosave is on.
-    // Returns when `token` is cancelled; a save under way finishes first.
+    // Every `interval`, saves the document when it has unsaved changes and autosave is on; a
+    // failed pass is logged and handed to `onFailure` (not one superseded by a newer save), and
+    // the loop goes on. Returns when `token` is cancelled; a save under way finishes first.
     QCoro::Task<> enableAutoSave(Document document, platform::CancellationToken token,
+        AutoSaveFailureHandler onFailure = {},
         std::chrono::duration<double> interval = defaultAutoSaveInterval);
     // Copies the source's bundle as stored into `folder` under `newTitle`, opens the copy with
     // a new identity and saves it.
@@ -85,7 +93,9 @@ public:
     static QString defaultProjectsFolder();
 
 private:
-    QCoro::Task<Result<Opened>> openLocked(QString bundle);
+    // Counts an operation from its start to its end, so the destructor can wait for it.
+    class InFlight;
+
     void startThumbnail(const QString& bundle);
 
     platform::Scheduler& m_scheduler;
@@ -95,6 +105,8 @@ private:
     // Executor only.
     std::unique_ptr<BundleLocks> m_locks;
     int m_versionCounter = 0;
+    // Main thread: operations started and not yet ended.
+    int m_operationsInFlight = 0;
     // Last member: destroyed first, so its draining jobs still see the state above.
     std::unique_ptr<platform::SerialExecutor> m_executor;
 };

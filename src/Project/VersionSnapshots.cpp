@@ -1,5 +1,6 @@
 #include "Project/VersionSnapshots.h"
 
+#include "Project/FolderEntries.h"
 #include "Project/ProjectBundle.h"
 
 #include <QDir>
@@ -97,16 +98,16 @@ std::expected<void, ProjectError> VersionSnapshots::prune(const QString& version
         std::optional<std::int64_t> ageNanoseconds;
         int number; // orders snapshots of one store that share a time
     };
+    const auto listed = FolderEntries::list(versionsFolder);
+    if (!listed)
+        return std::unexpected(listed.error());
     std::vector<Entry> entries;
-    std::error_code error;
-    for (const fs::directory_entry& item : fs::directory_iterator(fsPath(versionsFolder), error)) {
+    for (const fs::directory_entry& item : *listed) {
         const QString name = QFile::decodeName(item.path().filename().c_str());
         const auto parsed = parseSnapshotName(name);
         entries.push_back({item.path(), entryAgeNanoseconds(QFile::decodeName(item.path().c_str()), name),
             parsed ? parsed->second : -1});
     }
-    if (error)
-        return std::unexpected(ProjectError::fileSystem(versionsFolder, error));
     if (int(entries.size()) <= keep)
         return {};
 
@@ -115,6 +116,7 @@ std::expected<void, ProjectError> VersionSnapshots::prune(const QString& version
         return std::tie(a.ageNanoseconds, a.number) < std::tie(b.ageNanoseconds, b.number);
     });
     const std::size_t excess = entries.size() - std::size_t(keep);
+    std::error_code error;
     for (std::size_t i = 0; i < excess; ++i) {
         fs::remove_all(entries[i].path, error);
         if (error)

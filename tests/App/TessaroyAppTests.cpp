@@ -16,6 +16,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tessaroy::app;
 using tessaroy::test::ShellFixture;
 using tessaroy::test::spinUntil;
@@ -176,6 +178,31 @@ TEST(TessaroyApp, OpenProjectTakesOnlyAProjectBundle)
     panel->accept();
     ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::content; }));
     EXPECT_EQ(tessaroy->projectCoordinator().currentProjectState.get()->manifest->projectId, projectId);
+}
+
+TEST(TessaroyApp, ASaveTheSessionMadeOnItsOwnThatFailsIsShown)
+{
+    ShellFixture fixture;
+    auto tessaroy = fixture.start();
+    auto& coordinator = tessaroy->projectCoordinator();
+    ASSERT_TRUE(QCoro::waitFor(coordinator.createNewProject(QStringLiteral("Late Show"),
+        tessaroy::project::ProjectTemplate::blank, tessaroy::project::ProjectManifest::MediaPolicy::copy,
+        QUrl::fromLocalFile(fixture.projects.path()))));
+    const auto document = coordinator.currentProjectState.get();
+    // A level no file can hold makes every save fail.
+    tessaroy::project::ProjectMixer mixer = document->mixer;
+    mixer.levels.insert(QStringLiteral("Master"), std::numeric_limits<double>::quiet_NaN());
+    document->mixer = mixer;
+    document->markUnsaved();
+
+    tessaroy->commands().action(QStringLiteral("Close Project"))->trigger();
+    ASSERT_TRUE(spinUntil([&] { return tessaroy->shellToast.get().has_value(); }));
+    EXPECT_EQ(tessaroy->shellToast.get()->type, ToastType::error);
+    EXPECT_EQ(tessaroy->shellToast.get()->title, QStringLiteral("Save Failed"));
+    EXPECT_TRUE(tessaroy->shellToast.get()->message->endsWith(
+        QStringLiteral("The project stays open with your changes.")));
+    EXPECT_EQ(coordinator.currentProjectState.get(), document);
+    EXPECT_TRUE(document->hasUnsavedChanges);
 }
 
 TEST(TessaroyApp, ChecksForUpdatesWhileInFront)

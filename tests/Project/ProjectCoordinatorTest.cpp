@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace tessaroy::project {
 namespace {
@@ -47,6 +48,41 @@ struct Session {
             .value_or(ProjectRouting {});
     }
 };
+
+// One more autosave pass: time moves on once the loop sleeps again, so a pass that is slow
+// on a busy machine is not skipped.
+void nextAutosavePass(Session& session)
+{
+    ASSERT_TRUE(spinUntil([&] { return session.clock.pendingTimerCount() >= 1; }));
+    session.clock.advance(5s);
+}
+
+// The session's alerts, as the shell would show them.
+struct Alerts {
+    explicit Alerts(ProjectCoordinator& coordinator)
+        : subscription(
+            coordinator.alert.connect([this](const ProjectAlert& alert) { received.append(alert); }))
+    {
+    }
+    QList<ProjectAlert> received;
+    platform::Subscription subscription;
+};
+
+// A document whose next save fails: a level that no file can hold.
+void breakSaving(ProjectState& document)
+{
+    ProjectMixer mixer = document.mixer;
+    mixer.levels.insert(QStringLiteral("Master"), std::numeric_limits<double>::quiet_NaN());
+    document.mixer = mixer;
+    document.markUnsaved();
+}
+
+void mendSaving(ProjectState& document)
+{
+    ProjectMixer mixer = document.mixer;
+    mixer.levels.remove(QStringLiteral("Master"));
+    document.mixer = mixer;
+}
 
 // An edit the way views make one: change a record, then mark the document.
 ProjectRouting edit(ProjectState& document, const char* deviceId)
@@ -195,6 +231,97 @@ TEST(ProjectCoordinator, AutosavesEveryFiveSecondsWhileThereAreUnsavedChanges)
     session.clock.advance(20s);
     spinFor(50ms);
     EXPECT_TRUE(document->hasUnsavedChanges);
+}
+
+// Each road away from a project saves it first; a save that fails keeps it, edits and all.
+TEST(ProjectCoordinator, AFailedSaveKeepsTheProjectOpenWithItsEditsAndTellsTheUser)
+{
+    struct Case {
+        const char* name;
+        ProjectAlert::Occasion occasion;
+        std::function<QCoro::Task<ProjectCoordinator::Result>(Session&)> leave;
+    };
+    const Case cases[] = {
+        {"close", ProjectAlert::Occasion::beforeClosing,
+            [](Session& s) { return s.coordinator.closeCurrentProject(); }},
+        {"create", ProjectAlert::Occasion::beforeSwitching,
+            [](Session& s) {
+                return s.coordinator.createNewProject(QStringLiteral("Next"), ProjectTemplate::blank,
+                    ProjectManifest::MediaPolicy::copy, s.folder.url());
+            }},
+        {"open", ProjectAlert::Occasion::beforeSwitching,
+            [](Session& s) { return s.coordinator.openProject(s.otherBundle(QStringLiteral("Next"))); }},
+        {"duplicate", ProjectAlert::Occasion::beforeSwitching,
+            [](Session& s) {
+                return s.coordinator.duplicateCurrentProject(QStringLiteral("Copy"), s.folder.url());
+            }},
+    };
+    for (const Case& c : cases) {
+        Session session;
+        Alerts alerts(session.coordinator);
+        const auto current = session.create(QStringLiteral("Current"));
+        ASSERT_TRUE(current);
+        const ProjectRouting edited = edit(*current, "usb-kept");
+        breakSaving(*current);
+
+        const auto left = awaited(c.leave(session));
+        ASSERT_FALSE(left) << c.name;
+        EXPECT_EQ(session.coordinator.currentProjectState.get(), current) << c.name;
+        EXPECT_TRUE(current->hasUnsavedChanges) << c.name;
+        EXPECT_EQ(current->routing.get(), edited) << c.name;
+        EXPECT_FALSE(session.coordinator.isLoadingProject) << c.name;
+        EXPECT_FALSE(session.folder.exists(QStringLiteral("Copy.tsproj"))) << c.name;
+        ASSERT_EQ(alerts.received.size(), 1) << c.name;
+        EXPECT_EQ(alerts.received[0].occasion, c.occasion) << c.name;
+        EXPECT_EQ(alerts.received[0].error.kind, ProjectError::Kind::encoding) << c.name;
+        EXPECT_EQ(alerts.received[0].title(), QStringLiteral("Save Failed")) << c.name;
+        EXPECT_TRUE(alerts.received[0].message().endsWith(
+            QStringLiteral("The project stays open with your changes.")))
+            << c.name;
+
+        // Still autosaved: once the edit can be written, it is.
+        mendSaving(*current);
+        nextAutosavePass(session);
+        ASSERT_TRUE(spinUntil([&] { return !current->hasUnsavedChanges.get(); })) << c.name;
+        EXPECT_EQ(session.storedRouting(QStringLiteral("Current.tsproj")), edited) << c.name;
+    }
+}
+
+TEST(ProjectCoordinator, AFailingAutosaveIsToldOnceUntilItSavesAgain)
+{
+    Session session;
+    Alerts alerts(session.coordinator);
+    const auto document = session.create(QStringLiteral("Auto"));
+    ASSERT_TRUE(document);
+    breakSaving(*document);
+    for (int pass = 0; pass < 3; ++pass)
+        nextAutosavePass(session);
+    ASSERT_TRUE(spinUntil([&] { return session.clock.pendingTimerCount() >= 1; }));
+    ASSERT_EQ(alerts.received.size(), 1);
+    EXPECT_EQ(alerts.received[0].occasion, ProjectAlert::Occasion::autoSave);
+    EXPECT_EQ(alerts.received[0].title(), QStringLiteral("Auto-Save Failed"));
+    EXPECT_TRUE(document->hasUnsavedChanges);
+
+    mendSaving(*document);
+    nextAutosavePass(session);
+    ASSERT_TRUE(spinUntil([&] { return !document->hasUnsavedChanges.get(); }));
+    breakSaving(*document);
+    nextAutosavePass(session);
+    ASSERT_TRUE(spinUntil([&] { return alerts.received.size() == 2; }));
+}
+
+TEST(ProjectCoordinator, OpeningWithoutSomeLinkedMediaTellsTheUser)
+{
+    Session session;
+    Alerts alerts(session.coordinator);
+    const QUrl bundle = session.otherBundle(QStringLiteral("Damaged"));
+    session.folder.write(QStringLiteral("Damaged.tsproj/mediaReferences.json"), "[{");
+    ASSERT_TRUE(awaited(session.coordinator.openProject(bundle)));
+    EXPECT_TRUE(session.coordinator.hasOpenProject());
+    EXPECT_FALSE(session.coordinator.projectError.get());
+    ASSERT_EQ(alerts.received.size(), 1);
+    EXPECT_EQ(alerts.received[0].occasion, ProjectAlert::Occasion::openedWithLoss);
+    EXPECT_EQ(alerts.received[0].error.kind, ProjectError::Kind::mediaReferencesUnreadable);
 }
 
 } // namespace

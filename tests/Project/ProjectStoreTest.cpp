@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tessaroy::project {
 namespace {
 
@@ -243,6 +245,85 @@ TEST(ProjectStore, SavedEditsAndLinkedMediaSurviveReopening)
     EXPECT_EQ(references[1].fileName, QStringLiteral("copied.mp3"));
     EXPECT_EQ(references[1].mediaType, ProjectMediaReference::MediaType::audio);
     EXPECT_FALSE(folder.entries(QStringLiteral("Keep.tsproj")).join(' ').contains(QStringLiteral(".tmp")));
+}
+
+// The references file only adds linked media to what "media" holds: damage to it costs what it
+// cannot give back, the project still opens and says so, and the next save keeps the damaged
+// file in its snapshot.
+TEST(ProjectStore, ADamagedMediaReferencesFileOpensWithoutWhatItCannotGiveBack)
+{
+    const QByteArray kept
+        = R"({"id": "F0000000-0000-0000-0000-000000000001", "originalPath": "/elsewhere/kept.mov",
+        "absolutePath": "/elsewhere/kept.mov", "fileName": "kept.mov", "fileSize": 10, "mediaType": "video",
+        "isLinked": true, "lastModified": 0})";
+    const struct {
+        const char* name;
+        QByteArray file;
+        QStringList linked;
+        const char* lost;
+    } cases[] = {
+        {"torn", "[{\"id\": \"F00", {}, ""},
+        {"no list", R"({"references": []})", {}, "the file holds no list"},
+        {"one bad entry", "[" + kept + R"(, {"fileName": 7}])", {"kept.mov"},
+            "1 of 2 entries could not be read"},
+    };
+    for (const auto& c : cases) {
+        ProjectTestFolder folder;
+        ProjectManager store;
+        const auto document = created(store, folder, QStringLiteral("Damaged"));
+        ASSERT_TRUE(document);
+        awaited(store.closeProject(*document->projectURL()));
+        folder.write(QStringLiteral("Damaged.tsproj/media/copied.mp4"), "video");
+        folder.write(QStringLiteral("Damaged.tsproj/mediaReferences.json"), c.file);
+
+        const auto opened = awaited(store.openProject(*document->projectURL()));
+        ASSERT_TRUE(opened) << c.name << ": " << opened.error().description().toStdString();
+        ASSERT_TRUE(opened->leftOut) << c.name;
+        EXPECT_EQ(opened->leftOut->kind, Kind::mediaReferencesUnreadable) << c.name;
+        EXPECT_TRUE(opened->leftOut->description().startsWith(
+            QStringLiteral("Linked media could not be restored from mediaReferences.json")))
+            << c.name;
+        EXPECT_TRUE(opened->leftOut->detail.contains(QString::fromUtf8(c.lost))) << c.name;
+        QStringList linked;
+        QStringList copied;
+        for (const auto& reference : opened->document->mediaReferences.get())
+            (reference.isLinked ? linked : copied) << reference.fileName;
+        EXPECT_EQ(linked, c.linked) << c.name;
+        EXPECT_EQ(copied, QStringList {"copied.mp4"}) << c.name;
+
+        ASSERT_TRUE(awaited(store.saveProject(opened->document))) << c.name;
+        const QStringList snapshots = folder.entries(QStringLiteral("Damaged.tsproj/.versions"));
+        const auto newest
+            = std::max_element(snapshots.begin(), snapshots.end(), [](const QString& a, const QString& b) {
+                  return a.section('_', 0, 0).mid(1).toInt() < b.section('_', 0, 0).mid(1).toInt();
+              });
+        EXPECT_EQ(folder.read(QStringLiteral("Damaged.tsproj/.versions/") + *newest
+                      + QStringLiteral("/mediaReferences.json")),
+            c.file)
+            << c.name;
+    }
+}
+
+// Quitting while a save runs: the store is destroyed with the save between its jobs.
+TEST(ProjectStore, DestroyingTheStoreLetsASaveUnderWayFinish)
+{
+    ProjectTestFolder folder;
+    auto store = std::make_unique<ProjectManager>();
+    const auto document = created(*store, folder, QStringLiteral("Quit"));
+    ASSERT_TRUE(document);
+    ProjectRouting routing = document->routing;
+    routing.inputSources[0].deviceId = QStringLiteral("usb-quit");
+    document->routing = routing;
+    document->markUnsaved();
+
+    auto pending = store->saveProject(document);
+    store.reset();
+    EXPECT_FALSE(document->hasUnsavedChanges);
+    EXPECT_EQ(
+        platform::decodeFromJson<ProjectRouting>(folder.read(QStringLiteral("Quit.tsproj/routing.json"))),
+        routing);
+    const auto saved = QCoro::waitFor(pending);
+    EXPECT_TRUE(saved);
 }
 
 TEST(ProjectStore, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsItsFile)

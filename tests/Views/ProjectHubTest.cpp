@@ -203,6 +203,9 @@ TEST_F(ProjectHubTest, DeleteFromACardAsksThenMovesTheBundleToTheTrash)
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Trash/files/Old Show.tsproj/manifest.json");
     EXPECT_TRUE(QFileInfo::exists(trash)) << trash.toStdString();
+    // The trash of a throw-away home, never the developer's.
+    EXPECT_TRUE(trash.startsWith(QDir::homePath() + '/')) << trash.toStdString();
+    EXPECT_TRUE(QDir::homePath().startsWith(QDir::tempPath() + '/')) << QDir::homePath().toStdString();
     ASSERT_EQ(storedList().size(), 1);
     EXPECT_EQ(storedList().front().projectId, kept.projectId);
     EXPECT_TRUE(failures.isEmpty());
@@ -309,14 +312,47 @@ TEST_F(ProjectHubTest, DuplicateFromARowOpensTheCopyUnderTheChosenName)
     EXPECT_TRUE(failures.isEmpty());
 }
 
-TEST(ProjectHubActionsTest, DuplicateTitleIsTheChosenNameWithoutTheBundleExtension)
+TEST(ProjectHubActionsTest, DuplicateTitleIsWhatWasTypedBelowTheShownFolder)
 {
-    for (const auto& [chosen, title] : {std::pair {"/shows/Late Copy", "Late Copy"},
-             {"/shows/Late Copy.tsproj", "Late Copy"}, {"/shows/Late.Copy", "Late.Copy"}}) {
-        const auto destination = views::ProjectHubActions::duplicateDestination(QString::fromUtf8(chosen));
-        EXPECT_EQ(destination.folder, "/shows");
-        EXPECT_EQ(destination.title, title);
+    const struct {
+        const char* chosen;
+        const char* folder;
+        const char* title;
+    } cases[] = {
+        {"/shows/Late Copy", "/shows", "Late Copy"},
+        {"/shows/Late Copy.tsproj", "/shows", "Late Copy"},
+        {"/shows/Late.Copy", "/shows", "Late.Copy"},
+        // A "/" of the title is part of the title, not a folder to make.
+        {"/shows/News 1/2 Copy", "/shows", "News 1/2 Copy"},
+        {"/shows/News 1/2 Copy.tsproj", "/shows", "News 1/2 Copy"},
+        // A path typed to somewhere else names that folder.
+        {"/archive/Late Copy", "/archive", "Late Copy"},
+    };
+    for (const auto& c : cases) {
+        const auto destination = views::ProjectHubActions::duplicateDestination(
+            QStringLiteral("/shows"), QString::fromUtf8(c.chosen));
+        EXPECT_EQ(destination.folder, c.folder) << c.chosen;
+        EXPECT_EQ(destination.title, c.title) << c.chosen;
     }
+}
+
+TEST_F(ProjectHubTest, DuplicatingATitleWithASlashKeepsTheCopyBesideItsSource)
+{
+    addProject(QStringLiteral("News 1/2"), now);
+    makeHub();
+    triggerMenuItem(card(QStringLiteral("News 1/2")), "duplicateProjectAction");
+    QFileDialog* panel = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        panel = hub->findChild<QFileDialog*>(QStringLiteral("duplicateProjectDialog"));
+        return panel && panel->isVisible();
+    }));
+    static_cast<QDialog*>(panel)->accept();
+    ASSERT_TRUE(spinUntil([&] { return coordinator.hasOpenProject() && !coordinator.isLoadingProject; }));
+    const auto copy = coordinator.currentProjectState.get();
+    EXPECT_EQ(copy->manifest->title, "News 1/2 Copy");
+    EXPECT_EQ(copy->projectURL()->toLocalFile(), folder() + QStringLiteral("/News 1_2 Copy.tsproj"));
+    EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/News 1")));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 TEST_F(ProjectHubTest, SignedInUsersSeeTheirAddressAndTheCloudSectionUnavailable)
@@ -346,11 +382,14 @@ TEST_F(ProjectHubTest, SignedInUsersSeeTheirAddressAndTheCloudSectionUnavailable
         EXPECT_TRUE(visible("cloudLoadingIndicator"));
         EXPECT_FALSE(visible("cloudRefreshButton"));
         EXPECT_FALSE(visible("cloudUnavailableView"));
+        EXPECT_TRUE(visible("cloudProjectGrid"));
         clock.advance(std::chrono::milliseconds(1499));
         EXPECT_TRUE(cloud->isLoadingCloudProjects());
         clock.advance(std::chrono::milliseconds(1));
         EXPECT_TRUE(visible("cloudUnavailableView"));
         EXPECT_TRUE(visible("cloudRefreshButton"));
+        EXPECT_FALSE(visible("cloudProjectGrid"));
+        EXPECT_TRUE(cloud->cloudProjects().isEmpty());
         EXPECT_EQ(cloud->findChild<QLabel*>(QStringLiteral("cloudErrorDetail"))->text(),
             "Cloud sync is not yet implemented");
         QTest::mouseClick(cloud->findChild<QPushButton*>(QStringLiteral("cloudRetryButton")), Qt::LeftButton);

@@ -1,6 +1,9 @@
 #include "Views/Hub/CloudProjectsSection.h"
 
+#include "Views/Hub/AdaptiveGridLayout.h"
+#include "Views/Hub/CloudProjectCard.h"
 #include "Views/Hub/HubLabel.h"
+#include "Views/Hub/ProjectGrid.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -73,6 +76,11 @@ CloudProjectsSection::CloudProjectsSection(platform::Scheduler& scheduler, QWidg
         HubLabel::make(tr("Your cloud projects will appear here when you're online"),
             platform::FontRole::caption, HubLabel::Colour::secondary));
     column->addWidget(m_empty);
+    m_grid = new QWidget;
+    m_grid->setObjectName(QStringLiteral("cloudProjectGrid"));
+    new AdaptiveGridLayout(
+        ProjectGrid::minimumColumnWidth, ProjectGrid::spacing, ProjectGrid::spacing, m_grid);
+    column->addWidget(m_grid);
 
     connect(m_refresh, &QPushButton::clicked, this, &CloudProjectsSection::loadCloudProjects);
     connect(retry, &QPushButton::clicked, this, &CloudProjectsSection::loadCloudProjects);
@@ -94,10 +102,20 @@ void CloudProjectsSection::loadCloudProjects()
     m_load = m_scheduler.scheduleOnce(loadWait, [self = QPointer(this)] {
         if (!self)
             return;
+        // No cloud service answers: no projects, and the reason why.
+        self->setCloudProjects({});
         self->m_isLoading = false;
         self->m_cloudError = tr("Cloud sync is not yet implemented");
         self->showState();
     });
+}
+
+void CloudProjectsSection::setCloudProjects(QList<CloudProject> projects)
+{
+    m_cloudProjects = std::move(projects);
+    qDeleteAll(m_grid->findChildren<CloudProjectCard*>(QString(), Qt::FindDirectChildrenOnly));
+    for (const CloudProject& project : std::as_const(m_cloudProjects))
+        m_grid->layout()->addWidget(new CloudProjectCard(project, m_scheduler));
 }
 
 void CloudProjectsSection::showState()
@@ -107,7 +125,9 @@ void CloudProjectsSection::showState()
     m_unavailable->setVisible(m_cloudError.has_value());
     m_errorDetail->setText(m_cloudError.value_or(QString()));
     // With no cloud projects, a pending load shows an empty content area.
-    m_empty->setVisible(!m_cloudError && !m_isLoading);
+    const bool empty = m_cloudProjects.isEmpty() && !m_isLoading;
+    m_empty->setVisible(!m_cloudError && empty);
+    m_grid->setVisible(!m_cloudError && !empty);
 }
 
 } // namespace tessaroy::views

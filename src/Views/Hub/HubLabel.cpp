@@ -26,6 +26,14 @@ QLabel* HubLabel::badge(const QString& text, platform::FontRole role)
     return label;
 }
 
+QLabel* HubLabel::cardTitle(const QString& text)
+{
+    QLabel* title = make(text, platform::FontRole::headline, Colour::primary, QFont::Medium);
+    title->setWordWrap(true);
+    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2);
+    return title;
+}
+
 QLabel* HubLabel::symbol(std::string_view symbolName, int sizePixels)
 {
     auto* label = new QLabel;

@@ -17,6 +17,8 @@ public:
     static QLabel* make(const QString& text, platform::FontRole role, Colour colour = Colour::primary,
         QFont::Weight weight = QFont::Normal);
     static QLabel* badge(const QString& text, platform::FontRole role);
+    // A card's title: headline text of medium weight, wrapped to at most two lines.
+    static QLabel* cardTitle(const QString& text);
     // A symbol drawn as a picture, `sizePixels` square.
     static QLabel* symbol(std::string_view symbolName, int sizePixels);
 };

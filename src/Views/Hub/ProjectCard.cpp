@@ -49,11 +49,8 @@ ProjectCard::ProjectCard(project::RecentProject project, ProjectCallbacks callba
     auto* text = new QVBoxLayout;
     text->setContentsMargins(4, 0, 4, 0);
     text->setSpacing(4);
-    QLabel* title = HubLabel::make(
-        m_project.title, platform::FontRole::headline, HubLabel::Colour::primary, QFont::Medium);
+    QLabel* title = HubLabel::cardTitle(m_project.title);
     title->setObjectName(QStringLiteral("projectTitle"));
-    title->setWordWrap(true);
-    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2);
     text->addWidget(title);
     auto* detail = new QHBoxLayout;
     detail->addWidget(new RelativeDateLabel(m_project.lastOpenedAt));

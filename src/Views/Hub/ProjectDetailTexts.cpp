@@ -1,6 +1,7 @@
 #include "Views/Hub/ProjectDetailTexts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -71,6 +72,18 @@ QString ProjectDetailTexts::modifiedText(const QDateTime& date, const QDateTime&
     else
         elapsed = ago(seconds / (365 * 86400), "%1 year ago", "%1 years ago");
     return tr("Modified ") + elapsed;
+}
+
+std::optional<QString> ProjectDetailTexts::fileSizeText(qint64 bytes)
+{
+    if (bytes <= 0)
+        return std::nullopt;
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+QString ProjectDetailTexts::collaboratorsText(qsizetype count)
+{
+    return tr("%1 collaborators").arg(count);
 }
 
 } // namespace tessaroy::views

@@ -208,8 +208,11 @@ void ProjectHub::askDuplicateDestination(const project::RecentProject& entry)
     panel->setLabelText(QFileDialog::Accept, tr("Duplicate"));
     panel->setDirectory(QFileInfo(entry.projectURL.toLocalFile()).path());
     panel->selectFile(entry.title + tr(" Copy"));
-    connect(panel, &QFileDialog::fileSelected, this,
-        [actions = m_actions, entry](const QString& chosen) { actions->duplicateProject(entry, chosen); });
+    connect(
+        panel, &QFileDialog::fileSelected, this, [actions = m_actions, entry, panel](const QString& chosen) {
+            actions->duplicateProject(
+                entry, ProjectHubActions::duplicateDestination(panel->directory().absolutePath(), chosen));
+        });
     panel->open();
 }
 

@@ -4,6 +4,7 @@
 #include "Project/ProjectManager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace tessaroy::views {
@@ -35,9 +36,9 @@ void ProjectHubActions::openBundle(const QString& bundlePath)
     open(shared_from_this(), QUrl::fromLocalFile(bundlePath), std::nullopt);
 }
 
-void ProjectHubActions::duplicateProject(const project::RecentProject& entry, const QString& chosenPath)
+void ProjectHubActions::duplicateProject(const project::RecentProject& entry, const DuplicateDestination& to)
 {
-    duplicate(shared_from_this(), entry.projectURL, duplicateDestination(chosenPath));
+    duplicate(shared_from_this(), entry.projectURL, to);
 }
 
 void ProjectHubActions::deleteProject(const project::RecentProject& entry)
@@ -53,14 +54,19 @@ void ProjectHubActions::recordCreated(const std::shared_ptr<project::ProjectStat
         document->manifest->projectId, document->manifest->title, *document->projectURL()));
 }
 
-ProjectHubActions::DuplicateDestination ProjectHubActions::duplicateDestination(const QString& chosenPath)
+ProjectHubActions::DuplicateDestination ProjectHubActions::duplicateDestination(
+    const QString& shownFolder, const QString& chosenPath)
 {
+    const QString typed = QDir(shownFolder).relativeFilePath(chosenPath);
+    const bool belowShown = !QDir::isAbsolutePath(typed) && typed != QStringLiteral("..")
+        && !typed.startsWith(QStringLiteral("../"));
     const QFileInfo chosen(chosenPath);
-    QString title = chosen.fileName();
+    const QString folder = belowShown ? QDir::cleanPath(QDir(shownFolder).absolutePath()) : chosen.path();
+    QString title = belowShown ? typed : chosen.fileName();
     // Typed with or without the bundle's extension, the title is the same.
     if (title.endsWith(QStringLiteral(".tsproj"), Qt::CaseInsensitive))
         title.chop(7);
-    return {chosen.path(), title};
+    return {folder, title};
 }
 
 QCoro::Task<void> ProjectHubActions::open(

@@ -40,14 +40,17 @@ public:
     void openProject(const project::RecentProject& entry);
     // A bundle chosen in the open panel; not recorded in the recent list.
     void openBundle(const QString& bundlePath);
-    // `chosenPath` is the save panel's answer: its folder and its name without ".tsproj".
-    void duplicateProject(const project::RecentProject& entry, const QString& chosenPath);
+    // Copies the entry's bundle to `to`.
+    void duplicateProject(const project::RecentProject& entry, const DuplicateDestination& to);
     // Moves the bundle to the trash and forgets the entry; a missing bundle only forgets it.
     void deleteProject(const project::RecentProject& entry);
     // A project the new-project sheet created goes first in the recent list.
     void recordCreated(const std::shared_ptr<project::ProjectState>& document);
 
-    static DuplicateDestination duplicateDestination(const QString& chosenPath);
+    // The save panel's answer: what was typed below the folder it showed is the title, "/"
+    // included (the suggestion is the source's own title), without ".tsproj"; a path typed to
+    // another folder names that folder.
+    static DuplicateDestination duplicateDestination(const QString& shownFolder, const QString& chosenPath);
 
 private:
     static QCoro::Task<void> open(

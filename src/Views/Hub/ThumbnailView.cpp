@@ -1,9 +1,13 @@
 #include "Views/Hub/ThumbnailView.h"
 
+#include "Platform/Runtime/MainThread.h"
 #include "Views/Hub/HubLabel.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -13,26 +17,51 @@ ThumbnailView::ThumbnailView(const std::optional<QString>& thumbnailPath, Form f
     , m_form(form)
 {
     setObjectName(QStringLiteral("projectThumbnail"));
-    // A missing or undecodable file leaves the placeholder, without a message.
-    if (thumbnailPath)
-        m_picture.load(*thumbnailPath);
     if (form == Form::row)
         setFixedSize(80, 45);
     else
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    if (!m_picture.isNull())
-        return;
-    auto* placeholder = new QVBoxLayout(this);
-    placeholder->setSpacing(8);
-    placeholder->addStretch();
-    placeholder->addWidget(HubLabel::symbol("tv", form == Form::card ? 34 : 16), 0, Qt::AlignHCenter);
+
+    m_placeholder = new QWidget(this);
+    auto* column = new QVBoxLayout(m_placeholder);
+    column->setSpacing(8);
+    column->addStretch();
+    column->addWidget(HubLabel::symbol("tv", form == Form::card ? 34 : 16), 0, Qt::AlignHCenter);
     if (form == Form::card) {
         QLabel* text
             = HubLabel::make(tr("No Preview"), platform::FontRole::caption, HubLabel::Colour::secondary);
         text->setObjectName(QStringLiteral("noPreviewLabel"));
-        placeholder->addWidget(text, 0, Qt::AlignHCenter);
+        column->addWidget(text, 0, Qt::AlignHCenter);
     }
-    placeholder->addStretch();
+    column->addStretch();
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_placeholder);
+
+    if (thumbnailPath)
+        startLoading(*thumbnailPath);
+}
+
+void ThumbnailView::startLoading(const QString& path)
+{
+    QThreadPool::globalInstance()->start([path, view = QPointer(this)] {
+        // A missing or undecodable file keeps the placeholder, without a message.
+        QImage picture;
+        if (!picture.load(path))
+            return;
+        platform::MainThread::post([picture = std::move(picture), view] {
+            if (view)
+                view->showPicture(picture);
+        });
+    });
+}
+
+void ThumbnailView::showPicture(const QImage& picture)
+{
+    m_picture = QPixmap::fromImage(picture);
+    m_scaledFor = {};
+    m_placeholder->hide();
+    update();
 }
 
 QSize ThumbnailView::sizeHint() const
@@ -52,8 +81,11 @@ void ThumbnailView::paintEvent(QPaintEvent*)
         return;
     }
     // Fill: scaled to cover the area, centred, the overflow clipped.
-    const QPixmap scaled = m_picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+    if (m_scaledFor != size()) {
+        m_scaled = m_picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        m_scaledFor = size();
+    }
+    painter.drawPixmap((width() - m_scaled.width()) / 2, (height() - m_scaled.height()) / 2, m_scaled);
 }
 
 } // namespace tessaroy::views

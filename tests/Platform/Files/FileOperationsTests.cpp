@@ -58,6 +58,16 @@ TEST(Trash, MovesIntoTheUsersTrashWithRestoreInformation)
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
 
+    // A data folder that does not exist yet is made, not replaced by a trash in the working
+    // directory.
+    const QString freshData = home.filePath(QStringLiteral("fresh/share"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(freshData));
+    ASSERT_TRUE(plantFile(home.filePath(QStringLiteral("Early.tsproj/manifest.json")), "{}"));
+    const auto early = moveToTrash(home.filePath(QStringLiteral("Early.tsproj")));
+    ASSERT_TRUE(early) << early.error().description().toStdString();
+    EXPECT_TRUE(early->startsWith(freshData + QStringLiteral("/Trash/files/"))) << early->toStdString();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+
     const QString item = home.filePath(QStringLiteral("Old Show.tsproj/manifest.json"));
     ASSERT_TRUE(plantFile(item, "{}"));
     const auto trashed = moveToTrash(home.filePath(QStringLiteral("Old Show.tsproj")));

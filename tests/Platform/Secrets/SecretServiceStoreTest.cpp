@@ -96,7 +96,7 @@ TEST(SecretServiceStore, WithoutASecretServiceNothingFallsBackToPlainText)
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TESSAROY_SECRETS_NO_SERVICE"), QStringLiteral("1"));
-    for (const char* place : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+    for (const char* place : {"TESSAROY_TEST_HOME", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         environment.insert(QString::fromLatin1(place), dir.path());
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
