@@ -1,10 +1,12 @@
 // One mixed 1024-frame block from 8 sources of 16-bit stereo, at 48 kHz (conversion only) and at
-// 44.1 kHz (conversion and resampling): our path (decode, re-block, mix with pan, levels, master and
-// limiter) beside libswresample converting the same buffers into the same mix, and, at 48 kHz, one
-// scalar pass that converts and mixes without levels as the lower bound. Counters: time per block
+// 44.1 kHz (conversion and resampling): our path (decode, resample through each source's own
+// libswresample state, re-block, mix with pan, levels, master and limiter) beside libswresample converting
+// the same buffers into the same mix, and, at 48 kHz, one scalar pass that converts and mixes without levels
+// as the lower bound. Counters: time per block
 // ("s/block") and, on ours, the ratio to each peer ("vs_swr", "vs_scalar"; below 1 is faster).
 #include "Audio/AudioBlockAssembler.h"
 #include "Audio/AudioBlockMixer.h"
+#include "Platform/Media/StereoResampler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@ extern "C" {
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -70,6 +73,9 @@ struct Ours {
         : sources(sources)
         , assemblers(sourceCount)
     {
+        for (int s = 0; s < sourceCount; ++s)
+            resamplers.push_back(std::make_unique<tessaroy::platform::StereoResampler>(
+                int(AudioBlockMixer::targetSampleRate)));
     }
 
     void mixOneBlock()
@@ -78,10 +84,13 @@ struct Ours {
         std::vector<std::vector<float>> taken(sourceCount);
         for (int s = 0; s < sourceCount; ++s) {
             // Refill only when the carried frames fall short, as a live source would.
-            while (assemblers[std::size_t(s)].pendingFrameCount() < outputFrames)
-                assemblers[std::size_t(s)].append(*AudioBlockMixer::stereoFramesAtTargetRate(
-                    AudioBufferWrapper(sources.buffers[std::size_t(s)], sources.ids[std::size_t(s)])));
-            taken[std::size_t(s)] = *assemblers[std::size_t(s)].takeBlock();
+            while (assemblers[std::size_t(s)].pendingFrameCount() < outputFrames) {
+                const AudioBufferWrapper buffer(sources.buffers[std::size_t(s)], sources.ids[std::size_t(s)]);
+                const auto resampled = resamplers[std::size_t(s)]->convert(
+                    *AudioBlockMixer::stereoFrames(buffer), buffer.sampleRate, 0);
+                assemblers[std::size_t(s)].append(resampled->samples, resampled->firstFrameNanoseconds);
+            }
+            taken[std::size_t(s)] = assemblers[std::size_t(s)].takeBlock()->samples;
             blocks.emplace(sources.ids[std::size_t(s)], taken[std::size_t(s)]);
         }
         auto mixed = AudioBlockMixer::mixAudioSources(blocks, sources.configuration);
@@ -90,6 +99,7 @@ struct Ours {
 
     const Sources& sources;
     std::vector<AudioBlockAssembler> assemblers;
+    std::vector<std::unique_ptr<tessaroy::platform::StereoResampler>> resamplers;
 };
 
 struct Swresample {

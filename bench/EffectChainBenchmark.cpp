@@ -1,8 +1,9 @@
 // A 1080p effect chain of Gaussian blur then colour adjustment, applied as a playback applies it (one
-// command buffer, committed and waited for), with output textures from a pool and with a new texture per
-// effect and frame; beside FFmpeg's gblur then eq on the same frame in YUV 4:2:0 (1.5 bytes a pixel to
-// our 4), on one thread and on all. Counters: frames per second; "x_ffmpeg1" is FFmpeg's one-thread
-// time divided by ours (above 1 is faster).
+// command buffer, committed and waited for), with output textures from a pool (and, on all cores, with a
+// new texture per effect and frame); beside FFmpeg's gblur then eq on the same frame, with the process
+// held to one core and then free on all, FFmpeg given as many threads. FFmpeg works in YUV 4:4:4, every
+// pixel as ours but three bytes of it to our four (eq takes no RGB). Counters: frames per second;
+// "x_ffmpeg" is FFmpeg's time on the same cores divided by ours (above 1 is faster).
 #include "Effects/BlurEffect.h"
 #include "Effects/ColorAdjustmentEffect.h"
 #include "Effects/EffectChain.h"
@@ -14,8 +15,6 @@
 #include "Platform/Gfx/Texture.h"
 
 #include <benchmark/benchmark.h>
-
-#include <functional>
 
 using namespace tessaroy;
 
@@ -46,25 +45,9 @@ const platform::SharedTexture& frame()
     return texture;
 }
 
-double ffmpegOneThreadSeconds()
-{
-    static const double seconds = [] {
-        bench::FfmpegFilterPeer peer(*frame(), AV_PIX_FMT_YUV420P, chainFilters, 1);
-        peer.runFrame();
-        return bench::medianSeconds([&] { peer.runFrame(); }, 9);
-    }();
-    return seconds;
-}
+constexpr AVPixelFormat peerFormat = AV_PIX_FMT_YUV444P;
 
-void measure(benchmark::State& state, const std::function<void()>& body)
-{
-    const double peerSeconds = ffmpegOneThreadSeconds();
-    const double perFrame = bench::secondsPerFrame(state, body);
-    state.counters["fps"] = 1 / perFrame;
-    state.counters["x_ffmpeg1"] = peerSeconds / perFrame;
-}
-
-void ours(benchmark::State& state, bool pooled)
+void ours(benchmark::State& state, bool pooled, int cores)
 {
     auto device = platform::Device::systemDefault();
     auto queue = device->makeCommandQueue();
@@ -79,42 +62,49 @@ void ours(benchmark::State& state, bool pooled)
     colour->setParameterValue(QStringLiteral("gamma"), 0.9f);
     chain->addEffect(blur);
     chain->addEffect(colour);
-    measure(state, [&] {
-        auto buffer = queue->makeCommandBuffer();
-        benchmark::DoNotOptimize(chain->apply(frame(), *buffer, *device, pooled ? &pool : nullptr));
-        (void)buffer->commit();
-        buffer->waitUntilCompleted();
-    });
+    const double peerSeconds = bench::peerSecondsPerFrame(*frame(), peerFormat, chainFilters, cores);
+    const bench::CoreLimit limit(cores);
+    bench::measureFrames(
+        state, peerSeconds,
+        [&] {
+            auto buffer = queue->makeCommandBuffer();
+            benchmark::DoNotOptimize(chain->apply(frame(), *buffer, *device, pooled ? &pool : nullptr));
+            (void)buffer->commit();
+            buffer->waitUntilCompleted();
+        },
+        "x_ffmpeg");
 }
 
-void BM_BlurThenColorAdjustment_Ours_Pooled(benchmark::State& state)
+void BM_BlurThenColorAdjustment_Ours_Pooled_OneCore(benchmark::State& state)
 {
-    ours(state, true);
+    ours(state, true, 1);
 }
-void BM_BlurThenColorAdjustment_Ours_NewTextures(benchmark::State& state)
+void BM_BlurThenColorAdjustment_Ours_Pooled_AllCores(benchmark::State& state)
 {
-    ours(state, false);
+    ours(state, true, 0);
+}
+void BM_BlurThenColorAdjustment_Ours_NewTextures_AllCores(benchmark::State& state)
+{
+    ours(state, false, 0);
 }
 
-void peer(benchmark::State& state, int threads)
+void BM_GblurThenEq_Ffmpeg_OneCore(benchmark::State& state)
 {
-    bench::FfmpegFilterPeer graph(*frame(), AV_PIX_FMT_YUV420P, chainFilters, threads);
-    measure(state, [&] { graph.runFrame(); });
+    bench::measurePeer(state, *frame(), peerFormat, chainFilters, 1);
 }
-void BM_GblurThenEq_Ffmpeg_OneThread(benchmark::State& state)
+void BM_GblurThenEq_Ffmpeg_AllCores(benchmark::State& state)
 {
-    peer(state, 1);
-}
-void BM_GblurThenEq_Ffmpeg_AllThreads(benchmark::State& state)
-{
-    peer(state, 0);
+    bench::measurePeer(state, *frame(), peerFormat, chainFilters, 0);
 }
 
 } // namespace
 
-BENCHMARK(BM_BlurThenColorAdjustment_Ours_Pooled)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_BlurThenColorAdjustment_Ours_NewTextures)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_GblurThenEq_Ffmpeg_OneThread)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_GblurThenEq_Ffmpeg_AllThreads)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BlurThenColorAdjustment_Ours_Pooled_OneCore)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GblurThenEq_Ffmpeg_OneCore)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BlurThenColorAdjustment_Ours_Pooled_AllCores)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BlurThenColorAdjustment_Ours_NewTextures_AllCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_GblurThenEq_Ffmpeg_AllCores)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -1,7 +1,9 @@
 // The nine built-in effects besides the keyer on a 1080p frame, each applied through a command buffer and
 // waited for, with the process held to one core, to two cores and to all of them, beside FFmpeg's nearest
-// filters on the same frame on one thread and on all. Counters: frames per second; "x_ffmpeg1" is FFmpeg's
-// one-thread time divided by ours.
+// filters on the same frame with as many threads held to as many cores. Ours works on BGRA (4 bytes a
+// pixel); FFmpeg on the format its filter takes, named in each case (planar GBRA is the same 4 bytes,
+// YUV 4:4:4 three, packed RGB three). Counters: frames per second; "x_ffmpeg" is FFmpeg's time on the same
+// number of cores divided by ours (above 1 is faster).
 #include "Effects/BlackWhiteEffect.h"
 #include "Effects/BlurEffect.h"
 #include "Effects/ChromaticAberrationEffect.h"
@@ -18,9 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
-
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,53 +51,10 @@ platform::SharedTexture frame()
     return texture;
 }
 
-// Holds every thread of the process, and those it starts, to the first `cores` of the allowed CPUs;
-// 0 leaves them all. Restores the full set when it goes.
-class CoreLimit {
-public:
-    explicit CoreLimit(int cores)
-    {
-        sched_getaffinity(0, sizeof(all_), &all_);
-        if (cores <= 0)
-            return;
-        cpu_set_t some;
-        CPU_ZERO(&some);
-        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu)
-            if (CPU_ISSET(cpu, &all_)) {
-                CPU_SET(cpu, &some);
-                ++taken;
-            }
-        apply(some);
-    }
-    ~CoreLimit() { apply(all_); }
-    CoreLimit(const CoreLimit&) = delete;
-    CoreLimit& operator=(const CoreLimit&) = delete;
-
-private:
-    static void apply(const cpu_set_t& set)
-    {
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-            sched_setaffinity(std::stoi(task.path().filename().string()), sizeof(set), &set);
-    }
-    cpu_set_t all_;
-};
-
 struct Peer {
     const char* filter;
     AVPixelFormat format;
 };
-
-double ffmpegOneThreadSeconds(const Peer& peer)
-{
-    static std::map<std::string, double> seconds;
-    auto found = seconds.find(peer.filter);
-    if (found == seconds.end()) {
-        bench::FfmpegFilterPeer graph(*frame(), peer.format, peer.filter, 1);
-        graph.runFrame();
-        found = seconds.emplace(peer.filter, bench::medianSeconds([&] { graph.runFrame(); }, 9)).first;
-    }
-    return found->second;
-}
 
 struct Case {
     const char* name;
@@ -110,7 +66,7 @@ template<class Effect>
 std::function<std::shared_ptr<VideoEffect>()> effect(std::map<std::string, float> settings = {})
 {
     return [settings] {
-        auto made = std::make_shared<Effect>();
+        auto made = makeEffect<Effect>();
         for (const auto& [key, value] : settings)
             made->setParameterValue(QString::fromStdString(key), value);
         return made;
@@ -127,7 +83,7 @@ const Case cases[] = {
     {"ColorAdjustment",
         effect<ColorAdjustmentEffect>(
             {{"brightness", 0.1f}, {"contrast", 1.2f}, {"saturation", 1.1f}, {"gamma", 0.9f}}),
-        {"eq=brightness=0.1:contrast=1.2:saturation=1.1:gamma=0.9", AV_PIX_FMT_YUV420P}},
+        {"eq=brightness=0.1:contrast=1.2:saturation=1.1:gamma=0.9", AV_PIX_FMT_YUV444P}},
     {"BlackWhite", effect<BlackWhiteEffect>(),
         {"colorchannelmixer=.2125:.7154:.0721:0:.2125:.7154:.0721:0:.2125:.7154:.0721", AV_PIX_FMT_BGRA}},
     {"VintageFilm", effect<VintageEffect>(),
@@ -138,6 +94,11 @@ const Case cases[] = {
     {"Pixelate", effect<PixelateEffect>(), {"pixelize=w=8:h=8", AV_PIX_FMT_GBRAP}},
 };
 
+double peerSeconds(const Case& c, int cores)
+{
+    return bench::peerSecondsPerFrame(*frame(), c.peer.format, c.peer.filter, cores);
+}
+
 void ours(benchmark::State& state, const Case& c, int cores)
 {
     auto device = platform::Device::systemDefault();
@@ -147,37 +108,38 @@ void ours(benchmark::State& state, const Case& c, int cores)
         {frameWidth, frameHeight, platform::PixelFormat::bgra8Unorm, platform::TextureUsage::shaderWrite,
             {}}).value();
     const auto effect = c.make();
-    const double peerSeconds = ffmpegOneThreadSeconds(c.peer);
-    const CoreLimit limit(cores);
-    bench::measureFrames(state, peerSeconds, [&] {
-        auto buffer = queue->makeCommandBuffer();
-        benchmark::DoNotOptimize(effect->apply(input, output, *buffer, *device));
-        (void)buffer->commit();
-        buffer->waitUntilCompleted();
-    });
+    const double peer = peerSeconds(c, cores);
+    const bench::CoreLimit limit(cores);
+    bench::measureFrames(
+        state, peer,
+        [&] {
+            auto buffer = queue->makeCommandBuffer();
+            benchmark::DoNotOptimize(effect->apply(input, output, *buffer, *device));
+            (void)buffer->commit();
+            buffer->waitUntilCompleted();
+        },
+        "x_ffmpeg");
 }
 
-void peer(benchmark::State& state, const Case& c, int threads)
+void peer(benchmark::State& state, const Case& c, int cores)
 {
-    bench::FfmpegFilterPeer graph(*frame(), c.peer.format, c.peer.filter, threads);
-    bench::measureFrames(state, ffmpegOneThreadSeconds(c.peer), [&] { graph.runFrame(); });
+    bench::measurePeer(state, *frame(), c.peer.format, c.peer.filter, cores);
 }
 
 void registerAll()
 {
     for (const Case& c : cases) {
         const std::string name = c.name;
-        for (auto [suffix, cores] :
-            {std::pair {"_Ours_OneCore", 1}, {"_Ours_TwoCores", 2}, {"_Ours_AllCores", 0}})
+        for (auto [suffix, cores] : {std::pair {"_OneCore", 1}, {"_TwoCores", 2}, {"_AllCores", 0}}) {
             benchmark::RegisterBenchmark(
-                (name + suffix).c_str(), [&c, cores](benchmark::State& s) { ours(s, c, cores); })
+                (name + "_Ours" + suffix).c_str(), [&c, cores](benchmark::State& s) { ours(s, c, cores); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime();
-        for (auto [suffix, threads] : {std::pair {"_Ffmpeg_OneThread", 1}, {"_Ffmpeg_AllThreads", 0}})
             benchmark::RegisterBenchmark(
-                (name + suffix).c_str(), [&c, threads](benchmark::State& s) { peer(s, c, threads); })
+                (name + "_Ffmpeg" + suffix).c_str(), [&c, cores](benchmark::State& s) { peer(s, c, cores); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime();
+        }
     }
 }
 

@@ -2,14 +2,17 @@
 // effect benchmarks compare with, and the counters they report beside it.
 #pragma once
 
+#include "CoreLimit.h"
 #include "FrameTiming.h"
 #include "Platform/Gfx/Texture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 extern "C" {
 #include <libavfilter/avfilter.h>
@@ -22,13 +25,14 @@ extern "C" {
 
 namespace bench {
 
-// Reports frames per second and the speed-up over the peer ("x_ffmpeg1": the peer's one-thread seconds per
-// frame divided by ours).
-inline void measureFrames(benchmark::State& state, double peerSeconds, const std::function<void()>& body)
+// Reports frames per second and the speed-up over the peer (by default "x_ffmpeg1": the peer's one-thread
+// seconds per frame divided by ours).
+inline void measureFrames(benchmark::State& state, double peerSeconds, const std::function<void()>& body,
+    const char* ratioCounter = "x_ffmpeg1")
 {
     const double perFrame = secondsPerFrame(state, body);
     state.counters["fps"] = 1 / perFrame;
-    state.counters["x_ffmpeg1"] = peerSeconds / perFrame;
+    state.counters[ratioCounter] = peerSeconds / perFrame;
 }
 
 class FfmpegFilterPeer {
@@ -107,5 +111,31 @@ private:
     AVFilterContext* sink_ = nullptr;
     std::int64_t pts_ = 0;
 };
+
+// The peer's median seconds per frame for `filters` on `format`, with `cores` threads held to as many
+// cores (0: every core, one thread each), measured once per setting and kept.
+inline double peerSecondsPerFrame(
+    const tessaroy::platform::Texture& frame, AVPixelFormat format, const std::string& filters, int cores)
+{
+    static std::map<std::tuple<std::string, int, int>, double> measured;
+    const auto key = std::tuple {filters, int(format), cores};
+    if (const auto found = measured.find(key); found != measured.end())
+        return found->second;
+    const CoreLimit limit(cores);
+    FfmpegFilterPeer graph(frame, format, filters, cores);
+    graph.runFrame();
+    return measured[key] = medianSeconds([&] { graph.runFrame(); }, 9);
+}
+
+// The peer as a benchmark of its own, on `cores` as above.
+inline void measurePeer(benchmark::State& state, const tessaroy::platform::Texture& frame,
+    AVPixelFormat format, const std::string& filters, int cores)
+{
+    const double reference = peerSecondsPerFrame(frame, format, filters, cores);
+    const CoreLimit limit(cores);
+    FfmpegFilterPeer graph(frame, format, filters, cores);
+    measureFrames(
+        state, reference, [&] { graph.runFrame(); }, "x_ffmpeg");
+}
 
 } // namespace bench

@@ -67,40 +67,11 @@ AudioLevels accumulate(std::span<const float> source, std::span<float> block, fl
 
 } // namespace
 
-std::optional<std::vector<float>> AudioBlockMixer::stereoFramesAtTargetRate(const AudioBufferWrapper& buffer)
+std::optional<std::vector<float>> AudioBlockMixer::stereoFrames(const AudioBufferWrapper& buffer)
 {
     if (!buffer.sampleBuffer.hasData())
         return std::nullopt;
-    std::vector<float> stereo = toStereo(buffer.sampleBuffer.interleavedFloats(), buffer.channelCount);
-    if (std::fabs(buffer.sampleRate - targetSampleRate) < 1.0)
-        return stereo;
-    return resampleAudio(stereo, buffer.sampleRate, targetSampleRate, targetChannelCount);
-}
-
-std::vector<float> AudioBlockMixer::resampleAudio(
-    std::span<const float> samples, double fromSampleRate, double toSampleRate, int channelCount)
-{
-    if (std::fabs(fromSampleRate - toSampleRate) < 1.0 || samples.empty() || channelCount < 1)
-        return std::vector<float>(samples.begin(), samples.end());
-    const double ratio = toSampleRate / fromSampleRate;
-    const std::size_t channels = std::size_t(channelCount);
-    const std::size_t inputFrames = samples.size() / channels;
-    const auto outputFrames = std::size_t(double(inputFrames) * ratio);
-    if (inputFrames == 0)
-        return {};
-    // Clamped to the last frame, not the last value, so no channel borrows its neighbour's sample.
-    const std::size_t lastFrame = inputFrames - 1;
-    std::vector<float> output(outputFrames * channels);
-    for (std::size_t i = 0; i < outputFrames; ++i) {
-        const double position = double(i) / ratio;
-        const auto i0 = std::size_t(position);
-        const auto fraction = float(position - double(i0));
-        const float* a = samples.data() + std::min(i0, lastFrame) * channels;
-        const float* b = samples.data() + std::min(i0 + 1, lastFrame) * channels;
-        for (std::size_t c = 0; c < channels; ++c)
-            output[i * channels + c] = a[c] + (b[c] - a[c]) * fraction;
-    }
-    return output;
+    return toStereo(buffer.sampleBuffer.interleavedFloats(), buffer.channelCount);
 }
 
 std::pair<float, float> AudioBlockMixer::panGains(float volume, float pan)

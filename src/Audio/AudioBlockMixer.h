@@ -1,4 +1,4 @@
-// The block arithmetic of the audio engine: turning a source buffer into 48 kHz stereo frames,
+// The block arithmetic of the audio engine: turning a source buffer into stereo frames,
 // and mixing 1024-frame stereo blocks of sources into one output block with volume, pan, mute,
 // solo, master volume, soft limiting and levels. Stateless; any thread.
 #pragma once
@@ -31,14 +31,10 @@ public:
         AudioLevels levels;
     };
 
-    // The buffer's audio as interleaved stereo at the target rate: decoded by its declared encoding
-    // and layout, mono doubled onto both sides, channels past the second left out. None when the
-    // buffer carries no data.
-    static std::optional<std::vector<float>> stereoFramesAtTargetRate(const AudioBufferWrapper& buffer);
-
-    // Linear interpolation between neighbouring frames; rates less than 1 Hz apart are left alone.
-    static std::vector<float> resampleAudio(
-        std::span<const float> samples, double fromSampleRate, double toSampleRate, int channelCount);
+    // The buffer's audio as interleaved stereo at its own rate: decoded by its declared encoding and
+    // layout, mono doubled onto both sides, channels past the second left out. None when the buffer
+    // carries no data.
+    static std::optional<std::vector<float>> stereoFrames(const AudioBufferWrapper& buffer);
 
     // Constant-power pan law: pan -1 gives (1, 0), 0 gives (0.7071, 0.7071), +1 gives (0, 1), times volume.
     static std::pair<float, float> panGains(float volume, float pan);

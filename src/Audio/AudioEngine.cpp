@@ -8,9 +8,11 @@
 #include "Audio/SourceStreamTable.h"
 #include "Audio/input/multimedia/MultimediaAudioInput.h"
 #include "Platform/Log/Console.h"
+#include "Platform/Media/StereoResampler.h"
 #include "Platform/Runtime/SerialExecutor.h"
 #include "Platform/Time/SystemHostClock.h"
 
+#include <cmath>
 #include <map>
 
 namespace tessaroy::audio {
@@ -85,13 +87,14 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
             input->send(AudioBufferWrapper(std::move(buffer), sourceID));
     }
 
-    AudioProcessingResult mixBlock(const QString& sourceID, std::span<const float> block, double startSeconds)
+    AudioProcessingResult mixBlock(
+        const QString& sourceID, const AudioBlockAssembler::Block& block, double startSeconds)
     {
-        auto mixed = AudioBlockMixer::mixAudioSources({{sourceID, block}}, mixConfiguration);
+        auto mixed = AudioBlockMixer::mixAudioSources({{sourceID, block.samples}}, mixConfiguration);
         if (!mixed)
             return AudioProcessingResult::failure(mixed.error(), clock.nowSeconds() - startSeconds);
         auto output = AudioSampleBuffer::fromInterleavedFloats(mixed->samples, targetSampleRate,
-            targetChannelCount, platform::MediaTime(clock.nowNanoseconds(), 1000000000));
+            targetChannelCount, platform::MediaTime(block.firstFrameNanoseconds, 1000000000));
         if (!output)
             return AudioProcessingResult::failure(
                 AudioProcessingError::processingFailed(output.error().text()),
@@ -104,11 +107,22 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
 
 namespace {
 
+// The host time of the buffer's first frame: its own stamp, or the time it arrived when it has none.
+std::int64_t firstFrameNanoseconds(const AudioBufferWrapper& buffer, const platform::HostClock& clock)
+{
+    if (!buffer.timestamp.isNumeric())
+        return clock.nowNanoseconds();
+    const platform::MediaTime nanoseconds = buffer.timestamp.convertScale(1'000'000'000);
+    return nanoseconds.timescale == 1'000'000'000 ? nanoseconds.value
+                                                  : std::llround(buffer.timestamp.seconds() * 1e9);
+}
+
 // One source's loop on the engine's executor. It holds the engine only weakly: once the engine is
 // gone it ends at its next wake-up.
 QCoro::Task<void> processAudioStream(std::weak_ptr<AudioEngine::State> weakState, QString sourceID,
     InputStream input, std::shared_ptr<AudioResultFanOut> output, platform::CancellationToken cancellation)
 {
+    platform::StereoResampler resampler(int(AudioEngine::targetSampleRate));
     AudioBlockAssembler assembler;
     int processed = 0;
     int dropped = 0;
@@ -126,11 +140,20 @@ QCoro::Task<void> processAudioStream(std::weak_ptr<AudioEngine::State> weakState
             co_return;
         }
         double startSeconds = state->clock.nowSeconds();
-        const std::optional<std::vector<float>> frames = AudioBlockMixer::stereoFramesAtTargetRate(*wrapper);
+        const std::optional<std::vector<float>> frames = AudioBlockMixer::stereoFrames(*wrapper);
         if (!frames)
             continue;
-        assembler.append(*frames);
-        while (std::optional<std::vector<float>> block = assembler.takeBlock()) {
+        const std::optional<platform::StereoResampler::Output> resampled
+            = resampler.convert(*frames, wrapper->sampleRate, firstFrameNanoseconds(*wrapper, state->clock));
+        if (!resampled) {
+            ++dropped;
+            output->send(AudioProcessingResult::failure(
+                AudioProcessingError(AudioProcessingError::Code::formatConversionFailed),
+                state->clock.nowSeconds() - startSeconds));
+            continue;
+        }
+        assembler.append(resampled->samples, resampled->firstFrameNanoseconds);
+        while (std::optional<AudioBlockAssembler::Block> block = assembler.takeBlock()) {
             AudioProcessingResult result = state->mixBlock(sourceID, *block, startSeconds);
             ++(result.error ? dropped : processed);
             output->send(result);

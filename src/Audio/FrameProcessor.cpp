@@ -3,9 +3,13 @@
 #include "Audio/ProcessingTimeWindow.h"
 #include "Audio/SourceStreamTable.h"
 #include "Audio/TextureWrapper.h"
+#include "Platform/Gfx/CommandBufferCompletion.h"
+#include "Platform/Gfx/EffectTexturePool.h"
 #include "Platform/Log/Signpost.h"
 #include "Platform/Runtime/SerialExecutor.h"
 
+#include <atomic>
+#include <deque>
 #include <exception>
 #include <map>
 
@@ -17,6 +21,8 @@ using InputStream = SourceStreamTable<TextureWrapper>::Stream;
 namespace {
 
 const platform::Signpost frameSignpost("com.tessaroy", "FrameProcessor");
+
+std::atomic<std::uint64_t> overtakenFrames {0};
 
 QCoro::Task<void> processFrameStream(std::weak_ptr<FrameProcessor::State> weakState, QString sourceID,
     InputStream input, FrameProcessor::ResultStream output, platform::CancellationToken cancellation);
@@ -35,7 +41,9 @@ struct FrameProcessor::State : std::enable_shared_from_this<FrameProcessor::Stat
     const std::shared_ptr<const platform::Device> device;
     const std::shared_ptr<platform::CommandQueue> commandQueue;
     const platform::HostClock& clock;
-    SourceStreamTable<TextureWrapper> frameStreams;
+    // Live pictures: a lane keeps only the newest frame waiting, so a chain slower than its source
+    // drops the frames it cannot keep up with instead of falling further behind.
+    SourceStreamTable<TextureWrapper> frameStreams {platform::ChannelPolicy::newestOnly};
     std::map<QString, effects::SharedEffectChain> activeEffectChains;
     ProcessingStats stats;
     ProcessingTimeWindow processingTimes;
@@ -60,13 +68,18 @@ struct FrameProcessor::State : std::enable_shared_from_this<FrameProcessor::Stat
 
     void submit(platform::SharedTexture texture, const QString& sourceID, platform::MediaTime timestamp)
     {
-        if (const InputStream input = frameStreams.input(sourceID))
-            input->send(TextureWrapper(std::move(texture), timestamp, sourceID));
+        const InputStream input = frameStreams.input(sourceID);
+        if (!input)
+            return;
+        const std::uint64_t droppedBefore = input->droppedCount();
+        input->send(TextureWrapper(std::move(texture), timestamp, sourceID));
+        overtakenFrames.fetch_add(input->droppedCount() - droppedBefore, std::memory_order_relaxed);
     }
 
-    // The chain's texture for one frame, its work committed but not waited for.
-    std::expected<ProcessingResult, ProcessingError> applyEffects(
-        const platform::SharedTexture& input, const effects::SharedEffectChain& chain)
+    // The chain's texture for one frame, its work committed but not waited for. The chain's outputs
+    // come from the lane's ring.
+    std::expected<ProcessingResult, ProcessingError> applyEffects(const platform::SharedTexture& input,
+        const effects::SharedEffectChain& chain, platform::EffectTexturePool& outputRing)
     {
         if (!chain)
             return ProcessingResult {input, nullptr, 0.0, std::nullopt};
@@ -74,7 +87,7 @@ struct FrameProcessor::State : std::enable_shared_from_this<FrameProcessor::Stat
         if (!commandBuffer)
             return std::unexpected(ProcessingError(ProcessingError::Code::metalDeviceUnavailable));
         commandBuffer->setLabel("FrameProcessor.applyEffects");
-        platform::SharedTexture output = chain->apply(input, *commandBuffer, *device, nullptr);
+        platform::SharedTexture output = chain->apply(input, *commandBuffer, *device, &outputRing);
         if (auto committed = commandBuffer->commit(); !committed)
             return std::unexpected(ProcessingError(ProcessingError::Code::effectApplicationFailed,
                 std::string(platform::gfxErrorText(committed.error()))));
@@ -84,12 +97,33 @@ struct FrameProcessor::State : std::enable_shared_from_this<FrameProcessor::Stat
 
 namespace {
 
+bool hasRun(const platform::CommandBuffer& commandBuffer)
+{
+    const platform::CommandBufferStatus status = commandBuffer.status();
+    return status == platform::CommandBufferStatus::completed
+        || status == platform::CommandBufferStatus::error;
+}
+
 QCoro::Task<void> processFrameStream(std::weak_ptr<FrameProcessor::State> weakState, QString sourceID,
     InputStream input, FrameProcessor::ResultStream output, platform::CancellationToken cancellation)
 {
     int processed = 0;
     int dropped = 0;
+    std::deque<platform::SharedCommandBuffer> inFlight;
+    std::unique_ptr<platform::EffectTexturePool> outputRing;
     for (;;) {
+        // At most `maximumFramesInFlight` frames of the lane on the queue; while it is full, newer frames
+        // replace the one waiting in the lane.
+        while (!inFlight.empty()) {
+            if (hasRun(*inFlight.front())) {
+                inFlight.pop_front();
+                continue;
+            }
+            if (int(inFlight.size()) < FrameProcessor::maximumFramesInFlight)
+                break;
+            platform::CommandBufferCompletion completion(inFlight.front());
+            co_await completion;
+        }
         std::optional<TextureWrapper> wrapper = co_await input->receive();
         const std::shared_ptr<FrameProcessor::State> state = weakState.lock();
         if (!state || (wrapper && cancellation.isCancelled())) {
@@ -97,18 +131,22 @@ QCoro::Task<void> processFrameStream(std::weak_ptr<FrameProcessor::State> weakSt
             co_return;
         }
         if (!wrapper) {
-            state->stats = {processed, state->processingTimes.mean(), dropped, state->frameStreams.size()};
+            state->stats = {processed, state->processingTimes.mean(), dropped, state->frameStreams.size(),
+                int(input->droppedCount())};
             output->finish();
             co_return;
         }
+        if (!outputRing)
+            outputRing = std::make_unique<platform::EffectTexturePool>(state->device);
+        outputRing->tick();
         const double startSeconds = state->clock.nowSeconds();
         const platform::SignpostInterval interval = frameSignpost.begin("ProcessFrame");
         std::expected<ProcessingResult, ProcessingError> result
             = std::unexpected(ProcessingError(ProcessingError::Code::effectApplicationFailed));
         try {
             const auto chain = state->activeEffectChains.find(sourceID);
-            result = state->applyEffects(
-                wrapper->texture, chain == state->activeEffectChains.end() ? nullptr : chain->second);
+            result = state->applyEffects(wrapper->texture,
+                chain == state->activeEffectChains.end() ? nullptr : chain->second, *outputRing);
         } catch (const std::exception& failure) {
             result = std::unexpected(
                 ProcessingError(ProcessingError::Code::effectApplicationFailed, failure.what()));
@@ -118,6 +156,8 @@ QCoro::Task<void> processFrameStream(std::weak_ptr<FrameProcessor::State> weakSt
             state->processingTimes.append(processingTime);
             ++processed;
             result->processingTime = processingTime;
+            if (result->completion)
+                inFlight.push_back(result->completion);
             output->send(std::move(*result));
         } else {
             ++dropped;
@@ -206,6 +246,11 @@ QCoro::Task<void> FrameProcessor::updateEffectChain(QString sourceID, effects::S
         else
             state->activeEffectChains.erase(sourceID);
     });
+}
+
+std::uint64_t FrameProcessor::overtakenFrameTotal()
+{
+    return overtakenFrames.load(std::memory_order_relaxed);
 }
 
 QCoro::Task<ProcessingStats> FrameProcessor::getStats()

@@ -1,9 +1,11 @@
 // Carries live frames through effect chains, one independent stream per source id ("program",
 // "preview", "preview_media"): frames go in as pixel buffers or textures, and each comes out in order
-// as a ProcessingResult with the chain's texture. Owned by the production manager. An actor: its state
-// and every stream's loop live on its own executor; operations may be awaited from any thread with an
-// event loop, and result streams read on any such thread. Work is committed without waiting, so a
-// reader waits for a result's `completion` before reading its pixels.
+// as a ProcessingResult with the chain's texture, drawn from the stream's own ring of output textures.
+// Each stream is bounded: at most `maximumFramesInFlight` of its frames wait on the queue and one more
+// in the stream, the newest; older ones it replaces are dropped and counted. Owned by the production manager.
+// An actor: its state and every stream's loop live on its own executor; operations may be awaited from any
+// thread with an event loop, and result streams read on any such thread. Work is committed without waiting,
+// so a reader waits for a result's `completion` before reading its pixels.
 #pragma once
 
 #include "Audio/ProcessingResult.h"
@@ -33,6 +35,9 @@ class FrameProcessor {
 public:
     using ResultStream = std::shared_ptr<platform::Channel<ProcessingResult>>;
 
+    // As many as a stream's output ring holds, so a steady stream needs no new textures.
+    static constexpr int maximumFramesInFlight = 3;
+
     // metalDeviceUnavailable when the device gives no command queue. `clock` times the frames; it must
     // outlive the processor.
     static std::expected<std::unique_ptr<FrameProcessor>, ProcessingError> make(
@@ -56,6 +61,9 @@ public:
     // Null removes the chain; takes effect from the next frame processed.
     QCoro::Task<void> updateEffectChain(QString sourceID, effects::SharedEffectChain chain);
     QCoro::Task<ProcessingStats> getStats();
+    // Frames that every processor of the process dropped because newer ones overtook them; the
+    // performance readout shows it. Any thread.
+    static std::uint64_t overtakenFrameTotal();
     QCoro::Task<void> resetStats();
 
     struct State;

@@ -1,7 +1,7 @@
 // The open input streams of an actor's sources, one per source id, each with the cancellation of the
-// loop that reads it. Opening an id closes its previous stream first; closing finishes the stream
-// (values already queued stay readable) and cancels its loop. Owned by one engine and touched only on
-// its executor.
+// loop that reads it. Every stream keeps the table's channel policy. Opening an id closes its previous stream
+// first; closing finishes the stream (values already queued stay readable) and cancels its loop. Owned by one
+// engine and touched only on its executor.
 #pragma once
 
 #include "Platform/Runtime/CancellationSource.h"
@@ -19,6 +19,11 @@ class SourceStreamTable {
 public:
     using Stream = std::shared_ptr<platform::Channel<Input>>;
 
+    explicit SourceStreamTable(platform::ChannelPolicy policy = platform::ChannelPolicy::fifo)
+        : policy_(policy)
+    {
+    }
+
     struct Opened {
         Stream input;
         platform::CancellationToken cancellation;
@@ -28,7 +33,7 @@ public:
     {
         close(sourceID);
         Entry& entry = entries_[sourceID];
-        entry.input = std::make_shared<platform::Channel<Input>>();
+        entry.input = std::make_shared<platform::Channel<Input>>(policy_);
         return {entry.input, entry.cancellation.token()};
     }
 
@@ -63,6 +68,7 @@ private:
         platform::CancellationSource cancellation;
     };
 
+    const platform::ChannelPolicy policy_;
     std::map<QString, Entry> entries_;
 };
 

@@ -1,8 +1,7 @@
 #include "Effects/BlurEffect.h"
 
 #include "Effects/BuiltInEffectSupport.h"
-
-#include <opencv2/imgproc.hpp>
+#include "Effects/SeparableGaussianBlur.h"
 
 namespace tessaroy::effects {
 
@@ -25,14 +24,14 @@ platform::SharedTexture BlurEffect::encode(const EffectRenderState& state,
     platform::SharedTexture target = BuiltInEffectSupport::destination(*input, output, device);
     if (!target)
         return input;
-    commandBuffer.encode([input, target, sigma]() -> std::expected<void, platform::GfxError> {
-        cv::Mat out = BuiltInEffectSupport::writablePixelsOf(*target);
-        if (out.empty())
-            return std::unexpected(platform::GfxError::readOnlyTexture);
-        cv::GaussianBlur(
-            BuiltInEffectSupport::pixelsOf(*input), out, cv::Size(), sigma, sigma, cv::BORDER_REPLICATE);
-        return {};
-    });
+    commandBuffer.encode(
+        [input, target, blur = SeparableGaussianBlur(sigma)]() -> std::expected<void, platform::GfxError> {
+            cv::Mat out = BuiltInEffectSupport::writablePixelsOf(*target);
+            if (out.empty())
+                return std::unexpected(platform::GfxError::readOnlyTexture);
+            blur.apply(BuiltInEffectSupport::pixelsOf(*input), out);
+            return {};
+        });
     return target;
 }
 

@@ -1,6 +1,7 @@
-// Gaussian blur with sigma "radius" pixels (OpenCV GaussianBlur on the premultiplied pixels). Borders extend
-// the outermost pixel (replicate), so edges neither darken nor wrap. "iterations" is shown and stored only.
-// Threads and ownership as for every effect: edited on the main thread, encoded from render states.
+// Gaussian blur with sigma "radius" pixels on the premultiplied pixels (OpenCV's kernel,
+// SeparableGaussianBlur). Borders extend the outermost pixel (replicate), so edges neither darken nor wrap.
+// "iterations" is shown and stored only. Threads and ownership as for every effect: edited on the main
+// thread, encoded from render states.
 #pragma once
 
 #include "Effects/BaseVideoEffect.h"

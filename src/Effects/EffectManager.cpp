@@ -1,6 +1,7 @@
 #include "Effects/EffectManager.h"
 
 #include "Effects/EffectRegistry.h"
+#include "Platform/Gfx/CommandBufferCompletion.h"
 #include "Platform/Log/Console.h"
 
 #include <array>
@@ -232,54 +233,87 @@ platform::SharedTexture EffectManager::applyProgramEffects(
     return encodeEffects(input, programSourceID, commandBuffer);
 }
 
-platform::SharedTexture EffectManager::applyBlocking(
+std::optional<EffectManager::Encoded> EffectManager::encodeOnOwnBuffer(
     const platform::SharedTexture& input, const QString& sourceID)
 {
     platform::SharedCommandBuffer buffer = commandQueue_->makeCommandBuffer();
     if (!buffer)
-        return input;
+        return std::nullopt;
     platform::SharedTexture result = encodeEffects(input, sourceID, *buffer);
-    (void)buffer->commit();
-    buffer->waitUntilCompleted();
-    return result;
+    return Encoded {std::move(buffer), std::move(result)};
 }
 
-void EffectManager::applyWithCompletion(
-    const platform::SharedTexture& input, const QString& sourceID, Completion completion)
+platform::SharedTexture EffectManager::finishBlocking(const Encoded& encoded)
 {
-    platform::SharedCommandBuffer buffer = commandQueue_->makeCommandBuffer();
-    if (!buffer) {
-        completion(input);
-        return;
-    }
-    platform::SharedTexture result = encodeEffects(input, sourceID, *buffer);
-    buffer->addCompletedHandler(
-        [result, completion = std::move(completion)](const platform::CommandBuffer&) { completion(result); });
-    (void)buffer->commit();
+    (void)encoded.commandBuffer->commit();
+    encoded.commandBuffer->waitUntilCompleted();
+    return encoded.result;
+}
+
+void EffectManager::finishWithCompletion(const Encoded& encoded, Completion completion)
+{
+    encoded.commandBuffer->addCompletedHandler([result = encoded.result, completion = std::move(completion)](
+                                                   const platform::CommandBuffer&) { completion(result); });
+    (void)encoded.commandBuffer->commit();
+}
+
+QCoro::Task<platform::SharedTexture> EffectManager::finishAsync(Encoded encoded)
+{
+    (void)encoded.commandBuffer->commit();
+    // Named rather than made in the co_await: GCC 12 destroys a temporary there twice.
+    platform::CommandBufferCompletion completion(encoded.commandBuffer);
+    co_await completion;
+    co_return encoded.result;
 }
 
 platform::SharedTexture EffectManager::applyPreviewEffects(const platform::SharedTexture& input)
 {
-    return applyBlocking(input, previewSourceID);
+    auto encoded = encodeOnOwnBuffer(input, previewSourceID);
+    return encoded ? finishBlocking(*encoded) : input;
 }
 
 platform::SharedTexture EffectManager::applyProgramEffects(const platform::SharedTexture& input)
 {
-    return applyBlocking(input, programSourceID);
+    auto encoded = encodeOnOwnBuffer(input, programSourceID);
+    return encoded ? finishBlocking(*encoded) : input;
 }
 
 void EffectManager::applyPreviewEffects(const platform::SharedTexture& input, Completion completion)
 {
-    applyWithCompletion(input, previewSourceID, std::move(completion));
+    auto encoded = encodeOnOwnBuffer(input, previewSourceID);
+    if (!encoded)
+        return completion(input);
+    finishWithCompletion(*encoded, std::move(completion));
 }
 
 void EffectManager::applyProgramEffects(const platform::SharedTexture& input, Completion completion)
 {
-    applyWithCompletion(input, programSourceID, std::move(completion));
+    auto encoded = encodeOnOwnBuffer(input, programSourceID);
+    if (!encoded)
+        return completion(input);
+    finishWithCompletion(*encoded, std::move(completion));
 }
 
-std::optional<std::pair<platform::SharedCommandBuffer, platform::SharedTexture>> EffectManager::encodePreview(
-    const VideoEffect& effect, QSizeF size)
+QCoro::Task<platform::SharedTexture> EffectManager::applyAsync(
+    platform::SharedTexture input, QString sourceID)
+{
+    std::optional<Encoded> encoded = encodeOnOwnBuffer(input, sourceID);
+    if (!encoded)
+        co_return input;
+    co_return co_await finishAsync(std::move(*encoded));
+}
+
+QCoro::Task<platform::SharedTexture> EffectManager::applyPreviewEffectsAsync(platform::SharedTexture input)
+{
+    return applyAsync(std::move(input), previewSourceID);
+}
+
+QCoro::Task<platform::SharedTexture> EffectManager::applyProgramEffectsAsync(platform::SharedTexture input)
+{
+    return applyAsync(std::move(input), programSourceID);
+}
+
+std::optional<EffectManager::Encoded> EffectManager::encodePreview(const VideoEffect& effect, QSizeF size)
 {
     const double width = std::trunc(size.width());
     const double height = std::trunc(size.height());
@@ -298,29 +332,31 @@ std::optional<std::pair<platform::SharedCommandBuffer, platform::SharedTexture>>
     if (!buffer)
         return std::nullopt;
     generateTestPattern(*texture, *buffer);
-    return std::pair {buffer, effect.apply(*texture, *buffer, *device_)};
+    platform::SharedTexture result = effect.apply(*texture, *buffer, *device_);
+    return Encoded {std::move(buffer), std::move(result)};
 }
 
 platform::SharedTexture EffectManager::generatePreviewTexture(const VideoEffect& effect, QSizeF size)
 {
     auto encoded = encodePreview(effect, size);
-    if (!encoded)
-        return nullptr;
-    (void)encoded->first->commit();
-    encoded->first->waitUntilCompleted();
-    return encoded->second;
+    return encoded ? finishBlocking(*encoded) : nullptr;
 }
 
 void EffectManager::generatePreviewTexture(const VideoEffect& effect, QSizeF size, Completion completion)
 {
     auto encoded = encodePreview(effect, size);
-    if (!encoded) {
-        completion(nullptr);
-        return;
-    }
-    encoded->first->addCompletedHandler([result = encoded->second, completion = std::move(completion)](
-                                            const platform::CommandBuffer&) { completion(result); });
-    (void)encoded->first->commit();
+    if (!encoded)
+        return completion(nullptr);
+    finishWithCompletion(*encoded, std::move(completion));
+}
+
+QCoro::Task<platform::SharedTexture> EffectManager::generatePreviewTextureAsync(
+    const VideoEffect& effect, QSizeF size)
+{
+    std::optional<Encoded> encoded = encodePreview(effect, size);
+    if (!encoded)
+        co_return platform::SharedTexture {};
+    co_return co_await finishAsync(std::move(*encoded));
 }
 
 void EffectManager::generateTestPattern(

@@ -2,16 +2,19 @@
 // any key a caller chooses (source ids), the built-in preset chains and the chain being edited. Adds
 // effects by display name (through the effect registry), copies the preview chain over the program
 // chain on TAKE, and runs a key's chain on a texture, on the caller's command buffer or on one of its
-// own, waiting by blocking or by callback. It also renders one effect over a test pattern for previews.
+// own, waiting by blocking, by callback or in a coroutine. It also renders one effect over a test pattern
+// for previews, and keeps the library of available effects for the effect panels.
 //
 // Threads: the chain table is guarded by a lock and may be read from any thread; `encodeEffects` and
 // the apply forms run on render threads and read only chain snapshots. Chain edits, the published
 // fields and the preset chains belong to the main thread. Completion callbacks run on the thread of the
-// manager's command queue. Owned by its production manager.
+// manager's command queue; the coroutine forms go on on their caller's thread. Owned by its production
+// manager, which makes it on the main thread.
 #pragma once
 
 #include "Effects/BaseVideoEffect.h"
 #include "Effects/EffectChain.h"
+#include "Effects/EffectsLibrary.h"
 #include "Effects/MetalInitializationError.h"
 #include "Platform/Gfx/CommandBuffer.h"
 #include "Platform/Gfx/CommandQueue.h"
@@ -20,6 +23,7 @@
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
+#include "Platform/Runtime/Task.h"
 
 #include <QSizeF>
 #include <QString>
@@ -29,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace tessaroy::effects {
@@ -44,6 +49,8 @@ public:
     static std::expected<std::unique_ptr<EffectManager>, MetalInitializationError> make(
         std::shared_ptr<platform::Device> device);
 
+    // Made with the manager and never replaced; main thread.
+    EffectsLibrary effectsLibrary;
     platform::Published<SharedEffectChain> selectedChain;
     // "Vintage Film", "Dramatic B&W", "Cinematic", "Glitch Art", then chains from `duplicateChain`.
     platform::Published<std::vector<SharedEffectChain>> presetChains;
@@ -95,11 +102,17 @@ public:
     // On a command buffer of the manager's own; `completion` gets the result when the work is done.
     void applyPreviewEffects(const platform::SharedTexture& input, Completion completion);
     void applyProgramEffects(const platform::SharedTexture& input, Completion completion);
+    // On a command buffer of the manager's own; the caller's coroutine goes on, on its own thread's event
+    // loop, once the work is done. The manager may go away meanwhile.
+    QCoro::Task<platform::SharedTexture> applyPreviewEffectsAsync(platform::SharedTexture input);
+    QCoro::Task<platform::SharedTexture> applyProgramEffectsAsync(platform::SharedTexture input);
 
     // The effect run over a BGRA colour-bar pattern of `size` (truncated to whole pixels); null for a
     // size that is not finite or not between 1 and 16384 pixels a side, or when the effect gives none.
     platform::SharedTexture generatePreviewTexture(const VideoEffect& effect, QSizeF size);
     void generatePreviewTexture(const VideoEffect& effect, QSizeF size, Completion completion);
+    // The effect is encoded at the call, before the coroutine first waits.
+    QCoro::Task<platform::SharedTexture> generatePreviewTextureAsync(const VideoEffect& effect, QSizeF size);
 
 private:
     EffectManager(std::shared_ptr<platform::Device> device, std::shared_ptr<platform::CommandQueue> queue);
@@ -108,12 +121,20 @@ private:
     void setupPreviewProgramChains();
     void addEffectToBus(SharedBaseVideoEffect effect, const char* sourceID, const char* busName);
     void clearBus(const char* sourceID, const char* busName);
-    platform::SharedTexture applyBlocking(const platform::SharedTexture& input, const QString& sourceID);
-    void applyWithCompletion(
-        const platform::SharedTexture& input, const QString& sourceID, Completion completion);
+    // Work encoded on a command buffer of the manager's own, not yet committed, and its result.
+    struct Encoded {
+        platform::SharedCommandBuffer commandBuffer;
+        platform::SharedTexture result;
+    };
+    // None when the queue gives no command buffer.
+    std::optional<Encoded> encodeOnOwnBuffer(const platform::SharedTexture& input, const QString& sourceID);
     // The pattern texture and the effect's result encoded on a new buffer; none when either cannot be had.
-    std::optional<std::pair<platform::SharedCommandBuffer, platform::SharedTexture>> encodePreview(
-        const VideoEffect& effect, QSizeF size);
+    std::optional<Encoded> encodePreview(const VideoEffect& effect, QSizeF size);
+    // The three ways of waiting: each commits the buffer.
+    static platform::SharedTexture finishBlocking(const Encoded& encoded);
+    static void finishWithCompletion(const Encoded& encoded, Completion completion);
+    static QCoro::Task<platform::SharedTexture> finishAsync(Encoded encoded);
+    QCoro::Task<platform::SharedTexture> applyAsync(platform::SharedTexture input, QString sourceID);
     static void generateTestPattern(
         const platform::SharedTexture& texture, platform::CommandBuffer& commandBuffer);
 

@@ -1,12 +1,11 @@
 #include "Video/TextureToSampleBufferConverter.h"
 
+#include "Platform/Gfx/CommandBufferCompletion.h"
 #include "Platform/Log/Console.h"
-#include "Platform/Runtime/CoroutineResumer.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <coroutine>
 
 namespace tessaroy::video {
 
@@ -17,22 +16,6 @@ using platform::SharedTexture;
 using Kind = TextureToSampleBufferConverter::ConversionError::Kind;
 
 namespace {
-
-// Suspends until the command buffer has run, then resumes on the awaiting thread's event loop.
-struct CommandBufferCompletion {
-    platform::SharedCommandBuffer commandBuffer;
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const
-    {
-        platform::CoroutineResumer resumer;
-        commandBuffer->addCompletedHandler(
-            [resumer, handle](const platform::CommandBuffer&) { resumer.resume(handle); });
-        // A buffer made just now cannot have been committed before.
-        (void)commandBuffer->commit();
-    }
-    void await_resume() const noexcept { }
-};
 
 std::string sizeKey(int width, int height)
 {
@@ -175,8 +158,10 @@ TextureToSampleBufferConverter::convertTexture(
             0, 0, std::min(source->width(), target->width()), std::min(source->height(), target->height())};
         return source->getBytes(target->mutableBytes(), target->bytesPerRow(), region);
     });
-    // Named rather than braced in the co_await: GCC 12 destroys an aggregate temporary there twice.
-    CommandBufferCompletion completion {commandBuffer};
+    // A buffer made just now cannot have been committed before.
+    (void)commandBuffer->commit();
+    // Named rather than made in the co_await: GCC 12 destroys a temporary there twice.
+    platform::CommandBufferCompletion completion(commandBuffer);
     co_await completion;
     if (auto failure = commandBuffer->error())
         co_return std::unexpected(

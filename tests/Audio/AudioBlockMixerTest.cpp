@@ -126,7 +126,7 @@ TEST(AudioBlockMixerTest, DecodesEveryDeclaredLayoutToStereo)
         SCOPED_TRACE(decodeCase.name);
         auto buffer = AudioSampleBuffer::make(decodeCase.description, decodeCase.data, MediaTime(0, 48000));
         ASSERT_TRUE(buffer);
-        auto stereo = AudioBlockMixer::stereoFramesAtTargetRate(AudioBufferWrapper(*buffer, "a"));
+        auto stereo = AudioBlockMixer::stereoFrames(AudioBufferWrapper(*buffer, "a"));
         ASSERT_TRUE(stereo);
         ASSERT_EQ(stereo->size(), decodeCase.expected.size());
         for (std::size_t i = 0; i < stereo->size(); ++i)
@@ -143,11 +143,11 @@ TEST(AudioBlockMixerTest, ReadsABufferWithoutLayoutAsFloatStereoAt48kHz)
         "a");
     EXPECT_EQ(wrapper.channelCount, 2);
     EXPECT_EQ(wrapper.sampleRate, 48000.0);
-    EXPECT_EQ(*AudioBlockMixer::stereoFramesAtTargetRate(wrapper), values);
+    EXPECT_EQ(*AudioBlockMixer::stereoFrames(wrapper), values);
 
     auto empty = AudioSampleBuffer::withoutData({}, MediaTime(0, 1));
     ASSERT_TRUE(empty);
-    EXPECT_FALSE(AudioBlockMixer::stereoFramesAtTargetRate(AudioBufferWrapper(*empty, "a")));
+    EXPECT_FALSE(AudioBlockMixer::stereoFrames(AudioBufferWrapper(*empty, "a")));
 }
 
 TEST(AudioBlockMixerTest, RefusesLayoutsWithoutChannelsOrUsableRate)
@@ -168,23 +168,6 @@ TEST(AudioBlockMixerTest, RefusesLayoutsWithoutChannelsOrUsableRate)
     }
 }
 
-TEST(AudioBlockMixerTest, ResamplesLinearlyToTheTargetRate)
-{
-    // A ramp keeps its slope through linear interpolation.
-    auto ramp = test::floatBuffer(441, 2, 44100.0,
-        [](int frame, int channel) { return float(frame) / 441.0f * (channel == 0 ? 1.0f : -1.0f); });
-    auto stereo = *AudioBlockMixer::stereoFramesAtTargetRate(AudioBufferWrapper(ramp, "a"));
-    ASSERT_EQ(stereo.size(), 480u * 2);
-    for (int frame = 0; frame < 480; ++frame) {
-        const float expected = std::min(float(frame) * (44100.0f / 48000.0f), 440.0f) / 441.0f;
-        ASSERT_NEAR(stereo[std::size_t(2 * frame)], expected, 1e-5f) << frame;
-        ASSERT_NEAR(stereo[std::size_t(2 * frame + 1)], -expected, 1e-5f) << frame;
-    }
-
-    auto nearly = test::floatBuffer(100, 2, 47999.5, [](int frame, int) { return float(frame); });
-    EXPECT_EQ(AudioBlockMixer::stereoFramesAtTargetRate(AudioBufferWrapper(nearly, "a"))->size(), 200u);
-}
-
 TEST(AudioBlockMixerTest, AssemblesEveryFrameIntoFullBlocks)
 {
     AudioBlockAssembler assembler;
@@ -192,15 +175,15 @@ TEST(AudioBlockMixerTest, AssemblesEveryFrameIntoFullBlocks)
     int checkedFrame = 0;
     auto feed = [&](int frames) {
         assembler.append(
-            test::samplesOf(frames, 2, [&](int frame, int) { return float(nextFrame + frame); }));
+            test::samplesOf(frames, 2, [&](int frame, int) { return float(nextFrame + frame); }), 0);
         nextFrame += frames;
     };
     auto drain = [&] {
         int blocks = 0;
         while (auto block = assembler.takeBlock()) {
-            EXPECT_EQ(block->size(), std::size_t(AudioBlockMixer::blockSampleCount));
-            for (std::size_t i = 0; i < block->size(); i += 2)
-                EXPECT_EQ((*block)[i], float(checkedFrame++));
+            EXPECT_EQ(block->samples.size(), std::size_t(AudioBlockMixer::blockSampleCount));
+            for (std::size_t i = 0; i < block->samples.size(); i += 2)
+                EXPECT_EQ(block->samples[i], float(checkedFrame++));
             ++blocks;
         }
         return blocks;
@@ -215,4 +198,34 @@ TEST(AudioBlockMixerTest, AssemblesEveryFrameIntoFullBlocks)
     feed(320);
     EXPECT_EQ(drain(), 1);
     EXPECT_EQ(assembler.pendingFrameCount(), 0);
+}
+
+TEST(AudioBlockMixerTest, StampsEachBlockWithItsFirstFramesTime)
+{
+    constexpr std::int64_t second = 1'000'000'000;
+    // Buffers of 480 frames (10 ms) stamped `offsets` away from where their frames fall.
+    const struct {
+        const char* name;
+        std::vector<std::int64_t> offsets;
+        std::int64_t secondBlockAt;
+    } cases[] = {
+        {"exact stamps", {0, 0, 0, 0, 0}, second + 1024 * second / 48000},
+        {"jitter is smoothed", {0, 3'000'000, -4'000'000, 2'000'000, 0}, second + 1024 * second / 48000},
+        // The fourth buffer comes after a 50 ms gap: the count starts again from its stamp.
+        {"a gap is followed", {0, 0, 0, 50'000'000, 50'000'000}, second + 1024 * second / 48000 + 50'000'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioBlockAssembler assembler;
+        std::vector<std::int64_t> stamps;
+        for (std::size_t buffer = 0; buffer < c.offsets.size(); ++buffer) {
+            const std::int64_t due = second + std::int64_t(buffer) * 10'000'000;
+            assembler.append(std::vector<float>(960, 0.0f), due + c.offsets[buffer]);
+            while (auto block = assembler.takeBlock())
+                stamps.push_back(block->firstFrameNanoseconds);
+        }
+        ASSERT_EQ(stamps.size(), 2u);
+        EXPECT_EQ(stamps[0], second);
+        EXPECT_NEAR(double(stamps[1]), double(c.secondBlockAt), 2.0);
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 using namespace tessaroy::audio;
@@ -70,7 +71,9 @@ protected:
 TEST_F(AudioEngineTest, MixesASourceOpenedWithoutSettingsAtUnityAndCentre)
 {
     auto stream = open("program");
-    submit(test::floatBuffer(1024, 2, 48000.0, [](int, int channel) { return channel ? -0.5f : 0.5f; }),
+    submit(test::floatBuffer(
+               1024, 2, 48000.0, [](int, int channel) { return channel ? -0.5f : 0.5f; },
+               MediaTime(3'000'000'000, 1'000'000'000)),
         "program");
     auto result = nextResult(stream);
     ASSERT_TRUE(result);
@@ -80,7 +83,8 @@ TEST_F(AudioEngineTest, MixesASourceOpenedWithoutSettingsAtUnityAndCentre)
     EXPECT_EQ(
         block.formatDescription(), (AudioStreamDescription {AudioSampleFormat::float32, true, 2, 48000.0}));
     EXPECT_EQ(block.frameCount(), 1024);
-    EXPECT_EQ(block.presentationTime(), MediaTime(5'000'000'000, 1'000'000'000));
+    // Stamped with its first frame's time, not the time it was mixed (the clock reads 5 s).
+    EXPECT_EQ(block.presentationTime(), MediaTime(3'000'000'000, 1'000'000'000));
     const auto samples = block.interleavedFloats();
     EXPECT_NEAR(samples[0], 0.5f * minus3dB, 1e-6f);
     EXPECT_NEAR(samples[1], -0.5f * minus3dB, 1e-6f);
@@ -116,6 +120,44 @@ TEST_F(AudioEngineTest, ReblocksShortAndLongBuffersKeepingEveryFrame)
     }
     EXPECT_EQ(checkedFrame, 6144);
     EXPECT_FALSE(stream->tryReceive());
+}
+
+TEST_F(AudioEngineTest, ResamplesASourceAsOneStreamAcrossItsBuffers)
+{
+    // One second of a 1 kHz tone at 44.1 kHz in 441-frame buffers, each stamped with its first frame's
+    // host time. Out come continuous 48 kHz blocks: a frame lost or repeated at a seam would shift the
+    // phase by 0.13 rad, a wrong stamp would too.
+    constexpr double toneHz = 1000.0;
+    constexpr std::int64_t startNanoseconds = 7'000'000'000;
+    auto stream = open("program", Config {1.0f, -1.0f, false, false}); // full left: gain 1 on the left
+    for (int buffer = 0; buffer < 100; ++buffer) {
+        const int first = buffer * 441;
+        submit(test::floatBuffer(
+                   441, 2, 44100.0,
+                   [&](int frame, int) {
+                       return float(0.5 * std::sin(2 * M_PI * toneHz * double(first + frame) / 44100.0));
+                   },
+                   MediaTime(startNanoseconds + std::int64_t(first) * 1'000'000'000 / 44100, 1'000'000'000)),
+            "program");
+    }
+    int checked = 0;
+    for (int block = 0; block < 46; ++block) {
+        auto result = nextResult(stream);
+        ASSERT_TRUE(result && result->outputBuffer) << "block " << block;
+        const MediaTime stamp = result->outputBuffer->presentationTime();
+        const double blockSeconds = (stamp - MediaTime(startNanoseconds, 1'000'000'000)).seconds();
+        ASSERT_NEAR(blockSeconds, block * 1024.0 / 48000.0, 1e-6) << "block " << block;
+        const auto samples = outputSamples(*result);
+        for (int frame = 0; frame < 1024; ++frame) {
+            if (block == 0 && frame < 64)
+                continue; // the filter's first taps see the silence before the tone
+            const double seconds = blockSeconds + frame / 48000.0;
+            ASSERT_NEAR(samples[std::size_t(2 * frame)], 0.5 * std::sin(2 * M_PI * toneHz * seconds), 0.01)
+                << "block " << block << " frame " << frame;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 47000);
 }
 
 TEST_F(AudioEngineTest, ConvertsInt16AndRawFloatSubmissions)

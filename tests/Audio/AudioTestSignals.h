@@ -20,11 +20,11 @@ inline std::vector<float> samplesOf(int frames, int channels, const std::functio
     return samples;
 }
 
-inline AudioSampleBuffer floatBuffer(
-    int frames, int channels, double rate, const std::function<float(int, int)>& value)
+inline AudioSampleBuffer floatBuffer(int frames, int channels, double rate,
+    const std::function<float(int, int)>& value, platform::MediaTime presentationTime = {0, 48000})
 {
     return *AudioSampleBuffer::fromInterleavedFloats(
-        samplesOf(frames, channels, value), rate, channels, platform::MediaTime(0, 48000));
+        samplesOf(frames, channels, value), rate, channels, presentationTime);
 }
 
 } // namespace tessaroy::audio::test

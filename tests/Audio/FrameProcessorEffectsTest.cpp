@@ -277,10 +277,10 @@ protected:
     {
         std::vector<SharedTexture> outputs;
         const auto stream = QCoro::waitFor(processor->createFrameStream(QStringLiteral("program"), chain));
-        for (std::size_t i = 0; i < frames.size(); ++i)
+        // One frame at a time: a stream keeps only the newest frame waiting.
+        for (std::size_t i = 0; i < frames.size(); ++i) {
             EXPECT_TRUE(QCoro::waitFor(processor->submitTexture(
                 frames[i], QStringLiteral("program"), platform::MediaTime(std::int64_t(i), frameRate))));
-        for (std::size_t i = 0; i < frames.size(); ++i) {
             std::optional<ProcessingResult> result = audio::test::nextValue(stream);
             if (!result || result->error || !result->outputTexture) {
                 ADD_FAILURE() << "no picture for frame " << i;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 using namespace tessaroy;
 using namespace tessaroy::audio;
 using effects::sample::Bgra;
@@ -22,6 +24,30 @@ std::shared_ptr<effects::EffectChain> fillChain(float level)
     chain->addEffect(effect);
     return chain;
 }
+
+// Holds every frame's work until the test opens its gate, as a chain far slower than its source would.
+class GatedTestEffect : public effects::BaseVideoEffect {
+public:
+    explicit GatedTestEffect(std::shared_future<void> gate)
+        : BaseVideoEffect("Test Gate", effects::EffectCategory::stylize, "hourglass")
+        , gate_(std::move(gate))
+    {
+    }
+
+    platform::SharedTexture encode(const effects::EffectRenderState&, const platform::SharedTexture& input,
+        const platform::SharedTexture&, platform::CommandBuffer& commandBuffer,
+        const platform::Device&) const override
+    {
+        commandBuffer.encode([gate = gate_]() -> std::expected<void, platform::GfxError> {
+            gate.wait();
+            return {};
+        });
+        return input;
+    }
+
+private:
+    std::shared_future<void> gate_;
+};
 
 platform::SharedPixelBuffer bgraFrame()
 {
@@ -105,6 +131,29 @@ TEST_F(FrameProcessorTest, RunsTheChainAndFollowsItsEditsAndReplacements)
     EXPECT_EQ(firstPixel(passed), (Bgra {0, 0, 0, 0}));
 }
 
+TEST_F(FrameProcessorTest, AChainSlowerThanItsSourceKeepsOnlyTheNewestFrameWaiting)
+{
+    std::promise<void> gate;
+    auto chain = effects::EffectChain::make(QStringLiteral("Slow"));
+    chain->addEffect(effects::makeEffect<GatedTestEffect>(gate.get_future().share()));
+    auto stream = open("program", chain);
+    const std::uint64_t overtakenBefore = FrameProcessor::overtakenFrameTotal();
+    // EXPECT rather than ASSERT until the gate is open: a closed gate would hold the queue for good.
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(QCoro::waitFor(
+            processor->submitTexture(effects::sample::makeSolidTexture(4, 4, {std::uint8_t(i), 0, 0, 255}),
+                "program", MediaTime(i, 30))));
+    }
+    // Three frames wait on the queue; of the seven that came meanwhile only the newest is kept.
+    EXPECT_EQ(FrameProcessor::overtakenFrameTotal() - overtakenBefore, 6u);
+    gate.set_value();
+    for (const int expected : {0, 1, 2, 9})
+        EXPECT_EQ(firstPixel(next(stream))[0], expected);
+    QCoro::waitFor(processor->stopFrameStream("program"));
+    ASSERT_TRUE(audio::test::endsWithoutMore(stream));
+    EXPECT_EQ(QCoro::waitFor(processor->getStats()).overtakenFrames, 6);
+}
+
 TEST_F(FrameProcessorTest, ReopeningEndsTheFirstStream)
 {
     auto first = open("program", fillChain(10));
@@ -138,14 +187,14 @@ TEST_F(FrameProcessorTest, StatisticsComeFromTheStreamThatEnded)
     EXPECT_EQ(QCoro::waitFor(processor->getStats()), ProcessingStats {});
     auto program = open("program", fillChain(50));
     auto preview = open("preview");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         submit(bgraFrame(), "program", i);
-    for (int i = 0; i < 5; ++i)
         next(program);
+    }
     EXPECT_EQ(QCoro::waitFor(processor->getStats()), ProcessingStats {});
     QCoro::waitFor(processor->stopFrameStream("program"));
     ASSERT_TRUE(audio::test::endsWithoutMore(program));
-    EXPECT_EQ(QCoro::waitFor(processor->getStats()), (ProcessingStats {5, 0.0, 0, 1}));
+    EXPECT_EQ(QCoro::waitFor(processor->getStats()), (ProcessingStats {5, 0.0, 0, 1, 0}));
     QCoro::waitFor(processor->resetStats());
     EXPECT_EQ(QCoro::waitFor(processor->getStats()), ProcessingStats {});
 }

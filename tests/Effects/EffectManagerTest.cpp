@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <condition_variable>
 #include <limits>
 #include <mutex>
@@ -56,6 +58,7 @@ TEST_F(EffectManagerTest, StartsWithEmptyBusChainsAndTheFourPresets)
     EXPECT_EQ(chainNames(manager->presetChains.get()),
         (std::vector<std::string> {"Vintage Film/2", "Dramatic B&W/1", "Cinematic/2", "Glitch Art/2"}));
     EXPECT_FALSE(manager->selectedChain.get());
+    EXPECT_EQ(manager->effectsLibrary.availableEffects->size(), 10);
 
     auto refused = EffectManager::make(nullptr);
     ASSERT_FALSE(refused);
@@ -167,6 +170,12 @@ TEST_F(EffectManagerTest, RunsAKeysChainAndHandsBackTheInputWithoutOne)
     std::unique_lock lock(mutex);
     done.wait(lock, [&] { return delivered != nullptr; });
     EXPECT_EQ(sample::pixelAt(*delivered, 0, 0), (Bgra {200, 200, 200, 255}));
+    lock.unlock();
+
+    // The coroutine forms go on once the work is done: the pixels are there to read.
+    const platform::SharedTexture awaited = QCoro::waitFor(manager->applyProgramEffectsAsync(input));
+    EXPECT_EQ(sample::pixelAt(*awaited, 7, 1), (Bgra {200, 200, 200, 255}));
+    EXPECT_EQ(QCoro::waitFor(manager->applyPreviewEffectsAsync(input)), input);
 }
 
 TEST_F(EffectManagerTest, PreviewTexturesStartFromColourBarsNotUndefinedMemory)
@@ -182,6 +191,11 @@ TEST_F(EffectManagerTest, PreviewTexturesStartFromColourBarsNotUndefinedMemory)
     const sample::FillTestEffect fill;
     EXPECT_EQ(sample::pixelAt(*manager->generatePreviewTexture(fill, QSizeF(4, 4)), 3, 3),
         (Bgra {200, 200, 200, 255}));
+    const platform::SharedTexture awaited
+        = QCoro::waitFor(manager->generatePreviewTextureAsync(fill, QSizeF(4, 4)));
+    ASSERT_TRUE(awaited);
+    EXPECT_EQ(sample::pixelAt(*awaited, 3, 3), (Bgra {200, 200, 200, 255}));
+    EXPECT_FALSE(QCoro::waitFor(manager->generatePreviewTextureAsync(passThrough, QSizeF(0, 4))));
 
     const double infinity = std::numeric_limits<double>::infinity();
     for (QSizeF size :

@@ -21,8 +21,8 @@ struct FakeSampler final : tessaroy::views::ProcessSampler {
 struct MonitorFixture {
     MonitorFixture()
     {
-        monitor = std::make_unique<PerformanceMonitor>(
-            PerformanceMonitor::Dependencies {sampler, &clock, &clock, [this] { return frames; }});
+        monitor = std::make_unique<PerformanceMonitor>(PerformanceMonitor::Dependencies {
+            sampler, &clock, &clock, [this] { return frames; }, [this] { return dropped; }});
     }
 
     void tick() { clock.advance(PerformanceMonitor::updateInterval); }
@@ -30,6 +30,7 @@ struct MonitorFixture {
     std::shared_ptr<FakeSampler> sampler = std::make_shared<FakeSampler>();
     tessaroy::platform::ManualClock clock;
     std::uint64_t frames = 0;
+    std::uint64_t dropped = 0;
     std::unique_ptr<PerformanceMonitor> monitor;
 };
 
@@ -41,11 +42,13 @@ TEST(PerformanceMonitor, ReadsLoadMemoryAndReportedFramesOverEachInterval)
     fixture.sampler->cpu = 10.0;
     fixture.sampler->resident = 536'870'912;
     fixture.frames = 300;
+    fixture.dropped = 4;
     fixture.tick();
     // The first tick only takes the CPU baseline.
     EXPECT_EQ(fixture.monitor->cpuUsage, 0.0);
     EXPECT_EQ(fixture.monitor->memoryUsage, 512.0);
     EXPECT_EQ(fixture.monitor->frameRate, 60.0);
+    EXPECT_EQ(fixture.monitor->droppedFrames, 4u);
 
     fixture.sampler->cpu = 12.5; // 2.5 s of CPU in 5 s
     fixture.frames += 100;

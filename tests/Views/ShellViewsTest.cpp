@@ -170,16 +170,20 @@ TEST(PerformanceOverlay, ShowsItsMonitorsFiguresWhenExpanded)
         std::optional<std::uint64_t> residentBytes() override { return 600ull * 1024 * 1024; }
     };
     tessaroy::platform::ManualClock clock;
+    std::uint64_t dropped = 2;
     PerformanceOverlay overlay(std::make_unique<tessaroy::views::PerformanceMonitor>(
-        tessaroy::views::PerformanceMonitor::Dependencies {
-            std::make_shared<Sampler>(), &clock, &clock, [] { return std::uint64_t(0); }}));
+        tessaroy::views::PerformanceMonitor::Dependencies {std::make_shared<Sampler>(), &clock, &clock,
+            [] { return std::uint64_t(0); }, [&] { return dropped; }}));
     overlay.show();
     EXPECT_FALSE(overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->isVisible());
     QTest::mouseClick(overlay.findChild<QToolButton*>(QStringLiteral("performanceHeader")), Qt::LeftButton);
     EXPECT_TRUE(overlay.isExpanded());
+    dropped = 9;
     clock.advance(tessaroy::views::PerformanceMonitor::updateInterval);
     QCoreApplication::processEvents();
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueMemory"))->text(), QStringLiteral("600 MB"));
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueFPS"))->text(), QStringLiteral("0"));
+    // Counted from when the monitor started.
+    EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueDropped"))->text(), QStringLiteral("7"));
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueEnergy"))->text(), QStringLiteral("Low"));
 }

@@ -4,7 +4,7 @@
 
 namespace tessaroy::platform {
 
-EffectTexturePool::EffectTexturePool(std::shared_ptr<Device> device, int idleTicksBeforeEviction)
+EffectTexturePool::EffectTexturePool(std::shared_ptr<const Device> device, int idleTicksBeforeEviction)
     : device_(std::move(device))
     , idleTicksBeforeEviction_(std::max(1, idleTicksBeforeEviction))
 {

@@ -33,7 +33,7 @@ public:
     static constexpr int ringSize = 3;
     static constexpr int maximumRingSize = 8;
 
-    explicit EffectTexturePool(std::shared_ptr<Device> device, int idleTicksBeforeEviction = 600);
+    explicit EffectTexturePool(std::shared_ptr<const Device> device, int idleTicksBeforeEviction = 600);
 
     // "1920x1080x80": width, height, pixel-format raw value.
     static std::string key(int width, int height, PixelFormat pixelFormat);
@@ -54,7 +54,7 @@ private:
     };
     SharedTexture makeTexture(int width, int height, PixelFormat pixelFormat, std::size_t position) const;
 
-    std::shared_ptr<Device> device_;
+    std::shared_ptr<const Device> device_;
     const int idleTicksBeforeEviction_;
     mutable std::mutex mutex_;
     std::map<std::string, Ring> rings_;

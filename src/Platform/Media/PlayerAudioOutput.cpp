@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <vector>
@@ -22,13 +23,17 @@ const Logger& log()
     return logger;
 }
 
-// The sink's pull side: each read renders as many frames as the device asks for.
+// The sink's pull side: each read renders as many frames as the device asks for, timed for when they
+// will be heard. The sink reports how much of what it was given has been played out (the sound server's
+// delay included), so what was given but not yet heard is the output's latency.
 class RendererDevice final : public QIODevice {
 public:
     explicit RendererDevice(std::shared_ptr<PlayerAudioRenderer> renderer)
         : renderer_(std::move(renderer))
     {
     }
+    // On the sink's thread, before it starts pulling.
+    void setSink(const QAudioSink* sink) { sink_ = sink; }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return 1 << 20; }
 
@@ -37,13 +42,28 @@ protected:
     {
         constexpr qint64 frameBytes = sizeof(float) * PlayerAudioRenderer::channelCount;
         const qint64 frames = maxSize / frameBytes;
-        renderer_->render(reinterpret_cast<float*>(data), int(frames));
+        renderer_->render(reinterpret_cast<float*>(data), int(frames), latencyNanoseconds());
+        framesHanded_ += frames;
         return frames * frameBytes;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    std::int64_t latencyNanoseconds() const
+    {
+        if (!sink_)
+            return 0;
+        const std::int64_t handed = framesHanded_ * 1'000'000'000 / PlayerAudioRenderer::sampleRate;
+        const std::int64_t played = sink_->processedUSecs() * 1000;
+        return std::clamp<std::int64_t>(handed - played, 0, maximumLatencyNanoseconds);
+    }
+
+    // Beyond this the sink's report is taken as wrong rather than as a delay to follow.
+    static constexpr std::int64_t maximumLatencyNanoseconds = 1'000'000'000;
+
     std::shared_ptr<PlayerAudioRenderer> renderer_;
+    const QAudioSink* sink_ = nullptr;
+    std::int64_t framesHanded_ = 0;
 };
 
 } // namespace
@@ -79,7 +99,9 @@ void PlayerAudioOutput::start()
         }
         sink_ = new QAudioSink(output, format);
         sink_->setBufferSize(PlayerAudioRenderer::sampleRate / 20 * int(sizeof(float)) * 2);
-        device_ = new RendererDevice(renderer_);
+        auto* device = new RendererDevice(renderer_);
+        device->setSink(sink_);
+        device_ = device;
         device_->open(QIODevice::ReadOnly);
         sink_->start(device_);
         started.set_value(sink_->error() == QAudio::NoError);
@@ -110,7 +132,8 @@ void PlayerAudioOutput::startPacedThread()
                 continue;
             last += std::int64_t(frames) * 1'000'000'000 / PlayerAudioRenderer::sampleRate;
             scratch.resize(std::size_t(frames) * PlayerAudioRenderer::channelCount);
-            renderer_->render(scratch.data(), frames);
+            // Nothing stands between this pull and the listener: no latency.
+            renderer_->render(scratch.data(), frames, 0);
         }
     });
 }

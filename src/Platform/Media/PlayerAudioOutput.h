@@ -1,7 +1,7 @@
 // Plays a player's audio: a QAudioSink on the default output device pulls from the renderer on an
-// audio thread of its own. Without a usable device a paced thread pulls instead, so the clock, the tap
-// and the meters behave the same on a machine without sound. Owned by the player; start and stop on the
-// owner's thread.
+// audio thread of its own, each pull timed for when the sink will play it out. Without a usable device a
+// paced thread pulls instead, so the clock, the tap and the meters behave the same on a machine without
+// sound. Owned by the player; start and stop on the owner's thread.
 #pragma once
 
 #include "Platform/Media/PlayerAudioRenderer.h"

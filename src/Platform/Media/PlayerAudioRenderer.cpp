@@ -7,7 +7,9 @@ namespace tessaroy::platform {
 
 namespace {
 
-// Audio this far ahead of the clock waits; this far behind it is skipped.
+// While audio plays on without a break, audio this far ahead of the clock waits and this far behind it
+// is skipped, so the jitter of the pulls does not cut it; where it starts (after a pause, a seek or an
+// underrun) it is placed exactly.
 constexpr std::int64_t earlyToleranceNanoseconds = 30'000'000;
 constexpr std::int64_t lateToleranceNanoseconds = 60'000'000;
 
@@ -44,6 +46,7 @@ void PlayerAudioRenderer::clear()
     dropped.swap(blocks_);
     headOffsetFrames_ = 0;
     bufferedFrames_ = 0;
+    playing_.store(false);
 }
 
 void PlayerAudioRenderer::setTap(AudioTapHook hook)
@@ -51,34 +54,40 @@ void PlayerAudioRenderer::setTap(AudioTapHook hook)
     tap_.store(hook ? std::make_shared<const AudioTapHook>(std::move(hook)) : SharedAudioTapHook {});
 }
 
-void PlayerAudioRenderer::render(float* out, int frameCount)
+void PlayerAudioRenderer::render(float* out, int frameCount, std::int64_t outputLatencyNanoseconds)
 {
     std::memset(out, 0, sizeof(float) * std::size_t(frameCount) * channelCount);
-    if (frameCount <= 0 || clock_.rate() == 0)
+    if (frameCount <= 0 || clock_.rate() == 0) {
+        playing_.store(false);
         return;
-    const std::int64_t now = clock_.itemNanoseconds(hostClock_.nowNanoseconds());
+    }
+    const std::int64_t now = clock_.itemNanoseconds(hostClock_.nowNanoseconds() + outputLatencyNanoseconds);
     std::int64_t firstFrameTime = now;
     int written = 0;
     {
         std::unique_lock lock(mutex_, std::try_to_lock);
         if (!lock.owns_lock())
             return;
+        // Less than a frame apart counts as on time.
+        const bool continuing = playing_.load();
+        const std::int64_t early = (continuing ? earlyToleranceNanoseconds : 0) + framesToNanoseconds(1);
+        const std::int64_t late = (continuing ? lateToleranceNanoseconds : 0) + framesToNanoseconds(1);
         int position = 0;
         while (position < frameCount && !blocks_.empty()) {
             DecodedAudio& head = blocks_.front();
             const std::int64_t headTime
                 = head.presentationNanoseconds + framesToNanoseconds(std::int64_t(headOffsetFrames_));
             const std::int64_t outTime = now + framesToNanoseconds(position);
-            if (headTime > outTime + earlyToleranceNanoseconds) {
+            if (headTime > outTime + early) {
                 // Early: leave a gap of silence up to where the block starts.
                 position += int(std::min<std::int64_t>(
                     frameCount - position, (headTime - outTime) * sampleRate / 1'000'000'000));
                 continue;
             }
             std::size_t available = std::size_t(head.frameCount()) - headOffsetFrames_;
-            if (headTime < outTime - lateToleranceNanoseconds) {
-                const auto late = std::size_t((outTime - headTime) * sampleRate / 1'000'000'000);
-                const std::size_t skipped = std::min(available, late);
+            if (headTime < outTime - late) {
+                const auto behind = std::size_t((outTime - headTime) * sampleRate / 1'000'000'000);
+                const std::size_t skipped = std::min(available, behind);
                 headOffsetFrames_ += skipped;
                 bufferedFrames_ -= std::int64_t(skipped);
             } else {
@@ -99,6 +108,7 @@ void PlayerAudioRenderer::render(float* out, int frameCount)
                 blocks_.pop_front();
             }
         }
+        playing_.store(written > 0 && position >= frameCount);
     }
     if (written > 0) {
         if (const SharedAudioTapHook tap = tap_.load())

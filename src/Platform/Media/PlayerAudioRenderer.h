@@ -1,7 +1,7 @@
 // The audio path of a player between its demux thread and the output: decoded blocks wait here until
-// the clock reaches them; the output pulls frames in time with the clock (early audio waits, late audio
-// is skipped), hands each block to the tap and then applies volume and mute. The audio thread never
-// waits on a lock: when the demuxer holds it, that pull plays silence.
+// the clock reaches them; the output pulls frames in time with the clock at the moment they will be
+// heard (early audio waits, late audio is skipped), hands each block to the tap and then applies volume
+// and mute. The audio thread never waits on a lock: when the demuxer holds it, that pull plays silence.
 // Demux thread: `push`, `bufferedNanoseconds`, `clear`. Audio thread: `render`. Any thread: the rest.
 #pragma once
 
@@ -29,8 +29,10 @@ public:
     std::int64_t bufferedNanoseconds() const;
     void clear();
 
-    // Fills `frameCount` interleaved stereo frames.
-    void render(float* out, int frameCount);
+    // Fills `frameCount` interleaved stereo frames that will be heard `outputLatencyNanoseconds` from
+    // now (the output's buffer and the sound server's delay), so they are taken from that point of the
+    // clock and sound with the picture shown then.
+    void render(float* out, int frameCount, std::int64_t outputLatencyNanoseconds);
 
     void setVolume(float volume) { volume_.store(volume); }
     float volume() const { return volume_.load(); }
@@ -45,6 +47,8 @@ private:
     std::deque<DecodedAudio> blocks_;
     std::size_t headOffsetFrames_ = 0;
     std::int64_t bufferedFrames_ = 0;
+    // Whether the last pull played audio to its end, so this one goes on from there.
+    std::atomic<bool> playing_ {false};
     std::atomic<float> volume_ {1.0f};
     std::atomic<bool> muted_ {false};
     std::atomic<SharedAudioTapHook> tap_;

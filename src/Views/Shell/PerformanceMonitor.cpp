@@ -1,5 +1,6 @@
 #include "Views/Shell/PerformanceMonitor.h"
 
+#include "Audio/FrameProcessor.h"
 #include "Platform/Observe/RenderedFrameCounter.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
@@ -65,7 +66,8 @@ PerformanceMonitor::EnergyImpact PerformanceMonitor::energyImpactFor(
 PerformanceMonitor::Dependencies PerformanceMonitor::Dependencies::system()
 {
     return {std::make_shared<SystemProcessSampler>(), &platform::SystemHostClock::shared(),
-        &platform::QtScheduler::shared(), &platform::RenderedFrameCounter::total};
+        &platform::QtScheduler::shared(), &platform::RenderedFrameCounter::total,
+        &audio::FrameProcessor::overtakenFrameTotal};
 }
 
 PerformanceMonitor::PerformanceMonitor()
@@ -87,6 +89,7 @@ void PerformanceMonitor::startMonitoring()
         return;
     m_lastUpdateTime = m_dependencies.clock->nowSeconds();
     m_lastFrameTotal = m_dependencies.renderedFrames();
+    m_droppedFramesAtStart = droppedFrameTotal();
     // The handle is a member: the timer dies with the monitor.
     m_timer = m_dependencies.scheduler->scheduleRepeating(updateInterval, [this] { updateMetrics(); });
     m_logger.info("Performance monitoring started with {:f}s interval",
@@ -114,6 +117,7 @@ void PerformanceMonitor::resetCounters()
     m_tickCount = 0;
     m_lastUpdateTime = m_dependencies.clock->nowSeconds();
     m_lastFrameTotal = m_dependencies.renderedFrames();
+    m_droppedFramesAtStart = droppedFrameTotal();
     m_lastCPUTime.reset();
     m_logger.info("Performance counters reset");
 }
@@ -123,6 +127,7 @@ void PerformanceMonitor::updateMetrics()
     updateCPUUsage();
     updateMemoryUsage();
     updateFrameRate();
+    droppedFrames = droppedFrameTotal() - m_droppedFramesAtStart;
     energyImpact = energyImpactFor(cpuUsage, memoryUsage, frameRate);
     if (m_tickCount % 24 == 0) {
         m_logger.info("Performance: CPU: {:f}%, Memory: {:f}MB, FPS: {:f}, Energy: {}", cpuUsage.get(),
@@ -161,6 +166,11 @@ void PerformanceMonitor::updateFrameRate()
         frameRate = static_cast<double>(frames - m_lastFrameTotal) / elapsed;
     m_lastFrameTotal = frames;
     m_lastUpdateTime = now;
+}
+
+std::uint64_t PerformanceMonitor::droppedFrameTotal() const
+{
+    return m_dependencies.droppedFrames ? m_dependencies.droppedFrames() : 0;
 }
 
 } // namespace tessaroy::views

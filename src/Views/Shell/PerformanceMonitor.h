@@ -1,7 +1,8 @@
 // Samples the application's own process every five seconds and publishes the CPU load (percent
 // of one core, 0 to 100), the resident memory (MB), the frame rate (frames the renderers
-// reported, per second) and an energy class worked out from the three. For the operator's eyes
-// only: nothing reacts to the figures. A reading that fails keeps the figure it would change.
+// reported, per second), the frames dropped since monitoring began (overtaken by newer ones in
+// an effect chain slower than its source) and an energy class worked out from the first three. For the
+// operator's eyes only: nothing reacts to the figures. A reading that fails keeps the figure it would change.
 //
 // Each performance overlay owns one; main thread only. Construction starts sampling.
 #pragma once
@@ -44,6 +45,8 @@ public:
         platform::Scheduler* scheduler = nullptr; // must outlive the monitor
         // Frames reported so far; the renderers' counter unless a test gives its own.
         std::function<std::uint64_t()> renderedFrames;
+        // Frames dropped so far; the frame processors' counter unless a test gives its own. None counts none.
+        std::function<std::uint64_t()> droppedFrames;
 
         static Dependencies system();
     };
@@ -55,6 +58,7 @@ public:
     platform::Published<double> cpuUsage {this, 0.0};
     platform::Published<double> memoryUsage {this, 0.0};
     platform::Published<double> frameRate {this, 0.0};
+    platform::Published<std::uint64_t> droppedFrames {this, 0};
     platform::Published<EnergyImpact> energyImpact {this, EnergyImpact::low};
 
     void startMonitoring();
@@ -69,6 +73,7 @@ private:
     void updateCPUUsage();
     void updateMemoryUsage();
     void updateFrameRate();
+    std::uint64_t droppedFrameTotal() const;
 
     Dependencies m_dependencies;
     platform::Logger m_logger {"com.tessaroy.performance", "monitor"};
@@ -76,6 +81,7 @@ private:
     std::int64_t m_tickCount = 0;
     double m_lastUpdateTime = 0;
     std::uint64_t m_lastFrameTotal = 0;
+    std::uint64_t m_droppedFramesAtStart = 0;
     std::optional<double> m_lastCPUTime;
     double m_lastCPUSampleTime = 0;
 };

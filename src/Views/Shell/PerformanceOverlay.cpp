@@ -98,8 +98,8 @@ PerformanceOverlay::PerformanceOverlay(std::unique_ptr<PerformanceMonitor> monit
     auto* grid = new QGridLayout(m_rows);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
-    const std::pair<const char*, QLabel**> rows[]
-        = {{"CPU", &m_cpu}, {"Memory", &m_memory}, {"FPS", &m_fps}, {"Energy", &m_energy}};
+    const std::pair<const char*, QLabel**> rows[] = {{"CPU", &m_cpu}, {"Memory", &m_memory}, {"FPS", &m_fps},
+        {"Dropped", &m_dropped}, {"Energy", &m_energy}};
     int line = 0;
     for (const auto& [label, value] : rows) {
         grid->addWidget(rowLabel(QString::fromLatin1(label), false), line, 0);
@@ -133,6 +133,8 @@ void PerformanceOverlay::refresh()
         monitor.memoryUsage > 500 ? orange : primary);
     setValue(
         m_fps, QString::asprintf("%.0f", monitor.frameRate.get()), monitor.frameRate < 30 ? orange : primary);
+    setValue(m_dropped, QString::number(monitor.droppedFrames.get()),
+        monitor.droppedFrames > 0 ? orange : primary);
     setValue(m_energy, PerformanceMonitor::rawValue(monitor.energyImpact),
         PerformanceMonitor::color(monitor.energyImpact));
     m_dot->update();

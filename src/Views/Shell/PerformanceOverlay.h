@@ -1,5 +1,5 @@
 // A small heads-up panel with its own performance monitor: a "Performance" header with a dot in
-// the energy class's colour that expands on a click into CPU, memory, FPS and energy rows.
+// the energy class's colour that expands on a click into CPU, memory, FPS, dropped-frame and energy rows.
 // Owned by the view that places it; main thread only.
 #pragma once
 
@@ -39,6 +39,7 @@ private:
     QLabel* m_cpu;
     QLabel* m_memory;
     QLabel* m_fps;
+    QLabel* m_dropped;
     QLabel* m_energy;
 };
 

@@ -1,9 +1,18 @@
 #include "Platform/Media/PlayerAudioRenderer.h"
+#include "Platform/Media/MediaContainer.h"
+#include "Platform/Media/MediaFixture.h"
+#include "Platform/Media/VideoPictureReader.h"
 #include "Platform/Time/ManualClock.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <vector>
+
+extern "C" {
+#include <libavcodec/packet.h>
+}
 
 using namespace tessaroy::platform;
 
@@ -15,6 +24,41 @@ DecodedAudio constantBlock(float value, int frames, std::int64_t presentationNan
     audio.samples.assign(std::size_t(frames) * 2, value);
     audio.presentationNanoseconds = presentationNanoseconds;
     return audio;
+}
+
+// Every audio block of the file, decoded as the player decodes it.
+std::vector<DecodedAudio> decodeAudio(const QString& path)
+{
+    auto container = MediaContainer::open(path.toStdString());
+    if (!container || (*container)->audioStreamIndex() < 0)
+        return {};
+    auto decoder = AudioStreamDecoder::make((*container)->stream((*container)->audioStreamIndex()));
+    if (!decoder)
+        return {};
+    std::vector<DecodedAudio> blocks;
+    AVPacket* packet = av_packet_alloc();
+    auto drain = [&] {
+        while (auto received = (*decoder)->receive()) {
+            if (!*received)
+                break;
+            blocks.push_back(std::move(**received));
+        }
+    };
+    while ((*container)->readPacket(packet).value_or(false)) {
+        if (packet->stream_index == (*container)->audioStreamIndex() && (*decoder)->send(packet))
+            drain();
+        av_packet_unref(packet);
+    }
+    (void)(*decoder)->send(nullptr);
+    drain();
+    av_packet_free(&packet);
+    return blocks;
+}
+
+bool isWhite(const DecodedPicture& picture)
+{
+    const auto luma = picture.buffer->plane(0);
+    return luma.data[std::size_t(luma.height / 2) * luma.bytesPerRow + std::size_t(luma.width / 2)] > 200;
 }
 
 struct Rendered {
@@ -60,7 +104,7 @@ TEST(PlayerAudioRenderer, PlaysInTimeWithTheClockThroughTheTapThenVolume)
         });
         renderer.push(constantBlock(0.5f, 4800, c.blockAtNanoseconds));
         rendered.out.resize(480 * 2);
-        renderer.render(rendered.out.data(), 480);
+        renderer.render(rendered.out.data(), 480, 0);
         EXPECT_FLOAT_EQ(rendered.out.front(), c.expectedOut);
         EXPECT_FLOAT_EQ(rendered.out.back(), c.expectedOut);
         EXPECT_EQ(rendered.tapBlocks, c.tapped ? 1 : 0);
@@ -83,4 +127,54 @@ TEST(PlaybackClock, FollowsRateAndHoldsStill)
     EXPECT_EQ(clock.requestedRate(), 2.0);
     clock.setHeld(false, 5'000);
     EXPECT_EQ(clock.itemNanoseconds(5'250), 2'500);
+}
+
+TEST(PlayerAudioRenderer, TheClickIsHeardWhenTheFlashIsSeen)
+{
+    // Black video with one white picture at 1 s and a 1 ms click at 1 s, as a user's file would be.
+    const QString path = tessaroy::test::MediaFixture::make(QStringLiteral("flash-click.mp4"),
+        {"-f", "lavfi", "-i",
+            "color=c=black:s=64x36:r=30:d=2,drawbox=color=white:t=fill:enable='between(t,1,1.02)'", "-f",
+            "lavfi", "-i", "aevalsrc='if(between(t,1,1.001),0.9,0)':s=48000:d=2", "-c:v", "libx264",
+            "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
+    ASSERT_FALSE(path.isEmpty());
+    const auto flash = VideoPictureReader::pictureAt(path.toStdString(), MediaTime(1, 1));
+    const auto before
+        = VideoPictureReader::pictureAt(path.toStdString(), MediaTime(29, 30) - MediaTime(1, 100));
+    ASSERT_TRUE(flash && before);
+    ASSERT_TRUE(isWhite(*flash));
+    ASSERT_FALSE(isWhite(*before));
+    const std::vector<DecodedAudio> audio = decodeAudio(path);
+    ASSERT_FALSE(audio.empty());
+
+    // The picture is seen when the clock reaches it: the clock stands at 0.9 s at host time 10 s.
+    constexpr std::int64_t startHost = 10'000'000'000;
+    constexpr std::int64_t itemAtStart = 900'000'000;
+    const std::int64_t flashSeenAt = startHost + (flash->presentationNanoseconds - itemAtStart);
+    for (const std::int64_t latency : {std::int64_t(0), std::int64_t(85'000'000)}) {
+        SCOPED_TRACE(latency);
+        ManualClock host(startHost);
+        PlaybackClock clock;
+        clock.setItemTime(itemAtStart, host.nowNanoseconds());
+        clock.setRate(1, host.nowNanoseconds());
+        PlayerAudioRenderer renderer(host, clock);
+        for (const DecodedAudio& block : audio)
+            renderer.push(block);
+        // The output pulls 10 ms at a time; what it pulls is heard `latency` later.
+        std::optional<std::int64_t> clickHeardAt;
+        std::vector<float> out(480 * 2);
+        for (int pull = 0; pull < 60 && !clickHeardAt; ++pull) {
+            renderer.render(out.data(), 480, latency);
+            for (int frame = 0; frame < 480; ++frame) {
+                if (std::fabs(out[std::size_t(frame) * 2]) > 0.3f) {
+                    clickHeardAt
+                        = host.nowNanoseconds() + latency + std::int64_t(frame) * 1'000'000'000 / 48000;
+                    break;
+                }
+            }
+            host.advance(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(clickHeardAt);
+        EXPECT_NEAR(double(*clickHeardAt - flashSeenAt) / 1e6, 0.0, 2.0) << "milliseconds";
+    }
 }
