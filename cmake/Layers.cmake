@@ -27,13 +27,13 @@ block() # the shorthand lists below stay local to the table
 
 # Platform: the stand-ins for the operating system's services, each above the ones it uses.
 set(platform_core
-  Platform/Time Platform/Log Platform/Observe Platform/Json Platform/Settings Platform/Runtime)
+  Platform/Time Platform/Log Platform/Runtime Platform/Observe Platform/Json Platform/Settings)
 tessaroy_layer(Platform/Time)
 tessaroy_layer(Platform/Log USES Platform/Time)
-tessaroy_layer(Platform/Observe USES Platform/Time Platform/Log)
+tessaroy_layer(Platform/Runtime USES Platform/Time Platform/Log)
+tessaroy_layer(Platform/Observe USES Platform/Time Platform/Log Platform/Runtime)
 tessaroy_layer(Platform/Json USES Platform/Time Platform/Log)
 tessaroy_layer(Platform/Settings USES Platform/Time Platform/Log Platform/Observe Platform/Json)
-tessaroy_layer(Platform/Runtime USES Platform/Time Platform/Log Platform/Observe)
 tessaroy_layer(Platform/Files USES ${platform_core})
 tessaroy_layer(Platform/Secrets USES ${platform_core})
 tessaroy_layer(Platform/Net USES ${platform_core})

@@ -5,9 +5,6 @@ set(TESSAROY_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefin
 
 if(TESSAROY_SANITIZE)
   set(flags -fsanitize=${TESSAROY_SANITIZE} -fno-omit-frame-pointer)
-  # GCC 12 warns of maybe-uninitialised values inside instrumented library code (std::regex,
-  # std::optional and std::variant of records) that it does not warn of otherwise: shown, not fatal.
-  list(APPEND flags -Wno-error=maybe-uninitialized)
   if(TESSAROY_SANITIZE MATCHES "undefined")
     # A report fails the test that caused it instead of scrolling past.
     list(APPEND flags -fno-sanitize-recover=undefined)

@@ -43,7 +43,8 @@ QCoro::Task<std::expected<void, DeviceError>> CameraCaptureSession::start(
         if (!attachment) {
             if (attachment.error() == platform::CaptureError::deviceNotFound)
                 return std::unexpected(DeviceError {CameraCaptureSessionError::cameraNotFound});
-            return std::unexpected(DeviceError {attachment.error()});
+            // Built in place: GCC cannot follow a move of the error's variant under the sanitizers.
+            return std::expected<void, DeviceError>(std::unexpect, attachment.error());
         }
         m_attachment = std::move(*attachment);
         m_stream = std::move(stream);

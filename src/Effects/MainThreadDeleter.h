@@ -4,8 +4,9 @@
 // stream let go of): their signals and subscriptions must only ever be touched on the main thread.
 #pragma once
 
+#include "Platform/Runtime/QueuedPost.h"
+
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 
 #include <memory>
@@ -22,8 +23,7 @@ struct MainThreadDeleter {
             delete object;
             return;
         }
-        QMetaObject::invokeMethod(
-            application, [object] { delete object; }, Qt::QueuedConnection);
+        platform::postQueued(application, [object] { delete object; });
     }
 };
 

@@ -1,7 +1,8 @@
 #include "Effects/OverlayManager.h"
 
+#include "Platform/Runtime/QueuedPost.h"
+
 #include <QCoreApplication>
-#include <QMetaObject>
 
 namespace tessaroy::effects {
 
@@ -37,13 +38,9 @@ void OverlayManager::append(OverlayItem item, const QString& overlayType)
     overlays = std::move(list);
     if (tracker_ && QCoreApplication::instance()) {
         // The tracker is captured by value, so the report survives the manager.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [tracker = tracker_, overlayType] {
-                tracker(
-                    QStringLiteral("overlay_added"), {{QStringLiteral("overlay_type"), overlayType}}, true);
-            },
-            Qt::QueuedConnection);
+        platform::postQueued(QCoreApplication::instance(), [tracker = tracker_, overlayType] {
+            tracker(QStringLiteral("overlay_added"), {{QStringLiteral("overlay_type"), overlayType}}, true);
+        });
     }
     objectWillChange.emit();
 }

@@ -7,6 +7,7 @@
 #include "BuiltProgramTest.h"
 #include "Platform/Secrets/SecretServiceStore.h"
 #include "Support/EventLoop.h"
+#include "Support/HttpLibrary.h"
 #include "Support/PrivateTestSession.h"
 
 #include <QCoroTask>
@@ -17,7 +18,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 namespace {
 

@@ -6,9 +6,10 @@
 // regular expressions matched against the whole path, as with httplib.
 #pragma once
 
+#include "Support/HttpLibrary.h"
+
 #include <QString>
 #include <QUrl>
-#include <httplib.h>
 
 #include <functional>
 #include <memory>

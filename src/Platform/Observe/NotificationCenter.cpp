@@ -1,7 +1,8 @@
 #include "Platform/Observe/NotificationCenter.h"
 
+#include "Platform/Runtime/QueuedPost.h"
+
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 
 namespace tessaroy::platform {
@@ -39,9 +40,8 @@ void NotificationCenter::post(const QString& name, const void* object, QVariantM
 {
     Notification notification {name, object, std::move(userInfo)};
     if (QThread::currentThread() != m_mainThreadContext->thread()) {
-        QMetaObject::invokeMethod(
-            m_mainThreadContext.get(),
-            [this, notification = std::move(notification)] { deliver(notification); }, Qt::QueuedConnection);
+        postQueued(m_mainThreadContext.get(),
+            [this, notification = std::move(notification)] { deliver(notification); });
         return;
     }
     deliver(notification);

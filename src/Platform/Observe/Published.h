@@ -32,18 +32,17 @@ public:
     operator const T&() const { return m_value; }
     const T* operator->() const { return &m_value; }
 
-    void set(T value)
-    {
-        if (m_owner)
-            m_owner->objectWillChange.emit();
-        willChange.emit(value);
-        m_value = std::move(value);
-        didChange.emit(m_value);
-    }
+    void set(const T& value) { store(value); }
+    void set(T&& value) { store(std::move(value)); }
 
-    Published& operator=(T value)
+    Published& operator=(const T& value)
     {
-        set(std::move(value));
+        store(value);
+        return *this;
+    }
+    Published& operator=(T&& value)
+    {
+        store(std::move(value));
         return *this;
     }
 
@@ -51,6 +50,18 @@ public:
     Signal<T> didChange;
 
 private:
+    // By reference down to the store: each by-value step moved the value once more, and GCC
+    // cannot follow such moves of an empty std::optional under the sanitizers.
+    template<typename U>
+    void store(U&& value)
+    {
+        if (m_owner)
+            m_owner->objectWillChange.emit();
+        willChange.emit(value);
+        m_value = std::forward<U>(value);
+        didChange.emit(m_value);
+    }
+
     ObservableObject* m_owner = nullptr;
     T m_value;
 };

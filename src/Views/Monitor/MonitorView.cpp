@@ -1,5 +1,6 @@
 #include "Views/Monitor/MonitorView.h"
 
+#include "Platform/Runtime/QueuedPost.h"
 #include "Video/DisplayLinkClient.h"
 #include "Video/FrameRateGate.h"
 
@@ -44,14 +45,11 @@ public:
         if (drawQueued_.exchange(true))
             return;
         QPointer<MonitorView> view = view_;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [this, self = shared_from_this(), view]() {
-                drawQueued_.store(false);
-                if (view)
-                    view->drawFrame();
-            },
-            Qt::QueuedConnection);
+        platform::postQueued(QCoreApplication::instance(), [this, self = shared_from_this(), view]() {
+            drawQueued_.store(false);
+            if (view)
+                view->drawFrame();
+        });
     }
 
 private:
@@ -80,14 +78,11 @@ MonitorView::MonitorView(
     layer_->setPresentedHandler([view, queued]() {
         if (queued->exchange(true))
             return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [view, queued]() {
-                queued->store(false);
-                if (view)
-                    view->update();
-            },
-            Qt::QueuedConnection);
+        platform::postQueued(QCoreApplication::instance(), [view, queued]() {
+            queued->store(false);
+            if (view)
+                view->update();
+        });
     });
 }
 

@@ -2,9 +2,10 @@
 // the test; main thread only.
 #pragma once
 
+#include "Support/HttpLibrary.h"
+
 #include <QProcess>
 #include <QStringList>
-#include <httplib.h>
 #include <memory>
 
 namespace tessaroy::test {
