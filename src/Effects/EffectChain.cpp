@@ -62,13 +62,29 @@ EffectChain::~EffectChain() = default;
 
 void EffectChain::addEffect(SharedBaseVideoEffect effect)
 {
+    insertEffect(std::move(effect), qsizetype(effects->size()));
+}
+
+void EffectChain::insertEffect(SharedBaseVideoEffect effect, qsizetype index)
+{
     if (!effect)
         return;
     EffectList list = effects;
-    list.push_back(effect);
+    list.insert(list.begin() + std::clamp<qsizetype>(index, 0, qsizetype(list.size())), effect);
     effects = std::move(list);
     observe(effect);
     bump();
+}
+
+bool EffectChain::duplicateEffect(qsizetype index)
+{
+    if (index < 0 || index >= qsizetype(effects->size()))
+        return false;
+    SharedBaseVideoEffect twin = copyOf(*effects->at(std::size_t(index)));
+    if (!twin)
+        return false;
+    insertEffect(std::move(twin), index + 1);
+    return true;
 }
 
 void EffectChain::removeEffect(qsizetype index)
@@ -134,16 +150,22 @@ std::shared_ptr<EffectChain> EffectChain::duplicate() const
     copy->isEnabled = isEnabled.get();
     copy->opacity = opacity.get();
     for (const SharedBaseVideoEffect& effect : effects.get()) {
-        SharedBaseVideoEffect twin = EffectRegistry::shared().createEffectLike(*effect);
-        if (!twin)
-            continue;
-        // Only values of keys both have; labels, ranges and defaults stay the new effect's own.
-        for (auto entry = effect->parameters->cbegin(); entry != effect->parameters->cend(); ++entry)
-            twin->setParameterValue(entry.key(), entry->value);
-        twin->isEnabled = effect->isEnabled.get();
-        copy->addEffect(std::move(twin));
+        if (SharedBaseVideoEffect twin = copyOf(*effect))
+            copy->addEffect(std::move(twin));
     }
     return copy;
+}
+
+SharedBaseVideoEffect EffectChain::copyOf(const BaseVideoEffect& effect)
+{
+    SharedBaseVideoEffect twin = EffectRegistry::shared().createEffectLike(effect);
+    if (!twin)
+        return nullptr;
+    // Only values of keys both have; labels, ranges and defaults stay the new effect's own.
+    for (auto entry = effect.parameters->cbegin(); entry != effect.parameters->cend(); ++entry)
+        twin->setParameterValue(entry.key(), entry->value);
+    twin->isEnabled = effect.isEnabled.get();
+    return twin;
 }
 
 nlohmann::json EffectChain::toJson() const

@@ -61,6 +61,12 @@ public:
 
     // Appends the effect and observes it: each change it announces advances the revision.
     void addEffect(SharedBaseVideoEffect effect);
+    // The same at `index` (limited to 0 ... the count).
+    void insertEffect(SharedBaseVideoEffect effect, qsizetype index);
+    // Inserts right after the effect at `index` a new effect of its kind with its parameter values and
+    // switch, as `duplicate` copies; false (nothing changed) for an index outside the list or a kind the
+    // effect registry cannot make.
+    bool duplicateEffect(qsizetype index);
     // An index outside the list changes nothing.
     void removeEffect(qsizetype index);
     // An empty chain is left alone.
@@ -108,6 +114,8 @@ private:
         platform::Subscription changed;
     };
 
+    // A new effect of the same kind with the same parameter values and switch; null for an unknown kind.
+    static SharedBaseVideoEffect copyOf(const BaseVideoEffect& effect);
     void markChanged();
     // The four edit operations end with it: a new revision, a change announcement, a new snapshot.
     void bump();

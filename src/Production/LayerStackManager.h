@@ -69,6 +69,8 @@ public:
     // renumbers the stack's zIndex by position. Positions outside the stack are refused, unchanged.
     std::expected<void, LayerStackError> moveLayer(const std::set<int>& from, int to, bool isPreview = false);
 
+    // One above the highest zIndex of the program stack; 1 when it is empty.
+    std::int64_t nextZIndex() const;
     void addCameraLayer(QUuid feedID, QString name);
     void addCameraLayer(
         QUuid feedID, QString name, CompositedLayer::Point centerNorm, CompositedLayer::Size sizeNorm);
@@ -89,7 +91,6 @@ private:
     platform::Published<Layers>& stack(bool isPreview) { return isPreview ? previewLayers : layers; }
     static CompositedLayer newLayer(
         QString name, CompositedLayer::Point centerNorm, CompositedLayer::Size sizeNorm, LayerSource source);
-    std::int64_t nextZIndex() const;
     void append(CompositedLayer layer, bool select);
     void dropAudio(const QUuid& layerID);
 

@@ -1,0 +1,92 @@
+#include "Views/Effects/EffectParameterPanel.h"
+
+#include "Platform/Ui/SymbolIcon.h"
+#include "Views/Effects/EffectParameterSection.h"
+#include "Views/Hub/HubLabel.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+EffectParameterPanel::EffectParameterPanel(
+    effects::SharedBaseVideoEffect effect, platform::ScreenColorSampler& colorSampler, QWidget* parent)
+    : QWidget(parent)
+    , effect_(std::move(effect))
+    , colorSampler_(colorSampler)
+    , header_(new QToolButton)
+    , chevron_(new QLabel)
+    , icon_(new QLabel)
+    , name_(HubLabel::make({}, platform::FontRole::caption, HubLabel::Colour::primary, QFont::Medium))
+    , enabled_(new QCheckBox)
+    , column_(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("effectParameterPanel"));
+    setAttribute(Qt::WA_StyledBackground);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    auto* headerRow = new QWidget;
+    headerRow->setObjectName(QStringLiteral("effectPanelHeader"));
+    headerRow->setAttribute(Qt::WA_StyledBackground);
+    headerRow->setStyleSheet(QStringLiteral("#effectPanelHeader { background: rgba(128, 128, 128, 26); }"));
+    auto* row = new QHBoxLayout(headerRow);
+    row->setContentsMargins(12, 8, 12, 8);
+    // The whole header but the switch toggles the card.
+    header_->setObjectName(QStringLiteral("effectPanelToggle"));
+    header_->setAutoRaise(true);
+    header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* label = new QHBoxLayout(header_);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setSpacing(8);
+    label->addWidget(chevron_);
+    label->addWidget(icon_);
+    name_->setObjectName(QStringLiteral("effectPanelName"));
+    label->addWidget(name_);
+    label->addStretch();
+    connect(header_, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
+    row->addWidget(header_, 1);
+    enabled_->setObjectName(QStringLiteral("effectPanelEnabled"));
+    enabled_->setAccessibleName(tr("Enabled"));
+    connect(enabled_, &QCheckBox::toggled, this, [this](bool on) { effect_->isEnabled = on; });
+    row->addWidget(enabled_);
+    column_->addWidget(headerRow);
+    subscriptions_ += effect_->changed.connect(this, [this] { showValues(); });
+    setExpanded(true);
+}
+
+void EffectParameterPanel::setExpanded(bool expanded)
+{
+    if (section_) {
+        section_->hide();
+        section_->deleteLater();
+        section_ = nullptr;
+    }
+    if (expanded) {
+        section_ = new EffectParameterSection(effect_, colorSampler_, TahoeDesign::SystemColors::red);
+        section_->setContentsMargins(12, 0, 12, 8);
+        column_->addWidget(section_);
+    }
+    showValues();
+}
+
+void EffectParameterPanel::showValues()
+{
+    const QColor tint = effects::categoryColor(effect_->category);
+    chevron_->setPixmap(
+        platform::SymbolIcon::icon(isExpanded() ? "chevron.down" : "chevron.right").pixmap(12, 12));
+    icon_->setPixmap(platform::SymbolIcon::icon(effect_->icon->toStdString()).pixmap(14, 14));
+    name_->setText(effect_->name);
+    const QSignalBlocker blocker(enabled_);
+    enabled_->setChecked(effect_->isEnabled);
+    setStyleSheet(
+        QStringLiteral("#effectParameterPanel { background: rgba(128, 128, 128, 13); border: 1px solid %1; "
+                       "border-radius: 8px; }")
+            .arg(TahoeDesign::withOpacity(tint, 0.3).name(QColor::HexArgb)));
+}
+
+} // namespace tessaroy::views

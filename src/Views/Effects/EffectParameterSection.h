@@ -1,0 +1,45 @@
+// The controls of one effect as the effect rows and parameter cards show them expanded: the chroma-key
+// controls for a chroma key, else one parameter slider per parameter in ascending key order, in the
+// category colour; then a centred "Reset Parameters" button tinted `resetColor`. Follows the effect: its
+// values at every change, a new set of sliders when its keys change. Main thread only.
+#pragma once
+
+#include "Effects/BaseVideoEffect.h"
+#include "Platform/Observe/SubscriptionBag.h"
+#include "Platform/Ui/ScreenColorSampler.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <vector>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace tessaroy::views {
+
+class EffectParameterSlider;
+
+class EffectParameterSection final : public QWidget {
+    Q_OBJECT
+public:
+    EffectParameterSection(effects::SharedBaseVideoEffect effect, platform::ScreenColorSampler& colorSampler,
+        QColor resetColor = QColor(255, 149, 0), QWidget* parent = nullptr);
+
+    // Shows the values stored now.
+    void showValues();
+    const std::vector<EffectParameterSlider*>& sliders() const { return sliders_; }
+    QPushButton* resetButton() const { return reset_; }
+
+private:
+    void buildSliders();
+
+    effects::SharedBaseVideoEffect effect_;
+    QVBoxLayout* slidersColumn_;
+    QStringList keys_;
+    std::vector<EffectParameterSlider*> sliders_;
+    QPushButton* reset_;
+    platform::SubscriptionBag subscriptions_;
+};
+
+} // namespace tessaroy::views

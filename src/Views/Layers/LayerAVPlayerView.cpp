@@ -1,0 +1,72 @@
+#include "Views/Layers/LayerAVPlayerView.h"
+
+#include "Video/PlayerAudioTap.h"
+#include "Views/Hub/HubLabel.h"
+#include "Views/Monitor/MonitorView.h"
+
+#include <QLabel>
+#include <QStackedLayout>
+
+namespace tessaroy::views {
+
+LayerAVPlayerView::LayerAVPlayerView(QUrl url, QUuid layerID, Options options,
+    production::LayerStackManager& layerManager, std::shared_ptr<platform::Device> device,
+    video::PlaybackEnvironment environment, QWidget* parent)
+    : QWidget(parent)
+    , player_(std::make_shared<platform::MediaPlayer>(url.toLocalFile().toStdString()))
+    , monitor_(new MonitorView)
+    , error_(HubLabel::make({}, platform::FontRole::caption, HubLabel::Colour::secondary))
+{
+    setObjectName(QStringLiteral("layerPlayer"));
+    auto* stack = new QStackedLayout(this);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    error_->setObjectName(QStringLiteral("layerPlayerError"));
+    error_->setAlignment(Qt::AlignCenter);
+    error_->setWordWrap(true);
+    stack->addWidget(error_);
+    stack->addWidget(monitor_);
+
+    player_->setLoops(options.loop);
+    layerManager.registerPiPAudioTap(layerID, std::make_shared<video::PlayerAudioTap>(player_));
+    playback_
+        = video::AVPlayerMetalPlayback::make(player_, player_->videoOutput(), std::move(device), environment);
+    if (playback_) {
+        playback_->start();
+        const std::weak_ptr<video::AVPlayerMetalPlayback> weak = playback_;
+        monitor_->setTextureSupplier([weak]() -> platform::SharedTexture {
+            const auto playback = weak.lock();
+            return playback ? playback->latestTexture() : nullptr;
+        });
+    }
+    statusFollower_ = player_->statusChanged.connect(
+        this, [this](platform::MediaPlayerStatus status) { showStatus(status); });
+    showStatus(player_->status());
+    applyOptions(options.isMuted, options.autoplay);
+}
+
+LayerAVPlayerView::~LayerAVPlayerView()
+{
+    if (playback_)
+        playback_->stop();
+}
+
+void LayerAVPlayerView::applyOptions(bool isMuted, bool autoplay)
+{
+    player_->setMuted(isMuted);
+    if (autoplay)
+        player_->play();
+}
+
+void LayerAVPlayerView::showStatus(platform::MediaPlayerStatus status)
+{
+    const auto error = player_->error();
+    const bool failed = status == platform::MediaPlayerStatus::failed;
+    error_->setVisible(failed);
+    monitor_->setVisible(!failed);
+    if (!failed)
+        return;
+    const std::string_view text = error ? platform::mediaErrorText(*error) : "The movie could not be played.";
+    error_->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,59 @@
+// Shows the movie file of one layer: a player of the file (muted or not, started at once or not, looping
+// or not) whose pictures are converted by a playback and painted fitted on black by a monitor view. An
+// audio tap on the player is registered with the layer stack manager under the layer's id, so the
+// layer's meter follows what the movie sounds like; the manager keeps the tap until the layer is
+// removed or another tap is registered. A file that cannot be played shows its error. Main thread only.
+#pragma once
+
+#include "Platform/Gfx/Device.h"
+#include "Platform/Media/MediaPlayer.h"
+#include "Platform/Observe/Subscription.h"
+#include "Production/LayerStackManager.h"
+#include "Video/AVPlayerMetalPlayback.h"
+#include "Video/PlaybackEnvironment.h"
+
+#include <QUrl>
+#include <QUuid>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+
+namespace tessaroy::views {
+
+class MonitorView;
+
+class LayerAVPlayerView final : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        bool isMuted = true;
+        bool autoplay = true;
+        // Read when the view is built.
+        bool loop = true;
+    };
+
+    LayerAVPlayerView(QUrl url, QUuid layerID, Options options, production::LayerStackManager& layerManager,
+        std::shared_ptr<platform::Device> device = platform::Device::systemDefault(),
+        video::PlaybackEnvironment environment = {}, QWidget* parent = nullptr);
+    ~LayerAVPlayerView() override;
+
+    // Applies the mute and, with autoplay, starts playing; the looping stays as built.
+    void applyOptions(bool isMuted, bool autoplay);
+
+    const std::shared_ptr<platform::MediaPlayer>& player() const { return player_; }
+    MonitorView* monitor() const { return monitor_; }
+    QLabel* errorText() const { return error_; }
+
+private:
+    void showStatus(platform::MediaPlayerStatus status);
+
+    std::shared_ptr<platform::MediaPlayer> player_;
+    std::shared_ptr<video::AVPlayerMetalPlayback> playback_;
+    MonitorView* monitor_;
+    QLabel* error_;
+    platform::Subscription statusFollower_;
+};
+
+} // namespace tessaroy::views

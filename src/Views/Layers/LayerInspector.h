@@ -1,0 +1,56 @@
+// The inspector of the selected program layer: a header with move and remove buttons, sliders for its
+// centre, size and opacity, and by the kind of its source the "Audio" group (video files), the title
+// controls (titles) and the layer's own chroma key (cameras and media). Every change is written at
+// once through the layer stack manager. Built for one layer; `showLayer` brings it to a new value of that
+// layer (the panel builds a new inspector when another layer is selected). Main thread only.
+#pragma once
+
+#include "Views/Layers/LayerEditor.h"
+
+#include "Platform/Ui/ScreenColorSampler.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QToolButton;
+
+namespace tessaroy::views {
+
+class AudioMeterView;
+class FloatSlider;
+class LayerChromaKeyControls;
+class LayerTitleControls;
+
+class LayerInspector final : public QWidget {
+    Q_OBJECT
+public:
+    LayerInspector(production::LayerStackManager& layerManager, const production::CompositedLayer& layer,
+        platform::ScreenColorSampler& colorSampler, QWidget* parent = nullptr);
+
+    void showLayer(const production::CompositedLayer& layer);
+    const production::CompositedLayer& layer() const { return editor_.layer(); }
+
+private:
+    FloatSlider* placementRow(const QString& title, int labelWidth, double minimum, double maximum,
+        void (*store)(production::CompositedLayer&, double));
+    void buildAudio(QLayout* body);
+    void moveBy(int rows);
+
+    LayerEditor editor_;
+    QToolButton* moveUp_;
+    QToolButton* moveDown_;
+    FloatSlider* x_;
+    FloatSlider* y_;
+    FloatSlider* width_;
+    FloatSlider* height_;
+    FloatSlider* opacity_;
+    QCheckBox* mute_ = nullptr;
+    QCheckBox* solo_ = nullptr;
+    FloatSlider* gain_ = nullptr;
+    FloatSlider* pan_ = nullptr;
+    AudioMeterView* meter_ = nullptr;
+    LayerTitleControls* title_ = nullptr;
+    LayerChromaKeyControls* chromaKey_ = nullptr;
+};
+
+} // namespace tessaroy::views

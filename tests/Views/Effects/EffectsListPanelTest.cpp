@@ -1,0 +1,232 @@
+#include "Production/SwitcherRig.h"
+#include "Views/FakeScreenColorSampler.h"
+
+#include "Effects/EffectsLibrary.h"
+#include "Views/Controls/FloatSlider.h"
+#include "Views/Effects/EffectListItemView.h"
+#include "Views/Effects/EffectParameterSection.h"
+#include "Views/Effects/EffectParameterSlider.h"
+#include "Views/Effects/EffectsChainListView.h"
+#include "Views/Effects/EffectsListPanel.h"
+#include "Views/Effects/OutputSelectorButton.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace tessaroy;
+using views::EffectsListPanel;
+using Bus = views::EffectOutputType;
+
+namespace {
+
+class EffectsListPanelTest : public ::testing::Test {
+protected:
+    effects::EffectManager& manager() { return *rig.effects; }
+    effects::SharedEffectChain preview() { return manager().getPreviewEffectChain(); }
+    effects::SharedEffectChain program() { return manager().getProgramEffectChain(); }
+    std::vector<QString> names(const effects::SharedEffectChain& chain)
+    {
+        std::vector<QString> shown;
+        for (const auto& effect : chain->effects.get())
+            shown.push_back(effect->name);
+        return shown;
+    }
+
+    test::SwitcherRig rig;
+    test::FakeScreenColorSampler sampler;
+};
+
+} // namespace
+
+TEST_F(EffectsListPanelTest, BusSelectorAndSelectedChainFollowEachOther)
+{
+    manager().selectedChain = nullptr;
+    EffectsListPanel panel(manager(), *rig.switcher, sampler);
+    panel.show();
+    EXPECT_EQ(panel.selectedOutput(), Bus::preview);
+    EXPECT_EQ(manager().selectedChain.get(), preview());
+    EXPECT_TRUE(panel.selectorButton(Bus::preview)->isSelected());
+    EXPECT_EQ(panel.selectorButton(Bus::program)->accessibleName(), QStringLiteral("Program"));
+
+    panel.selectorButton(Bus::program)->click();
+    EXPECT_EQ(panel.selectedOutput(), Bus::program);
+    EXPECT_EQ(manager().selectedChain.get(), program());
+    EXPECT_EQ(panel.chainList()->chain(), program());
+    int announcements = 0;
+    auto counted = manager().selectedChain.didChange.connect([&](const auto&) { ++announcements; });
+    panel.selectorButton(Bus::program)->click();
+    EXPECT_EQ(announcements, 1);
+
+    // A drop on the preview monitor selects that bus's chain, and the panel follows.
+    rig.switcher->addEffectToPreview(QStringLiteral("Pixelate"));
+    EXPECT_EQ(panel.selectedOutput(), Bus::preview);
+    EXPECT_EQ(panel.chainList()->chain(), preview());
+    ASSERT_EQ(panel.chainList()->rows().size(), 1u);
+    // A chain of neither bus leaves the panel where it is.
+    manager().selectedChain = manager().presetChains->front();
+    EXPECT_EQ(panel.selectedOutput(), Bus::preview);
+
+    // Opening on the program chain shows the program bus at once.
+    manager().selectedChain = program();
+    EffectsListPanel second(manager(), *rig.switcher, sampler);
+    EXPECT_EQ(second.selectedOutput(), Bus::program);
+}
+
+TEST_F(EffectsListPanelTest, CountsAndClearingFollowTheChains)
+{
+    EffectsListPanel panel(manager(), *rig.switcher, sampler);
+    panel.show();
+    panel.selectOutput(Bus::preview);
+    const auto count = [&](Bus bus) { return panel.selectorButton(bus)->countText(); };
+    EXPECT_FALSE(panel.clearButton()->isEnabled());
+    // Effects added straight to a chain announce only on the chain: the badges follow it.
+    preview()->addEffect(effects::EffectsLibrary::createEffect(QStringLiteral("Gaussian Blur")));
+    preview()->addEffect(effects::EffectsLibrary::createEffect(QStringLiteral("Pixelate")));
+    EXPECT_EQ(count(Bus::preview), QStringLiteral("2"));
+    EXPECT_EQ(count(Bus::program), QStringLiteral("0"));
+    EXPECT_TRUE(panel.clearButton()->isEnabled());
+
+    program()->addEffect(effects::EffectsLibrary::createEffect(QStringLiteral("Vintage Film")));
+    panel.selectOutput(Bus::program);
+    panel.clearButton()->click();
+    EXPECT_TRUE(program()->effects->empty());
+    EXPECT_EQ(preview()->effects->size(), 2u);
+    EXPECT_EQ(panel.selectedOutput(), Bus::program);
+    EXPECT_FALSE(panel.clearButton()->isEnabled());
+    auto* empty = panel.chainList()->findChild<QLabel*>(QStringLiteral("chainEmptyText"));
+    EXPECT_EQ(empty->text(), QStringLiteral("No effects in program"));
+    EXPECT_FALSE(empty->isHidden());
+}
+
+TEST_F(EffectsListPanelTest, ChainRowAndEffectRowsEditTheChain)
+{
+    for (const char* name : {"Gaussian Blur", "Pixelate", "Vintage Film"})
+        preview()->addEffect(effects::EffectsLibrary::createEffect(QString::fromLatin1(name)));
+    EffectsListPanel panel(manager(), *rig.switcher, sampler);
+    panel.show();
+    panel.selectOutput(Bus::preview);
+    views::EffectsChainListView* list = panel.chainList();
+    ASSERT_TRUE(list);
+
+    auto* opacity = list->findChild<views::FloatSlider*>(QStringLiteral("chainOpacity"));
+    opacity->moveTo(0.5);
+    EXPECT_FLOAT_EQ(preview()->opacity, 0.5f);
+    EXPECT_EQ(opacity->readoutText(), QStringLiteral("50%"));
+    for (const auto& [value, text] :
+        {std::pair {0.999f, "99%"}, {0.004f, "0%"}, {1.0f, "100%"}, {0.29f, "29%"}})
+        EXPECT_EQ(views::EffectsChainListView::opacityText(value), QString::fromLatin1(text));
+    list->findChild<QCheckBox*>(QStringLiteral("enableAll"))->click();
+    EXPECT_FALSE(preview()->isEnabled);
+    EXPECT_TRUE(preview()->effects->at(0)->isEnabled);
+
+    auto rows = list->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0]->findChild<QToolButton*>(QStringLiteral("effectMoveUp"))->isHidden());
+    EXPECT_TRUE(rows[2]->findChild<QToolButton*>(QStringLiteral("effectMoveDown"))->isHidden());
+    EXPECT_EQ(rows[0]->findChild<QLabel*>(QStringLiteral("effectPosition"))->text(), QStringLiteral("1"));
+
+    rows[0]->findChild<QToolButton*>(QStringLiteral("effectMoveDown"))->click();
+    EXPECT_EQ(names(preview()), (std::vector<QString> {"Pixelate", "Gaussian Blur", "Vintage Film"}));
+    list->rows()[2]->findChild<QToolButton*>(QStringLiteral("effectMoveUp"))->click();
+    EXPECT_EQ(names(preview()), (std::vector<QString> {"Pixelate", "Vintage Film", "Gaussian Blur"}));
+
+    // Removing the middle effect keeps the other rows, and their state, as they were.
+    rows = list->rows();
+    rows[2]->setExpanded(true);
+    rows[1]->findChild<QToolButton*>(QStringLiteral("effectRemove"))->click();
+    auto kept = list->rows();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], rows[0]);
+    EXPECT_EQ(kept[1], rows[2]);
+    EXPECT_TRUE(kept[1]->isExpanded());
+    EXPECT_EQ(kept[1]->index(), 1);
+    EXPECT_EQ(panel.selectorButton(Bus::preview)->countText(), QStringLiteral("2"));
+
+    // Switching one effect off touches only that effect.
+    kept[0]->findChild<QCheckBox*>(QStringLiteral("effectEnabled"))->click();
+    EXPECT_FALSE(preview()->effects->at(0)->isEnabled);
+    EXPECT_TRUE(preview()->effects->at(1)->isEnabled);
+}
+
+TEST_F(EffectsListPanelTest, DuplicateInsertsAWatchedCopyAndResetRestoresDefaults)
+{
+    auto blur = effects::EffectsLibrary::createEffect(QStringLiteral("Gaussian Blur"));
+    preview()->addEffect(blur);
+    preview()->addEffect(effects::EffectsLibrary::createEffect(QStringLiteral("Pixelate")));
+    const QString key = blur->parameters->firstKey();
+    ASSERT_TRUE(blur->setParameterValue(key, blur->parameters->value(key).range.upperBound));
+    blur->isEnabled = false;
+    EffectsListPanel panel(manager(), *rig.switcher, sampler);
+    panel.show();
+    panel.selectOutput(Bus::preview);
+
+    QMenu* menu = panel.chainList()->rows()[0]->contextMenu();
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(entries, (QStringList {"Duplicate", "Move Down", "-", "Remove"}));
+    menu->actions().front()->trigger();
+    ASSERT_EQ(names(preview()), (std::vector<QString> {"Gaussian Blur", "Gaussian Blur", "Pixelate"}));
+    const auto copy = preview()->effects->at(1);
+    EXPECT_NE(copy, blur);
+    EXPECT_FALSE(copy->isEnabled);
+    EXPECT_EQ(copy->parameters->value(key).value, blur->parameters->value(key).value);
+    // The copy is one of the chain's watched effects: its edits reach the renderers' signature.
+    const std::uint64_t revision = preview()->revision();
+    copy->setParameterValue(key, 0);
+    EXPECT_GT(preview()->revision(), revision);
+
+    views::EffectListItemView* row = panel.chainList()->rows()[0];
+    row->setExpanded(true);
+    auto* section = row->findChild<views::EffectParameterSection*>();
+    ASSERT_TRUE(section);
+    ASSERT_EQ(section->sliders().size(), std::size_t(blur->parameters->size()));
+    section->resetButton()->click();
+    EXPECT_EQ(blur->parameters->value(key).value, blur->parameters->value(key).defaultValue);
+    EXPECT_TRUE(row->isExpanded());
+}
+
+TEST(EffectParameterSlider, ShowsBoundsAndClampsTypedValuesInTheUsersLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto effect = effects::makeEffect<effects::BaseVideoEffect>(
+        QStringLiteral("Test"), effects::EffectCategory::blur, QStringLiteral("camera.filters"));
+    effect->parameters = effects::EffectParameterTable {
+        {QStringLiteral("radius"), effects::EffectParameter(QStringLiteral("Blur Radius"), 5, {0, 50}, 1)}};
+    views::EffectParameterSlider slider(
+        views::EffectParameterBinding::to(effect, QStringLiteral("radius")), Qt::green);
+    EXPECT_EQ(slider.readout()->text(), QStringLiteral("5.00"));
+    QStringList bounds;
+    for (QLabel* label : slider.findChildren<QLabel*>())
+        bounds << label->text();
+    EXPECT_TRUE(bounds.contains(QStringLiteral("0.0")));
+    EXPECT_TRUE(bounds.contains(QStringLiteral("50.0")));
+
+    slider.readout()->click();
+    ASSERT_TRUE(slider.isEditing());
+    EXPECT_EQ(slider.field()->text(), QStringLiteral("5,00"));
+    slider.field()->setText(QStringLiteral("75"));
+    slider.submit();
+    EXPECT_FALSE(slider.isEditing());
+    EXPECT_EQ(effect->parameters->value(QStringLiteral("radius")).value, 50.0f);
+    slider.showValues();
+    EXPECT_EQ(slider.readout()->text(), QStringLiteral("50.00"));
+
+    slider.readout()->click();
+    slider.field()->clear();
+    QTest::keyClicks(slider.field(), QStringLiteral("12,5"));
+    QTest::keyClick(slider.field(), Qt::Key_Return);
+    EXPECT_EQ(effect->parameters->value(QStringLiteral("radius")).value, 12.5f);
+    slider.readout()->click();
+    slider.field()->setText(QStringLiteral("-3"));
+    slider.submit();
+    EXPECT_EQ(effect->parameters->value(QStringLiteral("radius")).value, 0.0f);
+    QLocale::setDefault(QLocale::c());
+}
