@@ -1,0 +1,166 @@
+#include "Views/Monitor/MetalVideoView.h"
+
+#include "Video/DisplayLinkClient.h"
+#include "Video/FrameRateGate.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+
+namespace tessaroy::views {
+
+// Turns display ticks (on the display clock's thread) into draws on the main thread, at the
+// monitor's rate, with at most one draw waiting at a time.
+class MetalVideoView::TickForwarder final
+    : public video::DisplayLinkClient,
+      public std::enable_shared_from_this<MetalVideoView::TickForwarder> {
+public:
+    explicit TickForwarder(MetalVideoView* view)
+        : view_(view)
+    {
+    }
+
+    void setFramesPerSecond(int framesPerSecond)
+    {
+        std::lock_guard lock(mutex_);
+        gate_ = video::FrameRateGate();
+        gate_.setContentFPS(framesPerSecond);
+        gate_.setTargetFPS(framesPerSecond);
+    }
+
+    void displayTick(std::uint64_t hostTime) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (!gate_.pass(hostTime))
+                return;
+        }
+        if (drawQueued_.exchange(true))
+            return;
+        QPointer<MetalVideoView> view = view_;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, self = shared_from_this(), view]() {
+                drawQueued_.store(false);
+                if (view)
+                    view->drawFrame();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    const QPointer<MetalVideoView> view_;
+    std::mutex mutex_;
+    video::FrameRateGate gate_;
+    std::atomic<bool> drawQueued_ {false};
+};
+
+MetalVideoView::MetalVideoView(
+    QWidget* parent, video::DisplayLinkHub& displayLink, std::shared_ptr<platform::Device> device)
+    : QWidget(parent)
+    , displayLink_(displayLink)
+    , layer_(std::make_shared<video::DrawableLayer>(device))
+    , renderer_(video::MetalTextureRenderer::make(device, nullptr))
+    , repaintQueued_(std::make_shared<std::atomic<bool>>(false))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() >= 1)
+        preferredFramesPerSecond_ = int(std::lround(screen->refreshRate()));
+
+    // Presents arrive on the renderer's queue thread: the pointer is only looked at on the main thread,
+    // and the flag keeps the event queue from filling with repaints.
+    QPointer<MetalVideoView> view(this);
+    auto queued = repaintQueued_;
+    layer_->setPresentedHandler([view, queued]() {
+        if (queued->exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [view, queued]() {
+                queued->store(false);
+                if (view)
+                    view->update();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+MetalVideoView::~MetalVideoView()
+{
+    stopFrames();
+    layer_->setPresentedHandler(nullptr);
+}
+
+void MetalVideoView::setTextureSupplier(video::MetalTextureRenderer::TextureSupplier supplier)
+{
+    if (renderer_)
+        renderer_->setTextureSupplier(std::move(supplier));
+}
+
+void MetalVideoView::setPreferredFramesPerSecond(int framesPerSecond)
+{
+    preferredFramesPerSecond_ = std::clamp(framesPerSecond, 1, 240);
+    if (ticks_)
+        ticks_->setFramesPerSecond(preferredFramesPerSecond_);
+}
+
+void MetalVideoView::startFrames()
+{
+    if (ticks_)
+        return;
+    ticks_ = std::make_shared<TickForwarder>(this);
+    ticks_->setFramesPerSecond(preferredFramesPerSecond_);
+    tickRegistration_ = displayLink_.registerClient(ticks_);
+}
+
+void MetalVideoView::stopFrames()
+{
+    if (!ticks_)
+        return;
+    displayLink_.unregisterClient(tickRegistration_);
+    ticks_.reset();
+}
+
+void MetalVideoView::drawFrame()
+{
+    if (!renderer_)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    layer_->setDrawableSize(QSize(int(std::lround(width() * ratio)), int(std::lround(height() * ratio))));
+    renderer_->draw(layer_);
+}
+
+void MetalVideoView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    startFrames();
+}
+
+void MetalVideoView::hideEvent(QHideEvent* event)
+{
+    stopFrames();
+    QWidget::hideEvent(event);
+}
+
+void MetalVideoView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const platform::SharedTexture drawable = layer_->presentedDrawable();
+    QImage picture = drawable ? drawable->toImage() : QImage();
+    if (picture.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    // While a resize is on its way the last frame has the old size: stretch it for that moment.
+    painter.drawImage(QRectF(rect()), picture);
+}
+
+} // namespace tessaroy::views
