@@ -2,9 +2,10 @@
 // stack `previewLayers`, each with its selected layer and the layer whose title is being edited, and per
 // layer id the audio tap of its media and the latest meter reading. Adds work on the program stack; a
 // new layer lies one above the highest zIndex there (1 in an empty stack). Draws, plays and saves
-// nothing: it is the model the views read and edit.
+// nothing: it is the model the views and the bus compositors read, and the views edit.
 //
-// Owned by the main window; main thread only.
+// Owned by the production manager, whose bus compositors draw both stacks; the windows take it from
+// there. Main thread only.
 #pragma once
 
 #include "Production/CompositedLayer.h"

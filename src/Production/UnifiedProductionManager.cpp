@@ -87,6 +87,7 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
     std::unique_ptr<UnifiedProductionManager> manager(
         new UnifiedProductionManager(std::move(engines), dependencies));
     manager->setupIntegration();
+    manager->startCompositors(dependencies.scheduler, hostClock);
     manager->loadDefaultStudio();
     systemLog().info("🎥 UnifiedProductionManager initialized with recording support");
     co_return Built {std::move(manager)};
@@ -130,6 +131,36 @@ void UnifiedProductionManager::setupIntegration()
 {
     // Hands the streaming view model to the camera feed manager and this manager to the external
     // display manager, once those exist.
+}
+
+void UnifiedProductionManager::startCompositors(
+    platform::Scheduler& scheduler, const platform::HostClock& hostClock)
+{
+    layerStackManager_->setProductionManager(this);
+    PreviewProgramManager& switcher = previewProgramManager();
+    programSources_ = std::make_unique<BusCompositionSources>(
+        false, *layerStackManager_, switcher, *cameraFeedManager_, [this] {
+            return BusCompositionSources::CameraLoopPicture {
+                selectedProgramCameraID.get(), programCurrentTexture.get()};
+        });
+    previewSources_ = std::make_unique<BusCompositionSources>(
+        true, *layerStackManager_, switcher, *cameraFeedManager_, [this] {
+            return BusCompositionSources::CameraLoopPicture {
+                selectedPreviewCameraID.get(), previewCurrentTexture.get()};
+        });
+    programCompositor_ = std::make_unique<BusCompositor>(
+        QStringLiteral("production.compositor.program"),
+        [sources = programSources_.get()] { return sources->read(); }, scheduler, hostClock);
+    previewCompositor_ = std::make_unique<BusCompositor>(
+        QStringLiteral("production.compositor.preview"),
+        [sources = previewSources_.get()] { return sources->read(); }, scheduler, hostClock);
+    const double framesPerSecond = switcher.targetFPS.get();
+    programCompositor_->start(framesPerSecond);
+    previewCompositor_->start(framesPerSecond);
+    subscriptions_ += switcher.targetFPS.didChange.connect(this, [this](const double& fps) {
+        programCompositor_->start(fps);
+        previewCompositor_->start(fps);
+    });
 }
 
 void UnifiedProductionManager::loadDefaultStudio()
@@ -399,6 +430,8 @@ QCoro::Task<void> UnifiedProductionManager::cleanup()
         co_await loop.finished();
     if (!self)
         co_return;
+    programCompositor_->stop();
+    previewCompositor_->stop();
     programCurrentTexture = nullptr;
     previewCurrentTexture = nullptr;
     objectWillChange.emit();

@@ -21,6 +21,9 @@
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Runtime/Task.h"
 #include "Production/BusCameraRouting.h"
+#include "Production/BusCompositionSources.h"
+#include "Production/BusCompositor.h"
+#include "Production/LayerStackManager.h"
 #include "Production/LoopTask.h"
 #include "Production/MediaThumbnailManager.h"
 #include "Production/PreviewProgramManager.h"
@@ -89,9 +92,15 @@ public:
     // The switcher, made on the first call; it reaches this manager only through BusCameraRouting.
     PreviewProgramManager& previewProgramManager();
 
-    // The one program picture every output reads: the switcher's program media picture when it has
+    // The program bus picture before its layers: the switcher's program media picture when it has
     // one, else the program camera loop's.
     platform::SharedTexture currentProgramOutputTexture();
+    // The layer stacks of both buses, drawn by the compositors.
+    LayerStackManager& layerStackManager() const { return *layerStackManager_; }
+    // The one picture of each bus, its source with its layers, made on every tick: the program
+    // monitor, the recorder, the streamer and the external output read the program one.
+    BusCompositor& programCompositor() const { return *programCompositor_; }
+    BusCompositor& previewCompositor() const { return *previewCompositor_; }
 
     // Makes the camera the program camera and restarts the program loop and audio; nothing when it
     // already is the program camera.
@@ -118,6 +127,7 @@ private:
     void ensureProgramRunning();
     void ensurePreviewRunning();
     void setProgramActive(bool active);
+    void startCompositors(platform::Scheduler& scheduler, const platform::HostClock& hostClock);
     void startProgramAudioProcessing();
     void setupIntegration();
     void handleDeviceChange(const devices::DeviceChangeNotification& notification);
@@ -142,6 +152,12 @@ private:
     PreviewProgramEnvironment switcherEnvironment_;
     // After the engines, so it goes before them.
     std::unique_ptr<PreviewProgramManager> switcher_;
+    std::unique_ptr<LayerStackManager> layerStackManager_ = std::make_unique<LayerStackManager>();
+    // After the switcher and the stacks they read, so they stop first.
+    std::unique_ptr<BusCompositionSources> programSources_;
+    std::unique_ptr<BusCompositionSources> previewSources_;
+    std::unique_ptr<BusCompositor> programCompositor_;
+    std::unique_ptr<BusCompositor> previewCompositor_;
 
     std::optional<LoopTask> deviceChangeTask_;
     std::optional<LoopTask> programProcessingTask_;

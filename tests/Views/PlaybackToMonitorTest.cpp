@@ -1,6 +1,6 @@
 // The whole picture road: a generated 1080p file decoded by the media player, turned into textures on
 // the display tick, run through an effect chain and painted by a monitor view, checked by pixel.
-#include "Views/Monitor/MonitorView.h"
+#include "Views/Monitor/MetalVideoView.h"
 
 #include "Effects/ColorAdjustmentEffect.h"
 #include "Effects/EffectChain.h"
@@ -69,7 +69,7 @@ struct PlaybackToMonitorTest : ::testing::Test {
     std::shared_ptr<platform::MediaPlayer> player;
     std::shared_ptr<video::AVPlayerMetalPlayback> playback;
     // The monitor follows the same display tick as the playback.
-    views::MonitorView view {nullptr, hub};
+    views::MetalVideoView view {nullptr, hub};
 
     void SetUp() override
     {

@@ -2,7 +2,7 @@
 
 #include "Video/PlayerAudioTap.h"
 #include "Views/Hub/HubLabel.h"
-#include "Views/Monitor/MonitorView.h"
+#include "Views/Monitor/MetalVideoView.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -14,7 +14,7 @@ LayerAVPlayerView::LayerAVPlayerView(QUrl url, QUuid layerID, Options options,
     video::PlaybackEnvironment environment, QWidget* parent)
     : QWidget(parent)
     , player_(std::make_shared<platform::MediaPlayer>(url.toLocalFile().toStdString()))
-    , monitor_(new MonitorView)
+    , monitor_(new MetalVideoView)
     , error_(HubLabel::make({}, platform::FontRole::caption, HubLabel::Colour::secondary))
 {
     setObjectName(QStringLiteral("layerPlayer"));

@@ -22,7 +22,7 @@ class QLabel;
 
 namespace tessaroy::views {
 
-class MonitorView;
+class MetalVideoView;
 
 class LayerAVPlayerView final : public QWidget {
     Q_OBJECT
@@ -43,7 +43,7 @@ public:
     void applyOptions(bool isMuted, bool autoplay);
 
     const std::shared_ptr<platform::MediaPlayer>& player() const { return player_; }
-    MonitorView* monitor() const { return monitor_; }
+    MetalVideoView* monitor() const { return monitor_; }
     QLabel* errorText() const { return error_; }
 
 private:
@@ -51,7 +51,7 @@ private:
 
     std::shared_ptr<platform::MediaPlayer> player_;
     std::shared_ptr<video::AVPlayerMetalPlayback> playback_;
-    MonitorView* monitor_;
+    MetalVideoView* monitor_;
     QLabel* error_;
     platform::Subscription statusFollower_;
 };

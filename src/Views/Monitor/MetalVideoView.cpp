@@ -1,4 +1,4 @@
-#include "Views/Monitor/MonitorView.h"
+#include "Views/Monitor/MetalVideoView.h"
 
 #include "Platform/Runtime/QueuedPost.h"
 #include "Video/DisplayLinkClient.h"
@@ -19,10 +19,11 @@ namespace tessaroy::views {
 
 // Turns display ticks (on the display clock's thread) into draws on the main thread, at the
 // monitor's rate, with at most one draw waiting at a time.
-class MonitorView::TickForwarder final : public video::DisplayLinkClient,
-                                         public std::enable_shared_from_this<MonitorView::TickForwarder> {
+class MetalVideoView::TickForwarder final
+    : public video::DisplayLinkClient,
+      public std::enable_shared_from_this<MetalVideoView::TickForwarder> {
 public:
-    explicit TickForwarder(MonitorView* view)
+    explicit TickForwarder(MetalVideoView* view)
         : view_(view)
     {
     }
@@ -44,7 +45,7 @@ public:
         }
         if (drawQueued_.exchange(true))
             return;
-        QPointer<MonitorView> view = view_;
+        QPointer<MetalVideoView> view = view_;
         platform::postQueued(QCoreApplication::instance(), [this, self = shared_from_this(), view]() {
             drawQueued_.store(false);
             if (view)
@@ -53,13 +54,13 @@ public:
     }
 
 private:
-    const QPointer<MonitorView> view_;
+    const QPointer<MetalVideoView> view_;
     std::mutex mutex_;
     video::FrameRateGate gate_;
     std::atomic<bool> drawQueued_ {false};
 };
 
-MonitorView::MonitorView(
+MetalVideoView::MetalVideoView(
     QWidget* parent, video::DisplayLinkHub& displayLink, std::shared_ptr<platform::Device> device)
     : QWidget(parent)
     , displayLink_(displayLink)
@@ -73,7 +74,7 @@ MonitorView::MonitorView(
 
     // Presents arrive on the renderer's queue thread: the pointer is only looked at on the main thread,
     // and the flag keeps the event queue from filling with repaints.
-    QPointer<MonitorView> view(this);
+    QPointer<MetalVideoView> view(this);
     auto queued = repaintQueued_;
     layer_->setPresentedHandler([view, queued]() {
         if (queued->exchange(true))
@@ -86,26 +87,26 @@ MonitorView::MonitorView(
     });
 }
 
-MonitorView::~MonitorView()
+MetalVideoView::~MetalVideoView()
 {
     stopFrames();
     layer_->setPresentedHandler(nullptr);
 }
 
-void MonitorView::setTextureSupplier(video::MetalTextureRenderer::TextureSupplier supplier)
+void MetalVideoView::setTextureSupplier(video::MetalTextureRenderer::TextureSupplier supplier)
 {
     if (renderer_)
         renderer_->setTextureSupplier(std::move(supplier));
 }
 
-void MonitorView::setPreferredFramesPerSecond(int framesPerSecond)
+void MetalVideoView::setPreferredFramesPerSecond(int framesPerSecond)
 {
     preferredFramesPerSecond_ = std::clamp(framesPerSecond, 1, 240);
     if (ticks_)
         ticks_->setFramesPerSecond(preferredFramesPerSecond_);
 }
 
-void MonitorView::startFrames()
+void MetalVideoView::startFrames()
 {
     if (ticks_)
         return;
@@ -114,7 +115,7 @@ void MonitorView::startFrames()
     tickRegistration_ = displayLink_.registerClient(ticks_);
 }
 
-void MonitorView::stopFrames()
+void MetalVideoView::stopFrames()
 {
     if (!ticks_)
         return;
@@ -122,7 +123,7 @@ void MonitorView::stopFrames()
     ticks_.reset();
 }
 
-void MonitorView::drawFrame()
+void MetalVideoView::drawFrame()
 {
     if (!renderer_)
         return;
@@ -131,19 +132,19 @@ void MonitorView::drawFrame()
     renderer_->draw(layer_);
 }
 
-void MonitorView::showEvent(QShowEvent* event)
+void MetalVideoView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     startFrames();
 }
 
-void MonitorView::hideEvent(QHideEvent* event)
+void MetalVideoView::hideEvent(QHideEvent* event)
 {
     stopFrames();
     QWidget::hideEvent(event);
 }
 
-void MonitorView::paintEvent(QPaintEvent*)
+void MetalVideoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const platform::SharedTexture drawable = layer_->presentedDrawable();

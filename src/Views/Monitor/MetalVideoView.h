@@ -1,8 +1,9 @@
-// A monitor: a widget that, while shown, pulls its texture supplier on the process's one display
-// tick, held to its preferred frame rate, and paints the picture fitted into itself on black. The picture is
-// drawn off the GUI thread by a `MetalTextureRenderer` at the widget's size in device pixels, so painting is
-// a plain copy and a 1080p source costs little to show. Only the newest drawn frame is painted; at most one
-// repaint waits in the event queue at a time. Main thread only.
+// The one monitor widget that pulls pictures: while shown, it pulls its texture supplier on the process's
+// one display tick, held to its preferred frame rate, and paints the picture fitted into itself on black,
+// repainting only when a new picture was drawn. The picture is drawn off the GUI thread by a
+// `MetalTextureRenderer` at the widget's size in device pixels, so painting is a plain copy and a 1080p
+// source costs little to show. Only the newest drawn frame is painted; at most one repaint waits in the event
+// queue at a time. Main thread only.
 #pragma once
 
 #include "Platform/Gfx/Device.h"
@@ -17,14 +18,14 @@
 
 namespace tessaroy::views {
 
-class MonitorView : public QWidget {
+class MetalVideoView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MonitorView(QWidget* parent = nullptr,
+    explicit MetalVideoView(QWidget* parent = nullptr,
         video::DisplayLinkHub& displayLink = video::DisplayLinkHub::shared(),
         std::shared_ptr<platform::Device> device = platform::Device::systemDefault());
-    ~MonitorView() override;
+    ~MetalVideoView() override;
 
     // Replaces the supplier; the next frame uses it. A view without a renderer (no device) stays black.
     void setTextureSupplier(video::MetalTextureRenderer::TextureSupplier supplier);

@@ -1,4 +1,4 @@
-#include "Views/Monitor/MonitorView.h"
+#include "Views/Monitor/MetalVideoView.h"
 
 #include "Platform/Gfx/Device.h"
 #include "Support/EventLoop.h"
@@ -46,11 +46,11 @@ bool near(QRgb actual, std::uint32_t expected)
     return true;
 }
 
-struct MonitorViewTest : ::testing::Test {
+struct MetalVideoViewTest : ::testing::Test {
     video::ManualDisplayTickSource* ticks = new video::ManualDisplayTickSource;
     video::DisplayLinkHub displayLink {std::unique_ptr<video::DisplayTickSource>(ticks)};
     std::uint64_t hostTime = 1'000'000'000;
-    views::MonitorView view {nullptr, displayLink};
+    views::MetalVideoView view {nullptr, displayLink};
 
     // One display refresh at 60 Hz.
     void tick()
@@ -73,7 +73,7 @@ struct MonitorViewTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(MonitorViewTest, PaintsTheSupplierPictureFittedOnBlackThenBlackWithoutOne)
+TEST_F(MetalVideoViewTest, PaintsTheSupplierPictureFittedOnBlackThenBlackWithoutOne)
 {
     ASSERT_NE(view.renderer(), nullptr);
     view.resize(200, 100);
@@ -102,7 +102,7 @@ TEST_F(MonitorViewTest, PaintsTheSupplierPictureFittedOnBlackThenBlackWithoutOne
     EXPECT_TRUE(near(frame.pixel(60, 10), red));
 }
 
-TEST_F(MonitorViewTest, FollowsTheWidgetSizeInDevicePixels)
+TEST_F(MetalVideoViewTest, FollowsTheWidgetSizeInDevicePixels)
 {
     view.resize(160, 90);
     const auto picture = quadrants(64);
@@ -119,10 +119,10 @@ TEST_F(MonitorViewTest, FollowsTheWidgetSizeInDevicePixels)
     EXPECT_TRUE(near(frame.pixel(70, 100), white));
 }
 
-TEST_F(MonitorViewTest, MonitorsDrawOnTheSharedDisplayTickAtTheirOwnRate)
+TEST_F(MetalVideoViewTest, MonitorsDrawOnTheSharedDisplayTickAtTheirOwnRate)
 {
     const auto picture = quadrants(64);
-    views::MonitorView second {nullptr, displayLink};
+    views::MetalVideoView second {nullptr, displayLink};
     for (auto* monitor : {&view, &second}) {
         monitor->resize(64, 36);
         monitor->setTextureSupplier([picture] { return picture; });

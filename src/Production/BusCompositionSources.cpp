@@ -1,0 +1,166 @@
+#include "Production/BusCompositionSources.h"
+
+#include "Production/LayerStackManager.h"
+#include "Production/PreviewProgramManager.h"
+
+#include "Devices/CameraFeed.h"
+#include "Devices/CameraFeedManager.h"
+#include "Effects/ChromaKeyEffect.h"
+
+namespace tessaroy::production {
+
+namespace {
+
+const effects::VideoEffect* firstChromaKey(const effects::EffectChain* chain)
+{
+    if (!chain)
+        return nullptr;
+    for (const auto& effect : chain->effects.get())
+        if (dynamic_cast<const effects::ChromaKeyEffect*>(effect.get()))
+            return effect.get();
+    return nullptr;
+}
+
+std::shared_ptr<devices::CameraFeed> runningFeed(const devices::CameraFeedManager& feeds, const QUuid& id)
+{
+    for (const auto& feed : feeds.activeFeeds.get())
+        if (feed && feed->id == id)
+            return feed;
+    return nullptr;
+}
+
+} // namespace
+
+BusCompositionSources::BusCompositionSources(bool isPreview, LayerStackManager& layers,
+    PreviewProgramManager& switcher, devices::CameraFeedManager& feeds,
+    std::function<CameraLoopPicture()> cameraLoop)
+    : isPreview_(isPreview)
+    , layers_(layers)
+    , switcher_(switcher)
+    , feeds_(feeds)
+    , cameraLoop_(std::move(cameraLoop))
+{
+}
+
+PiPChromaKeySettings BusCompositionSources::effectiveChromaKey(PiPChromaKeySettings layerKey,
+    const effects::EffectChain* programChain, const effects::EffectChain* previewChain)
+{
+    const effects::VideoEffect* source = firstChromaKey(programChain);
+    if (!source)
+        source = firstChromaKey(previewChain);
+    if (!source)
+        return layerKey;
+    const effects::EffectParameterTable parameters = source->parameters.get();
+    const auto take = [&](const char* name, float& component) {
+        if (const auto found = parameters.find(QString::fromLatin1(name)); found != parameters.end())
+            component = found->value;
+    };
+    take("keyR", layerKey.keyR);
+    take("keyG", layerKey.keyG);
+    take("keyB", layerKey.keyB);
+    return layerKey;
+}
+
+BusCompositor::Inputs BusCompositionSources::read()
+{
+    BusCompositor::Inputs inputs;
+    inputs.bus = busPicture();
+    LayerStackManager::Layers stack = layers_.layersOf(isPreview_);
+    const effects::SharedEffectChain programChain = switcher_.getProgramEffectChain();
+    const effects::SharedEffectChain previewChain = switcher_.getPreviewEffectChain();
+    std::map<QUuid, ImageTexture> shownCameras;
+    for (CompositedLayer& layer : stack) {
+        if (!layer.isEnabled)
+            continue;
+        layer.chromaKey = effectiveChromaKey(layer.chromaKey, programChain.get(), previewChain.get());
+        if (auto picture = layerPicture(layer))
+            inputs.layers.push_back(std::move(*picture));
+        if (const QUuid* feedID = layer.source.cameraFeedID())
+            if (auto kept = cameraTextures_.extract(*feedID))
+                shownCameras.insert(std::move(kept));
+    }
+    // Textures of cameras no layer shows any more are let go.
+    cameraTextures_ = std::move(shownCameras);
+    return inputs;
+}
+
+platform::SharedTexture BusCompositionSources::busPicture()
+{
+    if (auto media = isPreview_ ? switcher_.previewMetalTexture() : switcher_.programMetalTexture())
+        return media;
+    const CameraLoopPicture loop = cameraLoop_ ? cameraLoop_() : CameraLoopPicture {};
+    const ContentSource& source = isPreview_ ? switcher_.previewSource.get() : switcher_.programSource.get();
+    if (const auto* camera = source.asCamera(); camera && camera->feed) {
+        if (loop.picture && loop.deviceID == camera->feed->deviceInfo.deviceID)
+            return loop.picture;
+        return processed(camera->feed->previewImage.get(), busCamera_);
+    }
+    busCamera_ = {};
+    if (source.isNone() && loop.picture)
+        return loop.picture;
+    return processed(isPreview_ ? switcher_.previewImage.get() : switcher_.programImage.get(), still_);
+}
+
+platform::SharedTexture BusCompositionSources::processed(const QImage& image, ImageTexture& slot)
+{
+    if (image.isNull()) {
+        slot = {};
+        return nullptr;
+    }
+    const effects::SharedEffectChain chain
+        = isPreview_ ? switcher_.getPreviewEffectChain() : switcher_.getProgramEffectChain();
+    std::string signature = chain ? chain->cacheSignature() : std::string();
+    if (slot.texture && slot.imageKey == image.cacheKey() && slot.chainSignature == signature)
+        return slot.texture;
+    const QImage result = switcher_.processImageWithEffects(image,
+        isPreview_ ? PreviewProgramManager::OutputType::preview : PreviewProgramManager::OutputType::program);
+    ImageTexture made;
+    textureOf(result.isNull() ? image : result, made);
+    slot = {image.cacheKey(), made.texture, std::move(signature)};
+    return slot.texture;
+}
+
+std::optional<LayerPicture> BusCompositionSources::layerPicture(const CompositedLayer& layer)
+{
+    LayerPicture picture {layer, nullptr, 0, std::nullopt};
+    if (const QUuid* feedID = layer.source.cameraFeedID()) {
+        const auto feed = runningFeed(feeds_, *feedID);
+        ImageTexture& slot = cameraTextures_[*feedID];
+        picture.picture = feed ? textureOf(feed->previewImage.get(), slot) : nullptr;
+        picture.pictureKey = std::uint64_t(slot.imageKey);
+        if (!picture.picture)
+            picture.placeholderText = cameraOfflineText;
+        return picture;
+    }
+    if (const media::MediaFile* file = layer.source.mediaFile()) {
+        if (file->fileType != media::MediaFileType::image)
+            return std::nullopt;
+        if (auto image = images_.image(file->url)) {
+            picture.picture = image->texture;
+            picture.pictureKey = image->key;
+        } else {
+            picture.placeholderText = imageNotFoundText;
+        }
+        return picture;
+    }
+    const std::optional<QUuid>& editing
+        = isPreview_ ? layers_.editingPreviewLayerID.get() : layers_.editingLayerID.get();
+    if (editing == layer.id)
+        return std::nullopt;
+    return picture;
+}
+
+platform::SharedTexture BusCompositionSources::textureOf(const QImage& image, ImageTexture& slot)
+{
+    if (image.isNull()) {
+        slot = {};
+        return nullptr;
+    }
+    if (slot.texture && slot.imageKey == image.cacheKey())
+        return slot.texture;
+    auto texture = platform::Texture::fromImage(image);
+    slot = texture ? ImageTexture {image.cacheKey(), *texture, {}} : ImageTexture {};
+    return slot.texture;
+}
+
+} // namespace tessaroy::production

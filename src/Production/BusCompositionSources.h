@@ -1,0 +1,83 @@
+// Reads, on the main thread, what the compositor of one bus draws: the bus picture (the bus media; for a
+// camera on the bus the production's camera loop picture when the loop runs that camera, else the
+// camera's preview image through the bus effects; for an empty bus the camera loop picture; else the
+// bus still image through the bus effects) and each enabled layer of the bus's stack with its picture: the
+// camera's newest picture ("Camera offline" while its feed is not running), the decoded still image ("Image
+// not found" when it cannot be read), or its title (left out while it is edited in place). Every keyed layer
+// takes its key colour from the first chroma-key effect of the program chain, else of the preview chain, else
+// keeps its own.
+//
+// Owned by the production manager beside the bus compositor; main thread only. The references must
+// outlive it.
+#pragma once
+
+#include "Production/BusCompositor.h"
+#include "Production/LayerImageCache.h"
+#include "Production/PiPChromaKeySettings.h"
+
+#include "Effects/EffectChain.h"
+#include "Platform/Gfx/Texture.h"
+
+#include <QImage>
+#include <QUuid>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace tessaroy::devices {
+class CameraFeedManager;
+}
+
+namespace tessaroy::production {
+
+class LayerStackManager;
+class PreviewProgramManager;
+
+class BusCompositionSources {
+public:
+    static inline const QString cameraOfflineText = QStringLiteral("Camera offline");
+    static inline const QString imageNotFoundText = QStringLiteral("Image not found");
+
+    // The newest picture of the production's camera loop of this bus and the device it captures.
+    struct CameraLoopPicture {
+        std::optional<std::string> deviceID;
+        platform::SharedTexture picture;
+    };
+
+    BusCompositionSources(bool isPreview, LayerStackManager& layers, PreviewProgramManager& switcher,
+        devices::CameraFeedManager& feeds, std::function<CameraLoopPicture()> cameraLoop);
+
+    BusCompositor::Inputs read();
+
+    static PiPChromaKeySettings effectiveChromaKey(PiPChromaKeySettings layerKey,
+        const effects::EffectChain* programChain, const effects::EffectChain* previewChain);
+
+private:
+    platform::SharedTexture busPicture();
+    std::optional<LayerPicture> layerPicture(const CompositedLayer& layer);
+    struct ImageTexture {
+        qint64 imageKey = 0;
+        platform::SharedTexture texture;
+        // Of the bus chain the picture went through, for processed pictures.
+        std::string chainSignature;
+    };
+    // The image through the bus effects, processed again only when the image or the chain changes.
+    platform::SharedTexture processed(const QImage& image, ImageTexture& slot);
+    // A texture over the image, made again only when the image changes.
+    static platform::SharedTexture textureOf(const QImage& image, ImageTexture& slot);
+
+    const bool isPreview_;
+    LayerStackManager& layers_;
+    PreviewProgramManager& switcher_;
+    devices::CameraFeedManager& feeds_;
+    std::function<CameraLoopPicture()> cameraLoop_;
+    LayerImageCache images_;
+    std::map<QUuid, ImageTexture> cameraTextures_;
+    ImageTexture busCamera_;
+    ImageTexture still_;
+};
+
+} // namespace tessaroy::production

@@ -1,0 +1,67 @@
+// Draws one bus picture: the bus source fitted into the canvas on black, then each layer over it in
+// ascending zIndex (equal ones in the order given): its picture filled into its box (cropped to the box's
+// shape), keyed through "chromaKeyKernel" when its key is on (keyed-out parts show what lies below),
+// turned clockwise about the box centre, faded by its opacity and clipped to the canvas. Titles and
+// placeholders are drawn as text into their box. Rows run in parallel through the row runner, so the
+// same drawing serves one core or all of them.
+//
+// The boxed, keyed and title pictures of each layer are kept while their inputs stay the same, so a
+// still image or a title costs only its blend per frame. Owned by one bus compositor; one thread at a
+// time (the compositor's).
+#pragma once
+
+#include "Production/LayerPicture.h"
+
+#include "Effects/ChromaKeyKernel.h"
+#include "Platform/Gfx/GfxError.h"
+#include "Platform/Gfx/Texture.h"
+
+#include <QUuid>
+
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tessaroy::production {
+
+class LayerCompositor {
+public:
+    using RowRunner = effects::ChromaKeyKernel::RowRunner;
+
+    static RowRunner oneCore();
+    static RowRunner allCores();
+
+    explicit LayerCompositor(RowRunner rows = allCores());
+
+    // `output` is a writable bgra8Unorm canvas; a missing or non-BGRA bus draws black. Layers without a
+    // picture, title or placeholder, or with an empty box, draw nothing.
+    std::expected<void, platform::GfxError> compose(
+        const platform::Texture* bus, const std::vector<LayerPicture>& layers, platform::Texture& output);
+
+private:
+    // A layer's box content and the inputs it was made from.
+    struct BoxedPicture {
+        std::uint64_t pictureKey = 0;
+        std::optional<TitleOverlay> title;
+        std::optional<QString> placeholderText;
+        int width = 0;
+        int height = 0;
+        platform::SharedTexture boxed;
+        // `boxed` is a canvas of our own (not a drawn text), so the next picture may be scaled into it.
+        bool boxedIsCanvas = false;
+        std::optional<PiPChromaKeySettings> keySettings;
+        platform::SharedTexture keyed;
+    };
+
+    const platform::Texture* boxedContent(const LayerPicture& layer, int width, int height, int canvasHeight);
+    void drawBus(const platform::Texture* bus, platform::Texture& output) const;
+    void drawBox(
+        const platform::Texture& content, const CompositedLayer& layer, platform::Texture& output) const;
+
+    RowRunner rows_;
+    std::map<QUuid, BoxedPicture> boxes_;
+};
+
+} // namespace tessaroy::production

@@ -1,0 +1,242 @@
+#include "Views/Monitor/BusMonitorView.h"
+
+#include "Devices/CameraFeed.h"
+#include "Effects/EffectDragItem.h"
+#include "Platform/Runtime/MainThread.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+
+namespace tessaroy::views {
+
+namespace {
+
+constexpr int badgeMargin = 4;
+
+QLabel* overlayLabel(QWidget* parent, const QString& objectName, const QString& style)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet(style);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+BusMonitorView::BusMonitorView(production::UnifiedProductionManager& production, bool isPreview,
+    QWidget* parent, video::DisplayLinkHub& displayLink)
+    : QWidget(parent)
+    , production_(production)
+    , isPreview_(isPreview)
+    , frames_((isPreview ? production.previewCompositor() : production.programCompositor()).openReader())
+{
+    setObjectName(isPreview ? QStringLiteral("previewMonitor") : QStringLiteral("programMonitor"));
+    setAcceptDrops(true);
+    video_ = new MetalVideoView(this, displayLink, production.effectManager().metalDevice());
+    video_->setObjectName(QStringLiteral("monitorPicture"));
+    video_->setTextureSupplier([frames = frames_] { return frames->latest().texture; });
+    video_->setPreferredFramesPerSecond(60);
+    overlay_ = new LayersInteractiveOverlay(production.layerStackManager(), isPreview, this);
+    caption_ = overlayLabel(this, QStringLiteral("monitorCaption"),
+        QStringLiteral("color: rgba(160, 160, 160, 200); background: transparent;"));
+    badge_ = overlayLabel(this, QStringLiteral("effectBadge"),
+        QStringLiteral("color: white; font-weight: bold; background: rgb(10, 132, 255); border-radius: 8px;"
+                       "padding: 2px 6px;"));
+    dropHighlight_ = overlayLabel(this, QStringLiteral("dropHighlight"),
+        QStringLiteral("color: white; font-weight: bold; background: rgba(10, 132, 255, 77);"));
+    dropHighlight_->setText(dropEffectText);
+
+    clearEffects_ = new QAction(clearEffectsText, this);
+    connect(clearEffects_, &QAction::triggered, this,
+        [this] { isPreview_ ? switcher().clearPreviewEffects() : switcher().clearProgramEffects(); });
+    viewEffects_ = new QAction(viewEffectsText, this);
+    connect(viewEffects_, &QAction::triggered, this, [this] {
+        if (auto chain = isPreview_ ? switcher().getPreviewEffectChain() : switcher().getProgramEffectChain())
+            production_.effectManager().selectedChain = chain;
+    });
+
+    production::PreviewProgramManager& bus = switcher();
+    subscriptions_ += bus.objectWillChange.connect(this, [this] { refreshSoon(); });
+    subscriptions_ += production_.objectWillChange.connect(this, [this] { refreshSoon(); });
+    subscriptions_
+        += (isPreview ? bus.previewSource : bus.programSource).didChange.connect(this, [this](const auto&) {
+               observeSource();
+           });
+    observeSource();
+    refresh();
+}
+
+BusMonitorView::~BusMonitorView() = default;
+
+production::PreviewProgramManager& BusMonitorView::switcher() const
+{
+    return production_.previewProgramManager();
+}
+
+void BusMonitorView::observeSource()
+{
+    sourceSubscriptions_.clear();
+    const production::ContentSource& source
+        = isPreview_ ? switcher().previewSource.get() : switcher().programSource.get();
+    if (const auto* camera = source.asCamera(); camera && camera->feed)
+        sourceSubscriptions_
+            += camera->feed->previewImage.didChange.connect(this, [this](const auto&) { refreshSoon(); });
+    refreshSoon();
+}
+
+std::optional<QString> BusMonitorView::wantedCaption() const
+{
+    const production::PreviewProgramManager& bus = production_.previewProgramManager();
+    const production::ContentSource& source = isPreview_ ? bus.previewSource.get() : bus.programSource.get();
+    const platform::SharedTexture& loopPicture
+        = isPreview_ ? production_.previewCurrentTexture.get() : production_.programCurrentTexture.get();
+    switch (source.kind()) {
+    case production::ContentSource::Kind::camera:
+        if (source.asCamera()->feed && source.asCamera()->feed->previewImage->isNull() && !loopPicture)
+            return waitingForCameraText;
+        return std::nullopt;
+    case production::ContentSource::Kind::virtualCamera:
+        return virtualSourceText;
+    case production::ContentSource::Kind::media:
+        return std::nullopt;
+    case production::ContentSource::Kind::none:
+        break;
+    }
+    // An empty program bus still shows the program camera's picture when there is one.
+    if (isPreview_)
+        return noPreviewText;
+    return loopPicture ? std::nullopt : std::optional(programOutputText);
+}
+
+std::optional<QString> BusMonitorView::caption() const
+{
+    if (caption_->isHidden())
+        return std::nullopt;
+    return caption_->text();
+}
+
+int BusMonitorView::effectCount() const
+{
+    const auto chain = isPreview_ ? production_.previewProgramManager().getPreviewEffectChain()
+                                  : production_.previewProgramManager().getProgramEffectChain();
+    return chain ? int(chain->effects->size()) : 0;
+}
+
+void BusMonitorView::refreshSoon()
+{
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    platform::MainThread::post(this, [this] {
+        refreshQueued_ = false;
+        refresh();
+    });
+}
+
+void BusMonitorView::refresh()
+{
+    const std::optional<QString> wanted = wantedCaption();
+    if (wanted.has_value() != caption_->isVisible() || (wanted && caption_->text() != *wanted)) {
+        caption_->setText(wanted.value_or(QString()));
+        caption_->setVisible(wanted.has_value());
+    }
+    const int count = effectCount();
+    const QString badgeText = QString::number(count);
+    if ((count > 0) != badge_->isVisible() || badge_->text() != badgeText) {
+        badge_->setText(badgeText);
+        badge_->setVisible(count > 0);
+        layoutOverlays();
+    }
+}
+
+void BusMonitorView::layoutOverlays()
+{
+    video_->setGeometry(rect());
+    // The handles cover the picture as the monitor fits it, so their canvas is the composited frame's.
+    const QSize canvas
+        = (isPreview_ ? production_.previewCompositor() : production_.programCompositor()).canvasSize();
+    const QSize fitted = canvas.scaled(size(), Qt::KeepAspectRatio);
+    overlay_->setGeometry(
+        QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted));
+    caption_->setGeometry(rect());
+    dropHighlight_->setGeometry(rect());
+    badge_->adjustSize();
+    badge_->move(width() - badge_->width() - badgeMargin, height() - badge_->height() - badgeMargin);
+    overlay_->raise();
+    caption_->raise();
+    badge_->raise();
+    dropHighlight_->raise();
+}
+
+void BusMonitorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutOverlays();
+}
+
+QList<QAction*> BusMonitorView::contextActions()
+{
+    if (effectCount() == 0)
+        return {};
+    return {clearEffects_, viewEffects_};
+}
+
+void BusMonitorView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QList<QAction*> actions = contextActions();
+    if (actions.isEmpty())
+        return;
+    QMenu menu(this);
+    menu.addActions(actions);
+    menu.exec(event->globalPos());
+}
+
+bool BusMonitorView::dropEffects(const QMimeData& data)
+{
+    const auto item = effects::EffectDragItem::firstDecodable(
+        {data.data(QString::fromLatin1(effects::EffectDragItem::transferMimeType))});
+    if (!item)
+        return false;
+    isPreview_ ? switcher().addEffectToPreview(item->effectType)
+               : switcher().addEffectToProgram(item->effectType);
+    refresh();
+    return true;
+}
+
+void BusMonitorView::setDropHighlighted(bool highlighted)
+{
+    dropHighlight_->setVisible(highlighted);
+    if (highlighted)
+        dropHighlight_->raise();
+}
+
+void BusMonitorView::dragEnterEvent(QDragEnterEvent* event)
+{
+    const bool carriesEffect
+        = event->mimeData()->hasFormat(QString::fromLatin1(effects::EffectDragItem::transferMimeType));
+    setDropHighlighted(carriesEffect);
+    if (carriesEffect)
+        event->acceptProposedAction();
+}
+
+void BusMonitorView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropHighlighted(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void BusMonitorView::dropEvent(QDropEvent* event)
+{
+    setDropHighlighted(false);
+    dropEffects(*event->mimeData());
+    event->acceptProposedAction();
+}
+
+} // namespace tessaroy::views

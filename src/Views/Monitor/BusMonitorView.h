@@ -1,0 +1,89 @@
+// The preview or the program monitor: the bus's composited picture (its source with its layers, as
+// the bus compositor makes it for every output) in a `MetalVideoView`, the layers' handles over the
+// picture area (`LayersInteractiveOverlay`), a caption over it while the
+// bus has nothing to show ("No Preview", "Program Output", "Virtual Source", "Waiting for camera..."),
+// the number of effects in the bus chain in the bottom-right corner, effect drops that join the end of
+// the bus chain (with "Drop Effect Here" while a drag hovers) and a context menu with "Clear Effects"
+// and "View Effects". The captions and the badge follow structural changes only: announcements are
+// coalesced into one check per event-loop turn that touches the widgets only when something changed.
+//
+// Owned by its parent widget; the production manager must outlive it. Main thread only.
+#pragma once
+
+#include "Production/CompositedFrameMailbox.h"
+#include "Production/UnifiedProductionManager.h"
+#include "Views/Monitor/LayersInteractiveOverlay.h"
+#include "Views/Monitor/MetalVideoView.h"
+
+#include "Platform/Observe/SubscriptionBag.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMimeData>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace tessaroy::views {
+
+class BusMonitorView : public QWidget {
+    Q_OBJECT
+
+public:
+    static inline const QString noPreviewText = QStringLiteral("No Preview");
+    static inline const QString programOutputText = QStringLiteral("Program Output");
+    static inline const QString virtualSourceText = QStringLiteral("Virtual Source");
+    static inline const QString waitingForCameraText = QStringLiteral("Waiting for camera...");
+    static inline const QString dropEffectText = QStringLiteral("Drop Effect Here");
+    static inline const QString clearEffectsText = QStringLiteral("Clear Effects");
+    static inline const QString viewEffectsText = QStringLiteral("View Effects");
+
+    BusMonitorView(production::UnifiedProductionManager& production, bool isPreview,
+        QWidget* parent = nullptr, video::DisplayLinkHub& displayLink = video::DisplayLinkHub::shared());
+    ~BusMonitorView() override;
+
+    bool isPreview() const { return isPreview_; }
+    MetalVideoView& videoView() const { return *video_; }
+    LayersInteractiveOverlay& layersOverlay() const { return *overlay_; }
+    // The caption shown over the picture, if any.
+    std::optional<QString> caption() const;
+    int effectCount() const;
+    // The first effect item of a drop joins the end of the bus chain; false when there is none.
+    bool dropEffects(const QMimeData& data);
+    // The context menu's actions, empty while the bus chain holds no effect.
+    QList<QAction*> contextActions();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    production::PreviewProgramManager& switcher() const;
+    std::optional<QString> wantedCaption() const;
+    void observeSource();
+    void refreshSoon();
+    void refresh();
+    void layoutOverlays();
+    void setDropHighlighted(bool highlighted);
+
+    production::UnifiedProductionManager& production_;
+    const bool isPreview_;
+    std::shared_ptr<production::CompositedFrameMailbox> frames_;
+    MetalVideoView* video_ = nullptr;
+    LayersInteractiveOverlay* overlay_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QLabel* badge_ = nullptr;
+    QLabel* dropHighlight_ = nullptr;
+    QAction* clearEffects_ = nullptr;
+    QAction* viewEffects_ = nullptr;
+    platform::SubscriptionBag subscriptions_;
+    platform::SubscriptionBag sourceSubscriptions_;
+    bool refreshQueued_ = false;
+};
+
+} // namespace tessaroy::views

@@ -1,0 +1,34 @@
+// The tile of one discovered camera in the sources panel: a camera symbol over the camera's name and
+// maker. A click starts the camera's feed (or finds the running one) and loads it where a camera click
+// goes (`CameraSourceRouting`). Owned by its parent widget; the production manager must outlive it.
+// Main thread only.
+#pragma once
+
+#include "Devices/LegacyCameraDevice.h"
+#include "Platform/Runtime/Task.h"
+
+#include <QPointer>
+#include <QToolButton>
+
+namespace tessaroy::production {
+class UnifiedProductionManager;
+}
+
+namespace tessaroy::views {
+
+class CameraDeviceButton : public QToolButton {
+    Q_OBJECT
+public:
+    CameraDeviceButton(devices::LegacyCameraDevice device,
+        production::UnifiedProductionManager& productionManager, QWidget* parent = nullptr);
+
+    const devices::LegacyCameraDevice& device() const { return device_; }
+    // What a click does; completes once the camera is on its bus.
+    QCoro::Task<void> activate();
+
+private:
+    const devices::LegacyCameraDevice device_;
+    QPointer<production::UnifiedProductionManager> productionManager_;
+};
+
+} // namespace tessaroy::views

@@ -1,0 +1,359 @@
+#include "Views/Monitor/LayerHandleView.h"
+
+#include "Production/LayerStackManager.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaroy::views {
+
+namespace {
+
+using production::CompositedLayer;
+
+constexpr double moveThreshold = 1;
+
+double clampMin(double value, double minimum = LayerHandleView::minimumSide)
+{
+    return std::max(value, minimum);
+}
+
+double clamp01(double value)
+{
+    return std::min(std::max(value, 0.0), 1.0);
+}
+
+QFont titleFont(double fontSize)
+{
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(std::max(1, int(std::lround(fontSize))));
+    return font;
+}
+
+} // namespace
+
+LayerHandleView::LayerHandleView(CompositedLayer layer, QSizeF canvasSize, bool isSelected, bool isPreview,
+    SelectAction onSelect, UpdateAction onUpdate, production::LayerStackManager* layerManager,
+    QWidget* canvas)
+    : QWidget(canvas)
+    , layer_(std::move(layer))
+    , canvas_(canvasSize)
+    , isSelected_(isSelected)
+    , isPreview_(isPreview)
+    , onSelect_(std::move(onSelect))
+    , onUpdate_(std::move(onUpdate))
+    , layerManager_(layerManager)
+{
+    setObjectName(QStringLiteral("layerHandle"));
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    grabGesture(Qt::PinchGesture);
+    place();
+}
+
+LayerHandleView::~LayerHandleView()
+{
+    delete editor_;
+}
+
+void LayerHandleView::setLayer(CompositedLayer layer, QSizeF canvasSize, bool isSelected)
+{
+    layer_ = std::move(layer);
+    canvas_ = canvasSize;
+    isSelected_ = isSelected;
+    place();
+    update();
+}
+
+QRectF LayerHandleView::frameRect() const
+{
+    const double w = canvas_.width();
+    const double h = canvas_.height();
+    return {layer_.centerNorm.x * w - layer_.sizeNorm.width * w / 2,
+        layer_.centerNorm.y * h - layer_.sizeNorm.height * h / 2, layer_.sizeNorm.width * w,
+        layer_.sizeNorm.height * h};
+}
+
+QPointF LayerHandleView::handlePosition(Handle handle) const
+{
+    const QRectF r = frameRect();
+    switch (handle) {
+    case Handle::topLeft:
+        return r.topLeft();
+    case Handle::top:
+        return {r.center().x(), r.top()};
+    case Handle::topRight:
+        return {r.right(), r.top()};
+    case Handle::right:
+        return {r.right(), r.center().y()};
+    case Handle::bottomRight:
+        return r.bottomRight();
+    case Handle::bottom:
+        return {r.center().x(), r.bottom()};
+    case Handle::bottomLeft:
+        return {r.left(), r.bottom()};
+    case Handle::left:
+        break;
+    }
+    return {r.left(), r.center().y()};
+}
+
+CompositedLayer LayerHandleView::moved(
+    const CompositedLayer& layer, CompositedLayer::Point startCenter, QPointF translation, QSizeF canvas)
+{
+    CompositedLayer edited = layer;
+    edited.centerNorm = {clamp01(startCenter.x + translation.x() / canvas.width()),
+        clamp01(startCenter.y + translation.y() / canvas.height())};
+    return edited;
+}
+
+CompositedLayer LayerHandleView::resized(const CompositedLayer& layer, Handle handle,
+    CompositedLayer::Point startCenter, CompositedLayer::Size startSize, QPointF translation, QSizeF canvas)
+{
+    const double dx = translation.x() / canvas.width();
+    const double dy = translation.y() / canvas.height();
+    double w = startSize.width;
+    double h = startSize.height;
+    double cx = startCenter.x;
+    double cy = startCenter.y;
+    const bool leftSide = handle == Handle::topLeft || handle == Handle::left || handle == Handle::bottomLeft;
+    const bool rightSide
+        = handle == Handle::topRight || handle == Handle::right || handle == Handle::bottomRight;
+    const bool topSide = handle == Handle::topLeft || handle == Handle::top || handle == Handle::topRight;
+    const bool bottomSide
+        = handle == Handle::bottomLeft || handle == Handle::bottom || handle == Handle::bottomRight;
+    if (leftSide || rightSide) {
+        w = clampMin(leftSide ? w - dx : w + dx);
+        cx = clamp01(cx + dx / 2);
+    }
+    if (topSide || bottomSide) {
+        h = clampMin(topSide ? h - dy : h + dy);
+        cy = clamp01(cy + dy / 2);
+    }
+    CompositedLayer edited = layer;
+    edited.sizeNorm = {clamp01(w), clamp01(h)};
+    edited.centerNorm = {cx, cy};
+    return edited;
+}
+
+CompositedLayer LayerHandleView::pinched(
+    const CompositedLayer& layer, CompositedLayer::Size startSize, double scale)
+{
+    CompositedLayer edited = layer;
+    edited.sizeNorm
+        = {clamp01(clampMin(startSize.width * scale)), clamp01(clampMin(startSize.height * scale))};
+    return edited;
+}
+
+QSizeF LayerHandleView::measuredTextSize(const QString& text, double fontSize, double maxWidth)
+{
+    const QFont font = titleFont(fontSize);
+    const QFontMetricsF metrics(font);
+    const QRectF measured = metrics.boundingRect(
+        QRectF(0, 0, std::max(1.0, maxWidth), 1e6), Qt::AlignHCenter | Qt::TextWordWrap, text);
+    const double oneLine = metrics.ascent() + std::abs(metrics.descent()) + 2;
+    return {std::ceil(measured.width()), std::ceil(std::max(measured.height(), oneLine))};
+}
+
+std::optional<CompositedLayer> LayerHandleView::retitled(
+    const CompositedLayer& layer, const QString& text, QSizeF canvas)
+{
+    CompositedLayer edited = layer;
+    production::TitleOverlay* title = edited.source.titleOverlay();
+    if (!title)
+        return std::nullopt;
+    title->text = text;
+    if (title->autoFit) {
+        const QSizeF measured = measuredTextSize(
+            text.isEmpty() ? QStringLiteral(" ") : text, title->fontSize, 0.95 * canvas.width());
+        const double minimumWidth = std::max(0.05 * canvas.width(), 24.0);
+        const double minimumHeight = std::max(0.05 * canvas.height(), 20.0);
+        edited.sizeNorm
+            = {std::min(1.0, std::max(minimumWidth, measured.width() + titleMargin) / canvas.width()),
+                std::min(1.0, std::max(minimumHeight, measured.height() + titleMargin) / canvas.height())};
+    }
+    return edited;
+}
+
+void LayerHandleView::place()
+{
+    const double reach = handleDiameter / 2 + 1;
+    const QRect area = frameRect().adjusted(-reach, -reach, reach, reach).toAlignedRect();
+    setGeometry(area);
+    // Only the frame and, while selected, the handle circles take the pointer; elsewhere it goes to the
+    // layers below.
+    QRegion region(frameRect().translated(-area.topLeft()).toAlignedRect());
+    if (isSelected_)
+        for (Handle handle : allHandles) {
+            const QPointF centre = handlePosition(handle) - area.topLeft();
+            region += QRegion(QRectF(centre.x() - handleDiameter / 2, centre.y() - handleDiameter / 2,
+                                  handleDiameter, handleDiameter)
+                                  .toAlignedRect(),
+                QRegion::Ellipse);
+        }
+    setMask(region);
+    if (editor_)
+        editor_->move(
+            (frameRect().center() - QPointF(editor_->width() / 2.0, editor_->height() / 2.0)).toPoint());
+}
+
+QPointF LayerHandleView::toCanvas(QPointF local) const
+{
+    return local + pos();
+}
+
+std::optional<LayerHandleView::Handle> LayerHandleView::handleAt(QPointF canvasPoint) const
+{
+    if (!isSelected_)
+        return std::nullopt;
+    for (Handle handle : allHandles) {
+        const QPointF offset = canvasPoint - handlePosition(handle);
+        if (std::hypot(offset.x(), offset.y()) <= handleDiameter / 2)
+            return handle;
+    }
+    return std::nullopt;
+}
+
+void LayerHandleView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = frameRect().translated(-pos());
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(isSelected_ ? QPen(QColor(255, 149, 0), 2) : QPen(QColor(255, 255, 255, 153), 1));
+    painter.drawRect(frame);
+    if (!isSelected_)
+        return;
+    painter.setPen(QPen(QColor(0, 0, 0, 178), 1));
+    painter.setBrush(QColor(255, 149, 0));
+    for (Handle handle : allHandles)
+        painter.drawEllipse(handlePosition(handle) - pos(), handleDiameter / 2, handleDiameter / 2);
+}
+
+void LayerHandleView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    pressPoint_ = toCanvas(event->position());
+    if (const auto handle = handleAt(pressPoint_)) {
+        // A press on a handle starts the resize at once.
+        gesture_ = Gesture::resizing;
+        activeHandle_ = handle;
+        dragStartSize_ = layer_.sizeNorm;
+        dragStartCenter_ = layer_.centerNorm;
+        onSelect_();
+        onUpdate_(resized(layer_, *handle, dragStartCenter_, dragStartSize_, {}, canvas_));
+        return;
+    }
+    gesture_ = Gesture::pressed;
+}
+
+void LayerHandleView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF translation = toCanvas(event->position()) - pressPoint_;
+    if (gesture_ == Gesture::resizing && activeHandle_) {
+        onUpdate_(resized(layer_, *activeHandle_, dragStartCenter_, dragStartSize_, translation, canvas_));
+        return;
+    }
+    if (gesture_ == Gesture::pressed && std::hypot(translation.x(), translation.y()) >= moveThreshold) {
+        gesture_ = Gesture::moving;
+        dragStartCenter_ = layer_.centerNorm;
+        onSelect_();
+    }
+    if (gesture_ == Gesture::moving)
+        onUpdate_(moved(layer_, dragStartCenter_, translation, canvas_));
+}
+
+void LayerHandleView::mouseReleaseEvent(QMouseEvent*)
+{
+    const bool tapped = gesture_ == Gesture::pressed;
+    gesture_ = Gesture::none;
+    activeHandle_.reset();
+    if (!tapped)
+        return;
+    onSelect_();
+    if (layer_.source.titleOverlay())
+        openTitleEditor();
+}
+
+bool LayerHandleView::event(QEvent* event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::BeginNativeGesture) {
+            magStartSize_ = layer_.sizeNorm;
+            magScale_ = 1;
+        } else if (gesture->gestureType() == Qt::EndNativeGesture) {
+            magStartSize_.reset();
+        } else if (gesture->gestureType() == Qt::ZoomNativeGesture && magStartSize_) {
+            // Each event carries its step; the scale since the pinch began is their product.
+            magScale_ *= 1 + gesture->value();
+            onUpdate_(pinched(layer_, *magStartSize_, magScale_));
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void LayerHandleView::openTitleEditor()
+{
+    const production::TitleOverlay* title = layer_.source.titleOverlay();
+    if (editor_ || !title)
+        return;
+    editor_ = new QLineEdit(title->text, parentWidget());
+    editor_->setObjectName(QStringLiteral("titleEditor"));
+    editor_->setFont(titleFont(title->fontSize));
+    editor_->setAlignment(Qt::AlignCenter);
+    editor_->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 89); border: 2px solid "
+                                          "rgba(10, 132, 255, 153); border-radius: 6px;"));
+    const QSizeF measured = measuredTextSize(
+        title->text.isEmpty() ? QStringLiteral(" ") : title->text, title->fontSize, 0.95 * canvas_.width());
+    editor_->resize(int(std::max(60.0, measured.width() + titleMargin)),
+        int(std::max(title->fontSize + 11, measured.height() + titleMargin)));
+    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (auto edited = retitled(layer_, text, canvas_))
+            onUpdate_(*edited);
+    });
+    connect(editor_, &QLineEdit::returnPressed, this, [this] { closeTitleEditor(); });
+    editor_->installEventFilter(this);
+    if (layerManager_)
+        layerManager_->beginEditingLayer(layer_.id, isPreview_);
+    editor_->show();
+    editor_->raise();
+    place();
+    QTimer::singleShot(0, editor_, [editor = editor_] { editor->setFocus(Qt::OtherFocusReason); });
+}
+
+bool LayerHandleView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editor_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        closeTitleEditor();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LayerHandleView::closeTitleEditor()
+{
+    if (!editor_)
+        return;
+    editor_->deleteLater();
+    editor_ = nullptr;
+    if (layerManager_)
+        layerManager_->endEditing(isPreview_);
+    place();
+}
+
+} // namespace tessaroy::views

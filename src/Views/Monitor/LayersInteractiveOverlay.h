@@ -1,0 +1,46 @@
+// The interactive twin of a bus's layer drawing: one `LayerHandleView` per layer of the bus's stack
+// (disabled ones too), stacked in ascending zIndex (ties in stack order) so the higher layer takes the
+// pointer first, each writing its selection and edits back to the same bus's stack. Covers exactly the
+// picture area of the monitor, so its canvas is the composited frame's. A click where no layer lies
+// changes nothing. Rebuilt when the stack or the selection changes, never per frame.
+//
+// Owned by its monitor; the layer stack manager must outlive it. Main thread only.
+#pragma once
+
+#include "Views/Monitor/LayerHandleView.h"
+
+#include "Platform/Observe/SubscriptionBag.h"
+
+#include <QUuid>
+#include <QWidget>
+
+#include <map>
+
+namespace tessaroy::production {
+class LayerStackManager;
+}
+
+namespace tessaroy::views {
+
+class LayersInteractiveOverlay : public QWidget {
+    Q_OBJECT
+public:
+    LayersInteractiveOverlay(
+        production::LayerStackManager& layerManager, bool isPreview, QWidget* parent = nullptr);
+
+    // The handle of a layer, if the stack holds it.
+    LayerHandleView* handle(const QUuid& layerID) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+
+    production::LayerStackManager& layerManager_;
+    const bool isPreview_;
+    std::map<QUuid, LayerHandleView*> handles_;
+    platform::SubscriptionBag subscriptions_;
+};
+
+} // namespace tessaroy::views

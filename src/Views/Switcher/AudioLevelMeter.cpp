@@ -1,0 +1,98 @@
+#include "Views/Switcher/AudioLevelMeter.h"
+
+#include <QFontDatabase>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace tessaroy::views {
+
+namespace {
+
+constexpr int captionHeight = 14;
+constexpr int tickColumnWidth = 8;
+
+} // namespace
+
+AudioLevelMeter::AudioLevelMeter(QString label, QWidget* parent)
+    : QWidget(parent)
+    , label_(std::move(label))
+{
+    setObjectName(label_);
+    setAccessibleName(label_);
+}
+
+QSize AudioLevelMeter::sizeHint() const
+{
+    return {meterWidth + 2 * tickColumnWidth + 8, meterHeight + 4 + captionHeight};
+}
+
+double AudioLevelMeter::barHeight(float level)
+{
+    return std::max(2.0, meterHeight * double(level));
+}
+
+std::optional<double> AudioLevelMeter::peakMarkerOffset(float peak)
+{
+    if (!(peak > 0.01f))
+        return std::nullopt;
+    return std::max(0.0, std::min(double(meterHeight - 2), meterHeight * double(peak)));
+}
+
+void AudioLevelMeter::setLevel(const AudioChannelLevel& level)
+{
+    if (level == level_)
+        return;
+    level_ = level;
+    update();
+}
+
+void AudioLevelMeter::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double left = (width() - meterWidth) / 2.0;
+    const QRectF meter(left, 0, meterWidth, meterHeight);
+    painter.setPen(QPen(QColor(255, 255, 255, 38), 0.5));
+    painter.setBrush(QColor(0, 0, 0, 153));
+    painter.drawRoundedRect(meter, 2, 2);
+
+    const double bar = barHeight(level_.rms);
+    const QRectF barRect(left + 1, meterHeight - bar, meterWidth - 2, bar);
+    QLinearGradient gradient(barRect.bottomLeft(), barRect.topLeft());
+    gradient.setColorAt(0, Qt::green);
+    gradient.setColorAt(0.25, Qt::green);
+    gradient.setColorAt(0.5, Qt::yellow);
+    gradient.setColorAt(0.75, QColor(255, 149, 0));
+    gradient.setColorAt(1, Qt::red);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(barRect, 1.5, 1.5);
+
+    if (const auto offset = peakMarkerOffset(level_.peak)) {
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(left + 1, meterHeight - *offset - 2, meterWidth - 2, 2));
+    }
+    if (level_.isClipping) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::red, 2));
+        painter.drawRoundedRect(meter, 2, 2);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 102));
+    const double row = meterHeight / 8.0;
+    for (int tick = 0; tick < 8; ++tick)
+        painter.drawRect(QRectF(left - tickColumnWidth, row * tick + row / 2, 3, 0.5));
+
+    QFont caption = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    caption.setPixelSize(9);
+    caption.setWeight(QFont::Medium);
+    painter.setFont(caption);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(
+        QRectF(0, meterHeight + 4, width(), captionHeight), Qt::AlignHCenter | Qt::AlignTop, label_);
+}
+
+} // namespace tessaroy::views

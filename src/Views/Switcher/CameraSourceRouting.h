@@ -1,0 +1,24 @@
+// Where a click on a camera puts it: on the preview bus, or, under the gaming template, straight on
+// the program bus as the program camera. Shared by the camera tiles and the multiview. Main thread.
+#pragma once
+
+#include "Platform/Runtime/Task.h"
+
+#include <memory>
+
+namespace tessaroy::devices {
+class CameraFeed;
+}
+namespace tessaroy::production {
+class UnifiedProductionManager;
+}
+
+namespace tessaroy::views {
+
+class CameraSourceRouting {
+public:
+    static QCoro::Task<void> load(
+        production::UnifiedProductionManager& productionManager, std::shared_ptr<devices::CameraFeed> feed);
+};
+
+} // namespace tessaroy::views

@@ -1,0 +1,250 @@
+// The compositor drawn by pixel on small canvases: where a layer lands, how big, turned about its own
+// centre, faded, stacked, keyed over the bus, and a title's text kept inside its box.
+#include "Production/LayerCompositor.h"
+#include "Production/BusCompositor.h"
+#include "Production/TitleRenderer.h"
+
+#include "Platform/Time/ManualClock.h"
+
+#include "Support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+using namespace tessaroy;
+using namespace std::chrono_literals;
+using platform::SharedTexture;
+using production::CompositedLayer;
+using production::LayerCompositor;
+using production::LayerPicture;
+
+namespace {
+
+constexpr std::uint32_t red = 0xffff0000u;
+constexpr std::uint32_t green = 0xff00ff00u;
+constexpr std::uint32_t blue = 0xff0000ffu;
+
+SharedTexture solid(int width, int height, std::uint32_t color)
+{
+    SharedTexture texture = *platform::Texture::make({width, height, platform::PixelFormat::bgra8Unorm,
+        platform::TextureUsage::shaderRead | platform::TextureUsage::shaderWrite, "test"});
+    for (int y = 0; y < height; ++y)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(texture->mutableRow(y)), width, color);
+    return texture;
+}
+
+std::uint32_t pixel(const platform::Texture& texture, int x, int y)
+{
+    std::uint32_t value;
+    std::memcpy(&value, texture.row(y) + std::size_t(x) * 4, 4);
+    return value;
+}
+
+int channel(std::uint32_t color, int shift)
+{
+    return int((color >> shift) & 0xff);
+}
+
+// Near in every colour channel (the blend rounds).
+bool near(std::uint32_t a, std::uint32_t b, int tolerance = 3)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance)
+            return false;
+    return true;
+}
+
+LayerPicture pictureLayer(SharedTexture picture, CompositedLayer::Point centre, CompositedLayer::Size size)
+{
+    CompositedLayer layer;
+    layer.centerNorm = centre;
+    layer.sizeNorm = size;
+    return {layer, std::move(picture), 0, std::nullopt};
+}
+
+SharedTexture compose(
+    const SharedTexture& bus, const std::vector<LayerPicture>& layers, int width = 40, int height = 20)
+{
+    SharedTexture canvas = solid(width, height, 0);
+    LayerCompositor compositor(LayerCompositor::oneCore());
+    EXPECT_TRUE(compositor.compose(bus.get(), layers, *canvas));
+    return canvas;
+}
+
+struct Probe {
+    int x;
+    int y;
+    std::uint32_t expected;
+};
+
+void expectPixels(const platform::Texture& canvas, const std::vector<Probe>& probes, int tolerance = 3)
+{
+    for (const Probe& probe : probes)
+        EXPECT_TRUE(near(pixel(canvas, probe.x, probe.y), probe.expected, tolerance))
+            << "at " << probe.x << "," << probe.y << ": " << std::hex << pixel(canvas, probe.x, probe.y);
+}
+
+TEST(LayerCompositorTest, PlacesAndSizesALayerByTheFractionsOfTheCanvas)
+{
+    // A 10 x 10 box centred at (10, 10): columns and rows 5 to 14.
+    const auto canvas
+        = compose(solid(40, 20, red), {pictureLayer(solid(7, 3, blue), {0.25, 0.5}, {0.25, 0.5})});
+    expectPixels(*canvas,
+        {{5, 5, blue}, {14, 14, blue}, {4, 10, red}, {15, 10, red}, {10, 4, red}, {10, 15, red},
+            {30, 10, red}});
+}
+
+TEST(LayerCompositorTest, FitsTheBusIntoTheCanvasOnBlackAndClipsLayersAtTheEdge)
+{
+    // A square bus in a 2:1 canvas sits in the middle half; a layer centred on the corner shows its
+    // top-left quarter only.
+    const auto canvas
+        = compose(solid(10, 10, red), {pictureLayer(solid(4, 4, blue), {1.0, 1.0}, {0.25, 0.5})});
+    expectPixels(*canvas,
+        {{5, 10, 0xff000000u}, {12, 10, red}, {27, 2, red}, {34, 2, 0xff000000u}, {39, 19, blue},
+            {35, 15, blue}, {34, 14, 0xff000000u}});
+}
+
+TEST(LayerCompositorTest, TurnsALayerClockwiseAboutItsOwnCentre)
+{
+    // A 20 x 4 bar centred at (20, 10); a quarter turn stands it up in the same place.
+    auto bar = pictureLayer(solid(20, 4, blue), {0.5, 0.5}, {0.5, 0.2});
+    bar.layer.rotationDegrees = 90;
+    const auto turned = compose(solid(40, 20, red), {bar});
+    expectPixels(*turned,
+        {{20, 1, blue}, {20, 18, blue}, {19, 10, blue}, {12, 10, red}, {28, 10, red}, {17, 10, red}});
+
+    // A marked end shows the direction: clockwise, the bar's left end goes to the top.
+    SharedTexture marked = solid(20, 4, blue);
+    for (int y = 0; y < 4; ++y)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(marked->mutableRow(y)), 4, green);
+    auto markedBar = pictureLayer(marked, {0.5, 0.5}, {0.5, 0.2});
+    markedBar.layer.rotationDegrees = 90;
+    const auto directed = compose(solid(40, 20, red), {markedBar});
+    expectPixels(*directed, {{20, 2, green}, {20, 17, blue}});
+}
+
+TEST(LayerCompositorTest, FadesByOpacityAndStacksByZIndexInStackOrderForTies)
+{
+    auto faded = pictureLayer(solid(4, 4, blue), {0.25, 0.5}, {0.25, 0.5});
+    faded.layer.opacity = 0.5f;
+    auto lower = pictureLayer(solid(4, 4, green), {0.75, 0.5}, {0.25, 0.5});
+    lower.layer.zIndex = 1;
+    auto upper = pictureLayer(solid(4, 4, blue), {0.75, 0.5}, {0.25, 0.5});
+    upper.layer.zIndex = 2;
+    auto tieFirst = pictureLayer(solid(4, 4, green), {0.5, 0.5}, {0.1, 0.2});
+    auto tieSecond = pictureLayer(solid(4, 4, blue), {0.5, 0.5}, {0.1, 0.2});
+    // The higher layer comes first in the list and still lies on top.
+    const auto canvas = compose(solid(40, 20, red), {faded, upper, lower, tieFirst, tieSecond});
+    expectPixels(*canvas, {{10, 10, 0xff800080u}, {30, 10, blue}, {20, 10, blue}});
+}
+
+TEST(LayerCompositorTest, KeyedGreenLayerShowsTheBusWhereItIsGreen)
+{
+    // Left half green screen, right half a blue subject.
+    SharedTexture screen = solid(20, 10, green);
+    for (int y = 0; y < 10; ++y)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(screen->mutableRow(y)) + 10, 10, blue);
+    auto keyed = pictureLayer(screen, {0.5, 0.5}, {0.5, 0.5});
+    keyed.layer.chromaKey.enabled = true;
+    keyed.layer.chromaKey.edgeSoftness = 0;
+    const auto canvas = compose(solid(40, 20, red), {keyed});
+    expectPixels(*canvas, {{12, 10, red}, {16, 7, red}, {26, 10, blue}, {29, 13, blue}}, 12);
+
+    auto unkeyed = keyed;
+    unkeyed.layer.chromaKey.enabled = false;
+    expectPixels(*compose(solid(40, 20, red), {unkeyed}), {{12, 10, green}});
+}
+
+TEST(LayerCompositorTest, DrawsATitlesTextInsideItsBoxOnly)
+{
+    CompositedLayer layer;
+    layer.centerNorm = {0.25, 0.5};
+    layer.sizeNorm = {0.5, 0.5};
+    production::TitleOverlay title;
+    title.text = QStringLiteral("HI");
+    title.fontSize = 400;
+    layer.source = production::LayerSource::title(title);
+    const auto canvas = compose(solid(80, 40, 0xff000000u), {{layer, nullptr, 0, std::nullopt}}, 80, 40);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool lit = channel(pixel(*canvas, x, y), 8) > 128;
+            const bool inBox = x < 40 && y >= 10 && y < 30;
+            (inBox ? inside : outside) += lit ? 1 : 0;
+        }
+    EXPECT_GT(inside, 10);
+    EXPECT_EQ(outside, 0);
+    // Far too big for its box, it shrinks down to a fifth and no smaller.
+    EXPECT_EQ(production::TitleRenderer::fittedPixelSize(title.text, 200, 1, 1), 40);
+}
+
+// Draws only once the test opens the gate, so ticks meanwhile pile up where the test can see them.
+struct GatedRows {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+
+    LayerCompositor::RowRunner runner()
+    {
+        return [this](int height, const std::function<void(int, int)>& body) {
+            std::unique_lock lock(mutex);
+            opened.wait(lock, [this] { return open; });
+            body(0, height);
+        };
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+        opened.notify_all();
+    }
+};
+
+TEST(BusCompositorTest, EveryReaderGetsTheSameFrameAndLateInputsAreDroppedNotQueued)
+{
+    platform::ManualClock clock;
+    GatedRows gate;
+    int version = 0;
+    std::vector<SharedTexture> buses {solid(4, 2, red), solid(4, 2, blue), solid(4, 2, green)};
+    production::BusCompositor compositor(
+        QStringLiteral("test.compositor"),
+        [&] {
+            return production::BusCompositor::Inputs {buses[std::size_t(version)], {}};
+        },
+        clock, clock, QSize(4, 2), gate.runner());
+    auto monitor = compositor.openReader();
+    auto recorder = compositor.openReader();
+    compositor.start(60);
+
+    clock.advance(17ms); // red starts drawing
+    version = 1;
+    clock.advance(17ms); // blue waits
+    version = 2;
+    clock.advance(17ms); // green takes blue's place
+    clock.advance(17ms); // nothing new: nothing to draw
+    EXPECT_EQ(compositor.droppedFrameCount(), 1u);
+    gate.release();
+    ASSERT_TRUE(test::spinUntil([&] { return compositor.composedFrameCount() == 2; }));
+
+    const auto shown = monitor->take();
+    const auto recorded = recorder->take();
+    ASSERT_TRUE(shown && recorded);
+    EXPECT_EQ(shown->texture, recorded->texture);
+    EXPECT_EQ(shown->sequence, 2u);
+    EXPECT_EQ(shown->hostTimeNanoseconds, std::int64_t(3 * 16'666'666));
+    EXPECT_TRUE(near(pixel(*shown->texture, 1, 1), green));
+    // Each reader missed the red picture it never took.
+    EXPECT_EQ(monitor->droppedCount(), 1u);
+    EXPECT_FALSE(monitor->take());
+    EXPECT_EQ(monitor->latest().texture, shown->texture);
+    // A reader that goes away no longer receives.
+    recorder.reset();
+    EXPECT_EQ(compositor.openReader()->latest().texture, shown->texture);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The program picture of a whole production: the synthetic camera on program, a still image as a
+// picture-in-picture and the same camera keyed on its bar colour as a second layer, read back from the
+// program compositor by pixel, as the monitor, the recorder and the streamer read it.
+#include "Platform/Media/MediaFixture.h"
+#include "ProductionTestRig.h"
+#include "SwitcherRig.h"
+
+#include "Devices/CameraFeed.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace tessaroy;
+using namespace std::chrono_literals;
+using production::CompositedLayer;
+using production::ContentSource;
+
+namespace {
+
+std::uint32_t pixelAt(const std::uint8_t* row, int x)
+{
+    std::uint32_t value;
+    std::memcpy(&value, row + std::size_t(x) * 4, 4);
+    return value;
+}
+
+bool near(std::uint32_t a, std::uint32_t b, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > tolerance)
+            return false;
+    return true;
+}
+
+// The camera pattern's moving bar, by its colour.
+bool isBar(std::uint32_t color)
+{
+    const int b = int(color & 0xff), g = int((color >> 8) & 0xff), r = int((color >> 16) & 0xff);
+    return b < 110 && g > 150 && r > 190;
+}
+
+TEST(ProgramCompositeTest, CameraOnProgramWithAStillPictureAndAKeyedCameraLayer)
+{
+    const QString still = test::MediaFixture::make(QStringLiteral("blue.png"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("color=c=blue:s=64x36"), QStringLiteral("-frames:v"), QStringLiteral("1")});
+    ASSERT_FALSE(still.isEmpty());
+    test::ProductionTestRig rig;
+    rig.devices.addCamera("A");
+    auto manager = rig.build();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*manager, 1));
+    const auto feed = manager->cameraFeedManager().activeFeeds->front();
+    manager->previewProgramManager().loadToProgram(ContentSource::camera(feed));
+    QCoro::waitFor(manager->switchProgram("A"));
+
+    production::LayerStackManager& layers = manager->layerStackManager();
+    layers.addMediaLayer(test::mediaFileAt(still, media::MediaFileType::image), {0.2, 0.2}, {0.2, 0.2});
+    layers.addCameraLayer(feed->id, QStringLiteral("A"), {0.7, 0.7}, {0.4, 0.4});
+    CompositedLayer keyed = layers.layers->back();
+    keyed.chromaKey.enabled = true;
+    keyed.chromaKey.keyR = 240 / 255.0f;
+    keyed.chromaKey.keyG = 200 / 255.0f;
+    keyed.chromaKey.keyB = 40 / 255.0f;
+    keyed.chromaKey.edgeSoftness = 0;
+    keyed.chromaKey.spillStrength = 0;
+    layers.update(keyed);
+
+    const auto program = manager->programCompositor().openReader();
+    // Both pictures of the camera fresh, then no new frame while the compositor draws them.
+    const auto before = manager->programCurrentTexture.get();
+    ASSERT_TRUE(test::spinUntil([&] {
+        rig.devices.cameras.deliverFrames("A");
+        rig.devices.clock.advance(70ms);
+        test::spinFor(2ms);
+        return manager->programCurrentTexture.get() && manager->programCurrentTexture.get() != before
+            && !feed->previewImage->isNull();
+    }));
+    // Ticks until the program picture holds the camera on the bus and in its layer box.
+    production::BusCompositor& compositor = manager->programCompositor();
+    const auto lit = [](std::uint32_t color) { return (color & 0xffffffu) > 0x101010u; };
+    std::optional<production::CompositedFrame> frame;
+    ASSERT_TRUE(test::spinUntil(
+        [&] {
+            rig.devices.clock.advance(17ms);
+            test::spinFor(20ms);
+            if (auto newest = program->take())
+                frame = newest;
+            return frame && !compositor.isDrawing() && lit(pixelAt(frame->texture->row(700), 60))
+                && lit(pixelAt(frame->texture->row(600), 1100));
+        },
+        20s));
+    EXPECT_EQ(frame->texture, compositor.latestFrame().texture);
+
+    const platform::Texture& canvas = *frame->texture;
+    ASSERT_EQ(canvas.width(), 1920);
+    ASSERT_EQ(canvas.height(), 1080);
+    const platform::SharedTexture bus = manager->programCurrentTexture.get();
+    const QImage layerPicture = feed->previewImage->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(bus->width() * 9, bus->height() * 16);
+    const auto busPixel
+        = [&](int x, int y) { return pixelAt(bus->row(y * bus->height() / 1080), x * bus->width() / 1920); };
+
+    // The bus fills the canvas outside the layers.
+    for (auto [x, y] : {std::pair {60, 700}, {1000, 300}, {1800, 60}})
+        EXPECT_TRUE(near(pixelAt(canvas.row(y), x), busPixel(x, y), 24)) << x << "," << y;
+    // The still picture in its box, centred at (384, 216), 384 x 216.
+    EXPECT_TRUE(near(pixelAt(canvas.row(216), 384), 0xff0000ffu, 24));
+    EXPECT_TRUE(near(pixelAt(canvas.row(120), 200), 0xff0000ffu, 24));
+    EXPECT_FALSE(near(pixelAt(canvas.row(100), 384), 0xff0000ffu, 24));
+
+    // The camera layer's box: 768 x 432 from (960, 540). Away from the bar it shows the camera; on the
+    // bar, keyed out, the bus underneath.
+    const int boxX = 960, boxY = 540, boxW = 768;
+    const double scale = double(boxW) / layerPicture.width();
+    const int middleRow = layerPicture.height() / 2;
+    const auto* pictureRow = layerPicture.constScanLine(middleRow);
+    int barBegin = -1, barEnd = -1;
+    for (int x = 0; x < layerPicture.width(); ++x)
+        if (isBar(pixelAt(pictureRow, x))) {
+            barBegin = barBegin < 0 ? x : barBegin;
+            barEnd = x;
+        }
+    ASSERT_GE(barBegin, 0);
+    const int canvasY = boxY + int(middleRow * scale);
+    const int barColumn = boxX + int((barBegin + barEnd) / 2.0 * scale);
+    EXPECT_TRUE(near(pixelAt(canvas.row(canvasY), barColumn), busPixel(barColumn, canvasY), 40));
+    EXPECT_FALSE(isBar(pixelAt(canvas.row(canvasY), barColumn)) && !isBar(busPixel(barColumn, canvasY)));
+    const int rampX = (barEnd + layerPicture.width() / 3) % layerPicture.width();
+    if (!isBar(pixelAt(pictureRow, rampX))) {
+        EXPECT_TRUE(
+            near(pixelAt(canvas.row(canvasY), boxX + int(rampX * scale)), pixelAt(pictureRow, rampX), 24));
+    }
+
+    QCoro::waitFor(manager->cleanup());
+}
+
+} // namespace

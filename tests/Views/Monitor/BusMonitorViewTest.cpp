@@ -1,0 +1,132 @@
+// The preview and program monitors over a production on a synthetic camera: the captions of an empty
+// bus, the composited program picture (the camera with a title over it) painted into the widget, and
+// effect drops, the badge and the context menu on the bus chain.
+#include "Views/Monitor/BusMonitorView.h"
+
+#include "Production/ProductionTestRig.h"
+
+#include "Devices/CameraFeed.h"
+#include "Effects/EffectDragItem.h"
+#include "Support/EventLoop.h"
+#include "Video/DisplayLinkHub.h"
+#include "Video/fake/ManualDisplayTickSource.h"
+
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+
+using namespace tessaroy;
+using namespace std::chrono_literals;
+using production::ContentSource;
+using views::BusMonitorView;
+
+namespace {
+
+struct BusMonitorViewTest : ::testing::Test {
+    void SetUp() override
+    {
+        rig.devices.addCamera("A");
+        manager = rig.build();
+        ASSERT_TRUE(manager);
+        ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*manager, 1));
+        // The feeds' captures are open, so no start is still on its way when the test ends.
+        ASSERT_TRUE(test::spinUntil([&] { return rig.devices.cameras.isStreaming("A"); }));
+    }
+    void TearDown() override
+    {
+        if (manager)
+            QCoro::waitFor(manager->cleanup());
+    }
+
+    // Camera frames, compositor ticks and display ticks until the widget shows `done`.
+    bool runUntil(BusMonitorView& monitor, const std::function<bool(const QImage&)>& done)
+    {
+        return test::spinUntil(
+            [&] {
+                rig.devices.cameras.deliverFrames("A");
+                rig.devices.clock.advance(34ms);
+                hostTime += 1'000'000'000 / 60;
+                ticks->tick(hostTime);
+                test::spinFor(5ms);
+                return done(monitor.grab().toImage().convertToFormat(QImage::Format_ARGB32));
+            },
+            10s);
+    }
+
+    test::ProductionTestRig rig;
+    std::unique_ptr<production::UnifiedProductionManager> manager;
+    video::ManualDisplayTickSource* ticks = new video::ManualDisplayTickSource;
+    video::DisplayLinkHub displayLink {std::unique_ptr<video::DisplayTickSource>(ticks)};
+    std::uint64_t hostTime = 1'000'000'000;
+};
+
+TEST_F(BusMonitorViewTest, EmptyBusesShowTheirCaptions)
+{
+    BusMonitorView preview(*manager, true, nullptr, displayLink);
+    BusMonitorView program(*manager, false, nullptr, displayLink);
+    EXPECT_EQ(preview.caption(), BusMonitorView::noPreviewText);
+    EXPECT_EQ(program.caption(), BusMonitorView::programOutputText);
+}
+
+TEST_F(BusMonitorViewTest, ProgramMonitorPaintsTheCompositedProgramPicture)
+{
+    BusMonitorView monitor(*manager, false, nullptr, displayLink);
+    monitor.resize(320, 180);
+    monitor.show();
+    const auto feed = manager->cameraFeedManager().activeFeeds->front();
+    manager->previewProgramManager().loadToProgram(ContentSource::camera(feed));
+    QCoro::waitFor(manager->switchProgram("A"));
+    production::TitleOverlay title;
+    title.text = QStringLiteral("ON AIR");
+    title.fontSize = 200;
+    title.color = production::RGBAColor {1, 0, 0, 1};
+    production::CompositedLayer layer;
+    layer.centerNorm = {0.5, 0.75};
+    layer.sizeNorm = {0.5, 0.3};
+    layer.source = production::LayerSource::title(title);
+    manager->layerStackManager().setLayers({layer}, false);
+
+    // The camera's grey ramp fills the picture, and the red title sits in the lower middle.
+    const auto isRed
+        = [](QRgb pixel) { return qRed(pixel) > 180 && qGreen(pixel) < 80 && qBlue(pixel) < 80; };
+    ASSERT_TRUE(runUntil(monitor, [&](const QImage& shown) {
+        bool titleShown = false;
+        for (int y = 115; y < 155 && !titleShown; ++y)
+            for (int x = 80; x < 240 && !titleShown; ++x)
+                titleShown = isRed(shown.pixel(x, y));
+        const QRgb background = shown.pixel(20, 60);
+        return titleShown && qBlue(background) > 40 && !isRed(shown.pixel(20, 20));
+    }));
+    EXPECT_FALSE(monitor.caption());
+}
+
+TEST_F(BusMonitorViewTest, DroppedEffectsJoinTheBusChainAndTheMenuClearsThem)
+{
+    BusMonitorView monitor(*manager, false, nullptr, displayLink);
+    QMimeData data;
+    data.setData(QString::fromLatin1(effects::EffectDragItem::transferMimeType),
+        *effects::EffectDragItem(QStringLiteral("Black & White")).transferData());
+    EXPECT_TRUE(monitor.contextActions().isEmpty());
+    ASSERT_TRUE(monitor.dropEffects(data));
+    ASSERT_TRUE(monitor.dropEffects(data));
+    EXPECT_EQ(monitor.effectCount(), 2);
+    EXPECT_EQ(monitor.findChild<QLabel*>(QStringLiteral("effectBadge"))->text(), QStringLiteral("2"));
+    EXPECT_TRUE(manager->previewProgramManager().getPreviewEffectChain()->effects->empty());
+
+    const QList<QAction*> actions = monitor.contextActions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), BusMonitorView::clearEffectsText);
+    EXPECT_EQ(actions[1]->text(), BusMonitorView::viewEffectsText);
+    actions[1]->trigger();
+    EXPECT_EQ(manager->effectManager().selectedChain.get(),
+        manager->previewProgramManager().getProgramEffectChain());
+    actions[0]->trigger();
+    EXPECT_EQ(monitor.effectCount(), 0);
+    EXPECT_TRUE(monitor.contextActions().isEmpty());
+
+    QMimeData unrelated;
+    unrelated.setText(QStringLiteral("Black & White"));
+    EXPECT_FALSE(monitor.dropEffects(unrelated));
+}
+
+} // namespace
