@@ -179,6 +179,10 @@ QCoro::Task<std::shared_ptr<CameraFeed>> CameraFeedManager::startFeed(CameraDevi
     QPointer<CameraFeedManager> self(this);
     auto& scheduler = m_scheduler;
     co_await feed->startCapture(m_deviceManager);
+    // The scheduler is only known to live as long as this manager: a start that ends after the
+    // manager is gone must not wait on it.
+    if (!self)
+        co_return feed;
     // Gives the first frames a moment, so a caller sees a feed that is live already.
     co_await platform::sleepFor(scheduler, std::chrono::milliseconds(100), {});
     if (!self)
