@@ -2,11 +2,13 @@
 
 #include "Platform/Files/AtomicFileWrite.h"
 #include "Platform/Json/JsonCodec.h"
+#include "Platform/Media/MediaKind.h"
 #include "Project/ProjectValueRanges.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <filesystem>
 
@@ -73,17 +75,20 @@ std::expected<void, ProjectError> writeRecord(const QString& bundle, const char*
 
 std::optional<ProjectMediaReference::MediaType> mediaTypeForExtension(const QString& extension)
 {
+    // The shared table, so a file the import took in is found again by the same kind.
+    const auto kind = platform::mediaKindForExtension(extension);
+    if (!kind)
+        return std::nullopt;
     using enum ProjectMediaReference::MediaType;
-    static const QStringList videos {"mp4", "mov", "avi", "mkv", "webm"};
-    static const QStringList audios {"mp3", "wav", "aac", "m4a"};
-    static const QStringList images {"jpg", "jpeg", "png", "gif", "tiff"};
-    if (videos.contains(extension))
+    switch (*kind) {
+    case platform::MediaKind::video:
         return video;
-    if (audios.contains(extension))
+    case platform::MediaKind::audio:
         return audio;
-    if (images.contains(extension))
-        return image;
-    return std::nullopt;
+    case platform::MediaKind::image:
+        break;
+    }
+    return image;
 }
 
 } // namespace
@@ -161,11 +166,24 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(
         return std::unexpected(stored.error());
 
     QList<ProjectMediaReference> references;
+    QHash<QString, ProjectMediaReference> storedCopies;
     for (const ProjectMediaReference& reference : *stored) {
         if (reference.isLinked)
             references.append(reference);
+        else if (reference.relativePath)
+            storedCopies.insert(*reference.relativePath, reference);
     }
-    references.append(scanMediaFolder(bundle));
+    // Copied media is what the "media" folder holds; a stored record of a file found there keeps
+    // its identity (and so its thumbnail), with the size and date the folder shows now.
+    for (ProjectMediaReference found : scanMediaFolder(bundle)) {
+        if (const auto known = storedCopies.constFind(*found.relativePath); known != storedCopies.cend()) {
+            ProjectMediaReference kept = *known;
+            kept.fileSize = found.fileSize;
+            kept.lastModified = found.lastModified;
+            found = std::move(kept);
+        }
+        references.append(std::move(found));
+    }
     BundleRecords records {std::move(*manifest), std::move(*timeline), std::move(*routing), std::move(*mixer),
         std::move(*effects), std::move(references)};
     ProjectValueRanges::clamp(records);
