@@ -55,9 +55,9 @@ public:
         AppFunnelTelemetry* telemetry = nullptr; // must outlive the application
         platform::Scheduler* scheduler = nullptr; // times toasts; must outlive the application
         // What the main window is built with; empty: the application's devices and stand-ins.
-        std::optional<views::MainWindowFactory> mainWindowFactory;
+        std::optional<views::MainWindowFactory> mainWindowFactory {};
         // Empty: a stand-in that refuses to record until the recorder exists.
-        std::unique_ptr<production::RecordingServiceInterface> recordingService;
+        std::unique_ptr<production::RecordingServiceInterface> recordingService {};
     };
 
     // The production session objects.

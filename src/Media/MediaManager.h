@@ -55,7 +55,7 @@ public:
     struct Resolution {
         QUrl url;
         bool bookmarkWasStale = false;
-        std::optional<QByteArray> renewedBookmark;
+        std::optional<QByteArray> renewedBookmark {};
     };
 
     // What collecting did: copies made, and linked files that stayed linked (not found or not
