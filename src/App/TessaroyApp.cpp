@@ -5,6 +5,7 @@
 #include "Account/RedactedForLogging.h"
 #include "App/AppFunnelTelemetry.h"
 #include "App/AuthDeepLink.h"
+#include "App/ProductionWorld.h"
 #include "App/UserFriendlyError.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Time/QtScheduler.h"
@@ -12,6 +13,7 @@
 #include "Views/Account/SignInView.h"
 #include "Views/Hub/ProjectHub.h"
 #include "Views/Main/ContentView.h"
+#include "Views/Main/UnavailableRecordingService.h"
 #include "Views/Shell/AppUpdateService.h"
 #include "Views/Shell/ToastModifier.h"
 
@@ -59,6 +61,9 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
     , m_updateService(dependencies.updateService)
     , m_telemetry(dependencies.telemetry)
     , m_scheduler(dependencies.scheduler)
+    , m_mainWindowFactory(std::move(dependencies.mainWindowFactory))
+    , m_recordingService(dependencies.recordingService ? std::move(dependencies.recordingService)
+                                                       : std::make_unique<views::UnavailableRecordingService>())
     , m_mainWindow(std::make_unique<MainWindow>())
     , m_scenePhase(scenePhaseFor(QGuiApplication::applicationState()))
 {
@@ -143,13 +148,23 @@ void TessaroyApp::updateRoot()
             projectHubMinimumSize);
         break;
     case Root::content:
-        m_mainWindow->setRoot(new views::ContentView(*m_projectCoordinator, *m_authManager, *m_updateService),
+        m_mainWindow->setRoot(new views::ContentView(*m_projectCoordinator, *m_authManager, *m_updateService,
+                                  *m_recordingService, mainWindowFactory()),
             contentMinimumSize);
         break;
     case Root::none:
         break;
     }
     Q_EMIT rootChanged(wanted);
+}
+
+views::MainWindowFactory TessaroyApp::mainWindowFactory()
+{
+    if (m_mainWindowFactory)
+        return *m_mainWindowFactory;
+    views::MainWindowFactory factory;
+    factory.buildProduction = ProductionWorld::shared().builder(m_recordingService.get());
+    return factory;
 }
 
 QCoro::Task<void> TessaroyApp::handleTokenChange(bool keyed)

@@ -15,6 +15,8 @@
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Runtime/Task.h"
 #include "Platform/Time/Scheduler.h"
+#include "Production/RecordingServiceInterface.h"
+#include "Views/Main/MainWindowFactory.h"
 #include "Views/Shell/ToastNotification.h"
 
 #include <QList>
@@ -52,6 +54,10 @@ public:
         views::AppUpdateService* updateService = nullptr; // must outlive the application
         AppFunnelTelemetry* telemetry = nullptr; // must outlive the application
         platform::Scheduler* scheduler = nullptr; // times toasts; must outlive the application
+        // What the main window is built with; empty: the application's devices and stand-ins.
+        std::optional<views::MainWindowFactory> mainWindowFactory {};
+        // Empty: a stand-in that refuses to record until the recorder exists.
+        std::unique_ptr<production::RecordingServiceInterface> recordingService {};
     };
 
     // The production session objects.
@@ -67,6 +73,7 @@ public:
     account::AuthenticationManager& authManager() const { return *m_authManager; }
     project::ProjectCoordinator& projectCoordinator() const { return *m_projectCoordinator; }
     views::AppUpdateService& updateService() const { return *m_updateService; }
+    production::RecordingServiceInterface& recordingService() const { return *m_recordingService; }
 
     void handleDeepLink(const QUrl& url);
     // Links a later start handed over: that start asked to see the application, so the
@@ -93,6 +100,7 @@ private:
     // keyed run still waiting.
     QCoro::Task<void> handleTokenChange(bool keyed);
     // Asks the user before a sign-in replaces the signed-in account.
+    views::MainWindowFactory mainWindowFactory();
     bool confirmAccountSwitch(
         const std::optional<account::TessaroyUser>& signedIn, const account::TessaroyUser& incoming);
 
@@ -103,6 +111,8 @@ private:
     views::AppUpdateService* m_updateService;
     AppFunnelTelemetry* m_telemetry;
     platform::Scheduler* m_scheduler;
+    std::optional<views::MainWindowFactory> m_mainWindowFactory;
+    std::unique_ptr<production::RecordingServiceInterface> m_recordingService;
     std::unique_ptr<MainWindow> m_mainWindow;
     AppCommands* m_commands;
     platform::SubscriptionBag m_subscriptions;

@@ -3,6 +3,7 @@
 #include "Effects/BuiltInEffectSupport.h"
 #include "Effects/ChromaKeyKernel.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Media/MediaKind.h"
 #include "Platform/Media/VideoPictureReader.h"
 #include "Platform/Time/QtScheduler.h"
 
@@ -25,8 +26,6 @@ const platform::Logger& log()
 // The background video's preview is its picture at this time.
 constexpr platform::MediaTime previewTime {100'000'000, 1'000'000'000};
 
-// Extensions that take the video path. "heic" is a still-image format and goes to the image path.
-const QStringList videoExtensions = {"mp4", "mov", "m4v", "avi", "mkv", "webm", "hevc"};
 
 // Bound at texture index 2 when there is no background, so the kernel always finds a texture there.
 platform::SharedTexture fallbackBackground()
@@ -118,7 +117,8 @@ void ChromaKeyEffect::endInteractive(double delaySeconds)
 
 bool ChromaKeyEffect::isVideoFile(const QUrl& file)
 {
-    return videoExtensions.contains(QFileInfo(file.path()).suffix().toLower());
+    // The shared extension table; a name it does not list takes the image path.
+    return platform::mediaKindForExtension(QFileInfo(file.path()).suffix()) == platform::MediaKind::video;
 }
 
 std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackground(const QUrl& file)

@@ -57,8 +57,8 @@ public:
     // Leaves interactive mode `delaySeconds` from now; a later call replaces the pending end.
     void endInteractive(double delaySeconds);
 
-    // Picks the path by the lower-cased extension ("mp4", "mov", "m4v", "avi", "mkv", "webm", "hevc":
-    // video; anything else: image). `backgroundURL` changes only on success.
+    // Picks the path by the shared extension table (Platform/Media/MediaKind.h): a video extension
+    // takes the video path, anything else the image path. `backgroundURL` changes only on success.
     std::expected<void, ChromaKeyBackgroundError> setBackground(const QUrl& file);
     // Makes `image` the background and stops a video; a null image is refused and the old background
     // stays.

@@ -15,6 +15,15 @@ QString rawValue(MediaFileType type)
     return {};
 }
 
+std::optional<MediaFileType> mediaFileTypeFromRawValue(const QString& raw)
+{
+    for (MediaFileType type : allMediaFileTypes) {
+        if (rawValue(type) == raw)
+            return type;
+    }
+    return std::nullopt;
+}
+
 QString icon(MediaFileType type)
 {
     switch (type) {
@@ -26,6 +35,29 @@ QString icon(MediaFileType type)
         return QStringLiteral("photo.fill");
     }
     return {};
+}
+
+QString displayName(MediaFileType type)
+{
+    return rawValue(type).toUpper();
+}
+
+MediaFileType mediaFileType(platform::MediaKind kind)
+{
+    switch (kind) {
+    case platform::MediaKind::video:
+        return MediaFileType::video;
+    case platform::MediaKind::audio:
+        return MediaFileType::audio;
+    case platform::MediaKind::image:
+        break;
+    }
+    return MediaFileType::image;
+}
+
+MediaFileType mediaFileTypeForFileName(const QString& fileName)
+{
+    return mediaFileType(platform::mediaKindForFileName(fileName));
 }
 
 } // namespace tessaroy::media

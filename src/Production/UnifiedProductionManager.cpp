@@ -175,6 +175,56 @@ void UnifiedProductionManager::loadDefaultStudio()
     hasUnsavedChanges = false;
 }
 
+StudioTemplate UnifiedProductionManager::studioTemplateNamed(const QString& studioName)
+{
+    static const std::pair<const char*, StudioTemplate> table[] = {{"News Studio", StudioTemplate::news},
+        {"Talk Show", StudioTemplate::talkShow}, {"Podcast", StudioTemplate::podcast},
+        {"Concert", StudioTemplate::concert}, {"Product Demo", StudioTemplate::productDemo},
+        {"Gaming", StudioTemplate::gaming}};
+    for (const auto& [name, studioTemplate] : table) {
+        if (studioName == QLatin1String(name))
+            return studioTemplate;
+    }
+    return StudioTemplate::custom;
+}
+
+void UnifiedProductionManager::loadStudio(const StudioConfiguration& studio)
+{
+    currentStudioName = studio.name;
+    currentTemplate = studioTemplateNamed(studio.name);
+    hasUnsavedChanges = false;
+}
+
+void UnifiedProductionManager::switchToVirtualMode()
+{
+    isVirtualStudioActive = true;
+    platform::MainThread::post(this, [this] { refreshCameraDevicesForMode(); });
+}
+
+void UnifiedProductionManager::switchToLiveMode()
+{
+    platform::MainThread::post(this, [this] { refreshCameraDevicesForMode(); });
+}
+
+void UnifiedProductionManager::switchToVirtualCamera(const std::shared_ptr<studio::VirtualCamera>& camera)
+{
+    studioManager_->selectCamera(camera);
+    hasUnsavedChanges = true;
+}
+
+QCoro::Task<void> UnifiedProductionManager::refreshCameraDevicesForMode()
+{
+    QPointer<UnifiedProductionManager> self(this);
+    const std::shared_ptr<devices::DeviceManager> devices = deviceManager_;
+    auto found = co_await devices->discoverDevices(true);
+    if (!self)
+        co_return;
+    if (!found)
+        log(QStringLiteral("Failed to refresh camera devices: ")
+            + QString::fromStdString(found.error().localizedDescription()));
+    objectWillChange.emit();
+}
+
 PreviewProgramManager& UnifiedProductionManager::previewProgramManager()
 {
     if (!switcher_)

@@ -116,6 +116,18 @@ public:
     QCoro::Task<void> connectRecordingSink();
     QCoro::Task<void> disconnectRecordingSink();
     void loadDefaultStudio();
+    // Seams of the studio configurations and modes (Part 9.106, with the virtual studio): the name,
+    // the template picked from it ("News Studio", "Talk Show", "Podcast", "Concert", "Product Demo",
+    // "Gaming", else custom) and a cleared unsaved mark; building the template's scene and the
+    // studio's state hooks come with the 3D stage.
+    void loadStudio(const StudioConfiguration& studio);
+    static StudioTemplate studioTemplateNamed(const QString& studioName);
+    // Both return at once and refresh the camera devices on a later turn; the virtual one also
+    // marks the virtual studio active.
+    void switchToVirtualMode();
+    void switchToLiveMode();
+    // Makes the camera the studio's selected one and marks the studio unsaved.
+    void switchToVirtualCamera(const std::shared_ptr<studio::VirtualCamera>& camera);
     // "🎥 [UnifiedProductionManager] " and the message on the console; the message in the system log.
     void log(const QString& message) const;
 
@@ -131,6 +143,7 @@ private:
     void startProgramAudioProcessing();
     void setupIntegration();
     void handleDeviceChange(const devices::DeviceChangeNotification& notification);
+    QCoro::Task<void> refreshCameraDevicesForMode();
 
     QCoro::Task<void> followDeviceChanges(
         std::shared_ptr<devices::DeviceManager::ChangeStream> changes, platform::CancellationToken token);

@@ -2,12 +2,14 @@
 
 #include "Platform/Files/AtomicFileWrite.h"
 #include "Platform/Json/JsonCodec.h"
+#include "Platform/Media/MediaKind.h"
 #include "Project/FolderEntries.h"
 #include "Project/ProjectValueRanges.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <filesystem>
 
@@ -72,9 +74,10 @@ std::expected<void, ProjectError> writeRecord(const QString& bundle, const char*
     return {};
 }
 
-// The linked references of "mediaReferences.json". The file only adds linked media to what the
-// media folder holds, so damage to it costs the entries that do not decode, never the project.
-QList<ProjectMediaReference> readLinkedReferences(const QString& bundle, std::optional<ProjectError>& lost)
+// The references of "mediaReferences.json". The file only adds linked media and the identities of
+// copies to what the media folder holds, so damage to it costs the entries that do not decode,
+// never the project.
+QList<ProjectMediaReference> readStoredReferences(const QString& bundle, std::optional<ProjectError>& lost)
 {
     const QString path = join(bundle, ProjectBundle::mediaReferencesFile);
     if (isMissing(path))
@@ -92,7 +95,7 @@ QList<ProjectMediaReference> readLinkedReferences(const QString& bundle, std::op
     if (!document->is_array())
         return unreadable(QStringLiteral("the file holds no list"));
     const platform::JsonKeyPath root;
-    QList<ProjectMediaReference> linked;
+    QList<ProjectMediaReference> stored;
     std::optional<QString> firstFailure;
     int failures = 0;
     for (std::size_t index = 0; index < document->size(); ++index) {
@@ -101,8 +104,8 @@ QList<ProjectMediaReference> readLinkedReferences(const QString& bundle, std::op
             ++failures;
             if (!firstFailure)
                 firstFailure = reference.error().description();
-        } else if (reference->isLinked) {
-            linked.append(std::move(*reference));
+        } else {
+            stored.append(std::move(*reference));
         }
     }
     if (failures > 0)
@@ -110,22 +113,25 @@ QList<ProjectMediaReference> readLinkedReferences(const QString& bundle, std::op
                        .arg(failures)
                        .arg(document->size())
                        .arg(*firstFailure));
-    return linked;
+    return stored;
 }
 
 std::optional<ProjectMediaReference::MediaType> mediaTypeForExtension(const QString& extension)
 {
+    // The shared table, so a file the import took in is found again by the same kind.
+    const auto kind = platform::mediaKindForExtension(extension);
+    if (!kind)
+        return std::nullopt;
     using enum ProjectMediaReference::MediaType;
-    static const QStringList videos {"mp4", "mov", "avi", "mkv", "webm"};
-    static const QStringList audios {"mp3", "wav", "aac", "m4a"};
-    static const QStringList images {"jpg", "jpeg", "png", "gif", "tiff"};
-    if (videos.contains(extension))
+    switch (*kind) {
+    case platform::MediaKind::video:
         return video;
-    if (audios.contains(extension))
+    case platform::MediaKind::audio:
         return audio;
-    if (images.contains(extension))
-        return image;
-    return std::nullopt;
+    case platform::MediaKind::image:
+        break;
+    }
+    return image;
 }
 
 } // namespace
@@ -199,8 +205,26 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
     if (!effects)
         return std::unexpected(effects.error());
 
-    QList<ProjectMediaReference> references = readLinkedReferences(bundle, noted.unreadableMediaReferences);
-    references.append(scanMediaFolder(bundle));
+    const QList<ProjectMediaReference> stored = readStoredReferences(bundle, noted.unreadableMediaReferences);
+    QList<ProjectMediaReference> references;
+    QHash<QString, ProjectMediaReference> storedCopies;
+    for (const ProjectMediaReference& reference : stored) {
+        if (reference.isLinked)
+            references.append(reference);
+        else if (reference.relativePath)
+            storedCopies.insert(*reference.relativePath, reference);
+    }
+    // Copied media is what the "media" folder holds; a stored record of a file found there keeps
+    // its identity (and so its thumbnail), with the size and date the folder shows now.
+    for (ProjectMediaReference found : scanMediaFolder(bundle)) {
+        if (const auto known = storedCopies.constFind(*found.relativePath); known != storedCopies.cend()) {
+            ProjectMediaReference kept = *known;
+            kept.fileSize = found.fileSize;
+            kept.lastModified = found.lastModified;
+            found = std::move(kept);
+        }
+        references.append(std::move(found));
+    }
     BundleRecords records {std::move(*manifest), std::move(*timeline), std::move(*routing), std::move(*mixer),
         std::move(*effects), std::move(references)};
     ProjectValueRanges::clamp(records);

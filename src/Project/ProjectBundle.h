@@ -46,7 +46,8 @@ public:
     static constexpr const char* extension = ".tsproj";
     static constexpr const char* manifestFile = "manifest.json";
     // Every media reference; older readers ignore the file and rebuild copied media from
-    // "media", which is why opening takes only the linked references from it.
+    // "media", which is why opening takes the copied media from that folder and only the
+    // identity of a copy (its id, path and metadata) from this file.
     static constexpr const char* mediaReferencesFile = "mediaReferences.json";
     static constexpr const char* versionsFolder = ".versions";
     static constexpr const char* thumbnailFile = "thumbnails/project.png";

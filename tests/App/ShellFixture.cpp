@@ -32,7 +32,7 @@ QUrl ShellFixture::serviceURL() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.port()));
 }
 
-std::unique_ptr<app::TessaroyApp> ShellFixture::start()
+std::unique_ptr<app::TessaroyApp> ShellFixture::start(std::optional<views::MainWindowFactory> mainWindowFactory)
 {
     account::AuthenticationManager::Dependencies auth {secrets, http, &platform::SystemWallClock::shared(),
         serviceURL(), QStringLiteral("local-anon-key"), account::MakerWebsite(serviceURL()),
@@ -43,7 +43,8 @@ std::unique_ptr<app::TessaroyApp> ShellFixture::start()
         &clock};
     auto tessaroy = std::make_unique<app::TessaroyApp>(
         app::TessaroyApp::Dependencies {std::make_unique<account::AuthenticationManager>(std::move(auth)),
-            std::make_unique<project::ProjectCoordinator>(clock), updates.get(), telemetry.get(), &clock});
+            std::make_unique<project::ProjectCoordinator>(clock), updates.get(), telemetry.get(), &clock,
+            std::move(mainWindowFactory)});
     EXPECT_TRUE(spinUntil([&] { return tessaroy->root() != app::TessaroyApp::Root::none; }));
     return tessaroy;
 }

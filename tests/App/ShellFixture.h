@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace tessaroy::test {
 
@@ -21,8 +22,9 @@ class ShellFixture {
 public:
     explicit ShellFixture(const QStringList& serviceFlags = {});
 
-    // A fresh application on the same service and secret store, as after a restart.
-    std::unique_ptr<app::TessaroyApp> start();
+    // A fresh application on the same service and secret store, as after a restart; with a
+    // factory, its main windows are built with it.
+    std::unique_ptr<app::TessaroyApp> start(std::optional<views::MainWindowFactory> mainWindowFactory = std::nullopt);
     // Signs in at the service's browser page and returns the link it redirects to.
     QUrl signInLink(const QString& email = QStringLiteral("ann@example.com"));
 

@@ -1,58 +1,404 @@
 #include "Views/Main/ContentView.h"
 
+#include "Media/MediaManager.h"
+#include "Media/ProjectMediaBridge.h"
+#include "Platform/Log/Console.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Ui/FontRole.h"
+#include "Production/PreviewProgramManager.h"
+#include "Production/ProductionProjectBridge.h"
+#include "Production/StreamingViewModelInterface.h"
 #include "Project/ProjectCoordinator.h"
-#include "Views/Shell/AccountWindowController.h"
+#include "Project/ProjectState.h"
+#include "Project/TemplateConfiguration.h"
+#include "Views/Main/FinalizationHUDOverlay.h"
+#include "Views/Main/LiveProductionLayoutView.h"
+#include "Views/Main/ProductionInitializationFailureView.h"
+#include "Views/Main/StudioSelectorSheet.h"
+#include "Views/Main/TopToolbarView.h"
 #include "Views/Shell/AppUpdateNotificationView.h"
-#include "Views/Shell/UpdateIndicatorBadge.h"
 
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QStackedLayout>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
 
-ContentView::ContentView(project::ProjectCoordinator& projectCoordinator,
-    account::AuthenticationManager& authManager, AppUpdateService& updateService, QWidget* parent)
+namespace {
+
+int releasing = 0;
+
+// Cleans the production up after its window has gone, then releases it.
+QCoro::Task<void> cleanUpAndRelease(production::UnifiedProductionManager* production)
+{
+    ++releasing;
+    production->previewProgramManager().cleanup();
+    co_await production->cleanup();
+    delete production;
+    --releasing;
+}
+
+} // namespace
+
+project::ProjectTemplate ContentView::determineProjectTemplate(const QString& title)
+{
+    using enum project::ProjectTemplate;
+    static const std::pair<const char*, project::ProjectTemplate> keywords[] = {{"news", news},
+        {"talk show", talkShow}, {"podcast", podcast}, {"gaming", gaming}, {"concert", concert},
+        {"product demo", productDemo}, {"webinar", webinar}, {"interview", interview}};
+    const QString lower = title.toLower();
+    for (const auto& [keyword, projectTemplate] : keywords) {
+        if (lower.contains(QLatin1String(keyword)))
+            return projectTemplate;
+    }
+    return blank;
+}
+
+ContentView::ContentView(project::ProjectCoordinator& projectCoordinator, account::AuthenticationManager& authManager,
+    AppUpdateService& updateService, production::RecordingServiceInterface& recordingService,
+    MainWindowFactory factory, QWidget* parent)
     : QWidget(parent)
+    , m_projects(projectCoordinator)
+    , m_auth(authManager)
+    , m_updates(updateService)
+    , m_recording(recordingService)
+    , m_factory(factory.withStandIns())
 {
     setObjectName(QStringLiteral("contentView"));
-    auto* column = new QVBoxLayout(this);
+    setAcceptDrops(true);
+    m_pages = new QStackedLayout(this);
+    m_pages->setStackingMode(QStackedLayout::StackOne);
+
+    m_initializingPage = new QWidget;
+    m_initializingPage->setObjectName(QStringLiteral("initializingView"));
+    auto* waiting = new QVBoxLayout(m_initializingPage);
+    waiting->addStretch();
+    auto* spinner = new QProgressBar;
+    spinner->setObjectName(QStringLiteral("initializingProgress"));
+    spinner->setRange(0, 0);
+    spinner->setMaximumWidth(240);
+    spinner->setTextVisible(false);
+    waiting->addWidget(spinner, 0, Qt::AlignHCenter);
+    auto* label = new QLabel(tr("Initializing Production Manager..."));
+    label->setObjectName(QStringLiteral("initializingLabel"));
+    label->setAlignment(Qt::AlignCenter);
+    waiting->addWidget(label);
+    waiting->addStretch();
+    m_pages->addWidget(m_initializingPage);
+
+    m_failure = new ProductionInitializationFailureView(
+        QString(), [this] { retry(); }, [this] { m_factory.openSupportPage(); });
+    m_pages->addWidget(m_failure);
+
+    m_subscriptions += m_state.showingFilePicker.didChange.connect(this, [this](bool showing) {
+        if (showing)
+            platform::MainThread::post(this, [this] { presentFileChooser(); });
+    });
+    m_subscriptions += m_state.showingStudioSelector.didChange.connect(this, [this](bool showing) {
+        if (showing)
+            platform::MainThread::post(this, [this] { presentStudioSelector(); });
+    });
+    m_subscriptions += m_state.showingVirtualCameraDemo.didChange.connect(this, [this](bool showing) {
+        if (showing)
+            platform::MainThread::post(this, [this] { presentVirtualCameraDemo(); });
+    });
+    m_subscriptions += m_projects.currentProjectState.didChange.connect(
+        this, [this](const std::shared_ptr<project::ProjectState>& document) {
+            if (!m_production)
+                return;
+            applyProjectTemplate(document);
+            m_state.mediaFiles = QList<media::MediaFile>();
+            loadProjectMedia();
+        });
+    showDisplay();
+    // The start-up begins once the initialising view is on screen.
+    platform::MainThread::post(this, [this] { initializeProductionManager(); });
+}
+
+ContentView::~ContentView()
+{
+    m_alive.reset();
+    m_subscriptions.clear();
+    // The views go first: they refer to the production and the managers below.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete child;
+    m_streaming.reset();
+    m_bridge.reset();
+    m_layers.setProductionManager(nullptr);
+    if (m_production)
+        cleanUpAndRelease(m_production.release());
+}
+
+int ContentView::productionsBeingReleased()
+{
+    return releasing;
+}
+
+ContentView::Display ContentView::display() const
+{
+    if (m_production)
+        return Display::running;
+    return m_error ? Display::failed : Display::initializing;
+}
+
+void ContentView::showDisplay()
+{
+    switch (display()) {
+    case Display::running:
+        m_pages->setCurrentWidget(m_main);
+        break;
+    case Display::failed:
+        m_failure->setMessage(*m_error);
+        m_pages->setCurrentWidget(m_failure);
+        break;
+    case Display::initializing:
+        m_pages->setCurrentWidget(m_initializingPage);
+        break;
+    }
+}
+
+void ContentView::retry()
+{
+    m_error = std::nullopt;
+    showDisplay();
+    // Both the retry and the initialising view ask; the guard lets one start-up run.
+    initializeProductionManager();
+    platform::MainThread::post(this, [this] { initializeProductionManager(); });
+}
+
+QCoro::Task<void> ContentView::initializeProductionManager()
+{
+    if (m_initializing || m_production)
+        co_return;
+    m_initializing = true;
+    m_error = std::nullopt;
+    showDisplay();
+    const std::weak_ptr<bool> alive = m_alive;
+    co_await m_factory.requestPermissions();
+    if (alive.expired())
+        co_return;
+    MainWindowFactory::BuildResult built = co_await m_factory.buildProduction();
+    if (alive.expired())
+        co_return;
+    if (!built) {
+        const QString description = QString::fromStdString(built.error().description());
+        platform::console(QStringLiteral("Failed to initialize production manager: ") + description);
+        m_error = description;
+        m_initializing = false;
+        showDisplay();
+        co_return;
+    }
+    std::unique_ptr<production::UnifiedProductionManager> manager = std::move(built->manager);
+    co_await manager->initialize();
+    if (alive.expired()) {
+        cleanUpAndRelease(manager.release());
+        co_return;
+    }
+    m_production = std::move(manager);
+    m_bridge = std::make_unique<production::ProductionProjectBridge>(*m_production);
+    m_streaming = m_factory.makeStreaming(*m_production);
+    m_layers.setProductionManager(m_production.get());
+    buildMainContent();
+    showDisplay();
+    applyProjectTemplate(m_projects.currentProjectState.get());
+    loadProjectMedia();
+    production::UnifiedProductionManager* production = m_production.get();
+    co_await production->connectRecordingSink();
+    if (alive.expired())
+        co_return;
+    m_initializing = false;
+}
+
+void ContentView::buildMainContent()
+{
+    m_main = new QWidget;
+    m_main->setObjectName(QStringLiteral("mainContent"));
+    auto* column = new QVBoxLayout(m_main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-
-    auto* toolbar = new QWidget;
-    toolbar->setObjectName(QStringLiteral("topToolbar"));
-    auto* bar = new QHBoxLayout(toolbar);
-    const auto& document = projectCoordinator.currentProjectState.get();
-    auto* title = new QLabel(document ? document->manifest->title : QString());
-    title->setObjectName(QStringLiteral("projectTitle"));
-    title->setTextFormat(Qt::PlainText);
-    bar->addWidget(title);
-    bar->addStretch();
-    bar->addWidget(new UpdateIndicatorBadge(updateService));
-    auto* account = new QPushButton(QStringLiteral("Account"));
-    account->setObjectName(QStringLiteral("accountButton"));
-    connect(
-        account, &QPushButton::clicked, this, [&authManager] { AccountWindowController::show(authManager); });
-    bar->addWidget(account);
-    column->addWidget(toolbar);
+    m_toolbar = new TopToolbarView(
+        m_state, *m_production, m_projects, m_recording, *m_streaming, m_auth, m_updates, m_factory);
+    column->addWidget(m_toolbar);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
-
     auto* banner = new QWidget;
     auto* inset = new QVBoxLayout(banner);
     const int side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
     inset->setContentsMargins(side, 8, side, 0);
-    inset->addWidget(new AppUpdateNotificationView(updateService));
+    inset->addWidget(new AppUpdateNotificationView(m_updates));
     column->addWidget(banner);
+    m_area = new QStackedWidget;
+    m_area->setObjectName(QStringLiteral("productionArea"));
+    m_live = new LiveProductionLayoutView(
+        m_state, *m_production, m_layers, m_scenes, m_recording, *m_streaming, m_factory);
+    m_area->addWidget(m_live);
+    column->addWidget(m_area, 1);
+    m_pages->addWidget(m_main);
+    m_finalization = new FinalizationHUDOverlay(m_main, m_recording);
 
-    auto* production = new QWidget;
-    production->setObjectName(QStringLiteral("productionArea"));
-    column->addWidget(production, 1);
+    m_subscriptions += m_state.productionMode.didChange.connect(this, [this](const auto&) { showProductionArea(); });
+    showProductionArea();
+    followProgramSource();
+}
+
+void ContentView::showProductionArea()
+{
+    if (m_state.productionMode.get() == ProductionMode::live) {
+        m_area->setCurrentWidget(m_live);
+        return;
+    }
+    if (!m_virtual) {
+        m_virtual = m_factory.makeVirtualProductionView(*m_production);
+        if (!m_virtual)
+            m_virtual = new QWidget;
+        m_area->addWidget(m_virtual);
+    }
+    m_area->setCurrentWidget(m_virtual);
+}
+
+void ContentView::followProgramSource()
+{
+    production::PreviewProgramManager& switcher = m_production->previewProgramManager();
+    // Record is available exactly while the program bus shows something.
+    m_subscriptions += switcher.programSource.didChange.connect(this, [this](const production::ContentSource& source) {
+        m_recording.updateAvailability(!source.isNone());
+    });
+    m_recording.updateAvailability(!switcher.programSource->isNone());
+}
+
+QCoro::Task<void> ContentView::applyProjectTemplate(std::shared_ptr<project::ProjectState> document)
+{
+    if (!m_production || !m_bridge || !document)
+        co_return;
+    // Once per project: a project that comes back keeps what the operator made of it.
+    const QUuid projectId = document->manifest->projectId;
+    if (!m_templatesApplied.insert(projectId).second)
+        co_return;
+    project::TemplateConfiguration::applyTemplate(
+        determineProjectTemplate(document->manifest->title), *m_bridge, *document);
+}
+
+QCoro::Task<void> ContentView::loadProjectMedia()
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::shared_ptr<project::ProjectState> document = m_projects.currentProjectState.get();
+    if (!document)
+        co_return;
+    QList<media::MediaFile> files = co_await media::mediaFilesOf(document);
+    if (alive.expired() || m_projects.currentProjectState.get() != document)
+        co_return;
+    files.append(m_state.mediaFiles.get());
+    m_state.mediaFiles = std::move(files);
+}
+
+QList<QUrl> ContentView::localFiles(const QList<QUrl>& urls)
+{
+    QList<QUrl> local;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            local.append(url);
+    }
+    return local;
+}
+
+QCoro::Task<void> ContentView::importFiles(QList<QUrl> urls)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const QList<QUrl> local = localFiles(urls);
+    if (local.isEmpty())
+        co_return;
+    const std::shared_ptr<project::ProjectState> document = m_projects.currentProjectState.get();
+    if (!document || !document->projectURL()) {
+        QList<media::MediaFile> files = m_state.mediaFiles;
+        for (const QUrl& url : local) {
+            media::MediaFile file;
+            file.name = url.fileName();
+            file.url = url;
+            file.fileType = media::mediaFileTypeForFileName(file.name);
+            files.append(file);
+        }
+        m_state.mediaFiles = std::move(files);
+        co_return;
+    }
+    media::MediaManager manager;
+    auto imported = co_await manager.importMedia(local, document, document->manifest->mediaPolicy);
+    if (alive.expired())
+        co_return;
+    if (!imported) {
+        platform::console(QStringLiteral("🚨 Import failed: ") + imported.error().errorDescription());
+        co_return;
+    }
+    QList<media::MediaFile> added;
+    const QUrl projectURL = *document->projectURL();
+    for (const project::ProjectMediaReference& reference : *imported) {
+        std::optional<media::MediaFile> file = co_await media::mediaFileFrom(reference, projectURL);
+        if (alive.expired())
+            co_return;
+        if (file)
+            added.append(std::move(*file));
+    }
+    QList<media::MediaFile> files = m_state.mediaFiles;
+    files.append(added);
+    m_state.mediaFiles = std::move(files);
+}
+
+void ContentView::presentFileChooser()
+{
+    if (!m_state.showingFilePicker)
+        return;
+    const QList<QUrl> chosen = m_factory.chooseMediaFiles ? m_factory.chooseMediaFiles(this) : QList<QUrl>();
+    m_state.showingFilePicker = false;
+    importFiles(chosen);
+}
+
+void ContentView::presentStudioSelector()
+{
+    if (!m_production || !m_state.showingStudioSelector)
+        return;
+    auto* sheet = new StudioSelectorSheet(*m_production, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] { m_state.showingStudioSelector = false; });
+    sheet->open();
+}
+
+void ContentView::presentVirtualCameraDemo()
+{
+    if (!m_state.showingVirtualCameraDemo)
+        return;
+    auto* sheet = new QDialog(this);
+    sheet->setObjectName(QStringLiteral("virtualCameraDemoSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setMinimumSize(1000, 700);
+    auto* column = new QVBoxLayout(sheet);
+    if (QWidget* demo = m_factory.makeVirtualCameraDemo())
+        column->addWidget(demo);
+    connect(sheet, &QDialog::finished, this, [this] { m_state.showingVirtualCameraDemo = false; });
+    sheet->open();
+}
+
+void ContentView::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Dropped files are outside input: only files on this machine are taken.
+    if (event->mimeData()->hasUrls() && !localFiles(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void ContentView::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> local = localFiles(event->mimeData()->urls());
+    if (local.isEmpty())
+        return;
+    event->acceptProposedAction();
+    importFiles(local);
 }
 
 } // namespace tessaroy::views

@@ -1,27 +1,138 @@
-// The main window's root while a project is open. For now the least of it: a top bar with the
-// project's title, the update badge and the account button, the update banner below it, and an
-// empty production area; the live layout comes with the main window itself. Created anew each
-// time it becomes the root; main thread only; the session objects outlive it.
+// The main window's root while a project is open. It owns the window's production: when it is
+// first shown it asks for camera and microphone access and builds the production (showing
+// "Initializing Production Manager..." meanwhile, and the start-up failure view with Retry when
+// building fails), then wires it to the recording service, the layer stacks and the stream. With
+// the production it shows the top toolbar over the live production layout (or the virtual
+// production screen), the update banner and the recording finalisation card, presents the studio
+// selector and virtual camera sheets, applies each project's template once, keeps the record
+// action available exactly while the program bus shows something, and imports the files chosen
+// in its file dialog or dropped on it into the project (by copy or by link, as the project's media
+// policy says) as tiles of the media tab.
+//
+// Created anew each time it becomes the root; main thread only. The session objects and the
+// recording service outlive it; its production is cleaned up and released after it goes.
 #pragma once
 
+#include "Media/MediaFile.h"
+#include "Platform/Observe/SubscriptionBag.h"
+#include "Production/LayerStackManager.h"
+#include "Production/RecordingServiceInterface.h"
+#include "Production/ScenesManager.h"
+#include "Project/ProjectTemplate.h"
+#include "Views/Main/MainWindowFactory.h"
+#include "Views/Main/MainWindowState.h"
+
+#include <QPointer>
+#include <QUuid>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <set>
+
+class QLabel;
+class QStackedLayout;
+class QStackedWidget;
 
 namespace tessaroy::account {
 class AuthenticationManager;
 }
+namespace tessaroy::production {
+class ProductionProjectBridge;
+class StreamingViewModelInterface;
+} // namespace tessaroy::production
 namespace tessaroy::project {
 class ProjectCoordinator;
-}
+class ProjectState;
+} // namespace tessaroy::project
 
 namespace tessaroy::views {
 
 class AppUpdateService;
+class FinalizationHUDOverlay;
+class LiveProductionLayoutView;
+class ProductionInitializationFailureView;
+class TopToolbarView;
 
 class ContentView : public QWidget {
     Q_OBJECT
 public:
+    enum class Display { initializing, failed, running };
+
     ContentView(project::ProjectCoordinator& projectCoordinator, account::AuthenticationManager& authManager,
-        AppUpdateService& updateService, QWidget* parent = nullptr);
+        AppUpdateService& updateService, production::RecordingServiceInterface& recordingService,
+        MainWindowFactory factory, QWidget* parent = nullptr);
+    ~ContentView() override;
+
+    // The template a project's title asks for: the first of "news", "talk show", "podcast",
+    // "gaming", "concert", "product demo", "webinar", "interview" that the lower-cased title
+    // contains; blank when none does.
+    static project::ProjectTemplate determineProjectTemplate(const QString& title);
+
+    Display display() const;
+    std::optional<QString> productionInitializationError() const { return m_error; }
+    production::UnifiedProductionManager* productionManager() const { return m_production.get(); }
+    MainWindowState& state() { return m_state; }
+    production::LayerStackManager& layerManager() { return m_layers; }
+    ProductionInitializationFailureView* failureView() const { return m_failure; }
+    TopToolbarView* toolbar() const { return m_toolbar; }
+    LiveProductionLayoutView* liveLayout() const { return m_live; }
+    FinalizationHUDOverlay* finalizationOverlay() const { return m_finalization; }
+    production::StreamingViewModelInterface* streaming() const { return m_streaming.get(); }
+    bool isInitializingProductionManager() const { return m_initializing; }
+    // Productions of closed windows whose clean-up has not finished yet, in the whole process.
+    static int productionsBeingReleased();
+
+    // Runs the start-up unless one runs already; never fails (a failure shows the failure view).
+    QCoro::Task<void> initializeProductionManager();
+    // Imports the files into the current project with its media policy and lists them as media
+    // tiles; only local files are taken. Without a project they are only listed.
+    QCoro::Task<void> importFiles(QList<QUrl> urls);
+    void retry();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void showDisplay();
+    void buildMainContent();
+    void showProductionArea();
+    void followProgramSource();
+    QCoro::Task<void> applyProjectTemplate(std::shared_ptr<project::ProjectState> document);
+    QCoro::Task<void> loadProjectMedia();
+    void presentStudioSelector();
+    void presentVirtualCameraDemo();
+    void presentFileChooser();
+    static QList<QUrl> localFiles(const QList<QUrl>& urls);
+
+    project::ProjectCoordinator& m_projects;
+    account::AuthenticationManager& m_auth;
+    AppUpdateService& m_updates;
+    production::RecordingServiceInterface& m_recording;
+    MainWindowFactory m_factory;
+
+    MainWindowState m_state;
+    production::LayerStackManager m_layers;
+    production::ScenesManager m_scenes;
+    std::unique_ptr<production::UnifiedProductionManager> m_production;
+    std::unique_ptr<production::ProductionProjectBridge> m_bridge;
+    std::unique_ptr<production::StreamingViewModelInterface> m_streaming;
+    std::optional<QString> m_error;
+    bool m_initializing = false;
+    std::set<QUuid> m_templatesApplied;
+
+    QStackedLayout* m_pages;
+    QWidget* m_initializingPage;
+    ProductionInitializationFailureView* m_failure;
+    QPointer<QWidget> m_main;
+    TopToolbarView* m_toolbar = nullptr;
+    QStackedWidget* m_area = nullptr;
+    LiveProductionLayoutView* m_live = nullptr;
+    QPointer<QWidget> m_virtual;
+    FinalizationHUDOverlay* m_finalization = nullptr;
+    platform::SubscriptionBag m_subscriptions;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace tessaroy::views

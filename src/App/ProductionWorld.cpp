@@ -1,0 +1,56 @@
+#include "App/ProductionWorld.h"
+
+#include "Audio/input/multimedia/MultimediaAudioInput.h"
+#include "Platform/Capture/QtAudioInputBackend.h"
+#include "Platform/Capture/fake/FakeCameraBackend.h"
+#include "Platform/Capture/v4l2/V4l2CameraBackend.h"
+#include "Platform/Time/QtScheduler.h"
+#include "Platform/Time/SystemHostClock.h"
+#include "Platform/Time/SystemWallClock.h"
+#include "Production/ProductionDependencies.h"
+#include "Production/UnifiedProductionManager.h"
+
+namespace tessaroy::app {
+
+ProductionWorld& ProductionWorld::shared()
+{
+    // Never destroyed: a production released after the application object still uses it.
+    static ProductionWorld* const world = new ProductionWorld;
+    return *world;
+}
+
+ProductionWorld::ProductionWorld()
+    : m_testCamera(qEnvironmentVariable(testCameraVariable) == u"1")
+{
+    if (m_testCamera) {
+        auto fake = std::make_unique<platform::FakeCameraBackend>();
+        fake->addCamera(platform::FakeCameraBackend::camera("tessaroy-test-camera", "Test Camera"), false);
+        fake->setFreeRunning(true);
+        m_cameras = std::move(fake);
+    } else {
+        m_cameras = std::make_unique<platform::V4l2CameraBackend>();
+    }
+    m_microphones = std::make_unique<platform::QtAudioInputBackend>();
+    m_hub = std::make_unique<platform::CameraCaptureHub>(*m_cameras, platform::SystemHostClock::shared());
+}
+
+ProductionWorld::~ProductionWorld() = default;
+
+std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWorld::builder(
+    production::RecordingServiceInterface* recordingService)
+{
+    return [this, recordingService]() -> QCoro::Task<views::MainWindowFactory::BuildResult> {
+        const platform::HostClock& clock = platform::SystemHostClock::shared();
+        production::ProductionDependencies dependencies {
+            devices::DeviceManager::Dependencies {
+                *m_cameras, *m_microphones, *m_hub, clock, platform::SystemWallClock::shared()},
+            platform::QtScheduler::shared(),
+            [&clock]() -> std::unique_ptr<audio::AudioInput> {
+                return std::make_unique<audio::MultimediaAudioInput>(clock);
+            },
+            recordingService};
+        co_return co_await production::UnifiedProductionManager::create(std::move(dependencies));
+    };
+}
+
+} // namespace tessaroy::app

@@ -1,0 +1,43 @@
+// The devices and clocks every production of the application is built on: the camera backend
+// (V4L2, or with TESSAROY_TEST_CAMERA=1 in the environment one synthetic camera with a moving
+// pattern), the microphones of Qt Multimedia, the one capture hub, the system clocks and the
+// application's scheduler. It makes the main window's production builder. One per process, made
+// with the first main window and never destroyed, so it outlives every production, also one whose
+// clean-up is still running when the application ends; main thread only.
+#pragma once
+
+#include "Platform/Capture/AudioInputBackend.h"
+#include "Platform/Capture/CameraBackend.h"
+#include "Platform/Capture/CameraCaptureHub.h"
+#include "Views/Main/MainWindowFactory.h"
+
+#include <memory>
+
+namespace tessaroy::production {
+class RecordingServiceInterface;
+}
+
+namespace tessaroy::app {
+
+class ProductionWorld {
+public:
+    static constexpr const char* testCameraVariable = "TESSAROY_TEST_CAMERA";
+
+    static ProductionWorld& shared();
+
+    // Builds a production on this world that tells `recordingService` whether a program is active.
+    std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> builder(
+        production::RecordingServiceInterface* recordingService);
+    bool usesTestCamera() const { return m_testCamera; }
+
+private:
+    ProductionWorld();
+    ~ProductionWorld();
+
+    bool m_testCamera;
+    std::unique_ptr<platform::CameraBackend> m_cameras;
+    std::unique_ptr<platform::AudioInputBackend> m_microphones;
+    std::unique_ptr<platform::CameraCaptureHub> m_hub;
+};
+
+} // namespace tessaroy::app

@@ -1,0 +1,56 @@
+// What the main window's output controls use of the live stream: whether it publishes, which
+// sound goes out with it, the A/V offset it reports, and start and stop. The streaming view
+// model of the streaming engine implements it (one per production); until that engine exists the
+// window is given a stand-in that refuses to start. The stream key passes through `start` only:
+// implementations never log it, store it or put it in a process argument.
+// Main thread only; owned with the production.
+#pragma once
+
+#include "Platform/Observe/ObservableObject.h"
+#include "Platform/Observe/Published.h"
+#include "Platform/Runtime/Task.h"
+
+#include <QString>
+
+#include <array>
+#include <expected>
+
+namespace tessaroy::production {
+
+class StreamingViewModelInterface : public platform::ObservableObject {
+public:
+    enum class AudioSource { microphone, program, none, micAndProgram };
+    static constexpr std::array<AudioSource, 4> allAudioSources {
+        AudioSource::microphone, AudioSource::program, AudioSource::none, AudioSource::micAndProgram};
+
+    // "Microphone", "Program Audio", "None", "Mic + Program".
+    static QString displayName(AudioSource source)
+    {
+        switch (source) {
+        case AudioSource::microphone:
+            return QStringLiteral("Microphone");
+        case AudioSource::program:
+            return QStringLiteral("Program Audio");
+        case AudioSource::none:
+            return QStringLiteral("None");
+        case AudioSource::micAndProgram:
+            break;
+        }
+        return QStringLiteral("Mic + Program");
+    }
+
+    platform::Published<bool> isPublishing {this, false};
+    platform::Published<AudioSource> selectedAudioSource {this, AudioSource::microphone};
+    platform::Published<bool> includePiPAudioInProgram {this, false};
+    // Positive: the video leads the sound.
+    platform::Published<double> avSyncOffsetMs {this, 0.0};
+    platform::Published<QString> statusMessage {this, QString()};
+
+    // Connects to the server and publishes the key as a live stream; the error's text on failure.
+    virtual QCoro::Task<std::expected<void, QString>> start(QString rtmpURL, QString streamKey) = 0;
+    virtual QCoro::Task<void> stop() = 0;
+    // Routes the selected sound again while publishing; nothing otherwise.
+    virtual void applyAudioSourceChange() = 0;
+};
+
+} // namespace tessaroy::production

@@ -1,0 +1,126 @@
+#include "Views/Main/AIEngineerPopoverContent.h"
+
+#include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
+#include "Production/PreviewProgramManager.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+namespace {
+
+QLabel* text(const QString& content, platform::FontRole role, bool secondary)
+{
+    auto* label = new QLabel(content);
+    label->setFont(platform::font(role));
+    if (secondary) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+} // namespace
+
+AIEngineerPopoverContent::AIEngineerPopoverContent(
+    production::PreviewProgramManager& switcher, PanelMaker makePanel, QWidget* parent)
+    : QFrame(parent, Qt::Popup)
+    , m_switcher(switcher)
+    , m_makePanel(std::move(makePanel))
+{
+    setObjectName(QStringLiteral("aiEngineerPopover"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFrameShape(QFrame::StyledPanel);
+    setFixedWidth(280);
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    auto* brain = new QLabel;
+    brain->setPixmap(platform::SymbolIcon::icon("brain.head.profile").pixmap(22, 22));
+    header->addWidget(brain);
+    header->addWidget(text(tr("AI Video Engineer"), platform::FontRole::headline, false));
+    header->addStretch();
+    column->addLayout(header);
+    auto* about = text(tr("Automatically switch cameras based on subject tracking, audio cues, and shot composition scoring."),
+        platform::FontRole::caption, true);
+    about->setWordWrap(true);
+    column->addWidget(about);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+
+    m_enable = new QCheckBox(tr("Enable AI Engineer"));
+    m_enable->setObjectName(QStringLiteral("enableAIEngineer"));
+    connect(m_enable, &QCheckBox::clicked, this, [this](bool on) {
+        // The switch keeps showing the switcher's flag; the flag's change redraws it.
+        m_enable->setChecked(m_switcher.aiEngineerEnabled);
+        m_switcher.setAIEngineerEnabled(on);
+    });
+    column->addWidget(m_enable);
+
+    m_status = new QWidget;
+    m_status->setObjectName(QStringLiteral("aiEngineerStatus"));
+    auto* status = new QHBoxLayout(m_status);
+    status->setContentsMargins(0, 4, 0, 4);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(2);
+    left->addWidget(text(tr("Status"), platform::FontRole::caption2, true));
+    auto* running = text(tr("Running"), platform::FontRole::caption, false);
+    running->setStyleSheet(QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::green.name()));
+    left->addWidget(running);
+    status->addLayout(left);
+    status->addStretch();
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    right->addWidget(text(tr("Sources"), platform::FontRole::caption2, true), 0, Qt::AlignRight);
+    // The director's view model does not list its camera configurations yet.
+    auto* sources = text(QStringLiteral("–"), platform::FontRole::caption, false);
+    sources->setObjectName(QStringLiteral("aiEngineerSourceCount"));
+    right->addWidget(sources, 0, Qt::AlignRight);
+    status->addLayout(right);
+    column->addWidget(m_status);
+
+    m_fullPanel = new QPushButton(tr("Open Full Panel"));
+    m_fullPanel->setObjectName(QStringLiteral("openFullPanel"));
+    connect(m_fullPanel, &QPushButton::clicked, this, [this] { openFullPanel(); });
+    column->addWidget(m_fullPanel, 0, Qt::AlignLeft);
+
+    const auto follow = [this](const auto&) { refresh(); };
+    m_subscriptions += m_switcher.aiEngineerEnabled.didChange.connect(this, follow);
+    m_subscriptions += m_switcher.aiEngineer.didChange.connect(this, follow);
+    refresh();
+}
+
+void AIEngineerPopoverContent::refresh()
+{
+    const bool enabled = m_switcher.aiEngineerEnabled;
+    m_enable->setChecked(enabled);
+    m_status->setVisible(enabled && m_switcher.aiEngineer.get());
+    m_fullPanel->setVisible(enabled);
+    adjustSize();
+}
+
+void AIEngineerPopoverContent::openFullPanel()
+{
+    auto* sheet = new QDialog(parentWidget() ? parentWidget()->window() : nullptr);
+    sheet->setObjectName(QStringLiteral("aiEngineerPanelSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setMinimumSize(600, 500);
+    auto* column = new QVBoxLayout(sheet);
+    if (const auto& viewModel = m_switcher.aiEngineer.get(); viewModel && m_makePanel) {
+        if (QWidget* panel = m_makePanel(*viewModel))
+            column->addWidget(panel);
+    }
+    sheet->open();
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,62 @@
+#include "Views/Main/AIEngineerToolbarButton.h"
+
+#include "Platform/Ui/SymbolIcon.h"
+#include "Production/PreviewProgramManager.h"
+#include "Views/Main/AIEngineerPopoverContent.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <QPainter>
+
+namespace tessaroy::views {
+
+AIEngineerToolbarButton::AIEngineerToolbarButton(
+    production::PreviewProgramManager& switcher, PanelMaker makePanel, QWidget* parent)
+    : QToolButton(parent)
+    , m_switcher(switcher)
+    , m_makePanel(std::move(makePanel))
+{
+    setObjectName(QStringLiteral("aiEngineerButton"));
+    setIcon(platform::SymbolIcon::icon("brain.head.profile"));
+    setAutoRaise(true);
+    connect(this, &QToolButton::clicked, this, [this] { showPopover(); });
+    m_subscriptions += m_switcher.aiEngineerEnabled.didChange.connect(this, [this](const auto&) { refresh(); });
+    refresh();
+}
+
+AIEngineerPopoverContent* AIEngineerToolbarButton::popover() const
+{
+    return m_popover;
+}
+
+void AIEngineerToolbarButton::refresh()
+{
+    const QString help = m_switcher.aiEngineerEnabled ? activeHelp : inactiveHelp;
+    setToolTip(help);
+    setAccessibleName(help);
+    update();
+}
+
+void AIEngineerToolbarButton::showPopover()
+{
+    // It only opens: the popup closes by a click outside it.
+    if (m_popover)
+        return;
+    m_popover = new AIEngineerPopoverContent(m_switcher, m_makePanel, this);
+    m_popover->adjustSize();
+    m_popover->move(mapToGlobal(QPoint(width() / 2 - m_popover->width() / 2, height())));
+    m_popover->show();
+}
+
+void AIEngineerToolbarButton::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    if (!m_switcher.aiEngineerEnabled)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(TahoeDesign::SystemColors::green);
+    painter.drawEllipse(QRectF(width() - 8, 2, 6, 6));
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,51 @@
+// The automatic director's control in the top toolbar: a brain symbol, green with a green dot while
+// the director is enabled, with a tooltip naming the state. A click opens its popover below it.
+// It follows the switcher's `aiEngineerEnabled`. Owned by the toolbar; main thread only; the
+// switcher outlives it.
+#pragma once
+
+#include "Platform/Observe/SubscriptionBag.h"
+
+#include <QPointer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace tessaroy::director {
+class AIEngineerViewModel;
+}
+namespace tessaroy::production {
+class PreviewProgramManager;
+}
+
+namespace tessaroy::views {
+
+class AIEngineerPopoverContent;
+
+class AIEngineerToolbarButton : public QToolButton {
+    Q_OBJECT
+public:
+    using PanelMaker = std::function<QWidget*(director::AIEngineerViewModel&)>;
+
+    static inline const QString activeHelp = QStringLiteral("AI Engineer Active - Click to configure");
+    static inline const QString inactiveHelp = QStringLiteral("AI Video Engineer - Click to configure");
+
+    AIEngineerToolbarButton(production::PreviewProgramManager& switcher, PanelMaker makePanel, QWidget* parent = nullptr);
+
+    // The popover while shown.
+    AIEngineerPopoverContent* popover() const;
+    void showPopover();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    production::PreviewProgramManager& m_switcher;
+    PanelMaker m_makePanel;
+    QPointer<AIEngineerPopoverContent> m_popover;
+    platform::SubscriptionBag m_subscriptions;
+};
+
+} // namespace tessaroy::views

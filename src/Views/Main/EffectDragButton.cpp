@@ -1,0 +1,74 @@
+#include "Views/Main/EffectDragButton.h"
+
+#include "Effects/EffectCategory.h"
+#include "Effects/EffectDragItem.h"
+#include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tessaroy::views {
+
+EffectDragButton::EffectDragButton(effects::SharedBaseVideoEffect effect, QWidget* parent)
+    : QWidget(parent)
+    , m_effect(std::move(effect))
+{
+    setObjectName(QStringLiteral("effectDragButton"));
+    setAccessibleName(m_effect->name);
+    setToolTip(m_effect->name);
+    setMinimumHeight(50);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::OpenHandCursor);
+}
+
+QByteArray EffectDragButton::dragPayload() const
+{
+    return effects::EffectDragItem(m_effect->name).transferData().value_or(QByteArray());
+}
+
+void EffectDragButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor tint = effects::categoryColor(m_effect->category);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    painter.fillPath(shape, TahoeDesign::withOpacity(tint, 0.2));
+    const QByteArray symbol = m_effect->icon.get().toUtf8();
+    const QIcon icon = platform::SymbolIcon::icon(std::string_view(symbol.constData(), std::size_t(symbol.size())));
+    const int side = 18;
+    icon.paint(&painter, QRect((width() - side) / 2, 5, side, side));
+    QFont font = platform::font(platform::FontRole::caption2);
+    font.setWeight(QFont::Medium);
+    painter.setFont(font);
+    painter.setPen(tint);
+    painter.drawText(QRect(4, 5 + side + 2, width() - 8, height() - side - 9), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+        m_effect->name);
+}
+
+void EffectDragButton::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    m_pressedAt = event->position().toPoint();
+}
+
+void EffectDragButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || (event->position().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressed = false;
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(effects::EffectDragItem::transferMimeType), dragPayload());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(grab());
+    drag->exec(Qt::CopyAction);
+}
+
+} // namespace tessaroy::views

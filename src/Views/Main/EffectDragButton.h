@@ -1,0 +1,35 @@
+// One tile of the effects tab: the effect's symbol and name on a tint of its category. It is not
+// clicked but dragged: the drag carries an EffectDragItem naming the effect (its JSON under the
+// generic data type), which a monitor adds to its bus's chain when dropped there.
+// Owned by the effects tab; main thread only.
+#pragma once
+
+#include "Effects/BaseVideoEffect.h"
+
+#include <QPoint>
+#include <QWidget>
+
+namespace tessaroy::views {
+
+class EffectDragButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit EffectDragButton(effects::SharedBaseVideoEffect effect, QWidget* parent = nullptr);
+
+    const effects::SharedBaseVideoEffect& effect() const { return m_effect; }
+    // The payload a drag of this tile carries.
+    QByteArray dragPayload() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    QSize sizeHint() const override { return {120, 50}; }
+
+private:
+    effects::SharedBaseVideoEffect m_effect;
+    QPoint m_pressedAt;
+    bool m_pressed = false;
+};
+
+} // namespace tessaroy::views

@@ -1,0 +1,83 @@
+#include "Views/Main/LiveProductionLayoutView.h"
+
+#include "Production/PreviewProgramManager.h"
+#include "Views/Main/CollapsibleSection.h"
+#include "Views/Main/MainWindowState.h"
+#include "Views/Main/OutputControlsPanel.h"
+#include "Views/Main/PreviewProgramCenterView.h"
+#include "Views/Main/SourcesPanel.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
+    production::UnifiedProductionManager& production, production::LayerStackManager& layers,
+    production::ScenesManager& scenes, production::RecordingServiceInterface& recordingService,
+    production::StreamingViewModelInterface& streaming, MainWindowFactory factory, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("liveProductionLayout"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->setObjectName(QStringLiteral("liveSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    row->addWidget(m_splitter);
+
+    m_sources = new SourcesPanel(state, production, layers, factory);
+    m_splitter->addWidget(m_sources);
+    m_centre = new PreviewProgramCenterView(production, layers, recordingService, factory);
+    m_splitter->addWidget(m_centre);
+
+    // The inspector: a fixed-width scrolling column with 8 of margin on both sides.
+    auto* frame = new QWidget;
+    frame->setObjectName(QStringLiteral("inspectorFrame"));
+    frame->setFixedWidth(inspectorWidth + 16);
+    auto* frameRow = new QHBoxLayout(frame);
+    frameRow->setContentsMargins(8, 0, 8, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("inspector"));
+    scroll->setFixedWidth(inspectorWidth);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("#inspector { border: 0.5px solid rgba(255,255,255,38); border-radius: 12px; }"));
+    frameRow->addWidget(scroll);
+    m_inspector = scroll;
+    auto* column = new QWidget;
+    auto* sections = new QVBoxLayout(column);
+    sections->setContentsMargins(12, 8, 12, 8);
+    sections->setSpacing(0);
+    scroll->setWidget(column);
+
+    production::UnifiedProductionManager* hub = &production;
+    production::LayerStackManager* layerStack = &layers;
+    production::ScenesManager* scenesManager = &scenes;
+    MainWindowState* window = &state;
+    production::StreamingViewModelInterface* stream = &streaming;
+    const std::vector<CollapsibleSection::ContentMaker> makers {
+        [factory, scenesManager, layerStack] { return factory.makeScenesPanel(*scenesManager, *layerStack); },
+        [factory, layerStack, hub] { return factory.makeLayerStackPanel(*layerStack, *hub); },
+        [factory, hub] { return factory.makeEffectsListPanel(hub->effectManager(), hub->previewProgramManager()); },
+        [factory, hub] { return factory.makeOutputMappingControls(*hub); },
+        [factory, hub, window, stream]() -> QWidget* {
+            return new OutputControlsPanel(*window, *stream, factory.makeAudioLevelPanel(*hub));
+        },
+    };
+    for (qsizetype index = 0; index < sectionTitles.size(); ++index) {
+        auto* section = new CollapsibleSection(sectionTitles[index], true, makers[std::size_t(index)]);
+        section->setObjectName(QStringLiteral("inspectorSection"));
+        sections->addWidget(section);
+        m_sections.append(section);
+    }
+    sections->addStretch();
+    m_splitter->addWidget(frame);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setStretchFactor(2, 0);
+}
+
+} // namespace tessaroy::views

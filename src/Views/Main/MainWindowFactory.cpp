@@ -1,0 +1,135 @@
+#include "Views/Main/MainWindowFactory.h"
+
+#include "Account/MakerWebsite.h"
+#include "Devices/CameraDevice.h"
+#include "Platform/Media/MediaKind.h"
+#include "Production/LayerStackManager.h"
+#include "Production/PreviewProgramManager.h"
+#include "Views/Main/StandInCameraTile.h"
+#include "Views/Main/StandInMediaTile.h"
+#include "Views/Main/UnavailableStreaming.h"
+#include "Views/Monitor/MonitorView.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace tessaroy::views {
+
+namespace {
+
+// An empty panel with the name of the slot it stands in for, so the section shows its title only.
+QWidget* emptyPanel(const char* slot)
+{
+    auto* panel = new QWidget;
+    panel->setObjectName(QString::fromLatin1(slot));
+    panel->setMinimumHeight(8);
+    return panel;
+}
+
+QString importFilter()
+{
+    QStringList patterns;
+    for (platform::MediaKind kind : {platform::MediaKind::video, platform::MediaKind::audio, platform::MediaKind::image}) {
+        for (const QString& extension : platform::mediaExtensions(kind))
+            patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
+    }
+    return QObject::tr("Media files (%1)").arg(patterns.join(u' '));
+}
+
+} // namespace
+
+MainWindowFactory MainWindowFactory::withStandIns() const
+{
+    MainWindowFactory factory = *this;
+    if (!factory.requestPermissions)
+        factory.requestPermissions = []() -> QCoro::Task<void> { co_return; };
+    if (!factory.makeStreaming)
+        factory.makeStreaming = [](Production&) -> std::unique_ptr<production::StreamingViewModelInterface> {
+            return std::make_unique<UnavailableStreaming>();
+        };
+    if (!factory.chooseMediaFiles)
+        factory.chooseMediaFiles = [](QWidget* parent) {
+            return QFileDialog::getOpenFileUrls(parent, QObject::tr("Import Media"),
+                QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)), importFilter());
+        };
+    if (!factory.openSupportPage)
+        factory.openSupportPage = [] {
+            const QUrl page = account::MakerWebsite::fromBuildSettings().supportPage();
+            if (page.isValid())
+                QDesktopServices::openUrl(page);
+        };
+    if (!factory.makeMonitor)
+        factory.makeMonitor = [](Production& production, bool isPreview) -> QWidget* {
+            auto* monitor = new MonitorView;
+            monitor->setObjectName(isPreview ? QStringLiteral("previewMonitor") : QStringLiteral("programMonitor"));
+            production::PreviewProgramManager& switcher = production.previewProgramManager();
+            monitor->setTextureSupplier(
+                isPreview ? switcher.makePreviewTextureSupplier() : switcher.makeProgramTextureSupplier());
+            return monitor;
+        };
+    if (!factory.makeMediaTransport)
+        factory.makeMediaTransport
+            = [](production::PreviewProgramManager& switcher, bool isPreview, const media::MediaFile&) -> QWidget* {
+            auto* playPause = new QPushButton(QObject::tr("Play/Pause"));
+            playPause->setObjectName(QStringLiteral("mediaTransport"));
+            QObject::connect(playPause, &QPushButton::clicked, playPause, [&switcher, isPreview] {
+                const bool playing = isPreview ? switcher.isPreviewPlaying.get() : switcher.isProgramPlaying.get();
+                if (isPreview)
+                    playing ? switcher.pausePreview() : switcher.playPreview();
+                else
+                    playing ? switcher.pauseProgram() : switcher.playProgram();
+            });
+            return playPause;
+        };
+    if (!factory.makeMediaTile)
+        factory.makeMediaTile = [](Production& production, production::LayerStackManager& layers,
+                                    const media::MediaFile& file, MediaSelected onSelected) -> QWidget* {
+            return new StandInMediaTile(file, production.mediaThumbnailManager(), layers, std::move(onSelected));
+        };
+    if (!factory.makeCameraDeviceTile)
+        factory.makeCameraDeviceTile = [](Production& production, const devices::CameraDevice& device) -> QWidget* {
+            return new StandInCameraTile(production, device);
+        };
+    if (!factory.makeLiveFeedTile)
+        factory.makeLiveFeedTile
+            = [](Production& production, const std::shared_ptr<devices::CameraFeed>& feed) -> QWidget* {
+            return new StandInCameraTile(production, feed);
+        };
+    if (!factory.makeMultiviewDrawer)
+        factory.makeMultiviewDrawer = [](Production&) -> QWidget* { return nullptr; };
+    if (!factory.makeAudioLevelPanel)
+        factory.makeAudioLevelPanel = [](Production&) -> QWidget* { return emptyPanel("audioLevelPanel"); };
+    if (!factory.makeScenesPanel)
+        factory.makeScenesPanel = [](production::ScenesManager&, production::LayerStackManager&) -> QWidget* {
+            return emptyPanel("scenesPanel");
+        };
+    if (!factory.makeLayerStackPanel)
+        factory.makeLayerStackPanel = [](production::LayerStackManager&, Production&) -> QWidget* {
+            return emptyPanel("layerStackPanel");
+        };
+    if (!factory.makeEffectsListPanel)
+        factory.makeEffectsListPanel = [](effects::EffectManager&, production::PreviewProgramManager&) -> QWidget* {
+            return emptyPanel("effectsListPanel");
+        };
+    if (!factory.makeOutputMappingControls)
+        factory.makeOutputMappingControls = [](Production&) -> QWidget* { return emptyPanel("outputMappingControls"); };
+    if (!factory.makeVirtualProductionView)
+        factory.makeVirtualProductionView = [](Production&) -> QWidget* {
+            auto* view = new QLabel(QObject::tr("Virtual Studio"));
+            view->setObjectName(QStringLiteral("virtualProductionView"));
+            view->setAlignment(Qt::AlignCenter);
+            return view;
+        };
+    if (!factory.makeVirtualCameraDemo)
+        factory.makeVirtualCameraDemo = []() -> QWidget* { return emptyPanel("virtualCameraDemo"); };
+    if (!factory.makeAIEngineerPanel)
+        factory.makeAIEngineerPanel = [](director::AIEngineerViewModel&) -> QWidget* {
+            return emptyPanel("aiEngineerPanel");
+        };
+    return factory;
+}
+
+} // namespace tessaroy::views

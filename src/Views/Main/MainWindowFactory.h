@@ -1,0 +1,94 @@
+// How a main window gets what it does not build itself: its production (built on the
+// application's devices, or on fakes in tests), the permission request, the streaming view model,
+// the file chooser of the import, and the widgets of neighbouring subsystems that its layout hosts
+// in named slots. Every slot left empty is filled by withStandIns() with what the code base has
+// today (a MonitorView on the bus texture, a plain media tile, an empty inspector panel), so the
+// integrator plugs the real widgets in here, one line each, without touching the layout.
+// A value given to the root view at construction; its functions run on the main thread.
+#pragma once
+
+#include "Media/MediaFile.h"
+#include "Platform/Runtime/Task.h"
+#include "Production/ProductionStartError.h"
+#include "Production/UnifiedProductionManager.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <expected>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace tessaroy::devices {
+struct CameraDevice;
+class CameraFeed;
+} // namespace tessaroy::devices
+namespace tessaroy::director {
+class AIEngineerViewModel;
+}
+namespace tessaroy::effects {
+class EffectManager;
+}
+namespace tessaroy::production {
+class LayerStackManager;
+class PreviewProgramManager;
+class ScenesManager;
+class StreamingViewModelInterface;
+} // namespace tessaroy::production
+
+namespace tessaroy::views {
+
+struct MainWindowFactory {
+    using Production = production::UnifiedProductionManager;
+    using BuildResult = std::expected<Production::Built, production::ProductionStartError>;
+    using MediaSelected = std::function<void(const media::MediaFile&)>;
+
+    // The production of the window, built anew by each start-up (and each Retry). Required.
+    std::function<QCoro::Task<BuildResult>()> buildProduction;
+    // Asks for camera and microphone access before the production is built; the answers are not
+    // looked at. Default: nothing to ask.
+    std::function<QCoro::Task<void>()> requestPermissions;
+    // The stream of the output controls. Default: a stand-in whose start fails with "Live
+    // streaming is not available in this build."
+    std::function<std::unique_ptr<production::StreamingViewModelInterface>(Production&)> makeStreaming;
+    // The files the user chose to import; empty when cancelled. Default: a multi-select file
+    // dialog filtered by the shared extension table.
+    std::function<QList<QUrl>(QWidget* parent)> chooseMediaFiles;
+    // "Contact Support" of the start-up failure view. Default: the maker's support page (the web
+    // address of the build settings, "/support") in the browser, when that is a valid address.
+    std::function<void()> openSupportPage;
+
+    // Slots of the "monitors" subsystems (Parts 12.101, 12.111, 12.121, 12.131, 13.10x).
+    // SimplePreviewMonitorView / SimpleProgramMonitorView.
+    std::function<QWidget*(Production&, bool isPreview)> makeMonitor;
+    // ComprehensiveMediaControls under a monitor whose bus plays a video or sound; null for none.
+    std::function<QWidget*(production::PreviewProgramManager&, bool isPreview, const media::MediaFile&)>
+        makeMediaTransport;
+    // MediaItemView: a click and "Load to Preview" call `onSelected`.
+    std::function<QWidget*(Production&, production::LayerStackManager&, const media::MediaFile&, MediaSelected onSelected)>
+        makeMediaTile;
+    // CameraDeviceButton and LiveCameraFeedButton.
+    std::function<QWidget*(Production&, const devices::CameraDevice&)> makeCameraDeviceTile;
+    std::function<QWidget*(Production&, const std::shared_ptr<devices::CameraFeed>&)> makeLiveFeedTile;
+    // MultiviewDrawer (with its MultiviewViewModel); null for none.
+    std::function<QWidget*(Production&)> makeMultiviewDrawer;
+    // AudioLevelPanel, laid out 200 high at the top of the output controls.
+    std::function<QWidget*(Production&)> makeAudioLevelPanel;
+
+    // Slots of the "panels" subsystems (Parts 0.15, 0.16, 0.34) and of later issues (0.18, 0.23,
+    // 0.26, 0.29).
+    std::function<QWidget*(production::ScenesManager&, production::LayerStackManager&)> makeScenesPanel;
+    std::function<QWidget*(production::LayerStackManager&, Production&)> makeLayerStackPanel;
+    std::function<QWidget*(effects::EffectManager&, production::PreviewProgramManager&)> makeEffectsListPanel;
+    std::function<QWidget*(Production&)> makeOutputMappingControls;
+    std::function<QWidget*(Production&)> makeVirtualProductionView;
+    std::function<QWidget*()> makeVirtualCameraDemo;
+    std::function<QWidget*(director::AIEngineerViewModel&)> makeAIEngineerPanel;
+
+    // This factory with every empty slot given its stand-in.
+    MainWindowFactory withStandIns() const;
+};
+
+} // namespace tessaroy::views

@@ -1,0 +1,265 @@
+#include "Views/Main/PreviewProgramCenterView.h"
+
+#include "Devices/CameraFeed.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Ui/FontRole.h"
+#include "Production/LayerStackManager.h"
+#include "Production/PreviewProgramManager.h"
+#include "Views/Main/AspectFitBox.h"
+#include "Views/Shell/LiquidGlassButton.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <QBoxLayout>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <cmath>
+
+namespace tessaroy::views {
+
+namespace {
+
+QString busName(bool isPreview)
+{
+    return isPreview ? QStringLiteral("preview") : QStringLiteral("program");
+}
+
+const production::ContentSource& busSource(production::PreviewProgramManager& switcher, bool isPreview)
+{
+    return isPreview ? switcher.previewSource.get() : switcher.programSource.get();
+}
+
+} // namespace
+
+QString PreviewProgramCenterView::formatElapsed(double seconds)
+{
+    const qint64 total = std::isfinite(seconds) ? qint64(std::llround(seconds)) : 0;
+    const qint64 s = total % 60;
+    const qint64 hours = total / 3600;
+    const qint64 m = total / 60 - hours * 60;
+    const auto two = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    if (hours < 1)
+        return two(m) + u':' + two(s);
+    return QString::number(hours) + u':' + two(m) + u':' + two(s);
+}
+
+PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProductionManager& production,
+    production::LayerStackManager& layers, production::RecordingServiceInterface& recordingService,
+    MainWindowFactory factory, QWidget* parent)
+    : QWidget(parent)
+    , m_production(production)
+    , m_layers(layers)
+    , m_recording(recordingService)
+    , m_factory(std::move(factory))
+{
+    setObjectName(QStringLiteral("previewProgramCenter"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    m_monitors = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_monitors->setSpacing(12);
+    m_previewBlock = makeBlock(true);
+    m_programBlock = makeBlock(false);
+    m_monitors->addWidget(m_previewBlock, 1, Qt::AlignTop);
+    m_monitors->addWidget(m_programBlock, 1, Qt::AlignTop);
+    column->addLayout(m_monitors, 1);
+
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("switcherControlBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(20, 8 + 12, 20, 8 + 12);
+    row->setSpacing(20);
+    m_multiview = new LiquidGlassButton(
+        QString(), TahoeDesign::Colors::virtualStudio, LiquidGlassButton::ButtonSize::large);
+    m_multiview->setObjectName(QStringLiteral("multiviewToggle"));
+    connect(m_multiview, &QPushButton::clicked, this, [this] { toggleMultiview(); });
+    row->addWidget(m_multiview);
+    row->addStretch();
+    m_take = new LiquidGlassButton(tr("TAKE"), TahoeDesign::Colors::program, LiquidGlassButton::ButtonSize::large);
+    m_take->setObjectName(QStringLiteral("takeButton"));
+    connect(m_take, &QPushButton::clicked, this, [this] { take(); });
+    row->addWidget(m_take);
+    m_auto = new LiquidGlassButton(tr("AUTO"), TahoeDesign::Colors::virtualStudio, LiquidGlassButton::ButtonSize::large);
+    m_auto->setObjectName(QStringLiteral("autoButton"));
+    connect(m_auto, &QPushButton::clicked, this, [this] { autoTransition(); });
+    row->addWidget(m_auto);
+    row->addStretch();
+    column->addWidget(bar);
+
+    m_badge = new QLabel;
+    m_badge->setObjectName(QStringLiteral("recordingBadge"));
+    QFont badgeFont = platform::font(platform::FontRole::caption2);
+    badgeFont.setBold(true);
+    m_badge->setFont(badgeFont);
+    m_badge->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: rgba(255,59,48,217); border-radius: 6px; padding: 6px 10px; }"));
+    findChild<AspectFitBox*>(QStringLiteral("programMonitorBox"))->setCornerOverlay(m_badge);
+
+    production::PreviewProgramManager& switcher = m_production.previewProgramManager();
+    m_subscriptions += switcher.previewSource.didChange.connect(this, [this](const auto&) {
+        refreshBlock(true);
+        refreshButtons();
+    });
+    m_subscriptions += switcher.programSource.didChange.connect(this, [this](const auto&) { refreshBlock(false); });
+    m_subscriptions += switcher.previewAspect.didChange.connect(this, [this](const auto&) { refreshBlock(true); });
+    m_subscriptions += switcher.programAspect.didChange.connect(this, [this](const auto&) { refreshBlock(false); });
+    m_subscriptions += switcher.studioModeEnabled.didChange.connect(
+        this, [this](bool enabled) { m_previewBlock->setVisible(enabled); });
+    m_subscriptions += m_recording.isRecording.didChange.connect(this, [this](const auto&) { refreshBadge(); });
+    m_subscriptions += m_recording.elapsed.didChange.connect(this, [this](const auto&) { refreshBadge(); });
+    m_subscriptions += m_recording.outputURL.didChange.connect(this, [this](const auto&) { refreshBadge(); });
+    m_previewBlock->setVisible(switcher.studioModeEnabled);
+    refreshBlock(true);
+    refreshBlock(false);
+    refreshButtons();
+    refreshBadge();
+    m_multiview->setText(tr("Multiview ▸"));
+}
+
+QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
+{
+    const QString bus = busName(isPreview);
+    const QColor colour = isPreview ? TahoeDesign::Colors::preview : TahoeDesign::Colors::program;
+    auto* block = new QWidget;
+    block->setObjectName(bus + QStringLiteral("Block"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* header = new QHBoxLayout;
+    auto* label = new QLabel(isPreview ? tr("PREVIEW") : tr("PROGRAM"));
+    label->setObjectName(bus + QStringLiteral("Label"));
+    QFont labelFont = platform::font(platform::FontRole::caption);
+    labelFont.setBold(true);
+    label->setFont(labelFont);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; "
+                                        "padding: 2px 6px; }")
+                             .arg(colour.name(), TahoeDesign::withOpacity(colour, 0.2).name(QColor::HexArgb),
+                                 TahoeDesign::withOpacity(colour, 0.4).name(QColor::HexArgb)));
+    header->addWidget(label);
+    header->addStretch();
+    auto* name = new QLabel;
+    name->setObjectName(bus + QStringLiteral("FileName"));
+    name->setTextFormat(Qt::PlainText);
+    name->setFont(platform::font(platform::FontRole::caption2));
+    name->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    header->addWidget(name);
+    column->addLayout(header);
+
+    QWidget* monitor = m_factory.makeMonitor ? m_factory.makeMonitor(m_production, isPreview) : nullptr;
+    if (!monitor)
+        monitor = new QWidget;
+    auto* box = new AspectFitBox(monitor);
+    box->setObjectName(bus + QStringLiteral("MonitorBox"));
+    box->setStyleSheet(QStringLiteral("#%1 { border: 2px solid %2; border-radius: 12px; background: black; }")
+                           .arg(box->objectName(), colour.name()));
+    column->addWidget(box, 1);
+
+    auto* transport = new QWidget;
+    transport->setObjectName(bus + QStringLiteral("TransportHolder"));
+    auto* holder = new QVBoxLayout(transport);
+    holder->setContentsMargins(8, 4, 8, 4);
+    column->addWidget(transport);
+    transport->hide();
+    return block;
+}
+
+void PreviewProgramCenterView::refreshBlock(bool isPreview)
+{
+    production::PreviewProgramManager& switcher = m_production.previewProgramManager();
+    const QString bus = busName(isPreview);
+    const production::ContentSource& source = busSource(switcher, isPreview);
+    const auto* media = source.asMedia();
+    auto* name = findChild<QLabel*>(bus + QStringLiteral("FileName"));
+    name->setText(media ? media->file.name : QString());
+    name->setVisible(media != nullptr);
+    auto* box = findChild<AspectFitBox*>(bus + QStringLiteral("MonitorBox"));
+    box->setAspectRatio(isPreview ? switcher.previewAspect.get() : switcher.programAspect.get());
+
+    auto* transport = findChild<QWidget*>(bus + QStringLiteral("TransportHolder"));
+    const QString shownFor = transport->property("sourceID").toString();
+    const bool wantsTransport = media && media->file.fileType != media::MediaFileType::image;
+    if (shownFor == source.id() && transport->isVisibleTo(this) == wantsTransport)
+        return;
+    transport->setProperty("sourceID", source.id());
+    for (QWidget* old : transport->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // Hidden at once: the deletion waits for the event loop.
+        old->hide();
+        old->deleteLater();
+    }
+    QWidget* bar = wantsTransport && m_factory.makeMediaTransport
+        ? m_factory.makeMediaTransport(switcher, isPreview, media->file)
+        : nullptr;
+    if (bar)
+        transport->layout()->addWidget(bar);
+    transport->setVisible(bar != nullptr);
+}
+
+void PreviewProgramCenterView::refreshButtons()
+{
+    const bool empty = m_production.previewProgramManager().previewSource->isNone();
+    m_take->setEnabled(!empty);
+    m_auto->setEnabled(!empty);
+}
+
+void PreviewProgramCenterView::refreshBadge()
+{
+    m_badge->setVisible(m_recording.isRecording);
+    m_badge->setText(QStringLiteral("● ") + tr("REC ") + formatElapsed(m_recording.elapsed));
+    const auto& url = m_recording.outputURL.get();
+    m_badge->setToolTip(url ? QFileInfo(url->path()).fileName() : tr("Recording"));
+    m_badge->adjustSize();
+    if (auto* box = findChild<AspectFitBox*>(QStringLiteral("programMonitorBox")))
+        box->setCornerOverlay(m_badge);
+    m_badge->setVisible(m_recording.isRecording);
+}
+
+void PreviewProgramCenterView::toggleMultiview()
+{
+    m_multiviewOpen = !m_multiviewOpen;
+    m_multiview->setText(m_multiviewOpen ? tr("Multiview ▾") : tr("Multiview ▸"));
+    if (m_multiviewOpen && !m_drawer && m_factory.makeMultiviewDrawer) {
+        m_drawer = m_factory.makeMultiviewDrawer(m_production);
+        if (m_drawer)
+            static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_drawer);
+    }
+    if (m_drawer)
+        m_drawer->setVisible(m_multiviewOpen);
+}
+
+void PreviewProgramCenterView::take()
+{
+    production::PreviewProgramManager& switcher = m_production.previewProgramManager();
+    const production::ContentSource preview = switcher.previewSource;
+    if (preview.isNone())
+        return;
+    if (const auto* camera = preview.asCamera(); camera && camera->feed) {
+        // Runs after this action, so it sees the buses as the take leaves them.
+        const std::string deviceID = camera->feed->deviceInfo.deviceID;
+        production::UnifiedProductionManager* production = &m_production;
+        platform::MainThread::post(this, [production, deviceID] { production->switchProgram(deviceID); });
+    }
+    switcher.take();
+    m_layers.pushPreviewToProgram(true);
+    switcher.objectWillChange.emit();
+    m_production.objectWillChange.emit();
+}
+
+void PreviewProgramCenterView::autoTransition()
+{
+    m_production.previewProgramManager().transition(1.0);
+}
+
+void PreviewProgramCenterView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = isCompact(event->size().width());
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    m_monitors->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,80 @@
+// The middle pane of the live layout, the switcher desk: the PREVIEW block (only while studio mode
+// is on) and the PROGRAM block side by side, or one above the other while the pane is narrower than
+// 900; each block is its label, the bus's file name, the monitor fitted to the bus's aspect ratio
+// and, for a video or sound file, its transport bar. While a recording runs the program monitor
+// carries the red "REC mm:ss" badge. Below them the multiview drawer (while open) and the control
+// bar: the multiview toggle, TAKE (cut now) and AUTO (a one-second transition, then the cut), both
+// disabled while the preview is empty. It decides layout and forwards the operator's actions; the
+// switcher, the production manager and the layer stacks do the switching.
+// Owned by the live layout; main thread only; the managers outlive it.
+#pragma once
+
+#include "Platform/Observe/SubscriptionBag.h"
+#include "Production/RecordingServiceInterface.h"
+#include "Views/Main/MainWindowFactory.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace tessaroy::views {
+
+class AspectFitBox;
+
+class PreviewProgramCenterView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int compactWidth = 900;
+
+    PreviewProgramCenterView(production::UnifiedProductionManager& production,
+        production::LayerStackManager& layers, production::RecordingServiceInterface& recordingService,
+        MainWindowFactory factory, QWidget* parent = nullptr);
+
+    // Below 900 (and above 0) the monitors are stacked.
+    static bool isCompact(int width) { return width > 0 && width < compactWidth; }
+    // "mm:ss" under an hour, else "h:mm:ss"; halves round away from zero.
+    static QString formatElapsed(double seconds);
+
+    bool compact() const { return m_compact; }
+    QPushButton* takeButton() const { return m_take; }
+    QPushButton* autoButton() const { return m_auto; }
+    QPushButton* multiviewButton() const { return m_multiview; }
+    QWidget* previewBlock() const { return m_previewBlock; }
+    QWidget* programBlock() const { return m_programBlock; }
+    QLabel* recordingBadge() const { return m_badge; }
+
+    void take();
+    void autoTransition();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Block;
+    QWidget* makeBlock(bool isPreview);
+    void refreshBlock(bool isPreview);
+    void refreshButtons();
+    void refreshBadge();
+    void toggleMultiview();
+
+    production::UnifiedProductionManager& m_production;
+    production::LayerStackManager& m_layers;
+    production::RecordingServiceInterface& m_recording;
+    MainWindowFactory m_factory;
+    bool m_compact = false;
+    QBoxLayout* m_monitors;
+    QWidget* m_previewBlock;
+    QWidget* m_programBlock;
+    QPointer<QWidget> m_drawer;
+    bool m_multiviewOpen = false;
+    QPushButton* m_multiview;
+    QPushButton* m_take;
+    QPushButton* m_auto;
+    QLabel* m_badge;
+    platform::SubscriptionBag m_subscriptions;
+};
+
+} // namespace tessaroy::views

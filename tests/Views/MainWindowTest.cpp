@@ -1,0 +1,493 @@
+// The main window offscreen on a production built through its factory: the start-up and its
+// failure view, the three panes and their compact form, the inspector, media tiles loading to
+// preview, TAKE and AUTO, the toolbar, the recording badge and finalisation card, the output
+// controls and the streaming settings.
+#include "MainWindowFixture.h"
+
+#include "Media/MediaManager.h"
+#include "Platform/Media/MediaFixture.h"
+#include "Platform/Secrets/InMemorySecretStore.h"
+#include "Platform/Settings/UserDefaults.h"
+#include "Production/PreviewProgramManager.h"
+#include "Project/ProjectState.h"
+#include "Views/Main/AIEngineerPopoverContent.h"
+#include "Views/Main/AIEngineerToolbarButton.h"
+#include "Views/Main/CollapsibleSection.h"
+#include "Views/Main/FinalizationHUDOverlay.h"
+#include "Views/Main/FinalizationHUDView.h"
+#include "Views/Main/LiveProductionLayoutView.h"
+#include "Views/Main/MediaSourceView.h"
+#include "Views/Main/OutputControlsPanel.h"
+#include "Views/Main/PreviewProgramCenterView.h"
+#include "Views/Main/ProductionInitializationFailureView.h"
+#include "Views/Main/SettingsView.h"
+#include "Views/Main/SourcesPanel.h"
+#include "Views/Main/StudioSelectorSheet.h"
+#include "Views/Main/TopToolbarView.h"
+#include "Views/Main/VirtualSourceView.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+
+using namespace tessaroy;
+using namespace tessaroy::views;
+using test::MainWindowFixture;
+using WindowDisplay = ContentView::Display;
+using test::spinFor;
+using test::spinUntil;
+
+namespace {
+
+class MainWindow : public MainWindowFixture { };
+
+QString picture(const QString& folder, const QString& name)
+{
+    QImage image(64, 36, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString path = QDir(folder).filePath(name);
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+} // namespace
+
+TEST_F(MainWindow, StartsTheProductionWithProgressThenShowsTheMainContent)
+{
+    openProject(QStringLiteral("Evening Show"));
+    ContentView& view = makeWindow();
+    EXPECT_EQ(view.display(), WindowDisplay::initializing);
+    EXPECT_FALSE(view.toolbar());
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("initializingLabel"))->text(),
+        QStringLiteral("Initializing Production Manager..."));
+    ASSERT_TRUE(running());
+    EXPECT_EQ(builds, 1);
+    ASSERT_TRUE(view.toolbar());
+    ASSERT_TRUE(view.liveLayout());
+    EXPECT_TRUE(view.productionManager()->isVirtualStudioActive);
+    // An empty program: recording is not available.
+    EXPECT_FALSE(rig.recordingService.isRecordActionAvailable);
+    EXPECT_EQ(view.toolbar()->findChild<QLabel*>(QStringLiteral("projectTitle"))->text(), QStringLiteral("Evening Show"));
+}
+
+TEST_F(MainWindow, AFailedStartShowsWhyAndRetryBuildsAgainOnce)
+{
+    openProject(QStringLiteral("Show"));
+    failBuilds = 2;
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(spinUntil([&] { return view.display() == WindowDisplay::failed; }));
+    ProductionInitializationFailureView* failure = view.failureView();
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_FALSE(failure->message().isEmpty());
+    EXPECT_EQ(*view.productionInitializationError(), failure->message());
+    EXPECT_EQ(failure->findChild<QLabel*>(QStringLiteral("failureTitle"))->text(), QStringLiteral("Tessaroy Couldn’t Start"));
+    QTest::mouseClick(failure->supportButton(), Qt::LeftButton);
+    EXPECT_EQ(supportOpened, 1);
+    EXPECT_EQ(view.display(), WindowDisplay::failed);
+
+    // Retry and the initialising view both ask; one start-up runs.
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return view.display() == WindowDisplay::failed && !view.isInitializingProductionManager(); }));
+    spinFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(builds, 2);
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(running());
+    EXPECT_EQ(builds, 3);
+}
+
+TEST_F(MainWindow, ThreePanesWithAFixedInspectorAndACompactCentre)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow(QSize(1600, 900));
+    ASSERT_TRUE(running());
+    LiveProductionLayoutView* live = view.liveLayout();
+    ASSERT_EQ(live->splitter()->count(), 3);
+    EXPECT_EQ(live->sourcesPanel()->minimumWidth(), 280);
+    EXPECT_EQ(live->sourcesPanel()->maximumWidth(), 400);
+    EXPECT_EQ(live->inspector()->width(), LiveProductionLayoutView::inspectorWidth);
+
+    QStringList titles;
+    for (CollapsibleSection* section : live->sections()) {
+        titles << section->title();
+        EXPECT_TRUE(section->isExpanded());
+        EXPECT_EQ(section->chevronDegrees(), 90);
+        EXPECT_TRUE(section->content());
+    }
+    EXPECT_EQ(titles, LiveProductionLayoutView::sectionTitles);
+    // A click on the header closes the section; its content is gone, not hidden.
+    CollapsibleSection* scenes = live->sections().front();
+    QTest::mouseClick(scenes->header(), Qt::LeftButton, {}, QPoint(scenes->header()->width() - 4, 5));
+    EXPECT_FALSE(scenes->isExpanded());
+    EXPECT_FALSE(scenes->content());
+    EXPECT_EQ(scenes->chevronDegrees(), 0);
+    QTest::mouseClick(scenes->header(), Qt::LeftButton);
+    EXPECT_TRUE(scenes->content());
+
+    PreviewProgramCenterView* centre = live->centre();
+    // The blank template turns studio mode on; this part of the test wants it off.
+    view.productionManager()->previewProgramManager().setStudioModeEnabled(false);
+    EXPECT_TRUE(PreviewProgramCenterView::isCompact(899));
+    EXPECT_FALSE(PreviewProgramCenterView::isCompact(900));
+    EXPECT_FALSE(PreviewProgramCenterView::isCompact(0));
+    centre->resize(899, 600);
+    EXPECT_TRUE(centre->compact());
+    centre->resize(900, 600);
+    EXPECT_FALSE(centre->compact());
+    // With studio mode off only PROGRAM is shown, and TAKE and AUTO wait for a preview.
+    EXPECT_FALSE(centre->previewBlock()->isVisible());
+    EXPECT_TRUE(centre->programBlock()->isVisible());
+    EXPECT_FALSE(centre->takeButton()->isEnabled());
+    EXPECT_FALSE(centre->autoButton()->isEnabled());
+}
+
+TEST_F(MainWindow, AnImportedFileBecomesATileThatLoadsToPreviewAndTakeSendsItToProgram)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    production::PreviewProgramManager& switcher = view.productionManager()->previewProgramManager();
+    switcher.setStudioModeEnabled(true);
+    view.state().selectedTab = MainWindowState::mediaTab;
+    auto* media = view.findChild<MediaSourceView*>();
+    ASSERT_TRUE(media);
+    EXPECT_TRUE(media->findChild<QWidget*>(QStringLiteral("mediaEmptyState"))->isVisibleTo(media));
+
+    // The add button asks the window for its file chooser, which imports into the project.
+    chosenFiles = {QUrl::fromLocalFile(picture(folder.path(), QStringLiteral("card.png")))};
+    QTest::mouseClick(media->findChild<QPushButton*>(QStringLiteral("addMediaButton")), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return view.state().mediaFiles->size() == 1; }));
+    EXPECT_FALSE(view.state().showingFilePicker);
+    const QString bundle = coordinator.currentProjectState.get()->projectURL()->toLocalFile();
+    const media::MediaFile file = view.state().mediaFiles->front();
+    EXPECT_EQ(file.url, QUrl::fromLocalFile(bundle + QStringLiteral("/media/card.png")));
+    EXPECT_EQ(coordinator.currentProjectState.get()->mediaReferences->size(), 1);
+    ASSERT_TRUE(spinUntil([&] { return media->tiles().size() == 1; }));
+    auto* tile = qobject_cast<QAbstractButton*>(media->tiles().front());
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->text(), QStringLiteral("card.png"));
+
+    QTest::mouseClick(tile, Qt::LeftButton);
+    ASSERT_TRUE(switcher.previewSource->asMedia());
+    EXPECT_EQ(switcher.previewSource->asMedia()->file, file);
+    PreviewProgramCenterView* centre = view.liveLayout()->centre();
+    EXPECT_TRUE(centre->previewBlock()->isVisible());
+    EXPECT_TRUE(centre->takeButton()->isEnabled());
+    EXPECT_EQ(centre->findChild<QLabel*>(QStringLiteral("previewFileName"))->text(), QStringLiteral("card.png"));
+
+    QTest::mouseClick(centre->takeButton(), Qt::LeftButton);
+    ASSERT_TRUE(switcher.programSource->asMedia());
+    EXPECT_EQ(switcher.programSource->asMedia()->file, file);
+    EXPECT_TRUE(switcher.previewSource->isNone());
+    EXPECT_FALSE(centre->takeButton()->isEnabled());
+    // Something is on program: recording is available.
+    EXPECT_TRUE(rig.recordingService.isRecordActionAvailable);
+}
+
+TEST_F(MainWindow, AutoRunsTheOneSecondTransitionThenTakes)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    production::PreviewProgramManager& switcher = view.productionManager()->previewProgramManager();
+    switcher.setStudioModeEnabled(true);
+    media::MediaFile still;
+    still.name = QStringLiteral("still.png");
+    still.url = QUrl::fromLocalFile(picture(folder.path(), still.name));
+    still.fileType = media::MediaFileType::image;
+    switcher.loadToPreview(production::ContentSource::media(still));
+    PreviewProgramCenterView* centre = view.liveLayout()->centre();
+    ASSERT_TRUE(centre->autoButton()->isEnabled());
+    QTest::mouseClick(centre->autoButton(), Qt::LeftButton);
+    EXPECT_TRUE(switcher.isTransitioning);
+    for (int tick = 0; tick < 61 && switcher.programSource->isNone(); ++tick) {
+        rig.devices.clock.advance(std::chrono::nanoseconds(16'666'667));
+        spinFor(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(switcher.programSource->asMedia());
+    EXPECT_EQ(switcher.programSource->asMedia()->file, still);
+    EXPECT_FALSE(switcher.isTransitioning);
+}
+
+TEST_F(MainWindow, ToolbarShowsTheProjectModeStreamingAndRecord)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    TopToolbarView* toolbar = view.toolbar();
+    // The dot follows the project's own flag as it changes.
+    std::shared_ptr<project::ProjectState> document = coordinator.currentProjectState;
+    view.productionManager()->hasUnsavedChanges = false;
+    document->markSaved();
+    EXPECT_FALSE(toolbar->unsavedDot()->isVisibleTo(toolbar));
+    document->markUnsaved();
+    EXPECT_TRUE(toolbar->unsavedDot()->isVisibleTo(toolbar));
+
+    EXPECT_EQ(toolbar->streamingIndicator()->text(), QStringLiteral("OFFLINE"));
+    streaming->isPublishing = true;
+    EXPECT_EQ(toolbar->streamingIndicator()->text(), QStringLiteral("LIVE"));
+    QTest::mouseClick(toolbar->virtualModeButton(), Qt::LeftButton);
+    EXPECT_EQ(view.state().productionMode.get(), ProductionMode::virtualStudio);
+    EXPECT_FALSE(toolbar->findChild<QWidget*>(QStringLiteral("streamingIndicator"))->isVisibleTo(toolbar));
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("virtualProductionView"))->isVisible());
+    // Window values survive the switch of mode.
+    view.state().streamKey = QStringLiteral("abc");
+    QTest::mouseClick(toolbar->liveModeButton(), Qt::LeftButton);
+    EXPECT_TRUE(view.liveLayout()->isVisible());
+    EXPECT_EQ(view.state().streamKey.get(), QStringLiteral("abc"));
+
+    EXPECT_EQ(toolbar->recordButton()->text(), QStringLiteral("Record"));
+    EXPECT_EQ(toolbar->recordButton()->toolTip(), QStringLiteral("Start/Stop Recording"));
+    QTest::mouseClick(toolbar->recordButton(), Qt::LeftButton);
+    ASSERT_EQ(rig.recordingService.containers.size(), 1u);
+    EXPECT_EQ(toolbar->recordButton()->text(), QStringLiteral("Stop"));
+    rig.recordingService.outputURL = QUrl::fromLocalFile(QStringLiteral("/tmp/Take 1.mov"));
+    EXPECT_EQ(toolbar->recordButton()->toolTip(), QStringLiteral("Take 1.mov"));
+
+    // Studio mode from the menu.
+    view.productionManager()->previewProgramManager().setStudioModeEnabled(false);
+    EXPECT_FALSE(toolbar->studioModeAction()->isChecked());
+    toolbar->studioModeAction()->trigger();
+    EXPECT_TRUE(view.productionManager()->previewProgramManager().studioModeEnabled);
+    toolbar->targetFPSActions().back()->trigger();
+    EXPECT_EQ(view.productionManager()->previewProgramManager().targetFPS.get(), 120.0);
+}
+
+TEST_F(MainWindow, TheRecordingBadgeShowsTheElapsedTime)
+{
+    EXPECT_EQ(PreviewProgramCenterView::formatElapsed(0), QStringLiteral("00:00"));
+    EXPECT_EQ(PreviewProgramCenterView::formatElapsed(59.4), QStringLiteral("00:59"));
+    EXPECT_EQ(PreviewProgramCenterView::formatElapsed(59.5), QStringLiteral("01:00"));
+    EXPECT_EQ(PreviewProgramCenterView::formatElapsed(3599), QStringLiteral("59:59"));
+    EXPECT_EQ(PreviewProgramCenterView::formatElapsed(3600), QStringLiteral("1:00:00"));
+    EXPECT_EQ(PreviewProgramCenterView::formatElapsed(25 * 3600 + 61), QStringLiteral("25:01:01"));
+
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    QLabel* badge = view.liveLayout()->centre()->recordingBadge();
+    EXPECT_FALSE(badge->isVisibleTo(view.liveLayout()));
+    rig.recordingService.isRecording = true;
+    rig.recordingService.elapsed = 75.0;
+    EXPECT_TRUE(badge->isVisibleTo(view.liveLayout()));
+    EXPECT_TRUE(badge->text().endsWith(QStringLiteral("REC 01:15")));
+    EXPECT_EQ(badge->toolTip(), QStringLiteral("Recording"));
+}
+
+TEST_F(MainWindow, TheFinalisationCardFollowsTheRecordingService)
+{
+    EXPECT_EQ(FinalizationHUDView::percentageText(0.456), QStringLiteral("45%"));
+    EXPECT_EQ(FinalizationHUDView::percentageText(0.999), QStringLiteral("99%"));
+    EXPECT_EQ(FinalizationHUDView::percentageText(1.0), QStringLiteral("100%"));
+    EXPECT_FALSE(FinalizationHUDView::isCompleted(1.0, QStringLiteral("Finalizing…")));
+    EXPECT_FALSE(FinalizationHUDView::isCompleted(0.5, QStringLiteral("Completed")));
+    EXPECT_TRUE(FinalizationHUDView::isCompleted(1.0, QStringLiteral("Completed")));
+
+    test::NotedRecordingService service;
+    QWidget host;
+    host.resize(800, 600);
+    host.show();
+    FinalizationHUDOverlay overlay(&host, service);
+    EXPECT_FALSE(overlay.card());
+    service.isFinalizing = true;
+    service.finalizeStatusText = QStringLiteral("Exporting…");
+    service.outputURL = QUrl::fromLocalFile(QStringLiteral("/tmp/Take.mov"));
+    ASSERT_TRUE(spinUntil([&] { return overlay.card() != nullptr; }));
+    EXPECT_FALSE(overlay.card()->completed());
+    EXPECT_EQ(overlay.card()->findChild<QLabel*>(QStringLiteral("finalizationTitle"))->text(),
+        QStringLiteral("Finalizing Recording"));
+    EXPECT_EQ(overlay.card()->findChild<QLabel*>(QStringLiteral("finalizationFileName"))->text(), QStringLiteral("Take.mov"));
+    EXPECT_LE(overlay.card()->width(), 360);
+    EXPECT_EQ(overlay.card()->geometry().right(), 800 - FinalizationHUDOverlay::margin - 1);
+
+    service.completedFileSize = 12'300'000;
+    service.finalizeProgress = 1.0;
+    service.finalizeStatusText = QStringLiteral("Completed");
+    ASSERT_TRUE(spinUntil([&] { return overlay.card() && overlay.card()->completed(); }));
+    EXPECT_EQ(overlay.card()->findChild<QLabel*>(QStringLiteral("finalizationTitle"))->text(),
+        QStringLiteral("Recording Complete"));
+    EXPECT_TRUE(overlay.card()->findChild<QLabel*>(QStringLiteral("finalizationFileSize")));
+    EXPECT_TRUE(overlay.card()->findChild<QPushButton*>(QStringLiteral("openRecordingButton")));
+
+    // Closed, it stays closed while the service finalises.
+    QTest::mouseClick(overlay.card()->findChild<QPushButton*>(QStringLiteral("finalizationCloseButton")), Qt::LeftButton);
+    EXPECT_FALSE(service.showFinalizationHUD);
+    ASSERT_TRUE(spinUntil([&] { return overlay.card() == nullptr; }));
+    service.showFinalizationHUD = true;
+    service.isFinalizing = false;
+    spinFor(std::chrono::milliseconds(20));
+    EXPECT_FALSE(overlay.card());
+}
+
+TEST_F(MainWindow, OutputControlsPresetsAudioFieldsAndOneStartAtATime)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    auto* panel = view.findChild<OutputControlsPanel*>();
+    ASSERT_TRUE(panel);
+    MainWindowState& state = view.state();
+    EXPECT_EQ(panel->serverField()->text(), QStringLiteral("rtmp://live.twitch.tv/app"));
+    EXPECT_EQ(panel->platformPicker()->currentText(), QStringLiteral("Twitch"));
+
+    panel->serverField()->clear();
+    QTest::keyClicks(panel->serverField(), QStringLiteral("rtmp://mine/app"));
+    EXPECT_EQ(state.rtmpURL.get(), QStringLiteral("rtmp://mine/app"));
+    EXPECT_EQ(panel->platformPicker()->currentText(), QStringLiteral("Twitch"));
+    panel->platformPicker()->setCurrentText(QStringLiteral("YouTube"));
+    EXPECT_EQ(state.rtmpURL.get(), QStringLiteral("rtmp://a.rtmp.youtube.com/live2"));
+    panel->platformPicker()->setCurrentText(QStringLiteral("Facebook"));
+    EXPECT_EQ(state.rtmpURL.get(), QStringLiteral("rtmp://live-api-s.facebook.com:80/rtmp/"));
+    panel->platformPicker()->setCurrentText(QStringLiteral("Custom"));
+    EXPECT_EQ(state.rtmpURL.get(), QStringLiteral("rtmp://live-api-s.facebook.com:80/rtmp/"));
+    EXPECT_EQ(panel->serverField()->text(), state.rtmpURL.get());
+
+    using Source = production::StreamingViewModelInterface::AudioSource;
+    EXPECT_FALSE(panel->programAudioOptions()->isVisibleTo(panel));
+    QTest::mouseClick(panel->audioSourceButton(Source::program), Qt::LeftButton);
+    EXPECT_EQ(streaming->selectedAudioSource.get(), Source::program);
+    EXPECT_EQ(streaming->audioChanges, 1);
+    EXPECT_TRUE(panel->programAudioOptions()->isVisibleTo(panel));
+    streaming->selectedAudioSource = Source::none;
+    EXPECT_FALSE(panel->programAudioOptions()->isVisibleTo(panel));
+    streaming->selectedAudioSource = Source::micAndProgram;
+    EXPECT_TRUE(panel->programAudioOptions()->isVisibleTo(panel));
+    EXPECT_EQ(panel->offsetLabel()->text(), QStringLiteral("+0.0 ms"));
+    EXPECT_EQ(OutputControlsPanel::avSyncText(12.34), QStringLiteral("+12.3 ms"));
+    EXPECT_EQ(OutputControlsPanel::avSyncText(-5), QStringLiteral("-5.0 ms"));
+
+    // A second press while the first start connects starts nothing; a failure is shown.
+    state.streamKey = QStringLiteral("live_secret");
+    streaming->holdStarts = true;
+    QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
+    EXPECT_TRUE(panel->isStartPending());
+    QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
+    panel->toggleStreaming();
+    ASSERT_EQ(streaming->starts.size(), 1u);
+    EXPECT_EQ(streaming->starts.front().second, QStringLiteral("live_secret"));
+    streaming->failure = QStringLiteral("Connection refused");
+    streaming->answered = true;
+    ASSERT_TRUE(spinUntil([&] { return !panel->isStartPending(); }));
+    EXPECT_TRUE(panel->errorLabel()->isVisibleTo(panel));
+    EXPECT_EQ(panel->errorLabel()->text(), QStringLiteral("Connection refused"));
+    EXPECT_EQ(panel->streamButton()->text(), QStringLiteral("Start Streaming"));
+
+    streaming->failure = std::nullopt;
+    streaming->holdStarts = false;
+    QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return streaming->isPublishing.get(); }));
+    EXPECT_EQ(panel->streamButton()->text(), QStringLiteral("Stop Streaming"));
+    EXPECT_FALSE(panel->errorLabel()->isVisibleTo(panel));
+    QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return streaming->stops == 1; }));
+}
+
+TEST_F(MainWindow, TemplatesAreChosenFromTheTitleAndAppliedOncePerProject)
+{
+    using enum project::ProjectTemplate;
+    struct Case {
+        const char* title;
+        project::ProjectTemplate expected;
+    };
+    const Case cases[] = {{"Morning News and Interview", news}, {"Podcast about gaming", podcast},
+        {"TALK SHOW live", talkShow}, {"talkshow", blank}, {"productdemo", blank}, {"Newsletter", news},
+        {"Interviews", interview}, {"", blank}, {"Concert", concert}, {"Webinar", webinar}};
+    for (const Case& test : cases)
+        EXPECT_EQ(ContentView::determineProjectTemplate(QString::fromUtf8(test.title)), test.expected) << test.title;
+
+    openProject(QStringLiteral("Gaming Night"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    production::UnifiedProductionManager& production = *view.productionManager();
+    EXPECT_EQ(production.currentTemplate.get(), production::StudioTemplate::gaming);
+    // The template leaves the studio named after the project.
+    EXPECT_EQ(production.currentStudioName.get(), QStringLiteral("Gaming Night"));
+    production.currentStudioName = QStringLiteral("Renamed");
+    // The same project made current again is not set up again.
+    coordinator.currentProjectState = coordinator.currentProjectState.get();
+    EXPECT_EQ(production.currentStudioName.get(), QStringLiteral("Renamed"));
+}
+
+TEST_F(MainWindow, TheStudioSheetLoadsAStudioAndTheDirectorPopoverSwitchesIt)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    production::UnifiedProductionManager& production = *view.productionManager();
+    production.hasUnsavedChanges = true;
+    StudioSelectorSheet sheet(production);
+    ASSERT_EQ(sheet.tiles().size(), 1);
+    QTest::mouseClick(static_cast<QPushButton*>(sheet.tiles().front()), Qt::LeftButton);
+    EXPECT_EQ(production.currentStudioName.get(), QStringLiteral("Default Studio"));
+    EXPECT_EQ(production.currentTemplate.get(), production::StudioTemplate::custom);
+    EXPECT_FALSE(production.hasUnsavedChanges);
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    production.loadStudio({QUuid::createUuid(), QStringLiteral("Talk Show"), {}, {}});
+    EXPECT_EQ(production.currentTemplate.get(), production::StudioTemplate::talkShow);
+
+    auto* director = view.toolbar()->findChild<AIEngineerToolbarButton*>();
+    ASSERT_TRUE(director);
+    EXPECT_EQ(director->toolTip(), AIEngineerToolbarButton::inactiveHelp);
+    director->showPopover();
+    ASSERT_TRUE(director->popover());
+    EXPECT_FALSE(director->popover()->fullPanelButton()->isVisibleTo(director->popover()));
+    director->popover()->enableSwitch()->click();
+    ASSERT_TRUE(spinUntil([&] { return production.previewProgramManager().aiEngineerEnabled.get(); }));
+    EXPECT_EQ(director->toolTip(), AIEngineerToolbarButton::activeHelp);
+    EXPECT_TRUE(director->popover()->fullPanelButton()->isVisibleTo(director->popover()));
+}
+
+TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
+{
+    EXPECT_EQ(VirtualSourceView::focalLengthText(35.9), QStringLiteral("Focal: 35mm"));
+    EXPECT_EQ(VirtualSourceView::focalLengthText(50), QStringLiteral("Focal: 50mm"));
+    EXPECT_EQ(VirtualSourceView::focalLengthText(std::nan("")), QStringLiteral("Focal: —"));
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    production::UnifiedProductionManager& production = *view.productionManager();
+    view.state().selectedTab = MainWindowState::virtualTab;
+    auto* tab = view.findChild<VirtualSourceView*>();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("0 cameras"));
+    auto camera = std::make_shared<studio::VirtualCamera>(QStringLiteral("Wide"));
+    production.studioManager().virtualCameras = {camera};
+    ASSERT_TRUE(spinUntil([&] { return tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile")) != nullptr; }));
+    EXPECT_EQ(tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("1 cameras"));
+    QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile")), Qt::LeftButton);
+    EXPECT_EQ(production.studioManager().selectedCamera.get(), camera);
+    EXPECT_TRUE(production.hasUnsavedChanges);
+    EXPECT_TRUE(view.state().selectedTab.get() == MainWindowState::virtualTab);
+    EXPECT_TRUE(view.findChild<SourcesPanel*>()->tabButton(2)->isChecked());
+}
+
+TEST(StreamingSettings, TheKeyLivesInTheSecretServiceAndAnOldPlainOneIsMovedThere)
+{
+    QTemporaryDir folder;
+    platform::UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
+    defaults.setValue(StreamKeyStore::legacySettingKey, QStringLiteral(" old key "));
+    auto secrets = std::make_shared<platform::InMemorySecretStore>();
+    SettingsView form(secrets, defaults);
+    ASSERT_TRUE(test::spinUntil([&] { return form.isKeyLoaded(); }));
+    EXPECT_EQ(form.keyField()->text(), QStringLiteral(" old key "));
+    EXPECT_EQ(form.keyField()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(defaults.contains(StreamKeyStore::legacySettingKey));
+    EXPECT_EQ(QCoro::waitFor(secrets->read(StreamKeyStore::service, StreamKeyStore::account)).value(), " old key ");
+
+    form.keyField()->clear();
+    QTest::keyClicks(form.keyField(), QStringLiteral("new"));
+    test::spinFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(QCoro::waitFor(secrets->read(StreamKeyStore::service, StreamKeyStore::account)).value(), "new");
+    QTest::keyClicks(form.urlField(), QStringLiteral("rtmp://a/b "));
+    EXPECT_EQ(defaults.string(SettingsView::rtmpURLKey), QStringLiteral("rtmp://a/b "));
+    QFile file(folder.filePath(QStringLiteral("settings.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("new"));
+}
