@@ -25,7 +25,7 @@ void ScenesManager::applyScene(const SceneLayout& scene, LayerStackManager& laye
     layerStackManager.objectWillChange.emit();
 }
 
-void ScenesManager::deleteScene(const QUuid& id)
+void ScenesManager::deleteScene(QUuid id)
 {
     auto list = scenes.get();
     std::erase_if(list, [&](const SceneLayout& scene) { return scene.id == id; });
@@ -34,7 +34,7 @@ void ScenesManager::deleteScene(const QUuid& id)
         selectedSceneID = std::nullopt;
 }
 
-void ScenesManager::duplicateScene(const QUuid& id)
+void ScenesManager::duplicateScene(QUuid id)
 {
     const auto& list = scenes.get();
     const auto found
@@ -49,7 +49,7 @@ void ScenesManager::duplicateScene(const QUuid& id)
     scenes = std::move(updated);
 }
 
-void ScenesManager::renameScene(const QUuid& id, QString name)
+void ScenesManager::renameScene(QUuid id, QString name)
 {
     auto list = scenes.get();
     const auto found

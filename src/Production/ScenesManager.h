@@ -26,10 +26,11 @@ public:
     void createScene(std::vector<CompositedLayer> layers, std::optional<QString> name = std::nullopt);
     // Replaces the program stack and clears its selection.
     void applyScene(const SceneLayout& scene, LayerStackManager& layerStackManager) const;
-    void deleteScene(const QUuid& id);
+    // Ids are taken by value: a caller may pass the id of a scene in the list these calls replace.
+    void deleteScene(QUuid id);
     // Appends a copy with a new id named "<name> Copy".
-    void duplicateScene(const QUuid& id);
-    void renameScene(const QUuid& id, QString name);
+    void duplicateScene(QUuid id);
+    void renameScene(QUuid id, QString name);
 };
 
 } // namespace tessaroy::production

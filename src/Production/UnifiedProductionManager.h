@@ -116,7 +116,7 @@ public:
     QCoro::Task<void> connectRecordingSink();
     QCoro::Task<void> disconnectRecordingSink();
     void loadDefaultStudio();
-    // Seams of the studio configurations and modes (Part 9.106, with the virtual studio): the name,
+    // Seams of the studio configurations and modes, which come with the virtual studio: the name,
     // the template picked from it ("News Studio", "Talk Show", "Podcast", "Concert", "Product Demo",
     // "Gaming", else custom) and a cleared unsaved mark; building the template's scene and the
     // studio's state hooks come with the 3D stage.

@@ -35,28 +35,30 @@ public:
     std::vector<bool> availabilityUpdates;
 };
 
-// The engine's microphone: each opening is a handle on the one fake device the test drives.
+// The engine's microphone: each opening is a handle on the one fake device the test drives. The
+// handle shares the device, since the engine's thread may stop it after the test's rig is gone.
 class MicrophoneHandle final : public audio::AudioInput {
 public:
-    explicit MicrophoneHandle(audio::FakeAudioInput& device)
-        : device_(device)
+    explicit MicrophoneHandle(std::shared_ptr<audio::FakeAudioInput> device)
+        : device_(std::move(device))
     {
     }
-    ~MicrophoneHandle() override { device_.stop(); }
+    ~MicrophoneHandle() override { device_->stop(); }
     std::expected<void, audio::AudioProcessingError> start(BlockHandler handler) override
     {
-        return device_.start(std::move(handler));
+        return device_->start(std::move(handler));
     }
-    void stop() override { device_.stop(); }
+    void stop() override { device_->stop(); }
 
 private:
-    audio::FakeAudioInput& device_;
+    std::shared_ptr<audio::FakeAudioInput> device_;
 };
 
 struct ProductionTestRig {
     DeviceTestRig devices;
     NotedRecordingService recordingService;
-    audio::FakeAudioInput microphone;
+    std::shared_ptr<audio::FakeAudioInput> microphoneDevice = std::make_shared<audio::FakeAudioInput>();
+    audio::FakeAudioInput& microphone = *microphoneDevice;
     int microphoneOpenings = 0;
 
     production::ProductionDependencies dependencies()
@@ -64,7 +66,7 @@ struct ProductionTestRig {
         production::ProductionDependencies made {devices.dependencies(), devices.clock,
             [this]() -> std::unique_ptr<audio::AudioInput> {
                 ++microphoneOpenings;
-                return std::make_unique<MicrophoneHandle>(microphone);
+                return std::make_unique<MicrophoneHandle>(microphoneDevice);
             },
             &recordingService};
         return made;

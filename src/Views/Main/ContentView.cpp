@@ -132,7 +132,6 @@ ContentView::~ContentView()
         delete child;
     m_streaming.reset();
     m_bridge.reset();
-    m_layers.setProductionManager(nullptr);
     if (m_production)
         cleanUpAndRelease(m_production.release());
 }
@@ -205,7 +204,6 @@ QCoro::Task<void> ContentView::initializeProductionManager()
     m_production = std::move(manager);
     m_bridge = std::make_unique<production::ProductionProjectBridge>(*m_production);
     m_streaming = m_factory.makeStreaming(*m_production);
-    m_layers.setProductionManager(m_production.get());
     buildMainContent();
     showDisplay();
     applyProjectTemplate(m_projects.currentProjectState.get());
@@ -239,7 +237,7 @@ void ContentView::buildMainContent()
     m_area = new QStackedWidget;
     m_area->setObjectName(QStringLiteral("productionArea"));
     m_live = new LiveProductionLayoutView(
-        m_state, *m_production, m_layers, m_scenes, m_recording, *m_streaming, m_factory);
+        m_state, *m_production, m_production->layerStackManager(), m_scenes, m_recording, *m_streaming, m_factory);
     m_area->addWidget(m_live);
     column->addWidget(m_area, 1);
     m_pages->addWidget(m_main);

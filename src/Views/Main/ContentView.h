@@ -73,7 +73,6 @@ public:
     std::optional<QString> productionInitializationError() const { return m_error; }
     production::UnifiedProductionManager* productionManager() const { return m_production.get(); }
     MainWindowState& state() { return m_state; }
-    production::LayerStackManager& layerManager() { return m_layers; }
     ProductionInitializationFailureView* failureView() const { return m_failure; }
     TopToolbarView* toolbar() const { return m_toolbar; }
     LiveProductionLayoutView* liveLayout() const { return m_live; }
@@ -113,7 +112,6 @@ private:
     MainWindowFactory m_factory;
 
     MainWindowState m_state;
-    production::LayerStackManager m_layers;
     production::ScenesManager m_scenes;
     std::unique_ptr<production::UnifiedProductionManager> m_production;
     std::unique_ptr<production::ProductionProjectBridge> m_bridge;

@@ -8,12 +8,19 @@
 #include "Views/Main/StandInCameraTile.h"
 #include "Views/Main/StandInMediaTile.h"
 #include "Views/Main/UnavailableStreaming.h"
-#include "Views/Monitor/MonitorView.h"
+#include "Platform/Time/QtScheduler.h"
+#include "Views/Effects/EffectsChainListView.h"
+#include "Views/Effects/EffectsListPanel.h"
+#include "Views/Layers/LayerInspector.h"
+#include "Views/Layers/LayerStackPanel.h"
+#include "Views/Monitor/BusMonitorView.h"
+#include "Views/Monitor/ComprehensiveMediaControls.h"
+#include "Views/Scenes/ScenesPanel.h"
+#include "Views/Switcher/AudioLevelPanel.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
-#include <QPushButton>
 #include <QStandardPaths>
 
 namespace tessaroy::views {
@@ -63,26 +70,16 @@ MainWindowFactory MainWindowFactory::withStandIns() const
         };
     if (!factory.makeMonitor)
         factory.makeMonitor = [](Production& production, bool isPreview) -> QWidget* {
-            auto* monitor = new MonitorView;
+            auto* monitor = new BusMonitorView(production, isPreview);
             monitor->setObjectName(isPreview ? QStringLiteral("previewMonitor") : QStringLiteral("programMonitor"));
-            production::PreviewProgramManager& switcher = production.previewProgramManager();
-            monitor->setTextureSupplier(
-                isPreview ? switcher.makePreviewTextureSupplier() : switcher.makeProgramTextureSupplier());
             return monitor;
         };
     if (!factory.makeMediaTransport)
         factory.makeMediaTransport
             = [](production::PreviewProgramManager& switcher, bool isPreview, const media::MediaFile&) -> QWidget* {
-            auto* playPause = new QPushButton(QObject::tr("Play/Pause"));
-            playPause->setObjectName(QStringLiteral("mediaTransport"));
-            QObject::connect(playPause, &QPushButton::clicked, playPause, [&switcher, isPreview] {
-                const bool playing = isPreview ? switcher.isPreviewPlaying.get() : switcher.isProgramPlaying.get();
-                if (isPreview)
-                    playing ? switcher.pausePreview() : switcher.playPreview();
-                else
-                    playing ? switcher.pauseProgram() : switcher.playProgram();
-            });
-            return playPause;
+            auto* transport = new ComprehensiveMediaControls(switcher, isPreview);
+            transport->setObjectName(QStringLiteral("mediaTransport"));
+            return transport;
         };
     if (!factory.makeMediaTile)
         factory.makeMediaTile = [](Production& production, production::LayerStackManager& layers,
@@ -101,18 +98,21 @@ MainWindowFactory MainWindowFactory::withStandIns() const
     if (!factory.makeMultiviewDrawer)
         factory.makeMultiviewDrawer = [](Production&) -> QWidget* { return nullptr; };
     if (!factory.makeAudioLevelPanel)
-        factory.makeAudioLevelPanel = [](Production&) -> QWidget* { return emptyPanel("audioLevelPanel"); };
+        factory.makeAudioLevelPanel = [](Production& production) -> QWidget* {
+            return new AudioLevelPanel(production, platform::QtScheduler::shared());
+        };
     if (!factory.makeScenesPanel)
-        factory.makeScenesPanel = [](production::ScenesManager&, production::LayerStackManager&) -> QWidget* {
-            return emptyPanel("scenesPanel");
+        factory.makeScenesPanel = [](production::ScenesManager& scenes, production::LayerStackManager& layers) -> QWidget* {
+            return new ScenesPanel(scenes, layers);
         };
     if (!factory.makeLayerStackPanel)
-        factory.makeLayerStackPanel = [](production::LayerStackManager&, Production&) -> QWidget* {
-            return emptyPanel("layerStackPanel");
+        factory.makeLayerStackPanel = [](production::LayerStackManager& layers, Production& production) -> QWidget* {
+            return new LayerStackPanel(layers, production.cameraFeedManager());
         };
     if (!factory.makeEffectsListPanel)
-        factory.makeEffectsListPanel = [](effects::EffectManager&, production::PreviewProgramManager&) -> QWidget* {
-            return emptyPanel("effectsListPanel");
+        factory.makeEffectsListPanel
+            = [](effects::EffectManager& effects, production::PreviewProgramManager& switcher) -> QWidget* {
+            return new EffectsListPanel(effects, switcher);
         };
     if (!factory.makeOutputMappingControls)
         factory.makeOutputMappingControls = [](Production&) -> QWidget* { return emptyPanel("outputMappingControls"); };

@@ -1,9 +1,9 @@
 // How a main window gets what it does not build itself: its production (built on the
 // application's devices, or on fakes in tests), the permission request, the streaming view model,
 // the file chooser of the import, and the widgets of neighbouring subsystems that its layout hosts
-// in named slots. Every slot left empty is filled by withStandIns() with what the code base has
-// today (a MonitorView on the bus texture, a plain media tile, an empty inspector panel), so the
-// integrator plugs the real widgets in here, one line each, without touching the layout.
+// in named slots. Every slot left empty is filled by withStandIns() with the real widget where
+// one exists (the bus monitors, the transport, the meters, the inspector panels) and a stand-in
+// otherwise (a plain media or camera tile, an empty panel), so tests can give their own.
 // A value given to the root view at construction; its functions run on the main thread.
 #pragma once
 
@@ -60,8 +60,8 @@ struct MainWindowFactory {
     // address of the build settings, "/support") in the browser, when that is a valid address.
     std::function<void()> openSupportPage;
 
-    // Slots of the "monitors" subsystems (Parts 12.101, 12.111, 12.121, 12.131, 13.10x).
-    // SimplePreviewMonitorView / SimpleProgramMonitorView.
+    // The monitors, their tiles, the multiview and the meters.
+    // The preview or program monitor.
     std::function<QWidget*(Production&, bool isPreview)> makeMonitor;
     // ComprehensiveMediaControls under a monitor whose bus plays a video or sound; null for none.
     std::function<QWidget*(production::PreviewProgramManager&, bool isPreview, const media::MediaFile&)>
@@ -77,8 +77,7 @@ struct MainWindowFactory {
     // AudioLevelPanel, laid out 200 high at the top of the output controls.
     std::function<QWidget*(Production&)> makeAudioLevelPanel;
 
-    // Slots of the "panels" subsystems (Parts 0.15, 0.16, 0.34) and of later issues (0.18, 0.23,
-    // 0.26, 0.29).
+    // The inspector panels, and those of the outputs, the virtual studio and the director.
     std::function<QWidget*(production::ScenesManager&, production::LayerStackManager&)> makeScenesPanel;
     std::function<QWidget*(production::LayerStackManager&, Production&)> makeLayerStackPanel;
     std::function<QWidget*(effects::EffectManager&, production::PreviewProgramManager&)> makeEffectsListPanel;
