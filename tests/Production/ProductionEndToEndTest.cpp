@@ -67,7 +67,9 @@ TEST(ProductionEndToEnd, CameraOnPreviewFileOnProgramTakenAcrossByATimedTransiti
     file.fileType = media::MediaFileType::video;
     switcher.loadToProgram(ContentSource::media(file));
     ASSERT_TRUE(playUntil([&] { return bool(switcher.programMetalTexture()); }));
-    EXPECT_EQ(manager.currentProgramOutputTexture(), switcher.programMetalTexture());
+    // The file plays on while this reads, so the two reads may straddle a new picture.
+    EXPECT_TRUE(test::spinUntil(
+        [&] { return manager.currentProgramOutputTexture() == switcher.programMetalTexture(); }));
     EXPECT_FALSE(manager.isProgramActive.get());
 
     switcher.transition(1.0);
