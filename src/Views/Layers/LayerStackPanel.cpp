@@ -2,7 +2,7 @@
 
 #include "Platform/Ui/SystemScreenColorSampler.h"
 #include "Views/Hub/HubLabel.h"
-#include "Views/Layers/LayerInspector.h"
+#include "Views/Layers/LayerPropertiesView.h"
 #include "Views/Layers/LayerListView.h"
 #include "Views/Layers/LayerRow.h"
 #include "Views/Layers/LayerStackHeader.h"
@@ -147,7 +147,7 @@ void LayerStackPanel::showInspector()
     }
     if (found == layers.end())
         return;
-    inspector_ = new LayerInspector(layerManager_, *found, colorSampler_);
+    inspector_ = new LayerPropertiesView(layerManager_, *found, colorSampler_);
     inspectorSlot_->addWidget(inspector_);
 }
 

@@ -19,7 +19,7 @@ class QVBoxLayout;
 
 namespace tessaroy::views {
 
-class LayerInspector;
+class LayerPropertiesView;
 class LayerListView;
 class LayerStackHeader;
 
@@ -34,7 +34,7 @@ public:
     LayerStackHeader* header() const { return header_; }
     LayerListView* list() const { return list_; }
     // The inspector of the selected layer; none while no layer of the stack is selected.
-    LayerInspector* inspector() const { return inspector_; }
+    LayerPropertiesView* inspector() const { return inspector_; }
 
     // "Remove" of a row's context menu.
     void removeLayer(const QUuid& id);
@@ -51,7 +51,7 @@ private:
     QLabel* emptyText_;
     LayerListView* list_;
     QVBoxLayout* inspectorSlot_;
-    QPointer<LayerInspector> inspector_;
+    QPointer<LayerPropertiesView> inspector_;
     platform::SubscriptionBag subscriptions_;
 };
 

@@ -11,7 +11,7 @@
 #include "Platform/Time/QtScheduler.h"
 #include "Views/Effects/EffectsChainListView.h"
 #include "Views/Effects/EffectsListPanel.h"
-#include "Views/Layers/LayerInspector.h"
+#include "Views/Layers/LayerPropertiesView.h"
 #include "Views/Layers/LayerStackPanel.h"
 #include "Views/Monitor/BusMonitorView.h"
 #include "Views/Monitor/ComprehensiveMediaControls.h"

@@ -5,7 +5,7 @@
 #include "Platform/Ui/FontRole.h"
 #include "Production/LayerStackManager.h"
 #include "Production/PreviewProgramManager.h"
-#include "Views/Main/AspectFitBox.h"
+#include "Views/Main/RatioFitBox.h"
 #include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Style/TahoeDesign.h"
 
@@ -96,7 +96,7 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
     m_badge->setFont(badgeFont);
     m_badge->setStyleSheet(
         QStringLiteral("QLabel { color: white; background: rgba(255,59,48,217); border-radius: 6px; padding: 6px 10px; }"));
-    findChild<AspectFitBox*>(QStringLiteral("programMonitorBox"))->setCornerOverlay(m_badge);
+    findChild<RatioFitBox*>(QStringLiteral("programMonitorBox"))->setCornerOverlay(m_badge);
 
     production::PreviewProgramManager& switcher = m_production.previewProgramManager();
     m_subscriptions += switcher.previewSource.didChange.connect(this, [this](const auto&) {
@@ -151,7 +151,7 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
     QWidget* monitor = m_factory.makeMonitor ? m_factory.makeMonitor(m_production, isPreview) : nullptr;
     if (!monitor)
         monitor = new QWidget;
-    auto* box = new AspectFitBox(monitor);
+    auto* box = new RatioFitBox(monitor);
     box->setObjectName(bus + QStringLiteral("MonitorBox"));
     box->setStyleSheet(QStringLiteral("#%1 { border: 2px solid %2; border-radius: 12px; background: black; }")
                            .arg(box->objectName(), colour.name()));
@@ -175,7 +175,7 @@ void PreviewProgramCenterView::refreshBlock(bool isPreview)
     auto* name = findChild<QLabel*>(bus + QStringLiteral("FileName"));
     name->setText(media ? media->file.name : QString());
     name->setVisible(media != nullptr);
-    auto* box = findChild<AspectFitBox*>(bus + QStringLiteral("MonitorBox"));
+    auto* box = findChild<RatioFitBox*>(bus + QStringLiteral("MonitorBox"));
     box->setAspectRatio(isPreview ? switcher.previewAspect.get() : switcher.programAspect.get());
 
     auto* transport = findChild<QWidget*>(bus + QStringLiteral("TransportHolder"));
@@ -211,7 +211,7 @@ void PreviewProgramCenterView::refreshBadge()
     const auto& url = m_recording.outputURL.get();
     m_badge->setToolTip(url ? QFileInfo(url->path()).fileName() : tr("Recording"));
     m_badge->adjustSize();
-    if (auto* box = findChild<AspectFitBox*>(QStringLiteral("programMonitorBox")))
+    if (auto* box = findChild<RatioFitBox*>(QStringLiteral("programMonitorBox")))
         box->setCornerOverlay(m_badge);
     m_badge->setVisible(m_recording.isRecording);
 }

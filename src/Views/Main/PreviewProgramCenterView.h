@@ -22,7 +22,7 @@ class QPushButton;
 
 namespace tessaroy::views {
 
-class AspectFitBox;
+class RatioFitBox;
 
 class PreviewProgramCenterView : public QWidget {
     Q_OBJECT

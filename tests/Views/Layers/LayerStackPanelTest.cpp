@@ -6,7 +6,7 @@
 #include "Views/Controls/FloatSlider.h"
 #include "Views/Layers/AudioMeterView.h"
 #include "Views/Layers/LayerChromaKeyControls.h"
-#include "Views/Layers/LayerInspector.h"
+#include "Views/Layers/LayerPropertiesView.h"
 #include "Views/Layers/LayerListView.h"
 #include "Views/Layers/LayerRow.h"
 #include "Views/Layers/LayerStackHeader.h"

@@ -10,7 +10,7 @@
 #include "Views/Effects/EffectListItemView.h"
 #include "Views/Effects/EffectsChainListView.h"
 #include "Views/Effects/EffectsListPanel.h"
-#include "Views/Layers/LayerInspector.h"
+#include "Views/Layers/LayerPropertiesView.h"
 #include "Views/Layers/LayerListView.h"
 #include "Views/Layers/LayerStackHeader.h"
 #include "Views/Layers/LayerStackPanel.h"

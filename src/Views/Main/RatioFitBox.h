@@ -8,10 +8,10 @@
 
 namespace tessaroy::views {
 
-class AspectFitBox : public QWidget {
+class RatioFitBox : public QWidget {
     Q_OBJECT
 public:
-    explicit AspectFitBox(QWidget* content, QWidget* parent = nullptr);
+    explicit RatioFitBox(QWidget* content, QWidget* parent = nullptr);
 
     void setAspectRatio(double ratio);
     double aspectRatio() const { return m_ratio; }

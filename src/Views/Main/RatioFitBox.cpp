@@ -1,10 +1,10 @@
-#include "Views/Main/AspectFitBox.h"
+#include "Views/Main/RatioFitBox.h"
 
 #include <cmath>
 
 namespace tessaroy::views {
 
-AspectFitBox::AspectFitBox(QWidget* content, QWidget* parent)
+RatioFitBox::RatioFitBox(QWidget* content, QWidget* parent)
     : QWidget(parent)
     , m_content(content)
 {
@@ -14,12 +14,12 @@ AspectFitBox::AspectFitBox(QWidget* content, QWidget* parent)
         m_content->setParent(this);
 }
 
-double AspectFitBox::usableRatio(double ratio)
+double RatioFitBox::usableRatio(double ratio)
 {
     return std::isfinite(ratio) && ratio > 0 ? ratio : 16.0 / 9.0;
 }
 
-QRect AspectFitBox::fitted(const QRect& bounds, double ratio)
+QRect RatioFitBox::fitted(const QRect& bounds, double ratio)
 {
     ratio = usableRatio(ratio);
     int width = bounds.width();
@@ -31,14 +31,14 @@ QRect AspectFitBox::fitted(const QRect& bounds, double ratio)
     return QRect(bounds.x() + (bounds.width() - width) / 2, bounds.y() + (bounds.height() - height) / 2, width, height);
 }
 
-void AspectFitBox::setAspectRatio(double ratio)
+void RatioFitBox::setAspectRatio(double ratio)
 {
     m_ratio = usableRatio(ratio);
     updateGeometry();
     place();
 }
 
-void AspectFitBox::setCornerOverlay(QWidget* overlay)
+void RatioFitBox::setCornerOverlay(QWidget* overlay)
 {
     if (m_overlay && m_overlay != overlay) {
         // Hidden at once: the deletion waits for the event loop.
@@ -52,23 +52,23 @@ void AspectFitBox::setCornerOverlay(QWidget* overlay)
     place();
 }
 
-QSize AspectFitBox::sizeHint() const
+QSize RatioFitBox::sizeHint() const
 {
     return {640, int(std::lround(640 / m_ratio))};
 }
 
-int AspectFitBox::heightForWidth(int width) const
+int RatioFitBox::heightForWidth(int width) const
 {
     return int(std::lround(width / m_ratio));
 }
 
-void AspectFitBox::resizeEvent(QResizeEvent* event)
+void RatioFitBox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     place();
 }
 
-void AspectFitBox::place()
+void RatioFitBox::place()
 {
     const QRect area = fitted(rect(), m_ratio);
     if (m_content)

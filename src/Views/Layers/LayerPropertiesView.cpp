@@ -1,4 +1,4 @@
-#include "Views/Layers/LayerInspector.h"
+#include "Views/Layers/LayerPropertiesView.h"
 
 #include "Views/Controls/FloatSlider.h"
 #include "Views/Controls/IconButton.h"
@@ -33,7 +33,7 @@ QCheckBox* audioSwitch(const QString& text, const char* objectName)
 
 } // namespace
 
-LayerInspector::LayerInspector(production::LayerStackManager& layerManager, const CompositedLayer& layer,
+LayerPropertiesView::LayerPropertiesView(production::LayerStackManager& layerManager, const CompositedLayer& layer,
     platform::ScreenColorSampler& colorSampler, QWidget* parent)
     : QWidget(parent)
     , editor_(layerManager)
@@ -87,7 +87,7 @@ LayerInspector::LayerInspector(production::LayerStackManager& layerManager, cons
     showLayer(layer);
 }
 
-FloatSlider* LayerInspector::placementRow(const QString& title, int labelWidth, double minimum,
+FloatSlider* LayerPropertiesView::placementRow(const QString& title, int labelWidth, double minimum,
     double maximum, void (*store)(CompositedLayer&, double))
 {
     auto* slider = new FloatSlider(minimum, maximum);
@@ -99,7 +99,7 @@ FloatSlider* LayerInspector::placementRow(const QString& title, int labelWidth, 
     return slider;
 }
 
-void LayerInspector::buildAudio(QLayout* body)
+void LayerPropertiesView::buildAudio(QLayout* body)
 {
     body->addWidget(new SectionHeading(tr("Audio")));
     mute_ = audioSwitch(tr("Mute"), "layerMute");
@@ -132,7 +132,7 @@ void LayerInspector::buildAudio(QLayout* body)
     body->addWidget(meter_);
 }
 
-void LayerInspector::showLayer(const CompositedLayer& layer)
+void LayerPropertiesView::showLayer(const CompositedLayer& layer)
 {
     editor_.setLayer(layer);
     x_->setValue(layer.centerNorm.x);
@@ -159,7 +159,7 @@ void LayerInspector::showLayer(const CompositedLayer& layer)
         chromaKey_->showLayer(layer);
 }
 
-void LayerInspector::moveBy(int rows)
+void LayerPropertiesView::moveBy(int rows)
 {
     const auto& layers = editor_.layerManager().layers.get();
     const auto found = std::find_if(layers.begin(), layers.end(),

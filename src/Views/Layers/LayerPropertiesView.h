@@ -21,10 +21,10 @@ class FloatSlider;
 class LayerChromaKeyControls;
 class LayerTitleControls;
 
-class LayerInspector final : public QWidget {
+class LayerPropertiesView final : public QWidget {
     Q_OBJECT
 public:
-    LayerInspector(production::LayerStackManager& layerManager, const production::CompositedLayer& layer,
+    LayerPropertiesView(production::LayerStackManager& layerManager, const production::CompositedLayer& layer,
         platform::ScreenColorSampler& colorSampler, QWidget* parent = nullptr);
 
     void showLayer(const production::CompositedLayer& layer);
