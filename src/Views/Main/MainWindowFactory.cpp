@@ -15,6 +15,7 @@
 #include "Views/Layers/LayerStackPanel.h"
 #include "Views/Monitor/BusMonitorView.h"
 #include "Views/Monitor/ComprehensiveMediaControls.h"
+#include "Views/Multiview/MultiviewDrawerSlot.h"
 #include "Views/Scenes/ScenesPanel.h"
 #include "Views/Switcher/AudioLevelPanel.h"
 
@@ -96,7 +97,8 @@ MainWindowFactory MainWindowFactory::withStandIns() const
             return new StandInCameraTile(production, feed);
         };
     if (!factory.makeMultiviewDrawer)
-        factory.makeMultiviewDrawer = [](Production&) -> QWidget* { return nullptr; };
+        factory.makeMultiviewDrawer
+            = [](Production& production) -> QWidget* { return new MultiviewDrawerSlot(production); };
     if (!factory.makeAudioLevelPanel)
         factory.makeAudioLevelPanel = [](Production& production) -> QWidget* {
             return new AudioLevelPanel(production, platform::QtScheduler::shared());

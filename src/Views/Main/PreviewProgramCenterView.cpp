@@ -6,6 +6,7 @@
 #include "Production/LayerStackManager.h"
 #include "Production/PreviewProgramManager.h"
 #include "Views/Main/RatioFitBox.h"
+#include "Views/Multiview/MultiviewDrawerSlot.h"
 #include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Style/TahoeDesign.h"
 
@@ -218,15 +219,17 @@ void PreviewProgramCenterView::refreshBadge()
 
 void PreviewProgramCenterView::toggleMultiview()
 {
-    m_multiviewOpen = !m_multiviewOpen;
-    m_multiview->setText(m_multiviewOpen ? tr("Multiview ▾") : tr("Multiview ▸"));
-    if (m_multiviewOpen && !m_drawer && m_factory.makeMultiviewDrawer) {
+    if (!m_drawer && m_factory.makeMultiviewDrawer) {
         m_drawer = m_factory.makeMultiviewDrawer(m_production);
         if (m_drawer)
             static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_drawer);
+        // The multiview's model holds whether it is open; the drawer shows itself while it is.
+        if (auto* slot = qobject_cast<MultiviewDrawerSlot*>(m_drawer))
+            connect(slot, &MultiviewDrawerSlot::openChanged, this,
+                [this](bool open) { m_multiview->setText(open ? tr("Multiview ▾") : tr("Multiview ▸")); });
     }
-    if (m_drawer)
-        m_drawer->setVisible(m_multiviewOpen);
+    if (auto* slot = qobject_cast<MultiviewDrawerSlot*>(m_drawer))
+        slot->toggleOpen();
 }
 
 void PreviewProgramCenterView::take()

@@ -69,7 +69,6 @@ private:
     QWidget* m_previewBlock;
     QWidget* m_programBlock;
     QPointer<QWidget> m_drawer;
-    bool m_multiviewOpen = false;
     QPushButton* m_multiview;
     QPushButton* m_take;
     QPushButton* m_auto;
