@@ -1,7 +1,9 @@
 #include "Views/Effects/EffectListItemView.h"
 
+#include "Effects/ChromaKeyEffect.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/Controls/IconButton.h"
+#include "Views/Controls/ViewTransition.h"
 #include "Views/Effects/EffectParameterSection.h"
 #include "Views/Hub/HubLabel.h"
 #include "Views/Style/TahoeDesign.h"
@@ -97,7 +99,8 @@ void EffectListItemView::setExpanded(bool expanded)
 {
     expanded_ = expanded;
     expand_->setIcon(platform::SymbolIcon::icon(expanded_ ? "chevron.down" : "chevron.right"));
-    buildSection();
+    // The keyer's controls come and go at once; other sections slide.
+    buildSection(!dynamic_cast<const effects::ChromaKeyEffect*>(effect_.get()));
 }
 
 QMenu* EffectListItemView::contextMenu()
@@ -140,21 +143,30 @@ void EffectListItemView::showValues()
                 TahoeDesign::withOpacity(tint, on ? 0.3 : 0.1).name(QColor::HexArgb)));
     // An effect whose parameters come or go gains or loses its section.
     if (expanded_ && (section_ == nullptr) != effect_->parameters->isEmpty())
-        buildSection();
+        buildSection(false);
 }
 
-void EffectListItemView::buildSection()
+void EffectListItemView::buildSection(bool animated)
 {
-    if (section_) {
-        section_->hide();
-        section_->deleteLater();
-        section_ = nullptr;
+    if (QWidget* leaving = std::exchange(section_, nullptr)) {
+        // Out of reach at once; it keeps its place in the row until it has slid away.
+        leaving->setEnabled(false);
+        const auto gone = [leaving] {
+            leaving->hide();
+            leaving->deleteLater();
+        };
+        if (animated)
+            ViewTransition::leave(leaving, TransitionEffect::Kind::towardTrailingEdge, motion, gone);
+        else
+            gone();
     }
     if (!expanded_ || effect_->parameters->isEmpty())
         return;
     section_ = new EffectParameterSection(effect_, colorSampler_);
     section_->setContentsMargins(12, 0, 12, 8);
     column_->addWidget(section_);
+    if (animated)
+        ViewTransition::enter(section_, motion);
 }
 
 } // namespace tessaroy::views

@@ -11,6 +11,7 @@
 #include "Effects/BaseVideoEffect.h"
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Ui/ScreenColorSampler.h"
+#include "Views/Style/TahoeAnimations.h"
 
 #include <QWidget>
 
@@ -36,6 +37,9 @@ public:
         std::function<void()> onDuplicate;
     };
 
+    // How sections and rows come and go.
+    static constexpr AnimationCurve motion {AnimationCurve::Kind::easeInOut, 0.2};
+
     EffectListItemView(effects::SharedBaseVideoEffect effect, EffectOutputType outputType,
         platform::ScreenColorSampler& colorSampler, QWidget* parent = nullptr);
 
@@ -51,7 +55,7 @@ protected:
 
 private:
     void showValues();
-    void buildSection();
+    void buildSection(bool animated);
 
     effects::SharedBaseVideoEffect effect_;
     const EffectOutputType outputType_;

@@ -2,6 +2,7 @@
 
 #include "Views/Controls/FloatSlider.h"
 #include "Views/Controls/ScrollColumn.h"
+#include "Views/Controls/ViewTransition.h"
 #include "Views/Effects/EffectListItemView.h"
 #include "Views/Hub/HubLabel.h"
 
@@ -116,6 +117,9 @@ void EffectsChainListView::showRows()
             rows_.erase(found);
         } else {
             row = new EffectListItemView(effect, outputType_, colorSampler_);
+            // The rows of the first showing are there from the start; later ones come in.
+            if (shownOnce_)
+                ViewTransition::enter(row, EffectListItemView::motion);
         }
         EffectListItemView::Actions actions;
         // Each action finds the effect again, so it acts on its position at the time of the press.
@@ -139,12 +143,18 @@ void EffectsChainListView::showRows()
         rowsColumn_->addWidget(row);
         kept.emplace(effect->id(), row);
     }
-    // A row whose effect has left may be the one whose button reported the change.
+    // A row whose effect has left may be the one whose button reported the change. Out of the list
+    // and out of reach at once, it shrinks away where it stood.
     for (const auto& [id, row] : rows_) {
-        row->hide();
-        row->deleteLater();
+        row->setEnabled(false);
+        row->raise();
+        ViewTransition::leave(row, TransitionEffect::Kind::shrinking, EffectListItemView::motion, [row] {
+            row->hide();
+            row->deleteLater();
+        });
     }
     rows_ = std::move(kept);
+    shownOnce_ = true;
 }
 
 qsizetype EffectsChainListView::positionOf(const effects::SharedBaseVideoEffect& effect) const

@@ -51,6 +51,7 @@ private:
     QLabel* emptyText_;
     QVBoxLayout* rowsColumn_;
     std::map<QUuid, EffectListItemView*> rows_;
+    bool shownOnce_ = false;
     platform::SubscriptionBag subscriptions_;
 };
 
