@@ -25,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iostream>
 
 using namespace tessaroy;
 using namespace std::chrono_literals;
@@ -105,6 +107,8 @@ struct PanelSession : ::testing::Test {
 
 TEST_F(PanelSession, APictureInPictureAndAKeySeenOnProgramSurviveASceneRoundTrip)
 {
+    // Which display the run is on, so a log tells the on-screen run from the offscreen one.
+    std::cout << "Display platform: " << QGuiApplication::platformName().toStdString() << std::endl;
     const QString green = test::MediaFixture::make(QStringLiteral("green-plate.png"),
         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
             QStringLiteral("color=c=0x00ff00:s=320x180"), QStringLiteral("-frames:v"), QStringLiteral("1")});
