@@ -1,5 +1,6 @@
 #include "Views/Monitor/MetalVideoView.h"
 
+#include "Platform/Log/Logger.h"
 #include "Platform/Runtime/QueuedPost.h"
 #include "Video/DisplayLinkClient.h"
 #include "Video/FrameRateGate.h"
@@ -69,6 +70,11 @@ MetalVideoView::MetalVideoView(
     , repaintQueued_(std::make_shared<std::atomic<bool>>(false))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (!renderer_) {
+        static const platform::Logger log("com.tessaroy", "MetalVideoView");
+        log.error("The monitor cannot show video: no renderer could be made on {}",
+            platform::logPublic(device ? "its video device" : "a missing video device"));
+    }
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() >= 1)
         preferredFramesPerSecond_ = int(std::lround(screen->refreshRate()));
 
@@ -91,6 +97,11 @@ MetalVideoView::~MetalVideoView()
 {
     stopFrames();
     layer_->setPresentedHandler(nullptr);
+}
+
+QString MetalVideoView::rendererFailureText()
+{
+    return tr("Video unavailable");
 }
 
 void MetalVideoView::setTextureSupplier(video::MetalTextureRenderer::TextureSupplier supplier)
@@ -151,6 +162,11 @@ void MetalVideoView::paintEvent(QPaintEvent*)
     QImage picture = drawable ? drawable->toImage() : QImage();
     if (picture.isNull()) {
         painter.fillRect(rect(), Qt::black);
+        // Said on the monitor too, so a blank monitor is not taken for a black source.
+        if (!renderer_) {
+            painter.setPen(QColor(Qt::lightGray));
+            painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, rendererFailureText());
+        }
         return;
     }
     picture.setDevicePixelRatio(devicePixelRatioF());

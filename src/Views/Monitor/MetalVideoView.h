@@ -27,14 +27,15 @@ public:
         std::shared_ptr<platform::Device> device = platform::Device::systemDefault());
     ~MetalVideoView() override;
 
-    // Replaces the supplier; the next frame uses it. A view without a renderer (no device) stays black.
+    // Replaces the supplier; the next frame uses it. A view without a renderer (no device) shows none.
     void setTextureSupplier(video::MetalTextureRenderer::TextureSupplier supplier);
     void setPreferredFramesPerSecond(int framesPerSecond);
     int preferredFramesPerSecond() const { return preferredFramesPerSecond_; }
 
     const std::shared_ptr<video::DrawableLayer>& layer() const { return layer_; }
-    // Null when the device could not make one.
+    // Null when the device could not make one: that is logged, and the view says so on black.
     video::MetalTextureRenderer* renderer() const { return renderer_.get(); }
+    static QString rendererFailureText();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
