@@ -1,7 +1,5 @@
 #include "Views/Multiview/MultiviewDragHandle.h"
 
-#include "Views/Style/TahoeDesign.h"
-
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,7 +20,8 @@ void MultiviewDragHandle::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(TahoeDesign::withOpacity(palette().color(QPalette::PlaceholderText), 0.4));
+    // The secondary colour at 0.4, over the drawer's dark glass.
+    painter.setBrush(QColor(255, 255, 255, 61));
     const QRectF grip(width() / 2.0 - 30, height() / 2.0 - 2, 60, 4);
     painter.drawRoundedRect(grip, 2, 2);
 }

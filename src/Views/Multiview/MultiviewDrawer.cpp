@@ -54,7 +54,9 @@ MultiviewDrawer::MultiviewDrawer(
     auto* title = new QLabel(tr("Multiview"));
     title->setObjectName(QStringLiteral("multiviewTitle"));
     title->setFont(caption);
-    title->setForegroundRole(QPalette::PlaceholderText);
+    QPalette secondary = title->palette();
+    secondary.setColor(QPalette::WindowText, MultiviewTile::secondaryColour());
+    title->setPalette(secondary);
     header->addWidget(title);
     header->addStretch();
     pop_->setObjectName(QStringLiteral("multiviewPopButton"));
@@ -79,8 +81,9 @@ MultiviewDrawer::MultiviewDrawer(
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
-    grid_->setAutoFillBackground(false);
     scroll_->setWidget(grid_);
+    // The area's own backdrop shows through (a scroll area makes its widget fill its background).
+    grid_->setAutoFillBackground(false);
     area->addWidget(scroll_, 0, 0);
     // Over the whole area for the keys; the tiles below it get the mouse.
     area->addWidget(keyCatcher_, 0, 0);

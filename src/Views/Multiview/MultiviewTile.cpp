@@ -94,7 +94,7 @@ void MultiviewTile::paintPlaceholder(QPainter& painter, const QRectF& bounds)
     const double top = inner.center().y() - stackHeight / 2;
     paintPlaceholderSymbol(painter, QRectF(inner.center().x() - symbolSize / 2, top, symbolSize, symbolSize));
     painter.setFont(caption);
-    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.setPen(secondaryColour());
     const QString name
         = metrics.elidedText(QString::fromStdString(tile_.name), Qt::ElideRight, inner.width());
     painter.drawText(QRectF(inner.left(), top + symbolSize + 6, inner.width(), metrics.height()),

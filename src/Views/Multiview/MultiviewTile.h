@@ -18,6 +18,8 @@ class MultiviewTile : public QWidget {
 public:
     enum class Ring { none, preview, program };
     static constexpr double cornerRadius = 6;
+    // The secondary colour over the tile's dark backdrop, whatever the desktop's theme.
+    static QColor secondaryColour() { return QColor(255, 255, 255, 153); }
 
     MultiviewTile(MultiviewViewModel::Tile tile, QPixmap image, bool isProgram, bool isPreview,
         QWidget* parent = nullptr);

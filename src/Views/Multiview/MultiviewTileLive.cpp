@@ -62,7 +62,7 @@ void MultiviewTileLive::paintPlaceholderSymbol(QPainter& painter, const QRectF& 
     const double size = std::min(16.0, symbolBox.height());
     const QRectF arc(symbolBox.center() - QPointF(size, size) / 2, QSizeF(size, size));
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(palette().color(QPalette::PlaceholderText), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(secondaryColour(), 2, Qt::SolidLine, Qt::RoundCap));
     const int start = int(-spinner_->currentValue().toDouble() * 16);
     painter.drawArc(arc.adjusted(1, 1, -1, -1), start, 270 * 16);
 }
