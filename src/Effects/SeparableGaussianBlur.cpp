@@ -34,6 +34,15 @@ void columnPassPortable(
     }
 }
 
+// Two neighbouring output rows at once: `rows[k]` is the input row k - radius away from the first, the
+// last one row below the second's reach.
+void columnPairPortable(const std::uint8_t* const* rows, int count, const std::vector<std::int16_t>& weights,
+    std::int16_t* first, std::int16_t* second)
+{
+    columnPassPortable(rows, count, weights, first);
+    columnPassPortable(rows + 1, count, weights, second);
+}
+
 // Along the rows: `padded` holds the column pass with `radius` pixels replicated at each end.
 void rowPassPortable(
     const std::int16_t* padded, int count, const std::vector<std::int16_t>& weights, std::uint8_t* out)
@@ -79,6 +88,46 @@ void rowPassPortable(
         for (const std::uint8_t*& row : rest)
             row += i;
         columnPassPortable(rest.data(), count - i, weights, out + i);
+    }
+}
+
+[[gnu::target("avx2")]] inline __m256i widened(const std::uint8_t* at)
+{
+    return _mm256_slli_epi16(loadBytes(at), 6);
+}
+
+// As columnPairPortable; the two rows share their loads, each input row read once for both.
+[[gnu::target("avx2")]] void columnPairAvx2(const std::uint8_t* const* rows, int count,
+    const std::vector<std::int16_t>& weights, std::int16_t* first, std::int16_t* second)
+{
+    const int radius = int(weights.size()) - 1;
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        // The nearer ends of the pairs of a tap are the farther ends of the pairs one tap nearer.
+        __m256i above = widened(rows[radius] + i);
+        __m256i below = widened(rows[radius + 1] + i);
+        const __m256i centreWeight = _mm256_set1_epi16(weights[0]);
+        __m256i sumFirst = _mm256_mulhrs_epi16(_mm256_add_epi16(above, above), centreWeight);
+        __m256i sumSecond = _mm256_mulhrs_epi16(_mm256_add_epi16(below, below), centreWeight);
+        for (int k = 1; k <= radius; ++k) {
+            const __m256i weight = _mm256_set1_epi16(weights[k]);
+            const __m256i farAbove = widened(rows[radius - k] + i);
+            const __m256i farBelow = widened(rows[radius + 1 + k] + i);
+            sumFirst
+                = _mm256_add_epi16(sumFirst, _mm256_mulhrs_epi16(_mm256_add_epi16(farAbove, below), weight));
+            sumSecond
+                = _mm256_add_epi16(sumSecond, _mm256_mulhrs_epi16(_mm256_add_epi16(above, farBelow), weight));
+            above = farAbove;
+            below = farBelow;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + i), sumFirst);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(second + i), sumSecond);
+    }
+    if (i < count) {
+        std::vector<const std::uint8_t*> rest(rows, rows + 2 * radius + 2);
+        for (const std::uint8_t*& row : rest)
+            row += i;
+        columnPairPortable(rest.data(), count - i, weights, first + i, second + i);
     }
 }
 
@@ -137,20 +186,30 @@ void SeparableGaussianBlur::apply(const cv::Mat& input, cv::Mat& output) const
     const int count = input.cols * 4;
     const int radius = this->radius();
     const auto columnPass = hasAvx2() ? columnPassAvx2 : columnPassPortable;
+    const auto columnPair = hasAvx2() ? columnPairAvx2 : columnPairPortable;
     const auto rowPass = hasAvx2() ? rowPassAvx2 : rowPassPortable;
     platform::parallelRows(height, [&](int rowBegin, int rowEnd) {
-        std::vector<const std::uint8_t*> rows(std::size_t(2 * radius + 1));
-        std::vector<std::int16_t> padded(std::size_t(count + 8 * radius));
-        std::int16_t* middle = padded.data() + 4 * radius;
-        for (int y = rowBegin; y < rowEnd; ++y) {
-            for (int k = -radius; k <= radius; ++k)
+        std::vector<const std::uint8_t*> rows(std::size_t(2 * radius + 2));
+        std::vector<std::int16_t> padded[2];
+        for (auto& buffer : padded)
+            buffer.resize(std::size_t(count + 8 * radius));
+        for (int y = rowBegin; y < rowEnd; y += 2) {
+            const int outputs = std::min(2, rowEnd - y);
+            for (int k = -radius; k <= radius + 1; ++k)
                 rows[std::size_t(k + radius)] = input.ptr<std::uint8_t>(std::clamp(y + k, 0, height - 1));
-            columnPass(rows.data(), count, columnWeights_, middle);
-            for (int x = 1; x <= radius; ++x) {
-                std::copy_n(middle, 4, middle - 4 * x);
-                std::copy_n(middle + count - 4, 4, middle + count - 4 + 4 * x);
+            std::int16_t* middles[2] {padded[0].data() + 4 * radius, padded[1].data() + 4 * radius};
+            if (outputs == 2)
+                columnPair(rows.data(), count, columnWeights_, middles[0], middles[1]);
+            else
+                columnPass(rows.data(), count, columnWeights_, middles[0]);
+            for (int r = 0; r < outputs; ++r) {
+                std::int16_t* middle = middles[r];
+                for (int x = 1; x <= radius; ++x) {
+                    std::copy_n(middle, 4, middle - 4 * x);
+                    std::copy_n(middle + count - 4, 4, middle + count - 4 + 4 * x);
+                }
+                rowPass(padded[r].data(), count, rowWeights_, output.ptr<std::uint8_t>(y + r));
             }
-            rowPass(padded.data(), count, rowWeights_, output.ptr<std::uint8_t>(y));
         }
     });
 }
