@@ -1,3 +1,7 @@
+// GCC 12's AVX-512 intrinsics start from undefined vectors that its flow analysis takes for
+// uninitialised reads (it says so even for a shift or a minimum); they are not.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "Effects/ColorMatrixTransform.h"
 
 #include "Effects/PixelMath.h"
@@ -205,10 +209,70 @@ struct ChannelAvx2 {
     }
 }
 
-bool hasAvx2()
+struct ChannelAvx512 {
+    __m512 factor[3];
+    __m512 offset;
+};
+
+// One output channel of sixteen opaque pixels as bytes, the curve's gathered from its table (with
+// sixteen lanes a gather beats plain loads).
+[[gnu::target("avx512f")]] inline __m512i channelAvx512(
+    const ChannelAvx512& channel, const __m512 (&in)[3], const std::uint8_t* curveBytes)
 {
-    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return supported;
+    __m512 v = _mm512_fmadd_ps(channel.factor[0], in[0], channel.offset);
+    v = _mm512_fmadd_ps(channel.factor[1], in[1], v);
+    v = _mm512_fmadd_ps(channel.factor[2], in[2], v);
+    v = _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(1));
+    if (curveBytes) {
+        const __m512i point
+            = _mm512_cvttps_epi32(_mm512_fmadd_ps(v, _mm512_set1_ps(curveLast), _mm512_set1_ps(0.5f)));
+        return _mm512_and_si512(_mm512_i32gather_epi32(point, curveBytes, 1), _mm512_set1_epi32(0xff));
+    }
+    return _mm512_cvttps_epi32(_mm512_fmadd_ps(v, _mm512_set1_ps(255), _mm512_set1_ps(0.5f)));
+}
+
+[[gnu::target("avx512f")]] inline __m512 unitAvx512(__m512i bytes)
+{
+    return _mm512_mul_ps(
+        _mm512_cvtepi32_ps(_mm512_and_si512(bytes, _mm512_set1_epi32(0xff))), _mm512_set1_ps(1.0f / 255));
+}
+
+[[gnu::target("avx512f")]] void transformRowAvx512(
+    const std::uint32_t* in, std::uint32_t* out, int width, const Kernel& kernel)
+{
+    ChannelAvx512 channels[3];
+    for (int k = 0; k < 3; ++k) {
+        for (int c = 0; c < 3; ++c)
+            channels[k].factor[c] = _mm512_set1_ps(kernel.factor[k][c]);
+        channels[k].offset = _mm512_set1_ps(kernel.offset[k]);
+    }
+    const __m512i alphaMask = _mm512_set1_epi32(std::int32_t(0xff000000u));
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m512i pixels = _mm512_loadu_si512(in + x);
+        if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(pixels, alphaMask), alphaMask) != 0xffff) {
+            transformRowPortable(in + x, out + x, 16, kernel);
+            continue;
+        }
+        const __m512 values[3] {unitAvx512(pixels), unitAvx512(_mm512_srli_epi32(pixels, 8)),
+            unitAvx512(_mm512_srli_epi32(pixels, 16))};
+        const __m512i packed = _mm512_or_si512(
+            _mm512_or_si512(alphaMask, channelAvx512(channels[0], values, kernel.curveBytes)),
+            _mm512_or_si512(_mm512_slli_epi32(channelAvx512(channels[1], values, kernel.curveBytes), 8),
+                _mm512_slli_epi32(channelAvx512(channels[2], values, kernel.curveBytes), 16)));
+        _mm512_storeu_si512(out + x, packed);
+    }
+    transformRowPortable(in + x, out + x, width - x, kernel);
+}
+
+using RowTransform = void (*)(const std::uint32_t*, std::uint32_t*, int, const Kernel&);
+
+RowTransform rowTransform()
+{
+    static const RowTransform chosen = __builtin_cpu_supports("avx512f")  ? transformRowAvx512
+        : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? transformRowAvx2
+                                                                          : transformRowPortable;
+    return chosen;
 }
 
 } // namespace
@@ -246,6 +310,7 @@ ColorMatrixTransform::ColorMatrixTransform(
     curveBytes_.reserve(curve_->size());
     for (const float v : *curve_)
         curveBytes_.push_back(std::uint8_t(clamped(v * 255, 0.0f, 255.0f) + 0.5f));
+    curveBytes_.resize(curveBytes_.size() + 3);
 }
 
 void ColorMatrixTransform::apply(const cv::Mat& input, cv::Mat& output, bool redFirst) const
@@ -261,7 +326,7 @@ void ColorMatrixTransform::apply(const cv::Mat& input, cv::Mat& output, bool red
     }
     kernel.curve = curve_ ? curve_->data() : nullptr;
     kernel.curveBytes = curve_ ? curveBytes_.data() : nullptr;
-    const auto transformRow = hasAvx2() ? transformRowAvx2 : transformRowPortable;
+    const RowTransform transformRow = rowTransform();
     platform::parallelRows(input.rows, [&](int begin, int end) {
         for (int y = begin; y < end; ++y)
             transformRow(input.ptr<std::uint32_t>(y), output.ptr<std::uint32_t>(y), input.cols, kernel);

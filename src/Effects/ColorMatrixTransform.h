@@ -1,7 +1,8 @@
 // The colour stages that are matrices on straight colour (colour controls, monochrome, sepia,
 // temperature), in any order and optionally followed by one gamma, folded into one 3x3 matrix with an
-// offset and run straight on 8-bit pixels: opaque pixels eight at a time with AVX2 (the matrix in float,
-// the gamma as a table of output bytes), translucent ones by the formulas of ColorOperations. Gives what
+// offset and run straight on 8-bit pixels: opaque pixels sixteen at a time with AVX-512 or eight at a time
+// with AVX2 (the matrix in float, the gamma as a table of output bytes), translucent ones by the formulas
+// of ColorOperations. Gives what
 // ColorOperations gives within one 8-bit step, several times faster, as nothing passes through float
 // rows. Rows in parallel on the shared worker pool. Made per frame from the stages; a plain value, any
 // thread.
@@ -36,7 +37,8 @@ private:
     ColorMatrixTransform(const Matrix& matrix, std::shared_ptr<const std::vector<float>> curve);
 
     Matrix matrix_;
-    // The gamma table of the last stage (null for none), and the same as output bytes for opaque pixels.
+    // The gamma table of the last stage (null for none), and the same as output bytes for opaque pixels
+    // (three more at the end, as a gather reads four bytes from each index).
     std::shared_ptr<const std::vector<float>> curve_;
     std::vector<std::uint8_t> curveBytes_;
 };
