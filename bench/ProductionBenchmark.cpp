@@ -10,7 +10,6 @@
 // (the program camera loop opens its own capture of it) and for a playing media file (its playback moves
 // with the take), in seconds and in frame periods of the source.
 #include "FrameTiming.h"
-#include "RunBenchmarks.h"
 #include "Platform/Capture/CameraCaptureHub.h"
 #include "Platform/Capture/CameraPixelFormat.h"
 #include "Platform/Capture/fake/FakeAudioInputBackend.h"
@@ -19,6 +18,7 @@
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Production/UnifiedProductionManager.h"
+#include "RunBenchmarks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +35,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace tessaroy;
@@ -79,6 +80,21 @@ struct CaptureWorld {
         cameras.addCamera(camera, false);
     }
 
+    // A production over these cameras, with the switcher's timers on `switcherScheduler` (the manual
+    // clock when null); null, and the benchmark skipped with the reason, when it does not start.
+    std::unique_ptr<production::UnifiedProductionManager> buildManager(
+        benchmark::State& state, platform::Scheduler* switcherScheduler = nullptr)
+    {
+        production::ProductionDependencies dependencies {{cameras, audio, hub, clock, clock}, clock, {}};
+        dependencies.switcher.scheduler = switcherScheduler;
+        auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies));
+        if (!built) {
+            state.SkipWithError(built.error().description().c_str());
+            return nullptr;
+        }
+        return std::move(built->manager);
+    }
+
     platform::FakeCameraBackend cameras;
     platform::FakeAudioInputBackend audio;
     platform::ManualClock clock {1'000'000'000'000};
@@ -99,19 +115,16 @@ void spinUntil(const std::function<bool()>& done, platform::FakeCameraBackend& c
 void programCameraLoop(benchmark::State& state)
 {
     CaptureWorld world;
-    production::ProductionDependencies dependencies {
-        {world.cameras, world.audio, world.hub, world.clock, world.clock}, world.clock, {}};
-    auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies));
-    if (!built) {
-        state.SkipWithError(built.error().description().c_str());
+    const auto built = world.buildManager(state);
+    if (!built)
         return;
-    }
-    auto& manager = *built->manager;
+    auto& manager = *built;
     QCoro::waitFor(manager.switchProgram(cameraID));
     // The loop opens its capture after the switch returns: frames delivered before it runs are
     // nobody's, so the first picture is waited for with fresh frames.
     const platform::SharedTexture initial = manager.programCurrentTexture.get();
-    spinUntil([&] { return manager.programCurrentTexture.get() && manager.programCurrentTexture.get() != initial; },
+    spinUntil(
+        [&] { return manager.programCurrentTexture.get() && manager.programCurrentTexture.get() != initial; },
         world.cameras, {cameraID});
     // A frame the loop drops is sent again after a second and counted, rather than waited for forever.
     double resent = 0;
@@ -167,14 +180,10 @@ void takeLatencyCamera(benchmark::State& state)
 {
     CaptureWorld world;
     world.cameras.addCamera(platform::FakeCameraBackend::camera("other", "Other Camera"), false);
-    production::ProductionDependencies dependencies {
-        {world.cameras, world.audio, world.hub, world.clock, world.clock}, world.clock, {}};
-    auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies));
-    if (!built) {
-        state.SkipWithError(built.error().description().c_str());
+    const auto built = world.buildManager(state);
+    if (!built)
         return;
-    }
-    auto& manager = *built->manager;
+    auto& manager = *built;
     auto& switcher = manager.previewProgramManager();
     const std::vector<std::string> ids {cameraID, "other"};
     spinUntil([&] { return manager.cameraFeedManager().activeFeeds->size() == 2; }, world.cameras, ids);
@@ -213,16 +222,11 @@ void takeLatencyMedia(benchmark::State& state)
         return;
     }
     CaptureWorld world;
-    production::ProductionDependencies dependencies {
-        {world.cameras, world.audio, world.hub, world.clock, world.clock}, world.clock, {}};
     // Media plays in real time.
-    dependencies.switcher.scheduler = &platform::QtScheduler::shared();
-    auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies));
-    if (!built) {
-        state.SkipWithError(built.error().description().c_str());
+    const auto built = world.buildManager(state, &platform::QtScheduler::shared());
+    if (!built)
         return;
-    }
-    auto& manager = *built->manager;
+    auto& manager = *built;
     auto& switcher = manager.previewProgramManager();
     switcher.setStudioModeEnabled(true);
     media::MediaFile file;

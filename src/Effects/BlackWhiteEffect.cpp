@@ -26,10 +26,7 @@ platform::SharedTexture BlackWhiteEffect::encode(const EffectRenderState& state,
     std::vector<ColorStage> stages {ColorStage::monochrome(state.value("intensity", 1), 0.7f)};
     if (const float contrast = state.value("contrast", 1.1f); contrast != 1)
         stages.push_back(ColorStage::colorControls(0, contrast, 1));
-    return BuiltInEffectSupport::encodeImageStages(
-        input, output,
-        [&stages](EffectImage image) { return ColorOperations::applied(image, std::move(stages)); },
-        commandBuffer, device);
+    return BuiltInEffectSupport::encodeColorStages(input, output, std::move(stages), commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

@@ -19,20 +19,12 @@ platform::SharedTexture BlurEffect::encode(const EffectRenderState& state,
     platform::CommandBuffer& commandBuffer, const platform::Device& device) const
 {
     const double sigma = state.value("radius", 5);
-    if (!state.isEnabled || !input || !(sigma > 0) || BuiltInEffectSupport::pixelsOf(*input).empty())
+    if (!state.isEnabled || !(sigma > 0))
         return input;
-    platform::SharedTexture target = BuiltInEffectSupport::destination(*input, output, device);
-    if (!target)
-        return input;
-    commandBuffer.encode(
-        [input, target, blur = SeparableGaussianBlur(sigma)]() -> std::expected<void, platform::GfxError> {
-            cv::Mat out = BuiltInEffectSupport::writablePixelsOf(*target);
-            if (out.empty())
-                return std::unexpected(platform::GfxError::readOnlyTexture);
-            blur.apply(BuiltInEffectSupport::pixelsOf(*input), out);
-            return {};
-        });
-    return target;
+    return BuiltInEffectSupport::encodePixelPass(
+        input, output,
+        [blur = SeparableGaussianBlur(sigma)](const cv::Mat& in, cv::Mat& out) { blur.apply(in, out); },
+        commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

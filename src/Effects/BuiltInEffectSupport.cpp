@@ -1,6 +1,7 @@
 #include "Effects/BuiltInEffectSupport.h"
 
 #include "Effects/BaseVideoEffect.h"
+#include "Effects/ColorMatrixTransform.h"
 #include "Effects/VideoEffectRenderSupport.h"
 
 namespace tessaroy::effects {
@@ -61,6 +62,44 @@ platform::SharedTexture BuiltInEffectSupport::encodeImageStages(const platform::
         return input;
     VideoEffectRenderSupport::render(stages(*image), target, commandBuffer);
     return target;
+}
+
+platform::SharedTexture BuiltInEffectSupport::encodePixelPass(const platform::SharedTexture& input,
+    const platform::SharedTexture& offered, PixelPass pass, platform::CommandBuffer& commandBuffer,
+    const platform::Device& device)
+{
+    if (!input || pixelsOf(*input).empty())
+        return input;
+    platform::SharedTexture target = destination(*input, offered, device);
+    if (!target)
+        return input;
+    commandBuffer.encode(
+        [input, target, pass = std::move(pass)]() -> std::expected<void, platform::GfxError> {
+            cv::Mat out = writablePixelsOf(*target);
+            if (out.empty())
+                return std::unexpected(platform::GfxError::readOnlyTexture);
+            pass(pixelsOf(*input), out);
+            return {};
+        });
+    return target;
+}
+
+platform::SharedTexture BuiltInEffectSupport::encodeColorStages(const platform::SharedTexture& input,
+    const platform::SharedTexture& offered, std::vector<ColorStage> stages,
+    platform::CommandBuffer& commandBuffer, const platform::Device& device)
+{
+    if (auto transform = ColorMatrixTransform::of(stages); transform && input) {
+        const bool redFirst = VideoEffectRenderSupport::isRgbaOrder(input->pixelFormat());
+        return encodePixelPass(
+            input, offered,
+            [transform = std::move(*transform), redFirst](
+                const cv::Mat& in, cv::Mat& out) { transform.apply(in, out, redFirst); },
+            commandBuffer, device);
+    }
+    return encodeImageStages(
+        input, offered,
+        [&stages](EffectImage image) { return ColorOperations::applied(image, std::move(stages)); },
+        commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

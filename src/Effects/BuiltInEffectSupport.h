@@ -2,6 +2,7 @@
 // the texture an effect writes, and the image path on a command buffer. Stateless; any thread.
 #pragma once
 
+#include "Effects/ColorOperations.h"
 #include "Effects/EffectImage.h"
 #include "Effects/EffectParameter.h"
 #include "Platform/Gfx/CommandBuffer.h"
@@ -43,6 +44,20 @@ public:
     // the command buffer, rows in parallel; the input when it cannot be read or no texture can be made.
     static platform::SharedTexture encodeImageStages(const platform::SharedTexture& input,
         const platform::SharedTexture& offered, const std::function<EffectImage(EffectImage)>& stages,
+        platform::CommandBuffer& commandBuffer, const platform::Device& device);
+
+    // A pass straight on the pixels: `pass(input, output)` on the input's and a destination's pixels (as
+    // above) when the command buffer runs; the input when it is not 8-bit four-channel colour or no
+    // texture can be made.
+    using PixelPass = std::function<void(const cv::Mat& input, cv::Mat& output)>;
+    static platform::SharedTexture encodePixelPass(const platform::SharedTexture& input,
+        const platform::SharedTexture& offered, PixelPass pass, platform::CommandBuffer& commandBuffer,
+        const platform::Device& device);
+
+    // Colour stages on the input: as one ColorMatrixTransform where they fold into one, else through
+    // the image path.
+    static platform::SharedTexture encodeColorStages(const platform::SharedTexture& input,
+        const platform::SharedTexture& offered, std::vector<ColorStage> stages,
         platform::CommandBuffer& commandBuffer, const platform::Device& device);
 };
 

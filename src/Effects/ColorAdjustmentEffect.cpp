@@ -26,10 +26,7 @@ platform::SharedTexture ColorAdjustmentEffect::encode(const EffectRenderState& s
         state.value("brightness", 0), state.value("contrast", 1), state.value("saturation", 1))};
     if (const float gamma = state.value("gamma", 1); gamma != 1)
         stages.push_back(ColorStage::gamma(gamma));
-    return BuiltInEffectSupport::encodeImageStages(
-        input, output,
-        [&stages](EffectImage image) { return ColorOperations::applied(image, std::move(stages)); },
-        commandBuffer, device);
+    return BuiltInEffectSupport::encodeColorStages(input, output, std::move(stages), commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

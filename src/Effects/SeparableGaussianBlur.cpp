@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
+// The vector kernels are templates over their lanes, always inlined into functions for their instruction
+// set; GCC's note that vector values change the calling convention outside those does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace tessaroy::effects {
 
 namespace {
@@ -34,6 +38,15 @@ void columnPassPortable(
     }
 }
 
+// Two neighbouring output rows at once: `rows[k]` is the input row k - radius away from the first, the
+// last one row below the second's reach.
+void columnPairPortable(const std::uint8_t* const* rows, int count, const std::vector<std::int16_t>& weights,
+    std::int16_t* first, std::int16_t* second)
+{
+    columnPassPortable(rows, count, weights, first);
+    columnPassPortable(rows + 1, count, weights, second);
+}
+
 // Along the rows: `padded` holds the column pass with `radius` pixels replicated at each end.
 void rowPassPortable(
     const std::int16_t* padded, int count, const std::vector<std::int16_t>& weights, std::uint8_t* out)
@@ -48,31 +61,85 @@ void rowPassPortable(
     }
 }
 
-[[gnu::target("avx2")]] inline __m256i loadBytes(const std::uint8_t* at)
-{
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-}
+// The vector operations of the passes on 16-bit lanes, as AVX2 (16 lanes) and AVX-512 (32 lanes).
+struct Avx2Lanes {
+    using Vector = __m256i;
+    static constexpr int count = 16;
+    // Bytes in 1/64 steps.
+    [[gnu::target("avx2")]] static Vector widened(const std::uint8_t* at)
+    {
+        return _mm256_slli_epi16(
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))), 6);
+    }
+    [[gnu::target("avx2")]] static Vector load(const std::int16_t* at)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    }
+    [[gnu::target("avx2")]] static void store(std::int16_t* at, Vector v)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+    }
+    [[gnu::target("avx2")]] static Vector add(Vector a, Vector b) { return _mm256_add_epi16(a, b); }
+    [[gnu::target("avx2")]] static Vector weighted(Vector v, std::int16_t weight)
+    {
+        return _mm256_mulhrs_epi16(v, _mm256_set1_epi16(weight));
+    }
+    // A sum in 1/128 steps rounded to bytes.
+    [[gnu::target("avx2")]] static void storeBytes(std::uint8_t* at, Vector sum)
+    {
+        const __m256i bytes = _mm256_srai_epi16(_mm256_adds_epi16(sum, _mm256_set1_epi16(64)), 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+            _mm_packus_epi16(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1)));
+    }
+};
 
-[[gnu::target("avx2")]] inline __m256i loadValues(const std::int16_t* at)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-}
+struct Avx512Lanes {
+    using Vector = __m512i;
+    static constexpr int count = 32;
+    [[gnu::target("avx512f,avx512bw")]] static Vector widened(const std::uint8_t* at)
+    {
+        return _mm512_slli_epi16(
+            _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))), 6);
+    }
+    [[gnu::target("avx512f,avx512bw")]] static Vector load(const std::int16_t* at)
+    {
+        return _mm512_loadu_si512(at);
+    }
+    [[gnu::target("avx512f,avx512bw")]] static void store(std::int16_t* at, Vector v)
+    {
+        _mm512_storeu_si512(at, v);
+    }
+    [[gnu::target("avx512f,avx512bw")]] static Vector add(Vector a, Vector b)
+    {
+        return _mm512_add_epi16(a, b);
+    }
+    [[gnu::target("avx512f,avx512bw")]] static Vector weighted(Vector v, std::int16_t weight)
+    {
+        return _mm512_mulhrs_epi16(v, _mm512_set1_epi16(weight));
+    }
+    [[gnu::target("avx512f,avx512bw")]] static void storeBytes(std::uint8_t* at, Vector sum)
+    {
+        const __m512i bytes = _mm512_srai_epi16(_mm512_adds_epi16(sum, _mm512_set1_epi16(64)), 7);
+        _mm512_mask_cvtusepi16_storeu_epi8(
+            at, ~__mmask32(0), _mm512_max_epi16(bytes, _mm512_setzero_si512()));
+    }
+};
 
-[[gnu::target("avx2")]] void columnPassAvx2(
+template<class Lanes>
+[[gnu::always_inline]] inline void columnPassVector(
     const std::uint8_t* const* rows, int count, const std::vector<std::int16_t>& weights, std::int16_t* out)
 {
     const int radius = int(weights.size()) - 1;
     int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m256i sum = _mm256_mulhrs_epi16(
-            _mm256_slli_epi16(loadBytes(rows[radius] + i), 7), _mm256_set1_epi16(weights[0]));
+    for (; i + Lanes::count <= count; i += Lanes::count) {
+        const auto centre = Lanes::widened(rows[radius] + i);
+        auto sum = Lanes::weighted(Lanes::add(centre, centre), weights[0]);
         for (int k = 1; k <= radius; ++k) {
-            const __m256i pair
-                = _mm256_add_epi16(loadBytes(rows[radius - k] + i), loadBytes(rows[radius + k] + i));
-            sum = _mm256_add_epi16(
-                sum, _mm256_mulhrs_epi16(_mm256_slli_epi16(pair, 6), _mm256_set1_epi16(weights[k])));
+            const auto pair
+                = Lanes::add(Lanes::widened(rows[radius - k] + i), Lanes::widened(rows[radius + k] + i));
+            sum = Lanes::add(sum, Lanes::weighted(pair, weights[k]));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), sum);
+        Lanes::store(out + i, sum);
     }
     if (i < count) {
         std::vector<const std::uint8_t*> rest(rows, rows + 2 * radius + 1);
@@ -82,31 +149,104 @@ void rowPassPortable(
     }
 }
 
-[[gnu::target("avx2")]] void rowPassAvx2(
+// As columnPairPortable; the two rows share their loads, each input row read once for both.
+template<class Lanes>
+[[gnu::always_inline]] inline void columnPairVector(const std::uint8_t* const* rows, int count,
+    const std::vector<std::int16_t>& weights, std::int16_t* first, std::int16_t* second)
+{
+    const int radius = int(weights.size()) - 1;
+    int i = 0;
+    for (; i + Lanes::count <= count; i += Lanes::count) {
+        // The nearer ends of the pairs of a tap are the farther ends of the pairs one tap nearer.
+        auto above = Lanes::widened(rows[radius] + i);
+        auto below = Lanes::widened(rows[radius + 1] + i);
+        auto sumFirst = Lanes::weighted(Lanes::add(above, above), weights[0]);
+        auto sumSecond = Lanes::weighted(Lanes::add(below, below), weights[0]);
+        for (int k = 1; k <= radius; ++k) {
+            const auto farAbove = Lanes::widened(rows[radius - k] + i);
+            const auto farBelow = Lanes::widened(rows[radius + 1 + k] + i);
+            sumFirst = Lanes::add(sumFirst, Lanes::weighted(Lanes::add(farAbove, below), weights[k]));
+            sumSecond = Lanes::add(sumSecond, Lanes::weighted(Lanes::add(above, farBelow), weights[k]));
+            above = farAbove;
+            below = farBelow;
+        }
+        Lanes::store(first + i, sumFirst);
+        Lanes::store(second + i, sumSecond);
+    }
+    if (i < count) {
+        std::vector<const std::uint8_t*> rest(rows, rows + 2 * radius + 2);
+        for (const std::uint8_t*& row : rest)
+            row += i;
+        columnPairPortable(rest.data(), count - i, weights, first + i, second + i);
+    }
+}
+
+template<class Lanes>
+[[gnu::always_inline]] inline void rowPassVector(
     const std::int16_t* padded, int count, const std::vector<std::int16_t>& weights, std::uint8_t* out)
 {
     const int radius = int(weights.size()) - 1;
     int i = 0;
-    for (; i + 16 <= count; i += 16) {
+    for (; i + Lanes::count <= count; i += Lanes::count) {
         const std::int16_t* centre = padded + 4 * radius + i;
-        __m256i sum
-            = _mm256_mulhrs_epi16(_mm256_slli_epi16(loadValues(centre), 1), _mm256_set1_epi16(weights[0]));
-        for (int k = 1; k <= radius; ++k) {
-            const __m256i pair = _mm256_add_epi16(loadValues(centre - 4 * k), loadValues(centre + 4 * k));
-            sum = _mm256_add_epi16(sum, _mm256_mulhrs_epi16(pair, _mm256_set1_epi16(weights[k])));
-        }
-        const __m256i bytes = _mm256_srai_epi16(_mm256_adds_epi16(sum, _mm256_set1_epi16(64)), 7);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-            _mm_packus_epi16(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1)));
+        const auto middle = Lanes::load(centre);
+        auto sum = Lanes::weighted(Lanes::add(middle, middle), weights[0]);
+        for (int k = 1; k <= radius; ++k)
+            sum = Lanes::add(sum,
+                Lanes::weighted(
+                    Lanes::add(Lanes::load(centre - 4 * k), Lanes::load(centre + 4 * k)), weights[k]));
+        Lanes::storeBytes(out + i, sum);
     }
     if (i < count)
         rowPassPortable(padded + i, count - i, weights, out + i);
 }
 
-bool hasAvx2()
+// The passes for one instruction set.
+struct Passes {
+    void (*column)(const std::uint8_t* const*, int, const std::vector<std::int16_t>&, std::int16_t*);
+    void (*columnPair)(
+        const std::uint8_t* const*, int, const std::vector<std::int16_t>&, std::int16_t*, std::int16_t*);
+    void (*row)(const std::int16_t*, int, const std::vector<std::int16_t>&, std::uint8_t*);
+};
+
+[[gnu::target("avx2")]] void columnPassAvx2(
+    const std::uint8_t* const* rows, int count, const std::vector<std::int16_t>& weights, std::int16_t* out)
 {
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
+    columnPassVector<Avx2Lanes>(rows, count, weights, out);
+}
+[[gnu::target("avx2")]] void columnPairAvx2(const std::uint8_t* const* rows, int count,
+    const std::vector<std::int16_t>& weights, std::int16_t* first, std::int16_t* second)
+{
+    columnPairVector<Avx2Lanes>(rows, count, weights, first, second);
+}
+[[gnu::target("avx2")]] void rowPassAvx2(
+    const std::int16_t* padded, int count, const std::vector<std::int16_t>& weights, std::uint8_t* out)
+{
+    rowPassVector<Avx2Lanes>(padded, count, weights, out);
+}
+[[gnu::target("avx512f,avx512bw")]] void columnPassAvx512(
+    const std::uint8_t* const* rows, int count, const std::vector<std::int16_t>& weights, std::int16_t* out)
+{
+    columnPassVector<Avx512Lanes>(rows, count, weights, out);
+}
+[[gnu::target("avx512f,avx512bw")]] void columnPairAvx512(const std::uint8_t* const* rows, int count,
+    const std::vector<std::int16_t>& weights, std::int16_t* first, std::int16_t* second)
+{
+    columnPairVector<Avx512Lanes>(rows, count, weights, first, second);
+}
+[[gnu::target("avx512f,avx512bw")]] void rowPassAvx512(
+    const std::int16_t* padded, int count, const std::vector<std::int16_t>& weights, std::uint8_t* out)
+{
+    rowPassVector<Avx512Lanes>(padded, count, weights, out);
+}
+
+const Passes& passes()
+{
+    static const Passes chosen = __builtin_cpu_supports("avx512bw")
+        ? Passes {columnPassAvx512, columnPairAvx512, rowPassAvx512}
+        : __builtin_cpu_supports("avx2") ? Passes {columnPassAvx2, columnPairAvx2, rowPassAvx2}
+                                         : Passes {columnPassPortable, columnPairPortable, rowPassPortable};
+    return chosen;
 }
 
 } // namespace
@@ -136,21 +276,29 @@ void SeparableGaussianBlur::apply(const cv::Mat& input, cv::Mat& output) const
     const int height = input.rows;
     const int count = input.cols * 4;
     const int radius = this->radius();
-    const auto columnPass = hasAvx2() ? columnPassAvx2 : columnPassPortable;
-    const auto rowPass = hasAvx2() ? rowPassAvx2 : rowPassPortable;
+    const auto [columnPass, columnPair, rowPass] = passes();
     platform::parallelRows(height, [&](int rowBegin, int rowEnd) {
-        std::vector<const std::uint8_t*> rows(std::size_t(2 * radius + 1));
-        std::vector<std::int16_t> padded(std::size_t(count + 8 * radius));
-        std::int16_t* middle = padded.data() + 4 * radius;
-        for (int y = rowBegin; y < rowEnd; ++y) {
-            for (int k = -radius; k <= radius; ++k)
+        std::vector<const std::uint8_t*> rows(std::size_t(2 * radius + 2));
+        std::vector<std::int16_t> padded[2];
+        for (auto& buffer : padded)
+            buffer.resize(std::size_t(count + 8 * radius));
+        for (int y = rowBegin; y < rowEnd; y += 2) {
+            const int outputs = std::min(2, rowEnd - y);
+            for (int k = -radius; k <= radius + 1; ++k)
                 rows[std::size_t(k + radius)] = input.ptr<std::uint8_t>(std::clamp(y + k, 0, height - 1));
-            columnPass(rows.data(), count, columnWeights_, middle);
-            for (int x = 1; x <= radius; ++x) {
-                std::copy_n(middle, 4, middle - 4 * x);
-                std::copy_n(middle + count - 4, 4, middle + count - 4 + 4 * x);
+            std::int16_t* middles[2] {padded[0].data() + 4 * radius, padded[1].data() + 4 * radius};
+            if (outputs == 2)
+                columnPair(rows.data(), count, columnWeights_, middles[0], middles[1]);
+            else
+                columnPass(rows.data(), count, columnWeights_, middles[0]);
+            for (int r = 0; r < outputs; ++r) {
+                std::int16_t* middle = middles[r];
+                for (int x = 1; x <= radius; ++x) {
+                    std::copy_n(middle, 4, middle - 4 * x);
+                    std::copy_n(middle + count - 4, 4, middle + count - 4 + 4 * x);
+                }
+                rowPass(padded[r].data(), count, rowWeights_, output.ptr<std::uint8_t>(y + r));
             }
-            rowPass(padded.data(), count, rowWeights_, output.ptr<std::uint8_t>(y));
         }
     });
 }

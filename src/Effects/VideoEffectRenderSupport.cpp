@@ -13,11 +13,6 @@ namespace tessaroy::effects {
 
 namespace {
 
-bool isRgbaOrder(platform::PixelFormat format)
-{
-    return format == platform::PixelFormat::rgba8Unorm || format == platform::PixelFormat::rgba8Unorm_srgb;
-}
-
 // Byte shifts of blue and red in a texture pixel read as a little-endian 32-bit word.
 struct ByteOrder {
     int blueShift;
@@ -26,7 +21,7 @@ struct ByteOrder {
 
 ByteOrder byteOrder(platform::PixelFormat format)
 {
-    return isRgbaOrder(format) ? ByteOrder {16, 0} : ByteOrder {0, 16};
+    return VideoEffectRenderSupport::isRgbaOrder(format) ? ByteOrder {16, 0} : ByteOrder {0, 16};
 }
 
 [[gnu::target_clones("arch=x86-64-v3", "default")]] void loadRow(
@@ -72,6 +67,11 @@ void shifted(float* plane, int width, int offset)
 }
 
 } // namespace
+
+bool VideoEffectRenderSupport::isRgbaOrder(platform::PixelFormat format)
+{
+    return format == platform::PixelFormat::rgba8Unorm || format == platform::PixelFormat::rgba8Unorm_srgb;
+}
 
 bool VideoEffectRenderSupport::isColorFormat(platform::PixelFormat format)
 {

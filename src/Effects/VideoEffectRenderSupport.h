@@ -18,6 +18,8 @@ public:
 
     // 8-bit BGRA or RGBA (the alpha byte is the fourth in both): what images and blends work on.
     static bool isColorFormat(platform::PixelFormat format);
+    // Of those, the ones with red in the first byte.
+    static bool isRgbaOrder(platform::PixelFormat format);
 
     // A new texture of the model's size and format that shaders may read, write and render to; null
     // when the device cannot make one.

@@ -29,10 +29,7 @@ platform::SharedTexture VintageEffect::encode(const EffectRenderState& state,
         stages.push_back(ColorStage::temperature(6500 + warmth * 2000, 6500));
     if (const float vignette = state.value("vignette", 0.3f); vignette > 0)
         stages.push_back(ColorStage::vignette(vignette, 1));
-    return BuiltInEffectSupport::encodeImageStages(
-        input, output,
-        [&stages](EffectImage image) { return ColorOperations::applied(image, std::move(stages)); },
-        commandBuffer, device);
+    return BuiltInEffectSupport::encodeColorStages(input, output, std::move(stages), commandBuffer, device);
 }
 
 } // namespace tessaroy::effects

@@ -7,6 +7,8 @@
 #include "Devices/CameraFeedManager.h"
 #include "Effects/ChromaKeyEffect.h"
 
+#include <set>
+
 namespace tessaroy::production {
 
 namespace {
@@ -33,12 +35,13 @@ std::shared_ptr<devices::CameraFeed> runningFeed(const devices::CameraFeedManage
 
 BusCompositionSources::BusCompositionSources(bool isPreview, LayerStackManager& layers,
     PreviewProgramManager& switcher, devices::CameraFeedManager& feeds,
-    std::function<CameraLoopPicture()> cameraLoop)
+    std::function<CameraLoopPicture()> cameraLoop, LayerMoviePlayers movies)
     : isPreview_(isPreview)
     , layers_(layers)
     , switcher_(switcher)
     , feeds_(feeds)
     , cameraLoop_(std::move(cameraLoop))
+    , movies_(std::move(movies))
 {
 }
 
@@ -69,6 +72,7 @@ BusCompositor::Inputs BusCompositionSources::read()
     const effects::SharedEffectChain programChain = switcher_.getProgramEffectChain();
     const effects::SharedEffectChain previewChain = switcher_.getPreviewEffectChain();
     std::map<QUuid, ImageTexture> shownCameras;
+    std::set<QUuid> shownMovies;
     for (CompositedLayer& layer : stack) {
         if (!layer.isEnabled)
             continue;
@@ -78,9 +82,13 @@ BusCompositor::Inputs BusCompositionSources::read()
         if (const QUuid* feedID = layer.source.cameraFeedID())
             if (auto kept = cameraTextures_.extract(*feedID))
                 shownCameras.insert(std::move(kept));
+        if (const media::MediaFile* file = layer.source.mediaFile();
+            file && file->fileType == media::MediaFileType::video)
+            shownMovies.insert(layer.id);
     }
-    // Textures of cameras no layer shows any more are let go.
+    // Textures of cameras and players of movies no layer shows any more are let go.
     cameraTextures_ = std::move(shownCameras);
+    movies_.keepOnly(shownMovies);
     return inputs;
 }
 
@@ -133,6 +141,10 @@ std::optional<LayerPicture> BusCompositionSources::layerPicture(const Composited
         return picture;
     }
     if (const media::MediaFile* file = layer.source.mediaFile()) {
+        if (file->fileType == media::MediaFileType::video) {
+            picture.picture = movies_.picture(layer.id, *file);
+            return picture.picture ? std::optional(std::move(picture)) : std::nullopt;
+        }
         if (file->fileType != media::MediaFileType::image)
             return std::nullopt;
         if (auto image = images_.image(file->url)) {

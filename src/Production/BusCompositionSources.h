@@ -3,7 +3,9 @@
 // camera's preview image through the bus effects; for an empty bus the camera loop picture; else the
 // bus still image through the bus effects) and each enabled layer of the bus's stack with its picture: the
 // camera's newest picture ("Camera offline" while its feed is not running), the decoded still image ("Image
-// not found" when it cannot be read), or its title (left out while it is edited in place). Every keyed layer
+// not found" when it cannot be read), the newest picture of its movie from the bus's own player of the
+// layer (left out until there is one; audio files are left out), or its title (left out while it is
+// edited in place). Every keyed layer
 // takes its key colour from the first chroma-key effect of the program chain, else of the preview chain, else
 // keeps its own.
 //
@@ -13,6 +15,7 @@
 
 #include "Production/BusCompositor.h"
 #include "Production/LayerImageCache.h"
+#include "Production/LayerMoviePlayers.h"
 #include "Production/PiPChromaKeySettings.h"
 
 #include "Effects/EffectChain.h"
@@ -48,9 +51,13 @@ public:
     };
 
     BusCompositionSources(bool isPreview, LayerStackManager& layers, PreviewProgramManager& switcher,
-        devices::CameraFeedManager& feeds, std::function<CameraLoopPicture()> cameraLoop);
+        devices::CameraFeedManager& feeds, std::function<CameraLoopPicture()> cameraLoop,
+        LayerMoviePlayers movies);
 
     BusCompositor::Inputs read();
+    const LayerMoviePlayers& moviePlayers() const { return movies_; }
+    // Until the next read shows a movie layer again.
+    void releaseMoviePlayers() { movies_.keepOnly({}); }
 
     static PiPChromaKeySettings effectiveChromaKey(PiPChromaKeySettings layerKey,
         const effects::EffectChain* programChain, const effects::EffectChain* previewChain);
@@ -75,6 +82,7 @@ private:
     devices::CameraFeedManager& feeds_;
     std::function<CameraLoopPicture()> cameraLoop_;
     LayerImageCache images_;
+    LayerMoviePlayers movies_;
     std::map<QUuid, ImageTexture> cameraTextures_;
     ImageTexture busCamera_;
     ImageTexture still_;

@@ -138,16 +138,24 @@ void UnifiedProductionManager::startCompositors(
 {
     layerStackManager_->setProductionManager(this);
     PreviewProgramManager& switcher = previewProgramManager();
+    const auto moviePlayers = [this] {
+        return LayerMoviePlayers(
+            effectManager_->metalDevice(), *switcherEnvironment_.hostClock, switcherEnvironment_.playback);
+    };
     programSources_ = std::make_unique<BusCompositionSources>(
-        false, *layerStackManager_, switcher, *cameraFeedManager_, [this] {
+        false, *layerStackManager_, switcher, *cameraFeedManager_,
+        [this] {
             return BusCompositionSources::CameraLoopPicture {
                 selectedProgramCameraID.get(), programCurrentTexture.get()};
-        });
+        },
+        moviePlayers());
     previewSources_ = std::make_unique<BusCompositionSources>(
-        true, *layerStackManager_, switcher, *cameraFeedManager_, [this] {
+        true, *layerStackManager_, switcher, *cameraFeedManager_,
+        [this] {
             return BusCompositionSources::CameraLoopPicture {
                 selectedPreviewCameraID.get(), previewCurrentTexture.get()};
-        });
+        },
+        moviePlayers());
     programCompositor_ = std::make_unique<BusCompositor>(
         QStringLiteral("production.compositor.program"),
         [sources = programSources_.get()] { return sources->read(); }, scheduler, hostClock);
@@ -177,10 +185,10 @@ void UnifiedProductionManager::loadDefaultStudio()
 
 StudioTemplate UnifiedProductionManager::studioTemplateNamed(const QString& studioName)
 {
-    static const std::pair<const char*, StudioTemplate> table[] = {{"News Studio", StudioTemplate::news},
-        {"Talk Show", StudioTemplate::talkShow}, {"Podcast", StudioTemplate::podcast},
-        {"Concert", StudioTemplate::concert}, {"Product Demo", StudioTemplate::productDemo},
-        {"Gaming", StudioTemplate::gaming}};
+    static const std::pair<const char*, StudioTemplate> table[]
+        = {{"News Studio", StudioTemplate::news}, {"Talk Show", StudioTemplate::talkShow},
+            {"Podcast", StudioTemplate::podcast}, {"Concert", StudioTemplate::concert},
+            {"Product Demo", StudioTemplate::productDemo}, {"Gaming", StudioTemplate::gaming}};
     for (const auto& [name, studioTemplate] : table) {
         if (studioName == QLatin1String(name))
             return studioTemplate;
@@ -482,6 +490,8 @@ QCoro::Task<void> UnifiedProductionManager::cleanup()
         co_return;
     programCompositor_->stop();
     previewCompositor_->stop();
+    programSources_->releaseMoviePlayers();
+    previewSources_->releaseMoviePlayers();
     programCurrentTexture = nullptr;
     previewCurrentTexture = nullptr;
     objectWillChange.emit();

@@ -101,6 +101,9 @@ public:
     // monitor, the recorder, the streamer and the external output read the program one.
     BusCompositor& programCompositor() const { return *programCompositor_; }
     BusCompositor& previewCompositor() const { return *previewCompositor_; }
+    // What each compositor draws, with the players of the bus's movie layers.
+    const BusCompositionSources& programCompositionSources() const { return *programSources_; }
+    const BusCompositionSources& previewCompositionSources() const { return *previewSources_; }
 
     // Makes the camera the program camera and restarts the program loop and audio; nothing when it
     // already is the program camera.
@@ -110,7 +113,7 @@ public:
     // Starts following device changes.
     QCoro::Task<void> initialize();
     // Ends the recording hookup, the device-change follower, both camera loops and the program
-    // audio, and waits until they have stopped.
+    // audio, and waits until they have stopped; then stops the compositors and the layers' movies.
     QCoro::Task<void> cleanup();
     // Seams of the recording hookup, which hands the recorder its program source.
     QCoro::Task<void> connectRecordingSink();

@@ -5,12 +5,7 @@
 #include "Audio/AudioTestSignals.h"
 #include "Audio/StreamWaiting.h"
 #include "Platform/Media/MediaFixture.h"
-#include "Platform/Time/QtScheduler.h"
-#include "Platform/Time/SystemHostClock.h"
 #include "ProductionTestRig.h"
-#include "Video/DisplayLinkHub.h"
-#include "Video/MediaFrameRegistry.h"
-#include "Video/fake/ManualDisplayTickSource.h"
 
 #include <QFileInfo>
 
@@ -30,19 +25,15 @@ TEST(ProductionEndToEnd, CameraOnPreviewFileOnProgramTakenAcrossByATimedTransiti
     rig.devices.addCamera("A");
     // Media plays in real time on display ticks the test gives; the transition
     // runs on the manual clock.
-    auto* ticks = new video::ManualDisplayTickSource;
-    video::DisplayLinkHub displayLink {std::unique_ptr<video::DisplayTickSource>(ticks)};
-    video::MediaFrameRegistry registry;
-    production::ProductionDependencies dependencies = rig.dependencies();
-    dependencies.switcher.playback = {&displayLink, &registry, &platform::QtScheduler::shared()};
-    auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies));
+    test::ManualMediaPlayback media;
+    const auto built = rig.build(&media);
     ASSERT_TRUE(built);
-    production::UnifiedProductionManager& manager = *built->manager;
+    production::UnifiedProductionManager& manager = *built;
     ASSERT_TRUE(test::ProductionTestRig::feedsRunning(manager, 1));
     production::PreviewProgramManager& switcher = manager.previewProgramManager();
     const auto playUntil = [&](const std::function<bool()>& done) {
         return test::spinUntil([&] {
-            ticks->tick(std::uint64_t(platform::SystemHostClock::shared().nowNanoseconds()));
+            media.tick();
             test::spinFor(2ms);
             return done();
         });

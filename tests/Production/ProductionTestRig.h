@@ -5,9 +5,14 @@
 #include "Audio/input/fake/FakeAudioInput.h"
 #include "Devices/DeviceTestRig.h"
 #include "Platform/Capture/fake/FakeCameraPattern.h"
+#include "Platform/Time/QtScheduler.h"
+#include "Platform/Time/SystemHostClock.h"
 #include "Production/RecordingServiceInterface.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Support/EventLoop.h"
+#include "Video/DisplayLinkHub.h"
+#include "Video/MediaFrameRegistry.h"
+#include "Video/fake/ManualDisplayTickSource.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -54,6 +59,17 @@ private:
     std::shared_ptr<audio::FakeAudioInput> device_;
 };
 
+// Media that plays in real time on display ticks the test gives, through a frame registry of its own.
+// Outlives the production that plays on it.
+struct ManualMediaPlayback {
+    video::ManualDisplayTickSource* ticks = new video::ManualDisplayTickSource;
+    video::DisplayLinkHub displayLink {std::unique_ptr<video::DisplayTickSource>(ticks)};
+    video::MediaFrameRegistry registry;
+
+    // One display tick at the present system host time.
+    void tick() { ticks->tick(std::uint64_t(platform::SystemHostClock::shared().nowNanoseconds())); }
+};
+
 struct ProductionTestRig {
     DeviceTestRig devices;
     NotedRecordingService recordingService;
@@ -72,9 +88,14 @@ struct ProductionTestRig {
         return made;
     }
 
-    std::unique_ptr<production::UnifiedProductionManager> build()
+    // With `media`, the switcher's and the layers' media play on its ticks.
+    std::unique_ptr<production::UnifiedProductionManager> build(ManualMediaPlayback* media = nullptr)
     {
-        auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies()));
+        production::ProductionDependencies made = dependencies();
+        if (media)
+            made.switcher.playback
+                = {&media->displayLink, &media->registry, &platform::QtScheduler::shared()};
+        auto built = QCoro::waitFor(production::UnifiedProductionManager::create(made));
         return built ? std::move(built->manager) : nullptr;
     }
 

@@ -1,6 +1,6 @@
-// The program picture of a whole production: the synthetic camera on program, a still image as a
-// picture-in-picture and the same camera keyed on its bar colour as a second layer, read back from the
-// program compositor by pixel, as the monitor, the recorder and the streamer read it.
+// The program picture of a whole production: the synthetic camera on program, a still image and a playing
+// movie as pictures-in-picture and the same camera keyed on its bar colour as a third layer, read back
+// from the program compositor by pixel, as the monitor, the recorder and the streamer read it.
 #include "Platform/Media/MediaFixture.h"
 #include "ProductionTestRig.h"
 #include "SwitcherRig.h"
@@ -40,15 +40,20 @@ bool isBar(std::uint32_t color)
     return b < 110 && g > 150 && r > 190;
 }
 
-TEST(ProgramCompositeTest, CameraOnProgramWithAStillPictureAndAKeyedCameraLayer)
+TEST(ProgramCompositeTest, CameraOnProgramWithAStillPictureAMovieAndAKeyedCameraLayer)
 {
     const QString still = test::MediaFixture::make(QStringLiteral("blue.png"),
         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
             QStringLiteral("color=c=blue:s=64x36"), QStringLiteral("-frames:v"), QStringLiteral("1")});
     ASSERT_FALSE(still.isEmpty());
+    const QString movie
+        = test::MediaFixture::solidColour(QStringLiteral("red"), false, QStringLiteral("bt709"));
+    ASSERT_FALSE(movie.isEmpty());
     test::ProductionTestRig rig;
     rig.devices.addCamera("A");
-    auto manager = rig.build();
+    // Movies play on display ticks the test gives.
+    test::ManualMediaPlayback media;
+    auto manager = rig.build(&media);
     ASSERT_TRUE(manager);
     ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*manager, 1));
     const auto feed = manager->cameraFeedManager().activeFeeds->front();
@@ -57,6 +62,8 @@ TEST(ProgramCompositeTest, CameraOnProgramWithAStillPictureAndAKeyedCameraLayer)
 
     production::LayerStackManager& layers = manager->layerStackManager();
     layers.addMediaLayer(test::mediaFileAt(still, media::MediaFileType::image), {0.2, 0.2}, {0.2, 0.2});
+    layers.addMediaLayer(test::mediaFileAt(movie, media::MediaFileType::video), {0.8, 0.2}, {0.2, 0.2});
+    const QUuid movieLayer = layers.layers->back().id;
     layers.addCameraLayer(feed->id, QStringLiteral("A"), {0.7, 0.7}, {0.4, 0.4});
     CompositedLayer keyed = layers.layers->back();
     keyed.chromaKey.enabled = true;
@@ -80,17 +87,24 @@ TEST(ProgramCompositeTest, CameraOnProgramWithAStillPictureAndAKeyedCameraLayer)
     // Ticks until the program picture holds the camera on the bus and in its layer box.
     production::BusCompositor& compositor = manager->programCompositor();
     const auto lit = [](std::uint32_t color) { return (color & 0xffffffu) > 0x101010u; };
+    const std::uint32_t red = 0xffff0000u;
     std::optional<production::CompositedFrame> frame;
-    ASSERT_TRUE(test::spinUntil(
-        [&] {
-            rig.devices.clock.advance(17ms);
-            test::spinFor(20ms);
-            if (auto newest = program->take())
-                frame = newest;
-            return frame && !compositor.isDrawing() && lit(pixelAt(frame->texture->row(700), 60))
-                && lit(pixelAt(frame->texture->row(600), 1100));
-        },
-        20s));
+    const auto tickUntil = [&](const std::function<bool()>& done) {
+        return test::spinUntil(
+            [&] {
+                media.tick();
+                rig.devices.clock.advance(17ms);
+                test::spinFor(20ms);
+                if (auto newest = program->take())
+                    frame = newest;
+                return frame && !compositor.isDrawing() && done();
+            },
+            20s);
+    };
+    ASSERT_TRUE(tickUntil([&] {
+        return lit(pixelAt(frame->texture->row(700), 60)) && lit(pixelAt(frame->texture->row(600), 1100))
+            && near(pixelAt(frame->texture->row(216), 1536), red, 24);
+    }));
     EXPECT_EQ(frame->texture, compositor.latestFrame().texture);
 
     const platform::Texture& canvas = *frame->texture;
@@ -109,6 +123,11 @@ TEST(ProgramCompositeTest, CameraOnProgramWithAStillPictureAndAKeyedCameraLayer)
     EXPECT_TRUE(near(pixelAt(canvas.row(216), 384), 0xff0000ffu, 24));
     EXPECT_TRUE(near(pixelAt(canvas.row(120), 200), 0xff0000ffu, 24));
     EXPECT_FALSE(near(pixelAt(canvas.row(100), 384), 0xff0000ffu, 24));
+    // The movie in its box, centred at (1536, 216), from the production's one player of the layer.
+    EXPECT_TRUE(near(pixelAt(canvas.row(120), 1360), red, 24));
+    EXPECT_TRUE(near(pixelAt(canvas.row(310), 1710), red, 24));
+    EXPECT_FALSE(near(pixelAt(canvas.row(216), 1320), red, 24));
+    EXPECT_EQ(manager->programCompositionSources().moviePlayers().playerCount(), 1u);
 
     // The camera layer's box: 768 x 432 from (960, 540). Away from the bar it shows the camera; on the
     // bar, keyed out, the bus underneath.
@@ -132,6 +151,11 @@ TEST(ProgramCompositeTest, CameraOnProgramWithAStillPictureAndAKeyedCameraLayer)
         EXPECT_TRUE(
             near(pixelAt(canvas.row(canvasY), boxX + int(rampX * scale)), pixelAt(pictureRow, rampX), 24));
     }
+
+    // The layer goes, and its player with it; the bus shows through where the movie was.
+    layers.removeLayer(movieLayer);
+    ASSERT_TRUE(tickUntil([&] { return !near(pixelAt(frame->texture->row(216), 1536), red, 24); }));
+    EXPECT_EQ(manager->programCompositionSources().moviePlayers().playerCount(), 0u);
 
     QCoro::waitFor(manager->cleanup());
 }

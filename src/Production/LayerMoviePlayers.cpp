@@ -1,0 +1,61 @@
+#include "Production/LayerMoviePlayers.h"
+
+namespace tessaroy::production {
+
+LayerMoviePlayers::LayerMoviePlayers(std::shared_ptr<platform::Device> device,
+    const platform::HostClock& hostClock, video::PlaybackEnvironment environment)
+    : device_(std::move(device))
+    , hostClock_(&hostClock)
+    , environment_(environment)
+{
+}
+
+LayerMoviePlayers::~LayerMoviePlayers() = default;
+
+LayerMoviePlayers::Movie::~Movie()
+{
+    if (playback)
+        playback->stop();
+}
+
+platform::SharedTexture LayerMoviePlayers::picture(const QUuid& layerID, const media::MediaFile& file)
+{
+    auto found = movies_.find(layerID);
+    if (found == movies_.end() || found->second.url != file.url) {
+        if (found != movies_.end())
+            movies_.erase(found);
+        found = movies_.emplace(layerID, started(file.url)).first;
+    }
+    const Movie& movie = found->second;
+    return movie.playback ? movie.playback->latestTexture() : nullptr;
+}
+
+LayerMoviePlayers::Movie LayerMoviePlayers::started(const QUrl& url) const
+{
+    Movie movie;
+    movie.url = url;
+    if (!url.isLocalFile())
+        return movie;
+    movie.player = std::make_shared<platform::MediaPlayer>(url.toLocalFile().toStdString(), *hostClock_);
+    movie.player->setMuted(true);
+    movie.player->setLoops(true);
+    movie.playback = video::AVPlayerMetalPlayback::make(
+        movie.player, movie.player->videoOutput(), device_, environment_);
+    if (movie.playback)
+        movie.playback->start();
+    movie.player->play();
+    return movie;
+}
+
+void LayerMoviePlayers::keepOnly(const std::set<QUuid>& layerIDs)
+{
+    std::erase_if(movies_, [&](const auto& entry) { return !layerIDs.contains(entry.first); });
+}
+
+std::shared_ptr<platform::MediaPlayer> LayerMoviePlayers::player(const QUuid& layerID) const
+{
+    const auto found = movies_.find(layerID);
+    return found == movies_.end() ? nullptr : found->second.player;
+}
+
+} // namespace tessaroy::production
