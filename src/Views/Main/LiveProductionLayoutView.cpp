@@ -44,7 +44,8 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
     scroll->setFixedWidth(inspectorWidth);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("#inspector { border: 0.5px solid rgba(255,255,255,38); border-radius: 12px; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("#inspector { border: 0.5px solid rgba(255,255,255,38); border-radius: 12px; }"));
     frameRow->addWidget(scroll);
     m_inspector = scroll;
     auto* column = new QWidget;
@@ -61,7 +62,9 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
     const std::vector<CollapsibleSection::ContentMaker> makers {
         [factory, scenesManager, layerStack] { return factory.makeScenesPanel(*scenesManager, *layerStack); },
         [factory, layerStack, hub] { return factory.makeLayerStackPanel(*layerStack, *hub); },
-        [factory, hub] { return factory.makeEffectsListPanel(hub->effectManager(), hub->previewProgramManager()); },
+        [factory, hub] {
+            return factory.makeEffectsListPanel(hub->effectManager(), hub->previewProgramManager());
+        },
         [factory, hub] { return factory.makeOutputMappingControls(*hub); },
         [factory, hub, window, stream]() -> QWidget* {
             return new OutputControlsPanel(*window, *stream, factory.makeAudioLevelPanel(*hub));
@@ -70,6 +73,7 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
     for (qsizetype index = 0; index < sectionTitles.size(); ++index) {
         auto* section = new CollapsibleSection(sectionTitles[index], true, makers[std::size_t(index)]);
         section->setObjectName(QStringLiteral("inspectorSection"));
+        section->setAnimationsAllowed([window] { return window->animationsAllowed(); });
         sections->addWidget(section);
         m_sections.append(section);
     }

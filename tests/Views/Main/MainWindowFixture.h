@@ -67,10 +67,11 @@ protected:
         updateDependencies.openBrowser = [](const QUrl&) { return true; };
         updates = std::make_unique<views::AppUpdateService>(std::move(updateDependencies));
         const QUrl service(QStringLiteral("http://127.0.0.1:9"));
-        auth = std::make_unique<account::AuthenticationManager>(account::AuthenticationManager::Dependencies {
-            std::make_shared<platform::InMemorySecretStore>(), http, &platform::SystemWallClock::shared(), service,
-            QStringLiteral("local-anon-key"), account::MakerWebsite(service), [](const QUrl&) { return true; },
-            &rig.devices.clock, QStringLiteral("tessaroy-test-main-window")});
+        auth = std::make_unique<account::AuthenticationManager>(
+            account::AuthenticationManager::Dependencies {std::make_shared<platform::InMemorySecretStore>(),
+                http, &platform::SystemWallClock::shared(), service, QStringLiteral("local-anon-key"),
+                account::MakerWebsite(service), [](const QUrl&) { return true; }, &rig.devices.clock,
+                QStringLiteral("tessaroy-test-main-window")});
     }
 
     void TearDown() override
@@ -81,7 +82,8 @@ protected:
             QCoro::waitFor(coordinator.closeCurrentProject());
     }
 
-    void openProject(const QString& title, project::ProjectManifest::MediaPolicy policy = project::ProjectManifest::MediaPolicy::copy)
+    void openProject(const QString& title,
+        project::ProjectManifest::MediaPolicy policy = project::ProjectManifest::MediaPolicy::copy)
     {
         const auto created = QCoro::waitFor(coordinator.createNewProject(
             title, project::ProjectTemplate::blank, policy, QUrl::fromLocalFile(folder.path())));
@@ -107,6 +109,7 @@ protected:
         };
         made.chooseMediaFiles = [this](QWidget*) { return chosenFiles; };
         made.openSupportPage = [this] { ++supportOpened; };
+        made.scheduler = &rig.devices.clock;
         return made;
     }
 
