@@ -49,6 +49,8 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
     frameRow->addWidget(scroll);
     m_inspector = scroll;
     auto* column = new QWidget;
+    // As wide as the inspector whatever its panels ask, so their texts wrap inside it.
+    column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* sections = new QVBoxLayout(column);
     sections->setContentsMargins(12, 8, 12, 8);
     sections->setSpacing(0);
