@@ -286,6 +286,7 @@ void ContentView::fadeOut(QWidget& page)
     // The page left is drawn over the new one and fades away with the mode switch's spring.
     delete m_areaCover;
     m_areaCover = new QLabel(m_area);
+    m_areaCover->setObjectName(QStringLiteral("productionAreaFade"));
     m_areaCover->setPixmap(page.grab());
     m_areaCover->setGeometry(m_area->rect());
     m_areaCover->setAttribute(Qt::WA_TransparentForMouseEvents);

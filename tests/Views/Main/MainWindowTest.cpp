@@ -167,7 +167,7 @@ TEST_F(MainWindow, ThreePanesWithAFixedInspectorAndACompactCentre)
     EXPECT_FALSE(centre->autoButton()->isEnabled());
 }
 
-TEST_F(MainWindow, SectionsTurnAtOnceUntilTheFirstMomentsArePastThenOnTheirSpring)
+TEST_F(MainWindow, SectionsAndModesChangeAtOnceUntilTheFirstMomentsArePastThenOnTheirSpring)
 {
     openProject(QStringLiteral("Show"));
     ContentView& view = makeWindow();
@@ -183,6 +183,10 @@ TEST_F(MainWindow, SectionsTurnAtOnceUntilTheFirstMomentsArePastThenOnTheirSprin
     EXPECT_EQ(layers->shownChevronDegrees(), 0);
     QTest::mouseClick(layers->header(), Qt::LeftButton);
     EXPECT_EQ(layers->shownChevronDegrees(), 90);
+    const auto fade = [&] { return view.findChild<QLabel*>(QStringLiteral("productionAreaFade")); };
+    QTest::mouseClick(view.toolbar()->virtualModeButton(), Qt::LeftButton);
+    QTest::mouseClick(view.toolbar()->liveModeButton(), Qt::LeftButton);
+    EXPECT_FALSE(fade());
 
     rig.devices.clock.advance(ContentView::initialAnimationHold - std::chrono::milliseconds(1));
     EXPECT_TRUE(view.state().suppressInitialAnimations);
@@ -202,6 +206,12 @@ TEST_F(MainWindow, SectionsTurnAtOnceUntilTheFirstMomentsArePastThenOnTheirSprin
     ASSERT_TRUE(spinUntil([&] { return !layers->isAnimating(); }));
     EXPECT_EQ(layers->shownChevronDegrees(), 90);
     EXPECT_TRUE(layers->content()->isVisible());
+
+    // A switch of mode fades the page left away over the new one.
+    QTest::mouseClick(view.toolbar()->virtualModeButton(), Qt::LeftButton);
+    ASSERT_TRUE(fade());
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("virtualProductionView"))->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return fade() == nullptr; }));
 }
 
 TEST_F(MainWindow, AnImportedFileBecomesATileThatLoadsToPreviewAndTakeSendsItToProgram)
