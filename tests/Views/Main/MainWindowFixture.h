@@ -18,6 +18,7 @@
 
 #include <QCoroTimer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -76,8 +77,16 @@ protected:
 
     void TearDown() override
     {
+        // A device discovery still running on the pool reads the rig's devices: let it end, and
+        // its result land, while the production and the rig are still there.
+        QThreadPool::globalInstance()->waitForDone();
+        spinFor(std::chrono::milliseconds(20));
         window.reset();
-        spinUntil([] { return views::ContentView::productionsBeingReleased() == 0; });
+        // The rig goes with the test: the production's clean-up must be over first, however
+        // busy the machine.
+        EXPECT_TRUE(spinUntil(
+            [] { return views::ContentView::productionsBeingReleased() == 0; }, std::chrono::seconds(60)));
+        QThreadPool::globalInstance()->waitForDone();
         if (coordinator.hasOpenProject())
             QCoro::waitFor(coordinator.closeCurrentProject());
     }
