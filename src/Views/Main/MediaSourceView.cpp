@@ -78,11 +78,14 @@ MediaSourceView::MediaSourceView(MainWindowState& state, production::UnifiedProd
     scroll->setObjectName(QStringLiteral("mediaGridScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The tiles sit on the pane's own glass, as the other tabs' contents do.
+    scroll->viewport()->setAutoFillBackground(false);
     m_grid = new QWidget;
     m_grid->setObjectName(QStringLiteral("mediaGrid"));
     auto* grid = new AdaptiveGridLayout(100, 12, 12, m_grid);
     grid->setContentsMargins(8, 0, 8, 0);
     scroll->setWidget(m_grid);
+    m_grid->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     m_subscriptions += m_state.mediaFiles.didChange.connect(this, [this](const auto&) { rebuild(); });
