@@ -5,7 +5,6 @@
 
 #include <QFrame>
 #include <QPainter>
-#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -35,7 +34,7 @@ protected:
         const QPointF centre(8 + 5, height() / 2.0);
         painter.save();
         painter.translate(centre);
-        painter.rotate(m_section.chevronDegrees());
+        painter.rotate(m_section.shownChevronDegrees());
         painter.setPen(QPen(palette().color(QPalette::PlaceholderText), 1.6, Qt::SolidLine, Qt::RoundCap));
         painter.drawPolyline(QPolygonF({QPointF(-2.5, -4.5), QPointF(2.5, 0), QPointF(-2.5, 4.5)}));
         painter.restore();
@@ -56,21 +55,41 @@ CollapsibleSection::CollapsibleSection(
     , m_title(title)
     , m_makeContent(std::move(makeContent))
     , m_header(new SectionHeader(title, *this))
+    , m_box(new QWidget)
+    , m_chevron(new CurveAnimation(
+          spring, [this](double) { m_header->update(); }, this))
+    , m_reveal(new CurveAnimation(
+          spring, [this](double value) { revealStep(value); }, this))
 {
+    const auto allowed = [this] { return animate(); };
+    m_chevron->setAllowed(allowed);
+    m_reveal->setAllowed(allowed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_header->setObjectName(QStringLiteral("sectionHeader"));
     column->addWidget(m_header);
-    auto* box = new QWidget;
-    m_contentBox = new QVBoxLayout(box);
+    m_contentBox = new QVBoxLayout(m_box);
     m_contentBox->setContentsMargins(8, 6, 8, 6);
-    column->addWidget(box);
+    column->addWidget(m_box);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
     connect(m_header, &QPushButton::clicked, this, [this] { setExpanded(!m_expanded); });
+    m_box->hide();
     setExpanded(expanded);
+}
+
+bool CollapsibleSection::animate() const
+{
+    // At first display the section shows its state as it is, without turning.
+    return m_didAppear && (!m_animationsAllowed || m_animationsAllowed());
+}
+
+void CollapsibleSection::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_didAppear = true;
 }
 
 void CollapsibleSection::setExpanded(bool expanded)
@@ -78,18 +97,42 @@ void CollapsibleSection::setExpanded(bool expanded)
     const bool changed = expanded != m_expanded || (expanded && !m_content);
     m_expanded = expanded;
     if (!expanded && m_content) {
-        delete m_content;
+        // Out of the section at once; on screen until it has folded away.
+        delete m_leaving;
+        m_leaving = m_content;
+        m_leaving->setEnabled(false);
         m_content = nullptr;
     }
     if (expanded && !m_content && m_makeContent) {
+        delete m_leaving;
         m_content = m_makeContent();
         if (m_content)
             m_contentBox->addWidget(m_content);
     }
-    m_contentBox->parentWidget()->setVisible(expanded && m_content);
-    m_header->update();
+    m_chevron->runTo(expanded ? 1.0 : 0.0);
+    m_reveal->runTo(expanded && m_content ? 1.0 : 0.0, [this] {
+        if (m_expanded)
+            return;
+        delete m_leaving;
+        m_box->hide();
+    });
     if (changed)
         Q_EMIT expandedChanged(expanded);
+}
+
+void CollapsibleSection::revealStep(double value)
+{
+    QWidget* shown = m_content ? m_content.data() : m_leaving.data();
+    if (!shown || value >= 1.0) {
+        m_box->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_box->setVisible(shown != nullptr);
+        return;
+    }
+    const QMargins margins = m_contentBox->contentsMargins();
+    const int full = shown->sizeHint().height() + margins.top() + margins.bottom();
+    // A spring may swing past its end; the box never grows beyond its content.
+    m_box->setMaximumHeight(std::clamp(int(full * value), 0, full));
+    m_box->show();
 }
 
 } // namespace tessaroy::views

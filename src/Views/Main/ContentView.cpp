@@ -11,6 +11,7 @@
 #include "Project/ProjectCoordinator.h"
 #include "Project/ProjectState.h"
 #include "Project/TemplateConfiguration.h"
+#include "Views/Controls/CurveAnimation.h"
 #include "Views/Main/FinalizationHUDOverlay.h"
 #include "Views/Main/LiveProductionLayoutView.h"
 #include "Views/Main/ProductionInitializationFailureView.h"
@@ -22,6 +23,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
@@ -62,9 +64,9 @@ project::ProjectTemplate ContentView::determineProjectTemplate(const QString& ti
     return blank;
 }
 
-ContentView::ContentView(project::ProjectCoordinator& projectCoordinator, account::AuthenticationManager& authManager,
-    AppUpdateService& updateService, production::RecordingServiceInterface& recordingService,
-    MainWindowFactory factory, QWidget* parent)
+ContentView::ContentView(project::ProjectCoordinator& projectCoordinator,
+    account::AuthenticationManager& authManager, AppUpdateService& updateService,
+    production::RecordingServiceInterface& recordingService, MainWindowFactory factory, QWidget* parent)
     : QWidget(parent)
     , m_projects(projectCoordinator)
     , m_auth(authManager)
@@ -213,6 +215,9 @@ QCoro::Task<void> ContentView::initializeProductionManager()
     if (alive.expired())
         co_return;
     m_initializing = false;
+    // The first moments of the main content change without animation.
+    m_animationHold = m_factory.scheduler->scheduleOnce(
+        initialAnimationHold, [this] { m_state.suppressInitialAnimations = false; });
 }
 
 void ContentView::buildMainContent()
@@ -236,40 +241,71 @@ void ContentView::buildMainContent()
     column->addWidget(banner);
     m_area = new QStackedWidget;
     m_area->setObjectName(QStringLiteral("productionArea"));
-    m_live = new LiveProductionLayoutView(
-        m_state, *m_production, m_production->layerStackManager(), m_scenes, m_recording, *m_streaming, m_factory);
+    m_live = new LiveProductionLayoutView(m_state, *m_production, m_production->layerStackManager(), m_scenes,
+        m_recording, *m_streaming, m_factory);
     m_area->addWidget(m_live);
     column->addWidget(m_area, 1);
     m_pages->addWidget(m_main);
-    m_finalization = new FinalizationHUDOverlay(m_main, m_recording);
+    m_areaFade = new CurveAnimation(
+        TahoeAnimations::panelSlide,
+        [this](double value) {
+            if (m_areaCover)
+                static_cast<QGraphicsOpacityEffect*>(m_areaCover->graphicsEffect())->setOpacity(1.0 - value);
+        },
+        this);
+    m_areaFade->setAllowed([this] { return m_state.animationsAllowed(); });
+    m_finalization
+        = new FinalizationHUDOverlay(m_main, m_recording, [this] { return m_state.animationsAllowed(); });
 
-    m_subscriptions += m_state.productionMode.didChange.connect(this, [this](const auto&) { showProductionArea(); });
+    m_subscriptions
+        += m_state.productionMode.didChange.connect(this, [this](const auto&) { showProductionArea(); });
     showProductionArea();
     followProgramSource();
 }
 
 void ContentView::showProductionArea()
 {
+    QWidget* shown = m_area->currentWidget();
     if (m_state.productionMode.get() == ProductionMode::live) {
         m_area->setCurrentWidget(m_live);
-        return;
+    } else {
+        if (!m_virtual) {
+            m_virtual = m_factory.makeVirtualProductionView(*m_production);
+            if (!m_virtual)
+                m_virtual = new QWidget;
+            m_area->addWidget(m_virtual);
+        }
+        m_area->setCurrentWidget(m_virtual);
     }
-    if (!m_virtual) {
-        m_virtual = m_factory.makeVirtualProductionView(*m_production);
-        if (!m_virtual)
-            m_virtual = new QWidget;
-        m_area->addWidget(m_virtual);
-    }
-    m_area->setCurrentWidget(m_virtual);
+    if (shown && shown != m_area->currentWidget() && m_area->isVisible())
+        fadeOut(*shown);
+}
+
+void ContentView::fadeOut(QWidget& page)
+{
+    // The page left is drawn over the new one and fades away with the mode switch's spring.
+    delete m_areaCover;
+    m_areaCover = new QLabel(m_area);
+    m_areaCover->setObjectName(QStringLiteral("productionAreaFade"));
+    m_areaCover->setPixmap(page.grab());
+    m_areaCover->setGeometry(m_area->rect());
+    m_areaCover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* fade = new QGraphicsOpacityEffect(m_areaCover);
+    m_areaCover->setGraphicsEffect(fade);
+    m_areaCover->show();
+    m_areaCover->raise();
+    m_areaFade->reset(0.0);
+    m_areaFade->runTo(1.0, [this] { delete m_areaCover; });
 }
 
 void ContentView::followProgramSource()
 {
     production::PreviewProgramManager& switcher = m_production->previewProgramManager();
     // Record is available exactly while the program bus shows something.
-    m_subscriptions += switcher.programSource.didChange.connect(this, [this](const production::ContentSource& source) {
-        m_recording.updateAvailability(!source.isNone());
-    });
+    m_subscriptions
+        += switcher.programSource.didChange.connect(this, [this](const production::ContentSource& source) {
+               m_recording.updateAvailability(!source.isNone());
+           });
     m_recording.updateAvailability(!switcher.programSource->isNone());
 }
 

@@ -7,7 +7,8 @@
 // selector and virtual camera sheets, applies each project's template once, keeps the record
 // action available exactly while the program bus shows something, and imports the files chosen
 // in its file dialog or dropped on it into the project (by copy or by link, as the project's media
-// policy says) as tiles of the media tab.
+// policy says) as tiles of the media tab. For 0.7 s after the production is wired it changes
+// without animation; from then on a switch of mode fades the production area over on a spring.
 //
 // Created anew each time it becomes the root; main thread only. The session objects and the
 // recording service outlive it; its production is cleaned up and released after it goes.
@@ -15,6 +16,7 @@
 
 #include "Media/MediaFile.h"
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Platform/Time/TimerHandle.h"
 #include "Production/LayerStackManager.h"
 #include "Production/RecordingServiceInterface.h"
 #include "Production/ScenesManager.h"
@@ -26,6 +28,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <set>
@@ -49,6 +52,7 @@ class ProjectState;
 namespace tessaroy::views {
 
 class AppUpdateService;
+class CurveAnimation;
 class FinalizationHUDOverlay;
 class LiveProductionLayoutView;
 class ProductionInitializationFailureView;
@@ -58,6 +62,8 @@ class ContentView : public QWidget {
     Q_OBJECT
 public:
     enum class Display { initializing, failed, running };
+    // How long after the production is wired its main content still changes without animation.
+    static constexpr std::chrono::milliseconds initialAnimationHold {700};
 
     ContentView(project::ProjectCoordinator& projectCoordinator, account::AuthenticationManager& authManager,
         AppUpdateService& updateService, production::RecordingServiceInterface& recordingService,
@@ -97,6 +103,7 @@ private:
     void showDisplay();
     void buildMainContent();
     void showProductionArea();
+    void fadeOut(QWidget& page);
     void followProgramSource();
     QCoro::Task<void> applyProjectTemplate(std::shared_ptr<project::ProjectState> document);
     QCoro::Task<void> loadProjectMedia();
@@ -119,6 +126,7 @@ private:
     std::optional<QString> m_error;
     bool m_initializing = false;
     std::set<QUuid> m_templatesApplied;
+    platform::TimerHandle m_animationHold;
 
     QStackedLayout* m_pages;
     QWidget* m_initializingPage;
@@ -128,6 +136,8 @@ private:
     QStackedWidget* m_area = nullptr;
     LiveProductionLayoutView* m_live = nullptr;
     QPointer<QWidget> m_virtual;
+    QPointer<QLabel> m_areaCover;
+    CurveAnimation* m_areaFade = nullptr;
     FinalizationHUDOverlay* m_finalization = nullptr;
     platform::SubscriptionBag m_subscriptions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,5 +1,6 @@
 #include "Views/Main/EffectsSourceView.h"
 
+#include "Effects/EffectManager.h"
 #include "Platform/Ui/FontRole.h"
 #include "Views/Main/EffectDragButton.h"
 
@@ -10,8 +11,9 @@
 
 namespace tessaroy::views {
 
-EffectsSourceView::EffectsSourceView(QWidget* parent)
+EffectsSourceView::EffectsSourceView(effects::EffectManager& effectManager, QWidget* parent)
     : QWidget(parent)
+    , m_effects(effectManager)
 {
     setObjectName(QStringLiteral("effectsSourceView"));
     auto* column = new QVBoxLayout(this);
@@ -28,17 +30,35 @@ EffectsSourceView::EffectsSourceView(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* tiles = new QWidget;
-    auto* grid = new QGridLayout(tiles);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(8);
-    int index = 0;
-    for (const effects::SharedBaseVideoEffect& effect : m_library.availableEffects.get()) {
-        grid->addWidget(new EffectDragButton(effect), index / 2, index % 2);
-        ++index;
-    }
-    grid->setRowStretch(grid->rowCount(), 1);
+    auto* stack = new QVBoxLayout(tiles);
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_grid = new QGridLayout;
+    m_grid->setVerticalSpacing(8);
+    stack->addLayout(m_grid);
+    stack->addStretch();
     scroll->setWidget(tiles);
     column->addWidget(scroll, 1);
+
+    m_subscriptions += m_effects.effectsLibrary.availableEffects.didChange.connect(
+        this, [this](const auto&) { rebuild(); });
+    rebuild();
+}
+
+void EffectsSourceView::rebuild()
+{
+    for (QWidget* tile : std::as_const(m_tiles)) {
+        // Hidden at once: the deletion waits for the event loop.
+        tile->hide();
+        tile->deleteLater();
+    }
+    m_tiles.clear();
+    int index = 0;
+    for (const effects::SharedBaseVideoEffect& effect : m_effects.effectsLibrary.availableEffects.get()) {
+        auto* tile = new EffectDragButton(effect);
+        m_grid->addWidget(tile, index / 2, index % 2);
+        m_tiles.append(tile);
+        ++index;
+    }
 }
 
 } // namespace tessaroy::views

@@ -5,17 +5,22 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace tessaroy::views {
 
-FinalizationHUDOverlay::FinalizationHUDOverlay(QWidget* host, production::RecordingServiceInterface& recordingService)
+FinalizationHUDOverlay::FinalizationHUDOverlay(QWidget* host,
+    production::RecordingServiceInterface& recordingService, CurveAnimation::Allowed animationsAllowed)
     : QObject(host)
     , m_host(host)
     , m_service(recordingService)
+    , m_presence(new CurveAnimation(
+          transition, [this](double) { place(); }, this))
 {
+    m_presence->setAllowed(std::move(animationsAllowed));
     host->installEventFilter(this);
     // In a later turn: the service changes several values in a row, and the card follows the last.
     const auto later = [this](const auto&) { platform::MainThread::post(this, [this] { rebuild(); }); };
@@ -35,32 +40,63 @@ FinalizationHUDView* FinalizationHUDOverlay::card() const
 
 void FinalizationHUDOverlay::rebuild()
 {
+    if (!m_service.isFinalizing || !m_service.showFinalizationHUD) {
+        if (!m_card)
+            return;
+        // The card slides away, and goes once it is out of sight.
+        delete m_leaving;
+        m_leaving = m_card;
+        m_card = nullptr;
+        m_presence->runTo(0.0, [this] { delete m_leaving; });
+        return;
+    }
+    delete m_leaving;
+    const bool entering = !m_card;
     if (m_card) {
         // Hidden at once: the deletion waits for the event loop.
         m_card->hide();
         m_card->deleteLater();
     }
-    m_card = nullptr;
-    if (!m_service.isFinalizing || !m_service.showFinalizationHUD)
-        return;
     std::optional<QString> filename;
     if (const auto& url = m_service.outputURL.get())
         filename = QFileInfo(url->path()).fileName();
     production::RecordingServiceInterface* service = &m_service;
-    m_card = new FinalizationHUDView(m_service.finalizeProgress, m_service.finalizeStatusText, filename,
+    m_card = new FinalizationHUDView(
+        m_service.finalizeProgress, m_service.finalizeStatusText, filename,
         [service] { service->showFinalizationHUD = false; }, m_service, m_host);
-    m_card->show();
+    m_card->setGraphicsEffect(new QGraphicsOpacityEffect(m_card));
     place();
+    m_card->show();
+    if (entering)
+        m_presence->runTo(1.0);
+}
+
+QRect FinalizationHUDOverlay::restingGeometry() const
+{
+    return m_card ? restingGeometryOf(*m_card) : QRect();
+}
+
+QRect FinalizationHUDOverlay::restingGeometryOf(const QWidget& card) const
+{
+    const QSize size = card.sizeHint().boundedTo(QSize(360, m_host->height()));
+    const int width = std::max(std::min(360, m_host->width() - 2 * margin), card.minimumWidth());
+    return QRect(
+        m_host->width() - margin - width, m_host->height() - margin - size.height(), width, size.height());
 }
 
 void FinalizationHUDOverlay::place()
 {
-    if (!m_card)
+    FinalizationHUDView* card = m_card ? m_card.data() : m_leaving.data();
+    if (!card)
         return;
-    const QSize size = m_card->sizeHint().boundedTo(QSize(360, m_host->height()));
-    const int width = std::max(std::min(360, m_host->width() - 2 * margin), m_card->minimumWidth());
-    m_card->setGeometry(m_host->width() - margin - width, m_host->height() - margin - size.height(), width, size.height());
-    m_card->raise();
+    // Out of sight past the trailing edge at 0, at rest at 1, fading with it.
+    const double presence = m_presence->value();
+    QRect geometry = restingGeometryOf(*card);
+    geometry.translate(int((1.0 - presence) * (geometry.width() + margin)), 0);
+    card->setGeometry(geometry);
+    if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect()))
+        fade->setOpacity(std::clamp(presence, 0.0, 1.0));
+    card->raise();
 }
 
 bool FinalizationHUDOverlay::eventFilter(QObject* watched, QEvent* event)

@@ -1,12 +1,14 @@
 // Places the finalisation card in the bottom-trailing corner of its host, 16 in from the edges,
 // above everything else, exactly while the recording service is finalising and the card has not
-// been closed; it rebuilds the card on every change of the service's finalisation values. Its
-// close button clears the service's `showFinalizationHUD`.
+// been closed; it rebuilds the card on every change of the service's finalisation values. The card
+// slides in from the trailing edge while it fades in, and out the same way, over 0.2 s. Its close
+// button clears the service's `showFinalizationHUD`.
 // Owned by the host (its parent); the service must outlive it. Main thread only.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Production/RecordingServiceInterface.h"
+#include "Views/Controls/CurveAnimation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,11 +23,17 @@ class FinalizationHUDOverlay : public QObject {
     Q_OBJECT
 public:
     static constexpr int margin = 16;
+    static constexpr AnimationCurve transition {AnimationCurve::Kind::easeInOut, 0.2};
 
-    FinalizationHUDOverlay(QWidget* host, production::RecordingServiceInterface& recordingService);
+    // `animationsAllowed` tells whether the window lets the card slide now; without one it may.
+    FinalizationHUDOverlay(QWidget* host, production::RecordingServiceInterface& recordingService,
+        CurveAnimation::Allowed animationsAllowed = {});
 
-    // The card on screen, or null.
+    // The card on screen, or null (also while a closed card slides away).
     FinalizationHUDView* card() const;
+    // Where the card comes to rest in its host.
+    QRect restingGeometry() const;
+    bool isSliding() const { return m_presence->isRunning(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,10 +41,13 @@ protected:
 private:
     void rebuild();
     void place();
+    QRect restingGeometryOf(const QWidget& card) const;
 
     QWidget* m_host;
     production::RecordingServiceInterface& m_service;
     QPointer<FinalizationHUDView> m_card;
+    QPointer<FinalizationHUDView> m_leaving;
+    CurveAnimation* m_presence;
     platform::SubscriptionBag m_subscriptions;
 };
 

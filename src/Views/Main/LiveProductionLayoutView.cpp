@@ -44,10 +44,13 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
     scroll->setFixedWidth(inspectorWidth);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("#inspector { border: 0.5px solid rgba(255,255,255,38); border-radius: 12px; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("#inspector { border: 0.5px solid rgba(255,255,255,38); border-radius: 12px; }"));
     frameRow->addWidget(scroll);
     m_inspector = scroll;
     auto* column = new QWidget;
+    // As wide as the inspector whatever its panels ask, so their texts wrap inside it.
+    column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* sections = new QVBoxLayout(column);
     sections->setContentsMargins(12, 8, 12, 8);
     sections->setSpacing(0);
@@ -61,7 +64,9 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
     const std::vector<CollapsibleSection::ContentMaker> makers {
         [factory, scenesManager, layerStack] { return factory.makeScenesPanel(*scenesManager, *layerStack); },
         [factory, layerStack, hub] { return factory.makeLayerStackPanel(*layerStack, *hub); },
-        [factory, hub] { return factory.makeEffectsListPanel(hub->effectManager(), hub->previewProgramManager()); },
+        [factory, hub] {
+            return factory.makeEffectsListPanel(hub->effectManager(), hub->previewProgramManager());
+        },
         [factory, hub] { return factory.makeOutputMappingControls(*hub); },
         [factory, hub, window, stream]() -> QWidget* {
             return new OutputControlsPanel(*window, *stream, factory.makeAudioLevelPanel(*hub));
@@ -70,6 +75,7 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
     for (qsizetype index = 0; index < sectionTitles.size(); ++index) {
         auto* section = new CollapsibleSection(sectionTitles[index], true, makers[std::size_t(index)]);
         section->setObjectName(QStringLiteral("inspectorSection"));
+        section->setAnimationsAllowed([window] { return window->animationsAllowed(); });
         sections->addWidget(section);
         m_sections.append(section);
     }

@@ -63,6 +63,8 @@ MainWindowFactory MainWindowFactory::withStandIns() const
             return QFileDialog::getOpenFileUrls(parent, QObject::tr("Import Media"),
                 QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)), importFilter());
         };
+    if (!factory.scheduler)
+        factory.scheduler = &platform::QtScheduler::shared();
     if (!factory.openSupportPage)
         factory.openSupportPage = [] {
             const QUrl page = account::MakerWebsite::fromBuildSettings().supportPage();

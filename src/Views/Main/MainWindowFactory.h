@@ -9,6 +9,7 @@
 
 #include "Media/MediaFile.h"
 #include "Platform/Runtime/Task.h"
+#include "Platform/Time/Scheduler.h"
 #include "Production/ProductionStartError.h"
 #include "Production/UnifiedProductionManager.h"
 
@@ -56,6 +57,9 @@ struct MainWindowFactory {
     // The files the user chose to import; empty when cancelled. Default: a multi-select file
     // dialog filtered by the shared extension table.
     std::function<QList<QUrl>(QWidget* parent)> chooseMediaFiles;
+    // Where the window's timed rules run (the end of its first moments without animation, the
+    // media tab's late change notice). Default: the Qt event loop's.
+    platform::Scheduler* scheduler = nullptr;
     // "Contact Support" of the start-up failure view. Default: the maker's support page (the web
     // address of the build settings, "/support") in the browser, when that is a valid address.
     std::function<void()> openSupportPage;
@@ -67,7 +71,8 @@ struct MainWindowFactory {
     std::function<QWidget*(production::PreviewProgramManager&, bool isPreview, const media::MediaFile&)>
         makeMediaTransport;
     // MediaItemView: a click and "Load to Preview" call `onSelected`.
-    std::function<QWidget*(Production&, production::LayerStackManager&, const media::MediaFile&, MediaSelected onSelected)>
+    std::function<QWidget*(
+        Production&, production::LayerStackManager&, const media::MediaFile&, MediaSelected onSelected)>
         makeMediaTile;
     // CameraDeviceButton and LiveCameraFeedButton.
     std::function<QWidget*(Production&, const devices::CameraDevice&)> makeCameraDeviceTile;

@@ -1,7 +1,8 @@
 // The values of one main window that its views share and that are no part of the project: the
 // production mode, the two sheet flags, the RTMP form (server, key, platform), the selected
-// sources tab, the import request and the window's media list. They survive switching between
-// live and virtual mode; nothing here is stored, so the stream key never reaches a file.
+// sources tab, the import request and the window's media list, and whether the window still holds
+// its animations back (until a moment after its production is wired). They survive switching
+// between live and virtual mode; nothing here is stored, so the stream key never reaches a file.
 // Owned by the window's root view; main thread only.
 #pragma once
 
@@ -30,6 +31,9 @@ public:
     platform::Published<int> selectedTab {this, cameras};
     platform::Published<bool> showingFilePicker {this, false};
     platform::Published<QList<media::MediaFile>> mediaFiles {this, {}};
+    platform::Published<bool> suppressInitialAnimations {this, true};
+
+    bool animationsAllowed() const { return !suppressInitialAnimations.get(); }
 };
 
 } // namespace tessaroy::views

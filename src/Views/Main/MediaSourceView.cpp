@@ -65,7 +65,8 @@ MediaSourceView::MediaSourceView(MainWindowState& state, production::UnifiedProd
     auto* none = secondaryLabel(tr("No Media Files"), platform::FontRole::headline);
     none->setAlignment(Qt::AlignCenter);
     empty->addWidget(none);
-    auto* addFiles = new LiquidGlassButton(tr("Add Files"), TahoeDesign::Colors::accent, LiquidGlassButton::ButtonSize::medium);
+    auto* addFiles = new LiquidGlassButton(
+        tr("Add Files"), TahoeDesign::Colors::accent, LiquidGlassButton::ButtonSize::medium);
     addFiles->setObjectName(QStringLiteral("addFilesButton"));
     connect(addFiles, &QPushButton::clicked, this, [this] { m_state.showingFilePicker = true; });
     empty->addWidget(addFiles, 0, Qt::AlignHCenter);
@@ -77,11 +78,14 @@ MediaSourceView::MediaSourceView(MainWindowState& state, production::UnifiedProd
     scroll->setObjectName(QStringLiteral("mediaGridScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The tiles sit on the pane's own glass, as the other tabs' contents do.
+    scroll->viewport()->setAutoFillBackground(false);
     m_grid = new QWidget;
     m_grid->setObjectName(QStringLiteral("mediaGrid"));
     auto* grid = new AdaptiveGridLayout(100, 12, 12, m_grid);
     grid->setContentsMargins(8, 0, 8, 0);
     scroll->setWidget(m_grid);
+    m_grid->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     m_subscriptions += m_state.mediaFiles.didChange.connect(this, [this](const auto&) { rebuild(); });
@@ -109,10 +113,27 @@ void MediaSourceView::rebuild()
     }
 }
 
+MediaSourceView::~MediaSourceView()
+{
+    // A notice cut short by leaving the tab is still given.
+    for (const platform::TimerHandle& notice : m_notices) {
+        if (notice.isActive())
+            announceChange();
+    }
+}
+
 void MediaSourceView::select(const media::MediaFile& file)
 {
     // With studio mode off the switcher sends it straight to program.
     m_production.previewProgramManager().loadToPreview(production::ContentSource::media(file));
+    std::erase_if(m_notices, [](const platform::TimerHandle& notice) { return !notice.isActive(); });
+    m_notices.push_back(m_factory.scheduler->scheduleOnce(settleDelay, [this] { announceChange(); }));
+}
+
+void MediaSourceView::announceChange()
+{
+    m_production.previewProgramManager().objectWillChange.emit();
+    m_production.objectWillChange.emit();
 }
 
 } // namespace tessaroy::views

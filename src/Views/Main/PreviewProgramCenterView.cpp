@@ -66,7 +66,9 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
     m_programBlock = makeBlock(false);
     m_monitors->addWidget(m_previewBlock, 1, Qt::AlignTop);
     m_monitors->addWidget(m_programBlock, 1, Qt::AlignTop);
-    column->addLayout(m_monitors, 1);
+    // The monitors, the drawer and the control bar stay together, centred in the pane's height.
+    column->addStretch(1);
+    column->addLayout(m_monitors);
 
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("switcherControlBar"));
@@ -79,24 +81,27 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
     connect(m_multiview, &QPushButton::clicked, this, [this] { toggleMultiview(); });
     row->addWidget(m_multiview);
     row->addStretch();
-    m_take = new LiquidGlassButton(tr("TAKE"), TahoeDesign::Colors::program, LiquidGlassButton::ButtonSize::large);
+    m_take = new LiquidGlassButton(
+        tr("TAKE"), TahoeDesign::Colors::program, LiquidGlassButton::ButtonSize::large);
     m_take->setObjectName(QStringLiteral("takeButton"));
     connect(m_take, &QPushButton::clicked, this, [this] { take(); });
     row->addWidget(m_take);
-    m_auto = new LiquidGlassButton(tr("AUTO"), TahoeDesign::Colors::virtualStudio, LiquidGlassButton::ButtonSize::large);
+    m_auto = new LiquidGlassButton(
+        tr("AUTO"), TahoeDesign::Colors::virtualStudio, LiquidGlassButton::ButtonSize::large);
     m_auto->setObjectName(QStringLiteral("autoButton"));
     connect(m_auto, &QPushButton::clicked, this, [this] { autoTransition(); });
     row->addWidget(m_auto);
     row->addStretch();
     column->addWidget(bar);
+    column->addStretch(1);
 
     m_badge = new QLabel;
     m_badge->setObjectName(QStringLiteral("recordingBadge"));
     QFont badgeFont = platform::font(platform::FontRole::caption2);
     badgeFont.setBold(true);
     m_badge->setFont(badgeFont);
-    m_badge->setStyleSheet(
-        QStringLiteral("QLabel { color: white; background: rgba(255,59,48,217); border-radius: 6px; padding: 6px 10px; }"));
+    m_badge->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; background: rgba(255,59,48,217); border-radius: 6px; padding: 6px 10px; }"));
     findChild<RatioFitBox*>(QStringLiteral("programMonitorBox"))->setCornerOverlay(m_badge);
 
     production::PreviewProgramManager& switcher = m_production.previewProgramManager();
@@ -104,12 +109,16 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
         refreshBlock(true);
         refreshButtons();
     });
-    m_subscriptions += switcher.programSource.didChange.connect(this, [this](const auto&) { refreshBlock(false); });
-    m_subscriptions += switcher.previewAspect.didChange.connect(this, [this](const auto&) { refreshBlock(true); });
-    m_subscriptions += switcher.programAspect.didChange.connect(this, [this](const auto&) { refreshBlock(false); });
+    m_subscriptions
+        += switcher.programSource.didChange.connect(this, [this](const auto&) { refreshBlock(false); });
+    m_subscriptions
+        += switcher.previewAspect.didChange.connect(this, [this](const auto&) { refreshBlock(true); });
+    m_subscriptions
+        += switcher.programAspect.didChange.connect(this, [this](const auto&) { refreshBlock(false); });
     m_subscriptions += switcher.studioModeEnabled.didChange.connect(
         this, [this](bool enabled) { m_previewBlock->setVisible(enabled); });
-    m_subscriptions += m_recording.isRecording.didChange.connect(this, [this](const auto&) { refreshBadge(); });
+    m_subscriptions
+        += m_recording.isRecording.didChange.connect(this, [this](const auto&) { refreshBadge(); });
     m_subscriptions += m_recording.elapsed.didChange.connect(this, [this](const auto&) { refreshBadge(); });
     m_subscriptions += m_recording.outputURL.didChange.connect(this, [this](const auto&) { refreshBadge(); });
     m_previewBlock->setVisible(switcher.studioModeEnabled);
@@ -135,10 +144,11 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
     QFont labelFont = platform::font(platform::FontRole::caption);
     labelFont.setBold(true);
     label->setFont(labelFont);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; "
-                                        "padding: 2px 6px; }")
-                             .arg(colour.name(), TahoeDesign::withOpacity(colour, 0.2).name(QColor::HexArgb),
-                                 TahoeDesign::withOpacity(colour, 0.4).name(QColor::HexArgb)));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; "
+                       "padding: 2px 6px; }")
+            .arg(colour.name(), TahoeDesign::withOpacity(colour, 0.2).name(QColor::HexArgb),
+                TahoeDesign::withOpacity(colour, 0.4).name(QColor::HexArgb)));
     header->addWidget(label);
     header->addStretch();
     auto* name = new QLabel;
@@ -222,7 +232,7 @@ void PreviewProgramCenterView::toggleMultiview()
     if (!m_drawer && m_factory.makeMultiviewDrawer) {
         m_drawer = m_factory.makeMultiviewDrawer(m_production);
         if (m_drawer)
-            static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_drawer);
+            static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_monitors) + 1, m_drawer);
         // The multiview's model holds whether it is open; the drawer shows itself while it is.
         if (auto* slot = qobject_cast<MultiviewDrawerSlot*>(m_drawer))
             connect(slot, &MultiviewDrawerSlot::openChanged, this,

@@ -2,10 +2,12 @@
 // in through the local account service's browser page, creates a project, imports a movie that
 // ffmpeg makes, sees it as a tile, loads it to preview and takes it to program. Checked through the
 // switcher's published state and a screenshot of the window (QWidget::grab, saved as
-// main-window-onscreen.png in the build folder) whose program monitor is not blank.
+// main-window-onscreen.png in the build folder) whose program monitor is not blank; then, in a
+// narrower window, the compact centre (main-window-compact-onscreen.png).
 //
 // The production runs on the real clock and scheduler over synthetic capture devices (no camera,
 // a silent microphone), so the program monitor plays the file as a user would see it.
+#include "Account/AccountServiceSession.h"
 #include "App/TessaroyApp.h"
 #include "Audio/input/fake/FakeAudioInput.h"
 #include "Platform/Capture/CameraCaptureHub.h"
@@ -19,7 +21,6 @@
 #include "Project/ProjectCoordinator.h"
 #include "ShellFixture.h"
 #include "Support/EventLoop.h"
-#include "Account/AccountServiceSession.h"
 #include "Views/Main/ContentView.h"
 #include "Views/Main/LiveProductionLayoutView.h"
 #include "Views/Main/MediaSourceView.h"
@@ -53,9 +54,11 @@ struct SyntheticDevices {
         made.buildProduction = [this]() -> QCoro::Task<views::MainWindowFactory::BuildResult> {
             const platform::HostClock& clock = platform::SystemHostClock::shared();
             production::ProductionDependencies dependencies {
-                devices::DeviceManager::Dependencies {cameras, microphones, hub, clock, platform::SystemWallClock::shared()},
-                platform::QtScheduler::shared(),
-                []() -> std::unique_ptr<audio::AudioInput> { return std::make_unique<audio::FakeAudioInput>(); }};
+                devices::DeviceManager::Dependencies {
+                    cameras, microphones, hub, clock, platform::SystemWallClock::shared()},
+                platform::QtScheduler::shared(), []() -> std::unique_ptr<audio::AudioInput> {
+                    return std::make_unique<audio::FakeAudioInput>();
+                }};
             co_return co_await production::UnifiedProductionManager::create(std::move(dependencies));
         };
         made.chooseMediaFiles = [chosen](QWidget*) { return QList<QUrl>(chosen->begin(), chosen->end()); };
@@ -81,7 +84,8 @@ int litPixels(const QImage& image, const QRect& region)
 
 TEST(MainWindowOnScreen, ASignedInUserImportsAMovieAndTakesItToProgram)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+        << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
     const QString movie = test::MediaFixture::h264Aac();
     ASSERT_FALSE(movie.isEmpty()) << "ffmpeg could not make the movie";
     // Leaked on purpose: a closed window's production is cleaned up after the test's objects go.
@@ -96,19 +100,20 @@ TEST(MainWindowOnScreen, ASignedInUserImportsAMovieAndTakesItToProgram)
     // Signed in through the service's browser page.
     auto signIn = tessaroy->authManager().signInWithBrowser();
     ASSERT_FALSE(fixture.browserOpened.isEmpty());
-    tessaroy->handleDeepLink(test::browserSignIn(fixture.service, fixture.browserOpened.last(), "ann@example.com"));
+    tessaroy->handleDeepLink(
+        test::browserSignIn(fixture.service, fixture.browserOpened.last(), "ann@example.com"));
     ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == app::TessaroyApp::Root::projectHub; }));
 
     // A project, made as the new-project sheet makes it.
-    const auto created = QCoro::waitFor(tessaroy->projectCoordinator().createNewProject(QStringLiteral("Evening Show"),
-        project::ProjectTemplate::blank, project::ProjectManifest::MediaPolicy::copy,
-        QUrl::fromLocalFile(fixture.projects.path())));
+    const auto created = QCoro::waitFor(tessaroy->projectCoordinator().createNewProject(
+        QStringLiteral("Evening Show"), project::ProjectTemplate::blank,
+        project::ProjectManifest::MediaPolicy::copy, QUrl::fromLocalFile(fixture.projects.path())));
     ASSERT_TRUE(created) << created.error().description().toStdString();
     ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == app::TessaroyApp::Root::content; }));
     auto* view = qobject_cast<views::ContentView*>(tessaroy->mainWindow()->root());
     ASSERT_TRUE(view);
-    ASSERT_TRUE(spinUntil([&] { return view->display() == views::ContentView::Display::running; },
-        std::chrono::seconds(30)));
+    ASSERT_TRUE(spinUntil(
+        [&] { return view->display() == views::ContentView::Display::running; }, std::chrono::seconds(30)));
     production::PreviewProgramManager& switcher = view->productionManager()->previewProgramManager();
 
     // Studio mode (the blank template's default; from the toolbar otherwise), so the file goes to
@@ -126,13 +131,15 @@ TEST(MainWindowOnScreen, ASignedInUserImportsAMovieAndTakesItToProgram)
     auto* tile = qobject_cast<QAbstractButton*>(media->tiles().front());
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->text(), QStringLiteral("testsrc.mp4"));
-    const QString bundle = tessaroy->projectCoordinator().currentProjectState.get()->projectURL()->toLocalFile();
+    const QString bundle
+        = tessaroy->projectCoordinator().currentProjectState.get()->projectURL()->toLocalFile();
     EXPECT_TRUE(QFileInfo::exists(bundle + QStringLiteral("/media/testsrc.mp4")));
 
     // Loaded to preview, then TAKE.
     QTest::mouseClick(tile, Qt::LeftButton);
     ASSERT_TRUE(switcher.previewSource->asMedia());
-    ASSERT_TRUE(spinUntil([&] { return switcher.previewMetalTexture() != nullptr; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        spinUntil([&] { return switcher.previewMetalTexture() != nullptr; }, std::chrono::seconds(20)));
     views::PreviewProgramCenterView* centre = view->liveLayout()->centre();
     QTest::mouseClick(centre->takeButton(), Qt::LeftButton);
     ASSERT_TRUE(switcher.programSource->asMedia());
@@ -148,14 +155,25 @@ TEST(MainWindowOnScreen, ASignedInUserImportsAMovieAndTakesItToProgram)
     const bool shown = spinUntil(
         [&] {
             shot = tessaroy->mainWindow()->grab().toImage();
-            monitorArea = QRect(programMonitor->mapTo(tessaroy->mainWindow(), QPoint(0, 0)), programMonitor->size());
-            return litPixels(shot, monitorArea.intersected(shot.rect())) > monitorArea.width() * monitorArea.height() / 40;
+            monitorArea
+                = QRect(programMonitor->mapTo(tessaroy->mainWindow(), QPoint(0, 0)), programMonitor->size());
+            return litPixels(shot, monitorArea.intersected(shot.rect()))
+                > monitorArea.width() * monitorArea.height() / 40;
         },
         std::chrono::seconds(20));
     const QString path = QDir(qEnvironmentVariable("TESSAROY_BINARY_DIR", QDir::tempPath()))
                              .filePath(QStringLiteral("main-window-onscreen.png"));
     EXPECT_TRUE(shot.save(path)) << path.toStdString();
     EXPECT_TRUE(shown) << "the program monitor stayed blank; see " << path.toStdString();
+
+    // A narrower window leaves the centre compact: the monitors stack, preview above program.
+    tessaroy->mainWindow()->resize(1100, 1000);
+    ASSERT_TRUE(spinUntil([&] { return centre->compact(); }));
+    test::spinFor(std::chrono::milliseconds(200));
+    EXPECT_LE(centre->previewBlock()->geometry().bottom(), centre->programBlock()->geometry().top());
+    const QString narrowPath = QDir(qEnvironmentVariable("TESSAROY_BINARY_DIR", QDir::tempPath()))
+                                   .filePath(QStringLiteral("main-window-compact-onscreen.png"));
+    EXPECT_TRUE(tessaroy->mainWindow()->grab().save(narrowPath)) << narrowPath.toStdString();
 
     tessaroy.reset();
     spinUntil([] { return views::ContentView::productionsBeingReleased() == 0; });

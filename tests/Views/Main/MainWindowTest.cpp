@@ -1,18 +1,24 @@
 // The main window offscreen on a production built through its factory: the start-up and its
-// failure view, the three panes and their compact form, the inspector, media tiles loading to
-// preview, TAKE and AUTO, the toolbar, the recording badge and finalisation card, the output
-// controls and the streaming settings.
+// failure view, the three panes and their compact form, the inspector and its springs, media tiles
+// loading to preview with their late change notice, TAKE and AUTO, the toolbar, the recording
+// badge and finalisation card, the output controls and the streaming settings.
 #include "MainWindowFixture.h"
 
+#include "Effects/EffectDragItem.h"
+#include "Effects/EffectManager.h"
 #include "Media/MediaManager.h"
 #include "Platform/Media/MediaFixture.h"
-#include "Platform/Secrets/InMemorySecretStore.h"
+#include "Platform/Secrets/SecretServiceStore.h"
 #include "Platform/Settings/UserDefaults.h"
 #include "Production/PreviewProgramManager.h"
 #include "Project/ProjectState.h"
+#include "Support/PrivateTestSession.h"
+#include "Views/Controls/ViewMotion.h"
 #include "Views/Main/AIEngineerPopoverContent.h"
 #include "Views/Main/AIEngineerToolbarButton.h"
 #include "Views/Main/CollapsibleSection.h"
+#include "Views/Main/EffectDragButton.h"
+#include "Views/Main/EffectsSourceView.h"
 #include "Views/Main/FinalizationHUDOverlay.h"
 #include "Views/Main/FinalizationHUDView.h"
 #include "Views/Main/LiveProductionLayoutView.h"
@@ -33,12 +39,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 
 using namespace tessaroy;
+
 using namespace tessaroy::views;
 using test::MainWindowFixture;
 using WindowDisplay = ContentView::Display;
@@ -49,6 +57,12 @@ namespace {
 
 class MainWindow : public MainWindowFixture { };
 
+// Animations run even on the offscreen platform while one of these lives.
+struct MotionOn {
+    MotionOn() { ViewMotion::setInstant(false); }
+    ~MotionOn() { ViewMotion::setInstant(std::nullopt); }
+};
+
 QString picture(const QString& folder, const QString& name)
 {
     QImage image(64, 36, QImage::Format_RGB32);
@@ -56,6 +70,16 @@ QString picture(const QString& folder, const QString& name)
     const QString path = QDir(folder).filePath(name);
     EXPECT_TRUE(image.save(path));
     return path;
+}
+
+// A still picture as the window's media list holds it.
+media::MediaFile stillFile(const QString& folder)
+{
+    media::MediaFile still;
+    still.name = QStringLiteral("still.png");
+    still.url = QUrl::fromLocalFile(picture(folder, still.name));
+    still.fileType = media::MediaFileType::image;
+    return still;
 }
 
 } // namespace
@@ -75,7 +99,8 @@ TEST_F(MainWindow, StartsTheProductionWithProgressThenShowsTheMainContent)
     EXPECT_TRUE(view.productionManager()->isVirtualStudioActive);
     // An empty program: recording is not available.
     EXPECT_FALSE(rig.recordingService.isRecordActionAvailable);
-    EXPECT_EQ(view.toolbar()->findChild<QLabel*>(QStringLiteral("projectTitle"))->text(), QStringLiteral("Evening Show"));
+    EXPECT_EQ(view.toolbar()->findChild<QLabel*>(QStringLiteral("projectTitle"))->text(),
+        QStringLiteral("Evening Show"));
 }
 
 TEST_F(MainWindow, AFailedStartShowsWhyAndRetryBuildsAgainOnce)
@@ -88,14 +113,16 @@ TEST_F(MainWindow, AFailedStartShowsWhyAndRetryBuildsAgainOnce)
     EXPECT_TRUE(failure->isVisible());
     EXPECT_FALSE(failure->message().isEmpty());
     EXPECT_EQ(*view.productionInitializationError(), failure->message());
-    EXPECT_EQ(failure->findChild<QLabel*>(QStringLiteral("failureTitle"))->text(), QStringLiteral("Tessaroy Couldn’t Start"));
+    EXPECT_EQ(failure->findChild<QLabel*>(QStringLiteral("failureTitle"))->text(),
+        QStringLiteral("Tessaroy Couldn’t Start"));
     QTest::mouseClick(failure->supportButton(), Qt::LeftButton);
     EXPECT_EQ(supportOpened, 1);
     EXPECT_EQ(view.display(), WindowDisplay::failed);
 
     // Retry and the initialising view both ask; one start-up runs.
     QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return view.display() == WindowDisplay::failed && !view.isInitializingProductionManager(); }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return view.display() == WindowDisplay::failed && !view.isInitializingProductionManager(); }));
     spinFor(std::chrono::milliseconds(50));
     EXPECT_EQ(builds, 2);
     QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
@@ -148,6 +175,54 @@ TEST_F(MainWindow, ThreePanesWithAFixedInspectorAndACompactCentre)
     EXPECT_FALSE(centre->autoButton()->isEnabled());
 }
 
+TEST_F(MainWindow, SectionsAndModesChangeAtOnceUntilTheFirstMomentsArePastThenOnTheirSpring)
+{
+    const MotionOn motion;
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    ASSERT_TRUE(spinUntil([&] { return !view.isInitializingProductionManager(); }));
+    CollapsibleSection* layers = view.liveLayout()->sections()[1];
+    EXPECT_EQ(layers->shownChevronDegrees(), 90);
+    EXPECT_FALSE(layers->isAnimating());
+
+    // Just after start-up the section closes without turning.
+    QTest::mouseClick(layers->header(), Qt::LeftButton);
+    EXPECT_FALSE(layers->isAnimating());
+    EXPECT_EQ(layers->shownChevronDegrees(), 0);
+    QTest::mouseClick(layers->header(), Qt::LeftButton);
+    EXPECT_EQ(layers->shownChevronDegrees(), 90);
+    const auto fade = [&] { return view.findChild<QLabel*>(QStringLiteral("productionAreaFade")); };
+    QTest::mouseClick(view.toolbar()->virtualModeButton(), Qt::LeftButton);
+    QTest::mouseClick(view.toolbar()->liveModeButton(), Qt::LeftButton);
+    EXPECT_FALSE(fade());
+
+    rig.devices.clock.advance(ContentView::initialAnimationHold - std::chrono::milliseconds(1));
+    EXPECT_TRUE(view.state().suppressInitialAnimations);
+    rig.devices.clock.advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(view.state().suppressInitialAnimations);
+
+    // Afterwards it turns and folds on its spring; the content leaves the section at once.
+    QTest::mouseClick(layers->header(), Qt::LeftButton);
+    EXPECT_FALSE(layers->content());
+    EXPECT_TRUE(layers->isAnimating());
+    EXPECT_GT(layers->shownChevronDegrees(), 0);
+    ASSERT_TRUE(spinUntil([&] { return !layers->isAnimating(); }));
+    EXPECT_EQ(layers->shownChevronDegrees(), 0);
+    QTest::mouseClick(layers->header(), Qt::LeftButton);
+    ASSERT_TRUE(layers->content());
+    EXPECT_TRUE(layers->isAnimating());
+    ASSERT_TRUE(spinUntil([&] { return !layers->isAnimating(); }));
+    EXPECT_EQ(layers->shownChevronDegrees(), 90);
+    EXPECT_TRUE(layers->content()->isVisible());
+
+    // A switch of mode fades the page left away over the new one.
+    QTest::mouseClick(view.toolbar()->virtualModeButton(), Qt::LeftButton);
+    ASSERT_TRUE(fade());
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("virtualProductionView"))->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return fade() == nullptr; }));
+}
+
 TEST_F(MainWindow, AnImportedFileBecomesATileThatLoadsToPreviewAndTakeSendsItToProgram)
 {
     openProject(QStringLiteral("Show"));
@@ -180,7 +255,8 @@ TEST_F(MainWindow, AnImportedFileBecomesATileThatLoadsToPreviewAndTakeSendsItToP
     PreviewProgramCenterView* centre = view.liveLayout()->centre();
     EXPECT_TRUE(centre->previewBlock()->isVisible());
     EXPECT_TRUE(centre->takeButton()->isEnabled());
-    EXPECT_EQ(centre->findChild<QLabel*>(QStringLiteral("previewFileName"))->text(), QStringLiteral("card.png"));
+    EXPECT_EQ(
+        centre->findChild<QLabel*>(QStringLiteral("previewFileName"))->text(), QStringLiteral("card.png"));
 
     QTest::mouseClick(centre->takeButton(), Qt::LeftButton);
     ASSERT_TRUE(switcher.programSource->asMedia());
@@ -191,6 +267,61 @@ TEST_F(MainWindow, AnImportedFileBecomesATileThatLoadsToPreviewAndTakeSendsItToP
     EXPECT_TRUE(rig.recordingService.isRecordActionAvailable);
 }
 
+TEST_F(MainWindow, ATileSelectionAnnouncesAChangeOnceTheSourceHasSettled)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    production::UnifiedProductionManager& production = *view.productionManager();
+    production::PreviewProgramManager& switcher = production.previewProgramManager();
+    const media::MediaFile still = stillFile(folder.path());
+    view.state().mediaFiles = QList<media::MediaFile> {still};
+    view.state().selectedTab = MainWindowState::mediaTab;
+    QPointer<MediaSourceView> media = view.findChild<MediaSourceView*>();
+    ASSERT_TRUE(media);
+
+    // Who announced a change, and when on the window's clock.
+    std::vector<std::pair<QString, std::int64_t>> notices;
+    const auto note = [&](const char* who) {
+        return [&notices, &clock = rig.devices.clock, who] {
+            notices.emplace_back(QString::fromLatin1(who), clock.nowNanoseconds());
+        };
+    };
+    platform::SubscriptionBag subscriptions;
+    subscriptions += switcher.objectWillChange.connect(&view, note("switcher"));
+    subscriptions += production.objectWillChange.connect(&view, note("production"));
+    const auto announcedAt = [&](std::int64_t when) {
+        for (std::size_t index = 0; index + 1 < notices.size(); ++index) {
+            if (notices[index] == std::pair(QStringLiteral("switcher"), when)
+                && notices[index + 1] == std::pair(QStringLiteral("production"), when))
+                return true;
+        }
+        return false;
+    };
+
+    const std::int64_t clicked = rig.devices.clock.nowNanoseconds();
+    media->select(still);
+    media->select(still);
+    spinFor(std::chrono::milliseconds(20));
+    const std::int64_t settled = clicked + std::chrono::nanoseconds(MediaSourceView::settleDelay).count();
+    rig.devices.clock.advance(MediaSourceView::settleDelay - std::chrono::milliseconds(1));
+    EXPECT_FALSE(announcedAt(settled));
+    notices.clear();
+    rig.devices.clock.advance(std::chrono::milliseconds(1));
+    // Each selection gives its own notice, the switcher's before the production's.
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), std::pair(QStringLiteral("switcher"), settled)), 2);
+    EXPECT_TRUE(announcedAt(settled));
+
+    // Leaving the tab before the notice is due gives it at once.
+    notices.clear();
+    media->select(still);
+    const std::int64_t left = rig.devices.clock.nowNanoseconds();
+    view.state().selectedTab = MainWindowState::cameras;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(media.isNull());
+    EXPECT_TRUE(announcedAt(left));
+}
+
 TEST_F(MainWindow, AutoRunsTheOneSecondTransitionThenTakes)
 {
     openProject(QStringLiteral("Show"));
@@ -198,10 +329,7 @@ TEST_F(MainWindow, AutoRunsTheOneSecondTransitionThenTakes)
     ASSERT_TRUE(running());
     production::PreviewProgramManager& switcher = view.productionManager()->previewProgramManager();
     switcher.setStudioModeEnabled(true);
-    media::MediaFile still;
-    still.name = QStringLiteral("still.png");
-    still.url = QUrl::fromLocalFile(picture(folder.path(), still.name));
-    still.fileType = media::MediaFileType::image;
+    const media::MediaFile still = stillFile(folder.path());
     switcher.loadToPreview(production::ContentSource::media(still));
     PreviewProgramCenterView* centre = view.liveLayout()->centre();
     ASSERT_TRUE(centre->autoButton()->isEnabled());
@@ -283,12 +411,48 @@ TEST_F(MainWindow, TheRecordingBadgeShowsTheElapsedTime)
 
 TEST_F(MainWindow, TheFinalisationCardFollowsTheRecordingService)
 {
+    const MotionOn motion;
     EXPECT_EQ(FinalizationHUDView::percentageText(0.456), QStringLiteral("45%"));
     EXPECT_EQ(FinalizationHUDView::percentageText(0.999), QStringLiteral("99%"));
+    EXPECT_EQ(FinalizationHUDView::percentageText(0), QStringLiteral("0%"));
     EXPECT_EQ(FinalizationHUDView::percentageText(1.0), QStringLiteral("100%"));
-    EXPECT_FALSE(FinalizationHUDView::isCompleted(1.0, QStringLiteral("Finalizing…")));
-    EXPECT_FALSE(FinalizationHUDView::isCompleted(0.5, QStringLiteral("Completed")));
-    EXPECT_TRUE(FinalizationHUDView::isCompleted(1.0, QStringLiteral("Completed")));
+
+    // What the card shows for each state of the service.
+    struct Case {
+        double progress;
+        const char* status;
+        bool hasFile;
+        qint64 size;
+        bool completed;
+        bool showsSize;
+    };
+    const Case cases[] = {{0.0, "Exporting…", true, 0, false, false},
+        {1.0, "Finalizing…", true, 5'000'000, false, false},
+        {0.5, "Completed", true, 5'000'000, false, false}, {1.0, "Completed", true, 12'300'000, true, true},
+        {1.0, "Completed", true, 0, true, false}, {1.0, "Completed", false, 12'300'000, true, false}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.progress << " " << test.status << " file " << test.hasFile);
+        test::NotedRecordingService service;
+        service.completedFileSize = test.size;
+        const auto filename = test.hasFile ? std::optional(QStringLiteral("Take.mov")) : std::nullopt;
+        FinalizationHUDView card(
+            test.progress, QString::fromUtf8(test.status), filename, [] {}, service);
+        EXPECT_EQ(card.completed(), test.completed);
+        EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("finalizationTitle"))->text(),
+            test.completed ? QStringLiteral("Recording Complete") : QStringLiteral("Finalizing Recording"));
+        EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("finalizationFileName")) != nullptr, test.hasFile);
+        EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("finalizationFileSize")) != nullptr, test.showsSize);
+        EXPECT_EQ(
+            card.findChild<QPushButton*>(QStringLiteral("openRecordingButton")) != nullptr, test.completed);
+        if (auto* percent = card.findChild<QLabel*>(QStringLiteral("finalizationPercent"))) {
+            EXPECT_FALSE(test.completed);
+            EXPECT_EQ(percent->text(), FinalizationHUDView::percentageText(test.progress));
+            EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("finalizationStatus"))->text(),
+                QString::fromUtf8(test.status));
+        } else {
+            EXPECT_TRUE(test.completed);
+        }
+    }
 
     test::NotedRecordingService service;
     QWidget host;
@@ -299,27 +463,45 @@ TEST_F(MainWindow, TheFinalisationCardFollowsTheRecordingService)
     service.isFinalizing = true;
     service.finalizeStatusText = QStringLiteral("Exporting…");
     service.outputURL = QUrl::fromLocalFile(QStringLiteral("/tmp/Take.mov"));
-    ASSERT_TRUE(spinUntil([&] { return overlay.card() != nullptr; }));
-    EXPECT_FALSE(overlay.card()->completed());
-    EXPECT_EQ(overlay.card()->findChild<QLabel*>(QStringLiteral("finalizationTitle"))->text(),
-        QStringLiteral("Finalizing Recording"));
-    EXPECT_EQ(overlay.card()->findChild<QLabel*>(QStringLiteral("finalizationFileName"))->text(), QStringLiteral("Take.mov"));
+    // It slides in from the trailing edge and comes to rest 16 in from the corner.
+    bool slid = false;
+    ASSERT_TRUE(spinUntil([&] {
+        if (overlay.isSliding() && overlay.card()) {
+            slid = true;
+            EXPECT_GE(overlay.card()->x(), overlay.restingGeometry().x());
+        }
+        return overlay.card() && !overlay.isSliding();
+    }));
+    EXPECT_TRUE(slid);
+    EXPECT_EQ(overlay.card()->geometry(), overlay.restingGeometry());
     EXPECT_LE(overlay.card()->width(), 360);
     EXPECT_EQ(overlay.card()->geometry().right(), 800 - FinalizationHUDOverlay::margin - 1);
+    EXPECT_EQ(overlay.card()->findChild<QLabel*>(QStringLiteral("finalizationFileName"))->text(),
+        QStringLiteral("Take.mov"));
 
+    // Progress redraws the card where it stands.
+    service.finalizeProgress = 0.5;
+    ASSERT_TRUE(spinUntil([&] {
+        auto* percent = overlay.card()
+            ? overlay.card()->findChild<QLabel*>(QStringLiteral("finalizationPercent"))
+            : nullptr;
+        return percent && percent->text() == QStringLiteral("50%");
+    }));
+    EXPECT_FALSE(overlay.isSliding());
     service.completedFileSize = 12'300'000;
     service.finalizeProgress = 1.0;
     service.finalizeStatusText = QStringLiteral("Completed");
     ASSERT_TRUE(spinUntil([&] { return overlay.card() && overlay.card()->completed(); }));
-    EXPECT_EQ(overlay.card()->findChild<QLabel*>(QStringLiteral("finalizationTitle"))->text(),
-        QStringLiteral("Recording Complete"));
-    EXPECT_TRUE(overlay.card()->findChild<QLabel*>(QStringLiteral("finalizationFileSize")));
-    EXPECT_TRUE(overlay.card()->findChild<QPushButton*>(QStringLiteral("openRecordingButton")));
 
-    // Closed, it stays closed while the service finalises.
-    QTest::mouseClick(overlay.card()->findChild<QPushButton*>(QStringLiteral("finalizationCloseButton")), Qt::LeftButton);
+    // Closed, it slides away and stays away while the service finalises.
+    QPointer<FinalizationHUDView> closed = overlay.card();
+    QTest::mouseClick(
+        closed->findChild<QPushButton*>(QStringLiteral("finalizationCloseButton")), Qt::LeftButton);
     EXPECT_FALSE(service.showFinalizationHUD);
     ASSERT_TRUE(spinUntil([&] { return overlay.card() == nullptr; }));
+    EXPECT_TRUE(overlay.isSliding());
+    EXPECT_TRUE(closed);
+    ASSERT_TRUE(spinUntil([&] { return closed.isNull(); }));
     service.showFinalizationHUD = true;
     service.isFinalizing = false;
     spinFor(std::chrono::milliseconds(20));
@@ -400,7 +582,8 @@ TEST_F(MainWindow, TemplatesAreChosenFromTheTitleAndAppliedOncePerProject)
         {"TALK SHOW live", talkShow}, {"talkshow", blank}, {"productdemo", blank}, {"Newsletter", news},
         {"Interviews", interview}, {"", blank}, {"Concert", concert}, {"Webinar", webinar}};
     for (const Case& test : cases)
-        EXPECT_EQ(ContentView::determineProjectTemplate(QString::fromUtf8(test.title)), test.expected) << test.title;
+        EXPECT_EQ(ContentView::determineProjectTemplate(QString::fromUtf8(test.title)), test.expected)
+            << test.title;
 
     openProject(QStringLiteral("Gaming Night"));
     ContentView& view = makeWindow();
@@ -456,11 +639,14 @@ TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
     view.state().selectedTab = MainWindowState::virtualTab;
     auto* tab = view.findChild<VirtualSourceView*>();
     ASSERT_TRUE(tab);
-    EXPECT_EQ(tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("0 cameras"));
+    EXPECT_EQ(
+        tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("0 cameras"));
     auto camera = std::make_shared<studio::VirtualCamera>(QStringLiteral("Wide"));
     production.studioManager().virtualCameras = {camera};
-    ASSERT_TRUE(spinUntil([&] { return tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile")) != nullptr; }));
-    EXPECT_EQ(tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("1 cameras"));
+    ASSERT_TRUE(spinUntil(
+        [&] { return tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile")) != nullptr; }));
+    EXPECT_EQ(
+        tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("1 cameras"));
     QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile")), Qt::LeftButton);
     EXPECT_EQ(production.studioManager().selectedCamera.get(), camera);
     EXPECT_TRUE(production.hasUnsavedChanges);
@@ -468,26 +654,69 @@ TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
     EXPECT_TRUE(view.findChild<SourcesPanel*>()->tabButton(2)->isChecked());
 }
 
+TEST_F(MainWindow, TheEffectsTabListsTheManagersLibraryAsTilesToDrag)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    view.state().selectedTab = MainWindowState::effects;
+    auto* tab = view.findChild<EffectsSourceView*>();
+    ASSERT_TRUE(tab);
+    effects::EffectsLibrary& library = view.productionManager()->effectManager().effectsLibrary;
+    ASSERT_EQ(tab->tiles().size(), library.availableEffects->size());
+    ASSERT_EQ(tab->tiles().size(), 10);
+    const auto effectOf
+        = [&](qsizetype index) { return static_cast<EffectDragButton*>(tab->tiles()[index])->effect(); };
+    EXPECT_EQ(effectOf(0)->name.get(), QStringLiteral("Gaussian Blur"));
+    EXPECT_EQ(effectOf(9)->name.get(), QStringLiteral("Chroma Key"));
+    // A drag names the effect and nothing else.
+    const auto payload = effects::EffectDragItem::fromTransferData(
+        static_cast<EffectDragButton*>(tab->tiles()[0])->dragPayload());
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->effectType, QStringLiteral("Gaussian Blur"));
+    EXPECT_FALSE(payload->sourceChainID);
+    EXPECT_FALSE(payload->sourceIndex);
+    // The grid follows the manager's library.
+    library.availableEffects = QList<effects::SharedBaseVideoEffect> {effectOf(9)};
+    ASSERT_TRUE(spinUntil([&] { return tab->tiles().size() == 1; }));
+}
+
 TEST(StreamingSettings, TheKeyLivesInTheSecretServiceAndAnOldPlainOneIsMovedThere)
 {
+    // The form uses the program's own item, so only the private session's keyring may hold it.
+    if (!test::insidePrivateTestSession())
+        GTEST_SKIP() << "needs the private Secret Service of scripts/with-test-services";
     QTemporaryDir folder;
     platform::UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
     defaults.setValue(StreamKeyStore::legacySettingKey, QStringLiteral(" old key "));
-    auto secrets = std::make_shared<platform::InMemorySecretStore>();
-    SettingsView form(secrets, defaults);
-    ASSERT_TRUE(test::spinUntil([&] { return form.isKeyLoaded(); }));
-    EXPECT_EQ(form.keyField()->text(), QStringLiteral(" old key "));
-    EXPECT_EQ(form.keyField()->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(defaults.contains(StreamKeyStore::legacySettingKey));
-    EXPECT_EQ(QCoro::waitFor(secrets->read(StreamKeyStore::service, StreamKeyStore::account)).value(), " old key ");
+    auto secrets = std::make_shared<platform::SecretServiceStore>();
+    QCoro::waitFor(secrets->remove(StreamKeyStore::service, StreamKeyStore::account));
+    {
+        SettingsView form(secrets, defaults);
+        ASSERT_TRUE(test::spinUntil([&] { return form.isKeyLoaded(); }));
+        EXPECT_EQ(form.keyField()->text(), QStringLiteral(" old key "));
+        EXPECT_EQ(form.keyField()->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(defaults.contains(StreamKeyStore::legacySettingKey));
+        EXPECT_EQ(
+            QCoro::waitFor(secrets->read(StreamKeyStore::service, StreamKeyStore::account)).value_or("?"),
+            " old key ");
 
-    form.keyField()->clear();
-    QTest::keyClicks(form.keyField(), QStringLiteral("new"));
-    test::spinFor(std::chrono::milliseconds(20));
-    EXPECT_EQ(QCoro::waitFor(secrets->read(StreamKeyStore::service, StreamKeyStore::account)).value(), "new");
-    QTest::keyClicks(form.urlField(), QStringLiteral("rtmp://a/b "));
-    EXPECT_EQ(defaults.string(SettingsView::rtmpURLKey), QStringLiteral("rtmp://a/b "));
+        form.keyField()->clear();
+        QTest::keyClicks(form.keyField(), QStringLiteral("new"));
+        ASSERT_TRUE(test::spinUntil([&] {
+            return QCoro::waitFor(secrets->read(StreamKeyStore::service, StreamKeyStore::account))
+                       .value_or("?")
+                == "new";
+        }));
+        QTest::keyClicks(form.urlField(), QStringLiteral("rtmp://a/b "));
+        EXPECT_EQ(defaults.string(SettingsView::rtmpURLKey), QStringLiteral("rtmp://a/b "));
+    }
     QFile file(folder.filePath(QStringLiteral("settings.ini")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("new"));
+    // A new form reads the key back from the Secret Service.
+    SettingsView again(secrets, defaults);
+    ASSERT_TRUE(test::spinUntil([&] { return again.isKeyLoaded(); }));
+    EXPECT_EQ(again.keyField()->text(), QStringLiteral("new"));
+    QCoro::waitFor(secrets->remove(StreamKeyStore::service, StreamKeyStore::account));
 }

@@ -18,6 +18,7 @@
 
 #include <QCoroTimer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -67,21 +68,31 @@ protected:
         updateDependencies.openBrowser = [](const QUrl&) { return true; };
         updates = std::make_unique<views::AppUpdateService>(std::move(updateDependencies));
         const QUrl service(QStringLiteral("http://127.0.0.1:9"));
-        auth = std::make_unique<account::AuthenticationManager>(account::AuthenticationManager::Dependencies {
-            std::make_shared<platform::InMemorySecretStore>(), http, &platform::SystemWallClock::shared(), service,
-            QStringLiteral("local-anon-key"), account::MakerWebsite(service), [](const QUrl&) { return true; },
-            &rig.devices.clock, QStringLiteral("tessaroy-test-main-window")});
+        auth = std::make_unique<account::AuthenticationManager>(
+            account::AuthenticationManager::Dependencies {std::make_shared<platform::InMemorySecretStore>(),
+                http, &platform::SystemWallClock::shared(), service, QStringLiteral("local-anon-key"),
+                account::MakerWebsite(service), [](const QUrl&) { return true; }, &rig.devices.clock,
+                QStringLiteral("tessaroy-test-main-window")});
     }
 
     void TearDown() override
     {
+        // A device discovery still running on the pool reads the rig's devices: let it end, and
+        // its result land, while the production and the rig are still there.
+        QThreadPool::globalInstance()->waitForDone();
+        spinFor(std::chrono::milliseconds(20));
         window.reset();
-        spinUntil([] { return views::ContentView::productionsBeingReleased() == 0; });
+        // The rig goes with the test: the production's clean-up must be over first, however
+        // busy the machine.
+        EXPECT_TRUE(spinUntil(
+            [] { return views::ContentView::productionsBeingReleased() == 0; }, std::chrono::seconds(60)));
+        QThreadPool::globalInstance()->waitForDone();
         if (coordinator.hasOpenProject())
             QCoro::waitFor(coordinator.closeCurrentProject());
     }
 
-    void openProject(const QString& title, project::ProjectManifest::MediaPolicy policy = project::ProjectManifest::MediaPolicy::copy)
+    void openProject(const QString& title,
+        project::ProjectManifest::MediaPolicy policy = project::ProjectManifest::MediaPolicy::copy)
     {
         const auto created = QCoro::waitFor(coordinator.createNewProject(
             title, project::ProjectTemplate::blank, policy, QUrl::fromLocalFile(folder.path())));
@@ -107,6 +118,7 @@ protected:
         };
         made.chooseMediaFiles = [this](QWidget*) { return chosenFiles; };
         made.openSupportPage = [this] { ++supportOpened; };
+        made.scheduler = &rig.devices.clock;
         return made;
     }
 
