@@ -12,7 +12,7 @@
 #include "Views/Switcher/LocalKeyEventMonitor.h"
 
 #include "Production/ProductionTestRig.h"
-#include "Views/MainWindowFixture.h"
+#include "Views/Main/MainWindowFixture.h"
 
 #include "Devices/CameraFeed.h"
 #include "Platform/Runtime/Channel.h"
