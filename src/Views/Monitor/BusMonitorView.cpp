@@ -1,7 +1,6 @@
 #include "Views/Monitor/BusMonitorView.h"
 
 #include "Devices/CameraFeed.h"
-#include "Platform/Runtime/MainThread.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -34,6 +33,7 @@ BusMonitorView::BusMonitorView(production::UnifiedProductionManager& production,
     , isPreview_(isPreview)
     , frames_((isPreview ? production.previewCompositor() : production.programCompositor()).openReader())
     , effects_(production.previewProgramManager(), production.effectManager(), isPreview, this)
+    , refreshSoon_(this, [this] { refresh(); })
 {
     setObjectName(isPreview ? QStringLiteral("previewMonitor") : QStringLiteral("programMonitor"));
     setAcceptDrops(true);
@@ -52,8 +52,8 @@ BusMonitorView::BusMonitorView(production::UnifiedProductionManager& production,
     dropHighlight_->setText(BusEffectTarget::dropEffectText);
 
     production::PreviewProgramManager& bus = switcher();
-    subscriptions_ += bus.objectWillChange.connect(this, [this] { refreshSoon(); });
-    subscriptions_ += production_.objectWillChange.connect(this, [this] { refreshSoon(); });
+    subscriptions_ += bus.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
+    subscriptions_ += production_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     subscriptions_
         += (isPreview ? bus.previewSource : bus.programSource).didChange.connect(this, [this](const auto&) {
                observeSource();
@@ -75,9 +75,9 @@ void BusMonitorView::observeSource()
     const production::ContentSource& source
         = isPreview_ ? switcher().previewSource.get() : switcher().programSource.get();
     if (const auto* camera = source.asCamera(); camera && camera->feed)
-        sourceSubscriptions_
-            += camera->feed->previewImage.didChange.connect(this, [this](const auto&) { refreshSoon(); });
-    refreshSoon();
+        sourceSubscriptions_ += camera->feed->previewImage.didChange.connect(
+            this, [this](const auto&) { refreshSoon_.request(); });
+    refreshSoon_.request();
 }
 
 std::optional<QString> BusMonitorView::wantedCaption() const
@@ -109,17 +109,6 @@ std::optional<QString> BusMonitorView::caption() const
     if (caption_->isHidden())
         return std::nullopt;
     return caption_->text();
-}
-
-void BusMonitorView::refreshSoon()
-{
-    if (refreshQueued_)
-        return;
-    refreshQueued_ = true;
-    platform::MainThread::post(this, [this] {
-        refreshQueued_ = false;
-        refresh();
-    });
 }
 
 void BusMonitorView::refresh()

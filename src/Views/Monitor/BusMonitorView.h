@@ -13,6 +13,7 @@
 #include "Production/CompositedFrameMailbox.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Views/Monitor/BusEffectTarget.h"
+#include "Views/Monitor/CoalescedRefresh.h"
 #include "Views/Monitor/LayersInteractiveOverlay.h"
 #include "Views/Monitor/MetalVideoView.h"
 
@@ -64,7 +65,6 @@ private:
     production::PreviewProgramManager& switcher() const;
     std::optional<QString> wantedCaption() const;
     void observeSource();
-    void refreshSoon();
     void refresh();
     void layoutOverlays();
     void setDropHighlighted(bool highlighted);
@@ -78,9 +78,9 @@ private:
     QLabel* badge_ = nullptr;
     QLabel* dropHighlight_ = nullptr;
     BusEffectTarget effects_;
+    CoalescedRefresh refreshSoon_;
     platform::SubscriptionBag subscriptions_;
     platform::SubscriptionBag sourceSubscriptions_;
-    bool refreshQueued_ = false;
 };
 
 } // namespace tessaroy::views

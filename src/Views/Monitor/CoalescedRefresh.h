@@ -3,6 +3,8 @@
 // the view it refreshes (which it names as owner, so no refresh runs after the view is gone). Main thread.
 #pragma once
 
+#include "Platform/Runtime/MainThread.h"
+
 #include <QObject>
 
 #include <functional>
@@ -22,13 +24,10 @@ public:
         if (queued_)
             return;
         queued_ = true;
-        QMetaObject::invokeMethod(
-            owner_,
-            [this] {
-                queued_ = false;
-                refresh_();
-            },
-            Qt::QueuedConnection);
+        platform::MainThread::post(owner_, [this] {
+            queued_ = false;
+            refresh_();
+        });
     }
 
 private:

@@ -11,7 +11,7 @@ namespace tessaroy::views {
 
 // The display clock's client. Its state is shared with the owner's thread only under `mutex_`, which a
 // tick holds from start to end, so `detach` returning means no tick is running and none will do
-// anything.
+// anything. The converter and its queue are used on the owner's thread only.
 class PlayerFramePuller::Ticks final : public video::DisplayLinkClient,
                                        public std::enable_shared_from_this<Ticks> {
 public:
@@ -37,12 +37,12 @@ public:
         const platform::MediaTime itemTime = output_->itemTimeForHostTime(std::int64_t(hostTime));
         if (!output_->hasNewPixelBuffer(itemTime))
             return;
-        const QImage picture = convert(output_->copyPixelBuffer(itemTime).buffer);
-        if (picture.isNull())
+        platform::SharedPixelBuffer picture = output_->copyPixelBuffer(itemTime).buffer;
+        if (!picture)
             return;
-        if (!pending_.isNull())
+        if (pending_)
             ++coalesced_;
-        pending_ = picture;
+        pending_ = std::move(picture);
         if (handOverQueued_)
             return;
         handOverQueued_ = true;
@@ -54,7 +54,7 @@ public:
         std::lock_guard lock(mutex_);
         output_.reset();
         handler_ = nullptr;
-        pending_ = QImage();
+        pending_.reset();
     }
 
     std::uint64_t coalesced() const
@@ -64,10 +64,10 @@ public:
     }
 
 private:
-    // On the owner's thread.
+    // On the owner's thread, which alone converts, so the display clock never waits for a conversion.
     void handOver()
     {
-        QImage picture;
+        platform::SharedPixelBuffer picture;
         FrameHandler handler;
         {
             std::lock_guard lock(mutex_);
@@ -75,8 +75,11 @@ private:
             std::swap(picture, pending_);
             handler = handler_;
         }
-        if (handler && !picture.isNull())
-            handler(picture);
+        if (!handler || !picture)
+            return;
+        const QImage image = convert(picture);
+        if (!image.isNull())
+            handler(image);
     }
 
     QImage convert(const platform::SharedPixelBuffer& buffer) const
@@ -103,7 +106,7 @@ private:
     std::shared_ptr<platform::MediaPlayerVideoOutput> output_;
     QObject* const receiver_;
     FrameHandler handler_;
-    QImage pending_;
+    platform::SharedPixelBuffer pending_;
     bool handOverQueued_ = false;
     std::uint64_t coalesced_ = 0;
     const std::shared_ptr<platform::Device> device_;

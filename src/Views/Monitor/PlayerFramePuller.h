@@ -1,7 +1,8 @@
 // Pulls the pictures of one player on the display ticks for a frame observer: on each tick it asks the
-// player's video output whether a new picture is due, converts it to a BGRA image right there and hands
-// it to the owner's thread. A picture that arrives while the previous one still waits to be handed over
-// replaces it (counted in `coalescedFrames`), so a slow owner only ever sees the newest. `stop()`, also
+// player's video output whether a new picture is due and takes it; the owner's thread converts it to a
+// BGRA image and hands it on. A picture that arrives while the previous one still waits to be handed
+// over replaces it (counted in `coalescedFrames`), so a slow owner only ever sees the newest and the
+// display clock never waits for a conversion. `stop()`, also
 // run by the destructor, unregisters from the display clock and waits for a tick in flight: once it
 // returns, nothing more reaches the handler.
 //
