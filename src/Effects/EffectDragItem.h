@@ -1,7 +1,7 @@
 // What is dragged when the operator drags an effect onto a bus: the effect's display name and, when it is
 // dragged out of a chain, that chain's id and the effect's position there. One JSON object per item
-// ("effectType" always; "sourceChainID" and "sourceIndex" only when present), under the generic data
-// type. Plain value type; any thread.
+// ("effectType" always; "sourceChainID" and "sourceIndex" only when present), under a type of our own,
+// so that a drop of foreign data is not taken for an effect. Plain value type; any thread.
 #pragma once
 
 #include "Platform/Json/JsonCodec.h"
@@ -20,7 +20,7 @@
 namespace tessaroy::effects {
 
 struct EffectDragItem {
-    static constexpr const char* transferMimeType = "application/octet-stream";
+    static constexpr const char* transferMimeType = "application/x-tessaroy-effect";
 
     QString effectType;
     std::optional<QString> sourceChainID;

@@ -5,8 +5,6 @@
 #include "Platform/Media/MediaKind.h"
 #include "Production/LayerStackManager.h"
 #include "Production/PreviewProgramManager.h"
-#include "Views/Main/StandInCameraTile.h"
-#include "Views/Main/StandInMediaTile.h"
 #include "Views/Main/UnavailableStreaming.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Views/Effects/EffectsChainListView.h"
@@ -14,7 +12,10 @@
 #include "Views/Layers/LayerPropertiesView.h"
 #include "Views/Layers/LayerStackPanel.h"
 #include "Views/Monitor/BusMonitorView.h"
+#include "Views/Monitor/CameraDeviceButton.h"
 #include "Views/Monitor/ComprehensiveMediaControls.h"
+#include "Views/Monitor/LiveCameraFeedButton.h"
+#include "Views/Monitor/MediaItemView.h"
 #include "Views/Multiview/MultiviewDrawerSlot.h"
 #include "Views/Scenes/ScenesPanel.h"
 #include "Views/Switcher/AudioLevelPanel.h"
@@ -87,16 +88,16 @@ MainWindowFactory MainWindowFactory::withStandIns() const
     if (!factory.makeMediaTile)
         factory.makeMediaTile = [](Production& production, production::LayerStackManager& layers,
                                     const media::MediaFile& file, MediaSelected onSelected) -> QWidget* {
-            return new StandInMediaTile(file, production.mediaThumbnailManager(), layers, std::move(onSelected));
+            return new MediaItemView(file, production.mediaThumbnailManager(), std::move(onSelected), layers);
         };
     if (!factory.makeCameraDeviceTile)
         factory.makeCameraDeviceTile = [](Production& production, const devices::CameraDevice& device) -> QWidget* {
-            return new StandInCameraTile(production, device);
+            return new CameraDeviceButton(CameraDeviceButton::listedDevice(device), production);
         };
     if (!factory.makeLiveFeedTile)
         factory.makeLiveFeedTile
             = [](Production& production, const std::shared_ptr<devices::CameraFeed>& feed) -> QWidget* {
-            return new StandInCameraTile(production, feed);
+            return new LiveCameraFeedButton(feed, production);
         };
     if (!factory.makeMultiviewDrawer)
         factory.makeMultiviewDrawer

@@ -2,8 +2,8 @@
 // application's devices, or on fakes in tests), the permission request, the streaming view model,
 // the file chooser of the import, and the widgets of neighbouring subsystems that its layout hosts
 // in named slots. Every slot left empty is filled by withStandIns() with the real widget where
-// one exists (the bus monitors, the transport, the meters, the inspector panels) and a stand-in
-// otherwise (a plain media or camera tile, an empty panel), so tests can give their own.
+// one exists (monitors, tiles, transport, meters, the multiview drawer, the inspector panels) and
+// a stand-in for engines still to come (the stream, output mapping), so tests can give their own.
 // A value given to the root view at construction; its functions run on the main thread.
 #pragma once
 

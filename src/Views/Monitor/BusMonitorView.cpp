@@ -1,14 +1,10 @@
 #include "Views/Monitor/BusMonitorView.h"
 
 #include "Devices/CameraFeed.h"
-#include "Effects/EffectDragItem.h"
-#include "Platform/Runtime/MainThread.h"
 
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMenu>
 #include <QMimeData>
 
 namespace tessaroy::views {
@@ -36,6 +32,8 @@ BusMonitorView::BusMonitorView(production::UnifiedProductionManager& production,
     , production_(production)
     , isPreview_(isPreview)
     , frames_((isPreview ? production.previewCompositor() : production.programCompositor()).openReader())
+    , effects_(production.previewProgramManager(), production.effectManager(), isPreview, this)
+    , refreshSoon_(this, [this] { refresh(); })
 {
     setObjectName(isPreview ? QStringLiteral("previewMonitor") : QStringLiteral("programMonitor"));
     setAcceptDrops(true);
@@ -51,20 +49,11 @@ BusMonitorView::BusMonitorView(production::UnifiedProductionManager& production,
                        "padding: 2px 6px;"));
     dropHighlight_ = overlayLabel(this, QStringLiteral("dropHighlight"),
         QStringLiteral("color: white; font-weight: bold; background: rgba(10, 132, 255, 77);"));
-    dropHighlight_->setText(dropEffectText);
-
-    clearEffects_ = new QAction(clearEffectsText, this);
-    connect(clearEffects_, &QAction::triggered, this,
-        [this] { isPreview_ ? switcher().clearPreviewEffects() : switcher().clearProgramEffects(); });
-    viewEffects_ = new QAction(viewEffectsText, this);
-    connect(viewEffects_, &QAction::triggered, this, [this] {
-        if (auto chain = isPreview_ ? switcher().getPreviewEffectChain() : switcher().getProgramEffectChain())
-            production_.effectManager().selectedChain = chain;
-    });
+    dropHighlight_->setText(BusEffectTarget::dropEffectText);
 
     production::PreviewProgramManager& bus = switcher();
-    subscriptions_ += bus.objectWillChange.connect(this, [this] { refreshSoon(); });
-    subscriptions_ += production_.objectWillChange.connect(this, [this] { refreshSoon(); });
+    subscriptions_ += bus.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
+    subscriptions_ += production_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     subscriptions_
         += (isPreview ? bus.previewSource : bus.programSource).didChange.connect(this, [this](const auto&) {
                observeSource();
@@ -86,9 +75,9 @@ void BusMonitorView::observeSource()
     const production::ContentSource& source
         = isPreview_ ? switcher().previewSource.get() : switcher().programSource.get();
     if (const auto* camera = source.asCamera(); camera && camera->feed)
-        sourceSubscriptions_
-            += camera->feed->previewImage.didChange.connect(this, [this](const auto&) { refreshSoon(); });
-    refreshSoon();
+        sourceSubscriptions_ += camera->feed->previewImage.didChange.connect(
+            this, [this](const auto&) { refreshSoon_.request(); });
+    refreshSoon_.request();
 }
 
 std::optional<QString> BusMonitorView::wantedCaption() const
@@ -120,24 +109,6 @@ std::optional<QString> BusMonitorView::caption() const
     if (caption_->isHidden())
         return std::nullopt;
     return caption_->text();
-}
-
-int BusMonitorView::effectCount() const
-{
-    const auto chain = isPreview_ ? production_.previewProgramManager().getPreviewEffectChain()
-                                  : production_.previewProgramManager().getProgramEffectChain();
-    return chain ? int(chain->effects->size()) : 0;
-}
-
-void BusMonitorView::refreshSoon()
-{
-    if (refreshQueued_)
-        return;
-    refreshQueued_ = true;
-    platform::MainThread::post(this, [this] {
-        refreshQueued_ = false;
-        refresh();
-    });
 }
 
 void BusMonitorView::refresh()
@@ -181,31 +152,15 @@ void BusMonitorView::resizeEvent(QResizeEvent* event)
     layoutOverlays();
 }
 
-QList<QAction*> BusMonitorView::contextActions()
-{
-    if (effectCount() == 0)
-        return {};
-    return {clearEffects_, viewEffects_};
-}
-
 void BusMonitorView::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QList<QAction*> actions = contextActions();
-    if (actions.isEmpty())
-        return;
-    QMenu menu(this);
-    menu.addActions(actions);
-    menu.exec(event->globalPos());
+    effects_.execContextMenu(this, event->globalPos());
 }
 
 bool BusMonitorView::dropEffects(const QMimeData& data)
 {
-    const auto item = effects::EffectDragItem::firstDecodable(
-        {data.data(QString::fromLatin1(effects::EffectDragItem::transferMimeType))});
-    if (!item)
+    if (!effects_.dropEffects(data))
         return false;
-    isPreview_ ? switcher().addEffectToPreview(item->effectType)
-               : switcher().addEffectToProgram(item->effectType);
     refresh();
     return true;
 }
@@ -219,11 +174,7 @@ void BusMonitorView::setDropHighlighted(bool highlighted)
 
 void BusMonitorView::dragEnterEvent(QDragEnterEvent* event)
 {
-    const bool carriesEffect
-        = event->mimeData()->hasFormat(QString::fromLatin1(effects::EffectDragItem::transferMimeType));
-    setDropHighlighted(carriesEffect);
-    if (carriesEffect)
-        event->acceptProposedAction();
+    setDropHighlighted(BusEffectTarget::acceptDrag(*event));
 }
 
 void BusMonitorView::dragLeaveEvent(QDragLeaveEvent* event)

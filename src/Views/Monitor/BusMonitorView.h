@@ -12,6 +12,8 @@
 
 #include "Production/CompositedFrameMailbox.h"
 #include "Production/UnifiedProductionManager.h"
+#include "Views/Monitor/BusEffectTarget.h"
+#include "Views/Monitor/CoalescedRefresh.h"
 #include "Views/Monitor/LayersInteractiveOverlay.h"
 #include "Views/Monitor/MetalVideoView.h"
 
@@ -36,9 +38,6 @@ public:
     static inline const QString programOutputText = QStringLiteral("Program Output");
     static inline const QString virtualSourceText = QStringLiteral("Virtual Source");
     static inline const QString waitingForCameraText = QStringLiteral("Waiting for camera...");
-    static inline const QString dropEffectText = QStringLiteral("Drop Effect Here");
-    static inline const QString clearEffectsText = QStringLiteral("Clear Effects");
-    static inline const QString viewEffectsText = QStringLiteral("View Effects");
 
     BusMonitorView(production::UnifiedProductionManager& production, bool isPreview,
         QWidget* parent = nullptr, video::DisplayLinkHub& displayLink = video::DisplayLinkHub::shared());
@@ -49,11 +48,11 @@ public:
     LayersInteractiveOverlay& layersOverlay() const { return *overlay_; }
     // The caption shown over the picture, if any.
     std::optional<QString> caption() const;
-    int effectCount() const;
+    int effectCount() const { return effects_.effectCount(); }
     // The first effect item of a drop joins the end of the bus chain; false when there is none.
     bool dropEffects(const QMimeData& data);
     // The context menu's actions, empty while the bus chain holds no effect.
-    QList<QAction*> contextActions();
+    QList<QAction*> contextActions() const { return effects_.contextActions(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -66,7 +65,6 @@ private:
     production::PreviewProgramManager& switcher() const;
     std::optional<QString> wantedCaption() const;
     void observeSource();
-    void refreshSoon();
     void refresh();
     void layoutOverlays();
     void setDropHighlighted(bool highlighted);
@@ -79,11 +77,10 @@ private:
     QLabel* caption_ = nullptr;
     QLabel* badge_ = nullptr;
     QLabel* dropHighlight_ = nullptr;
-    QAction* clearEffects_ = nullptr;
-    QAction* viewEffects_ = nullptr;
+    BusEffectTarget effects_;
+    CoalescedRefresh refreshSoon_;
     platform::SubscriptionBag subscriptions_;
     platform::SubscriptionBag sourceSubscriptions_;
-    bool refreshQueued_ = false;
 };
 
 } // namespace tessaroy::views

@@ -24,6 +24,12 @@ CameraDeviceButton::CameraDeviceButton(devices::LegacyCameraDevice device,
     connect(this, &QToolButton::clicked, this, [this] { QCoro::connect(activate(), this, [] {}); });
 }
 
+devices::LegacyCameraDevice CameraDeviceButton::listedDevice(const devices::CameraDevice& camera)
+{
+    return {
+        camera.id, camera.deviceID, camera.displayName, camera.displayName, camera.deviceID, "Unknown", true};
+}
+
 QCoro::Task<void> CameraDeviceButton::activate()
 {
     const QPointer<production::UnifiedProductionManager> production = productionManager_;

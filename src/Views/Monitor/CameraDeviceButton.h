@@ -4,6 +4,7 @@
 // Main thread only.
 #pragma once
 
+#include "Devices/CameraDevice.h"
 #include "Devices/LegacyCameraDevice.h"
 #include "Platform/Runtime/Task.h"
 
@@ -21,6 +22,10 @@ class CameraDeviceButton : public QToolButton {
 public:
     CameraDeviceButton(devices::LegacyCameraDevice device,
         production::UnifiedProductionManager& productionManager, QWidget* parent = nullptr);
+
+    // The descriptor the cameras tab gives a listed camera: its name also as the localized name, its
+    // device id as the model, "Unknown" as the maker, connected.
+    static devices::LegacyCameraDevice listedDevice(const devices::CameraDevice& camera);
 
     const devices::LegacyCameraDevice& device() const { return device_; }
     // What a click does; completes once the camera is on its bus.

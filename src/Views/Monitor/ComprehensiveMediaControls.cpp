@@ -47,6 +47,7 @@ ComprehensiveMediaControls::ComprehensiveMediaControls(
     : QWidget(parent)
     , switcher_(switcher)
     , isPreview_(isPreview)
+    , refreshSoon_(this, [this] { refresh(); })
 {
     setObjectName(isPreview ? QStringLiteral("previewTransport") : QStringLiteral("programTransport"));
     auto* rows = new QVBoxLayout(this);
@@ -138,18 +139,7 @@ ComprehensiveMediaControls::ComprehensiveMediaControls(
     rows->addLayout(levels);
 
     // Announcements of one turn become one look at the bus on the next.
-    subscriptions_ += switcher_.objectWillChange.connect(this, [this] {
-        if (refreshQueued_)
-            return;
-        refreshQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                refreshQueued_ = false;
-                refresh();
-            },
-            Qt::QueuedConnection);
-    });
+    subscriptions_ += switcher_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     // Mute and rate set anywhere reach this bus's player.
     subscriptions_ += bus(switcher_.previewMuted, switcher_.programMuted)
                           .didChange.connect(this, [this](const bool& muted) { applyMuteToPlayer(muted); });

@@ -10,6 +10,7 @@
 #include "Production/PreviewProgramManager.h"
 
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Views/Monitor/CoalescedRefresh.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -61,7 +62,6 @@ private:
     production::PreviewProgramManager& switcher_;
     const bool isPreview_;
     bool isSeeking_ = false;
-    bool refreshQueued_ = false;
     double seekTime_ = 0;
     QToolButton* playPause_ = nullptr;
     QToolButton* loop_ = nullptr;
@@ -71,6 +71,7 @@ private:
     QSlider* seek_ = nullptr;
     QSlider* volume_ = nullptr;
     QButtonGroup* rateGroup_ = nullptr;
+    CoalescedRefresh refreshSoon_;
     platform::SubscriptionBag subscriptions_;
 };
 

@@ -115,8 +115,8 @@ TEST_F(BusMonitorViewTest, DroppedEffectsJoinTheBusChainAndTheMenuClearsThem)
 
     const QList<QAction*> actions = monitor.contextActions();
     ASSERT_EQ(actions.size(), 2);
-    EXPECT_EQ(actions[0]->text(), BusMonitorView::clearEffectsText);
-    EXPECT_EQ(actions[1]->text(), BusMonitorView::viewEffectsText);
+    EXPECT_EQ(actions[0]->text(), views::BusEffectTarget::clearEffectsText);
+    EXPECT_EQ(actions[1]->text(), views::BusEffectTarget::viewEffectsText);
     actions[1]->trigger();
     EXPECT_EQ(manager->effectManager().selectedChain.get(),
         manager->previewProgramManager().getProgramEffectChain());

@@ -110,7 +110,10 @@ TEST_F(MetalVideoViewTest, FollowsTheWidgetSizeInDevicePixels)
     view.show();
     nextFrame();
     view.resize(90, 160);
-    const QImage frame = nextFrame();
+    // A frame drawn before the resize may still be on its way.
+    QImage frame = nextFrame();
+    for (int more = 0; more < 3 && view.layer()->presentedDrawable()->width() != 90; ++more)
+        frame = nextFrame();
     EXPECT_EQ(view.layer()->presentedDrawable()->width(), 90);
     EXPECT_EQ(view.layer()->presentedDrawable()->height(), 160);
     // A square in a tall view: bars above and below.

@@ -2,6 +2,9 @@
 // manual clock.
 #include "Views/Switcher/AudioLevelPanel.h"
 #include "Views/Switcher/AudioLevelMeter.h"
+#include "Views/Switcher/MockAudioDataGenerator.h"
+
+#include "Platform/Time/ManualClock.h"
 
 #include "Production/ProductionTestRig.h"
 
@@ -116,6 +119,34 @@ TEST(AudioLevelsTest, PollsTheProgramTapWhileMonitoringAndGoesSilentWithout)
     rig.devices.clock.advance(17ms);
     EXPECT_EQ(panel.audioLevels(), AudioLevelData::silent());
     QCoro::waitFor(manager->cleanup());
+}
+
+TEST(MockAudioDataGenerator, ReadingsStayInRangeHoldTheirPeaksAndEndInSilence)
+{
+    platform::ManualClock clock;
+    views::MockAudioDataGenerator generator(clock);
+    int readings = 0;
+    bool programClipped = false;
+    auto subscription = generator.audioLevels.didChange.connect([&](const AudioLevelData& levels) {
+        ++readings;
+        for (const views::AudioChannelLevel& channel : {levels.left, levels.right, levels.program}) {
+            EXPECT_GE(channel.rms, 0.0f);
+            EXPECT_LE(channel.rms, 1.0f);
+            EXPECT_GE(channel.peak, channel.rms);
+            EXPECT_EQ(channel.isClipping, channel.peak > 0.95f);
+        }
+        // Right tops out near 0.8 and never clips.
+        EXPECT_FALSE(levels.right.isClipping);
+        programClipped = programClipped || levels.program.isClipping;
+    });
+    generator.startGenerating();
+    clock.advance(std::chrono::nanoseconds(16'666'667) * 120);
+    EXPECT_EQ(readings, 120);
+    EXPECT_TRUE(programClipped);
+    generator.stopGenerating();
+    EXPECT_EQ(generator.audioLevels.get(), AudioLevelData::silent());
+    clock.advance(1s);
+    EXPECT_EQ(readings, 121);
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+#include "Views/Switcher/CameraFeedItem.h"
+
+#include "Devices/CameraFeed.h"
+#include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
+#include "Views/Monitor/LiveCameraFeedButton.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+namespace {
+
+QColor statusTint(devices::CameraFeed::ConnectionStatus::Color color)
+{
+    using Color = devices::CameraFeed::ConnectionStatus::Color;
+    switch (color) {
+    case Color::green:
+        return TahoeDesign::SystemColors::green;
+    case Color::orange:
+        return TahoeDesign::SystemColors::orange;
+    case Color::red:
+        return TahoeDesign::SystemColors::red;
+    case Color::secondary:
+        break;
+    }
+    return QColor(142, 142, 147);
+}
+
+} // namespace
+
+CameraFeedItem::CameraFeedItem(std::shared_ptr<devices::CameraFeed> feed, QWidget* parent)
+    : QWidget(parent)
+    , feed_(std::move(feed))
+    , thumbnail_(new QLabel(this))
+    , name_(new QLabel(this))
+    , dot_(new QLabel(QStringLiteral("●"), this))
+    , frames_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("cameraFeedItem"));
+    thumbnail_->setFixedHeight(60);
+    thumbnail_->setMinimumWidth(60);
+    thumbnail_->setAlignment(Qt::AlignCenter);
+    name_->setFont(platform::font(platform::FontRole::headline));
+    name_->setAlignment(Qt::AlignCenter);
+    name_->setWordWrap(true);
+    frames_->setFont(platform::font(platform::FontRole::caption2));
+    frames_->setForegroundRole(QPalette::PlaceholderText);
+    QFont dotFont = frames_->font();
+    dotFont.setPixelSize(6);
+    dot_->setFont(dotFont);
+
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(8);
+    column->addWidget(thumbnail_);
+    auto* caption = new QVBoxLayout;
+    caption->setSpacing(2);
+    caption->addWidget(name_);
+    auto* status = new QHBoxLayout;
+    status->setSpacing(4);
+    status->addStretch();
+    status->addWidget(dot_);
+    status->addWidget(frames_);
+    status->addStretch();
+    caption->addLayout(status);
+    column->addLayout(caption);
+
+    // The count is read with each new picture (at most 15 a second) and each status change.
+    subscriptions_ += feed_->previewImage.didChange.connect(this, [this](const auto&) { refresh(); });
+    subscriptions_ += feed_->connectionStatus.didChange.connect(this, [this](const auto&) { refresh(); });
+    subscriptions_ += feed_->isActive.didChange.connect(this, [this](const auto&) { refresh(); });
+    refresh();
+}
+
+void CameraFeedItem::refresh()
+{
+    const QImage& picture = feed_->previewImage.get();
+    showsPicture_ = !picture.isNull();
+    const QSize area(std::max(thumbnail_->width(), 60), 60);
+    thumbnail_->setPixmap(showsPicture_ ? QPixmap::fromImage(
+                              picture.scaled(area, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                  .copy(QRect(QPoint(0, 0), area)))
+                                        : platform::SymbolIcon::icon("video.fill").pixmap(34, 34));
+    const QColor frame = feed_->isActive.get() ? TahoeDesign::Colors::live
+                                               : TahoeDesign::withOpacity(TahoeDesign::Colors::live, 0.3);
+    thumbnail_->setStyleSheet(
+        QStringLiteral("background: rgba(52, 199, 89, 51); border: 1px solid %1; border-radius: 12px;")
+            .arg(frame.name(QColor::HexArgb)));
+    name_->setText(QString::fromStdString(feed_->device().displayName));
+    statusColor_ = statusTint(feed_->connectionStatus->color());
+    dot_->setStyleSheet(QStringLiteral("color: %1;").arg(statusColor_.name()));
+    frames_->setText(LiveCameraFeedButton::frameCountText(feed_->frameCount.get()));
+}
+
+} // namespace tessaroy::views

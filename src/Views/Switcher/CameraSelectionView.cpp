@@ -1,0 +1,142 @@
+#include "Views/Switcher/CameraSelectionView.h"
+
+#include "Devices/CameraFeedManager.h"
+#include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
+#include "Production/UnifiedProductionManager.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tessaroy::views {
+
+namespace {
+
+constexpr int minimumCardWidth = 150;
+constexpr int cardSpacing = 16;
+
+QLabel* label(const QString& text, platform::FontRole role)
+{
+    auto* made = new QLabel(text);
+    made->setFont(platform::font(role));
+    return made;
+}
+
+QFrame* divider()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    return line;
+}
+
+QHBoxLayout* sectionHeader(const char* symbol, const QString& title)
+{
+    auto* row = new QHBoxLayout;
+    auto* icon = new QLabel;
+    icon->setPixmap(platform::SymbolIcon::icon(symbol).pixmap(18, 18));
+    row->addWidget(icon);
+    row->addWidget(label(title, platform::FontRole::headline));
+    row->addStretch();
+    return row;
+}
+
+} // namespace
+
+CameraSelectionView::CameraSelectionView(
+    production::UnifiedProductionManager& productionManager, QWidget* parent)
+    : QWidget(parent)
+    , productionManager_(productionManager)
+    , count_(label({}, platform::FontRole::caption))
+    , noFeeds_(label(tr("No active camera feeds"), platform::FontRole::body))
+    , grid_(new QWidget)
+    , gridLayout_(new QGridLayout(grid_))
+    , refresh_(new QPushButton(tr("Refresh")))
+{
+    setObjectName(QStringLiteral("cameraSelectionView"));
+    auto* page = new QVBoxLayout(this);
+    page->setSpacing(24);
+    QFont bold = platform::font(platform::FontRole::largeTitle);
+    bold.setBold(true);
+    auto* title = label(tr("Camera Selection"), platform::FontRole::largeTitle);
+    title->setFont(bold);
+    title->setAlignment(Qt::AlignCenter);
+    page->addWidget(title);
+    page->addWidget(divider());
+
+    auto* active = new QVBoxLayout;
+    active->setSpacing(16);
+    auto* activeHeader = sectionHeader("video.circle.fill", tr("Active Camera Feeds"));
+    count_->setStyleSheet(
+        QStringLiteral("background: rgba(52, 199, 89, 51); border-radius: 12px; padding: 4px 8px;"));
+    activeHeader->addWidget(count_);
+    active->addLayout(activeHeader);
+    noFeeds_->setForegroundRole(QPalette::PlaceholderText);
+    active->addWidget(noFeeds_);
+    gridLayout_->setContentsMargins(0, 0, 0, 0);
+    gridLayout_->setHorizontalSpacing(cardSpacing);
+    gridLayout_->setVerticalSpacing(cardSpacing);
+    active->addWidget(grid_);
+    page->addLayout(active);
+    page->addWidget(divider());
+
+    auto* available = new QVBoxLayout;
+    available->setSpacing(16);
+    auto* availableHeader = sectionHeader("camera.circle", tr("Available Cameras"));
+    refresh_->setAccessibleName(refresh_->text());
+    refresh_->setFont(platform::font(platform::FontRole::caption));
+    availableHeader->addWidget(refresh_);
+    available->addLayout(availableHeader);
+    auto* note = label(tr("Camera devices will be loaded asynchronously"), platform::FontRole::body);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    available->addWidget(note);
+    page->addLayout(available);
+    page->addStretch();
+
+    // Each press starts a refresh of its own; the button stays enabled.
+    connect(refresh_, &QPushButton::clicked, this, [this] {
+        QCoro::connect(productionManager_.cameraFeedManager().forceRefreshDevices(), this, [] {});
+    });
+    subscriptions_ += productionManager_.cameraFeedManager().activeFeeds.didChange.connect(
+        this, [this](const auto&) { rebuild(); });
+    rebuild();
+}
+
+QList<CameraFeedItem*> CameraSelectionView::cards() const
+{
+    QList<CameraFeedItem*> shown;
+    for (int at = 0; at < gridLayout_->count(); ++at)
+        if (auto* card = qobject_cast<CameraFeedItem*>(gridLayout_->itemAt(at)->widget()))
+            shown << card;
+    return shown;
+}
+
+void CameraSelectionView::rebuild()
+{
+    const QList<CameraFeedItem*> old = cards();
+    for (CameraFeedItem* card : old)
+        delete card;
+    const auto& feeds = productionManager_.cameraFeedManager().activeFeeds.get();
+    count_->setText(QString::number(feeds.size()));
+    noFeeds_->setVisible(feeds.empty());
+    grid_->setVisible(!feeds.empty());
+    columns_ = std::max(1, (width() + cardSpacing) / (minimumCardWidth + cardSpacing));
+    int index = 0;
+    for (const auto& feed : feeds)
+        if (feed) {
+            gridLayout_->addWidget(new CameraFeedItem(feed), index / columns_, index % columns_);
+            ++index;
+        }
+}
+
+void CameraSelectionView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (std::max(1, (width() + cardSpacing) / (minimumCardWidth + cardSpacing)) != columns_)
+        rebuild();
+}
+
+} // namespace tessaroy::views
