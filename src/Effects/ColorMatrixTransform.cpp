@@ -84,6 +84,7 @@ struct Kernel {
     float offset[3];
     const float* curve;
     const std::uint8_t* curveBytes;
+    const std::uint8_t* byteCurve;
 };
 
 constexpr float curveLast = ColorStage::gammaTableSize - 1;
@@ -265,14 +266,64 @@ struct ChannelAvx512 {
     transformRowPortable(in + x, out + x, width - x, kernel);
 }
 
+// The byte curve on the colour of each group of sixteen opaque pixels, two 128-byte table lookups per
+// 64 bytes chosen by the index's top bit; translucent groups are left as they are.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void mapOpaqueColourVbmi(
+    std::uint32_t* row, int width, const std::uint8_t* byteCurve)
+{
+    const __m512i table[4] {_mm512_loadu_si512(byteCurve), _mm512_loadu_si512(byteCurve + 64),
+        _mm512_loadu_si512(byteCurve + 128), _mm512_loadu_si512(byteCurve + 192)};
+    const __m512i alphaMask = _mm512_set1_epi32(std::int32_t(0xff000000u));
+    for (int x = 0; x + 16 <= width; x += 16) {
+        const __m512i pixels = _mm512_loadu_si512(row + x);
+        if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(pixels, alphaMask), alphaMask) != 0xffff)
+            continue;
+        const __m512i mapped = _mm512_mask_blend_epi8(_mm512_movepi8_mask(pixels),
+            _mm512_permutex2var_epi8(table[0], pixels, table[1]),
+            _mm512_permutex2var_epi8(table[2], pixels, table[3]));
+        _mm512_storeu_si512(row + x, _mm512_or_si512(mapped, alphaMask));
+    }
+}
+
+// The matrix alone on the opaque groups (translucent ones and the row's end take the formulas, curve
+// and all), then the byte curve on those groups.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void transformRowVbmi(
+    const std::uint32_t* in, std::uint32_t* out, int width, const Kernel& kernel)
+{
+    Kernel matrixOnly = kernel;
+    matrixOnly.curveBytes = nullptr;
+    transformRowAvx512(in, out, width, matrixOnly);
+    mapOpaqueColourVbmi(out, width, kernel.byteCurve);
+}
+
 using RowTransform = void (*)(const std::uint32_t*, std::uint32_t*, int, const Kernel&);
 
-RowTransform rowTransform()
+RowTransform rowTransform(const Kernel& kernel)
 {
+    static const bool vbmi = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
     static const RowTransform chosen = __builtin_cpu_supports("avx512f")  ? transformRowAvx512
         : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? transformRowAvx2
                                                                           : transformRowPortable;
-    return chosen;
+    return vbmi && kernel.byteCurve ? transformRowVbmi : chosen;
+}
+
+// The curve as a map of the matrix's rounded bytes, when one byte is within a step of the table's bytes
+// over all of each byte's range (a gamma between about 0.8 and 1.8); empty when not.
+std::vector<std::uint8_t> byteCurveOf(const std::vector<std::uint8_t>& curveBytes)
+{
+    const auto point = [](float v) { return int(clamped(v, 0.0f, 1.0f) * curveLast + 0.5f); };
+    std::vector<std::uint8_t> byteCurve(256);
+    for (int b = 0; b < 256; ++b) {
+        // One point more each side, for where the float stages round the other way.
+        const int first = std::max(point((float(b) - 0.5f) / 255) - 1, 0);
+        const int last = std::min(point((float(b) + 0.5f) / 255) + 1, int(curveLast));
+        const auto [low, high]
+            = std::minmax_element(curveBytes.begin() + first, curveBytes.begin() + last + 1);
+        if (*high - *low > 2)
+            return {};
+        byteCurve[std::size_t(b)] = std::uint8_t((*low + *high) / 2);
+    }
+    return byteCurve;
 }
 
 } // namespace
@@ -310,6 +361,7 @@ ColorMatrixTransform::ColorMatrixTransform(
     curveBytes_.reserve(curve_->size());
     for (const float v : *curve_)
         curveBytes_.push_back(std::uint8_t(clamped(v * 255, 0.0f, 255.0f) + 0.5f));
+    byteCurve_ = byteCurveOf(curveBytes_);
     curveBytes_.resize(curveBytes_.size() + 3);
 }
 
@@ -326,7 +378,8 @@ void ColorMatrixTransform::apply(const cv::Mat& input, cv::Mat& output, bool red
     }
     kernel.curve = curve_ ? curve_->data() : nullptr;
     kernel.curveBytes = curve_ ? curveBytes_.data() : nullptr;
-    const RowTransform transformRow = rowTransform();
+    kernel.byteCurve = byteCurve_.empty() ? nullptr : byteCurve_.data();
+    const RowTransform transformRow = rowTransform(kernel);
     platform::parallelRows(input.rows, [&](int begin, int end) {
         for (int y = begin; y < end; ++y)
             transformRow(input.ptr<std::uint32_t>(y), output.ptr<std::uint32_t>(y), input.cols, kernel);
