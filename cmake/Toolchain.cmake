@@ -22,7 +22,15 @@ if(MOLD_PROGRAM)
   add_link_options(-fuse-ld=mold)
 endif()
 
-set(TESSAROY_WARNINGS -Wall -Wextra -Wpedantic)
+# Cached, so the re-configures that ninja starts on its own keep what the first configure chose.
 if(DEFINED ENV{CI} AND "$ENV{CI}" STREQUAL "true")
+  set(warnings_as_errors_default ON)
+else()
+  set(warnings_as_errors_default OFF)
+endif()
+option(TESSAROY_WARNINGS_AS_ERRORS "Fail the build on any compiler warning (on by default under CI)"
+  ${warnings_as_errors_default})
+set(TESSAROY_WARNINGS -Wall -Wextra -Wpedantic)
+if(TESSAROY_WARNINGS_AS_ERRORS)
   list(APPEND TESSAROY_WARNINGS -Werror)
 endif()
