@@ -28,7 +28,7 @@ void postOrdered(Enqueue&& enqueue, std::function<void()> work)
 #if defined(__SANITIZE_THREAD__)
     // One address per post, so a post orders only its own work.
     auto order = std::make_shared<char>();
-    std::function<void()> run = [order, work = std::move(work)] {
+    auto run = [order, work = std::move(work)] {
         __tsan_acquire(order.get());
         work();
     };
