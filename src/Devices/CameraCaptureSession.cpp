@@ -12,7 +12,7 @@ std::shared_ptr<CameraCaptureSession::SampleStream> makeLatestSampleBufferStream
 } // namespace
 
 CameraCaptureSession::CameraCaptureSession(platform::CameraCaptureHub& hub)
-    : m_hub(hub)
+    : m_hub(hub.access())
     , m_executor(QStringLiteral("CameraCaptureSession"))
 {
 }

@@ -6,7 +6,7 @@
 // An actor: its state lives on its own serial executor and its operations are awaited from
 // threads with an event loop. Owned by the consumer that asked the device manager for it; destroy
 // it on a thread other than its executor's. Destroying a running session stops it and finishes
-// its stream. The hub must outlive it.
+// its stream. It may outlive the hub: a start after the hub's end finds the camera gone.
 #pragma once
 
 #include "Devices/DeviceError.h"
@@ -47,7 +47,7 @@ public:
 private:
     void stopNow();
 
-    platform::CameraCaptureHub& m_hub;
+    platform::CameraCaptureHub::Access m_hub;
     platform::CameraCaptureHub::Attachment m_attachment;
     std::shared_ptr<SampleStream> m_stream;
     // Last, so it is destroyed first and drains its jobs while the state above still exists.

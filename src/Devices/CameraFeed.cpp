@@ -55,8 +55,7 @@ CameraFeed::CameraFeed(CameraDeviceInfo info, const platform::HostClock& hostClo
 CameraFeed::~CameraFeed()
 {
     // Dropping the session stops the capture and finishes the stream the loop waits on.
-    ++m_run;
-    m_captureSession.reset();
+    cancelRun().reset();
     platform::console("🧹 CameraFeed deinit: " + deviceInfo.displayName);
 }
 
@@ -77,21 +76,19 @@ QCoro::Task<void> CameraFeed::startCapture(
     }
     auto opened
         = co_await deviceManager->createCameraCaptureSession(deviceInfo.deviceID, std::nullopt, token);
-    if (!self)
+    // A start that was stopped or ended meanwhile drops what it opened, which stops it.
+    if (!self || m_run != run)
         co_return;
     if (!opened) {
-        if (m_run == run)
-            connectionStatus = opened.error().isCancellation()
-                ? ConnectionStatus::disconnected()
-                : ConnectionStatus::error(opened.error().localizedDescription());
+        connectionStatus = opened.error().isCancellation()
+            ? ConnectionStatus::disconnected()
+            : ConnectionStatus::error(opened.error().localizedDescription());
         co_return;
     }
     auto session = std::move(opened->session);
     auto stream = co_await session->sampleBuffers();
-    if (!self || m_run != run) {
-        co_await session->stop();
+    if (!self || m_run != run)
         co_return;
-    }
     m_captureSession = std::move(session);
     connectionStatus = ConnectionStatus::connected();
     isActive = true;
@@ -200,16 +197,36 @@ QCoro::Task<void> CameraFeed::convert(
     objectWillChange.emit();
 }
 
-QCoro::Task<void> CameraFeed::stopCapture()
+std::shared_ptr<CameraCaptureSession> CameraFeed::cancelRun()
 {
-    QPointer<CameraFeed> self(this);
     ++m_run;
     ++m_conversion;
     m_imageConversionInFlight = false;
-    if (auto session = std::move(m_captureSession))
+    return std::move(m_captureSession);
+}
+
+QCoro::Task<void> CameraFeed::stopCapture()
+{
+    QPointer<CameraFeed> self(this);
+    if (auto session = cancelRun())
         co_await session->stop();
     if (!self)
         co_return;
+    resetPublishedState();
+}
+
+void CameraFeed::endCapture()
+{
+    // Dropping the session stops it here and now and finishes the stream the loop waits on; the
+    // loop wakes on a later turn, finds its run over and ends.
+    const bool wasCapturing = isCapturing();
+    cancelRun().reset();
+    if (wasCapturing)
+        resetPublishedState();
+}
+
+void CameraFeed::resetPublishedState()
+{
     isActive = false;
     connectionStatus = ConnectionStatus::disconnected();
     currentFrame = nullptr;

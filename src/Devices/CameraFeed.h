@@ -4,7 +4,9 @@
 // feed's own converter).
 //
 // Main thread only. Created and started by its owner (the camera feed manager, the quick camera
-// test), held by shared pointer by whoever shows it. Destroying a running feed ends its capture.
+// test), held by shared pointer by whoever shows it. Destroying a running feed ends its capture;
+// so does its owner going away (endCapture), since the host clock and the device manager are only
+// known to live as long as the owner.
 #pragma once
 
 #include "Devices/CameraDeviceInfo.h"
@@ -78,6 +80,9 @@ public:
         std::shared_ptr<DeviceManager> deviceManager, platform::CancellationToken token = {});
     // Stops the loop, the conversion and the session and resets the published state.
     QCoro::Task<void> stopCapture();
+    // The same at once, without waiting for the camera, for an owner that goes away: from the
+    // return on, neither the frame loop nor a conversion in flight touches the feed again.
+    void endCapture();
     // Capture runs or is being started. False once stopped, after a failed start, and once the
     // camera ended the stream (status "Disconnected" when it went away, "Error: ..." when it
     // failed): such a feed is started again by startCapture.
@@ -98,6 +103,9 @@ private:
     QCoro::Task<void> convert(platform::SharedPixelBuffer pixelBuffer, int frameNumber, uint64_t conversion);
     // The camera finished the stream of this run by itself: stops and shows why.
     QCoro::Task<void> captureEnded(uint64_t run);
+    // Cancels the loop and the conversion of the current run; the session is the caller's.
+    std::shared_ptr<CameraCaptureSession> cancelRun();
+    void resetPublishedState();
 
     const platform::HostClock& m_hostClock;
     std::shared_ptr<CameraCaptureSession> m_captureSession;

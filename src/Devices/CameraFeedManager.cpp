@@ -49,9 +49,14 @@ CameraFeedManager::CameraFeedManager(std::shared_ptr<DeviceManager> deviceManage
 
 CameraFeedManager::~CameraFeedManager()
 {
+    m_lifetime.cancel();
     // Ends the monitoring loop; it finds the manager gone and does nothing more.
     if (m_changeStream)
         m_changeStream->finish();
+    // A feed may be held on by whoever showed it, but its capture reads this manager's clock and
+    // cameras: it ends here.
+    for (const auto& feed : activeFeeds.get())
+        feed->endCapture();
     platform::console(std::string_view("🧹 CameraFeedManager deinit"));
 }
 
@@ -177,14 +182,14 @@ QCoro::Task<std::shared_ptr<CameraFeed>> CameraFeedManager::startFeed(CameraDevi
     }
 
     QPointer<CameraFeedManager> self(this);
-    auto& scheduler = m_scheduler;
-    co_await feed->startCapture(m_deviceManager);
-    // The scheduler is only known to live as long as this manager: a start that ends after the
-    // manager is gone must not wait on it.
+    co_await feed->startCapture(m_deviceManager, m_lifetime.token());
+    // The scheduler and cameras are only known to live as long as this manager: its end cancels a
+    // start still opening the camera, a start that ends after it must not wait on the scheduler,
+    // and a wait already begun is cut short.
     if (!self)
         co_return feed;
     // Gives the first frames a moment, so a caller sees a feed that is live already.
-    co_await platform::sleepFor(scheduler, std::chrono::milliseconds(100), {});
+    co_await platform::sleepFor(m_scheduler, std::chrono::milliseconds(100), m_lifetime.token());
     if (!self)
         co_return feed;
     if (feed->frameCount > 0

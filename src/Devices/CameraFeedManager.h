@@ -4,7 +4,8 @@
 // observers that it changed at most every 1/15 s, with a trailing notice so the last change of a
 // burst is never lost.
 //
-// Main thread only. Owned by the production manager; shares the device manager it is given.
+// Main thread only. Owned by the production manager; shares the device manager it is given. The
+// capture of every feed it lists ends with it.
 #pragma once
 
 #include "Devices/CameraDevice.h"
@@ -13,6 +14,7 @@
 #include "Devices/DeviceManager.h"
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
+#include "Platform/Runtime/CancellationSource.h"
 #include "Platform/Time/HostClock.h"
 #include "Platform/Time/Scheduler.h"
 #include "Platform/Time/TimerHandle.h"
@@ -83,6 +85,8 @@ private:
     double m_lastManagerUIUpdate;
     platform::TimerHandle m_trailingUpdate;
     std::shared_ptr<DeviceManager::ChangeStream> m_changeStream;
+    // Cancelled on destruction, so no start opens a camera or waits on the scheduler after it.
+    platform::CancellationSource m_lifetime;
 };
 
 } // namespace tessaroy::devices

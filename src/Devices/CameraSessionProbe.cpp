@@ -3,9 +3,7 @@
 #include "Devices/DiscoveryReport.h"
 #include "Platform/Capture/CameraPixelFormat.h"
 #include "Platform/Runtime/Sleep.h"
-
-#include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
+#include "Platform/Runtime/WorkerPool.h"
 
 namespace tessaroy::devices {
 
@@ -82,16 +80,16 @@ QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::Camera
     std::string uniqueId, platform::Scheduler& scheduler, std::chrono::nanoseconds duration)
 {
     auto capture = std::make_shared<Capture>();
-    // The futures are made before they are awaited: GCC 12 destroys a lambda that is built inside
-    // a co_await expression twice, which would release `capture` once too often.
-    auto attaching = QtConcurrent::run([&hub, &uniqueId, capture] {
+    // The work is named before it is awaited: GCC 12 destroys a lambda that is built inside a
+    // co_await expression twice, which would release `capture` once too often.
+    auto attach = [&hub, &uniqueId, capture] {
         auto attached = hub.attach(uniqueId, capture->frames);
         if (attached)
             capture->attachment = std::move(*attached);
         else
             capture->error = attached.error();
-    });
-    co_await attaching;
+    };
+    co_await platform::WorkerPool::run(std::move(attach));
     Result result;
     result.startError = capture->error;
     if (result.startError)
@@ -100,8 +98,8 @@ QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::Camera
     co_await platform::sleepFor(scheduler, duration, {});
     result.running = hub.isOpen(uniqueId);
     // Closing may stop the device and join its reader thread: off the main thread too.
-    auto detaching = QtConcurrent::run([capture] { capture->attachment.detach(); });
-    co_await detaching;
+    auto detach = [capture] { capture->attachment.detach(); };
+    co_await platform::WorkerPool::run(std::move(detach));
     capture->frames->finish();
     co_await collecting;
 

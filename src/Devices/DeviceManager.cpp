@@ -3,9 +3,7 @@
 #include "Devices/CameraCaptureSession.h"
 #include "Devices/FrameDuration.h"
 #include "Platform/Log/Console.h"
-
-#include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
+#include "Platform/Runtime/WorkerPool.h"
 
 namespace tessaroy::devices {
 
@@ -127,7 +125,7 @@ QCoro::Task<std::expected<DeviceManager::DiscoveryResult, DeviceError>> DeviceMa
     std::vector<platform::CameraDeviceDescription> cameras;
     if (begin.camerasAllowed) {
         auto& backend = m_deps.cameras;
-        cameras = co_await QtConcurrent::run([&backend] { return backend.cameras(); });
+        cameras = co_await platform::WorkerPool::run([&backend] { return backend.cameras(); });
     }
     const auto inputs = begin.audioAllowed ? m_deps.audioInputs.audioInputs()
                                            : std::vector<platform::AudioInputDescription> {};
@@ -267,7 +265,7 @@ QCoro::Task<std::expected<ConfiguredCameraDevice, DeviceError>> DeviceManager::c
     // The platform is asked, not the tables: the camera may not be discovered yet. Through the
     // hub, so a camera that streams already is restarted in the new format.
     auto& hub = m_deps.hub;
-    const auto applied = co_await QtConcurrent::run(
+    const auto applied = co_await platform::WorkerPool::run(
         [&hub, &deviceID, &request] { return hub.configure(deviceID, request); });
     if (!applied) {
         if (applied.error() == platform::CaptureError::deviceNotFound)

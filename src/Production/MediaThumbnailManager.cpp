@@ -3,15 +3,13 @@
 #include "Platform/Log/Console.h"
 #include "Platform/Media/MediaContainer.h"
 #include "Platform/Media/VideoPictureReader.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "Platform/Ui/SymbolIcon.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 #include <fmt/format.h>
 #include <libyuv/convert_argb.h>
@@ -109,13 +107,13 @@ QCoro::Task<MediaThumbnailManager::Made> MediaThumbnailManager::generateThumbnai
         // Named before the await: GCC 12 destroys an owning lambda written inside
         // it twice.
         auto work = [path] { return generateVideoThumbnail(path); };
-        co_return co_await QtConcurrent::run(std::move(work));
+        co_return co_await platform::WorkerPool::run(std::move(work));
     }
     case media::MediaFileType::audio:
         co_return Made {generatePlaceholderThumbnail(media::MediaFileType::audio), false};
     case media::MediaFileType::image: {
         auto work = [path] { return generateImageThumbnail(path); };
-        co_return co_await QtConcurrent::run(std::move(work));
+        co_return co_await platform::WorkerPool::run(std::move(work));
     }
     }
     co_return Made {generatePlaceholderThumbnail(mediaFile.fileType), true};

@@ -54,7 +54,10 @@ std::expected<MediaSource, ProjectError> asContentSource(
     const auto path = resolveMediaPath(reference, bundleFolder);
     if (!path)
         return std::unexpected(path.error());
-    return MediaSource {MediaSource::Media {QUrl::fromLocalFile(*path), reference.duration.value_or(0.0)}};
+    // Built in place: a moved-in variant leaves GCC's sanitizer build unsure of the alternatives
+    // it never holds.
+    return std::expected<MediaSource, ProjectError>(
+        std::in_place, MediaSource::Media {QUrl::fromLocalFile(*path), reference.duration.value_or(0.0)});
 }
 
 } // namespace tessaroy::project

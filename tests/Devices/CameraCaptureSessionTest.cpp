@@ -96,3 +96,17 @@ TEST_F(CameraCaptureSessionTest, VanishingCameraEndsTheStream)
     EXPECT_TRUE(stream->isFinished());
     QCoro::waitFor(session->stop());
 }
+
+TEST_F(CameraCaptureSessionTest, ASessionThatOutlivesItsHubFindsTheCameraGone)
+{
+    auto hub = std::make_unique<platform::CameraCaptureHub>(rig.cameras, rig.clock);
+    CameraCaptureSession session(*hub);
+    ASSERT_TRUE(QCoro::waitFor(session.start("cam-a")));
+    auto stream = QCoro::waitFor(session.sampleBuffers());
+    hub.reset();
+    EXPECT_TRUE(stream->isFinished());
+    // A start left over from the hub's owner, as when a test ends while a camera opens.
+    const auto late = QCoro::waitFor(session.start("cam-a"));
+    ASSERT_FALSE(late);
+    EXPECT_EQ(late.error(), DeviceError {platform::CaptureError::deviceGone});
+}

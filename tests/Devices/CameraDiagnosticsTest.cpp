@@ -45,12 +45,14 @@ TEST_F(CameraDiagnosticsTest, FullDiagnosticReportsTheFramesItMeasured)
     rig.addCamera("cam-a", false);
     CameraSessionDiagnostic diagnostic(rig.cameras, rig.hub, rig.clock);
     auto run = diagnostic.runFullDiagnostic();
-    // The camera sends a frame at every step of the clock while the test session runs.
-    ASSERT_TRUE(test::spinUntil([&] {
-        rig.cameras.deliverFrames("cam-a", 3);
-        rig.clock.advance(std::chrono::milliseconds(100));
-        return run.isReady();
-    }));
+    // The test session reads the camera for two seconds of the clock (its one timer); the camera
+    // sends two frames in each. Frames replaced by newer ones before they were read count too.
+    ASSERT_TRUE(test::spinUntil([&] { return rig.clock.pendingTimerCount() == 1; }));
+    for (int second = 0; second < 2; ++second) {
+        ASSERT_EQ(rig.cameras.deliverFrames("cam-a", 2), 2);
+        rig.clock.advance(std::chrono::seconds(1));
+    }
+    ASSERT_TRUE(test::spinUntil([&] { return run.isReady(); }));
     EXPECT_TRUE(printedInOrder({
         "🏥 === CAMERA SESSION DIAGNOSTIC ===",
         "✅ Camera permission: AUTHORIZED",
@@ -63,12 +65,12 @@ TEST_F(CameraDiagnosticsTest, FullDiagnosticReportsTheFramesItMeasured)
         "   ✅ Supports preset: 352x288",
         "   🎬 Starting session...",
         "   ✅ Session is running successfully!",
+        "      - Frames received: 4",
         "      - Frame size: 1280x720",
         "      - Frame rate: 30.0 fps",
         "   🛑 Test session stopped",
         "🏥 === DIAGNOSTIC COMPLETE ===",
     }));
-    EXPECT_TRUE(log.contains(u"      - Frames received: "));
     EXPECT_FALSE(rig.hub.isOpen("cam-a"));
 }
 

@@ -169,6 +169,25 @@ TEST_F(CameraFeedManagerTest, FollowsCamerasAsTheyComeAndGo)
     EXPECT_NE(feedOf("cam-a")->id, original->id);
 }
 
+TEST_F(CameraFeedManagerTest, AFeedHeldPastItsManagerEndsItsCaptureWithIt)
+{
+    start({"cam-a"});
+    ASSERT_TRUE(settle([&] { return feeds->activeFeeds->size() == 1 && allLive(); }));
+    const auto held = feeds->activeFeeds->front();
+    rig.cameras.deliverFrames("cam-a", 1);
+    ASSERT_TRUE(settle([&] { return held->frameCount == 1; }));
+
+    // A frame is on its way to the feed's loop as the manager goes.
+    rig.cameras.deliverFrames("cam-a", 1);
+    feeds.reset();
+    EXPECT_FALSE(held->isCapturing());
+    EXPECT_EQ(held->connectionStatus.get(), Status::disconnected());
+    EXPECT_FALSE(rig.hub.isOpen("cam-a"));
+    rig.cameras.deliverFrames("cam-a", 2);
+    test::spinFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(held->frameCount, 0) << "the loop reads nothing more";
+}
+
 TEST_F(CameraFeedManagerTest, ThrottledNoticesEndWithATrailingOne)
 {
     start({});

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -99,11 +100,17 @@ struct ProductionTestRig {
         return built ? std::move(built->manager) : nullptr;
     }
 
-    // Waits until the camera feed manager holds its feed on each camera, so a test can count the
-    // production's own captures on top of them.
+    // Waits until the camera feed manager holds its live feed on each camera, so a test can count
+    // the production's own captures on top of them, and no feed is still opening its camera when
+    // the test ends.
     static bool feedsRunning(production::UnifiedProductionManager& manager, std::size_t cameras)
     {
-        return spinUntil([&] { return manager.cameraFeedManager().activeFeeds->size() == cameras; });
+        return spinUntil([&] {
+            const auto& feeds = manager.cameraFeedManager().activeFeeds.get();
+            return feeds.size() == cameras && std::all_of(feeds.begin(), feeds.end(), [](const auto& feed) {
+                return feed->isActive.get();
+            });
+        });
     }
 
     // The frame number drawn into the picture, once its pixels can be read.

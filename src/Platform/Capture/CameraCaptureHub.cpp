@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 namespace tessaroy::platform {
@@ -64,6 +65,9 @@ struct CameraCaptureHub::Attachment::State {
     mutable std::mutex mutex;
     std::map<std::string, std::shared_ptr<Camera>> cameras;
     uint64_t nextId = 1;
+    // Held shared by attaches through an Access, exclusively by the hub's end; taken first.
+    std::shared_mutex lifetime;
+    bool closed = false;
 
     State(CameraBackend& b, const HostClock& c)
         : backend(b)
@@ -222,6 +226,10 @@ CameraCaptureHub::CameraCaptureHub(CameraBackend& backend, const HostClock& cloc
 
 CameraCaptureHub::~CameraCaptureHub()
 {
+    {
+        std::unique_lock closing(m_state->lifetime);
+        m_state->closed = true;
+    }
     std::vector<std::shared_ptr<Camera>> cameras;
     {
         std::lock_guard lock(m_state->mutex);
@@ -243,10 +251,39 @@ CameraCaptureHub::~CameraCaptureHub()
     }
 }
 
+CameraCaptureHub::Access::Access(std::weak_ptr<Attachment::State> state)
+    : m_state(std::move(state))
+{
+}
+
+std::expected<CameraCaptureHub::Attachment, CaptureError> CameraCaptureHub::Access::attach(
+    const std::string& uniqueId, std::shared_ptr<FrameChannel> channel) const
+{
+    const auto state = m_state.lock();
+    if (!state)
+        return std::unexpected(CaptureError::deviceGone);
+    std::shared_lock open(state->lifetime);
+    if (state->closed)
+        return std::unexpected(CaptureError::deviceGone);
+    return attachTo(state, uniqueId, std::move(channel));
+}
+
+CameraCaptureHub::Access CameraCaptureHub::access() const
+{
+    return Access(m_state);
+}
+
 std::expected<CameraCaptureHub::Attachment, CaptureError> CameraCaptureHub::attach(
     const std::string& uniqueId, std::shared_ptr<FrameChannel> channel)
 {
-    auto& state = *m_state;
+    return attachTo(m_state, uniqueId, std::move(channel));
+}
+
+std::expected<CameraCaptureHub::Attachment, CaptureError> CameraCaptureHub::attachTo(
+    const std::shared_ptr<Attachment::State>& shared, const std::string& uniqueId,
+    std::shared_ptr<FrameChannel> channel)
+{
+    auto& state = *shared;
     const auto camera = state.camera(uniqueId);
     std::lock_guard lifecycle(camera->lifecycle);
     std::shared_ptr<OpenDevice> endedDevice;
@@ -258,7 +295,7 @@ std::expected<CameraCaptureHub::Attachment, CaptureError> CameraCaptureHub::atta
             std::lock_guard sinkLock(camera->device->sinkMutex);
             if (!camera->device->ended) {
                 camera->device->sinks.emplace_back(id, std::move(channel));
-                return Attachment(m_state, uniqueId, id, camera->device->end);
+                return Attachment(shared, uniqueId, id, camera->device->end);
             }
             // The device ended under its remaining consumers; they keep their finished channels
             // and this attachment opens the camera anew.
@@ -270,11 +307,11 @@ std::expected<CameraCaptureHub::Attachment, CaptureError> CameraCaptureHub::atta
 
     auto device = std::make_shared<OpenDevice>();
     device->sinks.emplace_back(id, std::move(channel));
-    if (auto started = state.startStream(uniqueId, device, m_state); !started)
+    if (auto started = state.startStream(uniqueId, device, shared); !started)
         return std::unexpected(started.error());
     std::lock_guard lock(state.mutex);
     camera->device = device;
-    return Attachment(m_state, uniqueId, id, device->end);
+    return Attachment(shared, uniqueId, id, device->end);
 }
 
 std::expected<CameraActiveFormat, CaptureError> CameraCaptureHub::configure(

@@ -57,6 +57,19 @@ public:
         std::shared_ptr<const EndRecord> m_end;
     };
 
+    // A consumer's way to attach that may outlive the hub: an attach while the hub is being
+    // destroyed finishes first, a later one finds the camera gone. Copyable; any thread.
+    class Access {
+    public:
+        std::expected<Attachment, CaptureError> attach(
+            const std::string& uniqueId, std::shared_ptr<FrameChannel> channel) const;
+
+    private:
+        friend class CameraCaptureHub;
+        explicit Access(std::weak_ptr<Attachment::State> state);
+        std::weak_ptr<Attachment::State> m_state;
+    };
+
     CameraCaptureHub(CameraBackend& backend, const HostClock& clock);
     ~CameraCaptureHub();
     CameraCaptureHub(const CameraCaptureHub&) = delete;
@@ -66,6 +79,7 @@ public:
     // else has. The channel is finished when the device ends; detaching does not finish it.
     std::expected<Attachment, CaptureError> attach(
         const std::string& uniqueId, std::shared_ptr<FrameChannel> channel);
+    Access access() const;
 
     // Sets the format the camera delivers in and returns what its driver agreed to. A camera that
     // streams is stopped, set and started again, and its consumers keep their channels; should it
@@ -79,6 +93,8 @@ public:
     uint64_t corruptFrameCount(const std::string& uniqueId) const;
 
 private:
+    static std::expected<Attachment, CaptureError> attachTo(const std::shared_ptr<Attachment::State>& state,
+        const std::string& uniqueId, std::shared_ptr<FrameChannel> channel);
     // `read(ended, attachments, corruptFrames)` under the locks; its default for a closed camera.
     template<class Read>
     auto readDevice(const std::string& uniqueId, Read read) const;

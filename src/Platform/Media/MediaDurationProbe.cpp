@@ -1,10 +1,7 @@
 #include "Platform/Media/MediaDurationProbe.h"
 
 #include "Platform/Media/MediaContainer.h"
-
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <QCoroFuture>
+#include "Platform/Runtime/WorkerPool.h"
 
 namespace tessaroy::platform {
 
@@ -19,8 +16,7 @@ QCoro::Task<std::expected<MediaTime, MediaError>> MediaDurationProbe::load(std::
             return MediaTime::indefinite();
         return MediaTime(nanoseconds, 1'000'000'000);
     };
-    auto future = QtConcurrent::run(std::move(probe));
-    co_return co_await future;
+    co_return co_await WorkerPool::run(std::move(probe));
 }
 
 } // namespace tessaroy::platform

@@ -36,11 +36,17 @@ std::expected<DecodedPicture, MediaError> VideoPictureReader::pictureAt(
         if (shown || shown.error() != MediaError::decodeFailed)
             return shown;
         // The seek landed past the only key frame (a transport stream with one, a still image): read
-        // the file from its start instead.
+        // the file from its start instead, with a decoder of the new container's stream, since a
+        // decoder reads the stream of the container it was made for.
+        decoder->reset();
         container = MediaContainer::open(path);
         if (!container)
             return std::unexpected(container.error());
-        (*decoder)->flush();
+        if ((*container)->videoStreamIndex() != videoIndex)
+            return std::unexpected(MediaError::noVideoTrack);
+        decoder = VideoStreamDecoder::make((*container)->stream(videoIndex), 1);
+        if (!decoder)
+            return std::unexpected(decoder.error());
     }
     return pictureFrom(**container, **decoder, target, false);
 }

@@ -1,9 +1,11 @@
-// Queues work for a later turn of the event loop of the thread `receiver` lives on: the one way
-// Platform/Runtime posts. Qt's event queue is invisible to the thread sanitizer, so under it each
-// post also tells the sanitizer that what the poster did happens before the work runs. Any thread.
+// The two ways Platform/Runtime posts work: to a later turn of the event loop of the thread
+// `receiver` lives on, and to a thread of Qt's global pool. Qt's queues are invisible to the
+// thread sanitizer, so under it each post also tells the sanitizer that what the poster did
+// happens before the work runs. Any thread.
 #pragma once
 
 #include <QObject>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -19,7 +21,9 @@ extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
 
 namespace tessaroy::platform {
 
-inline void postQueued(QObject* receiver, std::function<void()> work)
+// Hands `work` to `enqueue`, which passes it to a queue of Qt's.
+template<class Enqueue>
+void postOrdered(Enqueue&& enqueue, std::function<void()> work)
 {
 #if defined(__SANITIZE_THREAD__)
     // One address per post, so a post orders only its own work.
@@ -29,14 +33,29 @@ inline void postQueued(QObject* receiver, std::function<void()> work)
         work();
     };
     __tsan_release(order.get());
-    // Qt moves the closure into an event of its own inside the call, after the release; the queue
-    // orders those writes too, so they are kept out of the sanitizer's view.
+    // Qt moves the closure into a queued item of its own inside the call, after the release; the
+    // queue orders those writes too, so they are kept out of the sanitizer's view.
     AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
-    QMetaObject::invokeMethod(receiver, std::move(run), Qt::QueuedConnection);
+    enqueue(std::move(run));
     AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
 #else
-    QMetaObject::invokeMethod(receiver, std::move(work), Qt::QueuedConnection);
+    enqueue(std::move(work));
 #endif
+}
+
+inline void postQueued(QObject* receiver, std::function<void()> work)
+{
+    postOrdered(
+        [receiver](std::function<void()> run) {
+            QMetaObject::invokeMethod(receiver, std::move(run), Qt::QueuedConnection);
+        },
+        std::move(work));
+}
+
+inline void postToThreadPool(std::function<void()> work)
+{
+    postOrdered([](std::function<void()> run) { QThreadPool::globalInstance()->start(std::move(run)); },
+        std::move(work));
 }
 
 } // namespace tessaroy::platform
