@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 using namespace tessaroy;
@@ -35,12 +36,15 @@ constexpr int barWidthInView = 64 * viewWidth / 1920;
 
 // Mid grey with a white bar in the top half that moves 64 pixels right on every frame, so each frame
 // of the second is told apart by where its bar is; the bottom half stays grey. Looped while playing.
+// The overlay counts its frames from one, so without the wrap the last frame's bar would lie just past
+// the right edge and that frame would have none.
 QString movingBarFile()
 {
     return test::MediaFixture::make(QStringLiteral("moving-bar-1080p30.mp4"),
         QString("-f lavfi -i color=c=0x808080:size=1920x1080:rate=30:duration=1 -f lavfi -i "
                 "color=c=white:size=64x540:rate=30:duration=1 -filter_complex "
-                "[0:v][1:v]overlay=x=n*64:y=0:shortest=1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p")
+                "[0:v][1:v]overlay=x=mod(n\\,30)*64:y=0:shortest=1 -c:v libx264 -preset ultrafast -pix_fmt "
+                "yuv420p")
             .split(' '));
 }
 
@@ -70,6 +74,8 @@ struct PlaybackToMonitorTest : ::testing::Test {
     std::shared_ptr<video::AVPlayerMetalPlayback> playback;
     // The monitor follows the same display tick as the playback.
     views::MetalVideoView view {nullptr, hub};
+    // Draws that asked the supplier for a picture; each presents at most once, in order (main thread).
+    std::uint64_t suppliedDraws = 0;
 
     void SetUp() override
     {
@@ -101,7 +107,8 @@ struct PlaybackToMonitorTest : ::testing::Test {
     }
 
     // Ticks the display at the real host time (the player's clock runs in real time) until the playback
-    // has a new frame, then lets the monitor pull one frame and returns what it painted.
+    // has a new frame, then lets the monitor pull one frame and returns what it painted. A draw that took
+    // its picture before the new frame may still be on its way: only one begun after it counts.
     QImage nextPaintedFrame()
     {
         const platform::SharedTexture before = playback->latestTexture();
@@ -111,11 +118,11 @@ struct PlaybackToMonitorTest : ::testing::Test {
             const auto latest = playback->latestTexture();
             return latest && latest != before;
         }));
-        const auto presented = view.layer()->presentedCount();
+        const std::uint64_t drawsBefore = suppliedDraws;
         EXPECT_TRUE(test::spinUntil([&] {
             ticks->tick(std::uint64_t(platform::SystemHostClock::shared().nowNanoseconds()));
             test::spinFor(2ms);
-            return view.layer()->presentedCount() > presented;
+            return view.layer()->presentedCount() > drawsBefore;
         }));
         return view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     }
@@ -154,7 +161,8 @@ TEST_F(PlaybackToMonitorTest, PlaysA1080pFileThroughALiveEditedChainIntoTheMonit
 
     view.resize(viewWidth, viewHeight);
     view.setPreferredFramesPerSecond(int(std::lround(playback->contentFPS())));
-    view.setTextureSupplier([weak = std::weak_ptr(playback)] {
+    view.setTextureSupplier([this, weak = std::weak_ptr(playback)] {
+        ++suppliedDraws;
         const auto shown = weak.lock();
         return shown ? shown->latestTexture() : platform::SharedTexture();
     });
