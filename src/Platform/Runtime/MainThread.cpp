@@ -37,9 +37,10 @@ bool MainThread::isCurrent()
 void MainThread::runPostedWork()
 {
     Q_ASSERT(isCurrent());
-    do
+    do {
         QCoreApplication::sendPostedEvents();
-    while (CoroutineResumer::hasQueuedResumes());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (CoroutineResumer::hasQueuedResumes());
 }
 
 } // namespace tessaroy::platform

@@ -29,8 +29,8 @@ public:
     }
     static bool isCurrent();
     // On the main thread, once its loop has turned for the last time: runs the work posted to it
-    // (deletions, posts) and the coroutine resumes queued for it, those the resumed coroutines
-    // queue included, so what the ends of the program's owners woke finishes and is freed.
+    // (posts, deletions, deleteLater() among them) and the coroutine resumes queued for it, those
+    // the resumed coroutines queue included, so what the owners' ends woke finishes and is freed.
     static void runPostedWork();
 };
 

@@ -73,6 +73,10 @@ TEST(MainThread, PostedWorkAndQueuedResumesRunWithoutAnotherTurnOfTheLoop)
     std::vector<int> order;
     MainThread::post([&] { order.push_back(1); });
     MainThread::post([&] { order.push_back(2); });
+    bool deletedLater = false;
+    auto* later = new QObject;
+    QObject::connect(later, &QObject::destroyed, [&] { deletedLater = true; });
+    later->deleteLater();
     // The receiver's wake-up for the value is queued behind the posts.
     channel->send(7);
     channel->finish();
@@ -80,4 +84,5 @@ TEST(MainThread, PostedWorkAndQueuedResumesRunWithoutAnotherTurnOfTheLoop)
     MainThread::runPostedWork();
     EXPECT_EQ(order, (std::vector<int> {1, 2}));
     EXPECT_TRUE(receiverEnded);
+    EXPECT_TRUE(deletedLater);
 }
