@@ -3,6 +3,7 @@
 #include "App/TessaroyApp.h"
 #include "Platform/Launch/SingleInstance.h"
 #include "Platform/Launch/TerminationSignals.h"
+#include "Platform/Runtime/MainThread.h"
 #include "Platform/Ui/AccessibleNames.h"
 #include "Video/PreviewRendererKernels.h"
 
@@ -36,11 +37,18 @@ int main(int argc, char** argv)
     platform::AccessibleNames::install();
     video::PreviewRendererKernels::registerKernels();
 
-    app::TessaroyApp tessaroy;
-    QObject::connect(&singleInstance, &platform::SingleInstance::urlsReceived, &tessaroy,
-        &app::TessaroyApp::openForwardedLinks);
-    tessaroy.showMainWindow();
-    for (const QUrl& link : links)
-        tessaroy.handleDeepLink(link);
-    return application.exec();
+    int status = 0;
+    {
+        app::TessaroyApp tessaroy;
+        QObject::connect(&singleInstance, &platform::SingleInstance::urlsReceived, &tessaroy,
+            &app::TessaroyApp::openForwardedLinks);
+        tessaroy.showMainWindow();
+        for (const QUrl& link : links)
+            tessaroy.handleDeepLink(link);
+        status = application.exec();
+    }
+    // The app's end posts work (the last resumes of its loops, deletions) for a turn of the main
+    // loop that no longer comes.
+    platform::MainThread::runPostedWork();
+    return status;
 }

@@ -24,12 +24,14 @@ auto valuesOf(const Table& table)
 DeviceManager::DeviceManager(Dependencies dependencies)
     : m_deps(dependencies)
     , m_observerContext(std::make_unique<QObject>())
+    , m_discoveryLifetime(std::make_shared<platform::LifetimeGate>())
     , m_executor(QStringLiteral("DeviceManager"))
 {
 }
 
 DeviceManager::~DeviceManager()
 {
+    m_discoveryLifetime->close();
     m_observerContext.reset();
     m_executor.post([this] {
         for (const auto& weak : m_changeNotifications) {
@@ -96,6 +98,9 @@ QCoro::Task<std::expected<DeviceManager::DiscoveryResult, DeviceError>> DeviceMa
 {
     if (token.isCancelled())
         co_return std::unexpected(DeviceError::cancelled());
+    // Awaited on the thread that destroys the manager, a discovery the manager's end overtakes
+    // checks the gate after each wait and goes no further.
+    const std::shared_ptr<platform::LifetimeGate> lifetime = m_discoveryLifetime;
     struct Begin {
         std::optional<DiscoveryResult> current;
         QDateTime startTime;
@@ -117,15 +122,27 @@ QCoro::Task<std::expected<DeviceManager::DiscoveryResult, DeviceError>> DeviceMa
         begin.audioAllowed = m_microphonePermissionStatus == AuthorizationStatus::authorized;
         return begin;
     });
+    if (lifetime->isClosed())
+        co_return std::unexpected(DeviceError::cancelled());
     if (begin.current)
         co_return *begin.current;
 
     // Opening every device node takes a while: enumerate off the executor, so other calls (an
-    // unforced discovery among them) are answered meanwhile.
+    // unforced discovery among them) are answered meanwhile. The manager's end waits for an
+    // enumeration under way, so the backend is not read after it.
     std::vector<platform::CameraDeviceDescription> cameras;
     if (begin.camerasAllowed) {
         auto& backend = m_deps.cameras;
-        cameras = co_await platform::WorkerPool::run([&backend] { return backend.cameras(); });
+        cameras = co_await platform::WorkerPool::run([gate = lifetime.get(), &backend] {
+            std::vector<platform::CameraDeviceDescription> found;
+            if (gate->enter()) {
+                found = backend.cameras();
+                gate->leave();
+            }
+            return found;
+        });
+        if (lifetime->isClosed())
+            co_return std::unexpected(DeviceError::cancelled());
     }
     const auto inputs = begin.audioAllowed ? m_deps.audioInputs.audioInputs()
                                            : std::vector<platform::AudioInputDescription> {};

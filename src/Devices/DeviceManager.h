@@ -21,6 +21,7 @@
 #include "Platform/Capture/CameraCaptureHub.h"
 #include "Platform/Runtime/CancellationToken.h"
 #include "Platform/Runtime/Channel.h"
+#include "Platform/Runtime/LifetimeGate.h"
 #include "Platform/Runtime/SerialExecutor.h"
 #include "Platform/Time/HostClock.h"
 #include "Platform/Time/WallClock.h"
@@ -71,7 +72,8 @@ public:
     DeviceManager& operator=(const DeviceManager&) = delete;
 
     // Rediscovers both kinds of device; while another discovery runs and `forceRefresh` is off,
-    // answers at once with the tables as they are.
+    // answers at once with the tables as they are. Awaited on the main thread, a discovery the
+    // manager's end overtakes ends with `cancelled` and touches neither it nor the backends.
     QCoro::Task<std::expected<DiscoveryResult, DeviceError>> discoverDevices(
         bool forceRefresh = false, platform::CancellationToken token = {});
     QCoro::Task<std::vector<CameraDeviceInfo>> getCameraDevices();
@@ -120,6 +122,8 @@ private:
     AuthorizationStatus m_microphonePermissionStatus = AuthorizationStatus::notDetermined;
     // Lives on the main thread; the observers' connections die with it.
     std::unique_ptr<QObject> m_observerContext;
+    // Shared with the discoveries under way, which may outlive the manager.
+    std::shared_ptr<platform::LifetimeGate> m_discoveryLifetime;
     // Last, so it is destroyed first and drains its jobs while the state above still exists.
     platform::SerialExecutor m_executor;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace tessaroy;
 using namespace tessaroy::devices;
 
@@ -148,6 +150,24 @@ TEST_F(DeviceManagerTest, UnforcedDiscoveryDuringADiscoveryAnswersAtOnceAndForce
     // With both finished, an unforced call discovers again.
     QCoro::waitFor(manager->discoverDevices(false));
     EXPECT_EQ(rig.cameras.enumerationCount(), before + 3);
+}
+
+TEST_F(DeviceManagerTest, ADiscoveryTheManagerOutlivesEndsCancelledWithoutTouchingItOrTheBackend)
+{
+    rig.cameras.holdEnumeration();
+    const int before = rig.cameras.enumerationCount();
+    auto running = manager->discoverDevices(true);
+    ASSERT_TRUE(test::spinUntil([&] { return rig.cameras.enumerationCount() == before + 1; }));
+
+    // The enumeration ends while, or before, the manager ends; either way not after it.
+    std::thread release([&] { rig.cameras.releaseEnumeration(); });
+    manager.reset();
+    EXPECT_FALSE(rig.cameras.isEnumerating());
+    release.join();
+
+    const auto discovery = QCoro::waitFor(running);
+    ASSERT_FALSE(discovery);
+    EXPECT_TRUE(discovery.error().isCancellation());
 }
 
 TEST_F(DeviceManagerTest, CancelledCallsChangeNothing)

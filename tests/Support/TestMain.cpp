@@ -1,6 +1,7 @@
 // Runs GoogleTest on the main thread of a Qt application, so tests can spin its event loop.
 // Outside the private services of scripts/with-test-services a test program still gets a home of
 // its own, so nothing it moves to the trash, stores or caches lands in the developer's.
+#include "Platform/Runtime/MainThread.h"
 #include "Support/PrivateTestSession.h"
 
 #include <QApplication>
@@ -33,5 +34,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tessaroy Tests"));
     QApplication::setApplicationName(QStringLiteral("tessaroy-tests"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // What the last test ended may have posted work that no later turn of the loop runs.
+    tessaroy::platform::MainThread::runPostedWork();
+    return status;
 }

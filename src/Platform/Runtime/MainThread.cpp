@@ -1,5 +1,6 @@
 #include "Platform/Runtime/MainThread.h"
 
+#include "Platform/Runtime/CoroutineResumer.h"
 #include "Platform/Runtime/GuardedWork.h"
 #include "Platform/Runtime/QueuedPost.h"
 
@@ -31,6 +32,15 @@ bool MainThread::isCurrent()
 {
     const auto* application = QCoreApplication::instance();
     return application && QThread::currentThread() == application->thread();
+}
+
+void MainThread::runPostedWork()
+{
+    Q_ASSERT(isCurrent());
+    do {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (CoroutineResumer::hasQueuedResumes());
 }
 
 } // namespace tessaroy::platform

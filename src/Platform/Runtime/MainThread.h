@@ -28,6 +28,10 @@ public:
         co_return co_await posted;
     }
     static bool isCurrent();
+    // On the main thread, once its loop has turned for the last time: runs the work posted to it
+    // (posts, deletions, deleteLater() among them) and the coroutine resumes queued for it, those
+    // the resumed coroutines queue included, so what the owners' ends woke finishes and is freed.
+    static void runPostedWork();
 };
 
 } // namespace tessaroy::platform

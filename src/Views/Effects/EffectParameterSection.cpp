@@ -16,7 +16,6 @@ EffectParameterSection::EffectParameterSection(effects::SharedBaseVideoEffect ef
     platform::ScreenColorSampler& colorSampler, QColor resetColor, QWidget* parent)
     : QWidget(parent)
     , effect_(std::move(effect))
-    , slidersColumn_(new QVBoxLayout)
     , reset_(new QPushButton(tr("Reset Parameters")))
 {
     setObjectName(QStringLiteral("effectParameters"));
@@ -27,6 +26,8 @@ EffectParameterSection::EffectParameterSection(effects::SharedBaseVideoEffect ef
         controls->setContentsMargins(0, 0, 0, 4);
         column->addWidget(controls);
     } else {
+        // Made only here, so the column that takes it owns it.
+        slidersColumn_ = new QVBoxLayout;
         slidersColumn_->setSpacing(6);
         column->addLayout(slidersColumn_);
         buildSliders();
@@ -47,6 +48,8 @@ EffectParameterSection::EffectParameterSection(effects::SharedBaseVideoEffect ef
 
 void EffectParameterSection::showValues()
 {
+    if (!slidersColumn_)
+        return;
     if (effect_->parameters->keys() != keys_) {
         buildSliders();
         return;

@@ -35,7 +35,8 @@ private:
     void buildSliders();
 
     effects::SharedBaseVideoEffect effect_;
-    QVBoxLayout* slidersColumn_;
+    // The parameters' sliders; none for a chroma key, whose controls are a view of their own.
+    QVBoxLayout* slidersColumn_ = nullptr;
     QStringList keys_;
     std::vector<EffectParameterSlider*> sliders_;
     QPushButton* reset_;

@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 using namespace tessaroy;
@@ -88,7 +89,8 @@ TEST(MainWindowOnScreen, ASignedInUserImportsAMovieAndTakesItToProgram)
         << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
     const QString movie = test::MediaFixture::h264Aac();
     ASSERT_FALSE(movie.isEmpty()) << "ffmpeg could not make the movie";
-    // Leaked on purpose: a closed window's production is cleaned up after the test's objects go.
+    // Freed only once the closed window's production is cleaned up, which outlasts the test's
+    // objects: a test that stops early leaves them behind.
     auto* devices = new SyntheticDevices;
     std::vector<QUrl> chosen {QUrl::fromLocalFile(movie)};
     test::ShellFixture fixture;
@@ -176,5 +178,8 @@ TEST(MainWindowOnScreen, ASignedInUserImportsAMovieAndTakesItToProgram)
     EXPECT_TRUE(tessaroy->mainWindow()->grab().save(narrowPath)) << narrowPath.toStdString();
 
     tessaroy.reset();
-    spinUntil([] { return views::ContentView::productionsBeingReleased() == 0; });
+    ASSERT_TRUE(spinUntil(
+        [] { return views::ContentView::productionsBeingReleased() == 0; }, std::chrono::seconds(60)));
+    QThreadPool::globalInstance()->waitForDone();
+    delete devices;
 }

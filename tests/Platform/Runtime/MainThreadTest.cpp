@@ -1,5 +1,7 @@
 #include "Platform/Runtime/MainThread.h"
 
+#include "Platform/Runtime/Channel.h"
+
 #include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
@@ -47,4 +49,40 @@ TEST(MainThread, WorkForADestroyedContextIsDropped)
     context.reset();
     ASSERT_TRUE(spinUntil([&] { return survivorRan; }));
     EXPECT_FALSE(droppedRan);
+}
+
+namespace {
+
+QCoro::Task<> receiveUntilFinished(std::shared_ptr<tessaroy::platform::Channel<int>> channel, bool* ended)
+{
+    for (;;) {
+        const std::optional<int> value = co_await channel->receive();
+        if (!value)
+            break;
+    }
+    *ended = true;
+}
+
+} // namespace
+
+TEST(MainThread, PostedWorkAndQueuedResumesRunWithoutAnotherTurnOfTheLoop)
+{
+    auto channel = std::make_shared<tessaroy::platform::Channel<int>>();
+    bool receiverEnded = false;
+    receiveUntilFinished(channel, &receiverEnded);
+    std::vector<int> order;
+    MainThread::post([&] { order.push_back(1); });
+    MainThread::post([&] { order.push_back(2); });
+    bool deletedLater = false;
+    auto* later = new QObject;
+    QObject::connect(later, &QObject::destroyed, [&] { deletedLater = true; });
+    later->deleteLater();
+    // The receiver's wake-up for the value is queued behind the posts.
+    channel->send(7);
+    channel->finish();
+
+    MainThread::runPostedWork();
+    EXPECT_EQ(order, (std::vector<int> {1, 2}));
+    EXPECT_TRUE(receiverEnded);
+    EXPECT_TRUE(deletedLater);
 }

@@ -130,6 +130,12 @@ int FakeCameraBackend::enumerationCount() const
     return m_enumerationCount;
 }
 
+bool FakeCameraBackend::isEnumerating() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_enumerationsUnderWay > 0;
+}
+
 bool FakeCameraBackend::isStreaming(const std::string& uniqueId) const
 {
     std::lock_guard lock(m_mutex);
@@ -148,10 +154,12 @@ std::vector<CameraDeviceDescription> FakeCameraBackend::cameras()
 {
     std::unique_lock lock(m_mutex);
     ++m_enumerationCount;
+    ++m_enumerationsUnderWay;
     m_enumerationGate.wait(lock, [this] { return !m_enumerationHeld; });
     std::vector<CameraDeviceDescription> found;
     for (const auto& id : m_order)
         found.push_back(m_devices.at(id).description);
+    --m_enumerationsUnderWay;
     return found;
 }
 

@@ -44,6 +44,8 @@ public:
     void holdEnumeration();
     void releaseEnumeration();
     int enumerationCount() const;
+    // Whether a cameras() call is under way.
+    bool isEnumerating() const;
 
     bool isStreaming(const std::string& uniqueId) const;
     int openCount(const std::string& uniqueId) const;
@@ -69,6 +71,7 @@ private:
     std::condition_variable m_enumerationGate;
     bool m_enumerationHeld = false;
     int m_enumerationCount = 0;
+    int m_enumerationsUnderWay = 0;
     bool m_freeRunning = false;
     std::vector<std::string> m_order;
     std::map<std::string, Device> m_devices;
