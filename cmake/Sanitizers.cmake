@@ -42,6 +42,8 @@ if(TESSAROY_SANITIZE MATCHES "address")
     "UBSAN_OPTIONS=print_stacktrace=1")
 elseif(TESSAROY_SANITIZE MATCHES "thread")
   set(suppressions ${PROJECT_SOURCE_DIR}/tests/Sanitizers/thread.supp)
+  # The media fixtures start ffmpeg through QProcess while our threads run; without
+  # die_after_fork=0 the sanitizer ends the test at that fork, before any report.
   list(APPEND TESSAROY_SANITIZER_ENVIRONMENT
-    "TSAN_OPTIONS=suppressions=${suppressions}:print_suppressions=0:second_deadlock_stack=1")
+    "TSAN_OPTIONS=suppressions=${suppressions}:print_suppressions=0:second_deadlock_stack=1:die_after_fork=0")
 endif()
