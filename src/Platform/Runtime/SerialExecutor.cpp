@@ -26,6 +26,10 @@ SerialExecutor::~SerialExecutor()
         postQueued(context_.get(), [this] { quitOnceResumed(); });
     }
     thread_.wait();
+#if defined(__SANITIZE_THREAD__)
+    // wait() learns of the end through a lock the sanitizer cannot see.
+    __tsan_acquire(this);
+#endif
     // The thread has ended, so its object may go from here.
     context_.reset();
 }
@@ -46,8 +50,13 @@ void SerialExecutor::quitOnceResumed()
     // their resumes are queued behind this, and run before the loop ends, or they would never end.
     if (CoroutineResumer::hasQueuedResumes())
         postQueued(context_.get(), [this] { quitOnceResumed(); });
-    else
+    else {
+#if defined(__SANITIZE_THREAD__)
+        // The last of our code on this thread: what it did happens before the wait() above returns.
+        __tsan_release(this);
+#endif
         thread_.quit();
+    }
 }
 
 bool SerialExecutor::isCurrent() const
