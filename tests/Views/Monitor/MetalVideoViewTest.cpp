@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 
@@ -59,14 +60,28 @@ struct MetalVideoViewTest : ::testing::Test {
         ticks->tick(hostTime);
     }
 
+    // Every draw asks the supplier once, so the pictures asked for count the draws begun.
+    std::atomic<std::uint64_t> drawsBegun = 0;
+    void supply(platform::SharedTexture picture)
+    {
+        view.setTextureSupplier([this, picture] {
+            ++drawsBegun;
+            return picture;
+        });
+    }
+
+    // A frame of a draw that began after the call: one begun earlier, with the picture supplied
+    // before, may still be on its way.
     QImage nextFrame()
     {
-        const auto before = view.layer()->presentedCount();
+        const auto before = drawsBegun.load();
         EXPECT_TRUE(test::spinUntil([&] {
             tick();
             test::spinFor(2ms);
-            return view.layer()->presentedCount() > before;
+            return drawsBegun > before;
         }));
+        const auto begun = drawsBegun.load();
+        EXPECT_TRUE(test::spinUntil([&] { return view.layer()->presentedCount() >= begun; }));
         return view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     }
 };
@@ -79,7 +94,7 @@ TEST_F(MetalVideoViewTest, PaintsTheSupplierPictureFittedOnBlackThenBlackWithout
     view.resize(200, 100);
     view.setPreferredFramesPerSecond(30);
     const auto picture = quadrants(200);
-    view.setTextureSupplier([picture] { return picture; });
+    supply(picture);
     view.show();
 
     // A square picture in a 2:1 view: a 100 x 100 box centred, bars left and right.
@@ -92,12 +107,12 @@ TEST_F(MetalVideoViewTest, PaintsTheSupplierPictureFittedOnBlackThenBlackWithout
     for (QPoint bar : {QPoint(0, 0), QPoint(49, 50), QPoint(150, 50), QPoint(199, 99)})
         EXPECT_EQ(frame.pixel(bar), black) << bar.x() << "," << bar.y();
 
-    view.setTextureSupplier([] { return platform::SharedTexture(); });
+    supply(nullptr);
     frame = nextFrame();
     for (QPoint point : {QPoint(0, 0), QPoint(100, 50), QPoint(199, 99)})
         EXPECT_EQ(frame.pixel(point), black);
 
-    view.setTextureSupplier([picture] { return picture; });
+    supply(picture);
     frame = nextFrame();
     EXPECT_TRUE(near(frame.pixel(60, 10), red));
 }
@@ -105,8 +120,7 @@ TEST_F(MetalVideoViewTest, PaintsTheSupplierPictureFittedOnBlackThenBlackWithout
 TEST_F(MetalVideoViewTest, FollowsTheWidgetSizeInDevicePixels)
 {
     view.resize(160, 90);
-    const auto picture = quadrants(64);
-    view.setTextureSupplier([picture] { return picture; });
+    supply(quadrants(64));
     view.show();
     nextFrame();
     view.resize(90, 160);
