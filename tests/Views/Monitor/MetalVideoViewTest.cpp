@@ -157,12 +157,14 @@ TEST_F(MetalVideoViewTest, MonitorsDrawOnTheSharedDisplayTickAtTheirOwnRate)
     EXPECT_EQ(second.layer()->presentedCount(), 0u);
 
     // Twelve refreshes at 60 Hz: the 60 fps monitor draws on each, the 30 fps one on every second.
-    for (int refresh = 0; refresh < 12; ++refresh) {
-        const auto before = view.layer()->presentedCount();
+    // Each refresh's draws are seen out before the next, so a loaded machine skips none.
+    for (std::uint64_t refresh = 0; refresh < 12; ++refresh) {
         tick();
-        ASSERT_TRUE(test::spinUntil([&] { return view.layer()->presentedCount() > before; }));
+        ASSERT_TRUE(test::spinUntil([&] {
+            return view.layer()->presentedCount() == refresh + 1
+                && second.layer()->presentedCount() == refresh / 2 + 1;
+        })) << "refresh " << refresh;
     }
-    ASSERT_TRUE(test::spinUntil([&] { return second.layer()->presentedCount() >= 6; }));
     test::spinFor(20ms);
     EXPECT_EQ(view.layer()->presentedCount(), 12u);
     EXPECT_EQ(second.layer()->presentedCount(), 6u);
