@@ -8,9 +8,8 @@
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Time/SystemHostClock.h"
 
+#include "Support/ChildProcess.h"
 #include "Support/EventLoop.h"
-
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -34,11 +33,8 @@ std::unique_ptr<platform::MediaPlayer> openReady(const QString& path, const plat
 
 QByteArray run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
+    const auto process = test::runChildProcess(program, arguments);
+    return process.exitCode == 0 ? process.output : QByteArray();
 }
 
 int ffprobeFrameCount(const QString& path)

@@ -1,7 +1,7 @@
 #include "Platform/Json/JsonText.h"
+#include "Support/ChildProcess.h"
 
 #include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ public:
     GermanLocale()
     {
         const QString target = m_folder.filePath(QStringLiteral("de_DE.UTF-8"));
-        QProcess::execute(QStringLiteral("localedef"),
+        test::runChildProcess(QStringLiteral("localedef"),
             {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
                 target});
         m_previous = std::setlocale(LC_ALL, nullptr);

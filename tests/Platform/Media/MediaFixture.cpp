@@ -1,8 +1,9 @@
 #include "Platform/Media/MediaFixture.h"
 
+#include "Support/ChildProcess.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -23,12 +24,11 @@ QString MediaFixture::make(const QString& name, const QStringList& arguments)
     const QString path = folder().filePath(name);
     if (QFile::exists(path))
         return path;
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
+    const auto ffmpeg = runChildProcess(QStringLiteral("ffmpeg"),
         QStringList {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error")} + arguments
             + QStringList {path});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
-        qWarning("ffmpeg failed: %s", ffmpeg.readAllStandardError().constData());
+    if (ffmpeg.exitCode != 0) {
+        qWarning("ffmpeg failed: %s", ffmpeg.errors.constData());
         return {};
     }
     return path;

@@ -2,10 +2,10 @@
 #include "Platform/Media/MediaFixture.h"
 #include "Platform/Time/ManualClock.h"
 
+#include "Support/ChildProcess.h"
 #include "Support/EventLoop.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -371,11 +371,9 @@ TEST(MediaPlayer, InterlacedPicturesArriveWithoutCombing)
             }
         return sum / double(width * (height - 2));
     };
-    QProcess ffmpeg;
-    ffmpeg.start(
-        "ffmpeg", QString("-v error -i %1 -frames:v 1 -f rawvideo -pix_fmt gray -").arg(path).split(' '));
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
-    const QByteArray woven = ffmpeg.readAllStandardOutput();
+    const QByteArray woven = tessaroy::test::runChildProcess(
+        "ffmpeg", QString("-v error -i %1 -frames:v 1 -f rawvideo -pix_fmt gray -").arg(path).split(' '))
+                                 .output;
     ASSERT_EQ(woven.size(), 160 * 120);
     const double asDecoded = combing(reinterpret_cast<const std::uint8_t*>(woven.constData()), 160, 160, 120);
 

@@ -1,9 +1,9 @@
 #include "Platform/Secrets/SecretServiceStore.h"
 #include "Platform/Secrets/InMemorySecretStore.h"
+#include "Support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -93,21 +93,19 @@ TEST(SecretServiceStore, WithoutASecretServiceNothingFallsBackToPlainText)
 </busconfig>)");
     file.close();
 
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TESSAROY_SECRETS_NO_SERVICE"), QStringLiteral("1"));
+    tessaroy::test::ChildProcessOptions options;
+    options.environment[QStringLiteral("TESSAROY_SECRETS_NO_SERVICE")] = QStringLiteral("1");
     for (const char* place : {"TESSAROY_TEST_HOME", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-        environment.insert(QString::fromLatin1(place), dir.path());
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("dbus-run-session"),
+        options.environment[QString::fromLatin1(place)] = dir.path();
+    options.mergeErrors = true;
+    options.timeout = std::chrono::seconds(30);
+    const auto child = tessaroy::test::runChildProcess(QStringLiteral("dbus-run-session"),
         {QStringLiteral("--config-file=") + config, QStringLiteral("--"),
             QCoreApplication::applicationFilePath(),
-            QStringLiteral("--gtest_filter=SecretServiceStoreWithoutService.*")});
-    ASSERT_TRUE(child.waitForFinished(30'000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << output.constData();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+            QStringLiteral("--gtest_filter=SecretServiceStoreWithoutService.*")},
+        options);
+    EXPECT_EQ(child.exitCode, 0) << child.output.constData();
+    EXPECT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.constData();
     QDirIterator written(dir.path(), QDir::Files, QDirIterator::Subdirectories);
     while (written.hasNext())
         EXPECT_EQ(written.next(), config) << "nothing may be stored in the clear";
