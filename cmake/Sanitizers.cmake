@@ -42,8 +42,9 @@ if(TESSAROY_SANITIZE MATCHES "address")
     "UBSAN_OPTIONS=print_stacktrace=1")
 elseif(TESSAROY_SANITIZE MATCHES "thread")
   set(suppressions ${PROJECT_SOURCE_DIR}/tests/Sanitizers/thread.supp)
-  # The media fixtures start ffmpeg through QProcess while our threads run; without
-  # die_after_fork=0 the sanitizer ends the test at that fork, before any report.
+  # Tests start children while our threads run; without die_after_fork=0 the sanitizer ends the
+  # test at that fork, before any report. The system libraries (Qt, glib, D-Bus, FFmpeg) are not
+  # instrumented: what they do inside is not checked, only what our code does with them.
   list(APPEND TESSAROY_SANITIZER_ENVIRONMENT
-    "TSAN_OPTIONS=suppressions=${suppressions}:print_suppressions=0:second_deadlock_stack=1:die_after_fork=0")
+    "TSAN_OPTIONS=suppressions=${suppressions}:print_suppressions=0:second_deadlock_stack=1:die_after_fork=0:ignore_noninstrumented_modules=1")
 endif()
