@@ -75,26 +75,30 @@ void VideoDecoder::seek(platform::MediaTime time)
 
 void VideoDecoder::runPass()
 {
-    // Every end of a pass leaves the decoder idle.
-    struct Idle {
-        std::atomic<bool>& running;
-        ~Idle() { running.store(false); }
-    } idle {isRunning_};
-
-    const auto fail = [this](platform::MediaError error) {
-        log().error("decoding failed: {}", platform::logPublic(platform::mediaErrorText(error)));
+    const auto outcome = decodePass();
+    // The pass's file and decoder are closed and the decoder idle before its end is told, so a
+    // handler that starts it again begins a new pass.
+    isRunning_.store(false);
+    if (!outcome) {
+        log().error("decoding failed: {}", platform::logPublic(platform::mediaErrorText(outcome.error())));
         if (onError)
-            onError(error);
-    };
+            onError(outcome.error());
+    } else if (*outcome && onFinished) {
+        onFinished();
+    }
+}
+
+std::expected<bool, platform::MediaError> VideoDecoder::decodePass()
+{
     auto container = platform::MediaContainer::open(path_);
     if (!container)
-        return fail(container.error());
+        return std::unexpected(container.error());
     const int videoIndex = (*container)->videoStreamIndex();
     if (videoIndex < 0)
-        return fail(platform::MediaError::noVideoTrack);
+        return std::unexpected(platform::MediaError::noVideoTrack);
     auto decoder = platform::VideoStreamDecoder::make((*container)->stream(videoIndex));
     if (!decoder)
-        return fail(decoder.error());
+        return std::unexpected(decoder.error());
 
     const std::int64_t start = startNanoseconds_.load();
     if (start > 0)
@@ -102,16 +106,13 @@ void VideoDecoder::runPass()
     const double rate = (*container)->nominalFrameRate();
     const std::int64_t frameNanoseconds = rate > 0 ? std::int64_t(1e9 / rate) : 0;
 
-    // False when the pass must end with an error.
-    const auto deliver = [&]() -> bool {
+    const auto deliver = [&]() -> std::expected<void, platform::MediaError> {
         for (;;) {
             auto received = (*decoder)->receive();
-            if (!received) {
-                fail(received.error());
-                return false;
-            }
+            if (!received)
+                return std::unexpected(received.error());
             if (!*received)
-                return true;
+                return {};
             if ((*received)->presentationNanoseconds + frameNanoseconds < start)
                 continue;
             if (onFrame)
@@ -136,25 +137,23 @@ void VideoDecoder::runPass()
             break;
         }
         if (packet->stream_index == videoIndex) {
-            if (auto sent = (*decoder)->send(packet.get()); !sent) {
-                av_packet_unref(packet.get());
-                return fail(sent.error());
-            }
+            auto sent = (*decoder)->send(packet.get());
             av_packet_unref(packet.get());
-            if (!deliver())
-                return;
+            if (!sent)
+                return std::unexpected(sent.error());
+            if (auto delivered = deliver(); !delivered)
+                return std::unexpected(delivered.error());
         } else {
             av_packet_unref(packet.get());
         }
     }
     if (!reachedEnd)
-        return;
+        return false;
     // Outstanding pictures first, then the end.
     (void)(*decoder)->send(nullptr);
-    if (!deliver())
-        return;
-    if (onFinished)
-        onFinished();
+    if (auto delivered = deliver(); !delivered)
+        return std::unexpected(delivered.error());
+    return true;
 }
 
 } // namespace tessaroy::video

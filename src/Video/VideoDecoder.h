@@ -14,6 +14,7 @@
 #include "Platform/Time/MediaTime.h"
 
 #include <atomic>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,8 @@ public:
 private:
     explicit VideoDecoder(std::string path);
     void runPass();
+    // True once every picture of the pass is delivered, false when stopped first.
+    std::expected<bool, platform::MediaError> decodePass();
 
     const std::string path_;
     std::atomic<bool> isRunning_ {false};

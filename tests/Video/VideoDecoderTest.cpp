@@ -68,6 +68,23 @@ TEST(VideoDecoder, DecodesEveryPictureInOrderThenFinishesOnce)
     EXPECT_FALSE(decoder->isRunning());
 }
 
+TEST(VideoDecoder, AStartFromTheFinishHandlerBeginsANewPass)
+{
+    auto decoder = VideoDecoder::make(MediaFixture::h264Aac().toStdString());
+    Recorder recorder;
+    recorder.attach(*decoder);
+    decoder->onFinished = [&recorder, record = decoder->onFinished, weak = std::weak_ptr(decoder)] {
+        record();
+        if (recorder.finished.load() == 1)
+            if (auto again = weak.lock())
+                again->start();
+    };
+    decoder->start();
+    ASSERT_TRUE(spinUntil([&] { return recorder.finished.load() == 2; }));
+    std::lock_guard lock(recorder.mutex);
+    EXPECT_EQ(recorder.times.size(), 120u);
+}
+
 TEST(VideoDecoder, SeekDecodesFromThereInFileTime)
 {
     auto decoder = VideoDecoder::make(MediaFixture::h264Aac().toStdString());
