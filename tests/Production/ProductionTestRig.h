@@ -67,6 +67,10 @@ struct ManualMediaPlayback {
     video::DisplayLinkHub displayLink {std::unique_ptr<video::DisplayTickSource>(ticks)};
     video::MediaFrameRegistry registry;
 
+    // A frame still being drawn keeps its playback, which uses the hub and the registry, until the
+    // draw completes; every playback leaves the hub as it ends.
+    ~ManualMediaPlayback() { spinUntil([this] { return displayLink.clientCount() == 0; }); }
+
     // One display tick at the present system host time.
     void tick() { ticks->tick(std::uint64_t(platform::SystemHostClock::shared().nowNanoseconds())); }
 };

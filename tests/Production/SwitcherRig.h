@@ -82,7 +82,10 @@ struct SwitcherRig {
     ~SwitcherRig()
     {
         switcher.reset();
-        // Work still on its way (stream stops, players winding down) finishes before the engines go.
+        // A frame still being drawn keeps its playback, which uses the hub and the registry, until
+        // the draw completes; every playback leaves the hub as it ends.
+        spinUntil([this] { return hub.clientCount() == 0; });
+        // Other work still on its way (stream stops, players winding down) finishes before the engines go.
         spinFor(std::chrono::milliseconds(20));
         feeds.reset();
         for (int turn = 0; turn < 10; ++turn) {

@@ -95,6 +95,11 @@ struct PlaybackToMonitorTest : ::testing::Test {
     {
         if (playback)
             playback->stop();
+        // A frame still being drawn keeps the playback, which uses the hub and the registry, until
+        // the draw completes; the playback leaves the hub as it ends, as the hidden monitor does.
+        view.hide();
+        playback.reset();
+        EXPECT_TRUE(test::spinUntil([this] { return hub.clientCount() == 0; }));
     }
 
     // Waits until every pull queued so far and its GPU work have finished.
