@@ -42,6 +42,8 @@ struct BusMediaTest : ::testing::Test {
 
 TEST_F(BusMediaTest, VideoOnProgramPlaysSeeksAndServesTextures)
 {
+    // The clip lasts 2 s of real time: looping keeps it playing up to the seek on a slow machine.
+    switcher.programLoopEnabled = true;
     switcher.loadToProgram(ContentSource::media(video()));
     ASSERT_TRUE(playUntil([&] { return switcher.isProgramPlaying.get() && switcher.programMetalTexture(); }));
     const auto* media = switcher.programSource->asMedia();

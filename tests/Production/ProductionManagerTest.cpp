@@ -184,9 +184,11 @@ TEST_F(ProductionManagerTest, RemovingTheBusCameraClearsBothBusesAndStopsTheLoop
     ASSERT_TRUE(nextPicture("A", manager->programCurrentTexture));
 
     rig.devices.cameras.removeCamera("A");
-    ASSERT_TRUE(test::spinUntil([&] { return !manager->isProgramActive.get(); }));
-    EXPECT_FALSE(manager->selectedProgramCameraID.get());
-    EXPECT_FALSE(manager->selectedPreviewCameraID.get());
+    // The capture's failure may mark the program inactive a turn before the device list clears the buses.
+    ASSERT_TRUE(test::spinUntil([&] {
+        return !manager->isProgramActive.get() && !manager->selectedProgramCameraID.get()
+            && !manager->selectedPreviewCameraID.get();
+    }));
     EXPECT_FALSE(manager->programCurrentTexture.get());
     EXPECT_FALSE(manager->previewCurrentTexture.get());
     EXPECT_TRUE(test::spinUntil([&] { return captures("A") == 0; }));
