@@ -137,12 +137,15 @@ void BusCompositor::drawAndPublish(const std::shared_ptr<State>& state, platform
 {
     platform::SharedTexture canvas = state->freeCanvas();
     if (canvas && state->compositor.compose(inputs.bus.get(), inputs.layers, *canvas)) {
+        // One draw at a time, so the number is this frame's; it counts once readers can take it.
         std::uint64_t sequence;
         {
             std::lock_guard lock(state->mutex);
-            sequence = ++state->composed;
+            sequence = state->composed + 1;
         }
         state->broadcast.publish({std::move(canvas), hostTimeNanoseconds, sequence});
+        std::lock_guard lock(state->mutex);
+        state->composed = sequence;
     }
     // The inputs may hold the last references to pictures of main-thread objects' making; they are
     // plain textures, safe to release here.

@@ -60,16 +60,17 @@ private:
     std::shared_ptr<audio::FakeAudioInput> device_;
 };
 
-// Media that plays in real time on display ticks the test gives, through a frame registry of its own.
-// Outlives the production that plays on it.
+// Media that plays in real time on display ticks the test gives. Outlives the production that plays on it.
 struct ManualMediaPlayback {
     video::ManualDisplayTickSource* ticks = new video::ManualDisplayTickSource;
     video::DisplayLinkHub displayLink {std::unique_ptr<video::DisplayTickSource>(ticks)};
-    video::MediaFrameRegistry registry;
 
-    // A frame still being drawn keeps its playback, which uses the hub and the registry, until the
-    // draw completes; every playback leaves the hub as it ends.
-    ~ManualMediaPlayback() { spinUntil([this] { return displayLink.clientCount() == 0; }); }
+    // A frame still being drawn keeps its playback until the draw completes: the playback then
+    // publishes to the process-wide frame registry, and leaves this hub as it ends.
+    ~ManualMediaPlayback()
+    {
+        spinUntil([this] { return displayLink.clientCount() == 0; });
+    }
 
     // One display tick at the present system host time.
     void tick() { ticks->tick(std::uint64_t(platform::SystemHostClock::shared().nowNanoseconds())); }
@@ -98,8 +99,8 @@ struct ProductionTestRig {
     {
         production::ProductionDependencies made = dependencies();
         if (media)
-            made.switcher.playback
-                = {&media->displayLink, &media->registry, &platform::QtScheduler::shared()};
+            made.switcher.playback = {
+                &media->displayLink, &video::MediaFrameRegistry::shared(), &platform::QtScheduler::shared()};
         auto built = QCoro::waitFor(production::UnifiedProductionManager::create(made));
         return built ? std::move(built->manager) : nullptr;
     }

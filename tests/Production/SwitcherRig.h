@@ -16,12 +16,12 @@
 #include "Devices/CameraFeed.h"
 #include "Devices/CameraFeedManager.h"
 #include "Effects/EffectManager.h"
+#include "Media/MediaFile.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
-#include "Media/MediaFile.h"
 #include "Production/PreviewProgramManager.h"
 #include "Video/DisplayLinkHub.h"
 #include "Video/MediaFrameRegistry.h"
@@ -74,7 +74,7 @@ struct SwitcherRig {
         environment.notificationCenter = &notifications;
         environment.telemetry = &telemetry;
         environment.aiEngineer = director;
-        environment.playback = {&hub, &registry, environment.scheduler};
+        environment.playback = {&hub, &video::MediaFrameRegistry::shared(), environment.scheduler};
         switcher = std::make_unique<production::PreviewProgramManager>(
             *feeds, production, *effects, *frames, audioEngine, environment);
     }
@@ -82,8 +82,8 @@ struct SwitcherRig {
     ~SwitcherRig()
     {
         switcher.reset();
-        // A frame still being drawn keeps its playback, which uses the hub and the registry, until
-        // the draw completes; every playback leaves the hub as it ends.
+        // A frame still being drawn keeps its playback until the draw completes: the playback then
+        // publishes to the process-wide frame registry, and leaves this hub as it ends.
         spinUntil([this] { return hub.clientCount() == 0; });
         // Other work still on its way (stream stops, players winding down) finishes before the engines go.
         spinFor(std::chrono::milliseconds(20));
@@ -129,7 +129,6 @@ struct SwitcherRig {
     audio::AudioEngine audioEngine;
     video::ManualDisplayTickSource* ticks = new video::ManualDisplayTickSource;
     video::DisplayLinkHub hub {std::unique_ptr<video::DisplayTickSource>(ticks)};
-    video::MediaFrameRegistry registry;
     platform::NotificationCenter notifications;
     FakeProduction production;
     FakeFunnelEvents telemetry;

@@ -68,7 +68,6 @@ int barPosition(const QImage& frame)
 struct PlaybackToMonitorTest : ::testing::Test {
     video::ManualDisplayTickSource* ticks = new video::ManualDisplayTickSource;
     video::DisplayLinkHub hub {std::unique_ptr<video::DisplayTickSource>(ticks)};
-    video::MediaFrameRegistry registry;
     platform::ManualClock playbackScheduler;
     std::shared_ptr<platform::MediaPlayer> player;
     std::shared_ptr<video::AVPlayerMetalPlayback> playback;
@@ -87,7 +86,8 @@ struct PlaybackToMonitorTest : ::testing::Test {
         ASSERT_EQ(player->status(), platform::MediaPlayerStatus::readyToPlay);
         player->setLoops(true);
         playback = video::AVPlayerMetalPlayback::make(player, player->videoOutput(),
-            platform::Device::systemDefault(), {&hub, &registry, &playbackScheduler});
+            platform::Device::systemDefault(),
+            {&hub, &video::MediaFrameRegistry::shared(), &playbackScheduler});
         ASSERT_TRUE(playback);
     }
 
@@ -95,8 +95,8 @@ struct PlaybackToMonitorTest : ::testing::Test {
     {
         if (playback)
             playback->stop();
-        // A frame still being drawn keeps the playback, which uses the hub and the registry, until
-        // the draw completes; the playback leaves the hub as it ends, as the hidden monitor does.
+        // A frame still being drawn keeps the playback until the draw completes: it then publishes to
+        // the process-wide frame registry, and leaves the hub as it ends, as the hidden monitor does.
         view.hide();
         playback.reset();
         EXPECT_TRUE(test::spinUntil([this] { return hub.clientCount() == 0; }));
