@@ -4,8 +4,11 @@
 #include "Targets/FuzzCorpus.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -21,8 +24,19 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The run's temporary files, its targets' static ones too, go into a folder removed below.
+    QTemporaryDir runFolder;
+    if (!runFolder.isValid()) {
+        std::fprintf(stderr, "tessaroy_fuzz: no temporary folder: %s\n", qPrintable(runFolder.errorString()));
+        return 2;
+    }
+    qputenv("TMPDIR", QFile::encodeName(runFolder.path()));
     const std::vector<std::uint8_t> input = readFuzzInput(argv[2]);
     setCurrentFuzzInput(target->name, input);
     target->run(input);
-    return 0;
+    runFolder.remove();
+    // Out without the teardown of the application and of the libraries, which takes longer
+    // than most runs; every object the target made is gone already.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
