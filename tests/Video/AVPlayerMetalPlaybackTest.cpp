@@ -41,10 +41,13 @@ struct Rig {
         playback = AVPlayerMetalPlayback::make(
             player, player->videoOutput(), platform::Device::systemDefault(), {&hub, &registry, &scheduler});
     }
+    // A frame still being drawn publishes to the test's registry: it completes before the registry goes.
     ~Rig()
     {
-        if (playback)
+        if (playback) {
             playback->stop();
+            settle();
+        }
     }
 
     static std::uint64_t now() { return std::uint64_t(platform::SystemHostClock::shared().nowNanoseconds()); }
