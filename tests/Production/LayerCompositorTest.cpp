@@ -108,6 +108,18 @@ TEST(LayerCompositorTest, FitsTheBusIntoTheCanvasOnBlackAndClipsLayersAtTheEdge)
             {35, 15, blue}, {34, 14, 0xff000000u}});
 }
 
+// A blue bar `width` x 4 whose `marked` left columns are green, turned a quarter clockwise.
+LayerPicture quarterTurnedBar(
+    int width, int marked, CompositedLayer::Point centre, CompositedLayer::Size size)
+{
+    SharedTexture picture = solid(width, 4, blue);
+    for (int y = 0; y < 4; ++y)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(picture->mutableRow(y)), marked, green);
+    auto bar = pictureLayer(picture, centre, size);
+    bar.layer.rotationDegrees = 90;
+    return bar;
+}
+
 TEST(LayerCompositorTest, TurnsALayerClockwiseAboutItsOwnCentre)
 {
     // A 20 x 4 bar centred at (20, 10); a quarter turn stands it up in the same place.
@@ -118,12 +130,7 @@ TEST(LayerCompositorTest, TurnsALayerClockwiseAboutItsOwnCentre)
         {{20, 1, blue}, {20, 18, blue}, {19, 10, blue}, {12, 10, red}, {28, 10, red}, {17, 10, red}});
 
     // A marked end shows the direction: clockwise, the bar's left end goes to the top.
-    SharedTexture marked = solid(20, 4, blue);
-    for (int y = 0; y < 4; ++y)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(marked->mutableRow(y)), 4, green);
-    auto markedBar = pictureLayer(marked, {0.5, 0.5}, {0.5, 0.2});
-    markedBar.layer.rotationDegrees = 90;
-    const auto directed = compose(solid(40, 20, red), {markedBar});
+    const auto directed = compose(solid(40, 20, red), {quarterTurnedBar(20, 4, {0.5, 0.5}, {0.5, 0.2})});
     expectPixels(*directed, {{20, 2, green}, {20, 17, blue}});
 }
 
@@ -132,12 +139,7 @@ TEST(LayerCompositorTest, TurnsABoxAwayFromTheCanvasCentreAboutItsOwnCentre)
     // A 12 x 4 bar centred at (10, 7), its left quarter marked. Clockwise about its own centre it
     // stands at x 8...11, y 1...12 with the marked end on top; about the canvas centre it would lie
     // near (24, 0), and counter-clockwise the mark would be at the bottom.
-    SharedTexture marked = solid(12, 4, blue);
-    for (int y = 0; y < 4; ++y)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(marked->mutableRow(y)), 3, green);
-    auto bar = pictureLayer(marked, {0.25, 0.35}, {0.3, 0.2});
-    bar.layer.rotationDegrees = 90;
-    const auto turned = compose(solid(40, 20, red), {bar});
+    const auto turned = compose(solid(40, 20, red), {quarterTurnedBar(12, 3, {0.25, 0.35}, {0.3, 0.2})});
     expectPixels(*turned,
         {{10, 2, green}, {9, 3, green}, {10, 8, blue}, {10, 11, blue}, {4, 7, red}, {16, 7, red},
             {10, 15, red}, {24, 1, red}, {23, 10, red}});
