@@ -7,6 +7,7 @@
 #include "Devices/CameraFeedManager.h"
 #include "Effects/ChromaKeyEffect.h"
 
+#include <algorithm>
 #include <set>
 
 namespace tessaroy::production {
@@ -89,6 +90,10 @@ BusCompositor::Inputs BusCompositionSources::read()
     // Textures of cameras and players of movies no layer shows any more are let go.
     cameraTextures_ = std::move(shownCameras);
     movies_.keepOnly(shownMovies);
+    if (incoming_ && switcher_.isTransitioning.get())
+        if (platform::SharedTexture picture = incoming_())
+            inputs.transition = TransitionMix {std::move(picture),
+                std::clamp(switcher_.crossfaderValue.get(), 0.0, 1.0), layers_.takeKeepsProgramLayers()};
     return inputs;
 }
 

@@ -7,7 +7,9 @@
 // layer (left out until there is one; audio files are left out), or its title (left out while it is
 // edited in place). Every keyed layer
 // takes its key colour from the first chroma-key effect of the program chain, else of the preview chain, else
-// keeps its own.
+// keeps its own. Given the picture coming on air, a bus's sources also carry, while the switcher runs a
+// timed transition, that picture mixed in by the crossfader, with the bus's layers over the mix when the
+// take will keep them on air.
 //
 // Owned by the production manager beside the bus compositor; main thread only. The references must
 // outlive it.
@@ -55,6 +57,12 @@ public:
         LayerMoviePlayers movies);
 
     BusCompositor::Inputs read();
+    // The picture coming on air during a timed transition; for the program bus, the production gives
+    // the preview compositor's newest.
+    void mixTransitionsWith(std::function<platform::SharedTexture()> incoming)
+    {
+        incoming_ = std::move(incoming);
+    }
     const LayerMoviePlayers& moviePlayers() const { return movies_; }
     // Until the next read shows a movie layer again.
     void releaseMoviePlayers() { movies_.keepOnly({}); }
@@ -81,6 +89,7 @@ private:
     PreviewProgramManager& switcher_;
     devices::CameraFeedManager& feeds_;
     std::function<CameraLoopPicture()> cameraLoop_;
+    std::function<platform::SharedTexture()> incoming_;
     LayerImageCache images_;
     LayerMoviePlayers movies_;
     std::map<QUuid, ImageTexture> cameraTextures_;

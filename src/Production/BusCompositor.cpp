@@ -14,7 +14,7 @@ constexpr std::size_t keptCanvasCount = 6;
 
 bool sameInputs(const BusCompositor::Inputs& a, const BusCompositor::Inputs& b)
 {
-    if (a.bus != b.bus || a.layers.size() != b.layers.size())
+    if (a.bus != b.bus || a.transition != b.transition || a.layers.size() != b.layers.size())
         return false;
     for (std::size_t i = 0; i < a.layers.size(); ++i) {
         const LayerPicture& x = a.layers[i];
@@ -136,7 +136,9 @@ void BusCompositor::drawAndPublish(const std::shared_ptr<State>& state, platform
     Inputs inputs, std::int64_t hostTimeNanoseconds)
 {
     platform::SharedTexture canvas = state->freeCanvas();
-    if (canvas && state->compositor.compose(inputs.bus.get(), inputs.layers, *canvas)) {
+    if (canvas
+        && state->compositor.compose(
+            inputs.bus.get(), inputs.layers, *canvas, inputs.transition ? &*inputs.transition : nullptr)) {
         // One draw at a time, so the number is this frame's; it counts once readers can take it.
         std::uint64_t sequence;
         {

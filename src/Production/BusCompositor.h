@@ -2,8 +2,8 @@
 // what the bus shows and the pictures of its layers, and draws them on its own thread with a
 // `LayerCompositor`; the picture goes to every reader through a `CompositedFrameBroadcast`. Latest
 // only: while a picture is being drawn, newer inputs wait in a single slot, and inputs replaced there
-// are counted as dropped frames instead of piling up work. A tick whose inputs equal the last ones
-// draws nothing (the last picture stays current).
+// are counted as dropped frames instead of piling up work. A tick whose inputs, the transition mix
+// included, equal the last ones draws nothing (the last picture stays current).
 //
 // Owned by the production manager. Construction, start, stop, tick and destruction on the main thread;
 // readers and counters from any thread.
@@ -12,6 +12,7 @@
 #include "Production/CompositedFrameBroadcast.h"
 #include "Production/LayerCompositor.h"
 #include "Production/LayerPicture.h"
+#include "Production/TransitionMix.h"
 
 #include "Platform/Runtime/SerialExecutor.h"
 #include "Platform/Time/HostClock.h"
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessaroy::production {
@@ -34,6 +36,8 @@ public:
         platform::SharedTexture bus;
         // Drawn in ascending zIndex, equal ones in this order.
         std::vector<LayerPicture> layers;
+        // While a timed transition runs.
+        std::optional<TransitionMix> transition;
     };
     using InputSource = std::function<Inputs()>;
 

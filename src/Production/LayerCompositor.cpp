@@ -179,14 +179,54 @@ LayerCompositor::LayerCompositor(RowRunner rows)
 }
 
 std::expected<void, platform::GfxError> LayerCompositor::compose(
-    const Texture* bus, const std::vector<LayerPicture>& layers, Texture& output)
+    const Texture* bus, const std::vector<LayerPicture>& layers, Texture& output, const TransitionMix* mix)
 {
     if (!isBgra(output))
         return std::unexpected(platform::GfxError::unsupportedFormat);
     if (!output.mutableBytes())
         return std::unexpected(platform::GfxError::readOnlyTexture);
     drawBus(bus, output);
+    if (mix && mix->layersStayOnAir)
+        mixIn(*mix, output);
+    drawLayers(layers, output);
+    if (mix && !mix->layersStayOnAir)
+        mixIn(*mix, output);
+    return {};
+}
 
+void LayerCompositor::mixIn(const TransitionMix& mix, Texture& output)
+{
+    // The interpolation counts the incoming share in 256ths; 256 itself is a plain copy.
+    const int share = mix.amount > 0 ? int(std::lround(std::min(mix.amount, 1.0) * 256)) : 0;
+    if (share == 0)
+        return;
+    const int width = output.width();
+    const int height = output.height();
+    const Texture* incoming = mix.incoming.get();
+    if (!incoming || !isBgra(*incoming) || incoming->width() != width || incoming->height() != height) {
+        if (!fittedIncoming_ || fittedIncoming_->width() != width || fittedIncoming_->height() != height)
+            fittedIncoming_ = newCanvas(width, height);
+        if (!fittedIncoming_)
+            return;
+        drawBus(incoming, *fittedIncoming_);
+        incoming = fittedIncoming_.get();
+    } else {
+        fittedIncoming_.reset();
+    }
+    const int from = int(incoming->bytesPerRow());
+    const int to = int(output.bytesPerRow());
+    rows_(height, [&](int begin, int end) {
+        if (share >= 256)
+            libyuv::CopyPlane(
+                incoming->row(begin), from, output.mutableRow(begin), to, width * 4, end - begin);
+        else
+            libyuv::ARGBInterpolate(output.mutableRow(begin), to, incoming->row(begin), from,
+                output.mutableRow(begin), to, width, end - begin, share);
+    });
+}
+
+void LayerCompositor::drawLayers(const std::vector<LayerPicture>& layers, Texture& output)
+{
     std::vector<const LayerPicture*> ordered;
     for (const LayerPicture& layer : layers)
         ordered.push_back(&layer);
@@ -206,7 +246,6 @@ std::expected<void, platform::GfxError> LayerCompositor::compose(
         if (const Texture* content = boxedContent(layer, width, height, output.height()))
             drawBox(*content, layer.layer, output);
     }
-    return {};
 }
 
 const Texture* LayerCompositor::boxedContent(

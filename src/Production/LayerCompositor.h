@@ -2,8 +2,9 @@
 // ascending zIndex (equal ones in the order given): its picture filled into its box (cropped to the box's
 // shape), keyed through "chromaKeyKernel" when its key is on (keyed-out parts show what lies below),
 // turned clockwise about the box centre, faded by its opacity and clipped to the canvas. Titles and
-// placeholders are drawn as text into their box. Rows run in parallel through the row runner, so the
-// same drawing serves one core or all of them.
+// placeholders are drawn as text into their box. During a timed transition the incoming picture is
+// mixed in, under the layers when they stay on air across the cut, else over them. Rows run in
+// parallel through the row runner, so the same drawing serves one core or all of them.
 //
 // The boxed, keyed and title pictures of each layer are kept while their inputs stay the same, so a
 // still image or a title costs only its blend per frame. Owned by one bus compositor; one thread at a
@@ -11,6 +12,7 @@
 #pragma once
 
 #include "Production/LayerPicture.h"
+#include "Production/TransitionMix.h"
 
 #include "Effects/ChromaKeyKernel.h"
 #include "Platform/Gfx/GfxError.h"
@@ -37,8 +39,9 @@ public:
 
     // `output` is a writable bgra8Unorm canvas; a missing or non-BGRA bus draws black. Layers without a
     // picture, title or placeholder, or with an empty box, draw nothing.
-    std::expected<void, platform::GfxError> compose(
-        const platform::Texture* bus, const std::vector<LayerPicture>& layers, platform::Texture& output);
+    std::expected<void, platform::GfxError> compose(const platform::Texture* bus,
+        const std::vector<LayerPicture>& layers, platform::Texture& output,
+        const TransitionMix* mix = nullptr);
 
 private:
     // A layer's box content and the inputs it was made from.
@@ -57,11 +60,15 @@ private:
 
     const platform::Texture* boxedContent(const LayerPicture& layer, int width, int height, int canvasHeight);
     void drawBus(const platform::Texture* bus, platform::Texture& output) const;
+    void mixIn(const TransitionMix& mix, platform::Texture& output);
+    void drawLayers(const std::vector<LayerPicture>& layers, platform::Texture& output);
     void drawBox(
         const platform::Texture& content, const CompositedLayer& layer, platform::Texture& output) const;
 
     RowRunner rows_;
     std::map<QUuid, BoxedPicture> boxes_;
+    // The incoming picture fitted into the canvas, when it is not of the canvas's size.
+    platform::SharedTexture fittedIncoming_;
 };
 
 } // namespace tessaroy::production

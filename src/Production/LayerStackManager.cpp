@@ -165,6 +165,21 @@ void LayerStackManager::pushPreviewToProgram(bool overwrite)
     objectWillChange.emit();
 }
 
+void LayerStackManager::take()
+{
+    if (takeKeepsProgramLayers())
+        return;
+    Layers onAir = previewLayers.get();
+    previewLayers = layers.get();
+    layers = std::move(onAir);
+    const std::optional<QUuid> selected = selectedLayerID.get();
+    selectedLayerID = selectedPreviewLayerID.get();
+    selectedPreviewLayerID = selected;
+    editingLayerID = std::nullopt;
+    editingPreviewLayerID = std::nullopt;
+    objectWillChange.emit();
+}
+
 std::int64_t LayerStackManager::nextZIndex() const
 {
     const auto& list = layers.get();

@@ -4,6 +4,10 @@
 // new layer lies one above the highest zIndex there (1 in an empty stack). Draws, plays and saves
 // nothing: it is the model the views and the bus compositors read, and the views edit.
 //
+// It holds the one take rule for layers, which the switcher's take applies for every control that cuts
+// or transitions: the program layers stay on air across a cut unless a prepared (non-empty) preview
+// stack replaces them, and a cut never loses a layer.
+//
 // Owned by the production manager, whose bus compositors draw both stacks; the windows take it from
 // there. Main thread only.
 #pragma once
@@ -87,6 +91,15 @@ public:
     // drops go too. Append: copies go on top of program; a copy whose id program already holds gets a
     // new id, so one stack never holds two layers with one id.
     void pushPreviewToProgram(bool overwrite);
+
+    // The take rule, applied by the switcher's take. Without a prepared preview stack nothing changes:
+    // the program layers stay on air, selected and edited as they were. With one, the two stacks swap:
+    // the preview stack goes on air and the program layers it replaces wait on preview, where the
+    // operator sees them and can take them back or remove them. Layers keep their ids, taps and
+    // readings; each selection goes with its stack; an in-place title edit ends.
+    void take();
+    // The next take keeps the program layers on air: there is no prepared preview stack.
+    bool takeKeepsProgramLayers() const { return previewLayers->empty(); }
 
 private:
     platform::Published<Layers>& stack(bool isPreview) { return isPreview ? previewLayers : layers; }

@@ -1,6 +1,7 @@
 #include "Production/PreviewProgramManager.h"
 
 #include "Production/FunnelEventSink.h"
+#include "Production/LayerStackManager.h"
 
 #include "Audio/FrameProcessor.h"
 #include "Devices/CameraFeed.h"
@@ -729,6 +730,9 @@ void PreviewProgramManager::updateTime(Bus& bus, double seconds)
 void PreviewProgramManager::take()
 {
     platform::console("✂️ TAKE: Moving preview to program");
+    // A TAKE during AUTO cuts at once.
+    if (isTransitioning.get())
+        endTransition();
     Bus& preview = *preview_;
     Bus& program = *program_;
     if (preview.source->isNone())
@@ -796,6 +800,8 @@ void PreviewProgramManager::take()
     preview.mediaError = std::nullopt;
     preview.timeFilter.reset();
     stopPreviewMediaPipeline();
+    if (layers_)
+        layers_->take();
     crossfaderValue = 0.0;
     objectWillChange.emit();
     platform::console(QStringLiteral("✅ TAKE completed - programMetalTexture available: ")
@@ -815,6 +821,11 @@ void PreviewProgramManager::transition(double durationSeconds)
         = scheduler_.scheduleRepeating(toDuration(transitionTickSeconds), [this] { transitionTick(); });
 }
 
+void PreviewProgramManager::autoTransition()
+{
+    transition(autoTransitionDurationSeconds.get());
+}
+
 void PreviewProgramManager::transitionTick()
 {
     const double elapsed = hostClock_.nowSeconds() - transitionStartTime_;
@@ -824,17 +835,22 @@ void PreviewProgramManager::transitionTick()
     crossfaderValue = progress;
     if (progress < 1.0)
         return;
-    endTransitionTimer();
     take();
-    // A preview emptied meanwhile leaves nothing to take; the crossfader goes home all the same.
-    crossfaderValue = 0.0;
-    isTransitioning = false;
-    transitionProgress = 0.0;
+    // A preview emptied meanwhile leaves nothing to take; the transition ends all the same.
+    endTransition();
 }
 
 void PreviewProgramManager::endTransitionTimer()
 {
     transitionTimer_.cancel();
+}
+
+void PreviewProgramManager::endTransition()
+{
+    endTransitionTimer();
+    isTransitioning = false;
+    transitionProgress = 0.0;
+    crossfaderValue = 0.0;
 }
 
 // MARK: - Transport

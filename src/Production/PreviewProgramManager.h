@@ -1,9 +1,11 @@
 // The preview/program switcher of a production. Each bus shows one ContentSource and carries what
 // showing it needs: the media player and the playback that turns its pictures into textures, a level
 // tap, the transport values, a still image and the bus effect runner. Loads put a source on a bus (with
-// studio mode off, loading to preview loads to program); TAKE moves the whole preview bus to program;
-// AUTO publishes the crossfader over a timed transition and then takes. The automatic director may put
-// cameras on program while its switching is on.
+// studio mode off, loading to preview loads to program); TAKE moves the whole preview bus to program
+// and applies the layer stacks' take rule; AUTO publishes the crossfader over a timed transition, which
+// the program compositor draws as a mix, and then takes; a TAKE meanwhile ends it and cuts at once.
+// Every control that cuts or transitions calls these. The automatic director may put cameras on
+// program while its switching is on; it loads program directly and leaves the layers as they are.
 //
 // Every asynchronous result (a media load, a duration, a seek completion, a start of playback) carries
 // the load generation of its bus and is dropped when a newer action reached that bus meanwhile.
@@ -72,6 +74,8 @@ class PlayerAudioTap;
 
 namespace tessaroy::production {
 
+class LayerStackManager;
+
 class PreviewProgramManager final : public platform::ObservableObject {
 public:
     enum class OutputType { preview, program };
@@ -119,6 +123,7 @@ public:
     platform::Published<double> crossfaderValue {this, 0.0};
     platform::Published<bool> isTransitioning {this, false};
     platform::Published<double> transitionProgress {this, 0.0};
+    platform::Published<double> autoTransitionDurationSeconds {this, 1.0};
     platform::Published<platform::SharedTexture> previewVideoTexture {this, nullptr};
     platform::Published<platform::SharedTexture> programVideoTexture {this, nullptr};
     platform::Published<bool> hdrToneMapEnabled {this, false};
@@ -153,6 +158,11 @@ public:
     // TAKE and AUTO. A negative duration counts as zero.
     void take();
     void transition(double durationSeconds);
+    // AUTO over `autoTransitionDurationSeconds`.
+    void autoTransition();
+    // The stacks whose layers the take moves by their take rule (not owned; they outlive the
+    // switcher); none: the take moves no layers.
+    void setLayerStacks(LayerStackManager* layers) { layers_ = layers; }
 
     // The automatic director.
     QCoro::Task<void> setAIEngineerEnabled(bool enabled);
@@ -251,6 +261,8 @@ private:
 
     void transitionTick();
     void endTransitionTimer();
+    // Cancels the timer and puts the progress and the crossfader home.
+    void endTransition();
 
     void setupAIEngineer();
     void handleAIEngineerSwitch(const director::DirectorDecision& decision);
@@ -283,6 +295,7 @@ private:
     platform::TimerHandle transitionTimer_;
     double transitionStartTime_ = 0;
     double transitionTargetDuration_ = 1.0;
+    LayerStackManager* layers_ = nullptr;
 
     platform::Subscription aiEngineerSwitchObserver_;
     // Read on playback threads for every frame.

@@ -138,6 +138,7 @@ void UnifiedProductionManager::startCompositors(
 {
     layerStackManager_->setProductionManager(this);
     PreviewProgramManager& switcher = previewProgramManager();
+    switcher.setLayerStacks(layerStackManager_.get());
     const auto moviePlayers = [this] {
         return LayerMoviePlayers(
             effectManager_->metalDevice(), *switcherEnvironment_.hostClock, switcherEnvironment_.playback);
@@ -162,6 +163,9 @@ void UnifiedProductionManager::startCompositors(
     previewCompositor_ = std::make_unique<BusCompositor>(
         QStringLiteral("production.compositor.preview"),
         [sources = previewSources_.get()] { return sources->read(); }, scheduler, hostClock);
+    // AUTO dissolves on program into what preview shows.
+    programSources_->mixTransitionsWith(
+        [preview = previewCompositor_.get()] { return preview->latestFrame().texture; });
     const double framesPerSecond = switcher.targetFPS.get();
     programCompositor_->start(framesPerSecond);
     previewCompositor_->start(framesPerSecond);

@@ -166,14 +166,16 @@ private:
     std::shared_ptr<audio::AudioEngine> audioEngine_;
     RecordingServiceInterface* recordingService_;
     PreviewProgramEnvironment switcherEnvironment_;
+    // Before the switcher whose takes move its layers.
+    std::unique_ptr<LayerStackManager> layerStackManager_ = std::make_unique<LayerStackManager>();
     // After the engines, so it goes before them.
     std::unique_ptr<PreviewProgramManager> switcher_;
-    std::unique_ptr<LayerStackManager> layerStackManager_ = std::make_unique<LayerStackManager>();
     // After the switcher and the stacks they read, so they stop first.
     std::unique_ptr<BusCompositionSources> programSources_;
     std::unique_ptr<BusCompositionSources> previewSources_;
-    std::unique_ptr<BusCompositor> programCompositor_;
+    // The program compositor mixes the preview one's pictures into its transitions: it goes first.
     std::unique_ptr<BusCompositor> previewCompositor_;
+    std::unique_ptr<BusCompositor> programCompositor_;
 
     std::optional<LoopTask> deviceChangeTask_;
     std::optional<LoopTask> programProcessingTask_;

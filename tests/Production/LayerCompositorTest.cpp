@@ -108,6 +108,18 @@ TEST(LayerCompositorTest, FitsTheBusIntoTheCanvasOnBlackAndClipsLayersAtTheEdge)
             {35, 15, blue}, {34, 14, 0xff000000u}});
 }
 
+// A blue bar `width` x 4 whose `marked` left columns are green, turned a quarter clockwise.
+LayerPicture quarterTurnedBar(
+    int width, int marked, CompositedLayer::Point centre, CompositedLayer::Size size)
+{
+    SharedTexture picture = solid(width, 4, blue);
+    for (int y = 0; y < 4; ++y)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(picture->mutableRow(y)), marked, green);
+    auto bar = pictureLayer(picture, centre, size);
+    bar.layer.rotationDegrees = 90;
+    return bar;
+}
+
 TEST(LayerCompositorTest, TurnsALayerClockwiseAboutItsOwnCentre)
 {
     // A 20 x 4 bar centred at (20, 10); a quarter turn stands it up in the same place.
@@ -118,13 +130,19 @@ TEST(LayerCompositorTest, TurnsALayerClockwiseAboutItsOwnCentre)
         {{20, 1, blue}, {20, 18, blue}, {19, 10, blue}, {12, 10, red}, {28, 10, red}, {17, 10, red}});
 
     // A marked end shows the direction: clockwise, the bar's left end goes to the top.
-    SharedTexture marked = solid(20, 4, blue);
-    for (int y = 0; y < 4; ++y)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(marked->mutableRow(y)), 4, green);
-    auto markedBar = pictureLayer(marked, {0.5, 0.5}, {0.5, 0.2});
-    markedBar.layer.rotationDegrees = 90;
-    const auto directed = compose(solid(40, 20, red), {markedBar});
+    const auto directed = compose(solid(40, 20, red), {quarterTurnedBar(20, 4, {0.5, 0.5}, {0.5, 0.2})});
     expectPixels(*directed, {{20, 2, green}, {20, 17, blue}});
+}
+
+TEST(LayerCompositorTest, TurnsABoxAwayFromTheCanvasCentreAboutItsOwnCentre)
+{
+    // A 12 x 4 bar centred at (10, 7), its left quarter marked. Clockwise about its own centre it
+    // stands at x 8...11, y 1...12 with the marked end on top; about the canvas centre it would lie
+    // near (24, 0), and counter-clockwise the mark would be at the bottom.
+    const auto turned = compose(solid(40, 20, red), {quarterTurnedBar(12, 3, {0.25, 0.35}, {0.3, 0.2})});
+    expectPixels(*turned,
+        {{10, 2, green}, {9, 3, green}, {10, 8, blue}, {10, 11, blue}, {4, 7, red}, {16, 7, red},
+            {10, 15, red}, {24, 1, red}, {23, 10, red}});
 }
 
 TEST(LayerCompositorTest, FadesByOpacityAndStacksByZIndexInStackOrderForTies)
@@ -183,6 +201,27 @@ TEST(LayerCompositorTest, DrawsATitlesTextInsideItsBoxOnly)
     EXPECT_EQ(production::TitleRenderer::fittedPixelSize(title.text, 200, 1, 1), 40);
 }
 
+TEST(LayerCompositorTest, MixesTheIncomingPictureUnderOrOverTheLayers)
+{
+    // A green layer over columns 5...14 of a red bus; blue coming on air.
+    const auto layer = pictureLayer(solid(4, 4, green), {0.25, 0.5}, {0.25, 0.5});
+    const auto mixed = [&](production::TransitionMix mix) {
+        SharedTexture canvas = solid(40, 20, 0);
+        LayerCompositor compositor(LayerCompositor::oneCore());
+        EXPECT_TRUE(compositor.compose(solid(40, 20, red).get(), {layer}, *canvas, &mix));
+        return canvas;
+    };
+    const SharedTexture incoming = solid(40, 20, blue);
+    // The layers stay on air across the cut: only the buses mix.
+    expectPixels(*mixed({incoming, 0.25, true}), {{30, 10, 0xffbf0040u}, {10, 10, green}});
+    // They go with the outgoing picture: they fade out with it.
+    expectPixels(*mixed({incoming, 0.25, false}), {{30, 10, 0xffbf0040u}, {10, 10, 0xff00bf40u}});
+    expectPixels(*mixed({incoming, 1.0, false}), {{30, 10, blue}, {10, 10, blue}});
+    expectPixels(*mixed({incoming, 0.0, false}), {{30, 10, red}, {10, 10, green}});
+    // An incoming picture of another shape is fitted like a bus, on black.
+    expectPixels(*mixed({solid(20, 20, blue), 0.5, true}), {{5, 2, 0xff800000u}, {20, 2, 0xff800080u}});
+}
+
 // Draws only once the test opens the gate, so ticks meanwhile pile up where the test can see them.
 struct GatedRows {
     std::mutex mutex;
@@ -214,7 +253,7 @@ TEST(BusCompositorTest, EveryReaderGetsTheSameFrameAndLateInputsAreDroppedNotQue
     production::BusCompositor compositor(
         QStringLiteral("test.compositor"),
         [&] {
-            return production::BusCompositor::Inputs {buses[std::size_t(version)], {}};
+            return production::BusCompositor::Inputs {buses[std::size_t(version)], {}, std::nullopt};
         },
         clock, clock, QSize(4, 2), gate.runner());
     auto monitor = compositor.openReader();
@@ -245,6 +284,32 @@ TEST(BusCompositorTest, EveryReaderGetsTheSameFrameAndLateInputsAreDroppedNotQue
     // A reader that goes away no longer receives.
     recorder.reset();
     EXPECT_EQ(compositor.openReader()->latest().texture, shown->texture);
+}
+
+TEST(BusCompositorTest, AChangedMixIsANewPictureAndTheSameMixIsNot)
+{
+    platform::ManualClock clock;
+    const SharedTexture bus = solid(4, 2, red);
+    const SharedTexture incoming = solid(4, 2, blue);
+    double amount = 0.5;
+    production::BusCompositor compositor(
+        QStringLiteral("test.compositor"),
+        [&] {
+            return production::BusCompositor::Inputs {
+                bus, {}, production::TransitionMix {incoming, amount, true}};
+        },
+        clock, clock, QSize(4, 2), LayerCompositor::oneCore());
+    const auto drawn = [&](std::uint64_t count) {
+        return test::spinUntil(
+            [&] { return compositor.composedFrameCount() == count && !compositor.isDrawing(); });
+    };
+    compositor.tick();
+    ASSERT_TRUE(drawn(1));
+    compositor.tick();
+    amount = 0.75;
+    compositor.tick();
+    ASSERT_TRUE(drawn(2));
+    EXPECT_TRUE(near(pixel(*compositor.latestFrame().texture, 1, 1), 0xff4000bfu));
 }
 
 } // namespace

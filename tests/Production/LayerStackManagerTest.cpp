@@ -141,6 +141,46 @@ TEST(LayerStackManagerTest, PushKeepsOneIdPerLayerAndDropsTheAudioOfDroppedLayer
     EXPECT_TRUE(stacks.layers->empty());
 }
 
+TEST(LayerStackManagerTest, TakeKeepsProgramLayersOnAirUnlessAPreparedStackReplacesThem)
+{
+    LayerStackManager stacks;
+    const CompositedLayer title = layerNamed("Title", 1);
+    const CompositedLayer pip = layerNamed("PiP", 2);
+    stacks.setLayers({title, pip}, false);
+    stacks.selectLayer(pip.id, false);
+    stacks.beginEditingLayer(title.id);
+    stacks.registerPiPAudioTap(pip.id, std::make_shared<video::PlayerAudioTap>());
+
+    // No prepared stack: nothing moves, the edit goes on.
+    EXPECT_TRUE(stacks.takeKeepsProgramLayers());
+    stacks.take();
+    EXPECT_EQ(names(stacks.layers), (std::vector<QString> {"Title", "PiP"}));
+    EXPECT_TRUE(stacks.previewLayers->empty());
+    EXPECT_EQ(stacks.selectedLayerID.get(), pip.id);
+    EXPECT_EQ(stacks.editingLayerID.get(), title.id);
+
+    // A prepared stack goes on air; the layers it replaces wait on preview with their taps.
+    const CompositedLayer lowerThird = layerNamed("Lower third", 5);
+    stacks.setLayers({lowerThird}, true);
+    stacks.selectLayer(lowerThird.id, true);
+    EXPECT_FALSE(stacks.takeKeepsProgramLayers());
+    int announcements = 0;
+    auto counting = stacks.objectWillChange.connect([&] { ++announcements; });
+    stacks.take();
+    EXPECT_EQ(stacks.layers.get(), (LayerStackManager::Layers {lowerThird}));
+    EXPECT_EQ(stacks.previewLayers.get(), (LayerStackManager::Layers {title, pip}));
+    EXPECT_EQ(stacks.selectedLayerID.get(), lowerThird.id);
+    EXPECT_EQ(stacks.selectedPreviewLayerID.get(), pip.id);
+    EXPECT_FALSE(stacks.editingLayerID.get());
+    EXPECT_TRUE(stacks.pipAudioTap(pip.id));
+    EXPECT_GE(announcements, 1);
+
+    // Taken back, every layer is where it started.
+    stacks.take();
+    EXPECT_EQ(stacks.layers.get(), (LayerStackManager::Layers {title, pip}));
+    EXPECT_EQ(stacks.previewLayers.get(), (LayerStackManager::Layers {lowerThird}));
+}
+
 TEST(ScenesManagerTest, NamesCopiesAndSelection)
 {
     production::ScenesManager scenes;

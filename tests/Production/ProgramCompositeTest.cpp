@@ -1,6 +1,7 @@
 // The program picture of a whole production: the synthetic camera on program, a still image and a playing
 // movie as pictures-in-picture and the same camera keyed on its bar colour as a third layer, read back
-// from the program compositor by pixel, as the monitor, the recorder and the streamer read it.
+// from the program compositor by pixel, as the monitor, the recorder and the streamer read it; and AUTO's
+// dissolve as that picture shows it, on the manual clock.
 #include "Platform/Media/MediaFixture.h"
 #include "ProductionTestRig.h"
 #include "SwitcherRig.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace tessaroy;
@@ -38,6 +40,120 @@ bool isBar(std::uint32_t color)
 {
     const int b = int(color & 0xff), g = int((color >> 8) & 0xff), r = int((color >> 16) & 0xff);
     return b < 110 && g > 150 && r > 190;
+}
+
+QString stillPicture(const QString& colour)
+{
+    return test::MediaFixture::make(colour + QStringLiteral(".png"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("color=c=%1:s=64x36").arg(colour), QStringLiteral("-frames:v"),
+            QStringLiteral("1")});
+}
+
+// `from` with `amount` of `to`, as the compositor mixes in 256ths.
+std::uint32_t mixOf(std::uint32_t from, std::uint32_t to, double amount)
+{
+    const unsigned share = unsigned(std::lround(amount * 256));
+    std::uint32_t out = 0xff000000u;
+    for (int shift : {0, 8, 16})
+        out |= ((((from >> shift) & 0xff) * (256 - share) + ((to >> shift) & 0xff) * share + 128) >> 8)
+            << shift;
+    return out;
+}
+
+TEST(ProgramCompositeTest, AutoDissolvesOverItsDurationWithTheLayersTheTakeKeepsOnAir)
+{
+    const QString red = stillPicture(QStringLiteral("red"));
+    const QString blue = stillPicture(QStringLiteral("blue"));
+    const QString green = stillPicture(QStringLiteral("green"));
+    const QString yellow = stillPicture(QStringLiteral("yellow"));
+    ASSERT_FALSE(red.isEmpty() || blue.isEmpty() || green.isEmpty() || yellow.isEmpty());
+    test::ProductionTestRig rig;
+    auto manager = rig.build();
+    ASSERT_TRUE(manager);
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    production::LayerStackManager& layers = manager->layerStackManager();
+    production::BusCompositor& program = manager->programCompositor();
+    production::BusCompositor& preview = manager->previewCompositor();
+    switcher.setStudioModeEnabled(true);
+    const auto image = [](const QString& path) {
+        return ContentSource::media(test::mediaFileAt(path, media::MediaFileType::image));
+    };
+    // Both pictures of this moment of the clock, preview's first, as the program mix reads it.
+    const auto drawNow = [&] {
+        preview.tick();
+        EXPECT_TRUE(test::spinUntil([&] { return !preview.isDrawing(); }));
+        program.tick();
+        EXPECT_TRUE(test::spinUntil([&] { return !program.isDrawing(); }));
+    };
+    const auto at = [](production::BusCompositor& bus, int x, int y) {
+        return pixelAt(bus.latestFrame().texture->row(y), x);
+    };
+    // Away from the layers; on the program layer (a green box on the left); on the prepared one (right).
+    const int busX = 960, busY = 100, leftX = 480, rightX = 1440, layerY = 540;
+
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "a prepared preview stack" : "no preview stack");
+        switcher.loadToProgram(image(red));
+        switcher.loadToPreview(image(blue));
+        layers.setLayers({}, false);
+        layers.setLayers({}, true);
+        layers.addMediaLayer(test::mediaFileAt(green, media::MediaFileType::image), {0.25, 0.5}, {0.2, 0.2});
+        if (prepared) {
+            layers.addMediaLayer(
+                test::mediaFileAt(yellow, media::MediaFileType::image), {0.75, 0.5}, {0.2, 0.2});
+            layers.setLayers({layers.layers->back()}, true);
+            layers.setLayers({layers.layers->front()}, false);
+        }
+        const auto busColour = [&](production::BusCompositor& bus, std::uint32_t expected) {
+            return near(at(bus, busX, busY), expected, 24);
+        };
+        ASSERT_TRUE(test::spinUntil([&] {
+            drawNow();
+            return program.latestFrame().texture && preview.latestFrame().texture
+                && busColour(program, 0xffff0000u) && busColour(preview, 0xff0000ffu)
+                && (at(program, leftX, layerY) & 0xff00u) > 0x4000u
+                && (!prepared || near(at(preview, rightX, layerY), 0xffffff00u, 24));
+        }));
+        // The colours as drawn, and the two layer places as each bus shows them.
+        const std::uint32_t programBus = at(program, busX, busY);
+        const std::uint32_t previewBus = at(preview, busX, busY);
+        const std::uint32_t programLeft = at(program, leftX, layerY);
+        const std::uint32_t programRight = at(program, rightX, layerY);
+        const std::uint32_t previewLeft = at(preview, leftX, layerY);
+        const std::uint32_t previewRight = at(preview, rightX, layerY);
+        // Where the take leaves each place: the program layer stays over the incoming bus unless the
+        // prepared stack replaces it.
+        const std::uint32_t incomingLeft = prepared ? previewLeft : programLeft;
+        const std::uint32_t incomingRight = previewRight;
+
+        switcher.autoTransition();
+        for (int quarter = 0; quarter <= 4; ++quarter) {
+            SCOPED_TRACE(quarter);
+            if (quarter > 0)
+                rig.devices.clock.advance(251ms);
+            drawNow();
+            if (quarter == 4) {
+                EXPECT_FALSE(switcher.isTransitioning.get());
+                EXPECT_TRUE(near(at(program, busX, busY), previewBus, 3));
+                EXPECT_TRUE(near(at(program, leftX, layerY), incomingLeft, 3));
+                EXPECT_TRUE(near(at(program, rightX, layerY), incomingRight, 3));
+                continue;
+            }
+            const double amount = switcher.crossfaderValue.get();
+            EXPECT_NEAR(amount, quarter / 4.0, 1e-6);
+            EXPECT_TRUE(near(at(program, busX, busY), mixOf(programBus, previewBus, amount), 3))
+                << std::hex << at(program, busX, busY);
+            if (!prepared)
+                EXPECT_TRUE(near(at(program, leftX, layerY), programLeft, 3)) << "the layer stays on top";
+            else
+                EXPECT_TRUE(near(at(program, leftX, layerY), mixOf(programLeft, incomingLeft, amount), 3));
+            EXPECT_TRUE(near(at(program, rightX, layerY), mixOf(programRight, incomingRight, amount), 3));
+        }
+        EXPECT_EQ(layers.layers->size(), 1u);
+        EXPECT_EQ(layers.previewLayers->size(), prepared ? 1u : 0u);
+    }
+    QCoro::waitFor(manager->cleanup());
 }
 
 TEST(ProgramCompositeTest, CameraOnProgramWithAStillPictureAMovieAndAKeyedCameraLayer)

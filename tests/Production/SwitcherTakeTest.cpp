@@ -147,6 +147,38 @@ TEST_F(SwitcherTakeTest, TransitionDurationsAreClampedAndRestart)
     EXPECT_EQ(switcher.crossfaderValue.get(), 0.0);
 }
 
+TEST_F(SwitcherTakeTest, AutoRunsItsDurationAndATakeMeanwhileCutsAtOnce)
+{
+    const auto desk = rig.addCamera("Desk");
+    const auto wide = rig.addCamera("Wide");
+    switcher.autoTransitionDurationSeconds = 0.5;
+    switcher.loadToPreview(ContentSource::camera(desk));
+    switcher.autoTransition();
+    rig.advanceTicks(29);
+    EXPECT_TRUE(switcher.isTransitioning.get());
+    rig.advanceTicks(1);
+    EXPECT_FALSE(switcher.isTransitioning.get());
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(desk));
+
+    switcher.autoTransitionDurationSeconds = 1.0;
+    switcher.loadToPreview(ContentSource::camera(wide));
+    switcher.autoTransition();
+    rig.advanceTicks(30);
+    EXPECT_NEAR(switcher.crossfaderValue.get(), 0.5, 1e-6);
+    switcher.take();
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(wide));
+    EXPECT_FALSE(switcher.isTransitioning.get());
+    EXPECT_EQ(switcher.transitionProgress.get(), 0.0);
+    EXPECT_EQ(switcher.crossfaderValue.get(), 0.0);
+    EXPECT_EQ(rig.clock.pendingTimerCount(), 0u);
+
+    // What is loaded next waits on preview: the ended AUTO takes nothing when it would have ended.
+    switcher.loadToPreview(ContentSource::camera(desk));
+    rig.advanceTicks(60);
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(wide));
+    EXPECT_EQ(switcher.previewSource.get(), ContentSource::camera(desk));
+}
+
 TEST_F(SwitcherTakeTest, DirectorSwitchesOnlyWhileOnAndRegistersCamerasOnce)
 {
     const auto desk = rig.addCamera("Desk");

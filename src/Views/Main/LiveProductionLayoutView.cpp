@@ -30,7 +30,7 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
 
     m_sources = new SourcesPanel(state, production, layers, factory);
     m_splitter->addWidget(m_sources);
-    m_centre = new PreviewProgramCenterView(production, layers, recordingService, factory);
+    m_centre = new PreviewProgramCenterView(production, recordingService, factory);
     m_splitter->addWidget(m_centre);
 
     // The inspector: a fixed-width scrolling column with 8 of margin on both sides.

@@ -1,9 +1,6 @@
 #include "Views/Main/PreviewProgramCenterView.h"
 
-#include "Devices/CameraFeed.h"
-#include "Platform/Runtime/MainThread.h"
 #include "Platform/Ui/FontRole.h"
-#include "Production/LayerStackManager.h"
 #include "Production/PreviewProgramManager.h"
 #include "Views/Main/RatioFitBox.h"
 #include "Views/Multiview/MultiviewDrawerSlot.h"
@@ -47,11 +44,9 @@ QString PreviewProgramCenterView::formatElapsed(double seconds)
 }
 
 PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProductionManager& production,
-    production::LayerStackManager& layers, production::RecordingServiceInterface& recordingService,
-    MainWindowFactory factory, QWidget* parent)
+    production::RecordingServiceInterface& recordingService, MainWindowFactory factory, QWidget* parent)
     : QWidget(parent)
     , m_production(production)
-    , m_layers(layers)
     , m_recording(recordingService)
     , m_factory(std::move(factory))
 {
@@ -244,25 +239,12 @@ void PreviewProgramCenterView::toggleMultiview()
 
 void PreviewProgramCenterView::take()
 {
-    production::PreviewProgramManager& switcher = m_production.previewProgramManager();
-    const production::ContentSource preview = switcher.previewSource;
-    if (preview.isNone())
-        return;
-    if (const auto* camera = preview.asCamera(); camera && camera->feed) {
-        // Runs after this action, so it sees the buses as the take leaves them.
-        const std::string deviceID = camera->feed->deviceInfo.deviceID;
-        production::UnifiedProductionManager* production = &m_production;
-        platform::MainThread::post(this, [production, deviceID] { production->switchProgram(deviceID); });
-    }
-    switcher.take();
-    m_layers.pushPreviewToProgram(true);
-    switcher.objectWillChange.emit();
-    m_production.objectWillChange.emit();
+    m_production.previewProgramManager().take();
 }
 
 void PreviewProgramCenterView::autoTransition()
 {
-    m_production.previewProgramManager().transition(1.0);
+    m_production.previewProgramManager().autoTransition();
 }
 
 void PreviewProgramCenterView::resizeEvent(QResizeEvent* event)

@@ -3,9 +3,9 @@
 // 900; each block is its label, the bus's file name, the monitor fitted to the bus's aspect ratio
 // and, for a video or sound file, its transport bar. While a recording runs the program monitor
 // carries the red "REC mm:ss" badge. Below them the multiview drawer (while open) and the control
-// bar: the multiview toggle, TAKE (cut now) and AUTO (a one-second transition, then the cut), both
+// bar: the multiview toggle, TAKE (cut now) and AUTO (the switcher's AUTO transition, then the cut), both
 // disabled while the preview is empty. It decides layout and forwards the operator's actions; the
-// switcher, the production manager and the layer stacks do the switching.
+// switcher does the switching, its take moving the layers by the one take rule.
 // Owned by the live layout; main thread only; the managers outlive it.
 #pragma once
 
@@ -30,8 +30,8 @@ public:
     static constexpr int compactWidth = 900;
 
     PreviewProgramCenterView(production::UnifiedProductionManager& production,
-        production::LayerStackManager& layers, production::RecordingServiceInterface& recordingService,
-        MainWindowFactory factory, QWidget* parent = nullptr);
+        production::RecordingServiceInterface& recordingService, MainWindowFactory factory,
+        QWidget* parent = nullptr);
 
     // Below 900 (and above 0) the monitors are stacked.
     static bool isCompact(int width) { return width > 0 && width < compactWidth; }
@@ -61,7 +61,6 @@ private:
     void toggleMultiview();
 
     production::UnifiedProductionManager& m_production;
-    production::LayerStackManager& m_layers;
     production::RecordingServiceInterface& m_recording;
     MainWindowFactory m_factory;
     bool m_compact = false;

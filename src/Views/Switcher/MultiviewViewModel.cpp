@@ -247,7 +247,7 @@ void MultiviewViewModel::take()
 void MultiviewViewModel::dissolve()
 {
     if (productionManager_)
-        productionManager_->previewProgramManager().transition(dissolveSeconds);
+        productionManager_->previewProgramManager().autoTransition();
 }
 
 QCoro::Task<void> MultiviewViewModel::hotkeySelect(int index)

@@ -39,8 +39,6 @@ public:
         bool operator==(const Tile&) const = default;
     };
 
-    static constexpr double dissolveSeconds = 1.0;
-
     explicit MultiviewViewModel(production::UnifiedProductionManager& productionManager);
     ~MultiviewViewModel() override;
 
@@ -66,6 +64,7 @@ public:
     QCoro::Task<void> click(Tile tile);
     QCoro::Task<void> doubleClick(Tile tile);
     QCoro::Task<void> optionClick(Tile tile);
+    // The switcher's TAKE and AUTO.
     void take();
     void dissolve();
     // `index` counts from 1; outside 1...tiles the key does nothing.
