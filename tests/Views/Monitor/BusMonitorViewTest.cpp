@@ -100,6 +100,34 @@ TEST_F(BusMonitorViewTest, ProgramMonitorPaintsTheCompositedProgramPicture)
     EXPECT_FALSE(monitor.caption());
 }
 
+// The camera's grey ramp is bright somewhere along a row above the caption; an empty bus is black there.
+bool showsCamera(const QImage& shown)
+{
+    for (int x = 0; x < shown.width(); x += 8)
+        if (qGray(shown.pixel(x, shown.height() / 4)) > 40)
+            return true;
+    return false;
+}
+
+TEST_F(BusMonitorViewTest, AfterATakeThePreviewMonitorShowsTheEmptyPreviewNotTheTakenPicture)
+{
+    BusMonitorView preview(*manager, true, nullptr, displayLink);
+    preview.resize(320, 180);
+    preview.show();
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    switcher.setStudioModeEnabled(true);
+    switcher.loadToPreview(ContentSource::camera(manager->cameraFeedManager().activeFeeds->front()));
+    ASSERT_TRUE(runUntil(preview, showsCamera));
+    EXPECT_FALSE(preview.caption());
+
+    switcher.take();
+    ASSERT_TRUE(runUntil(preview, [](const QImage& shown) { return !showsCamera(shown); }));
+    EXPECT_EQ(preview.caption(), BusMonitorView::noPreviewText);
+    // It stays empty while the camera, now on program, goes on delivering.
+    for (int frame = 0; frame < 10; ++frame)
+        ASSERT_TRUE(runUntil(preview, [](const QImage& shown) { return !showsCamera(shown); }));
+}
+
 TEST_F(BusMonitorViewTest, DroppedEffectsJoinTheBusChainAndTheMenuClearsThem)
 {
     BusMonitorView monitor(*manager, false, nullptr, displayLink);
