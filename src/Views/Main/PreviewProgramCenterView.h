@@ -1,11 +1,13 @@
 // The middle pane of the live layout, the switcher desk: the PREVIEW block (only while studio mode
 // is on) and the PROGRAM block side by side, or one above the other while the pane is narrower than
-// 900; each block is its label, the bus's file name, the monitor fitted to the bus's aspect ratio
-// and, for a video or sound file, its transport bar. While a recording runs the program monitor
-// carries the red "REC mm:ss" badge. Below them the multiview drawer (while open) and the control
-// bar: the multiview toggle, TAKE (cut now) and AUTO (a one-second transition, then the cut), both
-// disabled while the preview is empty. It decides layout and forwards the operator's actions; the
-// switcher, the production manager and the layer stacks do the switching.
+// 900; each block is its label, the bus's file name, the monitor fitted to the bus's composited
+// canvas (16:9) and, for a video or sound file, its transport bar. The bar's room is kept in both
+// blocks whether it shows or not, so both monitors keep one size whatever the buses hold. While a
+// recording runs the program monitor carries the red "REC mm:ss" badge. Below them the multiview
+// drawer (while open) and the control bar: the multiview toggle, TAKE (cut now) and AUTO (a
+// one-second transition, then the cut), both disabled while the preview is empty. It decides layout
+// and forwards the operator's actions; the switcher, the production manager and the layer stacks do
+// the switching.
 // Owned by the live layout; main thread only; the managers outlive it.
 #pragma once
 
