@@ -1,12 +1,14 @@
 // The preview and program monitors over a production on a synthetic camera: the captions of an empty
 // bus, the composited program picture (the camera with a title over it) painted into the widget, and
-// effect drops, the badge and the context menu on the bus chain.
+// effect drops, the badge and the context menu on the bus chain; the empty preview after a take and
+// each bus's media error.
 #include "Views/Monitor/BusMonitorView.h"
 
 #include "Production/ProductionTestRig.h"
 
 #include "Devices/CameraFeed.h"
 #include "Effects/EffectDragItem.h"
+#include "Platform/Media/MediaFixture.h"
 #include "Support/EventLoop.h"
 #include "Video/DisplayLinkHub.h"
 #include "Video/fake/ManualDisplayTickSource.h"
@@ -126,6 +128,42 @@ TEST_F(BusMonitorViewTest, AfterATakeThePreviewMonitorShowsTheEmptyPreviewNotThe
     // It stays empty while the camera, now on program, goes on delivering.
     for (int frame = 0; frame < 10; ++frame)
         ASSERT_TRUE(runUntil(preview, [](const QImage& shown) { return !showsCamera(shown); }));
+}
+
+// A file no player can read, on either bus: its monitor says why over the picture, readable by assistive
+// tools, until the bus gets something else.
+TEST_F(BusMonitorViewTest, EachMonitorShowsItsBusMediaErrorUntilItClears)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    switcher.setStudioModeEnabled(true);
+    media::MediaFile broken;
+    broken.name = QStringLiteral("broken.mp4");
+    broken.url = QUrl::fromLocalFile(test::MediaFixture::garbage());
+    broken.fileType = media::MediaFileType::video;
+    for (const bool isPreview : {true, false}) {
+        SCOPED_TRACE(isPreview ? "preview" : "program");
+        BusMonitorView monitor(*manager, isPreview, nullptr, displayLink);
+        BusMonitorView other(*manager, !isPreview, nullptr, displayLink);
+        monitor.resize(320, 180);
+        monitor.show();
+        const auto load = [&](const ContentSource& source) {
+            isPreview ? switcher.loadToPreview(source) : switcher.loadToProgram(source);
+        };
+        const auto& error = isPreview ? switcher.previewMediaError : switcher.programMediaError;
+        EXPECT_FALSE(monitor.shownMediaError());
+
+        load(ContentSource::media(broken));
+        ASSERT_TRUE(test::spinUntil([&] { return error->has_value(); }));
+        ASSERT_TRUE(test::spinUntil([&] { return monitor.shownMediaError() == error.get(); }));
+        EXPECT_FALSE(other.shownMediaError());
+        auto* label = monitor.findChild<QLabel*>(QStringLiteral("monitorMediaError"));
+        EXPECT_EQ(label->accessibleName(), *error.get());
+        EXPECT_TRUE(monitor.rect().contains(label->geometry()));
+        EXPECT_GT(label->height(), 0);
+
+        load(ContentSource::none());
+        ASSERT_TRUE(test::spinUntil([&] { return !monitor.shownMediaError(); }));
+    }
 }
 
 TEST_F(BusMonitorViewTest, DroppedEffectsJoinTheBusChainAndTheMenuClearsThem)
