@@ -109,7 +109,9 @@ platform::SharedTexture BusCompositionSources::busPicture()
         return processed(camera->feed->previewImage.get(), busCamera_);
     }
     busCamera_ = {};
-    if (source.isNone() && loop.picture)
+    // An empty program bus still shows the program camera; an empty preview is empty, whatever the
+    // preview loop last made.
+    if (!isPreview_ && source.isNone() && loop.picture)
         return loop.picture;
     return processed(isPreview_ ? switcher_.previewImage.get() : switcher_.programImage.get(), still_);
 }

@@ -24,6 +24,13 @@ QString busName(bool isPreview)
     return isPreview ? QStringLiteral("preview") : QStringLiteral("program");
 }
 
+void keepRoomWhenHidden(QWidget& widget)
+{
+    QSizePolicy policy = widget.sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget.setSizePolicy(policy);
+}
+
 const production::ContentSource& busSource(production::PreviewProgramManager& switcher, bool isPreview)
 {
     return isPreview ? switcher.previewSource.get() : switcher.programSource.get();
@@ -106,10 +113,6 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
     });
     m_subscriptions
         += switcher.programSource.didChange.connect(this, [this](const auto&) { refreshBlock(false); });
-    m_subscriptions
-        += switcher.previewAspect.didChange.connect(this, [this](const auto&) { refreshBlock(true); });
-    m_subscriptions
-        += switcher.programAspect.didChange.connect(this, [this](const auto&) { refreshBlock(false); });
     m_subscriptions += switcher.studioModeEnabled.didChange.connect(
         this, [this](bool enabled) { m_previewBlock->setVisible(enabled); });
     m_subscriptions
@@ -151,6 +154,8 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
     name->setTextFormat(Qt::PlainText);
     name->setFont(platform::font(platform::FontRole::caption2));
     name->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    // A bus without a file name keeps the header's height, so its monitor does not move.
+    keepRoomWhenHidden(*name);
     header->addWidget(name);
     column->addLayout(header);
 
@@ -159,16 +164,21 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
         monitor = new QWidget;
     auto* box = new RatioFitBox(monitor);
     box->setObjectName(bus + QStringLiteral("MonitorBox"));
+    // The monitor shows the bus's composited canvas, whatever the source's own shape.
+    const QSize canvas
+        = (isPreview ? m_production.previewCompositor() : m_production.programCompositor()).canvasSize();
+    box->setAspectRatio(double(canvas.width()) / double(canvas.height()));
     box->setStyleSheet(QStringLiteral("#%1 { border: 2px solid %2; border-radius: 12px; background: black; }")
                            .arg(box->objectName(), colour.name()));
     column->addWidget(box, 1);
 
+    // Both blocks hold a transport bar, shown only for a video or sound file, so the room it takes is
+    // there in both at all times and the monitors keep one size.
     auto* transport = new QWidget;
     transport->setObjectName(bus + QStringLiteral("TransportHolder"));
     auto* holder = new QVBoxLayout(transport);
     holder->setContentsMargins(8, 4, 8, 4);
     column->addWidget(transport);
-    transport->hide();
     return block;
 }
 
@@ -181,26 +191,27 @@ void PreviewProgramCenterView::refreshBlock(bool isPreview)
     auto* name = findChild<QLabel*>(bus + QStringLiteral("FileName"));
     name->setText(media ? media->file.name : QString());
     name->setVisible(media != nullptr);
-    auto* box = findChild<RatioFitBox*>(bus + QStringLiteral("MonitorBox"));
-    box->setAspectRatio(isPreview ? switcher.previewAspect.get() : switcher.programAspect.get());
 
     auto* transport = findChild<QWidget*>(bus + QStringLiteral("TransportHolder"));
-    const QString shownFor = transport->property("sourceID").toString();
     const bool wantsTransport = media && media->file.fileType != media::MediaFileType::image;
-    if (shownFor == source.id() && transport->isVisibleTo(this) == wantsTransport)
-        return;
-    transport->setProperty("sourceID", source.id());
-    for (QWidget* old : transport->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        // Hidden at once: the deletion waits for the event loop.
-        old->hide();
-        old->deleteLater();
-    }
-    QWidget* bar = wantsTransport && m_factory.makeMediaTransport
-        ? m_factory.makeMediaTransport(switcher, isPreview, media->file)
-        : nullptr;
-    if (bar)
+    // A bar is made afresh for each file it plays, so nothing of a seek gesture carries over.
+    QWidget* bar = transport->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || (wantsTransport && transport->property("sourceID").toString() != source.id())) {
+        if (bar) {
+            bar->hide();
+            bar->setParent(nullptr);
+            bar->deleteLater();
+        }
+        bar = m_factory.makeMediaTransport
+            ? m_factory.makeMediaTransport(switcher, isPreview, media ? media->file : media::MediaFile {})
+            : nullptr;
+        if (!bar)
+            return;
+        keepRoomWhenHidden(*bar);
         transport->layout()->addWidget(bar);
-    transport->setVisible(bar != nullptr);
+    }
+    transport->setProperty("sourceID", wantsTransport ? source.id() : QString());
+    bar->setVisible(wantsTransport);
 }
 
 void PreviewProgramCenterView::refreshButtons()

@@ -1,11 +1,13 @@
 // The middle pane of the live layout, the switcher desk: the PREVIEW block (only while studio mode
 // is on) and the PROGRAM block side by side, or one above the other while the pane is narrower than
-// 900; each block is its label, the bus's file name, the monitor fitted to the bus's aspect ratio
-// and, for a video or sound file, its transport bar. While a recording runs the program monitor
-// carries the red "REC mm:ss" badge. Below them the multiview drawer (while open) and the control
-// bar: the multiview toggle, TAKE (cut now) and AUTO (the switcher's AUTO transition, then the cut), both
-// disabled while the preview is empty. It decides layout and forwards the operator's actions; the
-// switcher does the switching, its take moving the layers by the one take rule.
+// 900; each block is its label, the bus's file name, the monitor fitted to the bus's composited
+// canvas (16:9) and, for a video or sound file, its transport bar. The bar's room is kept in both
+// blocks whether it shows or not, so both monitors keep one size whatever the buses hold. While a
+// recording runs the program monitor carries the red "REC mm:ss" badge. Below them the multiview
+// drawer (while open) and the control bar: the multiview toggle, TAKE (cut now) and AUTO (the
+// switcher's AUTO transition, then the cut), both disabled while the preview is empty. It decides
+// layout and forwards the operator's actions; the switcher does the switching, its take moving the
+// layers by the one take rule.
 // Owned by the live layout; main thread only; the managers outlive it.
 #pragma once
 

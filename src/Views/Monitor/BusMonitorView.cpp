@@ -7,11 +7,15 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace tessaroy::views {
 
 namespace {
 
 constexpr int badgeMargin = 4;
+constexpr int mediaErrorMargin = 12;
+constexpr int mediaErrorPadding = 10;
 
 QLabel* overlayLabel(QWidget* parent, const QString& objectName, const QString& style)
 {
@@ -44,6 +48,13 @@ BusMonitorView::BusMonitorView(production::UnifiedProductionManager& production,
     overlay_ = new LayersInteractiveOverlay(production.layerStackManager(), isPreview, this);
     caption_ = overlayLabel(this, QStringLiteral("monitorCaption"),
         QStringLiteral("color: rgba(160, 160, 160, 200); background: transparent;"));
+    mediaError_ = overlayLabel(this, QStringLiteral("monitorMediaError"),
+        QStringLiteral(
+            "color: white; font-weight: bold; background: rgba(255, 59, 48, 217); border-radius: 6px;"
+            "padding: 6px %1px;")
+            .arg(mediaErrorPadding));
+    mediaError_->setWordWrap(true);
+    mediaError_->setTextFormat(Qt::PlainText);
     badge_ = overlayLabel(this, QStringLiteral("effectBadge"),
         QStringLiteral("color: white; font-weight: bold; background: rgb(10, 132, 255); border-radius: 8px;"
                        "padding: 2px 6px;"));
@@ -111,12 +122,27 @@ std::optional<QString> BusMonitorView::caption() const
     return caption_->text();
 }
 
+std::optional<QString> BusMonitorView::shownMediaError() const
+{
+    if (mediaError_->isHidden())
+        return std::nullopt;
+    return mediaError_->text();
+}
+
 void BusMonitorView::refresh()
 {
     const std::optional<QString> wanted = wantedCaption();
     if (wanted.has_value() != caption_->isVisible() || (wanted && caption_->text() != *wanted)) {
         caption_->setText(wanted.value_or(QString()));
         caption_->setVisible(wanted.has_value());
+    }
+    const std::optional<QString>& error
+        = isPreview_ ? switcher().previewMediaError.get() : switcher().programMediaError.get();
+    if (error.has_value() == mediaError_->isHidden() || (error && mediaError_->text() != *error)) {
+        mediaError_->setText(error.value_or(QString()));
+        mediaError_->setAccessibleName(error.value_or(QString()));
+        mediaError_->setVisible(error.has_value());
+        placeMediaError();
     }
     const int count = effectCount();
     const QString badgeText = QString::number(count);
@@ -137,13 +163,28 @@ void BusMonitorView::layoutOverlays()
     overlay_->setGeometry(
         QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted));
     caption_->setGeometry(rect());
+    placeMediaError();
     dropHighlight_->setGeometry(rect());
     badge_->adjustSize();
     badge_->move(width() - badge_->width() - badgeMargin, height() - badge_->height() - badgeMargin);
     overlay_->raise();
     caption_->raise();
+    mediaError_->raise();
     badge_->raise();
     dropHighlight_->raise();
+}
+
+void BusMonitorView::placeMediaError()
+{
+    // Centred over the picture on one line where it fits, else wrapped to the monitor's width less a
+    // margin, as high as its lines.
+    mediaError_->ensurePolished();
+    const int oneLine = mediaError_->fontMetrics().horizontalAdvance(mediaError_->text())
+        + mediaError_->contentsMargins().left() + mediaError_->contentsMargins().right()
+        + 2 * mediaErrorPadding;
+    const int width = std::clamp(oneLine, 0, std::max(0, this->width() - 2 * mediaErrorMargin));
+    const int height = std::min(mediaError_->heightForWidth(width), this->height());
+    mediaError_->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 
 void BusMonitorView::resizeEvent(QResizeEvent* event)

@@ -2,6 +2,7 @@
 // the bus compositor makes it for every output) in a `MetalVideoView`, the layers' handles over the
 // picture area (`LayersInteractiveOverlay`), a caption over it while the
 // bus has nothing to show ("No Preview", "Program Output", "Virtual Source", "Waiting for camera..."),
+// why the bus media stopped (the bus's media error, readable over the picture until the error clears),
 // the number of effects in the bus chain in the bottom-right corner, effect drops that join the end of
 // the bus chain (with "Drop Effect Here" while a drag hovers) and a context menu with "Clear Effects"
 // and "View Effects". The captions and the badge follow structural changes only: announcements are
@@ -48,6 +49,8 @@ public:
     LayersInteractiveOverlay& layersOverlay() const { return *overlay_; }
     // The caption shown over the picture, if any.
     std::optional<QString> caption() const;
+    // The bus's media error shown over the picture, if any.
+    std::optional<QString> shownMediaError() const;
     int effectCount() const { return effects_.effectCount(); }
     // The first effect item of a drop joins the end of the bus chain; false when there is none.
     bool dropEffects(const QMimeData& data);
@@ -67,6 +70,7 @@ private:
     void observeSource();
     void refresh();
     void layoutOverlays();
+    void placeMediaError();
     void setDropHighlighted(bool highlighted);
 
     production::UnifiedProductionManager& production_;
@@ -75,6 +79,7 @@ private:
     MetalVideoView* video_ = nullptr;
     LayersInteractiveOverlay* overlay_ = nullptr;
     QLabel* caption_ = nullptr;
+    QLabel* mediaError_ = nullptr;
     QLabel* badge_ = nullptr;
     QLabel* dropHighlight_ = nullptr;
     BusEffectTarget effects_;

@@ -1,10 +1,12 @@
 #include "Views/Monitor/LiveCameraFeedButton.h"
 
+#include "Views/Switcher/CameraFeedItem.h"
 #include "Views/Switcher/CameraSourceRouting.h"
 
 #include "Devices/CameraFeed.h"
-#include "Platform/Ui/SymbolIcon.h"
 #include "Production/UnifiedProductionManager.h"
+
+#include <QVBoxLayout>
 
 namespace tessaroy::views {
 
@@ -13,15 +15,19 @@ LiveCameraFeedButton::LiveCameraFeedButton(std::shared_ptr<devices::CameraFeed> 
     : QToolButton(parent)
     , feed_(std::move(feed))
     , productionManager_(&productionManager)
+    , card_(new CameraFeedItem(feed_, this))
 {
     setObjectName(QStringLiteral("liveCameraFeedButton"));
-    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
-    setIconSize(QSize(80, 45));
-    // With each new picture (at most 15 a second), not with every frame: the count is read then.
-    subscriptions_ += feed_->previewNSImage.didChange.connect(this, [this](const auto&) { refresh(); });
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The whole card is the click target.
+    card_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card_);
+    connect(card_, &CameraFeedItem::refreshed, this, [this] { nameForAccessibility(); });
     connect(this, &QToolButton::clicked, this, [this] { QCoro::connect(activate(), this, [] {}); });
-    refresh();
+    nameForAccessibility();
 }
 
 QString LiveCameraFeedButton::frameCountText(long long frames)
@@ -29,12 +35,20 @@ QString LiveCameraFeedButton::frameCountText(long long frames)
     return QString::number(frames) + QStringLiteral(" frames");
 }
 
-void LiveCameraFeedButton::refresh()
+QSize LiveCameraFeedButton::sizeHint() const
 {
-    const QPixmap& picture = feed_->previewNSImage.get();
-    setIcon(picture.isNull() ? platform::SymbolIcon::icon("video.fill") : QIcon(picture));
-    setText(QString::fromStdString(feed_->device().displayName) + QStringLiteral("\n● ")
-        + frameCountText(feed_->frameCount.get()));
+    return layout()->sizeHint();
+}
+
+QSize LiveCameraFeedButton::minimumSizeHint() const
+{
+    return layout()->minimumSize();
+}
+
+void LiveCameraFeedButton::nameForAccessibility()
+{
+    // What the card shows, as the button has no text of its own.
+    setAccessibleName(card_->nameText() + QLatin1Char(' ') + card_->frameCountText());
 }
 
 QCoro::Task<void> LiveCameraFeedButton::activate()

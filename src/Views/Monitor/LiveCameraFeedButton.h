@@ -1,11 +1,11 @@
-// The tile of one running camera feed in the sources panel: its newest preview picture (a camera
-// symbol until there is one) over its name, a status dot and its frame count ("12 frames"). A click
-// loads the feed where a camera click goes (`CameraSourceRouting`). Picture and count follow the feed's
-// throttled preview pictures, not every frame. Owned by its parent widget; the feed
-// and the production manager must outlive it. Main thread only.
+// The tile of one running camera feed in the sources panel: the feed's live card (`CameraFeedItem`: its
+// newest preview picture, a camera symbol while there is none, in a frame that glows while the feed is
+// active, over its name, a status dot in the colour of its connection status and its frame count,
+// "12 frames") as one button. A click loads the feed where a camera click goes (`CameraSourceRouting`).
+// The card follows the feed's throttled preview pictures and status, not every frame. Owned by its
+// parent widget; the feed and the production manager must outlive it. Main thread only.
 #pragma once
 
-#include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Runtime/Task.h"
 
 #include <QPointer>
@@ -22,6 +22,8 @@ class UnifiedProductionManager;
 
 namespace tessaroy::views {
 
+class CameraFeedItem;
+
 class LiveCameraFeedButton : public QToolButton {
     Q_OBJECT
 public:
@@ -30,13 +32,17 @@ public:
 
     static QString frameCountText(long long frames);
     QCoro::Task<void> activate();
+    CameraFeedItem& card() const { return *card_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
-    void refresh();
+    void nameForAccessibility();
 
     const std::shared_ptr<devices::CameraFeed> feed_;
     QPointer<production::UnifiedProductionManager> productionManager_;
-    platform::SubscriptionBag subscriptions_;
+    CameraFeedItem* card_;
 };
 
 } // namespace tessaroy::views

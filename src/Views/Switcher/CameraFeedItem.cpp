@@ -68,23 +68,38 @@ CameraFeedItem::CameraFeedItem(std::shared_ptr<devices::CameraFeed> feed, QWidge
     column->addLayout(caption);
 
     // The count is read with each new picture (at most 15 a second) and each status change.
+    subscriptions_ += feed_->previewNSImage.didChange.connect(this, [this](const auto&) { refresh(); });
     subscriptions_ += feed_->previewImage.didChange.connect(this, [this](const auto&) { refresh(); });
     subscriptions_ += feed_->connectionStatus.didChange.connect(this, [this](const auto&) { refresh(); });
     subscriptions_ += feed_->isActive.didChange.connect(this, [this](const auto&) { refresh(); });
     refresh();
 }
 
+QPixmap CameraFeedItem::shownPicture(const devices::CameraFeed& feed)
+{
+    if (!feed.previewNSImage->isNull())
+        return feed.previewNSImage.get();
+    if (!feed.previewImage->isNull())
+        return QPixmap::fromImage(feed.previewImage.get());
+    return {};
+}
+
 void CameraFeedItem::refresh()
 {
-    const QImage& picture = feed_->previewImage.get();
+    const QPixmap picture = shownPicture(*feed_);
     showsPicture_ = !picture.isNull();
     const QSize area(std::max(thumbnail_->width(), 60), 60);
-    thumbnail_->setPixmap(showsPicture_ ? QPixmap::fromImage(
-                              picture.scaled(area, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-                                  .copy(QRect(QPoint(0, 0), area)))
-                                        : platform::SymbolIcon::icon("video.fill").pixmap(34, 34));
-    const QColor frame = feed_->isActive.get() ? TahoeDesign::Colors::live
-                                               : TahoeDesign::withOpacity(TahoeDesign::Colors::live, 0.3);
+    if (showsPicture_) {
+        // Fills the area, cut evenly on the sides that overflow.
+        const QPixmap filled = picture.scaled(area, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        thumbnail_->setPixmap(filled.copy(
+            QRect(QPoint((filled.width() - area.width()) / 2, (filled.height() - area.height()) / 2), area)));
+    } else {
+        thumbnail_->setPixmap(platform::SymbolIcon::icon("video.fill").pixmap(34, 34));
+    }
+    showsActiveFrame_ = feed_->isActive.get();
+    const QColor frame = showsActiveFrame_ ? TahoeDesign::Colors::live
+                                           : TahoeDesign::withOpacity(TahoeDesign::Colors::live, 0.3);
     thumbnail_->setStyleSheet(
         QStringLiteral("background: rgba(52, 199, 89, 51); border: 1px solid %1; border-radius: 12px;")
             .arg(frame.name(QColor::HexArgb)));
@@ -92,6 +107,7 @@ void CameraFeedItem::refresh()
     statusColor_ = statusTint(feed_->connectionStatus->color());
     dot_->setStyleSheet(QStringLiteral("color: %1;").arg(statusColor_.name()));
     frames_->setText(LiveCameraFeedButton::frameCountText(feed_->frameCount.get()));
+    Q_EMIT refreshed();
 }
 
 } // namespace tessaroy::views

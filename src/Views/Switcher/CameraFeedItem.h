@@ -1,12 +1,15 @@
-// One running camera feed as a small live card: its preview picture (a green camera symbol until there
-// is one) in a frame that glows while the feed is active, its name, a status dot and its frame count
-// ("1200 frames"). The card has no action. It follows the feed's throttled preview pictures and status,
-// not every frame. Owned by its parent widget; the feed is shared. Main thread only.
+// One running camera feed as a small live card: its preview picture (a green camera symbol while there
+// is none, so a camera that stopped or failed, whose feed drops its pictures, is never shown frozen) in
+// a frame that glows while the feed is active, its name, a status dot in the colour of the connection
+// status and its frame count ("1200 frames"). The card has no action; the feed tile of the sources
+// panel wraps it in a button. It follows the feed's throttled preview pictures and status, not every
+// frame. Owned by its parent widget; the feed is shared. Main thread only.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
@@ -24,9 +27,18 @@ public:
 
     const std::shared_ptr<devices::CameraFeed>& feed() const { return feed_; }
     bool showsPicture() const { return showsPicture_; }
+    // The frame is drawn in its active look.
+    bool showsActiveFrame() const { return showsActiveFrame_; }
+    QString nameText() const { return name_->text(); }
     QString frameCountText() const { return frames_->text(); }
     // The colour of the status dot.
     QColor statusColor() const { return statusColor_; }
+    // The feed's picture ready to paint, else its plain image; null for none.
+    static QPixmap shownPicture(const devices::CameraFeed& feed);
+
+Q_SIGNALS:
+    // After each redraw from the feed.
+    void refreshed();
 
 private:
     void refresh();
@@ -37,6 +49,7 @@ private:
     QLabel* dot_;
     QLabel* frames_;
     bool showsPicture_ = false;
+    bool showsActiveFrame_ = false;
     QColor statusColor_;
     platform::SubscriptionBag subscriptions_;
 };

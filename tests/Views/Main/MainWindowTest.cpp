@@ -1,7 +1,7 @@
 // The main window offscreen on a production built through its factory: the start-up and its
 // failure view, the three panes and their compact form, the inspector and its springs, media tiles
-// loading to preview with their late change notice, TAKE and AUTO, the toolbar, the recording
-// badge and finalisation card, the output controls and the streaming settings.
+// loading to preview with their late change notice, TAKE and AUTO, monitors that keep one size, the
+// toolbar, the recording badge and finalisation card, the output controls and the streaming settings.
 #include "MainWindowFixture.h"
 
 #include "Effects/EffectDragItem.h"
@@ -719,4 +719,73 @@ TEST(StreamingSettings, TheKeyLivesInTheSecretServiceAndAnOldPlainOneIsMovedTher
     ASSERT_TRUE(test::spinUntil([&] { return again.isKeyLoaded(); }));
     EXPECT_EQ(again.keyField()->text(), QStringLiteral("new"));
     QCoro::waitFor(secrets->remove(StreamKeyStore::service, StreamKeyStore::account));
+}
+
+// A 4:3 clip loaded to preview and taken to program, in the stacked and the side-by-side centre: the
+// transport bar appears under its monitor, and neither monitor moves or changes its 16:9 size.
+TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    production::PreviewProgramManager& switcher = view.productionManager()->previewProgramManager();
+    switcher.setStudioModeEnabled(true);
+    PreviewProgramCenterView* centre = view.liveLayout()->centre();
+    media::MediaFile clip;
+    clip.name = QStringLiteral("clip.mp4");
+    clip.url = QUrl::fromLocalFile(test::MediaFixture::solidColour(
+        QStringLiteral("red"), false, QString(), QStringLiteral("64x48"), QStringLiteral("30")));
+    clip.fileType = media::MediaFileType::video;
+    ASSERT_FALSE(clip.url.isEmpty());
+
+    const auto placed = [&](const char* name) {
+        auto* widget = centre->findChild<QWidget*>(QString::fromLatin1(name));
+        return widget ? QRect(widget->mapTo(centre, QPoint(0, 0)), widget->size()) : QRect();
+    };
+    const auto monitors = [&] { return std::pair(placed("previewMonitor"), placed("programMonitor")); };
+    const auto settle = [&] {
+        for (int turn = 0; turn < 5; ++turn) {
+            rig.devices.clock.advance(std::chrono::milliseconds(16));
+            spinFor(std::chrono::milliseconds(10));
+        }
+    };
+    const auto transportShown = [&](bool isPreview) {
+        auto* holder = centre->findChild<QWidget*>(
+            isPreview ? QStringLiteral("previewTransportHolder") : QStringLiteral("programTransportHolder"));
+        auto* bar = holder ? holder->findChild<QWidget*>(QStringLiteral("mediaTransport")) : nullptr;
+        return bar && bar->isVisible();
+    };
+
+    for (const int width : {1400, 1900}) {
+        SCOPED_TRACE(width);
+        switcher.loadToPreview(production::ContentSource::none());
+        switcher.loadToProgram(production::ContentSource::none());
+        view.resize(width, 900);
+        settle();
+        const auto before = monitors();
+        EXPECT_EQ(centre->compact(), width == 1400);
+        ASSERT_FALSE(before.first.isEmpty());
+        // Equal to the pixel that an odd share of the height leaves over.
+        EXPECT_NEAR(before.first.width(), before.second.width(), 1);
+        EXPECT_NEAR(before.first.height(), before.second.height(), 1);
+        EXPECT_NEAR(before.first.width() * 9.0 / 16.0, before.first.height(), 1.0);
+
+        switcher.loadToPreview(production::ContentSource::media(clip));
+        ASSERT_TRUE(spinUntil([&] {
+            rig.devices.clock.advance(std::chrono::milliseconds(16));
+            return std::abs(switcher.previewAspect.get() - 4.0 / 3.0) < 0.01;
+        }));
+        settle();
+        EXPECT_TRUE(transportShown(true));
+        EXPECT_FALSE(transportShown(false));
+        EXPECT_EQ(monitors(), before);
+        // The bar sits under the monitor, not over it.
+        EXPECT_GE(placed("previewTransportHolder").top(), before.first.bottom());
+
+        QTest::mouseClick(centre->takeButton(), Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(transportShown(true));
+        EXPECT_TRUE(transportShown(false));
+        EXPECT_EQ(monitors(), before);
+    }
 }

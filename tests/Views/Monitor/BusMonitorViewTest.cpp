@@ -1,12 +1,14 @@
 // The preview and program monitors over a production on a synthetic camera: the captions of an empty
 // bus, the composited program picture (the camera with a title over it) painted into the widget, and
-// effect drops, the badge and the context menu on the bus chain.
+// effect drops, the badge and the context menu on the bus chain; the empty preview after a take and
+// each bus's media error.
 #include "Views/Monitor/BusMonitorView.h"
 
 #include "Production/ProductionTestRig.h"
 
 #include "Devices/CameraFeed.h"
 #include "Effects/EffectDragItem.h"
+#include "Platform/Media/MediaFixture.h"
 #include "Support/EventLoop.h"
 #include "Video/DisplayLinkHub.h"
 #include "Video/fake/ManualDisplayTickSource.h"
@@ -98,6 +100,70 @@ TEST_F(BusMonitorViewTest, ProgramMonitorPaintsTheCompositedProgramPicture)
         return titleShown && qBlue(background) > 40 && !isRed(shown.pixel(20, 20));
     }));
     EXPECT_FALSE(monitor.caption());
+}
+
+// The camera's grey ramp is bright somewhere along a row above the caption; an empty bus is black there.
+bool showsCamera(const QImage& shown)
+{
+    for (int x = 0; x < shown.width(); x += 8)
+        if (qGray(shown.pixel(x, shown.height() / 4)) > 40)
+            return true;
+    return false;
+}
+
+TEST_F(BusMonitorViewTest, AfterATakeThePreviewMonitorShowsTheEmptyPreviewNotTheTakenPicture)
+{
+    BusMonitorView preview(*manager, true, nullptr, displayLink);
+    preview.resize(320, 180);
+    preview.show();
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    switcher.setStudioModeEnabled(true);
+    switcher.loadToPreview(ContentSource::camera(manager->cameraFeedManager().activeFeeds->front()));
+    ASSERT_TRUE(runUntil(preview, showsCamera));
+    EXPECT_FALSE(preview.caption());
+
+    switcher.take();
+    ASSERT_TRUE(runUntil(preview, [](const QImage& shown) { return !showsCamera(shown); }));
+    EXPECT_EQ(preview.caption(), BusMonitorView::noPreviewText);
+    // It stays empty while the camera, now on program, goes on delivering.
+    for (int frame = 0; frame < 10; ++frame)
+        ASSERT_TRUE(runUntil(preview, [](const QImage& shown) { return !showsCamera(shown); }));
+}
+
+// A file no player can read, on either bus: its monitor says why over the picture, readable by assistive
+// tools, until the bus gets something else.
+TEST_F(BusMonitorViewTest, EachMonitorShowsItsBusMediaErrorUntilItClears)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    switcher.setStudioModeEnabled(true);
+    media::MediaFile broken;
+    broken.name = QStringLiteral("broken.mp4");
+    broken.url = QUrl::fromLocalFile(test::MediaFixture::garbage());
+    broken.fileType = media::MediaFileType::video;
+    for (const bool isPreview : {true, false}) {
+        SCOPED_TRACE(isPreview ? "preview" : "program");
+        BusMonitorView monitor(*manager, isPreview, nullptr, displayLink);
+        BusMonitorView other(*manager, !isPreview, nullptr, displayLink);
+        monitor.resize(320, 180);
+        monitor.show();
+        const auto load = [&](const ContentSource& source) {
+            isPreview ? switcher.loadToPreview(source) : switcher.loadToProgram(source);
+        };
+        const auto& error = isPreview ? switcher.previewMediaError : switcher.programMediaError;
+        EXPECT_FALSE(monitor.shownMediaError());
+
+        load(ContentSource::media(broken));
+        ASSERT_TRUE(test::spinUntil([&] { return error->has_value(); }));
+        ASSERT_TRUE(test::spinUntil([&] { return monitor.shownMediaError() == error.get(); }));
+        EXPECT_FALSE(other.shownMediaError());
+        auto* label = monitor.findChild<QLabel*>(QStringLiteral("monitorMediaError"));
+        EXPECT_EQ(label->accessibleName(), *error.get());
+        EXPECT_TRUE(monitor.rect().contains(label->geometry()));
+        EXPECT_GT(label->height(), 0);
+
+        load(ContentSource::none());
+        ASSERT_TRUE(test::spinUntil([&] { return !monitor.shownMediaError(); }));
+    }
 }
 
 TEST_F(BusMonitorViewTest, DroppedEffectsJoinTheBusChainAndTheMenuClearsThem)

@@ -1,7 +1,11 @@
-// The camera tiles of the sources panel on a production with one synthetic camera: a click reuses the
-// running feed and loads it to preview, or under the gaming template to program as the program camera.
+// The camera tiles of the sources panel on a production with synthetic cameras: a click reuses the
+// running feed and loads it to preview, or under the gaming template to program as the program camera;
+// the feed tile follows its feed's picture, frame and status, and a camera that fails or goes away
+// leaves the tile without its last picture.
 #include "Views/Monitor/CameraDeviceButton.h"
 #include "Views/Monitor/LiveCameraFeedButton.h"
+#include "Views/Style/TahoeDesign.h"
+#include "Views/Switcher/CameraFeedItem.h"
 
 #include "Production/ProductionTestRig.h"
 
@@ -10,17 +14,28 @@
 #include <gtest/gtest.h>
 
 using namespace tessaroy;
+using namespace std::chrono_literals;
 
 namespace {
+
+// A production on the synthetic camera "A", its feed streaming.
+std::unique_ptr<production::UnifiedProductionManager> startOnCameraA(test::ProductionTestRig& rig)
+{
+    rig.devices.addCamera("A");
+    auto manager = rig.build();
+    if (manager && test::ProductionTestRig::feedsRunning(*manager, 1)
+        && test::spinUntil([&] { return rig.devices.cameras.isStreaming("A"); }))
+        return manager;
+    if (manager)
+        QCoro::waitFor(manager->cleanup());
+    return nullptr;
+}
 
 TEST(CameraSourceTilesTest, ClicksReuseTheRunningFeedAndFollowTheTemplate)
 {
     test::ProductionTestRig rig;
-    rig.devices.addCamera("A");
-    auto manager = rig.build();
+    auto manager = startOnCameraA(rig);
     ASSERT_TRUE(manager);
-    ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*manager, 1));
-    ASSERT_TRUE(test::spinUntil([&] { return rig.devices.cameras.isStreaming("A"); }));
     const auto feed = manager->cameraFeedManager().activeFeeds->front();
     production::PreviewProgramManager& switcher = manager->previewProgramManager();
     switcher.setStudioModeEnabled(true);
@@ -42,6 +57,60 @@ TEST(CameraSourceTilesTest, ClicksReuseTheRunningFeedAndFollowTheTemplate)
     EXPECT_EQ(views::LiveCameraFeedButton::frameCountText(0), QStringLiteral("0 frames"));
     EXPECT_EQ(views::LiveCameraFeedButton::frameCountText(12345), QStringLiteral("12345 frames"));
     QCoro::waitFor(manager->cleanup());
+}
+
+// The tile of a running camera from its first frames to its end, once by a failing stream and once
+// by the camera going away.
+TEST(CameraSourceTilesTest, TheFeedTileFollowsItsFeedAndShowsAnEndedCameraWithoutItsLastPicture)
+{
+    using Status = devices::CameraFeed::ConnectionStatus;
+    struct Ending {
+        const char* name;
+        std::function<void(test::ProductionTestRig&)> end;
+        Status::Kind status;
+        QColor dot;
+    };
+    const std::vector<Ending> endings {
+        {"failed stream",
+            [](test::ProductionTestRig& rig) {
+                rig.devices.cameras.failStream("A", platform::CaptureError::ioFailed);
+            },
+            Status::Kind::error, views::TahoeDesign::SystemColors::red},
+        {"camera unplugged", [](test::ProductionTestRig& rig) { rig.devices.cameras.removeCamera("A"); },
+            Status::Kind::disconnected, QColor(142, 142, 147)},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        test::ProductionTestRig rig;
+        auto manager = startOnCameraA(rig);
+        ASSERT_TRUE(manager);
+        const auto feed = manager->cameraFeedManager().activeFeeds->front();
+        views::LiveCameraFeedButton tile(feed, *manager);
+        const views::CameraFeedItem& card = tile.card();
+
+        ASSERT_TRUE(test::spinUntil([&] {
+            rig.devices.cameras.deliverFrames("A");
+            rig.devices.clock.advance(34ms);
+            return card.showsPicture();
+        }));
+        EXPECT_TRUE(card.showsActiveFrame());
+        EXPECT_EQ(card.statusColor(), views::TahoeDesign::SystemColors::green);
+        EXPECT_EQ(tile.accessibleName(), card.nameText() + QLatin1Char(' ') + card.frameCountText());
+        EXPECT_TRUE(card.frameCountText().endsWith(QStringLiteral(" frames")));
+        EXPECT_NE(card.frameCountText(), QStringLiteral("0 frames"));
+
+        // Only the plain image: the tile still shows it.
+        feed->previewNSImage = QPixmap();
+        EXPECT_TRUE(card.showsPicture());
+
+        ending.end(rig);
+        ASSERT_TRUE(test::spinUntil(
+            [&] { return feed->connectionStatus->kind == ending.status && !feed->isCapturing(); }));
+        EXPECT_FALSE(card.showsPicture());
+        EXPECT_FALSE(card.showsActiveFrame());
+        EXPECT_EQ(card.statusColor(), ending.dot);
+        QCoro::waitFor(manager->cleanup());
+    }
 }
 
 } // namespace
