@@ -1,6 +1,7 @@
 // Draws one bus picture: the bus source fitted into the canvas on black, then each layer over it in
 // ascending zIndex (equal ones in the order given): its picture filled into its box (cropped to the box's
 // shape), keyed through "chromaKeyKernel" when its key is on (keyed-out parts show what lies below),
+// then through the layer's effect chain when it carries one (what the chain does acts on the keyed picture),
 // turned clockwise about the box centre, faded by its opacity and clipped to the canvas. Titles and
 // placeholders are drawn as text into their box. Rows run in parallel through the row runner, so the
 // same drawing serves one core or all of them.
@@ -13,6 +14,9 @@
 #include "Production/LayerPicture.h"
 
 #include "Effects/ChromaKeyKernel.h"
+#include "Platform/Gfx/CommandQueue.h"
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/EffectTexturePool.h"
 #include "Platform/Gfx/GfxError.h"
 #include "Platform/Gfx/Texture.h"
 
@@ -53,15 +57,25 @@ private:
         bool boxedIsCanvas = false;
         std::optional<PiPChromaKeySettings> keySettings;
         platform::SharedTexture keyed;
+        // The layer's chain run on `keyed` (or `boxed`), kept until the next frame replaces it.
+        platform::SharedTexture effected = nullptr;
     };
 
     const platform::Texture* boxedContent(const LayerPicture& layer, int width, int height, int canvasHeight);
+    // The content through the layer's chain, waited for; the content itself when the chain does nothing
+    // or cannot run.
+    const platform::Texture* withEffects(
+        const LayerPicture& layer, BoxedPicture& box, const platform::SharedTexture& content);
     void drawBus(const platform::Texture* bus, platform::Texture& output) const;
     void drawBox(
         const platform::Texture& content, const CompositedLayer& layer, platform::Texture& output) const;
 
     RowRunner rows_;
     std::map<QUuid, BoxedPicture> boxes_;
+    const std::shared_ptr<platform::Device> device_ = platform::Device::systemDefault();
+    const std::shared_ptr<platform::CommandQueue> commandQueue_
+        = device_ ? device_->makeCommandQueue() : nullptr;
+    platform::EffectTexturePool effectOutputs_ {device_};
 };
 
 } // namespace tessaroy::production
