@@ -104,9 +104,12 @@ platform::SharedTexture BusCompositionSources::busPicture()
     const CameraLoopPicture loop = cameraLoop_ ? cameraLoop_() : CameraLoopPicture {};
     const ContentSource& source = isPreview_ ? switcher_.previewSource.get() : switcher_.programSource.get();
     if (const auto* camera = source.asCamera(); camera && camera->feed) {
+        // Only a picture of this camera: right after a cut the loop still holds the previous one's.
         if (loop.picture && loop.deviceID == camera->feed->deviceInfo.deviceID)
             return loop.picture;
-        return processed(camera->feed->previewImage.get(), busCamera_);
+        // Until the bus's loop delivers, the camera's own picture as it is: running the bus chain here
+        // would cost the main thread a chain run for every feed picture.
+        return textureOf(camera->feed->previewImage.get(), busCamera_);
     }
     busCamera_ = {};
     // An empty program bus still shows the program camera; an empty preview is empty, whatever the
@@ -150,6 +153,8 @@ std::optional<LayerPicture> BusCompositionSources::layerPicture(const Composited
     if (const media::MediaFile* file = layer.source.mediaFile()) {
         if (file->fileType == media::MediaFileType::video) {
             picture.picture = movies_.picture(layer.id, *file);
+            picture.effects
+                = isPreview_ ? switcher_.getPreviewEffectChain() : switcher_.getProgramEffectChain();
             return picture.picture ? std::optional(std::move(picture)) : std::nullopt;
         }
         if (file->fileType != media::MediaFileType::image)

@@ -1,10 +1,11 @@
 // Reads, on the main thread, what the compositor of one bus draws: the bus picture (the bus media; for a
-// camera on the bus the production's camera loop picture when the loop runs that camera, else the
-// camera's preview image through the bus effects; for an empty program bus the program camera loop picture;
-// else the bus still image through the bus effects) and each enabled layer of the bus's stack with its
-// picture: the camera's newest picture ("Camera offline" while its feed is not running), the decoded still
-// image ("Image not found" when it cannot be read), the newest picture of its movie from the bus's own player
-// of the layer (left out until there is one; audio files are left out), or its title (left out while it is
+// camera on the bus the production's camera loop picture when that camera made it, else, while the loop
+// starts, the camera's preview image without effects; for an empty program bus the program camera loop
+// picture; else the bus still image through the bus effects) and each enabled layer of the bus's stack
+// with its picture: the camera's newest picture ("Camera offline" while its feed is not running), the
+// decoded still image ("Image not found" when it cannot be read), the newest picture of its movie from
+// the bus's own player of the layer with the bus chain to run after its key (left out until there is
+// one; audio files are left out), or its title (left out while it is
 // edited in place). Every keyed layer
 // takes its key colour from the first chroma-key effect of the program chain, else of the preview chain, else
 // keeps its own. Given the picture coming on air, a bus's sources also carry, while the switcher runs a
@@ -46,7 +47,7 @@ public:
     static inline const QString cameraOfflineText = QStringLiteral("Camera offline");
     static inline const QString imageNotFoundText = QStringLiteral("Image not found");
 
-    // The newest picture of the production's camera loop of this bus and the device it captures.
+    // The newest picture of the production's camera loop of this bus and the device it was captured from.
     struct CameraLoopPicture {
         std::optional<std::string> deviceID;
         platform::SharedTexture picture;

@@ -234,6 +234,7 @@ void LayerCompositor::drawLayers(const std::vector<LayerPicture>& layers, Textur
         [](const LayerPicture* a, const LayerPicture* b) { return a->layer.zIndex < b->layer.zIndex; });
     std::map<QUuid, BoxedPicture> previous = std::move(boxes_);
     boxes_.clear();
+    effectOutputs_.tick();
     for (const LayerPicture* each : ordered) {
         const LayerPicture& layer = *each;
         const int width = int(std::lround(output.width() * layer.layer.sizeNorm.width));
@@ -287,8 +288,10 @@ const Texture* LayerCompositor::boxedContent(
     if (!box.boxed)
         return nullptr;
     // Titles and placeholders are never keyed.
-    if (drawsText || !layer.layer.chromaKey.enabled)
+    if (drawsText)
         return box.boxed.get();
+    if (!layer.layer.chromaKey.enabled)
+        return withEffects(layer, box, box.boxed);
     if (!box.keyed || box.keySettings != layer.layer.chromaKey) {
         box.keySettings = layer.layer.chromaKey;
         box.keyed = box.keyed ? box.keyed : newCanvas(width, height);
@@ -300,10 +303,31 @@ const Texture* LayerCompositor::boxedContent(
         if (!box.keyed || !effects::ChromaKeyKernel::run(arguments, rows_)) {
             box.keyed = nullptr;
             box.keySettings = std::nullopt;
-            return box.boxed.get();
+            return withEffects(layer, box, box.boxed);
         }
     }
-    return box.keyed.get();
+    return withEffects(layer, box, box.keyed);
+}
+
+const Texture* LayerCompositor::withEffects(
+    const LayerPicture& layer, BoxedPicture& box, const platform::SharedTexture& content)
+{
+    box.effected = nullptr;
+    const effects::SharedEffectChainSnapshot chain = layer.effects ? layer.effects->snapshot() : nullptr;
+    if (!chain || !chain->isEnabled || chain->effects.empty() || !commandQueue_)
+        return content.get();
+    const platform::SharedCommandBuffer commandBuffer = commandQueue_->makeCommandBuffer();
+    if (!commandBuffer)
+        return content.get();
+    commandBuffer->setLabel("LayerCompositor.layerEffects");
+    platform::SharedTexture result = chain->apply(content, *commandBuffer, *device_, &effectOutputs_);
+    if (!commandBuffer->commit())
+        return content.get();
+    commandBuffer->waitUntilCompleted();
+    if (!result || commandBuffer->status() != platform::CommandBufferStatus::completed)
+        return content.get();
+    box.effected = std::move(result);
+    return box.effected.get();
 }
 
 void LayerCompositor::drawBus(const Texture* bus, Texture& output) const

@@ -1,6 +1,7 @@
 // Draws one bus picture: the bus source fitted into the canvas on black, then each layer over it in
 // ascending zIndex (equal ones in the order given): its picture filled into its box (cropped to the box's
 // shape), keyed through "chromaKeyKernel" when its key is on (keyed-out parts show what lies below),
+// then through the layer's effect chain when it carries one (what the chain does acts on the keyed picture),
 // turned clockwise about the box centre, faded by its opacity and clipped to the canvas. Titles and
 // placeholders are drawn as text into their box. During a timed transition the incoming picture is
 // mixed in, under the layers when they stay on air across the cut, else over them. Rows run in
@@ -15,6 +16,9 @@
 #include "Production/TransitionMix.h"
 
 #include "Effects/ChromaKeyKernel.h"
+#include "Platform/Gfx/CommandQueue.h"
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/EffectTexturePool.h"
 #include "Platform/Gfx/GfxError.h"
 #include "Platform/Gfx/Texture.h"
 
@@ -56,9 +60,15 @@ private:
         bool boxedIsCanvas = false;
         std::optional<PiPChromaKeySettings> keySettings;
         platform::SharedTexture keyed;
+        // The layer's chain run on `keyed` (or `boxed`), kept until the next frame replaces it.
+        platform::SharedTexture effected = nullptr;
     };
 
     const platform::Texture* boxedContent(const LayerPicture& layer, int width, int height, int canvasHeight);
+    // The content through the layer's chain, waited for; the content itself when the chain does nothing
+    // or cannot run.
+    const platform::Texture* withEffects(
+        const LayerPicture& layer, BoxedPicture& box, const platform::SharedTexture& content);
     void drawBus(const platform::Texture* bus, platform::Texture& output) const;
     void mixIn(const TransitionMix& mix, platform::Texture& output);
     void drawLayers(const std::vector<LayerPicture>& layers, platform::Texture& output);
@@ -69,6 +79,10 @@ private:
     std::map<QUuid, BoxedPicture> boxes_;
     // The incoming picture fitted into the canvas, when it is not of the canvas's size.
     platform::SharedTexture fittedIncoming_;
+    const std::shared_ptr<platform::Device> device_ = platform::Device::systemDefault();
+    const std::shared_ptr<platform::CommandQueue> commandQueue_
+        = device_ ? device_->makeCommandQueue() : nullptr;
+    platform::EffectTexturePool effectOutputs_ {device_};
 };
 
 } // namespace tessaroy::production

@@ -111,6 +111,13 @@ UnifiedProductionManager::UnifiedProductionManager(
         switcherEnvironment_.hostClock = &dependencies.capture.hostClock;
     subscriptions_ += selectedPreviewCameraID.didChange.connect(
         this, [this](const auto&) { platform::MainThread::post(this, [this] { ensurePreviewRunning(); }); });
+    // Whatever puts a camera on program (a load with studio mode off, a take, the director, a project)
+    // moves the program loop and the program audio to it.
+    subscriptions_
+        += previewProgramManager().programSource.didChange.connect(this, [this](const ContentSource& source) {
+               if (const auto* camera = source.asCamera(); camera && camera->feed)
+                   switchProgram(camera->feed->deviceInfo.deviceID);
+           });
 }
 
 UnifiedProductionManager::~UnifiedProductionManager() = default;
@@ -147,14 +154,14 @@ void UnifiedProductionManager::startCompositors(
         false, *layerStackManager_, switcher, *cameraFeedManager_,
         [this] {
             return BusCompositionSources::CameraLoopPicture {
-                selectedProgramCameraID.get(), programCurrentTexture.get()};
+                programPictureDeviceID_, programCurrentTexture.get()};
         },
         moviePlayers());
     previewSources_ = std::make_unique<BusCompositionSources>(
         true, *layerStackManager_, switcher, *cameraFeedManager_,
         [this] {
             return BusCompositionSources::CameraLoopPicture {
-                selectedPreviewCameraID.get(), previewCurrentTexture.get()};
+                previewPictureDeviceID_, previewCurrentTexture.get()};
         },
         moviePlayers());
     programCompositor_ = std::make_unique<BusCompositor>(
@@ -257,8 +264,17 @@ void UnifiedProductionManager::setSelectedPreviewCameraID(std::optional<std::str
     selectedPreviewCameraID = std::move(cameraID);
 }
 
+effects::SharedEffectChain UnifiedProductionManager::busChain(bool program) const
+{
+    return program ? effectManager_->getProgramEffectChain() : effectManager_->getPreviewEffectChain();
+}
+
 void UnifiedProductionManager::busEffectsDidChange()
 {
+    // A take or a preset stores a new chain object for the bus; each loop's stream follows it, so the
+    // camera on a bus always runs what the bus shows in its effect panel.
+    for (const bool program : {true, false})
+        frameProcessor_->updateEffectChain(program ? programStreamKey : previewStreamKey, busChain(program));
     objectWillChange.emit();
 }
 
@@ -371,8 +387,6 @@ QCoro::Task<void> UnifiedProductionManager::runCameraLoop(
     const std::shared_ptr<devices::DeviceManager> deviceManager = deviceManager_;
     const std::shared_ptr<audio::FrameProcessor> frameProcessor = frameProcessor_;
     const QString key = program ? programStreamKey : previewStreamKey;
-    effects::SharedEffectChain chain
-        = program ? effectManager_->getProgramEffectChain() : effectManager_->getPreviewEffectChain();
     if (token.isCancelled()) {
         reportCameraLoopFailure(program, "The camera loop was cancelled.", true);
         co_return;
@@ -388,8 +402,10 @@ QCoro::Task<void> UnifiedProductionManager::runCameraLoop(
     }
     // Held for exactly the life of the loop: releasing it stops this capture.
     const std::shared_ptr<devices::CameraCaptureSession> session = opened->session;
+    // The bus chain as it is now, not as it was when the loop began: a take may have replaced it
+    // meanwhile. Later replacements reach the stream through busEffectsDidChange().
     const audio::FrameProcessor::ResultStream results
-        = co_await frameProcessor->createFrameStream(key, chain);
+        = co_await frameProcessor->createFrameStream(key, busChain(program));
     const auto samples = co_await session->sampleBuffers();
     if (!self)
         co_return;
@@ -417,6 +433,8 @@ QCoro::Task<void> UnifiedProductionManager::runCameraLoop(
         co_await commandCompletion(result->completion);
         if (!self || token.isCancelled())
             break;
+        // The device first, so a reader of the new picture never pairs it with the previous camera.
+        (program ? programPictureDeviceID_ : previewPictureDeviceID_) = cameraID;
         (program ? programCurrentTexture : previewCurrentTexture) = result->outputTexture;
         objectWillChange.emit();
     }

@@ -76,7 +76,9 @@ public:
     // id, stops) the preview camera loop on a later turn.
     platform::Published<std::optional<std::string>> selectedProgramCameraID {this, std::nullopt};
     platform::Published<std::optional<std::string>> selectedPreviewCameraID {this, std::nullopt};
-    // The newest processed pictures of the camera loops, handed on once their pixels are written.
+    // The newest processed pictures of the camera loops, handed on once their pixels are written. After a
+    // switch they hold the previous camera's last picture until the new camera's first; the bus
+    // compositors tell the two apart by the device each picture came from.
     platform::Published<platform::SharedTexture> previewCurrentTexture {this, nullptr};
     platform::Published<platform::SharedTexture> programCurrentTexture {this, nullptr};
     // A program camera loop runs; the record action follows it.
@@ -106,9 +108,10 @@ public:
     const BusCompositionSources& previewCompositionSources() const { return *previewSources_; }
 
     // Makes the camera the program camera and restarts the program loop and audio; nothing when it
-    // already is the program camera.
+    // already is the program camera. Every camera the switcher puts on program comes through here.
     QCoro::Task<void> switchProgram(std::string cameraID) override;
     void setSelectedPreviewCameraID(std::optional<std::string> cameraID) override;
+    // Hands each camera loop its bus's current chain, then tells observers.
     void busEffectsDidChange() override;
     // Starts following device changes.
     QCoro::Task<void> initialize();
@@ -154,6 +157,7 @@ private:
     static QCoro::Task<void> runProgramAudio(
         std::shared_ptr<audio::AudioEngine> audioEngine, platform::CancellationToken token);
     void reportCameraLoopFailure(bool program, const std::string& description, bool cancelled);
+    effects::SharedEffectChain busChain(bool program) const;
 
     static const platform::Logger& systemLog();
 
@@ -181,6 +185,9 @@ private:
     std::optional<LoopTask> programProcessingTask_;
     std::optional<LoopTask> previewProcessingTask_;
     std::optional<LoopTask> programAudioTask_;
+    // The device each bus's current loop picture was captured from.
+    std::optional<std::string> programPictureDeviceID_;
+    std::optional<std::string> previewPictureDeviceID_;
     platform::SubscriptionBag subscriptions_;
 };
 

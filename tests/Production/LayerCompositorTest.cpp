@@ -4,6 +4,7 @@
 #include "Production/BusCompositor.h"
 #include "Production/TitleRenderer.h"
 
+#include "Effects/BlackWhiteEffect.h"
 #include "Platform/Time/ManualClock.h"
 
 #include "Support/EventLoop.h"
@@ -160,21 +161,51 @@ TEST(LayerCompositorTest, FadesByOpacityAndStacksByZIndexInStackOrderForTies)
     expectPixels(*canvas, {{10, 10, 0xff800080u}, {30, 10, blue}, {20, 10, blue}});
 }
 
-TEST(LayerCompositorTest, KeyedGreenLayerShowsTheBusWhereItIsGreen)
+// Left half green screen, right half a blue subject, keyed on green, in the middle of a 40 x 20 canvas.
+LayerPicture keyedGreenScreen()
 {
-    // Left half green screen, right half a blue subject.
     SharedTexture screen = solid(20, 10, green);
     for (int y = 0; y < 10; ++y)
         std::fill_n(reinterpret_cast<std::uint32_t*>(screen->mutableRow(y)) + 10, 10, blue);
     auto keyed = pictureLayer(screen, {0.5, 0.5}, {0.5, 0.5});
     keyed.layer.chromaKey.enabled = true;
     keyed.layer.chromaKey.edgeSoftness = 0;
+    return keyed;
+}
+
+TEST(LayerCompositorTest, KeyedGreenLayerShowsTheBusWhereItIsGreen)
+{
+    const auto keyed = keyedGreenScreen();
     const auto canvas = compose(solid(40, 20, red), {keyed});
     expectPixels(*canvas, {{12, 10, red}, {16, 7, red}, {26, 10, blue}, {29, 13, blue}}, 12);
 
     auto unkeyed = keyed;
     unkeyed.layer.chromaKey.enabled = false;
     expectPixels(*compose(solid(40, 20, red), {unkeyed}), {{12, 10, green}});
+}
+
+TEST(LayerCompositorTest, ALayersEffectChainActsOnTheKeyedPicture)
+{
+    auto keyed = keyedGreenScreen();
+    keyed.effects = effects::EffectChain::make(QStringLiteral("Program Effects"));
+    keyed.effects->addEffect(std::make_shared<effects::BlackWhiteEffect>());
+    const auto isGrey = [](std::uint32_t colour) {
+        return std::abs(channel(colour, 0) - channel(colour, 8)) <= 3
+            && std::abs(channel(colour, 8) - channel(colour, 16)) <= 3;
+    };
+
+    // Keyed first, so the green screen goes even though the chain leaves no green; the subject turns grey.
+    const auto canvas = compose(solid(40, 20, red), {keyed});
+    expectPixels(*canvas, {{12, 10, red}, {16, 7, red}}, 12);
+    for (auto [x, y] : {std::pair {26, 10}, {29, 13}})
+        EXPECT_TRUE(isGrey(pixel(*canvas, x, y)) && !near(pixel(*canvas, x, y), blue, 12)) << x << "," << y;
+
+    // Without a key the chain acts on the whole picture; a disabled chain does nothing.
+    auto unkeyed = keyed;
+    unkeyed.layer.chromaKey.enabled = false;
+    EXPECT_TRUE(isGrey(pixel(*compose(solid(40, 20, red), {unkeyed}), 12, 10)));
+    keyed.effects->isEnabled = false;
+    expectPixels(*compose(solid(40, 20, red), {unkeyed}), {{12, 10, green}, {26, 10, blue}});
 }
 
 TEST(LayerCompositorTest, DrawsATitlesTextInsideItsBoxOnly)

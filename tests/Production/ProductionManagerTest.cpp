@@ -1,15 +1,56 @@
 #include "Platform/Gfx/KernelRegistry.h"
 #include "ProductionTestRig.h"
 
+#include "Devices/CameraFeed.h"
+#include "Effects/BlackWhiteEffect.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 using namespace tessaroy;
+using namespace std::chrono_literals;
+using production::ContentSource;
 using production::ProductionDependencies;
 using production::UnifiedProductionManager;
 
 namespace {
+
+std::uint32_t pixelAt(const platform::Texture& texture, int x, int y)
+{
+    std::uint32_t value;
+    std::memcpy(&value, texture.row(y) + std::size_t(x) * 4, 4);
+    return value;
+}
+
+// Whether the picture below the frame counter is grey (every channel alike) or shows colour.
+int largestChannelSpread(const platform::SharedTexture& picture)
+{
+    int spread = 0;
+    for (int y = picture->height() / 4; y < picture->height(); y += picture->height() / 4)
+        for (int x = 0; x < picture->width(); x += picture->width() / 16) {
+            const std::uint32_t colour = pixelAt(*picture, x, y);
+            const int b = int(colour & 0xff), g = int((colour >> 8) & 0xff), r = int((colour >> 16) & 0xff);
+            spread = std::max({spread, std::abs(r - g), std::abs(g - b), std::abs(r - b)});
+        }
+    return spread;
+}
+bool isGrey(const platform::SharedTexture& picture)
+{
+    return largestChannelSpread(picture) <= 4;
+}
+bool isColoured(const platform::SharedTexture& picture)
+{
+    return largestChannelSpread(picture) > 30;
+}
+
+// The camera pattern's moving bar, by its colour.
+bool isBar(std::uint32_t colour)
+{
+    const int b = int(colour & 0xff), g = int((colour >> 8) & 0xff), r = int((colour >> 16) & 0xff);
+    return b < 110 && g > 150 && r > 190;
+}
 
 class ProductionManagerTest : public test::TwoCameraProductionTest {
 protected:
@@ -28,6 +69,23 @@ protected:
             return picture.get() && picture.get() != before
                 && test::ProductionTestRig::frameNumber(picture.get()).has_value();
         });
+    }
+    // Delivers frames of the camera until its newest processed picture passes `shows`.
+    bool pictureBecomes(const std::string& cameraID,
+        const platform::Published<platform::SharedTexture>& picture,
+        const std::function<bool(const platform::SharedTexture&)>& shows)
+    {
+        return test::spinUntil([&] {
+            rig.devices.cameras.deliverFrames(cameraID);
+            return picture.get() && shows(picture.get());
+        });
+    }
+    ContentSource camera(const std::string& deviceID) const
+    {
+        for (const auto& feed : manager->cameraFeedManager().activeFeeds.get())
+            if (feed->deviceInfo.deviceID == deviceID)
+                return ContentSource::camera(feed);
+        return ContentSource::none();
     }
 };
 
@@ -230,6 +288,108 @@ TEST_F(ProductionManagerTest, DestroyingTheManagerEndsItsLoops)
         return captures("A") == 0 && captures("B") == 0;
     }));
     EXPECT_TRUE(test::spinUntil([&] { return !rig.microphone.isRunning(); }));
+}
+
+TEST_F(ProductionManagerTest, TheProgramLoopRunsTheProgramChainAcrossTakesOfTheCameraOnProgram)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    const QString blackAndWhite = QString::fromLatin1(effects::BlackWhiteEffect::displayName);
+    switcher.loadToProgram(camera("A"));
+    QCoro::waitFor(manager->switchProgram("A"));
+    ASSERT_TRUE(pictureBecomes("A", manager->programCurrentTexture, isColoured));
+
+    // A take of the camera already on program keeps its loop but stores a new program chain.
+    switcher.setStudioModeEnabled(true);
+    switcher.loadToPreview(camera("A"));
+    switcher.take();
+    ASSERT_TRUE(loopCapturesSettle("A", 2));
+    switcher.addEffectToProgram(blackAndWhite);
+    EXPECT_TRUE(pictureBecomes("A", manager->programCurrentTexture, isGrey));
+    switcher.clearProgramEffects();
+    EXPECT_TRUE(pictureBecomes("A", manager->programCurrentTexture, isColoured));
+
+    // The chain prepared on preview goes on air with the take.
+    switcher.loadToPreview(camera("A"));
+    switcher.addEffectToPreview(blackAndWhite);
+    EXPECT_TRUE(pictureBecomes("A", manager->previewCurrentTexture, isGrey));
+    switcher.take();
+    EXPECT_TRUE(pictureBecomes("A", manager->programCurrentTexture, isGrey));
+}
+
+TEST_F(ProductionManagerTest, ACameraLoadedOnProgramWithStudioModeOffGoesOnAirWithItsLoopAndAudio)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    ASSERT_FALSE(switcher.studioModeEnabled.get());
+    // As a click in the sources panel or the multiview loads it.
+    switcher.loadToPreview(camera("A"));
+    EXPECT_EQ(manager->selectedProgramCameraID.get(), "A");
+    EXPECT_TRUE(manager->isProgramActive.get());
+    EXPECT_EQ(rig.recordingService.availabilityUpdates, std::vector<bool> {true});
+    ASSERT_TRUE(loopCapturesSettle("A", 1));
+    EXPECT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
+    switcher.addEffectToProgram(QString::fromLatin1(effects::BlackWhiteEffect::displayName));
+    EXPECT_TRUE(pictureBecomes("A", manager->programCurrentTexture, isGrey));
+
+    // The next camera clicked replaces it, loop and all.
+    switcher.loadToPreview(camera("B"));
+    EXPECT_EQ(manager->selectedProgramCameraID.get(), "B");
+    EXPECT_TRUE(loopCapturesSettle("A", 0));
+    EXPECT_TRUE(loopCapturesSettle("B", 1));
+}
+
+TEST_F(ProductionManagerTest, ACutNeverShowsThePreviousCamerasPicture)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    const auto program = manager->programCompositor().openReader();
+    switcher.loadToProgram(camera("A"));
+    QCoro::waitFor(manager->switchProgram("A"));
+    // Camera A well ahead of B, so their bars stand apart.
+    ASSERT_TRUE(
+        pictureBecomes("A", manager->programCurrentTexture, [](const platform::SharedTexture& picture) {
+            return test::ProductionTestRig::frameNumber(picture).value_or(0) >= 40;
+        }));
+    // The last of A's pictures, once those still in flight have come out.
+    platform::SharedTexture lastOfA;
+    ASSERT_TRUE(test::spinUntil([&] {
+        lastOfA = manager->programCurrentTexture.get();
+        test::spinFor(100ms);
+        return manager->programCurrentTexture.get() == lastOfA;
+    }));
+    const int width = lastOfA->width();
+    const int barX = int((*test::ProductionTestRig::frameNumber(lastOfA) * 8) % std::uint32_t(width));
+    const int barColumn = (barX + std::max(8, width / 16) / 2) * 1920 / width;
+    ASSERT_TRUE(isBar(pixelAt(*lastOfA, barX + 2, lastOfA->height() / 2)));
+    // Ticks the program compositor; false when a picture it made shows A's bar.
+    production::BusCompositor& compositor = manager->programCompositor();
+    const auto showsA
+        = [&](const platform::Texture& canvas) { return isBar(pixelAt(canvas, barColumn, 540)); };
+    const auto tickShowingNoA = [&] {
+        bool clean = true;
+        for (int tick = 0; tick < 20; ++tick) {
+            rig.devices.clock.advance(17ms);
+            test::spinFor(5ms);
+            if (auto made = program->take())
+                clean = clean && !showsA(*made->texture);
+        }
+        EXPECT_TRUE(test::spinUntil([&] { return !compositor.isDrawing(); }));
+        const platform::SharedTexture newest = compositor.latestFrame().texture;
+        return clean && newest && !showsA(*newest);
+    };
+    ASSERT_TRUE(test::spinUntil([&] {
+        rig.devices.clock.advance(17ms);
+        test::spinFor(5ms);
+        const platform::SharedTexture newest = compositor.latestFrame().texture;
+        return !compositor.isDrawing() && newest && showsA(*newest);
+    }));
+
+    // B's loop has no picture yet; A's last one is still published.
+    program->take();
+    switcher.loadToProgram(camera("B"));
+    QCoro::waitFor(manager->switchProgram("B"));
+    ASSERT_EQ(manager->programCurrentTexture.get(), lastOfA);
+    EXPECT_TRUE(tickShowingNoA());
+    ASSERT_TRUE(nextPicture("B", manager->programCurrentTexture));
+    EXPECT_TRUE(tickShowingNoA());
 }
 
 TEST_F(ProductionManagerTest, BuiltInEffectsAreThereWithoutARegistrationStep)

@@ -1,12 +1,13 @@
 // The program picture of a whole production: the synthetic camera on program, a still image and a playing
-// movie as pictures-in-picture and the same camera keyed on its bar colour as a third layer, read back
-// from the program compositor by pixel, as the monitor, the recorder and the streamer read it; and AUTO's
-// dissolve as that picture shows it, on the manual clock.
+// movie as pictures-in-picture and the same camera keyed on its bar colour as a third layer, then an
+// effect on program over all of it, read back from the program compositor by pixel, as the monitor, the
+// recorder and the streamer read it; and AUTO's dissolve as that picture shows it, on the manual clock.
 #include "Platform/Media/MediaFixture.h"
 #include "ProductionTestRig.h"
 #include "SwitcherRig.h"
 
 #include "Devices/CameraFeed.h"
+#include "Effects/BlackWhiteEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,18 @@ TEST(ProgramCompositeTest, CameraOnProgramWithAStillPictureAMovieAndAKeyedCamera
         EXPECT_TRUE(
             near(pixelAt(canvas.row(canvasY), boxX + int(rampX * scale)), pixelAt(pictureRow, rampX), 24));
     }
+
+    // Black & White dropped on program reaches the camera on the bus and the movie in its box.
+    manager->previewProgramManager().addEffectToProgram(
+        QString::fromLatin1(effects::BlackWhiteEffect::displayName));
+    const auto grey = [](std::uint32_t color) {
+        const int b = int(color & 0xff), g = int((color >> 8) & 0xff), r = int((color >> 16) & 0xff);
+        return std::abs(r - g) <= 6 && std::abs(g - b) <= 6 && r > 16;
+    };
+    ASSERT_TRUE(tickUntil([&] {
+        rig.devices.cameras.deliverFrames("A");
+        return grey(pixelAt(frame->texture->row(216), 1536)) && grey(pixelAt(frame->texture->row(1000), 300));
+    }));
 
     // The layer goes, and its player with it; the bus shows through where the movie was.
     layers.removeLayer(movieLayer);

@@ -13,7 +13,12 @@ LayerAVPlayerView::LayerAVPlayerView(QUrl url, QUuid layerID, Options options,
     production::LayerStackManager& layerManager, std::shared_ptr<platform::Device> device,
     video::PlaybackEnvironment environment, QWidget* parent)
     : QWidget(parent)
-    , player_(std::make_shared<platform::MediaPlayer>(url.toLocalFile().toStdString()))
+    , url_(std::move(url))
+    , layerID_(layerID)
+    , loops_(options.loop)
+    , layerManager_(layerManager)
+    , device_(std::move(device))
+    , environment_(environment)
     , monitor_(new MetalVideoView)
     , error_(HubLabel::make({}, platform::FontRole::caption, HubLabel::Colour::secondary))
 {
@@ -25,23 +30,7 @@ LayerAVPlayerView::LayerAVPlayerView(QUrl url, QUuid layerID, Options options,
     error_->setWordWrap(true);
     stack->addWidget(error_);
     stack->addWidget(monitor_);
-
-    player_->setLoops(options.loop);
-    layerManager.registerPiPAudioTap(layerID, std::make_shared<video::PlayerAudioTap>(player_));
-    playback_
-        = video::AVPlayerMetalPlayback::make(player_, player_->videoOutput(), std::move(device), environment);
-    if (playback_) {
-        playback_->start();
-        const std::weak_ptr<video::AVPlayerMetalPlayback> weak = playback_;
-        monitor_->setTextureSupplier([weak]() -> platform::SharedTexture {
-            const auto playback = weak.lock();
-            return playback ? playback->latestTexture() : nullptr;
-        });
-    }
-    statusFollower_ = player_->statusChanged.connect(
-        this, [this](platform::MediaPlayerStatus status) { showStatus(status); });
-    showStatus(player_->status());
-    applyOptions(options.isMuted, options.autoplay);
+    build(options.isMuted, options.autoplay);
 }
 
 LayerAVPlayerView::~LayerAVPlayerView()
@@ -50,8 +39,44 @@ LayerAVPlayerView::~LayerAVPlayerView()
         playback_->stop();
 }
 
+void LayerAVPlayerView::build(bool isMuted, bool autoplay)
+{
+    // Off the old player before it goes.
+    statusFollower_.cancel();
+    endFollower_.cancel();
+    if (playback_)
+        playback_->stop();
+    ended_ = false;
+    player_ = std::make_shared<platform::MediaPlayer>(url_.toLocalFile().toStdString());
+    player_->setLoops(loops_);
+    layerManager_.registerPiPAudioTap(layerID_, std::make_shared<video::PlayerAudioTap>(player_));
+    playback_ = video::AVPlayerMetalPlayback::make(player_, player_->videoOutput(), device_, environment_);
+    if (playback_) {
+        playback_->start();
+        const std::weak_ptr<video::AVPlayerMetalPlayback> weak = playback_;
+        monitor_->setTextureSupplier([weak]() -> platform::SharedTexture {
+            const auto playback = weak.lock();
+            return playback ? playback->latestTexture() : nullptr;
+        });
+    } else {
+        monitor_->setTextureSupplier({});
+    }
+    statusFollower_ = player_->statusChanged.connect(
+        this, [this](platform::MediaPlayerStatus status) { showStatus(status); });
+    // A looping player never ends.
+    endFollower_ = player_->playedToEnd.connect(this, [this] { ended_ = !loops_; });
+    showStatus(player_->status());
+    player_->setMuted(isMuted);
+    if (autoplay)
+        player_->play();
+}
+
 void LayerAVPlayerView::applyOptions(bool isMuted, bool autoplay)
 {
+    if (ended_) {
+        build(isMuted, autoplay);
+        return;
+    }
     player_->setMuted(isMuted);
     if (autoplay)
         player_->play();

@@ -3,20 +3,18 @@
 #include "Devices/CameraFeed.h"
 #include "Production/UnifiedProductionManager.h"
 
-#include <QPointer>
-
 namespace tessaroy::views {
 
 QCoro::Task<void> CameraSourceRouting::load(
     production::UnifiedProductionManager& productionManager, std::shared_ptr<devices::CameraFeed> feed)
 {
     production::PreviewProgramManager& switcher = productionManager.previewProgramManager();
-    if (productionManager.currentTemplate.get() != production::StudioTemplate::gaming) {
-        switcher.loadToPreview(production::ContentSource::camera(feed));
-        co_return;
-    }
-    switcher.loadToProgram(production::ContentSource::camera(feed));
-    co_await productionManager.switchProgram(feed->device().deviceID);
+    const production::ContentSource source = production::ContentSource::camera(std::move(feed));
+    if (productionManager.currentTemplate.get() == production::StudioTemplate::gaming)
+        switcher.loadToProgram(source);
+    else
+        switcher.loadToPreview(source);
+    co_return;
 }
 
 } // namespace tessaroy::views

@@ -1,5 +1,6 @@
-// Where a click on a camera puts it: on the preview bus, or, under the gaming template, straight on
-// the program bus as the program camera. Shared by the camera tiles and the multiview. Main thread.
+// Where a click on a camera puts it: on the preview bus (program itself while studio mode is off), or,
+// under the gaming template, straight on the program bus; on program it becomes the program camera.
+// Shared by the camera tiles and the multiview. Main thread.
 #pragma once
 
 #include "Platform/Runtime/Task.h"

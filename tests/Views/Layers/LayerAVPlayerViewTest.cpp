@@ -37,3 +37,45 @@ TEST(LayerAVPlayerView, PlaysTheLayersMovieAndHandsItsAudioTapToTheManager)
     ASSERT_TRUE(test::spinUntil([&] { return !broken.errorText()->isHidden(); }));
     EXPECT_FALSE(broken.errorText()->text().isEmpty());
 }
+
+TEST(LayerAVPlayerView, AMovieThatDoesNotLoopPlaysAgainFromTheStartAtTheUpdateAfterItsEnd)
+{
+    production::LayerStackManager layerManager;
+    const QString clip
+        = test::MediaFixture::solidColour(QStringLiteral("red"), false, QStringLiteral("bt709"));
+    ASSERT_FALSE(clip.isEmpty());
+    struct Case {
+        bool loop;
+        bool autoplay;
+    };
+    for (const Case& played : {Case {false, true}, Case {false, false}, Case {true, true}}) {
+        SCOPED_TRACE(testing::Message() << "loop " << played.loop << ", autoplay " << played.autoplay);
+        const QUuid layerID = QUuid::createUuid();
+        views::LayerAVPlayerView view(
+            QUrl::fromLocalFile(clip), layerID, {true, true, played.loop}, layerManager);
+        const std::shared_ptr<platform::MediaPlayer> first = view.player();
+        const auto firstTap = layerManager.pipAudioTap(layerID);
+        bool ended = false;
+        const platform::Subscription end = first->playedToEnd.connect([&] { ended = true; });
+        // One second of movie, played through to its end (a looping one goes round there).
+        ASSERT_TRUE(test::spinUntil([&] { return ended; }));
+        view.applyOptions(false, played.autoplay);
+        if (played.loop) {
+            EXPECT_EQ(view.player(), first);
+            EXPECT_EQ(layerManager.pipAudioTap(layerID), firstTap);
+            EXPECT_FALSE(view.player()->isMuted());
+            continue;
+        }
+        ASSERT_NE(view.player(), first);
+        EXPECT_NE(layerManager.pipAudioTap(layerID), firstTap);
+        EXPECT_FALSE(view.player()->isMuted());
+        EXPECT_FALSE(view.player()->loops());
+        EXPECT_EQ(view.player()->rate(), played.autoplay ? 1.0 : 0.0);
+        EXPECT_LT(view.player()->currentTime().seconds(), 0.5);
+        // The new player is the one updates now adjust.
+        const std::shared_ptr<platform::MediaPlayer> second = view.player();
+        view.applyOptions(true, played.autoplay);
+        EXPECT_EQ(view.player(), second);
+        EXPECT_TRUE(second->isMuted());
+    }
+}
