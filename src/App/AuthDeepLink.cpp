@@ -21,4 +21,9 @@ std::expected<account::OAuthHandler::Redirect, QString> parseAuthDeepLink(const 
     return std::unexpected(QStringLiteral("Failed to parse deep link URL"));
 }
 
+bool isAuthDeepLinkAddress(const QUrl& url)
+{
+    return url.scheme() == u"tessaroy" && url.host() == u"auth";
+}
+
 } // namespace tessaroy::app

@@ -15,5 +15,7 @@
 namespace tessaroy::app {
 
 std::expected<account::OAuthHandler::Redirect, QString> parseAuthDeepLink(const QUrl& url);
+// Whether the link is addressed to the sign-in ("tessaroy://auth"), whatever its query holds.
+bool isAuthDeepLinkAddress(const QUrl& url);
 
 } // namespace tessaroy::app

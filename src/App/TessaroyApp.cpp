@@ -62,8 +62,9 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
     , m_telemetry(dependencies.telemetry)
     , m_scheduler(dependencies.scheduler)
     , m_mainWindowFactory(std::move(dependencies.mainWindowFactory))
-    , m_recordingService(dependencies.recordingService ? std::move(dependencies.recordingService)
-                                                       : std::make_unique<views::UnavailableRecordingService>())
+    , m_recordingService(dependencies.recordingService
+              ? std::move(dependencies.recordingService)
+              : std::make_unique<views::UnavailableRecordingService>())
     , m_mainWindow(std::make_unique<MainWindow>())
     , m_scenePhase(scenePhaseFor(QGuiApplication::applicationState()))
 {
@@ -188,15 +189,16 @@ QCoro::Task<void> TessaroyApp::handleTokenChange(bool keyed)
 void TessaroyApp::handleDeepLink(const QUrl& url)
 {
     m_logger.info("Deep link received: {}", logPublic(shownLink(url)));
-    const auto link = parseAuthDeepLink(url);
-    if (!link) {
+    if (const auto link = parseAuthDeepLink(url); !link)
         m_logger.error("{}", logPublic(link.error()));
+    if (!isAuthDeepLinkAddress(url)) {
         // A waiting sign-in must not hang on a link it never sees.
         m_authManager->refuseAuthCallback();
         return;
     }
-    // Any page or program can send a link: only a browser sign-in started here may take one, and
-    // it checks that the link is its own.
+    // Any page or program can send a link: only a browser sign-in started here may take one. It
+    // checks that the link is its own before it reads it, and then tells why a link of its own
+    // cannot sign in (no credentials, or credentials no token has).
     if (!m_authManager->handleAuthCallback(url))
         m_logger.error("Refused a sign-in link: no sign-in started in Tessaroy is waiting for it");
 }

@@ -61,8 +61,9 @@ void CameraDebugHelper::listAvailableCameras()
         console(std::string_view("      - Device Type: Unknown"));
         console("      - Connected: " + flag(camera.isConnected));
         const auto input = CameraSessionProbe::createInput(m_backend, camera.uniqueId);
+        // Our own capture holds the camera, so a stream of the probe's would find it busy anyway.
         const bool inUse = m_hub.isOpen(camera.uniqueId)
-            || (!input && input.error() == platform::CaptureError::deviceBusy);
+            || CameraSessionProbe::isBusyElsewhere(m_backend, camera.uniqueId);
         console("      - In use: " + flag(inUse));
         console("      - Active format: " + CameraSessionProbe::activeFormatText(m_backend, camera.uniqueId));
         console(CameraSessionProbe::inputLine(input));

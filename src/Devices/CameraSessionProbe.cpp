@@ -16,6 +16,17 @@ std::expected<void, platform::CaptureError> CameraSessionProbe::createInput(
     return {};
 }
 
+bool CameraSessionProbe::isBusyElsewhere(platform::CameraBackend& backend, const std::string& uniqueId)
+{
+    auto stream = backend.open(uniqueId);
+    if (!stream)
+        return stream.error() == platform::CaptureError::deviceBusy;
+    const auto started
+        = (*stream)->start([](const platform::RawCameraFrame&) {}, [](platform::CaptureError) {});
+    (*stream)->stop();
+    return !started && started.error() == platform::CaptureError::deviceBusy;
+}
+
 std::string CameraSessionProbe::inputLine(const std::expected<void, platform::CaptureError>& input)
 {
     return input ? "      - ✅ Can create input"

@@ -1,7 +1,7 @@
 // What the camera diagnostics do to a camera: open its node once to see that it can be opened,
-// describe its active format, and run a throw-away capture through the hub for a while. The
-// opening and closing run on a worker thread, so the main thread never waits for a device.
-// Stateless; the backend and hub must outlive the calls.
+// try to take it for a stream to see whether another program holds it, describe its active format, and run a
+// throw-away capture through the hub for a while. The opening and closing run on a worker thread, so the main
+// thread never waits for a device. Stateless; the backend and hub must outlive the calls.
 #pragma once
 
 #include "Platform/Capture/CameraBackend.h"
@@ -36,6 +36,11 @@ public:
 
     static std::expected<void, platform::CaptureError> createInput(
         platform::CameraBackend& backend, const std::string& uniqueId);
+    // Whether a program other than a capture of ours holds the camera. A camera another program
+    // streams can still be opened (V4L2 allows that); only taking it for a stream, which sets its
+    // format and asks for its buffers, fails with EBUSY. So the camera is opened and started, and
+    // stopped and dropped at once; the call waits for both.
+    static bool isBusyElsewhere(platform::CameraBackend& backend, const std::string& uniqueId);
     // "      - ✅ Can create input", or the line with the reason it cannot.
     static std::string inputLine(const std::expected<void, platform::CaptureError>& input);
     // "'yuvs' 640x480, 30 fps", or the error text.

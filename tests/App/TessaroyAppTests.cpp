@@ -140,6 +140,37 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     }));
 }
 
+TEST(TessaroyApp, ASignInLinkItCannotReadEndsTheSignInWithTheReadersReason)
+{
+    ShellFixture fixture;
+    auto tessaroy = fixture.start();
+    auto& auth = tessaroy->authManager();
+    const struct {
+        const char* query;
+        const char* refusal;
+    } cases[] = {
+        {"", "Missing access token or user ID in callback"},
+        {"&access_token=&user_id=u", "Missing access token or user ID in callback"},
+        {"&access_token=a", "Missing access token or user ID in callback"},
+        // The checks of the link stay: its characters, and whose it is.
+        {"&access_token=a%0D%0AHost:%20x&user_id=u", "Invalid callback URL format"},
+        {"&state=another", "The sign-in link does not belong to the sign-in started here"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.query);
+        auto signIn = auth.signInWithBrowser();
+        ASSERT_FALSE(fixture.browserOpened.isEmpty());
+        const QString state = QUrlQuery(fixture.browserOpened.last()).queryItemValue(QStringLiteral("state"));
+        tessaroy->handleDeepLink(
+            QUrl(QStringLiteral("tessaroy://auth?state=%1%2").arg(state, QString::fromUtf8(entry.query))));
+        const auto refusal = tessaroy::test::finish(std::move(signIn));
+        ASSERT_TRUE(refusal && !*refusal);
+        EXPECT_EQ(refusal->error().errorDescription(), QString::fromUtf8(entry.refusal));
+        EXPECT_FALSE(auth.isWaitingForBrowser());
+    }
+    EXPECT_EQ(tessaroy->root(), TessaroyApp::Root::signIn);
+}
+
 TEST(TessaroyApp, OpenProjectTakesOnlyAProjectBundle)
 {
     ShellFixture fixture;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace tessaroy;
 using namespace tessaroy::devices;
 
@@ -36,6 +38,44 @@ protected:
 
     test::DeviceTestRig rig;
     platform::LogCapture log;
+};
+
+// A stream of a camera that another program streams, as V4L2 gives it: the node opened, but
+// setting its format fails with EBUSY.
+class StreamedElsewhere final : public platform::CameraStream {
+public:
+    std::expected<void, platform::CaptureError> start(FrameHandler, EndHandler) override
+    {
+        return std::unexpected(platform::CaptureError::deviceBusy);
+    }
+    void stop() override { }
+};
+
+// The fake cameras, of which the named ones open as cameras another program streams.
+class CamerasStreamedElsewhere final : public platform::CameraBackend {
+public:
+    CamerasStreamedElsewhere(platform::CameraBackend& cameras, std::set<std::string> streamedElsewhere)
+        : m_cameras(cameras)
+        , m_streamedElsewhere(std::move(streamedElsewhere))
+    {
+    }
+    std::vector<platform::CameraDeviceDescription> cameras() override { return m_cameras.cameras(); }
+    std::expected<std::unique_ptr<platform::CameraStream>, platform::CaptureError> open(
+        const std::string& uniqueId) override
+    {
+        if (m_streamedElsewhere.contains(uniqueId))
+            return std::make_unique<StreamedElsewhere>();
+        return m_cameras.open(uniqueId);
+    }
+    std::expected<platform::CameraActiveFormat, platform::CaptureError> configure(
+        const std::string& uniqueId, const FormatRequest& request) override
+    {
+        return m_cameras.configure(uniqueId, request);
+    }
+
+private:
+    platform::CameraBackend& m_cameras;
+    std::set<std::string> m_streamedElsewhere;
 };
 
 } // namespace
@@ -135,4 +175,26 @@ TEST_F(CameraDiagnosticsTest, RefusedAndBusyCamerasAreReported)
     }));
     EXPECT_TRUE(QCoro::waitFor(CameraPermissionHelper::checkAndRequestCameraPermission()));
     EXPECT_TRUE(log.contains(u"✅ Camera permission already granted"));
+}
+
+TEST_F(CameraDiagnosticsTest, ACameraAnotherProgramStreamsIsInUse)
+{
+    rig.addCamera("cam-a", false);
+    rig.addCamera("cam-b", false);
+    CamerasStreamedElsewhere cameras(rig.cameras, {"cam-b"});
+    CameraDebugHelper helper(cameras, rig.hub, rig.clock);
+    helper.listAvailableCameras();
+    EXPECT_TRUE(printedInOrder({
+        "   1. Camera cam-a",
+        "      - In use: false",
+        "      - ✅ Can create input",
+        "   2. Camera cam-b",
+        "      - In use: true",
+        "      - ✅ Can create input",
+    }));
+    // The free camera was only tried: nothing streams it and the production can take it.
+    EXPECT_FALSE(rig.cameras.isStreaming("cam-a"));
+    EXPECT_FALSE(rig.hub.isOpen("cam-a"));
+    auto frames = std::make_shared<platform::CameraCaptureHub::FrameChannel>();
+    EXPECT_TRUE(rig.hub.attach("cam-a", frames));
 }

@@ -1,9 +1,17 @@
 #include "Views/Shell/PerformanceMonitor.h"
 
+#include "Platform/Gfx/Device.h"
 #include "Platform/Log/LogCapture.h"
+#include "Platform/Observe/RenderedFrameCounter.h"
 #include "Platform/Time/ManualClock.h"
+#include "Support/EventLoop.h"
+#include "Video/DisplayLinkHub.h"
+#include "Video/fake/ManualDisplayTickSource.h"
+#include "Views/Monitor/MetalVideoView.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using tessaroy::views::PerformanceMonitor;
 using Energy = PerformanceMonitor::EnergyImpact;
@@ -68,6 +76,18 @@ TEST(PerformanceMonitor, ReadsLoadMemoryAndReportedFramesOverEachInterval)
     EXPECT_EQ(fixture.monitor->cpuUsage, 100.0);
     EXPECT_EQ(fixture.monitor->memoryUsage, 512.0);
 
+    // Without the CPU time the load is one point per 10 MiB resident, at most 100; the CPU
+    // baseline stays.
+    fixture.sampler->resident = 209'715'200;
+    fixture.tick();
+    EXPECT_EQ(fixture.monitor->cpuUsage, 20.0);
+    fixture.sampler->resident = 2ull * 1024 * 1024 * 1024;
+    fixture.tick();
+    EXPECT_EQ(fixture.monitor->cpuUsage, 100.0);
+    fixture.sampler->cpu = 23.5; // 1 s more than at the last reading that worked, 20 s ago
+    fixture.tick();
+    EXPECT_DOUBLE_EQ(fixture.monitor->cpuUsage, 5.0);
+
     fixture.sampler->cpu = 20.0; // less than before: threads ended
     fixture.tick();
     EXPECT_EQ(fixture.monitor->cpuUsage, 0.0);
@@ -121,4 +141,30 @@ TEST(PerformanceMonitor, SummarisesAndLogsEvery24thTick)
     fixture.monitor->stopMonitoring();
     EXPECT_EQ(fixture.clock.pendingTimerCount(), 0u);
     EXPECT_FALSE(fixture.monitor->isMonitoring());
+}
+
+TEST(PerformanceMonitor, CountsTheFramesTheMonitorsPutOnScreen)
+{
+    using tessaroy::platform::RenderedFrameCounter;
+    auto* ticks = new tessaroy::video::ManualDisplayTickSource;
+    tessaroy::video::DisplayLinkHub displayLink {std::unique_ptr<tessaroy::video::DisplayTickSource>(ticks)};
+    tessaroy::views::MetalVideoView monitor {nullptr, displayLink};
+    ASSERT_NE(monitor.renderer(), nullptr);
+    const auto picture = tessaroy::platform::Device::systemDefault()
+                             ->makeTexture({32, 18, tessaroy::platform::PixelFormat::bgra8Unorm,
+                                 tessaroy::platform::TextureUsage::shaderRead, "picture"})
+                             .value();
+    monitor.setTextureSupplier([picture] { return picture; });
+    monitor.resize(64, 36);
+    monitor.show();
+
+    const std::uint64_t before = RenderedFrameCounter::total();
+    std::uint64_t hostTime = 1'000'000'000;
+    EXPECT_TRUE(tessaroy::test::spinUntil([&] {
+        hostTime += 1'000'000'000 / 60;
+        ticks->tick(hostTime);
+        tessaroy::test::spinFor(std::chrono::milliseconds(2));
+        return monitor.layer()->presentedCount() >= 3;
+    }));
+    EXPECT_GE(RenderedFrameCounter::total() - before, monitor.layer()->presentedCount());
 }

@@ -1,13 +1,23 @@
 #include "Platform/Time/ManualClock.h"
+#include "Support/EventLoop.h"
+#include "Views/Controls/RevealMotion.h"
+#include "Views/Controls/TransitionEffect.h"
+#include "Views/Controls/ViewMotion.h"
 #include "Views/Shell/AppUpdateNotificationView.h"
 #include "Views/Shell/AppUpdateService.h"
+#include "Views/Shell/LiquidGlassButton.h"
+#include "Views/Shell/LiquidGlassMonitor.h"
 #include "Views/Shell/MultiviewWindowController.h"
 #include "Views/Shell/PerformanceOverlay.h"
 #include "Views/Shell/ReleaseNotesView.h"
+#include "Views/Shell/StatusIndicator.h"
 #include "Views/Shell/ToastModifier.h"
 #include "Views/Shell/UpdateIndicatorBadge.h"
 
+#include <QAbstractButton>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -65,19 +75,36 @@ TEST(ToastModifier, EachToastKeepsItsOwnTime)
     EXPECT_EQ(modifier->banner()->width(), ToastView::minimumWidth);
 }
 
-TEST(AppUpdateNotificationView, FollowsThePublishedUpdate)
+namespace {
+
+// An update service that checks nothing by itself and records the pages it opens.
+tessaroy::views::AppUpdateService::Dependencies updateServiceDependencies(
+    tessaroy::platform::ManualClock& clock, QList<QUrl>& opened)
 {
-    tessaroy::platform::ManualClock clock;
     tessaroy::views::AppUpdateService::Dependencies dependencies;
     dependencies.http = std::make_shared<tessaroy::platform::HttpClient>();
     dependencies.scheduler = &clock;
     dependencies.webBaseURL = QUrl(QStringLiteral("https://example.test"));
-    QList<QUrl> opened;
-    dependencies.openBrowser = [&](const QUrl& url) {
+    dependencies.openBrowser = [&opened](const QUrl& url) {
         opened << url;
         return true;
     };
-    tessaroy::views::AppUpdateService updates(std::move(dependencies));
+    return dependencies;
+}
+
+// Motion on, as on a screen someone watches; animations then take their real time.
+struct MotionOn {
+    MotionOn() { ViewMotion::setInstant(false); }
+    ~MotionOn() { ViewMotion::setInstant(std::nullopt); }
+};
+
+} // namespace
+
+TEST(AppUpdateNotificationView, FollowsThePublishedUpdate)
+{
+    tessaroy::platform::ManualClock clock;
+    QList<QUrl> opened;
+    tessaroy::views::AppUpdateService updates(updateServiceDependencies(clock, opened));
     QWidget window;
     auto* banner = new AppUpdateNotificationView(updates, &window);
     auto* badge = new UpdateIndicatorBadge(updates, &window);
@@ -163,6 +190,52 @@ TEST(MultiviewWindowController, EveryShowInstallsItsDrawerAndTellsWhenClosed)
     controller.close();
 }
 
+TEST(AppUpdateNotificationView, CutsLongNotesToThreeLinesAndSpringsOpen)
+{
+    tessaroy::platform::ManualClock clock;
+    QList<QUrl> opened;
+    tessaroy::views::AppUpdateService updates(updateServiceDependencies(clock, opened));
+    QWidget window;
+    window.resize(500, 400);
+    auto* banner = new AppUpdateNotificationView(updates, &window);
+    banner->setGeometry(0, 0, 500, 400);
+    window.show();
+    QString notes;
+    for (int line = 1; line <= 12; ++line)
+        notes += QStringLiteral("Line %1 of what is new in this release, told at some length.\n").arg(line);
+    updates.availableUpdate = tessaroy::views::AppUpdate {QStringLiteral("2.1"), QStringLiteral("210"),
+        QDateTime(QDate(2026, 12, 1), QTime(9, 30), QTimeZone::utc()),
+        QStringLiteral("https://example.test/get"), notes, QStringLiteral("12.0"), false};
+    auto* details = banner->findChild<QWidget*>(QStringLiteral("detailsSection"));
+    auto* effect = qobject_cast<TransitionEffect*>(details->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->kind(), TransitionEffect::Kind::fromTopEdge);
+    {
+        MotionOn motion;
+        banner->findChild<QPushButton*>(QStringLiteral("details"))->click();
+        EXPECT_TRUE(details->isVisible());
+        EXPECT_LT(effect->progress(), 1.0) << "the details slide in on their spring";
+        const auto* reveal = details->findChild<RevealMotion*>();
+        ASSERT_NE(reveal, nullptr);
+        EXPECT_TRUE(tessaroy::test::spinUntil([&] { return !reveal->isMoving(); }));
+        EXPECT_EQ(effect->progress(), 1.0);
+    }
+    QCoreApplication::processEvents();
+    const QString shown = banner->findChild<QLabel*>(QStringLiteral("notesExcerpt"))->text();
+    EXPECT_EQ(shown.count(QLatin1Char('\n')), 2) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Line 1 ")));
+    // The header stands apart from the details, and the facts from the notes.
+    int dividers = 0;
+    for (const QWidget* child : details->findChildren<QWidget*>())
+        dividers += child->height() == 1 && child->testAttribute(Qt::WA_StyledBackground) ? 1 : 0;
+    EXPECT_EQ(dividers, 2);
+
+    banner->findChild<QPushButton*>(QStringLiteral("showLess"))->click();
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_NE(qobject_cast<QGraphicsDropShadowEffect*>(banner->graphicsEffect()), nullptr);
+}
+
 TEST(PerformanceOverlay, ShowsItsMonitorsFiguresWhenExpanded)
 {
     struct Sampler final : tessaroy::views::ProcessSampler {
@@ -176,8 +249,12 @@ TEST(PerformanceOverlay, ShowsItsMonitorsFiguresWhenExpanded)
             [] { return std::uint64_t(0); }, [&] { return dropped; }}));
     overlay.show();
     EXPECT_FALSE(overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->isVisible());
-    QTest::mouseClick(overlay.findChild<QToolButton*>(QStringLiteral("performanceHeader")), Qt::LeftButton);
+    // The energy dot is part of the header: a click on it expands too.
+    auto* header = overlay.findChild<QAbstractButton*>(QStringLiteral("performanceHeader"));
+    EXPECT_EQ(header->accessibleName(), QStringLiteral("Performance"));
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(4, header->height() / 2));
     EXPECT_TRUE(overlay.isExpanded());
+    EXPECT_TRUE(overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->isVisible());
     dropped = 9;
     clock.advance(tessaroy::views::PerformanceMonitor::updateInterval);
     QCoreApplication::processEvents();
@@ -186,4 +263,100 @@ TEST(PerformanceOverlay, ShowsItsMonitorsFiguresWhenExpanded)
     // Counted from when the monitor started.
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueDropped"))->text(), QStringLiteral("7"));
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueEnergy"))->text(), QStringLiteral("Low"));
+}
+
+TEST(PerformanceOverlay, SwingsOpenWhileTheRowsScaleAndFadeIn)
+{
+    struct Sampler final : tessaroy::views::ProcessSampler {
+        std::optional<double> cpuSeconds() override { return 0.0; }
+        std::optional<std::uint64_t> residentBytes() override { return 0; }
+    };
+    MotionOn motion;
+    tessaroy::platform::ManualClock clock;
+    PerformanceOverlay overlay(std::make_unique<tessaroy::views::PerformanceMonitor>(
+        tessaroy::views::PerformanceMonitor::Dependencies {
+            std::make_shared<Sampler>(), &clock, &clock, [] { return std::uint64_t(0); }, {}}));
+    overlay.show();
+    auto* rows = overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->parentWidget();
+    auto* effect = qobject_cast<TransitionEffect*>(rows->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->kind(), TransitionEffect::Kind::scaledFromTopLeading);
+
+    auto* header = overlay.findChild<QAbstractButton*>(QStringLiteral("performanceHeader"));
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_TRUE(rows->isVisible());
+    EXPECT_LT(effect->progress(), 1.0) << "the rows come in, not at once";
+    const auto* reveal = rows->findChild<RevealMotion*>();
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_TRUE(tessaroy::test::spinUntil([&] { return !reveal->isMoving(); }));
+    EXPECT_EQ(effect->progress(), 1.0);
+    EXPECT_EQ(rows->maximumHeight(), QWIDGETSIZE_MAX);
+
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_TRUE(rows->isVisible()) << "the rows fade out before they go";
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_TRUE(tessaroy::test::spinUntil([&] { return !reveal->isMoving(); }));
+    EXPECT_TRUE(rows->isVisible()) << "opened again on their way out, they stay";
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_TRUE(tessaroy::test::spinUntil([&] { return !rows->isVisible(); }));
+    EXPECT_EQ(effect->progress(), 0.0);
+}
+
+TEST(LiquidGlassButton, EasesIntoThePressAndBack)
+{
+    LiquidGlassButton button(QStringLiteral("TAKE"), Qt::red, LiquidGlassButton::ButtonSize::medium);
+    button.show();
+    {
+        MotionOn motion;
+        QTest::mousePress(&button, Qt::LeftButton);
+        EXPECT_LT(button.pressAmount(), 1.0) << "the press eases in, it does not jump";
+        EXPECT_TRUE(tessaroy::test::spinUntil([&] { return button.pressAmount() == 1.0; }));
+        QTest::mouseRelease(&button, Qt::LeftButton);
+        EXPECT_GT(button.pressAmount(), 0.0);
+        EXPECT_TRUE(tessaroy::test::spinUntil([&] { return button.pressAmount() == 0.0; }));
+    }
+    // Where motion is instant, the press shows at once.
+    QTest::mousePress(&button, Qt::LeftButton);
+    EXPECT_EQ(button.pressAmount(), 1.0);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    EXPECT_EQ(button.pressAmount(), 0.0);
+}
+
+TEST(LiquidGlassMonitor, GlowsStronglyOnlyWhileActive)
+{
+    LiquidGlassMonitor monitor {QColor(Qt::red), 8, 0.8, false};
+    EXPECT_NEAR(monitor.glow().color.alphaF(), 0.24, 0.001);
+    EXPECT_EQ(monitor.glow().radius, 4);
+    EXPECT_EQ(monitor.borderWidth(), 1);
+    monitor.isActive = true;
+    EXPECT_NEAR(monitor.glow().color.alphaF(), 0.8, 0.001);
+    EXPECT_EQ(monitor.glow().radius, 8);
+    EXPECT_EQ(monitor.borderWidth(), 2);
+
+    // The picture lies on black, clipped to the rounded frame and under its outline.
+    QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        monitor.paint(painter, QRectF(20, 20, 80, 40),
+            [](QPainter& picture) { picture.fillRect(QRectF(20, 20, 80, 40), Qt::blue); });
+    }
+    EXPECT_EQ(image.pixel(60, 40), QColor(Qt::blue).rgba());
+    EXPECT_NE(image.pixel(20, 20), QColor(Qt::blue).rgba()) << "the corner is rounded off";
+    EXPECT_GT(qRed(image.pixel(20, 40)), 128) << "the outline";
+    EXPECT_GT(qRed(image.pixel(17, 40)), 0) << "the glow outside the frame";
+}
+
+TEST(StatusIndicator, IsBrightOnlyWhileActive)
+{
+    StatusIndicator indicator {QColor(Qt::green), true};
+    EXPECT_EQ(indicator.fillOpacity(), 0.2);
+    EXPECT_EQ(indicator.borderOpacity(), 0.4);
+    EXPECT_NEAR(indicator.shadow().color.alphaF(), 0.2, 0.001);
+    indicator.isActive = false;
+    EXPECT_EQ(indicator.fillOpacity(), 0.06);
+    EXPECT_EQ(indicator.borderOpacity(), 0.12);
+    EXPECT_NEAR(indicator.shadow().color.alphaF(), 0.05, 0.001);
+    EXPECT_EQ(indicator.shadow().radius, 3);
+    EXPECT_EQ(indicator.shadow().y, 1);
 }

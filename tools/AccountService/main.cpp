@@ -6,9 +6,12 @@
 #include "TokenSigner.h"
 #include "WebRoutes.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fmt/core.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 using namespace tessaroy::accountservice;
 
@@ -21,11 +24,26 @@ int main(int argc, char** argv)
     }
 
     httplib::Server server;
+    // cpp-httplib binds with SO_REUSEPORT, which lets a second service share the port and split a
+    // sign-in between the two: only SO_REUSEADDR, so a taken port fails the bind.
+    server.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     const int port = options->port == 0
         ? server.bind_to_any_port("127.0.0.1")
         : (server.bind_to_port("127.0.0.1", options->port) ? options->port : -1);
     if (port <= 0) {
-        fmt::print(stderr, "tessaroy-account-service: cannot listen on 127.0.0.1 port {}\n", options->port);
+        const int bindError = errno;
+        if (bindError == EADDRINUSE) {
+            fmt::print(stderr,
+                "tessaroy-account-service: port {} on 127.0.0.1 is already in use (is another account "
+                "service running?); stop it or choose another port with --port\n",
+                options->port);
+        } else {
+            fmt::print(stderr, "tessaroy-account-service: cannot listen on 127.0.0.1 port {}: {}\n",
+                options->port, std::strerror(bindError));
+        }
         return 1;
     }
 

@@ -41,6 +41,16 @@ void TransitionEffect::draw(QPainter* painter)
         painter->scale(progress_, progress_);
         painter->translate(-bounds.center());
         break;
+    case Kind::fromTopEdge:
+        painter->translate(0, -away * bounds.height());
+        break;
+    case Kind::scaledFromTopLeading: {
+        const double scale = 1 - 0.05 * away;
+        painter->translate(bounds.topLeft());
+        painter->scale(scale, scale);
+        painter->translate(-bounds.topLeft());
+        break;
+    }
     }
     painter->drawPixmap(offset, picture);
     painter->restore();

@@ -7,14 +7,12 @@
 #include "Views/Hub/WidescreenFrame.h"
 #include "Views/Style/TahoeDesign.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace tessaroy::views {
 
@@ -52,15 +50,9 @@ CloudProjectCard::CloudProjectCard(CloudProject project, platform::Scheduler& sc
     setObjectName(QStringLiteral("cloudProjectCard"));
     setAccessibleName(m_project.title);
     setCursor(Qt::PointingHandCursor);
-    m_shadow = new QGraphicsDropShadowEffect(this);
-    m_shadow->setOffset(0, 0);
-    setGraphicsEffect(m_shadow);
-    m_hoverAnimation = new QVariantAnimation(this);
-    m_hoverAnimation->setDuration(int(hoverDuration.count()));
-    m_hoverAnimation->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this,
-        [this](const QVariant& value) { setHoverAmount(value.toDouble()); });
-    setHoverAmount(0);
+    // Shadow: blur 4 and 5 % black at rest, 8 and 15 % under the pointer.
+    liftOnHover({TahoeDesign::withOpacity(Qt::black, 0.05), 4, 0, 0},
+        {TahoeDesign::withOpacity(Qt::black, 0.15), 8, 0, 0});
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -151,12 +143,9 @@ int CloudProjectCard::heightForWidth(int width) const
     return layout()->heightForWidth(width);
 }
 
-void CloudProjectCard::hoverChanged(bool hovering)
+void CloudProjectCard::hoverStep(double)
 {
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverAmount);
-    m_hoverAnimation->setEndValue(hovering ? 1.0 : 0.0);
-    m_hoverAnimation->start();
+    update();
 }
 
 void CloudProjectCard::clicked()
@@ -183,15 +172,6 @@ void CloudProjectCard::showDownloading()
     m_progress->setVisible(m_isDownloading);
 }
 
-void CloudProjectCard::setHoverAmount(double amount)
-{
-    m_hoverAmount = amount;
-    // Shadow: blur 4 and 5 % black at rest, 8 and 15 % under the pointer.
-    m_shadow->setBlurRadius(4 + 4 * amount);
-    m_shadow->setColor(TahoeDesign::withOpacity(Qt::black, 0.05 + 0.10 * amount));
-    update();
-}
-
 void CloudProjectCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -200,8 +180,8 @@ void CloudProjectCard::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Base));
     painter.drawRoundedRect(shape, cornerRadius, cornerRadius);
-    if (m_hoverAmount > 0) {
-        painter.setPen(QPen(TahoeDesign::withOpacity(TahoeDesign::Colors::accent, 0.3), m_hoverAmount));
+    if (const double amount = hoverAmount(); amount > 0) {
+        painter.setPen(QPen(TahoeDesign::withOpacity(TahoeDesign::Colors::accent, 0.3), amount));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(shape, cornerRadius, cornerRadius);
     }

@@ -14,10 +14,8 @@
 #include <chrono>
 #include <vector>
 
-class QGraphicsDropShadowEffect;
 class QLabel;
 class QProgressBar;
-class QVariantAnimation;
 
 namespace tessaroy::views {
 
@@ -25,19 +23,16 @@ class CloudProjectCard final : public HoverCard {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds downloadWait {2};
-    static constexpr std::chrono::milliseconds hoverDuration {200};
 
     CloudProjectCard(CloudProject project, platform::Scheduler& scheduler, QWidget* parent = nullptr);
 
     const CloudProject& project() const { return m_project; }
     bool isDownloading() const { return m_isDownloading; }
-    // 0 at rest, 1 under the pointer; between while the change eases.
-    double hoverAmount() const { return m_hoverAmount; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
-    void hoverChanged(bool hovering) override;
+    void hoverStep(double amount) override;
     void clicked() override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -46,16 +41,12 @@ private:
     QLayout* makeInfoColumn();
     void downloadProject();
     void showDownloading();
-    void setHoverAmount(double amount);
 
     CloudProject m_project;
     platform::Scheduler& m_scheduler;
     // Each click waits on its own; the first wait to end clears the flag.
     std::vector<platform::TimerHandle> m_downloadWaits;
     bool m_isDownloading = false;
-    double m_hoverAmount = 0;
-    QVariantAnimation* m_hoverAnimation = nullptr;
-    QGraphicsDropShadowEffect* m_shadow = nullptr;
     QLabel* m_caption = nullptr;
     QProgressBar* m_progress = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "Views/Hub/RelativeDateLabel.h"
 #include "Views/Hub/ThumbnailView.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,10 +21,8 @@ ProjectCard::ProjectCard(project::RecentProject project, ProjectCallbacks callba
     setAccessibleName(m_project.title);
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QFrame#projectCard { background: palette(base); border-radius: 12px; }"));
-    m_shadow = new QGraphicsDropShadowEffect(this);
-    m_shadow->setOffset(0, 0);
-    setGraphicsEffect(m_shadow);
-    hoverChanged(false);
+    liftOnHover({TahoeDesign::withOpacity(Qt::black, 0.05), 4, 0, 0},
+        {TahoeDesign::withOpacity(Qt::black, 0.15), 8, 0, 0});
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -92,8 +89,6 @@ int ProjectCard::heightForWidth(int width) const
 
 void ProjectCard::hoverChanged(bool hovering)
 {
-    m_shadow->setBlurRadius(hovering ? 16 : 8);
-    m_shadow->setColor(QColor(0, 0, 0, hovering ? 38 : 13));
     if (m_actionsButton)
         m_actionsButton->setVisible(hovering);
 }

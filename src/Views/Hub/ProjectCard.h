@@ -8,7 +8,6 @@
 
 #include "Views/Hub/HoverCard.h"
 
-class QGraphicsDropShadowEffect;
 class QToolButton;
 
 namespace tessaroy::views {
@@ -32,7 +31,6 @@ private:
     ProjectCallbacks m_callbacks;
     QWidget* m_thumbnail = nullptr;
     QToolButton* m_actionsButton = nullptr;
-    QGraphicsDropShadowEffect* m_shadow = nullptr;
 };
 
 } // namespace tessaroy::views

@@ -1,6 +1,7 @@
 #include "Views/Monitor/MetalVideoView.h"
 
 #include "Platform/Log/Logger.h"
+#include "Platform/Observe/RenderedFrameCounter.h"
 #include "Platform/Runtime/QueuedPost.h"
 #include "Video/DisplayLinkClient.h"
 #include "Video/FrameRateGate.h"
@@ -83,6 +84,7 @@ MetalVideoView::MetalVideoView(
     QPointer<MetalVideoView> view(this);
     auto queued = repaintQueued_;
     layer_->setPresentedHandler([view, queued]() {
+        platform::RenderedFrameCounter::frameRendered();
         if (queued->exchange(true))
             return;
         platform::postQueued(QCoreApplication::instance(), [view, queued]() {

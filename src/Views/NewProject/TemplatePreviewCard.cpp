@@ -3,7 +3,6 @@
 #include "Views/Hub/HubLabel.h"
 #include "Views/Hub/ProjectDetailTexts.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,9 +91,8 @@ TemplatePreviewCard::TemplatePreviewCard(
         QStringLiteral("templatePreviewCard_") + QString::fromUtf8(id.data(), qsizetype(id.size())));
     setStyleSheet(
         QStringLiteral("QFrame#%1 { background: palette(base); border-radius: 12px; }").arg(objectName()));
-    m_shadow = new QGraphicsDropShadowEffect(this);
-    m_shadow->setOffset(0, 0);
-    setGraphicsEffect(m_shadow);
+    liftOnHover({TahoeDesign::withOpacity(Qt::black, 0.05), 3, 0, 0},
+        {TahoeDesign::withOpacity(Qt::black, 0.1), 6, 0, 0});
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -159,8 +157,6 @@ int TemplatePreviewCard::heightForWidth(int width) const
 
 void TemplatePreviewCard::hoverChanged(bool hovering)
 {
-    m_shadow->setBlurRadius(hovering ? 12 : 6);
-    m_shadow->setColor(QColor(0, 0, 0, hovering ? 26 : 13));
     m_useTemplate->setVisible(hovering);
 }
 

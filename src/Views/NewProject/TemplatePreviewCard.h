@@ -11,7 +11,6 @@
 
 #include <functional>
 
-class QGraphicsDropShadowEffect;
 class QPushButton;
 
 namespace tessaroy::views {
@@ -35,7 +34,6 @@ protected:
 private:
     project::ProjectTemplate m_template;
     QPushButton* m_useTemplate = nullptr;
-    QGraphicsDropShadowEffect* m_shadow = nullptr;
 };
 
 } // namespace tessaroy::views

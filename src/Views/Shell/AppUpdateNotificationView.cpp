@@ -2,17 +2,22 @@
 
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Controls/RevealMotion.h"
 #include "Views/Shell/AppUpdatePolicy.h"
-#include "Views/Shell/LiquidGlassPanel.h"
 #include "Views/Shell/ReleaseNotesView.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <numbers>
 
 namespace tessaroy::views {
 
@@ -21,6 +26,127 @@ namespace {
 const QColor bannerPurple = QColor::fromRgbF(0.4f, 0.2f, 0.8f);
 const QColor gradientMiddle = QColor::fromRgbF(0.5f, 0.3f, 0.9f);
 const QColor gradientEnd = QColor::fromRgbF(0.6f, 0.4f, 1.0f);
+// "Details" and "Show Less" open and close the details on this spring.
+constexpr AnimationCurve detailsSpring {AnimationCurve::Kind::spring, 0.3, 0.825};
+constexpr int excerptLines = 3;
+
+// The notes' first lines at `width`, the last one ending in "…" when more follows.
+QString excerpt(const QString& notes, const QFont& font, int width)
+{
+    if (width <= 0)
+        return notes;
+    const QFontMetrics metrics(font);
+    const QStringList paragraphs = notes.split(QLatin1Char('\n'));
+    QStringList lines;
+    for (qsizetype index = 0; index < paragraphs.size(); ++index) {
+        const QString& paragraph = paragraphs[index];
+        // Where each of the paragraph's wrapped lines starts.
+        QList<int> starts {0};
+        if (!paragraph.isEmpty()) {
+            starts.clear();
+            QTextLayout layout(paragraph, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                starts << line.textStart();
+            }
+            layout.endLayout();
+        }
+        for (qsizetype line = 0; line < starts.size(); ++line) {
+            const bool lastShown = lines.size() + 1 == excerptLines;
+            const int end = line + 1 < starts.size() ? starts[line + 1] : int(paragraph.size());
+            if (!lastShown) {
+                lines << paragraph.mid(starts[line], end - starts[line]).trimmed();
+                continue;
+            }
+            // The last line shown takes the rest of its paragraph, cut to the width.
+            const QString rest = paragraph.mid(starts[line]).trimmed();
+            QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
+            if (shown == rest && index + 1 < paragraphs.size()) {
+                // Whole, but more paragraphs follow.
+                const QString marked = rest + QChar(0x2026);
+                shown = metrics.horizontalAdvance(marked) <= width
+                    ? marked
+                    : metrics.elidedText(marked + QChar(0x2026), Qt::ElideRight, width);
+            }
+            lines << shown;
+            return lines.join(QLatin1Char('\n'));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The notes cut to three lines at the label's width, ending in "…" when there is more.
+class NotesExcerptLabel final : public QLabel {
+public:
+    void setNotes(const QString& notes)
+    {
+        m_notes = notes;
+        relayout();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        relayout();
+    }
+
+private:
+    void relayout()
+    {
+        const QString shown = excerpt(m_notes, font(), contentsRect().width());
+        if (shown != text())
+            setText(shown);
+    }
+
+    QString m_notes;
+};
+
+QWidget* divider()
+{
+    auto* line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 51);"));
+    return line;
+}
+
+// The symbol in white with a soft white glow around it.
+QPixmap glowingSymbol(std::string_view name, int side, qreal ratio)
+{
+    constexpr int glowRadius = 4;
+    QImage symbol = platform::SymbolIcon::icon(name)
+                        .pixmap(QSize(side, side), ratio)
+                        .toImage()
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter tint(&symbol);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(symbol.rect(), Qt::white);
+    }
+    const int canvasSide = side + 2 * glowRadius;
+    QPixmap canvas(QSize(canvasSide, canvasSide) * ratio);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF place(glowRadius, glowRadius, side, side);
+    // White at 0.3 in all, spread over copies around the symbol: a blur without a filter.
+    constexpr int copies = 16;
+    painter.setOpacity(0.3 * 4 / copies);
+    for (int copy = 0; copy < copies; ++copy) {
+        const double angle = 2 * std::numbers::pi * copy / copies;
+        const double reach = glowRadius * (copy % 2 ? 1.0 : 0.5);
+        painter.drawImage(place.translated(reach * std::cos(angle), reach * std::sin(angle)), symbol);
+    }
+    painter.setOpacity(1);
+    painter.drawImage(place, symbol);
+    return canvas;
+}
 
 QLabel* whiteLabel(
     const QString& text, platform::FontRole role, double opacity, const char* objectName = nullptr)
@@ -70,7 +196,7 @@ AppUpdateNotificationView::AppUpdateNotificationView(AppUpdateService& updateSer
     auto* icon = new QLabel;
     icon->setFixedSize(50, 50);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(platform::SymbolIcon::icon("arrow.down.circle.fill").pixmap(32, 32));
+    icon->setPixmap(glowingSymbol("arrow.down.circle.fill", 32, icon->devicePixelRatioF()));
     icon->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 51); border-radius: 25px;"));
     header->addWidget(icon);
 
@@ -78,9 +204,8 @@ AppUpdateNotificationView::AppUpdateNotificationView(AppUpdateService& updateSer
     texts->setSpacing(4);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    titleLine->addWidget(
-        whiteLabel(QStringLiteral("Update Available"), platform::FontRole::headline, 1.0, "title"));
-    m_critical = new QLabel(QStringLiteral("CRITICAL"));
+    titleLine->addWidget(whiteLabel(tr("Update Available"), platform::FontRole::headline, 1.0, "title"));
+    m_critical = new QLabel(tr("CRITICAL"));
     m_critical->setObjectName(QStringLiteral("critical"));
     m_critical->setFont(platform::font(platform::FontRole::caption2));
     m_critical->setStyleSheet(QStringLiteral(
@@ -92,8 +217,8 @@ AppUpdateNotificationView::AppUpdateNotificationView(AppUpdateService& updateSer
     texts->addWidget(m_versionLine);
     header->addLayout(texts, 1);
 
-    auto* later = button(QStringLiteral("Later"), "later");
-    m_details = button(QStringLiteral("Details"), "details");
+    auto* later = button(tr("Later"), "later");
+    m_details = button(tr("Details"), "details");
     auto* download = button(QString::fromUtf8(AppUpdatePolicy::actionTitle), "download");
     download->setIcon(platform::SymbolIcon::icon("arrow.down.circle.fill"));
     download->setStyleSheet(QStringLiteral("color: rgb(102, 51, 204); font-weight: 600;"));
@@ -105,30 +230,47 @@ AppUpdateNotificationView::AppUpdateNotificationView(AppUpdateService& updateSer
 
     m_detailsSection = new QWidget;
     m_detailsSection->setObjectName(QStringLiteral("detailsSection"));
-    auto* details = new QVBoxLayout(m_detailsSection);
+    auto* section = new QVBoxLayout(m_detailsSection);
+    section->setContentsMargins(0, 0, 0, 0);
+    section->setSpacing(0);
+    section->addWidget(divider());
+    auto* details = new QVBoxLayout;
     details->setContentsMargins(16, 16, 16, 16);
     details->setSpacing(12);
+    section->addLayout(details);
     auto* facts = new QHBoxLayout;
-    facts->addWidget(fact(QStringLiteral("Version"), m_version, "factVersion"));
+    facts->addWidget(fact(tr("Version"), m_version, "factVersion"));
     facts->addStretch();
-    facts->addWidget(fact(QStringLiteral("Build"), m_build, "factBuild"));
+    facts->addWidget(fact(tr("Build"), m_build, "factBuild"));
     facts->addStretch();
-    facts->addWidget(fact(QStringLiteral("Released"), m_released, "factReleased"));
+    facts->addWidget(fact(tr("Released"), m_released, "factReleased"));
     details->addLayout(facts);
-    details->addWidget(whiteLabel(QStringLiteral("What's New"), platform::FontRole::subheadline, 1.0));
-    m_notesExcerpt = whiteLabel({}, platform::FontRole::caption, 0.85, "notesExcerpt");
+    details->addWidget(divider());
+    details->addWidget(whiteLabel(tr("What's New"), platform::FontRole::subheadline, 1.0));
+    m_notesExcerpt = new NotesExcerptLabel;
+    m_notesExcerpt->setObjectName(QStringLiteral("notesExcerpt"));
+    m_notesExcerpt->setTextFormat(Qt::PlainText);
+    m_notesExcerpt->setFont(platform::font(platform::FontRole::caption));
+    m_notesExcerpt->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, %1);").arg(qRound(0.85 * 255)));
     m_notesExcerpt->setWordWrap(true);
-    m_notesExcerpt->setMaximumHeight(m_notesExcerpt->fontMetrics().lineSpacing() * 3);
     m_notesExcerpt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     details->addWidget(m_notesExcerpt);
-    auto* fullNotes = button(QStringLiteral("View Full Release Notes"), "viewFullReleaseNotes");
+    auto* fullNotes = button(tr("View Full Release Notes"), "viewFullReleaseNotes");
     fullNotes->setFlat(true);
     details->addWidget(fullNotes, 0, Qt::AlignLeft);
-    auto* showLess = button(QStringLiteral("Show Less"), "showLess");
+    auto* showLess = button(tr("Show Less"), "showLess");
     showLess->setFlat(true);
     showLess->setIcon(platform::SymbolIcon::icon("chevron.up"));
     details->addWidget(showLess);
     stack->addWidget(m_detailsSection);
+    m_detailsMotion = new RevealMotion(m_detailsSection, TransitionEffect::Kind::fromTopEdge, detailsSpring);
+
+    // The card's purple shadow falls outside the banner, on what lies below it.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(TahoeDesign::withOpacity(bannerPurple, 0.4));
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 6);
+    setGraphicsEffect(shadow);
 
     connect(later, &QPushButton::clicked, this, [this] { m_updateService.availableUpdate = std::nullopt; });
     connect(m_details, &QPushButton::clicked, this, [this] { setExpanded(true); });
@@ -146,7 +288,7 @@ void AppUpdateNotificationView::setExpanded(bool expanded)
 {
     m_isExpanded = expanded;
     m_details->setVisible(!expanded);
-    m_detailsSection->setVisible(expanded);
+    m_detailsMotion->setShown(expanded);
 }
 
 void AppUpdateNotificationView::follow(const std::optional<AppUpdate>& update)
@@ -158,11 +300,11 @@ void AppUpdateNotificationView::follow(const std::optional<AppUpdate>& update)
         return;
     }
     m_critical->setVisible(update->isCritical);
-    m_versionLine->setText(QStringLiteral("Version %1 is ready to download").arg(update->version));
+    m_versionLine->setText(tr("Version %1 is ready to download").arg(update->version));
     m_version->setText(update->version);
     m_build->setText(update->buildNumber);
     m_released->setText(ReleaseNotesView::dateText(update->releaseDate));
-    m_notesExcerpt->setText(update->releaseNotes);
+    static_cast<NotesExcerptLabel*>(m_notesExcerpt)->setNotes(update->releaseNotes);
 }
 
 void AppUpdateNotificationView::showReleaseNotes()

@@ -1,8 +1,8 @@
 // The update banner across the top of the main window: shown exactly while the update service
 // publishes an update; collapsed it offers "Later", "Details" and the download, expanded it adds
 // the version, build, date and a three-line excerpt of the notes, with the full notes a click
-// away. Whether it is expanded survives the update being cleared and published again.
-// Owned by the main window's layout; main thread only; the service must outlive it.
+// away; the details open and close on a spring. Whether it is expanded survives the update being cleared and
+// published again. Owned by the main window's layout; main thread only; the service must outlive it.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -16,6 +16,8 @@ class QLabel;
 class QPushButton;
 
 namespace tessaroy::views {
+
+class RevealMotion;
 
 class AppUpdateNotificationView : public QWidget {
     Q_OBJECT
@@ -44,6 +46,7 @@ private:
     QLabel* m_build;
     QLabel* m_released;
     QLabel* m_notesExcerpt;
+    RevealMotion* m_detailsMotion;
     QPointer<ReleaseNotesView> m_releaseNotes;
 };
 

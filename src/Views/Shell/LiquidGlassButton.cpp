@@ -1,6 +1,7 @@
 #include "Views/Shell/LiquidGlassButton.h"
 
 #include "Platform/Ui/FontRole.h"
+#include "Views/Controls/CurveAnimation.h"
 #include "Views/Shell/LiquidGlassPanel.h"
 
 #include <QPainter>
@@ -48,8 +49,15 @@ LiquidGlassButton::LiquidGlassButton(const QString& text, QColor accentColor, Bu
     QFont font = platform::font(fontRole(size));
     font.setWeight(QFont::Medium);
     setFont(font);
-    connect(this, &QPushButton::pressed, this, qOverload<>(&QWidget::update));
-    connect(this, &QPushButton::released, this, qOverload<>(&QWidget::update));
+    m_press = new CurveAnimation(
+        TahoeAnimations::buttonPress, [this](double) { update(); }, this);
+    connect(this, &QPushButton::pressed, m_press, [this] { m_press->runTo(1.0); });
+    connect(this, &QPushButton::released, m_press, [this] { m_press->runTo(0.0); });
+}
+
+double LiquidGlassButton::pressAmount() const
+{
+    return m_press->value();
 }
 
 QSize LiquidGlassButton::sizeHint() const
@@ -62,21 +70,22 @@ QSize LiquidGlassButton::sizeHint() const
 
 void LiquidGlassButton::paintEvent(QPaintEvent*)
 {
-    const bool pressed = isDown();
+    // 0 released, 1 pressed, eased in between.
+    const double pressed = pressAmount();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // Pressed, the button sinks to 98 % about its centre.
-    const double scale = pressed ? 0.98 : 1.0;
+    const double scale = 1.0 - 0.02 * pressed;
     painter.translate(width() / 2.0, height() / 2.0);
     painter.scale(scale, scale);
     painter.translate(-width() / 2.0, -height() / 2.0);
     const QRectF shape = QRectF(rect()).adjusted(2, 1, -2, -4);
     paintShadow(painter, shape, m_cornerRadius,
-        {TahoeDesign::withOpacity(Qt::black, 0.08), pressed ? 2.0 : 4.0, 0, pressed ? 1.0 : 2.0});
+        {TahoeDesign::withOpacity(Qt::black, 0.08), 4.0 - 2.0 * pressed, 0, 2.0 - pressed});
     painter.setPen(Qt::NoPen);
     painter.setBrush(TahoeDesign::fill(m_material));
     painter.drawRoundedRect(shape, m_cornerRadius, m_cornerRadius);
-    painter.setBrush(TahoeDesign::withOpacity(m_accentColor, pressed ? 0.3 : 0.1));
+    painter.setBrush(TahoeDesign::withOpacity(m_accentColor, 0.1 + 0.2 * pressed));
     painter.setPen(QPen(TahoeDesign::withOpacity(m_accentColor, 0.3), 0.5));
     painter.drawRoundedRect(shape, m_cornerRadius, m_cornerRadius);
     painter.setPen(palette().color(QPalette::ButtonText));

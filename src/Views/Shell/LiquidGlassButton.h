@@ -1,5 +1,6 @@
 // A push button in the glass style: a rounded material backdrop tinted by an accent colour, with
-// a hairline border in that colour, that sinks slightly while pressed. Three sizes set the text
+// a hairline border in that colour, that sinks slightly while pressed, easing there and back over
+// 0.1 s. Three sizes set the text
 // style and padding. Main thread only.
 // On Linux: painted with QPainter (translucent fill, border); no system material or blur.
 #pragma once
@@ -10,6 +11,8 @@
 #include <QPushButton>
 
 namespace tessaroy::views {
+
+class CurveAnimation;
 
 class LiquidGlassButton : public QPushButton {
     Q_OBJECT
@@ -22,11 +25,14 @@ public:
         double cornerRadius = TahoeDesign::CornerRadius::md, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // How far the press has gone: 0 released, 1 pressed, in between while it eases.
+    double pressAmount() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    CurveAnimation* m_press;
     QColor m_accentColor;
     ButtonSize m_size;
     TahoeDesign::Material m_material;

@@ -2,7 +2,8 @@
 // of one core, 0 to 100), the resident memory (MB), the frame rate (frames the renderers
 // reported, per second), the frames dropped since monitoring began (overtaken by newer ones in
 // an effect chain slower than its source) and an energy class worked out from the first three. For the
-// operator's eyes only: nothing reacts to the figures. A reading that fails keeps the figure it would change.
+// operator's eyes only: nothing reacts to the figures. A reading that fails keeps the figure it would change,
+// except that without the CPU time the load is worked out from the resident memory.
 //
 // Each performance overlay owns one; main thread only. Construction starts sampling.
 #pragma once

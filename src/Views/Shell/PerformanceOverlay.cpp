@@ -2,26 +2,57 @@
 
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Controls/RevealMotion.h"
 #include "Views/Shell/LiquidGlassPanel.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessaroy::views {
 
 namespace {
 
-class EnergyDot : public QWidget {
+constexpr int dotSide = 8;
+constexpr int headerSpacing = 6;
+// Expanding and collapsing swing on this spring; the rows scale in from their top-leading corner.
+constexpr AnimationCurve expandSpring {AnimationCurve::Kind::spring, 0.3, 0.7};
+
+// The header, one button from the energy dot to the chevron: a click anywhere on it expands.
+class OverlayHeader final : public QAbstractButton {
 public:
-    explicit EnergyDot(const PerformanceMonitor& monitor)
+    explicit OverlayHeader(const PerformanceMonitor& monitor)
         : m_monitor(monitor)
     {
-        setFixedSize(8, 8);
+        setObjectName(QStringLiteral("performanceHeader"));
+        setText(PerformanceOverlay::tr("Performance"));
+        setAccessibleName(text());
+        QFont headerFont = platform::monospacedFont(platform::FontRole::caption);
+        headerFont.setWeight(QFont::Medium);
+        setFont(headerFont);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    void setExpanded(bool expanded)
+    {
+        m_expanded = expanded;
+        update();
+    }
+
+    // Where the dot sits, for whoever needs to point at it.
+    QRect dotRect() const { return QRect(0, (height() - dotSide) / 2, dotSide, dotSide); }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return QSize(
+            dotSide + headerSpacing + metrics.horizontalAdvance(text()) + headerSpacing + chevronSide(),
+            std::max(metrics.height(), chevronSide()));
     }
 
 protected:
@@ -31,15 +62,34 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         const QColor base = PerformanceMonitor::color(m_monitor.energyImpact);
-        QLinearGradient gradient(0, 0, 0, height());
+        const QRect dot = dotRect();
+        QLinearGradient gradient(dot.topLeft(), dot.bottomLeft());
         gradient.setColorAt(0, base.lighter(120));
         gradient.setColorAt(1, base);
         painter.setBrush(gradient);
-        painter.drawEllipse(rect());
+        painter.drawEllipse(dot);
+
+        const int textLeft = dotSide + headerSpacing;
+        const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(QRect(textLeft, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        const int side = chevronSide();
+        platform::SymbolIcon::icon(m_expanded ? "chevron.down" : "chevron.right")
+            .paint(&painter, QRect(textLeft + textWidth + headerSpacing, (height() - side) / 2, side, side),
+                Qt::AlignCenter, QIcon::Disabled); // the secondary tone
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        }
     }
 
 private:
+    static int chevronSide() { return QFontMetrics(platform::font(platform::FontRole::caption2)).height(); }
+
     const PerformanceMonitor& m_monitor;
+    bool m_expanded = false;
 };
 
 QLabel* rowLabel(const QString& text, bool value)
@@ -77,22 +127,9 @@ PerformanceOverlay::PerformanceOverlay(std::unique_ptr<PerformanceMonitor> monit
     stack->setContentsMargins(8, 8, 8, 8);
     stack->setSpacing(4);
 
-    auto* headerRow = new QHBoxLayout;
-    headerRow->setSpacing(6);
-    m_dot = new EnergyDot(*m_monitor);
-    headerRow->addWidget(m_dot);
-    m_header = new QToolButton;
-    m_header->setObjectName(QStringLiteral("performanceHeader"));
-    m_header->setText(QStringLiteral("Performance"));
-    m_header->setAutoRaise(true);
-    m_header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_header->setLayoutDirection(Qt::RightToLeft);
-    QFont headerFont = platform::monospacedFont(platform::FontRole::caption);
-    headerFont.setWeight(QFont::Medium);
-    m_header->setFont(headerFont);
-    headerRow->addWidget(m_header);
-    headerRow->addStretch();
-    stack->addLayout(headerRow);
+    auto* header = new OverlayHeader(*m_monitor);
+    m_header = header;
+    stack->addWidget(header, 0, Qt::AlignLeft);
 
     m_rows = new QWidget;
     auto* grid = new QGridLayout(m_rows);
@@ -108,10 +145,12 @@ PerformanceOverlay::PerformanceOverlay(std::unique_ptr<PerformanceMonitor> monit
         grid->addWidget(*value, line++, 1);
     }
     stack->addWidget(m_rows);
+    m_reveal = new RevealMotion(m_rows, TransitionEffect::Kind::scaledFromTopLeading, expandSpring);
 
-    connect(m_header, &QToolButton::clicked, this, [this] {
+    connect(m_header, &QAbstractButton::clicked, this, [this, header] {
         m_isExpanded = !m_isExpanded;
-        refresh();
+        header->setExpanded(m_isExpanded);
+        m_reveal->setShown(m_isExpanded);
     });
     m_subscriptions += m_monitor->objectWillChange.connect(this, [this] {
         // The figures are stored after the notice; read them in the next turn.
@@ -122,8 +161,6 @@ PerformanceOverlay::PerformanceOverlay(std::unique_ptr<PerformanceMonitor> monit
 
 void PerformanceOverlay::refresh()
 {
-    m_header->setIcon(platform::SymbolIcon::icon(m_isExpanded ? "chevron.down" : "chevron.right"));
-    m_rows->setVisible(m_isExpanded);
     const QColor primary = palette().color(QPalette::WindowText);
     const QColor orange = TahoeDesign::SystemColors::orange;
     const PerformanceMonitor& monitor = *m_monitor;
@@ -137,7 +174,7 @@ void PerformanceOverlay::refresh()
         monitor.droppedFrames > 0 ? orange : primary);
     setValue(m_energy, PerformanceMonitor::rawValue(monitor.energyImpact),
         PerformanceMonitor::color(monitor.energyImpact));
-    m_dot->update();
+    m_header->update();
 }
 
 void PerformanceOverlay::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 // A small heads-up panel with its own performance monitor: a "Performance" header with a dot in
-// the energy class's colour that expands on a click into CPU, memory, FPS, dropped-frame and energy rows.
+// the energy class's colour that expands on a click into CPU, memory, FPS, dropped-frame and energy
+// rows, swinging open on a spring while the rows scale and fade in.
 // Owned by the view that places it; main thread only.
 #pragma once
 
@@ -10,10 +11,12 @@
 
 #include <memory>
 
+class QAbstractButton;
 class QLabel;
-class QToolButton;
 
 namespace tessaroy::views {
+
+class RevealMotion;
 
 class PerformanceOverlay : public QWidget {
     Q_OBJECT
@@ -33,9 +36,9 @@ private:
     std::unique_ptr<PerformanceMonitor> m_monitor;
     platform::SubscriptionBag m_subscriptions;
     bool m_isExpanded = false;
-    QToolButton* m_header;
-    QWidget* m_dot;
+    QAbstractButton* m_header;
     QWidget* m_rows;
+    RevealMotion* m_reveal;
     QLabel* m_cpu;
     QLabel* m_memory;
     QLabel* m_fps;

@@ -49,6 +49,7 @@ struct TahoeAnimations {
     static constexpr AnimationCurve slowEasing {AnimationCurve::Kind::easeInOut, 0.5};
     static constexpr AnimationCurve buttonPress {AnimationCurve::Kind::easeInOut, 0.1};
     static constexpr AnimationCurve statusChange {AnimationCurve::Kind::easeInOut, 0.25};
+    static constexpr AnimationCurve cardHover {AnimationCurve::Kind::easeInOut, 0.2};
     static constexpr AnimationCurve spring {AnimationCurve::Kind::spring, 0.4, 0.8};
     static constexpr AnimationCurve bouncy {AnimationCurve::Kind::spring, 0.3, 0.6};
     static constexpr AnimationCurve smooth {AnimationCurve::Kind::spring, 0.6, 1.0};

@@ -1,5 +1,6 @@
 #include "AccountServiceProcess.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -303,4 +304,25 @@ TEST(AccountService, BoundSignInReturnsTheStateAndACodeForTheVerifier)
         {{"apikey", "local-anon-key"},
             {"Authorization", "Bearer " + body["access_token"].get<std::string>()}});
     EXPECT_EQ(user->status, 200);
+}
+
+TEST(AccountService, RefusesToStartOnATakenPort)
+{
+    AccountServiceProcess first;
+    ASSERT_NE(first.port(), 0);
+
+    QProcess second;
+    second.start(TESSAROY_ACCOUNT_SERVICE_PATH, {"--port", QString::number(first.port())});
+    ASSERT_TRUE(second.waitForStarted());
+    if (!second.waitForFinished(30000)) {
+        second.kill();
+        second.waitForFinished();
+        FAIL() << "a second service on a taken port kept running";
+    }
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty()) << "it never announces a port";
+    EXPECT_NE(second.readAllStandardError().indexOf("already in use"), -1);
+
+    const auto answer = first.client()->Get("/api/app-updates/latest");
+    EXPECT_NE(status(answer), -1) << "the first service still answers";
 }

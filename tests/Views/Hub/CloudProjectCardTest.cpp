@@ -1,10 +1,10 @@
 #include "Views/Hub/CloudProjectCard.h"
 #include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
+#include "Views/Hub/CardLiftEffect.h"
 
 #include <QApplication>
 #include <QEnterEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -97,14 +97,16 @@ TEST(CloudProjectCard, ThePointerDeepensTheShadowAndShowsTheBorder)
     QApplication::sendEvent(&card, &enter);
     EXPECT_TRUE(card.isHovering());
     ASSERT_TRUE(spinUntil([&] { return card.hoverAmount() == 1.0; }));
-    const auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(card.graphicsEffect());
-    ASSERT_NE(shadow, nullptr);
-    EXPECT_EQ(shadow->blurRadius(), 8);
-    EXPECT_NEAR(shadow->color().alphaF(), 0.15, 0.01);
+    const auto* lift = qobject_cast<views::CardLiftEffect*>(card.graphicsEffect());
+    ASSERT_NE(lift, nullptr);
+    EXPECT_EQ(lift->shadow().radius, 8);
+    EXPECT_NEAR(lift->shadow().color.alphaF(), 0.15, 0.01);
+    EXPECT_DOUBLE_EQ(lift->scale(), 1.02);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&card, &leave);
     EXPECT_FALSE(card.isHovering());
     ASSERT_TRUE(spinUntil([&] { return card.hoverAmount() == 0.0; }));
-    EXPECT_EQ(shadow->blurRadius(), 4);
-    EXPECT_NEAR(shadow->color().alphaF(), 0.05, 0.01);
+    EXPECT_EQ(lift->shadow().radius, 4);
+    EXPECT_NEAR(lift->shadow().color.alphaF(), 0.05, 0.01);
+    EXPECT_DOUBLE_EQ(lift->scale(), 1.0);
 }

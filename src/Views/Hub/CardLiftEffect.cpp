@@ -1,0 +1,65 @@
+#include "Views/Hub/CardLiftEffect.h"
+
+#include "Views/Shell/LiquidGlassPanel.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaroy::views {
+
+CardLiftEffect::CardLiftEffect(
+    TahoeDesign::ShadowStyle rest, TahoeDesign::ShadowStyle lifted, QObject* parent)
+    : QGraphicsEffect(parent)
+    , m_rest(std::move(rest))
+    , m_lifted(std::move(lifted))
+{
+}
+
+void CardLiftEffect::setAmount(double amount)
+{
+    m_amount = std::clamp(amount, 0.0, 1.0);
+    updateBoundingRect();
+    update();
+}
+
+TahoeDesign::ShadowStyle CardLiftEffect::shadow() const
+{
+    const auto between = [this](double rest, double lifted) { return rest + (lifted - rest) * m_amount; };
+    QColor color = m_rest.color;
+    color.setAlphaF(static_cast<float>(between(m_rest.color.alphaF(), m_lifted.color.alphaF())));
+    return {color, between(m_rest.radius, m_lifted.radius), between(m_rest.x, m_lifted.x),
+        between(m_rest.y, m_lifted.y)};
+}
+
+QRectF CardLiftEffect::boundingRectFor(const QRectF& rect) const
+{
+    // Room for the card grown to its lifted size and for the deepest shadow.
+    const double shadowReach = std::max(m_rest.radius, m_lifted.radius) / 2
+        + std::max({std::abs(m_rest.x), std::abs(m_rest.y), std::abs(m_lifted.x), std::abs(m_lifted.y)});
+    const double growth = (liftedScale - 1) / 2 * std::max(rect.width(), rect.height());
+    const double reach = std::ceil(shadowReach + growth) + 1;
+    return rect.adjusted(-reach, -reach, reach, reach);
+}
+
+void CardLiftEffect::draw(QPainter* painter)
+{
+    QPoint offset;
+    const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (picture.isNull())
+        return;
+    const QRectF bounds(offset, picture.deviceIndependentSize());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const double factor = scale();
+    painter->translate(bounds.center());
+    painter->scale(factor, factor);
+    painter->translate(-bounds.center());
+    paintShadow(*painter, bounds, cornerRadius, shadow());
+    painter->drawPixmap(offset, picture);
+    painter->restore();
+}
+
+} // namespace tessaroy::views
