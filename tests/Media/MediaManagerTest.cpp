@@ -335,8 +335,8 @@ TEST_F(MediaImport, CollectingCopiesLinkedFilesAndKeepsLinkingWhenOneFails)
     QFile::remove(c);
 
     std::vector<double> progress;
-    auto collected
-        = QCoro::waitFor(manager.collectAllMedia(document, [&](double fraction) { progress.push_back(fraction); }));
+    auto collected = QCoro::waitFor(
+        manager.collectAllMedia(document, [&](double fraction) { progress.push_back(fraction); }));
     ASSERT_TRUE(collected);
     EXPECT_EQ(collected->collected, 2);
     ASSERT_EQ(collected->failures.size(), 1);
