@@ -1,6 +1,7 @@
 #include "App/AppCommands.h"
 
 #include "Account/AuthenticationManager.h"
+#include "Media/MediaManager.h"
 #include "Project/ProjectCoordinator.h"
 #include "Views/Hub/ProjectBundleDialog.h"
 #include "Views/Shell/AccountWindowController.h"
@@ -8,6 +9,10 @@
 
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+#include <cmath>
 
 namespace tessaroy::app {
 
@@ -30,6 +35,9 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
     m_projectOpen << m_fileMenu->addSeparator();
     m_projectOpen << addItem(m_fileMenu, QStringLiteral("Save Project"), QKeySequence(Qt::CTRL | Qt::Key_S),
         [this] { saveCurrentProject(); });
+    m_projectOpen << m_fileMenu->addSeparator();
+    m_projectOpen << addItem(
+        m_fileMenu, QStringLiteral("Collect Linked Media"), {}, [this] { collectLinkedMedia(); });
 
     addItem(m_applicationMenu, QStringLiteral("Check for Updates..."), {},
         [this] { m_targets.updateService.checkForUpdates(false); });
@@ -92,6 +100,70 @@ void AppCommands::saveCurrentProject()
                 views::ToastType::error, QStringLiteral("Save Failed"), saved.error().description());
         }
     }(this, m_targets.projectCoordinator);
+}
+
+void AppCommands::collectLinkedMedia()
+{
+    const std::shared_ptr<project::ProjectState> document
+        = m_targets.projectCoordinator.currentProjectState.get();
+    if (!document)
+        return;
+    // No cancel button: a copy under way is not stopped half-way.
+    auto* progress
+        = new QProgressDialog(tr("Copying linked media into the project…"), QString(), 0, 100, &m_window);
+    progress->setObjectName(QStringLiteral("collectMediaProgress"));
+    progress->setWindowTitle(tr("Collect Linked Media"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setValue(0);
+    [](QPointer<AppCommands> self, QPointer<QProgressDialog> progress,
+        std::shared_ptr<project::ProjectState> document) -> QCoro::Task<void> {
+        media::MediaManager manager;
+        // Named before the await: GCC 12 mishandles temporaries in a co_await expression.
+        media::MediaManager::ProgressHandler showProgress = [progress](double fraction) {
+            if (progress)
+                progress->setValue(int(std::lround(fraction * 100)));
+        };
+        auto collecting = manager.collectAllMedia(document, std::move(showProgress));
+        const auto collected = co_await std::move(collecting);
+        delete progress;
+        if (self)
+            self->showCollected(collected);
+    }(this, progress, document);
+}
+
+void AppCommands::showCollected(
+    const std::expected<media::MediaManager::CollectResult, media::MediaError>& collected)
+{
+    if (!collected) {
+        m_targets.toast = views::ToastNotification(
+            views::ToastType::error, tr("Collect Failed"), collected.error().errorDescription());
+        return;
+    }
+    if (collected->failures.isEmpty()) {
+        m_targets.toast = collected->collected == 0
+            ? views::ToastNotification(views::ToastType::info, tr("No Linked Media"),
+                tr("Every media file is already in the project."))
+            : views::ToastNotification(views::ToastType::success, tr("Media Collected"),
+                collected->collected == 1
+                    ? tr("1 file copied into the project.")
+                    : tr("%1 files copied into the project.").arg(collected->collected));
+        return;
+    }
+    // Named one by one, and kept on screen until read: the project still links to these.
+    QStringList lines;
+    for (const media::MediaManager::CollectFailure& failure : collected->failures)
+        lines << tr("%1: %2").arg(failure.fileName, failure.reason);
+    const QString summary = collected->failures.size() == 1
+        ? tr("1 file could not be copied into the project; it still links to it.")
+        : tr("%1 files could not be copied into the project; it still links to them.")
+              .arg(collected->failures.size());
+    auto* report = new QMessageBox(
+        QMessageBox::Warning, tr("Collect Linked Media"), summary, QMessageBox::Ok, &m_window);
+    report->setObjectName(QStringLiteral("collectMediaReport"));
+    report->setInformativeText(lines.join(u'\n'));
+    report->setAttribute(Qt::WA_DeleteOnClose);
+    report->open();
 }
 
 void AppCommands::showOpenProjectDialog()

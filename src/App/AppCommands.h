@@ -1,16 +1,19 @@
 // The application's own menu commands: the project commands of the File menu and the update
 // and account commands of the application menu. Each item is present only in the sign-in and
 // project states where it applies (never shown disabled); its action starts the session
-// object's operation and does not wait for it. A failed save is shown as a toast.
+// object's operation and does not wait for it. A failed save is shown as a toast. Collecting the
+// project's linked media shows its progress, then a toast, or the files that stayed linked and why.
 // Owned by TessaroyApp; main thread only.
 #pragma once
 
+#include "Media/MediaManager.h"
 #include "Platform/Observe/Published.h"
 #include "Views/Shell/ToastNotification.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <expected>
 #include <optional>
 
 class QAction;
@@ -53,11 +56,14 @@ public:
     // The Open Project panel, which takes only a project bundle; the project session opens it.
     void showOpenProjectDialog();
     void saveCurrentProject();
+    // Copies the open project's linked media into it.
+    void collectLinkedMedia();
 
 private:
     QAction* addItem(
         QMenu* menu, const QString& title, const QKeySequence& shortcut, std::function<void()> run);
     void closeCurrentProject();
+    void showCollected(const std::expected<media::MediaManager::CollectResult, media::MediaError>& collected);
 
     QMainWindow& m_window;
     Targets m_targets;

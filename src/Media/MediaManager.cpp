@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -394,7 +395,7 @@ QCoro::Task<std::expected<Reference, MediaError>> MediaManager::relinkMedia(Refe
 }
 
 QCoro::Task<std::expected<MediaManager::CollectResult, MediaError>> MediaManager::collectAllMedia(
-    std::shared_ptr<project::ProjectState> document)
+    std::shared_ptr<project::ProjectState> document, ProgressHandler progressHandler)
 {
     const std::shared_ptr<Shared> shared = shared_;
     if (!document || !document->projectURL())
@@ -409,6 +410,13 @@ QCoro::Task<std::expected<MediaManager::CollectResult, MediaError>> MediaManager
         std::optional<QString> fileName;
         bool resolved = false;
         QString failure;
+    };
+    const auto linked = std::count_if(
+        snapshot.begin(), snapshot.end(), [](const Reference& reference) { return reference.isLinked; });
+    int tried = 0;
+    const auto report = [&] {
+        if (progressHandler)
+            progressHandler(double(++tried) / double(linked));
     };
     CollectResult result;
     for (const Reference& reference : snapshot) {
@@ -432,12 +440,14 @@ QCoro::Task<std::expected<MediaManager::CollectResult, MediaError>> MediaManager
         const Copied copied = co_await shared->executor->run(std::move(work));
         if (!copied.resolved) {
             log().error("Cannot resolve linked media: {}", reference.fileName);
-            ++result.failed;
+            result.failures.append({reference.fileName, QStringLiteral("The file could not be found.")});
+            report();
             continue;
         }
         if (!copied.fileName) {
             log().error("Failed to collect media {}: {}", reference.fileName, logPublic(copied.failure));
-            ++result.failed;
+            result.failures.append({reference.fileName, copied.failure});
+            report();
             continue;
         }
         const QString name = *copied.fileName;
@@ -449,15 +459,16 @@ QCoro::Task<std::expected<MediaManager::CollectResult, MediaError>> MediaManager
             stored.fileName = name;
         });
         ++result.collected;
+        report();
     }
     // A project is self-contained only when nothing stayed behind; otherwise it keeps linking.
-    if (result.failed == 0) {
+    if (result.failures.isEmpty()) {
         project::ProjectManifest manifest = document->manifest.get();
         manifest.mediaPolicy = Policy::copy;
         document->manifest = std::move(manifest);
     }
     document->markUnsaved();
-    log().info("Collected {} media files, {} failed", result.collected, result.failed);
+    log().info("Collected {} media files, {} failed", result.collected, result.failures.size());
     co_return result;
 }
 

@@ -46,7 +46,8 @@ class MediaManager {
 public:
     using Policy = project::ProjectManifest::MediaPolicy;
     using Reference = project::ProjectMediaReference;
-    // Called on the main thread with the fraction of files imported so far, above 0 and at most 1.
+    // Called on the main thread with the fraction of files imported (or collected) so far, above 0
+    // and at most 1.
     using ProgressHandler = std::function<void(double)>;
 
     // Where a reference leads now. `bookmarkWasStale`: its bookmark no longer named the file at
@@ -58,11 +59,17 @@ public:
         std::optional<QByteArray> renewedBookmark {};
     };
 
-    // What collecting did: copies made, and linked files that stayed linked (not found or not
-    // copied).
+    // A linked file that stayed linked: its name in the project and why (not found, or the copy's
+    // error).
+    struct CollectFailure {
+        QString fileName;
+        QString reason;
+        bool operator==(const CollectFailure&) const = default;
+    };
+    // What collecting did: copies made, and the linked files that stayed linked, in project order.
     struct CollectResult {
         int collected = 0;
-        int failed = 0;
+        QList<CollectFailure> failures;
         bool operator==(const CollectResult&) const = default;
     };
 
@@ -92,9 +99,10 @@ public:
     QCoro::Task<std::expected<Reference, MediaError>> relinkMedia(Reference reference, QUrl newURL);
 
     // Copies every linked file into "media" and turns its reference into a copy's. The policy
-    // becomes "copy" only when no linked file stayed behind.
+    // becomes "copy" only when no linked file stayed behind. Progress is the fraction of the linked
+    // files tried so far.
     QCoro::Task<std::expected<CollectResult, MediaError>> collectAllMedia(
-        std::shared_ptr<project::ProjectState> document);
+        std::shared_ptr<project::ProjectState> document, ProgressHandler progressHandler = {});
 
     // Resumes once every thumbnail started so far has been written or given up.
     QCoro::Task<void> waitForThumbnails();

@@ -1,6 +1,7 @@
 #include "Account/AccountServiceSession.h"
 #include "App/DeepLinkArguments.h"
 #include "App/TessaroyApp.h"
+#include "Media/MediaManager.h"
 
 #include "Platform/Log/LogCapture.h"
 #include "Project/ProjectCoordinator.h"
@@ -11,8 +12,15 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -117,7 +125,8 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     expectRoot(*tessaroy, TessaroyApp::Root::content, {1200, 800}, "contentView");
     EXPECT_EQ(visibleItems(commands.fileMenu()),
         (QStringList {QStringLiteral("New Project..."), QStringLiteral("Open Project..."),
-            QStringLiteral("Close Project"), QStringLiteral("-"), QStringLiteral("Save Project")}));
+            QStringLiteral("Close Project"), QStringLiteral("-"), QStringLiteral("Save Project"),
+            QStringLiteral("-"), QStringLiteral("Collect Linked Media")}));
 
     commands.action(QStringLiteral("Project Hub..."))->trigger();
     ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::projectHub; }));
@@ -234,6 +243,65 @@ TEST(TessaroyApp, ASaveTheSessionMadeOnItsOwnThatFailsIsShown)
         QStringLiteral("The project stays open with your changes.")));
     EXPECT_EQ(coordinator.currentProjectState.get(), document);
     EXPECT_TRUE(document->hasUnsavedChanges);
+}
+
+// The File menu's collection of linked media: its progress while it runs, then the file that stayed
+// linked named with its reason and kept on screen; once that file is back, a second run copies it.
+TEST(TessaroyApp, CollectingLinkedMediaShowsItsProgressAndNamesWhatStayedLinked)
+{
+    using tessaroy::project::ProjectManifest;
+    ShellFixture fixture;
+    auto tessaroy = fixture.start();
+    auto& coordinator = tessaroy->projectCoordinator();
+    ASSERT_TRUE(QCoro::waitFor(
+        coordinator.createNewProject(QStringLiteral("Linked Show"), tessaroy::project::ProjectTemplate::blank,
+            ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(fixture.projects.path()))));
+    const auto document = coordinator.currentProjectState.get();
+    QTemporaryDir elsewhere;
+    const auto picture = [&](const QString& name) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        EXPECT_TRUE(image.save(elsewhere.filePath(name)));
+        return QUrl::fromLocalFile(elsewhere.filePath(name));
+    };
+    {
+        tessaroy::media::MediaManager importer;
+        ASSERT_TRUE(QCoro::waitFor(
+            importer.importMedia({picture(QStringLiteral("logo.png")), picture(QStringLiteral("lost.png"))},
+                document, ProjectManifest::MediaPolicy::link)));
+        QCoro::waitFor(importer.waitForThumbnails());
+    }
+    ASSERT_EQ(document->mediaReferences->size(), 2);
+    QFile::remove(elsewhere.filePath(QStringLiteral("lost.png")));
+    QMainWindow* window = tessaroy->mainWindow();
+
+    QAction* collect = tessaroy->commands().action(QStringLiteral("Collect Linked Media"));
+    ASSERT_TRUE(collect);
+    collect->trigger();
+    EXPECT_TRUE(window->findChild<QProgressDialog*>(QStringLiteral("collectMediaProgress")));
+    QMessageBox* report = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        report = window->findChild<QMessageBox*>(QStringLiteral("collectMediaReport"));
+        return report != nullptr;
+    }));
+    EXPECT_FALSE(window->findChild<QProgressDialog*>(QStringLiteral("collectMediaProgress")));
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_TRUE(report->informativeText().startsWith(QStringLiteral("lost.png: ")));
+    EXPECT_FALSE(report->informativeText().contains(QStringLiteral("logo.png")));
+    const QString bundle = document->projectURL()->toLocalFile();
+    EXPECT_FALSE(document->mediaReferences->at(0).isLinked);
+    EXPECT_TRUE(QFileInfo::exists(bundle + QStringLiteral("/media/logo.png")));
+    EXPECT_TRUE(document->mediaReferences->at(1).isLinked);
+    EXPECT_EQ(document->manifest->mediaPolicy, ProjectManifest::MediaPolicy::link);
+    report->accept();
+
+    picture(QStringLiteral("lost.png"));
+    collect->trigger();
+    ASSERT_TRUE(spinUntil([&] { return tessaroy->shellToast.get().has_value(); }));
+    EXPECT_EQ(tessaroy->shellToast.get()->type, ToastType::success);
+    EXPECT_EQ(tessaroy->shellToast.get()->message, QStringLiteral("1 file copied into the project."));
+    EXPECT_FALSE(document->mediaReferences->at(1).isLinked);
+    EXPECT_EQ(document->manifest->mediaPolicy, ProjectManifest::MediaPolicy::copy);
 }
 
 TEST(TessaroyApp, ChecksForUpdatesWhileInFront)

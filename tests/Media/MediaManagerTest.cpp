@@ -334,9 +334,15 @@ TEST_F(MediaImport, CollectingCopiesLinkedFilesAndKeepsLinkingWhenOneFails)
     ASSERT_EQ(document->mediaReferences->size(), 3);
     QFile::remove(c);
 
-    auto collected = QCoro::waitFor(manager.collectAllMedia(document));
+    std::vector<double> progress;
+    auto collected = QCoro::waitFor(
+        manager.collectAllMedia(document, [&](double fraction) { progress.push_back(fraction); }));
     ASSERT_TRUE(collected);
-    EXPECT_EQ(*collected, (MediaManager::CollectResult {2, 1}));
+    EXPECT_EQ(collected->collected, 2);
+    ASSERT_EQ(collected->failures.size(), 1);
+    EXPECT_EQ(collected->failures[0].fileName, QStringLiteral("c.png"));
+    EXPECT_FALSE(collected->failures[0].reason.isEmpty());
+    EXPECT_EQ(progress, (std::vector<double> {1.0 / 3, 2.0 / 3, 1.0}));
     const QList<ProjectMediaReference> references = document->mediaReferences.get();
     EXPECT_FALSE(references[0].isLinked);
     EXPECT_EQ(references[0].relativePath, QStringLiteral("media/interview.png"));
@@ -352,7 +358,7 @@ TEST_F(MediaImport, CollectingCopiesLinkedFilesAndKeepsLinkingWhenOneFails)
     picture(QStringLiteral("c.png"), QSize(8, 8));
     collected = QCoro::waitFor(manager.collectAllMedia(document));
     ASSERT_TRUE(collected);
-    EXPECT_EQ(*collected, (MediaManager::CollectResult {1, 0}));
+    EXPECT_EQ(*collected, (MediaManager::CollectResult {1, {}}));
     EXPECT_EQ(document->manifest->mediaPolicy, Policy::copy);
 
     auto loose = std::make_shared<project::ProjectState>(project::ProjectTemplate::blank);

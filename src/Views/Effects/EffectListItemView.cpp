@@ -1,9 +1,7 @@
 #include "Views/Effects/EffectListItemView.h"
 
-#include "Effects/ChromaKeyEffect.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/Controls/IconButton.h"
-#include "Views/Controls/ViewTransition.h"
 #include "Views/Effects/EffectParameterSection.h"
 #include "Views/Hub/HubLabel.h"
 #include "Views/Style/TahoeDesign.h"
@@ -99,8 +97,7 @@ void EffectListItemView::setExpanded(bool expanded)
 {
     expanded_ = expanded;
     expand_->setIcon(platform::SymbolIcon::icon(expanded_ ? "chevron.down" : "chevron.right"));
-    // The keyer's controls come and go at once; other sections slide.
-    buildSection(!dynamic_cast<const effects::ChromaKeyEffect*>(effect_.get()));
+    buildSection(true);
 }
 
 QMenu* EffectListItemView::contextMenu()
@@ -148,25 +145,14 @@ void EffectListItemView::showValues()
 
 void EffectListItemView::buildSection(bool animated)
 {
-    if (QWidget* leaving = std::exchange(section_, nullptr)) {
-        // Out of reach at once; it keeps its place in the row until it has slid away.
-        leaving->setEnabled(false);
-        const auto gone = [leaving] {
-            leaving->hide();
-            leaving->deleteLater();
-        };
-        if (animated)
-            ViewTransition::leave(leaving, TransitionEffect::Kind::towardTrailingEdge, motion, gone);
-        else
-            gone();
-    }
+    if (EffectParameterSection* leaving = std::exchange(section_, nullptr))
+        leaving->leave(animated);
     if (!expanded_ || effect_->parameters->isEmpty())
         return;
     section_ = new EffectParameterSection(effect_, colorSampler_);
     section_->setContentsMargins(12, 0, 12, 8);
     column_->addWidget(section_);
-    if (animated)
-        ViewTransition::enter(section_, motion);
+    section_->enter(animated);
 }
 
 } // namespace tessaroy::views

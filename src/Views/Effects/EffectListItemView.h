@@ -25,6 +25,8 @@ class QVBoxLayout;
 
 namespace tessaroy::views {
 
+class EffectParameterSection;
+
 class EffectListItemView final : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +39,7 @@ public:
         std::function<void()> onDuplicate;
     };
 
-    // How sections and rows come and go.
+    // How rows come into and go out of their list.
     static constexpr AnimationCurve motion {AnimationCurve::Kind::easeInOut, 0.2};
 
     EffectListItemView(effects::SharedBaseVideoEffect effect, EffectOutputType outputType,
@@ -71,7 +73,7 @@ private:
     QToolButton* moveDown_;
     QToolButton* expand_;
     QCheckBox* enabled_;
-    QWidget* section_ = nullptr;
+    EffectParameterSection* section_ = nullptr;
     QMenu* menu_;
     QVBoxLayout* column_;
     platform::SubscriptionBag subscriptions_;

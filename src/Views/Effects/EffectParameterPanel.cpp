@@ -56,20 +56,23 @@ EffectParameterPanel::EffectParameterPanel(
     row->addWidget(enabled_);
     column_->addWidget(headerRow);
     subscriptions_ += effect_->changed.connect(this, [this] { showValues(); });
-    setExpanded(true);
+    buildSection(true, false);
 }
 
 void EffectParameterPanel::setExpanded(bool expanded)
 {
-    if (section_) {
-        section_->hide();
-        section_->deleteLater();
-        section_ = nullptr;
-    }
+    buildSection(expanded, true);
+}
+
+void EffectParameterPanel::buildSection(bool expanded, bool animated)
+{
+    if (EffectParameterSection* leaving = std::exchange(section_, nullptr))
+        leaving->leave(animated);
     if (expanded) {
         section_ = new EffectParameterSection(effect_, colorSampler_, TahoeDesign::SystemColors::red);
         section_->setContentsMargins(12, 0, 12, 8);
         column_->addWidget(section_);
+        section_->enter(animated);
     }
     showValues();
 }

@@ -1,6 +1,7 @@
 // A collapsible card for one effect: a header that expands and collapses it, with the effect's icon,
 // name and enable switch, and, expanded, the effect's parameter section with a red "Reset Parameters".
-// Outlined in the effect's category colour. Starts expanded; edits the effect in place. Main thread
+// Outlined in the effect's category colour. Starts expanded; the section slides and fades in and out
+// as the card expands and collapses (a chroma key's at once). Edits the effect in place. Main thread
 // only.
 #pragma once
 
@@ -31,6 +32,7 @@ public:
     EffectParameterSection* section() const { return section_; }
 
 private:
+    void buildSection(bool expanded, bool animated);
     void showValues();
 
     effects::SharedBaseVideoEffect effect_;

@@ -2,6 +2,7 @@
 
 #include "Effects/ChromaKeyEffect.h"
 #include "Platform/Ui/FontRole.h"
+#include "Views/Controls/ViewTransition.h"
 #include "Views/Effects/ChromaKeyControlsView.h"
 #include "Views/Effects/EffectParameterSlider.h"
 #include "Views/Style/TahoeDesign.h"
@@ -44,6 +45,27 @@ EffectParameterSection::EffectParameterSection(effects::SharedBaseVideoEffect ef
     resetRow->addWidget(reset_);
     resetRow->addStretch();
     column->addLayout(resetRow);
+}
+
+void EffectParameterSection::enter(bool animated)
+{
+    // Only sliders slide: the keyer's controls are there at once.
+    if (animated && slidersColumn_)
+        ViewTransition::enter(this, motion);
+}
+
+void EffectParameterSection::leave(bool animated)
+{
+    // It keeps its place in the card until it has slid away.
+    setEnabled(false);
+    const auto gone = [this] {
+        hide();
+        deleteLater();
+    };
+    if (animated && slidersColumn_)
+        ViewTransition::leave(this, TransitionEffect::Kind::towardTrailingEdge, motion, gone);
+    else
+        gone();
 }
 
 void EffectParameterSection::showValues()

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGestureEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -202,8 +203,27 @@ void LayerHandleView::place()
         }
     setMask(region);
     if (editor_)
-        editor_->move(
-            (frameRect().center() - QPointF(editor_->width() / 2.0, editor_->height() / 2.0)).toPoint());
+        fitTitleEditor();
+}
+
+QSizeF LayerHandleView::titleEditorSize(const QString& text, double fontSize, double canvasWidth)
+{
+    const QSizeF measured
+        = measuredTextSize(text.isEmpty() ? QStringLiteral(" ") : text, fontSize, 0.95 * canvasWidth);
+    return {std::max(60.0, measured.width() + titleMargin),
+        std::max(fontSize + 11, measured.height() + titleMargin)};
+}
+
+void LayerHandleView::fitTitleEditor()
+{
+    const production::TitleOverlay* title = layer_.source.titleOverlay();
+    if (!title)
+        return;
+    editor_->setFont(titleFont(title->fontSize));
+    const QSizeF box = titleEditorSize(editor_->text(), title->fontSize, canvas_.width());
+    editor_->resize(int(std::ceil(box.width())), int(std::ceil(box.height())));
+    editor_->move(
+        (frameRect().center() - QPointF(editor_->width() / 2.0, editor_->height() / 2.0)).toPoint());
 }
 
 QPointF LayerHandleView::toCanvas(QPointF local) const
@@ -290,20 +310,50 @@ void LayerHandleView::mouseReleaseEvent(QMouseEvent*)
 bool LayerHandleView::event(QEvent* event)
 {
     if (event->type() == QEvent::NativeGesture) {
+        // A touchpad pinch: each event carries its step; the scale since the pinch began is their product.
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::BeginNativeGesture) {
-            magStartSize_ = layer_.sizeNorm;
-            magScale_ = 1;
+            beginPinch();
         } else if (gesture->gestureType() == Qt::EndNativeGesture) {
             magStartSize_.reset();
         } else if (gesture->gestureType() == Qt::ZoomNativeGesture && magStartSize_) {
-            // Each event carries its step; the scale since the pinch began is their product.
             magScale_ *= 1 + gesture->value();
-            onUpdate_(pinched(layer_, *magStartSize_, magScale_));
+            pinchTo(magScale_);
+        }
+        return true;
+    }
+    if (event->type() == QEvent::Gesture) {
+        // A touch-screen pinch: the gesture carries the scale since it began.
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+            gestures->accept(pinch);
+            if (pinch->state() == Qt::GestureStarted)
+                beginPinch();
+            if (pinch->state() == Qt::GestureStarted || pinch->state() == Qt::GestureUpdated)
+                pinchTo(pinch->totalScaleFactor());
+            else
+                magStartSize_.reset();
         }
         return true;
     }
     return QWidget::event(event);
+}
+
+void LayerHandleView::beginPinch()
+{
+    // The first finger of a touch pinch arrives as a mouse press too; what it began is no move.
+    if (gesture_ == Gesture::moving)
+        onUpdate_(moved(layer_, dragStartCenter_, {}, canvas_));
+    gesture_ = Gesture::none;
+    activeHandle_.reset();
+    magStartSize_ = layer_.sizeNorm;
+    magScale_ = 1;
+}
+
+void LayerHandleView::pinchTo(double scale)
+{
+    if (magStartSize_)
+        onUpdate_(pinched(layer_, *magStartSize_, scale));
 }
 
 void LayerHandleView::openTitleEditor()
@@ -313,18 +363,15 @@ void LayerHandleView::openTitleEditor()
         return;
     editor_ = new QLineEdit(title->text, parentWidget());
     editor_->setObjectName(QStringLiteral("titleEditor"));
-    editor_->setFont(titleFont(title->fontSize));
     editor_->setAlignment(Qt::AlignCenter);
     editor_->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 89); border: 2px solid "
                                           "rgba(10, 132, 255, 153); border-radius: 6px;"));
-    const QSizeF measured = measuredTextSize(
-        title->text.isEmpty() ? QStringLiteral(" ") : title->text, title->fontSize, 0.95 * canvas_.width());
-    editor_->resize(int(std::max(60.0, measured.width() + titleMargin)),
-        int(std::max(title->fontSize + 11, measured.height() + titleMargin)));
     connect(editor_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (auto edited = retitled(layer_, text, canvas_))
             onUpdate_(*edited);
     });
+    // The box grows and shrinks with the text, whatever the host does with the edit.
+    connect(editor_, &QLineEdit::textChanged, this, [this] { fitTitleEditor(); });
     connect(editor_, &QLineEdit::returnPressed, this, [this] { closeTitleEditor(); });
     editor_->installEventFilter(this);
     if (layerManager_)

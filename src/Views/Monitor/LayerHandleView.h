@@ -1,8 +1,9 @@
 // The interactive frame of one layer on a monitor: its upright outline (orange while selected) and,
 // while selected, eight round handles. A press and drag inside moves the layer (its centre stays on the
 // canvas), a drag on a handle resizes it from that edge or corner (each side at least 5 % of the
-// canvas), a pinch scales it about its centre, and a click selects it; on a title a click also opens
-// an editor whose text is written back as typed, refitting the layer to it when the title asks.
+// canvas), a pinch on a touchpad or a touch screen scales it about its centre, and a click selects it;
+// on a title a click also opens an editor, sized to its text as it changes, whose text is written back
+// as typed, refitting the layer to it when the title asks.
 // Every edit hands a complete new layer value to `onUpdate`; the view never changes the stack itself,
 // except to mark the start and end of a title edit.
 //
@@ -67,6 +68,10 @@ public:
     static std::optional<production::CompositedLayer> retitled(
         const production::CompositedLayer& layer, const QString& text, QSizeF canvas);
     static QSizeF measuredTextSize(const QString& text, double fontSize, double maxWidth);
+    // The title editor's box for its text: the text's measure and the margin, at least 60 wide and one
+    // line high.
+    static QSizeF titleEditorSize(const QString& text, double fontSize, double canvasWidth);
+    QLineEdit* titleEditor() const { return editor_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,6 +85,9 @@ private:
     void place();
     std::optional<Handle> handleAt(QPointF canvasPoint) const;
     QPointF toCanvas(QPointF local) const;
+    void beginPinch();
+    void pinchTo(double scale);
+    void fitTitleEditor();
     void openTitleEditor();
     void closeTitleEditor();
 

@@ -90,7 +90,10 @@ MultiviewDrawer::MultiviewDrawer(
     keyCatcher_->raise();
     keyCatcher_->setObjectName(QStringLiteral("multiviewKeys"));
     keyCatcher_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    keyCatcher_->setOnKeyDown([this](const QKeyEvent& event) { handleKey(event); });
+    keyCatcher_->setOnKeyDown([this](const QKeyEvent& event) { return handleKey(event); });
+    // A click on the grid or a tile, or a Tab into it, leaves the focus with the key catcher rather than
+    // with a text field elsewhere.
+    scroll_->setFocusProxy(keyCatcher_);
     column->addWidget(gridArea_);
 
     connect(dragHandle_, &MultiviewDragHandle::dragBegan, this, [this] {
@@ -165,6 +168,8 @@ void MultiviewDrawer::rebuildTiles()
             cell = new MultiviewTileLive(tile, std::move(feed), program, preview);
         else
             cell = new MultiviewTile(tile, viewModel_->imageForTile(tile), program, preview);
+        cell->setFocusPolicy(Qt::ClickFocus);
+        cell->setFocusProxy(keyCatcher_);
         connect(cell, &MultiviewTile::clicked, this,
             [this, tile] { perform([tile](MultiviewViewModel& model) { return model.click(tile); }); });
         connect(cell, &MultiviewTile::doubleClicked, this,
@@ -204,10 +209,10 @@ void MultiviewDrawer::popOutOrIn()
         viewModel_->popOut(new MultiviewDrawer(*viewModel_, *production_));
 }
 
-void MultiviewDrawer::handleKey(const QKeyEvent& event)
+bool MultiviewDrawer::handleKey(const QKeyEvent& event)
 {
     if (!viewModel_ || !viewModel_->isOpen)
-        return;
+        return false;
     const int key = event.key();
     if (key >= Qt::Key_1 && key <= Qt::Key_9) {
         const int index = key - Qt::Key_0;
@@ -222,7 +227,10 @@ void MultiviewDrawer::handleKey(const QKeyEvent& event)
             model.dissolve();
             co_return;
         });
+    } else {
+        return false;
     }
+    return true;
 }
 
 void MultiviewDrawer::perform(std::function<QCoro::Task<void>(MultiviewViewModel&)> action)

@@ -1,10 +1,11 @@
 // The multiview: a glass panel with a header ("Multiview", then "Pop Out" or, in its own window, "Pop In"),
 // one tile per camera of the multiview model in name order (live while the model runs a feed for it),
 // marked while on program or preview, and a handle that sizes it between 120 and 360. A click on a
-// tile loads its camera, a double click loads and takes, an alt-click switches the program camera; while
-// the multiview is open the keys 1 to 9 click the tiles in order, Return takes and D dissolves. These
-// actions run one after another, in the order given. The model holds all state and does all switching.
-// Shown below the monitors (through `MultiviewDrawerSlot`) and as the whole Multiview window; each
+// tile loads its camera, a double click loads and takes, an alt- or ctrl-click (or "Load to Program" in
+// its context menu) switches the program camera; while the multiview is open the keys 1 to 9 click the
+// tiles in order, Return takes and D dissolves, wherever the focus is in the drawer's window but in a
+// text field. These actions run one after another, in the order given. The model holds all state and does all
+// switching. Shown below the monitors (through `MultiviewDrawerSlot`) and as the whole Multiview window; each
 // placement is a drawer of its own over the same model. Owned by its placement; main thread only. The
 // model and the production may go first: the drawer then does nothing.
 #pragma once
@@ -61,7 +62,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void handleKey(const QKeyEvent& event);
+    // True when the key is one of the multiview's.
+    bool handleKey(const QKeyEvent& event);
     void rebuildTiles();
     void refreshMarks();
     void refreshPopButton();

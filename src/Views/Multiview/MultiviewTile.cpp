@@ -4,7 +4,9 @@
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +23,6 @@ MultiviewTile::MultiviewTile(
 {
     setObjectName(QStringLiteral("multiviewTile"));
     setAccessibleName(QString::fromStdString(tile_.name));
-    setFocusPolicy(Qt::NoFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -154,10 +155,22 @@ void MultiviewTile::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (std::exchange(pressIsDoubleClick_, false))
         return;
-    if (event->modifiers() & Qt::AltModifier)
+    // Window managers often take alt-click for moving windows; ctrl-click does the same here.
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
         Q_EMIT optionClicked();
     else
         Q_EMIT clicked();
+}
+
+void MultiviewTile::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("multiviewTileMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* program = menu->addAction(tr("Load to Program"));
+    connect(program, &QAction::triggered, this, &MultiviewTile::optionClicked);
+    menu->popup(event->globalPos());
 }
 
 void MultiviewTile::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,8 +1,9 @@
 // One camera of the multiview grid: its picture (filled into a 16:9 box, cropped evenly, scaled without
 // smoothing) or a placeholder with its name, a name badge in the top-left corner, and a ring while the
 // camera is on program (red, 3 wide, winning over preview) or on preview (yellow, 2 wide). A click, a
-// double click and an alt-click (the option-click of this desktop) are reported; the grid decides what
-// they do. This still tile shows the picture it is handed, or the "video" symbol; the live tile
+// double click and an option-click (an alt- or ctrl-click, or "Load to Program" in the tile's context
+// menu) are reported; the grid decides what they do. This still tile shows the picture it is handed, or the
+// "video" symbol; the live tile
 // (`MultiviewTileLive`) follows a camera feed. Owned by its grid; main thread only.
 #pragma once
 
@@ -48,6 +49,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void paintPlaceholder(QPainter& painter, const QRectF& bounds);

@@ -1,6 +1,6 @@
-// The effect rows with motion on, as on a real display: a row added later comes in and one removed
-// shrinks away after it has left the list, a parameter section slides in and out, and the keyer's
-// controls come and go at once.
+// The effect rows and parameter cards with motion on, as on a real display: a row added later comes in
+// and one removed shrinks away after it has left the list, a parameter section slides in and out, and
+// the keyer's controls come and go at once.
 #include "Production/SwitcherRig.h"
 #include "Views/FakeScreenColorSampler.h"
 
@@ -10,10 +10,12 @@
 #include "Views/Controls/ViewMotion.h"
 #include "Views/Effects/ChromaKeyControlsView.h"
 #include "Views/Effects/EffectListItemView.h"
+#include "Views/Effects/EffectParameterPanel.h"
 #include "Views/Effects/EffectParameterSection.h"
 #include "Views/Effects/EffectsChainListView.h"
 
 #include <QPointer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace tessaroy;
@@ -74,6 +76,43 @@ TEST_F(EffectRowMotion, RowsAndSectionsComeAndGo)
     EXPECT_FALSE(removed->isEnabled());
     EXPECT_TRUE(moving(removed));
     EXPECT_TRUE(test::spinUntil([&] { return !removed; }));
+}
+
+TEST_F(EffectRowMotion, ACardsSectionSlidesAsItCollapsesAndExpands)
+{
+    views::EffectParameterPanel card(
+        effects::EffectsLibrary::createEffect(QStringLiteral("Gaussian Blur")), sampler);
+    card.show();
+    // Built expanded, still.
+    ASSERT_TRUE(card.section());
+    EXPECT_FALSE(moving(card.section()));
+
+    const QPointer<views::EffectParameterSection> leaving = card.section();
+    card.headerButton()->click();
+    EXPECT_FALSE(card.isExpanded());
+    ASSERT_TRUE(leaving);
+    EXPECT_FALSE(leaving->isEnabled());
+    EXPECT_TRUE(moving(leaving));
+    EXPECT_TRUE(test::spinUntil([&] { return !leaving; }));
+
+    card.headerButton()->click();
+    ASSERT_TRUE(card.section());
+    EXPECT_TRUE(moving(card.section()));
+    EXPECT_TRUE(test::spinUntil([&] { return !moving(card.section()); }));
+
+    views::EffectParameterPanel keyCard(
+        effects::EffectsLibrary::createEffect(QString::fromLatin1(effects::ChromaKeyEffect::displayName)),
+        sampler);
+    keyCard.show();
+    const QPointer<views::EffectParameterSection> keyer = keyCard.section();
+    keyCard.headerButton()->click();
+    // Gone at once: hidden, and deleted on the next turn.
+    ASSERT_TRUE(keyer);
+    EXPECT_TRUE(keyer->isHidden());
+    EXPECT_FALSE(moving(keyer));
+    keyCard.headerButton()->click();
+    ASSERT_TRUE(keyCard.section());
+    EXPECT_FALSE(moving(keyCard.section()));
 }
 
 } // namespace

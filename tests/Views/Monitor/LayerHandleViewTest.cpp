@@ -1,13 +1,19 @@
-// Layer handles: the move, resize and pinch rules as tables, and pointer gestures on a handle view
-// whose select and update actions record what a layer stack would be told.
+// Layer handles: the move, resize and pinch rules as tables, pointer gestures on a handle view whose
+// select and update actions record what a layer stack would be told, and gestures on the interactive
+// overlay over a real layer stack, checked where the compositor then draws the layer, in its pixels.
 #include "Views/Monitor/LayerHandleView.h"
+#include "Views/Monitor/LayersInteractiveOverlay.h"
 
+#include "Production/LayerCompositor.h"
 #include "Production/LayerStackManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPointingDevice>
 #include <QTest>
+
+#include <cstring>
 
 using namespace tessaroy;
 using production::CompositedLayer;
@@ -180,6 +186,143 @@ TEST_F(RecordingStack, AClickOnATitleSelectsItAndOpensItsEditor)
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_FALSE(view->isEditingTitle());
     EXPECT_FALSE(manager.editingLayerID.get());
+}
+
+// The overlay of a program monitor 320 x 180 points over a real stack, and the same stack drawn by the
+// compositor on a 640 x 360 pixel canvas: blue layer over a red bus.
+struct OverTheStack : ::testing::Test {
+    static constexpr QSize monitor {320, 180};
+    static constexpr QSize frame {640, 360};
+    static constexpr std::uint32_t blue = 0xff0000ffu;
+
+    void SetUp() override
+    {
+        window.resize(monitor);
+        overlay = new views::LayersInteractiveOverlay(manager, false, &window);
+        overlay->resize(monitor);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QUuid add(CompositedLayer layer)
+    {
+        const QUuid id = layer.id;
+        manager.setLayers({layer}, false);
+        manager.selectLayer(id, false);
+        return id;
+    }
+
+    static platform::SharedTexture solid(QSize size, std::uint32_t colour)
+    {
+        auto texture
+            = *platform::Texture::make({size.width(), size.height(), platform::PixelFormat::bgra8Unorm,
+                platform::TextureUsage::shaderRead | platform::TextureUsage::shaderWrite, "test"});
+        for (int y = 0; y < size.height(); ++y)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(texture->mutableRow(y)), size.width(), colour);
+        return texture;
+    }
+
+    // Where the compositor draws the stack's one layer: the pixels that came out blue (within the
+    // blend's rounding).
+    QRect drawnBox() const
+    {
+        std::vector<production::LayerPicture> pictures;
+        for (const CompositedLayer& layer : manager.layers.get())
+            pictures.push_back({layer, solid({16, 9}, blue), 1, std::nullopt});
+        platform::SharedTexture canvas = solid(frame, 0);
+        production::LayerCompositor compositor(production::LayerCompositor::oneCore());
+        EXPECT_TRUE(compositor.compose(solid(frame, 0xffff0000u).get(), pictures, *canvas));
+        QRect box;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                std::uint32_t value;
+                std::memcpy(&value, canvas->row(y) + std::size_t(x) * 4, 4);
+                const bool isBlue
+                    = (value & 0xff) > 0xf8 && ((value >> 8) & 0xff) < 8 && ((value >> 16) & 0xff) < 8;
+                if (isBlue)
+                    box |= QRect(x, y, 1, 1);
+            }
+        return box;
+    }
+
+    LayerHandleView* handle(const QUuid& id) const { return overlay->handle(id); }
+    // A point of the monitor, in the handle view's own coordinates.
+    QPoint on(const QUuid& id, QPointF point) const { return (point - handle(id)->pos()).toPoint(); }
+
+    QWidget window;
+    production::LayerStackManager manager;
+    views::LayersInteractiveOverlay* overlay = nullptr;
+};
+
+TEST_F(OverTheStack, MovesAndResizesLandWhereThePointerWentInTheDrawnFrame)
+{
+    // A quarter of each side, centred: 80 x 45 points, 160 x 90 pixels from (240, 135).
+    const QUuid id = add(layerAt({0.5, 0.5}, {0.25, 0.25}));
+    EXPECT_EQ(drawnBox(), QRect(240, 135, 160, 90));
+
+    // 32 x 18 points to the right and down are 64 x 36 pixels.
+    QTest::mousePress(handle(id), Qt::LeftButton, {}, on(id, {160, 90}));
+    QTest::mouseMove(handle(id), on(id, {176, 99}));
+    QTest::mouseMove(handle(id), on(id, {192, 108}));
+    QTest::mouseRelease(handle(id), Qt::LeftButton, {}, on(id, {192, 108}));
+    EXPECT_EQ(drawnBox(), QRect(304, 171, 160, 90));
+
+    // The right handle 32 points further: the left edge stays, the box is 64 pixels wider.
+    const QPointF right = handle(id)->handlePosition(Handle::right);
+    QTest::mousePress(handle(id), Qt::LeftButton, {}, on(id, right));
+    QTest::mouseMove(handle(id), on(id, right + QPointF(32, 0)));
+    QTest::mouseRelease(handle(id), Qt::LeftButton, {}, on(id, right + QPointF(32, 0)));
+    EXPECT_EQ(drawnBox(), QRect(304, 171, 224, 90));
+    EXPECT_EQ(manager.selectedLayerID.get(), id);
+}
+
+// Two fingers on a touch screen spread to twice their distance: the layer doubles about its centre,
+// and the first finger, which also arrives as a mouse press, moves nothing.
+TEST_F(OverTheStack, ATouchScreenPinchScalesTheLayerAboutItsCentre)
+{
+    add(layerAt({0.5, 0.5}, {0.25, 0.25}));
+    QPointingDevice* screen = QTest::createTouchDevice();
+    // In the window's points, which are the monitor's: the handle view grows under the fingers.
+    const QPoint centre(160, 90);
+    // The pinch begins at the fingers' first move together: from 20 points apart, to 40.
+    QTest::touchEvent(&window, screen).press(0, centre - QPoint(9, 0)).press(1, centre + QPoint(9, 0));
+    for (int spread = 10; spread <= 20; ++spread)
+        QTest::touchEvent(&window, screen)
+            .move(0, centre - QPoint(spread, 0))
+            .move(1, centre + QPoint(spread, 0));
+    QTest::touchEvent(&window, screen).release(0, centre - QPoint(20, 0)).release(1, centre + QPoint(20, 0));
+    const CompositedLayer& pinched = manager.layers.get().front();
+    EXPECT_NEAR(pinched.sizeNorm.width, 0.5, 1e-6);
+    EXPECT_NEAR(pinched.sizeNorm.height, 0.5, 1e-6);
+    EXPECT_EQ(pinched.centerNorm, (CompositedLayer::Point {0.5, 0.5}));
+    EXPECT_EQ(drawnBox(), QRect(160, 90, 320, 180));
+}
+
+// The editor's box follows the text as it is typed, and a fitting title's layer with it.
+TEST_F(OverTheStack, TheTitleEditorGrowsWithItsText)
+{
+    CompositedLayer layer = layerAt({0.5, 0.5}, {0.2, 0.2});
+    production::TitleOverlay title;
+    title.text = QStringLiteral("Hi");
+    title.fontSize = 16;
+    layer.source = production::LayerSource::title(title);
+    const QUuid id = add(layer);
+    QTest::mouseClick(handle(id), Qt::LeftButton, {}, on(id, {160, 90}));
+    QLineEdit* editor = handle(id)->titleEditor();
+    ASSERT_TRUE(editor);
+    const int shortWidth = editor->width();
+    QTest::keyClicks(editor, QStringLiteral(" and welcome to the show"));
+    const QString text = QStringLiteral("Hi and welcome to the show");
+    EXPECT_EQ(manager.layers.get().front().source.titleOverlay()->text, text);
+    const QSizeF box = LayerHandleView::titleEditorSize(text, 16, monitor.width());
+    EXPECT_EQ(editor->size(), QSize(int(std::ceil(box.width())), int(std::ceil(box.height()))));
+    EXPECT_GT(editor->width(), shortWidth);
+    // Centred on the layer.
+    EXPECT_LE((QRectF(editor->geometry()).center() - QPointF(160, 90)).manhattanLength(), 1.5);
+    EXPECT_GT(manager.layers.get().front().sizeNorm.width, 0.2);
+    for (int i = 0; i < text.size(); ++i)
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor->width(), 60);
 }
 
 } // namespace

@@ -20,6 +20,10 @@
 #include "Views/Main/PreviewProgramCenterView.h"
 #include "Views/Shell/MultiviewWindowController.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -211,6 +215,53 @@ TEST_F(MultiviewDrawerTest, ClicksDoubleClicksAndKeysReachTheSwitcherInOrder)
     test::spinFor(20ms);
     EXPECT_TRUE(drawer()->actions().isIdle());
     EXPECT_TRUE(switcher().previewSource->isNone());
+}
+
+// The focus on a button elsewhere in the window: the keys still switch; in a text field they are typed;
+// a click on a tile brings them back from the field. Ctrl-click and the tile's menu switch the program
+// camera where alt-click belongs to the window manager.
+TEST_F(MultiviewDrawerTest, KeysWorkWhereverTheFocusIsButInATextField)
+{
+    switcher().setStudioModeEnabled(true);
+    auto* button = new QPushButton(QStringLiteral("Elsewhere"), &window);
+    auto* field = new QLineEdit(&window);
+    field->move(0, 40);
+    button->show();
+    field->show();
+    open();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_2);
+    QTest::keyClick(button, Qt::Key_Return);
+    ASSERT_TRUE(test::spinUntil([&] { return drawer()->actions().isIdle(); }, 10s));
+    EXPECT_EQ(deviceOn(switcher().programSource), "B");
+
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("1d"));
+    QTest::keyClick(field, Qt::Key_Return);
+    test::spinFor(20ms);
+    EXPECT_EQ(field->text(), QStringLiteral("1d"));
+    EXPECT_TRUE(drawer()->actions().isIdle());
+    EXPECT_TRUE(switcher().previewSource->isNone());
+    EXPECT_FALSE(switcher().isTransitioning);
+
+    QTest::mouseClick(tile(0), Qt::LeftButton);
+    EXPECT_TRUE(drawer()->keyCatcher()->hasFocus());
+    ASSERT_TRUE(test::spinUntil([&] { return deviceOn(switcher().previewSource) == "A"; }));
+
+    QTest::mouseClick(tile(0), Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_TRUE(test::spinUntil([&] { return manager->selectedProgramCameraID.get() == "A"; }));
+    const QPoint centre = tile(1)->rect().center();
+    QContextMenuEvent secondary(QContextMenuEvent::Mouse, centre, tile(1)->mapToGlobal(centre));
+    QApplication::sendEvent(tile(1), &secondary);
+    auto* menu = tile(1)->findChild<QMenu*>(QStringLiteral("multiviewTileMenu"));
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Load to Program"));
+    menu->actions().front()->trigger();
+    menu->close();
+    ASSERT_TRUE(test::spinUntil([&] { return manager->selectedProgramCameraID.get() == "B"; }));
 }
 
 TEST_F(MultiviewDrawerTest, TheHandleSizesTheDrawerWithinItsBounds)

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace tessaroy;
@@ -120,13 +122,68 @@ TEST(LocalKeyEventMonitorTest, HandsEveryKeyToItsOwnerAndTakesTheFocus)
     QWidget window;
     auto* catcher = new views::LocalKeyEventMonitor(&window);
     std::vector<int> keys;
-    catcher->setOnKeyDown([&](const QKeyEvent& event) { keys.push_back(event.key()); });
+    catcher->setOnKeyDown([&](const QKeyEvent& event) {
+        keys.push_back(event.key());
+        return true;
+    });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(test::spinUntil([&] { return catcher->hasFocus(); }));
     QTest::keyClick(catcher, Qt::Key_3);
     QTest::keyClick(catcher, Qt::Key_Space);
     EXPECT_EQ(keys, (std::vector<int> {Qt::Key_3, Qt::Key_Space}));
+}
+
+// Once the focus has moved on: the window's keys still come, once each; a key the owner leaves goes on
+// to the focused widget; a text field keeps its keys, Return included; another window's are not asked.
+TEST(LocalKeyEventMonitorTest, HearsItsWindowWhereverTheFocusIsButInATextField)
+{
+    QWidget window;
+    auto* catcher = new views::LocalKeyEventMonitor(&window);
+    auto* button = new QPushButton(QStringLiteral("Elsewhere"), &window);
+    auto* field = new QLineEdit(&window);
+    field->move(0, 40);
+    std::vector<int> keys;
+    catcher->setOnKeyDown([&](const QKeyEvent& event) {
+        keys.push_back(event.key());
+        return event.key() == Qt::Key_3;
+    });
+    int spaces = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++spaces; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(button->hasFocus());
+    spaces = 0;
+    QTest::keyClick(button, Qt::Key_3);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(keys, (std::vector<int> {Qt::Key_3, Qt::Key_Space}));
+    EXPECT_EQ(spaces, 1);
+
+    keys.clear();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("3"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(field->text(), QStringLiteral("3"));
+    // A read-only field takes no text.
+    field->setReadOnly(true);
+    QTest::keyClick(field, Qt::Key_3);
+    EXPECT_EQ(keys, (std::vector<int> {Qt::Key_3}));
+
+    keys.clear();
+    QWidget other;
+    auto* otherButton = new QPushButton(QStringLiteral("Other"), &other);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    otherButton->setFocus();
+    QTest::keyClick(otherButton, Qt::Key_3);
+    EXPECT_TRUE(keys.empty());
+    // Hidden, it hears nothing.
+    catcher->hide();
+    QTest::keyClick(field, Qt::Key_3);
+    EXPECT_TRUE(keys.empty());
 }
 
 } // namespace
