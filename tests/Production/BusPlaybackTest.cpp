@@ -15,6 +15,14 @@ namespace {
 
 enum class Bus { preview, program };
 
+// Forward only, but for the player settling its clock on the end of the item (under a display tick).
+template<class Iterator>
+bool movesForward(Iterator begin, Iterator end)
+{
+    return std::adjacent_find(begin, end, [](double earlier, double later) { return later < earlier - 0.05; })
+        == end;
+}
+
 const char* busName(Bus bus)
 {
     return bus == Bus::preview ? "preview" : "program";
@@ -187,7 +195,7 @@ TEST_F(BusPlaybackTest, AClipTakenMidwayKeepsItsPositionAndPlaysOn)
     EXPECT_EQ(switcher.programPlayer.get(), taken);
     EXPECT_NEAR(taken->currentTime().seconds(), 3.5, 0.3);
     EXPECT_NEAR(switcher.programCurrentTime.get(), 3.5, 0.3);
-    EXPECT_TRUE(std::is_sorted(published.begin(), published.end()));
+    EXPECT_TRUE(movesForward(published.begin(), published.end()));
     EXPECT_TRUE(switcher.programMetalTexture());
 }
 
@@ -206,8 +214,8 @@ TEST_F(BusPlaybackTest, ThePublishedTimeOnlyMovesWithThePlayerAndTheOperator)
     const auto restart
         = std::find_if(published.begin(), published.end(), [](double value) { return value < 1.0; });
     ASSERT_NE(restart, published.end()) << "the restart shows";
-    EXPECT_TRUE(std::is_sorted(published.begin(), restart));
-    EXPECT_TRUE(std::is_sorted(restart, published.end()));
+    EXPECT_TRUE(movesForward(published.begin(), restart));
+    EXPECT_TRUE(movesForward(restart, published.end()));
     EXPECT_NEAR(switcher.programCurrentTime.get(), 1.0, 0.3);
 
     // Seeks back and forth: each shows its target at once, then the time runs on from there.
@@ -218,7 +226,7 @@ TEST_F(BusPlaybackTest, ThePublishedTimeOnlyMovesWithThePlayerAndTheOperator)
         playFor(0.5);
         for (double value : published)
             EXPECT_NEAR(value, target + 0.25, 0.3) << target;
-        EXPECT_TRUE(std::is_sorted(published.begin(), published.end())) << target;
+        EXPECT_TRUE(movesForward(published.begin(), published.end())) << target;
     }
 }
 
