@@ -286,12 +286,7 @@ TEST_F(BusPlaybackTest, FailuresAreNamedOnTheBusThatHoldsTheMedia)
     // An undecodable still over a playing video: the bus names the still, carries the error, and the
     // video stops.
     QTemporaryDir folder;
-    const QString fake = folder.filePath("broken.png");
-    QFile text(fake);
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("just text");
-    text.close();
-    const auto broken = test::mediaFileAt(fake, media::MediaFileType::image);
+    const auto broken = test::notAnImageAt(folder.filePath("broken.png"));
     for (Bus bus : {Bus::preview, Bus::program}) {
         loadPlaying(bus);
         const std::weak_ptr<platform::MediaPlayer> video = player(bus).get();

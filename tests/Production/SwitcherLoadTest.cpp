@@ -95,12 +95,7 @@ TEST_F(SwitcherLoadTest, StillImagesPublishTheirPictureAndAspect)
     EXPECT_FALSE(switcher.isProgramPlaying.get()) << "transport ignores a still";
 
     // A file that is no image: the bus names it and says why it shows nothing.
-    const QString fake = folder.filePath("not-an-image.png");
-    QFile text(fake);
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("just text");
-    text.close();
-    const auto notAnImage = test::mediaFileAt(fake, media::MediaFileType::image);
+    const auto notAnImage = test::notAnImageAt(folder.filePath("not-an-image.png"));
     switcher.loadToProgram(ContentSource::media(notAnImage));
     rig.turn();
     EXPECT_TRUE(switcher.programImage->isNull());
