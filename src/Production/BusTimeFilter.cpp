@@ -1,12 +1,16 @@
 #include "Production/BusTimeFilter.h"
 
+#include <algorithm>
+
 namespace tessaroy::production {
 
-void BusTimeFilter::beginSeek(double targetSeconds)
+void BusTimeFilter::beginSeek(double targetSeconds, double nowSeconds, double rate)
 {
     isSeeking_ = true;
     seekTarget_ = targetSeconds;
     lastTime_ = targetSeconds;
+    requestedAt_ = nowSeconds;
+    rate_ = rate;
 }
 
 void BusTimeFilter::completeSeek(double nowSeconds)
@@ -15,9 +19,12 @@ void BusTimeFilter::completeSeek(double nowSeconds)
     suppressUntil_ = nowSeconds + suppressionAfterSeekSeconds;
 }
 
-void BusTimeFilter::restartFromZero()
+void BusTimeFilter::restartFromZero(double nowSeconds, double rate)
 {
     *this = {};
+    seekTarget_ = 0.0;
+    requestedAt_ = nowSeconds;
+    rate_ = rate;
 }
 
 bool BusTimeFilter::accept(double seconds, double nowSeconds, bool isPlaying)
@@ -26,6 +33,9 @@ bool BusTimeFilter::accept(double seconds, double nowSeconds, bool isPlaying)
         return false;
     if (seekTarget_) {
         if (*seekTarget_ > seconds + targetMarginSeconds)
+            return false;
+        const double playable = std::max(0.0, nowSeconds - requestedAt_) * std::max(rate_, 1.0);
+        if (seconds > *seekTarget_ + playable + aheadMarginSeconds)
             return false;
         seekTarget_.reset();
     }

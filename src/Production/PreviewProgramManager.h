@@ -1,14 +1,14 @@
 // The preview/program switcher of a production. Each bus shows one ContentSource and carries what
-// showing it needs: the media player and the playback that turns its pictures into textures, a level
-// tap, the transport values, a still image and the bus effect runner. Loads put a source on a bus (with
-// studio mode off, loading to preview loads to program); TAKE moves the whole preview bus to program
-// and applies the layer stacks' take rule; AUTO publishes the crossfader over a timed transition, which
-// the program compositor draws as a mix, and then takes; a TAKE meanwhile ends it and cuts at once.
-// Every control that cuts or transitions calls these. The automatic director may put cameras on
-// program while its switching is on; it loads program directly and leaves the layers as they are.
+// showing it needs (a BusMediaPipeline per bus: the media player and the playback that turns its
+// pictures into textures, a level tap, the transport values, a still image and the bus effect runner). Loads
+// put a source on a bus (with studio mode off, loading to preview loads to program); TAKE moves the whole
+// preview bus to program and applies the layer stacks' take rule; AUTO publishes the crossfader over a
+// timed transition, which the program compositor draws as a mix, and then takes; a TAKE meanwhile ends it
+// and cuts at once. Every control that cuts or transitions calls these. The automatic director (through
+// SwitcherDirectorLink) may put cameras on program while its switching is on; it loads program directly
+// and leaves the layers as they are. This is the one object the views talk to; the published fields are
+// its, the pipelines only write them.
 //
-// Every asynchronous result (a media load, a duration, a seek completion, a start of playback) carries
-// the load generation of its bus and is dropped when a newer action reached that bus meanwhile.
 // Deferred work runs in later turns of the main event loop; timed rules run on the injected scheduler.
 //
 // Owned by the production manager, which it reaches only through BusCameraRouting (not owned). Main
@@ -16,9 +16,11 @@
 #pragma once
 
 #include "Production/BusCameraRouting.h"
+#include "Production/BusMediaPipeline.h"
 #include "Production/BusTimeFilter.h"
 #include "Production/ContentSource.h"
 #include "Production/PreviewProgramEnvironment.h"
+#include "Production/SwitcherDirectorLink.h"
 
 #include "Director/AIEngineerViewModel.h"
 #include "Director/Model/DirectorDecision.h"
@@ -66,12 +68,6 @@ class HostClock;
 class NotificationCenter;
 class Scheduler;
 } // namespace tessaroy::platform
-namespace tessaroy::video {
-class AVPlayerMetalPlayback;
-class EffectRunner;
-class PlayerAudioTap;
-} // namespace tessaroy::video
-
 namespace tessaroy::production {
 
 class LayerStackManager;
@@ -85,7 +81,7 @@ public:
     using TextureSupplier = std::function<platform::SharedTexture()>;
 
     static constexpr double transitionTickSeconds = 1.0 / 60.0;
-    static constexpr double timeObserverIntervalSeconds = 1.0 / 60.0;
+    static constexpr double timeObserverIntervalSeconds = BusMediaPipeline::timeObserverIntervalSeconds;
     static constexpr double frameStepSeconds = 1.0 / 30.0;
     static inline const QString previewMediaStreamID = QStringLiteral("preview_media");
 
@@ -204,18 +200,7 @@ public:
     void captureNextProgramFrame();
 
 private:
-    struct Bus;
-    struct PlaybackBinding {
-        OutputType output;
-        QString directorSourceID;
-    };
-    struct EndOfItemObserver {
-        std::uint64_t token = 0;
-        platform::Subscription subscription;
-    };
-
-    Bus& busFor(OutputType output) { return output == OutputType::preview ? *preview_ : *program_; }
-    const Bus& busFor(OutputType output) const
+    BusMediaPipeline& busFor(OutputType output)
     {
         return output == OutputType::preview ? *preview_ : *program_;
     }
@@ -224,53 +209,15 @@ private:
     void later(std::function<void()> work);
     void sendFunnelEvent(const QString& eventName, QMap<QString, QString> metadata);
     static QMap<QString, QString> sourceTelemetryMetadata(const ContentSource& source);
-
-    void stopBus(Bus& bus);
-    void clearBus(Bus& bus);
-    void dropPlayback(Bus& bus);
-
-    void loadMedia(Bus& bus, const media::MediaFile& file, std::uint64_t generation);
-    bool openFile(Bus& bus, const media::MediaFile& file);
-    void startDurationProbe(Bus& bus, const media::MediaFile& file);
-    QCoro::Task<void> runPreviewPipeline(media::MediaFile file, std::uint64_t generation);
-    void buildMediaPipeline(Bus& bus, const media::MediaFile& file, SharedPlayer player);
-    void installPlaybackCallbacks(
-        video::AVPlayerMetalPlayback& playback, std::shared_ptr<PlaybackBinding> binding);
-    void startPlaybackLater(Bus& bus, SharedPlayer player, std::uint64_t generation);
-    // Reports a failure of the file; with `playsWhenReady` also starts the player once it can play.
-    void observeStatus(Bus& bus, const SharedPlayer& player, std::uint64_t generation, bool playsWhenReady);
-    void loadImage(Bus& bus, const media::MediaFile& file);
-    void stopPreviewMediaPipeline();
-
-    void setupPlayerNotifications(const SharedPlayer& player, Bus& bus);
-    void removePlayerNotifications(Bus& bus);
-    void removeKVO(Bus& bus);
-    void handleEndOfItem(std::uint64_t token, const std::weak_ptr<platform::MediaPlayer>& player);
-
-    void attachTimeObserver(Bus& bus, const SharedPlayer& player);
-    void removeTimeObserver(Bus& bus);
-    void updateTime(Bus& bus, double seconds);
-    void detachOutputs(Bus& bus);
-
-    bool acceptsTransport(const Bus& bus) const;
-    void applyRateAndVolume(const Bus& bus, platform::MediaPlayer& player) const;
-    void play(Bus& bus);
-    void pause(Bus& bus);
-    void seek(Bus& bus, double seconds);
-    void step(Bus& bus, double deltaSeconds);
+    BusMediaPipeline::Fields fieldsOf(OutputType output);
 
     void transitionTick();
     void endTransitionTimer();
     // Cancels the timer and puts the progress and the crossfader home.
     void endTransition();
 
-    void setupAIEngineer();
-    void handleAIEngineerSwitch(const director::DirectorDecision& decision);
-    QCoro::Task<void> registerSourcesWithAIEngineer();
     void switchProgramCamera(const std::shared_ptr<devices::CameraFeed>& feed);
-
-    void refreshEffectPipeline(Bus& bus);
-    effects::SharedEffectChain busChain(const Bus& bus) const;
+    void refreshEffectPipeline(BusMediaPipeline& bus);
     TextureSupplier makeTextureSupplier(OutputType output) const;
 
     devices::CameraFeedManager& cameraFeedManager_;
@@ -280,28 +227,19 @@ private:
     audio::AudioEngine& audioEngine_;
     platform::Scheduler& scheduler_;
     const platform::HostClock& hostClock_;
-    platform::NotificationCenter& notificationCenter_;
     FunnelEventSink* telemetry_;
-    video::PlaybackEnvironment playbackEnvironment_;
 
-    std::unique_ptr<Bus> preview_;
-    std::unique_ptr<Bus> program_;
-    SharedPlayer programAudioPlayer_;
-    std::uint64_t nextEndOfItemToken_ = 0;
-    // The preview pipeline is waiting for its frame stream.
-    bool previewProcessingPending_ = false;
-    std::set<QString> registeredDirectorSources_;
+    std::unique_ptr<SwitcherDirectorLink> director_;
+    BusMediaPipeline::Services busServices_;
+    std::unique_ptr<BusMediaPipeline> preview_;
+    std::unique_ptr<BusMediaPipeline> program_;
 
     platform::TimerHandle transitionTimer_;
     double transitionStartTime_ = 0;
     double transitionTargetDuration_ = 1.0;
     LayerStackManager* layers_ = nullptr;
 
-    platform::Subscription aiEngineerSwitchObserver_;
-    // Read on playback threads for every frame.
-    std::shared_ptr<std::atomic<bool>> aiEngineerFeedEnabled_ = std::make_shared<std::atomic<bool>>(false);
-
-    // Deferred work and playback callbacks hold this weakly and do nothing once it is gone.
+    // Deferred work holds this weakly and does nothing once it is gone.
     std::shared_ptr<QObject> lifetime_ = std::make_shared<QObject>();
 };
 

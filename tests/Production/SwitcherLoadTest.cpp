@@ -6,7 +6,6 @@
 #include "Platform/Media/MediaFixture.h"
 #include "Studio/VirtualCamera.h"
 
-
 #include <QTemporaryDir>
 
 using namespace tessaroy;
@@ -95,13 +94,17 @@ TEST_F(SwitcherLoadTest, StillImagesPublishTheirPictureAndAspect)
     switcher.playProgram();
     EXPECT_FALSE(switcher.isProgramPlaying.get()) << "transport ignores a still";
 
-    // A file that is no image publishes nothing.
-    const QString fake = folder.filePath("not-an-image.png");
-    QFile text(fake);
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("just text");
-    text.close();
-    switcher.loadToProgram(ContentSource::media(test::mediaFileAt(fake, media::MediaFileType::image)));
+    // A file that is no image: the bus names it and says why it shows nothing.
+    const auto notAnImage = test::notAnImageAt(folder.filePath("not-an-image.png"));
+    switcher.loadToProgram(ContentSource::media(notAnImage));
+    rig.turn();
+    EXPECT_TRUE(switcher.programImage->isNull());
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::media(notAnImage));
+    EXPECT_TRUE(switcher.programMediaError.get().has_value());
+
+    // The next still clears the error.
+    switcher.loadToProgram(ContentSource::media(still));
+    EXPECT_FALSE(switcher.programMediaError.get());
     rig.turn();
     EXPECT_EQ(switcher.programImage->size(), QSize(1920, 1080));
 }

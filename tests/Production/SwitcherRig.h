@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -47,6 +48,15 @@ inline media::MediaFile mediaFileAt(const QString& path, media::MediaFileType ty
     file.url = QUrl::fromLocalFile(path);
     file.fileType = type;
     return file;
+}
+
+// A text file under an image's name, as a damaged or mislabelled still would be.
+inline media::MediaFile notAnImageAt(const QString& path)
+{
+    QFile text(path);
+    EXPECT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just text");
+    return mediaFileAt(path, media::MediaFileType::image);
 }
 
 struct SwitcherRig {

@@ -1,0 +1,588 @@
+#include "Production/BusMediaPipeline.h"
+
+#include "Audio/FrameProcessor.h"
+#include "Effects/EffectManager.h"
+#include "Platform/Log/Console.h"
+#include "Platform/Media/MediaDurationProbe.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Time/HostClock.h"
+#include "Video/AVPlayerMetalPlayback.h"
+#include "Video/EffectRunner.h"
+#include "Video/PlayerAudioTap.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+namespace tessaroy::production {
+
+namespace {
+
+std::string localPath(const QUrl& url)
+{
+    return url.toLocalFile().toStdString();
+}
+
+QString errorText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+BusMediaPipeline::BusMediaPipeline(Role role, Fields fields, Services& services)
+    : role_(std::move(role))
+    , fields_(fields)
+    , services_(services)
+    , effectRunner_(std::make_shared<video::EffectRunner>(services.effects.metalDevice(), role_.chain()))
+{
+}
+
+BusMediaPipeline::~BusMediaPipeline()
+{
+    cleanup();
+}
+
+// MARK: - Loading
+
+void BusMediaPipeline::beginLoad()
+{
+    stop();
+    releaseMedia();
+    ++generation_;
+    fields_.mediaError = std::nullopt;
+}
+
+void BusMediaPipeline::loadMediaLater(const media::MediaFile& file)
+{
+    platform::MainThread::post(
+        &context_, [this, file, generation = generation_] { loadMedia(file, generation); });
+}
+
+bool BusMediaPipeline::openFile(const media::MediaFile& file)
+{
+    if (fileAccess_ && *fileAccess_ != file.url)
+        fileAccess_.reset();
+    // Only local files are played.
+    if (!file.url.isLocalFile()) {
+        platform::console(QStringLiteral("❌ %1 Failed to start accessing security-scoped resource for: %2")
+                              .arg(QString::fromUtf8(role_.tag), file.name));
+        return false;
+    }
+    fileAccess_ = file.url;
+    return true;
+}
+
+void BusMediaPipeline::loadMedia(media::MediaFile file, std::uint64_t generation)
+{
+    // A newer load, a clear or a take reached the bus before this load had its turn.
+    if (generation != generation_)
+        return;
+    platform::console(QString::fromUtf8(role_.busLine) + QString::fromUtf8(role_.tag)
+        + QStringLiteral(" Preparing media pipeline..."));
+    releaseMedia();
+    fields_.videoTexture = nullptr;
+    if (!openFile(file)) {
+        fields_.source = ContentSource::media(file);
+        fields_.player = nullptr;
+        reportFailure(errorText(platform::mediaErrorText(platform::MediaError::notALocalFile)));
+        return;
+    }
+    binding_ = std::make_shared<Binding>(Binding {this, role_.frameStreamID.value_or(QString())});
+    startDurationProbe(file);
+    if (role_.frameStreamID) {
+        buildAfterFrameStream(std::move(file), generation);
+        return;
+    }
+    if (role_.audioFilesWaitForPlay && file.fileType == media::MediaFileType::audio)
+        buildAudioOnly(file);
+    else
+        buildPipeline(file);
+}
+
+QCoro::Task<void> BusMediaPipeline::buildAfterFrameStream(media::MediaFile file, std::uint64_t generation)
+{
+    const std::weak_ptr<Binding> binding = binding_;
+    frameStreamOpen_ = true;
+    co_await services_.frameProcessor.createFrameStream(*role_.frameStreamID, role_.chain());
+    const auto current = binding.lock();
+    // A later load, clear or take replaced this one while the stream opened.
+    if (!current || current->bus != this || generation != generation_) {
+        platform::console(QString::fromUtf8(role_.busLine) + QStringLiteral("Media processing cancelled"));
+        co_return;
+    }
+    buildPipeline(file);
+}
+
+void BusMediaPipeline::buildPipeline(const media::MediaFile& file)
+{
+    auto player = std::make_shared<platform::MediaPlayer>(localPath(file.url), services_.hostClock);
+    fields_.source = ContentSource::media(file, player);
+    fields_.player = player;
+    if (fields_.itemVideoOutput)
+        *fields_.itemVideoOutput = player->videoOutput();
+    if (role_.tapsAudio)
+        fields_.audioTap = std::make_shared<video::PlayerAudioTap>(player);
+    binding_->directorSourceID = directorSourceID();
+    observePlayer(player, true);
+
+    auto playback = video::AVPlayerMetalPlayback::make(
+        player, player->videoOutput(), services_.effects.metalDevice(), services_.playback);
+    if (playback) {
+        playback_ = playback;
+        effectRunner_->setChain(role_.chain());
+        playback->setEffectRunner(effectRunner_);
+        playback->setToneMapEnabled(services_.hdrToneMapEnabled.get());
+        playback->setTargetFPS(services_.targetFPS.get());
+        installPlaybackCallbacks(*playback);
+        playback->start();
+        platform::MainThread::post(&context_, [this] { services_.announceChange(); });
+    } else {
+        // Sound still plays; the bus says why it shows no picture.
+        const QString text = QStringLiteral("The pictures of this file cannot be shown on this machine.");
+        platform::console(QStringLiteral("❌ %1 %2: %3").arg(QString::fromUtf8(role_.tag), file.name, text));
+        fields_.mediaError = text;
+    }
+    applyRateAndVolume(*player);
+    fields_.isPlaying = true;
+    attachTimeObserver(player);
+    if (role_.afterMediaLoad)
+        role_.afterMediaLoad();
+}
+
+void BusMediaPipeline::buildAudioOnly(const media::MediaFile& file)
+{
+    // An audio file plays without pictures, and waits for the operator's play.
+    auto player = std::make_shared<platform::MediaPlayer>(
+        localPath(file.url), platform::MediaPlayer::Tracks::audioOnly, services_.hostClock);
+    fields_.player = player;
+    fields_.source = ContentSource::media(file, player);
+    if (role_.tapsAudio)
+        fields_.audioTap = std::make_shared<video::PlayerAudioTap>(player);
+    binding_->directorSourceID = directorSourceID();
+    observePlayer(player, false);
+    attachTimeObserver(player);
+    fields_.isPlaying = false;
+}
+
+void BusMediaPipeline::startDurationProbe(const media::MediaFile& file)
+{
+    auto run
+        = [](std::weak_ptr<Binding> binding, std::string path, const char* upperName) -> QCoro::Task<void> {
+        const auto duration = co_await platform::MediaDurationProbe::load(std::move(path));
+        // The bus that holds the probed media now: a take carries the probe to program.
+        const auto current = binding.lock();
+        if (!current)
+            co_return;
+        if (!duration) {
+            platform::console(QStringLiteral("Failed to load %1 duration: %2")
+                                  .arg(QString::fromUtf8(upperName),
+                                      errorText(platform::mediaErrorText(duration.error()))));
+            co_return;
+        }
+        const double seconds = duration->isNumeric() ? duration->seconds() : 0.0;
+        current->bus->fields_.duration = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+    };
+    run(binding_, localPath(file.url), role_.upperName);
+}
+
+QString BusMediaPipeline::directorSourceID() const
+{
+    return role_.frameStreamID.value_or(fields_.source->id());
+}
+
+void BusMediaPipeline::installPlaybackCallbacks(video::AVPlayerMetalPlayback& playback)
+{
+    // These run on the playback's queue or a command queue's thread. They touch nothing there but the
+    // director flag: the work hops to the main thread, where the binding names the bus (a take moves it).
+    const std::weak_ptr<Binding> weak = binding_;
+    auto onMain = [weak](std::function<void(Binding&)> work) {
+        platform::MainThread::post([weak, work = std::move(work)] {
+            if (const auto binding = weak.lock())
+                work(*binding);
+        });
+    };
+    playback.onSizeChange = [onMain](int width, int height) {
+        onMain([width, height](Binding& binding) {
+            if (height > 0)
+                binding.bus->fields_.aspect = double(width) / double(height);
+        });
+    };
+    playback.onFPSUpdate
+        = [onMain](double fps) { onMain([fps](Binding& binding) { binding.bus->fields_.fps = fps; }); };
+    playback.onWatchdog = [onMain] { onMain([](Binding& binding) { binding.bus->captureNextFrame(); }); };
+    playback.onFrameForCV = [onMain, feed = services_.directorFeedEnabled, &services = services_](
+                                const platform::SharedPixelBuffer& pixelBuffer, platform::MediaTime itemTime,
+                                std::uint64_t hostTime) {
+        if (!feed->load())
+            return;
+        onMain([&services, pixelBuffer, itemTime, hostTime](Binding& binding) {
+            services.feedDirector(binding.directorSourceID, pixelBuffer, itemTime, hostTime);
+        });
+    };
+}
+
+void BusMediaPipeline::observePlayer(const SharedPlayer& player, bool playsWhenReady)
+{
+    const std::weak_ptr<Binding> weakBinding = binding_;
+    const std::weak_ptr<platform::MediaPlayer> weakPlayer = player;
+    // The observers act on the bus that holds the player when they fire: a take hands them to program.
+    auto onBus = [weakBinding, weakPlayer](std::function<void(BusMediaPipeline&, const SharedPlayer&)> work) {
+        const auto binding = weakBinding.lock();
+        const auto player = weakPlayer.lock();
+        if (binding && player && binding->bus->holds(binding.get(), player))
+            work(*binding->bus, player);
+    };
+    endOfItem_ = player->playedToEnd.connect([onBus] {
+        onBus([](BusMediaPipeline& bus, const SharedPlayer& player) { bus.handleEndOfItem(player); });
+    });
+    auto report = [onBus, playsWhenReady](platform::MediaPlayerStatus status) {
+        onBus([status, playsWhenReady](BusMediaPipeline& bus, const SharedPlayer& player) {
+            if (status == platform::MediaPlayerStatus::failed) {
+                bus.reportFailure(player->error() ? errorText(platform::mediaErrorText(*player->error()))
+                                                  : QStringLiteral("The media file could not be played."));
+                return;
+            }
+            if (status != platform::MediaPlayerStatus::readyToPlay || !playsWhenReady)
+                return;
+            bus.fields_.isPlaying = true;
+            bus.applyRateAndVolume(*player);
+        });
+    };
+    status_ = player->statusChanged.connect(report);
+    if (const auto status = player->status(); status != platform::MediaPlayerStatus::unknown)
+        platform::MainThread::post(&context_, [report, status] { report(status); });
+}
+
+void BusMediaPipeline::reportFailure(const QString& text)
+{
+    platform::console(
+        QStringLiteral("❌ %1 %2: %3").arg(QString::fromUtf8(role_.tag), fields_.source->displayName(), text));
+    fields_.mediaError = text;
+    fields_.isPlaying = false;
+}
+
+void BusMediaPipeline::loadStill(const media::MediaFile& file)
+{
+    releaseMedia();
+    fields_.player = nullptr;
+    fileAccess_.reset();
+    if (!file.url.isLocalFile()) {
+        fields_.source = ContentSource::media(file);
+        fields_.image = QImage();
+        reportFailure(errorText(platform::mediaErrorText(platform::MediaError::notALocalFile)));
+        return;
+    }
+    fileAccess_ = file.url;
+    platform::MainThread::post(
+        &context_, [this, file, generation = generation_] { showStill(file, generation); });
+}
+
+void BusMediaPipeline::showStill(const media::MediaFile& file, std::uint64_t generation)
+{
+    // A later load of the bus wins: this one publishes nothing and keeps only its own access.
+    if (generation != generation_)
+        return;
+    QFile reader(file.url.toLocalFile());
+    QImage image;
+    std::optional<QString> failure;
+    if (!reader.open(QIODevice::ReadOnly)) {
+        platform::console(QStringLiteral("❌ Failed to load image data: ") + reader.errorString());
+        failure = QStringLiteral("The image could not be read: ") + reader.errorString();
+    } else if (image = QImage::fromData(reader.readAll()); image.isNull()) {
+        failure = QStringLiteral("The file is not an image that can be shown.");
+    }
+    fileAccess_.reset();
+    // The bus names the file it was asked to show, also when that file cannot be shown.
+    fields_.source = ContentSource::media(file);
+    fields_.image = image;
+    fields_.duration = 0.0;
+    fields_.currentTime = 0.0;
+    fields_.isPlaying = false;
+    if (failure) {
+        reportFailure(*failure);
+    } else if (image.height() > 0) {
+        fields_.aspect = double(image.width()) / double(image.height());
+    }
+    services_.announceChange();
+}
+
+// MARK: - Stopping, clearing and the take
+
+void BusMediaPipeline::stop()
+{
+    const SharedPlayer player = fields_.player.get();
+    if (fields_.source->asMedia() && player) {
+        player->pause();
+        player->seek(platform::MediaTime::zero());
+        fields_.isPlaying = false;
+        fields_.currentTime = 0.0;
+    }
+    // Reports from before the rewind are stale; the next one comes from the start.
+    ended_ = false;
+    timeFilter_.restartFromZero(services_.hostClock.nowSeconds(), fields_.rate.get());
+}
+
+void BusMediaPipeline::releaseMedia()
+{
+    // Nothing of the media may go on sounding once it left the bus.
+    if (const SharedPlayer player = fields_.player.get())
+        player->pause();
+    endOfItem_.cancel();
+    status_.cancel();
+    timeObserver_.reset();
+    binding_.reset();
+    timeFilter_.reset();
+    ended_ = false;
+    dropPlayback();
+}
+
+void BusMediaPipeline::dropPlayback()
+{
+    if (playback_)
+        playback_->stop();
+    playback_.reset();
+    stopFrameStream();
+}
+
+void BusMediaPipeline::stopFrameStream()
+{
+    if (!role_.frameStreamID || !frameStreamOpen_)
+        return;
+    frameStreamOpen_ = false;
+    // Sent at once, so it reaches the frame processor before the stream a later load opens.
+    services_.frameProcessor.stopFrameStream(*role_.frameStreamID);
+}
+
+void BusMediaPipeline::clear()
+{
+    ++generation_;
+    releaseMedia();
+    fileAccess_.reset();
+    fields_.videoTexture = nullptr;
+    fields_.source = ContentSource::none();
+    fields_.player = nullptr;
+    fields_.image = QImage();
+    fields_.isPlaying = false;
+    fields_.currentTime = 0.0;
+    fields_.duration = 0.0;
+    fields_.audioTap = nullptr;
+    fields_.mediaError = std::nullopt;
+    if (fields_.itemVideoOutput)
+        *fields_.itemVideoOutput = nullptr;
+}
+
+void BusMediaPipeline::cleanup()
+{
+    ++generation_;
+    releaseMedia();
+    fileAccess_.reset();
+}
+
+void BusMediaPipeline::takeOver(BusMediaPipeline& preview)
+{
+    const SharedPlayer taken = preview.fields_.player.get();
+    // What this bus showed stops: its playback, its observers, and its player's sound.
+    if (fields_.player.get() == taken)
+        fields_.player = nullptr;
+    if (playback_ == preview.playback_)
+        playback_.reset();
+    releaseMedia();
+    fileAccess_.reset();
+
+    binding_ = std::move(preview.binding_);
+    playback_ = std::move(preview.playback_);
+    timeObserver_ = std::move(preview.timeObserver_);
+    endOfItem_ = std::move(preview.endOfItem_);
+    status_ = std::move(preview.status_);
+    timeFilter_ = std::exchange(preview.timeFilter_, {});
+    ended_ = std::exchange(preview.ended_, false);
+    fileAccess_ = std::exchange(preview.fileAccess_, std::nullopt);
+    // Results still on their way for either bus's old content are stale from here on.
+    ++generation_;
+    ++preview.generation_;
+
+    fields_.source = preview.fields_.source.get();
+    fields_.player = taken;
+    fields_.audioTap = preview.fields_.audioTap.get();
+    fields_.image = preview.fields_.image.get();
+    fields_.duration = preview.fields_.duration.get();
+    fields_.currentTime = preview.fields_.currentTime.get();
+    fields_.isPlaying = preview.fields_.isPlaying.get();
+    fields_.aspect = preview.fields_.aspect.get();
+    fields_.loopEnabled = preview.fields_.loopEnabled.get();
+    fields_.muted = preview.fields_.muted.get();
+    fields_.rate = preview.fields_.rate.get();
+    fields_.volume = preview.fields_.volume.get();
+    fields_.mediaError = preview.fields_.mediaError.get();
+    // The moved media reports to this bus from now on, and reaches the director as its source.
+    if (binding_) {
+        binding_->bus = this;
+        binding_->directorSourceID = directorSourceID();
+    }
+    if (fields_.itemVideoOutput)
+        *fields_.itemVideoOutput = playback_ && taken ? taken->videoOutput() : nullptr;
+    if (playback_)
+        playback_->setEffectRunner(effectRunner_);
+
+    preview.fields_.source = ContentSource::none();
+    preview.fields_.player = nullptr;
+    preview.fields_.audioTap = nullptr;
+    preview.fields_.image = QImage();
+    preview.fields_.isPlaying = false;
+    preview.fields_.currentTime = 0.0;
+    preview.fields_.duration = 0.0;
+    preview.fields_.mediaError = std::nullopt;
+    // The moved playback keeps its pictures; only the preview's frame stream ends.
+    preview.stopFrameStream();
+}
+
+// MARK: - Transport and time
+
+bool BusMediaPipeline::acceptsTransport() const
+{
+    if (role_.acceptsTransport && !role_.acceptsTransport())
+        return false;
+    return fields_.source->asMedia() && fields_.player.get();
+}
+
+bool BusMediaPipeline::holds(const Binding* binding, const SharedPlayer& player) const
+{
+    return binding && binding_.get() == binding && fields_.player.get() == player;
+}
+
+void BusMediaPipeline::applyRateAndVolume(platform::MediaPlayer& player) const
+{
+    player.setVolume(fields_.muted.get() ? 0.0f : fields_.volume.get());
+    player.setRate(fields_.rate.get());
+}
+
+void BusMediaPipeline::play()
+{
+    if (!acceptsTransport())
+        return;
+    const SharedPlayer player = fields_.player.get();
+    // A clip that played to its end starts again from the start.
+    if (ended_) {
+        ended_ = false;
+        player->seek(platform::MediaTime::zero());
+        timeFilter_.restartFromZero(services_.hostClock.nowSeconds(), fields_.rate.get());
+        fields_.currentTime = 0.0;
+    }
+    applyRateAndVolume(*player);
+    if (playback_)
+        playback_->notifyPlaybackResumed();
+    if (!timeObserver_ && binding_)
+        attachTimeObserver(player);
+    fields_.isPlaying = true;
+}
+
+void BusMediaPipeline::pause()
+{
+    if (!acceptsTransport())
+        return;
+    fields_.player.get()->pause();
+    fields_.isPlaying = false;
+}
+
+void BusMediaPipeline::seek(double seconds)
+{
+    if (!acceptsTransport())
+        return;
+    const SharedPlayer player = fields_.player.get();
+    // A time past the end would leave the bus waiting for a position the player never reports.
+    const double duration = fields_.duration.get();
+    seconds = std::max(0.0, duration > 0 ? std::min(seconds, duration) : seconds);
+    const bool wasPlaying = player->rate() > 0 || fields_.isPlaying.get();
+    ended_ = false;
+    timeFilter_.beginSeek(seconds, services_.hostClock.nowSeconds(), fields_.rate.get());
+    fields_.currentTime = seconds;
+    player->seek(platform::MediaTime::fromSeconds(seconds, 600),
+        [weakBinding = std::weak_ptr<Binding>(binding_),
+            weakPlayer = std::weak_ptr<platform::MediaPlayer>(player), wasPlaying](bool finished) {
+            const auto binding = weakBinding.lock();
+            const auto player = weakPlayer.lock();
+            // A seek of a player that has left every bus restarts nothing; a taken one completes on program.
+            if (!binding || !player || !binding->bus->holds(binding.get(), player))
+                return;
+            BusMediaPipeline& bus = *binding->bus;
+            bus.timeFilter_.completeSeek(bus.services_.hostClock.nowSeconds());
+            if (bus.playback_)
+                bus.playback_->notifyPlaybackResumed();
+            if (finished && wasPlaying) {
+                bus.applyRateAndVolume(*player);
+                bus.fields_.isPlaying = true;
+            }
+        });
+}
+
+void BusMediaPipeline::step(double deltaSeconds)
+{
+    if (!acceptsTransport())
+        return;
+    // From a seek still under way, not from where the player was before it.
+    const double now = timeFilter_.seekTarget().value_or(fields_.player.get()->currentTime().seconds());
+    seek(std::max(0.0, now + deltaSeconds));
+}
+
+void BusMediaPipeline::handleEndOfItem(const SharedPlayer& player)
+{
+    if (fields_.loopEnabled.get()) {
+        // The restart keeps the bus rate, and the published time follows it back to the start.
+        player->seek(platform::MediaTime::zero());
+        player->setRate(fields_.rate.get());
+        timeFilter_.restartFromZero(services_.hostClock.nowSeconds(), fields_.rate.get());
+        fields_.currentTime = 0.0;
+        return;
+    }
+    ended_ = true;
+    fields_.isPlaying = false;
+}
+
+void BusMediaPipeline::attachTimeObserver(const SharedPlayer& player)
+{
+    timeObserver_ = std::make_unique<platform::PlayerTimeObserver>(player,
+        std::chrono::nanoseconds(std::int64_t(std::llround(timeObserverIntervalSeconds * 1e9))),
+        services_.scheduler, [weak = std::weak_ptr<Binding>(binding_)](platform::MediaTime time) {
+            if (const auto binding = weak.lock())
+                binding->bus->updateTime(time.seconds());
+        });
+}
+
+void BusMediaPipeline::updateTime(double seconds)
+{
+    if (timeFilter_.accept(seconds, services_.hostClock.nowSeconds(), fields_.isPlaying.get()))
+        fields_.currentTime = seconds;
+}
+
+// MARK: - Effects and textures
+
+void BusMediaPipeline::refreshEffects()
+{
+    effectRunner_->setChain(role_.chain());
+    if (playback_) {
+        playback_->setEffectRunner(effectRunner_);
+        playback_->captureNextFrame();
+    }
+}
+
+void BusMediaPipeline::captureNextFrame()
+{
+    if (playback_)
+        playback_->captureNextFrame();
+}
+
+platform::SharedTexture BusMediaPipeline::texture() const
+{
+    if (playback_) {
+        if (auto texture = playback_->latestTexture())
+            return texture;
+    }
+    return fields_.videoTexture.get();
+}
+
+} // namespace tessaroy::production
