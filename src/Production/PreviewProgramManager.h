@@ -119,6 +119,7 @@ public:
     platform::Published<double> crossfaderValue {this, 0.0};
     platform::Published<bool> isTransitioning {this, false};
     platform::Published<double> transitionProgress {this, 0.0};
+    platform::Published<double> autoTransitionDurationSeconds {this, 1.0};
     platform::Published<platform::SharedTexture> previewVideoTexture {this, nullptr};
     platform::Published<platform::SharedTexture> programVideoTexture {this, nullptr};
     platform::Published<bool> hdrToneMapEnabled {this, false};
