@@ -253,3 +253,16 @@ TEST(ProjectShow, UnknownEffectKindsAndMissingMediaOpenAsTheyAreAndAreTold)
     EXPECT_EQ(stored[0]["chain"]["effects"][0]["type"], "Future Sparkle");
     EXPECT_EQ(stored[0]["chain"]["effects"][0]["parameters"]["glow"], 0.25);
 }
+
+// What a template sets reaches the production as the project becomes current.
+TEST(ProjectShow, ATemplatesTransitionReachesTheProduction)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    rig.devices.addCamera("A");
+    Session session(rig);
+    ASSERT_TRUE(ok(QCoro::waitFor(session.projects.createNewProject("Gig", project::ProjectTemplate::concert,
+        project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path())))));
+    EXPECT_EQ(session.manager->previewProgramManager().autoTransitionDurationSeconds.get(), 0.5);
+    EXPECT_FALSE(session.projects.currentProjectState.get()->hasUnsavedChanges.get());
+}
