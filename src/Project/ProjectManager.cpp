@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include <filesystem>
 
@@ -250,12 +251,13 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
         co_return finish(cancelled());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto snapshotJob = [this, bundle, now]() -> Result<void> {
+        const QString versions = QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder));
+        m_versionCounter = std::max(m_versionCounter, VersionSnapshots::nextNumber(versions));
         const QString name = VersionSnapshots::snapshotName(m_versionCounter, now);
         if (auto taken = VersionSnapshots::take(bundle, name); !taken)
             return taken;
         ++m_versionCounter;
-        return VersionSnapshots::prune(
-            QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder)), maxVersionHistory);
+        return VersionSnapshots::prune(versions, maxVersionHistory);
     };
     const auto snapshot = co_await m_executor->run(std::move(snapshotJob));
     if (!snapshot)
