@@ -1,5 +1,7 @@
 #include "App/MainWindow.h"
 
+#include <QCloseEvent>
+
 namespace tessaroy::app {
 
 MainWindow::MainWindow(QWidget* parent)
@@ -28,6 +30,15 @@ void MainWindow::bringToFront()
         show();
     raise();
     activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closeGuard && !m_closeGuard()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace tessaroy::app

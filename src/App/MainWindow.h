@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QSize>
 
+#include <functional>
+
 namespace tessaroy::app {
 
 class MainWindow : public QMainWindow {
@@ -21,6 +23,15 @@ public:
 
     // Shows the window above the others and gives it the focus.
     void bringToFront();
+
+    // Asked when the user closes the window; false keeps it open (the guard may close it later).
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::function<bool()> m_closeGuard;
 };
 
 } // namespace tessaroy::app

@@ -19,6 +19,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tessaroy::app {
 
@@ -77,6 +78,7 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
         [this](const std::optional<account::TessaroyUser>& signedIn, const account::TessaroyUser& incoming) {
             return confirmAccountSwitch(signedIn, incoming);
         });
+    m_mainWindow->setCloseGuard([this] { return allowQuit(); });
     m_subscriptions += m_authManager->sessionTokenChanged.connect(
         this, [this](const std::optional<QString>& token) { m_telemetry->updateSessionToken(token); });
     m_subscriptions += m_projectCoordinator->alert.connect(this, [this](const project::ProjectAlert& alert) {
@@ -211,6 +213,43 @@ bool TessaroyApp::confirmAccountSwitch(
                tr("You are signed in as %1. Sign in as %2 instead?").arg(current, incoming.email),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
+}
+
+bool TessaroyApp::allowQuit()
+{
+    const std::shared_ptr<project::ProjectState> document = m_projectCoordinator->currentProjectState.get();
+    if (m_quitConfirmed || !document || !document->hasUnsavedChanges.get())
+        return true;
+    saveBeforeQuitting();
+    return false;
+}
+
+QCoro::Task<void> TessaroyApp::saveBeforeQuitting()
+{
+    if (m_savingBeforeQuit)
+        co_return;
+    m_savingBeforeQuit = true;
+    const std::weak_ptr<bool> alive = m_lifetime;
+    const auto saved = co_await m_projectCoordinator->saveCurrentProject();
+    if (alive.expired())
+        co_return;
+    m_savingBeforeQuit = false;
+    if (!saved) {
+        QMessageBox box(QMessageBox::Warning, tr("Quit Without Saving?"),
+            tr("Your latest changes could not be saved: %1").arg(saved.error().description()),
+            QMessageBox::NoButton, m_mainWindow.get());
+        box.setInformativeText(tr("If you quit now, they are lost."));
+        QPushButton* quit = box.addButton(tr("Quit Without Saving"), QMessageBox::DestructiveRole);
+        QPushButton* stay = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+        quit->setAccessibleName(quit->text());
+        stay->setAccessibleName(stay->text());
+        box.setDefaultButton(stay);
+        box.exec();
+        if (alive.expired() || box.clickedButton() != quit)
+            co_return;
+    }
+    m_quitConfirmed = true;
+    m_mainWindow->close();
 }
 
 void TessaroyApp::openForwardedLinks(const QList<QUrl>& urls)

@@ -103,6 +103,10 @@ private:
     views::MainWindowFactory mainWindowFactory();
     bool confirmAccountSwitch(
         const std::optional<account::TessaroyUser>& signedIn, const account::TessaroyUser& incoming);
+    // Closing the window with unsaved changes saves them first; when that fails the user is asked
+    // whether to quit without them.
+    bool allowQuit();
+    QCoro::Task<void> saveBeforeQuitting();
 
     std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
     platform::Logger m_logger {"app.tessaroy", "App"};
@@ -119,6 +123,8 @@ private:
     ScenePhase m_scenePhase;
     Root m_root = Root::none;
     quint64 m_tokenKeyGeneration = 0;
+    bool m_savingBeforeQuit = false;
+    bool m_quitConfirmed = false;
 };
 
 } // namespace tessaroy::app

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -16,10 +17,17 @@ nlohmann::json floatToJson(float value)
     if (!std::isfinite(value))
         return double(value);
     // Integers of this size are exact in a float, so they read back unchanged.
-    if (value == std::trunc(value) && std::fabs(value) < 1e15f)
+    // -0 stays a double, so its sign comes back.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15f && !(value == 0 && std::signbit(value)))
         return std::int64_t(value);
     // The double nearest the float's shortest text, which the JSON writer prints as that same text.
-    return std::stod(fmt::format("{}", value));
+    const std::string text = fmt::format("{}", value);
+    double shortest = 0;
+    std::from_chars(text.data(), text.data() + text.size(), shortest);
+    // The shortest text of the largest floats lies beyond them; the exact value reads everywhere.
+    if (std::fabs(shortest) > double(std::numeric_limits<float>::max()))
+        return double(value);
+    return shortest;
 }
 
 std::expected<float, platform::JsonDecodeError> floatFromJson(
@@ -28,7 +36,10 @@ std::expected<float, platform::JsonDecodeError> floatFromJson(
     auto number = platform::doubleFromJson(value, path);
     if (!number)
         return std::unexpected(number.error());
-    if (std::fabs(*number) > double(std::numeric_limits<float>::max()))
+    // Halfway between the largest float and the next power of two: from there on a number rounds to
+    // infinity; below it, to a finite float.
+    constexpr double firstOutOfRange = 0x1.ffffffp+127;
+    if (!(std::fabs(*number) < firstOutOfRange))
         return std::unexpected(platform::corruptDataError(path, "number out of range"));
     return float(*number);
 }

@@ -61,8 +61,25 @@ void PresetManager::savePreset(const Preset& preset)
         platform::console(QStringLiteral("Error saving preset: ") + bytes.error().description());
         return;
     }
-    if (auto written = platform::writeFileAtomically(filePath(preset.id), *bytes); !written)
+    if (auto written = platform::writeFileAtomically(filePath(preset.id), *bytes); !written) {
         platform::console(QStringLiteral("Error saving preset: ") + written.error().description());
+        return;
+    }
+    // The preset now lives in "<id>.json"; a file of another name would bring the old state back.
+    removeLoadedFiles(preset.id, filePath(preset.id));
+}
+
+void PresetManager::removeLoadedFiles(const QString& id, const QString& kept)
+{
+    const QStringList files = loadedFiles_.take(id);
+    for (const QString& path : files) {
+        if (path == kept)
+            continue;
+        QFile file(path);
+        if (file.exists() && !file.remove())
+            platform::console(
+                QStringLiteral("Error deleting preset file: ") + file.errorString() + ": " + file.fileName());
+    }
 }
 
 bool PresetManager::addPreset(const QString& name)
@@ -84,19 +101,27 @@ bool PresetManager::deletePreset(const Preset& preset)
     presets = std::move(list);
     if (selectedPresetID.get() == id)
         selectedPresetID = presets->isEmpty() ? std::nullopt : std::optional(presets->first().id);
+    // The files it was read from, whatever their names: listed by the folder, so safe as paths.
+    const bool wasLoaded = loadedFiles_.contains(id);
     if (!isSafePresetID(id)) {
-        platform::console(QStringLiteral("Error deleting preset file: ") + unsafeIDText + id);
+        removeLoadedFiles(id);
+        if (!wasLoaded)
+            platform::console(QStringLiteral("Error deleting preset file: ") + unsafeIDText + id);
         return true;
     }
+    removeLoadedFiles(id, filePath(id));
     QFile file(filePath(id));
-    if (!file.remove())
+    // A preset read only from a file of another name need not have "<id>.json".
+    if (!file.remove() && (file.exists() || !wasLoaded))
         platform::console(
             QStringLiteral("Error deleting preset file: ") + file.errorString() + ": " + file.fileName());
     return true;
 }
 
-bool PresetManager::updatePreset(const Preset& preset)
+bool PresetManager::updatePreset(const Preset& given)
 {
+    // A copy first: `given` may be an element of the list replaced below.
+    const Preset preset = given;
     QList<Preset> list = presets;
     const auto found
         = std::find_if(list.begin(), list.end(), [&](const Preset& entry) { return entry.id == preset.id; });
@@ -128,11 +153,35 @@ void PresetManager::loadPresets()
         for (const QFileInfo& entry : entries) {
             if (entry.suffix().toLower() != QLatin1String("json"))
                 continue;
-            QFile file(entry.absoluteFilePath());
-            if (!file.open(QIODevice::ReadOnly))
+            if (platform::isAtomicWriteTemporaryFile(entry.fileName()))
                 continue;
-            if (auto preset = Preset::decode(file.readAll()))
-                loaded.append(std::move(*preset));
+            const QString path = entry.absoluteFilePath();
+            const auto skipped = [&](const QString& why) {
+                platform::console(QStringLiteral("⚠️ Skipped preset file (left as it is): ") + path
+                    + QStringLiteral(": ") + why);
+            };
+            if (entry.size() > maxPresetFileBytes) {
+                skipped(QStringLiteral("larger than %1 bytes").arg(maxPresetFileBytes));
+                continue;
+            }
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                skipped(file.errorString());
+                continue;
+            }
+            // The file may have grown since it was listed.
+            const QByteArray bytes = file.read(maxPresetFileBytes + 1);
+            if (bytes.size() > maxPresetFileBytes) {
+                skipped(QStringLiteral("larger than %1 bytes").arg(maxPresetFileBytes));
+                continue;
+            }
+            auto preset = Preset::decode(bytes);
+            if (!preset) {
+                skipped(preset.error().description());
+                continue;
+            }
+            loadedFiles_[preset->id].append(path);
+            loaded.append(std::move(*preset));
         }
     }
     if (!loaded.isEmpty())

@@ -1,6 +1,19 @@
 #include "Production/ProductionProjectBridge.h"
 
+#include "Effects/EffectManager.h"
+#include "Effects/StoredEffectChain.h"
+#include "Production/LayerJson.h"
+#include "Production/LayerStackManager.h"
+#include "Production/PreviewProgramManager.h"
+#include "Production/ScenesManager.h"
 #include "Production/UnifiedProductionManager.h"
+#include "Project/ProjectCoordinator.h"
+#include "Project/ProjectState.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <map>
 
 namespace tessaroy::production {
 
@@ -21,6 +34,87 @@ std::optional<std::string> id(const std::optional<QString>& text)
 {
     return text ? std::optional(text->toStdString()) : std::nullopt;
 }
+
+constexpr const char* programStack = "program";
+constexpr const char* previewStack = "preview";
+
+// A chain as a new one is: nothing in it worth keeping.
+bool isUntouched(const effects::EffectChain& chain)
+{
+    return chain.effects->empty() && chain.isEnabled.get() && chain.opacity.get() == 1.0f;
+}
+
+// The target keeps its identity, so whatever holds the chain renders the restored state.
+void takeOver(effects::EffectChain& target, const effects::EffectChain& restored)
+{
+    target.name = restored.name.get();
+    target.isEnabled = restored.isEnabled.get();
+    target.opacity = restored.opacity.get();
+    target.removeAllEffects();
+    for (const effects::SharedBaseVideoEffect& effect : restored.effects.get())
+        target.addEffect(effect);
+}
+
+void clearChain(effects::EffectChain& chain)
+{
+    chain.isEnabled = true;
+    chain.opacity = 1.0f;
+    chain.removeAllEffects();
+}
+
+bool isBusChain(const QString& key)
+{
+    return key == QLatin1String(effects::EffectManager::previewSourceID)
+        || key == QLatin1String(effects::EffectManager::programSourceID);
+}
+
+// What one application of a document could not restore as it was saved.
+struct Shortfall {
+    int lostLayers = 0;
+    int lostScenes = 0;
+    int lostChains = 0;
+    QStringList unknownEffectKinds;
+    QStringList missingMedia;
+
+    void noteMissingMedia(const CompositedLayer& layer)
+    {
+        const media::MediaFile* file = layer.source.mediaFile();
+        if (file && file->url.isLocalFile() && !QFileInfo::exists(file->url.toLocalFile())
+            && !missingMedia.contains(file->name))
+            missingMedia.append(file->name);
+    }
+
+    std::optional<project::ProjectError> lost() const
+    {
+        QStringList parts;
+        if (lostLayers > 0)
+            parts.append(QStringLiteral("%1 layer(s)").arg(lostLayers));
+        if (lostScenes > 0)
+            parts.append(QStringLiteral("%1 scene(s)").arg(lostScenes));
+        if (lostChains > 0)
+            parts.append(QStringLiteral("%1 effect chain(s)").arg(lostChains));
+        if (parts.isEmpty())
+            return std::nullopt;
+        return project::ProjectError {project::ProjectError::Kind::entriesUnreadable,
+            parts.join(QStringLiteral(", ")) + QStringLiteral(" could not be read")};
+    }
+
+    std::optional<project::ProjectError> unavailable() const
+    {
+        QStringList parts;
+        QStringList kinds = unknownEffectKinds;
+        kinds.removeDuplicates();
+        if (!kinds.isEmpty())
+            parts.append(QStringLiteral("effects of a kind this version does not know (kept, not drawn): ")
+                + kinds.join(QStringLiteral(", ")));
+        if (!missingMedia.isEmpty())
+            parts.append(QStringLiteral("media files not found: ") + missingMedia.join(QStringLiteral(", ")));
+        if (parts.isEmpty())
+            return std::nullopt;
+        return project::ProjectError {
+            project::ProjectError::Kind::partlyUnavailable, parts.join(QStringLiteral("; "))};
+    }
+};
 
 } // namespace
 
@@ -43,13 +137,171 @@ private:
 static_assert(static_cast<int>(project::StudioTemplate::custom) == static_cast<int>(StudioTemplate::custom));
 static_assert(static_cast<int>(project::StudioTemplate::gaming) == static_cast<int>(StudioTemplate::gaming));
 
-ProductionProjectBridge::ProductionProjectBridge(UnifiedProductionManager& production)
+ProductionProjectBridge::ProductionProjectBridge(
+    UnifiedProductionManager& production, ScenesManager& scenes, project::ProjectCoordinator& projects)
     : production_(production)
+    , scenes_(scenes)
+    , projects_(projects)
     , switcher_(std::make_unique<Switcher>(production))
 {
+    LayerStackManager& layers = production_.layerStackManager();
+    const auto write = [this](const auto&) { writeDocument(); };
+    subscriptions_ += layers.layers.didChange.connect(write);
+    subscriptions_ += layers.previewLayers.didChange.connect(write);
+    subscriptions_ += scenes_.scenes.didChange.connect(write);
+    subscriptions_
+        += production_.previewProgramManager().autoTransitionDurationSeconds.didChange.connect(write);
+    // A preset applied or a chain selected: the table may hold another chain under a key.
+    subscriptions_ += production_.effectManager().objectWillChange.connect([this] { writeDocument(); });
+    subscriptions_ += projects_.currentProjectState.didChange.connect(
+        [this](const std::shared_ptr<project::ProjectState>& document) { attach(document); });
+    attach(projects_.currentProjectState.get());
 }
 
 ProductionProjectBridge::~ProductionProjectBridge() = default;
+
+void ProductionProjectBridge::attach(std::shared_ptr<project::ProjectState> document)
+{
+    if (document == document_)
+        return;
+    document_ = std::move(document);
+    if (document_)
+        applyDocument();
+    observeChains();
+}
+
+void ProductionProjectBridge::applyDocument()
+{
+    applying_ = true;
+    const project::ProductionRecords& records = document_->production.get();
+    Shortfall shortfall;
+
+    LayerStackManager::Layers program;
+    LayerStackManager::Layers preview;
+    for (const nlohmann::json& entry : records.layers) {
+        auto layer = layerFromJson(entry);
+        if (!layer) {
+            ++shortfall.lostLayers;
+            continue;
+        }
+        shortfall.noteMissingMedia(*layer);
+        const bool isPreview = entry.is_object() && entry.value("stack", programStack) == previewStack;
+        (isPreview ? preview : program).push_back(std::move(*layer));
+    }
+    LayerStackManager& layers = production_.layerStackManager();
+    layers.selectLayer(std::nullopt, false);
+    layers.selectLayer(std::nullopt, true);
+    layers.setLayers(std::move(program), false);
+    layers.setLayers(std::move(preview), true);
+
+    std::vector<SceneLayout> scenes;
+    for (const nlohmann::json& entry : records.scenes) {
+        auto scene = sceneFromJson(entry, shortfall.lostLayers);
+        if (!scene) {
+            ++shortfall.lostScenes;
+            continue;
+        }
+        for (const CompositedLayer& layer : scene->layers)
+            shortfall.noteMissingMedia(layer);
+        scenes.push_back(std::move(*scene));
+    }
+    scenes_.selectedSceneID = std::nullopt;
+    scenes_.scenes = std::move(scenes);
+
+    effects::EffectManager& effectManager = production_.effectManager();
+    std::map<QString, effects::SharedEffectChain> restored;
+    for (const nlohmann::json& entry : records.effectChains) {
+        const auto key = entry.is_object() ? entry.find("sourceID") : entry.end();
+        const auto chainDocument = entry.is_object() ? entry.find("chain") : entry.end();
+        if (key == entry.end() || !key->is_string() || chainDocument == entry.end()) {
+            ++shortfall.lostChains;
+            continue;
+        }
+        auto chain = effects::storedChainFromJson(*chainDocument, shortfall.unknownEffectKinds);
+        if (!chain) {
+            ++shortfall.lostChains;
+            continue;
+        }
+        restored[QString::fromStdString(key->get<std::string>())] = std::move(*chain);
+    }
+    for (const auto& [key, chain] : effectManager.effectChains()) {
+        if (restored.contains(key))
+            continue;
+        if (isBusChain(key))
+            clearChain(*chain);
+        else
+            effectManager.removeEffectChain(key);
+    }
+    for (const auto& [key, chain] : restored) {
+        effects::SharedEffectChain target = effectManager.getEffectChain(key);
+        if (!target)
+            target = effectManager.createEffectChain(key, chain->name);
+        takeOver(*target, *chain);
+    }
+
+    production_.previewProgramManager().autoTransitionDurationSeconds
+        = document_->routing->previewProgramMapping.transitionDuration;
+    applying_ = false;
+
+    using Occasion = project::ProjectAlert::Occasion;
+    if (const auto lost = shortfall.lost())
+        projects_.alert.emit(project::ProjectAlert {Occasion::openedWithLoss, *lost});
+    if (const auto unavailable = shortfall.unavailable())
+        projects_.alert.emit(project::ProjectAlert {Occasion::openedWithLoss, *unavailable});
+}
+
+void ProductionProjectBridge::writeDocument()
+{
+    if (applying_ || !document_)
+        return;
+    observeChains();
+    project::ProductionRecords records;
+    const LayerStackManager& layers = production_.layerStackManager();
+    for (const bool isPreview : {false, true}) {
+        for (const CompositedLayer& layer : layers.layersOf(isPreview)) {
+            nlohmann::json entry = layerToJson(layer);
+            entry["stack"] = isPreview ? previewStack : programStack;
+            records.layers.append(std::move(entry));
+        }
+    }
+    for (const SceneLayout& scene : scenes_.scenes.get())
+        records.scenes.append(sceneToJson(scene));
+    for (const auto& [key, chain] : production_.effectManager().effectChains()) {
+        if (!isUntouched(*chain))
+            records.effectChains.append(nlohmann::json {
+                {"sourceID", key.toStdString()}, {"chain", effects::storedChainToJson(*chain)}});
+    }
+
+    bool changed = false;
+    if (records != document_->production.get()) {
+        document_->production = std::move(records);
+        changed = true;
+    }
+    const double duration = production_.previewProgramManager().autoTransitionDurationSeconds;
+    if (duration != document_->routing->previewProgramMapping.transitionDuration) {
+        project::ProjectRouting routing = document_->routing;
+        routing.previewProgramMapping.transitionDuration = duration;
+        document_->routing = std::move(routing);
+        changed = true;
+    }
+    if (changed)
+        document_->markUnsaved();
+}
+
+void ProductionProjectBridge::observeChains()
+{
+    // Edits of a chain or of one of its effects; the table itself announces nothing.
+    chainSubscriptions_.clear();
+    const auto write = [this](const auto&...) { writeDocument(); };
+    for (const auto& [key, chain] : production_.effectManager().effectChains()) {
+        chainSubscriptions_ += chain->name.didChange.connect(write);
+        chainSubscriptions_ += chain->effects.didChange.connect(write);
+        chainSubscriptions_ += chain->isEnabled.didChange.connect(write);
+        chainSubscriptions_ += chain->opacity.didChange.connect(write);
+        for (const effects::SharedBaseVideoEffect& effect : chain->effects.get())
+            chainSubscriptions_ += effect->changed.connect(write);
+    }
+}
 
 project::StudioModeSwitcher& ProductionProjectBridge::previewProgramManager()
 {

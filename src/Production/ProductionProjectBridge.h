@@ -1,19 +1,36 @@
 // The production manager as the project sees it (ProductionManagerInterface): what applying a
 // project's template and routing to the live production uses, over one UnifiedProductionManager.
-// Made by the main window for each application; holds the manager, which must outlive it.
-// Main thread only.
+// It also carries the show between the production and the current project: when a project becomes
+// current it puts the project's layer stacks, scenes, effect chains and AUTO duration into the
+// production at once (before the next frame is drawn) and tells the user of what it could not
+// restore; afterwards every change the production publishes is written into the document, which is
+// then marked unsaved, and autosave and Save store it. The document is the only store.
+// Made by the main window for each application; holds the manager, the scenes and the session,
+// which must outlive it. Main thread only.
 #pragma once
 
 #include "Project/ProductionManagerInterface.h"
 #include "Project/StudioModeSwitcher.h"
 
+#include "Platform/Observe/SubscriptionBag.h"
+
+#include <memory>
+
+namespace tessaroy::project {
+class ProjectCoordinator;
+class ProjectState;
+} // namespace tessaroy::project
+
 namespace tessaroy::production {
 
+class ScenesManager;
 class UnifiedProductionManager;
 
 class ProductionProjectBridge final : public project::ProductionManagerInterface {
 public:
-    explicit ProductionProjectBridge(UnifiedProductionManager& production);
+    // Follows the session's current project from now on.
+    ProductionProjectBridge(
+        UnifiedProductionManager& production, ScenesManager& scenes, project::ProjectCoordinator& projects);
     ~ProductionProjectBridge() override;
 
     project::StudioModeSwitcher& previewProgramManager() override;
@@ -34,8 +51,22 @@ public:
 
 private:
     class Switcher;
+
+    void attach(std::shared_ptr<project::ProjectState> document);
+    void applyDocument();
+    // Production to document; marks the document unsaved when something differs.
+    void writeDocument();
+    void observeChains();
+
     UnifiedProductionManager& production_;
+    ScenesManager& scenes_;
+    project::ProjectCoordinator& projects_;
     std::unique_ptr<Switcher> switcher_;
+    std::shared_ptr<project::ProjectState> document_;
+    // Set while the production takes the document's state, whose echoes are no edits.
+    bool applying_ = false;
+    platform::SubscriptionBag subscriptions_;
+    platform::SubscriptionBag chainSubscriptions_;
 };
 
 } // namespace tessaroy::production

@@ -1,5 +1,6 @@
 // A saved copy of the program layer stack under a name. Holds its layers by value, with their ids, so
-// later edits of the stack leave it unchanged. A plain value; lives in memory only; main thread.
+// later edits of the stack leave it unchanged. A plain value; the project keeps it through the project
+// bridge (LayerJson); main thread.
 #pragma once
 
 #include "Production/CompositedLayer.h"

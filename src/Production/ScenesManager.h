@@ -1,6 +1,7 @@
 // The operator's saved scenes, in creation order, and the selected one: create from the program stack,
-// apply to a layer stack manager, duplicate, rename, delete. Nothing is written anywhere; the scenes end
-// with the window. Owned by the main window's content; main thread only.
+// apply to a layer stack manager, duplicate, rename, delete. Writes no file itself: the project bridge
+// keeps the scenes in the current project and puts them back when a project opens. Owned by the main
+// window's content; main thread only.
 #pragma once
 
 #include "Production/SceneLayout.h"

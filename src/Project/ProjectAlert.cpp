@@ -11,7 +11,9 @@ QString ProjectAlert::title() const
     case Occasion::beforeClosing:
         return QStringLiteral("Save Failed");
     case Occasion::openedWithLoss:
-        return QStringLiteral("Project Opened Without Some Media");
+        return error.kind == ProjectError::Kind::mediaReferencesUnreadable
+            ? QStringLiteral("Project Opened Without Some Media")
+            : QStringLiteral("Project Opened Without Some of Its Content");
     }
     return {};
 }

@@ -4,13 +4,18 @@
 #include "Platform/Json/JsonCodec.h"
 #include "Platform/Media/MediaKind.h"
 #include "Project/FolderEntries.h"
+#include "Project/JsonEntryList.h"
 #include "Project/ProjectValueRanges.h"
+#include "Project/VersionSnapshots.h"
+
+#include <QCryptographicHash>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tessaroy::project {
@@ -62,44 +67,131 @@ std::expected<T, ProjectError> readRecord(const QString& bundle, const char* nam
 }
 
 template<class T>
-std::expected<void, ProjectError> writeRecord(const QString& bundle, const char* name, const T& record)
+std::expected<QByteArray, ProjectError> encodeRecord(const char* name, const T& record)
 {
-    const auto bytes = platform::encodeAsJson(record);
+    auto bytes = platform::encodeAsJson(record);
     if (!bytes)
         return std::unexpected(ProjectError {ProjectError::Kind::encoding,
             QString::fromUtf8(name) + QStringLiteral(": ") + bytes.error().description()});
-    const auto written = platform::writeFileAtomically(join(bundle, name), *bytes);
-    if (!written)
-        return std::unexpected(ProjectError::fileSystem(written.error()));
-    return {};
+    return std::move(*bytes);
+}
+
+std::expected<QByteArray, ProjectError> encodeEntries(const char* name, const QList<nlohmann::json>& entries)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const nlohmann::json& entry : entries)
+        list.push_back(entry);
+    auto bytes = platform::encodeJson(list);
+    if (!bytes)
+        return std::unexpected(ProjectError {ProjectError::Kind::encoding,
+            QString::fromUtf8(name) + QStringLiteral(": ") + bytes.error().description()});
+    return std::move(*bytes);
+}
+
+std::string checksum(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+std::optional<nlohmann::json> readSaveSet(const QString& folder)
+{
+    const auto bytes = readWhole(join(folder, ProjectBundle::saveSetFile));
+    if (!bytes)
+        return std::nullopt;
+    auto document = platform::decodeJson(*bytes);
+    if (!document || !document->is_object() || !document->contains("records")
+        || !(*document)["records"].is_object())
+        return std::nullopt;
+    return std::move(*document);
+}
+
+// Whether the folder's records are the ones its save set names. A folder without a set (written
+// before sets were) cannot tell and counts as whole.
+bool holdsWholeSet(const QString& folder)
+{
+    if (isMissing(join(folder, ProjectBundle::saveSetFile)))
+        return true;
+    const auto set = readSaveSet(folder);
+    if (!set)
+        return false;
+    for (const auto& [name, sum] : (*set)["records"].items()) {
+        const auto bytes = readWhole(join(folder, name.c_str()));
+        if (!bytes || !sum.is_string() || checksum(*bytes) != sum.get<std::string>())
+            return false;
+    }
+    return true;
+}
+
+// The bundle when its records are one save's; else, after a save that did not finish, the newest
+// version snapshot that holds one whole save, which `lost` tells.
+QString wholeRecordsFolder(const QString& bundle, QList<ProjectError>& lost)
+{
+    if (holdsWholeSet(bundle))
+        return bundle;
+    const QString versions = join(bundle, ProjectBundle::versionsFolder);
+    std::vector<std::pair<std::pair<QDateTime, int>, QString>> snapshots;
+    for (const fs::directory_entry& entry :
+        FolderEntries::list(versions).value_or(FolderEntries::Entries {})) {
+        const QString name = QFile::decodeName(entry.path().filename().c_str());
+        if (const auto parsed = VersionSnapshots::parseSnapshotName(name))
+            snapshots.push_back({*parsed, name});
+    }
+    std::sort(
+        snapshots.begin(), snapshots.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [stamp, name] : snapshots) {
+        const QString folder = QDir(versions).filePath(name);
+        if (!isMissing(join(folder, ProjectBundle::manifestFile)) && holdsWholeSet(folder)) {
+            lost.append(ProjectError {ProjectError::Kind::unfinishedSave, name});
+            return folder;
+        }
+    }
+    lost.append(ProjectError {ProjectError::Kind::unfinishedSave, {}});
+    return bundle;
+}
+
+// The entries of a stored list. A missing file is an empty list; damage costs the entries it
+// touches, which `lost` tells with `kind`.
+QList<nlohmann::json> readStoredEntries(
+    const QString& bundle, const char* name, ProjectError::Kind kind, QList<ProjectError>& lost)
+{
+    const QString path = join(bundle, name);
+    if (isMissing(path))
+        return {};
+    const auto unreadable = [&](const QString& why) {
+        lost.append(ProjectError {kind, QString::fromUtf8(name) + QStringLiteral(": ") + why});
+    };
+    const auto bytes = readWhole(path);
+    if (!bytes) {
+        unreadable(bytes.error().description());
+        return {};
+    }
+    auto list = readJsonEntryList(*bytes);
+    if (!list) {
+        unreadable(list.error());
+        return {};
+    }
+    if (list->unreadable > 0)
+        unreadable(QStringLiteral("%1 of %2 entries could not be read")
+                       .arg(list->unreadable)
+                       .arg(list->unreadable + list->entries.size()));
+    return std::move(list->entries);
 }
 
 // The references of "mediaReferences.json". The file only adds linked media and the identities of
 // copies to what the media folder holds, so damage to it costs the entries that do not decode,
 // never the project.
-QList<ProjectMediaReference> readStoredReferences(const QString& bundle, std::optional<ProjectError>& lost)
+QList<ProjectMediaReference> readStoredReferences(const QString& bundle, QList<ProjectError>& lost)
 {
-    const QString path = join(bundle, ProjectBundle::mediaReferencesFile);
-    if (isMissing(path))
-        return {};
-    const auto unreadable = [&](const QString& why) {
-        lost = ProjectError {ProjectError::Kind::mediaReferencesUnreadable, why};
-        return QList<ProjectMediaReference> {};
-    };
-    const auto bytes = readWhole(path);
-    if (!bytes)
-        return unreadable(bytes.error().description());
-    const auto document = platform::decodeJson(*bytes);
-    if (!document)
-        return unreadable(document.error().description());
-    if (!document->is_array())
-        return unreadable(QStringLiteral("the file holds no list"));
+    QList<ProjectError> unparsed;
+    const QList<nlohmann::json> entries = readStoredEntries(
+        bundle, ProjectBundle::mediaReferencesFile, ProjectError::Kind::mediaReferencesUnreadable, unparsed);
     const platform::JsonKeyPath root;
     QList<ProjectMediaReference> stored;
     std::optional<QString> firstFailure;
     int failures = 0;
-    for (std::size_t index = 0; index < document->size(); ++index) {
-        auto reference = platform::fromJson<ProjectMediaReference>((*document)[index], root.child(index));
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        auto reference
+            = platform::fromJson<ProjectMediaReference>(entries[index], root.child(std::size_t(index)));
         if (!reference) {
             ++failures;
             if (!firstFailure)
@@ -108,11 +200,13 @@ QList<ProjectMediaReference> readStoredReferences(const QString& bundle, std::op
             stored.append(std::move(*reference));
         }
     }
+    lost += unparsed;
     if (failures > 0)
-        unreadable(QStringLiteral("%1 of %2 entries could not be read (%3)")
-                       .arg(failures)
-                       .arg(document->size())
-                       .arg(*firstFailure));
+        lost.append(ProjectError {ProjectError::Kind::mediaReferencesUnreadable,
+            QStringLiteral("%1 of %2 entries could not be read (%3)")
+                .arg(failures)
+                .arg(entries.size())
+                .arg(*firstFailure)});
     return stored;
 }
 
@@ -143,8 +237,9 @@ fs::path ProjectBundle::fileSystemPath(const QString& path)
 
 const QStringList& ProjectBundle::recordFiles()
 {
-    static const QStringList files {
-        "manifest.json", "timeline.json", "routing.json", "mixer.json", "effects.json", mediaReferencesFile};
+    static const QStringList files {"manifest.json", "timeline.json", "routing.json", "mixer.json",
+        "effects.json", mediaReferencesFile, ProductionRecords::layersFile, ProductionRecords::scenesFile,
+        ProductionRecords::effectChainsFile, saveSetFile};
     return files;
 }
 
@@ -181,7 +276,9 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
 {
     BundleReadNotes ignored;
     BundleReadNotes& noted = notes ? *notes : ignored;
-    auto manifest = readRecord<ProjectManifest>(bundle, manifestFile, true);
+    // Records from one save only: those of the bundle or of the snapshot taken before the last save.
+    const QString folder = wholeRecordsFolder(bundle, noted.leftOut);
+    auto manifest = readRecord<ProjectManifest>(folder, manifestFile, true);
     if (!manifest)
         return std::unexpected(manifest.error());
     // A newer schema opened as this one would lose, at the next save, what this version cannot read.
@@ -192,20 +289,26 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
         noted.migratedFrom = manifest->schemaVersion();
         *manifest = manifest->migratedToCurrentSchema();
     }
-    auto timeline = readRecord<ProjectTimeline>(bundle, "timeline.json", false);
+    auto timeline = readRecord<ProjectTimeline>(folder, "timeline.json", false);
     if (!timeline)
         return std::unexpected(timeline.error());
-    auto routing = readRecord<ProjectRouting>(bundle, "routing.json", false);
+    auto routing = readRecord<ProjectRouting>(folder, "routing.json", false);
     if (!routing)
         return std::unexpected(routing.error());
-    auto mixer = readRecord<ProjectMixer>(bundle, "mixer.json", false);
+    auto mixer = readRecord<ProjectMixer>(folder, "mixer.json", false);
     if (!mixer)
         return std::unexpected(mixer.error());
-    auto effects = readRecord<ProjectEffects>(bundle, "effects.json", false);
+    auto effects = readRecord<ProjectEffects>(folder, "effects.json", false);
     if (!effects)
         return std::unexpected(effects.error());
 
-    const QList<ProjectMediaReference> stored = readStoredReferences(bundle, noted.unreadableMediaReferences);
+    const QList<ProjectMediaReference> stored = readStoredReferences(folder, noted.leftOut);
+    ProductionRecords production;
+    const auto kind = ProjectError::Kind::entriesUnreadable;
+    production.layers = readStoredEntries(folder, ProductionRecords::layersFile, kind, noted.leftOut);
+    production.scenes = readStoredEntries(folder, ProductionRecords::scenesFile, kind, noted.leftOut);
+    production.effectChains
+        = readStoredEntries(folder, ProductionRecords::effectChainsFile, kind, noted.leftOut);
     QList<ProjectMediaReference> references;
     QHash<QString, ProjectMediaReference> storedCopies;
     for (const ProjectMediaReference& reference : stored) {
@@ -226,25 +329,50 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
         references.append(std::move(found));
     }
     BundleRecords records {std::move(*manifest), std::move(*timeline), std::move(*routing), std::move(*mixer),
-        std::move(*effects), std::move(references)};
+        std::move(*effects), std::move(references), std::move(production)};
     ProjectValueRanges::clamp(records);
     return records;
 }
 
-std::expected<void, ProjectError> ProjectBundle::write(const QString& bundle, const BundleRecords& records)
+std::expected<void, ProjectError> ProjectBundle::write(
+    const QString& bundle, const BundleRecords& records, const FileWriter& writer)
 {
-    const std::expected<void, ProjectError> results[] = {
-        writeRecord(bundle, "manifest.json", records.manifest),
-        writeRecord(bundle, "timeline.json", records.timeline),
-        writeRecord(bundle, "routing.json", records.routing),
-        writeRecord(bundle, "mixer.json", records.mixer),
-        writeRecord(bundle, "effects.json", records.effects),
-        writeRecord(bundle, mediaReferencesFile, records.mediaReferences),
+    const std::pair<const char*, std::expected<QByteArray, ProjectError>> encoded[] = {
+        {manifestFile, encodeRecord(manifestFile, records.manifest)},
+        {"timeline.json", encodeRecord("timeline.json", records.timeline)},
+        {"routing.json", encodeRecord("routing.json", records.routing)},
+        {"mixer.json", encodeRecord("mixer.json", records.mixer)},
+        {"effects.json", encodeRecord("effects.json", records.effects)},
+        {mediaReferencesFile, encodeRecord(mediaReferencesFile, records.mediaReferences)},
+        {ProductionRecords::layersFile,
+            encodeEntries(ProductionRecords::layersFile, records.production.layers)},
+        {ProductionRecords::scenesFile,
+            encodeEntries(ProductionRecords::scenesFile, records.production.scenes)},
+        {ProductionRecords::effectChainsFile,
+            encodeEntries(ProductionRecords::effectChainsFile, records.production.effectChains)},
     };
-    for (const auto& result : results) {
-        if (!result)
-            return result;
+    // Nothing is written unless everything encodes.
+    nlohmann::json sums = nlohmann::json::object();
+    for (const auto& [name, bytes] : encoded) {
+        if (!bytes)
+            return std::unexpected(bytes.error());
+        sums[name] = checksum(*bytes);
     }
+    std::int64_t generation = 1;
+    if (const auto previous = readSaveSet(bundle); previous && (*previous)["generation"].is_number_integer())
+        generation = (*previous)["generation"].get<std::int64_t>() + 1;
+    const auto set
+        = platform::encodeJson(nlohmann::json {{"generation", generation}, {"records", std::move(sums)}});
+    if (!set)
+        return std::unexpected(ProjectError {ProjectError::Kind::encoding, set.error().description()});
+
+    // The set file goes last: until it names the new records, readers take the snapshot's.
+    for (const auto& [name, bytes] : encoded) {
+        if (const auto written = writer(join(bundle, name), *bytes); !written)
+            return std::unexpected(ProjectError::fileSystem(written.error()));
+    }
+    if (const auto written = writer(join(bundle, saveSetFile), *set); !written)
+        return std::unexpected(ProjectError::fileSystem(written.error()));
     return {};
 }
 

@@ -3,6 +3,7 @@
 // project store's executor. Stateless; any thread, one caller per bundle at a time.
 #pragma once
 
+#include "Project/ProductionRecords.h"
 #include "Project/ProjectEffects.h"
 #include "Project/ProjectError.h"
 #include "Project/ProjectManifest.h"
@@ -16,8 +17,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "Platform/Files/AtomicFileWrite.h"
+
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace tessaroy::project {
@@ -29,14 +33,16 @@ struct BundleRecords {
     ProjectMixer mixer;
     ProjectEffects effects;
     QList<ProjectMediaReference> mediaReferences;
+    ProductionRecords production;
 };
 
 // What a read brought up to date or had to leave out, for the caller to log or report.
 struct BundleReadNotes {
     // The older schema that was brought up to date in memory.
     std::optional<qint64> migratedFrom;
-    // Linked media that "mediaReferences.json" held but could not give back.
-    std::optional<ProjectError> unreadableMediaReferences;
+    // What damaged list records ("mediaReferences.json", the production's records) held but could
+    // not give back, one error per record.
+    QList<ProjectError> leftOut;
 };
 
 class ProjectBundle {
@@ -49,6 +55,9 @@ public:
     // "media", which is why opening takes the copied media from that folder and only the
     // identity of a copy (its id, path and metadata) from this file.
     static constexpr const char* mediaReferencesFile = "mediaReferences.json";
+    // Names the records of the last whole save by checksum; written after them, so a save cut
+    // short leaves records it does not name, and readers then take the snapshot of the save before.
+    static constexpr const char* saveSetFile = "saveSet.json";
     static constexpr const char* versionsFolder = ".versions";
     static constexpr const char* thumbnailFile = "thumbnails/project.png";
 
@@ -65,14 +74,19 @@ public:
     // Refuses a folder that is not a bundle; makes missing "media", "thumbnails" and "cache".
     static std::expected<void, ProjectError> validate(const QString& bundle);
 
-    // The records as stored, with linked media from the references file and copied media from
-    // a scan of "media". Missing optional files read as their empty records; a present record
-    // file that does not decode fails. A damaged references file only costs the entries it
-    // cannot give back, which `notes` tells, as it tells a migrated schema.
+    // The records of the last whole save (see saveSetFile), with linked media from the references file and
+    // copied media from a scan of "media". Missing optional files read as their empty records; a present
+    // record file that does not decode fails. A damaged list record (the references, the layers, the scenes,
+    // the effect chains) only costs the entries it cannot give back, which `notes` tells, as it
+    // tells a migrated schema.
     static std::expected<BundleRecords, ProjectError> read(
         const QString& bundle, BundleReadNotes* notes = nullptr);
-    // Writes every file, each atomically, also after one fails; returns the first failure.
-    static std::expected<void, ProjectError> write(const QString& bundle, const BundleRecords& records);
+    using FileWriter
+        = std::function<std::expected<void, platform::FileError>(const QString&, QByteArrayView)>;
+    // Encodes every record (nothing is written when one does not encode), writes each atomically
+    // through `writer`, then the save set; stops at the first failure and returns it.
+    static std::expected<void, ProjectError> write(const QString& bundle, const BundleRecords& records,
+        const FileWriter& writer = platform::writeFileAtomically);
     static QList<ProjectMediaReference> scanMediaFolder(const QString& bundle);
 
     // A 1×1 transparent PNG, for projects that have no picture yet.

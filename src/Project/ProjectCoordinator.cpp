@@ -56,8 +56,8 @@ QCoro::Task<> ProjectCoordinator::adopt(ProjectManager::Opened opened)
 {
     if (const auto released = makeCurrent(opened.document))
         co_await m_projectManager->closeProject(*released);
-    if (opened.leftOut)
-        alert.emit(ProjectAlert {ProjectAlert::Occasion::openedWithLoss, *opened.leftOut});
+    for (const ProjectError& lost : opened.leftOut)
+        alert.emit(ProjectAlert {ProjectAlert::Occasion::openedWithLoss, lost});
 }
 
 QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::saveBeforeSwitching()

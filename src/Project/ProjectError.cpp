@@ -55,6 +55,19 @@ QString ProjectError::description() const
         return QStringLiteral("Linked media could not be restored from mediaReferences.json, so the "
                               "project opened without them: ")
             + detail;
+    case Kind::entriesUnreadable:
+        return QStringLiteral("Part of the project could not be restored, so it opened without it: ")
+            + detail;
+    case Kind::unfinishedSave:
+        return detail.isEmpty()
+            ? QStringLiteral("Some project files are not the ones the last save wrote (a save that did not "
+                             "finish, or a file changed since), and no earlier version is whole: they were "
+                             "opened as they are")
+            : QStringLiteral("The last save did not finish, so the project opened as it was saved before "
+                             "(version ")
+                + detail + ')';
+    case Kind::partlyUnavailable:
+        return QStringLiteral("Part of the project is not available here: ") + detail;
     case Kind::fileSystem:
     case Kind::decoding:
     case Kind::encoding:

@@ -25,6 +25,9 @@ struct ProjectError {
         invalidMediaPath, // detail: the stored path that leaves the bundle
         cancelled, // superseded by a newer save of the same bundle
         mediaReferencesUnreadable, // detail: what could not be read; the project opened without it
+        entriesUnreadable, // detail: the record and what of it could not be read; opened without it
+        unfinishedSave, // detail: the snapshot opened instead, or empty when none held a whole save
+        partlyUnavailable, // detail: what was restored but cannot work here (unknown kinds, missing files)
         fileSystem, // detail: the file system's own description
         decoding, // detail: the decoder's own description
         encoding, // detail: the encoder's own description

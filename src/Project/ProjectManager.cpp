@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include <filesystem>
 
@@ -185,7 +186,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::crea
     }
     startThumbnail(bundle);
     m_logger.info("Project created successfully at: {}", bundle);
-    co_return Opened {document, std::nullopt};
+    co_return Opened {document, {}};
 }
 
 QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::openProject(QUrl folder)
@@ -213,15 +214,15 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
         co_return std::unexpected(records.error());
     if (notes.migratedFrom)
         m_logger.info("Migrating project schema from version {} to 1", *notes.migratedFrom);
-    if (notes.unreadableMediaReferences)
-        m_logger.error("{}", notes.unreadableMediaReferences->description());
+    for (const ProjectError& lost : notes.leftOut)
+        m_logger.error("{}", lost.description());
 
     auto document = std::make_shared<ProjectState>(records->manifest, records->timeline, records->routing,
-        records->mixer, records->effects, records->mediaReferences);
+        records->mixer, records->effects, records->mediaReferences, records->production);
     document->setProjectURL(QUrl::fromLocalFile(bundle));
     document->markSaved();
     m_logger.info("Project opened successfully");
-    co_return Opened {document, notes.unreadableMediaReferences};
+    co_return Opened {document, notes.leftOut};
 }
 
 QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document document)
@@ -250,19 +251,20 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
         co_return finish(cancelled());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto snapshotJob = [this, bundle, now]() -> Result<void> {
+        const QString versions = QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder));
+        m_versionCounter = std::max(m_versionCounter, VersionSnapshots::nextNumber(versions));
         const QString name = VersionSnapshots::snapshotName(m_versionCounter, now);
         if (auto taken = VersionSnapshots::take(bundle, name); !taken)
             return taken;
         ++m_versionCounter;
-        return VersionSnapshots::prune(
-            QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder)), maxVersionHistory);
+        return VersionSnapshots::prune(versions, maxVersionHistory);
     };
     const auto snapshot = co_await m_executor->run(std::move(snapshotJob));
     if (!snapshot)
         co_return finish(snapshot);
 
     BundleRecords records {document->manifest, document->timeline, document->routing, document->mixer,
-        document->effects, document->mediaReferences};
+        document->effects, document->mediaReferences, document->production};
     const std::uint64_t revision = document->revision();
     if (cancellation->isCancelled())
         co_return finish(cancelled());

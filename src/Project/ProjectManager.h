@@ -45,7 +45,7 @@ public:
     struct Opened {
         Document document;
         // What the bundle held but the opening had to leave out, for the user to hear of.
-        std::optional<ProjectError> leftOut;
+        QList<ProjectError> leftOut;
     };
     using AutoSaveFailureHandler = std::function<void(const ProjectError&)>;
 

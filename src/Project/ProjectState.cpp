@@ -96,13 +96,15 @@ ProjectState::ProjectState(ProjectTemplate projectTemplate)
 }
 
 ProjectState::ProjectState(ProjectManifest manifest, ProjectTimeline timeline, ProjectRouting routing,
-    ProjectMixer mixer, ProjectEffects effects, QList<ProjectMediaReference> mediaReferences)
+    ProjectMixer mixer, ProjectEffects effects, QList<ProjectMediaReference> mediaReferences,
+    ProductionRecords production)
     : manifest(this, std::move(manifest))
     , timeline(this, std::move(timeline))
     , routing(this, std::move(routing))
     , mixer(this, std::move(mixer))
     , effects(this, std::move(effects))
     , mediaReferences(this, std::move(mediaReferences))
+    , production(this, std::move(production))
 {
 }
 

@@ -1,11 +1,13 @@
-// The open project document: the manifest, timeline, routing, mixer, effects and media references
-// of one project, its unsaved-changes bookkeeping and the folder of its bundle. It does no file
-// work itself; the project store reads and writes it. Shared (std::shared_ptr) between the
-// current-project session and the storage operations that work on it; main thread only.
+// The open project document: the manifest, timeline, routing, mixer, effects, media references and
+// the production's layers, scenes and effect chains of one project, its unsaved-changes bookkeeping and the
+// folder of its bundle. It does no file work itself; the project store reads and writes it. Shared
+// (std::shared_ptr) between the current-project session and the storage operations that work on it; main
+// thread only.
 #pragma once
 
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
+#include "Project/ProductionRecords.h"
 #include "Project/ProjectEffects.h"
 #include "Project/ProjectManifest.h"
 #include "Project/ProjectMediaReference.h"
@@ -31,7 +33,8 @@ public:
     explicit ProjectState(ProjectTemplate projectTemplate);
     // A document holding records read from a bundle, unchanged.
     ProjectState(ProjectManifest manifest, ProjectTimeline timeline, ProjectRouting routing,
-        ProjectMixer mixer, ProjectEffects effects, QList<ProjectMediaReference> mediaReferences);
+        ProjectMixer mixer, ProjectEffects effects, QList<ProjectMediaReference> mediaReferences,
+        ProductionRecords production = {});
 
     platform::Published<ProjectManifest> manifest {this};
     platform::Published<ProjectTimeline> timeline {this};
@@ -39,6 +42,8 @@ public:
     platform::Published<ProjectMixer> mixer {this};
     platform::Published<ProjectEffects> effects {this};
     platform::Published<QList<ProjectMediaReference>> mediaReferences {this};
+    // Written by the production's project bridge; empty for a new document.
+    platform::Published<ProductionRecords> production {this};
     platform::Published<bool> hasUnsavedChanges {this, false};
     platform::Published<bool> isAutoSaveEnabled {this, true};
     platform::Published<std::optional<QDateTime>> lastSavedAt {this};

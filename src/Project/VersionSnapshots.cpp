@@ -71,23 +71,41 @@ std::optional<std::pair<QDateTime, int>> VersionSnapshots::parseSnapshotName(con
     return std::pair {time, number};
 }
 
+int VersionSnapshots::nextNumber(const QString& versionsFolder)
+{
+    int next = 0;
+    for (const fs::directory_entry& entry :
+        FolderEntries::list(versionsFolder).value_or(FolderEntries::Entries {})) {
+        if (const auto parsed = parseSnapshotName(QFile::decodeName(entry.path().filename().c_str())))
+            next = std::max(next, parsed->second + 1);
+    }
+    return next;
+}
+
 std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, const QString& name)
 {
-    const QString snapshot
-        = QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder) + '/' + name);
+    const QString versions = QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder));
+    const QString snapshot = QDir(versions).filePath(name);
+    // Filled under a name no reader takes for a snapshot, then renamed: a snapshot cut short by a
+    // crash is never found as one.
+    const QString partial = QDir(versions).filePath(QStringLiteral(".partial-") + name);
     std::error_code error;
-    fs::create_directories(fsPath(snapshot), error);
+    fs::remove_all(fsPath(partial), error);
+    fs::create_directories(fsPath(partial), error);
     if (error)
-        return std::unexpected(ProjectError::fileSystem(snapshot, error));
+        return std::unexpected(ProjectError::fileSystem(partial, error));
     for (const QString& file : ProjectBundle::recordFiles()) {
         const QString source = QDir(bundle).filePath(file);
         if (!fs::exists(fsPath(source), error))
             continue;
-        const QString target = QDir(snapshot).filePath(file);
+        const QString target = QDir(partial).filePath(file);
         fs::copy_file(fsPath(source), fsPath(target), fs::copy_options::overwrite_existing, error);
         if (error)
             return std::unexpected(ProjectError::fileSystem(target, error));
     }
+    fs::rename(fsPath(partial), fsPath(snapshot), error);
+    if (error)
+        return std::unexpected(ProjectError::fileSystem(snapshot, error));
     return {};
 }
 

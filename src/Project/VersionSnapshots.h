@@ -21,8 +21,12 @@ public:
     static QString snapshotName(int number, const QDateTime& time);
     // The time and number in a snapshot's name, when it has that form.
     static std::optional<std::pair<QDateTime, int>> parseSnapshotName(const QString& name);
+    // One above the highest number among the folder's snapshots (0 when there is none), so a store
+    // started again in the same second never takes the name, and the files, of an earlier snapshot.
+    static int nextNumber(const QString& versionsFolder);
 
-    // Copies the record files present in `bundle`; a failed copy leaves the partial folder.
+    // Copies the record files present in `bundle` into a hidden folder, then renames it to `name`, so
+    // a snapshot is whole or absent; a failed copy leaves only the hidden folder.
     static std::expected<void, ProjectError> take(const QString& bundle, const QString& name);
     // Deletes the oldest entries of `versionsFolder` beyond `keep`. Age is the birth time where
     // the file system keeps one, else the modification time, else the time in the name; an

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using namespace tessaroy;
@@ -70,6 +71,60 @@ TEST_F(PresetManagerTest, LoadsOnlyValidJsonFilesAndSelectsTheFirst)
     EXPECT_EQ(manager.selectedPresetID.get(), "A");
     EXPECT_EQ(manager.presets->at(0).effects.first().displayName(), "LUT");
     EXPECT_FALSE(capture.contains(u"Error"));
+    // The two that are no preset are named to the user and left where they are.
+    EXPECT_TRUE(capture.contains(QString("Skipped preset file (left as it is): " + path("d.json"))));
+    EXPECT_TRUE(capture.contains(QString("Skipped preset file (left as it is): " + path("e.json"))));
+    EXPECT_FALSE(capture.contains(u"a.json"));
+    EXPECT_EQ(files(), (QStringList {"a.json", "b.JSON", "c.txt", "d.json", "e.json"}));
+}
+
+TEST_F(PresetManagerTest, AFileTooLargeIsRefusedWithAMessageAndKept)
+{
+    write("a.json", presetJson("A", "First"));
+    QByteArray huge = presetJson("H", "Huge");
+    huge.append(QByteArray(PresetManager::maxPresetFileBytes, ' '));
+    write("huge.json", huge);
+    platform::LogCapture capture;
+    PresetManager manager(folder.path());
+    ASSERT_EQ(manager.presets->size(), 1);
+    EXPECT_EQ(manager.presets->first().id, "A");
+    EXPECT_TRUE(capture.contains(QString(path("huge.json") + ": larger than 1048576 bytes")));
+    EXPECT_TRUE(QFile::exists(path("huge.json")));
+}
+
+// A preset is its id, not its file's name: deleting or saving one read from another name deals with
+// that file, so the deleted one stays deleted and the saved one does not come back as it was.
+TEST_F(PresetManagerTest, APresetFromAFileOfAnotherNameIsDeletedAndSavedByItsID)
+{
+    write("my looks.json", presetJson("L", "Looks"));
+    write("copy of looks.json", presetJson("L", "Looks"));
+    write("warm.json", presetJson("W", "Warm"));
+    {
+        PresetManager manager(folder.path());
+        ASSERT_EQ(manager.presets->size(), 3);
+        const auto looks = std::find_if(manager.presets->begin(), manager.presets->end(),
+            [](const Preset& preset) { return preset.id == "L"; });
+        ASSERT_NE(looks, manager.presets->end());
+        EXPECT_TRUE(manager.deletePreset(*looks));
+        Preset warm = manager.presets->last();
+        warm.name = "Warmer";
+        EXPECT_TRUE(manager.updatePreset(warm));
+    }
+    EXPECT_EQ(files(), QStringList {"W.json"});
+    PresetManager reopened(folder.path());
+    ASSERT_EQ(reopened.presets->size(), 1);
+    EXPECT_EQ(reopened.presets->first().name, "Warmer");
+}
+
+// The manager's own element handed back: the list it points into is replaced on the way.
+TEST_F(PresetManagerTest, UpdateTakesAReferenceIntoItsOwnList)
+{
+    write("a.json", presetJson("A", "First"));
+    PresetManager manager(folder.path());
+    EXPECT_TRUE(manager.updatePreset(manager.presets->first()));
+    ASSERT_EQ(manager.presets->size(), 1);
+    EXPECT_EQ(manager.presets->first().name, "First");
+    EXPECT_EQ(PresetManager(folder.path()).presets->first().name, "First");
 }
 
 TEST_F(PresetManagerTest, AddUpdateAndDeleteKeepFilesAndSelectionInStep)
@@ -125,7 +180,8 @@ TEST_F(PresetManagerTest, IdsThatAreNoPlainFileNameAreListedButNeverUsedAsPaths)
     QFile outside(path("outside.json"));
     ASSERT_TRUE(outside.open(QIODevice::ReadOnly));
     EXPECT_EQ(outside.readAll(), "keep");
-    EXPECT_TRUE(QFile::exists(path("presets/evil.json")));
+    // Deleting goes by the file the preset was read from, which the folder listed.
+    EXPECT_FALSE(QFile::exists(path("presets/evil.json")));
 }
 
 TEST_F(PresetManagerTest, ANonFiniteAmountIsNotSavedAndTheListKeepsTheChange)

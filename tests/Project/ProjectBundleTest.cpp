@@ -17,7 +17,7 @@ using Kind = ProjectError::Kind;
 
 BundleRecords minimalRecords()
 {
-    return BundleRecords {ProjectManifest(QStringLiteral("Edited")), {}, {}, {}, {}, {}};
+    return BundleRecords {ProjectManifest(QStringLiteral("Edited")), {}, {}, {}, {}, {}, {}};
 }
 
 QString bundleIn(const ProjectTestFolder& folder)
@@ -118,6 +118,53 @@ TEST(ProjectBundle, MediaThroughALinkIsNotInsideTheBundle)
         ProjectMediaReference::MediaType::video, false);
     reference.relativePath = QStringLiteral("media/secret.mov");
     EXPECT_FALSE(resolveMediaPath(reference, bundle));
+}
+
+// A save cut short at any of its files (a full disk, a crash) reads as the save before it or as
+// the new one, never as a mix of both.
+TEST(ProjectBundle, ASaveCutShortAtAnyFileReadsAsTheOldSaveOrTheNew)
+{
+    const auto records = [](const char* title, int entry) {
+        BundleRecords made = minimalRecords();
+        made.manifest.title = QString::fromUtf8(title);
+        made.production.layers = {nlohmann::json {{"entry", entry}}};
+        made.production.scenes = {nlohmann::json {{"entry", entry}}};
+        return made;
+    };
+    const qsizetype files = ProjectBundle::recordFiles().size();
+    for (qsizetype failing = 0; failing <= files; ++failing) {
+        SCOPED_TRACE(failing);
+        ProjectTestFolder folder;
+        const QString bundle = bundleIn(folder);
+        ASSERT_TRUE(ProjectBundle::write(bundle, records("Old", 1)));
+        // As every save does before it writes.
+        ASSERT_TRUE(VersionSnapshots::take(
+            bundle, VersionSnapshots::snapshotName(0, QDateTime::currentDateTimeUtc())));
+
+        qsizetype calls = 0;
+        const auto writer
+            = [&](const QString& path, QByteArrayView bytes) -> std::expected<void, platform::FileError> {
+            if (calls++ == failing)
+                return std::unexpected(platform::FileError {platform::FileError::Kind::writeFailed, path});
+            return platform::writeFileAtomically(path, bytes);
+        };
+        const bool finished = failing == files;
+        EXPECT_EQ(bool(ProjectBundle::write(bundle, records("New", 2), writer)), finished);
+
+        BundleReadNotes notes;
+        const auto read = ProjectBundle::read(bundle, &notes);
+        ASSERT_TRUE(read);
+        const QList<nlohmann::json> expected {nlohmann::json {{"entry", finished ? 2 : 1}}};
+        EXPECT_EQ(read->manifest.title, finished ? "New" : "Old");
+        EXPECT_EQ(read->production.layers, expected);
+        EXPECT_EQ(read->production.scenes, expected);
+        // Said whenever the bundle itself held a mix.
+        const bool mixed = failing > 0 && !finished;
+        EXPECT_EQ(notes.leftOut.size(), mixed ? 1 : 0);
+        if (mixed) {
+            EXPECT_EQ(notes.leftOut[0].kind, Kind::unfinishedSave);
+        }
+    }
 }
 
 TEST(VersionSnapshots, ANumberTooLargeIsNoSnapshotName)

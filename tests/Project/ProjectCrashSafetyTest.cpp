@@ -30,13 +30,17 @@ TEST(ProjectCrashChild, SavesUntilKilled)
     std::printf("ready\n");
     std::fflush(stdout);
     // Rounds go on from the stored one, so the parent can tell that no save went back.
-    for (int round = int(document->mixer->levels.value(QStringLiteral("round"), -1)) + 1;; ++round) {
+    // Mixer levels are clamped on load, so the round is told by the layers.
+    const auto& stored = document->production->layers;
+    for (int round = (stored.isEmpty() ? -1 : stored.first().value("round", -1)) + 1;; ++round) {
         ProjectMixer mixer = document->mixer;
         mixer.levels.insert(QStringLiteral("round"), round);
         document->mixer = mixer;
         ProjectMediaReference linked(QStringLiteral("/elsewhere/take%1.mov").arg(round),
             QStringLiteral("take%1.mov").arg(round), ProjectMediaReference::MediaType::video, true);
         document->addMediaReference(linked);
+        const nlohmann::json stamp {{"round", round}};
+        document->production = ProductionRecords {{stamp, stamp}, {stamp}, {}};
         ASSERT_TRUE(awaited(store.saveProject(document)));
         std::printf("saved\n");
         std::fflush(stdout);
@@ -97,10 +101,22 @@ TEST(ProjectCrashSafety, EveryBundleOpensAfterAKillDuringRepeatedSaves)
         const ProjectState& document = *opened->document;
         EXPECT_EQ(document.manifest->title, QStringLiteral("Crash")) << "trial " << trial;
         EXPECT_EQ(document.routing->inputSources.size(), 2) << "trial " << trial;
-        // Every save writes the mixer before the references, so the stored rounds never go back.
-        const int round = int(document.mixer->levels.value(QStringLiteral("round"), -1));
+        // The stored rounds never go back, and every record comes from one save: the round's layers
+        // and scene, and one linked take per round.
+        const auto& storedLayers = document.production->layers;
+        const int round = storedLayers.isEmpty() ? -1 : storedLayers.first().value("round", -2);
         EXPECT_GE(round, previousRound) << "trial " << trial;
         previousRound = round;
+        const ProductionRecords& production = document.production.get();
+        const qsizetype stamps = round < 0 ? 0 : 1;
+        ASSERT_EQ(production.layers.size(), 2 * stamps) << "trial " << trial;
+        ASSERT_EQ(production.scenes.size(), stamps) << "trial " << trial;
+        for (const nlohmann::json& entry : production.layers + production.scenes)
+            EXPECT_EQ(entry.value("round", -2), round) << "trial " << trial;
+        qsizetype takes = 0;
+        for (const ProjectMediaReference& reference : document.mediaReferences.get())
+            takes += reference.isLinked ? 1 : 0;
+        EXPECT_EQ(takes, round + 1) << "trial " << trial;
         for (const ProjectMediaReference& reference : document.mediaReferences.get())
             EXPECT_FALSE(reference.fileName.endsWith(QStringLiteral(".tmp"))) << "trial " << trial;
         EXPECT_TRUE(temporaryFilesIn(bundle.toLocalFile()).isEmpty()) << "trial " << trial;

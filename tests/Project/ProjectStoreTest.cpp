@@ -16,6 +16,16 @@ namespace {
 using Kind = ProjectError::Kind;
 using test::spinUntil;
 
+// What the opening said it left out of that kind.
+std::optional<ProjectError> leftOutOf(const ProjectManager::Opened& opened, Kind kind)
+{
+    for (const ProjectError& error : opened.leftOut) {
+        if (error.kind == kind)
+            return error;
+    }
+    return std::nullopt;
+}
+
 ProjectManager::Document created(ProjectManager& store, const ProjectTestFolder& folder, const QString& title,
     ProjectTemplate projectTemplate = ProjectTemplate::news)
 {
@@ -42,8 +52,9 @@ TEST(ProjectStore, CreateLaysOutTheBundleAndSavesOnce)
     EXPECT_FALSE(document.hasUnsavedChanges);
     EXPECT_TRUE(document.lastSavedAt.get());
     EXPECT_EQ(folder.entries(bundle),
-        (QStringList {".versions", "cache", "effects.json", "manifest.json", "media", "mediaReferences.json",
-            "mixer.json", "routing.json", "thumbnails", "timeline.json"}));
+        (QStringList {".versions", "cache", "effectChains.json", "effects.json", "layers.json",
+            "manifest.json", "media", "mediaReferences.json", "mixer.json", "routing.json", "saveSet.json",
+            "scenes.json", "thumbnails", "timeline.json"}));
     // The first save snapshots a bundle without files: one empty snapshot.
     const QStringList snapshots = folder.entries(bundle + QStringLiteral("/.versions"));
     ASSERT_EQ(snapshots.size(), 1);
@@ -262,7 +273,9 @@ TEST(ProjectStore, ADamagedMediaReferencesFileOpensWithoutWhatItCannotGiveBack)
         QStringList linked;
         const char* lost;
     } cases[] = {
-        {"torn", "[{\"id\": \"F00", {}, ""},
+        {"torn", "[{\"id\": \"F00", {}, "1 of 1 entries could not be read"},
+        {"torn after a whole entry", "[" + kept + ",\n {\"id\": \"F00", {"kept.mov"},
+            "1 of 2 entries could not be read"},
         {"no list", R"({"references": []})", {}, "the file holds no list"},
         {"one bad entry", "[" + kept + R"(, {"fileName": 7}])", {"kept.mov"},
             "1 of 2 entries could not be read"},
@@ -278,12 +291,12 @@ TEST(ProjectStore, ADamagedMediaReferencesFileOpensWithoutWhatItCannotGiveBack)
 
         const auto opened = awaited(store.openProject(*document->projectURL()));
         ASSERT_TRUE(opened) << c.name << ": " << opened.error().description().toStdString();
-        ASSERT_TRUE(opened->leftOut) << c.name;
-        EXPECT_EQ(opened->leftOut->kind, Kind::mediaReferencesUnreadable) << c.name;
-        EXPECT_TRUE(opened->leftOut->description().startsWith(
+        const auto told = leftOutOf(*opened, Kind::mediaReferencesUnreadable);
+        ASSERT_TRUE(told) << c.name;
+        EXPECT_TRUE(told->description().startsWith(
             QStringLiteral("Linked media could not be restored from mediaReferences.json")))
             << c.name;
-        EXPECT_TRUE(opened->leftOut->detail.contains(QString::fromUtf8(c.lost))) << c.name;
+        EXPECT_TRUE(told->detail.contains(QString::fromUtf8(c.lost))) << c.name;
         QStringList linked;
         QStringList copied;
         for (const auto& reference : opened->document->mediaReferences.get())
@@ -301,6 +314,50 @@ TEST(ProjectStore, ADamagedMediaReferencesFileOpensWithoutWhatItCannotGiveBack)
                       + QStringLiteral("/mediaReferences.json")),
             c.file)
             << c.name;
+    }
+}
+
+// The production's records follow the same rule: a torn or damaged list keeps every entry that
+// parses, says how many it lost, and the next save's snapshot keeps the damaged file.
+TEST(ProjectStore, DamagedLayersScenesAndChainsRecordsKeepEveryEntryThatParses)
+{
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        int kept;
+        const char* lost;
+    } cases[] = {
+        {"layers.json", R"([{"id": 1}, {"id": [2, "]"]}, {"id": 3, "name": "cut sh)", 2, "1 of 3 entries"},
+        {"scenes.json", R"([{"name": "a"}, nonsense, {"name": "c"}])", 2, "1 of 3 entries"},
+        {"effectChains.json", R"({"not": "a list"})", 0, "the file holds no list"},
+    };
+    for (const auto& c : cases) {
+        ProjectTestFolder folder;
+        ProjectManager store;
+        const auto document = created(store, folder, QStringLiteral("Damaged"));
+        ASSERT_TRUE(document);
+        awaited(store.closeProject(*document->projectURL()));
+        folder.write(QStringLiteral("Damaged.tsproj/") + c.file, c.bytes);
+
+        const auto opened = awaited(store.openProject(*document->projectURL()));
+        ASSERT_TRUE(opened) << c.file;
+        const ProductionRecords& production = opened->document->production.get();
+        const qsizetype kept
+            = production.layers.size() + production.scenes.size() + production.effectChains.size();
+        EXPECT_EQ(kept, c.kept) << c.file;
+        const auto told = leftOutOf(*opened, Kind::entriesUnreadable);
+        ASSERT_TRUE(told) << c.file;
+        EXPECT_TRUE(told->detail.startsWith(QString::fromUtf8(c.file))) << c.file;
+        EXPECT_TRUE(told->detail.contains(QString::fromUtf8(c.lost))) << told->detail.toStdString();
+
+        opened->document->markUnsaved();
+        ASSERT_TRUE(awaited(store.saveProject(opened->document))) << c.file;
+        const QStringList snapshots = folder.entries(QStringLiteral("Damaged.tsproj/.versions"));
+        bool keptDamaged = false;
+        for (const QString& snapshot : snapshots)
+            keptDamaged |= folder.read(QStringLiteral("Damaged.tsproj/.versions/") + snapshot + '/' + c.file)
+                == c.bytes;
+        EXPECT_TRUE(keptDamaged) << c.file;
     }
 }
 
@@ -333,6 +390,7 @@ TEST(ProjectStore, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsItsFile)
     const auto document = created(store, folder, QStringLiteral("NaN"));
     ASSERT_TRUE(document);
     const QByteArray storedMixer = folder.read(QStringLiteral("NaN.tsproj/mixer.json"));
+    const QByteArray storedRouting = folder.read(QStringLiteral("NaN.tsproj/routing.json"));
     const ProjectRouting edited = [&] {
         ProjectRouting routing = document->routing;
         routing.inputSources[0].name = QStringLiteral("Renamed");
@@ -348,10 +406,9 @@ TEST(ProjectStore, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsItsFile)
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().kind, Kind::encoding);
     EXPECT_TRUE(document->hasUnsavedChanges);
+    // Nothing of a save that cannot encode is written, so the bundle keeps one whole save.
     EXPECT_EQ(folder.read(QStringLiteral("NaN.tsproj/mixer.json")), storedMixer);
-    EXPECT_EQ(
-        platform::decodeFromJson<ProjectRouting>(folder.read(QStringLiteral("NaN.tsproj/routing.json"))),
-        edited);
+    EXPECT_EQ(folder.read(QStringLiteral("NaN.tsproj/routing.json")), storedRouting);
 }
 
 TEST(ProjectStore, ANewerSaveSupersedesOneStillRunning)
@@ -395,7 +452,8 @@ TEST(ProjectStore, SnapshotsKeepTheNewestFifty)
     const QString newest = *std::find_if(entries.begin(), entries.end(),
         [](const QString& name) { return name.startsWith(QStringLiteral("v54_")); });
     EXPECT_EQ(folder.entries(versions + '/' + newest),
-        (QStringList {"effects.json", "manifest.json", "mediaReferences.json", "mixer.json", "routing.json",
+        (QStringList {"effectChains.json", "effects.json", "layers.json", "manifest.json",
+            "mediaReferences.json", "mixer.json", "routing.json", "saveSet.json", "scenes.json",
             "timeline.json"}));
 }
 

@@ -204,7 +204,7 @@ QCoro::Task<void> ContentView::initializeProductionManager()
         co_return;
     }
     m_production = std::move(manager);
-    m_bridge = std::make_unique<production::ProductionProjectBridge>(*m_production);
+    m_bridge = std::make_unique<production::ProductionProjectBridge>(*m_production, m_scenes, m_projects);
     m_streaming = m_factory.makeStreaming(*m_production);
     buildMainContent();
     showDisplay();

@@ -1,0 +1,26 @@
+// What the operator builds in the production, as the project keeps it: the layers of both stacks
+// ("layers.json", each entry naming its stack), the saved scenes ("scenes.json") and the effect
+// chains by key ("effectChains.json"). The project stores the entries as JSON it does not interpret;
+// the production decodes them when a project is applied and encodes them when they change, so the
+// layer and effect models stay the production's own. A plain value; any thread.
+#pragma once
+
+#include <QList>
+
+#include <nlohmann/json.hpp>
+
+namespace tessaroy::project {
+
+struct ProductionRecords {
+    static constexpr const char* layersFile = "layers.json";
+    static constexpr const char* scenesFile = "scenes.json";
+    static constexpr const char* effectChainsFile = "effectChains.json";
+
+    QList<nlohmann::json> layers;
+    QList<nlohmann::json> scenes;
+    QList<nlohmann::json> effectChains;
+
+    bool operator==(const ProductionRecords&) const = default;
+};
+
+} // namespace tessaroy::project
