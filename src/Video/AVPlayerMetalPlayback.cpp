@@ -29,6 +29,8 @@ const platform::Logger& log()
 constexpr int fpsWindow = 10;
 constexpr int watchdogWindows = 6;
 constexpr double watchdogIntervalSeconds = 60.0;
+// How many display ticks a picture may be shown after its successor became due.
+constexpr int lateTicks = 2;
 
 } // namespace
 
@@ -306,10 +308,11 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
     // want of a slot would be lost, while one left in the queue is shown at the next tick.
     if (!ringHasRoom() || !takeInFlightSlot())
         return heldBack(key, hostTime, force);
-    // A picture overtaken within the last tick is still shown, so a tick a little early or late costs
-    // no frame; only a picture overtaken longer ago is dropped, which bounds the delay to one tick.
+    // A picture overtaken within the last ticks is still shown, so a tick a little early or late, or a
+    // picture decoded a little late, costs no frame; only a picture overtaken longer ago is dropped,
+    // which bounds the delay to `lateTicks` ticks (within what a viewer takes for lip sync).
     const double latenessSeconds
-        = force ? 0.0 : itemSecondsPerHostSecond(hostTime) * gate_.tickPeriodSeconds();
+        = force ? 0.0 : itemSecondsPerHostSecond(hostTime) * gate_.tickPeriodSeconds() * lateTicks;
     auto copied = itemOutput_->copyPixelBuffer(itemTime, std::llround(latenessSeconds * 1e9));
     if (!copied.buffer) {
         giveInFlightSlot();

@@ -30,7 +30,7 @@ public:
     MediaTime currentItemTime() const;
     bool hasNewPixelBuffer(MediaTime itemTime) const;
     // The newest picture due at the item time; an empty buffer when none is. A display-driven consumer
-    // gives its tick as the lateness: a picture overtaken less than that ago is still handed out first
+    // gives a tick or two as the lateness: a picture overtaken less than that ago is still handed out first
     // (`VideoPictureQueue::takePictureDue`).
     CopiedPixelBuffer copyPixelBuffer(MediaTime itemTime, std::int64_t latenessNanoseconds = 0);
     // The display time of the next picture to be handed out, once it is decoded.

@@ -1,9 +1,9 @@
 // The decoded pictures a player holds ahead of its clock, oldest first, bounded so decoding stays a few
 // frames ahead and never piles up. The decode thread pushes (waiting while full); the video output takes
 // the picture due at an item time and drops the older ones, or, for a consumer that allows some lateness
-// (a display tick), the oldest picture not yet overtaken by more than that. A reset starts a new generation
-// (after a seek): pushes of an older generation are dropped and waiting pushers wake. The first picture
-// of a generation is due at once, so a cued clip whose first picture lies a little after its start
+// (a couple of display ticks), the oldest picture not yet overtaken by more than that. A reset starts a new
+// generation (after a seek): pushes of an older generation are dropped and waiting pushers wake. The first
+// picture of a generation is due at once, so a cued clip whose first picture lies a little after its start
 // shows that picture instead of nothing. Any thread.
 #pragma once
 
