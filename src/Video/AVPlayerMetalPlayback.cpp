@@ -29,6 +29,8 @@ const platform::Logger& log()
 constexpr int fpsWindow = 10;
 constexpr int watchdogWindows = 6;
 constexpr double watchdogIntervalSeconds = 60.0;
+// How many display ticks a picture may be shown after its successor became due.
+constexpr int lateTicks = 2;
 
 } // namespace
 
@@ -191,6 +193,23 @@ void AVPlayerMetalPlayback::missed(const std::string& key, std::uint64_t hostTim
         gate_.retrySoon();
 }
 
+void AVPlayerMetalPlayback::heldBack(const std::string& key, std::uint64_t hostTime, bool force)
+{
+    droppedDueToBackpressure_.fetch_add(1);
+    registry_.cancelProduction(key, hostTime);
+    // The picture waits in the queue: the next tick takes it.
+    if (!force)
+        gate_.retrySoon();
+}
+
+bool AVPlayerMetalPlayback::ringHasRoom() const
+{
+    if (outputRing_.empty() || int(outputRing_.size()) < maximumRingSize)
+        return true;
+    return std::ranges::any_of(
+        outputRing_, [](const platform::SharedTexture& texture) { return texture.use_count() == 1; });
+}
+
 double AVPlayerMetalPlayback::itemSecondsPerHostSecond(std::uint64_t hostTime) const
 {
     const auto now = itemOutput_->itemTimeForHostTime(std::int64_t(hostTime));
@@ -285,9 +304,20 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
         itemTime = player_->currentTime();
     if (!force && !itemOutput_->hasNewPixelBuffer(itemTime))
         return missed(key, hostTime, force);
-    auto copied = itemOutput_->copyPixelBuffer(itemTime);
-    if (!copied.buffer)
+    // Room for the frame is found before the picture is taken: a picture taken and then dropped for
+    // want of a slot would be lost, while one left in the queue is shown at the next tick.
+    if (!ringHasRoom() || !takeInFlightSlot())
+        return heldBack(key, hostTime, force);
+    // A picture overtaken within the last ticks is still shown, so a tick a little early or late, or a
+    // picture decoded a little late, costs no frame; only a picture overtaken longer ago is dropped,
+    // which bounds the delay to `lateTicks` ticks (within what a viewer takes for lip sync).
+    const double latenessSeconds
+        = force ? 0.0 : itemSecondsPerHostSecond(hostTime) * gate_.tickPeriodSeconds() * lateTicks;
+    auto copied = itemOutput_->copyPixelBuffer(itemTime, std::llround(latenessSeconds * 1e9));
+    if (!copied.buffer) {
+        giveInFlightSlot();
         return missed(key, hostTime, force);
+    }
     const platform::SharedPixelBuffer buffer = std::move(copied.buffer);
     if (!force)
         followPicture(hostTime, itemTime, copied.displayTime);
@@ -306,11 +336,7 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
     const ShownGeometry geometry = shownGeometry(*buffer);
     const platform::SharedTexture target = takeRingTexture(geometry.width, geometry.height);
     if (!target) {
-        droppedDueToBackpressure_.fetch_add(1);
-        registry_.cancelProduction(key, hostTime);
-        return;
-    }
-    if (!takeInFlightSlot()) {
+        giveInFlightSlot();
         droppedDueToBackpressure_.fetch_add(1);
         registry_.cancelProduction(key, hostTime);
         return;

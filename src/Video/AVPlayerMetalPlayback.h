@@ -110,6 +110,10 @@ private:
     bool passesGate(std::uint64_t hostTime);
     void pullFrame(std::uint64_t hostTime, bool force);
     void missed(const std::string& key, std::uint64_t hostTime, bool force);
+    // No ring texture or command buffer slot for this tick: the picture stays queued for the next one.
+    void heldBack(const std::string& key, std::uint64_t hostTime, bool force);
+    // A ring texture can be had (free, or the ring may still grow or be built).
+    bool ringHasRoom() const;
     // Item seconds per host second at the tick: the player's rate, 0 while paused or held.
     double itemSecondsPerHostSecond(std::uint64_t hostTime) const;
     // Puts the gate's next due time where the picture after this one becomes due.

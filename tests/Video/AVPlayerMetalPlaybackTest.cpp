@@ -279,54 +279,105 @@ TEST(AVPlayerMetalPlayback, ChainEditsRedrawThePausedFrameOncePerBurst)
     EXPECT_EQ(redraws(), settled);
 }
 
+namespace {
+
+struct SecondPlayed {
+    std::vector<int> shown; // frame numbers handed to conversion, in order
+    PlaybackStatistics statistics;
+};
+
+// Plays one second of a 64x36 file of `rate` on a manual host clock that the player's clock follows too,
+// with 66 display ticks: tick n at `tickAt(n)` display periods after the start. `afterTick` runs once
+// each tick's frame has been drawn.
+SecondPlayed playOneSecond(const QString& rate, double fps, int frames,
+    const std::function<double(int)>& tickAt, const std::function<void(int, Rig&)>& afterTick = {})
+{
+    SecondPlayed played;
+    platform::ManualClock host(1'000'000'000);
+    MediaFrameRegistry registry;
+    Rig rig(MediaFixture::solidColour(QStringLiteral("gray"), false, {}, QStringLiteral("64x36"), rate),
+        registry, host);
+    EXPECT_TRUE(rig.playback);
+    if (!rig.playback)
+        return played;
+    std::mutex mutex;
+    rig.playback->onFrameForCV
+        = [&](const platform::SharedPixelBuffer&, platform::MediaTime time, std::uint64_t) {
+              std::lock_guard lock(mutex);
+              played.shown.push_back(int(std::lround(time.seconds() * fps)));
+          };
+    const auto output = rig.player->videoOutput();
+    EXPECT_TRUE(spinUntil([&] { return output->hasNewPixelBuffer(output->currentItemTime()); }));
+    rig.player->play();
+    rig.playback->start();
+    const std::int64_t start = host.nowNanoseconds();
+    int last = -1;
+    for (int tick = 0; tick < 66; ++tick) {
+        const std::int64_t at = start + std::int64_t(std::llround(tickAt(tick) * 1e9 / 60));
+        host.advance(std::chrono::nanoseconds(at - host.nowNanoseconds()));
+        // Decoding runs on its own threads: let it catch up with the picture due at this tick.
+        const auto item = output->itemTimeForHostTime(at);
+        const int due = int(std::floor(item.seconds() * fps + 1e-6));
+        if (due > last && due < frames)
+            spinUntil([&] { return output->hasNewPixelBuffer(item); }, std::chrono::seconds(2));
+        last = std::max(last, due);
+        rig.source->tick(std::uint64_t(at));
+        rig.settle();
+        if (afterTick)
+            afterTick(tick, rig);
+    }
+    played.statistics = rig.playback->statistics();
+    rig.playback->onFrameForCV = {};
+    return played;
+}
+
+std::vector<int> framesUpTo(int frames)
+{
+    std::vector<int> every(static_cast<std::size_t>(frames));
+    std::iota(every.begin(), every.end(), 0);
+    return every;
+}
+
+} // namespace
+
 TEST(AVPlayerMetalPlayback, EveryFrameReachesTheTextureOnASixtyHertzTick)
 {
-    // One second of each rate, ticked at exactly 60 Hz on a manual host clock that the player's clock
-    // follows too.
     const struct {
         QString rate;
         double fps;
         int frames;
-    } cases[] = {{"24000/1001", 24000.0 / 1001, 24}, {"24", 24, 24}, {"25", 25, 25}, {"50", 50, 50}};
-    // The display's ticks fall anywhere against the moment playback starts.
+    } cases[] = {
+        {"24000/1001", 24000.0 / 1001, 24}, {"24", 24, 24}, {"25", 25, 25}, {"50", 50, 50}, {"60", 60, 60}};
+    // The display's ticks fall anywhere against the moment playback starts, and some come a little early
+    // (a picture due just after such a tick is still owed at the next one, beside that tick's own).
     for (const auto& c : cases)
-        for (const double tickPhase : {0.0, 0.5}) {
-            SCOPED_TRACE(
-                c.rate.toStdString() + " fps, ticks " + std::to_string(tickPhase) + " of a tick late");
-            platform::ManualClock host(1'000'000'000);
-            MediaFrameRegistry registry;
-            Rig rig(
-                MediaFixture::solidColour(QStringLiteral("gray"), false, {}, QStringLiteral("64x36"), c.rate),
-                registry, host);
-            ASSERT_TRUE(rig.playback);
-            std::mutex mutex;
-            std::vector<int> shown;
-            rig.playback->onFrameForCV
-                = [&](const platform::SharedPixelBuffer&, platform::MediaTime time, std::uint64_t) {
-                      std::lock_guard lock(mutex);
-                      shown.push_back(int(std::lround(time.seconds() * c.fps)));
-                  };
-            const auto output = rig.player->videoOutput();
-            ASSERT_TRUE(spinUntil([&] { return output->hasNewPixelBuffer(output->currentItemTime()); }));
-            rig.player->play();
-            rig.playback->start();
-            const std::int64_t start = host.nowNanoseconds();
-            int last = -1;
-            for (int tick = 0; tick < 66; ++tick) {
-                const std::int64_t at = start + std::int64_t(std::llround((tick + tickPhase) * 1e9 / 60));
-                host.advance(std::chrono::nanoseconds(at - host.nowNanoseconds()));
-                // Decoding runs on its own threads: let it catch up with the picture due at this tick.
-                const auto item = output->itemTimeForHostTime(at);
-                const int due = int(std::floor(item.seconds() * c.fps + 1e-6));
-                if (due > last && due < c.frames)
-                    spinUntil([&] { return output->hasNewPixelBuffer(item); }, std::chrono::seconds(2));
-                last = std::max(last, due);
-                rig.source->tick(std::uint64_t(at));
-                rig.settle();
+        for (const double tickPhase : {0.0, 0.5})
+            for (const double early : {0.0, 0.3}) {
+                SCOPED_TRACE(c.rate.toStdString() + " fps, ticks " + std::to_string(tickPhase)
+                    + " of a tick late, every fifth " + std::to_string(early) + " early");
+                const auto played = playOneSecond(c.rate, c.fps, c.frames,
+                    [&](int tick) { return tick + tickPhase - (tick % 5 == 4 ? early : 0.0); });
+                EXPECT_EQ(played.shown, framesUpTo(c.frames));
+                EXPECT_EQ(played.statistics.presentedFrames, std::uint64_t(c.frames));
             }
-            std::vector<int> every(std::size_t(c.frames));
-            std::iota(every.begin(), every.end(), 0);
-            std::lock_guard lock(mutex);
-            EXPECT_EQ(shown, every);
-        }
+}
+
+TEST(AVPlayerMetalPlayback, APictureHeldBackForWantOfATextureIsShownNextTick)
+{
+    // The first frames are all kept by a consumer until the ring is at its limit; the picture due then
+    // waits in the queue instead of being taken and thrown away.
+    std::vector<platform::SharedTexture> held;
+    const auto played = playOneSecond(
+        QStringLiteral("60"), 60, 60, [](int tick) { return double(tick); },
+        [&](int tick, Rig& rig) {
+            if (tick < AVPlayerMetalPlayback::maximumRingSize)
+                held.push_back(rig.playback->latestTexture());
+            else if (tick == AVPlayerMetalPlayback::maximumRingSize) {
+                EXPECT_EQ(rig.playback->statistics().droppedDueToBackpressure, 1);
+                held.clear();
+            }
+        });
+    EXPECT_EQ(played.statistics.droppedDueToBackpressure, 1);
+    EXPECT_EQ(played.shown, framesUpTo(60));
+    EXPECT_EQ(played.statistics.presentedFrames, 60u);
 }

@@ -40,11 +40,12 @@ bool MediaPlayerVideoOutput::hasNewPixelBuffer(MediaTime itemTime) const
     return itemTime.isNumeric() && queue_->hasPictureDue(toNanoseconds(itemTime));
 }
 
-MediaPlayerVideoOutput::CopiedPixelBuffer MediaPlayerVideoOutput::copyPixelBuffer(MediaTime itemTime)
+MediaPlayerVideoOutput::CopiedPixelBuffer MediaPlayerVideoOutput::copyPixelBuffer(
+    MediaTime itemTime, std::int64_t latenessNanoseconds)
 {
     if (!itemTime.isNumeric())
         return {};
-    auto picture = queue_->takePictureDue(toNanoseconds(itemTime));
+    auto picture = queue_->takePictureDue(toNanoseconds(itemTime), latenessNanoseconds);
     if (!picture)
         return {};
     return {std::move(picture->buffer), MediaTime(picture->presentationNanoseconds, nanosecondScale)};

@@ -29,8 +29,10 @@ public:
     // The item time now.
     MediaTime currentItemTime() const;
     bool hasNewPixelBuffer(MediaTime itemTime) const;
-    // The newest picture due at the item time; an empty buffer when none is.
-    CopiedPixelBuffer copyPixelBuffer(MediaTime itemTime);
+    // The newest picture due at the item time; an empty buffer when none is. A display-driven consumer
+    // gives a tick or two as the lateness: a picture overtaken less than that ago is still handed out first
+    // (`VideoPictureQueue::takePictureDue`).
+    CopiedPixelBuffer copyPixelBuffer(MediaTime itemTime, std::int64_t latenessNanoseconds = 0);
     // The display time of the next picture to be handed out, once it is decoded.
     std::optional<MediaTime> nextDisplayTime() const;
 

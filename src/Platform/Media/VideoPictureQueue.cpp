@@ -1,5 +1,6 @@
 #include "Platform/Media/VideoPictureQueue.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace tessaroy::platform {
@@ -12,7 +13,7 @@ bool VideoPictureQueue::push(
         if (closed_ || generation != generation_ || pictures_.size() < capacity_)
             break;
         const std::int64_t due = dueNanoseconds();
-        while (pictures_.size() >= 2 && pictures_[1].presentationNanoseconds <= due)
+        while (pictures_.size() >= 2 && pictures_[1].presentationNanoseconds + latenessNanoseconds_ <= due)
             pictures_.pop_front();
         if (pictures_.size() < capacity_)
             break;
@@ -62,15 +63,21 @@ bool VideoPictureQueue::hasPictureDue(std::int64_t itemNanoseconds) const
     return isDueLocked(itemNanoseconds);
 }
 
-std::optional<DecodedPicture> VideoPictureQueue::takePictureDue(std::int64_t itemNanoseconds)
+std::optional<DecodedPicture> VideoPictureQueue::takePictureDue(
+    std::int64_t itemNanoseconds, std::int64_t latenessNanoseconds)
 {
     std::optional<DecodedPicture> taken;
     {
         std::lock_guard lock(mutex_);
+        latenessNanoseconds_ = std::max<std::int64_t>(latenessNanoseconds, 0);
         while (isDueLocked(itemNanoseconds)) {
             taken = std::move(pictures_.front());
             pictures_.pop_front();
             takenInGeneration_ = true;
+            const bool overtaken = !pictures_.empty()
+                && pictures_.front().presentationNanoseconds + latenessNanoseconds_ <= itemNanoseconds;
+            if (!overtaken)
+                break;
         }
     }
     if (taken)
