@@ -143,6 +143,7 @@ ProductionProjectBridge::ProductionProjectBridge(
     , scenes_(scenes)
     , projects_(projects)
     , switcher_(std::make_unique<Switcher>(production))
+    , cameraDevices_(production.cameraFeedManager())
 {
     LayerStackManager& layers = production_.layerStackManager();
     const auto write = [this](const auto&) { writeDocument(); };
@@ -153,6 +154,8 @@ ProductionProjectBridge::ProductionProjectBridge(
         += production_.previewProgramManager().autoTransitionDurationSeconds.didChange.connect(write);
     // A preset applied or a chain selected: the table may hold another chain under a key.
     subscriptions_ += production_.effectManager().objectWillChange.connect([this] { writeDocument(); });
+    subscriptions_ += production_.cameraFeedManager().activeFeeds.didChange.connect(
+        [this](const auto&) { reconnectCameraLayers(); });
     subscriptions_ += projects_.currentProjectState.didChange.connect(
         [this](const std::shared_ptr<project::ProjectState>& document) { attach(document); });
     attach(projects_.currentProjectState.get());
@@ -176,6 +179,14 @@ void ProductionProjectBridge::applyDocument()
     const project::ProductionRecords& records = document_->production.get();
     Shortfall shortfall;
 
+    cameraDevices_.clear();
+    for (const nlohmann::json& entry : records.layers)
+        cameraDevices_.learn(entry);
+    for (const nlohmann::json& scene : records.scenes)
+        if (scene.is_object() && scene.contains("layers") && scene["layers"].is_array())
+            for (const nlohmann::json& entry : scene["layers"])
+                cameraDevices_.learn(entry);
+
     LayerStackManager::Layers program;
     LayerStackManager::Layers preview;
     for (const nlohmann::json& entry : records.layers) {
@@ -188,6 +199,8 @@ void ProductionProjectBridge::applyDocument()
         const bool isPreview = entry.is_object() && entry.value("stack", programStack) == previewStack;
         (isPreview ? preview : program).push_back(std::move(*layer));
     }
+    cameraDevices_.reconnect(program);
+    cameraDevices_.reconnect(preview);
     LayerStackManager& layers = production_.layerStackManager();
     layers.selectLayer(std::nullopt, false);
     layers.selectLayer(std::nullopt, true);
@@ -203,6 +216,7 @@ void ProductionProjectBridge::applyDocument()
         }
         for (const CompositedLayer& layer : scene->layers)
             shortfall.noteMissingMedia(layer);
+        cameraDevices_.reconnect(scene->layers);
         scenes.push_back(std::move(*scene));
     }
     scenes_.selectedSceneID = std::nullopt;
@@ -260,12 +274,17 @@ void ProductionProjectBridge::writeDocument()
     for (const bool isPreview : {false, true}) {
         for (const CompositedLayer& layer : layers.layersOf(isPreview)) {
             nlohmann::json entry = layerToJson(layer);
+            cameraDevices_.annotate(layer, entry);
             entry["stack"] = isPreview ? previewStack : programStack;
             records.layers.append(std::move(entry));
         }
     }
-    for (const SceneLayout& scene : scenes_.scenes.get())
-        records.scenes.append(sceneToJson(scene));
+    for (const SceneLayout& scene : scenes_.scenes.get()) {
+        nlohmann::json entry = sceneToJson(scene);
+        for (std::size_t index = 0; index < scene.layers.size(); ++index)
+            cameraDevices_.annotate(scene.layers[index], entry["layers"][index]);
+        records.scenes.append(std::move(entry));
+    }
     for (const auto& [key, chain] : production_.effectManager().effectChains()) {
         if (!isUntouched(*chain))
             records.effectChains.append(nlohmann::json {
@@ -286,6 +305,27 @@ void ProductionProjectBridge::writeDocument()
     }
     if (changed)
         document_->markUnsaved();
+}
+
+void ProductionProjectBridge::reconnectCameraLayers()
+{
+    if (!document_)
+        return;
+    // Only the feed ids change: the document keeps naming the same cameras, so nothing is unsaved.
+    applying_ = true;
+    LayerStackManager& layers = production_.layerStackManager();
+    for (const bool isPreview : {false, true}) {
+        LayerStackManager::Layers stack = layers.layersOf(isPreview);
+        if (cameraDevices_.reconnect(stack))
+            layers.setLayers(std::move(stack), isPreview);
+    }
+    std::vector<SceneLayout> scenes = scenes_.scenes.get();
+    bool scenesChanged = false;
+    for (SceneLayout& scene : scenes)
+        scenesChanged = cameraDevices_.reconnect(scene.layers) || scenesChanged;
+    if (scenesChanged)
+        scenes_.scenes = std::move(scenes);
+    applying_ = false;
 }
 
 void ProductionProjectBridge::observeChains()

@@ -9,6 +9,8 @@
 // which must outlive it. Main thread only.
 #pragma once
 
+#include "Production/CameraLayerDevices.h"
+
 #include "Project/ProductionManagerInterface.h"
 #include "Project/StudioModeSwitcher.h"
 
@@ -56,6 +58,8 @@ private:
     void applyDocument();
     // Production to document; marks the document unsaved when something differs.
     void writeDocument();
+    // Camera layers whose camera came up under a new feed show it again.
+    void reconnectCameraLayers();
     void observeChains();
 
     UnifiedProductionManager& production_;
@@ -63,6 +67,7 @@ private:
     project::ProjectCoordinator& projects_;
     std::unique_ptr<Switcher> switcher_;
     std::shared_ptr<project::ProjectState> document_;
+    CameraLayerDevices cameraDevices_;
     // Set while the production takes the document's state, whose echoes are no edits.
     bool applying_ = false;
     platform::SubscriptionBag subscriptions_;

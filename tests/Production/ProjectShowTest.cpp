@@ -1,4 +1,5 @@
 #include "ProductionTestRig.h"
+#include "Support/EventLoop.h"
 
 #include "Effects/EffectManager.h"
 #include "Effects/EffectRegistry.h"
@@ -194,6 +195,51 @@ TEST(ProjectShow, LayersScenesEffectChainsAndTheTransitionSurviveSaveCloseAndARe
         second.projects.currentProjectState.get()->routing->previewProgramMapping.transitionDuration, 2.25);
     EXPECT_TRUE(second.alerts.empty());
     // Applying what was saved is no edit.
+    EXPECT_FALSE(second.projects.currentProjectState.get()->hasUnsavedChanges.get());
+}
+
+// A camera's feed is made anew by every production, so a saved camera layer finds its camera by the
+// device: on the stacks and in the scenes, whether the camera runs before the project opens or after.
+TEST(ProjectShow, ACameraLayerShowsItsCameraAgainAfterAReopen)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    rig.devices.addCamera("A");
+    const auto feedOf = [](UnifiedProductionManager& manager) {
+        const auto& feeds = manager.cameraFeedManager().activeFeeds.get();
+        return feeds.empty() ? QUuid() : feeds.front()->id;
+    };
+    const auto cameraOf = [](const CompositedLayer& layer) {
+        return layer.source.cameraFeedID() ? *layer.source.cameraFeedID() : QUuid();
+    };
+    QString bundle;
+    QUuid firstFeed;
+    {
+        Session first(rig);
+        ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*first.manager, 1));
+        firstFeed = feedOf(*first.manager);
+        ASSERT_TRUE(
+            ok(QCoro::waitFor(first.projects.createNewProject("Cameras", project::ProjectTemplate::blank,
+                project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path())))));
+        bundle = first.projects.currentProjectState.get()->projectURL()->toLocalFile();
+        const CompositedLayer camera = placed("Camera", LayerSource::camera(firstFeed), 0.2);
+        first.manager->layerStackManager().setLayers({camera}, false);
+        first.scenes.createScene({camera}, QStringLiteral("With the camera"));
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.saveCurrentProject())));
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.closeCurrentProject())));
+    }
+
+    Session second(rig);
+    ASSERT_TRUE(ok(QCoro::waitFor(second.projects.openProject(QUrl::fromLocalFile(bundle)))));
+    ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*second.manager, 1));
+    const QUuid secondFeed = feedOf(*second.manager);
+    ASSERT_NE(secondFeed, firstFeed);
+    ASSERT_TRUE(test::spinUntil([&] {
+        const auto& stack = second.manager->layerStackManager().layers.get();
+        return stack.size() == 1 && cameraOf(stack.front()) == secondFeed;
+    }));
+    ASSERT_EQ(second.scenes.scenes->size(), 1u);
+    EXPECT_EQ(cameraOf(second.scenes.scenes->front().layers.front()), secondFeed);
     EXPECT_FALSE(second.projects.currentProjectState.get()->hasUnsavedChanges.get());
 }
 

@@ -1,0 +1,74 @@
+#include "Production/CameraLayerDevices.h"
+
+#include "Devices/CameraFeed.h"
+#include "Devices/CameraFeedManager.h"
+#include "Platform/Json/JsonValues.h"
+
+#include <algorithm>
+
+namespace tessaroy::production {
+
+namespace {
+
+const char* const deviceKey = "deviceId";
+
+} // namespace
+
+CameraLayerDevices::CameraLayerDevices(const devices::CameraFeedManager& feeds)
+    : feeds_(feeds)
+{
+}
+
+void CameraLayerDevices::learn(const nlohmann::json& layerEntry)
+{
+    if (!layerEntry.is_object())
+        return;
+    const auto id = layerEntry.find("id");
+    const auto source = layerEntry.find("source");
+    if (id == layerEntry.end() || source == layerEntry.end() || !source->is_object())
+        return;
+    const auto device = source->find(deviceKey);
+    const auto layerID = platform::uuidFromJson(*id);
+    if (device != source->end() && device->is_string() && layerID)
+        devices_[*layerID] = device->get<std::string>();
+}
+
+std::string CameraLayerDevices::deviceOf(const CompositedLayer& layer) const
+{
+    const QUuid* feedID = layer.source.cameraFeedID();
+    if (!feedID)
+        return {};
+    for (const auto& feed : feeds_.activeFeeds.get())
+        if (feed && feed->id == *feedID)
+            return feed->deviceInfo.deviceID;
+    const auto stored = devices_.find(layer.id);
+    return stored == devices_.end() ? std::string() : stored->second;
+}
+
+void CameraLayerDevices::annotate(const CompositedLayer& layer, nlohmann::json& layerEntry) const
+{
+    const std::string device = deviceOf(layer);
+    if (!device.empty())
+        layerEntry["source"][deviceKey] = device;
+}
+
+bool CameraLayerDevices::reconnect(std::vector<CompositedLayer>& layers) const
+{
+    bool changed = false;
+    const auto& running = feeds_.activeFeeds.get();
+    for (CompositedLayer& layer : layers) {
+        const QUuid* feedID = layer.source.cameraFeedID();
+        const auto stored = devices_.find(layer.id);
+        if (!feedID || stored == devices_.end())
+            continue;
+        const auto feed = std::find_if(running.begin(), running.end(),
+            [&](const auto& each) { return each && each->deviceInfo.deviceID == stored->second; });
+        if (feed == running.end() || (*feed)->id == *feedID)
+            continue;
+        layer.source = LayerSource::camera((*feed)->id);
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace tessaroy::production

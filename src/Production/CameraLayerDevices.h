@@ -1,0 +1,47 @@
+// Camera layers name their camera by the feed id, and a feed gets a new id each time it is made (a
+// new start, a reopened project, a camera plugged in again). The project keeps the camera's device id
+// beside it, in the layer's stored source; this remembers those device ids and points a camera layer
+// at the running feed of its device, when the project opens and whenever a camera comes up later.
+// Owned by the project bridge; main thread only. The feed manager must outlive it.
+#pragma once
+
+#include "Production/CompositedLayer.h"
+
+#include <QUuid>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tessaroy::devices {
+class CameraFeedManager;
+}
+
+namespace tessaroy::production {
+
+class CameraLayerDevices {
+public:
+    explicit CameraLayerDevices(const devices::CameraFeedManager& feeds);
+
+    // Forgets what an earlier project taught it.
+    void clear() { devices_.clear(); }
+    // Remembers the device of a stored camera layer entry (of a stack or of a scene).
+    void learn(const nlohmann::json& layerEntry);
+    // Adds the camera's device id to a camera layer's stored entry: its running feed's, else the one
+    // it was stored with.
+    void annotate(const CompositedLayer& layer, nlohmann::json& layerEntry) const;
+    // Points every camera layer whose feed is not running at the running feed of its device; true when
+    // one changed.
+    bool reconnect(std::vector<CompositedLayer>& layers) const;
+
+private:
+    std::string deviceOf(const CompositedLayer& layer) const;
+
+    const devices::CameraFeedManager& feeds_;
+    // Layer id to device id.
+    std::map<QUuid, std::string> devices_;
+};
+
+} // namespace tessaroy::production
