@@ -247,6 +247,11 @@ QWidget* TopToolbarView::makeModeSwitch()
         button->setStyleSheet(style);
         row->addWidget(button);
     }
+    // Its page would be blank.
+    m_virtualMode->setEnabled(m_factory.hasVirtualStudio);
+    if (!m_factory.hasVirtualStudio)
+        m_virtualMode->setToolTip(
+            tr("Virtual Studio: produce the show in a 3D virtual set. Not available yet."));
     // Neither checks the current mode: pressing the selected one switches again.
     connect(m_virtualMode, &QPushButton::clicked, this, [this] {
         m_state.productionMode = ProductionMode::virtualStudio;
@@ -301,7 +306,8 @@ void TopToolbarView::refreshMode()
 
 void TopToolbarView::refreshIndicators()
 {
-    m_virtualIndicator->setVisible(m_production.isVirtualStudioActive);
+    // A green "Virtual Studio" with no studio behind it would claim what is not there.
+    m_virtualIndicator->setVisible(m_factory.hasVirtualStudio && m_production.isVirtualStudioActive);
     m_streamingIndicator->setVisible(m_state.productionMode.get() == ProductionMode::live);
     const bool publishing = m_streaming.isPublishing;
     m_streamingText->setText(publishing ? tr("LIVE") : tr("OFFLINE"));

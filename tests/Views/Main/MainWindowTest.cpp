@@ -634,6 +634,7 @@ TEST_F(MainWindow, TheStudioSheetLoadsAStudioAndTheDirectorPopoverSwitchesIt)
 
 TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithItsReason)
 {
+    withVirtualStudio = false;
     openProject(QStringLiteral("Show"));
     ContentView& view = makeWindow();
     ASSERT_TRUE(running());
@@ -656,6 +657,16 @@ TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithIt
     }
     EXPECT_FALSE(view.state().showingVirtualCameraDemo);
     EXPECT_FALSE(view.findChild<QDialog*>(QStringLiteral("virtualCameraDemoSheet")));
+
+    // No virtual studio: its mode is not offered as a blank page, nor its indicator lit.
+    TopToolbarView* toolbar = view.toolbar();
+    EXPECT_FALSE(toolbar->virtualModeButton()->isEnabled());
+    EXPECT_TRUE(toolbar->virtualModeButton()->toolTip().endsWith(QStringLiteral("Not available yet.")));
+    QTest::mouseClick(toolbar->virtualModeButton(), Qt::LeftButton);
+    EXPECT_EQ(view.state().productionMode.get(), ProductionMode::live);
+    EXPECT_TRUE(view.productionManager()->isVirtualStudioActive);
+    EXPECT_FALSE(
+        toolbar->findChild<QWidget*>(QStringLiteral("virtualStudioIndicator"))->isVisibleTo(toolbar));
 }
 
 TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
