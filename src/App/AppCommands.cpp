@@ -7,6 +7,7 @@
 #include "Views/Shell/AccountWindowController.h"
 #include "Views/Shell/AppUpdateService.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,10 +22,10 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
     , m_window(window)
     , m_targets(targets)
 {
-    m_fileMenu = window.menuBar()->addMenu(QStringLiteral("&File"));
-    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    m_applicationMenu = window.menuBar()->addMenu(QStringLiteral("&Tessaroy"));
-    m_applicationMenu->setObjectName(QStringLiteral("applicationMenu"));
+    m_fileMenu = addMenu(QStringLiteral("&File"), QStringLiteral("fileMenu"));
+    m_recordingMenu = addMenu(QStringLiteral("&Recording"), QStringLiteral("recordingMenu"));
+    m_accountMenu = addMenu(QStringLiteral("&Account"), QStringLiteral("accountMenu"));
+    m_helpMenu = addMenu(QStringLiteral("&Help"), QStringLiteral("helpMenu"));
 
     m_signedIn << addItem(m_fileMenu, QStringLiteral("New Project..."), QKeySequence(Qt::CTRL | Qt::Key_N),
         [this] { closeCurrentProject(); });
@@ -38,20 +39,41 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
     m_projectOpen << m_fileMenu->addSeparator();
     m_projectOpen << addItem(
         m_fileMenu, QStringLiteral("Collect Linked Media"), {}, [this] { collectLinkedMedia(); });
-
-    addItem(m_applicationMenu, QStringLiteral("Check for Updates..."), {},
-        [this] { m_targets.updateService.checkForUpdates(false); });
-    m_signedIn << m_applicationMenu->addSeparator();
-    m_signedIn << addItem(m_applicationMenu, QStringLiteral("Project Hub..."),
+    m_signedIn << m_fileMenu->addSeparator();
+    m_signedIn << addItem(m_fileMenu, QStringLiteral("Project Hub..."),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { closeCurrentProject(); });
-    m_signedIn << m_applicationMenu->addSeparator();
-    m_signedIn << addItem(m_applicationMenu, QStringLiteral("Account..."),
-        QKeySequence(Qt::CTRL | Qt::Key_Comma),
+    m_signedIn << m_fileMenu->addSeparator();
+    // Through the window's close, so a project with unsaved changes is asked about first.
+    QAction* quit = addItem(m_fileMenu, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
+        if (m_window.close())
+            QCoreApplication::quit();
+    });
+    quit->setMenuRole(QAction::QuitRole);
+
+    m_record = addItem(m_recordingMenu, QStringLiteral("Start Recording"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        [this] { m_targets.recordingService.startOrStop(production::RecordingContainer::mov); });
+    m_recordingMenu->setToolTipsVisible(true);
+    const auto record = [this](const auto&) { updateRecordItem(); };
+    m_subscriptions += m_targets.recordingService.isRecording.didChange.connect(this, record);
+    m_subscriptions += m_targets.recordingService.isRecordActionAvailable.didChange.connect(this, record);
+    updateRecordItem();
+
+    m_signedIn << addItem(m_accountMenu, QStringLiteral("Account..."), QKeySequence(Qt::CTRL | Qt::Key_Comma),
         [this] { views::AccountWindowController::show(m_targets.authManager); });
-    m_signedIn << m_applicationMenu->addSeparator();
+    m_signedIn << m_accountMenu->addSeparator();
     m_signedIn << addItem(
-        m_applicationMenu, QStringLiteral("Sign Out"), {}, [this] { m_targets.authManager.signOut(); });
+        m_accountMenu, QStringLiteral("Sign Out"), {}, [this] { m_targets.authManager.signOut(); });
+
+    addItem(m_helpMenu, QStringLiteral("Check for Updates..."), {},
+        [this] { m_targets.updateService.checkForUpdates(false); });
     update();
+}
+
+QMenu* AppCommands::addMenu(const QString& title, const QString& name)
+{
+    QMenu* menu = m_window.menuBar()->addMenu(title);
+    menu->setObjectName(name);
+    return menu;
 }
 
 QAction* AppCommands::addItem(
@@ -65,7 +87,7 @@ QAction* AppCommands::addItem(
 
 QAction* AppCommands::action(const QString& title) const
 {
-    for (QMenu* menu : {m_fileMenu, m_applicationMenu}) {
+    for (QMenu* menu : {m_fileMenu, m_recordingMenu, m_accountMenu, m_helpMenu}) {
         for (QAction* item : menu->actions()) {
             if (item->text() == title)
                 return item;
@@ -82,8 +104,25 @@ void AppCommands::update()
         item->setVisible(signedIn);
     for (QAction* item : m_projectOpen)
         item->setVisible(projectOpen);
-    // A menu with nothing of ours in it would be an empty title in the bar.
-    m_fileMenu->menuAction()->setVisible(signedIn);
+    // A menu with nothing to offer here would be an empty title in the bar.
+    m_recordingMenu->menuAction()->setVisible(projectOpen);
+    m_accountMenu->menuAction()->setVisible(signedIn);
+}
+
+void AppCommands::updateRecordItem()
+{
+    const production::RecordingServiceInterface& recording = m_targets.recordingService;
+    m_record->setText(
+        recording.isRecording ? QStringLiteral("Stop Recording") : QStringLiteral("Start Recording"));
+    // Disabled, the shortcut does nothing either; the tooltip says why.
+    if (!m_targets.recorderBuilt) {
+        m_record->setEnabled(false);
+        m_record->setToolTip(tr("Records the program output to a movie file. Not available yet."));
+        return;
+    }
+    m_record->setEnabled(recording.isRecordActionAvailable);
+    m_record->setToolTip(
+        recording.isRecordActionAvailable ? QString() : tr("Put a source on program to record it."));
 }
 
 void AppCommands::closeCurrentProject()

@@ -1,13 +1,16 @@
-// The application's own menu commands: the project commands of the File menu and the update
-// and account commands of the application menu. Each item is present only in the sign-in and
-// project states where it applies (never shown disabled); its action starts the session
-// object's operation and does not wait for it. A failed save is shown as a toast. Collecting the
-// project's linked media shows its progress, then a toast, or the files that stayed linked and why.
-// Owned by TessaroyApp; main thread only.
+// The application's menu bar: the project commands, the project hub and Quit in the File menu,
+// Start/Stop Recording in the Recording menu, the account window and sign-out in the Account menu
+// and the update check in the Help menu. Each item is present only in the sign-in and project
+// states where it applies; only the recording item is shown disabled, with its reason, while it
+// cannot record. An action starts the session object's operation and does not wait for it. A failed save is
+// shown as a toast. Collecting the project's linked media shows its progress, then a toast, or the files that
+// stayed linked and why. Owned by TessaroyApp; main thread only.
 #pragma once
 
 #include "Media/MediaManager.h"
 #include "Platform/Observe/Published.h"
+#include "Platform/Observe/SubscriptionBag.h"
+#include "Production/RecordingServiceInterface.h"
 #include "Views/Shell/ToastNotification.h"
 
 #include <QObject>
@@ -39,6 +42,9 @@ public:
         account::AuthenticationManager& authManager;
         project::ProjectCoordinator& projectCoordinator;
         views::AppUpdateService& updateService;
+        production::RecordingServiceInterface& recordingService;
+        // False while the application has no recorder: the recording item then only says so.
+        bool recorderBuilt;
         // Where a failed save is reported.
         platform::Published<std::optional<views::ToastNotification>>& toast;
     };
@@ -49,7 +55,9 @@ public:
     void update();
 
     QMenu* fileMenu() const { return m_fileMenu; }
-    QMenu* applicationMenu() const { return m_applicationMenu; }
+    QMenu* recordingMenu() const { return m_recordingMenu; }
+    QMenu* accountMenu() const { return m_accountMenu; }
+    QMenu* helpMenu() const { return m_helpMenu; }
     // The item of that title, present or not.
     QAction* action(const QString& title) const;
 
@@ -60,17 +68,23 @@ public:
     void collectLinkedMedia();
 
 private:
+    QMenu* addMenu(const QString& title, const QString& name);
     QAction* addItem(
         QMenu* menu, const QString& title, const QKeySequence& shortcut, std::function<void()> run);
     void closeCurrentProject();
+    void updateRecordItem();
     void showCollected(const std::expected<media::MediaManager::CollectResult, media::MediaError>& collected);
 
     QMainWindow& m_window;
     Targets m_targets;
     QMenu* m_fileMenu;
-    QMenu* m_applicationMenu;
+    QMenu* m_recordingMenu;
+    QMenu* m_accountMenu;
+    QMenu* m_helpMenu;
+    QAction* m_record;
     QList<QAction*> m_signedIn;
     QList<QAction*> m_projectOpen;
+    platform::SubscriptionBag m_subscriptions;
 };
 
 } // namespace tessaroy::app

@@ -69,8 +69,9 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
     , m_mainWindow(std::make_unique<MainWindow>())
     , m_scenePhase(scenePhaseFor(QGuiApplication::applicationState()))
 {
-    m_commands = new AppCommands(
-        *m_mainWindow, {*m_authManager, *m_projectCoordinator, *m_updateService, shellToast});
+    m_commands = new AppCommands(*m_mainWindow,
+        {*m_authManager, *m_projectCoordinator, *m_updateService, *m_recordingService,
+            !dynamic_cast<views::UnavailableRecordingService*>(m_recordingService.get()), shellToast});
     new views::ToastModifier(m_mainWindow.get(), shellToast, *m_scheduler);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &TessaroyApp::followApplicationState);
     connect(this, &TessaroyApp::scenePhaseChanged, this, &TessaroyApp::followScenePhase);

@@ -62,8 +62,11 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     AppCommands& commands = tessaroy->commands();
 
     expectRoot(*tessaroy, TessaroyApp::Root::signIn, {400, 650}, "signInView");
-    EXPECT_FALSE(commands.fileMenu()->menuAction()->isVisible());
-    EXPECT_EQ(visibleItems(commands.applicationMenu()), QStringList {QStringLiteral("Check for Updates...")});
+    EXPECT_EQ(visibleItems(commands.fileMenu()), QStringList {QStringLiteral("Quit")});
+    EXPECT_EQ(commands.action(QStringLiteral("Quit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(visibleItems(commands.helpMenu()), QStringList {QStringLiteral("Check for Updates...")});
+    EXPECT_FALSE(commands.accountMenu()->menuAction()->isVisible());
+    EXPECT_FALSE(commands.recordingMenu()->menuAction()->isVisible());
     EXPECT_FALSE(fixture.telemetry->sessionToken());
 
     // A genuine link that no sign-in started here waits for changes nothing: any page can send one.
@@ -104,11 +107,13 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     const QString signedInToken = auth.accessToken->value();
     expectRoot(*tessaroy, TessaroyApp::Root::projectHub, {1000, 700}, "projectHub");
     EXPECT_EQ(visibleItems(commands.fileMenu()),
-        (QStringList {QStringLiteral("New Project..."), QStringLiteral("Open Project...")}));
-    EXPECT_EQ(visibleItems(commands.applicationMenu()),
-        (QStringList {QStringLiteral("Check for Updates..."), QStringLiteral("-"),
-            QStringLiteral("Project Hub..."), QStringLiteral("-"), QStringLiteral("Account..."),
-            QStringLiteral("-"), QStringLiteral("Sign Out")}));
+        (QStringList {QStringLiteral("New Project..."), QStringLiteral("Open Project..."),
+            QStringLiteral("-"), QStringLiteral("Project Hub..."), QStringLiteral("-"),
+            QStringLiteral("Quit")}));
+    EXPECT_TRUE(commands.accountMenu()->menuAction()->isVisible());
+    EXPECT_EQ(visibleItems(commands.accountMenu()),
+        (QStringList {QStringLiteral("Account..."), QStringLiteral("-"), QStringLiteral("Sign Out")}));
+    EXPECT_FALSE(commands.recordingMenu()->menuAction()->isVisible());
     EXPECT_TRUE(spinUntil([&] { return fixture.telemetry->sessionToken() == signedInToken; }));
     EXPECT_TRUE(
         fixture.secrets->stored(QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user")));
@@ -126,7 +131,17 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     EXPECT_EQ(visibleItems(commands.fileMenu()),
         (QStringList {QStringLiteral("New Project..."), QStringLiteral("Open Project..."),
             QStringLiteral("Close Project"), QStringLiteral("-"), QStringLiteral("Save Project"),
-            QStringLiteral("-"), QStringLiteral("Collect Linked Media")}));
+            QStringLiteral("-"), QStringLiteral("Collect Linked Media"), QStringLiteral("-"),
+            QStringLiteral("Project Hub..."), QStringLiteral("-"), QStringLiteral("Quit")}));
+    // Without a recorder the item is there, with its key, but disabled and says why.
+    ASSERT_TRUE(commands.recordingMenu()->menuAction()->isVisible());
+    QAction* record = commands.action(QStringLiteral("Start Recording"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_TRUE(record->toolTip().endsWith(QStringLiteral("Not available yet.")));
+    tessaroy->recordingService().updateAvailability(true);
+    EXPECT_FALSE(record->isEnabled());
 
     commands.action(QStringLiteral("Project Hub..."))->trigger();
     ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::projectHub; }));
@@ -141,7 +156,8 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     commands.action(QStringLiteral("Sign Out"))->trigger();
     ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::signIn; }));
     expectRoot(*tessaroy, TessaroyApp::Root::signIn, {400, 650}, "signInView");
-    EXPECT_FALSE(commands.fileMenu()->menuAction()->isVisible());
+    EXPECT_EQ(visibleItems(commands.fileMenu()), QStringList {QStringLiteral("Quit")});
+    EXPECT_FALSE(commands.accountMenu()->menuAction()->isVisible());
     EXPECT_TRUE(spinUntil([&] { return !fixture.telemetry->sessionToken(); }));
     EXPECT_TRUE(spinUntil([&] {
         return !fixture.secrets->stored(

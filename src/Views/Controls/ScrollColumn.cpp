@@ -1,5 +1,7 @@
 #include "Views/Controls/ScrollColumn.h"
 
+#include "Views/Controls/WheelFocusGuard.h"
+
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -14,6 +16,7 @@ ScrollColumn::ScrollColumn(QMargins margins, int spacing, QWidget* parent)
     column_->setContentsMargins(margins);
     column_->setSpacing(spacing);
     setWidget(content);
+    WheelFocusGuard::install(*this);
 }
 
 } // namespace tessaroy::views

@@ -1,5 +1,6 @@
 // A frameless vertical scroll area whose content is one column with the given margins and spacing;
-// the owner fills `column()`. Main thread only.
+// the owner fills `column()`. Its combo boxes and sliders take the wheel only with the focus.
+// Main thread only.
 #pragma once
 
 #include <QMargins>

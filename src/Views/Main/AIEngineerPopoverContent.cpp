@@ -50,7 +50,8 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     header->addWidget(text(tr("AI Video Engineer"), platform::FontRole::headline, false));
     header->addStretch();
     column->addLayout(header);
-    auto* about = text(tr("Automatically switch cameras based on subject tracking, audio cues, and shot composition scoring."),
+    auto* about = text(tr("Automatically switch cameras based on subject tracking, audio cues, and shot "
+                          "composition scoring."),
         platform::FontRole::caption, true);
     about->setWordWrap(true);
     column->addWidget(about);
@@ -104,6 +105,12 @@ void AIEngineerPopoverContent::refresh()
 {
     const bool enabled = m_switcher.aiEngineerEnabled;
     m_enable->setChecked(enabled);
+    // Without a director the switch would show it on while nothing switches.
+    const bool available = m_switcher.aiEngineer.get() != nullptr;
+    m_enable->setEnabled(available || enabled);
+    m_enable->setToolTip(available || enabled
+            ? QString()
+            : tr("Switches the program between your cameras automatically. Not available yet."));
     m_status->setVisible(enabled && m_switcher.aiEngineer.get());
     m_fullPanel->setVisible(enabled);
     adjustSize();

@@ -1,7 +1,8 @@
 // The automatic director's popover: "AI Video Engineer", what it does, "Enable AI Engineer" and,
 // while enabled, its status ("Running" and the sources it switches between, when the director has
 // a view model) and "Open Full Panel", which shows the director's panel in a sheet. The switch
-// calls the switcher's setAIEngineerEnabled; the popover follows the switcher's flag. 280 wide.
+// calls the switcher's setAIEngineerEnabled; without a director it is disabled and says so. The
+// popover follows the switcher's flag. 280 wide.
 // Shown by the toolbar button as a popup; main thread only; the switcher outlives it.
 #pragma once
 
@@ -29,7 +30,8 @@ class AIEngineerPopoverContent : public QFrame {
 public:
     using PanelMaker = std::function<QWidget*(director::AIEngineerViewModel&)>;
 
-    AIEngineerPopoverContent(production::PreviewProgramManager& switcher, PanelMaker makePanel, QWidget* parent = nullptr);
+    AIEngineerPopoverContent(
+        production::PreviewProgramManager& switcher, PanelMaker makePanel, QWidget* parent = nullptr);
 
     QCheckBox* enableSwitch() const { return m_enable; }
     QWidget* statusRow() const { return m_status; }

@@ -1,6 +1,7 @@
 #include "Views/Main/LiveProductionLayoutView.h"
 
 #include "Production/PreviewProgramManager.h"
+#include "Views/Controls/WheelFocusGuard.h"
 #include "Views/Main/CollapsibleSection.h"
 #include "Views/Main/MainWindowState.h"
 #include "Views/Main/OutputControlsPanel.h"
@@ -47,6 +48,7 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
     scroll->setStyleSheet(
         QStringLiteral("#inspector { border: 0.5px solid rgba(255,255,255,38); border-radius: 12px; }"));
     frameRow->addWidget(scroll);
+    WheelFocusGuard::install(*scroll);
     m_inspector = scroll;
     auto* column = new QWidget;
     // As wide as the inspector whatever its panels ask, so their texts wrap inside it.

@@ -53,6 +53,7 @@ QString importFilter()
 MainWindowFactory MainWindowFactory::withStandIns() const
 {
     MainWindowFactory factory = *this;
+    factory.hasVirtualStudio = static_cast<bool>(makeVirtualProductionView);
     if (!factory.requestPermissions)
         factory.requestPermissions = []() -> QCoro::Task<void> { co_return; };
     if (!factory.makeStreaming)

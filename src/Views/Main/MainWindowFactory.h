@@ -90,6 +90,9 @@ struct MainWindowFactory {
     std::function<QWidget*(Production&)> makeVirtualProductionView;
     std::function<QWidget*()> makeVirtualCameraDemo;
     std::function<QWidget*(director::AIEngineerViewModel&)> makeAIEngineerPanel;
+    // Set by withStandIns(): whether a virtual production view was given. Without one the virtual
+    // studio is not built, and its mode is offered disabled with the reason.
+    bool hasVirtualStudio = false;
 
     // This factory with every empty slot given its stand-in.
     MainWindowFactory withStandIns() const;

@@ -102,19 +102,21 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
         [this](bool on) { m_production.previewProgramManager().setStudioModeEnabled(on); });
     tools->addWidget(studio);
 
-    QToolButton* capture = makeMenuButton("camera.aperture", tr("Capture next GPU frame (NV12→BGRA + Effects)"));
+    QToolButton* capture
+        = makeMenuButton("camera.aperture", tr("Capture next GPU frame (NV12→BGRA + Effects)"));
     capture->setObjectName(QStringLiteral("captureMenu"));
-    capture->menu()->addAction(
-        tr("Capture Preview Frame"), this, [this] { m_production.previewProgramManager().captureNextPreviewFrame(); });
-    capture->menu()->addAction(
-        tr("Capture Program Frame"), this, [this] { m_production.previewProgramManager().captureNextProgramFrame(); });
+    capture->menu()->addAction(tr("Capture Preview Frame"), this,
+        [this] { m_production.previewProgramManager().captureNextPreviewFrame(); });
+    capture->menu()->addAction(tr("Capture Program Frame"), this,
+        [this] { m_production.previewProgramManager().captureNextProgramFrame(); });
     tools->addWidget(capture);
 
     QToolButton* performance = makeMenuButton("speedometer", tr("Performance settings"));
     performance->setObjectName(QStringLiteral("performanceMenu"));
     m_hdr = performance->menu()->addAction(tr("HDR Tone Map"));
     m_hdr->setCheckable(true);
-    connect(m_hdr, &QAction::triggered, this, [this](bool on) { m_production.previewProgramManager().hdrToneMapEnabled = on; });
+    connect(m_hdr, &QAction::triggered, this,
+        [this](bool on) { m_production.previewProgramManager().hdrToneMapEnabled = on; });
     QMenu* fps = performance->menu()->addMenu(tr("Target FPS"));
     auto* fpsGroup = new QActionGroup(fps);
     for (double rate : {30.0, 60.0, 120.0}) {
@@ -122,7 +124,8 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
         choice->setCheckable(true);
         choice->setData(rate);
         fpsGroup->addAction(choice);
-        connect(choice, &QAction::triggered, this, [this, rate] { m_production.previewProgramManager().targetFPS = rate; });
+        connect(choice, &QAction::triggered, this,
+            [this, rate] { m_production.previewProgramManager().targetFPS = rate; });
         m_fpsActions.append(choice);
     }
     tools->addWidget(performance);
@@ -133,15 +136,21 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
     gear->setObjectName(QStringLiteral("gearButton"));
     gear->setIcon(platform::SymbolIcon::icon("gear"));
     gear->setAccessibleName(tr("Settings"));
+    gear->setToolTip(tr("Settings: the application's preferences. Not available yet."));
+    // Nothing to open yet: shown for its place, but not pressable.
+    gear->setEnabled(false);
     gear->setAutoRaise(true);
     tools->addWidget(gear);
 
     auto* virtualCamera = new QToolButton;
     virtualCamera->setObjectName(QStringLiteral("virtualCameraButton"));
     virtualCamera->setIcon(platform::SymbolIcon::icon("video.3d"));
-    virtualCamera->setToolTip(tr("Virtual Camera Demo"));
+    virtualCamera->setToolTip(
+        tr("Virtual Camera Demo: a virtual camera moving through a 3D studio. Not available yet."));
     virtualCamera->setAccessibleName(tr("Virtual Camera Demo"));
     virtualCamera->setAutoRaise(true);
+    // The demo has no content yet; its sheet would be an empty window.
+    virtualCamera->setEnabled(false);
     connect(virtualCamera, &QToolButton::clicked, this, [this] { m_state.showingVirtualCameraDemo = true; });
     tools->addWidget(virtualCamera);
 
@@ -184,9 +193,10 @@ QWidget* TopToolbarView::makeProjectGroup()
 {
     auto* group = new QWidget;
     group->setObjectName(QStringLiteral("projectGroup"));
-    group->setStyleSheet(QStringLiteral("#projectGroup { background: rgba(142,142,147,26); border: 1px solid %1; "
-                                        "border-radius: 12px; }")
-                             .arg(TahoeDesign::Colors::preview.name()));
+    group->setStyleSheet(
+        QStringLiteral("#projectGroup { background: rgba(142,142,147,26); border: 1px solid %1; "
+                       "border-radius: 12px; }")
+            .arg(TahoeDesign::Colors::preview.name()));
     auto* row = new QHBoxLayout(group);
     row->setContentsMargins(12, 6, 12, 6);
     auto* symbol = new QLabel;
@@ -223,10 +233,12 @@ QWidget* TopToolbarView::makeModeSwitch()
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const QString style = QStringLiteral("QPushButton { border: none; padding: 8px 16px; background: transparent; }"
-                                         "QPushButton:checked { background: %1; color: white; }")
-                              .arg(TahoeDesign::SystemColors::blue.name());
-    m_virtualMode = new QPushButton(platform::SymbolIcon::icon("cube.transparent.fill"), tr("Virtual Studio"));
+    const QString style
+        = QStringLiteral("QPushButton { border: none; padding: 8px 16px; background: transparent; }"
+                         "QPushButton:checked { background: %1; color: white; }")
+              .arg(TahoeDesign::SystemColors::blue.name());
+    m_virtualMode
+        = new QPushButton(platform::SymbolIcon::icon("cube.transparent.fill"), tr("Virtual Studio"));
     m_virtualMode->setObjectName(QStringLiteral("virtualModeButton"));
     m_liveMode = new QPushButton(platform::SymbolIcon::icon("video.circle.fill"), tr("Live Production"));
     m_liveMode->setObjectName(QStringLiteral("liveModeButton"));
@@ -235,6 +247,11 @@ QWidget* TopToolbarView::makeModeSwitch()
         button->setStyleSheet(style);
         row->addWidget(button);
     }
+    // Its page would be blank.
+    m_virtualMode->setEnabled(m_factory.hasVirtualStudio);
+    if (!m_factory.hasVirtualStudio)
+        m_virtualMode->setToolTip(
+            tr("Virtual Studio: produce the show in a 3D virtual set. Not available yet."));
     // Neither checks the current mode: pressing the selected one switches again.
     connect(m_virtualMode, &QPushButton::clicked, this, [this] {
         m_state.productionMode = ProductionMode::virtualStudio;
@@ -289,12 +306,14 @@ void TopToolbarView::refreshMode()
 
 void TopToolbarView::refreshIndicators()
 {
-    m_virtualIndicator->setVisible(m_production.isVirtualStudioActive);
+    // A green "Virtual Studio" with no studio behind it would claim what is not there.
+    m_virtualIndicator->setVisible(m_factory.hasVirtualStudio && m_production.isVirtualStudioActive);
     m_streamingIndicator->setVisible(m_state.productionMode.get() == ProductionMode::live);
     const bool publishing = m_streaming.isPublishing;
     m_streamingText->setText(publishing ? tr("LIVE") : tr("OFFLINE"));
     setTextColour(m_streamingText, publishing ? TahoeDesign::SystemColors::red : secondaryColour(this));
-    static_cast<StatusDot*>(m_streamingDot)->setColour(publishing ? TahoeDesign::SystemColors::red : QColor(Qt::gray));
+    static_cast<StatusDot*>(m_streamingDot)
+        ->setColour(publishing ? TahoeDesign::SystemColors::red : QColor(Qt::gray));
 }
 
 void TopToolbarView::refreshRecord()
@@ -305,9 +324,11 @@ void TopToolbarView::refreshRecord()
     const auto& url = m_recording.outputURL.get();
     m_record->setToolTip(url ? QFileInfo(url->path()).fileName() : tr("Start/Stop Recording"));
     m_record->setStyleSheet(recording
-            ? QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; padding: 6px 12px; }")
+            ? QStringLiteral(
+                "QPushButton { color: white; background: %1; border-radius: 6px; padding: 6px 12px; }")
                   .arg(TahoeDesign::SystemColors::red.name())
-            : QStringLiteral("QPushButton { background: rgba(142,142,147,51); border-radius: 6px; padding: 6px 12px; }"));
+            : QStringLiteral(
+                "QPushButton { background: rgba(142,142,147,51); border-radius: 6px; padding: 6px 12px; }"));
 }
 
 void TopToolbarView::refreshSwitcherMenus()
@@ -324,7 +345,8 @@ void TopToolbarView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     const production::ContentSource& program = m_production.previewProgramManager().programSource;
     platform::console(QStringLiteral("🎬 UI: checking the program state on appearance"));
-    platform::console(QStringLiteral("🎬 UI: program active: ") + (program.isNone() ? QStringLiteral("false") : QStringLiteral("true")));
+    platform::console(QStringLiteral("🎬 UI: program active: ")
+        + (program.isNone() ? QStringLiteral("false") : QStringLiteral("true")));
     platform::console(QStringLiteral("🎬 UI: program source: ") + program.description());
     m_recording.updateAvailability(!program.isNone());
 }

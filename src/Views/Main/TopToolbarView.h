@@ -3,8 +3,10 @@
 // orange dot while anything is unsaved; the switch between "Virtual Studio" and "Live Production";
 // then the update badge, the account button, the virtual-studio and LIVE/OFFLINE indicators, the
 // studio-mode, frame-capture and performance menus, the director button, the gear, the virtual
-// camera button and Record. It only sets the window's mode and sheet flags and calls the managers.
-// Owned by the root view; main thread only; everything it is given outlives it.
+// camera button and Record. Every icon-only button has its name as its tooltip; the gear and the
+// virtual camera button, whose features are not built, are disabled and say so. It only sets the window's
+// mode and sheet flags and calls the managers. Owned by the root view; main thread only; everything it is
+// given outlives it.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -35,7 +37,8 @@ class TopToolbarView : public QWidget {
     Q_OBJECT
 public:
     TopToolbarView(MainWindowState& state, production::UnifiedProductionManager& production,
-        project::ProjectCoordinator& projectCoordinator, production::RecordingServiceInterface& recordingService,
+        project::ProjectCoordinator& projectCoordinator,
+        production::RecordingServiceInterface& recordingService,
         production::StreamingViewModelInterface& streaming, account::AuthenticationManager& authManager,
         AppUpdateService& updateService, MainWindowFactory factory, QWidget* parent = nullptr);
 

@@ -68,7 +68,8 @@ VirtualSourceView::VirtualSourceView(production::UnifiedProductionManager& produ
     cube->setAlignment(Qt::AlignCenter);
     empty->addWidget(cube);
     empty->addWidget(secondary(tr("No Virtual Cameras"), platform::FontRole::headline));
-    empty->addWidget(secondary(tr("Add cameras in Virtual Studio mode"), platform::FontRole::caption));
+    empty->addWidget(secondary(
+        tr("Virtual cameras come with Virtual Studio mode, not available yet."), platform::FontRole::caption));
     column->addWidget(m_empty);
 
     m_gridBox = new QWidget;

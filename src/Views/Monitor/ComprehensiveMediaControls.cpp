@@ -20,6 +20,7 @@ QToolButton* symbolButton(QWidget* parent, const char* symbol, const QString& na
     button->setIcon(platform::SymbolIcon::icon(symbol));
     button->setObjectName(name);
     button->setAccessibleName(name);
+    button->setToolTip(name);
     return button;
 }
 
@@ -244,6 +245,7 @@ void ComprehensiveMediaControls::refresh()
         playPause_->setIcon(platform::SymbolIcon::icon(playing ? "pause.fill" : "play.fill"));
         playPause_->setObjectName(playName);
         playPause_->setAccessibleName(playName);
+        playPause_->setToolTip(playName);
     }
     const QSignalBlocker loopBlocker(loop_);
     loop_->setChecked(bus(switcher_.previewLoopEnabled, switcher_.programLoopEnabled).get());

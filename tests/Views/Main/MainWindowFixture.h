@@ -119,6 +119,14 @@ protected:
         made.chooseMediaFiles = [this](QWidget*) { return chosenFiles; };
         made.openSupportPage = [this] { ++supportOpened; };
         made.scheduler = &rig.devices.clock;
+        // The virtual studio is not built yet: a page of its own name stands in for it.
+        if (withVirtualStudio) {
+            made.makeVirtualProductionView = [](production::UnifiedProductionManager&) -> QWidget* {
+                auto* page = new QWidget;
+                page->setObjectName(QStringLiteral("virtualProductionView"));
+                return page;
+            };
+        }
         return made;
     }
 
@@ -148,6 +156,8 @@ protected:
     int builds = 0;
     int failBuilds = 0;
     int supportOpened = 0;
+    // False: the window is built as the application is, with no virtual studio.
+    bool withVirtualStudio = true;
 };
 
 } // namespace tessaroy::test

@@ -35,6 +35,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -621,10 +622,51 @@ TEST_F(MainWindow, TheStudioSheetLoadsAStudioAndTheDirectorPopoverSwitchesIt)
     director->showPopover();
     ASSERT_TRUE(director->popover());
     EXPECT_FALSE(director->popover()->fullPanelButton()->isVisibleTo(director->popover()));
+    // No director is built in: the switch says so instead of showing it on for nothing.
+    EXPECT_FALSE(director->popover()->enableSwitch()->isEnabled());
+    EXPECT_TRUE(director->popover()->enableSwitch()->toolTip().contains(QStringLiteral("Not available yet")));
     director->popover()->enableSwitch()->click();
-    ASSERT_TRUE(spinUntil([&] { return production.previewProgramManager().aiEngineerEnabled.get(); }));
+    EXPECT_FALSE(production.previewProgramManager().aiEngineerEnabled.get());
+    production.previewProgramManager().aiEngineerEnabled = true;
     EXPECT_EQ(director->toolTip(), AIEngineerToolbarButton::activeHelp);
     EXPECT_TRUE(director->popover()->fullPanelButton()->isVisibleTo(director->popover()));
+}
+
+TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithItsReason)
+{
+    withVirtualStudio = false;
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    for (QAbstractButton* button : view.findChildren<QAbstractButton*>()) {
+        if (!button->text().isEmpty() || button->icon().isNull())
+            continue;
+        SCOPED_TRACE((button->objectName() + u' ' + button->accessibleName() + u' '
+            + QString::fromLatin1(button->metaObject()->className()) + u' ' + button->toolTip())
+                         .toStdString());
+        EXPECT_FALSE(button->accessibleName().isEmpty());
+        EXPECT_TRUE(button->toolTip().startsWith(button->accessibleName()));
+    }
+    for (const char* unbuilt : {"gearButton", "virtualCameraButton"}) {
+        SCOPED_TRACE(unbuilt);
+        auto* button = view.toolbar()->findChild<QAbstractButton*>(QLatin1String(unbuilt));
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(button->toolTip().endsWith(QStringLiteral("Not available yet.")));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_FALSE(view.state().showingVirtualCameraDemo);
+    EXPECT_FALSE(view.findChild<QDialog*>(QStringLiteral("virtualCameraDemoSheet")));
+
+    // No virtual studio: its mode is not offered as a blank page, nor its indicator lit.
+    TopToolbarView* toolbar = view.toolbar();
+    EXPECT_FALSE(toolbar->virtualModeButton()->isEnabled());
+    EXPECT_TRUE(toolbar->virtualModeButton()->toolTip().endsWith(QStringLiteral("Not available yet.")));
+    QTest::mouseClick(toolbar->virtualModeButton(), Qt::LeftButton);
+    EXPECT_EQ(view.state().productionMode.get(), ProductionMode::live);
+    EXPECT_TRUE(view.productionManager()->isVirtualStudioActive);
+    EXPECT_FALSE(
+        toolbar->findChild<QWidget*>(QStringLiteral("virtualStudioIndicator"))->isVisibleTo(toolbar));
 }
 
 TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
