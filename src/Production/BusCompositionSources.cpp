@@ -90,11 +90,32 @@ BusCompositor::Inputs BusCompositionSources::read()
     // Textures of cameras and players of movies no layer shows any more are let go.
     cameraTextures_ = std::move(shownCameras);
     movies_.keepOnly(shownMovies);
+    hearMovies(stack, shownMovies);
     if (incoming_ && switcher_.isTransitioning.get())
         if (platform::SharedTexture picture = incoming_())
             inputs.transition = TransitionMix {std::move(picture),
                 std::clamp(switcher_.crossfaderValue.get(), 0.0, 1.0), layers_.takeKeepsProgramLayers()};
     return inputs;
+}
+
+void BusCompositionSources::hearMovies(
+    const std::vector<CompositedLayer>& stack, const std::set<QUuid>& shown)
+{
+    // Only the program bus is heard; a solo on any shown movie silences the unsoloed ones.
+    const auto isShown = [&](const CompositedLayer& layer) { return shown.contains(layer.id); };
+    const bool anySolo = std::ranges::any_of(
+        stack, [&](const CompositedLayer& layer) { return isShown(layer) && layer.audioSolo; });
+    for (const CompositedLayer& layer : stack) {
+        if (!isShown(layer))
+            continue;
+        const bool audible = !isPreview_ && !layer.audioMuted && (!anySolo || layer.audioSolo);
+        movies_.setAudio(layer.id, audible, std::max(0.0f, layer.audioGain));
+        if (const auto tap = movies_.audioTap(layer.id)) {
+            if (!isPreview_ && layers_.pipAudioTap(layer.id) != tap)
+                layers_.registerPiPAudioTap(layer.id, tap);
+            layers_.updatePiPAudioMeter(layer.id, tap->rms(), tap->peak());
+        }
+    }
 }
 
 platform::SharedTexture BusCompositionSources::busPicture()

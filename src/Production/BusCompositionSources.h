@@ -10,13 +10,15 @@
 // takes its key colour from the first chroma-key effect of the program chain, else of the preview chain, else
 // keeps its own. Given the picture coming on air, a bus's sources also carry, while the switcher runs a
 // timed transition, that picture mixed in by the crossfader, with the bus's layers over the mix when the
-// take will keep them on air.
+// take will keep them on air. The program bus's movie layers are heard with their mute, solo and gain
+// (the preview bus's never are), and every shown movie's level feeds its layer's meter.
 //
 // Owned by the production manager beside the bus compositor; main thread only. The references must
 // outlive it.
 #pragma once
 
 #include "Production/BusCompositor.h"
+#include "Production/CompositedLayer.h"
 #include "Production/LayerImageCache.h"
 #include "Production/LayerMoviePlayers.h"
 #include "Production/PiPChromaKeySettings.h"
@@ -31,7 +33,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace tessaroy::devices {
 class CameraFeedManager;
@@ -74,6 +78,7 @@ public:
 private:
     platform::SharedTexture busPicture();
     std::optional<LayerPicture> layerPicture(const CompositedLayer& layer);
+    void hearMovies(const std::vector<CompositedLayer>& stack, const std::set<QUuid>& shown);
     struct ImageTexture {
         qint64 imageKey = 0;
         platform::SharedTexture texture;

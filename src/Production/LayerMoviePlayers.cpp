@@ -39,6 +39,7 @@ LayerMoviePlayers::Movie LayerMoviePlayers::started(const QUrl& url) const
     movie.player = std::make_shared<platform::MediaPlayer>(url.toLocalFile().toStdString(), *hostClock_);
     movie.player->setMuted(true);
     movie.player->setLoops(true);
+    movie.tap = std::make_shared<video::PlayerAudioTap>(movie.player);
     movie.playback = video::AVPlayerMetalPlayback::make(
         movie.player, movie.player->videoOutput(), device_, environment_);
     if (movie.playback)
@@ -50,6 +51,24 @@ LayerMoviePlayers::Movie LayerMoviePlayers::started(const QUrl& url) const
 void LayerMoviePlayers::keepOnly(const std::set<QUuid>& layerIDs)
 {
     std::erase_if(movies_, [&](const auto& entry) { return !layerIDs.contains(entry.first); });
+}
+
+void LayerMoviePlayers::setAudio(const QUuid& layerID, bool audible, float gain)
+{
+    const auto found = movies_.find(layerID);
+    if (found == movies_.end() || !found->second.player)
+        return;
+    platform::MediaPlayer& player = *found->second.player;
+    if (player.isMuted() == audible)
+        player.setMuted(!audible);
+    if (player.volume() != gain)
+        player.setVolume(gain);
+}
+
+std::shared_ptr<video::PlayerAudioTap> LayerMoviePlayers::audioTap(const QUuid& layerID) const
+{
+    const auto found = movies_.find(layerID);
+    return found == movies_.end() ? nullptr : found->second.tap;
 }
 
 std::shared_ptr<platform::MediaPlayer> LayerMoviePlayers::player(const QUuid& layerID) const

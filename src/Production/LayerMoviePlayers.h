@@ -1,9 +1,10 @@
 // The players of one bus's movie layers: each media layer whose file is a movie gets its own player the
-// first time the bus shows it, muted and looping from the end to the start for as long as the layer is
-// shown, independent of the bus's transport, and a playback that turns its pictures into BGRA textures
-// on the display ticks; the player goes when the layer is no longer shown or shows another file. The
-// layer's picture is the playback's newest texture (none until the first picture, and none for a file
-// that cannot be played, so the layer stays transparent).
+// first time the bus shows it, looping from the end to the start for as long as the layer is shown,
+// independent of the bus's transport, and a playback that turns its pictures into BGRA textures on the
+// display ticks; the player goes when the layer is no longer shown or shows another file. The layer's
+// picture is the playback's newest texture (none until the first picture, and none for a file that
+// cannot be played, so the layer stays transparent). A player starts silent until its owner says how it
+// is heard (`setAudio`); its audio tap sees the sound before the layer's gain, for the layer's meter.
 //
 // Owned by the bus's composition sources; main thread only. The host clock must outlive it.
 #pragma once
@@ -15,6 +16,7 @@
 #include "Platform/Time/HostClock.h"
 #include "Video/AVPlayerMetalPlayback.h"
 #include "Video/PlaybackEnvironment.h"
+#include "Video/PlayerAudioTap.h"
 
 #include <QUrl>
 #include <QUuid>
@@ -40,6 +42,11 @@ public:
     // Lets the players of every other layer go.
     void keepOnly(const std::set<QUuid>& layerIDs);
 
+    // How the layer's movie is heard: silent, or at `gain` (linear). Nothing for a layer without a player.
+    void setAudio(const QUuid& layerID, bool audible, float gain);
+    // The tap on the layer's player, or null.
+    std::shared_ptr<video::PlayerAudioTap> audioTap(const QUuid& layerID) const;
+
     std::size_t playerCount() const { return movies_.size(); }
     // The layer's player, or null.
     std::shared_ptr<platform::MediaPlayer> player(const QUuid& layerID) const;
@@ -49,6 +56,7 @@ private:
         QUrl url;
         std::shared_ptr<platform::MediaPlayer> player;
         std::shared_ptr<video::AVPlayerMetalPlayback> playback;
+        std::shared_ptr<video::PlayerAudioTap> tap;
         Movie() = default;
         Movie(Movie&&) = default;
         Movie& operator=(Movie&&) = default;

@@ -131,8 +131,13 @@ std::shared_ptr<video::PlayerAudioTap> LayerStackManager::pipAudioTap(QUuid laye
 
 void LayerStackManager::updatePiPAudioMeter(QUuid layerID, float rms, float peak)
 {
+    // Fed on every compositor tick: announce only a new reading.
+    const AudioMeter reading {rms, peak};
+    if (const auto found = pipAudioMeters->find(layerID);
+        found != pipAudioMeters->end() && found->second == reading)
+        return;
     auto meters = pipAudioMeters.get();
-    meters[layerID] = AudioMeter {rms, peak};
+    meters[layerID] = reading;
     pipAudioMeters = std::move(meters);
 }
 

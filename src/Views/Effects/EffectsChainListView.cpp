@@ -1,7 +1,6 @@
 #include "Views/Effects/EffectsChainListView.h"
 
 #include "Views/Controls/FloatSlider.h"
-#include "Views/Controls/ScrollColumn.h"
 #include "Views/Controls/ViewTransition.h"
 #include "Views/Effects/EffectListItemView.h"
 #include "Views/Hub/HubLabel.h"
@@ -60,16 +59,19 @@ EffectsChainListView::EffectsChainListView(effects::SharedEffectChain chain, Eff
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
 
-    auto* scroll = new ScrollColumn(QMargins(10, 8, 10, 8), 4);
-    QVBoxLayout* contentColumn = scroll->column();
+    // The rows take their full height: the inspector around the list is what scrolls. A scroll
+    // area of its own here shrank to its minimum and showed one slider at a time.
+    auto* contentColumn = new QVBoxLayout;
+    contentColumn->setContentsMargins(10, 8, 10, 8);
+    contentColumn->setSpacing(4);
     emptyText_->setObjectName(QStringLiteral("chainEmptyText"));
     emptyText_->setAlignment(Qt::AlignCenter);
     emptyText_->setContentsMargins(0, 40, 0, 40);
     contentColumn->addWidget(emptyText_);
     rowsColumn_->setSpacing(4);
     contentColumn->addLayout(rowsColumn_);
-    contentColumn->addStretch();
-    column->addWidget(scroll, 1);
+    column->addLayout(contentColumn);
+    column->addStretch();
 
     const auto follow = [this](const auto&) { showValues(); };
     subscriptions_ += chain_->effects.didChange.connect(this, [this](const auto&) { showRows(); });

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +26,7 @@ EffectDragButton::EffectDragButton(effects::SharedBaseVideoEffect effect, QWidge
     setMinimumHeight(50);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::OpenHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QByteArray EffectDragButton::dragPayload() const
@@ -41,15 +43,16 @@ void EffectDragButton::paintEvent(QPaintEvent*)
     shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
     painter.fillPath(shape, TahoeDesign::withOpacity(tint, 0.2));
     const QByteArray symbol = m_effect->icon.get().toUtf8();
-    const QIcon icon = platform::SymbolIcon::icon(std::string_view(symbol.constData(), std::size_t(symbol.size())));
+    const QIcon icon
+        = platform::SymbolIcon::icon(std::string_view(symbol.constData(), std::size_t(symbol.size())));
     const int side = 18;
     icon.paint(&painter, QRect((width() - side) / 2, 5, side, side));
     QFont font = platform::font(platform::FontRole::caption2);
     font.setWeight(QFont::Medium);
     painter.setFont(font);
     painter.setPen(tint);
-    painter.drawText(QRect(4, 5 + side + 2, width() - 8, height() - side - 9), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-        m_effect->name);
+    painter.drawText(QRect(4, 5 + side + 2, width() - 8, height() - side - 9),
+        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_effect->name);
 }
 
 void EffectDragButton::mousePressEvent(QMouseEvent* event)
@@ -60,7 +63,8 @@ void EffectDragButton::mousePressEvent(QMouseEvent* event)
 
 void EffectDragButton::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed || (event->position().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+    if (!m_pressed
+        || (event->position().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
         return;
     m_pressed = false;
     auto* data = new QMimeData;
@@ -69,6 +73,21 @@ void EffectDragButton::mouseMoveEvent(QMouseEvent* event)
     drag->setMimeData(data);
     drag->setPixmap(grab());
     drag->exec(Qt::CopyAction);
+}
+
+void EffectDragButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_pressed = false;
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT activated();
+}
+
+void EffectDragButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        Q_EMIT activated();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace tessaroy::views

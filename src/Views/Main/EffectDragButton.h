@@ -1,6 +1,7 @@
-// One tile of the effects tab: the effect's symbol and name on a tint of its category. It is not
-// clicked but dragged: the drag carries an EffectDragItem naming the effect (its JSON under the
-// generic data type), which a monitor adds to its bus's chain when dropped there.
+// One tile of the effects tab: the effect's symbol and name on a tint of its category. A drag
+// carries an EffectDragItem naming the effect (its JSON under the generic data type), which a monitor
+// adds to its bus's chain when dropped there; a double-click, or Return while it has the focus, asks
+// for the effect without a drag (`activated`), and the tab adds it to the selected bus.
 // Owned by the effects tab; main thread only.
 #pragma once
 
@@ -20,10 +21,15 @@ public:
     // The payload a drag of this tile carries.
     QByteArray dragPayload() const;
 
+Q_SIGNALS:
+    void activated();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QSize sizeHint() const override { return {120, 50}; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "Effects/EffectManager.h"
 #include "Platform/Ui/FontRole.h"
+#include "Production/PreviewProgramManager.h"
 #include "Views/Main/EffectDragButton.h"
 
 #include <QGridLayout>
@@ -11,9 +12,11 @@
 
 namespace tessaroy::views {
 
-EffectsSourceView::EffectsSourceView(effects::EffectManager& effectManager, QWidget* parent)
+EffectsSourceView::EffectsSourceView(
+    effects::EffectManager& effectManager, production::PreviewProgramManager& switcher, QWidget* parent)
     : QWidget(parent)
     , m_effects(effectManager)
+    , m_switcher(switcher)
 {
     setObjectName(QStringLiteral("effectsSourceView"));
     auto* column = new QVBoxLayout(this);
@@ -55,10 +58,22 @@ void EffectsSourceView::rebuild()
     int index = 0;
     for (const effects::SharedBaseVideoEffect& effect : m_effects.effectsLibrary.availableEffects.get()) {
         auto* tile = new EffectDragButton(effect);
+        connect(tile, &EffectDragButton::activated, this,
+            [this, name = effect->name.get()] { addToSelectedBus(name); });
         m_grid->addWidget(tile, index / 2, index % 2);
         m_tiles.append(tile);
         ++index;
     }
+}
+
+void EffectsSourceView::addToSelectedBus(const QString& effectName)
+{
+    // The same operation a drop on that bus's monitor calls.
+    const effects::SharedEffectChain selected = m_effects.selectedChain.get();
+    if (selected && selected == m_switcher.getProgramEffectChain())
+        m_switcher.addEffectToProgram(effectName);
+    else
+        m_switcher.addEffectToPreview(effectName);
 }
 
 } // namespace tessaroy::views

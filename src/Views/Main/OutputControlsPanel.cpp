@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 
 namespace tessaroy::views {
 
@@ -64,8 +64,8 @@ QString OutputControlsPanel::avSyncText(double milliseconds)
     return QString::asprintf("%+.1f ms", milliseconds);
 }
 
-OutputControlsPanel::OutputControlsPanel(MainWindowState& state, production::StreamingViewModelInterface& streaming,
-    QWidget* audioLevels, QWidget* parent)
+OutputControlsPanel::OutputControlsPanel(MainWindowState& state,
+    production::StreamingViewModelInterface& streaming, QWidget* audioLevels, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_streaming(streaming)
@@ -75,7 +75,7 @@ OutputControlsPanel::OutputControlsPanel(MainWindowState& state, production::Str
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(32);
     if (audioLevels) {
-        audioLevels->setFixedHeight(200);
+        // At its own height: squeezed, the meters lost their captions and their scale.
         auto* meters = new QVBoxLayout;
         meters->setContentsMargins(0, 0, 0, 28);
         meters->addWidget(audioLevels);
@@ -128,17 +128,20 @@ OutputControlsPanel::OutputControlsPanel(MainWindowState& state, production::Str
 
     auto* audio = new QVBoxLayout;
     audio->setSpacing(2);
-    auto* segments = new QHBoxLayout;
-    segments->setSpacing(0);
+    // Two a row: four in one row of the inspector cut their texts off.
+    auto* segments = new QGridLayout;
+    segments->setSpacing(2);
     m_audioSources = new QButtonGroup(this);
     m_audioSources->setExclusive(true);
+    int index = 0;
     for (AudioSource source : production::StreamingViewModelInterface::allAudioSources) {
         auto* segment = new QPushButton(production::StreamingViewModelInterface::displayName(source));
         segment->setObjectName(QStringLiteral("audioSourceSegment"));
         segment->setCheckable(true);
         segment->setFont(platform::font(platform::FontRole::caption2));
         m_audioSources->addButton(segment, static_cast<int>(source));
-        segments->addWidget(segment);
+        segments->addWidget(segment, index / 2, index % 2);
+        ++index;
     }
     connect(m_audioSources, &QButtonGroup::idClicked, this, [this](int id) {
         m_streaming.selectedAudioSource = static_cast<AudioSource>(id);
@@ -153,7 +156,8 @@ OutputControlsPanel::OutputControlsPanel(MainWindowState& state, production::Str
     m_pipAudio = new QCheckBox(tr("Include PiP Audio"));
     m_pipAudio->setObjectName(QStringLiteral("includePiPAudio"));
     m_pipAudio->setFont(platform::font(platform::FontRole::caption2));
-    connect(m_pipAudio, &QCheckBox::toggled, this, [this](bool on) { m_streaming.includePiPAudioInProgram = on; });
+    connect(m_pipAudio, &QCheckBox::toggled, this,
+        [this](bool on) { m_streaming.includePiPAudioInProgram = on; });
     options->addWidget(m_pipAudio);
     auto* sync = new QHBoxLayout;
     sync->setSpacing(6);
@@ -215,10 +219,11 @@ void OutputControlsPanel::refresh()
     m_button->setText(publishing ? tr("Stop Streaming") : tr("Start Streaming"));
     m_button->setIcon(platform::SymbolIcon::icon(publishing ? "stop.circle.fill" : "play.circle.fill"));
     m_button->setEnabled(publishing || !m_starting);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; "
-                                           "padding: 8px; } QPushButton:disabled { background: %2; }")
-                                .arg((publishing ? TahoeDesign::SystemColors::red : TahoeDesign::SystemColors::green).name(),
-                                    TahoeDesign::withOpacity(TahoeDesign::SystemColors::green, 0.5).name(QColor::HexArgb)));
+    m_button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; "
+                       "padding: 8px; } QPushButton:disabled { background: %2; }")
+            .arg((publishing ? TahoeDesign::SystemColors::red : TahoeDesign::SystemColors::green).name(),
+                TahoeDesign::withOpacity(TahoeDesign::SystemColors::green, 0.5).name(QColor::HexArgb)));
 }
 
 QCoro::Task<void> OutputControlsPanel::toggleStreaming()

@@ -79,7 +79,7 @@ void SourcesPanel::showTab(int index)
         view = new VirtualSourceView(m_production);
         break;
     case MainWindowState::effects:
-        view = new EffectsSourceView(m_production.effectManager());
+        view = new EffectsSourceView(m_production.effectManager(), m_production.previewProgramManager());
         break;
     default:
         view = new CamerasSourceView(m_production, m_factory);

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -229,4 +230,38 @@ TEST(EffectParameterSlider, ShowsBoundsAndClampsTypedValuesInTheUsersLocale)
     slider.submit();
     EXPECT_EQ(effect->parameters->value(QStringLiteral("radius")).value, 0.0f);
     QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(EffectsListPanelTest, ExpandedSlidersShowAtFullHeightInsideTheScrollingInspector)
+{
+    auto film = effects::EffectsLibrary::createEffect(QStringLiteral("Vintage Film"));
+    ASSERT_GE(film->parameters->size(), 2);
+    preview()->addEffect(film);
+    // As in the window: the panel is one section of a scrolling column of fixed width.
+    QScrollArea inspector;
+    inspector.setWidgetResizable(true);
+    inspector.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new EffectsListPanel(manager(), *rig.switcher, sampler);
+    inspector.setWidget(panel);
+    inspector.resize(300, 900);
+    inspector.show();
+    panel->selectOutput(Bus::preview);
+    views::EffectListItemView* row = panel->chainList()->rows().at(0);
+    row->setExpanded(true);
+    auto* section = row->findChild<views::EffectParameterSection*>();
+    ASSERT_TRUE(section);
+    ASSERT_EQ(section->sliders().size(), std::size_t(film->parameters->size()));
+    const auto fullyShown = [&] {
+        for (views::EffectParameterSlider* slider : section->sliders()) {
+            if (slider->height() < slider->sizeHint().height())
+                return false;
+            // Not clipped by a viewport between the slider and the inspector.
+            if (slider->visibleRegion().boundingRect() != slider->rect())
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(test::spinUntil(fullyShown));
+    // Nothing but the inspector scrolls.
+    EXPECT_TRUE(panel->findChildren<QAbstractScrollArea*>().isEmpty());
 }

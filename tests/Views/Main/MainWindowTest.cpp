@@ -31,6 +31,7 @@
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
 #include "Views/Main/VirtualSourceView.h"
+#include "Views/Switcher/AudioLevelMeter.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -45,6 +46,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+#include <algorithm>
 
 using namespace tessaroy;
 
@@ -830,4 +832,62 @@ TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
         EXPECT_TRUE(transportShown(false));
         EXPECT_EQ(monitors(), before);
     }
+}
+
+TEST_F(MainWindow, DoubleClickOrReturnOnAnEffectTileAddsItToTheSelectedBus)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    view.state().selectedTab = MainWindowState::effects;
+    auto* tab = view.findChild<EffectsSourceView*>();
+    ASSERT_TRUE(tab);
+    effects::EffectManager& effects = view.productionManager()->effectManager();
+    production::PreviewProgramManager& switcher = view.productionManager()->previewProgramManager();
+    auto* blur = static_cast<EffectDragButton*>(tab->tiles()[0]);
+    const auto names = [](const effects::SharedEffectChain& chain) {
+        QStringList shown;
+        for (const auto& effect : chain->effects.get())
+            shown << effect->name.get();
+        return shown;
+    };
+
+    // A single click adds nothing; a double-click adds to preview when no bus is selected.
+    QTest::mouseClick(blur, Qt::LeftButton);
+    EXPECT_TRUE(switcher.getPreviewEffectChain()->effects->empty());
+    QTest::mouseDClick(blur, Qt::LeftButton);
+    EXPECT_EQ(names(switcher.getPreviewEffectChain()), QStringList {QStringLiteral("Gaussian Blur")});
+
+    // With the program chain selected, Return on a focused tile adds there, as a drop on program does.
+    effects.selectedChain = switcher.getProgramEffectChain();
+    auto* second = static_cast<EffectDragButton*>(tab->tiles()[1]);
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Return);
+    EXPECT_EQ(names(switcher.getProgramEffectChain()), QStringList {second->effect()->name.get()});
+    EXPECT_EQ(switcher.getPreviewEffectChain()->effects->size(), 1u);
+}
+
+TEST_F(MainWindow, AudioSourceChoicesAndMetersShowWholeInTheInspector)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow(QSize(1600, 1000));
+    ASSERT_TRUE(running());
+    auto* panel = view.findChild<OutputControlsPanel*>();
+    ASSERT_TRUE(panel);
+    using Source = production::StreamingViewModelInterface::AudioSource;
+    const auto whole = [](QWidget* widget) {
+        const QSize hint = widget->sizeHint();
+        return widget->width() >= hint.width() && widget->height() >= hint.height();
+    };
+    const auto laidOut = [&] {
+        for (Source source : production::StreamingViewModelInterface::allAudioSources) {
+            if (!whole(panel->audioSourceButton(source)))
+                return false;
+        }
+        const auto meters = panel->findChildren<AudioLevelMeter*>();
+        return meters.size() == 3 && std::ranges::all_of(meters, whole);
+    };
+    EXPECT_TRUE(spinUntil(laidOut));
+    for (const char* name : {"LEFT", "RIGHT", "PROGRAM"})
+        EXPECT_TRUE(panel->findChild<AudioLevelMeter*>(QString::fromLatin1(name))) << name;
 }
