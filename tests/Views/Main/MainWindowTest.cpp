@@ -789,3 +789,58 @@ TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
         EXPECT_EQ(monitors(), before);
     }
 }
+
+// At the window's usual size and at a large one, the monitors take the centre: they reach its width or
+// its height (less the control bar), the control bar sits right under them, they grow with the window,
+// and the open multiview drawer leaves them more than half their size.
+TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    view.productionManager()->previewProgramManager().setStudioModeEnabled(true);
+    PreviewProgramCenterView* centre = view.liveLayout()->centre();
+    const auto placed
+        = [&](const QWidget* widget) { return QRect(widget->mapTo(centre, QPoint(0, 0)), widget->size()); };
+    const auto monitor
+        = [&](const char* name) { return placed(centre->findChild<QWidget*>(QString::fromLatin1(name))); };
+    const auto settle = [&] {
+        for (int turn = 0; turn < 40; ++turn) {
+            rig.devices.clock.advance(std::chrono::milliseconds(16));
+            spinFor(std::chrono::milliseconds(10));
+        }
+    };
+
+    int previousWidth = 0;
+    for (const QSize size : {QSize(1200, 800), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        settle();
+        const QRect preview = monitor("previewMonitorBox");
+        const QRect program = monitor("programMonitorBox");
+        EXPECT_EQ(preview.size(), program.size());
+        EXPECT_NEAR(preview.width() * 9.0 / 16.0, preview.height(), 1.0);
+        EXPECT_GT(preview.width(), previousWidth);
+        previousWidth = preview.width();
+        const QRect take = placed(centre->takeButton());
+        const QRect both = preview.united(program);
+        // Right under them: past the transport room, only the spacing and the bar's own padding.
+        const QRect transport = placed(centre->findChild<QWidget*>(QStringLiteral("programTransportHolder")));
+        EXPECT_GT(take.top(), both.bottom());
+        EXPECT_LT(take.top() - transport.bottom(), 50);
+        const int freeAcross = centre->width() - both.width();
+        const int freeDown = centre->height() - (take.bottom() - preview.top());
+        EXPECT_LT(std::min(freeAcross, freeDown), 120) << freeAcross << " " << freeDown;
+
+        QTest::mouseClick(centre->multiviewButton(), Qt::LeftButton);
+        settle();
+        const QRect beside = monitor("programMonitorBox");
+        EXPECT_GT(beside.height(), program.height() / 2);
+        EXPECT_GE(beside.width(), 240);
+        EXPECT_GT(placed(centre->takeButton()).bottom(), beside.bottom());
+        EXPECT_LE(placed(centre->takeButton()).bottom(), centre->height());
+        QTest::mouseClick(centre->multiviewButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(monitor("programMonitorBox"), program);
+    }
+}
