@@ -3,6 +3,7 @@
 #include "Effects/EffectManager.h"
 #include "Platform/Ui/FontRole.h"
 #include "Views/Main/EffectDragButton.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ EffectsSourceView::EffectsSourceView(effects::EffectManager& effectManager, QWid
     title->setFont(platform::font(platform::FontRole::caption));
     title->setAlignment(Qt::AlignCenter);
     QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    palette.setColor(QPalette::WindowText, TahoeDesign::Colors::secondaryText);
     title->setPalette(palette);
     column->addWidget(title);
 

@@ -31,6 +31,7 @@
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
 #include "Views/Main/VirtualSourceView.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -843,4 +844,32 @@ TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
         settle();
         EXPECT_EQ(monitor("programMonitorBox"), program);
     }
+}
+
+// The panels' text colours against what they are drawn on, at the normal text's 4.5:1 or better.
+TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
+{
+    using Colors = TahoeDesign::Colors;
+    // The unchosen tab's rgba(128,128,128,51) over the panel.
+    const QColor tabOnPanel = QColor::fromRgbF(0.2f * 0.5f + 0.8f * Colors::panelSurface.redF(),
+        0.2f * 0.5f + 0.8f * Colors::panelSurface.greenF(),
+        0.2f * 0.5f + 0.8f * Colors::panelSurface.blueF());
+    const struct {
+        const char* use;
+        QColor text;
+        QColor background;
+    } pairs[] {
+        {"panel text", Colors::primaryText, Colors::panelSurface},
+        {"panel captions", Colors::secondaryText, Colors::panelSurface},
+        {"live feed count", Colors::live, Colors::panelSurface},
+        {"tab", Colors::primaryText, tabOnPanel},
+        {"chosen tab", Qt::white, Colors::accentFill},
+    };
+    for (const auto& pair : pairs)
+        EXPECT_GE(TahoeDesign::contrastRatio(pair.text, pair.background), 4.5) << pair.use;
+    // The ratio itself: black on white is 21:1, a colour on itself 1:1, and alpha composites.
+    EXPECT_NEAR(TahoeDesign::contrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(TahoeDesign::contrastRatio(Colors::accent, Colors::accent), 1.0, 0.001);
+    EXPECT_NEAR(TahoeDesign::contrastRatio(TahoeDesign::withOpacity(Qt::white, 0.0), Qt::black), 1.0, 0.001);
+    EXPECT_NEAR(TahoeDesign::contrastRatio(Colors::accent, Qt::white), 4.02, 0.01);
 }
