@@ -20,7 +20,7 @@ QLabel* caption(const QString& text)
     auto* label = new QLabel(text);
     label->setFont(platform::font(platform::FontRole::caption));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    palette.setColor(QPalette::WindowText, TahoeDesign::Colors::secondaryText);
     label->setPalette(palette);
     return label;
 }
@@ -53,7 +53,8 @@ CamerasSourceView::CamerasSourceView(
     refresh->setObjectName(QStringLiteral("refreshCamerasButton"));
     refresh->setFont(platform::font(platform::FontRole::caption2));
     refresh->setStyleSheet(QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::blue.name()));
-    connect(refresh, &QPushButton::clicked, this, [this] { m_production.cameraFeedManager().forceRefreshDevices(); });
+    connect(refresh, &QPushButton::clicked, this,
+        [this] { m_production.cameraFeedManager().forceRefreshDevices(); });
     header->addWidget(refresh);
     column->addLayout(header);
 
@@ -84,7 +85,8 @@ CamerasSourceView::CamerasSourceView(
     column->addStretch();
 
     devices::CameraFeedManager& cameras = m_production.cameraFeedManager();
-    m_subscriptions += cameras.discoveredCameraDevices.didChange.connect(this, [this](const auto&) { rebuildDevices(); });
+    m_subscriptions
+        += cameras.discoveredCameraDevices.didChange.connect(this, [this](const auto&) { rebuildDevices(); });
     m_subscriptions += cameras.activeFeeds.didChange.connect(this, [this](const auto&) { rebuildFeeds(); });
     rebuildDevices();
     rebuildFeeds();
@@ -101,7 +103,8 @@ void CamerasSourceView::rebuildDevices()
 {
     clearTiles(m_deviceTiles);
     int index = 0;
-    for (const devices::CameraDevice& device : m_production.cameraFeedManager().discoveredCameraDevices.get()) {
+    for (const devices::CameraDevice& device :
+        m_production.cameraFeedManager().discoveredCameraDevices.get()) {
         if (QWidget* tile = m_factory.makeCameraDeviceTile(m_production, device)) {
             m_devices->addWidget(tile, index / 2, index % 2);
             m_deviceTiles.append(tile);

@@ -4,6 +4,7 @@
 #include "Platform/Ui/FontRole.h"
 #include "Production/PreviewProgramManager.h"
 #include "Views/Main/EffectDragButton.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ EffectsSourceView::EffectsSourceView(
     title->setFont(platform::font(platform::FontRole::caption));
     title->setAlignment(Qt::AlignCenter);
     QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    palette.setColor(QPalette::WindowText, TahoeDesign::Colors::secondaryText);
     title->setPalette(palette);
     column->addWidget(title);
 

@@ -6,6 +6,7 @@
 #include "Views/Hub/AdaptiveGridLayout.h"
 #include "Views/Main/MainWindowState.h"
 #include "Views/Shell/LiquidGlassButton.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ QLabel* secondaryLabel(const QString& text, platform::FontRole role)
     auto* label = new QLabel(text);
     label->setFont(platform::font(role));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    palette.setColor(QPalette::WindowText, TahoeDesign::Colors::secondaryText);
     label->setPalette(palette);
     return label;
 }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessaroy::views {
@@ -66,13 +67,17 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
     m_monitors->setSpacing(12);
     m_previewBlock = makeBlock(true);
     m_programBlock = makeBlock(false);
-    m_monitors->addWidget(m_previewBlock, 1, Qt::AlignTop);
-    m_monitors->addWidget(m_programBlock, 1, Qt::AlignTop);
-    // The monitors, the drawer and the control bar stay together, centred in the pane's height.
+    m_monitors->addStretch(1);
+    m_monitors->addWidget(m_previewBlock);
+    m_monitors->addWidget(m_programBlock);
+    m_monitors->addStretch(1);
+    // The monitors, the drawer and the control bar stay together, centred in the pane's height; the
+    // monitors are sized to take what the rest leaves over (see fitMonitors).
     column->addStretch(1);
     column->addLayout(m_monitors);
 
     auto* bar = new QWidget;
+    m_controlBar = bar;
     bar->setObjectName(QStringLiteral("switcherControlBar"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 8 + 12, 20, 8 + 12);
@@ -113,8 +118,10 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
     });
     m_subscriptions
         += switcher.programSource.didChange.connect(this, [this](const auto&) { refreshBlock(false); });
-    m_subscriptions += switcher.studioModeEnabled.didChange.connect(
-        this, [this](bool enabled) { m_previewBlock->setVisible(enabled); });
+    m_subscriptions += switcher.studioModeEnabled.didChange.connect(this, [this](bool enabled) {
+        m_previewBlock->setVisible(enabled);
+        fitMonitors();
+    });
     m_subscriptions
         += m_recording.isRecording.didChange.connect(this, [this](const auto&) { refreshBadge(); });
     m_subscriptions += m_recording.elapsed.didChange.connect(this, [this](const auto&) { refreshBadge(); });
@@ -125,6 +132,64 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
     refreshButtons();
     refreshBadge();
     m_multiview->setText(tr("Multiview ▸"));
+    // Its own floor, so the monitors' fitted size never holds the window at a size it once had.
+    setMinimumSize(240, 360);
+    fitMonitors();
+}
+
+QSize PreviewProgramCenterView::monitorSize(const MonitorRoom& room)
+{
+    const int blocks = std::max(1, room.blocks);
+    QSize cell = room.stacked ? QSize(room.area.width(),
+                     (room.area.height() - (blocks - 1) * room.spacing) / blocks - room.blockChrome)
+                              : QSize((room.area.width() - (blocks - 1) * room.spacing) / blocks,
+                                  room.area.height() - room.blockChrome);
+    cell = cell.expandedTo(minimumMonitor);
+    return RatioFitBox::fitted(QRect(QPoint(0, 0), cell), room.ratio).size().expandedTo(minimumMonitor);
+}
+
+void PreviewProgramCenterView::fitMonitors()
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    const QMargins margins = column->contentsMargins();
+    // Header, transport room and the block's spacing: the same in both blocks.
+    const QWidget* transport = findChild<QWidget*>(QStringLiteral("programTransportHolder"));
+    MonitorRoom room;
+    room.area = QSize(width() - margins.left() - margins.right(),
+        height() - margins.top() - margins.bottom() - m_controlBar->sizeHint().height() - column->spacing());
+    room.blocks = m_previewBlock->isVisibleTo(this) ? 2 : 1;
+    room.spacing = m_monitors->spacing();
+    room.blockChrome = m_programBlock->layout()->itemAt(0)->sizeHint().height()
+        + transport->sizeHint().height() + 2 * m_programBlock->layout()->spacing();
+    room.ratio = findChild<RatioFitBox*>(QStringLiteral("programMonitorBox"))->aspectRatio();
+    // The drawer's own height, taken at once when it opens or is dragged, while it slides.
+    auto* slot = qobject_cast<MultiviewDrawerSlot*>(m_drawer.data());
+    const bool drawerOpen = slot ? slot->showsDrawer() : m_drawer && m_drawer->isVisibleTo(this);
+    int drawerHeight = 0;
+    if (drawerOpen)
+        drawerHeight = (slot ? int(slot->viewModel().drawerHeight.get()) : m_drawer->sizeHint().height())
+            + column->spacing();
+
+    // Stacked below the compact width, unless the open drawer leaves side by side the larger; else
+    // whichever way gives the larger monitors.
+    const auto arranged = [&](bool stacked) {
+        MonitorRoom candidate = room;
+        candidate.stacked = stacked;
+        const QSize full = monitorSize(candidate);
+        candidate.area.rheight() -= drawerHeight;
+        // The open drawer takes its height from the monitors, but never more than half of them.
+        return monitorSize(candidate).expandedTo(full / 2);
+    };
+    const QSize sideBySide = arranged(false);
+    const QSize stacked = arranged(true);
+    const bool compact = (isCompact(width()) && !drawerOpen) || stacked.width() > sideBySide.width();
+    const QSize size = compact ? stacked : sideBySide;
+    if (compact != m_compact) {
+        m_compact = compact;
+        m_monitors->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    }
+    for (const QString& name : {QStringLiteral("previewMonitorBox"), QStringLiteral("programMonitorBox")})
+        findChild<RatioFitBox*>(name)->setFixedSize(size);
 }
 
 QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
@@ -170,7 +235,7 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
     box->setAspectRatio(double(canvas.width()) / double(canvas.height()));
     box->setStyleSheet(QStringLiteral("#%1 { border: 2px solid %2; border-radius: 12px; background: black; }")
                            .arg(box->objectName(), colour.name()));
-    column->addWidget(box, 1);
+    column->addWidget(box, 0, Qt::AlignHCenter);
 
     // Both blocks hold a transport bar, shown only for a video or sound file, so the room it takes is
     // there in both at all times and the monitors keep one size.
@@ -240,12 +305,18 @@ void PreviewProgramCenterView::toggleMultiview()
         if (m_drawer)
             static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_monitors) + 1, m_drawer);
         // The multiview's model holds whether it is open; the drawer shows itself while it is.
-        if (auto* slot = qobject_cast<MultiviewDrawerSlot*>(m_drawer))
-            connect(slot, &MultiviewDrawerSlot::openChanged, this,
-                [this](bool open) { m_multiview->setText(open ? tr("Multiview ▾") : tr("Multiview ▸")); });
+        if (auto* slot = qobject_cast<MultiviewDrawerSlot*>(m_drawer)) {
+            connect(slot, &MultiviewDrawerSlot::openChanged, this, [this](bool open) {
+                m_multiview->setText(open ? tr("Multiview ▾") : tr("Multiview ▸"));
+                fitMonitors();
+            });
+            m_subscriptions
+                += slot->viewModel().drawerHeight.didChange.connect(this, [this](double) { fitMonitors(); });
+        }
     }
     if (auto* slot = qobject_cast<MultiviewDrawerSlot*>(m_drawer))
         slot->toggleOpen();
+    fitMonitors();
 }
 
 void PreviewProgramCenterView::take()
@@ -261,11 +332,7 @@ void PreviewProgramCenterView::autoTransition()
 void PreviewProgramCenterView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool compact = isCompact(event->size().width());
-    if (compact == m_compact)
-        return;
-    m_compact = compact;
-    m_monitors->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    fitMonitors();
 }
 
 } // namespace tessaroy::views

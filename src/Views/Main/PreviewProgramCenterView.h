@@ -1,14 +1,15 @@
 // The middle pane of the live layout, the switcher desk: the PREVIEW block (only while studio mode
 // is on) and the PROGRAM block side by side, or one above the other while the pane is narrower than
-// 900; each block is its label, the bus's file name, the monitor fitted to the bus's composited
-// canvas (16:9) and, for a video or sound file, its transport bar. The bar's room is kept in both
-// blocks whether it shows or not, so both monitors keep one size whatever the buses hold. While a
-// recording runs the program monitor carries the red "REC mm:ss" badge. Below them the multiview
-// drawer (while open) and the control bar: the multiview toggle, TAKE (cut now) and AUTO (the
-// switcher's AUTO transition, then the cut), both disabled while the preview is empty. It decides
-// layout and forwards the operator's actions; the switcher does the switching, its take moving the
-// layers by the one take rule.
-// Owned by the live layout; main thread only; the managers outlive it.
+// 900 (side by side again if the open multiview drawer leaves them larger so) or where stacking gives
+// the larger monitors; each block is its label, the bus's file name, the monitor fitted to the bus's
+// composited canvas (16:9), as large as the pane allows beside the other block and the control bar, and, for
+// a video or sound file, its transport bar. The bar's room is kept in both blocks whether it shows or not, so
+// both monitors keep one size whatever the buses hold. While a recording runs the program monitor carries the
+// red "REC mm:ss" badge. Below them the multiview drawer (while open) and the control bar: the multiview
+// toggle, TAKE (cut now) and AUTO (the switcher's AUTO transition, then the cut), both disabled while the
+// preview is empty. It decides layout and forwards the operator's actions; the switcher does the switching,
+// its take moving the layers by the one take rule. Owned by the live layout; main thread only; the managers
+// outlive it.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -30,12 +31,26 @@ class PreviewProgramCenterView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int compactWidth = 900;
+    static constexpr QSize minimumMonitor {160, 90};
+
+    // What the monitors share: the pane less its margins and control bar, how many blocks show, each
+    // block's header and transport room, the space between blocks and the canvas's ratio.
+    struct MonitorRoom {
+        QSize area;
+        int blocks = 2;
+        bool stacked = false;
+        int spacing = 0;
+        int blockChrome = 0;
+        double ratio = 16.0 / 9.0;
+    };
+    // The largest monitor of `ratio` that fits `blocks` times in the room; at least minimumMonitor.
+    static QSize monitorSize(const MonitorRoom& room);
 
     PreviewProgramCenterView(production::UnifiedProductionManager& production,
         production::RecordingServiceInterface& recordingService, MainWindowFactory factory,
         QWidget* parent = nullptr);
 
-    // Below 900 (and above 0) the monitors are stacked.
+    // Below 900 (and above 0) the monitors are always stacked.
     static bool isCompact(int width) { return width > 0 && width < compactWidth; }
     // "mm:ss" under an hour, else "h:mm:ss"; halves round away from zero.
     static QString formatElapsed(double seconds);
@@ -61,6 +76,7 @@ private:
     void refreshButtons();
     void refreshBadge();
     void toggleMultiview();
+    void fitMonitors();
 
     production::UnifiedProductionManager& m_production;
     production::RecordingServiceInterface& m_recording;
@@ -69,6 +85,7 @@ private:
     QBoxLayout* m_monitors;
     QWidget* m_previewBlock;
     QWidget* m_programBlock;
+    QWidget* m_controlBar;
     QPointer<QWidget> m_drawer;
     QPushButton* m_multiview;
     QPushButton* m_take;

@@ -27,6 +27,13 @@ SourcesPanel::SourcesPanel(MainWindowState& state, production::UnifiedProduction
     setObjectName(QStringLiteral("sourcesPanel"));
     setMinimumWidth(280);
     setMaximumWidth(400);
+    // A dark panel of its own with light texts, whatever the desktop's palette.
+    setAutoFillBackground(true);
+    QPalette panelPalette = palette();
+    panelPalette.setColor(QPalette::Window, TahoeDesign::Colors::panelSurface);
+    panelPalette.setColor(QPalette::WindowText, TahoeDesign::Colors::primaryText);
+    panelPalette.setColor(QPalette::PlaceholderText, TahoeDesign::Colors::secondaryText);
+    setPalette(panelPalette);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -45,9 +52,10 @@ SourcesPanel::SourcesPanel(MainWindowState& state, production::UnifiedProduction
         tab->setCheckable(true);
         tab->setFont(platform::font(platform::FontRole::caption));
         tab->setStyleSheet(QStringLiteral(
-            "QPushButton { border: none; padding: 8px 12px; background: rgba(128,128,128,51); }"
+            "QPushButton { border: none; padding: 8px 12px; background: rgba(128,128,128,51); color: %2; }"
             "QPushButton:checked { background: %1; color: white; }")
-                               .arg(TahoeDesign::SystemColors::blue.name()));
+                               .arg(TahoeDesign::Colors::accentFill.name(),
+                                   TahoeDesign::Colors::primaryText.name()));
         connect(tab, &QPushButton::clicked, this, [this, index] { m_state.selectedTab = index; });
         row->addWidget(tab);
         m_tabs.append(tab);

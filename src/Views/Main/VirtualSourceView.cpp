@@ -37,7 +37,8 @@ QString VirtualSourceView::focalLengthText(double focalLength)
 {
     if (!std::isfinite(focalLength) || std::fabs(focalLength) >= 9.2e18)
         return QStringLiteral("Focal: —");
-    return QStringLiteral("Focal: ") + QString::number(qint64(std::trunc(focalLength))) + QStringLiteral("mm");
+    return QStringLiteral("Focal: ") + QString::number(qint64(std::trunc(focalLength)))
+        + QStringLiteral("mm");
 }
 
 VirtualSourceView::VirtualSourceView(production::UnifiedProductionManager& production, QWidget* parent)
@@ -107,8 +108,10 @@ void VirtualSourceView::rebuild()
         };
         label();
         m_cameraSubscriptions += camera->name.didChange.connect(tile, [label](const auto&) { label(); });
-        m_cameraSubscriptions += camera->focalLength.didChange.connect(tile, [label](const auto&) { label(); });
-        connect(tile, &QPushButton::clicked, this, [this, camera] { m_production.switchToVirtualCamera(camera); });
+        m_cameraSubscriptions
+            += camera->focalLength.didChange.connect(tile, [label](const auto&) { label(); });
+        connect(tile, &QPushButton::clicked, this,
+            [this, camera] { m_production.switchToVirtualCamera(camera); });
         m_grid->addWidget(tile, index / 2, index % 2);
         m_tiles.append(tile);
         ++index;

@@ -6,6 +6,9 @@
 
 #include <QColor>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tessaroy::views {
 
 struct TahoeDesign {
@@ -42,7 +45,31 @@ struct TahoeDesign {
         static inline const QColor surfaceLight = withOpacity(Qt::white, 0.05);
         static inline const QColor surfaceMedium = withOpacity(Qt::white, 0.08);
         static inline const QColor surfaceHeavy = withOpacity(Qt::white, 0.12);
+        // Panels and their texts, readable at 4.5:1 or better on the panel and on its glass tints.
+        static inline const QColor panelSurface {40, 40, 44};
+        static inline const QColor primaryText {242, 242, 247};
+        static inline const QColor secondaryText {174, 174, 178};
+        // The accent behind white text (the plain accent gives white only 4:1).
+        static inline const QColor accentFill {0, 99, 209};
     };
+
+    // WCAG contrast ratio of `foreground` (composited by its alpha) on the opaque `background`.
+    static double contrastRatio(QColor foreground, QColor background)
+    {
+        const double alpha = foreground.alphaF();
+        const auto channel = [alpha](double front, double back) {
+            const double value = front * alpha + back * (1 - alpha);
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        const auto luminance = [&](QColor front, QColor back) {
+            return 0.2126 * channel(front.redF(), back.redF())
+                + 0.7152 * channel(front.greenF(), back.greenF())
+                + 0.0722 * channel(front.blueF(), back.blueF());
+        };
+        const double lighter = luminance(foreground, background);
+        const double darker = luminance(background, background);
+        return (std::max(lighter, darker) + 0.05) / (std::min(lighter, darker) + 0.05);
+    }
 
     // Translucent backdrops, most to least see-through. Without a compositor's blur each is a
     // dark veil whose opacity grows with its thickness.

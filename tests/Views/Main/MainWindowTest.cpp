@@ -31,6 +31,7 @@
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
 #include "Views/Main/VirtualSourceView.h"
+#include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/AudioLevelMeter.h"
 
 #include <QAbstractButton>
@@ -890,4 +891,87 @@ TEST_F(MainWindow, AudioSourceChoicesAndMetersShowWholeInTheInspector)
     EXPECT_TRUE(spinUntil(laidOut));
     for (const char* name : {"LEFT", "RIGHT", "PROGRAM"})
         EXPECT_TRUE(panel->findChild<AudioLevelMeter*>(QString::fromLatin1(name))) << name;
+}
+
+// At the window's usual size and at a large one, the monitors take the centre: they reach its width or
+// its height (less the control bar), the control bar sits right under them, they grow with the window,
+// and the open multiview drawer leaves them more than half their size.
+TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    view.productionManager()->previewProgramManager().setStudioModeEnabled(true);
+    PreviewProgramCenterView* centre = view.liveLayout()->centre();
+    const auto placed
+        = [&](const QWidget* widget) { return QRect(widget->mapTo(centre, QPoint(0, 0)), widget->size()); };
+    const auto monitor
+        = [&](const char* name) { return placed(centre->findChild<QWidget*>(QString::fromLatin1(name))); };
+    const auto settle = [&] {
+        for (int turn = 0; turn < 40; ++turn) {
+            rig.devices.clock.advance(std::chrono::milliseconds(16));
+            spinFor(std::chrono::milliseconds(10));
+        }
+    };
+
+    int previousWidth = 0;
+    for (const QSize size : {QSize(1200, 800), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        settle();
+        const QRect preview = monitor("previewMonitorBox");
+        const QRect program = monitor("programMonitorBox");
+        EXPECT_EQ(preview.size(), program.size());
+        EXPECT_NEAR(preview.width() * 9.0 / 16.0, preview.height(), 1.0);
+        EXPECT_GT(preview.width(), previousWidth);
+        previousWidth = preview.width();
+        const QRect take = placed(centre->takeButton());
+        const QRect both = preview.united(program);
+        // Right under them: past the transport room, only the spacing and the bar's own padding.
+        const QRect transport = placed(centre->findChild<QWidget*>(QStringLiteral("programTransportHolder")));
+        EXPECT_GT(take.top(), both.bottom());
+        EXPECT_LT(take.top() - transport.bottom(), 50);
+        const int freeAcross = centre->width() - both.width();
+        const int freeDown = centre->height() - (take.bottom() - preview.top());
+        EXPECT_LT(std::min(freeAcross, freeDown), 120) << freeAcross << " " << freeDown;
+
+        QTest::mouseClick(centre->multiviewButton(), Qt::LeftButton);
+        settle();
+        const QRect beside = monitor("programMonitorBox");
+        EXPECT_GT(beside.height(), program.height() / 2);
+        EXPECT_GE(beside.width(), 240);
+        EXPECT_GT(placed(centre->takeButton()).bottom(), beside.bottom());
+        EXPECT_LE(placed(centre->takeButton()).bottom(), centre->height());
+        QTest::mouseClick(centre->multiviewButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(monitor("programMonitorBox"), program);
+    }
+}
+
+// The panels' text colours against what they are drawn on, at the normal text's 4.5:1 or better.
+TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
+{
+    using Colors = TahoeDesign::Colors;
+    // The unchosen tab's rgba(128,128,128,51) over the panel.
+    const QColor tabOnPanel = QColor::fromRgbF(0.2f * 0.5f + 0.8f * Colors::panelSurface.redF(),
+        0.2f * 0.5f + 0.8f * Colors::panelSurface.greenF(),
+        0.2f * 0.5f + 0.8f * Colors::panelSurface.blueF());
+    const struct {
+        const char* use;
+        QColor text;
+        QColor background;
+    } pairs[] {
+        {"panel text", Colors::primaryText, Colors::panelSurface},
+        {"panel captions", Colors::secondaryText, Colors::panelSurface},
+        {"live feed count", Colors::live, Colors::panelSurface},
+        {"tab", Colors::primaryText, tabOnPanel},
+        {"chosen tab", Qt::white, Colors::accentFill},
+    };
+    for (const auto& pair : pairs)
+        EXPECT_GE(TahoeDesign::contrastRatio(pair.text, pair.background), 4.5) << pair.use;
+    // The ratio itself: black on white is 21:1, a colour on itself 1:1, and alpha composites.
+    EXPECT_NEAR(TahoeDesign::contrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(TahoeDesign::contrastRatio(Colors::accent, Colors::accent), 1.0, 0.001);
+    EXPECT_NEAR(TahoeDesign::contrastRatio(TahoeDesign::withOpacity(Qt::white, 0.0), Qt::black), 1.0, 0.001);
+    EXPECT_NEAR(TahoeDesign::contrastRatio(Colors::accent, Qt::white), 4.02, 0.01);
 }
