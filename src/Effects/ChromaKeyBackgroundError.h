@@ -9,6 +9,7 @@ enum class ChromaKeyBackgroundError {
     unreadableImage,
     unreadableVideo,
     videoUnavailable, // the pictures cannot be converted on this device
+    superseded, // another background was chosen while this one was read
 };
 
 constexpr std::string_view chromaKeyBackgroundErrorText(ChromaKeyBackgroundError error)
@@ -20,6 +21,8 @@ constexpr std::string_view chromaKeyBackgroundErrorText(ChromaKeyBackgroundError
         return "The file is not a video that can be read. It may be damaged or hold no pictures.";
     case ChromaKeyBackgroundError::videoUnavailable:
         return "The video cannot be played as a background.";
+    case ChromaKeyBackgroundError::superseded:
+        return "Another background was chosen meanwhile.";
     }
     return "The background could not be set.";
 }

@@ -5,9 +5,11 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Media/MediaKind.h"
 #include "Platform/Media/VideoPictureReader.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "Platform/Time/QtScheduler.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <chrono>
 #include <cmath>
@@ -25,7 +27,6 @@ const platform::Logger& log()
 
 // The background video's preview is its picture at this time.
 constexpr platform::MediaTime previewTime {100'000'000, 1'000'000'000};
-
 
 // Bound at texture index 2 when there is no background, so the kernel always finds a texture there.
 platform::SharedTexture fallbackBackground()
@@ -121,12 +122,42 @@ bool ChromaKeyEffect::isVideoFile(const QUrl& file)
     return platform::mediaKindForExtension(QFileInfo(file.path()).suffix()) == platform::MediaKind::video;
 }
 
-std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackground(const QUrl& file)
+QCoro::Task<std::expected<void, ChromaKeyBackgroundError>> ChromaKeyEffect::setBackground(QUrl file)
 {
-    auto set = isVideoFile(file) ? setBackgroundVideo(file) : setBackgroundImage(QImage(file.toLocalFile()));
+    const std::weak_ptr<char> alive = lifetime_;
+    const std::uint64_t request = ++backgroundRequest_;
+    const auto current = [&] { return !alive.expired() && backgroundRequest_ == request; };
+    std::expected<void, ChromaKeyBackgroundError> set;
+    if (isVideoFile(file)) {
+        // Reading the preview also proves the file holds pictures: the player alone would find out
+        // only later, on its own thread, with nothing to show meanwhile.
+        // Named before the await: GCC 12 destroys an owning lambda written inside it twice.
+        auto read = [path = file.toLocalFile().toStdString()] {
+            return platform::VideoPictureReader::pictureAt(path, previewTime);
+        };
+        auto still = co_await platform::WorkerPool::run(std::move(read));
+        if (!current())
+            co_return std::unexpected(ChromaKeyBackgroundError::superseded);
+        if (!still) {
+            log().error("background video unreadable: {}",
+                platform::logPublic(platform::mediaErrorText(still.error())));
+            co_return std::unexpected(ChromaKeyBackgroundError::unreadableVideo);
+        }
+        set = setBackgroundVideo(file, *still);
+    } else {
+        auto read = [path = file.toLocalFile()] {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        const QImage image = co_await platform::WorkerPool::run(std::move(read));
+        if (!current())
+            co_return std::unexpected(ChromaKeyBackgroundError::superseded);
+        set = setBackgroundImage(image);
+    }
     if (set)
         backgroundURL = file;
-    return set;
+    co_return set;
 }
 
 std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackgroundImage(const QImage& image)
@@ -145,17 +176,10 @@ std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackgroundImag
     return {};
 }
 
-std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackgroundVideo(const QUrl& file)
+std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackgroundVideo(
+    const QUrl& file, const platform::DecodedPicture& still)
 {
-    // Reading the preview also proves the file holds pictures: the player alone would find out only
-    // later, on its own thread, with nothing to show meanwhile.
     const std::string path = file.toLocalFile().toStdString();
-    auto still = platform::VideoPictureReader::pictureAt(path, previewTime);
-    if (!still) {
-        log().error(
-            "background video unreadable: {}", platform::logPublic(platform::mediaErrorText(still.error())));
-        return std::unexpected(ChromaKeyBackgroundError::unreadableVideo);
-    }
     auto player = std::make_unique<platform::MediaPlayer>(path);
     auto frames = BackgroundVideoFrames::make(player->videoOutput(), platform::Device::systemDefault());
     if (!frames)
@@ -184,7 +208,7 @@ std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackgroundVide
     bgPlayer_->play();
     bgIsPlaying = true;
     backgroundName = file.fileName();
-    backgroundPreview = bgFrames_->imageOf(still->buffer);
+    backgroundPreview = bgFrames_->imageOf(still.buffer);
     objectWillChange.emit();
     publishRenderState();
     return {};
@@ -192,6 +216,7 @@ std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackgroundVide
 
 void ChromaKeyEffect::clearBackground()
 {
+    ++backgroundRequest_;
     backgroundTexture_.reset();
     backgroundName = std::nullopt;
     backgroundURL = std::nullopt;

@@ -16,6 +16,7 @@
 #include "Effects/BaseVideoEffect.h"
 #include "Effects/ChromaKeyBackgroundError.h"
 #include "Effects/ChromaKeyUniforms.h"
+#include "Platform/Media/DecodedPicture.h"
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Observe/Subscription.h"
 #include "Platform/Time/Scheduler.h"
@@ -25,6 +26,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -58,15 +62,16 @@ public:
     void endInteractive(double delaySeconds);
 
     // Picks the path by the shared extension table (Platform/Media/MediaKind.h): a video extension
-    // takes the video path, anything else the image path. `backgroundURL` changes only on success.
-    std::expected<void, ChromaKeyBackgroundError> setBackground(const QUrl& file);
+    // takes the video path, anything else the image path. The file is read on the worker pool (the
+    // image upright, by its EXIF orientation; the video's picture at 0.1 s, which becomes the preview),
+    // then applied here. A video starts muted; the old background stays on screen until its first
+    // picture has been drawn. A file that cannot be read is refused and the old background stays;
+    // `superseded` when a later call came first or the effect is gone. `backgroundURL` changes only on
+    // success.
+    QCoro::Task<std::expected<void, ChromaKeyBackgroundError>> setBackground(QUrl file);
     // Makes `image` the background and stops a video; a null image is refused and the old background
     // stays.
     std::expected<void, ChromaKeyBackgroundError> setBackgroundImage(const QImage& image);
-    // Starts the muted video as the background; its picture at 0.1 s becomes the preview. A file whose
-    // pictures cannot be read is refused and the old background stays. The old background also stays
-    // on screen until the video's first picture has been drawn.
-    std::expected<void, ChromaKeyBackgroundError> setBackgroundVideo(const QUrl& file);
     void clearBackground();
     // Resume or pause a video background; without one (or after it failed) `bgIsPlaying` stays false.
     // Play after a video's end starts it over.
@@ -97,12 +102,18 @@ private:
     // "bgLoop" at 0.5 or more, or missing.
     bool loopWanted() const;
     void backgroundVideoEnded();
+    std::expected<void, ChromaKeyBackgroundError> setBackgroundVideo(
+        const QUrl& file, const platform::DecodedPicture& still);
     // Tears the video down (observers, player, frames) without a change announcement.
     void releaseBackgroundVideo();
     // `releaseBackgroundVideo`, and `bgIsPlaying` false.
     void stopBackgroundVideo();
 
     platform::Scheduler& scheduler_;
+    // Lets a background read on the pool see whether the effect still exists.
+    std::shared_ptr<char> lifetime_ = std::make_shared<char>();
+    // The newest background request; an older one finishing later is dropped.
+    std::uint64_t backgroundRequest_ = 0;
     platform::SharedTexture backgroundTexture_;
     bool isInteractive_ = false;
     platform::TimerHandle interactiveEnd_;

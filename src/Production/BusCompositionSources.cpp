@@ -36,12 +36,14 @@ std::shared_ptr<devices::CameraFeed> runningFeed(const devices::CameraFeedManage
 
 BusCompositionSources::BusCompositionSources(bool isPreview, LayerStackManager& layers,
     PreviewProgramManager& switcher, devices::CameraFeedManager& feeds,
-    std::function<CameraLoopPicture()> cameraLoop, LayerMoviePlayers movies)
+    std::shared_ptr<LayerImageCache> images, std::function<CameraLoopPicture()> cameraLoop,
+    LayerMoviePlayers movies)
     : isPreview_(isPreview)
     , layers_(layers)
     , switcher_(switcher)
     , feeds_(feeds)
     , cameraLoop_(std::move(cameraLoop))
+    , images_(std::move(images))
     , movies_(std::move(movies))
 {
 }
@@ -180,12 +182,16 @@ std::optional<LayerPicture> BusCompositionSources::layerPicture(const Composited
         }
         if (file->fileType != media::MediaFileType::image)
             return std::nullopt;
-        if (auto image = images_.image(file->url)) {
-            picture.picture = image->texture;
-            picture.pictureKey = image->key;
-        } else {
+        const LayerImageCache::Lookup image = images_->image(file->url);
+        if (image.failed) {
             picture.placeholderText = imageNotFoundText;
+            return picture;
         }
+        // Nothing is drawn while the picture is decoded.
+        if (!image.picture)
+            return std::nullopt;
+        picture.picture = image.picture->texture;
+        picture.pictureKey = image.picture->key;
         return picture;
     }
     const std::optional<QUuid>& editing

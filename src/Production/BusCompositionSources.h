@@ -3,15 +3,14 @@
 // starts, the camera's preview image without effects; for an empty program bus the program camera loop
 // picture; else the bus still image through the bus effects) and each enabled layer of the bus's stack
 // with its picture: the camera's newest picture ("Camera offline" while its feed is not running), the
-// decoded still image ("Image not found" when it cannot be read), the newest picture of its movie from
-// the bus's own player of the layer with the bus chain to run after its key (left out until there is
-// one; audio files are left out), or its title (left out while it is
-// edited in place). Every keyed layer
-// takes its key colour from the first chroma-key effect of the program chain, else of the preview chain, else
-// keeps its own. Given the picture coming on air, a bus's sources also carry, while the switcher runs a
-// timed transition, that picture mixed in by the crossfader, with the bus's layers over the mix when the
-// take will keep them on air. The program bus's movie layers are heard with their mute, solo and gain
-// (the preview bus's never are), and every shown movie's level feeds its layer's meter.
+// decoded still image ("Image not found" when it cannot be read, left out while it is decoded), the newest
+// picture of its movie from the bus's own player of the layer with the bus chain to run after its key (left
+// out until there is one; audio files are left out), or its title (left out while it is edited in place).
+// Every keyed layer takes its key colour from the first chroma-key effect of the program chain, else of the
+// preview chain, else keeps its own. Given the picture coming on air, a bus's sources also carry, while the
+// switcher runs a timed transition, that picture mixed in by the crossfader, with the bus's layers over the
+// mix when the take will keep them on air. The program bus's movie layers are heard with their mute, solo
+// and gain (the preview bus's never are), and every shown movie's level feeds its layer's meter.
 //
 // Owned by the production manager beside the bus compositor; main thread only. The references must
 // outlive it.
@@ -32,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,8 +58,8 @@ public:
     };
 
     BusCompositionSources(bool isPreview, LayerStackManager& layers, PreviewProgramManager& switcher,
-        devices::CameraFeedManager& feeds, std::function<CameraLoopPicture()> cameraLoop,
-        LayerMoviePlayers movies);
+        devices::CameraFeedManager& feeds, std::shared_ptr<LayerImageCache> images,
+        std::function<CameraLoopPicture()> cameraLoop, LayerMoviePlayers movies);
 
     BusCompositor::Inputs read();
     // The picture coming on air during a timed transition; for the program bus, the production gives
@@ -96,7 +96,8 @@ private:
     devices::CameraFeedManager& feeds_;
     std::function<CameraLoopPicture()> cameraLoop_;
     std::function<platform::SharedTexture()> incoming_;
-    LayerImageCache images_;
+    // Shared by the production's two buses.
+    std::shared_ptr<LayerImageCache> images_;
     LayerMoviePlayers movies_;
     std::map<QUuid, ImageTexture> cameraTextures_;
     ImageTexture busCamera_;

@@ -12,6 +12,7 @@
 #include "Video/PlayerAudioTap.h"
 
 #include <QFile>
+#include <QImageReader>
 
 #include <algorithm>
 #include <chrono>
@@ -293,8 +294,13 @@ void BusMediaPipeline::showStill(const media::MediaFile& file, std::uint64_t gen
     if (!reader.open(QIODevice::ReadOnly)) {
         platform::console(QStringLiteral("❌ Failed to load image data: ") + reader.errorString());
         failure = QStringLiteral("The image could not be read: ") + reader.errorString();
-    } else if (image = QImage::fromData(reader.readAll()); image.isNull()) {
-        failure = QStringLiteral("The file is not an image that can be shown.");
+    } else {
+        QImageReader decoder(&reader);
+        // Photos stand as their EXIF orientation says.
+        decoder.setAutoTransform(true);
+        image = decoder.read();
+        if (image.isNull())
+            failure = QStringLiteral("The file is not an image that can be shown.");
     }
     fileAccess_.reset();
     // The bus names the file it was asked to show, also when that file cannot be shown.

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPointer>
+#include <QTransform>
 
 #include <fmt/format.h>
 #include <libyuv/convert_argb.h>
@@ -43,23 +44,29 @@ platform::MediaTime thumbnailTime(std::int64_t durationNanoseconds)
     return platform::MediaTime(std::clamp<std::int64_t>(tenth, 0, 600), 600);
 }
 
+// The picture as 8-bit BGRA, from 8-bit or 10-bit 4:2:0; null for any other layout.
 QImage imageOf(const platform::SharedPixelBuffer& picture)
 {
-    if (!picture
-        || (picture->format() != platform::PixelBufferFormat::nv12VideoRange
-            && picture->format() != platform::PixelBufferFormat::nv12FullRange))
+    using Format = platform::PixelBufferFormat;
+    if (!picture)
         return {};
+    const Format format = picture->format();
+    const bool tenBit = format == Format::p010VideoRange || format == Format::p010FullRange;
+    if (!tenBit && format != Format::nv12VideoRange && format != Format::nv12FullRange)
+        return {};
+    const bool full = format == Format::nv12FullRange || format == Format::p010FullRange;
+    const libyuv::YuvConstants* matrix = full ? &libyuv::kYuvJPEGConstants : &libyuv::kYuvI601Constants;
     QImage image(picture->width(), picture->height(), QImage::Format_ARGB32);
     const auto luma = picture->plane(0);
     const auto chroma = picture->plane(1);
-    const auto convert = picture->format() == platform::PixelBufferFormat::nv12FullRange
-        ? libyuv::NV12ToARGBMatrix
-        : nullptr;
-    const int failed = convert
-        ? convert(luma.data, int(luma.bytesPerRow), chroma.data, int(chroma.bytesPerRow), image.bits(),
-            int(image.bytesPerLine()), &libyuv::kYuvJPEGConstants, picture->width(), picture->height())
-        : libyuv::NV12ToARGB(luma.data, int(luma.bytesPerRow), chroma.data, int(chroma.bytesPerRow),
-            image.bits(), int(image.bytesPerLine()), picture->width(), picture->height());
+    // The 16-bit converter counts its strides in samples.
+    const int failed = tenBit
+        ? libyuv::P010ToARGBMatrix(reinterpret_cast<const std::uint16_t*>(luma.data),
+            int(luma.bytesPerRow / 2), reinterpret_cast<const std::uint16_t*>(chroma.data),
+            int(chroma.bytesPerRow / 2), image.bits(), int(image.bytesPerLine()), matrix, picture->width(),
+            picture->height())
+        : libyuv::NV12ToARGBMatrix(luma.data, int(luma.bytesPerRow), chroma.data, int(chroma.bytesPerRow),
+            image.bits(), int(image.bytesPerLine()), matrix, picture->width(), picture->height());
     return failed ? QImage() : image;
 }
 
@@ -81,6 +88,9 @@ QCoro::Task<std::optional<QImage>> MediaThumbnailManager::getThumbnail(media::Me
     log(QStringLiteral("🔄 ThumbnailManager: Generating new thumbnail for: ") + mediaFile.name);
     QPointer<MediaThumbnailManager> self(this);
     Made made = co_await generateThumbnail(mediaFile);
+    // Workers leave the placeholder out: its symbol is drawn here, on the main thread.
+    if (made.image.isNull())
+        made.image = generatePlaceholderThumbnail(mediaFile.fileType);
     if (!self || made.failed)
         co_return made.image;
     thumbnailCache_.store(key, made.image);
@@ -98,7 +108,7 @@ QCoro::Task<MediaThumbnailManager::Made> MediaThumbnailManager::generateThumbnai
         log(QStringLiteral("❌ ThumbnailManager: Failed to access security-scoped "
                            "resource for: ")
             + mediaFile.name);
-        co_return Made {generatePlaceholderThumbnail(mediaFile.fileType), true};
+        co_return Made {QImage(), true};
     }
     log(QStringLiteral("🔓 ThumbnailManager: Security access granted for: ") + mediaFile.name);
     const QString path = mediaFile.url.toLocalFile();
@@ -110,13 +120,13 @@ QCoro::Task<MediaThumbnailManager::Made> MediaThumbnailManager::generateThumbnai
         co_return co_await platform::WorkerPool::run(std::move(work));
     }
     case media::MediaFileType::audio:
-        co_return Made {generatePlaceholderThumbnail(media::MediaFileType::audio), false};
+        co_return Made {QImage(), false};
     case media::MediaFileType::image: {
         auto work = [path] { return generateImageThumbnail(path); };
         co_return co_await platform::WorkerPool::run(std::move(work));
     }
     }
-    co_return Made {generatePlaceholderThumbnail(mediaFile.fileType), true};
+    co_return Made {QImage(), true};
 }
 
 MediaThumbnailManager::Made MediaThumbnailManager::generateVideoThumbnail(const QString& path)
@@ -125,16 +135,18 @@ MediaThumbnailManager::Made MediaThumbnailManager::generateVideoThumbnail(const 
     const auto failure = [](std::string_view reason) {
         log(QStringLiteral("❌ ThumbnailManager: Failed to generate video thumbnail: ")
             + QString::fromUtf8(reason.data(), qsizetype(reason.size())));
-        return Made {generatePlaceholderThumbnail(media::MediaFileType::video), true};
+        return Made {QImage(), true};
     };
     std::int64_t durationNanoseconds = -1;
     bool playable = false;
+    int rotationDegrees = 0;
     {
         auto container = platform::MediaContainer::open(path.toStdString());
         if (!container)
             return failure(platform::mediaErrorText(container.error()));
         durationNanoseconds = (*container)->durationNanoseconds();
         playable = (*container)->videoStreamIndex() >= 0;
+        rotationDegrees = playable ? (*container)->rotationDegrees() : 0;
     }
     if (durationNanoseconds < 0)
         return failure("The duration of the file is unknown.");
@@ -142,7 +154,7 @@ MediaThumbnailManager::Made MediaThumbnailManager::generateVideoThumbnail(const 
         + QStringLiteral("s, playable: ") + (playable ? QStringLiteral("true") : QStringLiteral("false")));
     if (!playable) {
         log(QStringLiteral("❌ ThumbnailManager: Asset is not playable"));
-        return Made {generatePlaceholderThumbnail(media::MediaFileType::video), true};
+        return Made {QImage(), true};
     }
     auto picture
         = platform::VideoPictureReader::pictureAt(path.toStdString(), thumbnailTime(durationNanoseconds));
@@ -151,6 +163,8 @@ MediaThumbnailManager::Made MediaThumbnailManager::generateVideoThumbnail(const 
     QImage frame = imageOf(picture->buffer);
     if (frame.isNull())
         return failure(platform::mediaErrorText(platform::MediaError::unsupportedPixelFormat));
+    if (rotationDegrees != 0)
+        frame = frame.transformed(QTransform().rotate(rotationDegrees));
     // Fits the frame inside the thumbnail, keeping its shape; never enlarges it.
     if (frame.width() > thumbnailSize.width() || frame.height() > thumbnailSize.height())
         frame = frame.scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -163,10 +177,12 @@ MediaThumbnailManager::Made MediaThumbnailManager::generateImageThumbnail(const 
     log(QStringLiteral("🖼️ ThumbnailManager: Generating image thumbnail from: ")
         + QFileInfo(path).fileName());
     QImageReader reader(path);
+    // A photo stands as its EXIF orientation says.
+    reader.setAutoTransform(true);
     const QImage loaded = reader.read();
     if (loaded.isNull()) {
         log(QStringLiteral("❌ ThumbnailManager: Failed to load image from URL"));
-        return Made {generatePlaceholderThumbnail(media::MediaFileType::image), true};
+        return Made {QImage(), true};
     }
     log(QStringLiteral("📏 ThumbnailManager: Original image size: (") + decimal(loaded.width())
         + QStringLiteral(", ") + decimal(loaded.height()) + QStringLiteral(")"));

@@ -2,8 +2,9 @@
 // reduced copy of a still image, or a symbol placeholder for audio and for a
 // file whose picture cannot be had. Finished thumbnails are kept in a bounded
 // in-memory cache by the file's URL; a placeholder that stands for a failure is
-// not kept, so asking again tries the file again. Video frames are decoded on a
-// worker thread, never on the caller's.
+// not kept, so asking again tries the file again. Video frames (8-bit or 10-bit,
+// turned upright) and photos (by their EXIF orientation) are decoded on a worker
+// thread, never on the caller's; placeholders are drawn on the main thread.
 //
 // Main thread only; one per production, owned by its production manager.
 #pragma once
@@ -35,8 +36,8 @@ public:
     void removeThumbnail(const media::MediaFile& mediaFile);
 
 private:
-    // `failed` marks a placeholder that stands in for a picture that could not be
-    // had.
+    // A null image stands for the placeholder, which only the main thread draws (its symbol comes from
+    // the icon theme). `failed` marks a picture that could not be had.
     struct Made {
         QImage image;
         bool failed = false;

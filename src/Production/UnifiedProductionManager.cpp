@@ -150,15 +150,17 @@ void UnifiedProductionManager::startCompositors(
         return LayerMoviePlayers(
             effectManager_->metalDevice(), *switcherEnvironment_.hostClock, switcherEnvironment_.playback);
     };
+    // One cache for both buses: a layer the take moves to program is already decoded.
+    const auto images = std::make_shared<LayerImageCache>();
     programSources_ = std::make_unique<BusCompositionSources>(
-        false, *layerStackManager_, switcher, *cameraFeedManager_,
+        false, *layerStackManager_, switcher, *cameraFeedManager_, images,
         [this] {
             return BusCompositionSources::CameraLoopPicture {
                 programPictureDeviceID_, programCurrentTexture.get()};
         },
         moviePlayers());
     previewSources_ = std::make_unique<BusCompositionSources>(
-        true, *layerStackManager_, switcher, *cameraFeedManager_,
+        true, *layerStackManager_, switcher, *cameraFeedManager_, images,
         [this] {
             return BusCompositionSources::CameraLoopPicture {
                 previewPictureDeviceID_, previewCurrentTexture.get()};

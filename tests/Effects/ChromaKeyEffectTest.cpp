@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
 
 #include <atomic>
 #include <chrono>
@@ -263,7 +264,7 @@ TEST_F(ChromaKeyEffectTest, ImageBackgroundShowsThroughAndSurvivesReset)
     const QString path = QDir(folder.path()).filePath("studio.png");
     ASSERT_TRUE(picture.save(path));
 
-    ASSERT_TRUE(effect.setBackground(QUrl::fromLocalFile(path)));
+    ASSERT_TRUE(QCoro::waitFor(effect.setBackground(QUrl::fromLocalFile(path))));
     EXPECT_EQ(effect.backgroundName.get(), "Image");
     EXPECT_EQ(effect.backgroundURL.get(), QUrl::fromLocalFile(path));
     EXPECT_FALSE(effect.bgIsPlaying.get());
@@ -305,7 +306,7 @@ TEST_F(ChromaKeyEffectTest, FailedBackgroundsAreReportedAndChangeNothing)
     picture.fill(QColor(200, 40, 30));
     const QUrl studio = QUrl::fromLocalFile(QDir(folder.path()).filePath("studio.png"));
     ASSERT_TRUE(picture.save(studio.toLocalFile()));
-    ASSERT_TRUE(effect.setBackground(studio));
+    ASSERT_TRUE(QCoro::waitFor(effect.setBackground(studio)));
 
     const struct {
         QUrl file;
@@ -317,7 +318,7 @@ TEST_F(ChromaKeyEffectTest, FailedBackgroundsAreReportedAndChangeNothing)
         {QUrl("https://example.invalid/take.mp4"), ChromaKeyBackgroundError::unreadableVideo}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toString().toStdString());
-        EXPECT_EQ(effect.setBackground(c.file).error(), c.error);
+        EXPECT_EQ(QCoro::waitFor(effect.setBackground(c.file)).error(), c.error);
         EXPECT_EQ(effect.backgroundURL.get(), studio);
         EXPECT_EQ(effect.backgroundName.get(), "Image");
         EXPECT_FALSE(effect.bgIsPlaying.get());
@@ -328,11 +329,42 @@ TEST_F(ChromaKeyEffectTest, FailedBackgroundsAreReportedAndChangeNothing)
     EXPECT_FALSE(effect.bgIsPlaying.get());
 }
 
+TEST_F(ChromaKeyEffectTest, BackgroundsAreReadOffTheGuiThreadAndTheNewestChoiceWins)
+{
+    QTemporaryDir folder;
+    const auto saved = [&](const char* name, QColor colour, QSize size) {
+        QImage picture(size, QImage::Format_ARGB32);
+        picture.fill(colour);
+        const QUrl url = QUrl::fromLocalFile(QDir(folder.path()).filePath(name));
+        EXPECT_TRUE(picture.save(url.toLocalFile()));
+        return url;
+    };
+    const QUrl first = saved("first.png", Qt::red, {64, 32});
+    const QUrl second = saved("second.png", Qt::blue, {48, 48});
+
+    // Nothing changes before the read lands in a later turn of the loop.
+    auto older = effect.setBackground(first);
+    EXPECT_FALSE(older.isReady());
+    EXPECT_FALSE(effect.backgroundURL.get());
+    auto newer = effect.setBackground(second);
+    EXPECT_TRUE(QCoro::waitFor(std::move(newer)));
+    EXPECT_EQ(QCoro::waitFor(std::move(older)).error(), ChromaKeyBackgroundError::superseded);
+    EXPECT_EQ(effect.backgroundURL.get(), second);
+    EXPECT_EQ(ChromaKeyEffect::uniformsFor(*effect.renderState(), 4, 4).bgW, 48);
+
+    // Clearing while a file is read keeps the effect clear.
+    auto cleared = effect.setBackground(first);
+    effect.clearBackground();
+    EXPECT_EQ(QCoro::waitFor(std::move(cleared)).error(), ChromaKeyBackgroundError::superseded);
+    EXPECT_FALSE(effect.backgroundURL.get());
+    EXPECT_FALSE(effect.backgroundName.get());
+}
+
 TEST_F(ChromaKeyEffectTest, VideoPicturesShowBehindTheSubject)
 {
     const QString path = MediaFixture::solidColour("red", false, "bt470bg", "1280x720");
     ASSERT_FALSE(path.isEmpty());
-    ASSERT_TRUE(effect.setBackground(QUrl::fromLocalFile(path)));
+    ASSERT_TRUE(QCoro::waitFor(effect.setBackground(QUrl::fromLocalFile(path))));
     EXPECT_EQ(effect.backgroundName.get(), QFileInfo(path).fileName());
     EXPECT_EQ(effect.backgroundURL.get(), QUrl::fromLocalFile(path));
     EXPECT_TRUE(effect.bgIsPlaying.get());
@@ -370,7 +402,7 @@ TEST_F(ChromaKeyEffectTest, TheEarlierBackgroundStaysUntilTheVideoSizeTakesOver)
     int width = 64;
     for (const auto& video : videos) {
         SCOPED_TRACE(video.width);
-        ASSERT_TRUE(effect.setBackground(QUrl::fromLocalFile(video.path)));
+        ASSERT_TRUE(QCoro::waitFor(effect.setBackground(QUrl::fromLocalFile(video.path))));
         // Until the first picture is drawn, the earlier background is what the key shows.
         EXPECT_EQ(ChromaKeyEffect::uniformsFor(*effect.renderState(), 4, 4).bgW, width);
         ASSERT_TRUE(showsBehindSubject(video.colour));
@@ -403,7 +435,7 @@ TEST_F(ChromaKeyEffectTest, TheEndOfTheVideoLoopsOrStopsByBgLoop)
         else
             table["bgLoop"].value = c.bgLoop;
         effect.parameters = table;
-        ASSERT_TRUE(effect.setBackground(QUrl::fromLocalFile(path)));
+        ASSERT_TRUE(QCoro::waitFor(effect.setBackground(QUrl::fromLocalFile(path))));
         ASSERT_TRUE(showsBehindSubject(red));
         ASSERT_TRUE(showsBehindSubject(blue));
         if (c.loops) {
@@ -426,8 +458,8 @@ TEST_F(ChromaKeyEffectTest, TheEndOfTheVideoLoopsOrStopsByBgLoop)
 
 TEST_F(ChromaKeyEffectTest, AnImageChosenWhileAVideoPlaysStopsIt)
 {
-    ASSERT_TRUE(
-        effect.setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3"))));
+    ASSERT_TRUE(QCoro::waitFor(
+        effect.setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3")))));
     ASSERT_TRUE(showsBehindSubject(red));
     QImage picture(64, 32, QImage::Format_ARGB32);
     picture.fill(QColor(20, 200, 220));
@@ -442,8 +474,8 @@ TEST_F(ChromaKeyEffectTest, AnImageChosenWhileAVideoPlaysStopsIt)
 
 TEST_F(ChromaKeyEffectTest, ClearingDuringPlaybackRendersTheNextFrameWithoutBackground)
 {
-    ASSERT_TRUE(
-        effect.setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3"))));
+    ASSERT_TRUE(QCoro::waitFor(
+        effect.setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3")))));
     ASSERT_TRUE(showsBehindSubject(red));
     const SharedEffectRenderState before = effect.renderState();
     effect.clearBackground();
@@ -462,8 +494,8 @@ TEST_F(ChromaKeyEffectTest, ClearingDuringPlaybackRendersTheNextFrameWithoutBack
 TEST_F(ChromaKeyEffectTest, AnEffectDestroyedWhileItsVideoPlaysLeavesRendersWorking)
 {
     auto playing = makeEffect<ChromaKeyEffect>();
-    ASSERT_TRUE(
-        playing->setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3"))));
+    ASSERT_TRUE(QCoro::waitFor(
+        playing->setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3")))));
     ASSERT_TRUE(
         spinUntil([&] { return near(sample::pixelAt(*frames.render(*playing, subject), 10, 4), red); }, 10s));
     const SharedEffectRenderState last = playing->renderState();
@@ -477,8 +509,8 @@ TEST_F(ChromaKeyEffectTest, AnEffectDestroyedWhileItsVideoPlaysLeavesRendersWork
 
 TEST_F(ChromaKeyEffectTest, APictureStillHeldIsNeverRedrawn)
 {
-    ASSERT_TRUE(
-        effect.setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3"))));
+    ASSERT_TRUE(QCoro::waitFor(
+        effect.setBackground(QUrl::fromLocalFile(MediaFixture::colourSequence({"red", "blue"}, "0.3")))));
     ASSERT_TRUE(showsBehindSubject(red));
     // As an earlier frame's commands would, keep the picture the key read.
     const platform::SharedTexture held = ChromaKeyEffect::backgroundOf(*effect.renderState());
@@ -499,14 +531,14 @@ TEST_F(ChromaKeyEffectTest, RendersWhileTheMainThreadChangesTheBackground)
             (void)renderer.render(effect, subject);
     });
     for (int round = 0; round < 4; ++round) {
-        ASSERT_TRUE(effect.setBackground(video));
+        ASSERT_TRUE(QCoro::waitFor(effect.setBackground(video)));
         spinFor(60ms);
         effect.pauseBackgroundVideo();
         effect.playBackgroundVideo();
-        ASSERT_TRUE(effect.setBackground(video));
+        ASSERT_TRUE(QCoro::waitFor(effect.setBackground(video)));
         spinFor(60ms);
         ASSERT_TRUE(effect.setBackgroundImage(picture));
-        ASSERT_TRUE(effect.setBackground(video));
+        ASSERT_TRUE(QCoro::waitFor(effect.setBackground(video)));
         spinFor(30ms);
         effect.clearBackground();
     }

@@ -48,7 +48,9 @@ void ColorButton::openDialog()
     dialog_->setAttribute(Qt::WA_DeleteOnClose);
     dialog_->setOption(QColorDialog::ShowAlphaChannel, offersOpacity_);
     connect(dialog_, &QColorDialog::colorSelected, this, &ColorButton::choose);
-    dialog_->open();
+    // open() would make it window-modal.
+    dialog_->setWindowModality(Qt::NonModal);
+    dialog_->show();
 }
 
 } // namespace tessaroy::views

@@ -323,18 +323,25 @@ void ChromaKeyControlsView::uploadBackground()
         {tr("Images and movies (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.heic "
             "*.mp4 *.mov *.m4v *.avi *.mkv *.webm *.hevc)"),
             tr("All files (*)")});
-    connect(fileDialog_, &QFileDialog::fileSelected, this, &ChromaKeyControlsView::loadBackground);
-    fileDialog_->open();
+    connect(
+        fileDialog_, &QFileDialog::fileSelected, this, [this](const QString& path) { loadBackground(path); });
+    // open() would make it window-modal.
+    fileDialog_->setWindowModality(Qt::NonModal);
+    fileDialog_->show();
 }
 
-void ChromaKeyControlsView::loadBackground(const QString& path)
+QCoro::Task<> ChromaKeyControlsView::loadBackground(QString path)
 {
     if (path.isEmpty())
-        return;
-    const auto loaded = effect_->setBackground(QUrl::fromLocalFile(path));
+        co_return;
+    const QPointer<ChromaKeyControlsView> self = this;
+    const std::shared_ptr<effects::ChromaKeyEffect> effect = effect_;
+    const auto loaded = co_await effect->setBackground(QUrl::fromLocalFile(path));
+    if (!self || (!loaded && loaded.error() == effects::ChromaKeyBackgroundError::superseded))
+        co_return;
     if (loaded) {
         backgroundError_->hide();
-        return;
+        co_return;
     }
     const std::string_view text = effects::chromaKeyBackgroundErrorText(loaded.error());
     backgroundError_->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
 #include <vector>
 
@@ -50,8 +52,8 @@ public:
     // Opens the file dialog for the background plate.
     void uploadBackground();
     QFileDialog* fileDialog() const { return fileDialog_; }
-    // What choosing a file in the dialog does.
-    void loadBackground(const QString& path);
+    // What choosing a file in the dialog does; the file is read off the GUI thread.
+    QCoro::Task<> loadBackground(QString path);
 
 private:
     FloatSlider* interactiveSlider(

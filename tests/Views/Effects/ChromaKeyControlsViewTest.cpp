@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
 
 #include <chrono>
 
@@ -168,7 +169,7 @@ TEST_F(ChromaKeyControlsViewTest, LoadsAndClearsABackgroundPlate)
     QImage image(64, 36, QImage::Format_ARGB32);
     image.fill(Qt::blue);
     ASSERT_TRUE(image.save(still));
-    view.loadBackground(still);
+    QCoro::waitFor(view.loadBackground(still));
     EXPECT_EQ(effect->backgroundName.get(), QStringLiteral("Image"));
     EXPECT_TRUE(clear->isEnabled());
     EXPECT_EQ(child<views::ElidedLabel>("backgroundName")->fullText(), QStringLiteral("Image"));
@@ -177,7 +178,7 @@ TEST_F(ChromaKeyControlsViewTest, LoadsAndClearsABackgroundPlate)
     EXPECT_TRUE(error->isHidden());
 
     // A file that is no picture is reported, and the plate stays.
-    view.loadBackground(test::MediaFixture::garbage());
+    QCoro::waitFor(view.loadBackground(test::MediaFixture::garbage()));
     EXPECT_FALSE(error->isHidden());
     EXPECT_FALSE(error->text().isEmpty());
     EXPECT_EQ(effect->backgroundName.get(), QStringLiteral("Image"));
@@ -185,4 +186,22 @@ TEST_F(ChromaKeyControlsViewTest, LoadsAndClearsABackgroundPlate)
     clear->click();
     EXPECT_FALSE(effect->backgroundName.get());
     EXPECT_FALSE(clear->isEnabled());
+}
+
+TEST_F(ChromaKeyControlsViewTest, TheFileAndColourDialogsLeaveTheWindowUsable)
+{
+    view.show();
+    view.uploadBackground();
+    ASSERT_TRUE(view.fileDialog());
+    EXPECT_EQ(view.fileDialog()->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(view.fileDialog()->isVisible());
+    view.fileDialog()->close();
+
+    auto* colour = child<views::ColorButton>("keyColor");
+    ASSERT_TRUE(colour);
+    colour->click();
+    ASSERT_TRUE(colour->dialog());
+    EXPECT_EQ(colour->dialog()->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(colour->dialog()->isVisible());
+    colour->dialog()->close();
 }
