@@ -158,7 +158,10 @@ void UnifiedProductionManager::startCompositors(
             return BusCompositionSources::CameraLoopPicture {
                 programPictureDeviceID_, programCurrentTexture.get()};
         },
-        moviePlayers());
+        moviePlayers(),
+        [engine = audioEngine_](std::vector<audio::AudioMixInput> heard) {
+            engine->setMixInputs(programStreamKey, std::move(heard));
+        });
     previewSources_ = std::make_unique<BusCompositionSources>(
         true, *layerStackManager_, switcher, *cameraFeedManager_, images,
         [this] {
