@@ -71,7 +71,8 @@ public:
     bool isMuted() const;
     // Sees every block that goes out, on the audio thread; an empty hook removes the tap.
     void setAudioTap(AudioTapHook hook);
-    // Whether sound goes to a device (false on machines without one; the clock runs all the same).
+    // Whether sound goes to a device (false on machines without one and for a player with a sound
+    // destination; the clock runs all the same).
     bool hasAudioDevice() const;
 
     const std::shared_ptr<MediaPlayerVideoOutput>& videoOutput() const { return videoOutput_; }
