@@ -85,6 +85,46 @@ TEST_F(ProgramAudioTest, WithoutAMicrophoneTheProgramCameraStillRuns)
     EXPECT_FALSE(rig.microphone.isRunning());
 }
 
+TEST_F(ProgramAudioTest, WithoutAMicrophoneSilentBlocksAtItsPaceCarryTheProgramMovies)
+{
+    const QString tone = test::MediaFixture::h264Aac();
+    ASSERT_FALSE(tone.isEmpty());
+    rig.microphone.failNextStart(audio::AudioProcessingError(
+        audio::AudioProcessingError::Code::deviceUnavailable, "No input device."));
+    QCoro::waitFor(manager->switchProgram("A"));
+    const auto program = joinProgram();
+    production::LayerStackManager& layers = manager->layerStackManager();
+    layers.addMediaLayer(test::mediaFileAt(tone, media::MediaFileType::video), {0.5, 0.5});
+    const QUuid layer = layers.layers->at(0).id;
+    production::BusCompositor& compositor = manager->programCompositor();
+    const auto draw = [&] {
+        compositor.tick();
+        EXPECT_TRUE(test::spinUntil([&] { return !compositor.isDrawing(); }));
+    };
+    draw();
+    const std::weak_ptr<platform::MediaPlayer> player
+        = manager->programCompositionSources().moviePlayers().player(layer);
+    ASSERT_TRUE(player.lock());
+    ASSERT_TRUE(
+        test::spinUntil([&] { return player.lock()->status() != platform::MediaPlayerStatus::unknown; }));
+    // Every block of the clock brings a block of program audio, and the tone comes through in them.
+    float loudest = 0;
+    EXPECT_TRUE(test::spinUntil(
+        [&] {
+            rig.devices.clock.advance(21'334'000ns);
+            draw();
+            const auto result = audio::test::nextValue(program);
+            EXPECT_TRUE(result && result->outputBuffer);
+            if (result)
+                loudest = std::max(loudest, result->peakLevel);
+            return loudest > 0.03f;
+        },
+        20s));
+    EXPECT_FALSE(rig.microphone.isRunning());
+    QCoro::waitFor(manager->cleanup());
+    EXPECT_TRUE(test::playersGone({player}));
+}
+
 // What one block of program audio held: each side's RMS, and a layer's meter meanwhile.
 struct Reading {
     float left = 0, right = 0, meter = 0;
@@ -119,10 +159,15 @@ TEST_F(ProgramAudioTest, ProgramMovieLayersAreMixedIntoProgramByTheirSettingsAnd
             all.push_back(&bus->moviePlayers());
         return all;
     };
+    std::vector<std::weak_ptr<platform::MediaPlayer>> seenPlayers;
     const auto playersOpened = [&] {
         return std::ranges::all_of(movies(), [&](const production::LayerMoviePlayers* players) {
             return std::ranges::all_of(movieIDs, [&](const QUuid& id) {
                 const auto player = players->player(id);
+                if (player && std::ranges::none_of(seenPlayers, [&](const auto& seen) {
+                        return seen.lock() == player;
+                    }))
+                    seenPlayers.push_back(player);
                 return !player || player->status() != platform::MediaPlayerStatus::unknown;
             });
         });
@@ -233,6 +278,7 @@ TEST_F(ProgramAudioTest, ProgramMovieLayersAreMixedIntoProgramByTheirSettingsAnd
         },
         20s));
     QCoro::waitFor(manager->cleanup());
+    EXPECT_TRUE(test::playersGone(seenPlayers));
 }
 
 } // namespace

@@ -325,7 +325,9 @@ TEST(ProgramCompositeTest, ProgramMovieLayersFeedTheirMetersThroughTheTapsTheLay
         << movies.audioTap(layer.id)->fetchLatestInterleavedBuffer().has_value();
     EXPECT_EQ(layers.pipAudioTap(layer.id), movies.audioTap(layer.id));
 
+    const std::weak_ptr<platform::MediaPlayer> player = movies.player(layer.id);
     QCoro::waitFor(manager->cleanup());
+    EXPECT_TRUE(test::playersGone({player}));
 }
 
 } // namespace
