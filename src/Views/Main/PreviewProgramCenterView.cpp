@@ -284,6 +284,8 @@ void PreviewProgramCenterView::refreshButtons()
     const bool empty = m_production.previewProgramManager().previewSource->isNone();
     m_take->setEnabled(!empty);
     m_auto->setEnabled(!empty);
+    m_take->setAccentColor(empty ? TahoeDesign::SystemColors::gray : TahoeDesign::Colors::program);
+    m_auto->setAccentColor(empty ? TahoeDesign::SystemColors::gray : TahoeDesign::Colors::virtualStudio);
 }
 
 void PreviewProgramCenterView::refreshBadge()

@@ -7,14 +7,15 @@
 // both monitors keep one size whatever the buses hold. While a recording runs the program monitor carries the
 // red "REC mm:ss" badge. Below them the multiview drawer (while open) and the control bar: the multiview
 // toggle, TAKE (cut now) and AUTO (the switcher's AUTO transition, then the cut), both disabled while the
-// preview is empty. It decides layout and forwards the operator's actions; the switcher does the switching,
-// its take moving the layers by the one take rule. Owned by the live layout; main thread only; the managers
-// outlive it.
+// preview is empty (and grey, their labels still readable). It decides layout and forwards the operator's
+// actions; the switcher does the switching, its take moving the layers by the one take rule. Owned by the
+// live layout; main thread only; the managers outlive it.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Production/RecordingServiceInterface.h"
 #include "Views/Main/MainWindowFactory.h"
+#include "Views/Shell/LiquidGlassButton.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -88,8 +89,8 @@ private:
     QWidget* m_controlBar;
     QPointer<QWidget> m_drawer;
     QPushButton* m_multiview;
-    QPushButton* m_take;
-    QPushButton* m_auto;
+    LiquidGlassButton* m_take;
+    LiquidGlassButton* m_auto;
     QLabel* m_badge;
     platform::SubscriptionBag m_subscriptions;
 };

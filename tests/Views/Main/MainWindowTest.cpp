@@ -31,10 +31,12 @@
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
 #include "Views/Main/VirtualSourceView.h"
+#include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/AudioLevelMeter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -948,7 +950,8 @@ TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
     }
 }
 
-// The panels' text colours against what they are drawn on, at the normal text's 4.5:1 or better.
+// The texts of the panels, glass buttons (disabled too), effect tiles and effect chips against what
+// they are drawn on, at the normal text's 4.5:1 or better.
 TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
 {
     using Colors = TahoeDesign::Colors;
@@ -956,17 +959,47 @@ TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
     const QColor tabOnPanel = QColor::fromRgbF(0.2f * 0.5f + 0.8f * Colors::panelSurface.redF(),
         0.2f * 0.5f + 0.8f * Colors::panelSurface.greenF(),
         0.2f * 0.5f + 0.8f * Colors::panelSurface.blueF());
-    const struct {
-        const char* use;
+    struct Pair {
+        std::string use;
         QColor text;
         QColor background;
-    } pairs[] {
+    };
+    std::vector<Pair> pairs {
         {"panel text", Colors::primaryText, Colors::panelSurface},
         {"panel captions", Colors::secondaryText, Colors::panelSurface},
         {"live feed count", Colors::live, Colors::panelSurface},
         {"tab", Colors::primaryText, tabOnPanel},
         {"chosen tab", Qt::white, Colors::accentFill},
     };
+    // TAKE, AUTO, Multiview and Add Files, released and pressed; disabled ones are never pressed.
+    const struct {
+        const char* name;
+        QColor accent;
+    } glassButtons[] {
+        {"TAKE", Colors::program}, {"AUTO", Colors::virtualStudio}, {"Add Files", Colors::accent}};
+    for (const auto& button : glassButtons) {
+        for (const double press : {0.0, 1.0})
+            pairs.push_back({std::string(button.name) + " pressed " + std::to_string(press),
+                LiquidGlassButton::labelColor(true),
+                LiquidGlassButton::backdropColor(button.accent, TahoeDesign::Material::thin, press)});
+        pairs.push_back({std::string(button.name) + " disabled", LiquidGlassButton::labelColor(false),
+            LiquidGlassButton::backdropColor(button.accent, TahoeDesign::Material::thin, 0)});
+    }
+    for (const auto& [category, name] : effects::rawValueTable(effects::EffectCategory {}))
+        pairs.push_back({std::string("effect tile ") + std::string(name), Colors::primaryText,
+            EffectDragButton::tileColor(category)});
+    // The effects list: position and selected count badges on the bus colour; the value, reset and
+    // unselected count chips in the palette's text on a tint over the palette's window.
+    const QPalette palette = QApplication::palette();
+    for (const QColor bus : {Colors::preview, Colors::program}) {
+        pairs.push_back({"badge on " + bus.name().toStdString(), TahoeDesign::textOn(bus), bus});
+        pairs.push_back({"chip on " + bus.name().toStdString(), palette.color(QPalette::ButtonText),
+            TahoeDesign::over(TahoeDesign::withOpacity(bus, 0.2), palette.color(QPalette::Window))});
+    }
+    for (const auto& [category, name] : effects::rawValueTable(effects::EffectCategory {}))
+        pairs.push_back({std::string("value chip ") + std::string(name), palette.color(QPalette::ButtonText),
+            TahoeDesign::over(TahoeDesign::withOpacity(effects::categoryColor(category), 0.2),
+                palette.color(QPalette::Window))});
     for (const auto& pair : pairs)
         EXPECT_GE(TahoeDesign::contrastRatio(pair.text, pair.background), 4.5) << pair.use;
     // The ratio itself: black on white is 21:1, a colour on itself 1:1, and alpha composites.
