@@ -50,7 +50,14 @@ void EffectDragButton::paintEvent(QPaintEvent*)
     const QIcon icon
         = platform::SymbolIcon::icon(std::string_view(symbol.constData(), std::size_t(symbol.size())));
     const int side = 18;
-    icon.paint(&painter, QRect((width() - side) / 2, 5, side, side));
+    // The symbol in the panel's foreground colour, as the name: the theme's dark glyphs vanish here.
+    QPixmap glyph = icon.pixmap(QSize(side, side), devicePixelRatioF());
+    {
+        QPainter tint(&glyph);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(glyph.rect(), TahoeDesign::Colors::primaryText);
+    }
+    painter.drawPixmap(QRect((width() - side) / 2, 5, side, side), glyph);
     QFont font = platform::font(platform::FontRole::caption2);
     font.setWeight(QFont::Medium);
     painter.setFont(font);
