@@ -768,8 +768,9 @@ TEST(StreamingSettings, TheKeyLivesInTheSecretServiceAndAnOldPlainOneIsMovedTher
     QCoro::waitFor(secrets->remove(StreamKeyStore::service, StreamKeyStore::account));
 }
 
-// A 4:3 clip loaded to preview and taken to program, in the stacked and the side-by-side centre: the
-// transport bar appears under its monitor, and neither monitor moves or changes its 16:9 size.
+// A 4:3 clip loaded to preview, taken to program and cleared, in the stacked and the side-by-side centre:
+// the transport bar appears under its monitor, both monitors share one 16:9 size throughout, they make
+// room for the bar once and keep it while a bar shows on either bus, and take it back when none does.
 TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
 {
     openProject(QStringLiteral("Show"));
@@ -825,14 +826,22 @@ TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
         settle();
         EXPECT_TRUE(transportShown(true));
         EXPECT_FALSE(transportShown(false));
-        EXPECT_EQ(monitors(), before);
+        const auto withBar = monitors();
+        EXPECT_EQ(withBar.first.size(), withBar.second.size());
+        EXPECT_NEAR(withBar.first.width() * 9.0 / 16.0, withBar.first.height(), 1.0);
+        EXPECT_LE(withBar.first.width(), before.first.width());
         // The bar sits under the monitor, not over it.
-        EXPECT_GE(placed("previewTransportHolder").top(), before.first.bottom());
+        EXPECT_GE(placed("previewTransportHolder").top(), withBar.first.bottom());
 
         QTest::mouseClick(centre->takeButton(), Qt::LeftButton);
         settle();
         EXPECT_FALSE(transportShown(true));
         EXPECT_TRUE(transportShown(false));
+        EXPECT_EQ(monitors(), withBar);
+        EXPECT_GE(placed("programTransportHolder").top(), withBar.second.bottom());
+
+        switcher.loadToProgram(production::ContentSource::none());
+        settle();
         EXPECT_EQ(monitors(), before);
     }
 }
@@ -929,13 +938,18 @@ TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
         previousWidth = preview.width();
         const QRect take = placed(centre->takeButton());
         const QRect both = preview.united(program);
-        // Right under them: past the transport room, only the spacing and the bar's own padding.
-        const QRect transport = placed(centre->findChild<QWidget*>(QStringLiteral("programTransportHolder")));
+        // Right under them: with no transport bar to show no room is kept for one, so only the spacing
+        // and the bar's own padding.
         EXPECT_GT(take.top(), both.bottom());
-        EXPECT_LT(take.top() - transport.bottom(), 50);
+        EXPECT_LT(take.top() - both.bottom(), 50);
         const int freeAcross = centre->width() - both.width();
         const int freeDown = centre->height() - (take.bottom() - preview.top());
         EXPECT_LT(std::min(freeAcross, freeDown), 120) << freeAcross << " " << freeDown;
+        // Stacked in the program's own window, with no room held for bars that do not show: two kept
+        // transport rooms left them 315 wide.
+        if (size.width() == 1200) {
+            EXPECT_GE(preview.width(), 440);
+        }
 
         QTest::mouseClick(centre->multiviewButton(), Qt::LeftButton);
         settle();
