@@ -210,18 +210,20 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
     QFont labelFont = platform::font(platform::FontRole::caption);
     labelFont.setBold(true);
     label->setFont(labelFont);
+    // The bus colour marks the label's tint and border; its text is the one that reads on that tint
+    // (yellow on a yellow tint does not).
+    const QColor tint = TahoeDesign::withOpacity(colour, 0.2);
     label->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; "
                        "padding: 2px 6px; }")
-            .arg(colour.name(), TahoeDesign::withOpacity(colour, 0.2).name(QColor::HexArgb),
-                TahoeDesign::withOpacity(colour, 0.4).name(QColor::HexArgb)));
+            .arg(TahoeDesign::textOn(TahoeDesign::over(tint, palette().color(QPalette::Window))).name(),
+                tint.name(QColor::HexArgb), TahoeDesign::withOpacity(colour, 0.4).name(QColor::HexArgb)));
     header->addWidget(label);
     header->addStretch();
     auto* name = new QLabel;
     name->setObjectName(bus + QStringLiteral("FileName"));
     name->setTextFormat(Qt::PlainText);
     name->setFont(platform::font(platform::FontRole::caption2));
-    name->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     // A bus without a file name keeps the header's height, so its monitor does not move.
     keepRoomWhenHidden(*name);
     header->addWidget(name);

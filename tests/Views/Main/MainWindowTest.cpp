@@ -1003,12 +1003,16 @@ TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
         pairs.push_back({std::string("effect tile ") + std::string(name), Colors::primaryText,
             EffectDragButton::tileColor(category)});
     // The effects list: position and selected count badges on the bus colour; the value, reset and
-    // unselected count chips in the palette's text on a tint over the palette's window.
+    // unselected count chips in the palette's text on a tint over the palette's window; the monitors'
+    // PREVIEW and PROGRAM labels on their tint.
     const QPalette palette = QApplication::palette();
     for (const QColor bus : {Colors::preview, Colors::program}) {
         pairs.push_back({"badge on " + bus.name().toStdString(), TahoeDesign::textOn(bus), bus});
-        pairs.push_back({"chip on " + bus.name().toStdString(), palette.color(QPalette::ButtonText),
-            TahoeDesign::over(TahoeDesign::withOpacity(bus, 0.2), palette.color(QPalette::Window))});
+        const QColor tinted
+            = TahoeDesign::over(TahoeDesign::withOpacity(bus, 0.2), palette.color(QPalette::Window));
+        pairs.push_back({"chip on " + bus.name().toStdString(), palette.color(QPalette::ButtonText), tinted});
+        pairs.push_back(
+            {"monitor label on " + bus.name().toStdString(), TahoeDesign::textOn(tinted), tinted});
     }
     for (const auto& [category, name] : effects::rawValueTable(effects::EffectCategory {}))
         pairs.push_back({std::string("value chip ") + std::string(name), palette.color(QPalette::ButtonText),
