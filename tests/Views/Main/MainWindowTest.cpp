@@ -31,10 +31,12 @@
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
 #include "Views/Main/VirtualSourceView.h"
+#include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/AudioLevelMeter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -766,8 +768,9 @@ TEST(StreamingSettings, TheKeyLivesInTheSecretServiceAndAnOldPlainOneIsMovedTher
     QCoro::waitFor(secrets->remove(StreamKeyStore::service, StreamKeyStore::account));
 }
 
-// A 4:3 clip loaded to preview and taken to program, in the stacked and the side-by-side centre: the
-// transport bar appears under its monitor, and neither monitor moves or changes its 16:9 size.
+// A 4:3 clip loaded to preview, taken to program and cleared, in the stacked and the side-by-side centre:
+// the transport bar appears under its monitor, both monitors share one 16:9 size throughout, they make
+// room for the bar once and keep it while a bar shows on either bus, and take it back when none does.
 TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
 {
     openProject(QStringLiteral("Show"));
@@ -823,14 +826,22 @@ TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
         settle();
         EXPECT_TRUE(transportShown(true));
         EXPECT_FALSE(transportShown(false));
-        EXPECT_EQ(monitors(), before);
+        const auto withBar = monitors();
+        EXPECT_EQ(withBar.first.size(), withBar.second.size());
+        EXPECT_NEAR(withBar.first.width() * 9.0 / 16.0, withBar.first.height(), 1.0);
+        EXPECT_LE(withBar.first.width(), before.first.width());
         // The bar sits under the monitor, not over it.
-        EXPECT_GE(placed("previewTransportHolder").top(), before.first.bottom());
+        EXPECT_GE(placed("previewTransportHolder").top(), withBar.first.bottom());
 
         QTest::mouseClick(centre->takeButton(), Qt::LeftButton);
         settle();
         EXPECT_FALSE(transportShown(true));
         EXPECT_TRUE(transportShown(false));
+        EXPECT_EQ(monitors(), withBar);
+        EXPECT_GE(placed("programTransportHolder").top(), withBar.second.bottom());
+
+        switcher.loadToProgram(production::ContentSource::none());
+        settle();
         EXPECT_EQ(monitors(), before);
     }
 }
@@ -927,13 +938,18 @@ TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
         previousWidth = preview.width();
         const QRect take = placed(centre->takeButton());
         const QRect both = preview.united(program);
-        // Right under them: past the transport room, only the spacing and the bar's own padding.
-        const QRect transport = placed(centre->findChild<QWidget*>(QStringLiteral("programTransportHolder")));
+        // Right under them: with no transport bar to show no room is kept for one, so only the spacing
+        // and the bar's own padding.
         EXPECT_GT(take.top(), both.bottom());
-        EXPECT_LT(take.top() - transport.bottom(), 50);
+        EXPECT_LT(take.top() - both.bottom(), 50);
         const int freeAcross = centre->width() - both.width();
         const int freeDown = centre->height() - (take.bottom() - preview.top());
         EXPECT_LT(std::min(freeAcross, freeDown), 120) << freeAcross << " " << freeDown;
+        // Stacked in the program's own window, with no room held for bars that do not show: two kept
+        // transport rooms left them 315 wide.
+        if (size.width() == 1200) {
+            EXPECT_GE(preview.width(), 440);
+        }
 
         QTest::mouseClick(centre->multiviewButton(), Qt::LeftButton);
         settle();
@@ -948,7 +964,8 @@ TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
     }
 }
 
-// The panels' text colours against what they are drawn on, at the normal text's 4.5:1 or better.
+// The texts of the panels, glass buttons (disabled too), effect tiles and effect chips against what
+// they are drawn on, at the normal text's 4.5:1 or better.
 TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
 {
     using Colors = TahoeDesign::Colors;
@@ -956,17 +973,51 @@ TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
     const QColor tabOnPanel = QColor::fromRgbF(0.2f * 0.5f + 0.8f * Colors::panelSurface.redF(),
         0.2f * 0.5f + 0.8f * Colors::panelSurface.greenF(),
         0.2f * 0.5f + 0.8f * Colors::panelSurface.blueF());
-    const struct {
-        const char* use;
+    struct Pair {
+        std::string use;
         QColor text;
         QColor background;
-    } pairs[] {
+    };
+    std::vector<Pair> pairs {
         {"panel text", Colors::primaryText, Colors::panelSurface},
         {"panel captions", Colors::secondaryText, Colors::panelSurface},
         {"live feed count", Colors::live, Colors::panelSurface},
         {"tab", Colors::primaryText, tabOnPanel},
         {"chosen tab", Qt::white, Colors::accentFill},
     };
+    // TAKE, AUTO, Multiview and Add Files, released and pressed; disabled ones are never pressed.
+    const struct {
+        const char* name;
+        QColor accent;
+    } glassButtons[] {
+        {"TAKE", Colors::program}, {"AUTO", Colors::virtualStudio}, {"Add Files", Colors::accent}};
+    for (const auto& button : glassButtons) {
+        for (const double press : {0.0, 1.0})
+            pairs.push_back({std::string(button.name) + " pressed " + std::to_string(press),
+                LiquidGlassButton::labelColor(true),
+                LiquidGlassButton::backdropColor(button.accent, TahoeDesign::Material::thin, press)});
+        pairs.push_back({std::string(button.name) + " disabled", LiquidGlassButton::labelColor(false),
+            LiquidGlassButton::backdropColor(button.accent, TahoeDesign::Material::thin, 0)});
+    }
+    for (const auto& [category, name] : effects::rawValueTable(effects::EffectCategory {}))
+        pairs.push_back({std::string("effect tile ") + std::string(name), Colors::primaryText,
+            EffectDragButton::tileColor(category)});
+    // The effects list: position and selected count badges on the bus colour; the value, reset and
+    // unselected count chips in the palette's text on a tint over the palette's window; the monitors'
+    // PREVIEW and PROGRAM labels on their tint.
+    const QPalette palette = QApplication::palette();
+    for (const QColor bus : {Colors::preview, Colors::program}) {
+        pairs.push_back({"badge on " + bus.name().toStdString(), TahoeDesign::textOn(bus), bus});
+        const QColor tinted
+            = TahoeDesign::over(TahoeDesign::withOpacity(bus, 0.2), palette.color(QPalette::Window));
+        pairs.push_back({"chip on " + bus.name().toStdString(), palette.color(QPalette::ButtonText), tinted});
+        pairs.push_back(
+            {"monitor label on " + bus.name().toStdString(), TahoeDesign::textOn(tinted), tinted});
+    }
+    for (const auto& [category, name] : effects::rawValueTable(effects::EffectCategory {}))
+        pairs.push_back({std::string("value chip ") + std::string(name), palette.color(QPalette::ButtonText),
+            TahoeDesign::over(TahoeDesign::withOpacity(effects::categoryColor(category), 0.2),
+                palette.color(QPalette::Window))});
     for (const auto& pair : pairs)
         EXPECT_GE(TahoeDesign::contrastRatio(pair.text, pair.background), 4.5) << pair.use;
     // The ratio itself: black on white is 21:1, a colour on itself 1:1, and alpha composites.
