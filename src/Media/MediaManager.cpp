@@ -52,11 +52,17 @@ bool anythingAt(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-// Copies without overwriting: an item already at `destination` fails the copy, and a copy that
-// fails takes away what it wrote. `copied` hears of every `copyProgressStep` bytes.
+// Copies a file without overwriting: an item already at `destination` fails the copy, and a copy
+// that fails takes away what it wrote. `copied` hears of every `copyProgressStep` bytes.
 std::expected<void, MediaError> copyFile(
     const QString& source, const QString& destination, const CopyReporter& copied = {})
 {
+    // Only a file: reading a pipe dropped on the window would hold the executor for ever.
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.exists())
+        return std::unexpected(MediaError::copyFailed(QStringLiteral("No file at this path.")));
+    if (!sourceInfo.isFile())
+        return std::unexpected(MediaError::copyFailed(QStringLiteral("Not a file.")));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return std::unexpected(MediaError::copyFailed(in.errorString()));

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace tessaroy;
 using media::MediaManager;
 using project::ProjectMediaReference;
@@ -199,7 +201,7 @@ TEST_F(MediaImport, AFileThatFailsIsLeftOutAndTheOthersGoOn)
     // Named, with why.
     EXPECT_EQ(failures,
         (QList<MediaManager::FileFailure> {
-            {QStringLiteral("two.png"), QStringLiteral("Failed to copy media: No such file or directory")}}));
+            {QStringLiteral("two.png"), QStringLiteral("Failed to copy media: No file at this path.")}}));
     EXPECT_FALSE(QFileInfo::exists(bundle() + QStringLiteral("/media/two.png")));
     EXPECT_EQ((*imported)[0].fileName, QStringLiteral("one.png"));
     EXPECT_EQ((*imported)[1].fileName, QStringLiteral("three.png"));
@@ -235,6 +237,24 @@ TEST_F(MediaImport, ALongCopyIsReportedInStepsAndArrivesWhole)
     ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
     EXPECT_TRUE(original.readAll() == copy.readAll());
     EXPECT_EQ(copy.permissions(), original.permissions());
+}
+
+TEST_F(MediaImport, OnlyFilesAreCopied)
+{
+    // Neither is read: a pipe would never end.
+    const QString folderNamedLikeAPicture = folder.filePath(QStringLiteral("elsewhere/folder.png"));
+    ASSERT_TRUE(QDir().mkpath(folderNamedLikeAPicture));
+    const QString pipe = folder.filePath(QStringLiteral("elsewhere/pipe.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QList<MediaManager::FileFailure> failures;
+    const auto imported = import({folderNamedLikeAPicture, pipe}, Policy::copy, nullptr, &failures);
+    ASSERT_TRUE(imported);
+    EXPECT_TRUE(imported->isEmpty());
+    const QString reason = QStringLiteral("Failed to copy media: Not a file.");
+    EXPECT_EQ(failures,
+        (QList<MediaManager::FileFailure> {
+            {QStringLiteral("folder.png"), reason}, {QStringLiteral("pipe.png"), reason}}));
+    EXPECT_TRUE(QDir(bundle() + QStringLiteral("/media")).isEmpty());
 }
 
 TEST_F(MediaImport, NothingToImportAndNoProjectFolder)
