@@ -22,6 +22,7 @@
 #include "Views/Main/FinalizationHUDOverlay.h"
 #include "Views/Main/FinalizationHUDView.h"
 #include "Views/Main/LiveProductionLayoutView.h"
+#include "Views/Main/MediaImportProgress.h"
 #include "Views/Main/MediaSourceView.h"
 #include "Views/Main/OutputControlsPanel.h"
 #include "Views/Main/PreviewProgramCenterView.h"
@@ -41,11 +42,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -271,6 +275,96 @@ TEST_F(MainWindow, AnImportedFileBecomesATileThatLoadsToPreviewAndTakeSendsItToP
     EXPECT_FALSE(centre->takeButton()->isEnabled());
     // Something is on program: recording is available.
     EXPECT_TRUE(rig.recordingService.isRecordActionAvailable);
+    // A quick import shows no progress, not even once its moment has passed, and no report.
+    rig.devices.clock.advance(MediaImportProgress::revealDelay);
+    EXPECT_FALSE(view.findChild<QProgressDialog*>(QStringLiteral("importMediaProgress")));
+    EXPECT_FALSE(view.findChild<QMessageBox*>(QStringLiteral("importMediaReport")));
+}
+
+TEST_F(MainWindow, ALongImportShowsItsProgressAfterAMomentAndNamesTheFileThatFailed)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    // About ten mebibytes of movie, and a file no demuxer takes.
+    const QString movie = test::MediaFixture::rawVideo();
+    ASSERT_FALSE(movie.isEmpty());
+    const QString broken = QDir(folder.path()).filePath(QStringLiteral("broken.mov"));
+    ASSERT_TRUE(QFile::copy(test::MediaFixture::garbage(), broken));
+
+    auto importing = view.importFiles({QUrl::fromLocalFile(movie), QUrl::fromLocalFile(broken)});
+    const auto progressDialog
+        = [&] { return view.findChild<QProgressDialog*>(QStringLiteral("importMediaProgress")); };
+    EXPECT_FALSE(progressDialog());
+    // Still running after its moment (it cannot end without the main loop): the progress shows.
+    rig.devices.clock.advance(MediaImportProgress::revealDelay);
+    QProgressDialog* dialog = progressDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_FALSE(dialog->accessibleName().isEmpty());
+    auto* bar = dialog->findChild<QProgressBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->accessibleName().isEmpty());
+    int highest = bar->value();
+    QString named;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        highest = std::max(highest, value);
+        named = dialog->labelText();
+    });
+    ASSERT_TRUE(spinUntil([&] { return importing.isReady(); }, std::chrono::seconds(60)));
+    // The copy's steps moved the bar and named the file before it ended.
+    EXPECT_GT(highest, 0);
+    EXPECT_TRUE(named.contains(QStringLiteral("long.avi"))) << named.toStdString();
+    EXPECT_FALSE(progressDialog());
+
+    auto* report = view.findChild<QMessageBox*>(QStringLiteral("importMediaReport"));
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->informativeText().startsWith(
+        QStringLiteral("could not import broken.mov: Failed to extract metadata: ")))
+        << report->informativeText().toStdString();
+    EXPECT_FALSE(report->informativeText().contains(QStringLiteral("long.avi")));
+    ASSERT_EQ(view.state().mediaFiles->size(), 1);
+    EXPECT_EQ(view.state().mediaFiles->front().name, QStringLiteral("long.avi"));
+}
+
+TEST_F(MainWindow, ADropDuringStartUpIsListedOnceAndTilesStayWithTheirProject)
+{
+    openProject(QStringLiteral("Show"));
+    {
+        media::MediaManager manager;
+        const auto earlier = QCoro::waitFor(
+            manager.importMedia({QUrl::fromLocalFile(picture(folder.path(), QStringLiteral("earlier.png")))},
+                coordinator.currentProjectState.get(), project::ProjectManifest::MediaPolicy::copy));
+        ASSERT_TRUE(earlier && earlier->imported.size() == 1);
+        QCoro::waitFor(manager.waitForThumbnails());
+    }
+    ContentView& view = makeWindow();
+    ASSERT_EQ(view.display(), WindowDisplay::initializing);
+    // What a drop does, while the production is still being built.
+    auto dropped
+        = view.importFiles({QUrl::fromLocalFile(picture(folder.path(), QStringLiteral("dropped.png")))});
+    ASSERT_TRUE(running());
+    const auto names = [&] {
+        QStringList listed;
+        for (const media::MediaFile& file : view.state().mediaFiles.get())
+            listed << file.name;
+        return listed;
+    };
+    // Once the import has ended and the project's media are loaded, each file is a tile once.
+    ASSERT_TRUE(
+        spinUntil([&] { return dropped.isReady() && names().contains(QStringLiteral("earlier.png")); }));
+    EXPECT_EQ(names(), (QStringList {QStringLiteral("earlier.png"), QStringLiteral("dropped.png")}));
+    EXPECT_EQ(coordinator.currentProjectState.get()->mediaReferences->size(), 2);
+
+    // An import that ends after the next project opened leaves no tile in it.
+    auto late = view.importFiles({QUrl::fromLocalFile(picture(folder.path(), QStringLiteral("late.png")))});
+    const auto next
+        = QCoro::waitFor(coordinator.createNewProject(QStringLiteral("Next"), project::ProjectTemplate::blank,
+            project::ProjectManifest::MediaPolicy::copy, QUrl::fromLocalFile(folder.path())));
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(spinUntil([&] { return late.isReady(); }));
+    EXPECT_TRUE(names().isEmpty()) << names().join(u',').toStdString();
 }
 
 TEST_F(MainWindow, ATileSelectionAnnouncesAChangeOnceTheSourceHasSettled)
