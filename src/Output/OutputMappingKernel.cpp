@@ -58,52 +58,68 @@ void mapRow(const OutputMappingKernel::Plane& input, const OutputMappingKernel::
     const Geometry& g, int opacity256, OutputMappingKernel::Filter filter, int y)
 {
     std::uint8_t* row = output.bytes + output.bytesPerRow * std::size_t(y);
-    // The inverse turn of the output pixel's offset from the box centre, stepped along the row.
+    // The source position is affine along the row: the inverse turn of the pixel's offset from the box
+    // centre, scaled from the box to the whole output, then into the fitted picture. In 16.16 fixed point.
+    const double toViewX = g.outputWidth / g.boxWidth / g.fitFactor;
+    const double toViewY = g.outputHeight / g.boxHeight / g.fitFactor;
     const double offsetX = 0.5 - g.centreX;
     const double offsetY = y + 0.5 - g.centreY;
-    double turnedX = offsetX * g.cosine + offsetY * g.sine;
-    double turnedY = -offsetX * g.sine + offsetY * g.cosine;
-    const double toViewX = g.outputWidth / g.boxWidth;
-    const double toViewY = g.outputHeight / g.boxHeight;
+    const double originX
+        = ((offsetX * g.cosine + offsetY * g.sine) * toViewX * g.fitFactor + g.outputWidth / 2 - g.fitX)
+            / g.fitFactor
+        - 0.5;
+    const double originY
+        = ((-offsetX * g.sine + offsetY * g.cosine) * toViewY * g.fitFactor + g.outputHeight / 2 - g.fitY)
+            / g.fitFactor
+        - 0.5;
+    constexpr std::int64_t one = 65536;
+    std::int64_t sourceX = std::llround(originX * double(one));
+    std::int64_t sourceY = std::llround(originY * double(one));
+    const std::int64_t stepX = std::llround(g.cosine * toViewX * double(one));
+    const std::int64_t stepY = std::llround(-g.sine * toViewY * double(one));
+    // Inside both the box (the whole view) and the fitted picture.
+    const std::int64_t minX
+        = std::llround(((std::max(0.0, g.fitX) - g.fitX) / g.fitFactor - 0.5) * double(one));
+    const std::int64_t maxX = std::llround(
+        ((std::min(g.outputWidth, g.fitX + g.fitWidth) - g.fitX) / g.fitFactor - 0.5) * double(one));
+    const std::int64_t minY
+        = std::llround(((std::max(0.0, g.fitY) - g.fitY) / g.fitFactor - 0.5) * double(one));
+    const std::int64_t maxY = std::llround(
+        ((std::min(g.outputHeight, g.fitY + g.fitHeight) - g.fitY) / g.fitFactor - 0.5) * double(one));
     const int lastX = input.width - 1;
     const int lastY = input.height - 1;
-    for (int x = 0; x < output.width; ++x, turnedX += g.cosine, turnedY -= g.sine) {
+    const bool nearest = filter == OutputMappingKernel::Filter::nearest;
+    for (int x = 0; x < output.width; ++x, sourceX += stepX, sourceY += stepY) {
         std::uint8_t* pixel = row + std::size_t(x) * 4;
-        // Where the pixel lies in the unmapped full-output view, then in the fitted picture.
-        const double viewX = turnedX * toViewX + g.outputWidth / 2;
-        const double viewY = turnedY * toViewY + g.outputHeight / 2;
-        if (!(viewX >= g.fitX && viewX < g.fitX + g.fitWidth && viewY >= g.fitY
-                && viewY < g.fitY + g.fitHeight)
-            || !(std::abs(turnedX) < g.boxWidth / 2 && std::abs(turnedY) < g.boxHeight / 2)) {
+        if (sourceX < minX || sourceX >= maxX || sourceY < minY || sourceY >= maxY) {
             writeBlack(pixel);
             continue;
         }
-        const double sourceX = (viewX - g.fitX) / g.fitFactor - 0.5;
-        const double sourceY = (viewY - g.fitY) / g.fitFactor - 0.5;
-        if (filter == OutputMappingKernel::Filter::nearest) {
-            const int sx = std::clamp(int(std::lround(sourceX)), 0, lastX);
-            const int sy = std::clamp(int(std::lround(sourceY)), 0, lastY);
+        if (nearest) {
+            const int sx = std::clamp(int((sourceX + one / 2) >> 16), 0, lastX);
+            const int sy = std::clamp(int((sourceY + one / 2) >> 16), 0, lastY);
             const std::uint8_t* source
                 = input.bytes + input.bytesPerRow * std::size_t(sy) + std::size_t(sx) * 4;
-            for (int channel = 0; channel < 3; ++channel)
-                pixel[channel] = std::uint8_t((source[channel] * opacity256) >> 8);
+            pixel[0] = std::uint8_t((source[0] * opacity256) >> 8);
+            pixel[1] = std::uint8_t((source[1] * opacity256) >> 8);
+            pixel[2] = std::uint8_t((source[2] * opacity256) >> 8);
             pixel[3] = 255;
             continue;
         }
-        const double floorX = std::floor(sourceX);
-        const double floorY = std::floor(sourceY);
-        const int fx = int((sourceX - floorX) * 256);
-        const int fy = int((sourceY - floorY) * 256);
-        const int x0 = std::clamp(int(floorX), 0, lastX);
-        const int x1 = std::clamp(int(floorX) + 1, 0, lastX);
-        const int y0 = std::clamp(int(floorY), 0, lastY);
-        const int y1 = std::clamp(int(floorY) + 1, 0, lastY);
-        const std::uint8_t* top = input.bytes + input.bytesPerRow * std::size_t(y0);
-        const std::uint8_t* bottom = input.bytes + input.bytesPerRow * std::size_t(y1);
+        const int floorX = int(sourceX >> 16);
+        const int floorY = int(sourceY >> 16);
+        const int fx = int((sourceX >> 8) & 255);
+        const int fy = int((sourceY >> 8) & 255);
+        const int x0 = std::max(floorX, 0) * 4;
+        const int x1 = std::min(floorX + 1, lastX) * 4;
+        const std::uint8_t* top = input.bytes + input.bytesPerRow * std::size_t(std::max(floorY, 0));
+        const std::uint8_t* bottom
+            = input.bytes + input.bytesPerRow * std::size_t(std::min(floorY + 1, lastY));
         for (int channel = 0; channel < 3; ++channel) {
-            const int upper = top[x0 * 4 + channel] * (256 - fx) + top[x1 * 4 + channel] * fx;
-            const int lower = bottom[x0 * 4 + channel] * (256 - fx) + bottom[x1 * 4 + channel] * fx;
-            const int value = (upper * (256 - fy) + lower * fy) >> 16;
+            const int upper = (top[x0 + channel] << 8) + (top[x1 + channel] - top[x0 + channel]) * fx;
+            const int lower
+                = (bottom[x0 + channel] << 8) + (bottom[x1 + channel] - bottom[x0 + channel]) * fx;
+            const int value = ((upper << 8) + (lower - upper) * fy) >> 16;
             pixel[channel] = std::uint8_t((value * opacity256) >> 8);
         }
         pixel[3] = 255;
