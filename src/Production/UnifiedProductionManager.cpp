@@ -51,6 +51,7 @@ struct UnifiedProductionManager::Engines {
     std::unique_ptr<effects::EffectManager> effectManager;
     std::shared_ptr<audio::FrameProcessor> frameProcessor;
     std::shared_ptr<audio::AudioEngine> audioEngine;
+    std::unique_ptr<StreamingViewModelInterface> streamingViewModel;
 };
 
 QCoro::Task<std::expected<UnifiedProductionManager::Built, ProductionStartError>>
@@ -81,8 +82,10 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
         co_return std::unexpected(ProductionStartError(frameProcessor.error()));
     engines.frameProcessor = std::move(*frameProcessor);
     engines.audioEngine = std::make_shared<audio::AudioEngine>(dependencies.microphone, hostClock);
-    // The streaming engine and its view model, the output mapping manager and the external display
-    // manager join here, in that order, once they exist.
+    if (dependencies.makeStreaming)
+        engines.streamingViewModel = dependencies.makeStreaming(engines.audioEngine);
+    // The output mapping manager and the external display manager join here, in that order, once
+    // they exist.
 
     std::unique_ptr<UnifiedProductionManager> manager(
         new UnifiedProductionManager(std::move(engines), dependencies));
@@ -104,6 +107,7 @@ UnifiedProductionManager::UnifiedProductionManager(
     , audioEngine_(std::move(engines.audioEngine))
     , recordingService_(dependencies.recordingService)
     , switcherEnvironment_(dependencies.switcher)
+    , streamingViewModel_(std::move(engines.streamingViewModel))
 {
     if (!switcherEnvironment_.scheduler)
         switcherEnvironment_.scheduler = &dependencies.scheduler;

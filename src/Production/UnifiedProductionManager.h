@@ -30,6 +30,7 @@
 #include "Production/ProductionDependencies.h"
 #include "Production/ProductionStartError.h"
 #include "Production/StudioConfiguration.h"
+#include "Production/StreamingViewModelInterface.h"
 #include "Production/StudioTemplate.h"
 #include "Studio/VirtualStudioManager.h"
 
@@ -91,6 +92,8 @@ public:
     const std::shared_ptr<audio::AudioEngine>& audioEngine() const { return audioEngine_; }
     studio::VirtualStudioManager& studioManager() const { return *studioManager_; }
     MediaThumbnailManager& mediaThumbnailManager() const { return *mediaThumbnailManager_; }
+    // The view model of the live stream; null when the production was built without streaming.
+    StreamingViewModelInterface* streamingViewModel() const { return streamingViewModel_.get(); }
     // The switcher, made on the first call; it reaches this manager only through BusCameraRouting.
     PreviewProgramManager& previewProgramManager();
 
@@ -189,6 +192,8 @@ private:
     std::optional<std::string> programPictureDeviceID_;
     std::optional<std::string> previewPictureDeviceID_;
     platform::SubscriptionBag subscriptions_;
+    // Last, so it goes first: its stream reads the compositor and the audio engine.
+    std::unique_ptr<StreamingViewModelInterface> streamingViewModel_;
 };
 
 } // namespace tessaroy::production
