@@ -9,6 +9,7 @@
 #include "Platform/Time/SystemWallClock.h"
 #include "Production/ProductionDependencies.h"
 #include "Production/UnifiedProductionManager.h"
+#include "Streaming/StreamingViewModel.h"
 
 namespace tessaroy::app {
 
@@ -49,6 +50,8 @@ std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWo
                 return std::make_unique<audio::MultimediaAudioInput>(clock);
             },
             recordingService};
+        dependencies.makeStreaming = streaming::StreamingViewModel::maker(
+            platform::QtScheduler::shared(), clock, platform::SystemWallClock::shared());
         co_return co_await production::UnifiedProductionManager::create(std::move(dependencies));
     };
 }

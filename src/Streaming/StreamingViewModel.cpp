@@ -2,6 +2,7 @@
 
 #include "Platform/Log/Console.h"
 #include "Production/UnifiedProductionManager.h"
+#include "Streaming/FfmpegRtmpClient.h"
 #include "Streaming/IngestURL.h"
 
 namespace tessaroy::streaming {
@@ -15,11 +16,24 @@ QString megabitsPerSecond(double bitsPerSecond)
 
 } // namespace
 
+production::ProductionDependencies::StreamingMaker StreamingViewModel::maker(
+    platform::Scheduler& scheduler, const platform::HostClock& hostClock, const platform::WallClock& wallClock)
+{
+    return [&scheduler, &hostClock, &wallClock](std::shared_ptr<audio::AudioEngine> audioEngine)
+               -> std::unique_ptr<production::StreamingViewModelInterface> {
+        auto engine = std::make_unique<StreamingEngine>(StreamingEngine::Dependencies {
+            std::make_unique<FfmpegRtmpClient>(), scheduler, hostClock, wallClock});
+        return std::make_unique<StreamingViewModel>(std::move(engine), std::move(audioEngine), scheduler, hostClock);
+    };
+}
+
 StreamingViewModel::StreamingViewModel(std::unique_ptr<StreamingEngine> engine,
-    std::shared_ptr<audio::AudioEngine> audioEngine, platform::Scheduler& scheduler)
+    std::shared_ptr<audio::AudioEngine> audioEngine, platform::Scheduler& scheduler,
+    const platform::HostClock& hostClock)
     : engine_(std::move(engine))
     , audioEngine_(std::move(audioEngine))
     , scheduler_(scheduler)
+    , hostClock_(hostClock)
 {
     statusSubscription_
         = engine_->statusUpdates.connect([this](const StreamingStatus& status) { updateUIFromStreamStatus(status); });
@@ -88,6 +102,9 @@ QCoro::Task<std::expected<void, QString>> StreamingViewModel::start(QString rtmp
         platform::console(QStringLiteral("❌ Streaming start error: ") + description);
         co_return std::unexpected(description);
     }
+    co_await routeProgram();
+    if (alive.expired())
+        co_return std::expected<void, QString> {};
     statisticsTimer_ = scheduler_.scheduleRepeating(statisticsPeriod, [this] { refreshStatistics(); });
     refreshStatistics();
     platform::console("✅ Streaming started successfully");
@@ -100,6 +117,7 @@ QCoro::Task<void> StreamingViewModel::stop()
     platform::console("🛑 Stopping stream...");
     statusMessage = QStringLiteral("Stopping stream...");
     statisticsTimer_.cancel();
+    endFeed();
     co_await engine_->stopStream();
     if (alive.expired())
         co_return;
@@ -111,6 +129,28 @@ QCoro::Task<void> StreamingViewModel::stop()
 
 void StreamingViewModel::applyAudioSourceChange()
 {
+    if (isPublishing)
+        routeProgram();
+}
+
+QCoro::Task<void> StreamingViewModel::routeProgram()
+{
+    const std::weak_ptr<bool> alive = alive_;
+    endFeed();
+    const std::uint64_t generation = feedGeneration_;
+    if (!productionManager_)
+        co_return;
+    std::unique_ptr<ProgramStreamFeed> feed
+        = co_await ProgramStreamFeed::open(*productionManager_, *engine_, selectedAudioSource, hostClock_);
+    if (alive.expired() || generation != feedGeneration_)
+        co_return;
+    feed_ = std::move(feed);
+}
+
+void StreamingViewModel::endFeed()
+{
+    ++feedGeneration_;
+    feed_.reset();
 }
 
 void StreamingViewModel::refreshStatistics()

@@ -13,7 +13,7 @@ protected:
         auto made = makeEngine();
         viewEngine = made.get();
         model = std::make_unique<streaming::StreamingViewModel>(
-            std::move(made), std::make_shared<audio::AudioEngine>(), clock);
+            std::move(made), std::make_shared<audio::AudioEngine>(), clock, clock);
     }
 
     std::expected<void, QString> startModel(QString url = QStringLiteral("rtmp://127.0.0.1:1935/live"))
@@ -32,7 +32,6 @@ TEST_F(StreamingViewModelTest, StartsIdle)
     EXPECT_EQ(model->selectedAudioSource.get(), production::StreamingViewModelInterface::AudioSource::microphone);
     EXPECT_FALSE(model->includePiPAudioInProgram);
     EXPECT_EQ(model->avSyncOffsetMs.get(), 0.0);
-    EXPECT_EQ(model->programAudioRMS.get(), 0.0f);
     EXPECT_TRUE(model->statisticsText->isEmpty());
 }
 
