@@ -9,6 +9,7 @@
 #include "Support/EventLoop.h"
 
 #include <QCoroTask>
+#include <QTcpServer>
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -174,6 +175,33 @@ TEST_F(RtmpPublishTest, AServerThatComesBackGetsTheStreamAgain)
     ASSERT_FALSE(result.counters.empty());
     EXPECT_GE(result.counters.front(), madeBefore % (1 << RtmpReadBack::counterBits)) << "the stream goes on";
     EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
+}
+
+TEST_F(RtmpPublishTest, AServerThatRefusesIsAConnectionFailure)
+{
+    streaming::StreamConfiguration made = configuration();
+    server.kill();
+    const auto started = QCoro::waitFor(engine.startStream(made));
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().kind(), streaming::StreamingEngineError::Kind::connectionFailed);
+    EXPECT_TRUE(started.error().errorDescription().startsWith(u"Connection failed: "));
+    EXPECT_EQ(states, (std::vector {Case::disconnected, Case::connecting, Case::error}));
+}
+
+TEST_F(RtmpPublishTest, AStopEndsAConnectionThatHangs)
+{
+    // Takes the connection and never answers the handshake.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    streaming::StreamConfiguration made = configuration();
+    made.rtmpURL = QStringLiteral("rtmp://127.0.0.1:%1/live").arg(silent.serverPort());
+    auto starting = engine.startStream(made);
+    ASSERT_TRUE(spinUntil([&] { return silent.hasPendingConnections(); }, 60s));
+    QCoro::waitFor(engine.stopStream());
+    const auto started = QCoro::waitFor(std::move(starting));
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().kind(), streaming::StreamingEngineError::Kind::cancelled);
+    EXPECT_EQ(states.back(), Case::disconnected);
 }
 
 } // namespace
