@@ -236,6 +236,8 @@ void OutputControlsPanel::refresh()
 
     const bool publishing = m_streaming.isPublishing;
     m_button->setText(publishing ? tr("Stop Streaming") : tr("Start Streaming"));
+    // Told in so many words: assistive tools kept the first text of this button.
+    m_button->setAccessibleName(m_button->text());
     m_button->setIcon(platform::SymbolIcon::icon(publishing ? "stop.circle.fill" : "play.circle.fill"));
     m_button->setEnabled(publishing || !m_starting);
     m_button->setStyleSheet(
