@@ -247,6 +247,8 @@ void RtmpSession::send()
         if (!written) {
             if (!aborting_)
                 fail(written.error());
+            // Nothing more goes out: the encoder's packets are refused, not counted as drops.
+            packets_.close();
             break;
         }
     }
@@ -294,8 +296,15 @@ void RtmpSession::encode()
             result = muxer_->audioEncoder().encode(samples, layout.sampleRate, layout.channelCount,
                 start.value - origin, encoded);
         }
+        if (!result && result.error() == platform::EncoderError::unusableInput) {
+            // What the converter cannot read is let go, not the stream.
+            if (video)
+                ++droppedPictures_;
+            continue;
+        }
         if (!result) {
             fail(QStringLiteral("Encoding failed: ") + encoderText(result.error()));
+            packets_.close();
             return;
         }
         for (platform::EncodedPacket& packet : encoded) {

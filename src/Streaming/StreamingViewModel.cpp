@@ -103,7 +103,8 @@ QCoro::Task<std::expected<void, QString>> StreamingViewModel::start(QString rtmp
         co_return std::unexpected(description);
     }
     co_await routeProgram();
-    if (alive.expired())
+    // A stop meanwhile has ended what this start began.
+    if (alive.expired() || !isPublishing)
         co_return std::expected<void, QString> {};
     statisticsTimer_ = scheduler_.scheduleRepeating(statisticsPeriod, [this] { refreshStatistics(); });
     refreshStatistics();
