@@ -1,3 +1,4 @@
+#include "CounterPicture.h"
 #include "NginxRtmpServer.h"
 #include "RtmpReadBack.h"
 #include "Platform/Log/LogCapture.h"
@@ -78,15 +79,7 @@ private:
         descriptor.width = width;
         descriptor.height = height;
         platform::SharedTexture made = platform::Texture::make(descriptor).value();
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* row = made->mutableRow(y);
-            for (int x = 0; x < width; ++x) {
-                const int bit = RtmpReadBack::counterBits - 1 - x * RtmpReadBack::counterBits / width;
-                const std::uint8_t level = (counter >> bit) & 1 ? 255 : 0;
-                row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = level;
-                row[4 * x + 3] = 255;
-            }
-        }
+        drawCounter(made->mutableBytes(), made->bytesPerRow(), width, height, counter);
         return made;
     }
 

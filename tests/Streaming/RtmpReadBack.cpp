@@ -7,10 +7,8 @@ extern "C" {
 
 namespace tessaroy::test {
 
-namespace {
-
-// The counter from the stripes of the middle row: a bright stripe is a one.
-int counterOf(const AVFrame& frame)
+// From the stripes of the middle row: a bright stripe is a one.
+int RtmpReadBack::counterOf(const AVFrame& frame)
 {
     const int y = frame.height / 2;
     int value = 0;
@@ -20,8 +18,6 @@ int counterOf(const AVFrame& frame)
     }
     return value;
 }
-
-} // namespace
 
 RtmpReadBack::RtmpReadBack(QString url, std::chrono::seconds limit)
     : url_(std::move(url))
@@ -90,6 +86,8 @@ void RtmpReadBack::read()
         } else if (packet->stream_index == video && decoder && avcodec_send_packet(decoder, packet) >= 0) {
             while (avcodec_receive_frame(decoder, frame) >= 0) {
                 result_.counters.push_back(counterOf(*frame));
+                result_.arrivals.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch()).count());
                 ++pictures_;
             }
         }

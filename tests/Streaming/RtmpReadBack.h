@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+extern "C" {
+struct AVFrame;
+}
+
 namespace tessaroy::test {
 
 class RtmpReadBack {
@@ -23,12 +27,17 @@ public:
         QString videoCodec;
         QString audioCodec;
         std::vector<int> counters;
+        // When each of them was decoded, steady-clock nanoseconds.
+        std::vector<std::int64_t> arrivals;
         std::vector<double> audioSeconds;
         QString failure;
     };
 
     RtmpReadBack(QString url, std::chrono::seconds limit);
     ~RtmpReadBack();
+
+    // The counter of the picture's stripes.
+    static int counterOf(const AVFrame& frame);
 
     void stop();
     // Waits for the reading thread; call once.
