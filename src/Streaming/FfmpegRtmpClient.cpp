@@ -29,16 +29,16 @@ QCoro::Task<void> FfmpegRtmpClient::close()
     if (!session_)
         co_return;
     std::shared_ptr<RtmpSession> ending = std::move(session_);
-    // Joining the session's threads may wait for an interrupted connect: not on this thread.
-    auto ended = std::make_shared<platform::Channel<std::int64_t>>();
-    std::thread([ending, ended]() mutable {
+    // Joining the session's threads may wait for an interrupted connect: not on this thread. What
+    // follows the wait touches nothing of the client, which may be gone by then.
+    auto ended = std::make_shared<platform::Channel<bool>>();
+    std::thread([ending, ended, dropped = droppedByEndedSessions_]() mutable {
         ending->stop();
-        const std::int64_t dropped = ending->droppedVideoFrames();
+        *dropped += ending->droppedVideoFrames();
         ending.reset();
-        ended->send(dropped);
+        ended->send(true);
     }).detach();
-    std::optional<std::int64_t> dropped = co_await ended->receive();
-    droppedByEndedSessions_ += dropped.value_or(0);
+    co_await ended->receive();
 }
 
 void FfmpegRtmpClient::appendVideo(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds)
@@ -60,7 +60,7 @@ std::optional<QString> FfmpegRtmpClient::connectionFailure() const
 
 std::int64_t FfmpegRtmpClient::droppedVideoFrames() const
 {
-    return droppedByEndedSessions_ + (session_ ? session_->droppedVideoFrames() : 0);
+    return *droppedByEndedSessions_ + (session_ ? session_->droppedVideoFrames() : 0);
 }
 
 } // namespace tessaroy::streaming

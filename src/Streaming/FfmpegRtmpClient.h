@@ -6,6 +6,7 @@
 #include "Streaming/RtmpPublishClient.h"
 #include "Streaming/RtmpSession.h"
 
+#include <atomic>
 #include <memory>
 
 namespace tessaroy::streaming {
@@ -24,7 +25,8 @@ public:
 
 private:
     std::shared_ptr<RtmpSession> session_;
-    std::int64_t droppedByEndedSessions_ = 0;
+    // Shared with the threads that end sessions, which may finish after the client has gone.
+    std::shared_ptr<std::atomic<std::int64_t>> droppedByEndedSessions_ = std::make_shared<std::atomic<std::int64_t>>(0);
 };
 
 } // namespace tessaroy::streaming
