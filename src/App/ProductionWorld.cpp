@@ -10,6 +10,7 @@
 #include "Platform/Time/SystemWallClock.h"
 #include "Production/ProductionDependencies.h"
 #include "Production/UnifiedProductionManager.h"
+#include "Streaming/StreamingViewModel.h"
 
 namespace tessaroy::app {
 
@@ -50,6 +51,8 @@ std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWo
                 return std::make_unique<audio::MultimediaAudioInput>(clock);
             },
             recordingService};
+        dependencies.makeStreaming = streaming::StreamingViewModel::maker(
+            platform::QtScheduler::shared(), clock, platform::SystemWallClock::shared());
         dependencies.makeOutputs = output::ExternalOutput::maker(platform::QtScheduler::shared(), clock);
         co_return co_await production::UnifiedProductionManager::create(std::move(dependencies));
     };

@@ -51,6 +51,7 @@ struct UnifiedProductionManager::Engines {
     std::unique_ptr<effects::EffectManager> effectManager;
     std::shared_ptr<audio::FrameProcessor> frameProcessor;
     std::shared_ptr<audio::AudioEngine> audioEngine;
+    std::unique_ptr<StreamingViewModelInterface> streamingViewModel;
     std::unique_ptr<ProgramOutputs> outputs;
 };
 
@@ -82,7 +83,8 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
         co_return std::unexpected(ProductionStartError(frameProcessor.error()));
     engines.frameProcessor = std::move(*frameProcessor);
     engines.audioEngine = std::make_shared<audio::AudioEngine>(dependencies.microphone, hostClock);
-    // The streaming engine and its view model join here once they exist, before the outputs.
+    if (dependencies.makeStreaming)
+        engines.streamingViewModel = dependencies.makeStreaming(engines.audioEngine);
     if (dependencies.makeOutputs) {
         auto outputs = dependencies.makeOutputs(engines.effectManager->metalDevice());
         if (!outputs)
@@ -111,6 +113,7 @@ UnifiedProductionManager::UnifiedProductionManager(
     , recordingService_(dependencies.recordingService)
     , switcherEnvironment_(dependencies.switcher)
     , outputs_(std::move(engines.outputs))
+    , streamingViewModel_(std::move(engines.streamingViewModel))
 {
     if (!switcherEnvironment_.scheduler)
         switcherEnvironment_.scheduler = &dependencies.scheduler;

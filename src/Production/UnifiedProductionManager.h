@@ -31,6 +31,7 @@
 #include "Production/ProductionStartError.h"
 #include "Production/ProgramOutputs.h"
 #include "Production/StudioConfiguration.h"
+#include "Production/StreamingViewModelInterface.h"
 #include "Production/StudioTemplate.h"
 #include "Studio/VirtualStudioManager.h"
 
@@ -92,6 +93,8 @@ public:
     const std::shared_ptr<audio::AudioEngine>& audioEngine() const { return audioEngine_; }
     studio::VirtualStudioManager& studioManager() const { return *studioManager_; }
     MediaThumbnailManager& mediaThumbnailManager() const { return *mediaThumbnailManager_; }
+    // The view model of the live stream; null when the production was built without streaming.
+    StreamingViewModelInterface* streamingViewModel() const { return streamingViewModel_.get(); }
     // The switcher, made on the first call; it reaches this manager only through BusCameraRouting.
     PreviewProgramManager& previewProgramManager();
 
@@ -194,6 +197,8 @@ private:
     std::optional<std::string> programPictureDeviceID_;
     std::optional<std::string> previewPictureDeviceID_;
     platform::SubscriptionBag subscriptions_;
+    // Last, so it goes first: its stream reads the compositor and the audio engine.
+    std::unique_ptr<StreamingViewModelInterface> streamingViewModel_;
 };
 
 } // namespace tessaroy::production

@@ -135,6 +135,7 @@ ContentView::~ContentView()
     // The views go first: they refer to the production and the managers below.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         delete child;
+    m_stream = nullptr;
     m_streaming.reset();
     m_bridge.reset();
     if (m_production)
@@ -208,7 +209,12 @@ QCoro::Task<void> ContentView::initializeProductionManager()
     }
     m_production = std::move(manager);
     m_bridge = std::make_unique<production::ProductionProjectBridge>(*m_production, m_scenes, m_projects);
-    m_streaming = m_factory.makeStreaming(*m_production);
+    m_stream = m_production->streamingViewModel();
+    if (!m_stream) {
+        m_streaming = m_factory.makeStreaming(*m_production);
+        m_stream = m_streaming.get();
+    }
+    m_stream->bindToProductionManager(*m_production);
     buildMainContent();
     showDisplay();
     applyProjectTemplate(m_projects.currentProjectState.get());
@@ -231,7 +237,7 @@ void ContentView::buildMainContent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_toolbar = new TopToolbarView(
-        m_state, *m_production, m_projects, m_recording, *m_streaming, m_auth, m_updates, m_factory);
+        m_state, *m_production, m_projects, m_recording, *m_stream, m_auth, m_updates, m_factory);
     column->addWidget(m_toolbar);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -245,7 +251,7 @@ void ContentView::buildMainContent()
     m_area = new QStackedWidget;
     m_area->setObjectName(QStringLiteral("productionArea"));
     m_live = new LiveProductionLayoutView(m_state, *m_production, m_production->layerStackManager(), m_scenes,
-        m_recording, *m_streaming, m_factory);
+        m_recording, *m_stream, m_factory);
     m_area->addWidget(m_live);
     column->addWidget(m_area, 1);
     m_pages->addWidget(m_main);

@@ -84,7 +84,8 @@ public:
     TopToolbarView* toolbar() const { return m_toolbar; }
     LiveProductionLayoutView* liveLayout() const { return m_live; }
     FinalizationHUDOverlay* finalizationOverlay() const { return m_finalization; }
-    production::StreamingViewModelInterface* streaming() const { return m_streaming.get(); }
+    // The production's own stream, else the factory's.
+    production::StreamingViewModelInterface* streaming() const { return m_stream; }
     bool isInitializingProductionManager() const { return m_initializing; }
     // Productions of closed windows whose clean-up has not finished yet, in the whole process.
     static int productionsBeingReleased();
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<production::UnifiedProductionManager> m_production;
     std::unique_ptr<production::ProductionProjectBridge> m_bridge;
     std::unique_ptr<production::StreamingViewModelInterface> m_streaming;
+    production::StreamingViewModelInterface* m_stream = nullptr;
     std::optional<QString> m_error;
     bool m_initializing = false;
     std::set<QUuid> m_templatesApplied;

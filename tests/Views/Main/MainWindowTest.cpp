@@ -666,7 +666,16 @@ TEST_F(MainWindow, OutputControlsPresetsAudioFieldsAndOneStartAtATime)
     QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return streaming->isPublishing.get(); }));
     EXPECT_EQ(panel->streamButton()->text(), QStringLiteral("Stop Streaming"));
+    EXPECT_EQ(panel->streamButton()->accessibleName(), QStringLiteral("Stop Streaming"));
     EXPECT_FALSE(panel->errorLabel()->isVisibleTo(panel));
+    EXPECT_EQ(streaming->bindings, 1);
+    // The stream's state and figures show under the button while they say something.
+    EXPECT_FALSE(panel->statusLabel()->isVisibleTo(panel));
+    streaming->statusMessage = QStringLiteral("Reconnecting...");
+    streaming->statisticsText = QStringLiteral("2.50 Mb/s · 30 frames · 0 dropped · 1 reconnections");
+    EXPECT_TRUE(panel->statusLabel()->isVisibleTo(panel));
+    EXPECT_EQ(panel->statusLabel()->text(), QStringLiteral("Reconnecting..."));
+    EXPECT_EQ(panel->statisticsLabel()->text(), streaming->statisticsText.get());
     QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return streaming->stops == 1; }));
 }
