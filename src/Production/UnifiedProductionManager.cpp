@@ -1,8 +1,10 @@
 #include "Production/UnifiedProductionManager.h"
 
+#include "Audio/AudioBlockMixer.h"
 #include "Devices/CameraCaptureSession.h"
 #include "Platform/Log/Console.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/Sleep.h"
 #include "Production/CommandCompletion.h"
 #include "Production/RecordingServiceInterface.h"
 
@@ -169,7 +171,10 @@ void UnifiedProductionManager::startCompositors(
             return BusCompositionSources::CameraLoopPicture {
                 programPictureDeviceID_, programCurrentTexture.get()};
         },
-        moviePlayers());
+        moviePlayers(),
+        [engine = audioEngine_](std::vector<audio::AudioMixInput> heard) {
+            engine->setMixInputs(programStreamKey, std::move(heard));
+        });
     previewSources_ = std::make_unique<BusCompositionSources>(
         true, *layerStackManager_, switcher, *cameraFeedManager_, images,
         [this] {
@@ -476,15 +481,19 @@ void UnifiedProductionManager::reportCameraLoopFailure(
 void UnifiedProductionManager::startProgramAudioProcessing()
 {
     platform::CancellationSource cancellation;
-    programAudioTask_.emplace(cancellation, runProgramAudio(audioEngine_, cancellation.token()));
+    programAudioTask_.emplace(cancellation,
+        runProgramAudio(audioEngine_, *switcherEnvironment_.scheduler, *switcherEnvironment_.hostClock,
+            cancellation.token()));
 }
 
-QCoro::Task<void> UnifiedProductionManager::runProgramAudio(
-    std::shared_ptr<audio::AudioEngine> audioEngine, platform::CancellationToken token)
+QCoro::Task<void> UnifiedProductionManager::runProgramAudio(std::shared_ptr<audio::AudioEngine> audioEngine,
+    platform::Scheduler& scheduler, const platform::HostClock& clock, platform::CancellationToken token)
 {
     auto capture = co_await audioEngine->startMicrophoneCapture();
-    if (!capture)
+    if (!capture) {
+        co_await paceProgramAudio(std::move(audioEngine), scheduler, clock, token);
         co_return;
+    }
     const audio::AudioEngine::ResultStream microphone = capture->results;
     const auto stopOnCancel = token.onCancel([microphone] { microphone->finish(); });
     // Joins "program" rather than reopening it, so a streamer reading it keeps its stream.
@@ -499,6 +508,27 @@ QCoro::Task<void> UnifiedProductionManager::runProgramAudio(
         co_await audioEngine->submitAudioBuffer(*result->outputBuffer, programStreamKey, token);
     }
     co_await audioEngine->stopMicrophoneCapture(microphone);
+}
+
+QCoro::Task<void> UnifiedProductionManager::paceProgramAudio(std::shared_ptr<audio::AudioEngine> audioEngine,
+    platform::Scheduler& scheduler, const platform::HostClock& clock, platform::CancellationToken token)
+{
+    constexpr std::int64_t blockNanoseconds
+        = std::int64_t(audio::AudioEngine::bufferDuration * 1'000'000'000);
+    constexpr int channels = audio::AudioEngine::targetChannelCount;
+    const QByteArray silence(
+        qsizetype(audio::AudioBlockMixer::blockFrameCount * channels * sizeof(float)), '\0');
+    co_await audioEngine->joinAudioStream(programStreamKey);
+    if (token.isCancelled())
+        co_return;
+    // Every block that came due since the last wake-up, so a late timer loses no time. Once cancelled
+    // the clock is not read again: its owner may be gone.
+    std::int64_t next = clock.nowNanoseconds();
+    while (co_await platform::sleepFor(scheduler, std::chrono::nanoseconds(blockNanoseconds), token))
+        for (; !token.isCancelled() && next + blockNanoseconds <= clock.nowNanoseconds();
+             next += blockNanoseconds)
+            co_await audioEngine->submitPCMData(silence, audio::AudioEngine::targetSampleRate, channels,
+                programStreamKey, platform::MediaTime(next, 1'000'000'000), token);
 }
 
 QCoro::Task<void> UnifiedProductionManager::cleanup()

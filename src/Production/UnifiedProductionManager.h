@@ -160,8 +160,12 @@ private:
     QCoro::Task<void> followDeviceChanges(
         std::shared_ptr<devices::DeviceManager::ChangeStream> changes, platform::CancellationToken token);
     QCoro::Task<void> runCameraLoop(std::string cameraID, bool program, platform::CancellationToken token);
-    static QCoro::Task<void> runProgramAudio(
-        std::shared_ptr<audio::AudioEngine> audioEngine, platform::CancellationToken token);
+    static QCoro::Task<void> runProgramAudio(std::shared_ptr<audio::AudioEngine> audioEngine,
+        platform::Scheduler& scheduler, const platform::HostClock& clock, platform::CancellationToken token);
+    // Without a microphone, silent blocks at its pace carry the rest of the program audio (the movie
+    // layers on program).
+    static QCoro::Task<void> paceProgramAudio(std::shared_ptr<audio::AudioEngine> audioEngine,
+        platform::Scheduler& scheduler, const platform::HostClock& clock, platform::CancellationToken token);
     void reportCameraLoopFailure(bool program, const std::string& description, bool cancelled);
     effects::SharedEffectChain busChain(bool program) const;
 
