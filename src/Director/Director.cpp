@@ -134,8 +134,10 @@ QCoro::Task<> Director::evaluateAndDecide()
     const double sinceSwitch = timeSinceLastSwitch();
     const QList<ShotScore> scores
         = scorer_.scoreAll(trackStates_, audioStates, currentProgramSource_, sinceSwitch, cameraConfigs_, clock_);
-    if (const auto delegate = delegate_.lock())
-        co_await delegate->didUpdateScores(scores, scorer_.weights());
+    if (const auto delegate = delegate_.lock()) {
+        const ShotWeights weights = scorer_.weights();
+        co_await delegate->didUpdateScores(scores, weights);
+    }
 
     // Every way out of the cycle leaves the director analysing.
     const auto finish = [this] { state_ = Phase::analyzing; };

@@ -73,8 +73,9 @@ QCoro::Task<> TrackerEngine::receiveLoop(std::shared_ptr<FrameBus::Mailbox> mail
 {
     // A finished mailbox (stop, or the engine going away) ends the loop before `this` is touched,
     // also when a frame was already on its way.
-    while (auto frame = co_await mailbox->receive()) {
-        if (mailbox->isFinished())
+    while (true) {
+        const auto frame = co_await mailbox->receive();
+        if (!frame || mailbox->isFinished())
             co_return;
         processFrameThrottled(*frame);
     }
