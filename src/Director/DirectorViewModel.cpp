@@ -13,25 +13,30 @@ namespace tessaroy::director {
 // Carries the director's decisions to the main thread, where the switcher hears them.
 class DirectorViewModel::Delegate final : public DirectorDelegate {
 public:
-    Delegate(platform::NotificationCenter& notifications, std::function<QCoro::Task<>()> afterCycle)
+    Delegate(platform::NotificationCenter& notifications, QObject* mainThreadContext,
+        std::function<QCoro::Task<>()> afterCycle)
         : notifications_(notifications)
+        , mainThreadContext_(mainThreadContext)
         , afterCycle_(std::move(afterCycle))
     {
     }
 
     QCoro::Task<> didDecideSwitch(DirectorDecision decision) override
     {
-        auto work = [&notifications = notifications_, decision] {
+        // Dropped with the context once the view model is gone, so it never reaches a released
+        // notification centre.
+        platform::MainThread::post(mainThreadContext_, [&notifications = notifications_, decision] {
             notifications.post(platform::NotificationNames::aiEngineerSwitchRequest, nullptr,
                 {{DirectorDecision::userInfoKey, QVariant::fromValue(decision)}});
-        };
-        co_await platform::MainThread::run(std::move(work));
+        });
+        co_return;
     }
 
     QCoro::Task<> didUpdateScores(QList<ShotScore>, ShotWeights) override { co_await afterCycle_(); }
 
 private:
     platform::NotificationCenter& notifications_;
+    QObject* mainThreadContext_;
     std::function<QCoro::Task<>()> afterCycle_;
 };
 
@@ -49,7 +54,9 @@ DirectorViewModel::DirectorViewModel(Environment environment)
     , audio_(environment.clock)
     , director_(registry_, audio_, AIEngineerSettings {}, environment.timers, environment.clock)
     , ptz_(environment.timers, environment.clock)
-    , delegate_(std::make_shared<Delegate>(notifications_, [this] { return followPrimarySubjects(); }))
+    , mainThreadContext_(std::make_unique<QObject>())
+    , delegate_(std::make_shared<Delegate>(
+          notifications_, mainThreadContext_.get(), [this] { return followPrimarySubjects(); }))
     , executor_(std::make_unique<platform::SerialExecutor>(QStringLiteral("tessaroy.director")))
 {
 }
@@ -87,6 +94,14 @@ QCoro::Task<void> DirectorViewModel::stop()
     };
     co_await executor_->run(std::move(work));
     co_await ptz_.stop();
+    // The scheduler tells the cameras to stop without waiting; a stop of our own after its one on
+    // each camera's queue, then a turn of the scheduler, sees its stops through before we go on,
+    // so none is still under way when the scheduler is released.
+    for (const auto& driver : ptzDrivers_) {
+        const auto stopped = co_await driver->stopMovement();
+        Q_UNUSED(stopped);
+    }
+    co_await ptz_.settings();
     state.isEnabled = false;
     platform::console("AI Video Engineer stopped");
 }
@@ -105,6 +120,7 @@ QCoro::Task<void> DirectorViewModel::addCamera(CameraConfig camera)
         co_return;
     auto driver = ptz::PTZDriverFactory::createDriver(
         ptz::PTZDriverType::viscaOverIP, camera.sourceID, *camera.ptzAddress, *camera.ptzPort);
+    ptzDrivers_.push_back(driver);
     co_await ptz_.registerDriver(driver);
     // A failure is logged by the driver; the camera can be connected again later.
     co_await driver->connect();
@@ -135,6 +151,12 @@ QCoro::Task<> DirectorViewModel::followPrimarySubjects()
         else
             co_await ptz_.startFollowing(sourceID, subject);
     }
+}
+
+QCoro::Task<TrackerMetrics> DirectorViewModel::trackerMetrics()
+{
+    auto work = [this] { return tracker_.metrics(); };
+    co_return co_await executor_->run(std::move(work));
 }
 
 QCoro::Task<DirectorMetrics> DirectorViewModel::directorMetrics()

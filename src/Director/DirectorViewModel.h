@@ -17,9 +17,11 @@
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Runtime/SerialExecutor.h"
 
+#include <QObject>
 #include <QSet>
 
 #include <memory>
+#include <vector>
 
 namespace tessaroy::director {
 
@@ -45,6 +47,7 @@ public:
 
     // Executor side; for tests that read the engines' state.
     QCoro::Task<DirectorMetrics> directorMetrics();
+    QCoro::Task<TrackerMetrics> trackerMetrics();
     ptz::PTZScheduler& ptzScheduler() { return ptz_; }
 
 private:
@@ -60,8 +63,11 @@ private:
     AudioAnalyzer audio_;
     Director director_;
     ptz::PTZScheduler ptz_;
+    // Main thread; the decisions posted there die with it.
+    std::unique_ptr<QObject> mainThreadContext_;
     std::shared_ptr<Delegate> delegate_;
     QSet<QString> registeredSources_;
+    std::vector<std::shared_ptr<ptz::PTZDriver>> ptzDrivers_;
     // Made last and stopped first, in the destructor, so no job outlives the engines.
     std::unique_ptr<platform::SerialExecutor> executor_;
 };

@@ -73,6 +73,11 @@ TEST(DirectorViewModelTest, CutsToTheCameraShowingAPersonAndTurnsItsHeadTowardsT
     for (int cycle = 0; cycle < 40 && (decisions.isEmpty() || absolutePositions().isEmpty()); ++cycle) {
         QCoro::waitFor(director.publishFrame("wide", wall, {}, 0));
         QCoro::waitFor(director.publishFrame("ptz", person, {}, 0));
+        // The clock moves on only once both are analysed, so what was seen is still fresh.
+        const auto analysed = std::uint64_t(2 * (cycle + 1));
+        ASSERT_TRUE(test::spinUntil(
+            [&] { return QCoro::waitFor(director.trackerMetrics()).totalFramesProcessed >= analysed; },
+            std::chrono::seconds(30)));
         clock.advance(Director::cycleInterval);
         test::spinUntil([&] { return !decisions.isEmpty() && !absolutePositions().isEmpty(); },
             std::chrono::milliseconds(250));
