@@ -29,7 +29,7 @@ std::vector<VisionDetection> PeopleDetector::detect(const VisionImage& image)
     cv::copyMakeBorder(image.grey, extended, borderY, borderY, borderX, borderX, cv::BORDER_REPLICATE);
     std::vector<cv::Rect> boxes;
     std::vector<double> margins;
-    hog_.detectMultiScale(extended, boxes, margins, 0, cv::Size(8, 8), cv::Size(), 1.05, 2.0, false);
+    hog_.detectMultiScale(extended, boxes, margins, 0, cv::Size(8, 8), cv::Size(), 1.1, 2.0, false);
     std::vector<VisionDetection> people;
     for (std::size_t index = 0; index < boxes.size(); ++index) {
         const cv::Rect inPicture = boxes[index] - cv::Point(borderX, borderY);

@@ -1,6 +1,7 @@
 // The picture the detectors look at: a grey copy of a frame's luma, scaled down so that its
-// width is at most `maxWidth` (never up). Detection cost grows with the pixel count, and people
-// and faces stay findable at this size. Any thread.
+// width is at most `maxWidth` (never up). Detection cost grows with the pixel count: measured on
+// a 1080p frame, 640 wide costs about twice 480, and at 320 faces of people a few metres away
+// are lost, so 480 it is. Any thread.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"
@@ -12,7 +13,7 @@
 namespace tessaroy::platform {
 
 struct VisionImage {
-    static constexpr int defaultMaxWidth = 640;
+    static constexpr int defaultMaxWidth = 480;
 
     cv::Mat grey;
 

@@ -74,8 +74,8 @@ TEST(VisionImageTest, ScalesDownOnlyAndKeepsTheAspect)
     auto buffer = PixelBuffer::make(PixelBufferFormat::bgra8, 1920, 1080).value();
     const auto image = VisionImage::from(*buffer);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->grey.cols, 640);
-    EXPECT_EQ(image->grey.rows, 360);
+    EXPECT_EQ(image->grey.cols, VisionImage::defaultMaxWidth);
+    EXPECT_EQ(image->grey.rows, VisionImage::defaultMaxWidth * 1080 / 1920);
     EXPECT_EQ(image->grey.type(), CV_8UC1);
     auto small = PixelBuffer::make(PixelBufferFormat::nv12FullRange, 320, 240).value();
     EXPECT_EQ(VisionImage::from(*small)->grey.cols, 320);
