@@ -129,8 +129,11 @@ QCoro::Task<> Director::decisionLoop(platform::CancellationToken token)
 QCoro::Task<> Director::evaluateAndDecide()
 {
     state_ = Phase::deciding;
-    updateFromRegistry();
-    const QHash<QString, AudioState> audioStates = audioAnalyzer_.allStates();
+    // With a feature switched off, its findings play no part in the scores or the reasons.
+    if (settings_.subjectTrackingEnabled)
+        updateFromRegistry();
+    const QHash<QString, AudioState> audioStates
+        = settings_.audioAnalysisEnabled ? audioAnalyzer_.allStates() : QHash<QString, AudioState> {};
     const double sinceSwitch = timeSinceLastSwitch();
     const QList<ShotScore> scores
         = scorer_.scoreAll(trackStates_, audioStates, currentProgramSource_, sinceSwitch, cameraConfigs_, clock_);

@@ -2,7 +2,9 @@
 // refreshes each source's track state from the subject registry, reads the audio states, scores
 // every tracked source and, when the switch rule and its own checks allow, executes a decision:
 // recorded in its history, taken as the program source and handed to its delegate. A manual
-// switch takes the same path. Confined to the director's worker; the loop sleeps on `timers`.
+// switch takes the same path. With subject tracking or audio analysis switched off in the
+// settings, the subjects or the sound of the sources are not looked at. Confined to the
+// director's worker; the loop sleeps on `timers`.
 #pragma once
 
 #include "Director/AudioAnalyzer.h"

@@ -137,6 +137,46 @@ TEST_F(DirectorTest, AnAudioSwitchWaitsForItsDelayAfterTheLastSwitch)
     EXPECT_EQ(delegate->decisions[0].fromSourceID, "a");
 }
 
+TEST_F(DirectorTest, FeaturesSwitchedOffPlayNoPart)
+{
+    audio.startAnalyzing("b");
+    const auto block = voiceLikeBlock();
+    audio.processSamples("b", block);
+    showPerson("b");
+    const struct {
+        const char* name;
+        bool subjects;
+        bool sound;
+        std::optional<Reason> reason;
+    } cases[] = {
+        {"both", true, true, Reason::audioSwitch},
+        {"subjects only", true, false, Reason::varietySwitch},
+        // Sound alone does not lift "b" over the threshold.
+        {"neither", false, false, std::nullopt},
+    };
+    for (const auto& entry : cases) {
+        Director fresh {registry, audio, AIEngineerSettings {}, clock, clock};
+        auto recorder = std::make_shared<RecordingDelegate>();
+        fresh.setDelegate(recorder);
+        for (const char* sourceID : {"a", "b"})
+            fresh.registerCamera({.name = sourceID, .sourceID = sourceID, .priority = 10});
+        AIEngineerSettings settings;
+        settings.subjectTrackingEnabled = entry.subjects;
+        settings.audioAnalysisEnabled = entry.sound;
+        ASSERT_TRUE(fresh.configure(settings));
+        fresh.start();
+        ASSERT_TRUE(test::spinUntil([&] { return clock.pendingTimerCount() >= 1; }));
+        clock.advance(Director::cycleInterval);
+        ASSERT_TRUE(test::spinUntil([&] { return recorder->cycles == 1; })) << entry.name;
+        fresh.stop();
+        ASSERT_EQ(recorder->decisions.size(), entry.reason ? 1 : 0) << entry.name;
+        if (entry.reason) {
+            EXPECT_EQ(recorder->decisions[0].reason, *entry.reason) << entry.name;
+        }
+        EXPECT_TRUE(test::spinUntil([&] { return clock.pendingTimerCount() == 0; }));
+    }
+}
+
 TEST_F(DirectorTest, ManualSwitchesAreRecordedButNotCountedAsAutomatic)
 {
     for (int index = 0; index < 51; ++index)
