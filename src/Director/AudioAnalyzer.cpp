@@ -17,7 +17,7 @@ constexpr std::size_t zeroCrossingWindow = 1024;
 constexpr double pauseLimitSeconds = 1.0;
 constexpr double speakerDurationCap = 5.0;
 
-float sumOfSquares(std::span<const float> samples)
+float audioSumOfSquares(std::span<const float> samples)
 {
     float sum = 0;
     for (const float sample : samples)
@@ -37,10 +37,10 @@ bool soundsLikeSpeech(std::span<const float> samples)
             ++crossings;
     }
     const float rate = float(crossings) / float(window);
-    return rate > 0.08f && rate < 0.4f && sumOfSquares(samples.first(minimumSpeechBlock)) > 0.001f;
+    return rate > 0.08f && rate < 0.4f && audioSumOfSquares(samples.first(minimumSpeechBlock)) > 0.001f;
 }
 
-double secondsBetween(const QDateTime& from, const QDateTime& to)
+double audioSecondsBetween(const QDateTime& from, const QDateTime& to)
 {
     return double(from.msecsTo(to)) / 1000.0;
 }
@@ -82,7 +82,7 @@ void AudioAnalyzer::processSamples(const QString& sourceID, std::span<const floa
     if (found == states_.end())
         return;
     totalSamplesAnalyzed_ += samples.size();
-    const float meanSquare = samples.empty() ? 0 : sumOfSquares(samples) / float(samples.size());
+    const float meanSquare = samples.empty() ? 0 : audioSumOfSquares(samples) / float(samples.size());
     const float decibels = 20 * std::log10(std::max(std::sqrt(meanSquare), 1e-10f));
     const float normalised = (decibels + loudnessRangeDB) / loudnessRangeDB;
     found->loudness = std::max(0.0f, std::min(1.0f, normalised));
@@ -107,7 +107,7 @@ void AudioAnalyzer::updateSpeechActivity(AudioState& state, const QString& sourc
     case Activity::speaking:
         if (hasSpeech) {
             state.voiceConfidence = std::min(1.0f, state.voiceConfidence + 0.1f);
-            state.speechDuration = state.speechStartTime ? secondsBetween(*state.speechStartTime, now) : 0;
+            state.speechDuration = state.speechStartTime ? audioSecondsBetween(*state.speechStartTime, now) : 0;
         } else {
             state.speechActivity = Activity::paused;
             state.voiceConfidence = std::max(0.3f, state.voiceConfidence - 0.1f);
@@ -119,7 +119,7 @@ void AudioAnalyzer::updateSpeechActivity(AudioState& state, const QString& sourc
             state.speechActivity = Activity::speaking;
             state.voiceConfidence = std::min(1.0f, state.voiceConfidence + 0.2f);
             pausedSince_.remove(sourceID);
-        } else if (secondsBetween(pausedSince_.value(sourceID, now), now) > pauseLimitSeconds) {
+        } else if (audioSecondsBetween(pausedSince_.value(sourceID, now), now) > pauseLimitSeconds) {
             state.speechActivity = Activity::ended;
             state.voiceConfidence = 0;
             pausedSince_.remove(sourceID);

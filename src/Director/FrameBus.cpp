@@ -9,7 +9,7 @@ bool frameBusAdmits(const FrameBus::SourceFilter& filter, const QString& sourceI
     return !filter || filter->contains(sourceID);
 }
 
-bool publishedWithin(const QDateTime& published, const QDateTime& now, double timeoutSeconds)
+bool frameBusPublishedWithin(const QDateTime& published, const QDateTime& now, double timeoutSeconds)
 {
     return double(published.msecsTo(now)) / 1000.0 < timeoutSeconds;
 }
@@ -20,7 +20,7 @@ QStringList FrameBusStats::activeSources(const QDateTime& now) const
 {
     QStringList sources;
     for (auto entry = lastFrameTimeBySource.cbegin(); entry != lastFrameTimeBySource.cend(); ++entry) {
-        if (publishedWithin(entry.value(), now, 1.0))
+        if (frameBusPublishedWithin(entry.value(), now, 1.0))
             sources.append(entry.key());
     }
     return sources;
@@ -112,7 +112,7 @@ bool FrameBus::isSourceActive(const QString& sourceID, double timeoutSeconds) co
 {
     std::lock_guard lock(mutex_);
     const auto found = lastFrameTime_.find(sourceID);
-    return found != lastFrameTime_.end() && publishedWithin(*found, clock_.now(), timeoutSeconds);
+    return found != lastFrameTime_.end() && frameBusPublishedWithin(*found, clock_.now(), timeoutSeconds);
 }
 
 void FrameBus::resetStats()
