@@ -1,6 +1,7 @@
 #include "App/ProductionWorld.h"
 
 #include "Audio/input/multimedia/MultimediaAudioInput.h"
+#include "Director/DirectorViewModel.h"
 #include "Output/ExternalOutput.h"
 #include "Platform/Capture/QtAudioInputBackend.h"
 #include "Platform/Capture/fake/FakeCameraBackend.h"
@@ -54,6 +55,8 @@ std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWo
         dependencies.makeStreaming = streaming::StreamingViewModel::maker(
             platform::QtScheduler::shared(), clock, platform::SystemWallClock::shared());
         dependencies.makeOutputs = output::ExternalOutput::maker(platform::QtScheduler::shared(), clock);
+        // Each production gets its own director, which the switcher drives.
+        dependencies.switcher.aiEngineer = std::make_shared<director::DirectorViewModel>();
         co_return co_await production::UnifiedProductionManager::create(std::move(dependencies));
     };
 }

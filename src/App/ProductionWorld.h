@@ -1,9 +1,10 @@
 // The devices and clocks every production of the application is built on: the camera backend
 // (V4L2, or with TESSAROY_TEST_CAMERA=1 in the environment one synthetic camera with a moving
 // pattern), the microphones of Qt Multimedia, the one capture hub, the system clocks and the
-// application's scheduler. It makes the main window's production builder. One per process, made
-// with the first main window and never destroyed, so it outlives every production, also one whose
-// clean-up is still running when the application ends; main thread only.
+// application's scheduler. It makes the main window's production builder, which gives each
+// production an automatic director. One per process, made with the first main window and never
+// destroyed, so it outlives every production, also one whose clean-up is still running when the
+// application ends; main thread only.
 #pragma once
 
 #include "Platform/Capture/AudioInputBackend.h"

@@ -75,12 +75,16 @@ QCoro::Task<> PTZScheduler::registerDriver(std::shared_ptr<PTZDriver> driver)
 
 QCoro::Task<> PTZScheduler::unregisterDriver(QString sourceID)
 {
-    auto work = [this, sourceID] {
+    auto work = [this, sourceID]() -> QCoro::Task<> {
+        const auto driver = driverFor(sourceID);
         drivers_.erase(sourceID);
         modes_.erase(sourceID);
         followTargets_.erase(sourceID);
         targetPositions_.erase(sourceID);
         currentPositions_.erase(sourceID);
+        // Nobody drives the camera any more, so its link is not kept open.
+        if (driver)
+            co_await driver->disconnect();
     };
     co_await executor_->run(std::move(work));
 }

@@ -46,7 +46,7 @@ public:
 
     // Replaces any driver of the driver's source; the source becomes idle. Nothing is contacted.
     QCoro::Task<> registerDriver(std::shared_ptr<PTZDriver> driver);
-    // Forgets the source's driver, mode, follow target and positions; the camera is left alone.
+    // Forgets the source's driver, mode, follow target and positions, and disconnects the driver.
     QCoro::Task<> unregisterDriver(QString sourceID);
     QCoro::Task<std::shared_ptr<PTZDriver>> getDriver(QString sourceID);
 

@@ -25,6 +25,7 @@ VISCAOverIPDriver::VISCAOverIPDriver(QString sourceID, QString address, quint16 
     , address_(std::move(address))
     , port_(port)
     , mode_(mode)
+    , cameraAddress_(cameraAddress)
     , commands_(cameraAddress)
     , timers_(timers)
     , log_("com.tessaroy", "VISCAOverIP")
@@ -178,7 +179,8 @@ QCoro::Task<PTZResult<void>> VISCAOverIPDriver::openLink()
     co_await gate_.enter();
     closeLink();
     auto connection
-        = std::make_shared<ViscaConnection>(mode_, timers_, [this](bool ready) { setConnected(ready); });
+        = std::make_shared<ViscaConnection>(
+        mode_, cameraAddress_, timers_, [this](bool ready) { setConnected(ready); });
     connection_ = connection;
     const auto opened = co_await connection->open(address_, port_, connectTimeout);
     if (opened)
@@ -206,13 +208,15 @@ QCoro::Task<PTZResult<PTZPosition>> VISCAOverIPDriver::queryInTurn()
 {
     co_await gate_.enter();
     auto read = [this]() -> QCoro::Task<PTZResult<PTZPosition>> {
-        const auto panTiltAnswer = co_await sendCommandWithResponse(commands_.panTiltPositionInquiry());
+        const auto panTiltAnswer = co_await sendCommandWithResponse(
+            commands_.panTiltPositionInquiry(), ViscaReply::panTiltAnswerSize);
         if (!panTiltAnswer)
             co_return std::unexpected(panTiltAnswer.error());
         const auto panTilt = ViscaReply::panTiltValues(*panTiltAnswer);
         if (!panTilt)
             co_return std::unexpected(panTilt.error());
-        const auto zoomAnswer = co_await sendCommandWithResponse(commands_.zoomPositionInquiry());
+        const auto zoomAnswer
+            = co_await sendCommandWithResponse(commands_.zoomPositionInquiry(), ViscaReply::zoomAnswerSize);
         if (!zoomAnswer)
             co_return std::unexpected(zoomAnswer.error());
         const auto zoom = ViscaReply::zoomValue(*zoomAnswer);
@@ -234,17 +238,14 @@ PTZResult<void> VISCAOverIPDriver::sendCommand(const QByteArray& payload)
     return connection_->send(ViscaIpPacket::wrap(payload, sequence_.next()));
 }
 
-QCoro::Task<PTZResult<QByteArray>> VISCAOverIPDriver::sendCommandWithResponse(QByteArray payload)
+QCoro::Task<PTZResult<QByteArray>> VISCAOverIPDriver::sendCommandWithResponse(
+    QByteArray payload, qsizetype answerSize)
 {
     // Held here, so a disconnect while we wait cannot take the link from under us.
     const auto connection = connection_;
     if (!connection || !connection->isReady())
         co_return std::unexpected(PTZError::notConnected());
-    connection->discardUnread();
-    const auto sent = connection->send(ViscaIpPacket::wrap(payload, sequence_.next()));
-    if (!sent)
-        co_return std::unexpected(sent.error());
-    co_return co_await connection->awaitAnswer(replyTimeout);
+    co_return co_await connection->inquire(std::move(payload), sequence_.next(), answerSize, replyTimeout);
 }
 
 void VISCAOverIPDriver::closeLink()

@@ -69,7 +69,7 @@ private:
     QCoro::Task<PTZResult<director::PTZPosition>> queryInTurn();
     // Executor side, inside a turn.
     PTZResult<void> sendCommand(const QByteArray& payload);
-    QCoro::Task<PTZResult<QByteArray>> sendCommandWithResponse(QByteArray payload);
+    QCoro::Task<PTZResult<QByteArray>> sendCommandWithResponse(QByteArray payload, qsizetype answerSize);
     void closeLink();
     void setConnected(bool connected);
     void setCurrentPosition(const director::PTZPosition& position);
@@ -85,6 +85,7 @@ private:
     const QString address_;
     const quint16 port_;
     const ConnectionMode mode_;
+    const quint8 cameraAddress_;
     const ViscaCommandSet commands_;
     platform::Scheduler& timers_;
     platform::Logger log_;

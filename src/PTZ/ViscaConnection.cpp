@@ -8,11 +8,20 @@
 
 namespace tessaroy::ptz {
 
-ViscaConnection::ViscaConnection(ConnectionMode mode, platform::Scheduler& timers, ReadinessObserver observer)
+namespace {
+
+// An answer comes after at most an acknowledgement and a completion; more is a camera misbehaving.
+constexpr int viscaRepliesKeptPerInquiry = 8;
+
+} // namespace
+
+ViscaConnection::ViscaConnection(ConnectionMode mode, std::uint8_t cameraAddress, platform::Scheduler& timers,
+    ReadinessObserver observer)
     : mode_(mode)
     , timers_(timers)
     , observer_(std::move(observer))
     , events_(std::make_shared<platform::Channel<Event>>())
+    , cameraAddress_(cameraAddress)
 {
 }
 
@@ -82,40 +91,49 @@ PTZResult<void> ViscaConnection::send(const QByteArray& packet)
     return {};
 }
 
-void ViscaConnection::discardUnread()
+QCoro::Task<PTZResult<QByteArray>> ViscaConnection::inquire(
+    QByteArray payload, std::uint32_t sequenceNumber, qsizetype answerSize, std::chrono::nanoseconds timeout)
 {
+    // Events of earlier waits that nobody took.
     while (events_->tryReceive()) { }
-}
-
-QCoro::Task<PTZResult<QByteArray>> ViscaConnection::awaitAnswer(std::chrono::nanoseconds timeout)
-{
-    std::uint64_t waitId = 0;
-    auto timer = startWait(timeout, waitId);
-    while (true) {
-        const auto event = co_await nextEvent(waitId);
-        if (!event)
-            co_return std::unexpected(PTZError::notConnected());
-        switch (event->kind) {
-        case Event::Kind::failed:
-            co_return std::unexpected(event->error);
-        case Event::Kind::expired:
-            co_return std::unexpected(PTZError::timeout());
-        case Event::Kind::connected:
-            break;
-        case Event::Kind::message:
-            switch (ViscaReply::kind(event->payload)) {
-            case ViscaReply::Kind::inquiryAnswer:
-                co_return event->payload;
-            case ViscaReply::Kind::error:
-                co_return std::unexpected(PTZError::commandFailed(ViscaReply::errorText(event->payload)));
-            case ViscaReply::Kind::acknowledgement:
-            case ViscaReply::Kind::completion:
-            case ViscaReply::Kind::unrecognised:
+    awaitedSequence_ = sequenceNumber;
+    repliesQueued_ = 0;
+    auto result = co_await [&]() -> QCoro::Task<PTZResult<QByteArray>> {
+        const auto sent = send(ViscaIpPacket::wrap(payload, sequenceNumber));
+        if (!sent)
+            co_return std::unexpected(sent.error());
+        std::uint64_t waitId = 0;
+        auto timer = startWait(timeout, waitId);
+        while (true) {
+            const auto event = co_await nextEvent(waitId);
+            if (!event)
+                co_return std::unexpected(PTZError::notConnected());
+            switch (event->kind) {
+            case Event::Kind::failed:
+                co_return std::unexpected(event->error);
+            case Event::Kind::expired:
+                co_return std::unexpected(PTZError::timeout());
+            case Event::Kind::connected:
+                break;
+            case Event::Kind::message:
+                switch (ViscaReply::kind(event->payload, cameraAddress_)) {
+                case ViscaReply::Kind::inquiryAnswer:
+                    if (event->payload.size() == answerSize)
+                        co_return event->payload;
+                    break;
+                case ViscaReply::Kind::error:
+                    co_return std::unexpected(PTZError::commandFailed(ViscaReply::errorText(event->payload)));
+                case ViscaReply::Kind::acknowledgement:
+                case ViscaReply::Kind::completion:
+                case ViscaReply::Kind::unrecognised:
+                    break;
+                }
                 break;
             }
-            break;
         }
-    }
+    }();
+    awaitedSequence_.reset();
+    co_return result;
 }
 
 void ViscaConnection::close()
@@ -164,7 +182,7 @@ void ViscaConnection::readDatagrams()
             continue;
         datagram.truncate(read);
         if (auto packet = ViscaIpPacket::parse(datagram))
-            events_->send({Event::Kind::message, std::move(packet->payload), {}, 0});
+            accept(std::move(*packet));
     }
 }
 
@@ -177,7 +195,15 @@ void ViscaConnection::readStream()
         return;
     }
     for (auto& packet : *packets)
-        events_->send({Event::Kind::message, std::move(packet.payload), {}, 0});
+        accept(std::move(packet));
+}
+
+void ViscaConnection::accept(ViscaIpPacket packet)
+{
+    if (packet.sequenceNumber != awaitedSequence_ || repliesQueued_ >= viscaRepliesKeptPerInquiry)
+        return;
+    ++repliesQueued_;
+    events_->send({Event::Kind::message, std::move(packet.payload), {}, 0});
 }
 
 void ViscaConnection::report(PTZError error)

@@ -4,9 +4,8 @@ namespace tessaroy::ptz {
 
 namespace {
 
-constexpr qsizetype panTiltAnswerSize = 11;
-constexpr qsizetype zoomAnswerSize = 7;
 constexpr qsizetype shortReplySize = 3;
+constexpr std::uint8_t terminator = 0xFF;
 
 std::uint16_t nibbles(QByteArrayView bytes, qsizetype offset)
 {
@@ -18,10 +17,11 @@ std::uint16_t nibbles(QByteArrayView bytes, qsizetype offset)
 
 } // namespace
 
-ViscaReply::Kind ViscaReply::kind(QByteArrayView message)
+ViscaReply::Kind ViscaReply::kind(QByteArrayView message, std::uint8_t cameraAddress)
 {
-    if (message.size() < shortReplySize || std::uint8_t(message.back()) != 0xFF
-        || (std::uint8_t(message[0]) & 0x80) == 0)
+    if (message.size() < shortReplySize || std::uint8_t(message.back()) != terminator
+        || std::uint8_t(message[0]) != std::uint8_t(0x80 + (cameraAddress << 4))
+        || message.first(message.size() - 1).contains(char(terminator)))
         return Kind::unrecognised;
     switch (std::uint8_t(message[1]) & 0xF0) {
     case 0x40:
@@ -58,14 +58,14 @@ QString ViscaReply::errorText(QByteArrayView message)
 
 PTZResult<ViscaReply::PanTiltValues> ViscaReply::panTiltValues(QByteArrayView answer)
 {
-    if (answer.size() < panTiltAnswerSize)
+    if (answer.size() != panTiltAnswerSize)
         return std::unexpected(PTZError::communicationError(QStringLiteral("Invalid position response")));
     return PanTiltValues {nibbles(answer, 2), nibbles(answer, 6)};
 }
 
 PTZResult<std::uint16_t> ViscaReply::zoomValue(QByteArrayView answer)
 {
-    if (answer.size() < zoomAnswerSize)
+    if (answer.size() != zoomAnswerSize)
         return std::unexpected(PTZError::communicationError(QStringLiteral("Invalid zoom response")));
     return nibbles(answer, 2);
 }

@@ -45,18 +45,18 @@ std::uint8_t ViscaScaling::zoomDriveSpeed(float zoomSpeed)
 
 float ViscaScaling::panFromValue(std::uint16_t value)
 {
-    return float(std::int16_t(value)) / panUnits;
+    return std::clamp(float(std::int16_t(value)) / panUnits, -1.0f, 1.0f);
 }
 
 float ViscaScaling::tiltFromValue(std::uint16_t value)
 {
     const auto signedValue = float(std::int16_t(value));
-    return signedValue > 0 ? signedValue / tiltUpUnits : signedValue / tiltDownUnits;
+    return std::clamp(signedValue > 0 ? signedValue / tiltUpUnits : signedValue / tiltDownUnits, -1.0f, 1.0f);
 }
 
 float ViscaScaling::zoomFromValue(std::uint16_t value)
 {
-    return float(value) / zoomUnits;
+    return std::min(float(value) / zoomUnits, 1.0f);
 }
 
 } // namespace tessaroy::ptz

@@ -1,6 +1,7 @@
 // Conversion between normalised pan, tilt, zoom and speeds and VISCA's device units. Inputs must
 // be finite; everything sent is clamped into the camera's ranges first, so no product overflows
-// its integer. Decoded values are not clamped. Pure; any thread.
+// its integer. Decoded values are clamped into the same ranges, whatever a camera reports.
+// Pure; any thread.
 #pragma once
 
 #include <cstdint>

@@ -189,6 +189,7 @@ TEST_F(PTZSchedulerTest, ModesOfRequests)
     EXPECT_EQ(QCoro::waitFor(scheduler.getMetrics()), (PTZSchedulerMetrics {false, 1, 0, 4, 0}));
 
     QCoro::waitFor(scheduler.unregisterDriver("camera-1"));
+    EXPECT_EQ(camera->disconnects(), 1);
     EXPECT_EQ(QCoro::waitFor(scheduler.getMode("camera-1")), Mode::idle);
     EXPECT_EQ(QCoro::waitFor(scheduler.getDriver("camera-1")), nullptr);
     EXPECT_EQ(QCoro::waitFor(scheduler.getTargetPosition("camera-1")), std::nullopt);

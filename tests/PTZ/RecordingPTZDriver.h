@@ -39,7 +39,12 @@ public:
         co_return last;
     }
     QCoro::Task<PTZResult<void>> connect() override { co_return PTZResult<void> {}; }
-    QCoro::Task<> disconnect() override { co_return; }
+    QCoro::Task<> disconnect() override
+    {
+        std::lock_guard lock(mutex_);
+        ++disconnects_;
+        co_return;
+    }
     QCoro::Task<PTZResult<void>> moveTo(director::PTZPosition position, float speed) override
     {
         std::lock_guard lock(mutex_);
@@ -84,6 +89,11 @@ public:
         std::lock_guard lock(mutex_);
         return stops_;
     }
+    int disconnects() const
+    {
+        std::lock_guard lock(mutex_);
+        return disconnects_;
+    }
     void setFailMoves(bool fail)
     {
         std::lock_guard lock(mutex_);
@@ -96,6 +106,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Move> moves_;
     int stops_ = 0;
+    int disconnects_ = 0;
     bool failMoves_ = false;
 };
 

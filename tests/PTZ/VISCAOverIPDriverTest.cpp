@@ -168,6 +168,64 @@ TEST_P(VISCAOverIPDriverTest, ConcurrentInquiriesDoNotTakeEachOthersReplies)
     }
 }
 
+// A position answer in the camera's wire format, from the camera whose reply header is `header`.
+QByteArray positionAnswer(char header, std::initializer_list<int> values)
+{
+    QByteArray answer;
+    answer.append(header).append(char(0x50));
+    for (const int value : values)
+        for (int shift = 12; shift >= 0; shift -= 4)
+            answer.append(char((std::uint16_t(value) >> shift) & 0x0F));
+    return answer.append(char(0xFF));
+}
+
+TEST_P(VISCAOverIPDriverTest, TakesThePositionOnlyFromTheReplyToEachInquiry)
+{
+    using Reply = ViscaCameraSimulator::Reply;
+    const auto isPanTilt = [](const ViscaCameraSimulator::ReceivedPacket& inquiry) {
+        return inquiry.payload == hex("81090612ff");
+    };
+    // Each sends a wrong position (or an error) before the camera's own answer.
+    const struct {
+        const char* name;
+        ViscaCameraSimulator::Interference interference;
+    } cases[] = {
+        {"another camera address",
+            [&](const auto& inquiry) {
+                return QList<Reply> {{inquiry.sequenceNumber,
+                    isPanTilt(inquiry) ? positionAnswer(char(0xA0), {-2448, 1200})
+                                       : positionAnswer(char(0xA0), {16384})}};
+            }},
+        {"the previous sequence number",
+            [&](const auto& inquiry) {
+                return QList<Reply> {{inquiry.sequenceNumber - 1,
+                    isPanTilt(inquiry) ? positionAnswer(char(0x90), {-2448, 1200})
+                                       : positionAnswer(char(0x90), {16384})}};
+            }},
+        {"the other inquiry's answer",
+            [&](const auto& inquiry) {
+                return QList<Reply> {{inquiry.sequenceNumber,
+                    isPanTilt(inquiry) ? positionAnswer(char(0x90), {16384})
+                                       : positionAnswer(char(0x90), {-2448, 1200})}};
+            }},
+        {"an error with the previous sequence number",
+            [&](const auto& inquiry) { return QList<Reply> {{inquiry.sequenceNumber - 1, hex("906002ff")}}; }},
+        {"a terminator inside the message",
+            [&](const auto& inquiry) {
+                return QList<Reply> {{inquiry.sequenceNumber,
+                    isPanTilt(inquiry) ? hex("9050000fff0000000000ff") : hex("9050ff0000ff")}};
+            }},
+    };
+    camera.placeHead({1224, -175, 4096});
+    auto driver = connectedDriver();
+    for (const auto& entry : cases) {
+        camera.setInterference(entry.interference);
+        const auto position = QCoro::waitFor(driver->queryPosition());
+        ASSERT_TRUE(position) << entry.name << ": " << position.error().description().toStdString();
+        EXPECT_EQ(*position, (PTZPosition {0.5f, -0.5f, 0.25f})) << entry.name;
+    }
+}
+
 TEST_P(VISCAOverIPDriverTest, SilentCameraTimesOut)
 {
     camera.setSilent(true);
@@ -271,15 +329,24 @@ TEST_F(VISCAOverIPDriverUdpTest, ReadsOnlyWellFormedRepliesFromTheCamera)
     EXPECT_EQ(result.error(), PTZError::commandFailed("Syntax error"));
 }
 
-TEST_F(VISCAOverIPDriverUdpTest, ShortAnswerIsAnInvalidPositionResponse)
+TEST_F(VISCAOverIPDriverUdpTest, AnswerOfTheWrongLengthIsNotTaken)
 {
     auto query = driver->queryPosition();
     ASSERT_TRUE(test::spinUntil([&] { return camera.inquiries == 1; }));
     camera.answer(camera.socket,
         hex("0111000700000001"
             "905000000000ff"));
-    EXPECT_EQ(
-        QCoro::waitFor(std::move(query)).error(), PTZError::communicationError("Invalid position response"));
+    camera.answer(camera.socket,
+        hex("0111000b00000001"
+            "90500f06070000040b00ff"));
+    ASSERT_TRUE(test::spinUntil([&] { return camera.inquiries == 2; }));
+    camera.answer(camera.socket,
+        hex("0111000b00000002"
+            "90500f06070000040b00ff"));
+    camera.answer(camera.socket,
+        hex("0111000700000002"
+            "905004000000ff"));
+    EXPECT_EQ(QCoro::waitFor(std::move(query)).value(), (PTZPosition {-1, 1, 1}));
 }
 
 } // namespace

@@ -107,9 +107,15 @@ TEST(ViscaReplyTest, KindsOfCameraMessages)
         {"904100ff", ViscaReply::Kind::unrecognised},
         {"9070ff", ViscaReply::Kind::unrecognised},
         {"", ViscaReply::Kind::unrecognised},
+        // Another camera's reply, and two messages run together.
+        {"a041ff", ViscaReply::Kind::unrecognised},
+        {"a05004000000ff", ViscaReply::Kind::unrecognised},
+        {"9041ff9052ff", ViscaReply::Kind::unrecognised},
+        {"9050000fff0000000000ff", ViscaReply::Kind::unrecognised},
     };
     for (const auto& entry : cases)
-        EXPECT_EQ(ViscaReply::kind(hex(entry.bytes)), entry.kind) << entry.bytes;
+        EXPECT_EQ(ViscaReply::kind(hex(entry.bytes), 1), entry.kind) << entry.bytes;
+    EXPECT_EQ(ViscaReply::kind(hex("a041ff"), 2), ViscaReply::Kind::acknowledgement);
     EXPECT_EQ(ViscaReply::errorText(hex("906041ff")), "Command not executable");
 }
 
@@ -123,13 +129,20 @@ TEST(ViscaReplyTest, DecodesInquiryAnswers)
     EXPECT_FLOAT_EQ(ViscaScaling::tiltFromValue(halfDown.tilt), -0.5f);
     EXPECT_EQ(halfDown.pan, 0);
     EXPECT_FLOAT_EQ(ViscaScaling::zoomFromValue(ViscaReply::zoomValue(hex("905004000000ff")).value()), 1);
-    // Decoded values are not clamped.
-    EXPECT_FLOAT_EQ(ViscaScaling::tiltFromValue(0x0960), 2);
+    // Whatever the camera reports, positions stay in range.
+    EXPECT_FLOAT_EQ(ViscaScaling::tiltFromValue(0x0960), 1);
+    EXPECT_FLOAT_EQ(ViscaScaling::tiltFromValue(0xF000), -1);
+    EXPECT_FLOAT_EQ(ViscaScaling::panFromValue(0x1320), 1);
+    EXPECT_FLOAT_EQ(ViscaScaling::panFromValue(0x8000), -1);
+    EXPECT_FLOAT_EQ(ViscaScaling::zoomFromValue(0xFFFF), 1);
 
     EXPECT_EQ(ViscaReply::panTiltValues(hex("90500000000000000000")).error().description(),
         "Communication error: Invalid position response");
     EXPECT_EQ(ViscaReply::zoomValue(hex("9050000000")).error().description(),
         "Communication error: Invalid zoom response");
+    // Neither answer is read as the other.
+    EXPECT_FALSE(ViscaReply::zoomValue(hex("90500f06070000040b00ff")));
+    EXPECT_FALSE(ViscaReply::panTiltValues(hex("90500f06070000040b00ff00")));
 }
 
 } // namespace

@@ -163,10 +163,12 @@ void ViscaCameraSimulator::handle(
         observer_(received);
     if (silent_)
         return;
-    const QList<QByteArray> replies = respond(received.payload);
-    auto sendAll = [reply, replies, sequence = received.sequenceNumber] {
-        for (const QByteArray& message : replies)
-            reply(replyPacket(sequence, message));
+    QList<Reply> replies = interference_ ? interference_(received) : QList<Reply> {};
+    for (QByteArray& message : respond(received.payload))
+        replies.append({received.sequenceNumber, std::move(message)});
+    auto sendAll = [reply, replies] {
+        for (const Reply& message : replies)
+            reply(replyPacket(message.sequenceNumber, message.payload));
     };
     if (replyDelay_.count() > 0)
         QTimer::singleShot(replyDelay_, this, sendAll);

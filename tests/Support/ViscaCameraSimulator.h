@@ -1,7 +1,8 @@
 // A pan-tilt-zoom camera that speaks VISCA over IP on loopback, for tests and benchmarks: it
 // listens on UDP and TCP at once, answers every command with an acknowledgement and then a
 // completion and every position inquiry from a simulated head that moves at a finite speed.
-// It can stay silent, delay its replies, or send stray acknowledgements before an answer.
+// It can stay silent, delay its replies, or send stray acknowledgements or replies of the test's
+// choosing before an answer.
 // Lives on the thread that makes it, which must run a Qt event loop; `clock` moves the head.
 #pragma once
 
@@ -33,6 +34,12 @@ public:
         QByteArray payload;
     };
 
+    struct Reply {
+        std::uint32_t sequenceNumber = 0;
+        QByteArray payload;
+    };
+    using Interference = std::function<QList<Reply>(const ReceivedPacket& inquiry)>;
+
     // Device units: pan -2448 to 2448, tilt -350 to 1200, zoom 0 to 16384.
     struct HeadPosition {
         int pan = 0;
@@ -56,6 +63,8 @@ public:
     void setReplyDelay(std::chrono::milliseconds delay) { replyDelay_ = delay; }
     // Acknowledgement and completion pairs sent before each inquiry answer.
     void setStrayRepliesBeforeAnswers(int pairs) { strayPairs_ = pairs; }
+    // Replies sent before the camera's own replies to each packet.
+    void setInterference(Interference interference) { interference_ = std::move(interference); }
     // Called with every packet as it arrives.
     void setObserver(std::function<void(const ReceivedPacket&)> observer) { observer_ = std::move(observer); }
 
@@ -89,6 +98,7 @@ private:
     QMap<QTcpSocket*, QByteArray> streams_;
     QList<ReceivedPacket> received_;
     std::function<void(const ReceivedPacket&)> observer_;
+    Interference interference_;
     Axis pan_;
     Axis tilt_;
     Axis zoom_;

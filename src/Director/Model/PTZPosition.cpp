@@ -1,7 +1,8 @@
 #include "Director/Model/PTZPosition.h"
 
+#include "Director/Model/ModelJson.h"
+
 #include <cmath>
-#include <limits>
 
 namespace tessaroy::director {
 
@@ -28,21 +29,6 @@ PTZPosition PTZPosition::lerp(const PTZPosition& other, float t) const
 
 namespace tessaroy::platform {
 
-namespace {
-
-std::expected<float, JsonDecodeError> floatField(
-    const nlohmann::json& object, std::string_view key, const JsonKeyPath& path)
-{
-    auto number = requireField<double>(object, key, path);
-    if (!number)
-        return std::unexpected(number.error());
-    if (std::abs(*number) > double(std::numeric_limits<float>::max()))
-        return std::unexpected(corruptDataError(path.child(key), "number out of range"));
-    return float(*number);
-}
-
-} // namespace
-
 nlohmann::json JsonCodec<director::PTZPosition>::encode(const director::PTZPosition& position)
 {
     nlohmann::json object = nlohmann::json::object();
@@ -55,13 +41,13 @@ nlohmann::json JsonCodec<director::PTZPosition>::encode(const director::PTZPosit
 std::expected<director::PTZPosition, JsonDecodeError> JsonCodec<director::PTZPosition>::decode(
     const nlohmann::json& json, const JsonKeyPath& path)
 {
-    auto pan = floatField(json, "pan", path);
+    auto pan = director::requireFloatField(json, "pan", path);
     if (!pan)
         return std::unexpected(pan.error());
-    auto tilt = floatField(json, "tilt", path);
+    auto tilt = director::requireFloatField(json, "tilt", path);
     if (!tilt)
         return std::unexpected(tilt.error());
-    auto zoom = floatField(json, "zoom", path);
+    auto zoom = director::requireFloatField(json, "zoom", path);
     if (!zoom)
         return std::unexpected(zoom.error());
     return director::PTZPosition {*pan, *tilt, *zoom};

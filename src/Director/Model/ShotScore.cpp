@@ -1,0 +1,11 @@
+#include "Director/Model/ShotScore.h"
+
+namespace tessaroy::director {
+
+float ShotScore::totalScore(const ShotWeights& weights) const
+{
+    return compositionScore * weights.composition + subjectScore * weights.subject + motionScore * weights.motion
+        + audioScore * weights.audio + varietyScore * weights.variety + qualityScore * weights.quality;
+}
+
+} // namespace tessaroy::director

@@ -1,0 +1,149 @@
+#include "Director/TrackerEngine.h"
+
+#include <QElapsedTimer>
+
+#include <numeric>
+
+namespace tessaroy::director {
+
+namespace {
+
+constexpr std::size_t trackerTimingWindow = 100;
+
+// All four edges count as inside.
+bool trackerBoxHolds(const QRectF& box, const QPointF& point)
+{
+    const QRectF normalised = box.normalized();
+    return point.x() >= normalised.left() && point.x() <= normalised.right() && point.y() >= normalised.top()
+        && point.y() <= normalised.bottom();
+}
+
+} // namespace
+
+TrackerEngine::TrackerEngine(SubjectRegistry& registry, FrameBus& frameBus,
+    std::unique_ptr<platform::PeopleAndFacesDetector> detector, const platform::WallClock& clock)
+    : registry_(registry)
+    , frameBus_(frameBus)
+    , detector_(std::move(detector))
+    , clock_(clock)
+    , signpost_("com.tessaroy", "TrackerEngine")
+{
+}
+
+TrackerEngine::~TrackerEngine()
+{
+    stop();
+}
+
+void TrackerEngine::start(FrameBus::SourceFilter sources)
+{
+    if (subscription_)
+        return;
+    signpost_.event("TrackerStart");
+    minInterval_ = 1 / targetFPS_;
+    subscription_ = frameBus_.subscribe(std::move(sources));
+    // Ends when the mailbox is finished by stop(); the task is not awaited.
+    receiveLoop(subscription_->mailbox);
+}
+
+void TrackerEngine::stop()
+{
+    if (subscription_) {
+        frameBus_.unsubscribe(subscription_->id);
+        subscription_.reset();
+    }
+    signpost_.event("TrackerStop");
+}
+
+void TrackerEngine::configure(std::optional<double> targetFPS, std::optional<float> confidenceThreshold)
+{
+    if (targetFPS && *targetFPS > 0)
+        targetFPS_ = *targetFPS;
+    confidenceThreshold_ = confidenceThreshold.value_or(confidenceThreshold_);
+}
+
+TrackerMetrics TrackerEngine::metrics() const
+{
+    const double total = std::accumulate(processingTimes_.begin(), processingTimes_.end(), 0.0);
+    return {isRunning(), totalFramesProcessed_, totalDetections_,
+        processingTimes_.empty() ? 0 : total / double(processingTimes_.size())};
+}
+
+QCoro::Task<> TrackerEngine::receiveLoop(std::shared_ptr<FrameBus::Mailbox> mailbox)
+{
+    // A finished mailbox (stop, or the engine going away) ends the loop before `this` is touched,
+    // also when a frame was already on its way.
+    while (true) {
+        const auto frame = co_await mailbox->receive();
+        if (!frame || mailbox->isFinished())
+            co_return;
+        processFrameThrottled(*frame);
+    }
+}
+
+void TrackerEngine::processFrameThrottled(const CVFrame& frame)
+{
+    const QDateTime now = clock_.now();
+    const auto last = lastProcessedTime_.constFind(frame.sourceID);
+    if (last != lastProcessedTime_.cend() && double(last->msecsTo(now)) / 1000.0 < minInterval_)
+        return;
+    lastProcessedTime_.insert(frame.sourceID, now);
+    processFrame(frame);
+}
+
+void TrackerEngine::processFrame(const CVFrame& frame)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const platform::PeopleAndFacesFound found
+        = frame.pixelBuffer ? detector_->detect(*frame.pixelBuffer) : platform::PeopleAndFacesFound {};
+    const QList<Subject> subjects = mergeDetections(subjectsFrom(found.people, QStringLiteral("Person"), frame.sourceID),
+        subjectsFrom(found.faces, QStringLiteral("Face"), frame.sourceID));
+    registry_.registerBatch(subjects);
+    processingTimes_.push_back(double(timer.nsecsElapsed()) / 1e9);
+    if (processingTimes_.size() > trackerTimingWindow)
+        processingTimes_.pop_front();
+    ++totalFramesProcessed_;
+    totalDetections_ += std::uint64_t(subjects.size());
+}
+
+QList<Subject> TrackerEngine::subjectsFrom(
+    const std::vector<platform::VisionDetection>& found, const QString& label, const QString& sourceID) const
+{
+    QList<Subject> subjects;
+    for (const platform::VisionDetection& detection : found) {
+        if (detection.confidence < confidenceThreshold_)
+            continue;
+        Subject subject;
+        subject.label = label;
+        subject.boundingBox = detection.boundingBox;
+        subject.confidence = detection.confidence;
+        subject.lastSeen = clock_.now();
+        subject.sourceID = sourceID;
+        // A detector finds things anew on every frame; the registry joins them up.
+        subject.trackingID = QUuid::createUuid();
+        subjects.append(subject);
+    }
+    return subjects;
+}
+
+QList<Subject> TrackerEngine::mergeDetections(const QList<Subject>& persons, const QList<Subject>& faces)
+{
+    QList<Subject> merged;
+    for (const Subject& person : persons) {
+        Subject raised = person;
+        const auto face = std::ranges::find_if(
+            faces, [&](const Subject& candidate) { return trackerBoxHolds(person.boundingBox, candidate.center()); });
+        if (face != faces.end())
+            raised.confidence = std::min(1.0f, person.confidence + face->confidence * 0.3f);
+        merged.append(raised);
+    }
+    for (const Subject& face : faces) {
+        if (std::ranges::none_of(
+                persons, [&](const Subject& person) { return trackerBoxHolds(person.boundingBox, face.center()); }))
+            merged.append(face);
+    }
+    return merged;
+}
+
+} // namespace tessaroy::director

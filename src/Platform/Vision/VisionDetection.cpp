@@ -1,0 +1,24 @@
+#include "Platform/Vision/VisionDetection.h"
+
+#include <algorithm>
+
+namespace tessaroy::platform {
+
+VisionDetection VisionDetection::fromPixels(const cv::Rect& pixels, cv::Size image, float confidence)
+{
+    const cv::Rect inside = pixels & cv::Rect(0, 0, image.width, image.height);
+    const double width = double(inside.width) / image.width;
+    const double height = double(inside.height) / image.height;
+    const double x = double(inside.x) / image.width;
+    const double bottom = 1.0 - double(inside.y + inside.height) / image.height;
+    return {QRectF(x, bottom, width, height), confidence};
+}
+
+float visionConfidence(double score, double halfway)
+{
+    if (!(score > 0))
+        return 0;
+    return float(score / (score + halfway));
+}
+
+} // namespace tessaroy::platform

@@ -1,0 +1,24 @@
+// One thing a detector found: its box in normalised coordinates with the origin at the bottom left
+// and y up, and a confidence from 0 to 1. Boxes are converted once, here, from the image's pixel
+// rectangle (origin top left, y down). Any thread.
+#pragma once
+
+#include <QRectF>
+
+#include <opencv2/core/types.hpp>
+
+namespace tessaroy::platform {
+
+struct VisionDetection {
+    QRectF boundingBox;
+    float confidence = 0;
+
+    static VisionDetection fromPixels(const cv::Rect& pixels, cv::Size image, float confidence);
+};
+
+// The one mapping from a detector's raw score (an SVM margin, a count of agreeing windows; 0 or
+// more) to a confidence: score / (score + halfway), so 0 gives 0, `halfway` gives one half and
+// larger scores approach 1. Negative scores give 0.
+float visionConfidence(double score, double halfway);
+
+} // namespace tessaroy::platform

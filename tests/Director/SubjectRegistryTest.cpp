@@ -1,0 +1,107 @@
+#include "Director/SubjectRegistry.h"
+#include "Platform/Time/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaroy::director {
+namespace {
+
+class SubjectRegistryTest : public ::testing::Test {
+protected:
+    Subject detection(QRectF box, const QString& sourceID = "a", float confidence = 0.9f)
+    {
+        Subject subject;
+        subject.label = "Person";
+        subject.boundingBox = box;
+        subject.confidence = confidence;
+        subject.lastSeen = clock.now();
+        subject.sourceID = sourceID;
+        subject.trackingID = QUuid::createUuid();
+        return subject;
+    }
+
+    platform::ManualClock clock;
+    SubjectRegistry registry {clock};
+};
+
+TEST_F(SubjectRegistryTest, ADetectionContinuesAHeldSubjectWhenCloseAndOfSimilarSize)
+{
+    const struct {
+        const char* name;
+        QRectF box;
+        const char* sourceID;
+        bool continues;
+    } cases[] = {
+        {"centre 0.29 away", {0.39, 0.1, 0.2, 0.2}, "a", true},
+        {"centre exactly 0.3 away", {0.4, 0.1, 0.2, 0.2}, "a", false},
+        {"another source", {0.1, 0.1, 0.2, 0.2}, "b", false},
+        {"half the area", {0.1, 0.1, 0.1, 0.2}, "a", false},
+        {"twice the area", {0.1, 0.1, 0.4, 0.2}, "a", false},
+        {"a little larger", {0.1, 0.1, 0.25, 0.2}, "a", true},
+    };
+    for (const auto& entry : cases) {
+        registry.clearAll();
+        const Subject held = detection({0.1, 0.1, 0.2, 0.2});
+        registry.registerSubject(held);
+        registry.registerSubject(detection(entry.box, entry.sourceID, 0.5f));
+        const auto subjects = registry.activeSubjects();
+        EXPECT_EQ(subjects.size(), entry.continues ? 1 : 2) << entry.name;
+        if (entry.continues) {
+            EXPECT_EQ(subjects[0].id, held.id) << entry.name;
+            EXPECT_EQ(subjects[0].boundingBox, entry.box) << entry.name;
+            EXPECT_EQ(subjects[0].trackingID, held.trackingID) << entry.name;
+        }
+    }
+}
+
+TEST_F(SubjectRegistryTest, MatchesByTrackingIdFirstAndCountsEveryAttempt)
+{
+    Subject first = detection({0.1, 0.1, 0.01, 0.01});
+    registry.registerSubject(first);
+    Subject again = detection({0.8, 0.8, 0.3, 0.3});
+    again.trackingID = first.trackingID;
+    Subject later = detection({0.81, 0.81, 0.3, 0.3});
+    later.trackingID = first.trackingID;
+    registry.registerBatch({again, later});
+    ASSERT_EQ(registry.count(), 1);
+    EXPECT_EQ(registry.activeSubjects()[0].boundingBox, later.boundingBox);
+    const auto metrics = registry.metrics();
+    EXPECT_EQ(metrics.total, 1);
+    EXPECT_EQ(metrics.correlations, 2);
+    EXPECT_EQ(metrics.attempts, 3);
+}
+
+TEST_F(SubjectRegistryTest, SubjectsLapseAfterTheirTimeoutAndThePrimaryWithThem)
+{
+    const Subject person = detection({0.3, 0.3, 0.4, 0.4});
+    registry.registerSubject(person);
+    registry.setPrimarySubject(person.id);
+    EXPECT_TRUE(registry.snapshot().primarySubject()->isPrimary);
+    clock.advance(std::chrono::milliseconds(1900));
+    EXPECT_EQ(registry.snapshot().totalCount(), 1);
+    clock.advance(std::chrono::milliseconds(600));
+    const auto snapshot = registry.snapshot();
+    EXPECT_EQ(snapshot.totalCount(), 0);
+    EXPECT_TRUE(snapshot.subjectsBySource.isEmpty());
+    EXPECT_FALSE(snapshot.primarySubjectID);
+    EXPECT_EQ(registry.count(), 0);
+}
+
+TEST_F(SubjectRegistryTest, PrimaryChoiceFavoursLargeCentredConfidentSubjects)
+{
+    EXPECT_FALSE(registry.autoSelectPrimary());
+    const Subject corner = detection({0.0, 0.0, 0.05, 0.05}, "a", 0.9f);
+    const Subject centred = detection({0.35, 0.35, 0.3, 0.4}, "b", 0.7f);
+    registry.registerBatch({corner, centred});
+    EXPECT_EQ(registry.autoSelectPrimary()->id, centred.id);
+    EXPECT_EQ(registry.snapshot().subjectsFor("b")[0].isPrimary, true);
+    registry.setPrimarySubject(QUuid::createUuid());
+    EXPECT_FALSE(registry.primarySubject());
+    EXPECT_FALSE(registry.subjectsFor("b")[0].isPrimary);
+    registry.clearSource("b");
+    EXPECT_TRUE(registry.subjectsFor("b").isEmpty());
+    EXPECT_EQ(registry.count(), 1);
+}
+
+} // namespace
+} // namespace tessaroy::director

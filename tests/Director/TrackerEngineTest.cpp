@@ -1,0 +1,118 @@
+#include "Director/TrackerEngine.h"
+#include "Platform/Time/ManualClock.h"
+#include "Support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaroy::director {
+namespace {
+
+// Finds whatever the test says, and counts the frames it was shown.
+class ScriptedDetector : public platform::PeopleAndFacesDetector {
+public:
+    explicit ScriptedDetector(platform::PeopleAndFacesFound found, int& calls)
+        : found_(std::move(found))
+        , calls_(calls)
+    {
+    }
+
+    platform::PeopleAndFacesFound detect(const platform::PixelBuffer&) override
+    {
+        ++calls_;
+        return found_;
+    }
+
+private:
+    platform::PeopleAndFacesFound found_;
+    int& calls_;
+};
+
+Subject subjectIn(QRectF box, float confidence)
+{
+    Subject subject;
+    subject.boundingBox = box;
+    subject.confidence = confidence;
+    return subject;
+}
+
+TEST(TrackerEngineTest, FacesRaiseThePersonWhoseBoxHoldsThem)
+{
+    const QRectF person(0.25, 0.25, 0.5, 0.5);
+    const struct {
+        const char* name;
+        float personConfidence;
+        QList<Subject> faces;
+        float raisedTo;
+        qsizetype facesLeft;
+    } cases[] = {
+        {"no face", 0.7f, {}, 0.7f, 0},
+        {"a sure face", 0.9f, {subjectIn({0.3, 0.6, 0.1, 0.1}, 0.8f)}, 1.0f, 0},
+        {"a fair face", 0.6f, {subjectIn({0.3, 0.6, 0.1, 0.1}, 0.7f)}, 0.81f, 0},
+        // Centred on the box's right and top edges.
+        {"a face on the edge", 0.6f, {subjectIn({0.625, 0.625, 0.25, 0.25}, 0.7f)}, 0.81f, 0},
+        {"two faces: the first counts", 0.5f,
+            {subjectIn({0.3, 0.6, 0.1, 0.1}, 1.0f), subjectIn({0.3, 0.3, 0.1, 0.1}, 0.1f)}, 0.8f, 0},
+        {"a face elsewhere", 0.5f, {subjectIn({0.8, 0.8, 0.1, 0.1}, 0.9f)}, 0.5f, 1},
+    };
+    for (const auto& entry : cases) {
+        const auto merged = TrackerEngine::mergeDetections({subjectIn(person, entry.personConfidence)}, entry.faces);
+        ASSERT_EQ(merged.size(), 1 + entry.facesLeft) << entry.name;
+        EXPECT_FLOAT_EQ(merged[0].confidence, entry.raisedTo) << entry.name;
+        EXPECT_EQ(merged[0].boundingBox, person) << entry.name;
+    }
+}
+
+TEST(TrackerEngineTest, AnalysesEachSourceAtMostFifteenTimesASecond)
+{
+    platform::ManualClock clock;
+    FrameBus bus {clock};
+    SubjectRegistry registry {clock};
+    int calls = 0;
+    platform::PeopleAndFacesFound found {{{QRectF(0.1, 0.1, 0.3, 0.6), 0.8f}, {QRectF(0.5, 0.5, 0.2, 0.2), 0.4f}},
+        {{QRectF(0.2, 0.5, 0.1, 0.1), 0.6f}}};
+    TrackerEngine engine {registry, bus, std::make_unique<ScriptedDetector>(found, calls), clock};
+    const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
+    const auto frameOf = [&](const char* sourceID) { return CVFrame {sourceID, picture, {}, 0, 1}; };
+
+    engine.processFrameThrottled(frameOf("a"));
+    clock.advance(std::chrono::milliseconds(60));
+    engine.processFrameThrottled(frameOf("a"));
+    engine.processFrameThrottled(frameOf("b"));
+    clock.advance(std::chrono::milliseconds(10));
+    engine.processFrameThrottled(frameOf("a"));
+    EXPECT_EQ(calls, 3);
+    const auto metrics = engine.metrics();
+    EXPECT_EQ(metrics.totalFramesProcessed, 3u);
+    // The unsure person is left out; the face raised the sure one and is not listed itself.
+    EXPECT_EQ(metrics.totalDetections, 3u);
+    const auto subjects = registry.snapshot().subjectsFor("a");
+    ASSERT_EQ(subjects.size(), 1);
+    EXPECT_FLOAT_EQ(subjects[0].confidence, 0.98f);
+    EXPECT_EQ(subjects[0].label, "Person");
+}
+
+TEST(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)
+{
+    platform::ManualClock clock;
+    FrameBus bus {clock};
+    SubjectRegistry registry {clock};
+    int calls = 0;
+    TrackerEngine engine {registry, bus, std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {}, calls),
+        clock};
+    const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
+    engine.start();
+    engine.start();
+    EXPECT_EQ(bus.subscriberCount(), 1);
+    bus.publish("a", picture, {}, 0);
+    ASSERT_TRUE(test::spinUntil([&] { return calls == 1; }));
+    engine.stop();
+    EXPECT_FALSE(engine.isRunning());
+    EXPECT_EQ(bus.subscriberCount(), 0);
+    clock.advance(std::chrono::seconds(1));
+    bus.publish("a", picture, {}, 0);
+    test::spinFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace
+} // namespace tessaroy::director

@@ -1,0 +1,126 @@
+#include "Platform/Vision/FaceDetector.h"
+#include "Platform/Vision/PeopleDetector.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace tessaroy::platform {
+namespace {
+
+// Photographs from Debian's opencv-doc package, read where the package puts them.
+cv::Mat samplePicture(const char* name)
+{
+    const QString path = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/") + name;
+    if (!QFileInfo::exists(path))
+        return {};
+    return cv::imread(path.toStdString(), cv::IMREAD_COLOR);
+}
+
+// A scene with nobody in it: soft gradients and a few flat shapes.
+cv::Mat emptyScene()
+{
+    cv::Mat scene(480, 640, CV_8UC3);
+    for (int row = 0; row < scene.rows; ++row)
+        scene.row(row).setTo(cv::Scalar(row / 3, 120, 255 - row / 2));
+    cv::rectangle(scene, {100, 300, 200, 120}, cv::Scalar(40, 80, 40), cv::FILLED);
+    cv::circle(scene, {480, 150}, 60, cv::Scalar(200, 200, 30), cv::FILLED);
+    return scene;
+}
+
+// The boxes found, for a failure's message.
+std::string described(const std::vector<VisionDetection>& found)
+{
+    std::string text;
+    for (const auto& detection : found)
+        text += QStringLiteral(" (%1, %2, %3 x %4: %5)")
+                    .arg(detection.boundingBox.x())
+                    .arg(detection.boundingBox.y())
+                    .arg(detection.boundingBox.width())
+                    .arg(detection.boundingBox.height())
+                    .arg(detection.confidence)
+                    .toStdString();
+    return text;
+}
+
+bool overlaps(const QRectF& found, const QRectF& expected, double minimumShare)
+{
+    const QRectF common = found.intersected(expected);
+    return common.width() * common.height() >= minimumShare * expected.width() * expected.height();
+}
+
+TEST(VisionDetectionTest, BoxesTurnToBottomLeftOriginAndScoresToConfidences)
+{
+    const auto detection = VisionDetection::fromPixels({100, 0, 200, 120}, {400, 240}, 0.5f);
+    EXPECT_DOUBLE_EQ(detection.boundingBox.x(), 0.25);
+    EXPECT_DOUBLE_EQ(detection.boundingBox.y(), 0.5);
+    EXPECT_DOUBLE_EQ(detection.boundingBox.width(), 0.5);
+    EXPECT_DOUBLE_EQ(detection.boundingBox.height(), 0.5);
+    // A box reaching past the picture is cut at its edge.
+    EXPECT_DOUBLE_EQ(VisionDetection::fromPixels({-100, 200, 200, 100}, {400, 240}, 1).boundingBox.width(), 0.25);
+
+    EXPECT_EQ(visionConfidence(-1, 0.5), 0);
+    EXPECT_EQ(visionConfidence(0, 0.5), 0);
+    EXPECT_FLOAT_EQ(visionConfidence(0.5, 0.5), 0.5f);
+    EXPECT_GT(visionConfidence(5, 0.5), 0.9f);
+    EXPECT_LT(visionConfidence(5, 0.5), 1);
+}
+
+TEST(VisionImageTest, ScalesDownOnlyAndKeepsTheAspect)
+{
+    auto buffer = PixelBuffer::make(PixelBufferFormat::bgra8, 1920, 1080).value();
+    const auto image = VisionImage::from(*buffer);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->grey.cols, VisionImage::defaultMaxWidth);
+    EXPECT_EQ(image->grey.rows, VisionImage::defaultMaxWidth * 1080 / 1920);
+    EXPECT_EQ(image->grey.type(), CV_8UC1);
+    auto small = PixelBuffer::make(PixelBufferFormat::nv12FullRange, 320, 240).value();
+    EXPECT_EQ(VisionImage::from(*small)->grey.cols, 320);
+}
+
+TEST(FaceDetectorTest, FindsFacesInPhotographsAndNoneInAnEmptyScene)
+{
+    const cv::Mat players = samplePicture("basketball1.png");
+    const cv::Mat footballer = samplePicture("messi5.jpg");
+    if (players.empty() || footballer.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    auto detector = FaceDetector::load();
+    ASSERT_TRUE(detector);
+    const struct {
+        const cv::Mat& photo;
+        QRectF face; // where a person sees it, normalised with the origin at the bottom left
+    } cases[] = {
+        // The man on the left, pixels (65, 85) to (115, 135) of 640 x 480.
+        {players, QRectF(65.0 / 640, 1 - 135.0 / 480, 50.0 / 640, 50.0 / 480)},
+        // The footballer, pixels (220, 90) to (257, 130) of 548 x 342.
+        {footballer, QRectF(220.0 / 548, 1 - 130.0 / 342, 37.0 / 548, 40.0 / 342)},
+    };
+    for (const auto& entry : cases) {
+        const auto faces = detector->detect(VisionImage::fromBgr(entry.photo));
+        EXPECT_TRUE(std::ranges::any_of(faces, [&](const auto& found) {
+            return overlaps(found.boundingBox, entry.face, 0.5) && found.confidence >= 0.5f;
+        })) << described(faces);
+    }
+    EXPECT_TRUE(detector->detect(VisionImage::fromBgr(emptyScene())).empty());
+    EXPECT_FALSE(FaceDetector::load("/nonexistent/cascade.xml"));
+}
+
+TEST(PeopleDetectorTest, FindsAStandingManAndNobodyInAnEmptyScene)
+{
+    const cv::Mat photo = samplePicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    PeopleDetector detector;
+    const auto people = detector.detect(VisionImage::fromBgr(photo));
+    // The man on the left, pixels (35, 80) to (160, 475) of 640 x 480.
+    const QRectF man(35.0 / 640, 1 - 475.0 / 480, 125.0 / 640, 395.0 / 480);
+    EXPECT_TRUE(std::ranges::any_of(people, [&](const auto& found) { return overlaps(found.boundingBox, man, 0.6); }))
+        << described(people);
+    EXPECT_TRUE(detector.detect(VisionImage::fromBgr(emptyScene())).empty());
+}
+
+} // namespace
+} // namespace tessaroy::platform
