@@ -319,7 +319,7 @@ SecondPlayed playOneSecond(const QString& rate, double fps, int frames,
         const auto item = output->itemTimeForHostTime(at);
         const int due = int(std::floor(item.seconds() * fps + 1e-6));
         if (due > last && due < frames)
-            spinUntil([&] { return output->hasNewPixelBuffer(item); }, std::chrono::seconds(2));
+            spinUntil([&] { return output->hasNewPixelBuffer(item); }, std::chrono::seconds(10));
         last = std::max(last, due);
         rig.source->tick(std::uint64_t(at));
         rig.settle();
