@@ -103,6 +103,7 @@ UnifiedProductionManager::UnifiedProductionManager(
     , frameProcessor_(std::move(engines.frameProcessor))
     , audioEngine_(std::move(engines.audioEngine))
     , recordingService_(dependencies.recordingService)
+    , hostClock_(&dependencies.capture.hostClock)
     , switcherEnvironment_(dependencies.switcher)
 {
     if (!switcherEnvironment_.scheduler)
@@ -521,15 +522,34 @@ QCoro::Task<void> UnifiedProductionManager::cleanup()
     objectWillChange.emit();
 }
 
-QCoro::Task<void> UnifiedProductionManager::connectRecordingSink()
+QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr<RecordingSink> sink)
 {
-    // The recording hookup hands the recorder its program source here.
-    co_return;
+    QPointer<UnifiedProductionManager> self(this);
+    co_await disconnectRecordingSink();
+    if (!self || !sink)
+        co_return;
+    const std::uint64_t generation = recordingGeneration_;
+    const ContentSource::Kind kind = previewProgramManager().programSource->kind();
+    sink->setSourceMode(
+        kind == ContentSource::Kind::media ? RecordingSourceMode::filePlayback : RecordingSourceMode::live);
+    log(QStringLiteral("Recording sink connected; program is ") + previewProgramManager().programSourceDisplayName());
+    // The tap calls the sink on its own thread; the sink is the caller's and outlives the tap.
+    ProgramMediaTap::Handlers handlers {
+        [sink](const CompositedFrame& frame) { sink->appendVideo(frame.texture, frame.hostTimeNanoseconds); },
+        [sink](const audio::AudioSampleBuffer& buffer) { sink->appendAudio(buffer); }};
+    std::unique_ptr<ProgramMediaTap> tap = co_await ProgramMediaTap::open(*programCompositor_, audioEngine_,
+        programStreamKey, *hostClock_, previewProgramManager().targetFPS.get(), std::move(handlers));
+    // A disconnection or another connection meanwhile wins; this tap is released here.
+    if (!self || generation != recordingGeneration_)
+        co_return;
+    recordingTap_ = std::move(tap);
 }
 
 QCoro::Task<void> UnifiedProductionManager::disconnectRecordingSink()
 {
-    // The recording hookup releases the recorder's program source here.
+    ++recordingGeneration_;
+    // Releasing the tap waits for its last call into the sink.
+    recordingTap_.reset();
     co_return;
 }
 

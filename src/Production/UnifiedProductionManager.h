@@ -29,6 +29,8 @@
 #include "Production/PreviewProgramManager.h"
 #include "Production/ProductionDependencies.h"
 #include "Production/ProductionStartError.h"
+#include "Production/ProgramMediaTap.h"
+#include "Production/RecordingSink.h"
 #include "Production/StudioConfiguration.h"
 #include "Production/StudioTemplate.h"
 #include "Studio/VirtualStudioManager.h"
@@ -118,8 +120,10 @@ public:
     // Ends the recording hookup, the device-change follower, both camera loops and the program
     // audio, and waits until they have stopped; then stops the compositors and the layers' movies.
     QCoro::Task<void> cleanup();
-    // Seams of the recording hookup, which hands the recorder its program source.
-    QCoro::Task<void> connectRecordingSink();
+    // The recording hookup: from the connection on, every program picture and the program sound go
+    // to the sink, through a program tap of its own; the sink also learns what kind of program was on
+    // air. Connecting again replaces the previous sink. The sink must outlive the connection.
+    QCoro::Task<void> connectRecordingSink(std::shared_ptr<RecordingSink> sink);
     QCoro::Task<void> disconnectRecordingSink();
     void loadDefaultStudio();
     // Seams of the studio configurations and modes, which come with the virtual studio: the name,
@@ -169,6 +173,7 @@ private:
     std::shared_ptr<audio::FrameProcessor> frameProcessor_;
     std::shared_ptr<audio::AudioEngine> audioEngine_;
     RecordingServiceInterface* recordingService_;
+    const platform::HostClock* hostClock_;
     PreviewProgramEnvironment switcherEnvironment_;
     // Before the switcher whose takes move its layers.
     std::unique_ptr<LayerStackManager> layerStackManager_ = std::make_unique<LayerStackManager>();
@@ -185,6 +190,8 @@ private:
     std::optional<LoopTask> programProcessingTask_;
     std::optional<LoopTask> previewProcessingTask_;
     std::optional<LoopTask> programAudioTask_;
+    std::unique_ptr<ProgramMediaTap> recordingTap_;
+    std::uint64_t recordingGeneration_ = 0;
     // The device each bus's current loop picture was captured from.
     std::optional<std::string> programPictureDeviceID_;
     std::optional<std::string> previewPictureDeviceID_;
