@@ -1,16 +1,28 @@
 #include "Recording/MovieWriter.h"
 
+#include "Platform/Log/Console.h"
+
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/mathematics.h>
 }
 
 namespace tessaroy::recording {
 
 namespace {
+
+RecordingError encoderFailed(const char* what, platform::EncoderError error)
+{
+    platform::console(QStringLiteral("🎬 MovieWriter: %1 encoder: %2")
+                          .arg(QString::fromLatin1(what), QString::fromUtf8(platform::encoderErrorText(error).data())));
+    return RecordingError::encoderFailed;
+}
 
 RecordingError writeError(int code)
 {
@@ -94,12 +106,32 @@ std::expected<void, RecordingError> MovieWriter::open()
     return {};
 }
 
-std::expected<void, RecordingError> MovieWriter::writePicture(const platform::Texture& picture, std::int64_t nanoseconds)
+std::expected<bool, RecordingError> MovieWriter::writePicture(const platform::Texture& picture, std::int64_t nanoseconds)
 {
     platform::EncodedPackets packets;
     if (auto encoded = video_->encode(picture, nanoseconds, packets); !encoded)
-        return std::unexpected(RecordingError::encoderFailed);
-    return writePackets(packets, videoStream_, video_->timeBase());
+        return encoded.error() == platform::EncoderError::timeNotIncreasing
+            ? std::expected<bool, RecordingError>(false)
+            : std::unexpected(encoderFailed("picture", encoded.error()));
+    if (auto written = writePackets(packets, videoStream_, video_->timeBase()); !written)
+        return std::unexpected(written.error());
+    picturesEnd_ = nanoseconds + std::int64_t(1e9 / std::max(settings_.video.fps, 1.0));
+    if (auto filled = fillSilenceUntil(nanoseconds - soundLagAllowanceNanoseconds); !filled)
+        return std::unexpected(filled.error());
+    return true;
+}
+
+std::expected<void, RecordingError> MovieWriter::fillSilenceUntil(std::int64_t nanoseconds)
+{
+    const int rate = sound_->codecContext().sample_rate;
+    const int channels = sound_->codecContext().ch_layout.nb_channels;
+    const std::int64_t placed = sound_->placedSamples();
+    const std::int64_t missing = av_rescale(nanoseconds, rate, 1'000'000'000) - placed;
+    // Less than a codec frame is left to the sound that is still on its way.
+    if (missing < sound_->codecContext().frame_size)
+        return {};
+    const std::vector<float> silence(std::size_t(missing) * std::size_t(channels), 0.0f);
+    return writeSound(silence, rate, channels, av_rescale(placed, 1'000'000'000, rate));
 }
 
 std::expected<void, RecordingError> MovieWriter::writeSound(
@@ -107,7 +139,7 @@ std::expected<void, RecordingError> MovieWriter::writeSound(
 {
     platform::EncodedPackets packets;
     if (auto encoded = sound_->encode(interleaved, sampleRate, channels, nanoseconds, packets); !encoded)
-        return std::unexpected(RecordingError::encoderFailed);
+        return std::unexpected(encoderFailed("sound", encoded.error()));
     return writePackets(packets, soundStream_, sound_->timeBase());
 }
 
@@ -125,6 +157,8 @@ std::expected<void, RecordingError> MovieWriter::writePackets(
 
 std::expected<void, RecordingError> MovieWriter::finish()
 {
+    if (auto filled = fillSilenceUntil(picturesEnd_); !filled)
+        return filled;
     platform::EncodedPackets pictures;
     platform::EncodedPackets sound;
     if (!video_->finish(pictures) || !sound_->finish(sound))

@@ -2,7 +2,9 @@
 // form while it grows (an empty header, then one fragment per keyframe, flushed as it is written), so
 // a process that dies leaves a file that plays to its last fragment. `finish()` ends the encoders and
 // closes the file; the fragmented file is turned into the ordinary form afterwards
-// (`FragmentedMovieRewriter`). Owned and used by the recorder's writer thread only.
+// (`FragmentedMovieRewriter`). Where sound lags the pictures by more than `soundLagAllowance`
+// (no microphone, a source that stalled) the gap is filled with silence. Owned and used by the
+// recorder's writer thread only.
 #pragma once
 
 #include "Recording/RecorderConfiguration.h"
@@ -28,6 +30,8 @@ namespace tessaroy::recording {
 
 class MovieWriter {
 public:
+    static constexpr std::int64_t soundLagAllowanceNanoseconds = 500'000'000;
+
     struct Settings {
         QString path;
         RecordingContainer container = RecordingContainer::mov;
@@ -43,8 +47,9 @@ public:
     MovieWriter(const MovieWriter&) = delete;
     MovieWriter& operator=(const MovieWriter&) = delete;
 
-    // Times are nanoseconds from the file's start (the first picture).
-    std::expected<void, RecordingError> writePicture(const platform::Texture& picture, std::int64_t nanoseconds);
+    // Times are nanoseconds from the file's start (the first picture). False, and nothing written, for a
+    // picture too close to the one before to have a later time in the file.
+    std::expected<bool, RecordingError> writePicture(const platform::Texture& picture, std::int64_t nanoseconds);
     std::expected<void, RecordingError> writeSound(
         std::span<const float> interleaved, double sampleRate, int channels, std::int64_t nanoseconds);
     // The packets the encoders still hold, then the file's end; nothing may be written afterwards.
@@ -57,6 +62,9 @@ public:
 private:
     explicit MovieWriter(const Settings& settings);
     std::expected<void, RecordingError> open();
+    // Silence up to `nanoseconds` where no sound came, so the sound track runs with the pictures
+    // even without a microphone.
+    std::expected<void, RecordingError> fillSilenceUntil(std::int64_t nanoseconds);
     std::expected<void, RecordingError> writePackets(platform::EncodedPackets& packets, AVStream* stream,
         AVRational encoderTimeBase);
     void close();
@@ -67,6 +75,7 @@ private:
     AVFormatContext* format_ = nullptr;
     AVStream* videoStream_ = nullptr;
     AVStream* soundStream_ = nullptr;
+    std::int64_t picturesEnd_ = 0; // nanoseconds
 };
 
 } // namespace tessaroy::recording

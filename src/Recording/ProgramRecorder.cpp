@@ -237,16 +237,19 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                 log(QStringLiteral("startSession at VIDEO PTS = %1s").arg(double(origin) / 1e9));
             }
             const std::int64_t at = video->hostTimeNanoseconds - origin;
-            if (at <= lastPicture) {
+            const auto began = std::chrono::steady_clock::now();
+            auto written = at > lastPicture ? writer->writePicture(*video->picture, at)
+                                            : std::expected<bool, RecordingError>(false);
+            if (!written) {
+                failure = written.error();
+                break;
+            }
+            // A picture no later than the one before (in the file's time) is dropped, not a failure.
+            if (!*written) {
                 std::lock_guard lock(mutex_);
                 ++statistics_.droppedVideoFrames;
                 ++droppedInProcess;
                 continue;
-            }
-            const auto began = std::chrono::steady_clock::now();
-            if (auto written = writer->writePicture(*video->picture, at); !written) {
-                failure = written.error();
-                break;
             }
             lastPicture = at;
             const double latency

@@ -87,6 +87,21 @@ TEST(ProgramRecorder, CutsSoundFromBeforeTheFirstPicture)
     EXPECT_NEAR(movie.videoDuration, 1.0, frameSeconds);
 }
 
+TEST(ProgramRecorder, AProgramWithoutSoundGetsASilentSoundTrackAsLongAsItsPictures)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mute.mov"));
+    ProgramRecorder recorder;
+    ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+    // The sound would begin long after the last picture: none arrives.
+    test::feedProgram(recorder, 60, hostStart, 1'000'000'000'000);
+    ASSERT_TRUE(test::stopAndWait(recorder));
+    const test::MovieFacts movie = test::readMovie(path);
+    EXPECT_EQ(movie.audioCodec, "aac");
+    EXPECT_NEAR(movie.audioDuration, movie.videoDuration, 1024.0 / 48000.0 + frameSeconds);
+    EXPECT_EQ(movie.videoFrames, 60);
+}
+
 TEST(ProgramRecorder, ScalesAPictureSizeChangeIntoTheRunningStream)
 {
     QTemporaryDir folder;

@@ -112,6 +112,7 @@ MovieFacts readMovie(const QString& path)
         facts.sampleRate = stream->codecpar->sample_rate;
         facts.channels = stream->codecpar->ch_layout.nb_channels;
         facts.audioStart = stream->start_time == AV_NOPTS_VALUE ? 0.0 : double(stream->start_time) * av_q2d(stream->time_base);
+        facts.audioDuration = stream->duration == AV_NOPTS_VALUE ? 0.0 : double(stream->duration) * av_q2d(stream->time_base);
     }
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))

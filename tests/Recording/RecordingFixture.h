@@ -42,6 +42,7 @@ struct MovieFacts {
     int sampleRate = 0;
     int channels = 0;
     double audioStart = 0.0;
+    double audioDuration = 0.0;
     bool fragmented = false;
     int decodeErrors = 0;
 };

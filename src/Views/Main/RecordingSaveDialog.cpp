@@ -1,10 +1,13 @@
 #include "Views/Main/RecordingSaveDialog.h"
 
+#include "Platform/Runtime/Channel.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
 
-#include <qcoro/qcorosignal.h>
+#include <memory>
+
 
 namespace tessaroy::views {
 
@@ -22,11 +25,17 @@ QCoro::Task<std::optional<QString>> RecordingSaveDialog::chooseOutputPath(
     dialog->setNameFilter(mp4 ? QStringLiteral("MPEG-4 Movie (*.mp4)") : QStringLiteral("QuickTime Movie (*.mov)"));
     dialog->setDefaultSuffix(mp4 ? QStringLiteral("mp4") : QStringLiteral("mov"));
     dialog->selectFile(suggestedPath);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        co_return std::nullopt;
-    co_return dialog->selectedFiles().constFirst();
+    // The answer is taken as the dialog finishes, while it still exists.
+    const auto answer = std::make_shared<platform::Channel<std::optional<QString>>>();
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog = dialog.data(), answer](int result) {
+        const QStringList files = dialog->selectedFiles();
+        answer->send(result == QDialog::Accepted && !files.isEmpty() ? std::optional(files.constFirst()) : std::nullopt);
+    });
+    QObject::connect(dialog, &QObject::destroyed, [answer] { answer->finish(); });
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    co_return (co_await answer->receive()).value_or(std::nullopt);
 }
 
 } // namespace tessaroy::views
