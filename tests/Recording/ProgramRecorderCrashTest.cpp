@@ -1,5 +1,6 @@
-// A recorder killed at any moment leaves a file that plays to its last fragment. The child is this test
-// program itself, run with the file to record named in its environment.
+// A recorder killed at any moment, or one whose disk fills up, leaves a file that plays to its last
+// fragment. The child is this test program itself, run with the file to record named in its environment
+// (and, for the full disk, a limit on the size of the files it may write).
 #include "Recording/ProgramRecorder.h"
 #include "Recording/RecordingFixture.h"
 
@@ -12,7 +13,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <random>
+#include <optional>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -24,11 +27,17 @@ using namespace tessaroy;
 namespace {
 
 constexpr const char* childFileVariable = "TESSAROY_RECORDING_CHILD_FILE";
+constexpr const char* childLimitVariable = "TESSAROY_RECORDING_CHILD_FILE_LIMIT";
+// The child's exit code when its recorder reported a failure: this plus the error's value.
+constexpr int failureExitBase = 40;
 
-pid_t spawnRecordingChild(const QString& path)
+pid_t spawnRecordingChild(const QString& path, std::optional<long> fileSizeLimit = std::nullopt)
 {
     const QByteArray variable = QByteArray(childFileVariable) + "=" + path.toUtf8();
+    const QByteArray limit = QByteArray(childLimitVariable) + "=" + QByteArray::number(qlonglong(fileSizeLimit.value_or(0)));
     std::vector<char*> environment {const_cast<char*>(variable.constData())};
+    if (fileSizeLimit)
+        environment.push_back(const_cast<char*>(limit.constData()));
     for (char** entry = environ; *entry; ++entry)
         environment.push_back(*entry);
     environment.push_back(nullptr);
@@ -49,7 +58,14 @@ TEST(RecordingChild, RecordsUntilKilled)
     const char* path = std::getenv(childFileVariable);
     if (!path)
         GTEST_SKIP() << "only run as the child of the crash test";
+    if (const char* limit = std::getenv(childLimitVariable)) {
+        // A disk that is full at this size: writes beyond it fail instead of raising a signal.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size {rlim_t(std::atol(limit)), rlim_t(std::atol(limit))};
+        setrlimit(RLIMIT_FSIZE, &size);
+    }
     recording::ProgramRecorder recorder;
+    recorder.setFailureHandler([](recording::RecordingError error) { std::_Exit(failureExitBase + int(error)); });
     ASSERT_TRUE(recorder.start(QString::fromUtf8(path), recording::RecordingContainer::mov,
         recording::VideoConfig::defaults(320, 180, 30.0)));
     // Faster than real time, so fragments (one per 60 pictures) come often.
@@ -94,4 +110,29 @@ TEST(ProgramRecorderCrash, EveryFileLeftByAKilledRecorderPlaysToItsLastFragment)
     }
     // Most kills come after the first fragment.
     EXPECT_GT(withPictures, trials / 2);
+}
+
+TEST(ProgramRecorderCrash, AFullDiskEndsTheRecordingWithAWriteFailureAndKeepsWhatWasWritten)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("full.mov"));
+    const pid_t child = spawnRecordingChild(path, 400'000);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    // A child that never fails is killed at the bound and fails the check below.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > bound) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), failureExitBase + int(recording::RecordingError::writeFailed));
+    const test::MovieFacts movie = test::readMovie(path);
+    ASSERT_TRUE(movie.opened);
+    EXPECT_GT(movie.videoFrames, 0);
+    EXPECT_EQ(movie.decodeErrors, 0);
 }
