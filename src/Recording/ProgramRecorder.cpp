@@ -337,7 +337,10 @@ QCoro::Task<ProgramRecorder::Outcome> ProgramRecorder::stopAndFinalize()
     }
     wake_.notify_all();
     const std::shared_ptr<platform::Channel<Outcome>> channel = recording->outcome;
+    const std::weak_ptr<bool> alive = alive_;
     std::optional<Outcome> outcome = co_await channel->receive();
+    if (alive.expired())
+        co_return outcome.value_or(std::unexpected(RecordingError::finalizeFailed));
     std::lock_guard lock(mutex_);
     // The writer sent its outcome as its last act.
     if (writer_.joinable())

@@ -122,6 +122,8 @@ private:
     FailureHandler failureHandler_;
     std::shared_ptr<Recording> recording_;
     std::thread writer_;
+    // A stop still waiting when the recorder goes must not touch it when it resumes.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace tessaroy::recording
