@@ -30,6 +30,7 @@
 #include "Production/ProductionDependencies.h"
 #include "Production/ProductionStartError.h"
 #include "Production/ProgramMediaTap.h"
+#include "Production/RecordedMediaSegment.h"
 #include "Production/RecordingSink.h"
 #include "Production/StudioConfiguration.h"
 #include "Production/StudioTemplate.h"
@@ -125,6 +126,11 @@ public:
     // air. Connecting again replaces the previous sink. The sink must outlive the connection.
     QCoro::Task<void> connectRecordingSink(std::shared_ptr<RecordingSink> sink);
     QCoro::Task<void> disconnectRecordingSink();
+    // At a recording's stop: holds a media program where it is, then gives the range it played since
+    // the connection, when the whole recording showed that one file and nothing else (no switch, no
+    // layer, no program effect), so a stream copy of it loses nothing; none otherwise. Once per connection.
+    void pauseProgramMediaIfAny();
+    std::optional<RecordedMediaSegment> takeMediaSegment();
     void loadDefaultStudio();
     // Seams of the studio configurations and modes, which come with the virtual studio: the name,
     // the template picked from it ("News Studio", "Talk Show", "Podcast", "Concert", "Product Demo",
@@ -149,6 +155,8 @@ private:
     void ensureProgramRunning();
     void ensurePreviewRunning();
     void setProgramActive(bool active);
+    void noteMediaSegmentStart();
+    void spoilMediaSegment();
     void startCompositors(platform::Scheduler& scheduler, const platform::HostClock& hostClock);
     void startProgramAudioProcessing();
     void setupIntegration();
@@ -192,6 +200,14 @@ private:
     std::optional<LoopTask> programAudioTask_;
     std::unique_ptr<ProgramMediaTap> recordingTap_;
     std::uint64_t recordingGeneration_ = 0;
+    // The media program at the connection and where it stood; spoiled by a switch, a layer or an effect.
+    struct MediaSegmentStart {
+        std::weak_ptr<platform::MediaPlayer> player;
+        QString path;
+        double startSeconds = 0.0;
+        bool spoiled = false;
+    };
+    std::optional<MediaSegmentStart> mediaSegment_;
     // The device each bus's current loop picture was captured from.
     std::optional<std::string> programPictureDeviceID_;
     std::optional<std::string> previewPictureDeviceID_;

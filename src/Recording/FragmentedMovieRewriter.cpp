@@ -1,10 +1,10 @@
 #include "Recording/FragmentedMovieRewriter.h"
 
+#include "Recording/MovieStreamCopy.h"
+
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 extern "C" {
@@ -16,44 +16,13 @@ namespace tessaroy::recording {
 
 namespace {
 
-struct InputClose {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-
-struct OutputFree {
-    void operator()(AVFormatContext* context) const
-    {
-        if (context->pb)
-            avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
-};
-
 std::expected<void, RecordingError> copyInto(
     AVFormatContext& input, const QString& target, RecordingContainer container, std::atomic<double>& progress)
 {
-    const QByteArray targetPath = target.toUtf8();
-    AVFormatContext* rawOutput = nullptr;
-    const char* muxer = container == RecordingContainer::mp4 ? "mp4" : "mov";
-    if (avformat_alloc_output_context2(&rawOutput, nullptr, muxer, targetPath.constData()) < 0 || !rawOutput)
-        return std::unexpected(RecordingError::finalizeFailed);
-    std::unique_ptr<AVFormatContext, OutputFree> output(rawOutput);
-    for (unsigned index = 0; index < input.nb_streams; ++index) {
-        AVStream* stream = avformat_new_stream(output.get(), nullptr);
-        if (!stream || avcodec_parameters_copy(stream->codecpar, input.streams[index]->codecpar) < 0)
-            return std::unexpected(RecordingError::finalizeFailed);
-        stream->codecpar->codec_tag = 0;
-        stream->time_base = input.streams[index]->time_base;
-    }
-    if (const int opened = avio_open(&output->pb, targetPath.constData(), AVIO_FLAG_WRITE); opened < 0)
-        return std::unexpected(opened == AVERROR(ENOSPC) ? RecordingError::diskFull : RecordingError::finalizeFailed);
-    AVDictionary* options = nullptr;
-    if (container == RecordingContainer::mp4)
-        av_dict_set(&options, "movflags", "+faststart", 0);
-    const int header = avformat_write_header(output.get(), &options);
-    av_dict_free(&options);
-    if (header < 0)
-        return std::unexpected(RecordingError::finalizeFailed);
+    auto opened = movie_copy::openOutput(input, target, container, false);
+    if (!opened)
+        return std::unexpected(opened.error());
+    auto& output = opened->context;
     const std::int64_t size = std::max<std::int64_t>(1, avio_size(input.pb));
     // Fragments may store no sample lengths; without them the rewritten edit list would end each
     // track a frame early. Each packet is held until the next of its stream gives its length.
@@ -120,26 +89,14 @@ std::expected<void, RecordingError> FragmentedMovieRewriter::rewrite(
     const QString& path, RecordingContainer container, std::atomic<double>& progress)
 {
     progress = 0.0;
-    const QByteArray sourcePath = path.toUtf8();
-    AVFormatContext* rawInput = nullptr;
-    if (avformat_open_input(&rawInput, sourcePath.constData(), nullptr, nullptr) < 0)
-        return std::unexpected(RecordingError::finalizeFailed);
-    std::unique_ptr<AVFormatContext, InputClose> input(rawInput);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0)
-        return std::unexpected(RecordingError::finalizeFailed);
-    const QString temporary = temporaryPath(path);
-    auto copied = copyInto(*input, temporary, container, progress);
-    input.reset();
-    const QByteArray temporaryBytes = temporary.toUtf8();
-    if (!copied) {
-        std::remove(temporaryBytes.constData());
+    auto copied = movie_copy::writeThroughTemporary(path, [&](const QString& temporary) {
+        auto input = movie_copy::openInput(path);
+        if (!input)
+            return std::expected<void, RecordingError>(std::unexpected(input.error()));
+        return copyInto(**input, temporary, container, progress);
+    });
+    if (!copied)
         return copied;
-    }
-    // rename() replaces the original in one step: a reader sees the old file or the new one.
-    if (std::rename(temporaryBytes.constData(), sourcePath.constData()) != 0) {
-        std::remove(temporaryBytes.constData());
-        return std::unexpected(RecordingError::finalizeFailed);
-    }
     progress = 1.0;
     return {};
 }

@@ -19,6 +19,11 @@ public:
         return manager_.connectRecordingSink(std::move(sink));
     }
     QCoro::Task<void> disconnect() override { return manager_.disconnectRecordingSink(); }
+    void pauseProgramMedia() override { manager_.pauseProgramMediaIfAny(); }
+    std::optional<production::RecordedMediaSegment> takeMediaSegment() override
+    {
+        return manager_.takeMediaSegment();
+    }
 
 private:
     production::UnifiedProductionManager& manager_;

@@ -1,5 +1,6 @@
 #include "Recording/RecordingService.h"
 
+#include "Recording/MediaSegmentExporter.h"
 #include "Recording/ProductionRecordingHookup.h"
 
 #include "Platform/Log/Console.h"
@@ -7,6 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <cmath>
 
@@ -176,15 +180,27 @@ QCoro::Task<void> RecordingService::stopRecording()
     finalizeProgress = 0.0;
     finalizeStatusText = QStringLiteral("Exporting…");
     startFinalizationProgressPolling();
+    std::optional<production::RecordedMediaSegment> segment;
     if (hookup_) {
+        hookup_->pauseProgramMedia();
+        segment = hookup_->takeMediaSegment();
         co_await hookup_->disconnect();
         if (alive.expired())
             co_return;
     }
     finalizeStatusText = QStringLiteral("Finalizing file…");
-    const ProgramRecorder::Outcome outcome = co_await recorder_.stopAndFinalize();
+    ProgramRecorder::Outcome outcome = co_await recorder_.stopAndFinalize();
     if (alive.expired())
         co_return;
+    if (outcome && segment) {
+        // The recording showed one media file alone: its own pictures and sound, copied, lose nothing.
+        finalizeStatusText = QStringLiteral("Exporting…");
+        const std::expected<void, RecordingError> exported = co_await exportSegment(*segment, outcome->path);
+        if (alive.expired())
+            co_return;
+        log(exported ? QStringLiteral("Media segment export complete")
+                     : QStringLiteral("Media segment export failed; the live recording stands"));
+    }
     finalizePolling_.cancel();
     isRecording = false;
     const QFileInfo file(outcome ? outcome->path : QString());
@@ -215,6 +231,21 @@ QCoro::Task<void> RecordingService::stopRecording()
                 {QStringLiteral("file_size_bytes"), QString::number(file.size())}},
             true);
     }
+}
+
+QCoro::Task<std::expected<void, RecordingError>> RecordingService::exportSegment(
+    production::RecordedMediaSegment segment, QString target)
+{
+    const RecordingContainer container
+        = QFileInfo(target).suffix() == QStringLiteral("mp4") ? RecordingContainer::mp4 : RecordingContainer::mov;
+    // A stream copy of a long segment takes a while: off the main thread. (The future is named: GCC 12
+    // destroys a temporary lambda inside a co_await expression twice.)
+    QFuture<std::expected<void, RecordingError>> copying = QtConcurrent::run([segment, target, container] {
+        return MediaSegmentExporter::exportSegment(
+            segment.path, segment.startSeconds, segment.endSeconds, target, container);
+    });
+    const std::expected<void, RecordingError> copied = co_await copying;
+    co_return copied;
 }
 
 void RecordingService::recorderFailed(RecordingError error)

@@ -1,6 +1,7 @@
 // The operator's record action: asks for the file, starts the recorder, connects the program to it and
 // shows the running time; the next action disconnects the program, lets the recorder finish the file
-// with the finalisation card following its progress, and reports the result. Every refusal and failure
+// with the finalisation card following its progress, and reports the result. A recording that showed
+// one media file alone (no switch, layer or effect) is replaced by a stream copy of the range it played. Every refusal and failure
 // reaches the window as a toast (`notice`), and a recording that fails while it runs (a full disk) is
 // stopped and reported the same way, so the next Record starts clean. Record actions that come while a
 // start or a stop is under way are ignored.
@@ -71,6 +72,8 @@ public:
 private:
     QCoro::Task<void> startRecording(production::RecordingContainer container);
     QCoro::Task<void> stopRecording();
+    QCoro::Task<std::expected<void, RecordingError>> exportSegment(
+        production::RecordedMediaSegment segment, QString target);
     void refuse(const QString& text);
     void startTickers();
     void stopTickers();

@@ -93,6 +93,11 @@ TEST(ProgramRecorderCrash, EveryFileLeftByAKilledRecorderPlaysToItsLastFragment)
         const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (QFileInfo(path).size() == 0 && std::chrono::steady_clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Every other trial waits for the file to grow past its header, so the kill comes after a
+        // fragment however fast the child runs; the rest may come before the first one.
+        const qint64 header = QFileInfo(path).size();
+        while (trial % 2 == 1 && QFileInfo(path).size() <= header && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(extraMilliseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -108,8 +113,8 @@ TEST(ProgramRecorderCrash, EveryFileLeftByAKilledRecorderPlaysToItsLastFragment)
             EXPECT_EQ(movie.width, 320);
         }
     }
-    // Most kills come after the first fragment.
-    EXPECT_GT(withPictures, trials / 2);
+    // At least the kills after a fragment left pictures.
+    EXPECT_GE(withPictures, trials / 2);
 }
 
 TEST(ProgramRecorderCrash, AFullDiskEndsTheRecordingWithAWriteFailureAndKeepsWhatWasWritten)

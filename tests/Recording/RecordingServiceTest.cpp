@@ -1,6 +1,7 @@
 #include "Recording/RecordingService.h"
 #include "Recording/RecordingFixture.h"
 
+#include "Platform/Media/MediaFixture.h"
 #include "Production/FakeFunnelEvents.h"
 #include "Support/EventLoop.h"
 
@@ -47,6 +48,8 @@ struct FakeHookup final : ProgramRecordingHookup {
         sink.reset();
         co_return;
     }
+    void pauseProgramMedia() override { ++pauses; }
+    std::optional<production::RecordedMediaSegment> takeMediaSegment() override { return segment; }
     // Paced by the writer, as the compositor's ticks would be, so the bounded queues drop nothing.
     void feed(int frames, const ProgramRecorder& recorder)
     {
@@ -64,6 +67,8 @@ struct FakeHookup final : ProgramRecordingHookup {
     std::shared_ptr<production::RecordingSink> sink;
     int connections = 0;
     int disconnections = 0;
+    int pauses = 0;
+    std::optional<production::RecordedMediaSegment> segment;
 };
 
 struct ServiceRig {
@@ -204,4 +209,27 @@ TEST(RecordingService, EveryFailureReachesTheOperatorAndTheNextStartIsClean)
     ASSERT_TRUE(rig.waitForIdle());
     EXPECT_EQ(rig.service->notice.get()->message, RecordingService::noProductionText);
     EXPECT_FALSE(rig.service->recorder().isRecording());
+}
+
+TEST(RecordingService, ARecordingOfOneMediaFileAloneBecomesAStreamCopyOfThePlayedRange)
+{
+    const QString source = test::MediaFixture::colourSequence({QStringLiteral("red"), QStringLiteral("blue")},
+        QStringLiteral("1"), QStringLiteral("160x90"));
+    ASSERT_FALSE(source.isEmpty());
+    ServiceRig rig;
+    rig.service->updateAvailability(true);
+    rig.service->startOrStop();
+    const QString path = rig.answer(QStringLiteral("media.mov"));
+    ASSERT_TRUE(rig.waitForIdle());
+    rig.hookup->feed(10, rig.service->recorder());
+    rig.hookup->segment = production::RecordedMediaSegment {source, 0.5, 1.5};
+    rig.service->startOrStop();
+    ASSERT_TRUE(rig.waitForIdle());
+    EXPECT_EQ(rig.hookup->pauses, 1);
+    EXPECT_EQ(rig.service->finalizeStatusText.get(), QStringLiteral("Completed"));
+    const test::MovieFacts movie = test::readMovie(path);
+    // The file's own picture size, not the live program's.
+    EXPECT_EQ(movie.width, 160);
+    EXPECT_NEAR(movie.videoDuration, 1.0, 0.1);
+    EXPECT_EQ(rig.service->completedFileSize.get(), QFileInfo(path).size());
 }
