@@ -37,6 +37,8 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
     SourceStreamTable<AudioBufferWrapper> audioStreams;
     std::map<QString, std::shared_ptr<AudioResultFanOut>> resultReaders;
     AudioMixConfiguration mixConfiguration = AudioMixConfiguration::defaultConfiguration();
+    std::map<QString, std::vector<AudioMixInput>> mixInputs;
+    std::vector<std::vector<float>> pulledBlocks;
     std::unique_ptr<AudioInput> microphoneInput;
     AudioEngineStats stats;
     ProcessingTimeWindow processingTimes;
@@ -87,10 +89,31 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
             input->send(AudioBufferWrapper(std::move(buffer), sourceID));
     }
 
+    // The source's block with one block of each of its inputs.
+    std::expected<AudioBlockMixer::MixedBlock, AudioProcessingError> mixWithInputs(
+        const QString& sourceID, const AudioBlockAssembler::Block& block)
+    {
+        const auto inputs = mixInputs.find(sourceID);
+        if (inputs == mixInputs.end() || inputs->second.empty())
+            return AudioBlockMixer::mixAudioSources({{sourceID, block.samples}}, mixConfiguration);
+        std::map<QString, std::span<const float>> blocks {{sourceID, block.samples}};
+        AudioMixConfiguration configuration = mixConfiguration;
+        pulledBlocks.resize(inputs->second.size());
+        for (std::size_t i = 0; i < inputs->second.size(); ++i) {
+            const AudioMixInput& input = inputs->second[i];
+            pulledBlocks[i].assign(AudioBlockMixer::blockSampleCount, 0.0f);
+            if (input.frames)
+                input.frames->read(pulledBlocks[i]);
+            blocks[input.id] = pulledBlocks[i];
+            configuration.sources[input.id] = input.settings;
+        }
+        return AudioBlockMixer::mixAudioSources(blocks, configuration);
+    }
+
     AudioProcessingResult mixBlock(
         const QString& sourceID, const AudioBlockAssembler::Block& block, double startSeconds)
     {
-        auto mixed = AudioBlockMixer::mixAudioSources({{sourceID, block.samples}}, mixConfiguration);
+        auto mixed = mixWithInputs(sourceID, block);
         if (!mixed)
             return AudioProcessingResult::failure(mixed.error(), clock.nowSeconds() - startSeconds);
         auto output = AudioSampleBuffer::fromInterleavedFloats(mixed->samples, targetSampleRate,
@@ -241,6 +264,16 @@ QCoro::Task<void> AudioEngine::updateMixConfiguration(AudioMixConfiguration conf
 {
     co_await executor_->run(
         [state = state_.get(), &configuration] { state->mixConfiguration = configuration; });
+}
+
+QCoro::Task<void> AudioEngine::setMixInputs(QString sourceID, std::vector<AudioMixInput> inputs)
+{
+    co_await executor_->run([state = state_.get(), &sourceID, &inputs] {
+        if (inputs.empty())
+            state->mixInputs.erase(sourceID);
+        else
+            state->mixInputs[sourceID] = std::move(inputs);
+    });
 }
 
 QCoro::Task<std::expected<AudioEngine::MicrophoneCapture, AudioProcessingError>>

@@ -9,6 +9,7 @@
 
 #include "Audio/AudioEngineStats.h"
 #include "Audio/AudioMixConfiguration.h"
+#include "Audio/AudioMixInput.h"
 #include "Audio/AudioProcessingResult.h"
 #include "Audio/AudioSampleBuffer.h"
 #include "Audio/input/AudioInput.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tessaroy::platform {
 class SerialExecutor;
@@ -73,6 +75,9 @@ public:
         platform::CancellationToken token = {});
     // Replaces every setting at once; the next block of each source uses the new ones.
     QCoro::Task<void> updateMixConfiguration(AudioMixConfiguration configuration);
+    // Replaces the inputs pulled into every block of the source; its next block uses the new ones. They
+    // belong to the source id, not to one opening of it, so they stay when it is closed or reopened.
+    QCoro::Task<void> setMixInputs(QString sourceID, std::vector<AudioMixInput> inputs);
     // The stream of a started microphone. (A record rather than the bare pointer: GCC 12 cannot
     // await a task of std::expected over a pointer comparable with nullptr.)
     struct MicrophoneCapture {

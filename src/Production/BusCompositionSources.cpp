@@ -8,6 +8,7 @@
 #include "Effects/ChromaKeyEffect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace tessaroy::production {
@@ -32,12 +33,21 @@ std::shared_ptr<devices::CameraFeed> runningFeed(const devices::CameraFeedManage
     return nullptr;
 }
 
+// Solo is settled here among the layers: the engine's own solo would silence the microphone too.
+audio::AudioMixConfiguration::AudioSourceConfig mixSettings(const CompositedLayer& layer, bool anySolo)
+{
+    const bool audible = !layer.audioMuted && (!anySolo || layer.audioSolo);
+    const float gain = std::isfinite(layer.audioGain) ? std::max(0.0f, layer.audioGain) : 0.0f;
+    const float pan = std::isfinite(layer.audioPan) ? std::clamp(layer.audioPan, -1.0f, 1.0f) : 0.0f;
+    return {gain, pan, !audible, false};
+}
+
 } // namespace
 
 BusCompositionSources::BusCompositionSources(bool isPreview, LayerStackManager& layers,
     PreviewProgramManager& switcher, devices::CameraFeedManager& feeds,
     std::shared_ptr<LayerImageCache> images, std::function<CameraLoopPicture()> cameraLoop,
-    LayerMoviePlayers movies)
+    LayerMoviePlayers movies, Hear hear)
     : isPreview_(isPreview)
     , layers_(layers)
     , switcher_(switcher)
@@ -45,7 +55,14 @@ BusCompositionSources::BusCompositionSources(bool isPreview, LayerStackManager& 
     , cameraLoop_(std::move(cameraLoop))
     , images_(std::move(images))
     , movies_(std::move(movies))
+    , hear_(std::move(hear))
 {
+}
+
+void BusCompositionSources::releaseMoviePlayers()
+{
+    movies_.keepOnly({});
+    hearOnly({});
 }
 
 PiPChromaKeySettings BusCompositionSources::effectiveChromaKey(PiPChromaKeySettings layerKey,
@@ -103,21 +120,31 @@ BusCompositor::Inputs BusCompositionSources::read()
 void BusCompositionSources::hearMovies(
     const std::vector<CompositedLayer>& stack, const std::set<QUuid>& shown)
 {
-    // Only the program bus is heard; a solo on any shown movie silences the unsoloed ones.
+    // A solo on any shown movie silences the unsoloed ones.
     const auto isShown = [&](const CompositedLayer& layer) { return shown.contains(layer.id); };
     const bool anySolo = std::ranges::any_of(
         stack, [&](const CompositedLayer& layer) { return isShown(layer) && layer.audioSolo; });
+    std::vector<audio::AudioMixInput> heard;
     for (const CompositedLayer& layer : stack) {
         if (!isShown(layer))
             continue;
-        const bool audible = !isPreview_ && !layer.audioMuted && (!anySolo || layer.audioSolo);
-        movies_.setAudio(layer.id, audible, std::max(0.0f, layer.audioGain));
+        if (auto sound = movies_.sound(layer.id))
+            heard.push_back({layer.id.toString(), std::move(sound), mixSettings(layer, anySolo)});
         if (const auto tap = movies_.audioTap(layer.id)) {
             if (!isPreview_ && layers_.pipAudioTap(layer.id) != tap)
                 layers_.registerPiPAudioTap(layer.id, tap);
             layers_.updatePiPAudioMeter(layer.id, tap->rms(), tap->peak());
         }
     }
+    hearOnly(std::move(heard));
+}
+
+void BusCompositionSources::hearOnly(std::vector<audio::AudioMixInput> heard)
+{
+    if (!hear_ || heard == heard_)
+        return;
+    heard_ = heard;
+    hear_(std::move(heard));
 }
 
 platform::SharedTexture BusCompositionSources::busPicture()

@@ -9,13 +9,16 @@
 // Every keyed layer takes its key colour from the first chroma-key effect of the program chain, else of the
 // preview chain, else keeps its own. Given the picture coming on air, a bus's sources also carry, while the
 // switcher runs a timed transition, that picture mixed in by the crossfader, with the bus's layers over the
-// mix when the take will keep them on air. The program bus's movie layers are heard with their mute, solo
-// and gain (the preview bus's never are), and every shown movie's level feeds its layer's meter.
+// mix when the take will keep them on air. A bus given a way to be heard hands its shown movies' sound on
+// with each layer's mute, solo, gain and pan whenever any of them changes (the production mixes the
+// program bus's into the program audio; the preview bus's are never heard), and every shown movie's
+// level, taken before its gain, feeds its layer's meter.
 //
 // Owned by the production manager beside the bus compositor; main thread only. The references must
 // outlive it.
 #pragma once
 
+#include "Audio/AudioMixInput.h"
 #include "Production/BusCompositor.h"
 #include "Production/CompositedLayer.h"
 #include "Production/LayerImageCache.h"
@@ -57,9 +60,12 @@ public:
         platform::SharedTexture picture;
     };
 
+    // Each shown movie's sound with its layer's settings, given anew whenever any of it changes.
+    using Hear = std::function<void(std::vector<audio::AudioMixInput>)>;
+
     BusCompositionSources(bool isPreview, LayerStackManager& layers, PreviewProgramManager& switcher,
         devices::CameraFeedManager& feeds, std::shared_ptr<LayerImageCache> images,
-        std::function<CameraLoopPicture()> cameraLoop, LayerMoviePlayers movies);
+        std::function<CameraLoopPicture()> cameraLoop, LayerMoviePlayers movies, Hear hear = nullptr);
 
     BusCompositor::Inputs read();
     // The picture coming on air during a timed transition; for the program bus, the production gives
@@ -70,7 +76,7 @@ public:
     }
     const LayerMoviePlayers& moviePlayers() const { return movies_; }
     // Until the next read shows a movie layer again.
-    void releaseMoviePlayers() { movies_.keepOnly({}); }
+    void releaseMoviePlayers();
 
     static PiPChromaKeySettings effectiveChromaKey(PiPChromaKeySettings layerKey,
         const effects::EffectChain* programChain, const effects::EffectChain* previewChain);
@@ -79,6 +85,7 @@ private:
     platform::SharedTexture busPicture();
     std::optional<LayerPicture> layerPicture(const CompositedLayer& layer);
     void hearMovies(const std::vector<CompositedLayer>& stack, const std::set<QUuid>& shown);
+    void hearOnly(std::vector<audio::AudioMixInput> heard);
     struct ImageTexture {
         qint64 imageKey = 0;
         platform::SharedTexture texture;
@@ -99,6 +106,8 @@ private:
     // Shared by the production's two buses.
     std::shared_ptr<LayerImageCache> images_;
     LayerMoviePlayers movies_;
+    Hear hear_;
+    std::vector<audio::AudioMixInput> heard_;
     std::map<QUuid, ImageTexture> cameraTextures_;
     ImageTexture busCamera_;
     ImageTexture still_;

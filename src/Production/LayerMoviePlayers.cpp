@@ -2,6 +2,15 @@
 
 namespace tessaroy::production {
 
+namespace {
+
+// A tenth of a second waits for a mixer that does not read; one that reads leaves at most two blocks of
+// the engine's, enough for the jitter between the player's pace and its own.
+constexpr std::size_t soundCapacityFrames = 4800;
+constexpr std::size_t soundSlackFrames = 2048;
+
+} // namespace
+
 LayerMoviePlayers::LayerMoviePlayers(std::shared_ptr<platform::Device> device,
     const platform::HostClock& hostClock, video::PlaybackEnvironment environment)
     : device_(std::move(device))
@@ -36,8 +45,9 @@ LayerMoviePlayers::Movie LayerMoviePlayers::started(const QUrl& url) const
     movie.url = url;
     if (!url.isLocalFile())
         return movie;
-    movie.player = std::make_shared<platform::MediaPlayer>(url.toLocalFile().toStdString(), *hostClock_);
-    movie.player->setMuted(true);
+    movie.sound = std::make_shared<platform::AudioFrameFifo>(soundCapacityFrames, soundSlackFrames);
+    movie.player
+        = std::make_shared<platform::MediaPlayer>(url.toLocalFile().toStdString(), movie.sound, *hostClock_);
     movie.player->setLoops(true);
     movie.tap = std::make_shared<video::PlayerAudioTap>(movie.player);
     movie.playback = video::AVPlayerMetalPlayback::make(
@@ -53,16 +63,10 @@ void LayerMoviePlayers::keepOnly(const std::set<QUuid>& layerIDs)
     std::erase_if(movies_, [&](const auto& entry) { return !layerIDs.contains(entry.first); });
 }
 
-void LayerMoviePlayers::setAudio(const QUuid& layerID, bool audible, float gain)
+std::shared_ptr<platform::AudioFrameFifo> LayerMoviePlayers::sound(const QUuid& layerID) const
 {
     const auto found = movies_.find(layerID);
-    if (found == movies_.end() || !found->second.player)
-        return;
-    platform::MediaPlayer& player = *found->second.player;
-    if (player.isMuted() == audible)
-        player.setMuted(!audible);
-    if (player.volume() != gain)
-        player.setVolume(gain);
+    return found == movies_.end() ? nullptr : found->second.sound;
 }
 
 std::shared_ptr<video::PlayerAudioTap> LayerMoviePlayers::audioTap(const QUuid& layerID) const

@@ -3,8 +3,9 @@
 // independent of the bus's transport, and a playback that turns its pictures into BGRA textures on the
 // display ticks; the player goes when the layer is no longer shown or shows another file. The layer's
 // picture is the playback's newest texture (none until the first picture, and none for a file that
-// cannot be played, so the layer stays transparent). A player starts silent until its owner says how it
-// is heard (`setAudio`); its audio tap sees the sound before the layer's gain, for the layer's meter.
+// cannot be played, so the layer stays transparent). A player's sound never goes to a device: it goes
+// into the layer's fifo (`sound`), heard only where the owner has the audio engine mix it, and its audio
+// tap sees it before any gain, for the layer's meter.
 //
 // Owned by the bus's composition sources; main thread only. The host clock must outlive it.
 #pragma once
@@ -42,8 +43,8 @@ public:
     // Lets the players of every other layer go.
     void keepOnly(const std::set<QUuid>& layerIDs);
 
-    // How the layer's movie is heard: silent, or at `gain` (linear). Nothing for a layer without a player.
-    void setAudio(const QUuid& layerID, bool audible, float gain);
+    // Where the layer's player writes its sound, or null.
+    std::shared_ptr<platform::AudioFrameFifo> sound(const QUuid& layerID) const;
     // The tap on the layer's player, or null.
     std::shared_ptr<video::PlayerAudioTap> audioTap(const QUuid& layerID) const;
 
@@ -57,6 +58,7 @@ private:
         std::shared_ptr<platform::MediaPlayer> player;
         std::shared_ptr<video::AVPlayerMetalPlayback> playback;
         std::shared_ptr<video::PlayerAudioTap> tap;
+        std::shared_ptr<platform::AudioFrameFifo> sound;
         Movie() = default;
         Movie(Movie&&) = default;
         Movie& operator=(Movie&&) = default;

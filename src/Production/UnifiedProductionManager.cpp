@@ -1,8 +1,10 @@
 #include "Production/UnifiedProductionManager.h"
 
+#include "Audio/AudioBlockMixer.h"
 #include "Devices/CameraCaptureSession.h"
 #include "Platform/Log/Console.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/Sleep.h"
 #include "Production/CommandCompletion.h"
 #include "Production/RecordingServiceInterface.h"
 
@@ -51,6 +53,8 @@ struct UnifiedProductionManager::Engines {
     std::unique_ptr<effects::EffectManager> effectManager;
     std::shared_ptr<audio::FrameProcessor> frameProcessor;
     std::shared_ptr<audio::AudioEngine> audioEngine;
+    std::unique_ptr<StreamingViewModelInterface> streamingViewModel;
+    std::unique_ptr<ProgramOutputs> outputs;
 };
 
 QCoro::Task<std::expected<UnifiedProductionManager::Built, ProductionStartError>>
@@ -81,8 +85,14 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
         co_return std::unexpected(ProductionStartError(frameProcessor.error()));
     engines.frameProcessor = std::move(*frameProcessor);
     engines.audioEngine = std::make_shared<audio::AudioEngine>(dependencies.microphone, hostClock);
-    // The streaming engine and its view model, the output mapping manager and the external display
-    // manager join here, in that order, once they exist.
+    if (dependencies.makeStreaming)
+        engines.streamingViewModel = dependencies.makeStreaming(engines.audioEngine);
+    if (dependencies.makeOutputs) {
+        auto outputs = dependencies.makeOutputs(engines.effectManager->metalDevice());
+        if (!outputs)
+            co_return std::unexpected(ProductionStartError(outputs.error()));
+        engines.outputs = std::move(*outputs);
+    }
 
     std::unique_ptr<UnifiedProductionManager> manager(
         new UnifiedProductionManager(std::move(engines), dependencies));
@@ -105,6 +115,8 @@ UnifiedProductionManager::UnifiedProductionManager(
     , recordingService_(dependencies.recordingService)
     , hostClock_(&dependencies.capture.hostClock)
     , switcherEnvironment_(dependencies.switcher)
+    , outputs_(std::move(engines.outputs))
+    , streamingViewModel_(std::move(engines.streamingViewModel))
 {
     if (!switcherEnvironment_.scheduler)
         switcherEnvironment_.scheduler = &dependencies.scheduler;
@@ -139,8 +151,9 @@ void UnifiedProductionManager::log(const QString& message) const
 
 void UnifiedProductionManager::setupIntegration()
 {
-    // Hands the streaming view model to the camera feed manager and this manager to the external
-    // display manager, once those exist.
+    // Hands the streaming view model to the camera feed manager once it exists.
+    if (outputs_)
+        outputs_->attach(*this);
 }
 
 void UnifiedProductionManager::startCompositors(
@@ -161,7 +174,10 @@ void UnifiedProductionManager::startCompositors(
             return BusCompositionSources::CameraLoopPicture {
                 programPictureDeviceID_, programCurrentTexture.get()};
         },
-        moviePlayers());
+        moviePlayers(),
+        [engine = audioEngine_](std::vector<audio::AudioMixInput> heard) {
+            engine->setMixInputs(programStreamKey, std::move(heard));
+        });
     previewSources_ = std::make_unique<BusCompositionSources>(
         true, *layerStackManager_, switcher, *cameraFeedManager_, images,
         [this] {
@@ -475,15 +491,19 @@ void UnifiedProductionManager::reportCameraLoopFailure(
 void UnifiedProductionManager::startProgramAudioProcessing()
 {
     platform::CancellationSource cancellation;
-    programAudioTask_.emplace(cancellation, runProgramAudio(audioEngine_, cancellation.token()));
+    programAudioTask_.emplace(cancellation,
+        runProgramAudio(audioEngine_, *switcherEnvironment_.scheduler, *switcherEnvironment_.hostClock,
+            cancellation.token()));
 }
 
-QCoro::Task<void> UnifiedProductionManager::runProgramAudio(
-    std::shared_ptr<audio::AudioEngine> audioEngine, platform::CancellationToken token)
+QCoro::Task<void> UnifiedProductionManager::runProgramAudio(std::shared_ptr<audio::AudioEngine> audioEngine,
+    platform::Scheduler& scheduler, const platform::HostClock& clock, platform::CancellationToken token)
 {
     auto capture = co_await audioEngine->startMicrophoneCapture();
-    if (!capture)
+    if (!capture) {
+        co_await paceProgramAudio(std::move(audioEngine), scheduler, clock, token);
         co_return;
+    }
     const audio::AudioEngine::ResultStream microphone = capture->results;
     const auto stopOnCancel = token.onCancel([microphone] { microphone->finish(); });
     // Joins "program" rather than reopening it, so a streamer reading it keeps its stream.
@@ -498,6 +518,27 @@ QCoro::Task<void> UnifiedProductionManager::runProgramAudio(
         co_await audioEngine->submitAudioBuffer(*result->outputBuffer, programStreamKey, token);
     }
     co_await audioEngine->stopMicrophoneCapture(microphone);
+}
+
+QCoro::Task<void> UnifiedProductionManager::paceProgramAudio(std::shared_ptr<audio::AudioEngine> audioEngine,
+    platform::Scheduler& scheduler, const platform::HostClock& clock, platform::CancellationToken token)
+{
+    constexpr std::int64_t blockNanoseconds
+        = std::int64_t(audio::AudioEngine::bufferDuration * 1'000'000'000);
+    constexpr int channels = audio::AudioEngine::targetChannelCount;
+    const QByteArray silence(
+        qsizetype(audio::AudioBlockMixer::blockFrameCount * channels * sizeof(float)), '\0');
+    co_await audioEngine->joinAudioStream(programStreamKey);
+    if (token.isCancelled())
+        co_return;
+    // Every block that came due since the last wake-up, so a late timer loses no time. Once cancelled
+    // the clock is not read again: its owner may be gone.
+    std::int64_t next = clock.nowNanoseconds();
+    while (co_await platform::sleepFor(scheduler, std::chrono::nanoseconds(blockNanoseconds), token))
+        for (; !token.isCancelled() && next + blockNanoseconds <= clock.nowNanoseconds();
+             next += blockNanoseconds)
+            co_await audioEngine->submitPCMData(silence, audio::AudioEngine::targetSampleRate, channels,
+                programStreamKey, platform::MediaTime(next, 1'000'000'000), token);
 }
 
 QCoro::Task<void> UnifiedProductionManager::cleanup()

@@ -30,9 +30,11 @@
 #include "Production/ProductionDependencies.h"
 #include "Production/ProductionStartError.h"
 #include "Production/ProgramMediaTap.h"
+#include "Production/ProgramOutputs.h"
 #include "Production/RecordedMediaSegment.h"
 #include "Production/RecordingSink.h"
 #include "Production/StudioConfiguration.h"
+#include "Production/StreamingViewModelInterface.h"
 #include "Production/StudioTemplate.h"
 #include "Studio/VirtualStudioManager.h"
 
@@ -94,6 +96,8 @@ public:
     const std::shared_ptr<audio::AudioEngine>& audioEngine() const { return audioEngine_; }
     studio::VirtualStudioManager& studioManager() const { return *studioManager_; }
     MediaThumbnailManager& mediaThumbnailManager() const { return *mediaThumbnailManager_; }
+    // The view model of the live stream; null when the production was built without streaming.
+    StreamingViewModelInterface* streamingViewModel() const { return streamingViewModel_.get(); }
     // The switcher, made on the first call; it reaches this manager only through BusCameraRouting.
     PreviewProgramManager& previewProgramManager();
 
@@ -109,6 +113,8 @@ public:
     // What each compositor draws, with the players of the bus's movie layers.
     const BusCompositionSources& programCompositionSources() const { return *programSources_; }
     const BusCompositionSources& previewCompositionSources() const { return *previewSources_; }
+    // The external display and its mapping; null when the production was built without them.
+    ProgramOutputs* programOutputs() const { return outputs_.get(); }
 
     // Makes the camera the program camera and restarts the program loop and audio; nothing when it
     // already is the program camera. Every camera the switcher puts on program comes through here.
@@ -166,8 +172,12 @@ private:
     QCoro::Task<void> followDeviceChanges(
         std::shared_ptr<devices::DeviceManager::ChangeStream> changes, platform::CancellationToken token);
     QCoro::Task<void> runCameraLoop(std::string cameraID, bool program, platform::CancellationToken token);
-    static QCoro::Task<void> runProgramAudio(
-        std::shared_ptr<audio::AudioEngine> audioEngine, platform::CancellationToken token);
+    static QCoro::Task<void> runProgramAudio(std::shared_ptr<audio::AudioEngine> audioEngine,
+        platform::Scheduler& scheduler, const platform::HostClock& clock, platform::CancellationToken token);
+    // Without a microphone, silent blocks at its pace carry the rest of the program audio (the movie
+    // layers on program).
+    static QCoro::Task<void> paceProgramAudio(std::shared_ptr<audio::AudioEngine> audioEngine,
+        platform::Scheduler& scheduler, const platform::HostClock& clock, platform::CancellationToken token);
     void reportCameraLoopFailure(bool program, const std::string& description, bool cancelled);
     effects::SharedEffectChain busChain(bool program) const;
 
@@ -193,6 +203,8 @@ private:
     // The program compositor mixes the preview one's pictures into its transitions: it goes first.
     std::unique_ptr<BusCompositor> previewCompositor_;
     std::unique_ptr<BusCompositor> programCompositor_;
+    // After the compositors: the output reads the program one and goes first.
+    std::unique_ptr<ProgramOutputs> outputs_;
 
     std::optional<LoopTask> deviceChangeTask_;
     std::optional<LoopTask> programProcessingTask_;
@@ -212,6 +224,8 @@ private:
     std::optional<std::string> programPictureDeviceID_;
     std::optional<std::string> previewPictureDeviceID_;
     platform::SubscriptionBag subscriptions_;
+    // Last, so it goes first: its stream reads the compositor and the audio engine.
+    std::unique_ptr<StreamingViewModelInterface> streamingViewModel_;
 };
 
 } // namespace tessaroy::production

@@ -321,6 +321,54 @@ TEST_F(AudioEngineTest, JoiningASourceKeepsItsOtherReaders)
     EXPECT_TRUE(nextResult(fresh));
 }
 
+TEST_F(AudioEngineTest, InputsArePulledIntoEveryBlockOfTheirSourceByTheirOwnSettings)
+{
+    auto stream = open("program");
+    auto layer = std::make_shared<tessaroy::platform::AudioFrameFifo>(4096, 2048);
+    const auto block = [&](std::size_t layerFrames) {
+        layer->write(std::vector<float>(layerFrames * 2, 0.4f));
+        submit(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.1f; }), "program");
+        return nextResult(stream);
+    };
+    // The source's own 0.1 at the centre is 0.0707 a side; the layer's 0.4 comes on top. Gains above
+    // one go through the soft limit, not a hard clip.
+    const float own = 0.1f * minus3dB;
+    struct Case {
+        Config settings;
+        float left, right, peakLevel;
+    };
+    for (const Case& row : {
+             Case {{1.0f, 0.0f, false, false}, own + 0.4f * minus3dB, own + 0.4f * minus3dB, 0.4f * minus3dB},
+             Case {{0.5f, -1.0f, false, false}, own + 0.2f, own, 0.2f},
+             Case {{2.0f, 1.0f, false, false}, own, own + 0.8f, 0.8f},
+             Case {{3.0f, 1.0f, false, false}, own, 0.95f + (own + 1.2f - 0.95f) / 10.0f, 1.2f},
+             Case {{2.0f, 0.0f, true, false}, own, own, own},
+         }) {
+        SCOPED_TRACE(testing::Message() << row.settings.volume << " " << row.settings.pan);
+        QCoro::waitFor(engine.setMixInputs("program", {{"layer", layer, row.settings}}));
+        const auto result = block(1024);
+        ASSERT_TRUE(result && result->outputBuffer);
+        const std::vector<float> samples = outputSamples(*result);
+        EXPECT_NEAR(samples[0], row.left, 1e-5f);
+        EXPECT_NEAR(samples[1], row.right, 1e-5f);
+        EXPECT_NEAR(samples[2046], row.left, 1e-5f);
+        EXPECT_NEAR(result->peakLevel, row.peakLevel, 1e-5f);
+    }
+
+    // An input that falls short is silent for the rest of the block; without inputs the source is alone.
+    QCoro::waitFor(engine.setMixInputs("program", {{"layer", layer, Config {1.0f, -1.0f, false, false}}}));
+    auto result = block(512);
+    ASSERT_TRUE(result);
+    std::vector<float> samples = outputSamples(*result);
+    EXPECT_NEAR(samples[2 * 511], own + 0.4f, 1e-5f);
+    EXPECT_NEAR(samples[2 * 512], own, 1e-5f);
+    QCoro::waitFor(engine.setMixInputs("program", {}));
+    result = block(1024);
+    ASSERT_TRUE(result);
+    EXPECT_NEAR(outputSamples(*result)[0], own, 1e-5f);
+    EXPECT_EQ(layer->bufferedFrames(), 1024u);
+}
+
 TEST_F(AudioEngineTest, FailedMicrophoneStartLeavesNoMicrophoneSourceOpen)
 {
     nextStartError = AudioProcessingError(AudioProcessingError::Code::deviceUnavailable, "No input device.");

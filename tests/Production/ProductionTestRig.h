@@ -128,6 +128,15 @@ struct ProductionTestRig {
     }
 };
 
+// A bus's movie player goes only once the display clock's next tick lets its playback go: a test that
+// plays movies on the shared display clock waits for that after its cleanup, so no player's threads
+// read the rig's clock once the rig is gone.
+inline bool playersGone(const std::vector<std::weak_ptr<platform::MediaPlayer>>& players)
+{
+    return spinUntil(
+        [&] { return std::ranges::all_of(players, [](const auto& player) { return player.expired(); }); });
+}
+
 // A production over two cameras, "A" and "B", with their feeds running.
 class TwoCameraProductionTest : public ::testing::Test {
 protected:

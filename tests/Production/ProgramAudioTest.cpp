@@ -1,10 +1,19 @@
 #include "Audio/AudioTestSignals.h"
 #include "Audio/StreamWaiting.h"
+#include "Platform/Media/MediaFixture.h"
 #include "ProductionTestRig.h"
+#include "SwitcherRig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
 using namespace tessaroy;
+using namespace std::chrono_literals;
+using production::CompositedLayer;
 
 namespace {
 
@@ -74,6 +83,202 @@ TEST_F(ProgramAudioTest, WithoutAMicrophoneTheProgramCameraStillRuns)
     }));
     EXPECT_TRUE(manager->isProgramActive.get());
     EXPECT_FALSE(rig.microphone.isRunning());
+}
+
+TEST_F(ProgramAudioTest, WithoutAMicrophoneSilentBlocksAtItsPaceCarryTheProgramMovies)
+{
+    const QString tone = test::MediaFixture::h264Aac();
+    ASSERT_FALSE(tone.isEmpty());
+    rig.microphone.failNextStart(audio::AudioProcessingError(
+        audio::AudioProcessingError::Code::deviceUnavailable, "No input device."));
+    QCoro::waitFor(manager->switchProgram("A"));
+    const auto program = joinProgram();
+    production::LayerStackManager& layers = manager->layerStackManager();
+    layers.addMediaLayer(test::mediaFileAt(tone, media::MediaFileType::video), {0.5, 0.5});
+    const QUuid layer = layers.layers->at(0).id;
+    production::BusCompositor& compositor = manager->programCompositor();
+    const auto draw = [&] {
+        compositor.tick();
+        EXPECT_TRUE(test::spinUntil([&] { return !compositor.isDrawing(); }));
+    };
+    draw();
+    const std::weak_ptr<platform::MediaPlayer> player
+        = manager->programCompositionSources().moviePlayers().player(layer);
+    ASSERT_TRUE(player.lock());
+    ASSERT_TRUE(
+        test::spinUntil([&] { return player.lock()->status() != platform::MediaPlayerStatus::unknown; }));
+    // Every block of the clock brings a block of program audio, and the tone comes through in them.
+    float loudest = 0;
+    EXPECT_TRUE(test::spinUntil(
+        [&] {
+            rig.devices.clock.advance(21'334'000ns);
+            draw();
+            const auto result = audio::test::nextValue(program);
+            EXPECT_TRUE(result && result->outputBuffer);
+            if (result)
+                loudest = std::max(loudest, result->peakLevel);
+            return loudest > 0.03f;
+        },
+        20s));
+    EXPECT_FALSE(rig.microphone.isRunning());
+    QCoro::waitFor(manager->cleanup());
+    EXPECT_TRUE(test::playersGone({player}));
+}
+
+// What one block of program audio held: each side's RMS, and a layer's meter meanwhile.
+struct Reading {
+    float left = 0, right = 0, meter = 0;
+};
+
+TEST_F(ProgramAudioTest, ProgramMovieLayersAreMixedIntoProgramByTheirSettingsAndMeteredBeforeTheirGain)
+{
+    const QString tone = test::MediaFixture::h264Aac();
+    const QString quiet = test::MediaFixture::make(QStringLiteral("quiet.mp4"),
+        QString("-f lavfi -i testsrc2=size=160x90:rate=30 -f lavfi -i anullsrc=r=48000:cl=stereo -t 2 "
+                "-c:v libx264 -preset ultrafast -g 15 -pix_fmt yuv420p -c:a aac -shortest")
+            .split(' '));
+    ASSERT_FALSE(tone.isEmpty() || quiet.isEmpty());
+    QCoro::waitFor(manager->switchProgram("A"));
+    ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
+    const auto program = joinProgram();
+    production::LayerStackManager& layers = manager->layerStackManager();
+    layers.addMediaLayer(test::mediaFileAt(tone, media::MediaFileType::video), {0.3, 0.3});
+    layers.addMediaLayer(test::mediaFileAt(quiet, media::MediaFileType::video), {0.7, 0.7});
+    CompositedLayer toneLayer = layers.layers->at(0);
+    CompositedLayer quietLayer = layers.layers->at(1);
+
+    const auto draw = [](production::BusCompositor& bus) {
+        bus.tick();
+        EXPECT_TRUE(test::spinUntil([&] { return !bus.isDrawing(); }));
+    };
+    std::vector<QUuid> movieIDs {toneLayer.id, quietLayer.id};
+    QUuid meteredID = toneLayer.id;
+    const auto movies = [&] {
+        std::vector<const production::LayerMoviePlayers*> all;
+        for (const auto* bus : {&manager->programCompositionSources(), &manager->previewCompositionSources()})
+            all.push_back(&bus->moviePlayers());
+        return all;
+    };
+    std::vector<std::weak_ptr<platform::MediaPlayer>> seenPlayers;
+    const auto playersOpened = [&] {
+        return std::ranges::all_of(movies(), [&](const production::LayerMoviePlayers* players) {
+            return std::ranges::all_of(movieIDs, [&](const QUuid& id) {
+                const auto player = players->player(id);
+                if (player && std::ranges::none_of(seenPlayers, [&](const auto& seen) {
+                        return seen.lock() == player;
+                    }))
+                    seenPlayers.push_back(player);
+                return !player || player->status() != platform::MediaPlayerStatus::unknown;
+            });
+        });
+    };
+    const auto blockWritten = [&] {
+        return std::ranges::all_of(movies(), [&](const production::LayerMoviePlayers* players) {
+            return std::ranges::all_of(movieIDs, [&](const QUuid& id) {
+                const auto sound = players->sound(id);
+                return !sound || sound->bufferedFrames() >= 1024;
+            });
+        });
+    };
+    // One block: the buses hand on the layers' settings, the clock moves a block on (the movies' players
+    // run on it and write their sound), then the microphone's silent block carries the movies on
+    // program into the program audio.
+    const auto block = [&] {
+        draw(manager->programCompositor());
+        draw(manager->previewCompositor());
+        EXPECT_TRUE(test::spinUntil(playersOpened));
+        rig.devices.clock.advance(21'334'000ns);
+        EXPECT_TRUE(test::spinUntil(blockWritten));
+        EXPECT_TRUE(deliverBlock(0.0f));
+        Reading reading;
+        const auto result = audio::test::nextValue(program);
+        if (!result || !result->outputBuffer)
+            return reading;
+        const std::vector<float> samples = result->outputBuffer->interleavedFloats();
+        double left = 0, right = 0;
+        for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+            left += double(samples[i]) * samples[i];
+            right += double(samples[i + 1]) * samples[i + 1];
+        }
+        reading.left = float(std::sqrt(left / double(samples.size() / 2)));
+        reading.right = float(std::sqrt(right / double(samples.size() / 2)));
+        if (const auto meter = layers.pipAudioMeters->find(meteredID); meter != layers.pipAudioMeters->end())
+            reading.meter = meter->second.rms;
+        return reading;
+    };
+    // The middle of three blocks, so a block at the clip's loop point does not count.
+    const auto settled = [&] {
+        std::array<Reading, 3> readings;
+        for (Reading& reading : readings)
+            reading = block();
+        const auto middle = [&](float Reading::*field) {
+            std::array<float, 3> values {readings[0].*field, readings[1].*field, readings[2].*field};
+            std::ranges::sort(values);
+            return values[1];
+        };
+        return Reading {middle(&Reading::left), middle(&Reading::right), middle(&Reading::meter)};
+    };
+
+    Reading heard;
+    ASSERT_TRUE(test::spinUntil(
+        [&] {
+            heard = block();
+            return heard.left > 0.02f && heard.meter > 0.05f;
+        },
+        20s));
+    const float meter = settled().meter; // the tone before any gain
+    ASSERT_GT(meter, 0.05f);
+
+    // Expected sides in units of the tone's meter level; the pan is constant-power.
+    const float centre = std::numbers::sqrt2_v<float> / 2;
+    struct Case {
+        const char* name;
+        float gain, pan;
+        bool toneMuted, toneSolo, quietSolo;
+        float left, right;
+    };
+    for (const Case& row : {
+             Case {"unity", 1.0f, 0.0f, false, false, false, centre, centre},
+             Case {"half", 0.5f, 0.0f, false, false, false, 0.5f * centre, 0.5f * centre},
+             Case {"double", 2.0f, 0.0f, false, false, false, 2 * centre, 2 * centre},
+             Case {"hard left", 1.0f, -1.0f, false, false, false, 1.0f, 0.0f},
+             Case {"hard right", 1.0f, 1.0f, false, false, false, 0.0f, 1.0f},
+             Case {"muted", 2.0f, 0.0f, true, false, false, 0.0f, 0.0f},
+             Case {"another layer soloed", 1.0f, 0.0f, false, false, true, 0.0f, 0.0f},
+             Case {"both soloed", 1.0f, 0.0f, false, true, true, centre, centre},
+         }) {
+        SCOPED_TRACE(row.name);
+        toneLayer.audioGain = row.gain;
+        toneLayer.audioPan = row.pan;
+        toneLayer.audioMuted = row.toneMuted;
+        toneLayer.audioSolo = row.toneSolo;
+        quietLayer.audioSolo = row.quietSolo;
+        layers.update(toneLayer);
+        layers.update(quietLayer);
+        const Reading reading = settled();
+        const auto tolerance = [&](float side) { return (side == 0 ? 0.01f : 0.1f) * meter; };
+        EXPECT_NEAR(reading.left, row.left * meter, tolerance(row.left));
+        EXPECT_NEAR(reading.right, row.right * meter, tolerance(row.right));
+        // The meter reads the movie before its gain, pan and mute.
+        EXPECT_NEAR(reading.meter, meter, 0.1f * meter);
+    }
+
+    // A movie on the preview bus is metered but never heard.
+    CompositedLayer previewTone = toneLayer;
+    previewTone.id = QUuid::createUuid();
+    movieIDs = {previewTone.id};
+    meteredID = previewTone.id;
+    layers.setLayers({}, false);
+    layers.setLayers({previewTone}, true);
+    EXPECT_TRUE(test::spinUntil(
+        [&] {
+            const Reading reading = block();
+            EXPECT_LT(reading.left + reading.right, 0.02f * meter);
+            return reading.meter > 0.8f * meter;
+        },
+        20s));
+    QCoro::waitFor(manager->cleanup());
+    EXPECT_TRUE(test::playersGone(seenPlayers));
 }
 
 } // namespace

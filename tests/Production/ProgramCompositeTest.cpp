@@ -289,7 +289,7 @@ TEST(ProgramCompositeTest, CameraOnProgramWithAStillPictureAMovieAndAKeyedCamera
     QCoro::waitFor(manager->cleanup());
 }
 
-TEST(ProgramCompositeTest, ProgramMovieLayersAreHeardWithTheirSettingsAndFeedTheirMeters)
+TEST(ProgramCompositeTest, ProgramMovieLayersFeedTheirMetersThroughTheTapsTheLayerStackKnows)
 {
     const QString tone = test::MediaFixture::h264Aac();
     ASSERT_FALSE(tone.isEmpty());
@@ -297,65 +297,37 @@ TEST(ProgramCompositeTest, ProgramMovieLayersAreHeardWithTheirSettingsAndFeedThe
     auto manager = rig.build();
     ASSERT_TRUE(manager);
     production::LayerStackManager& layers = manager->layerStackManager();
-    const auto file = test::mediaFileAt(tone, media::MediaFileType::video);
-    layers.addMediaLayer(file, {0.3, 0.3});
-    layers.addMediaLayer(file, {0.7, 0.7});
-    CompositedLayer first = layers.layers->at(0);
-    CompositedLayer second = layers.layers->at(1);
-    first.audioGain = 0.5f;
-    layers.update(first);
+    layers.addMediaLayer(test::mediaFileAt(tone, media::MediaFileType::video), {0.3, 0.3});
+    const CompositedLayer layer = layers.layers->at(0);
     const auto draw = [](production::BusCompositor& bus) {
         bus.tick();
         EXPECT_TRUE(test::spinUntil([&] { return !bus.isDrawing(); }));
     };
     const production::LayerMoviePlayers& movies = manager->programCompositionSources().moviePlayers();
-    const auto muted = [&](const CompositedLayer& layer) { return movies.player(layer.id)->isMuted(); };
     draw(manager->programCompositor());
-    ASSERT_TRUE(movies.player(first.id) && movies.player(second.id));
-    EXPECT_FALSE(muted(first));
-    EXPECT_FALSE(muted(second));
-    EXPECT_FLOAT_EQ(movies.player(first.id)->volume(), 0.5f);
-    EXPECT_FLOAT_EQ(movies.player(second.id)->volume(), 1.0f);
+    ASSERT_TRUE(movies.player(layer.id) && movies.sound(layer.id));
+    // The sound goes where the program audio mixes it, never to a device of its own.
+    EXPECT_FALSE(movies.player(layer.id)->hasAudioDevice());
 
-    // The tone reaches the layer's meter, and its tap is the one the layer stack knows.
-    // The players run on the rig's manual clock.
+    // The tone reaches the layer's meter, and its tap is the one the layer stack knows. The players run
+    // on the rig's manual clock.
     const auto sounding = [&] {
         rig.devices.clock.advance(20ms);
         test::spinFor(2ms);
         draw(manager->programCompositor());
-        const auto meter = layers.pipAudioMeters->find(first.id);
+        const auto meter = layers.pipAudioMeters->find(layer.id);
         return meter != layers.pipAudioMeters->end() && meter->second.rms > 0.05f
             && meter->second.peak > 0.1f;
     };
     EXPECT_TRUE(test::spinUntil(sounding, 20s))
-        << "tap rms " << movies.audioTap(first.id)->rms() << " status "
-        << int(movies.player(first.id)->status()) << " blocks "
-        << movies.audioTap(first.id)->fetchLatestInterleavedBuffer().has_value();
-    EXPECT_EQ(layers.pipAudioTap(first.id), movies.audioTap(first.id));
+        << "tap rms " << movies.audioTap(layer.id)->rms() << " status "
+        << int(movies.player(layer.id)->status()) << " blocks "
+        << movies.audioTap(layer.id)->fetchLatestInterleavedBuffer().has_value();
+    EXPECT_EQ(layers.pipAudioTap(layer.id), movies.audioTap(layer.id));
 
-    // Mute silences only its layer; a solo silences every unsoloed one.
-    struct Case {
-        bool firstMuted, secondSolo, firstHeard, secondHeard;
-    };
-    for (const Case& row : {Case {true, false, false, true}, Case {false, true, false, true},
-             Case {true, true, false, true}, Case {false, false, true, true}}) {
-        first.audioMuted = row.firstMuted;
-        second.audioSolo = row.secondSolo;
-        layers.update(first);
-        layers.update(second);
-        draw(manager->programCompositor());
-        EXPECT_EQ(!muted(first), row.firstHeard) << row.firstMuted << row.secondSolo;
-        EXPECT_EQ(!muted(second), row.secondHeard) << row.firstMuted << row.secondSolo;
-    }
-
-    // A movie on the preview bus is never heard.
-    layers.setLayers({first}, true);
-    draw(manager->previewCompositor());
-    const production::LayerMoviePlayers& previewMovies = manager->previewCompositionSources().moviePlayers();
-    ASSERT_TRUE(previewMovies.player(first.id));
-    EXPECT_TRUE(previewMovies.player(first.id)->isMuted());
-
+    const std::weak_ptr<platform::MediaPlayer> player = movies.player(layer.id);
     QCoro::waitFor(manager->cleanup());
+    EXPECT_TRUE(test::playersGone({player}));
 }
 
 } // namespace

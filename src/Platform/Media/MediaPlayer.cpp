@@ -106,6 +106,7 @@ public:
     std::atomic<bool> loops {false};
     std::atomic<bool> hasAudioDevice {false};
     bool audioOnly = false; // set before start
+    std::shared_ptr<AudioFrameFifo> soundDestination; // set before start
 
     std::optional<MediaError> error() const
     {
@@ -183,7 +184,7 @@ private:
             info_.startTime = MediaTime(startNanoseconds_, nanosecondScale);
         }
         if (audioDecoder_) {
-            audioOutput_ = std::make_unique<PlayerAudioOutput>(hostClock, renderer);
+            audioOutput_ = std::make_unique<PlayerAudioOutput>(hostClock, renderer, soundDestination);
             audioOutput_->start();
             hasAudioDevice.store(audioOutput_->usesDevice());
         }
@@ -446,11 +447,23 @@ private:
 };
 
 MediaPlayer::MediaPlayer(std::string path, const HostClock& hostClock)
-    : MediaPlayer(std::move(path), Tracks::all, hostClock)
+    : MediaPlayer(std::move(path), Tracks::all, nullptr, hostClock)
 {
 }
 
 MediaPlayer::MediaPlayer(std::string path, Tracks tracks, const HostClock& hostClock)
+    : MediaPlayer(std::move(path), tracks, nullptr, hostClock)
+{
+}
+
+MediaPlayer::MediaPlayer(
+    std::string path, std::shared_ptr<AudioFrameFifo> soundDestination, const HostClock& hostClock)
+    : MediaPlayer(std::move(path), Tracks::all, std::move(soundDestination), hostClock)
+{
+}
+
+MediaPlayer::MediaPlayer(std::string path, Tracks tracks, std::shared_ptr<AudioFrameFifo> soundDestination,
+    const HostClock& hostClock)
     : path_(std::move(path))
     , hostClock_(hostClock)
 {
@@ -458,6 +471,7 @@ MediaPlayer::MediaPlayer(std::string path, Tracks tracks, const HostClock& hostC
     engine_ = std::make_shared<Engine>(
         hostClock_, [context](std::function<void()> work) { MainThread::post(context, std::move(work)); });
     engine_->audioOnly = tracks == Tracks::audioOnly;
+    engine_->soundDestination = std::move(soundDestination);
     videoOutput_ = std::make_shared<MediaPlayerVideoOutput>(hostClock_, engine_->clock, engine_->pictures);
     engine_->start(
         path_, [this](MediaPlayerStatus status) { statusChanged.emit(status); },
@@ -512,9 +526,8 @@ void MediaPlayer::seek(MediaTime time, std::function<void(bool finished)> comple
 {
     const std::uint64_t request = ++seekCount_;
     seek(time);
-    MainThread::post(&context_, [this, request, completion = std::move(completion)] {
-        completion(request == seekCount_);
-    });
+    MainThread::post(&context_,
+        [this, request, completion = std::move(completion)] { completion(request == seekCount_); });
 }
 
 void MediaPlayer::setLoops(bool loops)

@@ -1,14 +1,16 @@
 // Plays one media file: a demux thread reads it, a decode thread decodes its video (libavcodec, frame
 // threads) a few pictures ahead into the video output, and its audio goes through the renderer to the
-// sound device, paced by the player's clock. Rate, exact seek, looping at the end, volume and mute.
-// Opening happens on the demux thread, so nothing here blocks the caller; the status turns ready or
-// failed. A damaged file ends this player with an error; it never ends the program.
+// sound device, or to a destination that another part mixes, paced by the player's clock. Rate, exact seek,
+// looping at the end, volume and mute. Opening happens on the demux thread, so nothing here blocks the
+// caller; the status turns ready or failed. A damaged file ends this player with an error; it never ends the
+// program.
 //
 // Owned by one object on the main thread, which calls every operation there; `statusChanged` and
 // `playedToEnd` are emitted there, in later turns of the event loop. `status`, `error`, `itemInfo`,
 // `currentTime`, `rate` and the video output may be read from any thread.
 #pragma once
 
+#include "Platform/Media/AudioFrameFifo.h"
 #include "Platform/Media/AudioTapBlock.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaPlayerStatus.h"
@@ -36,6 +38,9 @@ public:
 
     explicit MediaPlayer(std::string path, const HostClock& hostClock = SystemHostClock::shared());
     MediaPlayer(std::string path, Tracks tracks, const HostClock& hostClock = SystemHostClock::shared());
+    // Its sound goes into `soundDestination` instead of to a device; volume and mute still apply.
+    MediaPlayer(std::string path, std::shared_ptr<AudioFrameFifo> soundDestination,
+        const HostClock& hostClock = SystemHostClock::shared());
     ~MediaPlayer();
     MediaPlayer(const MediaPlayer&) = delete;
     MediaPlayer& operator=(const MediaPlayer&) = delete;
@@ -66,7 +71,8 @@ public:
     bool isMuted() const;
     // Sees every block that goes out, on the audio thread; an empty hook removes the tap.
     void setAudioTap(AudioTapHook hook);
-    // Whether sound goes to a device (false on machines without one; the clock runs all the same).
+    // Whether sound goes to a device (false on machines without one and for a player with a sound
+    // destination; the clock runs all the same).
     bool hasAudioDevice() const;
 
     const std::shared_ptr<MediaPlayerVideoOutput>& videoOutput() const { return videoOutput_; }
@@ -77,6 +83,8 @@ public:
 
 private:
     class Engine;
+    MediaPlayer(std::string path, Tracks tracks, std::shared_ptr<AudioFrameFifo> soundDestination,
+        const HostClock& hostClock);
 
     std::string path_;
     const HostClock& hostClock_;

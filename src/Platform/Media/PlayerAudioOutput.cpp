@@ -68,10 +68,11 @@ private:
 
 } // namespace
 
-PlayerAudioOutput::PlayerAudioOutput(
-    const HostClock& hostClock, std::shared_ptr<PlayerAudioRenderer> renderer)
+PlayerAudioOutput::PlayerAudioOutput(const HostClock& hostClock,
+    std::shared_ptr<PlayerAudioRenderer> renderer, std::shared_ptr<AudioFrameFifo> destination)
     : hostClock_(hostClock)
     , renderer_(std::move(renderer))
+    , destination_(std::move(destination))
 {
 }
 
@@ -84,6 +85,10 @@ void PlayerAudioOutput::start()
 {
     if (executor_ || pacing_.load())
         return;
+    if (destination_) {
+        startPacedThread();
+        return;
+    }
     executor_ = std::make_unique<SerialExecutor>(QStringLiteral("tessaroy.mediaplayer.audio"));
     std::promise<bool> started;
     auto result = started.get_future();
@@ -118,10 +123,10 @@ void PlayerAudioOutput::start()
 void PlayerAudioOutput::startPacedThread()
 {
     pacing_.store(true);
-    pacedThread_ = std::thread([this] {
+    // Counted from the start, not from when the thread first runs: the clock may move meanwhile.
+    pacedThread_ = std::thread([this, last = hostClock_.nowNanoseconds()]() mutable {
         constexpr auto period = std::chrono::milliseconds(10);
         std::vector<float> scratch;
-        std::int64_t last = hostClock_.nowNanoseconds();
         while (pacing_.load()) {
             std::this_thread::sleep_for(period);
             const std::int64_t now = hostClock_.nowNanoseconds();
@@ -132,8 +137,11 @@ void PlayerAudioOutput::startPacedThread()
                 continue;
             last += std::int64_t(frames) * 1'000'000'000 / PlayerAudioRenderer::sampleRate;
             scratch.resize(std::size_t(frames) * PlayerAudioRenderer::channelCount);
-            // Nothing stands between this pull and the listener: no latency.
+            // Nothing stands between this pull and the listener (or the destination's mixer, which reads
+            // on the same clock): no latency.
             renderer_->render(scratch.data(), frames, 0);
+            if (destination_)
+                destination_->write(scratch);
         }
     });
 }

@@ -1,9 +1,12 @@
 // Plays a player's audio: a QAudioSink on the default output device pulls from the renderer on an
 // audio thread of its own, each pull timed for when the sink will play it out. Without a usable device a
 // paced thread pulls instead, so the clock, the tap and the meters behave the same on a machine without
-// sound. Owned by the player; start and stop on the owner's thread.
+// sound. Given a destination, the paced thread always pulls and hands what it pulls to the destination,
+// and no device is opened: the sound is heard only where the destination's reader mixes it. Owned by
+// the player; start and stop on the owner's thread.
 #pragma once
 
+#include "Platform/Media/AudioFrameFifo.h"
 #include "Platform/Media/PlayerAudioRenderer.h"
 #include "Platform/Runtime/SerialExecutor.h"
 #include "Platform/Time/HostClock.h"
@@ -19,7 +22,8 @@ namespace tessaroy::platform {
 
 class PlayerAudioOutput {
 public:
-    PlayerAudioOutput(const HostClock& hostClock, std::shared_ptr<PlayerAudioRenderer> renderer);
+    PlayerAudioOutput(const HostClock& hostClock, std::shared_ptr<PlayerAudioRenderer> renderer,
+        std::shared_ptr<AudioFrameFifo> destination = nullptr);
     ~PlayerAudioOutput();
     PlayerAudioOutput(const PlayerAudioOutput&) = delete;
     PlayerAudioOutput& operator=(const PlayerAudioOutput&) = delete;
@@ -33,6 +37,7 @@ private:
 
     const HostClock& hostClock_;
     std::shared_ptr<PlayerAudioRenderer> renderer_;
+    std::shared_ptr<AudioFrameFifo> destination_;
     std::unique_ptr<SerialExecutor> executor_;
     // Live on the executor thread.
     QAudioSink* sink_ = nullptr;

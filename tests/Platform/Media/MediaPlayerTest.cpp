@@ -211,6 +211,30 @@ TEST(MediaPlayer, AudioReachesTheTapAndAudioOnlyFilesPlay)
     }
 }
 
+TEST(MediaPlayer, SoundGivenADestinationGoesThereAtTheClocksPaceAndToNoDevice)
+{
+    ManualClock host(1'000'000'000);
+    auto sound = std::make_shared<AudioFrameFifo>(48000, 48000);
+    MediaPlayer player(MediaFixture::h264Aac().toStdString(), sound, host);
+    ASSERT_TRUE(spinUntil([&] { return player.status() != MediaPlayerStatus::unknown; }));
+    ASSERT_EQ(player.status(), MediaPlayerStatus::readyToPlay);
+    EXPECT_FALSE(player.hasAudioDevice());
+    player.play();
+    // Each step of the clock gives exactly its frames, until the tone is there.
+    float peak = 0;
+    for (std::size_t step = 1; step <= 20 && peak < 0.05f; ++step) {
+        host.advance(std::chrono::milliseconds(100));
+        ASSERT_TRUE(spinUntil([&] { return sound->bufferedFrames() >= 4800; }));
+        spinFor(std::chrono::milliseconds(30));
+        ASSERT_EQ(sound->bufferedFrames(), 4800u);
+        std::vector<float> block(4800 * 2);
+        sound->read(block);
+        for (float value : block)
+            peak = std::max(peak, std::abs(value));
+    }
+    EXPECT_GT(peak, 0.05f);
+}
+
 namespace {
 
 QString ffmpegFile(const QString& name, const QString& arguments)
