@@ -3,22 +3,28 @@
 #include "Account/AuthenticationManager.h"
 #include "Account/QueryItem.h"
 #include "Account/RedactedForLogging.h"
+#include "App/AppFunnelEventSink.h"
 #include "App/AppFunnelTelemetry.h"
 #include "App/AuthDeepLink.h"
 #include "App/ProductionWorld.h"
 #include "App/UserFriendlyError.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Time/QtScheduler.h"
+#include "Platform/Time/SystemHostClock.h"
+#include "Platform/Time/SystemWallClock.h"
 #include "Project/ProjectCoordinator.h"
+#include "Recording/RecordingService.h"
 #include "Views/Account/SignInView.h"
 #include "Views/Hub/ProjectHub.h"
 #include "Views/Main/ContentView.h"
+#include "Views/Main/RecordingSaveDialog.h"
 #include "Views/Main/UnavailableRecordingService.h"
 #include "Views/Shell/AppUpdateService.h"
 #include "Views/Shell/ToastModifier.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QPushButton>
 
 namespace tessaroy::app {
@@ -42,11 +48,20 @@ QString shownLink(const QUrl& url)
     return account::redactedForLogging(shown);
 }
 
+std::unique_ptr<production::RecordingServiceInterface> recordingService()
+{
+    static AppFunnelEventSink funnelEvents(AppFunnelTelemetry::shared());
+    return std::make_unique<recording::RecordingService>(recording::RecordingService::Dependencies {
+        platform::QtScheduler::shared(), platform::SystemHostClock::shared(), platform::SystemWallClock::shared(),
+        std::make_unique<views::RecordingSaveDialog>(),
+        QStandardPaths::writableLocation(QStandardPaths::MoviesLocation), &funnelEvents});
+}
+
 TessaroyApp::Dependencies productionDependencies()
 {
     return {std::make_unique<account::AuthenticationManager>(),
         std::make_unique<project::ProjectCoordinator>(), &views::AppUpdateService::shared(),
-        &AppFunnelTelemetry::shared(), &platform::QtScheduler::shared()};
+        &AppFunnelTelemetry::shared(), &platform::QtScheduler::shared(), std::nullopt, recordingService()};
 }
 
 } // namespace
@@ -73,6 +88,13 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
         {*m_authManager, *m_projectCoordinator, *m_updateService, *m_recordingService,
             !dynamic_cast<views::UnavailableRecordingService*>(m_recordingService.get()), shellToast});
     new views::ToastModifier(m_mainWindow.get(), shellToast, *m_scheduler);
+    m_subscriptions += m_recordingService->notice.didChange.connect(
+        this, [this](const std::optional<production::RecordingNotice>& notice) {
+            if (notice)
+                shellToast = views::ToastNotification(
+                    notice->isError ? views::ToastType::error : views::ToastType::success, notice->title,
+                    notice->message);
+        });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &TessaroyApp::followApplicationState);
     connect(this, &TessaroyApp::scenePhaseChanged, this, &TessaroyApp::followScenePhase);
     m_authManager->setAccountSwitchConfirmation(

@@ -56,7 +56,7 @@ public:
         platform::Scheduler* scheduler = nullptr; // times toasts; must outlive the application
         // What the main window is built with; empty: the application's devices and stand-ins.
         std::optional<views::MainWindowFactory> mainWindowFactory {};
-        // Empty: a stand-in that refuses to record until the recorder exists.
+        // Empty: a stand-in that refuses to record (shell tests); the application passes the recorder.
         std::unique_ptr<production::RecordingServiceInterface> recordingService {};
     };
 

@@ -3,7 +3,7 @@
 // manager tells it whether a program is active, and the recording state mirror follows it. The
 // finalisation values feed the main window's finalisation card while a stopped recording is
 // being finished; the card's close button is the only writer of `showFinalizationHUD` outside the
-// service.
+// service. `notice` is what the window shows as a toast: every refusal and failure, and a start.
 // Main thread only; owned by the application, which outlives every production that uses it.
 #pragma once
 
@@ -18,6 +18,14 @@
 
 namespace tessaroy::production {
 
+class UnifiedProductionManager;
+
+struct RecordingNotice {
+    bool isError = false;
+    QString title;
+    QString message;
+};
+
 class RecordingServiceInterface : public platform::ObservableObject {
 public:
     platform::Published<bool> isRecording {this, false};
@@ -31,10 +39,14 @@ public:
     platform::Published<double> finalizeProgress {this, 0.0}; // 0 to 1
     platform::Published<QString> finalizeStatusText {this, QStringLiteral("Preparing…")};
     platform::Published<qint64> completedFileSize {this, 0}; // bytes
+    platform::Published<std::optional<RecordingNotice>> notice {this, std::nullopt};
 
     // Stops a running recording, else starts one; ignored while a start or stop is in progress.
     virtual void startOrStop(RecordingContainer container = RecordingContainer::mov) = 0;
     virtual void updateAvailability(bool isProgramActive) = 0;
+    // The production whose program is recorded; none while no window holds one. A service without a
+    // recorder ignores it.
+    virtual void setProductionManager(UnifiedProductionManager*) {}
 };
 
 } // namespace tessaroy::production

@@ -113,6 +113,7 @@ UnifiedProductionManager::UnifiedProductionManager(
     , frameProcessor_(std::move(engines.frameProcessor))
     , audioEngine_(std::move(engines.audioEngine))
     , recordingService_(dependencies.recordingService)
+    , hostClock_(&dependencies.capture.hostClock)
     , switcherEnvironment_(dependencies.switcher)
     , outputs_(std::move(engines.outputs))
     , streamingViewModel_(std::move(engines.streamingViewModel))
@@ -127,9 +128,11 @@ UnifiedProductionManager::UnifiedProductionManager(
     // moves the program loop and the program audio to it.
     subscriptions_
         += previewProgramManager().programSource.didChange.connect(this, [this](const ContentSource& source) {
+               spoilMediaSegment();
                if (const auto* camera = source.asCamera(); camera && camera->feed)
                    switchProgram(camera->feed->deviceInfo.deviceID);
            });
+    subscriptions_ += layerStackManager_->layers.didChange.connect(this, [this](const auto&) { spoilMediaSegment(); });
 }
 
 UnifiedProductionManager::~UnifiedProductionManager() = default;
@@ -293,7 +296,14 @@ void UnifiedProductionManager::busEffectsDidChange()
     // camera on a bus always runs what the bus shows in its effect panel.
     for (const bool program : {true, false})
         frameProcessor_->updateEffectChain(program ? programStreamKey : previewStreamKey, busChain(program));
+    spoilMediaSegment();
     objectWillChange.emit();
+}
+
+void UnifiedProductionManager::spoilMediaSegment()
+{
+    if (mediaSegment_)
+        mediaSegment_->spoiled = true;
 }
 
 QCoro::Task<void> UnifiedProductionManager::switchProgram(std::string cameraID)
@@ -562,15 +572,69 @@ QCoro::Task<void> UnifiedProductionManager::cleanup()
     objectWillChange.emit();
 }
 
-QCoro::Task<void> UnifiedProductionManager::connectRecordingSink()
+QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr<RecordingSink> sink)
 {
-    // The recording hookup hands the recorder its program source here.
-    co_return;
+    QPointer<UnifiedProductionManager> self(this);
+    co_await disconnectRecordingSink();
+    if (!self || !sink)
+        co_return;
+    const std::uint64_t generation = recordingGeneration_;
+    const ContentSource::Kind kind = previewProgramManager().programSource->kind();
+    noteMediaSegmentStart();
+    sink->setSourceMode(
+        kind == ContentSource::Kind::media ? RecordingSourceMode::filePlayback : RecordingSourceMode::live);
+    log(QStringLiteral("Recording sink connected; program is ") + previewProgramManager().programSourceDisplayName());
+    // The tap calls the sink on its own thread; the sink is the caller's and outlives the tap.
+    ProgramMediaTap::Handlers handlers {
+        [sink](const CompositedFrame& frame) { sink->appendVideo(frame.texture, frame.hostTimeNanoseconds); },
+        [sink](const audio::AudioSampleBuffer& buffer) { sink->appendAudio(buffer); }};
+    std::unique_ptr<ProgramMediaTap> tap = co_await ProgramMediaTap::open(*programCompositor_, audioEngine_,
+        programStreamKey, *hostClock_, previewProgramManager().targetFPS.get(), std::move(handlers));
+    // A disconnection or another connection meanwhile wins; this tap is released here.
+    if (!self || generation != recordingGeneration_)
+        co_return;
+    recordingTap_ = std::move(tap);
+}
+
+void UnifiedProductionManager::noteMediaSegmentStart()
+{
+    mediaSegment_.reset();
+    const auto* media = previewProgramManager().programSource->asMedia();
+    const effects::SharedEffectChain programChain = busChain(true);
+    if (!media || !media->player || !layerStackManager_->layers->empty()
+        || (programChain && !programChain->effects->empty()))
+        return;
+    mediaSegment_ = MediaSegmentStart {media->player, QString::fromStdString(media->player->path()),
+        media->player->currentTime().seconds(), false};
+    log(QStringLiteral("Media segment capture BEGIN at itemTime=%1").arg(mediaSegment_->startSeconds));
+}
+
+void UnifiedProductionManager::pauseProgramMediaIfAny()
+{
+    // Through the switcher, so its transport shows the pause.
+    if (previewProgramManager().programSource->asMedia())
+        previewProgramManager().pauseProgram();
+}
+
+std::optional<RecordedMediaSegment> UnifiedProductionManager::takeMediaSegment()
+{
+    const std::optional<MediaSegmentStart> noted = std::exchange(mediaSegment_, std::nullopt);
+    const std::shared_ptr<platform::MediaPlayer> player = noted ? noted->player.lock() : nullptr;
+    if (!player || noted->spoiled)
+        return std::nullopt;
+    const double end = player->currentTime().seconds();
+    if (!(end > noted->startSeconds)) {
+        log(QStringLiteral("Media segment export skipped (end <= start)"));
+        return std::nullopt;
+    }
+    return RecordedMediaSegment {noted->path, noted->startSeconds, end};
 }
 
 QCoro::Task<void> UnifiedProductionManager::disconnectRecordingSink()
 {
-    // The recording hookup releases the recorder's program source here.
+    ++recordingGeneration_;
+    // Releasing the tap waits for its last call into the sink.
+    recordingTap_.reset();
     co_return;
 }
 

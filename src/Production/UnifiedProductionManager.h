@@ -29,7 +29,10 @@
 #include "Production/PreviewProgramManager.h"
 #include "Production/ProductionDependencies.h"
 #include "Production/ProductionStartError.h"
+#include "Production/ProgramMediaTap.h"
 #include "Production/ProgramOutputs.h"
+#include "Production/RecordedMediaSegment.h"
+#include "Production/RecordingSink.h"
 #include "Production/StudioConfiguration.h"
 #include "Production/StreamingViewModelInterface.h"
 #include "Production/StudioTemplate.h"
@@ -124,9 +127,16 @@ public:
     // Ends the recording hookup, the device-change follower, both camera loops and the program
     // audio, and waits until they have stopped; then stops the compositors and the layers' movies.
     QCoro::Task<void> cleanup();
-    // Seams of the recording hookup, which hands the recorder its program source.
-    QCoro::Task<void> connectRecordingSink();
+    // The recording hookup: from the connection on, every program picture and the program sound go
+    // to the sink, through a program tap of its own; the sink also learns what kind of program was on
+    // air. Connecting again replaces the previous sink. The sink must outlive the connection.
+    QCoro::Task<void> connectRecordingSink(std::shared_ptr<RecordingSink> sink);
     QCoro::Task<void> disconnectRecordingSink();
+    // At a recording's stop: holds a media program where it is, then gives the range it played since
+    // the connection, when the whole recording showed that one file and nothing else (no switch, no
+    // layer, no program effect), so a stream copy of it loses nothing; none otherwise. Once per connection.
+    void pauseProgramMediaIfAny();
+    std::optional<RecordedMediaSegment> takeMediaSegment();
     void loadDefaultStudio();
     // Seams of the studio configurations and modes, which come with the virtual studio: the name,
     // the template picked from it ("News Studio", "Talk Show", "Podcast", "Concert", "Product Demo",
@@ -151,6 +161,8 @@ private:
     void ensureProgramRunning();
     void ensurePreviewRunning();
     void setProgramActive(bool active);
+    void noteMediaSegmentStart();
+    void spoilMediaSegment();
     void startCompositors(platform::Scheduler& scheduler, const platform::HostClock& hostClock);
     void startProgramAudioProcessing();
     void setupIntegration();
@@ -179,6 +191,7 @@ private:
     std::shared_ptr<audio::FrameProcessor> frameProcessor_;
     std::shared_ptr<audio::AudioEngine> audioEngine_;
     RecordingServiceInterface* recordingService_;
+    const platform::HostClock* hostClock_;
     PreviewProgramEnvironment switcherEnvironment_;
     // Before the switcher whose takes move its layers.
     std::unique_ptr<LayerStackManager> layerStackManager_ = std::make_unique<LayerStackManager>();
@@ -197,6 +210,16 @@ private:
     std::optional<LoopTask> programProcessingTask_;
     std::optional<LoopTask> previewProcessingTask_;
     std::optional<LoopTask> programAudioTask_;
+    std::unique_ptr<ProgramMediaTap> recordingTap_;
+    std::uint64_t recordingGeneration_ = 0;
+    // The media program at the connection and where it stood; spoiled by a switch, a layer or an effect.
+    struct MediaSegmentStart {
+        std::weak_ptr<platform::MediaPlayer> player;
+        QString path;
+        double startSeconds = 0.0;
+        bool spoiled = false;
+    };
+    std::optional<MediaSegmentStart> mediaSegment_;
     // The device each bus's current loop picture was captured from.
     std::optional<std::string> programPictureDeviceID_;
     std::optional<std::string> previewPictureDeviceID_;

@@ -32,7 +32,8 @@ QUrl ShellFixture::serviceURL() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.port()));
 }
 
-std::unique_ptr<app::TessaroyApp> ShellFixture::start(std::optional<views::MainWindowFactory> mainWindowFactory)
+std::unique_ptr<app::TessaroyApp> ShellFixture::start(std::optional<views::MainWindowFactory> mainWindowFactory,
+    std::unique_ptr<production::RecordingServiceInterface> recordingService)
 {
     account::AuthenticationManager::Dependencies auth {secrets, http, &platform::SystemWallClock::shared(),
         serviceURL(), QStringLiteral("local-anon-key"), account::MakerWebsite(serviceURL()),
@@ -44,7 +45,7 @@ std::unique_ptr<app::TessaroyApp> ShellFixture::start(std::optional<views::MainW
     auto tessaroy = std::make_unique<app::TessaroyApp>(
         app::TessaroyApp::Dependencies {std::make_unique<account::AuthenticationManager>(std::move(auth)),
             std::make_unique<project::ProjectCoordinator>(clock), updates.get(), telemetry.get(), &clock,
-            std::move(mainWindowFactory)});
+            std::move(mainWindowFactory), std::move(recordingService)});
     EXPECT_TRUE(spinUntil([&] { return tessaroy->root() != app::TessaroyApp::Root::none; }));
     return tessaroy;
 }

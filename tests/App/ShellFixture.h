@@ -24,7 +24,8 @@ public:
 
     // A fresh application on the same service and secret store, as after a restart; with a
     // factory, its main windows are built with it.
-    std::unique_ptr<app::TessaroyApp> start(std::optional<views::MainWindowFactory> mainWindowFactory = std::nullopt);
+    std::unique_ptr<app::TessaroyApp> start(std::optional<views::MainWindowFactory> mainWindowFactory = std::nullopt,
+        std::unique_ptr<production::RecordingServiceInterface> recordingService = {});
     // Signs in at the service's browser page and returns the link it redirects to.
     QUrl signInLink(const QString& email = QStringLiteral("ann@example.com"));
 

@@ -52,7 +52,48 @@ void expectRoot(
     EXPECT_EQ(tessaroy.mainWindow()->root()->objectName(), QString::fromLatin1(objectName));
 }
 
+// A recorder that toggles at once and says what it was asked.
+struct TogglingRecordingService final : tessaroy::production::RecordingServiceInterface {
+    void startOrStop(tessaroy::production::RecordingContainer container) override
+    {
+        containers.push_back(container);
+        isRecording = !isRecording.get();
+    }
+    void updateAvailability(bool isProgramActive) override { isRecordActionAvailable = isProgramActive; }
+
+    std::vector<tessaroy::production::RecordingContainer> containers;
+};
+
 } // namespace
+
+TEST(TessaroyApp, RecordingMenuTogglesTheRecorderAndShowsItsNotices)
+{
+    ShellFixture fixture;
+    auto owned = std::make_unique<TogglingRecordingService>();
+    TogglingRecordingService& service = *owned;
+    auto tessaroy = fixture.start(std::nullopt, std::move(owned));
+    QAction* record = tessaroy->commands().action(QStringLiteral("Start Recording"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    // Without a program source there is nothing to record.
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_EQ(record->toolTip(), QStringLiteral("Put a source on program to record it."));
+    service.updateAvailability(true);
+    ASSERT_TRUE(record->isEnabled());
+
+    record->trigger();
+    EXPECT_EQ(record->text(), QStringLiteral("Stop Recording"));
+    record->trigger();
+    EXPECT_EQ(record->text(), QStringLiteral("Start Recording"));
+    EXPECT_EQ(service.containers.size(), 2u);
+
+    service.notice = tessaroy::production::RecordingNotice {
+        true, QStringLiteral("Cannot Record"), QStringLiteral("Program output is not active.")};
+    ASSERT_TRUE(tessaroy->shellToast.get());
+    EXPECT_EQ(tessaroy->shellToast.get()->type, ToastType::error);
+    EXPECT_EQ(tessaroy->shellToast.get()->title, QStringLiteral("Cannot Record"));
+    EXPECT_EQ(tessaroy->shellToast.get()->message, QStringLiteral("Program output is not active."));
+}
 
 TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
 {

@@ -174,7 +174,9 @@ std::expected<void, EncoderError> AacEncoder::drainFifo(bool includingPartial, E
         frame_->nb_samples = count;
         if (av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame_->data), count) < count)
             return std::unexpected(EncoderError::encodeFailed);
-        frame_->pts = encodedSamples_;
+        // The packets then begin at 0 rather than before it by the encoder's priming delay: no
+        // muxer has to shift the other streams to make room for negative times.
+        frame_->pts = encodedSamples_ + context_->initial_padding;
         encodedSamples_ += count;
         if (auto sent = sendAndReceivePackets(*context_, frame_, out); !sent)
             return sent;

@@ -4,7 +4,8 @@
 // silence in between, one that overlaps it loses the overlap, and sound before the stream's start
 // is cut off, so the track stays in step with the pictures on the same clock. Small jitter of the
 // stamps (under `placementTolerance`) is ignored. Times go in as nanoseconds from the stream's start
-// and come out in `timeBase()` (one sample). One per stream; one thread at a time.
+// and come out in `timeBase()` (one sample); the first packet is at 0, the encoder's priming delay
+// (`initial_padding`, 1024 samples) in front of the sound. One per stream; one thread at a time.
 #pragma once
 
 #include "Platform/Media/EncodedPacket.h"

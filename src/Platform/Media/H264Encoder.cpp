@@ -90,6 +90,7 @@ H264Encoder::H264Encoder(const H264EncoderOptions& options, AVCodecContext* cont
     , context_(context)
     , frame_(frame)
     , converter_(options.width, options.height)
+    , frameDuration_(av_rescale_q(1, av_inv_q(context->framerate), context->time_base))
 {
 }
 
@@ -116,12 +117,23 @@ std::expected<void, EncoderError> H264Encoder::encode(
     frame_->pts = pts;
     lastPts_ = pts;
     hasPicture_ = true;
-    return sendAndReceivePackets(*context_, frame_, out);
+    return collect(frame_, out);
 }
 
 std::expected<void, EncoderError> H264Encoder::finish(EncodedPackets& out)
 {
-    return sendAndReceivePackets(*context_, nullptr, out);
+    return collect(nullptr, out);
+}
+
+std::expected<void, EncoderError> H264Encoder::collect(const AVFrame* frame, EncodedPackets& out)
+{
+    const std::size_t first = out.size();
+    auto collected = sendAndReceivePackets(*context_, frame, out);
+    for (std::size_t index = first; index < out.size(); ++index) {
+        if (out[index]->duration <= 0)
+            out[index]->duration = frameDuration_;
+    }
+    return collected;
 }
 
 } // namespace tessaroy::platform

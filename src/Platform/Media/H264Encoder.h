@@ -61,11 +61,14 @@ public:
 
 private:
     H264Encoder(const H264EncoderOptions& options, AVCodecContext* context, AVFrame* frame);
+    std::expected<void, EncoderError> collect(const AVFrame* frame, EncodedPackets& out);
 
     H264EncoderOptions options_;
     AVCodecContext* context_;
     AVFrame* frame_;
     BgraToI420Converter converter_;
+    // Of one frame at the expected rate, so the last packet of a stream has a length too.
+    const std::int64_t frameDuration_;
     std::int64_t lastPts_ = 0;
     bool hasPicture_ = false;
 };

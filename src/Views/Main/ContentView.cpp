@@ -138,8 +138,10 @@ ContentView::~ContentView()
     m_stream = nullptr;
     m_streaming.reset();
     m_bridge.reset();
-    if (m_production)
+    if (m_production) {
+        m_recording.setProductionManager(nullptr);
         cleanUpAndRelease(m_production.release());
+    }
 }
 
 int ContentView::productionsBeingReleased()
@@ -219,10 +221,7 @@ QCoro::Task<void> ContentView::initializeProductionManager()
     showDisplay();
     applyProjectTemplate(m_projects.currentProjectState.get());
     loadProjectMedia();
-    production::UnifiedProductionManager* production = m_production.get();
-    co_await production->connectRecordingSink();
-    if (alive.expired())
-        co_return;
+    m_recording.setProductionManager(m_production.get());
     m_initializing = false;
     // The first moments of the main content change without animation.
     m_animationHold = m_factory.scheduler->scheduleOnce(

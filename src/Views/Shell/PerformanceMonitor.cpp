@@ -4,6 +4,7 @@
 #include "Platform/Observe/RenderedFrameCounter.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
+#include "Recording/ProgramRecorder.h"
 #include "Views/Shell/SystemProcessSampler.h"
 
 #include <algorithm>
@@ -66,8 +67,9 @@ PerformanceMonitor::EnergyImpact PerformanceMonitor::energyImpactFor(
 PerformanceMonitor::Dependencies PerformanceMonitor::Dependencies::system()
 {
     return {std::make_shared<SystemProcessSampler>(), &platform::SystemHostClock::shared(),
-        &platform::QtScheduler::shared(), &platform::RenderedFrameCounter::total,
-        &audio::FrameProcessor::overtakenFrameTotal};
+        &platform::QtScheduler::shared(), &platform::RenderedFrameCounter::total, [] {
+            return audio::FrameProcessor::overtakenFrameTotal() + recording::ProgramRecorder::droppedMediaTotal();
+        }};
 }
 
 PerformanceMonitor::PerformanceMonitor()

@@ -1,7 +1,7 @@
 // Samples the application's own process every five seconds and publishes the CPU load (percent
 // of one core, 0 to 100), the resident memory (MB), the frame rate (frames the renderers
 // reported, per second), the frames dropped since monitoring began (overtaken by newer ones in
-// an effect chain slower than its source) and an energy class worked out from the first three. For the
+// an effect chain slower than its source, or dropped by a recorder that fell behind) and an energy class worked out from the first three. For the
 // operator's eyes only: nothing reacts to the figures. A reading that fails keeps the figure it would change,
 // except that without the CPU time the load is worked out from the resident memory.
 //
@@ -46,7 +46,8 @@ public:
         platform::Scheduler* scheduler = nullptr; // must outlive the monitor
         // Frames reported so far; the renderers' counter unless a test gives its own.
         std::function<std::uint64_t()> renderedFrames;
-        // Frames dropped so far; the frame processors' counter unless a test gives its own. None counts none.
+        // Frames dropped so far; the frame processors' and recorders' counters unless a test gives its own.
+        // None counts none.
         std::function<std::uint64_t()> droppedFrames;
 
         static Dependencies system();

@@ -48,6 +48,8 @@ TEST(AacEncoder, EncodesFramesOfTheCodecSizeAtFortyEightKilohertzStereo)
         ASSERT_TRUE((*encoder)->encode(block, 48000.0, 2, nanosecondsOf(index * 480), packets));
     ASSERT_TRUE((*encoder)->finish(packets));
     EXPECT_EQ((*encoder)->placedSamples(), 48000);
+    // No packet before the start: the priming delay goes in front of the sound.
+    EXPECT_EQ(packets.front()->pts, 0);
     std::int64_t duration = 0;
     for (const EncodedPacket& packet : packets)
         duration += packet->duration;

@@ -93,6 +93,7 @@ TEST(H264Encoder, EncodesEveryPictureAsHighProfileWithKeyframesOnTheInterval)
     for (std::size_t index = 0; index < packets.size(); ++index) {
         // Without B-frames the packets come out in presentation order.
         EXPECT_EQ(packets[index]->pts, packets[index]->dts);
+        EXPECT_EQ(packets[index]->duration, 3000);
         if (packets[index]->flags & AV_PKT_FLAG_KEY)
             ++keyframes;
     }

@@ -1,0 +1,26 @@
+// Where the production manager hands the program while a recording runs: every program picture and
+// every block of program sound, stamped on the one host clock, and at the start what kind of program
+// was on air. Implemented by the recording side; its calls must return at once, since they come from
+// the program tap's thread (pictures, sound) and the main thread (the source mode).
+#pragma once
+
+#include "Audio/AudioSampleBuffer.h"
+#include "Platform/Gfx/Texture.h"
+
+#include <cstdint>
+
+namespace tessaroy::production {
+
+// What was on program when the recording began: a camera or the virtual studio, or a media file.
+enum class RecordingSourceMode { live, filePlayback };
+
+class RecordingSink {
+public:
+    virtual ~RecordingSink() = default;
+
+    virtual void setSourceMode(RecordingSourceMode mode) = 0;
+    virtual void appendVideo(const platform::SharedTexture& picture, std::int64_t hostTimeNanoseconds) = 0;
+    virtual void appendAudio(const audio::AudioSampleBuffer& buffer) = 0;
+};
+
+} // namespace tessaroy::production

@@ -1,0 +1,193 @@
+#include "Recording/MovieWriter.h"
+
+#include "Platform/Log/Console.h"
+
+#include <cerrno>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/mathematics.h>
+}
+
+namespace tessaroy::recording {
+
+namespace {
+
+RecordingError encoderFailed(const char* what, platform::EncoderError error)
+{
+    platform::console(QStringLiteral("🎬 MovieWriter: %1 encoder: %2")
+                          .arg(QString::fromLatin1(what), QString::fromUtf8(platform::encoderErrorText(error).data())));
+    return RecordingError::encoderFailed;
+}
+
+RecordingError writeError(int code)
+{
+    return code == AVERROR(ENOSPC) || code == AVERROR(EDQUOT) ? RecordingError::diskFull
+                                                              : RecordingError::writeFailed;
+}
+
+// At least one keyframe, and so one fragment, every two seconds of pictures.
+int keyframeInterval(double fps)
+{
+    return std::max(1, int(std::floor(std::max(fps, 0.5) * 2.0)));
+}
+
+} // namespace
+
+std::expected<std::unique_ptr<MovieWriter>, RecordingError> MovieWriter::create(const Settings& settings)
+{
+    std::unique_ptr<MovieWriter> writer(new MovieWriter(settings));
+    if (auto opened = writer->open(); !opened)
+        return std::unexpected(opened.error());
+    return writer;
+}
+
+MovieWriter::MovieWriter(const Settings& settings)
+    : settings_(settings)
+{
+    // x264 takes even sizes only; the odd line or column is lost to the fit.
+    settings_.width = std::max(2, settings.width & ~1);
+    settings_.height = std::max(2, settings.height & ~1);
+}
+
+MovieWriter::~MovieWriter()
+{
+    close();
+}
+
+std::expected<void, RecordingError> MovieWriter::open()
+{
+    platform::H264EncoderOptions pictureOptions;
+    pictureOptions.width = settings_.width;
+    pictureOptions.height = settings_.height;
+    pictureOptions.framesPerSecond = settings_.video.fps;
+    pictureOptions.bitrate = settings_.video.bitrate;
+    pictureOptions.keyframeIntervalFrames = keyframeInterval(settings_.video.fps);
+    pictureOptions.maxBFrames = settings_.video.allowFrameReordering ? 2 : 0;
+    auto video = platform::H264Encoder::make(pictureOptions);
+    auto sound = platform::AacEncoder::make(
+        {int(settings_.audio.sampleRate), int(settings_.audio.channels), settings_.audio.bitrate, true});
+    if (!video || !sound)
+        return std::unexpected(RecordingError::encoderFailed);
+    video_ = std::move(*video);
+    sound_ = std::move(*sound);
+
+    const QByteArray path = settings_.path.toUtf8();
+    const char* muxer = settings_.container == RecordingContainer::mp4 ? "mp4" : "mov";
+    if (avformat_alloc_output_context2(&format_, nullptr, muxer, path.constData()) < 0 || !format_)
+        return std::unexpected(RecordingError::cannotCreateFile);
+    videoStream_ = avformat_new_stream(format_, nullptr);
+    soundStream_ = avformat_new_stream(format_, nullptr);
+    if (!videoStream_ || !soundStream_
+        || avcodec_parameters_from_context(videoStream_->codecpar, &video_->codecContext()) < 0
+        || avcodec_parameters_from_context(soundStream_->codecpar, &sound_->codecContext()) < 0)
+        return std::unexpected(RecordingError::encoderFailed);
+    // The sound's packets already begin after the encoder's priming delay.
+    soundStream_->codecpar->initial_padding = 0;
+    videoStream_->time_base = video_->timeBase();
+    videoStream_->avg_frame_rate = video_->codecContext().framerate;
+    soundStream_->time_base = sound_->timeBase();
+    if (const int opened = avio_open(&format_->pb, path.constData(), AVIO_FLAG_WRITE); opened < 0)
+        return std::unexpected(opened == AVERROR(ENOSPC) ? RecordingError::diskFull : RecordingError::cannotCreateFile);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
+    // Every packet reaches the file at once, so a killed process loses at most the open fragment.
+    av_dict_set(&options, "flush_packets", "1", 0);
+    // Without sound the pictures still go out within a second.
+    av_dict_set(&options, "max_interleave_delta", "1000000", 0);
+    const int header = avformat_write_header(format_, &options);
+    av_dict_free(&options);
+    if (header < 0)
+        return std::unexpected(writeError(header));
+    return {};
+}
+
+std::expected<bool, RecordingError> MovieWriter::writePicture(const platform::Texture& picture, std::int64_t nanoseconds)
+{
+    platform::EncodedPackets packets;
+    if (auto encoded = video_->encode(picture, nanoseconds, packets); !encoded)
+        return encoded.error() == platform::EncoderError::timeNotIncreasing
+            ? std::expected<bool, RecordingError>(false)
+            : std::unexpected(encoderFailed("picture", encoded.error()));
+    if (auto written = writePackets(packets, videoStream_, video_->timeBase()); !written)
+        return std::unexpected(written.error());
+    picturesEnd_ = nanoseconds + std::int64_t(1e9 / std::max(settings_.video.fps, 1.0));
+    if (auto filled = fillSilenceUntil(nanoseconds - soundLagAllowanceNanoseconds); !filled)
+        return std::unexpected(filled.error());
+    return true;
+}
+
+std::expected<void, RecordingError> MovieWriter::fillSilenceUntil(std::int64_t nanoseconds)
+{
+    const int rate = sound_->codecContext().sample_rate;
+    const int channels = sound_->codecContext().ch_layout.nb_channels;
+    const std::int64_t placed = sound_->placedSamples();
+    const std::int64_t missing = av_rescale(nanoseconds, rate, 1'000'000'000) - placed;
+    // Less than a codec frame is left to the sound that is still on its way.
+    if (missing < sound_->codecContext().frame_size)
+        return {};
+    const std::vector<float> silence(std::size_t(missing) * std::size_t(channels), 0.0f);
+    return writeSound(silence, rate, channels, av_rescale(placed, 1'000'000'000, rate));
+}
+
+std::expected<void, RecordingError> MovieWriter::writeSound(
+    std::span<const float> interleaved, double sampleRate, int channels, std::int64_t nanoseconds)
+{
+    platform::EncodedPackets packets;
+    if (auto encoded = sound_->encode(interleaved, sampleRate, channels, nanoseconds, packets); !encoded)
+        return std::unexpected(encoderFailed("sound", encoded.error()));
+    return writePackets(packets, soundStream_, sound_->timeBase());
+}
+
+std::expected<void, RecordingError> MovieWriter::writePackets(
+    platform::EncodedPackets& packets, AVStream* stream, AVRational encoderTimeBase)
+{
+    for (platform::EncodedPacket& packet : packets) {
+        av_packet_rescale_ts(packet.get(), encoderTimeBase, stream->time_base);
+        packet->stream_index = stream->index;
+        if (const int written = av_interleaved_write_frame(format_, packet.get()); written < 0)
+            return std::unexpected(writeError(written));
+    }
+    return {};
+}
+
+std::expected<void, RecordingError> MovieWriter::finish()
+{
+    if (auto filled = fillSilenceUntil(picturesEnd_); !filled)
+        return filled;
+    platform::EncodedPackets pictures;
+    platform::EncodedPackets sound;
+    if (!video_->finish(pictures) || !sound_->finish(sound))
+        return std::unexpected(RecordingError::encoderFailed);
+    if (auto written = writePackets(pictures, videoStream_, video_->timeBase()); !written)
+        return written;
+    if (auto written = writePackets(sound, soundStream_, sound_->timeBase()); !written)
+        return written;
+    const int trailer = av_write_trailer(format_);
+    const int flushed = format_->pb ? format_->pb->error : 0;
+    close();
+    if (trailer < 0 || flushed < 0)
+        return std::unexpected(writeError(trailer < 0 ? trailer : flushed));
+    return {};
+}
+
+std::int64_t MovieWriter::bytesWritten() const
+{
+    return format_ && format_->pb ? avio_tell(format_->pb) : 0;
+}
+
+void MovieWriter::close()
+{
+    if (!format_)
+        return;
+    if (format_->pb)
+        avio_closep(&format_->pb);
+    avformat_free_context(format_);
+    format_ = nullptr;
+}
+
+} // namespace tessaroy::recording

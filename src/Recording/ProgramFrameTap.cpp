@@ -1,0 +1,33 @@
+#include "Recording/ProgramFrameTap.h"
+
+#include "Platform/Log/Console.h"
+
+namespace tessaroy::recording {
+
+ProgramFrameTap::ProgramFrameTap(ProgramRecorder& recorder)
+    : recorder_(recorder)
+{
+}
+
+void ProgramFrameTap::setSourceMode(production::RecordingSourceMode mode)
+{
+    recorder_.setSourceMode(mode);
+}
+
+void ProgramFrameTap::appendVideo(const platform::SharedTexture& picture, std::int64_t hostTimeNanoseconds)
+{
+    const std::uint64_t count = ++videoFrameCount_;
+    if (count == 1 || count % 150 == 0)
+        platform::console(QStringLiteral("🎬 ProgramFrameTap: Forwarding video frame #%1").arg(count));
+    recorder_.appendVideoPixelBuffer(picture, hostTimeNanoseconds);
+}
+
+void ProgramFrameTap::appendAudio(const audio::AudioSampleBuffer& buffer)
+{
+    const std::uint64_t count = ++audioFrameCount_;
+    if (count == 1 || count % 500 == 0)
+        platform::console(QStringLiteral("🎬 ProgramFrameTap: Forwarding audio frame #%1").arg(count));
+    recorder_.appendAudioSampleBuffer(buffer);
+}
+
+} // namespace tessaroy::recording

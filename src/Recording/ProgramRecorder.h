@@ -1,0 +1,129 @@
+// Records the program to one movie file at a time. `start` arms it; the first picture that arrives
+// gives the file its picture size and its time origin, and everything is written by one writer thread
+// of the recording's own, which owns the movie writer. The append operations only check, count and
+// queue (bounded queues, named drop counters), so they never wait on the encoder or the disk; sound
+// stamped before the first picture is cut off. `stopAndFinalize` lets the writer empty the queues (at
+// most 10 s), finish the file and turn it from its crash-safe fragmented form into the ordinary one,
+// the step `progressSnapshot()` follows. A failure while recording (a full disk, a folder that went
+// away) ends the recording at once, keeps what was written and is reported through the failure
+// handler; the stop that follows returns it, and the next start begins clean.
+//
+// Any thread; the failure handler is called on the writer thread. Owned by the recording service.
+#pragma once
+
+#include "Recording/RecorderConfiguration.h"
+#include "Recording/RecorderQueue.h"
+#include "Recording/RecordingError.h"
+
+#include "Audio/AudioSampleBuffer.h"
+#include "Platform/Gfx/Texture.h"
+#include "Platform/Runtime/Channel.h"
+#include "Platform/Runtime/Task.h"
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace tessaroy::recording {
+
+class MovieWriter;
+
+class ProgramRecorder {
+public:
+    // About one second of 1080p pictures, ten seconds of sound.
+    static constexpr std::size_t videoQueueCount = 30;
+    static constexpr std::size_t videoQueueBytes = 256u << 20;
+    static constexpr std::size_t audioQueueCount = 500;
+    static constexpr std::size_t audioQueueBytes = 16u << 20;
+    static constexpr std::chrono::seconds flushTimeout {10};
+
+    struct Statistics {
+        std::uint64_t totalVideoFramesReceived = 0;
+        std::uint64_t totalAudioFramesReceived = 0;
+        std::uint64_t totalVideoFramesWritten = 0;
+        std::uint64_t totalAudioFramesWritten = 0;
+        std::uint64_t droppedVideoFrames = 0;
+        std::uint64_t droppedAudioFrames = 0;
+        double averageWriteLatencyMs = 0.0;
+        double estimatedBitrateBps = 0.0;
+    };
+
+    struct Finished {
+        QString path;
+        // False when the file stayed in its fragmented form because the rewrite failed.
+        bool rewritten = true;
+    };
+    using Outcome = std::expected<Finished, RecordingError>;
+    using FailureHandler = std::function<void(RecordingError)>;
+
+    ProgramRecorder();
+    ~ProgramRecorder();
+    ProgramRecorder(const ProgramRecorder&) = delete;
+    ProgramRecorder& operator=(const ProgramRecorder&) = delete;
+
+    void setFailureHandler(FailureHandler handler);
+    void setSourceMode(RecordingSourceMode mode);
+    // Takes effect when the next writer is made.
+    void updateVideoConfig(std::optional<double> expectedFPS, std::optional<bool> allowFrameReordering);
+
+    // Creates the file's folder and removes a file already at `path`. Ignored while a recording is
+    // armed or running; refused while the last one is still being finished.
+    std::expected<void, RecordingError> start(const QString& path, RecordingContainer container,
+        VideoConfig requestedVideo = VideoConfig::defaults(), AudioConfig requestedAudio = AudioConfig::defaults());
+    QCoro::Task<Outcome> stopAndFinalize();
+
+    // `hostTimeNanoseconds` on the host clock, as the compositor stamps its pictures.
+    void appendVideoPixelBuffer(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds);
+    // Stamped on the same clock.
+    void appendAudioSampleBuffer(audio::AudioSampleBuffer buffer);
+
+    // Pictures and sound blocks every recorder of this process has dropped, for the performance overlay.
+    static std::uint64_t droppedMediaTotal();
+
+    FinalizeSnapshot progressSnapshot() const;
+    Statistics statistics() const;
+    bool isRecording() const;
+    std::optional<QString> outputPath() const;
+
+private:
+    enum class Phase { idle, armed, writing, finalizing };
+    struct Video {
+        platform::SharedTexture picture;
+        std::int64_t hostTimeNanoseconds;
+    };
+    struct Recording;
+
+    void runWriter(std::shared_ptr<Recording> recording);
+    static void log(const QString& message);
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    Phase phase_ = Phase::idle;
+    RecordingSourceMode sourceMode_ = RecordingSourceMode::live;
+    VideoConfig requestedVideo_;
+    AudioConfig requestedAudio_;
+    std::optional<QString> outputPath_;
+    RecordingContainer container_ = RecordingContainer::mov;
+    RecorderQueue<Video> videoQueue_ {videoQueueCount, videoQueueBytes};
+    RecorderQueue<audio::AudioSampleBuffer> audioQueue_ {audioQueueCount, audioQueueBytes};
+    bool stopRequested_ = false;
+    bool sessionStarted_ = false;
+    std::int64_t initialPending_ = 0;
+    std::optional<bool> lastFinishSucceeded_;
+    Statistics statistics_;
+    FailureHandler failureHandler_;
+    std::shared_ptr<Recording> recording_;
+    std::thread writer_;
+    // A stop still waiting when the recorder goes must not touch it when it resumes.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace tessaroy::recording

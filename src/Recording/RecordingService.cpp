@@ -1,0 +1,286 @@
+#include "Recording/RecordingService.h"
+
+#include "Recording/MediaSegmentExporter.h"
+#include "Recording/ProductionRecordingHookup.h"
+
+#include "Platform/Log/Console.h"
+#include "Platform/Runtime/MainThread.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <cmath>
+
+namespace tessaroy::recording {
+
+namespace {
+
+QString errorText(RecordingError error)
+{
+    return QString::fromUtf8(recordingErrorText(error).data());
+}
+
+} // namespace
+
+RecordingService::RecordingService(Dependencies dependencies)
+    : scheduler_(dependencies.scheduler)
+    , hostClock_(dependencies.hostClock)
+    , wallClock_(dependencies.wallClock)
+    , fileChooser_(std::move(dependencies.fileChooser))
+    , defaultFolder_(dependencies.defaultFolder)
+    , funnelEvents_(dependencies.funnelEvents)
+{
+    recorder_.setFailureHandler(
+        [this](RecordingError error) { platform::MainThread::post(this, [this, error] { recorderFailed(error); }); });
+}
+
+RecordingService::~RecordingService()
+{
+    // The writer thread may still be finishing; it must not post to a service that is going.
+    recorder_.setFailureHandler({});
+}
+
+void RecordingService::log(const QString& message)
+{
+    platform::console(QStringLiteral("🎬 RecordingService: ") + message);
+}
+
+QString RecordingService::defaultFileName(const QDateTime& localTime, production::RecordingContainer container)
+{
+    return QStringLiteral("Recording_") + localTime.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
+        + QStringLiteral(".") + QString::fromLatin1(fileExtension(container).data());
+}
+
+void RecordingService::updateAvailability(bool isProgramActive)
+{
+    isRecordActionAvailable = isProgramActive;
+}
+
+void RecordingService::setProductionManager(production::UnifiedProductionManager* manager)
+{
+    setProgramHookup(manager ? std::make_unique<ProductionRecordingHookup>(*manager) : nullptr);
+}
+
+void RecordingService::setProgramHookup(std::unique_ptr<ProgramRecordingHookup> hookup)
+{
+    hookup_ = std::move(hookup);
+    // The production that fed the recording is gone: what was recorded is finished.
+    if (!hookup_ && isRecording && !stopInProgress_)
+        startOrStop();
+}
+
+void RecordingService::startOrStop(production::RecordingContainer container)
+{
+    log(QStringLiteral("startOrStop() called; isRecording: ") + (isRecording ? "true" : "false"));
+    if (isRecording) {
+        if (stopInProgress_) {
+            log(QStringLiteral("Stop already in progress; ignoring tap"));
+            return;
+        }
+        stopInProgress_ = true;
+        [](RecordingService* self, std::weak_ptr<bool> alive) -> QCoro::Task<void> {
+            co_await self->stopRecording();
+            if (!alive.expired())
+                self->stopInProgress_ = false;
+        }(this, alive_);
+        return;
+    }
+    if (startInProgress_ || stopInProgress_) {
+        log(QStringLiteral("Start already in progress; ignoring tap"));
+        return;
+    }
+    startInProgress_ = true;
+    [](RecordingService* self, std::weak_ptr<bool> alive, production::RecordingContainer container)
+        -> QCoro::Task<void> {
+        co_await self->startRecording(container);
+        if (!alive.expired())
+            self->startInProgress_ = false;
+    }(this, alive_, container);
+}
+
+void RecordingService::refuse(const QString& text)
+{
+    log(QStringLiteral("Cannot record: ") + text);
+    lastError = text;
+    notice = production::RecordingNotice {true, QStringLiteral("Cannot Record"), text};
+}
+
+QCoro::Task<void> RecordingService::startRecording(production::RecordingContainer container)
+{
+    const std::weak_ptr<bool> alive = alive_;
+    if (!isRecordActionAvailable) {
+        refuse(inactiveText);
+        co_return;
+    }
+    isFinalizing = false;
+    finalizeProgress = 0.0;
+    finalizeStatusText = QStringLiteral("Preparing…");
+    showFinalizationHUD = true;
+    completedFileSize = 0;
+    log(QStringLiteral("====== STARTING RECORDING PIPELINE ======"));
+
+    QDir().mkpath(defaultFolder_);
+    const QString suggested = QDir(defaultFolder_).filePath(defaultFileName(wallClock_.now().toLocalTime(), container));
+    const std::optional<QString> path = co_await fileChooser_->chooseOutputPath(suggested, container);
+    if (alive.expired())
+        co_return;
+    if (!path) {
+        log(QStringLiteral("User cancelled file selection"));
+        lastError = cancelledText;
+        co_return;
+    }
+    log(QStringLiteral("User selected URL: ") + *path);
+    outputURL = QUrl::fromLocalFile(*path);
+    if (auto started = recorder_.start(*path, container); !started) {
+        refuse(errorText(started.error()));
+        co_return;
+    }
+    if (!hookup_) {
+        // Nothing would feed the recorder: it is stopped again, so the next start is clean.
+        (void)co_await recorder_.stopAndFinalize();
+        if (!alive.expired())
+            refuse(noProductionText);
+        co_return;
+    }
+    co_await hookup_->connect(tap_);
+    if (alive.expired())
+        co_return;
+    isRecording = true;
+    recordingCompleted = false;
+    startedAt_ = hostClock_.nowNanoseconds();
+    elapsed = 0.0;
+    startTickers();
+    notice = production::RecordingNotice {
+        false, QStringLiteral("Recording Started"), QStringLiteral("Capturing to ") + QFileInfo(*path).fileName()};
+    log(QStringLiteral("====== RECORDING PIPELINE FULLY STARTED ======"));
+    frameCheck_ = scheduler_.scheduleOnce(frameCheckDelay, [this] {
+        const ProgramRecorder::Statistics statistics = recorder_.statistics();
+        log(QStringLiteral("5s check - Frames received: %1, written: %2")
+                .arg(statistics.totalVideoFramesReceived)
+                .arg(statistics.totalVideoFramesWritten));
+        if (statistics.totalVideoFramesReceived == 0)
+            log(QStringLiteral("WARNING - No frames received after 5 seconds!"));
+        if (statistics.totalVideoFramesWritten == 0)
+            log(QStringLiteral("WARNING - No frames written after 5 seconds!"));
+    });
+}
+
+QCoro::Task<void> RecordingService::stopRecording()
+{
+    const std::weak_ptr<bool> alive = alive_;
+    if (!isRecording)
+        co_return;
+    const double duration = elapsed;
+    log(QStringLiteral("====== STOPPING RECORDING PIPELINE ======"));
+    stopTickers();
+    isFinalizing = true;
+    finalizeProgress = 0.0;
+    finalizeStatusText = QStringLiteral("Exporting…");
+    startFinalizationProgressPolling();
+    std::optional<production::RecordedMediaSegment> segment;
+    if (hookup_) {
+        hookup_->pauseProgramMedia();
+        segment = hookup_->takeMediaSegment();
+        co_await hookup_->disconnect();
+        if (alive.expired())
+            co_return;
+    }
+    finalizeStatusText = QStringLiteral("Finalizing file…");
+    ProgramRecorder::Outcome outcome = co_await recorder_.stopAndFinalize();
+    if (alive.expired())
+        co_return;
+    if (outcome && segment) {
+        // The recording showed one media file alone: its own pictures and sound, copied, lose nothing.
+        finalizeStatusText = QStringLiteral("Exporting…");
+        const std::expected<void, RecordingError> exported = co_await exportSegment(*segment, outcome->path);
+        if (alive.expired())
+            co_return;
+        log(exported ? QStringLiteral("Media segment export complete")
+                     : QStringLiteral("Media segment export failed; the live recording stands"));
+    }
+    finalizePolling_.cancel();
+    isRecording = false;
+    const QFileInfo file(outcome ? outcome->path : QString());
+    // A stop that leaves no file is a failure, whatever the recorder says.
+    if (!outcome || !file.exists()) {
+        const QString text = errorText(outcome ? RecordingError::finalizeFailed : outcome.error());
+        log(QStringLiteral("Recording failed: ") + text);
+        lastError = text;
+        notice = production::RecordingNotice {true, QStringLiteral("Recording Failed"), text};
+        isFinalizing = false;
+        recordingCompleted = false;
+        co_return;
+    }
+    outputURL = QUrl::fromLocalFile(outcome->path);
+    completedFileSize = file.size();
+    finalizeProgress = 1.0;
+    finalizeStatusText = QStringLiteral("Completed");
+    recordingCompleted = true;
+    log(QStringLiteral("Recording completed - reported file: ") + outcome->path);
+    if (!outcome->rewritten)
+        notice = production::RecordingNotice {false, QStringLiteral("Recording Saved"),
+            QStringLiteral("The file could not be rewritten at the end and was kept as recorded; it plays, but "
+                           "some players may open it slowly.")};
+    if (funnelEvents_) {
+        const qint64 seconds = std::max<qint64>(0, std::llround(duration));
+        funnelEvents_->track(QStringLiteral("recording_completed"),
+            {{QStringLiteral("duration_seconds"), QString::number(seconds)},
+                {QStringLiteral("file_size_bytes"), QString::number(file.size())}},
+            true);
+    }
+}
+
+QCoro::Task<std::expected<void, RecordingError>> RecordingService::exportSegment(
+    production::RecordedMediaSegment segment, QString target)
+{
+    const RecordingContainer container
+        = QFileInfo(target).suffix() == QStringLiteral("mp4") ? RecordingContainer::mp4 : RecordingContainer::mov;
+    // A stream copy of a long segment takes a while: off the main thread. (The future is named: GCC 12
+    // destroys a temporary lambda inside a co_await expression twice.)
+    QFuture<std::expected<void, RecordingError>> copying = QtConcurrent::run([segment, target, container] {
+        return MediaSegmentExporter::exportSegment(
+            segment.path, segment.startSeconds, segment.endSeconds, target, container);
+    });
+    const std::expected<void, RecordingError> copied = co_await copying;
+    co_return copied;
+}
+
+void RecordingService::recorderFailed(RecordingError error)
+{
+    log(QStringLiteral("Recorder failed while recording: ") + errorText(error));
+    // The stop reports the failure and leaves the recorder ready for the next start.
+    if (isRecording && !stopInProgress_)
+        startOrStop();
+}
+
+void RecordingService::startTickers()
+{
+    elapsedTicker_ = scheduler_.scheduleRepeating(elapsedInterval,
+        [this] { elapsed = double(hostClock_.nowNanoseconds() - startedAt_) / 1e9; });
+    diagnosticsTicker_ = scheduler_.scheduleRepeating(diagnosticsInterval, [this] {
+        const ProgramRecorder::Statistics statistics = recorder_.statistics();
+        diagnostics = RecordingDiagnostics {statistics.droppedVideoFrames, statistics.droppedAudioFrames,
+            statistics.averageWriteLatencyMs, statistics.estimatedBitrateBps};
+    });
+}
+
+void RecordingService::stopTickers()
+{
+    elapsedTicker_.cancel();
+    diagnosticsTicker_.cancel();
+}
+
+void RecordingService::startFinalizationProgressPolling()
+{
+    finalizePolling_ = scheduler_.scheduleRepeating(finalizePollInterval, [this] {
+        const FinalizeSnapshot snapshot = recorder_.progressSnapshot();
+        if (snapshot.isFinalizing)
+            finalizeStatusText = QStringLiteral("Finalizing…");
+        finalizeProgress = snapshot.fraction;
+    });
+}
+
+} // namespace tessaroy::recording

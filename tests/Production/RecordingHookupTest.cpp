@@ -1,0 +1,144 @@
+// The production manager's recording hookup: from the connection on, the program compositor's pictures
+// and the program sound reach the sink on one host clock, and nothing after the disconnection; a media
+// program shown alone gives the range it played.
+#include "Audio/AudioTestSignals.h"
+#include "Platform/Media/MediaFixture.h"
+#include "ProductionTestRig.h"
+
+#include "Production/CompositedLayer.h"
+#include "Production/LayerSource.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+using namespace tessaroy;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct NotedSink final : production::RecordingSink {
+    void setSourceMode(production::RecordingSourceMode mode) override { modes.push_back(mode); }
+    void appendVideo(const platform::SharedTexture& picture, std::int64_t hostTimeNanoseconds) override
+    {
+        std::lock_guard lock(mutex);
+        if (picture)
+            pictureTimes.push_back(hostTimeNanoseconds);
+    }
+    void appendAudio(const audio::AudioSampleBuffer&) override { ++soundBlocks; }
+    std::size_t pictureCount()
+    {
+        std::lock_guard lock(mutex);
+        return pictureTimes.size();
+    }
+
+    std::vector<production::RecordingSourceMode> modes;
+    std::mutex mutex;
+    std::vector<std::int64_t> pictureTimes;
+    std::atomic<int> soundBlocks = 0;
+};
+
+using RecordingHookupTest = test::TwoCameraProductionTest;
+
+void addTitleLayer(production::UnifiedProductionManager& manager)
+{
+    production::CompositedLayer layer;
+    layer.name = QStringLiteral("Title");
+    layer.source = production::LayerSource::title({});
+    auto layers = manager.layerStackManager().layers.get();
+    layers.push_back(std::move(layer));
+    manager.layerStackManager().layers = std::move(layers);
+}
+
+} // namespace
+
+TEST_F(RecordingHookupTest, FeedsTheProgramPictureAndSoundUntilDisconnected)
+{
+    QCoro::waitFor(manager->switchProgram("A"));
+    ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
+    const auto sink = std::make_shared<NotedSink>();
+    QCoro::waitFor(manager->connectRecordingSink(sink));
+    EXPECT_EQ(sink->modes, std::vector {production::RecordingSourceMode::live});
+
+    ASSERT_TRUE(test::spinUntil([&] {
+        rig.devices.clock.advance(34ms);
+        return sink->pictureCount() >= 3;
+    }, 30s));
+    ASSERT_TRUE(rig.microphone.deliver(audio::test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.25f; })));
+    ASSERT_TRUE(test::spinUntil([&] { return sink->soundBlocks > 0; }));
+    {
+        std::lock_guard lock(sink->mutex);
+        for (std::size_t index = 1; index < sink->pictureTimes.size(); ++index)
+            EXPECT_GT(sink->pictureTimes[index], sink->pictureTimes[index - 1]);
+    }
+
+    QCoro::waitFor(manager->disconnectRecordingSink());
+    const std::size_t pictures = sink->pictureCount();
+    const int blocks = sink->soundBlocks;
+    for (int tick = 0; tick < 5; ++tick)
+        rig.devices.clock.advance(34ms);
+    ASSERT_TRUE(rig.microphone.deliver(audio::test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.25f; })));
+    test::spinFor(100ms);
+    EXPECT_EQ(sink->pictureCount(), pictures);
+    EXPECT_EQ(sink->soundBlocks, blocks);
+}
+
+TEST(RecordingHookup, GivesThePlayedRangeOfAMediaProgramOnlyWhenNothingElseWasShown)
+{
+    const QString clip = test::MediaFixture::h264Aac();
+    ASSERT_FALSE(clip.isEmpty());
+    test::ProductionTestRig rig;
+    rig.devices.addCamera("A");
+    test::ManualMediaPlayback media;
+    const auto built = rig.build(&media);
+    ASSERT_TRUE(built);
+    production::UnifiedProductionManager& manager = *built;
+    production::PreviewProgramManager& switcher = manager.previewProgramManager();
+    // The players run on the production's manual host clock.
+    const auto playUntil = [&](const std::function<bool()>& done) {
+        return test::spinUntil([&] {
+            rig.devices.clock.advance(20ms);
+            media.tick();
+            test::spinFor(2ms);
+            return done();
+        });
+    };
+    media::MediaFile file;
+    file.name = QFileInfo(clip).fileName();
+    file.url = QUrl::fromLocalFile(clip);
+    file.fileType = media::MediaFileType::video;
+    switcher.programLoopEnabled = true;
+    switcher.loadToProgram(production::ContentSource::media(file));
+    ASSERT_TRUE(playUntil([&] { return bool(switcher.programMetalTexture()); }));
+
+    for (const bool withTitle : {false, true}) {
+        SCOPED_TRACE(withTitle);
+        switcher.playProgram();
+        const auto sink = std::make_shared<NotedSink>();
+        QCoro::waitFor(manager.connectRecordingSink(sink));
+        EXPECT_EQ(sink->modes, std::vector {production::RecordingSourceMode::filePlayback});
+        const auto played = [&] { return switcher.programPlayer.get()->currentTime().seconds(); };
+        const double start = played();
+        ASSERT_TRUE(playUntil([&] { return played() > start + 0.2; }));
+        if (withTitle)
+            addTitleLayer(manager);
+        manager.pauseProgramMediaIfAny();
+        EXPECT_FALSE(switcher.isProgramPlaying.get());
+        const std::optional<production::RecordedMediaSegment> segment = manager.takeMediaSegment();
+        QCoro::waitFor(manager.disconnectRecordingSink());
+        if (withTitle) {
+            EXPECT_FALSE(segment);
+            continue;
+        }
+        ASSERT_TRUE(segment);
+        EXPECT_EQ(segment->path, clip);
+        EXPECT_GT(segment->endSeconds, segment->startSeconds);
+        // Once per connection.
+        EXPECT_FALSE(manager.takeMediaSegment());
+    }
+}

@@ -1,0 +1,143 @@
+// A recorder killed at any moment, or one whose disk fills up, leaves a file that plays to its last
+// fragment. The child is this test program itself, run with the file to record named in its environment
+// (and, for the full disk, a limit on the size of the files it may write).
+#include "Recording/ProgramRecorder.h"
+#include "Recording/RecordingFixture.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <optional>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+using namespace tessaroy;
+
+namespace {
+
+constexpr const char* childFileVariable = "TESSAROY_RECORDING_CHILD_FILE";
+constexpr const char* childLimitVariable = "TESSAROY_RECORDING_CHILD_FILE_LIMIT";
+// The child's exit code when its recorder reported a failure: this plus the error's value.
+constexpr int failureExitBase = 40;
+
+pid_t spawnRecordingChild(const QString& path, std::optional<long> fileSizeLimit = std::nullopt)
+{
+    const QByteArray variable = QByteArray(childFileVariable) + "=" + path.toUtf8();
+    const QByteArray limit = QByteArray(childLimitVariable) + "=" + QByteArray::number(qlonglong(fileSizeLimit.value_or(0)));
+    std::vector<char*> environment {const_cast<char*>(variable.constData())};
+    if (fileSizeLimit)
+        environment.push_back(const_cast<char*>(limit.constData()));
+    for (char** entry = environ; *entry; ++entry)
+        environment.push_back(*entry);
+    environment.push_back(nullptr);
+    char program[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=RecordingChild.RecordsUntilKilled";
+    char* arguments[] = {program, filter, nullptr};
+    pid_t child = -1;
+    if (posix_spawn(&child, program, nullptr, nullptr, arguments, environment.data()) != 0)
+        return -1;
+    return child;
+}
+
+} // namespace
+
+// Runs only as the child of the test below.
+TEST(RecordingChild, RecordsUntilKilled)
+{
+    const char* path = std::getenv(childFileVariable);
+    if (!path)
+        GTEST_SKIP() << "only run as the child of the crash test";
+    if (const char* limit = std::getenv(childLimitVariable)) {
+        // A disk that is full at this size: writes beyond it fail instead of raising a signal.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size {rlim_t(std::atol(limit)), rlim_t(std::atol(limit))};
+        setrlimit(RLIMIT_FSIZE, &size);
+    }
+    recording::ProgramRecorder recorder;
+    recorder.setFailureHandler([](recording::RecordingError error) { std::_Exit(failureExitBase + int(error)); });
+    ASSERT_TRUE(recorder.start(QString::fromUtf8(path), recording::RecordingContainer::mov,
+        recording::VideoConfig::defaults(320, 180, 30.0)));
+    // Faster than real time, so fragments (one per 60 pictures) come often.
+    for (std::int64_t index = 0;; ++index) {
+        const std::int64_t at = index * 1'000'000'000 / 30;
+        recorder.appendAudioSampleBuffer(test::toneBlock(at, index * 1600));
+        recorder.appendVideoPixelBuffer(test::programPicture(320, 180, std::uint8_t(index)), at);
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+}
+
+TEST(ProgramRecorderCrash, EveryFileLeftByAKilledRecorderPlaysToItsLastFragment)
+{
+    QTemporaryDir folder;
+    std::mt19937 random(30);
+    std::uniform_int_distribution<int> extraMilliseconds(0, 1500);
+    int withPictures = 0;
+    constexpr int trials = 30;
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE(trial);
+        const QString path = folder.filePath(QStringLiteral("killed-%1.mov").arg(trial));
+        const pid_t child = spawnRecordingChild(path);
+        ASSERT_GT(child, 0);
+        // Until the file exists (a failure bound, not a timing), then a moment of recording.
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (QFileInfo(path).size() == 0 && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Every other trial waits for the file to grow past its header, so the kill comes after a
+        // fragment however fast the child runs; the rest may come before the first one.
+        const qint64 header = QFileInfo(path).size();
+        while (trial % 2 == 1 && QFileInfo(path).size() <= header && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(extraMilliseconds(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const test::MovieFacts movie = test::readMovie(path);
+        ASSERT_TRUE(movie.opened) << path.toStdString();
+        EXPECT_EQ(movie.decodeErrors, 0);
+        if (movie.videoFrames > 0) {
+            ++withPictures;
+            EXPECT_EQ(movie.videoCodec, "h264");
+            EXPECT_EQ(movie.width, 320);
+        }
+    }
+    // At least the kills after a fragment left pictures.
+    EXPECT_GE(withPictures, trials / 2);
+}
+
+TEST(ProgramRecorderCrash, AFullDiskEndsTheRecordingWithAWriteFailureAndKeepsWhatWasWritten)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("full.mov"));
+    const pid_t child = spawnRecordingChild(path, 400'000);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    // A child that never fails is killed at the bound and fails the check below.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > bound) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), failureExitBase + int(recording::RecordingError::writeFailed));
+    const test::MovieFacts movie = test::readMovie(path);
+    ASSERT_TRUE(movie.opened);
+    EXPECT_GT(movie.videoFrames, 0);
+    EXPECT_EQ(movie.decodeErrors, 0);
+}

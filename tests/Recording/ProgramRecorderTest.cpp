@@ -1,0 +1,171 @@
+#include "Recording/ProgramRecorder.h"
+#include "Recording/RecordingFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+using namespace tessaroy;
+using namespace tessaroy::recording;
+
+namespace {
+
+constexpr double frameSeconds = 1.0 / 30.0;
+constexpr std::int64_t hostStart = 5'000'000'000;
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(ProgramRecorder, RecordsTheProgramPictureAndSoundToAnOrdinaryMovie)
+{
+    struct Case {
+        RecordingContainer container;
+        const char* name;
+    };
+    for (const Case& testCase : {Case {RecordingContainer::mov, "take.mov"}, Case {RecordingContainer::mp4, "take.mp4"}}) {
+        SCOPED_TRACE(testCase.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QString::fromLatin1(testCase.name));
+        ProgramRecorder recorder;
+        ASSERT_TRUE(recorder.start(path, testCase.container));
+        test::feedProgram(recorder, 90, hostStart, 0);
+        const ProgramRecorder::Outcome outcome = test::stopAndWait(recorder);
+        ASSERT_TRUE(outcome) << recordingErrorText(outcome.error());
+        EXPECT_EQ(outcome->path, path);
+        EXPECT_TRUE(outcome->rewritten);
+
+        const test::MovieFacts movie = test::readMovie(path);
+        ASSERT_TRUE(movie.opened);
+        EXPECT_EQ(movie.videoCodec, "h264");
+        EXPECT_EQ(movie.videoProfile, FF_PROFILE_H264_HIGH);
+        EXPECT_EQ(movie.width, 320);
+        EXPECT_EQ(movie.height, 180);
+        EXPECT_EQ(movie.videoFrames, 90);
+        EXPECT_EQ(movie.decodeErrors, 0);
+        EXPECT_NEAR(movie.videoDuration, 3.0, frameSeconds);
+        EXPECT_EQ(movie.audioCodec, "aac");
+        EXPECT_EQ(movie.sampleRate, 48000);
+        EXPECT_EQ(movie.channels, 2);
+        EXPECT_NEAR(movie.audioStart, movie.videoStart, frameSeconds);
+        // Rewritten from the fragments into one index; an mp4 has it in front of the media.
+        EXPECT_FALSE(movie.fragmented);
+        const QByteArray bytes = contents(path);
+        if (testCase.container == RecordingContainer::mp4) {
+            EXPECT_LT(bytes.indexOf("moov"), bytes.indexOf("mdat"));
+        }
+        EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral(".take.finishing.mov"))));
+
+        const FinalizeSnapshot snapshot = recorder.progressSnapshot();
+        EXPECT_FALSE(snapshot.isFinalizing);
+        EXPECT_EQ(snapshot.fraction, 1.0);
+        EXPECT_EQ(snapshot.totalWrittenVideo, 90);
+        EXPECT_EQ(recorder.statistics().droppedVideoFrames, 0u);
+    }
+}
+
+TEST(ProgramRecorder, CutsSoundFromBeforeTheFirstPicture)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("early.mov"));
+    ProgramRecorder recorder;
+    ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+    test::feedProgram(recorder, 30, hostStart, -500'000'000);
+    ASSERT_TRUE(test::stopAndWait(recorder));
+    const test::MovieFacts movie = test::readMovie(path);
+    EXPECT_NEAR(movie.audioStart, movie.videoStart, frameSeconds);
+    EXPECT_NEAR(movie.videoDuration, 1.0, frameSeconds);
+}
+
+TEST(ProgramRecorder, AProgramWithoutSoundGetsASilentSoundTrackAsLongAsItsPictures)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mute.mov"));
+    ProgramRecorder recorder;
+    ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+    // The sound would begin long after the last picture: none arrives.
+    test::feedProgram(recorder, 60, hostStart, 1'000'000'000'000);
+    ASSERT_TRUE(test::stopAndWait(recorder));
+    const test::MovieFacts movie = test::readMovie(path);
+    EXPECT_EQ(movie.audioCodec, "aac");
+    EXPECT_NEAR(movie.audioDuration, movie.videoDuration, 1024.0 / 48000.0 + frameSeconds);
+    EXPECT_EQ(movie.videoFrames, 60);
+}
+
+TEST(ProgramRecorder, ScalesAPictureSizeChangeIntoTheRunningStream)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("resized.mov"));
+    ProgramRecorder recorder;
+    ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+    test::feedProgram(recorder, 60, hostStart, 0, 320, 180, std::pair {160, 160});
+    ASSERT_TRUE(test::stopAndWait(recorder));
+    const test::MovieFacts movie = test::readMovie(path);
+    EXPECT_EQ(movie.width, 320);
+    EXPECT_EQ(movie.height, 180);
+    EXPECT_EQ(movie.videoFrames, 60);
+    EXPECT_EQ(movie.decodeErrors, 0);
+}
+
+TEST(ProgramRecorder, StopOutcomes)
+{
+    QTemporaryDir folder;
+    ProgramRecorder recorder;
+    // Nothing armed.
+    EXPECT_EQ(test::stopAndWait(recorder).error(), RecordingError::notRecording);
+
+    // Armed, but no picture came: a failure, not a file.
+    const QString silent = folder.filePath(QStringLiteral("silent.mov"));
+    ASSERT_TRUE(recorder.start(silent, RecordingContainer::mov));
+    recorder.appendAudioSampleBuffer(test::toneBlock(hostStart, 0));
+    EXPECT_EQ(test::stopAndWait(recorder).error(), RecordingError::noFramesReceived);
+    EXPECT_FALSE(QFile::exists(silent));
+    EXPECT_EQ(recorder.progressSnapshot().fraction, 0.0);
+
+    // The next start is clean; a second start while armed changes nothing.
+    const QString path = folder.filePath(QStringLiteral("deeper/than/before/take.mov"));
+    ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+    ASSERT_TRUE(recorder.start(folder.filePath(QStringLiteral("other.mov")), RecordingContainer::mp4));
+    EXPECT_EQ(recorder.outputPath(), path);
+    test::feedProgram(recorder, 10, hostStart, 0);
+    EXPECT_EQ(recorder.statistics().totalVideoFramesReceived, 10u);
+    ASSERT_TRUE(test::stopAndWait(recorder));
+    EXPECT_EQ(test::readMovie(path).videoFrames, 10);
+    // Appends after the stop are refused.
+    recorder.appendVideoPixelBuffer(test::programPicture(320, 180, 0), hostStart);
+    EXPECT_EQ(recorder.statistics().totalVideoFramesReceived, 10u);
+
+    // A file already there is replaced; a folder that cannot be made refuses the start.
+    ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+    test::feedProgram(recorder, 5, hostStart, 0);
+    ASSERT_TRUE(test::stopAndWait(recorder));
+    EXPECT_EQ(test::readMovie(path).videoFrames, 5);
+    EXPECT_EQ(recorder.start(path + QStringLiteral("/inside.mov"), RecordingContainer::mov).error(),
+        RecordingError::cannotCreateFolder);
+}
+
+TEST(ProgramRecorder, AFolderThatDisappearsEndsTheRecordingWithAClearError)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("gone/take.mov"));
+    ProgramRecorder recorder;
+    ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+    test::feedProgram(recorder, 10, hostStart, 0);
+    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("gone"))).removeRecursively());
+    EXPECT_EQ(test::stopAndWait(recorder).error(), RecordingError::fileMissing);
+    // Clean for the next one.
+    ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+    test::feedProgram(recorder, 5, hostStart, 0);
+    ASSERT_TRUE(test::stopAndWait(recorder));
+}
+

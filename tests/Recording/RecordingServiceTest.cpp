@@ -1,0 +1,235 @@
+#include "Recording/RecordingService.h"
+#include "Recording/RecordingFixture.h"
+
+#include "Platform/Media/MediaFixture.h"
+#include "Production/FakeFunnelEvents.h"
+#include "Support/EventLoop.h"
+
+#include "Platform/Runtime/Channel.h"
+#include "Platform/Time/ManualClock.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tessaroy;
+using namespace tessaroy::recording;
+
+namespace {
+
+// Answers the save dialog when the test says so.
+struct ScriptedChooser final : RecordingFileChooser {
+    QCoro::Task<std::optional<QString>> chooseOutputPath(QString suggestedPath, RecordingContainer) override
+    {
+        suggestions.push_back(suggestedPath);
+        const auto channel = answers;
+        co_return (co_await channel->receive()).value_or(std::nullopt);
+    }
+
+    std::shared_ptr<platform::Channel<std::optional<QString>>> answers
+        = std::make_shared<platform::Channel<std::optional<QString>>>();
+    std::vector<QString> suggestions;
+};
+
+// The production's side: notes the connections and feeds the program when asked.
+struct FakeHookup final : ProgramRecordingHookup {
+    QCoro::Task<void> connect(std::shared_ptr<production::RecordingSink> connected) override
+    {
+        ++connections;
+        sink = std::move(connected);
+        sink->setSourceMode(production::RecordingSourceMode::live);
+        co_return;
+    }
+    QCoro::Task<void> disconnect() override
+    {
+        ++disconnections;
+        sink.reset();
+        co_return;
+    }
+    void pauseProgramMedia() override { ++pauses; }
+    std::optional<production::RecordedMediaSegment> takeMediaSegment() override { return segment; }
+    // Paced by the writer, as the compositor's ticks would be, so the bounded queues drop nothing.
+    void feed(int frames, const ProgramRecorder& recorder)
+    {
+        for (int index = 0; index < frames; ++index) {
+            const std::int64_t at = 1'000'000'000 + std::int64_t(index) * 33'333'333;
+            sink->appendAudio(test::toneBlock(at, index * 1600));
+            sink->appendVideo(test::programPicture(320, 180, std::uint8_t(index)), at);
+            test::spinUntil([&] {
+                const auto statistics = recorder.statistics();
+                return statistics.totalVideoFramesReceived - statistics.totalVideoFramesWritten < 10;
+            });
+        }
+    }
+
+    std::shared_ptr<production::RecordingSink> sink;
+    int connections = 0;
+    int disconnections = 0;
+    int pauses = 0;
+    std::optional<production::RecordedMediaSegment> segment;
+};
+
+struct ServiceRig {
+    ServiceRig()
+    {
+        auto chooserOwned = std::make_unique<ScriptedChooser>();
+        chooser = chooserOwned.get();
+        service = std::make_unique<RecordingService>(RecordingService::Dependencies {
+            clock, clock, clock, std::move(chooserOwned), folder.filePath(QStringLiteral("Movies")), &funnel});
+        auto hookupOwned = std::make_unique<FakeHookup>();
+        hookup = hookupOwned.get();
+        service->setProgramHookup(std::move(hookupOwned));
+    }
+    QString answer(const QString& name)
+    {
+        const QString path = folder.filePath(name);
+        chooser->answers->send(path);
+        return path;
+    }
+    bool waitForIdle()
+    {
+        return test::spinUntil([&] { return !service->isBusy(); }, std::chrono::seconds(60));
+    }
+
+    platform::ManualClock clock {1'000'000'000};
+    QTemporaryDir folder;
+    test::FakeFunnelEvents funnel;
+    ScriptedChooser* chooser = nullptr;
+    FakeHookup* hookup = nullptr;
+    std::unique_ptr<RecordingService> service;
+};
+
+} // namespace
+
+TEST(RecordingService, RefusesAStartWithoutAProgramWithTheCannotRecordToast)
+{
+    ServiceRig rig;
+    rig.service->finalizeStatusText = QStringLiteral("Completed");
+    rig.service->startOrStop();
+    ASSERT_TRUE(rig.waitForIdle());
+    ASSERT_TRUE(rig.service->notice.get());
+    EXPECT_TRUE(rig.service->notice.get()->isError);
+    EXPECT_EQ(rig.service->notice.get()->title, QStringLiteral("Cannot Record"));
+    EXPECT_EQ(rig.service->notice.get()->message, RecordingService::inactiveText);
+    EXPECT_EQ(rig.service->lastError.get(), RecordingService::inactiveText);
+    // Nothing else moves: no dialog, the last finalisation card stays as it was.
+    EXPECT_TRUE(rig.chooser->suggestions.empty());
+    EXPECT_EQ(rig.service->finalizeStatusText.get(), QStringLiteral("Completed"));
+    EXPECT_FALSE(rig.service->isRecording);
+}
+
+TEST(RecordingService, RecordsFromStartToCompletedWithOverlappingActionsIgnored)
+{
+    ServiceRig rig;
+    rig.service->updateAvailability(true);
+    rig.service->startOrStop();
+    // A second action while the dialog is open is ignored.
+    rig.service->startOrStop();
+    ASSERT_TRUE(test::spinUntil([&] { return rig.chooser->suggestions.size() == 1; }));
+    const QString suggested = rig.chooser->suggestions.front();
+    EXPECT_TRUE(QFileInfo(suggested).fileName().startsWith(QStringLiteral("Recording_2001-01-01_")));
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral(".mov")));
+    EXPECT_TRUE(QFileInfo(QFileInfo(suggested).absolutePath()).isDir());
+    const QString path = rig.answer(QStringLiteral("show.mov"));
+    ASSERT_TRUE(rig.waitForIdle());
+    ASSERT_TRUE(rig.service->isRecording);
+    EXPECT_EQ(rig.hookup->connections, 1);
+    EXPECT_EQ(rig.service->notice.get()->title, QStringLiteral("Recording Started"));
+    EXPECT_EQ(rig.service->notice.get()->message, QStringLiteral("Capturing to show.mov"));
+
+    // The running time follows the host clock.
+    rig.clock.advance(std::chrono::milliseconds(2500));
+    EXPECT_DOUBLE_EQ(rig.service->elapsed.get(), 2.5);
+    rig.hookup->feed(45, rig.service->recorder());
+
+    rig.service->startOrStop();
+    EXPECT_TRUE(rig.service->isFinalizing);
+    rig.service->startOrStop();
+    ASSERT_TRUE(rig.waitForIdle());
+    EXPECT_EQ(rig.hookup->disconnections, 1);
+    EXPECT_FALSE(rig.service->isRecording);
+    EXPECT_TRUE(rig.service->isFinalizing);
+    EXPECT_TRUE(rig.service->recordingCompleted);
+    EXPECT_EQ(rig.service->finalizeProgress.get(), 1.0);
+    EXPECT_EQ(rig.service->finalizeStatusText.get(), QStringLiteral("Completed"));
+    EXPECT_EQ(rig.service->outputURL.get()->toLocalFile(), path);
+    EXPECT_EQ(rig.service->completedFileSize.get(), QFileInfo(path).size());
+    EXPECT_GT(rig.service->completedFileSize.get(), 0);
+    EXPECT_EQ(test::readMovie(path).videoFrames, 45);
+    // The polling ended with the stop: the card keeps its final values.
+    rig.clock.advance(std::chrono::seconds(1));
+    EXPECT_EQ(rig.service->finalizeProgress.get(), 1.0);
+    ASSERT_EQ(rig.funnel.names(), QStringList {QStringLiteral("recording_completed")});
+    EXPECT_EQ(rig.funnel.events.front().second.value(QStringLiteral("duration_seconds")), QStringLiteral("3"));
+}
+
+TEST(RecordingService, EveryFailureReachesTheOperatorAndTheNextStartIsClean)
+{
+    ServiceRig rig;
+    rig.service->updateAvailability(true);
+
+    // The dialog cancelled: no toast, nothing recording.
+    rig.service->startOrStop();
+    ASSERT_TRUE(test::spinUntil([&] { return rig.chooser->suggestions.size() == 1; }));
+    rig.chooser->answers->send(std::nullopt);
+    ASSERT_TRUE(rig.waitForIdle());
+    EXPECT_FALSE(rig.service->isRecording);
+    EXPECT_EQ(rig.service->lastError.get(), RecordingService::cancelledText);
+    EXPECT_FALSE(rig.service->notice.get());
+
+    // A recording that gets no picture is a failure, not a file.
+    rig.service->startOrStop();
+    rig.answer(QStringLiteral("empty.mov"));
+    ASSERT_TRUE(rig.waitForIdle());
+    ASSERT_TRUE(rig.service->isRecording);
+    rig.service->startOrStop();
+    ASSERT_TRUE(rig.waitForIdle());
+    EXPECT_EQ(rig.service->notice.get()->title, QStringLiteral("Recording Failed"));
+    EXPECT_EQ(rig.service->notice.get()->message.toStdString(), recordingErrorText(RecordingError::noFramesReceived));
+    EXPECT_FALSE(rig.service->isFinalizing);
+    EXPECT_FALSE(rig.service->recordingCompleted);
+    EXPECT_TRUE(rig.funnel.events.empty());
+
+    // A start the recorder refuses: a file stands where its folder would be.
+    QFile blocker(rig.folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    rig.service->startOrStop();
+    rig.answer(QStringLiteral("blocker/inside.mov"));
+    ASSERT_TRUE(rig.waitForIdle());
+    EXPECT_EQ(rig.service->notice.get()->title, QStringLiteral("Cannot Record"));
+    EXPECT_FALSE(rig.service->isRecording);
+
+    // Without a production the recorder is stopped again at once.
+    rig.service->setProgramHookup(nullptr);
+    rig.service->startOrStop();
+    rig.answer(QStringLiteral("orphan.mov"));
+    ASSERT_TRUE(rig.waitForIdle());
+    EXPECT_EQ(rig.service->notice.get()->message, RecordingService::noProductionText);
+    EXPECT_FALSE(rig.service->recorder().isRecording());
+}
+
+TEST(RecordingService, ARecordingOfOneMediaFileAloneBecomesAStreamCopyOfThePlayedRange)
+{
+    const QString source = test::MediaFixture::colourSequence({QStringLiteral("red"), QStringLiteral("blue")},
+        QStringLiteral("1"), QStringLiteral("160x90"));
+    ASSERT_FALSE(source.isEmpty());
+    ServiceRig rig;
+    rig.service->updateAvailability(true);
+    rig.service->startOrStop();
+    const QString path = rig.answer(QStringLiteral("media.mov"));
+    ASSERT_TRUE(rig.waitForIdle());
+    rig.hookup->feed(10, rig.service->recorder());
+    rig.hookup->segment = production::RecordedMediaSegment {source, 0.5, 1.5};
+    rig.service->startOrStop();
+    ASSERT_TRUE(rig.waitForIdle());
+    EXPECT_EQ(rig.hookup->pauses, 1);
+    EXPECT_EQ(rig.service->finalizeStatusText.get(), QStringLiteral("Completed"));
+    const test::MovieFacts movie = test::readMovie(path);
+    // The file's own picture size, not the live program's.
+    EXPECT_EQ(movie.width, 160);
+    EXPECT_NEAR(movie.videoDuration, 1.0, 0.1);
+    EXPECT_EQ(rig.service->completedFileSize.get(), QFileInfo(path).size());
+}
