@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include <pthread.h>
+
 namespace tessaroy::platform {
 
 FakeCameraStream::FakeCameraStream(
@@ -52,6 +54,9 @@ std::expected<void, CaptureError> FakeCameraStream::start(FrameHandler onFrame, 
                     m_backend.deliverFrames(m_uniqueId, 1);
             }
         });
+        // Its own name in a per-thread profile: it makes the frames and, as a device's reader
+        // thread does, hands them to the decoder.
+        pthread_setname_np(m_thread.native_handle(), "fake.camera");
     }
     return {};
 }
