@@ -7,6 +7,7 @@
 #include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -122,14 +123,18 @@ void CameraFeedItem::showPicture()
         thumbnail_->setPixmap(platform::SymbolIcon::icon("video.fill").pixmap(34, 34));
         return;
     }
-    // Fills the area, cut evenly on the sides that overflow. A camera picture is many times the
-    // card's size: a plain pick down to twice the size first keeps the smoothing cheap.
-    const QPixmap rough = picture.width() > 4 * area.width() && picture.height() > 4 * area.height()
-        ? picture.scaled(area * 2, Qt::KeepAspectRatioByExpanding, Qt::FastTransformation)
-        : picture;
-    const QPixmap filled = rough.scaled(area, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    thumbnail_->setPixmap(filled.copy(
-        QRect(QPoint((filled.width() - area.width()) / 2, (filled.height() - area.height()) / 2), area)));
+    // Fills the area, cut evenly on the sides that overflow. Drawn with filtering rather than scaled:
+    // the cost follows the card's few pixels, not the camera's many.
+    const double scale = std::max(double(area.width()) / picture.width(), double(area.height()) / picture.height());
+    const QSizeF cut(area.width() / scale, area.height() / scale);
+    QPixmap filled(area);
+    filled.fill(Qt::black);
+    QPainter painter(&filled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(area)), picture,
+        QRectF(QPointF((picture.width() - cut.width()) / 2, (picture.height() - cut.height()) / 2), cut));
+    painter.end();
+    thumbnail_->setPixmap(filled);
 }
 
 } // namespace tessaroy::views
