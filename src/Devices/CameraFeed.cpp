@@ -192,7 +192,8 @@ QCoro::Task<void> CameraFeed::convert(
     m_imageConversionInFlight = false;
     if (conversion != m_conversion || frameCount < frameNumber)
         co_return;
-    previewNSImage = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    // Camera pictures are opaque: no need to look at every pixel to find that out, 15 times a second.
+    previewNSImage = image.isNull() ? QPixmap() : QPixmap::fromImage(image, Qt::NoOpaqueDetection);
     previewImage = std::move(image);
     objectWillChange.emit();
 }

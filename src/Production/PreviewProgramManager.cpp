@@ -283,8 +283,11 @@ void PreviewProgramManager::take()
     const ContentSource taken = previewSource.get();
     if (taken.representsProgramSwitch(programSource.get()))
         sendFunnelEvent(QStringLiteral("first_switch_completed"), sourceTelemetryMetadata(taken));
-    if (const auto* camera = taken.asCamera())
+    if (const auto* camera = taken.asCamera()) {
         switchProgramCamera(camera->feed);
+        // Preview is left empty, so its camera loop would capture and process for nobody.
+        production_.setSelectedPreviewCameraID(std::nullopt);
+    }
 
     // Source, player, playback, observers, transport values and file access move to program; what
     // program showed stops; preview is emptied.

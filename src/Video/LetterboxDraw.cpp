@@ -38,17 +38,16 @@ std::expected<void, GfxError> drawLetterboxed(const Texture* source, Texture& dr
     if (!source || source->width() <= 0 || source->height() <= 0)
         box = QRect();
 
-    platform::parallelRows(height, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(drawable.mutableRow(y));
-            if (y < box.top() || y > box.bottom()) {
-                std::fill(row, row + width, opaqueBlack);
-                continue;
-            }
-            std::fill(row, row + box.left(), opaqueBlack);
-            std::fill(row + box.left() + box.width(), row + width, opaqueBlack);
+    // On this thread: filling the bars costs less than waking the workers for it.
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(drawable.mutableRow(y));
+        if (y < box.top() || y > box.bottom()) {
+            std::fill(row, row + width, opaqueBlack);
+            continue;
         }
-    });
+        std::fill(row, row + box.left(), opaqueBlack);
+        std::fill(row + box.left() + box.width(), row + width, opaqueBlack);
+    }
     if (box.isEmpty())
         return {};
 

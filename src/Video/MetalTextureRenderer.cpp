@@ -60,11 +60,42 @@ QRect MetalTextureRenderer::boxFor(ScaleUniforms scale, int drawableWidth, int d
 
 void MetalTextureRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
 {
+    if (layer && lastDrawable_
+        && layer->drawableSize() == QSize(lastDrawable_->width(), lastDrawable_->height())) {
+        SharedTexture texture = textureSupplier_ ? textureSupplier_() : nullptr;
+        if (texture == lastTexture_) {
+            presentAgain(layer);
+            return;
+        }
+        drawFrame(layer, std::move(texture));
+        return;
+    }
+    drawFrame(layer, std::nullopt);
+}
+
+void MetalTextureRenderer::presentAgain(const std::shared_ptr<DrawableLayer>& layer)
+{
+    // Behind the frames in flight, so the drawable is shown only once drawn, and only if it was.
+    const SharedTexture drawable = lastDrawable_;
+    const platform::SharedCommandBuffer buffer = commandQueue_->makeCommandBuffer();
+    if (!buffer)
+        return;
+    buffer->setLabel("MetalTextureRenderer unchanged");
+    buffer->addCompletedHandler([target = std::weak_ptr<DrawableLayer>(layer), drawable](const auto&) {
+        if (auto shown = target.lock(); shown && shown->presentedDrawable() == drawable)
+            shown->present(drawable);
+    });
+    (void)buffer->commit();
+}
+
+void MetalTextureRenderer::drawFrame(
+    const std::shared_ptr<DrawableLayer>& layer, std::optional<SharedTexture> supplied)
+{
     auto frame = layer ? inFlight_->beginFrame(*layer, *commandQueue_, "MetalTextureRenderer") : std::nullopt;
     if (!frame)
         return;
     const SharedTexture drawable = frame->drawable;
-    SharedTexture texture = textureSupplier_ ? textureSupplier_() : nullptr;
+    SharedTexture texture = supplied ? std::move(*supplied) : textureSupplier_ ? textureSupplier_() : nullptr;
     QRect box;
     if (texture) {
         const ScaleUniforms scale
@@ -73,6 +104,8 @@ void MetalTextureRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
     }
     frame->commandBuffer->encode(
         [texture, drawable, box]() { return drawLetterboxed(texture.get(), *drawable, box); });
+    lastTexture_ = std::move(texture);
+    lastDrawable_ = drawable;
     // A buffer made just now cannot have been committed before.
     (void)frame->commandBuffer->commit();
 }

@@ -1,5 +1,7 @@
 // Draws, on every frame of a monitor view, whatever texture its supplier returns at that moment, fitted
-// into the view with its aspect ratio kept on opaque black. The view calls `draw` once per frame on its
+// into the view with its aspect ratio kept on opaque black. A frame whose texture and size are the last
+// frame's presents the last drawable again instead of drawing: held by the renderer, that texture cannot
+// have been drawn over by its pool, so it is the same picture. The view calls `draw` once per frame on its
 // drawing thread (the main thread); the supplier is called there, the picture is drawn on the renderer's
 // command queue and presented on the layer when done. At most three frames are in flight: a frame that
 // would be the fourth is skipped and counted rather than blocking the view's thread.
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tessaroy::video {
 
@@ -51,10 +54,17 @@ private:
     MetalTextureRenderer(std::shared_ptr<platform::Device> device,
         std::shared_ptr<platform::CommandQueue> commandQueue, TextureSupplier textureSupplier);
 
+    // `supplied`, when the supplier was already asked this frame.
+    void drawFrame(const std::shared_ptr<DrawableLayer>& layer, std::optional<platform::SharedTexture> supplied);
+    void presentAgain(const std::shared_ptr<DrawableLayer>& layer);
+
     std::shared_ptr<platform::Device> device_;
     std::shared_ptr<platform::CommandQueue> commandQueue_;
     TextureSupplier textureSupplier_;
     std::shared_ptr<FramesInFlight> inFlight_;
+    // What the last drawn frame showed and where; drawing thread only.
+    platform::SharedTexture lastTexture_;
+    platform::SharedTexture lastDrawable_;
 };
 
 } // namespace tessaroy::video

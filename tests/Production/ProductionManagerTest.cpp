@@ -298,11 +298,13 @@ TEST_F(ProductionManagerTest, TheProgramLoopRunsTheProgramChainAcrossTakesOfTheC
     QCoro::waitFor(manager->switchProgram("A"));
     ASSERT_TRUE(pictureBecomes("A", manager->programCurrentTexture, isColoured));
 
-    // A take of the camera already on program keeps its loop but stores a new program chain.
+    // A take of the camera already on program keeps its loop but stores a new program chain; the
+    // preview loop ends with the preview it fed.
     switcher.setStudioModeEnabled(true);
     switcher.loadToPreview(camera("A"));
-    switcher.take();
     ASSERT_TRUE(loopCapturesSettle("A", 2));
+    switcher.take();
+    ASSERT_TRUE(loopCapturesSettle("A", 1));
     switcher.addEffectToProgram(blackAndWhite);
     EXPECT_TRUE(pictureBecomes("A", manager->programCurrentTexture, isGrey));
     switcher.clearProgramEffects();

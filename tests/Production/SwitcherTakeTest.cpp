@@ -71,6 +71,10 @@ TEST_F(SwitcherTakeTest, TakeMovesThePreviewBusToProgram)
         {"crossfader home", [&] { return switcher.crossfaderValue.get() == 0.0; }},
         {"program camera loop switched",
             [&] { return rig.production.programSwitches == std::vector<std::string> {"device-Desk"}; }},
+        {"preview camera loop released",
+            [&] {
+                return !rig.production.previewCameraIDs.empty() && !rig.production.previewCameraIDs.back();
+            }},
         {"a switch reported",
             [&] {
                 return rig.telemetry.names() == QStringList {"first_switch_completed"}

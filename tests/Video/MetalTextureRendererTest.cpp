@@ -1,6 +1,12 @@
 #include "Video/MetalTextureRenderer.h"
 
+#include "Platform/Gfx/Device.h"
+#include "Support/EventLoop.h"
+#include "Video/DrawableLayer.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using tessaroy::video::MetalTextureRenderer;
 
@@ -26,4 +32,51 @@ TEST(MetalTextureRendererTest, FitsTheTextureKeepingItsAspect)
         EXPECT_FLOAT_EQ(scale.y, c.y) << c.drawableWidth << "x" << c.drawableHeight;
         EXPECT_EQ(MetalTextureRenderer::boxFor(scale, c.drawableWidth, c.drawableHeight), c.box);
     }
+}
+
+TEST(MetalTextureRendererTest, AnUnchangedPictureIsPresentedAgainAndANewOneOrSizeIsDrawn)
+{
+    const auto device = tessaroy::platform::Device::systemDefault();
+    auto picture = [&](std::uint32_t colour) {
+        auto texture = device
+                           ->makeTexture({32, 18, tessaroy::platform::PixelFormat::bgra8Unorm,
+                               tessaroy::platform::TextureUsage::shaderRead, "picture"})
+                           .value();
+        for (int y = 0; y < texture->height(); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(texture->mutableRow(y));
+            std::fill(row, row + texture->width(), colour);
+        }
+        return texture;
+    };
+    tessaroy::platform::SharedTexture supplied = picture(0xffff0000u);
+    const auto renderer = MetalTextureRenderer::make(device, [&] { return supplied; });
+    ASSERT_TRUE(renderer);
+    const auto layer = std::make_shared<tessaroy::video::DrawableLayer>(device);
+    layer->setDrawableSize(QSize(64, 36));
+    const auto drawOnce = [&] {
+        const auto before = layer->presentedCount();
+        renderer->draw(layer);
+        return tessaroy::test::spinUntil([&] { return layer->presentedCount() > before; });
+    };
+    const auto centre = [&] {
+        return reinterpret_cast<const std::uint32_t*>(layer->presentedDrawable()->row(18))[32];
+    };
+
+    ASSERT_TRUE(drawOnce());
+    const auto first = layer->presentedDrawable();
+    EXPECT_EQ(centre(), 0xffff0000u);
+    // The same picture: the same drawable again, nothing drawn.
+    ASSERT_TRUE(drawOnce());
+    EXPECT_EQ(layer->presentedDrawable(), first);
+    // A new picture is drawn.
+    supplied = picture(0xff00ff00u);
+    ASSERT_TRUE(drawOnce());
+    EXPECT_NE(layer->presentedDrawable(), first);
+    EXPECT_EQ(centre(), 0xff00ff00u);
+    // So is the same one at a new size.
+    const auto atOldSize = layer->presentedDrawable();
+    layer->setDrawableSize(QSize(32, 18));
+    ASSERT_TRUE(drawOnce());
+    EXPECT_NE(layer->presentedDrawable(), atOldSize);
+    EXPECT_EQ(layer->presentedDrawable()->width(), 32);
 }

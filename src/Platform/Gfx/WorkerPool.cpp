@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include <pthread.h>
+
 namespace tessaroy::platform {
 
 struct WorkerPool::Job {
@@ -34,8 +36,11 @@ struct WorkerPool::Job {
 
 WorkerPool::WorkerPool(int threadCount)
 {
-    for (int i = 0; i < threadCount; ++i)
+    for (int i = 0; i < threadCount; ++i) {
         threads_.emplace_back([this] { workerLoop(); });
+        // Else they carry the name of the thread that first needed the pool.
+        pthread_setname_np(threads_.back().native_handle(), "gfx.worker");
+    }
 }
 
 WorkerPool::~WorkerPool()

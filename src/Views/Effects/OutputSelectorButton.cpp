@@ -40,6 +40,12 @@ OutputSelectorButton::OutputSelectorButton(EffectOutputType output, QWidget* par
 
 void OutputSelectorButton::showCount(qsizetype effectCount, bool isSelected)
 {
+    // The panel asks on every change of the switcher, many a second during playback; a style sheet
+    // set again restyles the button and its labels.
+    if (shown_ && effectCount == shownCount_ && isSelected == isSelected_)
+        return;
+    shown_ = true;
+    shownCount_ = effectCount;
     isSelected_ = isSelected;
     const QColor color = effectOutputColor(output_);
     count_->setText(QString::number(effectCount));

@@ -24,6 +24,8 @@ public:
 private:
     const EffectOutputType output_;
     bool isSelected_ = false;
+    bool shown_ = false;
+    qsizetype shownCount_ = 0;
     QLabel* name_;
     QLabel* count_;
 };

@@ -83,8 +83,16 @@ MetalVideoView::MetalVideoView(
     // and the flag keeps the event queue from filling with repaints.
     QPointer<MetalVideoView> view(this);
     auto queued = repaintQueued_;
-    layer_->setPresentedHandler([view, queued]() {
+    std::weak_ptr<video::DrawableLayer> layer = layer_;
+    auto shown = std::make_shared<std::weak_ptr<platform::Texture>>();
+    layer_->setPresentedHandler([view, queued, layer, shown]() {
         platform::RenderedFrameCounter::frameRendered();
+        // A drawable presented again holds the picture already painted.
+        const auto presenting = layer.lock();
+        const platform::SharedTexture presented = presenting ? presenting->presentedDrawable() : nullptr;
+        if (presented && presented == shown->lock())
+            return;
+        *shown = presented;
         if (queued->exchange(true))
             return;
         platform::postQueued(QCoreApplication::instance(), [view, queued]() {

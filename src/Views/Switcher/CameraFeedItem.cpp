@@ -7,6 +7,7 @@
 #include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -86,28 +87,54 @@ QPixmap CameraFeedItem::shownPicture(const devices::CameraFeed& feed)
 
 void CameraFeedItem::refresh()
 {
-    const QPixmap picture = shownPicture(*feed_);
-    showsPicture_ = !picture.isNull();
-    const QSize area(std::max(thumbnail_->width(), 60), 60);
-    if (showsPicture_) {
-        // Fills the area, cut evenly on the sides that overflow.
-        const QPixmap filled = picture.scaled(area, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        thumbnail_->setPixmap(filled.copy(
-            QRect(QPoint((filled.width() - area.width()) / 2, (filled.height() - area.height()) / 2), area)));
-    } else {
-        thumbnail_->setPixmap(platform::SymbolIcon::icon("video.fill").pixmap(34, 34));
+    showPicture();
+    if (!styled_ || showsActiveFrame_ != feed_->isActive.get()) {
+        showsActiveFrame_ = feed_->isActive.get();
+        const QColor frame = showsActiveFrame_ ? TahoeDesign::Colors::live
+                                               : TahoeDesign::withOpacity(TahoeDesign::Colors::live, 0.3);
+        thumbnail_->setStyleSheet(
+            QStringLiteral("background: rgba(52, 199, 89, 51); border: 1px solid %1; border-radius: 12px;")
+                .arg(frame.name(QColor::HexArgb)));
     }
-    showsActiveFrame_ = feed_->isActive.get();
-    const QColor frame = showsActiveFrame_ ? TahoeDesign::Colors::live
-                                           : TahoeDesign::withOpacity(TahoeDesign::Colors::live, 0.3);
-    thumbnail_->setStyleSheet(
-        QStringLiteral("background: rgba(52, 199, 89, 51); border: 1px solid %1; border-radius: 12px;")
-            .arg(frame.name(QColor::HexArgb)));
     name_->setText(QString::fromStdString(feed_->device().displayName));
-    statusColor_ = statusTint(feed_->connectionStatus->color());
-    dot_->setStyleSheet(QStringLiteral("color: %1;").arg(statusColor_.name()));
+    const QColor status = statusTint(feed_->connectionStatus->color());
+    if (!styled_ || status != statusColor_) {
+        statusColor_ = status;
+        dot_->setStyleSheet(QStringLiteral("color: %1;").arg(statusColor_.name()));
+    }
+    styled_ = true;
     frames_->setText(LiveCameraFeedButton::frameCountText(feed_->frameCount.get()));
     Q_EMIT refreshed();
+}
+
+void CameraFeedItem::showPicture()
+{
+    // The feed announces its two forms of one picture one after the other; the second needs no work.
+    const qint64 key = !feed_->previewNSImage->isNull() ? feed_->previewNSImage->cacheKey()
+                                                         : feed_->previewImage->cacheKey();
+    const QSize area(std::max(thumbnail_->width(), 60), 60);
+    if (key == shownKey_ && area == shownArea_)
+        return;
+    shownKey_ = key;
+    shownArea_ = area;
+    const QPixmap picture = shownPicture(*feed_);
+    showsPicture_ = !picture.isNull();
+    if (!showsPicture_) {
+        thumbnail_->setPixmap(platform::SymbolIcon::icon("video.fill").pixmap(34, 34));
+        return;
+    }
+    // Fills the area, cut evenly on the sides that overflow. Drawn with filtering rather than scaled:
+    // the cost follows the card's few pixels, not the camera's many.
+    const double scale = std::max(double(area.width()) / picture.width(), double(area.height()) / picture.height());
+    const QSizeF cut(area.width() / scale, area.height() / scale);
+    QPixmap filled(area);
+    filled.fill(Qt::black);
+    QPainter painter(&filled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(area)), picture,
+        QRectF(QPointF((picture.width() - cut.width()) / 2, (picture.height() - cut.height()) / 2), cut));
+    painter.end();
+    thumbnail_->setPixmap(filled);
 }
 
 } // namespace tessaroy::views

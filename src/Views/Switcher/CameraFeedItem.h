@@ -42,6 +42,8 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    // Scales the feed's picture into the thumbnail when it is one not shown yet.
+    void showPicture();
 
     const std::shared_ptr<devices::CameraFeed> feed_;
     QLabel* thumbnail_;
@@ -51,6 +53,10 @@ private:
     bool showsPicture_ = false;
     bool showsActiveFrame_ = false;
     QColor statusColor_;
+    // Style sheets are set only when their colour changes: setting one restyles the widget.
+    bool styled_ = false;
+    qint64 shownKey_ = -1;
+    QSize shownArea_;
     platform::SubscriptionBag subscriptions_;
 };
 

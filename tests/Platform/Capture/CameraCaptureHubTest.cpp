@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <thread>
 
 using namespace tessaroy::platform;
 
@@ -189,4 +191,24 @@ TEST_F(CameraCaptureHubTest, ACameraStuckInItsDriverStallsOnlyItself)
     EXPECT_TRUE(proceeded) << "another camera waited for the stuck one";
     EXPECT_TRUE(other.get());
     EXPECT_TRUE(stuck.get());
+}
+
+TEST_F(CameraCaptureHubTest, AFreeRunningCameraDeliversEveryFrameWithItsOwnNumber)
+{
+    // Its frames are made ahead on a thread of their own; each must still be the one it is sent as.
+    backend.setFreeRunning(true);
+    auto channel = fifo();
+    auto attachment = hub.attach("cam-a", channel);
+    ASSERT_TRUE(attachment);
+    std::vector<uint32_t> numbers;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (numbers.size() < 8 && std::chrono::steady_clock::now() < giveUp) {
+        const auto more = drain(*channel);
+        numbers.insert(numbers.end(), more.begin(), more.end());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    attachment->detach();
+    ASSERT_GE(numbers.size(), 8u);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], i);
 }

@@ -5,6 +5,8 @@
 #include <libyuv.h>
 #include <turbojpeg.h>
 
+#include <mutex>
+
 namespace tessaroy::platform {
 
 namespace {
@@ -31,25 +33,44 @@ void fill(std::vector<uint8_t>& pixels, int32_t width, int x, int y, uint8_t b, 
 
 std::vector<uint8_t> FakeCameraPattern::bgra(int32_t width, int32_t height, uint64_t frameNumber)
 {
-    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    std::vector<uint8_t> pixels = ramp(width, height);
     const int barWidth = std::max(8, width / 16);
     const int barX = int((frameNumber * 8) % uint64_t(width));
     const int cell = cellWidth(width);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (y < counterRows && cell > 0 && x < cell * counterBits) {
-                const bool bit = (uint32_t(frameNumber) >> (counterBits - 1 - x / cell)) & 1u;
-                const uint8_t v = bit ? 235 : 16;
-                fill(pixels, width, x, y, v, v, v);
-            } else if (x >= barX && x < barX + barWidth) {
-                fill(pixels, width, x, y, 40, 200, 240);
-            } else {
-                const auto ramp = uint8_t(48 + (x * 128) / std::max(1, width));
-                fill(pixels, width, x, y, ramp, uint8_t(ramp / 2 + 32), uint8_t(96 + (y * 64) / height));
-            }
+        for (int x = barX; x < std::min(width, barX + barWidth); ++x)
+            fill(pixels, width, x, y, 40, 200, 240);
+    }
+    for (int y = 0; y < std::min(height, counterRows) && cell > 0; ++y) {
+        for (int x = 0; x < std::min(width, cell * counterBits); ++x) {
+            const bool bit = (uint32_t(frameNumber) >> (counterBits - 1 - x / cell)) & 1u;
+            const uint8_t v = bit ? 235 : 16;
+            fill(pixels, width, x, y, v, v, v);
         }
     }
     return pixels;
+}
+
+std::vector<uint8_t> FakeCameraPattern::ramp(int32_t width, int32_t height)
+{
+    // Drawn once per size: at 30 frames a second the ramp cost more than the camera it stands for.
+    static std::mutex mutex;
+    static std::vector<uint8_t> drawn;
+    static int32_t drawnWidth = 0;
+    static int32_t drawnHeight = 0;
+    std::lock_guard lock(mutex);
+    if (drawnWidth != width || drawnHeight != height) {
+        drawn.assign(size_t(width) * height * 4, 0);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const auto level = uint8_t(48 + (x * 128) / std::max(1, width));
+                fill(drawn, width, x, y, level, uint8_t(level / 2 + 32), uint8_t(96 + (y * 64) / height));
+            }
+        }
+        drawnWidth = width;
+        drawnHeight = height;
+    }
+    return drawn;
 }
 
 std::vector<uint8_t> FakeCameraPattern::encoded(

@@ -1,6 +1,6 @@
 // The picture of a synthetic camera: a grey ramp, a bar that moves with every frame and the
 // frame number, written as 32 black or white cells across the top so tests can read it back
-// after any conversion. Stateless; any thread.
+// after any conversion. Keeps only the ramp of the last size drawn; any thread.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,10 @@ public:
     // The frame number drawn into a BGRA picture, or none if the counter is unreadable.
     static std::optional<uint32_t> frameNumber(
         const uint8_t* bgra, int32_t bytesPerRow, int32_t width, int32_t height);
+
+private:
+    // The ramp alone, under the bar and the counter.
+    static std::vector<uint8_t> ramp(int32_t width, int32_t height);
 };
 
 } // namespace tessaroy::platform

@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include <pthread.h>
+
 namespace tessaroy::platform {
 
 FakeCameraStream::FakeCameraStream(
@@ -43,6 +45,9 @@ std::expected<void, CaptureError> FakeCameraStream::start(FrameHandler onFrame, 
         m_stopThread = false;
         const auto interval = std::chrono::nanoseconds(int64_t(1'000'000'000.0
             * m_format.frameInterval.numerator / std::max(1u, m_format.frameInterval.denominator)));
+        // Made before the reader, which looks at it.
+        m_maker = std::thread([this] { makeFrames(); });
+        pthread_setname_np(m_maker.native_handle(), "fake.camera");
         m_thread = std::thread([this, interval] {
             auto next = std::chrono::steady_clock::now();
             while (!m_stopThread) {
@@ -52,15 +57,56 @@ std::expected<void, CaptureError> FakeCameraStream::start(FrameHandler onFrame, 
                     m_backend.deliverFrames(m_uniqueId, 1);
             }
         });
+        // As a device's reader thread, it hands each frame on; the camera itself, which makes and
+        // encodes the pictures, is a thread of its own, so a per-thread profile tells them apart.
+        pthread_setname_np(m_thread.native_handle(), "camera.reader");
     }
     return {};
 }
 
+void FakeCameraStream::makeFrames()
+{
+    std::unique_lock lock(m_madeMutex);
+    for (;;) {
+        m_madeWake.wait(lock, [this] { return m_stopThread || (m_wanted && m_made.number != *m_wanted); });
+        if (m_stopThread)
+            return;
+        const uint64_t number = *m_wanted;
+        lock.unlock();
+        auto bytes = FakeCameraPattern::encoded(
+            m_format.format.pixelFormatCode, m_format.format.width, m_format.format.height, number);
+        lock.lock();
+        m_made = {number, std::move(bytes)};
+    }
+}
+
+std::vector<uint8_t> FakeCameraStream::frameBytes(uint64_t frameNumber)
+{
+    std::vector<uint8_t> bytes;
+    if (m_maker.joinable()) {
+        std::lock_guard lock(m_madeMutex);
+        if (m_made.number == frameNumber)
+            bytes = std::move(m_made.bytes);
+        m_wanted = frameNumber + 1;
+        m_madeWake.notify_one();
+    }
+    if (bytes.empty())
+        bytes = FakeCameraPattern::encoded(
+            m_format.format.pixelFormatCode, m_format.format.width, m_format.format.height, frameNumber);
+    return bytes;
+}
+
 void FakeCameraStream::stop()
 {
-    m_stopThread = true;
+    {
+        std::lock_guard lock(m_madeMutex);
+        m_stopThread = true;
+    }
+    m_madeWake.notify_one();
     if (m_thread.joinable())
         m_thread.join();
+    if (m_maker.joinable())
+        m_maker.join();
     {
         std::lock_guard lock(m_deliveryMutex);
         if (!m_running)
@@ -74,8 +120,7 @@ void FakeCameraStream::stop()
 
 bool FakeCameraStream::deliver(uint64_t frameNumber)
 {
-    const auto bytes = FakeCameraPattern::encoded(
-        m_format.format.pixelFormatCode, m_format.format.width, m_format.format.height, frameNumber);
+    const auto bytes = frameBytes(frameNumber);
     std::lock_guard lock(m_deliveryMutex);
     if (!m_running)
         return false;

@@ -1,14 +1,19 @@
 // The open stream of one synthetic camera (see FakeCameraBackend): encodes the pattern in the
-// camera's active format and hands it to the hub, on command or from its own frame thread.
+// camera's active format and hands it to the hub, on command or from its own frame thread; free
+// running, a second thread stands for the camera itself and makes each frame ahead of its time.
 #pragma once
 
 #include "Platform/Capture/CameraActiveFormat.h"
 #include "Platform/Capture/CameraStream.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tessaroy::platform {
 
@@ -29,6 +34,11 @@ public:
     void end(CaptureError error);
 
 private:
+    // Free running: the camera's own thread, which makes the frame asked for next ahead of time.
+    void makeFrames();
+    // The frame's bytes, made ahead when they were; asks for the next one.
+    std::vector<uint8_t> frameBytes(uint64_t frameNumber);
+
     FakeCameraBackend& m_backend;
     std::string m_uniqueId;
     CameraActiveFormat m_format;
@@ -40,6 +50,14 @@ private:
     bool m_running = false;
     std::atomic<bool> m_stopThread {false};
     std::thread m_thread;
+    std::thread m_maker;
+    std::mutex m_madeMutex;
+    std::condition_variable m_madeWake;
+    std::optional<uint64_t> m_wanted;
+    struct Made {
+        std::optional<uint64_t> number;
+        std::vector<uint8_t> bytes;
+    } m_made;
 };
 
 } // namespace tessaroy::platform

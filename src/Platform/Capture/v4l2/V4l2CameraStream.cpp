@@ -6,6 +6,7 @@
 #include <ctime>
 #include <linux/videodev2.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -139,6 +140,7 @@ std::expected<void, CaptureError> V4l2CameraStream::start(FrameHandler onFrame, 
     m_reader = std::thread([this, onFrame = std::move(onFrame), onEnd = std::move(onEnd)]() mutable {
         readLoop(std::move(onFrame), std::move(onEnd));
     });
+    pthread_setname_np(m_reader.native_handle(), "camera.reader");
     return {};
 }
 
