@@ -114,8 +114,6 @@ struct BusPlaybackTest : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(BusPlaybackTest, AnEndedClipPlaysAgainFromTheStartOnEitherBus)
 {
     switcher.setStudioModeEnabled(true);
@@ -311,3 +309,5 @@ TEST_F(BusPlaybackTest, FailuresAreNamedOnTheBusThatHoldsTheMedia)
     loadPlaying(Bus::program);
     EXPECT_FALSE(switcher.programMediaError.get());
 }
+
+} // namespace

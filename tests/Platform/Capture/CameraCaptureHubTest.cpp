@@ -37,8 +37,6 @@ protected:
     CameraCaptureHub hub {backend, clock};
 };
 
-} // namespace
-
 TEST_F(CameraCaptureHubTest, SessionsOnOneCameraShareOneDeviceAndTheSameFrames)
 {
     std::vector<std::shared_ptr<CameraCaptureHub::FrameChannel>> channels;
@@ -136,8 +134,6 @@ TEST_F(CameraCaptureHubTest, OpenFailuresAndDamagedFramesReachNoConsumer)
     EXPECT_EQ(hub.corruptFrameCount("cam-a"), 1u);
 }
 
-namespace {
-
 // Passes everything to a fake backend, but an open of `wedged` hangs until released, as a
 // camera stuck in its driver does.
 class WedgingBackend final : public CameraBackend {
@@ -169,8 +165,6 @@ private:
     FakeCameraBackend& m_cameras;
 };
 
-} // namespace
-
 TEST_F(CameraCaptureHubTest, ACameraStuckInItsDriverStallsOnlyItself)
 {
     backend.addCamera(FakeCameraBackend::camera("cam-b", "Camera B"), false);
@@ -190,3 +184,5 @@ TEST_F(CameraCaptureHubTest, ACameraStuckInItsDriverStallsOnlyItself)
     EXPECT_TRUE(other.get());
     EXPECT_TRUE(stuck.get());
 }
+
+} // namespace

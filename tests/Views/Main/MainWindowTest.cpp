@@ -86,8 +86,6 @@ media::MediaFile stillFile(const QString& folder)
     return still;
 }
 
-} // namespace
-
 TEST_F(MainWindow, StartsTheProductionWithProgressThenShowsTheMainContent)
 {
     openProject(QStringLiteral("Evening Show"));
@@ -975,3 +973,5 @@ TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
     EXPECT_NEAR(TahoeDesign::contrastRatio(TahoeDesign::withOpacity(Qt::white, 0.0), Qt::black), 1.0, 0.001);
     EXPECT_NEAR(TahoeDesign::contrastRatio(Colors::accent, Qt::white), 4.02, 0.01);
 }
+
+} // namespace
