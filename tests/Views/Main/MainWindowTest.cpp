@@ -33,6 +33,7 @@
 #include "Views/Main/VirtualSourceView.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/AudioLevelMeter.h"
+#include "Views/ViewMotionOn.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -61,11 +62,7 @@ namespace {
 
 class MainWindow : public MainWindowFixture { };
 
-// Animations run even on the offscreen platform while one of these lives.
-struct MotionOn {
-    MotionOn() { ViewMotion::setInstant(false); }
-    ~MotionOn() { ViewMotion::setInstant(std::nullopt); }
-};
+using tessaroy::test::MotionOn;
 
 QString picture(const QString& folder, const QString& name)
 {
