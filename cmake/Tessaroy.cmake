@@ -27,14 +27,16 @@ endfunction()
 option(TESSAROY_UNITY_BUILD "Compile each target's sources in batches of TESSAROY_UNITY_BATCH_SIZE" ON)
 set(TESSAROY_UNITY_BATCH_SIZE 8 CACHE STRING "How many sources one unity source of a target holds")
 
-# GCC 12 takes a coroutine's frame for a class defined in the file that holds the coroutine, and
-# when that file is included into a unity source, warns that a frame holding a lambda or a type of
-# an anonymous namespace has a field without linkage (-Wsubobject-linkage). Such files compile alone.
+# Files that compile alone:
+# - with coroutines: GCC 12 takes a coroutine's frame for a class defined in the file that holds
+#   the coroutine, and once that file is included into a unity source, warns that a frame holding
+#   a lambda or a type of an anonymous namespace has a field without linkage (-Wsubobject-linkage);
+# - with a pragma at file level: it would reach the files after it in the batch.
 function(_tessaroy_unity_exclusions)
   foreach(source ${ARGN})
     if(source MATCHES "\\.cpp$")
-      file(STRINGS ${source} coroutine REGEX "co_await|co_return|co_yield" LIMIT_COUNT 1)
-      if(coroutine)
+      file(STRINGS ${source} alone REGEX "co_await|co_return|co_yield|^#pragma " LIMIT_COUNT 1)
+      if(alone)
         set_property(SOURCE ${source} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endif()
