@@ -21,9 +21,10 @@ function(_tessaroy_folder_sources out)
 endfunction()
 
 # Each compile parses Qt, the standard library and our headers anew, which takes longer than most
-# of our files themselves: compiling a folder's files a few at a time in one unity source halves a
-# clean build. Names a file keeps to itself (anonymous namespaces, statics) must therefore be unique
-# within its folder. A source that needs options of its own is compiled alone.
+# of our files themselves: compiling a target's files a few at a time in one unity source takes
+# almost half off a clean build (docs/Build.md). Names a file keeps to itself (anonymous namespaces,
+# statics) must therefore be unique within its target. A source with options of its own compiles
+# alone.
 option(TESSAROY_UNITY_BUILD "Compile each target's sources in batches of TESSAROY_UNITY_BATCH_SIZE" ON)
 set(TESSAROY_UNITY_BATCH_SIZE 8 CACHE STRING "How many sources one unity source of a target holds")
 
