@@ -191,7 +191,7 @@ void AppCommands::showCollected(
     }
     // Named one by one, and kept on screen until read: the project still links to these.
     QStringList lines;
-    for (const media::MediaManager::CollectFailure& failure : collected->failures)
+    for (const media::MediaManager::FileFailure& failure : collected->failures)
         lines << tr("%1: %2").arg(failure.fileName, failure.reason);
     const QString summary = collected->failures.size() == 1
         ? tr("1 file could not be copied into the project; it still links to it.")

@@ -14,15 +14,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 namespace tessaroy::media {
 
 using platform::logPublic;
 using Reference = project::ProjectMediaReference;
+// Told of a copy's progress on the thread that copies: bytes copied so far, and of how many.
+using CopyReporter = std::function<void(qint64, qint64)>;
 
 struct MediaManager::Shared {
     std::shared_ptr<platform::SerialExecutor> executor
@@ -43,24 +46,47 @@ QString policyText(MediaManager::Policy policy)
     return policy == MediaManager::Policy::link ? QStringLiteral("link") : QStringLiteral("copy");
 }
 
-std::filesystem::path fsPath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 bool anythingAt(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
 }
 
-// Copies without overwriting: an item already at `destination` fails the copy.
-std::expected<void, MediaError> copyFile(const QString& source, const QString& destination)
+// Copies a file without overwriting: an item already at `destination` fails the copy, and a copy
+// that fails takes away what it wrote. `copied` hears of every `copyProgressStep` bytes.
+std::expected<void, MediaError> copyFile(
+    const QString& source, const QString& destination, const CopyReporter& copied = {})
 {
-    std::error_code error;
-    if (!std::filesystem::copy_file(fsPath(source), fsPath(destination), std::filesystem::copy_options::none, error)
-        || error)
-        return std::unexpected(MediaError::copyFailed(QString::fromStdString(error.message())));
+    // Only a file: reading a pipe dropped on the window would hold the executor for ever.
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.exists())
+        return std::unexpected(MediaError::copyFailed(QStringLiteral("No file at this path.")));
+    if (!sourceInfo.isFile())
+        return std::unexpected(MediaError::copyFailed(QStringLiteral("Not a file.")));
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return std::unexpected(MediaError::copyFailed(in.errorString()));
+    QFile out(destination);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return std::unexpected(MediaError::copyFailed(out.errorString()));
+    auto removeUnfinished = qScopeGuard([&out] { out.remove(); });
+    const qint64 total = in.size();
+    constexpr qint64 step = MediaManager::copyProgressStep;
+    QByteArray buffer(step, Qt::Uninitialized);
+    qint64 done = 0;
+    for (qint64 read = 0; (read = in.read(buffer.data(), step)) != 0;) {
+        if (read < 0)
+            return std::unexpected(MediaError::copyFailed(in.errorString()));
+        if (out.write(buffer.constData(), read) != read)
+            return std::unexpected(MediaError::copyFailed(out.errorString()));
+        done += read;
+        if (copied && done / step > (done - read) / step)
+            copied(done, total);
+    }
+    if (!out.flush())
+        return std::unexpected(MediaError::copyFailed(out.errorString()));
+    out.setPermissions(in.permissions());
+    removeUnfinished.dismiss();
     return {};
 }
 
@@ -105,22 +131,24 @@ std::optional<MediaManager::Resolution> resolveNow(const Reference& reference, c
 }
 
 // One file of an import up to its metadata, blocking; the duration follows on the caller.
-std::expected<Reference, MediaError> prepareSingle(
-    const QString& source, const QString& mediaFolder, MediaManager::Policy policy)
+std::expected<Reference, MediaError> prepareSingle(const QString& source, const QString& mediaFolder,
+    MediaManager::Policy policy, const CopyReporter& copied)
 {
     const QString fileName = QFileInfo(source).fileName();
-    Reference reference(
-        source, fileName, MediaManager::determineMediaType(QUrl::fromLocalFile(source)), policy == MediaManager::Policy::link);
+    Reference reference(source, fileName, MediaManager::determineMediaType(QUrl::fromLocalFile(source)),
+        policy == MediaManager::Policy::link);
     if (policy == MediaManager::Policy::link) {
         const auto identity = MediaFileIdentity::of(source);
         if (!identity)
-            return std::unexpected(MediaError::metadataExtractionFailed(QStringLiteral("No file at this path.")));
+            return std::unexpected(
+                MediaError::metadataExtractionFailed(QStringLiteral("No file at this path.")));
         reference.fileBookmark = identity->bookmark();
         reference.absolutePath = source;
     } else {
-        const QString destination = MediaManager::resolveFileNameConflict(QDir(mediaFolder).filePath(fileName));
-        if (auto copied = copyFile(source, destination); !copied)
-            return std::unexpected(copied.error());
+        const QString destination
+            = MediaManager::resolveFileNameConflict(QDir(mediaFolder).filePath(fileName));
+        if (auto done = copyFile(source, destination, copied); !done)
+            return std::unexpected(done.error());
         const QString finalName = QFileInfo(destination).fileName();
         reference.fileName = finalName;
         reference.relativePath = MediaManager::mediaFolderName + u'/' + finalName;
@@ -143,7 +171,8 @@ void writeThumbnail(const Reference& reference, const QString& projectFolder)
     case Reference::MediaType::video: {
         auto frame = MediaThumbnailMaker::videoThumbnail(path);
         if (!frame) {
-            log().error("Failed to generate thumbnail for {}: {}", reference.fileName, logPublic(frame.error()));
+            log().error(
+                "Failed to generate thumbnail for {}: {}", reference.fileName, logPublic(frame.error()));
             return;
         }
         image = std::move(*frame);
@@ -187,13 +216,31 @@ QCoro::Task<std::expected<void, MediaError>> loadDuration(Reference& reference, 
     co_return std::expected<void, MediaError> {};
 }
 
+// Hands each step of a copy to `handler` on the main thread, while the import that owns it runs.
+CopyReporter copyReporter(
+    const std::shared_ptr<const MediaManager::CopyProgressHandler>& handler, QString fileName)
+{
+    if (!*handler)
+        return {};
+    return [weak = std::weak_ptr(handler), fileName](qint64 copied, qint64 total) {
+        platform::MainThread::post([weak, progress = MediaManager::CopyProgress {fileName, copied, total}] {
+            if (const auto handler = weak.lock())
+                (*handler)(progress);
+        });
+    };
+}
+
 QCoro::Task<std::expected<Reference, MediaError>> importSingleMediaFile(
-    std::shared_ptr<platform::SerialExecutor> executor, QUrl source, QString mediaFolder, MediaManager::Policy policy)
+    std::shared_ptr<platform::SerialExecutor> executor, QUrl source, QString mediaFolder,
+    MediaManager::Policy policy, std::shared_ptr<const MediaManager::CopyProgressHandler> copyProgressHandler)
 {
     if (!source.isLocalFile())
-        co_return std::unexpected(MediaError::unsupportedFormat(QStringLiteral("Not a file on this computer.")));
+        co_return std::unexpected(
+            MediaError::unsupportedFormat(QStringLiteral("Not a file on this computer.")));
     const QString path = source.toLocalFile();
-    auto work = [path, mediaFolder, policy] { return prepareSingle(path, mediaFolder, policy); };
+    auto work = [path, mediaFolder, policy, copied = copyReporter(copyProgressHandler, source.fileName())] {
+        return prepareSingle(path, mediaFolder, policy, copied);
+    };
     std::expected<Reference, MediaError> prepared = co_await executor->run(std::move(work));
     if (!prepared)
         co_return prepared;
@@ -203,22 +250,34 @@ QCoro::Task<std::expected<Reference, MediaError>> importSingleMediaFile(
     co_return prepared;
 }
 
-// Starts the reference's thumbnail on the executor. The job keeps the executor alive and hands it
-// back to the main thread when done, so the manager may be gone before the thumbnail is.
-void startThumbnail(const std::shared_ptr<platform::SerialExecutor>& executor, Reference reference, QString projectFolder)
+// Starts the reference's thumbnail on the executor. The job keeps the executor alive, so the
+// manager may be gone before the thumbnail is, and hands it back to the main thread however the
+// thumbnail ends: the last reference to an executor may not go on its own thread.
+void startThumbnail(
+    const std::shared_ptr<platform::SerialExecutor>& executor, Reference reference, QString projectFolder)
 {
-    auto job = [reference = std::move(reference), projectFolder = std::move(projectFolder), keep = executor]() mutable {
+    auto job = [reference = std::move(reference), projectFolder = std::move(projectFolder),
+                   keep = executor]() mutable {
+        const auto handBack
+            = qScopeGuard([&keep] { platform::MainThread::post([keep = std::move(keep)] {}); });
         writeThumbnail(reference, projectFolder);
-        platform::MainThread::post([keep = std::move(keep)] { });
     };
     executor->post(std::move(job));
 }
+
+std::atomic<int> made = 0;
 
 } // namespace
 
 MediaManager::MediaManager()
     : shared_(std::make_shared<Shared>())
 {
+    ++made;
+}
+
+int MediaManager::managersMade()
+{
+    return made;
 }
 
 MediaManager::~MediaManager() = default;
@@ -274,7 +333,8 @@ std::expected<void, MediaError> MediaManager::readFileMetadata(Reference& refere
     return {};
 }
 
-std::optional<QString> MediaManager::pathInsideBundle(const QString& projectFolder, const QString& relativePath)
+std::optional<QString> MediaManager::pathInsideBundle(
+    const QString& projectFolder, const QString& relativePath)
 {
     // Read from a file: normalised, and never leading out of the bundle, not even through a link.
     const QString cleaned = QDir::cleanPath(relativePath);
@@ -289,9 +349,9 @@ std::optional<QString> MediaManager::pathInsideBundle(const QString& projectFold
     return joined;
 }
 
-QCoro::Task<std::expected<QList<Reference>, MediaError>> MediaManager::importMedia(QList<QUrl> urls,
+QCoro::Task<std::expected<MediaManager::ImportResult, MediaError>> MediaManager::importMedia(QList<QUrl> urls,
     std::shared_ptr<project::ProjectState> document, Policy mediaPolicy, ProgressHandler progressHandler,
-    platform::CancellationToken token)
+    CopyProgressHandler copyProgressHandler, platform::CancellationToken token)
 {
     const std::shared_ptr<Shared> shared = shared_;
     if (!document || !document->projectURL())
@@ -300,17 +360,22 @@ QCoro::Task<std::expected<QList<Reference>, MediaError>> MediaManager::importMed
     log().info("Importing {} media files with policy: {}", urls.size(), logPublic(policyText(mediaPolicy)));
     const QString mediaFolder = QDir(projectFolder).filePath(mediaFolderName);
 
-    QList<Reference> imported;
+    // Shared with the copy's reports, which only ever call it on this thread.
+    const auto copyProgress = std::make_shared<const CopyProgressHandler>(std::move(copyProgressHandler));
+    ImportResult result;
+    QList<Reference>& imported = result.imported;
     int succeeded = 0;
     const double total = double(urls.size());
     for (const QUrl& url : urls) {
         std::expected<Reference, MediaError> single
             = std::unexpected(MediaError::copyFailed(QStringLiteral("The import was cancelled.")));
         if (!token.isCancelled())
-            single = co_await importSingleMediaFile(shared->executor, url, mediaFolder, mediaPolicy);
+            single = co_await importSingleMediaFile(
+                shared->executor, url, mediaFolder, mediaPolicy, copyProgress);
         if (!single) {
-            log().error(
-                "Failed to import {}: {}", url.fileName(), logPublic(single.error().errorDescription()));
+            const QString reason = single.error().errorDescription();
+            log().error("Failed to import {}: {}", url.fileName(), logPublic(reason));
+            result.failures.append({url.fileName(), reason});
             continue;
         }
         imported.append(*single);
@@ -323,10 +388,11 @@ QCoro::Task<std::expected<QList<Reference>, MediaError>> MediaManager::importMed
     for (const Reference& reference : imported)
         document->addMediaReference(reference);
     log().info("Imported {} media files successfully", imported.size());
-    co_return imported;
+    co_return result;
 }
 
-QCoro::Task<std::optional<MediaManager::Resolution>> MediaManager::resolve(Reference reference, QUrl projectURL)
+QCoro::Task<std::optional<MediaManager::Resolution>> MediaManager::resolve(
+    Reference reference, QUrl projectURL)
 {
     const std::shared_ptr<Shared> shared = shared_;
     const QString projectFolder = projectURL.toLocalFile();
@@ -371,12 +437,14 @@ QCoro::Task<std::expected<Reference, MediaError>> MediaManager::relinkMedia(Refe
     const std::shared_ptr<Shared> shared = shared_;
     log().info("Relinking media: {}", reference.fileName);
     if (!newURL.isLocalFile())
-        co_return std::unexpected(MediaError::unsupportedFormat(QStringLiteral("Not a file on this computer.")));
+        co_return std::unexpected(
+            MediaError::unsupportedFormat(QStringLiteral("Not a file on this computer.")));
     const QString path = newURL.toLocalFile();
     auto work = [reference, path]() -> std::expected<Reference, MediaError> {
         const auto identity = MediaFileIdentity::of(path);
         if (!identity)
-            return std::unexpected(MediaError::metadataExtractionFailed(QStringLiteral("No file at this path.")));
+            return std::unexpected(
+                MediaError::metadataExtractionFailed(QStringLiteral("No file at this path.")));
         Reference relinked = reference;
         relinked.fileBookmark = identity->bookmark();
         relinked.absolutePath = path;
@@ -476,7 +544,7 @@ QCoro::Task<void> MediaManager::waitForThumbnails()
 {
     const std::shared_ptr<Shared> shared = shared_;
     // The executor runs its jobs in order: once this one ran, every earlier thumbnail has.
-    auto barrier = [] { };
+    auto barrier = [] {};
     co_await shared->executor->run(std::move(barrier));
 }
 

@@ -11,7 +11,9 @@
 // lives; every file operation (copy, stat, decode, PNG write) runs as one job of the manager's own
 // serial executor, one at a time, so the main thread never waits for a disk. Thumbnails are
 // further jobs of that executor that the import does not wait for. Callers make a manager for a
-// call and may drop it at once: a running operation and its thumbnails keep what they need alive.
+// task (an import, the opening of a project) and may drop it at once: a running operation and its
+// thumbnails keep what they need alive. Each manager has a thread of its own, so a task that
+// makes one per file makes as many threads.
 #pragma once
 
 #include "Media/MediaError.h"
@@ -59,19 +61,33 @@ public:
         std::optional<QByteArray> renewedBookmark {};
     };
 
-    // A linked file that stayed linked: its name in the project and why (not found, or the copy's
-    // error).
-    struct CollectFailure {
+    // A file an operation could not take: its name and why.
+    struct FileFailure {
         QString fileName;
         QString reason;
-        bool operator==(const CollectFailure&) const = default;
+        bool operator==(const FileFailure&) const = default;
     };
-    // What collecting did: copies made, and the linked files that stayed linked, in project order.
+    // What an import did: the references made and the files left out, each in the order given.
+    struct ImportResult {
+        QList<Reference> imported;
+        QList<FileFailure> failures;
+    };
+    // What collecting did: copies made, and the linked files that stayed linked (not found, or the
+    // copy's error), in project order.
     struct CollectResult {
         int collected = 0;
-        QList<CollectFailure> failures;
+        QList<FileFailure> failures;
         bool operator==(const CollectResult&) const = default;
     };
+    // How far the copy of one file of an import has got.
+    struct CopyProgress {
+        QString fileName;
+        qint64 copiedBytes = 0;
+        qint64 totalBytes = 0;
+    };
+    // Called on the main thread each time another `copyProgressStep` bytes of a file were copied.
+    using CopyProgressHandler = std::function<void(const CopyProgress&)>;
+    static constexpr qint64 copyProgressStep = 4 * 1024 * 1024;
 
     static inline const QString mediaFolderName = QStringLiteral("media");
     static inline const QString thumbnailsFolderName = QStringLiteral("thumbnails");
@@ -82,17 +98,19 @@ public:
     MediaManager& operator=(const MediaManager&) = delete;
 
     // Imports the files one after the other and returns the references made, in order; a file
-    // that fails is logged and left out. The references are added to the document once every file
-    // was tried. Only a document without a project folder is an error. A cancelled token fails
-    // every file not yet imported.
-    QCoro::Task<std::expected<QList<Reference>, MediaError>> importMedia(QList<QUrl> urls,
-        std::shared_ptr<project::ProjectState> document, Policy mediaPolicy, ProgressHandler progressHandler = {},
+    // that fails is logged and listed with its reason. The references are added to the document
+    // once every file was tried. Only a document without a project folder is an error. A cancelled
+    // token fails every file not yet imported.
+    QCoro::Task<std::expected<ImportResult, MediaError>> importMedia(QList<QUrl> urls,
+        std::shared_ptr<project::ProjectState> document, Policy mediaPolicy,
+        ProgressHandler progressHandler = {}, CopyProgressHandler copyProgressHandler = {},
         platform::CancellationToken token = {});
 
     QCoro::Task<std::optional<QUrl>> resolveMediaReference(Reference reference, QUrl projectURL);
     QCoro::Task<std::optional<Resolution>> resolve(Reference reference, QUrl projectURL);
     // Resolves the document's reference `id` and stores a renewed bookmark in it.
-    QCoro::Task<std::optional<QUrl>> resolveInDocument(std::shared_ptr<project::ProjectState> document, QUuid id);
+    QCoro::Task<std::optional<QUrl>> resolveInDocument(
+        std::shared_ptr<project::ProjectState> document, QUuid id);
 
     // A copy of the reference pointed at `newURL`: new bookmark, absolute path, date and metadata.
     // Fails, leaving nothing changed, when the file cannot be reached or measured.
@@ -108,6 +126,8 @@ public:
     QCoro::Task<void> waitForThumbnails();
     // The ids of the references whose thumbnail an import of this manager started.
     QList<QUuid> thumbnailTaskIDs() const;
+    // How many managers this process has made, to count the threads a task starts.
+    static int managersMade();
 
     // "<ID>.png" with the id in upper case.
     static QString thumbnailFileName(const QUuid& id);

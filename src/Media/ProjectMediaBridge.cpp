@@ -42,9 +42,9 @@ ProjectMediaReference asProjectMediaReference(const MediaFile& file)
     return reference;
 }
 
-QCoro::Task<std::optional<MediaFile>> mediaFileFrom(ProjectMediaReference reference, QUrl projectURL)
+QCoro::Task<std::optional<MediaFile>> mediaFileFrom(
+    MediaManager& manager, ProjectMediaReference reference, QUrl projectURL)
 {
-    MediaManager manager;
     const std::optional<QUrl> url = co_await manager.resolveMediaReference(reference, projectURL);
     if (!url)
         co_return std::nullopt;
@@ -56,19 +56,27 @@ QCoro::Task<std::optional<MediaFile>> mediaFileFrom(ProjectMediaReference refere
     co_return file;
 }
 
-QCoro::Task<QList<MediaFile>> mediaFilesOf(std::shared_ptr<project::ProjectState> document)
+QCoro::Task<QList<ProjectMediaFile>> resolveMediaFiles(
+    MediaManager& manager, QList<ProjectMediaReference> references, QUrl projectURL)
 {
-    QList<MediaFile> files;
-    if (!document || !document->projectURL())
-        co_return files;
-    const QUrl projectURL = *document->projectURL();
-    const QList<ProjectMediaReference> references = document->mediaReferences.get();
+    QList<ProjectMediaFile> files;
     for (const ProjectMediaReference& reference : references) {
-        std::optional<MediaFile> file = co_await mediaFileFrom(reference, projectURL);
+        std::optional<MediaFile> file = co_await mediaFileFrom(manager, reference, projectURL);
         if (file)
-            files.append(std::move(*file));
+            files.append({reference.id(), std::move(*file)});
     }
     co_return files;
+}
+
+QCoro::Task<QList<ProjectMediaFile>> mediaFilesOf(std::shared_ptr<project::ProjectState> document)
+{
+    if (!document || !document->projectURL() || document->mediaReferences->isEmpty())
+        co_return QList<ProjectMediaFile>();
+    // One manager, and so one thread, for the whole project.
+    MediaManager manager;
+    // Named before the await: GCC 12 mishandles temporaries in a co_await expression.
+    auto resolving = resolveMediaFiles(manager, document->mediaReferences.get(), *document->projectURL());
+    co_return co_await std::move(resolving);
 }
 
 void importMediaFiles(project::ProjectState& document, const QList<MediaFile>& files)
@@ -77,7 +85,7 @@ void importMediaFiles(project::ProjectState& document, const QList<MediaFile>& f
         document.addMediaReference(asProjectMediaReference(file));
 }
 
-QCoro::Task<std::expected<QList<ProjectMediaReference>, MediaError>> importIntoCurrentProject(
+QCoro::Task<std::expected<MediaManager::ImportResult, MediaError>> importIntoCurrentProject(
     project::ProjectCoordinator& coordinator, QList<QUrl> urls, MediaManager::ProgressHandler progressHandler)
 {
     const std::shared_ptr<project::ProjectState> document = coordinator.currentProjectState.get();

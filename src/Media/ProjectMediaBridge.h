@@ -1,7 +1,8 @@
 // The bridges between the running show's media records and a project's stored ones: a media file
 // as a linked project reference and back, the open project's media as media files, and an import
 // into the current project with its own media policy. Main thread only (the project document
-// lives there); the file work runs in a media manager made for each call.
+// lives there); the file work runs in the media manager the caller passes or, for the open
+// project's media and an import, in one manager made for the whole call.
 #pragma once
 
 #include "Media/MediaError.h"
@@ -12,6 +13,7 @@
 
 #include <QList>
 #include <QUrl>
+#include <QUuid>
 
 #include <expected>
 #include <memory>
@@ -24,18 +26,29 @@ class ProjectState;
 
 namespace tessaroy::media {
 
+// A reference of a project and the media file it leads to.
+struct ProjectMediaFile {
+    QUuid referenceID;
+    MediaFile file;
+};
+
 MediaFileType mediaFileType(project::ProjectMediaReference::MediaType type);
 project::ProjectMediaReference::MediaType referenceMediaType(MediaFileType type);
 
 // A linked reference to the file, with its absolute path and duration and no bookmark.
 project::ProjectMediaReference asProjectMediaReference(const MediaFile& file);
-// A new media file (new id) for the reference, when it resolves.
-QCoro::Task<std::optional<MediaFile>> mediaFileFrom(project::ProjectMediaReference reference, QUrl projectURL);
-// Every reference of the document that resolves, in order.
-QCoro::Task<QList<MediaFile>> mediaFilesOf(std::shared_ptr<project::ProjectState> document);
+// A new media file (new id) for the reference, when it resolves. `manager` outlives the call.
+QCoro::Task<std::optional<MediaFile>> mediaFileFrom(
+    MediaManager& manager, project::ProjectMediaReference reference, QUrl projectURL);
+// Each of the references that resolves, in order, with its new media file.
+QCoro::Task<QList<ProjectMediaFile>> resolveMediaFiles(
+    MediaManager& manager, QList<project::ProjectMediaReference> references, QUrl projectURL);
+// Every reference of the document that resolves, in order, resolved by one manager made for the call.
+QCoro::Task<QList<ProjectMediaFile>> mediaFilesOf(std::shared_ptr<project::ProjectState> document);
 void importMediaFiles(project::ProjectState& document, const QList<MediaFile>& files);
 // Imports into the current project with its manifest's policy; no project is noProjectURL.
-QCoro::Task<std::expected<QList<project::ProjectMediaReference>, MediaError>> importIntoCurrentProject(
-    project::ProjectCoordinator& coordinator, QList<QUrl> urls, MediaManager::ProgressHandler progressHandler = {});
+QCoro::Task<std::expected<MediaManager::ImportResult, MediaError>> importIntoCurrentProject(
+    project::ProjectCoordinator& coordinator, QList<QUrl> urls,
+    MediaManager::ProgressHandler progressHandler = {});
 
 } // namespace tessaroy::media

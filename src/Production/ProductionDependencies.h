@@ -1,17 +1,20 @@
 // What a production is built on: the capture world of its device manager (camera and microphone
 // backends, the capture hub, the clocks), the scheduler of its timed rules, the microphone of its
-// audio engine, and the makers of the graphics device and of the engines that can fail to start,
-// which tests replace to take each failure path. The real makers are the defaults. Plain values,
+// audio engine, the makers of the graphics device and of the engines that can fail to start,
+// which tests replace to take each failure path (the real makers are the defaults), and the
+// streaming hook, which the application fills (the streaming engine lives above this layer). Plain values,
 // handed to the production manager's start-up; everything referenced must outlive the production.
 #pragma once
 
 #include "Audio/AudioEngine.h"
 #include "Audio/FrameProcessor.h"
 #include "Devices/DeviceManager.h"
+#include "Devices/MetalInitializationError.h"
 #include "Effects/EffectManager.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Time/Scheduler.h"
 #include "Production/PreviewProgramEnvironment.h"
+#include "Production/ProgramOutputs.h"
 
 #include <expected>
 #include <functional>
@@ -20,6 +23,7 @@
 namespace tessaroy::production {
 
 class RecordingServiceInterface;
+class StreamingViewModelInterface;
 
 struct ProductionDependencies {
     using DeviceMaker = std::function<std::shared_ptr<platform::Device>()>;
@@ -28,6 +32,12 @@ struct ProductionDependencies {
     using FrameProcessorMaker
         = std::function<std::expected<std::unique_ptr<audio::FrameProcessor>, audio::ProcessingError>(
             std::shared_ptr<const platform::Device>, const platform::HostClock&)>;
+    // Makes the streaming engine and, over it and the production's audio engine, its view model.
+    using StreamingMaker
+        = std::function<std::unique_ptr<StreamingViewModelInterface>(std::shared_ptr<audio::AudioEngine>)>;
+    using OutputsMaker
+        = std::function<std::expected<std::unique_ptr<ProgramOutputs>, devices::MetalInitializationError>(
+            std::shared_ptr<platform::Device>)>;
 
     devices::DeviceManager::Dependencies capture;
     platform::Scheduler& scheduler;
@@ -39,6 +49,10 @@ struct ProductionDependencies {
     DeviceMaker systemDevice = &platform::Device::systemDefault;
     EffectManagerMaker makeEffectManager = &effects::EffectManager::make;
     FrameProcessorMaker makeFrameProcessor = &audio::FrameProcessor::make;
+    // None: the production has no streaming.
+    StreamingMaker makeStreaming {};
+    // The output mapping and the external display; none when not given.
+    OutputsMaker makeOutputs = nullptr;
 };
 
 } // namespace tessaroy::production

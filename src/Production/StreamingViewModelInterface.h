@@ -1,8 +1,9 @@
 // What the main window's output controls use of the live stream: whether it publishes, which
-// sound goes out with it, the A/V offset it reports, and start and stop. The streaming view
-// model of the streaming engine implements it (one per production); until that engine exists the
-// window is given a stand-in that refuses to start. The stream key passes through `start` only:
-// implementations never log it, store it or put it in a process argument.
+// sound goes out with it, the A/V offset it reports, its state and figures, and start and stop.
+// The streaming view model implements it, one per production, made by the production's streaming
+// hook (a production built without one gives the window a stand-in that refuses to start). The
+// stream key passes through `start` only: implementations never log it, store it or put it in a
+// process argument.
 // Main thread only; owned with the production.
 #pragma once
 
@@ -16,6 +17,8 @@
 #include <expected>
 
 namespace tessaroy::production {
+
+class UnifiedProductionManager;
 
 class StreamingViewModelInterface : public platform::ObservableObject {
 public:
@@ -45,6 +48,11 @@ public:
     // Positive: the video leads the sound.
     platform::Published<double> avSyncOffsetMs {this, 0.0};
     platform::Published<QString> statusMessage {this, QString()};
+    // The live stream's figures in one line (rate, frames, drops, reconnections); empty when idle.
+    platform::Published<QString> statisticsText {this, QString()};
+
+    // The production whose program is streamed; held weakly.
+    virtual void bindToProductionManager(UnifiedProductionManager& manager) = 0;
 
     // Connects to the server and publishes the key as a live stream; the error's text on failure.
     virtual QCoro::Task<std::expected<void, QString>> start(QString rtmpURL, QString streamKey) = 0;

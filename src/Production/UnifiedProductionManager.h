@@ -29,7 +29,9 @@
 #include "Production/PreviewProgramManager.h"
 #include "Production/ProductionDependencies.h"
 #include "Production/ProductionStartError.h"
+#include "Production/ProgramOutputs.h"
 #include "Production/StudioConfiguration.h"
+#include "Production/StreamingViewModelInterface.h"
 #include "Production/StudioTemplate.h"
 #include "Studio/VirtualStudioManager.h"
 
@@ -91,6 +93,8 @@ public:
     const std::shared_ptr<audio::AudioEngine>& audioEngine() const { return audioEngine_; }
     studio::VirtualStudioManager& studioManager() const { return *studioManager_; }
     MediaThumbnailManager& mediaThumbnailManager() const { return *mediaThumbnailManager_; }
+    // The view model of the live stream; null when the production was built without streaming.
+    StreamingViewModelInterface* streamingViewModel() const { return streamingViewModel_.get(); }
     // The switcher, made on the first call; it reaches this manager only through BusCameraRouting.
     PreviewProgramManager& previewProgramManager();
 
@@ -106,6 +110,8 @@ public:
     // What each compositor draws, with the players of the bus's movie layers.
     const BusCompositionSources& programCompositionSources() const { return *programSources_; }
     const BusCompositionSources& previewCompositionSources() const { return *previewSources_; }
+    // The external display and its mapping; null when the production was built without them.
+    ProgramOutputs* programOutputs() const { return outputs_.get(); }
 
     // Makes the camera the program camera and restarts the program loop and audio; nothing when it
     // already is the program camera. Every camera the switcher puts on program comes through here.
@@ -180,6 +186,8 @@ private:
     // The program compositor mixes the preview one's pictures into its transitions: it goes first.
     std::unique_ptr<BusCompositor> previewCompositor_;
     std::unique_ptr<BusCompositor> programCompositor_;
+    // After the compositors: the output reads the program one and goes first.
+    std::unique_ptr<ProgramOutputs> outputs_;
 
     std::optional<LoopTask> deviceChangeTask_;
     std::optional<LoopTask> programProcessingTask_;
@@ -189,6 +197,8 @@ private:
     std::optional<std::string> programPictureDeviceID_;
     std::optional<std::string> previewPictureDeviceID_;
     platform::SubscriptionBag subscriptions_;
+    // Last, so it goes first: its stream reads the compositor and the audio engine.
+    std::unique_ptr<StreamingViewModelInterface> streamingViewModel_;
 };
 
 } // namespace tessaroy::production

@@ -1,11 +1,12 @@
 // Importing into a real project bundle by copy and by link, finding the files again after the
 // project is saved and reopened, relinking, collecting and the thumbnails the import leaves.
-#include "Media/MediaFileIdentity.h"
 #include "Media/MediaManager.h"
+#include "Media/MediaFileIdentity.h"
 #include "Media/MediaThumbnailMaker.h"
 #include "Media/ProjectMediaBridge.h"
 #include "Platform/Media/MediaFixture.h"
 #include "Platform/Runtime/CancellationSource.h"
+#include "Platform/Runtime/MainThread.h"
 #include "Project/ProjectManager.h"
 #include "Project/ProjectState.h"
 
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace tessaroy;
 using media::MediaManager;
@@ -42,8 +45,9 @@ protected:
 
     void open(Policy policy)
     {
-        auto created = QCoro::waitFor(store.createProject(QStringLiteral("Show"), project::ProjectTemplate::blank,
-            policy, QUrl::fromLocalFile(folder.filePath(QStringLiteral("projects")))));
+        auto created
+            = QCoro::waitFor(store.createProject(QStringLiteral("Show"), project::ProjectTemplate::blank,
+                policy, QUrl::fromLocalFile(folder.filePath(QStringLiteral("projects")))));
         ASSERT_TRUE(created) << created.error().description().toStdString();
         document = created->document;
     }
@@ -83,18 +87,31 @@ protected:
         return path;
     }
 
-    std::expected<QList<ProjectMediaReference>, media::MediaError> import(
-        const QStringList& paths, Policy policy, std::vector<double>* progress = nullptr)
+    // The references made; the files left out and the copies' reports go where asked.
+    std::expected<QList<ProjectMediaReference>, media::MediaError> import(const QStringList& paths,
+        Policy policy, std::vector<double>* progress = nullptr,
+        QList<MediaManager::FileFailure>* failures = nullptr,
+        std::vector<MediaManager::CopyProgress>* copies = nullptr)
     {
         QList<QUrl> urls;
         for (const QString& path : paths)
             urls << QUrl::fromLocalFile(path);
-        auto result = QCoro::waitFor(manager.importMedia(urls, document, policy, [progress](double fraction) {
+        MediaManager::ProgressHandler filesDone = [progress](double fraction) {
             if (progress)
                 progress->push_back(fraction);
-        }));
+        };
+        MediaManager::CopyProgressHandler copying = [copies](const MediaManager::CopyProgress& copy) {
+            EXPECT_TRUE(platform::MainThread::isCurrent());
+            if (copies)
+                copies->push_back(copy);
+        };
+        auto result = QCoro::waitFor(manager.importMedia(urls, document, policy, filesDone, copying));
         QCoro::waitFor(manager.waitForThumbnails());
-        return result;
+        if (!result)
+            return std::unexpected(result.error());
+        if (failures)
+            *failures = result->failures;
+        return result->imported;
     }
 
     QTemporaryDir folder;
@@ -177,15 +194,67 @@ TEST_F(MediaImport, AFileThatFailsIsLeftOutAndTheOthersGoOn)
     const QString missing = folder.filePath(QStringLiteral("elsewhere/two.png"));
     const QString third = picture(QStringLiteral("three.png"), QSize(16, 9));
     std::vector<double> progress;
-    const auto imported = import({first, missing, third}, Policy::copy, &progress);
+    QList<MediaManager::FileFailure> failures;
+    const auto imported = import({first, missing, third}, Policy::copy, &progress, &failures);
     ASSERT_TRUE(imported);
     ASSERT_EQ(imported->size(), 2);
+    // Named, with why.
+    EXPECT_EQ(failures,
+        (QList<MediaManager::FileFailure> {
+            {QStringLiteral("two.png"), QStringLiteral("Failed to copy media: No file at this path.")}}));
+    EXPECT_FALSE(QFileInfo::exists(bundle() + QStringLiteral("/media/two.png")));
     EXPECT_EQ((*imported)[0].fileName, QStringLiteral("one.png"));
     EXPECT_EQ((*imported)[1].fileName, QStringLiteral("three.png"));
     ASSERT_EQ(progress.size(), 2u);
     EXPECT_DOUBLE_EQ(progress[0], 1.0 / 3);
     EXPECT_DOUBLE_EQ(progress[1], 2.0 / 3);
     EXPECT_EQ(document->mediaReferences.get(), *imported);
+}
+
+TEST_F(MediaImport, ALongCopyIsReportedInStepsAndArrivesWhole)
+{
+    // About ten mebibytes of movie: two full steps, then the rest.
+    const QString movie = test::MediaFixture::rawVideo();
+    ASSERT_FALSE(movie.isEmpty());
+    const qint64 size = QFileInfo(movie).size();
+    ASSERT_GT(size, 2 * MediaManager::copyProgressStep);
+    ASSERT_LT(size, 3 * MediaManager::copyProgressStep);
+
+    std::vector<MediaManager::CopyProgress> copies;
+    std::vector<double> progress;
+    const auto imported = import({movie}, Policy::copy, &progress, nullptr, &copies);
+    ASSERT_TRUE(imported);
+    ASSERT_EQ(imported->size(), 1);
+    ASSERT_EQ(copies.size(), 2u);
+    for (int step = 0; step < 2; ++step) {
+        EXPECT_EQ(copies[step].fileName, QStringLiteral("long.avi"));
+        EXPECT_EQ(copies[step].copiedBytes, (step + 1) * MediaManager::copyProgressStep);
+        EXPECT_EQ(copies[step].totalBytes, size);
+    }
+    EXPECT_EQ(progress, std::vector<double> {1.0});
+    QFile original(movie);
+    QFile copy(bundle() + QStringLiteral("/media/long.avi"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(original.readAll() == copy.readAll());
+    EXPECT_EQ(copy.permissions(), original.permissions());
+}
+
+TEST_F(MediaImport, OnlyFilesAreCopied)
+{
+    // Neither is read: a pipe would never end.
+    const QString folderNamedLikeAPicture = folder.filePath(QStringLiteral("elsewhere/folder.png"));
+    ASSERT_TRUE(QDir().mkpath(folderNamedLikeAPicture));
+    const QString pipe = folder.filePath(QStringLiteral("elsewhere/pipe.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QList<MediaManager::FileFailure> failures;
+    const auto imported = import({folderNamedLikeAPicture, pipe}, Policy::copy, nullptr, &failures);
+    ASSERT_TRUE(imported);
+    EXPECT_TRUE(imported->isEmpty());
+    const QString reason = QStringLiteral("Failed to copy media: Not a file.");
+    EXPECT_EQ(failures,
+        (QList<MediaManager::FileFailure> {
+            {QStringLiteral("folder.png"), reason}, {QStringLiteral("pipe.png"), reason}}));
+    EXPECT_TRUE(QDir(bundle() + QStringLiteral("/media")).isEmpty());
 }
 
 TEST_F(MediaImport, NothingToImportAndNoProjectFolder)
@@ -197,8 +266,9 @@ TEST_F(MediaImport, NothingToImportAndNoProjectFolder)
 
     auto loose = std::make_shared<project::ProjectState>(project::ProjectTemplate::blank);
     std::vector<double> progress;
-    const auto refused = QCoro::waitFor(manager.importMedia({QUrl::fromLocalFile(outside(QStringLiteral("a.mov")))},
-        loose, Policy::copy, [&](double fraction) { progress.push_back(fraction); }));
+    const auto refused
+        = QCoro::waitFor(manager.importMedia({QUrl::fromLocalFile(outside(QStringLiteral("a.mov")))}, loose,
+            Policy::copy, [&](double fraction) { progress.push_back(fraction); }));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), media::MediaError::noProjectURL());
     EXPECT_EQ(refused.error().errorDescription(), QStringLiteral("No project URL specified"));
@@ -209,11 +279,15 @@ TEST_F(MediaImport, ACancelledImportTakesNothing)
 {
     platform::CancellationSource cancellation;
     cancellation.cancel();
-    const auto imported = QCoro::waitFor(manager.importMedia(
-        {QUrl::fromLocalFile(picture(QStringLiteral("a.png"), QSize(4, 4)))}, document, Policy::copy, {},
-        cancellation.token()));
+    const auto imported = QCoro::waitFor(
+        manager.importMedia({QUrl::fromLocalFile(picture(QStringLiteral("a.png"), QSize(4, 4)))}, document,
+            Policy::copy, {}, {}, cancellation.token()));
     ASSERT_TRUE(imported);
-    EXPECT_TRUE(imported->isEmpty());
+    EXPECT_TRUE(imported->imported.isEmpty());
+    ASSERT_EQ(imported->failures.size(), 1);
+    EXPECT_EQ(imported->failures[0].fileName, QStringLiteral("a.png"));
+    EXPECT_EQ(
+        imported->failures[0].reason, QStringLiteral("Failed to copy media: The import was cancelled."));
     EXPECT_TRUE(document->mediaReferences->isEmpty());
 }
 
@@ -239,10 +313,15 @@ TEST_F(MediaImport, ReferencesComeBackAfterTheProjectIsReopened)
             << reference.fileName.toStdString();
         EXPECT_TRUE(QCoro::waitFor(manager.resolveMediaReference(reference, *document->projectURL())));
     }
-    const QList<media::MediaFile> files = QCoro::waitFor(media::mediaFilesOf(document));
+    // Opening the project's media takes one manager, and so one thread, whatever it holds.
+    const int managersBefore = MediaManager::managersMade();
+    const QList<media::ProjectMediaFile> files = QCoro::waitFor(media::mediaFilesOf(document));
+    EXPECT_EQ(MediaManager::managersMade() - managersBefore, 1);
     ASSERT_EQ(files.size(), 2);
-    EXPECT_EQ(files[0].fileType, media::MediaFileType::audio);
-    EXPECT_EQ(files[1].url, QUrl::fromLocalFile(bundle() + QStringLiteral("/media/still.png")));
+    EXPECT_EQ(files[0].referenceID, after[0].id());
+    EXPECT_EQ(files[0].file.fileType, media::MediaFileType::audio);
+    EXPECT_EQ(files[1].referenceID, after[1].id());
+    EXPECT_EQ(files[1].file.url, QUrl::fromLocalFile(bundle() + QStringLiteral("/media/still.png")));
 }
 
 TEST_F(MediaImport, AMovedLinkedFileIsStaleAndARelinkedOneResolves)
@@ -292,21 +371,24 @@ TEST_F(MediaImport, AMovedLinkedFileIsStaleAndARelinkedOneResolves)
     EXPECT_EQ(found->url, QUrl::fromLocalFile(moved));
     EXPECT_FALSE(found->bookmarkWasStale);
 
-    EXPECT_FALSE(QCoro::waitFor(manager.relinkMedia(reference, QUrl::fromLocalFile(folder.filePath("gone.png")))));
+    EXPECT_FALSE(
+        QCoro::waitFor(manager.relinkMedia(reference, QUrl::fromLocalFile(folder.filePath("gone.png")))));
 }
 
 TEST_F(MediaImport, ResolutionNeverLeavesItsWay)
 {
     const QUrl project = *document->projectURL();
     const QString elsewhere = outside(QStringLiteral("secret.mov"));
-    ProjectMediaReference linked(elsewhere, QStringLiteral("secret.mov"), ProjectMediaReference::MediaType::video, true);
+    ProjectMediaReference linked(
+        elsewhere, QStringLiteral("secret.mov"), ProjectMediaReference::MediaType::video, true);
     // Neither bookmark nor absolute path: the original path is not consulted.
     EXPECT_FALSE(QCoro::waitFor(manager.resolveMediaReference(linked, project)));
     linked.fileBookmark = QByteArray("not a bookmark");
     linked.absolutePath = elsewhere;
     EXPECT_EQ(QCoro::waitFor(manager.resolveMediaReference(linked, project)), QUrl::fromLocalFile(elsewhere));
 
-    ProjectMediaReference copied(elsewhere, QStringLiteral("secret.mov"), ProjectMediaReference::MediaType::video, false);
+    ProjectMediaReference copied(
+        elsewhere, QStringLiteral("secret.mov"), ProjectMediaReference::MediaType::video, false);
     EXPECT_FALSE(QCoro::waitFor(manager.resolveMediaReference(copied, project)));
     // A relative path read from a file may not lead out of the bundle, by dots or by a link.
     copied.relativePath = QStringLiteral("media/../../../elsewhere/secret.mov");
@@ -385,7 +467,8 @@ TEST_F(MediaImport, AThumbnailIsMadeForEachKind)
     const QImage card(MediaManager::thumbnailPath(bundle(), (*imported)[1].id()));
     EXPECT_EQ(card.pixelColor(2, 2), QColor(0, 122, 255));
     // The thumbnails folder holds no half-written file.
-    for (const QString& name : QDir(bundle() + QStringLiteral("/thumbnails")).entryList(QDir::Files | QDir::Hidden))
+    for (const QString& name :
+        QDir(bundle() + QStringLiteral("/thumbnails")).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();
 }
 

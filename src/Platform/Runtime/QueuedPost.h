@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <utility>
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
@@ -47,7 +48,12 @@ inline void postQueued(QObject* receiver, std::function<void()> work)
 {
     postOrdered(
         [receiver](std::function<void()> run) {
-            QMetaObject::invokeMethod(receiver, std::move(run), Qt::QueuedConnection);
+            // Qt holds the queued closure until the post returns, so on a busy machine the poster
+            // can drop it last, after the receiver ran it. The work is taken out as it runs, and
+            // what it holds is released on the receiver's thread: the last reference to an
+            // executor, say, which may not go on its own thread.
+            auto taking = [run = std::move(run)]() mutable { std::exchange(run, nullptr)(); };
+            QMetaObject::invokeMethod(receiver, std::move(taking), Qt::QueuedConnection);
         },
         std::move(work));
 }

@@ -45,8 +45,9 @@ EffectListItemView::EffectListItemView(effects::SharedBaseVideoEffect effect, Ef
     badge_->setObjectName(QStringLiteral("effectPosition"));
     badge_->setFixedSize(20, 20);
     badge_->setAlignment(Qt::AlignCenter);
-    badge_->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 10px; }")
-                              .arg(effectOutputColor(outputType_).name()));
+    const QColor badgeFill = effectOutputColor(outputType_);
+    badge_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; }")
+                              .arg(TahoeDesign::textOn(badgeFill).name(), badgeFill.name()));
     row->addWidget(badge_);
     icon_->setFixedWidth(16);
     row->addWidget(icon_);

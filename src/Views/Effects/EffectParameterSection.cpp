@@ -37,8 +37,9 @@ EffectParameterSection::EffectParameterSection(effects::SharedBaseVideoEffect ef
     reset_->setObjectName(QStringLiteral("resetParameters"));
     reset_->setFont(platform::font(platform::FontRole::caption2));
     reset_->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 4px; padding: 4px 8px; }")
-            .arg(resetColor.name(), TahoeDesign::withOpacity(resetColor, 0.2).name(QColor::HexArgb)));
+        QStringLiteral("QPushButton { color: palette(button-text); background: %1; border-radius: 4px; "
+                       "padding: 4px 8px; }")
+            .arg(TahoeDesign::withOpacity(resetColor, 0.2).name(QColor::HexArgb)));
     connect(reset_, &QPushButton::clicked, this, [this] { effect_->reset(); });
     auto* resetRow = new QHBoxLayout;
     resetRow->addStretch();

@@ -51,8 +51,9 @@ EffectParameterSlider::EffectParameterSlider(
     readout_->setAutoRaise(true);
     readout_->setFont(platform::font(platform::FontRole::caption2));
     readout_->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; background: %2; border-radius: 4px; padding: 2px 6px; }")
-            .arg(color.name(), TahoeDesign::withOpacity(color, 0.2).name(QColor::HexArgb)));
+        QStringLiteral("QToolButton { color: palette(button-text); background: %1; border-radius: 4px; "
+                       "padding: 2px 6px; }")
+            .arg(TahoeDesign::withOpacity(color, 0.2).name(QColor::HexArgb)));
     connect(readout_, &QToolButton::clicked, this, &EffectParameterSlider::startEditing);
     caption->addWidget(readout_);
     field_->setObjectName(QStringLiteral("parameterField"));

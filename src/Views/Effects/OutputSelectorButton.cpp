@@ -43,9 +43,10 @@ void OutputSelectorButton::showCount(qsizetype effectCount, bool isSelected)
     isSelected_ = isSelected;
     const QColor color = effectOutputColor(output_);
     count_->setText(QString::number(effectCount));
+    // The bus colour itself is too light for text on its own tint: the palette's text reads there.
     count_->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 0 4px; }")
-            .arg((isSelected ? QColor(Qt::white) : color).name(),
+            .arg(isSelected ? TahoeDesign::textOn(color).name() : QStringLiteral("palette(window-text)"),
                 TahoeDesign::withOpacity(color, isSelected ? 1.0 : 0.16).name(QColor::HexArgb)));
     name_->setForegroundRole(isSelected ? QPalette::WindowText : QPalette::PlaceholderText);
     setStyleSheet(

@@ -14,6 +14,7 @@
 #include "Views/Controls/CurveAnimation.h"
 #include "Views/Main/FinalizationHUDOverlay.h"
 #include "Views/Main/LiveProductionLayoutView.h"
+#include "Views/Main/MediaImportProgress.h"
 #include "Views/Main/ProductionInitializationFailureView.h"
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
@@ -114,10 +115,12 @@ ContentView::ContentView(project::ProjectCoordinator& projectCoordinator,
     });
     m_subscriptions += m_projects.currentProjectState.didChange.connect(
         this, [this](const std::shared_ptr<project::ProjectState>& document) {
+            // The tiles are those of the open project: another one starts with its own.
+            m_state.mediaFiles = QList<media::MediaFile>();
+            m_tiledReferences.clear();
             if (!m_production)
                 return;
             applyProjectTemplate(document);
-            m_state.mediaFiles = QList<media::MediaFile>();
             loadProjectMedia();
         });
     showDisplay();
@@ -132,6 +135,7 @@ ContentView::~ContentView()
     // The views go first: they refer to the production and the managers below.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         delete child;
+    m_stream = nullptr;
     m_streaming.reset();
     m_bridge.reset();
     if (m_production)
@@ -205,7 +209,12 @@ QCoro::Task<void> ContentView::initializeProductionManager()
     }
     m_production = std::move(manager);
     m_bridge = std::make_unique<production::ProductionProjectBridge>(*m_production, m_scenes, m_projects);
-    m_streaming = m_factory.makeStreaming(*m_production);
+    m_stream = m_production->streamingViewModel();
+    if (!m_stream) {
+        m_streaming = m_factory.makeStreaming(*m_production);
+        m_stream = m_streaming.get();
+    }
+    m_stream->bindToProductionManager(*m_production);
     buildMainContent();
     showDisplay();
     applyProjectTemplate(m_projects.currentProjectState.get());
@@ -228,7 +237,7 @@ void ContentView::buildMainContent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_toolbar = new TopToolbarView(
-        m_state, *m_production, m_projects, m_recording, *m_streaming, m_auth, m_updates, m_factory);
+        m_state, *m_production, m_projects, m_recording, *m_stream, m_auth, m_updates, m_factory);
     column->addWidget(m_toolbar);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -242,7 +251,7 @@ void ContentView::buildMainContent()
     m_area = new QStackedWidget;
     m_area->setObjectName(QStringLiteral("productionArea"));
     m_live = new LiveProductionLayoutView(m_state, *m_production, m_production->layerStackManager(), m_scenes,
-        m_recording, *m_streaming, m_factory);
+        m_recording, *m_stream, m_factory);
     m_area->addWidget(m_live);
     column->addWidget(m_area, 1);
     m_pages->addWidget(m_main);
@@ -327,11 +336,32 @@ QCoro::Task<void> ContentView::loadProjectMedia()
     const std::shared_ptr<project::ProjectState> document = m_projects.currentProjectState.get();
     if (!document)
         co_return;
-    QList<media::MediaFile> files = co_await media::mediaFilesOf(document);
-    if (alive.expired() || m_projects.currentProjectState.get() != document)
+    const QList<media::ProjectMediaFile> files = co_await media::mediaFilesOf(document);
+    if (alive.expired())
         co_return;
-    files.append(m_state.mediaFiles.get());
-    m_state.mediaFiles = std::move(files);
+    addTiles(document, files, TilePlace::first);
+}
+
+void ContentView::addTiles(const std::shared_ptr<project::ProjectState>& document,
+    const QList<media::ProjectMediaFile>& files, TilePlace place)
+{
+    // A load and an import may both have resolved a reference (a drop during start-up): it is
+    // shown once, and only while its project is the open one.
+    if (m_projects.currentProjectState.get() != document)
+        return;
+    QList<media::MediaFile> added;
+    for (const media::ProjectMediaFile& file : files) {
+        if (m_tiledReferences.insert(file.referenceID).second)
+            added.append(file.file);
+    }
+    if (added.isEmpty())
+        return;
+    QList<media::MediaFile> tiles = m_state.mediaFiles;
+    if (place == TilePlace::first)
+        tiles = added + tiles;
+    else
+        tiles.append(added);
+    m_state.mediaFiles = std::move(tiles);
 }
 
 QList<QUrl> ContentView::localFiles(const QList<QUrl>& urls)
@@ -363,26 +393,23 @@ QCoro::Task<void> ContentView::importFiles(QList<QUrl> urls)
         m_state.mediaFiles = std::move(files);
         co_return;
     }
+    // The copies run on the manager's thread; the window only hears how far they have got.
+    MediaImportProgress progress(*this, *m_factory.scheduler, int(local.size()));
     media::MediaManager manager;
-    auto imported = co_await manager.importMedia(local, document, document->manifest->mediaPolicy);
-    if (alive.expired())
-        co_return;
+    auto importing = manager.importMedia(local, document, document->manifest->mediaPolicy,
+        progress.filesDoneHandler(), progress.copyProgressHandler());
+    const auto imported = co_await std::move(importing);
     if (!imported) {
+        progress.finish({});
         platform::console(QStringLiteral("🚨 Import failed: ") + imported.error().errorDescription());
         co_return;
     }
-    QList<media::MediaFile> added;
-    const QUrl projectURL = *document->projectURL();
-    for (const project::ProjectMediaReference& reference : *imported) {
-        std::optional<media::MediaFile> file = co_await media::mediaFileFrom(reference, projectURL);
-        if (alive.expired())
-            co_return;
-        if (file)
-            added.append(std::move(*file));
-    }
-    QList<media::MediaFile> files = m_state.mediaFiles;
-    files.append(added);
-    m_state.mediaFiles = std::move(files);
+    progress.finish(imported->failures);
+    auto resolving = media::resolveMediaFiles(manager, imported->imported, *document->projectURL());
+    const QList<media::ProjectMediaFile> added = co_await std::move(resolving);
+    if (alive.expired())
+        co_return;
+    addTiles(document, added, TilePlace::last);
 }
 
 void ContentView::presentFileChooser()

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "Media/MediaFile.h"
+#include "Media/ProjectMediaBridge.h"
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Time/TimerHandle.h"
 #include "Production/LayerStackManager.h"
@@ -83,7 +84,8 @@ public:
     TopToolbarView* toolbar() const { return m_toolbar; }
     LiveProductionLayoutView* liveLayout() const { return m_live; }
     FinalizationHUDOverlay* finalizationOverlay() const { return m_finalization; }
-    production::StreamingViewModelInterface* streaming() const { return m_streaming.get(); }
+    // The production's own stream, else the factory's.
+    production::StreamingViewModelInterface* streaming() const { return m_stream; }
     bool isInitializingProductionManager() const { return m_initializing; }
     // Productions of closed windows whose clean-up has not finished yet, in the whole process.
     static int productionsBeingReleased();
@@ -91,7 +93,9 @@ public:
     // Runs the start-up unless one runs already; never fails (a failure shows the failure view).
     QCoro::Task<void> initializeProductionManager();
     // Imports the files into the current project with its media policy and lists them as media
-    // tiles; only local files are taken. Without a project they are only listed.
+    // tiles, each reference once and only while its project is open; only local files are taken.
+    // An import still running after a moment shows its progress, and the files it could not take
+    // are named with why. Without a project they are only listed.
     QCoro::Task<void> importFiles(QList<QUrl> urls);
     void retry();
 
@@ -107,6 +111,9 @@ private:
     void followProgramSource();
     QCoro::Task<void> applyProjectTemplate(std::shared_ptr<project::ProjectState> document);
     QCoro::Task<void> loadProjectMedia();
+    enum class TilePlace { first, last };
+    void addTiles(const std::shared_ptr<project::ProjectState>& document,
+        const QList<media::ProjectMediaFile>& files, TilePlace place);
     void presentStudioSelector();
     void presentVirtualCameraDemo();
     void presentFileChooser();
@@ -123,9 +130,12 @@ private:
     std::unique_ptr<production::UnifiedProductionManager> m_production;
     std::unique_ptr<production::ProductionProjectBridge> m_bridge;
     std::unique_ptr<production::StreamingViewModelInterface> m_streaming;
+    production::StreamingViewModelInterface* m_stream = nullptr;
     std::optional<QString> m_error;
     bool m_initializing = false;
     std::set<QUuid> m_templatesApplied;
+    // The references of the open project shown as media tiles.
+    std::set<QUuid> m_tiledReferences;
     platform::TimerHandle m_animationHold;
 
     QStackedLayout* m_pages;

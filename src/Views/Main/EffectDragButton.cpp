@@ -1,6 +1,5 @@
 #include "Views/Main/EffectDragButton.h"
 
-#include "Effects/EffectCategory.h"
 #include "Effects/EffectDragItem.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
@@ -34,23 +33,36 @@ QByteArray EffectDragButton::dragPayload() const
     return effects::EffectDragItem(m_effect->name).transferData().value_or(QByteArray());
 }
 
+QColor EffectDragButton::tileColor(effects::EffectCategory category)
+{
+    return TahoeDesign::over(
+        TahoeDesign::withOpacity(effects::categoryColor(category), 0.2), TahoeDesign::Colors::panelSurface);
+}
+
 void EffectDragButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor tint = effects::categoryColor(m_effect->category);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    painter.fillPath(shape, TahoeDesign::withOpacity(tint, 0.2));
+    painter.fillPath(shape, tileColor(m_effect->category));
     const QByteArray symbol = m_effect->icon.get().toUtf8();
     const QIcon icon
         = platform::SymbolIcon::icon(std::string_view(symbol.constData(), std::size_t(symbol.size())));
     const int side = 18;
-    icon.paint(&painter, QRect((width() - side) / 2, 5, side, side));
+    // The symbol in the panel's foreground colour, as the name: the theme's dark glyphs vanish here.
+    QPixmap glyph = icon.pixmap(QSize(side, side), devicePixelRatioF());
+    {
+        QPainter tint(&glyph);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(glyph.rect(), TahoeDesign::Colors::primaryText);
+    }
+    painter.drawPixmap(QRect((width() - side) / 2, 5, side, side), glyph);
     QFont font = platform::font(platform::FontRole::caption2);
     font.setWeight(QFont::Medium);
     painter.setFont(font);
-    painter.setPen(tint);
+    // The category's own colour is too faint on its tint for text.
+    painter.setPen(TahoeDesign::Colors::primaryText);
     painter.drawText(QRect(4, 5 + side + 2, width() - 8, height() - side - 9),
         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_effect->name);
 }

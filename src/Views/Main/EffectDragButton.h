@@ -1,4 +1,5 @@
-// One tile of the effects tab: the effect's symbol and name on a tint of its category. A drag
+// One tile of the effects tab: the effect's symbol and name, in the panel's light text, on a tint of
+// its category laid over the panel's surface. A drag
 // carries an EffectDragItem naming the effect (its JSON under the generic data type), which a monitor
 // adds to its bus's chain when dropped there; a double-click, or Return while it has the focus, asks
 // for the effect without a drag (`activated`), and the tab adds it to the selected bus.
@@ -6,6 +7,7 @@
 #pragma once
 
 #include "Effects/BaseVideoEffect.h"
+#include "Effects/EffectCategory.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -16,6 +18,9 @@ class EffectDragButton : public QWidget {
     Q_OBJECT
 public:
     explicit EffectDragButton(effects::SharedBaseVideoEffect effect, QWidget* parent = nullptr);
+
+    // The opaque colour the tile's name is drawn on.
+    static QColor tileColor(effects::EffectCategory category);
 
     const effects::SharedBaseVideoEffect& effect() const { return m_effect; }
     // The payload a drag of this tile carries.

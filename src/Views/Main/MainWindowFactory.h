@@ -51,8 +51,8 @@ struct MainWindowFactory {
     // Asks for camera and microphone access before the production is built; the answers are not
     // looked at. Default: nothing to ask.
     std::function<QCoro::Task<void>()> requestPermissions;
-    // The stream of the output controls. Default: a stand-in whose start fails with "Live
-    // streaming is not available in this build."
+    // The stream of the output controls when the production has none of its own. Default: a
+    // stand-in whose start fails with "Live streaming is not available in this build."
     std::function<std::unique_ptr<production::StreamingViewModelInterface>(Production&)> makeStreaming;
     // The files the user chose to import; empty when cancelled. Default: a multi-select file
     // dialog filtered by the shared extension table.

@@ -189,6 +189,17 @@ OutputControlsPanel::OutputControlsPanel(MainWindowState& state,
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::red.name()));
     m_error->hide();
     form->addWidget(m_error);
+
+    // Where the stream stands (connecting, live, reconnecting, the error) and its figures.
+    m_status = caption(QString(), platform::FontRole::caption2);
+    m_status->setObjectName(QStringLiteral("streamStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    form->addWidget(m_status);
+    m_statistics = caption(QString(), platform::FontRole::caption2);
+    m_statistics->setObjectName(QStringLiteral("streamStatistics"));
+    m_statistics->setTextFormat(Qt::PlainText);
+    form->addWidget(m_statistics);
     column->addWidget(group);
     column->addStretch();
 
@@ -197,6 +208,8 @@ OutputControlsPanel::OutputControlsPanel(MainWindowState& state,
     m_subscriptions += m_streaming.selectedAudioSource.didChange.connect(this, follow);
     m_subscriptions += m_streaming.includePiPAudioInProgram.didChange.connect(this, follow);
     m_subscriptions += m_streaming.avSyncOffsetMs.didChange.connect(this, follow);
+    m_subscriptions += m_streaming.statusMessage.didChange.connect(this, follow);
+    m_subscriptions += m_streaming.statisticsText.didChange.connect(this, follow);
     refresh();
 }
 
@@ -214,9 +227,17 @@ void OutputControlsPanel::refresh()
     if (m_pipAudio->isChecked() != m_streaming.includePiPAudioInProgram.get())
         m_pipAudio->setChecked(m_streaming.includePiPAudioInProgram);
     m_offset->setText(avSyncText(m_streaming.avSyncOffsetMs));
+    m_status->setText(m_streaming.statusMessage);
+    m_status->setAccessibleName(m_status->text());
+    m_status->setVisible(!m_status->text().isEmpty());
+    m_statistics->setText(m_streaming.statisticsText);
+    m_statistics->setAccessibleName(m_statistics->text());
+    m_statistics->setVisible(!m_statistics->text().isEmpty());
 
     const bool publishing = m_streaming.isPublishing;
     m_button->setText(publishing ? tr("Stop Streaming") : tr("Start Streaming"));
+    // Told in so many words: assistive tools kept the first text of this button.
+    m_button->setAccessibleName(m_button->text());
     m_button->setIcon(platform::SymbolIcon::icon(publishing ? "stop.circle.fill" : "play.circle.fill"));
     m_button->setEnabled(publishing || !m_starting);
     m_button->setStyleSheet(

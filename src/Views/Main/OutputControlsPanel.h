@@ -41,6 +41,8 @@ public:
     QWidget* programAudioOptions() const { return m_programOptions; }
     QLabel* offsetLabel() const { return m_offset; }
     QLabel* errorLabel() const { return m_error; }
+    QLabel* statusLabel() const { return m_status; }
+    QLabel* statisticsLabel() const { return m_statistics; }
     QAbstractButton* audioSourceButton(production::StreamingViewModelInterface::AudioSource source) const;
     bool isStartPending() const { return m_starting; }
 
@@ -61,6 +63,8 @@ private:
     QLabel* m_offset;
     QPushButton* m_button;
     QLabel* m_error;
+    QLabel* m_status;
+    QLabel* m_statistics;
     bool m_starting = false;
     platform::SubscriptionBag m_subscriptions;
 };

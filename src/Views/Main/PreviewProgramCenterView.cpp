@@ -120,6 +120,7 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
         += switcher.programSource.didChange.connect(this, [this](const auto&) { refreshBlock(false); });
     m_subscriptions += switcher.studioModeEnabled.didChange.connect(this, [this](bool enabled) {
         m_previewBlock->setVisible(enabled);
+        showTransportRoom();
         fitMonitors();
     });
     m_subscriptions
@@ -159,8 +160,10 @@ void PreviewProgramCenterView::fitMonitors()
         height() - margins.top() - margins.bottom() - m_controlBar->sizeHint().height() - column->spacing());
     room.blocks = m_previewBlock->isVisibleTo(this) ? 2 : 1;
     room.spacing = m_monitors->spacing();
-    room.blockChrome = m_programBlock->layout()->itemAt(0)->sizeHint().height()
-        + transport->sizeHint().height() + 2 * m_programBlock->layout()->spacing();
+    room.blockChrome
+        = m_programBlock->layout()->itemAt(0)->sizeHint().height() + m_programBlock->layout()->spacing();
+    if (transport->isVisibleTo(this))
+        room.blockChrome += transport->sizeHint().height() + m_programBlock->layout()->spacing();
     room.ratio = findChild<RatioFitBox*>(QStringLiteral("programMonitorBox"))->aspectRatio();
     // The drawer's own height, taken at once when it opens or is dragged, while it slides.
     auto* slot = qobject_cast<MultiviewDrawerSlot*>(m_drawer.data());
@@ -207,18 +210,20 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
     QFont labelFont = platform::font(platform::FontRole::caption);
     labelFont.setBold(true);
     label->setFont(labelFont);
+    // The bus colour marks the label's tint and border; its text is the one that reads on that tint
+    // (yellow on a yellow tint does not).
+    const QColor tint = TahoeDesign::withOpacity(colour, 0.2);
     label->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; "
                        "padding: 2px 6px; }")
-            .arg(colour.name(), TahoeDesign::withOpacity(colour, 0.2).name(QColor::HexArgb),
-                TahoeDesign::withOpacity(colour, 0.4).name(QColor::HexArgb)));
+            .arg(TahoeDesign::textOn(TahoeDesign::over(tint, palette().color(QPalette::Window))).name(),
+                tint.name(QColor::HexArgb), TahoeDesign::withOpacity(colour, 0.4).name(QColor::HexArgb)));
     header->addWidget(label);
     header->addStretch();
     auto* name = new QLabel;
     name->setObjectName(bus + QStringLiteral("FileName"));
     name->setTextFormat(Qt::PlainText);
     name->setFont(platform::font(platform::FontRole::caption2));
-    name->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     // A bus without a file name keeps the header's height, so its monitor does not move.
     keepRoomWhenHidden(*name);
     header->addWidget(name);
@@ -237,13 +242,14 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
                            .arg(box->objectName(), colour.name()));
     column->addWidget(box, 0, Qt::AlignHCenter);
 
-    // Both blocks hold a transport bar, shown only for a video or sound file, so the room it takes is
-    // there in both at all times and the monitors keep one size.
+    // Both blocks hold a transport bar, shown only for a video or sound file; its room is there in both
+    // while either bus shows one (so the two monitors keep one size), and in neither otherwise.
     auto* transport = new QWidget;
     transport->setObjectName(bus + QStringLiteral("TransportHolder"));
     auto* holder = new QVBoxLayout(transport);
     holder->setContentsMargins(8, 4, 8, 4);
     column->addWidget(transport);
+    transport->hide();
     return block;
 }
 
@@ -277,6 +283,21 @@ void PreviewProgramCenterView::refreshBlock(bool isPreview)
     }
     transport->setProperty("sourceID", wantsTransport ? source.id() : QString());
     bar->setVisible(wantsTransport);
+    showTransportRoom();
+}
+
+void PreviewProgramCenterView::showTransportRoom()
+{
+    auto* preview = findChild<QWidget*>(QStringLiteral("previewTransportHolder"));
+    auto* program = findChild<QWidget*>(QStringLiteral("programTransportHolder"));
+    const bool wanted
+        = (m_previewBlock->isVisibleTo(this) && !preview->property("sourceID").toString().isEmpty())
+        || !program->property("sourceID").toString().isEmpty();
+    if (wanted == program->isVisibleTo(this))
+        return;
+    preview->setVisible(wanted);
+    program->setVisible(wanted);
+    fitMonitors();
 }
 
 void PreviewProgramCenterView::refreshButtons()
@@ -284,6 +305,8 @@ void PreviewProgramCenterView::refreshButtons()
     const bool empty = m_production.previewProgramManager().previewSource->isNone();
     m_take->setEnabled(!empty);
     m_auto->setEnabled(!empty);
+    m_take->setAccentColor(empty ? TahoeDesign::SystemColors::gray : TahoeDesign::Colors::program);
+    m_auto->setAccentColor(empty ? TahoeDesign::SystemColors::gray : TahoeDesign::Colors::virtualStudio);
 }
 
 void PreviewProgramCenterView::refreshBadge()

@@ -3,18 +3,19 @@
 // 900 (side by side again if the open multiview drawer leaves them larger so) or where stacking gives
 // the larger monitors; each block is its label, the bus's file name, the monitor fitted to the bus's
 // composited canvas (16:9), as large as the pane allows beside the other block and the control bar, and, for
-// a video or sound file, its transport bar. The bar's room is kept in both blocks whether it shows or not, so
-// both monitors keep one size whatever the buses hold. While a recording runs the program monitor carries the
-// red "REC mm:ss" badge. Below them the multiview drawer (while open) and the control bar: the multiview
-// toggle, TAKE (cut now) and AUTO (the switcher's AUTO transition, then the cut), both disabled while the
-// preview is empty. It decides layout and forwards the operator's actions; the switcher does the switching,
-// its take moving the layers by the one take rule. Owned by the live layout; main thread only; the managers
-// outlive it.
+// a video or sound file, its transport bar. While either bus shows a bar both blocks keep its room, so the
+// two monitors always share one size; while neither does, the monitors take that room too. While a recording
+// runs the program monitor carries the red "REC mm:ss" badge. Below them the multiview drawer (while open)
+// and the control bar: the multiview toggle, TAKE (cut now) and AUTO (the switcher's AUTO transition, then
+// the cut), both disabled while the preview is empty (and grey, their labels still readable). It decides
+// layout and forwards the operator's actions; the switcher does the switching, its take moving the layers by
+// the one take rule. Owned by the live layout; main thread only; the managers outlive it.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Production/RecordingServiceInterface.h"
 #include "Views/Main/MainWindowFactory.h"
+#include "Views/Shell/LiquidGlassButton.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -73,6 +74,8 @@ private:
     struct Block;
     QWidget* makeBlock(bool isPreview);
     void refreshBlock(bool isPreview);
+    // Both blocks keep a transport bar's room while either shows one, so the monitors stay one size.
+    void showTransportRoom();
     void refreshButtons();
     void refreshBadge();
     void toggleMultiview();
@@ -88,8 +91,8 @@ private:
     QWidget* m_controlBar;
     QPointer<QWidget> m_drawer;
     QPushButton* m_multiview;
-    QPushButton* m_take;
-    QPushButton* m_auto;
+    LiquidGlassButton* m_take;
+    LiquidGlassButton* m_auto;
     QLabel* m_badge;
     platform::SubscriptionBag m_subscriptions;
 };

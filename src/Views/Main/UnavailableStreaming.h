@@ -1,4 +1,4 @@
-// The stream of a window built before the streaming engine exists: it never publishes, and a
+// The stream of a window whose production was built without streaming: it never publishes, and a
 // start fails with a text saying so. Main thread only.
 #pragma once
 
@@ -13,6 +13,7 @@ public:
     QCoro::Task<std::expected<void, QString>> start(QString rtmpURL, QString streamKey) override;
     QCoro::Task<void> stop() override;
     void applyAudioSourceChange() override { }
+    void bindToProductionManager(production::UnifiedProductionManager&) override { }
 };
 
 } // namespace tessaroy::views

@@ -160,6 +160,7 @@ void BusMonitorView::layoutOverlays()
     const QSize canvas
         = (isPreview_ ? production_.previewCompositor() : production_.programCompositor()).canvasSize();
     const QSize fitted = canvas.scaled(size(), Qt::KeepAspectRatio);
+    overlay_->setFrameSize(canvas);
     overlay_->setGeometry(
         QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted));
     caption_->setGeometry(rect());

@@ -5,8 +5,45 @@
 #include "Devices/CameraFeed.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Production/UnifiedProductionManager.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <algorithm>
 
 namespace tessaroy::views {
+
+namespace {
+
+QCoro::Task<QString> describedFormat(std::shared_ptr<devices::DeviceManager> devices, std::string deviceID)
+{
+    if (!devices)
+        co_return QString();
+    const std::optional<devices::CameraDeviceInfo> camera
+        = co_await devices->getCameraDevice(std::move(deviceID));
+    co_return camera ? CameraDeviceButton::formatSummary(*camera) : QString();
+}
+
+} // namespace
+
+QString CameraDeviceButton::formatSummary(const devices::CameraDeviceInfo& camera)
+{
+    const auto fastest = [](const devices::VideoFormatInfo& format) {
+        double rate = 0;
+        for (const auto& range : format.frameRateRanges)
+            rate = std::max(rate, range.maxFrameRate);
+        return rate;
+    };
+    const auto ranked = [&](const devices::VideoFormatInfo& format) {
+        return std::pair(format.dimensions.width * format.dimensions.height, fastest(format));
+    };
+    const auto best = std::ranges::max_element(camera.supportedFormats, {}, ranked);
+    if (best == camera.supportedFormats.end())
+        return {};
+    QString summary
+        = QStringLiteral("%1×%2").arg(qRound(best->dimensions.width)).arg(qRound(best->dimensions.height));
+    if (const double rate = fastest(*best); rate > 0)
+        summary += QStringLiteral(" · %1 fps").arg(QString::number(rate, 'g', 4));
+    return summary;
+}
 
 CameraDeviceButton::CameraDeviceButton(devices::LegacyCameraDevice device,
     production::UnifiedProductionManager& productionManager, QWidget* parent)
@@ -19,8 +56,17 @@ CameraDeviceButton::CameraDeviceButton(devices::LegacyCameraDevice device,
     setAutoRaise(true);
     setIcon(platform::SymbolIcon::icon("video.circle.fill"));
     setIconSize(QSize(36, 36));
-    setText(QString::fromStdString(device_.displayName) + QLatin1Char('\n')
-        + QString::fromStdString(device_.manufacturer));
+    // Light on the panel's dark surface, as the panel's other texts.
+    QPalette light = palette();
+    light.setColor(QPalette::ButtonText, TahoeDesign::Colors::primaryText);
+    setPalette(light);
+    const QString name = QString::fromStdString(device_.displayName);
+    setText(name);
+    QCoro::connect(describedFormat(productionManager.deviceManager(), device_.deviceID), this,
+        [this, name](const QString& summary) {
+            if (!summary.isEmpty())
+                setText(name + QLatin1Char('\n') + summary);
+        });
     connect(this, &QToolButton::clicked, this, [this] { QCoro::connect(activate(), this, [] {}); });
 }
 

@@ -1,7 +1,8 @@
 // The tile of one discovered camera in the sources panel: a camera symbol over the camera's name and
-// maker. A click starts the camera's feed (or finds the running one) and loads it where a camera click
-// goes (`CameraSourceRouting`). Owned by its parent widget; the production manager must outlive it.
-// Main thread only.
+// what the device layer knows of its pictures (its largest size and fastest rate), once the device
+// manager has answered. A click starts the camera's feed (or finds the running one) and loads it where
+// a camera click goes (`CameraSourceRouting`). Owned by its parent widget; the production manager must
+// outlive it. Main thread only.
 #pragma once
 
 #include "Devices/CameraDevice.h"
@@ -26,6 +27,10 @@ public:
     // The descriptor the cameras tab gives a listed camera: its name also as the localized name, its
     // device id as the model, "Unknown" as the maker, connected.
     static devices::LegacyCameraDevice listedDevice(const devices::CameraDevice& camera);
+
+    // The largest picture the camera offers with its fastest rate ("1280×720 · 30 fps"); empty when it
+    // describes no format.
+    static QString formatSummary(const devices::CameraDeviceInfo& camera);
 
     const devices::LegacyCameraDevice& device() const { return device_; }
     // What a click does; completes once the camera is on its bus.

@@ -33,6 +33,12 @@ double clamp01(double value)
     return std::min(std::max(value, 0.0), 1.0);
 }
 
+// A frame not known yet counts as the canvas itself.
+double knownFrameWidth(double canvasWidth, double frameWidth)
+{
+    return frameWidth > 0 ? frameWidth : std::max(1.0, canvasWidth);
+}
+
 QFont titleFont(double fontSize)
 {
     QFont font;
@@ -43,12 +49,13 @@ QFont titleFont(double fontSize)
 
 } // namespace
 
-LayerHandleView::LayerHandleView(CompositedLayer layer, QSizeF canvasSize, bool isSelected, bool isPreview,
-    SelectAction onSelect, UpdateAction onUpdate, production::LayerStackManager* layerManager,
+LayerHandleView::LayerHandleView(CompositedLayer layer, QSizeF canvasSize, QSizeF frameSize, bool isSelected,
+    bool isPreview, SelectAction onSelect, UpdateAction onUpdate, production::LayerStackManager* layerManager,
     QWidget* canvas)
     : QWidget(canvas)
     , layer_(std::move(layer))
     , canvas_(canvasSize)
+    , frame_(frameSize)
     , isSelected_(isSelected)
     , isPreview_(isPreview)
     , onSelect_(std::move(onSelect))
@@ -66,10 +73,11 @@ LayerHandleView::~LayerHandleView()
     delete editor_;
 }
 
-void LayerHandleView::setLayer(CompositedLayer layer, QSizeF canvasSize, bool isSelected)
+void LayerHandleView::setLayer(CompositedLayer layer, QSizeF canvasSize, QSizeF frameSize, bool isSelected)
 {
     layer_ = std::move(layer);
     canvas_ = canvasSize;
+    frame_ = frameSize;
     isSelected_ = isSelected;
     place();
     update();
@@ -165,8 +173,16 @@ QSizeF LayerHandleView::measuredTextSize(const QString& text, double fontSize, d
     return {std::ceil(measured.width()), std::ceil(std::max(measured.height(), oneLine))};
 }
 
+QSizeF LayerHandleView::measuredOnCanvas(
+    const QString& text, double fontSize, double canvasWidth, double frameWidth)
+{
+    const double frame = knownFrameWidth(canvasWidth, frameWidth);
+    return measuredTextSize(text.isEmpty() ? QStringLiteral(" ") : text, fontSize, 0.95 * frame)
+        * (canvasWidth / frame);
+}
+
 std::optional<CompositedLayer> LayerHandleView::retitled(
-    const CompositedLayer& layer, const QString& text, QSizeF canvas)
+    const CompositedLayer& layer, const QString& text, QSizeF canvas, QSizeF frame)
 {
     CompositedLayer edited = layer;
     production::TitleOverlay* title = edited.source.titleOverlay();
@@ -174,8 +190,7 @@ std::optional<CompositedLayer> LayerHandleView::retitled(
         return std::nullopt;
     title->text = text;
     if (title->autoFit) {
-        const QSizeF measured = measuredTextSize(
-            text.isEmpty() ? QStringLiteral(" ") : text, title->fontSize, 0.95 * canvas.width());
+        const QSizeF measured = measuredOnCanvas(text, title->fontSize, canvas.width(), frame.width());
         const double minimumWidth = std::max(0.05 * canvas.width(), 24.0);
         const double minimumHeight = std::max(0.05 * canvas.height(), 20.0);
         edited.sizeNorm
@@ -206,12 +221,13 @@ void LayerHandleView::place()
         fitTitleEditor();
 }
 
-QSizeF LayerHandleView::titleEditorSize(const QString& text, double fontSize, double canvasWidth)
+QSizeF LayerHandleView::titleEditorSize(
+    const QString& text, double fontSize, double canvasWidth, double frameWidth)
 {
-    const QSizeF measured
-        = measuredTextSize(text.isEmpty() ? QStringLiteral(" ") : text, fontSize, 0.95 * canvasWidth);
+    const QSizeF measured = measuredOnCanvas(text, fontSize, canvasWidth, frameWidth);
+    const double shownFontSize = fontSize * canvasWidth / knownFrameWidth(canvasWidth, frameWidth);
     return {std::max(60.0, measured.width() + titleMargin),
-        std::max(fontSize + 11, measured.height() + titleMargin)};
+        std::max(shownFontSize + 11, measured.height() + titleMargin)};
 }
 
 void LayerHandleView::fitTitleEditor()
@@ -219,8 +235,10 @@ void LayerHandleView::fitTitleEditor()
     const production::TitleOverlay* title = layer_.source.titleOverlay();
     if (!title)
         return;
-    editor_->setFont(titleFont(title->fontSize));
-    const QSizeF box = titleEditorSize(editor_->text(), title->fontSize, canvas_.width());
+    // The text at the size the monitor shows the drawn title.
+    const double frameWidth = knownFrameWidth(canvas_.width(), frame_.width());
+    editor_->setFont(titleFont(title->fontSize * canvas_.width() / frameWidth));
+    const QSizeF box = titleEditorSize(editor_->text(), title->fontSize, canvas_.width(), frameWidth);
     editor_->resize(int(std::ceil(box.width())), int(std::ceil(box.height())));
     editor_->move(
         (frameRect().center() - QPointF(editor_->width() / 2.0, editor_->height() / 2.0)).toPoint());
@@ -367,7 +385,7 @@ void LayerHandleView::openTitleEditor()
     editor_->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 89); border: 2px solid "
                                           "rgba(10, 132, 255, 153); border-radius: 6px;"));
     connect(editor_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (auto edited = retitled(layer_, text, canvas_))
+        if (auto edited = retitled(layer_, text, canvas_, frame_))
             onUpdate_(*edited);
     });
     // The box grows and shrinks with the text, whatever the host does with the edit.

@@ -3,7 +3,8 @@
 // canvas), a drag on a handle resizes it from that edge or corner (each side at least 5 % of the
 // canvas), a pinch on a touchpad or a touch screen scales it about its centre, and a click selects it;
 // on a title a click also opens an editor, sized to its text as it changes, whose text is written back
-// as typed, refitting the layer to it when the title asks.
+// as typed, refitting the layer to it when the title asks. Titles are drawn in the composited frame's
+// pixels, so their text is measured there and scaled to the monitor; the margins are monitor points.
 // Every edit hands a complete new layer value to `onUpdate`; the view never changes the stack itself,
 // except to mark the start and end of a title edit.
 //
@@ -42,13 +43,14 @@ public:
     using SelectAction = std::function<void()>;
     using UpdateAction = std::function<void(const production::CompositedLayer&)>;
 
-    LayerHandleView(production::CompositedLayer layer, QSizeF canvasSize, bool isSelected, bool isPreview,
-        SelectAction onSelect, UpdateAction onUpdate, production::LayerStackManager* layerManager,
-        QWidget* canvas);
+    // `canvasSize` is the picture on the monitor in points, `frameSize` the composited frame in pixels.
+    LayerHandleView(production::CompositedLayer layer, QSizeF canvasSize, QSizeF frameSize, bool isSelected,
+        bool isPreview, SelectAction onSelect, UpdateAction onUpdate,
+        production::LayerStackManager* layerManager, QWidget* canvas);
     ~LayerHandleView() override;
 
-    // The stack's newest value of this layer, the canvas size and the selection.
-    void setLayer(production::CompositedLayer layer, QSizeF canvasSize, bool isSelected);
+    // The stack's newest value of this layer, the canvas and frame sizes and the selection.
+    void setLayer(production::CompositedLayer layer, QSizeF canvasSize, QSizeF frameSize, bool isSelected);
     const production::CompositedLayer& layer() const { return layer_; }
 
     // The frame in canvas points (upright; rotation is not shown) and where a handle sits on it.
@@ -66,11 +68,15 @@ public:
         const production::CompositedLayer& layer, production::CompositedLayer::Size startSize, double scale);
     // The title's new text, and with auto-fit the layer's size fitted to it; none for other layers.
     static std::optional<production::CompositedLayer> retitled(
-        const production::CompositedLayer& layer, const QString& text, QSizeF canvas);
+        const production::CompositedLayer& layer, const QString& text, QSizeF canvas, QSizeF frame);
     static QSizeF measuredTextSize(const QString& text, double fontSize, double maxWidth);
+    // The text as the frame draws it (`fontSize` pixels, wrapping at 0.95 of its width), in canvas points.
+    static QSizeF measuredOnCanvas(
+        const QString& text, double fontSize, double canvasWidth, double frameWidth);
     // The title editor's box for its text: the text's measure and the margin, at least 60 wide and one
     // line high.
-    static QSizeF titleEditorSize(const QString& text, double fontSize, double canvasWidth);
+    static QSizeF titleEditorSize(
+        const QString& text, double fontSize, double canvasWidth, double frameWidth);
     QLineEdit* titleEditor() const { return editor_; }
 
 protected:
@@ -93,6 +99,7 @@ private:
 
     production::CompositedLayer layer_;
     QSizeF canvas_;
+    QSizeF frame_;
     bool isSelected_ = false;
     const bool isPreview_;
     SelectAction onSelect_;

@@ -24,6 +24,14 @@ LayersInteractiveOverlay::LayersInteractiveOverlay(
     rebuild();
 }
 
+void LayersInteractiveOverlay::setFrameSize(QSize frameSize)
+{
+    if (frameSize == frameSize_)
+        return;
+    frameSize_ = frameSize;
+    rebuild();
+}
+
 LayerHandleView* LayersInteractiveOverlay::handle(const QUuid& layerID) const
 {
     const auto found = handles_.find(layerID);
@@ -51,11 +59,11 @@ void LayersInteractiveOverlay::rebuild()
         LayerHandleView* view = nullptr;
         if (auto found = handles_.extract(layer.id)) {
             view = found.mapped();
-            view->setLayer(layer, size(), isSelected);
+            view->setLayer(layer, size(), frameSize_, isSelected);
         } else {
             const QUuid id = layer.id;
             view = new LayerHandleView(
-                layer, size(), isSelected, isPreview_,
+                layer, size(), frameSize_, isSelected, isPreview_,
                 [this, id] { layerManager_.selectLayer(id, isPreview_); },
                 [this](
                     const production::CompositedLayer& edited) { layerManager_.update(edited, isPreview_); },

@@ -1,8 +1,9 @@
 // The interactive twin of a bus's layer drawing: one `LayerHandleView` per layer of the bus's stack
 // (disabled ones too), stacked in ascending zIndex (ties in stack order) so the higher layer takes the
 // pointer first, each writing its selection and edits back to the same bus's stack. Covers exactly the
-// picture area of the monitor, so its canvas is the composited frame's. A click where no layer lies
-// changes nothing. Rebuilt when the stack or the selection changes, never per frame.
+// picture area of the monitor, so its canvas is the composited frame's shown at the monitor's size;
+// the frame's own pixel size, which titles are measured in, comes from the monitor. A click where no layer
+// lies changes nothing. Rebuilt when the stack or the selection changes, never per frame.
 //
 // Owned by its monitor; the layer stack manager must outlive it. Main thread only.
 #pragma once
@@ -28,6 +29,8 @@ public:
     LayersInteractiveOverlay(
         production::LayerStackManager& layerManager, bool isPreview, QWidget* parent = nullptr);
 
+    // The composited frame in pixels; until it is set, the overlay's own size stands in for it.
+    void setFrameSize(QSize frameSize);
     // The handle of a layer, if the stack holds it.
     LayerHandleView* handle(const QUuid& layerID) const;
 
@@ -39,6 +42,7 @@ private:
 
     production::LayerStackManager& layerManager_;
     const bool isPreview_;
+    QSize frameSize_;
     std::map<QUuid, LayerHandleView*> handles_;
     platform::SubscriptionBag subscriptions_;
 };

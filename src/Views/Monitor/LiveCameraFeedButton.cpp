@@ -5,6 +5,7 @@
 
 #include "Devices/CameraFeed.h"
 #include "Production/UnifiedProductionManager.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QVBoxLayout>
 
@@ -20,6 +21,10 @@ LiveCameraFeedButton::LiveCameraFeedButton(std::shared_ptr<devices::CameraFeed> 
     setObjectName(QStringLiteral("liveCameraFeedButton"));
     setAutoRaise(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The card's name takes the button's text colour: light on the panel's dark surface.
+    QPalette light = palette();
+    light.setColor(QPalette::ButtonText, TahoeDesign::Colors::primaryText);
+    setPalette(light);
     // The whole card is the click target.
     card_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(this);

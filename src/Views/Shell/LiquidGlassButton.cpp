@@ -55,6 +55,24 @@ LiquidGlassButton::LiquidGlassButton(const QString& text, QColor accentColor, Bu
     connect(this, &QPushButton::released, m_press, [this] { m_press->runTo(0.0); });
 }
 
+QColor LiquidGlassButton::backdropColor(
+    QColor accentColor, TahoeDesign::Material material, double pressAmount)
+{
+    const QColor glass = TahoeDesign::over(TahoeDesign::fill(material), TahoeDesign::Colors::panelSurface);
+    return TahoeDesign::over(TahoeDesign::withOpacity(accentColor, 0.1 + 0.2 * pressAmount), glass);
+}
+
+QColor LiquidGlassButton::labelColor(bool enabled)
+{
+    return enabled ? TahoeDesign::Colors::primaryText : TahoeDesign::Colors::secondaryText;
+}
+
+void LiquidGlassButton::setAccentColor(QColor accentColor)
+{
+    m_accentColor = accentColor;
+    update();
+}
+
 double LiquidGlassButton::pressAmount() const
 {
     return m_press->value();
@@ -82,13 +100,10 @@ void LiquidGlassButton::paintEvent(QPaintEvent*)
     const QRectF shape = QRectF(rect()).adjusted(2, 1, -2, -4);
     paintShadow(painter, shape, m_cornerRadius,
         {TahoeDesign::withOpacity(Qt::black, 0.08), 4.0 - 2.0 * pressed, 0, 2.0 - pressed});
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(TahoeDesign::fill(m_material));
-    painter.drawRoundedRect(shape, m_cornerRadius, m_cornerRadius);
-    painter.setBrush(TahoeDesign::withOpacity(m_accentColor, 0.1 + 0.2 * pressed));
+    painter.setBrush(backdropColor(m_accentColor, m_material, pressed));
     painter.setPen(QPen(TahoeDesign::withOpacity(m_accentColor, 0.3), 0.5));
     painter.drawRoundedRect(shape, m_cornerRadius, m_cornerRadius);
-    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.setPen(labelColor(isEnabled()));
     painter.drawText(shape, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
 

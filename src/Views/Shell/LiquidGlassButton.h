@@ -1,8 +1,9 @@
 // A push button in the glass style: a rounded material backdrop tinted by an accent colour, with
 // a hairline border in that colour, that sinks slightly while pressed, easing there and back over
-// 0.1 s. Three sizes set the text
-// style and padding. Main thread only.
-// On Linux: painted with QPainter (translucent fill, border); no system material or blur.
+// 0.1 s. Three sizes set the text style and padding. Its label is light, and dimmed but still
+// readable while the button is disabled. Main thread only.
+// On Linux: painted with QPainter; without a blur the material lies on the panels' own surface, so
+// the label's contrast does not depend on what is behind the button.
 #pragma once
 
 #include "Views/Style/TahoeDesign.h"
@@ -23,6 +24,12 @@ public:
     LiquidGlassButton(const QString& text, QColor accentColor, ButtonSize size,
         TahoeDesign::Material material = TahoeDesign::Material::thin,
         double cornerRadius = TahoeDesign::CornerRadius::md, QWidget* parent = nullptr);
+
+    // The opaque colour behind the label, `pressAmount` being 0 released and 1 pressed.
+    static QColor backdropColor(QColor accentColor, TahoeDesign::Material material, double pressAmount);
+    static QColor labelColor(bool enabled);
+
+    void setAccentColor(QColor accentColor);
 
     QSize sizeHint() const override;
     // How far the press has gone: 0 released, 1 pressed, in between while it eases.

@@ -20,6 +20,7 @@ struct TahoeDesign {
         static inline const QColor blue {0, 122, 255};
         static inline const QColor orange {255, 149, 0};
         static inline const QColor accent {0, 122, 255};
+        static inline const QColor gray {142, 142, 147};
     };
 
     static QColor withOpacity(QColor color, double opacity)
@@ -51,24 +52,40 @@ struct TahoeDesign {
         static inline const QColor secondaryText {174, 174, 178};
         // The accent behind white text (the plain accent gives white only 4:1).
         static inline const QColor accentFill {0, 99, 209};
+        // Text on light fills such as the preview's yellow and the program's red.
+        static inline const QColor darkText {28, 28, 30};
     };
+
+    // `front` laid by its alpha over the opaque `back`: the opaque colour the eye sees.
+    static QColor over(QColor front, QColor back)
+    {
+        const float alpha = front.alphaF();
+        return QColor::fromRgbF(front.redF() * alpha + back.redF() * (1 - alpha),
+            front.greenF() * alpha + back.greenF() * (1 - alpha),
+            front.blueF() * alpha + back.blueF() * (1 - alpha));
+    }
 
     // WCAG contrast ratio of `foreground` (composited by its alpha) on the opaque `background`.
     static double contrastRatio(QColor foreground, QColor background)
     {
-        const double alpha = foreground.alphaF();
-        const auto channel = [alpha](double front, double back) {
-            const double value = front * alpha + back * (1 - alpha);
+        const auto channel = [](double value) {
             return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
         };
-        const auto luminance = [&](QColor front, QColor back) {
-            return 0.2126 * channel(front.redF(), back.redF())
-                + 0.7152 * channel(front.greenF(), back.greenF())
-                + 0.0722 * channel(front.blueF(), back.blueF());
+        const auto luminance = [&](QColor colour) {
+            return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+                + 0.0722 * channel(colour.blueF());
         };
-        const double lighter = luminance(foreground, background);
-        const double darker = luminance(background, background);
+        const double lighter = luminance(over(foreground, background));
+        const double darker = luminance(background);
         return (std::max(lighter, darker) + 0.05) / (std::min(lighter, darker) + 0.05);
+    }
+
+    // The panel's light text or the dark one, whichever reads better on the opaque `fill`.
+    static QColor textOn(QColor fill)
+    {
+        return contrastRatio(Colors::primaryText, fill) >= contrastRatio(Colors::darkText, fill)
+            ? Colors::primaryText
+            : Colors::darkText;
     }
 
     // Translucent backdrops, most to least see-through. Without a compositor's blur each is a

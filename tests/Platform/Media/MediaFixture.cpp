@@ -124,4 +124,10 @@ QString MediaFixture::audioOnly()
         QString("-f lavfi -i sine=frequency=440:sample_rate=48000 -t 1 -c:a aac").split(' '));
 }
 
+QString MediaFixture::rawVideo()
+{
+    return make(QStringLiteral("long.avi"),
+        QString("-f lavfi -i testsrc2=size=640x360:rate=30 -t 1 -c:v rawvideo -pix_fmt yuv420p").split(' '));
+}
+
 } // namespace tessaroy::test

@@ -31,6 +31,8 @@ public:
     static QString cut(const QString& source, const QString& name, double from, double to);
     // Audio only.
     static QString audioOnly();
+    // One second of 640x360 uncompressed video in AVI, "long.avi": about ten mebibytes to copy.
+    static QString rawVideo();
 };
 
 } // namespace tessaroy::test

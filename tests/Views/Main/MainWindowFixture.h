@@ -46,6 +46,7 @@ public:
         co_return;
     }
     void applyAudioSourceChange() override { ++audioChanges; }
+    void bindToProductionManager(production::UnifiedProductionManager&) override { ++bindings; }
 
     std::vector<std::pair<QString, QString>> starts;
     // While set, a start waits until `answered` is set.
@@ -54,6 +55,7 @@ public:
     std::optional<QString> failure;
     int stops = 0;
     int audioChanges = 0;
+    int bindings = 0;
 };
 
 class MainWindowFixture : public ::testing::Test {

@@ -22,6 +22,7 @@
 #include "Views/Main/FinalizationHUDOverlay.h"
 #include "Views/Main/FinalizationHUDView.h"
 #include "Views/Main/LiveProductionLayoutView.h"
+#include "Views/Main/MediaImportProgress.h"
 #include "Views/Main/MediaSourceView.h"
 #include "Views/Main/OutputControlsPanel.h"
 #include "Views/Main/PreviewProgramCenterView.h"
@@ -31,20 +32,25 @@
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
 #include "Views/Main/VirtualSourceView.h"
+#include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/AudioLevelMeter.h"
 #include "Views/ViewMotionOn.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -264,6 +270,96 @@ TEST_F(MainWindow, AnImportedFileBecomesATileThatLoadsToPreviewAndTakeSendsItToP
     EXPECT_FALSE(centre->takeButton()->isEnabled());
     // Something is on program: recording is available.
     EXPECT_TRUE(rig.recordingService.isRecordActionAvailable);
+    // A quick import shows no progress, not even once its moment has passed, and no report.
+    rig.devices.clock.advance(MediaImportProgress::revealDelay);
+    EXPECT_FALSE(view.findChild<QProgressDialog*>(QStringLiteral("importMediaProgress")));
+    EXPECT_FALSE(view.findChild<QMessageBox*>(QStringLiteral("importMediaReport")));
+}
+
+TEST_F(MainWindow, ALongImportShowsItsProgressAfterAMomentAndNamesTheFileThatFailed)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    // About ten mebibytes of movie, and a file no demuxer takes.
+    const QString movie = test::MediaFixture::rawVideo();
+    ASSERT_FALSE(movie.isEmpty());
+    const QString broken = QDir(folder.path()).filePath(QStringLiteral("broken.mov"));
+    ASSERT_TRUE(QFile::copy(test::MediaFixture::garbage(), broken));
+
+    auto importing = view.importFiles({QUrl::fromLocalFile(movie), QUrl::fromLocalFile(broken)});
+    const auto progressDialog
+        = [&] { return view.findChild<QProgressDialog*>(QStringLiteral("importMediaProgress")); };
+    EXPECT_FALSE(progressDialog());
+    // Still running after its moment (it cannot end without the main loop): the progress shows.
+    rig.devices.clock.advance(MediaImportProgress::revealDelay);
+    QProgressDialog* dialog = progressDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_FALSE(dialog->accessibleName().isEmpty());
+    auto* bar = dialog->findChild<QProgressBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->accessibleName().isEmpty());
+    int highest = bar->value();
+    QString named;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        highest = std::max(highest, value);
+        named = dialog->labelText();
+    });
+    ASSERT_TRUE(spinUntil([&] { return importing.isReady(); }, std::chrono::seconds(60)));
+    // The copy's steps moved the bar and named the file before it ended.
+    EXPECT_GT(highest, 0);
+    EXPECT_TRUE(named.contains(QStringLiteral("long.avi"))) << named.toStdString();
+    EXPECT_FALSE(progressDialog());
+
+    auto* report = view.findChild<QMessageBox*>(QStringLiteral("importMediaReport"));
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->informativeText().startsWith(
+        QStringLiteral("could not import broken.mov: Failed to extract metadata: ")))
+        << report->informativeText().toStdString();
+    EXPECT_FALSE(report->informativeText().contains(QStringLiteral("long.avi")));
+    ASSERT_EQ(view.state().mediaFiles->size(), 1);
+    EXPECT_EQ(view.state().mediaFiles->front().name, QStringLiteral("long.avi"));
+}
+
+TEST_F(MainWindow, ADropDuringStartUpIsListedOnceAndTilesStayWithTheirProject)
+{
+    openProject(QStringLiteral("Show"));
+    {
+        media::MediaManager manager;
+        const auto earlier = QCoro::waitFor(
+            manager.importMedia({QUrl::fromLocalFile(picture(folder.path(), QStringLiteral("earlier.png")))},
+                coordinator.currentProjectState.get(), project::ProjectManifest::MediaPolicy::copy));
+        ASSERT_TRUE(earlier && earlier->imported.size() == 1);
+        QCoro::waitFor(manager.waitForThumbnails());
+    }
+    ContentView& view = makeWindow();
+    ASSERT_EQ(view.display(), WindowDisplay::initializing);
+    // What a drop does, while the production is still being built.
+    auto dropped
+        = view.importFiles({QUrl::fromLocalFile(picture(folder.path(), QStringLiteral("dropped.png")))});
+    ASSERT_TRUE(running());
+    const auto names = [&] {
+        QStringList listed;
+        for (const media::MediaFile& file : view.state().mediaFiles.get())
+            listed << file.name;
+        return listed;
+    };
+    // Once the import has ended and the project's media are loaded, each file is a tile once.
+    ASSERT_TRUE(
+        spinUntil([&] { return dropped.isReady() && names().contains(QStringLiteral("earlier.png")); }));
+    EXPECT_EQ(names(), (QStringList {QStringLiteral("earlier.png"), QStringLiteral("dropped.png")}));
+    EXPECT_EQ(coordinator.currentProjectState.get()->mediaReferences->size(), 2);
+
+    // An import that ends after the next project opened leaves no tile in it.
+    auto late = view.importFiles({QUrl::fromLocalFile(picture(folder.path(), QStringLiteral("late.png")))});
+    const auto next
+        = QCoro::waitFor(coordinator.createNewProject(QStringLiteral("Next"), project::ProjectTemplate::blank,
+            project::ProjectManifest::MediaPolicy::copy, QUrl::fromLocalFile(folder.path())));
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(spinUntil([&] { return late.isReady(); }));
+    EXPECT_TRUE(names().isEmpty()) << names().join(u',').toStdString();
 }
 
 TEST_F(MainWindow, ATileSelectionAnnouncesAChangeOnceTheSourceHasSettled)
@@ -565,7 +661,16 @@ TEST_F(MainWindow, OutputControlsPresetsAudioFieldsAndOneStartAtATime)
     QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return streaming->isPublishing.get(); }));
     EXPECT_EQ(panel->streamButton()->text(), QStringLiteral("Stop Streaming"));
+    EXPECT_EQ(panel->streamButton()->accessibleName(), QStringLiteral("Stop Streaming"));
     EXPECT_FALSE(panel->errorLabel()->isVisibleTo(panel));
+    EXPECT_EQ(streaming->bindings, 1);
+    // The stream's state and figures show under the button while they say something.
+    EXPECT_FALSE(panel->statusLabel()->isVisibleTo(panel));
+    streaming->statusMessage = QStringLiteral("Reconnecting...");
+    streaming->statisticsText = QStringLiteral("2.50 Mb/s · 30 frames · 0 dropped · 1 reconnections");
+    EXPECT_TRUE(panel->statusLabel()->isVisibleTo(panel));
+    EXPECT_EQ(panel->statusLabel()->text(), QStringLiteral("Reconnecting..."));
+    EXPECT_EQ(panel->statisticsLabel()->text(), streaming->statisticsText.get());
     QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return streaming->stops == 1; }));
 }
@@ -761,8 +866,9 @@ TEST(StreamingSettings, TheKeyLivesInTheSecretServiceAndAnOldPlainOneIsMovedTher
     QCoro::waitFor(secrets->remove(StreamKeyStore::service, StreamKeyStore::account));
 }
 
-// A 4:3 clip loaded to preview and taken to program, in the stacked and the side-by-side centre: the
-// transport bar appears under its monitor, and neither monitor moves or changes its 16:9 size.
+// A 4:3 clip loaded to preview, taken to program and cleared, in the stacked and the side-by-side centre:
+// the transport bar appears under its monitor, both monitors share one 16:9 size throughout, they make
+// room for the bar once and keep it while a bar shows on either bus, and take it back when none does.
 TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
 {
     openProject(QStringLiteral("Show"));
@@ -818,14 +924,22 @@ TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
         settle();
         EXPECT_TRUE(transportShown(true));
         EXPECT_FALSE(transportShown(false));
-        EXPECT_EQ(monitors(), before);
+        const auto withBar = monitors();
+        EXPECT_EQ(withBar.first.size(), withBar.second.size());
+        EXPECT_NEAR(withBar.first.width() * 9.0 / 16.0, withBar.first.height(), 1.0);
+        EXPECT_LE(withBar.first.width(), before.first.width());
         // The bar sits under the monitor, not over it.
-        EXPECT_GE(placed("previewTransportHolder").top(), before.first.bottom());
+        EXPECT_GE(placed("previewTransportHolder").top(), withBar.first.bottom());
 
         QTest::mouseClick(centre->takeButton(), Qt::LeftButton);
         settle();
         EXPECT_FALSE(transportShown(true));
         EXPECT_TRUE(transportShown(false));
+        EXPECT_EQ(monitors(), withBar);
+        EXPECT_GE(placed("programTransportHolder").top(), withBar.second.bottom());
+
+        switcher.loadToProgram(production::ContentSource::none());
+        settle();
         EXPECT_EQ(monitors(), before);
     }
 }
@@ -922,13 +1036,18 @@ TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
         previousWidth = preview.width();
         const QRect take = placed(centre->takeButton());
         const QRect both = preview.united(program);
-        // Right under them: past the transport room, only the spacing and the bar's own padding.
-        const QRect transport = placed(centre->findChild<QWidget*>(QStringLiteral("programTransportHolder")));
+        // Right under them: with no transport bar to show no room is kept for one, so only the spacing
+        // and the bar's own padding.
         EXPECT_GT(take.top(), both.bottom());
-        EXPECT_LT(take.top() - transport.bottom(), 50);
+        EXPECT_LT(take.top() - both.bottom(), 50);
         const int freeAcross = centre->width() - both.width();
         const int freeDown = centre->height() - (take.bottom() - preview.top());
         EXPECT_LT(std::min(freeAcross, freeDown), 120) << freeAcross << " " << freeDown;
+        // Stacked in the program's own window, with no room held for bars that do not show: two kept
+        // transport rooms left them 315 wide.
+        if (size.width() == 1200) {
+            EXPECT_GE(preview.width(), 440);
+        }
 
         QTest::mouseClick(centre->multiviewButton(), Qt::LeftButton);
         settle();
@@ -943,7 +1062,8 @@ TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
     }
 }
 
-// The panels' text colours against what they are drawn on, at the normal text's 4.5:1 or better.
+// The texts of the panels, glass buttons (disabled too), effect tiles and effect chips against what
+// they are drawn on, at the normal text's 4.5:1 or better.
 TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
 {
     using Colors = TahoeDesign::Colors;
@@ -951,17 +1071,51 @@ TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
     const QColor tabOnPanel = QColor::fromRgbF(0.2f * 0.5f + 0.8f * Colors::panelSurface.redF(),
         0.2f * 0.5f + 0.8f * Colors::panelSurface.greenF(),
         0.2f * 0.5f + 0.8f * Colors::panelSurface.blueF());
-    const struct {
-        const char* use;
+    struct Pair {
+        std::string use;
         QColor text;
         QColor background;
-    } pairs[] {
+    };
+    std::vector<Pair> pairs {
         {"panel text", Colors::primaryText, Colors::panelSurface},
         {"panel captions", Colors::secondaryText, Colors::panelSurface},
         {"live feed count", Colors::live, Colors::panelSurface},
         {"tab", Colors::primaryText, tabOnPanel},
         {"chosen tab", Qt::white, Colors::accentFill},
     };
+    // TAKE, AUTO, Multiview and Add Files, released and pressed; disabled ones are never pressed.
+    const struct {
+        const char* name;
+        QColor accent;
+    } glassButtons[] {
+        {"TAKE", Colors::program}, {"AUTO", Colors::virtualStudio}, {"Add Files", Colors::accent}};
+    for (const auto& button : glassButtons) {
+        for (const double press : {0.0, 1.0})
+            pairs.push_back({std::string(button.name) + " pressed " + std::to_string(press),
+                LiquidGlassButton::labelColor(true),
+                LiquidGlassButton::backdropColor(button.accent, TahoeDesign::Material::thin, press)});
+        pairs.push_back({std::string(button.name) + " disabled", LiquidGlassButton::labelColor(false),
+            LiquidGlassButton::backdropColor(button.accent, TahoeDesign::Material::thin, 0)});
+    }
+    for (const auto& [category, name] : effects::rawValueTable(effects::EffectCategory {}))
+        pairs.push_back({std::string("effect tile ") + std::string(name), Colors::primaryText,
+            EffectDragButton::tileColor(category)});
+    // The effects list: position and selected count badges on the bus colour; the value, reset and
+    // unselected count chips in the palette's text on a tint over the palette's window; the monitors'
+    // PREVIEW and PROGRAM labels on their tint.
+    const QPalette palette = QApplication::palette();
+    for (const QColor bus : {Colors::preview, Colors::program}) {
+        pairs.push_back({"badge on " + bus.name().toStdString(), TahoeDesign::textOn(bus), bus});
+        const QColor tinted
+            = TahoeDesign::over(TahoeDesign::withOpacity(bus, 0.2), palette.color(QPalette::Window));
+        pairs.push_back({"chip on " + bus.name().toStdString(), palette.color(QPalette::ButtonText), tinted});
+        pairs.push_back(
+            {"monitor label on " + bus.name().toStdString(), TahoeDesign::textOn(tinted), tinted});
+    }
+    for (const auto& [category, name] : effects::rawValueTable(effects::EffectCategory {}))
+        pairs.push_back({std::string("value chip ") + std::string(name), palette.color(QPalette::ButtonText),
+            TahoeDesign::over(TahoeDesign::withOpacity(effects::categoryColor(category), 0.2),
+                palette.color(QPalette::Window))});
     for (const auto& pair : pairs)
         EXPECT_GE(TahoeDesign::contrastRatio(pair.text, pair.background), 4.5) << pair.use;
     // The ratio itself: black on white is 21:1, a colour on itself 1:1, and alpha composites.

@@ -10,6 +10,7 @@
 #include "Production/ProductionTestRig.h"
 
 #include "Devices/CameraFeed.h"
+#include "Platform/Capture/fake/FakeCameraBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,41 @@ TEST(CameraSourceTilesTest, ClicksReuseTheRunningFeedAndFollowTheTemplate)
 
     EXPECT_EQ(views::LiveCameraFeedButton::frameCountText(0), QStringLiteral("0 frames"));
     EXPECT_EQ(views::LiveCameraFeedButton::frameCountText(12345), QStringLiteral("12345 frames"));
+    QCoro::waitFor(manager->cleanup());
+}
+
+// A device tile names what the device layer knows of the camera's pictures, not an unknown maker; a
+// camera that describes no format shows its name alone.
+TEST(CameraSourceTilesTest, TheDeviceTileShowsTheCamerasLargestFormat)
+{
+    test::ProductionTestRig rig;
+    rig.devices.addCamera("A");
+    platform::CameraDeviceDescription bare = platform::FakeCameraBackend::camera("B", "Camera B");
+    bare.formats.clear();
+    rig.devices.cameras.addCamera(bare, true);
+    auto manager = rig.build();
+    ASSERT_TRUE(manager);
+    const struct {
+        const char* id;
+        const char* name;
+        QString text;
+    } cases[] {
+        {"A", "Camera A", QStringLiteral("Camera A\n1280×720 · 30 fps")},
+        {"B", "Camera B", QStringLiteral("Camera B")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const views::CameraDeviceButton tile(
+            views::CameraDeviceButton::listedDevice({c.id, c.name, c.id}), *manager);
+        EXPECT_TRUE(test::spinUntil([&] { return tile.text() == c.text; })) << tile.text().toStdString();
+        EXPECT_FALSE(tile.text().contains(QStringLiteral("Unknown")));
+    }
+
+    devices::CameraDeviceInfo camera;
+    camera.supportedFormats = {devices::VideoFormatInfo::from({0, 1920, 1080, {{1, 29.97}}, {}}),
+        devices::VideoFormatInfo::from({0, 1920, 1080, {{1, 59.94}}, {}}),
+        devices::VideoFormatInfo::from({0, 640, 480, {{1, 120}}, {}})};
+    EXPECT_EQ(views::CameraDeviceButton::formatSummary(camera), QStringLiteral("1920×1080 · 59.94 fps"));
     QCoro::waitFor(manager->cleanup());
 }
 

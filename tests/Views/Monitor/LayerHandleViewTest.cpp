@@ -6,6 +6,7 @@
 
 #include "Production/LayerCompositor.h"
 #include "Production/LayerStackManager.h"
+#include "Production/TitleRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST(LayerHandleRules, RetitlingFitsTheBoxOnlyWithAutoFit)
     production::TitleOverlay title;
     title.fontSize = 20;
     layer.source = production::LayerSource::title(title);
-    const auto empty = LayerHandleView::retitled(layer, QString(), canvas);
+    const auto empty = LayerHandleView::retitled(layer, QString(), canvas, canvas);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->source.titleOverlay()->text, QString());
     // A space plus the margin, but at least 24 x 20 points: 24 / 400 wide.
@@ -109,13 +110,13 @@ TEST(LayerHandleRules, RetitlingFitsTheBoxOnlyWithAutoFit)
 
     title.autoFit = false;
     layer.source = production::LayerSource::title(title);
-    const auto kept = LayerHandleView::retitled(layer, QStringLiteral("A much longer title"), canvas);
+    const auto kept = LayerHandleView::retitled(layer, QStringLiteral("A much longer title"), canvas, canvas);
     EXPECT_EQ(kept->sizeNorm, layer.sizeNorm);
     EXPECT_EQ(kept->source.titleOverlay()->text, QStringLiteral("A much longer title"));
     // A camera layer has no text to write.
     CompositedLayer camera = layerAt({0.5, 0.5}, {0.3, 0.3});
     camera.source = production::LayerSource::camera(QUuid::createUuid());
-    EXPECT_FALSE(LayerHandleView::retitled(camera, QStringLiteral("x"), canvas));
+    EXPECT_FALSE(LayerHandleView::retitled(camera, QStringLiteral("x"), canvas, canvas));
 }
 
 // A canvas with one handle view whose actions note what the stack would be told.
@@ -130,10 +131,10 @@ struct RecordingStack : ::testing::Test {
     {
         canvasWidget.resize(400, 200);
         view = new LayerHandleView(
-            layer, canvas, selected, false, [this] { ++selections; },
+            layer, canvas, canvas, selected, false, [this] { ++selections; },
             [this](const CompositedLayer& edited) {
                 updates.push_back(edited);
-                view->setLayer(edited, canvas, true);
+                view->setLayer(edited, canvas, canvas, true);
             },
             &manager, &canvasWidget);
         canvasWidget.show();
@@ -199,6 +200,7 @@ struct OverTheStack : ::testing::Test {
     {
         window.resize(monitor);
         overlay = new views::LayersInteractiveOverlay(manager, false, &window);
+        overlay->setFrameSize(frame);
         overlay->resize(monitor);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -246,6 +248,18 @@ struct OverTheStack : ::testing::Test {
     }
 
     LayerHandleView* handle(const QUuid& id) const { return overlay->handle(id); }
+    // A fitting title "Hi" in the middle, clicked to open its editor.
+    QLineEdit* editCentredTitle(double fontSize)
+    {
+        CompositedLayer layer = layerAt({0.5, 0.5}, {0.2, 0.2});
+        production::TitleOverlay title;
+        title.text = QStringLiteral("Hi");
+        title.fontSize = fontSize;
+        layer.source = production::LayerSource::title(title);
+        const QUuid id = add(layer);
+        QTest::mouseClick(handle(id), Qt::LeftButton, {}, on(id, {160, 90}));
+        return handle(id)->titleEditor();
+    }
     // A point of the monitor, in the handle view's own coordinates.
     QPoint on(const QUuid& id, QPointF point) const { return (point - handle(id)->pos()).toPoint(); }
 
@@ -301,20 +315,13 @@ TEST_F(OverTheStack, ATouchScreenPinchScalesTheLayerAboutItsCentre)
 // The editor's box follows the text as it is typed, and a fitting title's layer with it.
 TEST_F(OverTheStack, TheTitleEditorGrowsWithItsText)
 {
-    CompositedLayer layer = layerAt({0.5, 0.5}, {0.2, 0.2});
-    production::TitleOverlay title;
-    title.text = QStringLiteral("Hi");
-    title.fontSize = 16;
-    layer.source = production::LayerSource::title(title);
-    const QUuid id = add(layer);
-    QTest::mouseClick(handle(id), Qt::LeftButton, {}, on(id, {160, 90}));
-    QLineEdit* editor = handle(id)->titleEditor();
+    QLineEdit* editor = editCentredTitle(16);
     ASSERT_TRUE(editor);
     const int shortWidth = editor->width();
     QTest::keyClicks(editor, QStringLiteral(" and welcome to the show"));
     const QString text = QStringLiteral("Hi and welcome to the show");
     EXPECT_EQ(manager.layers.get().front().source.titleOverlay()->text, text);
-    const QSizeF box = LayerHandleView::titleEditorSize(text, 16, monitor.width());
+    const QSizeF box = LayerHandleView::titleEditorSize(text, 16, monitor.width(), frame.width());
     EXPECT_EQ(editor->size(), QSize(int(std::ceil(box.width())), int(std::ceil(box.height()))));
     EXPECT_GT(editor->width(), shortWidth);
     // Centred on the layer.
@@ -323,6 +330,27 @@ TEST_F(OverTheStack, TheTitleEditorGrowsWithItsText)
     for (int i = 0; i < text.size(); ++i)
         QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor->width(), 60);
+}
+
+// A fitting title is measured as the frame draws it: its box holds the typed text at its full size in
+// the frame's pixels with the editor's margin of 22 monitor points (44 pixels here), and the editor on
+// the monitor is that box at the monitor's scale.
+TEST_F(OverTheStack, AFittingTitleIsMeasuredInTheFramesPixels)
+{
+    QLineEdit* editor = editCentredTitle(48);
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral(" and welcome"));
+    const QString text = QStringLiteral("Hi and welcome");
+    ASSERT_EQ(manager.layers.get().front().source.titleOverlay()->text, text);
+
+    const QRect drawn = drawnBox();
+    const QSizeF measured = LayerHandleView::measuredTextSize(text, 48, 0.95 * frame.width());
+    EXPECT_NEAR(drawn.width(), measured.width() + 44, 2);
+    EXPECT_NEAR(drawn.height(), measured.height() + 44, 2);
+    EXPECT_EQ(production::TitleRenderer::fittedPixelSize(text, 48, drawn.width(), drawn.height()), 48);
+    EXPECT_NEAR(editor->width(), drawn.width() / 2.0, 2);
+    EXPECT_NEAR(editor->height(), drawn.height() / 2.0, 2);
+    EXPECT_EQ(editor->font().pixelSize(), 24);
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+// Encodes BGRA pictures to H.264 with libx264 at one fixed picture size (pictures of another size
+// are fitted into it). Times go in as nanoseconds from the stream's start and come out in
+// `timeBase()`; each picture must be later than the one before. With `globalHeader` the parameter
+// sets go into the codec's extradata (`codecContext()`), as mov, mp4 and flv want them. One per
+// stream; one thread at a time.
+#pragma once
+
+#include "Platform/Gfx/Texture.h"
+#include "Platform/Media/BgraToI420Converter.h"
+#include "Platform/Media/EncodedPacket.h"
+#include "Platform/Media/EncoderError.h"
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+
+extern "C" {
+#include <libavutil/rational.h>
+struct AVCodecContext;
+struct AVFrame;
+}
+
+namespace tessaroy::platform {
+
+struct H264EncoderOptions {
+    int width = 1920;
+    int height = 1080;
+    // The expected rate; rate control and the keyframe interval are measured in it.
+    double framesPerSecond = 30.0;
+    std::int64_t bitrate = 16'000'000; // bits per second, average
+    // When positive, a VBV cap (constant-rate streams); zero leaves the rate to average out.
+    std::int64_t maxBitrate = 0;
+    std::int64_t bufferSize = 0; // bits
+    std::string preset = "veryfast";
+    std::string tune; // empty, or "zerolatency", "film", ...
+    std::string profile = "high";
+    int keyframeIntervalFrames = 60;
+    int maxBFrames = 0;
+    bool globalHeader = true;
+};
+
+class H264Encoder {
+public:
+    static constexpr AVRational nanosecondTimeBase {1, 1'000'000'000};
+
+    static std::expected<std::unique_ptr<H264Encoder>, EncoderError> make(const H264EncoderOptions& options);
+    ~H264Encoder();
+    H264Encoder(const H264Encoder&) = delete;
+    H264Encoder& operator=(const H264Encoder&) = delete;
+
+    // Appends the packets that are ready to `out`.
+    std::expected<void, EncoderError> encode(
+        const Texture& picture, std::int64_t nanosecondsFromStart, EncodedPackets& out);
+    // The packets still held by the encoder; no picture may follow.
+    std::expected<void, EncoderError> finish(EncodedPackets& out);
+
+    const AVCodecContext& codecContext() const { return *context_; }
+    AVRational timeBase() const;
+    const H264EncoderOptions& options() const { return options_; }
+
+private:
+    H264Encoder(const H264EncoderOptions& options, AVCodecContext* context, AVFrame* frame);
+
+    H264EncoderOptions options_;
+    AVCodecContext* context_;
+    AVFrame* frame_;
+    BgraToI420Converter converter_;
+    std::int64_t lastPts_ = 0;
+    bool hasPicture_ = false;
+};
+
+} // namespace tessaroy::platform

@@ -1,0 +1,102 @@
+// One publish over FFmpeg: the "flv" muxer on FFmpeg's rtmp/rtmps protocol, libx264 and AAC
+// encoders, and two threads of its own. The sender thread owns the connection: it connects,
+// publishes the key (as `rtmp_playpath`, never inside the address) and writes the packets; the
+// encoder thread turns pictures and sound, rebased to the stream's first moment on the host clock,
+// into packets for the bounded queue between them. An interrupt callback ends a blocked connect or
+// write at stop, a connect after 15 s and a write stalled for 10 s.
+//
+// Made by the RTMP client for each publish; stop() (or the destructor) ends both threads. Append
+// and the counters from any thread.
+#pragma once
+
+#include "Audio/AudioSampleBuffer.h"
+#include "Platform/Gfx/Texture.h"
+#include "Streaming/FfmpegLogRoute.h"
+#include "Streaming/RtmpPacketQueue.h"
+#include "Streaming/StreamConfiguration.h"
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <expected>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <variant>
+
+struct AVFormatContext;
+
+namespace tessaroy::streaming {
+
+class RtmpSession {
+public:
+    using Published = std::function<void(std::expected<void, QString>)>;
+
+    static constexpr const char* flashVersion = "FMLE/3.0 (compatible; FMSc/1.0)";
+    static constexpr std::chrono::seconds connectTimeout {15};
+    static constexpr std::chrono::seconds writeStallLimit {10};
+    // Pictures waiting for the encoder beyond this are let go, oldest first.
+    static constexpr std::size_t maxWaitingPictures = 3;
+    static constexpr std::size_t maxWaitingSoundBlocks = 200;
+
+    // Starts connecting at once; `onPublished` is called once, on the sender thread.
+    RtmpSession(StreamConfiguration configuration, Published onPublished);
+    ~RtmpSession();
+    RtmpSession(const RtmpSession&) = delete;
+    RtmpSession& operator=(const RtmpSession&) = delete;
+
+    // Ends the connection, also one being made, and waits for both threads. Idempotent.
+    void stop();
+
+    void appendVideo(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds);
+    void appendAudio(const audio::AudioSampleBuffer& buffer);
+
+    // Why the stream broke (a failed write or encode), once it has.
+    std::optional<QString> failure() const;
+    // Pictures let go before the encoder and video packets the queue dropped.
+    std::int64_t droppedVideoFrames() const;
+
+private:
+    struct Picture {
+        platform::SharedTexture texture;
+        std::int64_t hostTimeNanoseconds;
+    };
+    using Input = std::variant<Picture, audio::AudioSampleBuffer>;
+    class Muxer;
+
+    void send();
+    void encode();
+    void fail(QString reason);
+    std::optional<Input> nextInput();
+    static int interrupted(void* opaque);
+
+    const StreamConfiguration configuration_;
+    const Published onPublished_;
+    const FfmpegLogRoute::Registration keyMask_;
+    RtmpPacketQueue packets_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable inputReady_;
+    std::deque<Input> inputs_;
+    std::size_t waitingPictures_ = 0;
+    bool publishing_ = false;
+    bool stopping_ = false;
+    std::optional<std::int64_t> originNanoseconds_;
+    std::optional<QString> failure_;
+    std::atomic<std::int64_t> droppedPictures_ = 0;
+
+    // Steady-clock nanoseconds for the interrupt callback; 0 for none.
+    std::atomic<std::int64_t> connectDeadline_ = 0;
+    std::atomic<std::int64_t> writeStartedAt_ = 0;
+    std::atomic<bool> aborting_ = false;
+
+    std::unique_ptr<Muxer> muxer_;
+    std::thread encoderThread_;
+    std::thread senderThread_;
+};
+
+} // namespace tessaroy::streaming

@@ -1,0 +1,238 @@
+#include "Streaming/StreamingEngine.h"
+
+#include "Platform/Log/Console.h"
+#include "Platform/Log/Logger.h"
+#include "Platform/Runtime/Sleep.h"
+#include "Streaming/IngestURL.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tessaroy::streaming {
+
+namespace {
+
+const platform::Logger& engineLog()
+{
+    static const platform::Logger logger("com.tessaroy", "StreamingEngine");
+    return logger;
+}
+
+std::chrono::nanoseconds delayNanoseconds(double seconds)
+{
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(std::max(seconds, 0.0) * 1e9));
+}
+
+} // namespace
+
+StreamingEngine::StreamingEngine(Dependencies dependencies)
+    : client_(std::move(dependencies.client))
+    , scheduler_(dependencies.scheduler)
+    , hostClock_(dependencies.hostClock)
+    , wallClock_(dependencies.wallClock)
+    , meter_(hostClock_.nowNanoseconds())
+{
+}
+
+// The client closes its stream and connection as it goes; the timer and the reconnection stop
+// with their handles, and the coroutines still suspended find the engine gone.
+StreamingEngine::~StreamingEngine()
+{
+    if (reconnection_)
+        reconnection_->cancel();
+}
+
+QCoro::Task<StreamingEngine::Result> StreamingEngine::startStream(StreamConfiguration configuration)
+{
+    co_return co_await start(std::move(configuration), StartKind::fresh);
+}
+
+QCoro::Task<StreamingEngine::Result> StreamingEngine::start(StreamConfiguration configuration, StartKind kind)
+{
+    if (const std::optional<QString> refusal = IngestURL::refusal(configuration.rtmpURL))
+        co_return std::unexpected(StreamingEngineError::configurationInvalid(*refusal));
+    const std::weak_ptr<bool> alive = alive_;
+    const std::uint64_t generation = ++startGeneration_;
+    co_await closeStream(kind);
+    if (alive.expired() || generation != startGeneration_)
+        co_return std::unexpected(StreamingEngineError::cancelled());
+    configuration_ = std::move(configuration);
+    if (kind == StartKind::fresh) {
+        // Each stream counts from zero; a reconnection goes on counting its stream.
+        status_ = StreamingStatus::disconnected();
+        resetStatistics();
+        startTime_ = hostClock_.nowNanoseconds();
+        droppedFramesBeforeStart_ = client_->droppedVideoFrames();
+    }
+    // An attempt of a reconnection goes on saying reconnecting until it has published.
+    const bool reports = kind == StartKind::fresh;
+    if (reports)
+        updateStatus(StreamingStatus::State::Case::connecting);
+    std::expected<void, QString> published = co_await client_->publish(configuration_);
+    if (alive.expired() || generation != startGeneration_)
+        co_return std::unexpected(StreamingEngineError::cancelled());
+    if (!published) {
+        if (reports)
+            updateStatus(StreamingStatus::State::error(published.error()));
+        co_return std::unexpected(StreamingEngineError::connectionFailed(published.error()));
+    }
+    updateStatus(StreamingStatus::State::Case::publishing);
+    startStreamingPipeline();
+    co_return Result {};
+}
+
+QCoro::Task<void> StreamingEngine::stopStream()
+{
+    ++startGeneration_;
+    co_await closeStream(StartKind::fresh);
+}
+
+QCoro::Task<void> StreamingEngine::closeStream(StartKind kind)
+{
+    const std::weak_ptr<bool> alive = alive_;
+    pipeline_.cancel();
+    // The restart of a reconnection attempt leaves the attempt running.
+    if (kind == StartKind::fresh && reconnection_) {
+        reconnection_->cancel();
+        reconnection_.reset();
+    }
+    co_await client_->close();
+    if (alive.expired() || kind == StartKind::reconnection)
+        co_return;
+    updateStatus(StreamingStatus::State::Case::disconnected);
+    resetStatistics();
+    startTime_.reset();
+}
+
+void StreamingEngine::resetStatistics()
+{
+    statistics_ = StreamStatistics {};
+    meter_.reset(status_, hostClock_.nowNanoseconds());
+}
+
+StreamingEngine::Result StreamingEngine::submitTexture(
+    platform::SharedTexture texture, std::int64_t hostTimeNanoseconds, platform::MediaTime duration)
+{
+    if (status_.state.kind() != StreamingStatus::State::Case::publishing)
+        return std::unexpected(StreamingEngineError::notPublishing());
+    if (!texture)
+        return std::unexpected(StreamingEngineError::pixelBufferCreationFailed(QStringLiteral("No program picture")));
+    client_->appendVideo(std::move(texture), hostTimeNanoseconds);
+    meter_.countVideoFrame(status_, estimatedVideoPayloadBytes(duration), hostClock_.nowNanoseconds());
+    return {};
+}
+
+StreamingEngine::Result StreamingEngine::submitAudioBuffer(const StreamAudioBuffer& buffer)
+{
+    if (status_.state.kind() != StreamingStatus::State::Case::publishing)
+        return std::unexpected(StreamingEngineError::notPublishing());
+    client_->appendAudio(buffer.sampleBuffer);
+    meter_.countAudioBuffer(status_, buffer.sampleBuffer.data().size());
+    return {};
+}
+
+std::int64_t StreamingEngine::estimatedVideoPayloadBytes(platform::MediaTime duration) const
+{
+    const double seconds = duration.seconds();
+    const double frameTime = std::isfinite(seconds) && seconds > 0.0
+        ? seconds
+        : 1.0 / std::max(configuration_.videoSettings.frameRate, 1.0);
+    const double bytes = static_cast<double>(configuration_.videoSettings.bitrate) * frameTime / 8.0;
+    if (!(bytes < static_cast<double>(std::numeric_limits<std::int64_t>::max())))
+        return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(bytes);
+}
+
+QCoro::Task<StreamingEngine::Result> StreamingEngine::updateConfiguration(StreamConfiguration configuration)
+{
+    if (status_.state.kind() != StreamingStatus::State::Case::publishing) {
+        configuration_ = std::move(configuration);
+        co_return Result {};
+    }
+    co_return co_await startStream(std::move(configuration));
+}
+
+void StreamingEngine::setReconnectionEnabled(bool enabled)
+{
+    configuration_.reconnectionSettings.enabled = enabled;
+}
+
+void StreamingEngine::updateStatus(StreamingStatus::State state)
+{
+    const std::optional<QDateTime> now = wallClock_.now();
+    if (!status_.connectionTime && state.kind() == StreamingStatus::State::Case::connected)
+        status_.connectionTime = now;
+    if (!status_.publishingTime && state.kind() == StreamingStatus::State::Case::publishing)
+        status_.publishingTime = now;
+    status_.state = std::move(state);
+    status_.connectionQuality = meter_.connectionQuality(status_, configuration_.videoSettings);
+    statusUpdates.emit(status_);
+}
+
+void StreamingEngine::startStreamingPipeline()
+{
+    pipeline_ = scheduler_.scheduleRepeating(pipelinePeriod, [this] { runPipelineCycle(); });
+}
+
+void StreamingEngine::runPipelineCycle()
+{
+    // The health check: the sender's failed write is how a dropped connection shows.
+    if (std::optional<QString> failure = client_->connectionFailure()) {
+        pipeline_.cancel();
+        platform::console(QStringLiteral("StreamingEngine: Pipeline error: ") + *failure);
+        handleStreamingError(*failure);
+        return;
+    }
+    meter_.updatePeriodic(status_, statistics_, startTime_, hostClock_.nowNanoseconds());
+    statistics_.droppedFrames = client_->droppedVideoFrames() - droppedFramesBeforeStart_;
+}
+
+void StreamingEngine::handleStreamingError(const QString& description)
+{
+    engineLog().error("Stream failed: {}", platform::logPublic(description.toStdString()));
+    updateStatus(StreamingStatus::State::error(description));
+    if (configuration_.reconnectionSettings.enabled)
+        startReconnection();
+}
+
+void StreamingEngine::startReconnection()
+{
+    if (reconnection_)
+        reconnection_->cancel();
+    reconnection_.emplace();
+    reconnect(configuration_.reconnectionSettings, reconnection_->token());
+}
+
+QCoro::Task<void> StreamingEngine::reconnect(
+    StreamConfiguration::ReconnectionSettings settings, platform::CancellationToken token)
+{
+    const std::weak_ptr<bool> alive = alive_;
+    int attempt = 0;
+    double delay = settings.initialDelay;
+    while (attempt < settings.maxAttempts && !token.isCancelled()) {
+        ++attempt;
+        updateStatus(StreamingStatus::State::Case::reconnecting);
+        const bool waited = co_await platform::sleepFor(scheduler_, delayNanoseconds(delay), token);
+        if (alive.expired() || !waited || token.isCancelled())
+            co_return; // an outside stop ended it: its disconnected stands
+        Result restarted = co_await start(configuration_, StartKind::reconnection);
+        if (alive.expired() || token.isCancelled())
+            co_return;
+        if (restarted) {
+            ++statistics_.reconnectionCount;
+            co_return;
+        }
+        platform::console(QStringLiteral("StreamingEngine: Reconnection attempt %1 failed: %2")
+                              .arg(attempt)
+                              .arg(restarted.error().errorDescription()));
+        engineLog().notice("Reconnection attempt {} failed", attempt);
+        delay = std::min(delay * settings.backoffMultiplier, settings.maxDelay);
+    }
+    if (token.isCancelled())
+        co_return;
+    updateStatus(StreamingStatus::State::error(
+        QStringLiteral("Reconnection failed after %1 attempts").arg(attempt)));
+}
+
+} // namespace tessaroy::streaming

@@ -1,0 +1,118 @@
+// Publishes the program to an RTMP server: starts and stops the publish on its RTMP client, takes
+// program pictures and sound while publishing, keeps the status and the statistics, reports every
+// state on one status signal, notices a dropped connection and reconnects with a growing delay.
+//
+// A start is connecting until the client has published; a stop at any moment wins over a start
+// still under way (a start generation keeps the stale start from reporting), and an outside stop
+// also ends a reconnection without a further report. While it reconnects the engine reports
+// reconnecting until an attempt publishes or it gives up; each stream's figures count from zero
+// and go on through its reconnections. Destroying the engine closes its client.
+//
+// Made once per production (through the production's streaming hook) and owned by its view model.
+// Its state lives on the thread that made it (the main thread), where it is cheap: the client
+// encodes and sends on threads of its own and never blocks the caller. Timed rules (the 0.1 s
+// pipeline, the reconnection delays) run on the injected scheduler.
+#pragma once
+
+#include "Platform/Gfx/Texture.h"
+#include "Platform/Runtime/CancellationSource.h"
+#include "Platform/Observe/Signal.h"
+#include "Platform/Runtime/Task.h"
+#include "Platform/Time/HostClock.h"
+#include "Platform/Time/MediaTime.h"
+#include "Platform/Time/Scheduler.h"
+#include "Platform/Time/TimerHandle.h"
+#include "Platform/Time/WallClock.h"
+#include "Streaming/RtmpPublishClient.h"
+#include "Streaming/StreamAudioBuffer.h"
+#include "Streaming/StreamConfiguration.h"
+#include "Streaming/StreamStatistics.h"
+#include "Streaming/StreamStatisticsMeter.h"
+#include "Streaming/StreamingEngineError.h"
+#include "Streaming/StreamingStatus.h"
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+
+namespace tessaroy::streaming {
+
+class StreamingEngine {
+public:
+    using Result = std::expected<void, StreamingEngineError>;
+
+    struct Dependencies {
+        std::unique_ptr<RtmpPublishClient> client;
+        platform::Scheduler& scheduler;
+        const platform::HostClock& hostClock;
+        const platform::WallClock& wallClock;
+    };
+
+    static constexpr std::chrono::milliseconds pipelinePeriod {100};
+
+    // Every state the engine sets, in order, as it sets it (also one equal to the last); nothing is
+    // replayed to a late subscriber.
+    platform::Signal<StreamingStatus> statusUpdates;
+
+    explicit StreamingEngine(Dependencies dependencies);
+    ~StreamingEngine();
+    StreamingEngine(const StreamingEngine&) = delete;
+    StreamingEngine& operator=(const StreamingEngine&) = delete;
+
+    // Stops what runs, then connects and publishes: disconnected, connecting, then publishing or
+    // error. Refuses an empty or non-rtmp(s) URL before anything changes.
+    QCoro::Task<Result> startStream(StreamConfiguration configuration);
+    // Ends the publish, a start under way and a reconnection; reports disconnected. Never fails.
+    QCoro::Task<void> stopStream();
+
+    // notPublishing unless publishing; the picture goes to the client, which never blocks.
+    Result submitTexture(platform::SharedTexture texture, std::int64_t hostTimeNanoseconds,
+        platform::MediaTime duration);
+    Result submitAudioBuffer(const StreamAudioBuffer& buffer);
+
+    // Restarts with the new configuration when publishing; otherwise only stores it.
+    QCoro::Task<Result> updateConfiguration(StreamConfiguration configuration);
+    const StreamConfiguration& getConfiguration() const { return configuration_; }
+    const StreamingStatus& getStatus() const { return status_; }
+    const StreamStatistics& getStatistics() const { return statistics_; }
+    // Read the next time the stream fails.
+    void setReconnectionEnabled(bool enabled);
+
+    // The bytes a frame of `duration` adds to the count at the configured bit rate; a duration
+    // that is not positive counts as one frame at the configured rate.
+    std::int64_t estimatedVideoPayloadBytes(platform::MediaTime duration) const;
+
+private:
+    enum class StartKind { fresh, reconnection };
+
+    QCoro::Task<Result> start(StreamConfiguration configuration, StartKind kind);
+    QCoro::Task<void> closeStream(StartKind kind);
+    void resetStatistics();
+    void startStreamingPipeline();
+    void runPipelineCycle();
+    void updateStatus(StreamingStatus::State state);
+    void handleStreamingError(const QString& description);
+    void startReconnection();
+    QCoro::Task<void> reconnect(StreamConfiguration::ReconnectionSettings settings, platform::CancellationToken token);
+
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::unique_ptr<RtmpPublishClient> client_;
+    platform::Scheduler& scheduler_;
+    const platform::HostClock& hostClock_;
+    const platform::WallClock& wallClock_;
+    StreamConfiguration configuration_ = StreamConfiguration::defaults();
+    StreamingStatus status_ = StreamingStatus::disconnected();
+    StreamStatistics statistics_;
+    StreamStatisticsMeter meter_;
+    platform::TimerHandle pipeline_;
+    std::optional<platform::CancellationSource> reconnection_;
+    std::optional<std::int64_t> startTime_;
+    std::int64_t droppedFramesBeforeStart_ = 0;
+    // Raised by every start and every outside stop; a start whose number is no longer the newest
+    // has been overtaken and reports nothing more.
+    std::uint64_t startGeneration_ = 0;
+};
+
+} // namespace tessaroy::streaming

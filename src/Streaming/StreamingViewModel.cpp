@@ -1,0 +1,168 @@
+#include "Streaming/StreamingViewModel.h"
+
+#include "Platform/Log/Console.h"
+#include "Production/UnifiedProductionManager.h"
+#include "Streaming/FfmpegRtmpClient.h"
+#include "Streaming/IngestURL.h"
+
+namespace tessaroy::streaming {
+
+namespace {
+
+QString megabitsPerSecond(double bitsPerSecond)
+{
+    return QString::asprintf("%.2f Mb/s", bitsPerSecond / 1e6);
+}
+
+} // namespace
+
+production::ProductionDependencies::StreamingMaker StreamingViewModel::maker(
+    platform::Scheduler& scheduler, const platform::HostClock& hostClock, const platform::WallClock& wallClock)
+{
+    return [&scheduler, &hostClock, &wallClock](std::shared_ptr<audio::AudioEngine> audioEngine)
+               -> std::unique_ptr<production::StreamingViewModelInterface> {
+        auto engine = std::make_unique<StreamingEngine>(StreamingEngine::Dependencies {
+            std::make_unique<FfmpegRtmpClient>(), scheduler, hostClock, wallClock});
+        return std::make_unique<StreamingViewModel>(std::move(engine), std::move(audioEngine), scheduler, hostClock);
+    };
+}
+
+StreamingViewModel::StreamingViewModel(std::unique_ptr<StreamingEngine> engine,
+    std::shared_ptr<audio::AudioEngine> audioEngine, platform::Scheduler& scheduler,
+    const platform::HostClock& hostClock)
+    : engine_(std::move(engine))
+    , audioEngine_(std::move(audioEngine))
+    , scheduler_(scheduler)
+    , hostClock_(hostClock)
+{
+    statusSubscription_
+        = engine_->statusUpdates.connect([this](const StreamingStatus& status) { updateUIFromStreamStatus(status); });
+}
+
+StreamingViewModel::~StreamingViewModel()
+{
+    statusSubscription_ = {};
+    alive_.reset();
+}
+
+void StreamingViewModel::bindToProductionManager(production::UnifiedProductionManager& manager)
+{
+    productionManager_ = &manager;
+    platform::console("🔗 StreamingViewModel bound to UnifiedProductionManager");
+}
+
+void StreamingViewModel::updateUIFromStreamStatus(const StreamingStatus& status)
+{
+    using Case = StreamingStatus::State::Case;
+    switch (status.state.kind()) {
+    case Case::disconnected:
+        isPublishing = false;
+        statusMessage = QStringLiteral("Disconnected");
+        break;
+    case Case::connecting:
+        statusMessage = QStringLiteral("Connecting...");
+        break;
+    case Case::connected:
+        statusMessage = QStringLiteral("Connected");
+        break;
+    case Case::publishing:
+        isPublishing = true;
+        statusMessage = QStringLiteral("✅ Live (Program output)");
+        break;
+    case Case::reconnecting:
+        // Still on air for the operator: the engine keeps trying, and Stop ends it.
+        isPublishing = true;
+        statusMessage = QStringLiteral("Reconnecting...");
+        break;
+    case Case::error:
+        isPublishing = false;
+        statusMessage = QStringLiteral("❌ Error: ") + status.state.message();
+        break;
+    }
+}
+
+QCoro::Task<std::expected<void, QString>> StreamingViewModel::start(QString rtmpURL, QString streamKey)
+{
+    const std::weak_ptr<bool> alive = alive_;
+    platform::console(QStringLiteral("📡 Starting stream to ") + IngestURL::redacted(rtmpURL));
+    statusMessage = QStringLiteral("Starting stream...");
+    StreamConfiguration configuration = StreamConfiguration::defaults();
+    configuration.rtmpURL = std::move(rtmpURL);
+    configuration.streamKey = std::move(streamKey);
+    StreamingEngine::Result started = co_await engine_->startStream(std::move(configuration));
+    if (alive.expired())
+        co_return std::unexpected(StreamingEngineError::cancelled().errorDescription());
+    if (!started) {
+        const QString description = started.error().errorDescription();
+        // A stop that overtook the start has said what stands.
+        if (started.error().kind() != StreamingEngineError::Kind::cancelled) {
+            statusMessage = QStringLiteral("❌ Stream error: ") + description;
+            isPublishing = false;
+        }
+        platform::console(QStringLiteral("❌ Streaming start error: ") + description);
+        co_return std::unexpected(description);
+    }
+    co_await routeProgram();
+    // A stop meanwhile has ended what this start began.
+    if (alive.expired() || !isPublishing)
+        co_return std::expected<void, QString> {};
+    statisticsTimer_ = scheduler_.scheduleRepeating(statisticsPeriod, [this] { refreshStatistics(); });
+    refreshStatistics();
+    platform::console("✅ Streaming started successfully");
+    co_return std::expected<void, QString> {};
+}
+
+QCoro::Task<void> StreamingViewModel::stop()
+{
+    const std::weak_ptr<bool> alive = alive_;
+    platform::console("🛑 Stopping stream...");
+    statusMessage = QStringLiteral("Stopping stream...");
+    statisticsTimer_.cancel();
+    endFeed();
+    co_await engine_->stopStream();
+    if (alive.expired())
+        co_return;
+    isPublishing = false;
+    statisticsText = QString();
+    statusMessage = QStringLiteral("✅ Stream stopped");
+    platform::console("✅ Streaming stopped");
+}
+
+void StreamingViewModel::applyAudioSourceChange()
+{
+    if (isPublishing)
+        routeProgram();
+}
+
+QCoro::Task<void> StreamingViewModel::routeProgram()
+{
+    const std::weak_ptr<bool> alive = alive_;
+    endFeed();
+    const std::uint64_t generation = feedGeneration_;
+    if (!productionManager_)
+        co_return;
+    std::unique_ptr<ProgramStreamFeed> feed
+        = co_await ProgramStreamFeed::open(*productionManager_, *engine_, selectedAudioSource, hostClock_);
+    if (alive.expired() || generation != feedGeneration_)
+        co_return;
+    feed_ = std::move(feed);
+}
+
+void StreamingViewModel::endFeed()
+{
+    ++feedGeneration_;
+    feed_.reset();
+}
+
+void StreamingViewModel::refreshStatistics()
+{
+    const StreamStatistics& statistics = engine_->getStatistics();
+    const StreamingStatus& status = engine_->getStatus();
+    statisticsText = QStringLiteral("%1 · %2 frames · %3 dropped · %4 reconnections")
+                         .arg(megabitsPerSecond(status.currentBitrate))
+                         .arg(status.framesPublished)
+                         .arg(statistics.droppedFrames)
+                         .arg(statistics.reconnectionCount);
+}
+
+} // namespace tessaroy::streaming

@@ -1,0 +1,68 @@
+// The main window's live stream: mirrors the streaming engine's status into `isPublishing` and
+// `statusMessage` (reconnecting counts as still on air, so Stop stays offered), orders the start
+// and stop of the engine and of the program feed, opens the feed anew when the sound selection
+// changes while on air, and shows the stream's figures once a second while it runs. Made by the
+// production's streaming hook together with its engine (maker()), and bound to the production
+// whose program it streams. Main thread only; owned by the production.
+#pragma once
+
+#include "Audio/AudioEngine.h"
+#include "Platform/Time/HostClock.h"
+#include "Platform/Time/WallClock.h"
+#include "Production/ProductionDependencies.h"
+#include "Platform/Observe/Subscription.h"
+#include "Platform/Time/Scheduler.h"
+#include "Platform/Time/TimerHandle.h"
+#include "Production/StreamingViewModelInterface.h"
+#include "Streaming/ProgramStreamFeed.h"
+#include "Streaming/StreamingEngine.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace tessaroy::streaming {
+
+class StreamingViewModel final : public production::StreamingViewModelInterface {
+public:
+    static constexpr std::chrono::seconds statisticsPeriod {1};
+
+    // The production's streaming hook: an engine over the FFmpeg RTMP client, and its view model.
+    static production::ProductionDependencies::StreamingMaker maker(
+        platform::Scheduler& scheduler, const platform::HostClock& hostClock, const platform::WallClock& wallClock);
+
+    StreamingViewModel(std::unique_ptr<StreamingEngine> engine, std::shared_ptr<audio::AudioEngine> audioEngine,
+        platform::Scheduler& scheduler, const platform::HostClock& hostClock);
+    ~StreamingViewModel() override;
+
+    void bindToProductionManager(production::UnifiedProductionManager& manager) override;
+    QCoro::Task<std::expected<void, QString>> start(QString rtmpURL, QString streamKey) override;
+    QCoro::Task<void> stop() override;
+    void applyAudioSourceChange() override;
+
+    StreamingEngine& engine() const { return *engine_; }
+    // The feed of the stream on air; null when idle or when no production is bound.
+    const ProgramStreamFeed* feed() const { return feed_.get(); }
+
+private:
+    void updateUIFromStreamStatus(const StreamingStatus& status);
+    void refreshStatistics();
+    // Opens the feed for the selected sound, in place of the one before.
+    QCoro::Task<void> routeProgram();
+    void endFeed();
+
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::unique_ptr<StreamingEngine> engine_;
+    std::shared_ptr<audio::AudioEngine> audioEngine_;
+    platform::Scheduler& scheduler_;
+    const platform::HostClock& hostClock_;
+    // After the engine, so it goes first: its tap hands the engine pictures and sound.
+    std::unique_ptr<ProgramStreamFeed> feed_;
+    // Raised by each routing and each stop; a feed opened for an older one is let go.
+    std::uint64_t feedGeneration_ = 0;
+    QPointer<production::UnifiedProductionManager> productionManager_;
+    platform::TimerHandle statisticsTimer_;
+    platform::Subscription statusSubscription_;
+};
+
+} // namespace tessaroy::streaming

@@ -1,0 +1,81 @@
+// An RTMP client that notes what the engine asks of it: each publish waits for the test's answer
+// (or takes the standing one), a close ends a publish still waiting, and the test can make the
+// published connection fail or report dropped frames. The notes outlive the client, which the
+// engine owns. Main thread only.
+#pragma once
+
+#include "Platform/Runtime/Channel.h"
+#include "Streaming/RtmpPublishClient.h"
+#include "Streaming/StreamConfiguration.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tessaroy::test {
+
+struct FakeRtmpNotes {
+    using Answer = std::expected<void, QString>;
+
+    std::vector<streaming::StreamConfiguration> publishes;
+    int closes = 0;
+    int videoFrames = 0;
+    int audioBuffers = 0;
+    // Every publish gets this answer at once while set; otherwise it waits for answer().
+    std::optional<Answer> standingAnswer = Answer {};
+    std::optional<QString> failure;
+    std::int64_t dropped = 0;
+    bool destroyed = false;
+    std::shared_ptr<platform::Channel<Answer>> pending;
+
+    // Answers the publish that waits.
+    void answer(Answer value)
+    {
+        if (pending)
+            pending->send(std::move(value));
+    }
+    bool waiting() const { return pending && !pending->isFinished(); }
+};
+
+class FakeRtmpClient final : public streaming::RtmpPublishClient {
+public:
+    explicit FakeRtmpClient(std::shared_ptr<FakeRtmpNotes> notes)
+        : notes_(std::move(notes))
+    {
+    }
+    ~FakeRtmpClient() override { notes_->destroyed = true; }
+
+    QCoro::Task<std::expected<void, QString>> publish(const streaming::StreamConfiguration& configuration) override
+    {
+        const std::shared_ptr<FakeRtmpNotes> notes = notes_;
+        notes->publishes.push_back(configuration);
+        notes->failure.reset();
+        if (notes->standingAnswer) {
+            FakeRtmpNotes::Answer answer = *notes->standingAnswer;
+            co_return answer;
+        }
+        auto pending = std::make_shared<platform::Channel<FakeRtmpNotes::Answer>>();
+        notes->pending = pending;
+        std::optional<FakeRtmpNotes::Answer> answer = co_await pending->receive();
+        pending->finish();
+        co_return answer.value_or(std::unexpected(QStringLiteral("Connection closed")));
+    }
+
+    QCoro::Task<void> close() override
+    {
+        ++notes_->closes;
+        if (notes_->pending)
+            notes_->pending->finish();
+        co_return;
+    }
+
+    void appendVideo(platform::SharedTexture, std::int64_t) override { ++notes_->videoFrames; }
+    void appendAudio(const audio::AudioSampleBuffer&) override { ++notes_->audioBuffers; }
+    std::optional<QString> connectionFailure() const override { return notes_->failure; }
+    std::int64_t droppedVideoFrames() const override { return notes_->dropped; }
+
+private:
+    std::shared_ptr<FakeRtmpNotes> notes_;
+};
+
+} // namespace tessaroy::test

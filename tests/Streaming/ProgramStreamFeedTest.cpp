@@ -1,0 +1,101 @@
+#include "FakeRtmpClient.h"
+#include "Production/ProductionTestRig.h"
+#include "Streaming/StreamingViewModel.h"
+
+#include <QCoroTask>
+#include <gtest/gtest.h>
+
+namespace tessaroy::test {
+namespace {
+
+using namespace std::chrono_literals;
+using AudioSource = production::StreamingViewModelInterface::AudioSource;
+
+// A production on a synthetic camera and microphone whose stream goes to the fake RTMP client.
+class ProgramStreamFeedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rig.devices.addCamera("A");
+        production::ProductionDependencies dependencies = rig.dependencies();
+        platform::ManualClock& clock = rig.devices.clock;
+        dependencies.makeStreaming = [this, &clock](std::shared_ptr<audio::AudioEngine> audioEngine) {
+            auto engine = std::make_unique<streaming::StreamingEngine>(
+                streaming::StreamingEngine::Dependencies {std::make_unique<FakeRtmpClient>(notes), clock, clock, clock});
+            return std::make_unique<streaming::StreamingViewModel>(std::move(engine), std::move(audioEngine), clock, clock);
+        };
+        auto built = QCoro::waitFor(production::UnifiedProductionManager::create(std::move(dependencies)));
+        ASSERT_TRUE(built);
+        manager = std::move(built->manager);
+        ASSERT_TRUE(ProductionTestRig::feedsRunning(*manager, 1));
+        const auto feed = manager->cameraFeedManager().activeFeeds->front();
+        manager->previewProgramManager().loadToProgram(production::ContentSource::camera(feed));
+        QCoro::waitFor(manager->switchProgram("A"));
+        model = static_cast<streaming::StreamingViewModel*>(manager->streamingViewModel());
+        ASSERT_TRUE(model);
+        model->bindToProductionManager(*manager);
+    }
+
+    void TearDown() override
+    {
+        if (manager)
+            QCoro::waitFor(manager->cleanup());
+        manager.reset();
+    }
+
+    // One moment of the show: a camera frame, a block of sound, the clock on by a frame.
+    void step()
+    {
+        rig.devices.cameras.deliverFrames("A");
+        const std::vector<float> tone(2048, 0.25f);
+        rig.microphone.deliver(audio::AudioSampleBuffer::fromInterleavedFloats(
+            tone, 48'000.0, 2, platform::MediaTime(rig.devices.clock.nowNanoseconds(), 1'000'000'000)));
+        rig.devices.clock.advance(34ms);
+        spinFor(5ms);
+    }
+
+    bool runUntil(const std::function<bool()>& done)
+    {
+        return spinUntil([&] {
+            step();
+            return done();
+        }, 30s);
+    }
+
+    ProductionTestRig rig;
+    std::shared_ptr<FakeRtmpNotes> notes = std::make_shared<FakeRtmpNotes>();
+    std::unique_ptr<production::UnifiedProductionManager> manager;
+    streaming::StreamingViewModel* model = nullptr;
+};
+
+TEST_F(ProgramStreamFeedTest, StreamsTheProgramPictureAndTheSoundThatIsChosen)
+{
+    model->selectedAudioSource = AudioSource::program;
+    ASSERT_TRUE(QCoro::waitFor(model->start(QStringLiteral("rtmp://127.0.0.1:1935/live"), QStringLiteral("key"))));
+    ASSERT_TRUE(model->feed());
+    ASSERT_TRUE(runUntil([&] { return notes->videoFrames >= 5 && notes->audioBuffers >= 5; }));
+
+    // Without sound the pictures go on.
+    model->selectedAudioSource = AudioSource::none;
+    model->applyAudioSourceChange();
+    ASSERT_TRUE(runUntil([&] { return model->feed() && model->feed()->tap().picturesHandedOn() >= 3; }));
+    const int soundBefore = notes->audioBuffers;
+    const int picturesBefore = notes->videoFrames;
+    ASSERT_TRUE(runUntil([&] { return notes->videoFrames >= picturesBefore + 5; }));
+    EXPECT_EQ(notes->audioBuffers, soundBefore);
+
+    // The sound follows the next choice instead of ending.
+    model->selectedAudioSource = AudioSource::microphone;
+    model->applyAudioSourceChange();
+    ASSERT_TRUE(runUntil([&] { return notes->audioBuffers >= soundBefore + 5; }));
+
+    QCoro::waitFor(model->stop());
+    EXPECT_FALSE(model->feed());
+    const int afterStop = notes->videoFrames;
+    for (int moment = 0; moment < 5; ++moment)
+        step();
+    EXPECT_EQ(notes->videoFrames, afterStop);
+}
+
+} // namespace
+} // namespace tessaroy::test

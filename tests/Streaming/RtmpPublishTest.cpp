@@ -1,0 +1,201 @@
+#include "CounterPicture.h"
+#include "NginxRtmpServer.h"
+#include "RtmpReadBack.h"
+#include "Platform/Log/LogCapture.h"
+#include "Platform/Time/QtScheduler.h"
+#include "Platform/Time/SystemHostClock.h"
+#include "Platform/Time/SystemWallClock.h"
+#include "Streaming/FfmpegRtmpClient.h"
+#include "Streaming/StreamingEngine.h"
+#include "Support/EventLoop.h"
+
+#include <QCoroTask>
+#include <QTcpServer>
+#include <QTimer>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace tessaroy::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Case = streaming::StreamingStatus::State::Case;
+
+constexpr int width = 640;
+constexpr int height = 360;
+constexpr std::int64_t frameNanoseconds = 33'333'333;
+constexpr int blockFrames = 1024;
+constexpr std::int64_t blockNanoseconds = blockFrames * 1'000'000'000LL / 48'000;
+
+// The test's program: a picture every 1/30 s whose stripes count the frames, as a camera's frame
+// counter does, and a 440 Hz tone in blocks of 1024 frames, both stamped on the host clock and
+// handed to the engine as they fall due. Frames that the engine refuses (while it reconnects)
+// still count, as a camera's would.
+class ProgramSignal {
+public:
+    explicit ProgramSignal(streaming::StreamingEngine& engine)
+        : engine_(engine)
+    {
+        const std::int64_t now = clock().nowNanoseconds();
+        nextPictureAt_ = now;
+        nextBlockAt_ = now;
+        QObject::connect(&timer_, &QTimer::timeout, [this] { pump(); });
+        timer_.start(5);
+    }
+
+    int framesMade() const { return counter_; }
+
+private:
+    static const platform::HostClock& clock() { return platform::SystemHostClock::shared(); }
+
+    void pump()
+    {
+        const std::int64_t now = clock().nowNanoseconds();
+        while (nextPictureAt_ <= now) {
+            static_cast<void>(engine_.submitTexture(picture(counter_++), nextPictureAt_, platform::MediaTime(20, 600)));
+            nextPictureAt_ += frameNanoseconds;
+        }
+        while (nextBlockAt_ <= now) {
+            std::vector<float> samples(blockFrames * 2);
+            for (int frame = 0; frame < blockFrames; ++frame, ++sample_) {
+                const float value = 0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * sample_ / 48'000.0));
+                samples[2 * frame] = value;
+                samples[2 * frame + 1] = value;
+            }
+            auto block = audio::AudioSampleBuffer::fromInterleavedFloats(
+                samples, 48'000.0, 2, platform::MediaTime(nextBlockAt_, 1'000'000'000));
+            if (block)
+                static_cast<void>(engine_.submitAudioBuffer(streaming::StreamAudioBuffer(*block)));
+            nextBlockAt_ += blockNanoseconds;
+        }
+    }
+
+    static platform::SharedTexture picture(int counter)
+    {
+        platform::TextureDescriptor descriptor;
+        descriptor.width = width;
+        descriptor.height = height;
+        platform::SharedTexture made = platform::Texture::make(descriptor).value();
+        drawCounter(made->mutableBytes(), made->bytesPerRow(), width, height, counter);
+        return made;
+    }
+
+    streaming::StreamingEngine& engine_;
+    QTimer timer_;
+    int counter_ = 0;
+    std::int64_t sample_ = 0;
+    std::int64_t nextPictureAt_;
+    std::int64_t nextBlockAt_;
+};
+
+class RtmpPublishTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()) << server.failure().toStdString(); }
+
+    streaming::StreamConfiguration configuration() const
+    {
+        streaming::StreamConfiguration made = streaming::StreamConfiguration::defaults();
+        made.rtmpURL = server.ingestURL();
+        made.streamKey = key;
+        made.videoSettings.resolution = QSizeF(width, height);
+        made.videoSettings.bitrate = 1'000'000;
+        return made;
+    }
+
+    bool reached(Case state) const { return !states.empty() && states.back() == state; }
+
+    void expectInOrder(const RtmpReadBack::Result& result) const
+    {
+        EXPECT_EQ(result.videoCodec, u"h264");
+        EXPECT_EQ(result.audioCodec, u"aac");
+        ASSERT_GE(result.counters.size(), 30u) << result.failure.toStdString();
+        for (std::size_t i = 1; i < result.counters.size(); ++i)
+            ASSERT_GT(result.counters[i], result.counters[i - 1]) << "picture " << i;
+        ASSERT_GE(result.audioSeconds.size(), 30u);
+        for (std::size_t i = 1; i < result.audioSeconds.size(); ++i)
+            ASSERT_NEAR(result.audioSeconds[i] - result.audioSeconds[i - 1], 1024.0 / 48'000.0, 0.0015)
+                << "sound packet " << i;
+    }
+
+    platform::LogCapture logs;
+    NginxRtmpServer server;
+    const QString key = QStringLiteral("key-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    streaming::StreamingEngine engine {streaming::StreamingEngine::Dependencies {
+        std::make_unique<streaming::FfmpegRtmpClient>(), platform::QtScheduler::shared(),
+        platform::SystemHostClock::shared(), platform::SystemWallClock::shared()}};
+    std::vector<Case> states;
+    platform::Subscription noting = engine.statusUpdates.connect(
+        [this](const streaming::StreamingStatus& status) { states.push_back(status.state.kind()); });
+};
+
+TEST_F(RtmpPublishTest, TheStreamReadBackHoldsThePicturesInOrderAndTheSound)
+{
+    RtmpReadBack reader(server.playURL(key), 120s);
+    const auto started = QCoro::waitFor(engine.startStream(configuration()));
+    ASSERT_TRUE(started) << started.error().errorDescription().toStdString();
+    ProgramSignal signal(engine);
+    ASSERT_TRUE(spinUntil([&] { return reader.picturesSeen() >= 90; }, 120s));
+    QCoro::waitFor(engine.stopStream());
+    reader.stop();
+    expectInOrder(reader.finish());
+    EXPECT_GE(engine.getStatus().framesPublished, 90);
+    EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
+}
+
+TEST_F(RtmpPublishTest, AServerThatComesBackGetsTheStreamAgain)
+{
+    const auto started = QCoro::waitFor(engine.startStream(configuration()));
+    ASSERT_TRUE(started) << started.error().errorDescription().toStdString();
+    ProgramSignal signal(engine);
+    constexpr int cycles = 20;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        server.kill();
+        ASSERT_TRUE(spinUntil([&] { return reached(Case::reconnecting); }, 60s)) << "cycle " << cycle;
+        ASSERT_TRUE(server.start()) << server.failure().toStdString();
+        ASSERT_TRUE(spinUntil([&] { return reached(Case::publishing); }, 120s)) << "cycle " << cycle;
+    }
+    const int madeBefore = signal.framesMade();
+    RtmpReadBack reader(server.playURL(key), 120s);
+    ASSERT_TRUE(spinUntil([&] { return reader.picturesSeen() >= 30; }, 120s));
+    EXPECT_EQ(engine.getStatistics().reconnectionCount, cycles);
+    QCoro::waitFor(engine.stopStream());
+    reader.stop();
+    const RtmpReadBack::Result result = reader.finish();
+    expectInOrder(result);
+    ASSERT_FALSE(result.counters.empty());
+    EXPECT_GE(result.counters.front(), madeBefore % (1 << RtmpReadBack::counterBits)) << "the stream goes on";
+    EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
+}
+
+TEST_F(RtmpPublishTest, AServerThatRefusesIsAConnectionFailure)
+{
+    streaming::StreamConfiguration made = configuration();
+    server.kill();
+    const auto started = QCoro::waitFor(engine.startStream(made));
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().kind(), streaming::StreamingEngineError::Kind::connectionFailed);
+    EXPECT_TRUE(started.error().errorDescription().startsWith(u"Connection failed: "));
+    EXPECT_EQ(states, (std::vector {Case::disconnected, Case::connecting, Case::error}));
+}
+
+TEST_F(RtmpPublishTest, AStopEndsAConnectionThatHangs)
+{
+    // Takes the connection and never answers the handshake.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    streaming::StreamConfiguration made = configuration();
+    made.rtmpURL = QStringLiteral("rtmp://127.0.0.1:%1/live").arg(silent.serverPort());
+    auto starting = engine.startStream(made);
+    ASSERT_TRUE(spinUntil([&] { return silent.hasPendingConnections(); }, 60s));
+    QCoro::waitFor(engine.stopStream());
+    const auto started = QCoro::waitFor(std::move(starting));
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().kind(), streaming::StreamingEngineError::Kind::cancelled);
+    EXPECT_EQ(states.back(), Case::disconnected);
+}
+
+} // namespace
+} // namespace tessaroy::test

@@ -1,0 +1,97 @@
+#include "StreamingEngineFixture.h"
+#include "Streaming/StreamingViewModel.h"
+
+namespace tessaroy::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class StreamingViewModelTest : public StreamingEngineFixture {
+protected:
+    StreamingViewModelTest()
+    {
+        auto made = makeEngine();
+        viewEngine = made.get();
+        model = std::make_unique<streaming::StreamingViewModel>(
+            std::move(made), std::make_shared<audio::AudioEngine>(), clock, clock);
+    }
+
+    std::expected<void, QString> startModel(QString url = QStringLiteral("rtmp://127.0.0.1:1935/live"))
+    {
+        return QCoro::waitFor(model->start(std::move(url), QStringLiteral("key-one")));
+    }
+
+    streaming::StreamingEngine* viewEngine = nullptr;
+    std::unique_ptr<streaming::StreamingViewModel> model;
+};
+
+TEST_F(StreamingViewModelTest, StartsIdle)
+{
+    EXPECT_FALSE(model->isPublishing);
+    EXPECT_TRUE(model->statusMessage->isEmpty());
+    EXPECT_EQ(model->selectedAudioSource.get(), production::StreamingViewModelInterface::AudioSource::microphone);
+    EXPECT_FALSE(model->includePiPAudioInProgram);
+    EXPECT_EQ(model->avSyncOffsetMs.get(), 0.0);
+    EXPECT_TRUE(model->statisticsText->isEmpty());
+}
+
+TEST_F(StreamingViewModelTest, ALiveStreamShowsItsStateAndFigures)
+{
+    ASSERT_TRUE(startModel());
+    EXPECT_TRUE(model->isPublishing);
+    EXPECT_EQ(model->statusMessage.get(), u"✅ Live (Program output)");
+    EXPECT_EQ(notes->publishes.at(0).streamKey, u"key-one");
+    advance(streaming::StreamingViewModel::statisticsPeriod);
+    EXPECT_TRUE(model->statisticsText->contains(u"Mb/s")) << model->statisticsText->toStdString();
+
+    // A dropped connection keeps the stream on air while it reconnects, then gives up.
+    notes->standingAnswer = std::unexpected(QStringLiteral("Connection refused"));
+    notes->failure = QStringLiteral("Broken pipe");
+    advance(streaming::StreamingEngine::pipelinePeriod);
+    EXPECT_TRUE(model->isPublishing);
+    EXPECT_EQ(model->statusMessage.get(), u"Reconnecting...");
+    for (int attempt = 0; attempt < 5; ++attempt)
+        advance(16s);
+    EXPECT_FALSE(model->isPublishing);
+    EXPECT_EQ(model->statusMessage.get(), u"❌ Error: Reconnection failed after 5 attempts");
+}
+
+TEST_F(StreamingViewModelTest, AFailedStartSaysWhy)
+{
+    notes->standingAnswer = std::unexpected(QStringLiteral("Connection refused"));
+    const std::expected<void, QString> started = startModel();
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error(), u"Connection failed: Connection refused");
+    EXPECT_FALSE(model->isPublishing);
+    EXPECT_EQ(model->statusMessage.get(), u"❌ Stream error: Connection failed: Connection refused");
+
+    const std::expected<void, QString> refused = startModel(QStringLiteral("http://example.com/live"));
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(model->statusMessage->startsWith(u"❌ Stream error: Configuration invalid: "));
+}
+
+TEST_F(StreamingViewModelTest, AStopEndsIdle)
+{
+    ASSERT_TRUE(startModel());
+    QCoro::waitFor(model->stop());
+    EXPECT_FALSE(model->isPublishing);
+    EXPECT_EQ(model->statusMessage.get(), u"✅ Stream stopped");
+    EXPECT_TRUE(model->statisticsText->isEmpty());
+    // A stop while idle runs the same way.
+    QCoro::waitFor(model->stop());
+    EXPECT_EQ(model->statusMessage.get(), u"✅ Stream stopped");
+}
+
+TEST_F(StreamingViewModelTest, AStopDuringTheStartLeavesTheStopsWord)
+{
+    notes->standingAnswer.reset();
+    auto starting = model->start(QStringLiteral("rtmp://127.0.0.1:1935/live"), QStringLiteral("key-one"));
+    ASSERT_TRUE(spinUntil([&] { return notes->waiting(); }));
+    QCoro::waitFor(model->stop());
+    EXPECT_FALSE(QCoro::waitFor(std::move(starting)));
+    EXPECT_FALSE(model->isPublishing);
+    EXPECT_EQ(model->statusMessage.get(), u"✅ Stream stopped");
+}
+
+} // namespace
+} // namespace tessaroy::test
