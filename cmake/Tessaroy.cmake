@@ -20,9 +20,38 @@ function(_tessaroy_folder_sources out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Each compile parses Qt, the standard library and our headers anew, which takes longer than most
+# of our files themselves: compiling a target's files a few at a time in one unity source takes
+# almost half off a clean build (docs/Build.md). Names a file keeps to itself (anonymous namespaces,
+# statics) must therefore be unique within its target. A source with options of its own compiles
+# alone.
+option(TESSAROY_UNITY_BUILD "Compile each target's sources in batches of TESSAROY_UNITY_BATCH_SIZE" ON)
+set(TESSAROY_UNITY_BATCH_SIZE 8 CACHE STRING "How many sources one unity source of a target holds")
+
+# Files that compile alone:
+# - with coroutines: GCC 12 takes a coroutine's frame for a class defined in the file that holds
+#   the coroutine, and once that file is included into a unity source, warns that a frame holding
+#   a lambda or a type of an anonymous namespace has a field without linkage (-Wsubobject-linkage);
+# - with a pragma at file level: it would reach the files after it in the batch.
+function(_tessaroy_unity_exclusions)
+  foreach(source ${ARGN})
+    if(source MATCHES "\\.cpp$")
+      file(STRINGS ${source} alone REGEX "co_await|co_return|co_yield|^#pragma " LIMIT_COUNT 1)
+      if(alone)
+        set_property(SOURCE ${source} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 function(tessaroy_target_defaults target)
   target_compile_options(${target} PRIVATE ${TESSAROY_WARNINGS})
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  if(TESSAROY_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSAROY_UNITY_BATCH_SIZE})
+    get_target_property(sources ${target} SOURCES)
+    _tessaroy_unity_exclusions(${sources})
+  endif()
 endfunction()
 
 function(tessaroy_library name)

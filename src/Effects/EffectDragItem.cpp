@@ -1,5 +1,7 @@
 #include "Effects/EffectDragItem.h"
 
+#include "Platform/Json/JsonRecordCodec.h"
+
 namespace tessaroy::effects {
 
 std::optional<EffectDragItem> EffectDragItem::firstDecodable(const QList<QByteArray>& payloads)
@@ -12,3 +14,5 @@ std::optional<EffectDragItem> EffectDragItem::firstDecodable(const QList<QByteAr
 }
 
 } // namespace tessaroy::effects
+
+template struct tessaroy::platform::JsonRecordCodec<tessaroy::effects::EffectDragItem>;

@@ -1,5 +1,7 @@
 #include "Media/MediaFileIdentity.h"
 
+#include "Platform/Json/JsonRecordCodec.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -37,3 +39,5 @@ QByteArray MediaFileIdentity::bookmark() const
 }
 
 } // namespace tessaroy::media
+
+template struct tessaroy::platform::JsonRecordCodec<tessaroy::media::MediaFileIdentity>;

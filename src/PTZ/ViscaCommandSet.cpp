@@ -1,6 +1,7 @@
 #include "PTZ/ViscaCommandSet.h"
 
 #include "PTZ/ViscaScaling.h"
+#include "PTZ/ViscaTerminator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@ namespace tessaroy::ptz {
 
 namespace {
 
-constexpr std::uint8_t terminator = 0xFF;
 constexpr float zoomDriveThreshold = 0.01f;
 constexpr std::uint8_t zoomTele = 0x20;
 constexpr std::uint8_t zoomWide = 0x30;
@@ -122,7 +122,7 @@ QByteArray ViscaCommandSet::absolutePosition(
     bytes.chop(1);
     appendNibbles(bytes, pan);
     appendNibbles(bytes, tilt);
-    return bytes.append(char(terminator));
+    return bytes.append(char(viscaTerminator));
 }
 
 QByteArray ViscaCommandSet::zoomDirect(std::uint16_t zoom) const
@@ -130,7 +130,7 @@ QByteArray ViscaCommandSet::zoomDirect(std::uint16_t zoom) const
     QByteArray bytes = message({0x01, 0x04, 0x47});
     bytes.chop(1);
     appendNibbles(bytes, zoom);
-    return bytes.append(char(terminator));
+    return bytes.append(char(viscaTerminator));
 }
 
 QByteArray ViscaCommandSet::panTiltDrive(
@@ -151,7 +151,7 @@ QByteArray ViscaCommandSet::message(std::initializer_list<std::uint8_t> body) co
     bytes.append(char(device_));
     for (std::uint8_t byte : body)
         bytes.append(char(byte));
-    return bytes.append(char(terminator));
+    return bytes.append(char(viscaTerminator));
 }
 
 PTZResult<QByteArray> ViscaCommandSet::preset(std::uint8_t action, int preset) const

@@ -1,11 +1,12 @@
 #include "PTZ/ViscaReply.h"
 
+#include "PTZ/ViscaTerminator.h"
+
 namespace tessaroy::ptz {
 
 namespace {
 
 constexpr qsizetype shortReplySize = 3;
-constexpr std::uint8_t terminator = 0xFF;
 
 std::uint16_t nibbles(QByteArrayView bytes, qsizetype offset)
 {
@@ -19,9 +20,9 @@ std::uint16_t nibbles(QByteArrayView bytes, qsizetype offset)
 
 ViscaReply::Kind ViscaReply::kind(QByteArrayView message, std::uint8_t cameraAddress)
 {
-    if (message.size() < shortReplySize || std::uint8_t(message.back()) != terminator
+    if (message.size() < shortReplySize || std::uint8_t(message.back()) != viscaTerminator
         || std::uint8_t(message[0]) != std::uint8_t(0x80 + (cameraAddress << 4))
-        || message.first(message.size() - 1).contains(char(terminator)))
+        || message.first(message.size() - 1).contains(char(viscaTerminator)))
         return Kind::unrecognised;
     switch (std::uint8_t(message[1]) & 0xF0) {
     case 0x40:

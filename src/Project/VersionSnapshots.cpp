@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path fsPath(const QString& path)
+fs::path snapshotFsPath(const QString& path)
 {
     return ProjectBundle::fileSystemPath(path);
 }
@@ -90,20 +90,21 @@ std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, 
     // crash is never found as one.
     const QString partial = QDir(versions).filePath(QStringLiteral(".partial-") + name);
     std::error_code error;
-    fs::remove_all(fsPath(partial), error);
-    fs::create_directories(fsPath(partial), error);
+    fs::remove_all(snapshotFsPath(partial), error);
+    fs::create_directories(snapshotFsPath(partial), error);
     if (error)
         return std::unexpected(ProjectError::fileSystem(partial, error));
     for (const QString& file : ProjectBundle::recordFiles()) {
         const QString source = QDir(bundle).filePath(file);
-        if (!fs::exists(fsPath(source), error))
+        if (!fs::exists(snapshotFsPath(source), error))
             continue;
         const QString target = QDir(partial).filePath(file);
-        fs::copy_file(fsPath(source), fsPath(target), fs::copy_options::overwrite_existing, error);
+        fs::copy_file(
+            snapshotFsPath(source), snapshotFsPath(target), fs::copy_options::overwrite_existing, error);
         if (error)
             return std::unexpected(ProjectError::fileSystem(target, error));
     }
-    fs::rename(fsPath(partial), fsPath(snapshot), error);
+    fs::rename(snapshotFsPath(partial), snapshotFsPath(snapshot), error);
     if (error)
         return std::unexpected(ProjectError::fileSystem(snapshot, error));
     return {};

@@ -20,7 +20,7 @@ namespace tessaroy::video {
 
 namespace {
 
-const platform::Logger& log()
+const platform::Logger& playbackLog()
 {
     static const platform::Logger logger("com.tessaroy", "AVPlayerMetalPlayback");
     return logger;
@@ -105,7 +105,7 @@ void AVPlayerMetalPlayback::start()
     contentFPS_.store(estimateContentFPS());
     if (!displaySubID_)
         displaySubID_ = hub_.registerClient(shared_from_this());
-    log().debug("PlaybackStart");
+    playbackLog().debug("PlaybackStart");
 }
 
 void AVPlayerMetalPlayback::stop()
@@ -118,7 +118,7 @@ void AVPlayerMetalPlayback::stop()
         hub_.unregisterClient(*displaySubID_);
         displaySubID_.reset();
     }
-    log().debug(
+    playbackLog().debug(
         "PlaybackStop dropped={} misses={}", droppedDueToBackpressure_.load(), consecutiveMisses_.load());
 }
 

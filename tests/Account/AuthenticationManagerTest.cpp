@@ -36,13 +36,23 @@ protected:
     std::unique_ptr<AuthenticationManager> makeManager(
         std::shared_ptr<platform::SecretStore> store = {}, const test::AccountServiceProcess* at = nullptr)
     {
-        auto dependencies = test::managerDependencies(
-            at ? *at : service, store ? store : secrets, &clock,
+        return startManager(dependenciesAt(at ? *at : service, store));
+    }
+
+    AuthenticationManager::Dependencies dependenciesAt(
+        const test::AccountServiceProcess& at, std::shared_ptr<platform::SecretStore> store = {})
+    {
+        return test::managerDependencies(
+            at, store ? store : secrets, &clock,
             [this](const QUrl& url) {
                 opened.push_back(url);
                 return true;
             },
             &clock);
+    }
+
+    std::unique_ptr<AuthenticationManager> startManager(AuthenticationManager::Dependencies dependencies)
+    {
         auto manager = std::make_unique<AuthenticationManager>(std::move(dependencies));
         EXPECT_TRUE(finish(manager->waitUntilRestored()));
         return manager;
@@ -471,9 +481,11 @@ TEST_F(AuthenticationManagerTest, AnUnreachableServiceKeepsTheSession)
     const test::IssuedTokens tokens = test::signInAtService(service, "ann@example.com");
     const QByteArray stored = SessionData {tokens.accessToken, tokens.userID, tokens.refreshToken}.encoded();
     ASSERT_TRUE(finish(secrets->write(service_, account_, stored)));
+    // Gone before the manager first asks it: restoring the session already asks for the user.
     auto gone = std::make_unique<test::AccountServiceProcess>();
-    auto manager = makeManager({}, gone.get());
+    auto dependencies = dependenciesAt(*gone);
     gone.reset();
+    auto manager = startManager(std::move(dependencies));
     moveClockBeforeExpiry(tokens.accessToken, 10);
     const auto result = finish(manager->validAccessToken());
     ASSERT_TRUE(result && !*result);

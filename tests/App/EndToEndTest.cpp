@@ -84,8 +84,6 @@ protected:
     const QString sessionAccount = QString::fromLatin1(tessaroy::account::KeychainSessionStore::account);
 };
 
-} // namespace
-
 TEST_F(EndToEnd, ALinkThatNoWaitingSignInStartedChangesNothing)
 {
     ASSERT_FALSE(storedSession());
@@ -141,3 +139,5 @@ TEST_F(EndToEnd, AStoredSessionOpensOnTheHubAfterARestart)
     stop(restarted);
     EXPECT_EQ(storedSession(), session.encoded());
 }
+
+} // namespace

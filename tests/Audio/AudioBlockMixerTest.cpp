@@ -11,10 +11,9 @@
 using namespace tessaroy::audio;
 using tessaroy::platform::MediaTime;
 using Config = AudioMixConfiguration::AudioSourceConfig;
+using test::minus3dB;
 
 namespace {
-
-constexpr float minus3dB = 0.70710677f;
 
 struct MixCase {
     const char* name;

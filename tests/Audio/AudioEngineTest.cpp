@@ -19,14 +19,13 @@ using Config = AudioMixConfiguration::AudioSourceConfig;
 
 namespace {
 
-constexpr float minus3dB = 0.70710677f;
-
 std::optional<AudioProcessingResult> nextResult(const AudioEngine::ResultStream& stream)
 {
     return test::nextValue(stream);
 }
 
 using test::endsWithoutMore;
+using test::minus3dB;
 
 std::vector<float> outputSamples(const AudioProcessingResult& result)
 {
@@ -65,8 +64,6 @@ protected:
     int microphoneOpenings = 0;
     AudioEngine engine;
 };
-
-} // namespace
 
 TEST_F(AudioEngineTest, MixesASourceOpenedWithoutSettingsAtUnityAndCentre)
 {
@@ -400,3 +397,5 @@ TEST(AudioEngineShutdown, DestroyingTheEngineEndsEveryOpenStream)
     for (const auto& stream : streams)
         EXPECT_TRUE(endsWithoutMore(stream));
 }
+
+} // namespace

@@ -8,6 +8,9 @@
 
 namespace tessaroy::audio::test {
 
+// The gain of each side of a centred constant-power pan: -3 dB.
+inline constexpr float minus3dB = 0.70710677f;
+
 // Interleaved float samples, value(frame, channel) each.
 inline std::vector<float> samplesOf(int frames, int channels, const std::function<float(int, int)>& value)
 {

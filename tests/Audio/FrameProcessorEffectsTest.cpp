@@ -303,8 +303,6 @@ protected:
         = std::move(*FrameProcessor::make(platform::Device::systemDefault(), clock));
 };
 
-} // namespace
-
 TEST_F(FrameProcessorEffectsTest, EveryEffectAndTheKeyerRunOnDecodedFramesAsTheyDoDirectly)
 {
     ASSERT_EQ(frames.size(), std::size_t(frameCount));
@@ -430,3 +428,5 @@ TEST_F(FrameProcessorEffectsTest, EveryEffectAndTheKeyerRunOnDecodedFramesAsThey
         }
     }
 }
+
+} // namespace

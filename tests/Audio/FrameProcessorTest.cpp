@@ -89,8 +89,6 @@ protected:
     std::unique_ptr<FrameProcessor> processor;
 };
 
-} // namespace
-
 TEST_F(FrameProcessorTest, PassesFramesThroughInSubmissionOrderWithoutAChain)
 {
     auto stream = open("program");
@@ -218,3 +216,5 @@ TEST(FrameProcessorShutdown, DestroyingTheProcessorEndsEveryOpenStream)
     for (const auto& stream : streams)
         EXPECT_TRUE(audio::test::endsWithoutMore(stream));
 }
+
+} // namespace

@@ -30,8 +30,6 @@ protected:
     test::DeviceTestRig rig;
 };
 
-} // namespace
-
 TEST_F(CameraCaptureSessionTest, SessionsStartAndStopIndependentlyOnOneCamera)
 {
     auto first = started();
@@ -110,3 +108,5 @@ TEST_F(CameraCaptureSessionTest, ASessionThatOutlivesItsHubFindsTheCameraGone)
     ASSERT_FALSE(late);
     EXPECT_EQ(late.error(), DeviceError {platform::CaptureError::deviceGone});
 }
+
+} // namespace

@@ -78,8 +78,6 @@ private:
     std::set<std::string> m_streamedElsewhere;
 };
 
-} // namespace
-
 TEST_F(CameraDiagnosticsTest, FullDiagnosticReportsTheFramesItMeasured)
 {
     rig.addCamera("cam-a", false);
@@ -198,3 +196,5 @@ TEST_F(CameraDiagnosticsTest, ACameraAnotherProgramStreamsIsInUse)
     auto frames = std::make_shared<platform::CameraCaptureHub::FrameChannel>();
     EXPECT_TRUE(rig.hub.attach("cam-a", frames));
 }
+
+} // namespace

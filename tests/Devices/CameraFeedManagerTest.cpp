@@ -77,8 +77,6 @@ protected:
     platform::Subscription changes;
 };
 
-} // namespace
-
 TEST_F(CameraFeedManagerTest, StartUpDiscoversCamerasAndStartsOneLiveFeedEach)
 {
     start({"cam-a", "cam-b"});
@@ -295,3 +293,5 @@ TEST_F(CameraFeedManagerTest, AFeedWhoseStreamEndedShowsWhyAndIsOpenedAgain)
     }
     EXPECT_EQ(feeds->activeFeeds->size(), 1u);
 }
+
+} // namespace

@@ -42,8 +42,6 @@ protected:
     std::vector<platform::Subscription> subscriptions;
 };
 
-} // namespace
-
 TEST(CameraFeedStatus, TextsAndColours)
 {
     const std::tuple<Status, std::string, Status::Color> cases[] = {
@@ -203,3 +201,5 @@ TEST_F(CameraFeedTest, ConversionFinishingAfterStopPublishesNothing)
     EXPECT_EQ(previews, 1) << "only the reset";
     EXPECT_TRUE(feed->previewImage->isNull());
 }
+
+} // namespace

@@ -46,8 +46,6 @@ protected:
     std::shared_ptr<DeviceManager> manager;
 };
 
-} // namespace
-
 TEST_F(DeviceManagerTest, StartupDiscoversCamerasAndMicrophonesWithStats)
 {
     const auto cameras = QCoro::waitFor(manager->getCameraDevices());
@@ -229,3 +227,5 @@ TEST_F(DeviceManagerTest, TeardownFinishesOpenChangeStreams)
     manager.reset();
     EXPECT_TRUE(stream->isFinished());
 }
+
+} // namespace

@@ -42,7 +42,7 @@ platform::SharedTexture halves(Bgra left, Bgra right, int width = 32, int height
 }
 
 // Pixels of row 4 whose alpha lies strictly between 0 and 255.
-int partialPixels(const platform::Texture& texture)
+int partialPixelsOfRow4(const platform::Texture& texture)
 {
     int count = 0;
     for (int x = 0; x < texture.width(); ++x) {
@@ -99,8 +99,6 @@ protected:
     FrameRenderer frames;
     const platform::SharedTexture subject = halves(green, skin);
 };
-
-} // namespace
 
 TEST_F(ChromaKeyEffectTest, RecordHoldsTheDefaultsAndFallbacks)
 {
@@ -170,17 +168,17 @@ TEST_F(ChromaKeyEffectTest, FeatherWidensTheEdgeAndInteractiveModeSkipsIt)
 {
     const auto input = halves(green, skin);
     effect.setParameterValue("edgeSoftness", 0);
-    EXPECT_EQ(partialPixels(*sample::run(effect, input)), 0);
+    EXPECT_EQ(partialPixelsOfRow4(*sample::run(effect, input)), 0);
     effect.setParameterValue("edgeSoftness", 0.5f); // radius 4: a ramp of 2 x 4 pixels
     const auto feathered = sample::run(effect, input);
-    EXPECT_EQ(partialPixels(*feathered), 8);
+    EXPECT_EQ(partialPixelsOfRow4(*feathered), 8);
     int previous = -1;
     for (int x = 0; x < 32; ++x) {
         EXPECT_GE(sample::pixelAt(*feathered, x, 4)[3], previous);
         previous = sample::pixelAt(*feathered, x, 4)[3];
     }
     effect.beginInteractive();
-    EXPECT_EQ(partialPixels(*sample::run(effect, input)), 0);
+    EXPECT_EQ(partialPixelsOfRow4(*sample::run(effect, input)), 0);
 }
 
 TEST_F(ChromaKeyEffectTest, MatteShiftGrowsAndShrinksTheSubject)
@@ -561,3 +559,5 @@ TEST_F(ChromaKeyEffectTest, RendersFromTheSnapshotTakenWhenEncoded)
     effect.isEnabled = false;
     EXPECT_EQ(sample::run(effect, input), input);
 }
+
+} // namespace

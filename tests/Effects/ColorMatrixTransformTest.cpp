@@ -43,7 +43,7 @@ platform::SharedTexture floatReference(const platform::SharedTexture& input, std
     return output;
 }
 
-struct Case {
+struct StagesCase {
     const char* name;
     std::vector<ColorStage> stages;
 };
@@ -52,7 +52,7 @@ struct Case {
 
 TEST(ColorMatrixTransform, StaysWithinOneStepOfTheFloatStages)
 {
-    const Case cases[] {
+    const StagesCase cases[] {
         {"neutral controls", {ColorStage::colorControls(0, 1, 1)}},
         {"the benchmark's adjustment",
             {ColorStage::colorControls(0.1f, 1.2f, 1.1f), ColorStage::gamma(0.9f)}},
@@ -73,7 +73,7 @@ TEST(ColorMatrixTransform, StaysWithinOneStepOfTheFloatStages)
     };
     for (const auto format : {platform::PixelFormat::bgra8Unorm, platform::PixelFormat::rgba8Unorm}) {
         const platform::SharedTexture input = testPicture(format);
-        for (const Case& c : cases) {
+        for (const StagesCase& c : cases) {
             SCOPED_TRACE(c.name);
             const auto transform = ColorMatrixTransform::of(c.stages);
             ASSERT_TRUE(transform);

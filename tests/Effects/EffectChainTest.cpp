@@ -57,8 +57,6 @@ protected:
     platform::SharedTexture input = sample::makeSolidTexture(4, 4, {100, 100, 100, 255});
 };
 
-} // namespace
-
 TEST_F(EffectChainTest, EditsMoveTheListAndTheRevisionAsExpected)
 {
     struct Case {
@@ -344,3 +342,5 @@ TEST_F(EffectChainTest, TheBlendOverATranslucentInputKeepsTheRightAlpha)
     EXPECT_NEAR(pixel[0], 125, 2);
     EXPECT_NEAR(pixel[3], 192, 2);
 }
+
+} // namespace

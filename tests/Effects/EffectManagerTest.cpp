@@ -47,8 +47,6 @@ protected:
     platform::SharedTexture input = sample::makeSolidTexture(8, 2, {100, 100, 100, 255});
 };
 
-} // namespace
-
 TEST_F(EffectManagerTest, StartsWithEmptyBusChainsAndTheFourPresets)
 {
     EXPECT_EQ(manager->getPreviewEffectChain()->name.get(), "Preview Effects");
@@ -202,3 +200,5 @@ TEST_F(EffectManagerTest, PreviewTexturesStartFromColourBarsNotUndefinedMemory)
         {QSizeF(0.5, 4), QSizeF(4, -1), QSizeF(infinity, 4), QSizeF(4, std::nan("")), QSizeF(1e9, 1)})
         EXPECT_FALSE(manager->generatePreviewTexture(passThrough, size));
 }
+
+} // namespace

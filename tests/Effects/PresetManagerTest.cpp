@@ -40,8 +40,6 @@ protected:
     QTemporaryDir folder;
 };
 
-} // namespace
-
 TEST_F(PresetManagerTest, ANewFolderGetsOneSelectedDefaultPresetWithItsFile)
 {
     PresetManager manager(path("nested/presets"));
@@ -221,3 +219,5 @@ TEST(Preset, RecordsRoundTripAndRefuseMissingMembers)
     ASSERT_FALSE(nested);
     EXPECT_EQ(nested.error().keyPath, "effects[0].amount");
 }
+
+} // namespace

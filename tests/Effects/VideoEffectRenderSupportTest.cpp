@@ -28,8 +28,6 @@ protected:
     std::shared_ptr<platform::CommandQueue> queue = device->makeCommandQueue();
 };
 
-} // namespace
-
 TEST_F(RenderSupportTest, RendersOnlyTheModelsRectangleAtTheModelsSizeAndFormat)
 {
     auto large = sample::makeSolidTexture(8, 6, {10, 20, 30, 255});
@@ -107,3 +105,5 @@ TEST_F(RenderSupportTest, OnlyFourByteColourTexturesBecomeImages)
     auto swapped = render(image, *sample::makeSolidTexture(2, 2, {0, 0, 0, 0}));
     EXPECT_EQ(sample::pixelAt(*swapped, 1, 1), (Bgra {30, 20, 10, 255}));
 }
+
+} // namespace

@@ -35,8 +35,6 @@ void runOne(const FuzzTarget& target, const std::vector<std::uint8_t>& input)
 
 class FuzzTargetTest : public ::testing::TestWithParam<FuzzTarget> { };
 
-} // namespace
-
 TEST_P(FuzzTargetTest, SurvivesItsCorpusAndSeededMutations)
 {
     const FuzzTarget& target = GetParam();
@@ -63,3 +61,5 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzTargetTest, ::testing::ValuesIn(fuzzTargets()
             name += c == '-' ? '_' : c;
         return name;
     });
+
+} // namespace

@@ -79,12 +79,10 @@ protected:
     std::vector<QString> alerts;
 };
 
-bool lit(const QImage& image, int x, int y)
+bool isLit(const QImage& image, int x, int y)
 {
     return qGray(image.pixel(x, y)) > 200;
 }
-
-} // namespace
 
 TEST_F(ExternalDisplayManagerTest, ScansAtStartAfterChangesAndEveryTenSeconds)
 {
@@ -156,13 +154,13 @@ TEST_F(ExternalDisplayManagerTest, TheOutputShowsTheProgramThroughTheMappingAndR
     publishWhiteFrame();
     QImage shown = tick();
     ASSERT_FALSE(shown.isNull());
-    EXPECT_TRUE(lit(shown, 96, 100));
+    EXPECT_TRUE(isLit(shown, 96, 100));
 
     clock.advance(20ms);
     mapping->applyPreset(mapping->presets->at(2));
     shown = tick();
-    EXPECT_TRUE(lit(shown, 96, 10));
-    EXPECT_FALSE(lit(shown, 96, 100));
+    EXPECT_TRUE(isLit(shown, 96, 10));
+    EXPECT_FALSE(isLit(shown, 96, 100));
 
     const std::uint64_t drawn = manager.renderer()->drawnFrameCount();
     tick();
@@ -183,11 +181,11 @@ TEST_F(ExternalDisplayManagerTest, MappingsComeAtMostEveryThirtiethAndTheLastHel
     mapping->applyPreset(mapping->presets->at(3));
     mapping->applyPreset(mapping->presets->at(2));
     EXPECT_TRUE(ticks->tick(std::uint64_t(clock.nowNanoseconds())));
-    EXPECT_TRUE(lit(displays.lastSurface->pictures().back(), 96, 100));
+    EXPECT_TRUE(isLit(displays.lastSurface->pictures().back(), 96, 100));
     clock.advance(20ms);
     const QImage shown = tick();
-    EXPECT_TRUE(lit(shown, 96, 10));
-    EXPECT_FALSE(lit(shown, 96, 100));
+    EXPECT_TRUE(isLit(shown, 96, 10));
+    EXPECT_FALSE(isLit(shown, 96, 100));
 }
 
 TEST_F(ExternalDisplayManagerTest, RemovingTheOutputsDisplayClosesItAndTellsTheUser)
@@ -222,3 +220,5 @@ TEST_F(ExternalDisplayManagerTest, ReopeningAndDestroyingCloseTheOpenOutput)
     this->manager.reset();
     EXPECT_EQ(FakeSurface::openCount, 0);
 }
+
+} // namespace

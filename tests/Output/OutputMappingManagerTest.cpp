@@ -46,7 +46,7 @@ protected:
     std::vector<OutputMapping> posted;
 };
 
-OutputMapping box(QPointF position, QSizeF size)
+OutputMapping mappingAt(QPointF position, QSizeF size)
 {
     OutputMapping mapping(position, size, 0, 1);
     return mapping;
@@ -57,8 +57,6 @@ OutputMapping unlocked(OutputMapping mapping)
     mapping.aspectRatioLocked = false;
     return mapping;
 }
-
-} // namespace
 
 TEST_F(OutputMappingManagerTest, EditsClampSnapAndNotify)
 {
@@ -72,53 +70,53 @@ TEST_F(OutputMappingManagerTest, EditsClampSnapAndNotify)
         std::size_t notifications;
     };
     const Case cases[] = {
-        {"snaps 5.76 px to the left edge", box({0, 0}, {0.5, 0.5}), true,
+        {"snaps 5.76 px to the left edge", mappingAt({0, 0}, {0.5, 0.5}), true,
             [](auto& m) {
                 m.setPosition({0.003, 0.5});
             },
             {0, 0.5}, {0.5, 0.5}, 1},
-        {"stays beyond the threshold", box({0, 0}, {0.5, 0.5}), true,
+        {"stays beyond the threshold", mappingAt({0, 0}, {0.5, 0.5}), true,
             [](auto& m) {
                 m.setPosition({0.02, 0.02});
             },
             {0.02, 0.02}, {0.5, 0.5}, 1},
-        {"centre line", box({0, 0}, {0.5, 0.5}), true,
+        {"centre line", mappingAt({0, 0}, {0.5, 0.5}), true,
             [](auto& m) {
                 m.setPosition({0.252, 0.1});
             },
             {0.25, 0.1}, {0.5, 0.5}, 1},
-        {"clamped into the canvas", box({0, 0}, {0.5, 0.5}), false,
+        {"clamped into the canvas", mappingAt({0, 0}, {0.5, 0.5}), false,
             [](auto& m) {
                 m.setPosition({0.9, -0.2});
             },
             {0.5, 0}, {0.5, 0.5}, 1},
-        {"NaN position goes to the corner", box({0.2, 0.2}, {0.5, 0.5}), false,
+        {"NaN position goes to the corner", mappingAt({0.2, 0.2}, {0.5, 0.5}), false,
             [](auto& m) {
                 m.setPosition({std::nan(""), 0.1});
             },
             {0, 0.1}, {0.5, 0.5}, 1},
-        {"size keeps its centre", box({0.25, 0.375}, {0.5, 0.25}), false,
+        {"size keeps its centre", mappingAt({0.25, 0.375}, {0.5, 0.25}), false,
             [](auto& m) {
                 m.setSize({0.8, 0.8});
             },
             {0.1, 0.3}, {0.8, 0.4}, 2},
-        {"a wider width is bounded by the height", box({0.25, 0.375}, {0.5, 0.25}), false,
+        {"a wider width is bounded by the height", mappingAt({0.25, 0.375}, {0.5, 0.25}), false,
             [](auto& m) { m.setWidth(0.8); }, {0.25, 0.375}, {0.5, 0.25}, 2},
-        {"a narrower width", box({0.25, 0.375}, {0.5, 0.25}), false, [](auto& m) { m.setWidth(0.4); },
+        {"a narrower width", mappingAt({0.25, 0.375}, {0.5, 0.25}), false, [](auto& m) { m.setWidth(0.4); },
             {0.3, 0.4}, {0.4, 0.2}, 2},
-        {"width 0 keeps both sides at the minimum, at the ratio", box({0, 0}, {0.5, 0.25}), false,
+        {"width 0 keeps both sides at the minimum, at the ratio", mappingAt({0, 0}, {0.5, 0.25}), false,
             [](auto& m) { m.setWidth(0); }, {0.24, 0.12}, {0.02, 0.01}, 2},
-        {"a NaN height takes the minimum", unlocked(box({0, 0}, {1, 1})), false,
+        {"a NaN height takes the minimum", unlocked(mappingAt({0, 0}, {1, 1})), false,
             [](auto& m) { m.setHeight(std::nan("")); }, {0, 0.495}, {1, 0.01}, 2},
-        {"scale about the centre", box({0.25, 0.25}, {0.5, 0.5}), true, [](auto& m) { m.setScale(0.5); },
-            {0.375, 0.375}, {0.5, 0.5}, 2},
-        {"a scale that does not fit is pushed inside", box({0.1, 0.1}, {0.5, 0.5}), false,
+        {"scale about the centre", mappingAt({0.25, 0.25}, {0.5, 0.5}), true,
+            [](auto& m) { m.setScale(0.5); }, {0.375, 0.375}, {0.5, 0.5}, 2},
+        {"a scale that does not fit is pushed inside", mappingAt({0.1, 0.1}, {0.5, 0.5}), false,
             [](auto& m) { m.setScale(1.5); }, {0, 0}, {0.5, 0.5}, 2},
-        {"centre without clamp", box({0, 0}, {0.5, 0.5}), true, [](auto& m) { m.centerOutput(); },
+        {"centre without clamp", mappingAt({0, 0}, {0.5, 0.5}), true, [](auto& m) { m.centerOutput(); },
             {0.25, 0.25}, {0.5, 0.5}, 1},
-        {"replacement announces nothing", box({0, 0}, {1, 1}), true,
+        {"replacement announces nothing", mappingAt({0, 0}, {1, 1}), true,
             [](auto& m) {
-                m.updateMapping(box({0.3, 0.3}, {0.2, 0.2}));
+                m.updateMapping(mappingAt({0.3, 0.3}, {0.2, 0.2}));
             },
             {0.3, 0.3}, {0.2, 0.2}, 0},
     };
@@ -185,12 +183,12 @@ TEST_F(OutputMappingManagerTest, ScrubbingPrecisionSignificanceAndDescription)
     manager->isEnabled = false;
     EXPECT_FALSE(manager->hasSignificantMapping());
 
-    OutputMapping described = box({0.29, 0.2}, {0.5, 0.25});
+    OutputMapping described = mappingAt({0.29, 0.2}, {0.5, 0.25});
     described.scale = 2;
     manager->updateMapping(described);
     EXPECT_EQ(manager->mappingDescription(), QStringLiteral("Pos: (556, 216) Size: 960×270"));
     EXPECT_TRUE(OutputMappingManager::validateMapping(OutputMapping()));
-    OutputMapping wide = box({0.9, 0.9}, {1, 1});
+    OutputMapping wide = mappingAt({0.9, 0.9}, {1, 1});
     EXPECT_TRUE(OutputMappingManager::validateMapping(wide));
     wide.scale = 5.01;
     EXPECT_FALSE(OutputMappingManager::validateMapping(wide));
@@ -293,3 +291,5 @@ TEST_F(OutputMappingManagerTest, ExportAndImportByName)
 
     EXPECT_FALSE(manager->importPresets(presetsPath() + QStringLiteral(".missing")));
 }
+
+} // namespace

@@ -10,7 +10,7 @@ namespace {
 
 using director::PTZPosition;
 
-FollowTarget subjectAt(double x, double y, double width, double height)
+FollowTarget targetAt(double x, double y, double width, double height)
 {
     return {QUuid::createUuid(), "camera-1", QPointF(x, y), QSizeF(width, height), QDateTime()};
 }
@@ -21,16 +21,16 @@ TEST(FollowSteeringTest, TargetFromTheSubjectsBox)
         FollowTarget subject;
         PTZPosition target;
     } cases[] = {
-        {subjectAt(0.75, 0.5, 0.5, 0.8), {0.5f, 0, 0.4f}},
+        {targetAt(0.75, 0.5, 0.5, 0.8), {0.5f, 0, 0.4f}},
         // Above the middle of the frame (y counts up from the bottom): tilt up, towards it.
-        {subjectAt(0.2, 0.9, 0.3, 0.3), {-0.6f, 0.8f, 0.6f}},
-        {subjectAt(0.5, 0.1, 0.3, 0.3), {0, -0.8f, 0.6f}},
-        {subjectAt(0.5, 0.5, 0.9, 0.9), {0, 0, 0.2f}},
+        {targetAt(0.2, 0.9, 0.3, 0.3), {-0.6f, 0.8f, 0.6f}},
+        {targetAt(0.5, 0.1, 0.3, 0.3), {0, -0.8f, 0.6f}},
+        {targetAt(0.5, 0.5, 0.9, 0.9), {0, 0, 0.2f}},
         // Both area bounds are strict.
-        {subjectAt(0.5, 0.5, 0.4, 0.5), {0, 0, 0.4f}},
-        {subjectAt(0.5, 0.5, 0.6, 1.0), {0, 0, 0.4f}},
+        {targetAt(0.5, 0.5, 0.4, 0.5), {0, 0, 0.4f}},
+        {targetAt(0.5, 0.5, 0.6, 1.0), {0, 0, 0.4f}},
         // Not clamped here: the driver clamps.
-        {subjectAt(1.5, 0.5, 0.5, 0.8), {2, 0, 0.4f}},
+        {targetAt(1.5, 0.5, 0.5, 0.8), {2, 0, 0.4f}},
     };
     for (const auto& entry : cases) {
         const auto target = FollowSteering::target(entry.subject);

@@ -3,6 +3,7 @@
 #include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
 #include "Support/ViscaCameraSimulator.h"
+#include "ViscaHex.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,8 @@ namespace tessaroy::ptz {
 namespace {
 
 using director::PTZPosition;
+using test::hex;
 using test::ViscaCameraSimulator;
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // One driver against the simulated camera, both on one manual clock: the head moves and the
 // waits expire only when the test advances it.

@@ -1,6 +1,7 @@
 #include "PTZ/ViscaCommandSet.h"
 #include "PTZ/ViscaReply.h"
 #include "PTZ/ViscaScaling.h"
+#include "ViscaHex.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ namespace tessaroy::ptz {
 namespace {
 
 using director::PTZPosition;
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
+using test::hex;
 
 QList<QByteArray> hexList(std::initializer_list<const char*> texts)
 {

@@ -1,6 +1,7 @@
 #include "PTZ/ViscaIpPacket.h"
 #include "PTZ/ViscaSequenceCounter.h"
 #include "PTZ/ViscaStreamFramer.h"
+#include "ViscaHex.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@
 namespace tessaroy::ptz {
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
+using test::hex;
 
 TEST(ViscaFramingTest, HeaderCarriesLengthAndSequenceBigEndian)
 {

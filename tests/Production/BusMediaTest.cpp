@@ -38,8 +38,6 @@ struct BusMediaTest : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(BusMediaTest, VideoOnProgramPlaysSeeksAndServesTextures)
 {
     // The clip lasts 2 s of real time: looping keeps it playing up to the seek on a slow machine.
@@ -165,3 +163,5 @@ TEST_F(BusMediaTest, TakenFilePlaysOnWithoutARestartAndReportsAsProgram)
     const QString programID = switcher.programSource->id();
     EXPECT_TRUE(playUntil([&] { return !frames.empty() && frames.back() == programID; }));
 }
+
+} // namespace

@@ -95,11 +95,16 @@ struct BusPlaybackTest : ::testing::Test {
     void loadPlaying(Bus bus)
     {
         load(bus, ContentSource::media(clipFile()));
-        ASSERT_TRUE(waitFor([&] {
-            const auto& shown = player(bus).get();
-            return shown && isPlaying(bus).get()
-                && shown->videoOutput()->hasNewPixelBuffer(shown->currentTime());
-        })) << busName(bus);
+        // Without display ticks, which would take the first picture before the bus plays: then,
+        // with the clock standing still, no picture would be new again.
+        ASSERT_TRUE(test::spinUntil(
+            [&] {
+                const auto& shown = player(bus).get();
+                return shown && isPlaying(bus).get()
+                    && shown->videoOutput()->hasNewPixelBuffer(shown->currentTime());
+            },
+            5s))
+            << busName(bus);
         // The first picture, on the next display tick.
         for (int tick = 0; tick < 10 && !texture(bus); ++tick)
             playFor(1.0 / 60);
@@ -113,8 +118,6 @@ struct BusPlaybackTest : ::testing::Test {
         ASSERT_TRUE(waitFor([&] { return !isPlaying(bus).get(); })) << busName(bus) << " ends";
     }
 };
-
-} // namespace
 
 TEST_F(BusPlaybackTest, AnEndedClipPlaysAgainFromTheStartOnEitherBus)
 {
@@ -311,3 +314,5 @@ TEST_F(BusPlaybackTest, FailuresAreNamedOnTheBusThatHoldsTheMedia)
     loadPlaying(Bus::program);
     EXPECT_FALSE(switcher.programMediaError.get());
 }
+
+} // namespace

@@ -50,7 +50,7 @@ int channel(std::uint32_t color, int shift)
 }
 
 // Near in every colour channel (the blend rounds).
-bool near(std::uint32_t a, std::uint32_t b, int tolerance = 3)
+bool nearPixel(std::uint32_t a, std::uint32_t b, int tolerance = 3)
 {
     for (int shift : {0, 8, 16})
         if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance)
@@ -84,7 +84,7 @@ struct Probe {
 void expectPixels(const platform::Texture& canvas, const std::vector<Probe>& probes, int tolerance = 3)
 {
     for (const Probe& probe : probes)
-        EXPECT_TRUE(near(pixel(canvas, probe.x, probe.y), probe.expected, tolerance))
+        EXPECT_TRUE(nearPixel(pixel(canvas, probe.x, probe.y), probe.expected, tolerance))
             << "at " << probe.x << "," << probe.y << ": " << std::hex << pixel(canvas, probe.x, probe.y);
 }
 
@@ -198,7 +198,8 @@ TEST(LayerCompositorTest, ALayersEffectChainActsOnTheKeyedPicture)
     const auto canvas = compose(solid(40, 20, red), {keyed});
     expectPixels(*canvas, {{12, 10, red}, {16, 7, red}}, 12);
     for (auto [x, y] : {std::pair {26, 10}, {29, 13}})
-        EXPECT_TRUE(isGrey(pixel(*canvas, x, y)) && !near(pixel(*canvas, x, y), blue, 12)) << x << "," << y;
+        EXPECT_TRUE(isGrey(pixel(*canvas, x, y)) && !nearPixel(pixel(*canvas, x, y), blue, 12))
+            << x << "," << y;
 
     // Without a key the chain acts on the whole picture; a disabled chain does nothing.
     auto unkeyed = keyed;
@@ -307,7 +308,7 @@ TEST(BusCompositorTest, EveryReaderGetsTheSameFrameAndLateInputsAreDroppedNotQue
     EXPECT_EQ(shown->texture, recorded->texture);
     EXPECT_EQ(shown->sequence, 2u);
     EXPECT_EQ(shown->hostTimeNanoseconds, std::int64_t(3 * 16'666'666));
-    EXPECT_TRUE(near(pixel(*shown->texture, 1, 1), green));
+    EXPECT_TRUE(nearPixel(pixel(*shown->texture, 1, 1), green));
     // Each reader missed the red picture it never took.
     EXPECT_EQ(monitor->droppedCount(), 1u);
     EXPECT_FALSE(monitor->take());
@@ -340,7 +341,7 @@ TEST(BusCompositorTest, AChangedMixIsANewPictureAndTheSameMixIsNot)
     amount = 0.75;
     compositor.tick();
     ASSERT_TRUE(drawn(2));
-    EXPECT_TRUE(near(pixel(*compositor.latestFrame().texture, 1, 1), 0xff4000bfu));
+    EXPECT_TRUE(nearPixel(pixel(*compositor.latestFrame().texture, 1, 1), 0xff4000bfu));
 }
 
 } // namespace

@@ -14,6 +14,7 @@ using namespace std::chrono_literals;
 using production::ContentSource;
 using production::ProductionDependencies;
 using production::UnifiedProductionManager;
+using test::isBar;
 
 namespace {
 
@@ -43,13 +44,6 @@ bool isGrey(const platform::SharedTexture& picture)
 bool isColoured(const platform::SharedTexture& picture)
 {
     return largestChannelSpread(picture) > 30;
-}
-
-// The camera pattern's moving bar, by its colour.
-bool isBar(std::uint32_t colour)
-{
-    const int b = int(colour & 0xff), g = int((colour >> 8) & 0xff), r = int((colour >> 16) & 0xff);
-    return b < 110 && g > 150 && r > 190;
 }
 
 class ProductionManagerTest : public test::TwoCameraProductionTest {

@@ -19,10 +19,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace tessaroy::test {
+
+// The camera pattern's moving bar, by its colour.
+inline bool isBar(std::uint32_t colour)
+{
+    const int b = int(colour & 0xff), g = int((colour >> 8) & 0xff), r = int((colour >> 16) & 0xff);
+    return b < 110 && g > 150 && r > 190;
+}
 
 class NotedRecordingService final : public production::RecordingServiceInterface {
 public:

@@ -18,6 +18,7 @@ using namespace tessaroy;
 using namespace std::chrono_literals;
 using production::CompositedLayer;
 using production::ContentSource;
+using test::isBar;
 
 namespace {
 
@@ -34,13 +35,6 @@ bool near(std::uint32_t a, std::uint32_t b, int tolerance)
         if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > tolerance)
             return false;
     return true;
-}
-
-// The camera pattern's moving bar, by its colour.
-bool isBar(std::uint32_t color)
-{
-    const int b = int(color & 0xff), g = int((color >> 8) & 0xff), r = int((color >> 16) & 0xff);
-    return b < 110 && g > 150 && r > 190;
 }
 
 QString stillPicture(const QString& colour)

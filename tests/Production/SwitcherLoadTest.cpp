@@ -28,8 +28,6 @@ struct SwitcherLoadTest : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(SwitcherLoadTest, StudioModeOffSendsPreviewLoadsToProgram)
 {
     const auto desk = rig.addCamera("Desk");
@@ -204,3 +202,5 @@ TEST_F(SwitcherLoadTest, CleanupTwiceReleasesNothingTheSecondTime)
     EXPECT_FALSE(switcher.programPlayer.get());
     EXPECT_EQ(rig.clock.pendingTimerCount(), 0u);
 }
+
+} // namespace

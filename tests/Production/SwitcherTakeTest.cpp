@@ -23,8 +23,6 @@ struct SwitcherTakeTest : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(SwitcherTakeTest, TakeMovesThePreviewBusToProgram)
 {
     const auto desk = rig.addCamera("Desk");
@@ -228,3 +226,5 @@ TEST_F(SwitcherTakeTest, DirectorSwitchesOnlyWhileOnAndRegistersCamerasOnce)
     EXPECT_EQ(rig.director->state.currentProgramSource, std::optional<QString>(deskID));
     (void)wide;
 }
+
+} // namespace

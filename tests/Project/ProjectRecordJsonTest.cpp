@@ -8,7 +8,7 @@ namespace tessaroy::project {
 namespace {
 
 using platform::JsonDecodeError;
-using Kind = JsonDecodeError::Kind;
+using DecodeKind = JsonDecodeError::Kind;
 
 template<class T>
 testing::AssertionResult roundTrips(const T& record)
@@ -145,49 +145,49 @@ TEST(ProjectRecordJson, DecodeFailuresNameKindAndKeyPath)
         const Document& document;
         const char* pointer;
         nlohmann::json value; // `erase` removes the key
-        Kind kind;
+        DecodeKind kind;
         const char* keyPath;
     };
     const Case cases[] = {
-        {manifest, "/appVersion", erase, Kind::missingKey, "appVersion"},
-        {manifest, "/title", nullptr, Kind::missingKey, "title"},
-        {manifest, "/schemaVersion", "1", Kind::wrongType, "schemaVersion"},
-        {manifest, "/createdAt", "2001-01-01T00:00:00Z", Kind::wrongType, "createdAt"},
-        {manifest, "/projectId", "project-1", Kind::corruptData, "projectId"},
-        {manifest, "/mediaPolicy", "Copy", Kind::corruptData, "mediaPolicy"},
-        {timeline, "/cueList", erase, Kind::missingKey, "cueList"},
-        {timeline, "/layers/2/transform/scaleY", erase, Kind::missingKey, "layers[2].transform.scaleY"},
-        {timeline, "/layers/0/opacity", "1", Kind::wrongType, "layers[0].opacity"},
-        {timeline, "/sequences/1/id", "not-a-uuid", Kind::corruptData, "sequences[1].id"},
-        {timeline, "/transitions/0/parameters", erase, Kind::missingKey, "transitions[0].parameters"},
-        {timeline, "/transitions/0/type", "crossfade", Kind::corruptData, "transitions[0].type"},
-        {timeline, "/cueList/0/action", "StartTransition", Kind::corruptData, "cueList[0].action"},
-        {timeline, "/cueList/0/parameters/target", 1, Kind::wrongType, "cueList[0].parameters.target"},
-        {routing, "/previewProgramMapping/transitionType", erase, Kind::missingKey,
+        {manifest, "/appVersion", erase, DecodeKind::missingKey, "appVersion"},
+        {manifest, "/title", nullptr, DecodeKind::missingKey, "title"},
+        {manifest, "/schemaVersion", "1", DecodeKind::wrongType, "schemaVersion"},
+        {manifest, "/createdAt", "2001-01-01T00:00:00Z", DecodeKind::wrongType, "createdAt"},
+        {manifest, "/projectId", "project-1", DecodeKind::corruptData, "projectId"},
+        {manifest, "/mediaPolicy", "Copy", DecodeKind::corruptData, "mediaPolicy"},
+        {timeline, "/cueList", erase, DecodeKind::missingKey, "cueList"},
+        {timeline, "/layers/2/transform/scaleY", erase, DecodeKind::missingKey, "layers[2].transform.scaleY"},
+        {timeline, "/layers/0/opacity", "1", DecodeKind::wrongType, "layers[0].opacity"},
+        {timeline, "/sequences/1/id", "not-a-uuid", DecodeKind::corruptData, "sequences[1].id"},
+        {timeline, "/transitions/0/parameters", erase, DecodeKind::missingKey, "transitions[0].parameters"},
+        {timeline, "/transitions/0/type", "crossfade", DecodeKind::corruptData, "transitions[0].type"},
+        {timeline, "/cueList/0/action", "StartTransition", DecodeKind::corruptData, "cueList[0].action"},
+        {timeline, "/cueList/0/parameters/target", 1, DecodeKind::wrongType, "cueList[0].parameters.target"},
+        {routing, "/previewProgramMapping/transitionType", erase, DecodeKind::missingKey,
             "previewProgramMapping.transitionType"},
-        {routing, "/inputSources/2/type", "ScreenCapture", Kind::corruptData, "inputSources[2].type"},
-        {routing, "/busConfiguration/audioBuses/0/inputSourceIds/1", 5, Kind::wrongType,
+        {routing, "/inputSources/2/type", "ScreenCapture", DecodeKind::corruptData, "inputSources[2].type"},
+        {routing, "/busConfiguration/audioBuses/0/inputSourceIds/1", 5, DecodeKind::wrongType,
             "busConfiguration.audioBuses[0].inputSourceIds[1]"},
-        {routing, "/previewProgramMapping/programSourceId", "", Kind::corruptData,
+        {routing, "/previewProgramMapping/programSourceId", "", DecodeKind::corruptData,
             "previewProgramMapping.programSourceId"},
-        {mixer, "/levels", erase, Kind::missingKey, "levels"},
-        {mixer, "/levels/mic", "loud", Kind::wrongType, "levels.mic"},
-        {mixer, "/audioBuses/0/effectChain/0", 1, Kind::wrongType, "audioBuses[0].effectChain[0]"},
-        {mixer, "/meterConfigs/0/type", "VU", Kind::corruptData, "meterConfigs[0].type"},
-        {mixer, "/meterConfigs/1/busId", "bus", Kind::corruptData, "meterConfigs[1].busId"},
-        {effects, "/effectParameters", erase, Kind::missingKey, "effectParameters"},
-        {effects, "/pipConfigs/0/borderColor", 5, Kind::wrongType, "pipConfigs[0].borderColor"},
-        {effects, "/pipConfigs/0/position", {0.7, 0.7, 0.25, 0.25}, Kind::wrongType,
+        {mixer, "/levels", erase, DecodeKind::missingKey, "levels"},
+        {mixer, "/levels/mic", "loud", DecodeKind::wrongType, "levels.mic"},
+        {mixer, "/audioBuses/0/effectChain/0", 1, DecodeKind::wrongType, "audioBuses[0].effectChain[0]"},
+        {mixer, "/meterConfigs/0/type", "VU", DecodeKind::corruptData, "meterConfigs[0].type"},
+        {mixer, "/meterConfigs/1/busId", "bus", DecodeKind::corruptData, "meterConfigs[1].busId"},
+        {effects, "/effectParameters", erase, DecodeKind::missingKey, "effectParameters"},
+        {effects, "/pipConfigs/0/borderColor", 5, DecodeKind::wrongType, "pipConfigs[0].borderColor"},
+        {effects, "/pipConfigs/0/position", {0.7, 0.7, 0.25, 0.25}, DecodeKind::wrongType,
             "pipConfigs[0].position"},
-        {effects, "/filterConfigs/1/type", "Blur", Kind::corruptData, "filterConfigs[1].type"},
-        {effects, "/effectParameters/glow/parameters/gain/maxValue", erase, Kind::missingKey,
+        {effects, "/filterConfigs/1/type", "Blur", DecodeKind::corruptData, "filterConfigs[1].type"},
+        {effects, "/effectParameters/glow/parameters/gain/maxValue", erase, DecodeKind::missingKey,
             "effectParameters.glow.parameters.gain.maxValue"},
-        {media, "/fileSize", erase, Kind::missingKey, "fileSize"},
-        {media, "/fileSize", "12", Kind::wrongType, "fileSize"},
-        {media, "/fileSize", 12.5, Kind::wrongType, "fileSize"},
-        {media, "/mediaType", "Video", Kind::corruptData, "mediaType"},
-        {media, "/fileBookmark", "%%%", Kind::corruptData, "fileBookmark"},
-        {media, "/duration", "long", Kind::wrongType, "duration"},
+        {media, "/fileSize", erase, DecodeKind::missingKey, "fileSize"},
+        {media, "/fileSize", "12", DecodeKind::wrongType, "fileSize"},
+        {media, "/fileSize", 12.5, DecodeKind::wrongType, "fileSize"},
+        {media, "/mediaType", "Video", DecodeKind::corruptData, "mediaType"},
+        {media, "/fileBookmark", "%%%", DecodeKind::corruptData, "fileBookmark"},
+        {media, "/duration", "long", DecodeKind::wrongType, "duration"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
@@ -206,8 +206,8 @@ TEST(ProjectRecordJson, DecodeFailuresNameKindAndKeyPath)
     for (const Document* document : {&manifest, &timeline, &routing, &mixer, &effects, &media}) {
         const auto decoded = document->decode(QByteArrayLiteral("{\"unfinished\": "));
         ASSERT_FALSE(decoded);
-        EXPECT_EQ(decoded.error().kind, Kind::corruptData);
-        EXPECT_EQ(document->decode(QByteArrayLiteral("[]")).error().kind, Kind::wrongType);
+        EXPECT_EQ(decoded.error().kind, DecodeKind::corruptData);
+        EXPECT_EQ(document->decode(QByteArrayLiteral("[]")).error().kind, DecodeKind::wrongType);
     }
 }
 

@@ -48,8 +48,6 @@ struct BaseRendererTest : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST(BaseRendererPipelineTest, ChoosesThePipelineFromTheBlurSettings)
 {
     struct Case {
@@ -101,3 +99,5 @@ TEST_F(BaseRendererTest, PlayerPicturesAreBlurredWhenAsked)
     EXPECT_GT(left, 40);
     EXPECT_LT(right, 215);
 }
+
+} // namespace

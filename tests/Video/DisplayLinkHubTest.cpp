@@ -22,7 +22,7 @@ public:
     std::vector<std::uint64_t> ticks;
 };
 
-struct Rig {
+struct HubRig {
     ManualDisplayTickSource* source = new ManualDisplayTickSource;
     DisplayLinkHub hub {std::unique_ptr<DisplayTickSource>(source)};
 };
@@ -31,7 +31,7 @@ struct Rig {
 
 TEST(DisplayLinkHub, RunsOnlyWhileClientsExist)
 {
-    Rig rig;
+    HubRig rig;
     EXPECT_FALSE(rig.hub.isRunning());
     auto a = std::make_shared<RecordingClient>();
     auto b = std::make_shared<RecordingClient>();
@@ -57,7 +57,7 @@ TEST(DisplayLinkHub, RunsOnlyWhileClientsExist)
 
 TEST(DisplayLinkHub, DropsReleasedClientsAndCountsDoubleRegistrations)
 {
-    Rig rig;
+    HubRig rig;
     auto twice = std::make_shared<RecordingClient>();
     const QUuid first = rig.hub.registerClient(twice);
     const QUuid second = rig.hub.registerClient(twice);

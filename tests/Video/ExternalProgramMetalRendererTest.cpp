@@ -83,8 +83,6 @@ struct ExternalProgramMetalRendererTest : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST(ExternalProgramViewportTest, FitsTheTextureIntoTheDrawable)
 {
     struct Case {
@@ -134,3 +132,5 @@ TEST_F(ExternalProgramMetalRendererTest, KeepsTheNewestTextureWhileTheProviderPa
     EXPECT_EQ(pixel(*layer->presentedDrawable(), 4, 18), 0xff000000u);
     EXPECT_EQ(pixel(*layer->presentedDrawable(), 59, 18), 0xff000000u);
 }
+
+} // namespace

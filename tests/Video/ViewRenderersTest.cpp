@@ -10,7 +10,7 @@ using namespace tessaroy;
 
 namespace {
 
-std::uint32_t pixel(const platform::Texture& texture, int x, int y)
+std::uint32_t pixelOf(const platform::Texture& texture, int x, int y)
 {
     return reinterpret_cast<const std::uint32_t*>(texture.row(y))[x];
 }
@@ -35,7 +35,7 @@ TEST(ViewRenderersTest, MainRendererClearsToBlackWhateverTheBlur)
     renderer->draw(layer);
     ASSERT_TRUE(test::spinUntil([&] { return layer->presentedCount() == 1; }));
     for (QPoint point : {QPoint(0, 0), QPoint(20, 15), QPoint(39, 29)})
-        EXPECT_EQ(pixel(*layer->presentedDrawable(), point.x(), point.y()), 0xff000000u);
+        EXPECT_EQ(pixelOf(*layer->presentedDrawable(), point.x(), point.y()), 0xff000000u);
 }
 
 TEST(ViewRenderersTest, PreviewRendererDrawsItsTriangleOnlyWithItsKernels)
@@ -59,6 +59,6 @@ TEST(ViewRenderersTest, PreviewRendererDrawsItsTriangleOnlyWithItsKernels)
     ASSERT_TRUE(renderer && renderer->hasPipeline());
     renderer->draw(layer);
     ASSERT_TRUE(test::spinUntil([&] { return layer->presentedCount() == 1; }));
-    EXPECT_EQ(pixel(*layer->presentedDrawable(), 2, 28), 0xffffffffu);
-    EXPECT_EQ(pixel(*layer->presentedDrawable(), 38, 2), 0xff000000u);
+    EXPECT_EQ(pixelOf(*layer->presentedDrawable(), 2, 28), 0xffffffffu);
+    EXPECT_EQ(pixelOf(*layer->presentedDrawable(), 38, 2), 0xff000000u);
 }

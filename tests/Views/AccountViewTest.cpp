@@ -39,8 +39,6 @@ protected:
         = std::make_shared<platform::InMemorySecretStore>();
 };
 
-} // namespace
-
 TEST_F(AccountViewTest, ShowsTheSignedInAccountUntilSignOut)
 {
     auto manager = makeManager();
@@ -87,3 +85,5 @@ TEST_F(AccountViewTest, EmailFollowsTheUserRecordWhenItArrives)
     EXPECT_EQ(value(view, "accountUserIDValue"), tokens.userID);
     EXPECT_TRUE(spinUntil([&] { return value(view, "accountEmailValue") == u"bob@example.com"; }));
 }
+
+} // namespace

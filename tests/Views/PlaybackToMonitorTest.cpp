@@ -152,8 +152,6 @@ struct PlaybackToMonitorTest : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(PlaybackToMonitorTest, PlaysA1080pFileThroughALiveEditedChainIntoTheMonitor)
 {
     EXPECT_DOUBLE_EQ(playback->contentFPS(), 30.0);
@@ -189,3 +187,5 @@ TEST_F(PlaybackToMonitorTest, PlaysA1080pFileThroughALiveEditedChainIntoTheMonit
     expectMovingPictureWithGrey(128);
     EXPECT_EQ(playback->latestTexture(), playback->latestRawTexture());
 }
+
+} // namespace

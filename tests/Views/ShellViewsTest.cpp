@@ -13,6 +13,7 @@
 #include "Views/Shell/StatusIndicator.h"
 #include "Views/Shell/ToastModifier.h"
 #include "Views/Shell/UpdateIndicatorBadge.h"
+#include "Views/ViewMotionOn.h"
 
 #include <QAbstractButton>
 #include <QGraphicsDropShadowEffect>
@@ -92,11 +93,7 @@ tessaroy::views::AppUpdateService::Dependencies updateServiceDependencies(
     return dependencies;
 }
 
-// Motion on, as on a screen someone watches; animations then take their real time.
-struct MotionOn {
-    MotionOn() { ViewMotion::setInstant(false); }
-    ~MotionOn() { ViewMotion::setInstant(std::nullopt); }
-};
+using tessaroy::test::MotionOn;
 
 } // namespace
 

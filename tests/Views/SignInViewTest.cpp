@@ -73,8 +73,6 @@ protected:
     std::unique_ptr<views::SignInView> view;
 };
 
-} // namespace
-
 TEST_F(SignInViewTest, OffersTheWaysInWithControlsNamedByTheirText)
 {
     const QStringList buttons
@@ -191,3 +189,5 @@ TEST_F(SignInViewTest, ProviderSignInEndsSignedIn)
     EXPECT_EQ(visibleAlert(), nullptr);
     EXPECT_FALSE(indicator()->isVisible());
 }
+
+} // namespace

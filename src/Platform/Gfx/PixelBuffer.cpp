@@ -7,14 +7,14 @@ namespace tessaroy::platform {
 namespace {
 
 // Largest side we accept; keeps every byte count far from overflow.
-constexpr int maximumSide = 16384;
+constexpr int maximumBufferSide = 16384;
 
 } // namespace
 
 std::expected<PixelBuffer::Layout, GfxError> PixelBuffer::layoutFor(
     PixelBufferFormat format, int width, int height)
 {
-    if (width <= 0 || height <= 0 || width > maximumSide || height > maximumSide)
+    if (width <= 0 || height <= 0 || width > maximumBufferSide || height > maximumBufferSide)
         return std::unexpected(GfxError::invalidSize);
     Layout layout;
     auto addPlane = [&](int w, int h, int bytesPerElement) {

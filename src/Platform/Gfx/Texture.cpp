@@ -8,12 +8,12 @@ namespace tessaroy::platform {
 
 namespace {
 
-constexpr int maximumSide = 16384;
+constexpr int maximumTextureSide = 16384;
 
 bool validSize(const TextureDescriptor& descriptor)
 {
-    return descriptor.width > 0 && descriptor.height > 0 && descriptor.width <= maximumSide
-        && descriptor.height <= maximumSide;
+    return descriptor.width > 0 && descriptor.height > 0 && descriptor.width <= maximumTextureSide
+        && descriptor.height <= maximumTextureSide;
 }
 
 } // namespace

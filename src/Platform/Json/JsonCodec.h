@@ -226,58 +226,27 @@ inline constexpr bool isOptional = false;
 template<class M>
 inline constexpr bool isOptional<std::optional<M>> = true;
 
-template<JsonRecord T>
-struct JsonCodec<T> {
-    static nlohmann::json encode(const T& record)
-    {
-        nlohmann::json object = nlohmann::json::object();
-        std::apply([&](const auto&... field) { (encodeField(object, record, field), ...); }, T::jsonFields());
-        return object;
-    }
-
-    static std::expected<T, JsonDecodeError> decode(const nlohmann::json& json, const JsonKeyPath& path)
-    {
-        if (!json.is_object())
-            return std::unexpected(wrongTypeError(json, path, "an object"));
-        T record;
-        std::optional<JsonDecodeError> error;
-        std::apply([&](const auto&... field) { (decodeField(json, path, record, field, error) && ...); },
-            T::jsonFields());
-        if (error)
-            return std::unexpected(std::move(*error));
-        return record;
-    }
+// Declared here and defined in JsonRecordCodec.h, so that each record's codec (and every codec of
+// the records it holds) is compiled once, in the file that instantiates it for its record types
+// (`template struct platform::JsonRecordCodec<Record>;`), not in every file that reads or writes
+// one. A class of its own because GCC 12 gives the members that a constrained partial
+// specialization only declares internal linkage when another one has the same form.
+template<class T>
+struct JsonRecordCodec {
+    static nlohmann::json encode(const T& record);
+    static std::expected<T, JsonDecodeError> decode(const nlohmann::json& json, const JsonKeyPath& path);
 
 private:
     template<class Member>
-    static void encodeField(nlohmann::json& object, const T& record, const JsonField<T, Member>& field)
-    {
-        const Member& value = record.*field.member;
-        if constexpr (isOptional<Member>) {
-            if (value)
-                object[std::string(field.key)] = toJson(*value);
-        } else {
-            object[std::string(field.key)] = toJson(value);
-        }
-    }
+    static void encodeField(nlohmann::json& object, const T& record, const JsonField<T, Member>& field);
 
     template<class Member>
     static bool decodeField(const nlohmann::json& object, const JsonKeyPath& path, T& record,
-        const JsonField<T, Member>& field, std::optional<JsonDecodeError>& error)
-    {
-        auto value = [&] {
-            if constexpr (isOptional<Member>)
-                return optionalField<typename Member::value_type>(object, field.key, path);
-            else
-                return requireField<Member>(object, field.key, path);
-        }();
-        if (!value) {
-            error = std::move(value.error());
-            return false;
-        }
-        record.*field.member = std::move(*value);
-        return true;
-    }
+        const JsonField<T, Member>& field, std::optional<JsonDecodeError>& error);
+};
+
+template<JsonRecord T>
+struct JsonCodec<T> : JsonRecordCodec<T> {
 };
 
 } // namespace tessaroy::platform

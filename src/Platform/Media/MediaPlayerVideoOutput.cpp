@@ -6,11 +6,11 @@ namespace tessaroy::platform {
 
 namespace {
 
-constexpr std::int32_t nanosecondScale = 1'000'000'000;
+constexpr std::int32_t nanosecondTimescale = 1'000'000'000;
 
-std::int64_t toNanoseconds(const MediaTime& time)
+std::int64_t outputNanoseconds(const MediaTime& time)
 {
-    if (time.timescale == nanosecondScale)
+    if (time.timescale == nanosecondTimescale)
         return time.value;
     return std::int64_t(std::llround(time.seconds() * 1e9));
 }
@@ -27,7 +27,7 @@ MediaPlayerVideoOutput::MediaPlayerVideoOutput(const HostClock& hostClock,
 
 MediaTime MediaPlayerVideoOutput::itemTimeForHostTime(std::int64_t hostNanoseconds) const
 {
-    return MediaTime(clock_->itemNanoseconds(hostNanoseconds), nanosecondScale);
+    return MediaTime(clock_->itemNanoseconds(hostNanoseconds), nanosecondTimescale);
 }
 
 MediaTime MediaPlayerVideoOutput::currentItemTime() const
@@ -37,7 +37,7 @@ MediaTime MediaPlayerVideoOutput::currentItemTime() const
 
 bool MediaPlayerVideoOutput::hasNewPixelBuffer(MediaTime itemTime) const
 {
-    return itemTime.isNumeric() && queue_->hasPictureDue(toNanoseconds(itemTime));
+    return itemTime.isNumeric() && queue_->hasPictureDue(outputNanoseconds(itemTime));
 }
 
 MediaPlayerVideoOutput::CopiedPixelBuffer MediaPlayerVideoOutput::copyPixelBuffer(
@@ -45,10 +45,10 @@ MediaPlayerVideoOutput::CopiedPixelBuffer MediaPlayerVideoOutput::copyPixelBuffe
 {
     if (!itemTime.isNumeric())
         return {};
-    auto picture = queue_->takePictureDue(toNanoseconds(itemTime), latenessNanoseconds);
+    auto picture = queue_->takePictureDue(outputNanoseconds(itemTime), latenessNanoseconds);
     if (!picture)
         return {};
-    return {std::move(picture->buffer), MediaTime(picture->presentationNanoseconds, nanosecondScale)};
+    return {std::move(picture->buffer), MediaTime(picture->presentationNanoseconds, nanosecondTimescale)};
 }
 
 std::optional<MediaTime> MediaPlayerVideoOutput::nextDisplayTime() const
@@ -56,7 +56,7 @@ std::optional<MediaTime> MediaPlayerVideoOutput::nextDisplayTime() const
     const auto next = queue_->frontPresentationNanoseconds();
     if (!next)
         return std::nullopt;
-    return MediaTime(*next, nanosecondScale);
+    return MediaTime(*next, nanosecondTimescale);
 }
 
 } // namespace tessaroy::platform

@@ -17,7 +17,7 @@ namespace tessaroy::platform {
 
 namespace {
 
-const Logger& log()
+const Logger& audioOutputLog()
 {
     static const Logger logger("com.tessaroy", "MediaPlayer");
     return logger;
@@ -116,7 +116,7 @@ void PlayerAudioOutput::start()
         return;
     }
     stop();
-    log().notice("no audio output device; audio is paced without sound");
+    audioOutputLog().notice("no audio output device; audio is paced without sound");
     startPacedThread();
 }
 

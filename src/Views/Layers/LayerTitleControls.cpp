@@ -23,7 +23,7 @@ using production::TitleOverlay;
 
 namespace {
 
-QLabel* caption(const QString& text)
+QLabel* titleCaption(const QString& text)
 {
     return HubLabel::make(text, platform::FontRole::caption2, HubLabel::Colour::secondary);
 }
@@ -55,7 +55,7 @@ LayerTitleControls::LayerTitleControls(
     column->addWidget(text_);
 
     auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(caption(tr("Font Size")));
+    sizeRow->addWidget(titleCaption(tr("Font Size")));
     fontSize_->setObjectName(QStringLiteral("titleFontSize"));
     // The size as a whole number, truncated toward zero.
     fontSize_->setReadout([](double size) { return QString::number(std::trunc(size), 'f', 0); }, 36);
@@ -66,7 +66,7 @@ LayerTitleControls::LayerTitleControls(
     column->addLayout(sizeRow);
 
     auto* colorRow = new QHBoxLayout;
-    colorRow->addWidget(caption(tr("Color")));
+    colorRow->addWidget(titleCaption(tr("Color")));
     color_->setObjectName(QStringLiteral("titleColor"));
     color_->setFixedWidth(120);
     connect(color_, &ColorButton::colorChosen, this, [this](const QColor& chosen) {
@@ -79,7 +79,7 @@ LayerTitleControls::LayerTitleControls(
     column->addLayout(colorRow);
 
     auto* alignmentRow = new QHBoxLayout;
-    alignmentRow->addWidget(caption(tr("Alignment")));
+    alignmentRow->addWidget(titleCaption(tr("Alignment")));
     const std::pair<QString, TitleOverlay::Alignment> segments[]
         = {{tr("Left"), TitleOverlay::Alignment::leading}, {tr("Center"), TitleOverlay::Alignment::center},
             {tr("Right"), TitleOverlay::Alignment::trailing}};

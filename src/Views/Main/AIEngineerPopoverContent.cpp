@@ -17,7 +17,7 @@ namespace tessaroy::views {
 
 namespace {
 
-QLabel* text(const QString& content, platform::FontRole role, bool secondary)
+QLabel* popoverText(const QString& content, platform::FontRole role, bool secondary)
 {
     auto* label = new QLabel(content);
     label->setFont(platform::font(role));
@@ -47,12 +47,13 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     auto* brain = new QLabel;
     brain->setPixmap(platform::SymbolIcon::icon("brain.head.profile").pixmap(22, 22));
     header->addWidget(brain);
-    header->addWidget(text(tr("AI Video Engineer"), platform::FontRole::headline, false));
+    header->addWidget(popoverText(tr("AI Video Engineer"), platform::FontRole::headline, false));
     header->addStretch();
     column->addLayout(header);
-    auto* about = text(tr("Automatically switch cameras based on subject tracking, audio cues, and shot "
-                          "composition scoring."),
-        platform::FontRole::caption, true);
+    auto* about
+        = popoverText(tr("Automatically switch cameras based on subject tracking, audio cues, and shot "
+                         "composition scoring."),
+            platform::FontRole::caption, true);
     about->setWordWrap(true);
     column->addWidget(about);
     auto* divider = new QFrame;
@@ -74,17 +75,17 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     status->setContentsMargins(0, 4, 0, 4);
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
-    left->addWidget(text(tr("Status"), platform::FontRole::caption2, true));
-    auto* running = text(tr("Running"), platform::FontRole::caption, false);
+    left->addWidget(popoverText(tr("Status"), platform::FontRole::caption2, true));
+    auto* running = popoverText(tr("Running"), platform::FontRole::caption, false);
     running->setStyleSheet(QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::green.name()));
     left->addWidget(running);
     status->addLayout(left);
     status->addStretch();
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
-    right->addWidget(text(tr("Sources"), platform::FontRole::caption2, true), 0, Qt::AlignRight);
+    right->addWidget(popoverText(tr("Sources"), platform::FontRole::caption2, true), 0, Qt::AlignRight);
     // The director's view model does not list its camera configurations yet.
-    auto* sources = text(QStringLiteral("–"), platform::FontRole::caption, false);
+    auto* sources = popoverText(QStringLiteral("–"), platform::FontRole::caption, false);
     sources->setObjectName(QStringLiteral("aiEngineerSourceCount"));
     right->addWidget(sources, 0, Qt::AlignRight);
     status->addLayout(right);

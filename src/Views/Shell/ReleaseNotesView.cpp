@@ -26,7 +26,7 @@ QLabel* plainLabel(const QString& text, platform::FontRole role, const char* obj
     return label;
 }
 
-QFrame* divider()
+QFrame* notesDivider()
 {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -67,7 +67,7 @@ ReleaseNotesView::ReleaseNotesView(const AppUpdate& update, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     column->addLayout(header);
-    column->addWidget(divider());
+    column->addWidget(notesDivider());
 
     auto* content = new QWidget;
     auto* body = new QVBoxLayout(content);
@@ -105,7 +105,7 @@ ReleaseNotesView::ReleaseNotesView(const AppUpdate& update, QWidget* parent)
         row->addLayout(texts, 1);
         body->addWidget(warning);
     }
-    body->addWidget(divider());
+    body->addWidget(notesDivider());
     body->addWidget(plainLabel(QStringLiteral("Release Notes"), platform::FontRole::headline));
     QLabel* notes = plainLabel(update.releaseNotes, platform::FontRole::body, "releaseNotesText");
     notes->setWordWrap(true);

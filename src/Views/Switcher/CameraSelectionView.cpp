@@ -26,7 +26,7 @@ QLabel* label(const QString& text, platform::FontRole role)
     return made;
 }
 
-QFrame* divider()
+QFrame* selectionDivider()
 {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -65,7 +65,7 @@ CameraSelectionView::CameraSelectionView(
     title->setFont(bold);
     title->setAlignment(Qt::AlignCenter);
     page->addWidget(title);
-    page->addWidget(divider());
+    page->addWidget(selectionDivider());
 
     auto* active = new QVBoxLayout;
     active->setSpacing(16);
@@ -81,7 +81,7 @@ CameraSelectionView::CameraSelectionView(
     gridLayout_->setVerticalSpacing(cardSpacing);
     active->addWidget(grid_);
     page->addLayout(active);
-    page->addWidget(divider());
+    page->addWidget(selectionDivider());
 
     auto* available = new QVBoxLayout;
     available->setSpacing(16);

@@ -39,8 +39,6 @@ protected:
     CameraCaptureHub hub {backend, clock};
 };
 
-} // namespace
-
 TEST_F(CameraCaptureHubTest, SessionsOnOneCameraShareOneDeviceAndTheSameFrames)
 {
     std::vector<std::shared_ptr<CameraCaptureHub::FrameChannel>> channels;
@@ -138,8 +136,6 @@ TEST_F(CameraCaptureHubTest, OpenFailuresAndDamagedFramesReachNoConsumer)
     EXPECT_EQ(hub.corruptFrameCount("cam-a"), 1u);
 }
 
-namespace {
-
 // Passes everything to a fake backend, but an open of `wedged` hangs until released, as a
 // camera stuck in its driver does.
 class WedgingBackend final : public CameraBackend {
@@ -170,8 +166,6 @@ public:
 private:
     FakeCameraBackend& m_cameras;
 };
-
-} // namespace
 
 TEST_F(CameraCaptureHubTest, ACameraStuckInItsDriverStallsOnlyItself)
 {
@@ -212,3 +206,5 @@ TEST_F(CameraCaptureHubTest, AFreeRunningCameraDeliversEveryFrameWithItsOwnNumbe
     for (std::size_t i = 0; i < numbers.size(); ++i)
         EXPECT_EQ(numbers[i], i);
 }
+
+} // namespace

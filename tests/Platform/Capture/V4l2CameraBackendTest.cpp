@@ -56,8 +56,6 @@ protected:
     platform::ManualClock clock {0};
 };
 
-} // namespace
-
 TEST_F(V4l2CameraBackendTest, IdenticalCamerasWithoutSerialNumbersStayApart)
 {
     auto left = webcam(), right = webcam();
@@ -175,3 +173,5 @@ TEST_F(V4l2CameraBackendTest, ConfiguringReportsTheDriversAnswerAndRestartsARunn
     EXPECT_EQ(counter(*frames->tryReceive()), 8u);
     EXPECT_EQ(hub.corruptFrameCount(id), 0u);
 }
+
+} // namespace

@@ -10,7 +10,7 @@ using platform::V4l2DeviceProbe;
 
 namespace {
 
-test::CannedV4l2Node webcam()
+test::CannedV4l2Node webcamNode()
 {
     test::CannedV4l2Node node;
     node.card = "HD Pro Webcam C920";
@@ -92,7 +92,7 @@ TEST(V4l2DeviceProbe, CountsOnlyNodesThatCaptureAndStream)
 
 TEST(V4l2DeviceProbe, ListsDecodableFormatsWithSizesAndExactIntervals)
 {
-    auto node = webcam();
+    auto node = webcamNode();
     const auto formats = V4l2DeviceProbe::formats(node);
     ASSERT_EQ(formats.size(), 4u);
 

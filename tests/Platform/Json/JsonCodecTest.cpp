@@ -1,4 +1,4 @@
-#include "Platform/Json/JsonCodec.h"
+#include "Platform/Json/JsonRecordCodec.h"
 
 #include <gtest/gtest.h>
 

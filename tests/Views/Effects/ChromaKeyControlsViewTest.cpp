@@ -53,8 +53,6 @@ protected:
     views::ChromaKeyControlsView view {effect, sampler};
 };
 
-} // namespace
-
 TEST_F(ChromaKeyControlsViewTest, PresetsAndTheEyedropperRaiseTheirFloors)
 {
     set("strength", 0.7f);
@@ -205,3 +203,5 @@ TEST_F(ChromaKeyControlsViewTest, TheFileAndColourDialogsLeaveTheWindowUsable)
     EXPECT_TRUE(colour->dialog()->isVisible());
     colour->dialog()->close();
 }
+
+} // namespace

@@ -44,8 +44,6 @@ protected:
     test::FakeScreenColorSampler sampler;
 };
 
-} // namespace
-
 TEST_F(EffectsListPanelTest, BusSelectorAndSelectedChainFollowEachOther)
 {
     manager().selectedChain = nullptr;
@@ -265,3 +263,5 @@ TEST_F(EffectsListPanelTest, ExpandedSlidersShowAtFullHeightInsideTheScrollingIn
     // Nothing but the inspector scrolls.
     EXPECT_TRUE(panel->findChildren<QAbstractScrollArea*>().isEmpty());
 }
+
+} // namespace

@@ -15,7 +15,7 @@ using test::spinUntil;
 
 namespace {
 
-views::CloudProject project(qint64 fileSize, bool isShared, QStringList collaborators)
+views::CloudProject cloudProject(qint64 fileSize, bool isShared, QStringList collaborators)
 {
     return views::CloudProject(QStringLiteral("Spring Concert"),
         QDateTime::currentDateTimeUtc().addSecs(-7200),
@@ -52,7 +52,7 @@ TEST(CloudProjectCard, ShowsTheSizeBadgesAndCollaboratorsItHas)
         {3 * 1024 * 1024, false, {}, "3.0 MB", "<none>"},
     };
     for (const auto& c : cases) {
-        views::CloudProjectCard card(project(c.fileSize, c.isShared, c.collaborators), clock);
+        views::CloudProjectCard card(cloudProject(c.fileSize, c.isShared, c.collaborators), clock);
         EXPECT_EQ(text(card, "cloudProjectTitle"), "Spring Concert");
         EXPECT_EQ(text(card, "cloudProjectCaption"), "Cloud Project");
         EXPECT_EQ(text(card, "cloudFileSize"), c.size) << c.fileSize;
@@ -65,7 +65,7 @@ TEST(CloudProjectCard, ShowsTheSizeBadgesAndCollaboratorsItHas)
 TEST(CloudProjectCard, AClickWaitsTwoSecondsFromTheFirstClick)
 {
     platform::ManualClock clock;
-    views::CloudProjectCard card(project(0, false, {}), clock);
+    views::CloudProjectCard card(cloudProject(0, false, {}), clock);
     card.resize(300, 260);
     EXPECT_FALSE(shown(card, "cloudDownloadIndicator"));
     QTest::mouseClick(&card, Qt::LeftButton);
@@ -90,7 +90,7 @@ TEST(CloudProjectCard, AClickWaitsTwoSecondsFromTheFirstClick)
 TEST(CloudProjectCard, ThePointerDeepensTheShadowAndShowsTheBorder)
 {
     platform::ManualClock clock;
-    views::CloudProjectCard card(project(0, false, {}), clock);
+    views::CloudProjectCard card(cloudProject(0, false, {}), clock);
     card.show();
     const QPointF inside(10, 10);
     QEnterEvent enter(inside, inside, card.mapToGlobal(inside));

@@ -77,8 +77,6 @@ protected:
     views::LayerStackPanel panel {layerManager, *rig.feeds, sampler};
 };
 
-} // namespace
-
 TEST_F(LayerStackPanelTest, AddsCameraAndTitleLayersFromTheMenu)
 {
     auto* empty = panel.findChild<QLabel*>(QStringLiteral("layersEmptyText"));
@@ -366,3 +364,5 @@ TEST(AudioMeterView, MapsLevelsOntoTheDecibelScale)
     EXPECT_FLOAT_EQ(AudioMeterView::db(0), -120.0f);
     EXPECT_NEAR(AudioMeterView::normalizedDB(-30), 0.5, 1e-9);
 }
+
+} // namespace

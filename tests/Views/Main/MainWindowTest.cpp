@@ -35,6 +35,7 @@
 #include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/AudioLevelMeter.h"
+#include "Views/ViewMotionOn.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,11 +68,7 @@ namespace {
 
 class MainWindow : public MainWindowFixture { };
 
-// Animations run even on the offscreen platform while one of these lives.
-struct MotionOn {
-    MotionOn() { ViewMotion::setInstant(false); }
-    ~MotionOn() { ViewMotion::setInstant(std::nullopt); }
-};
+using tessaroy::test::MotionOn;
 
 QString picture(const QString& folder, const QString& name)
 {
@@ -91,8 +88,6 @@ media::MediaFile stillFile(const QString& folder)
     still.fileType = media::MediaFileType::image;
     return still;
 }
-
-} // namespace
 
 TEST_F(MainWindow, StartsTheProductionWithProgressThenShowsTheMainContent)
 {
@@ -1129,3 +1124,5 @@ TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
     EXPECT_NEAR(TahoeDesign::contrastRatio(TahoeDesign::withOpacity(Qt::white, 0.0), Qt::black), 1.0, 0.001);
     EXPECT_NEAR(TahoeDesign::contrastRatio(Colors::accent, Qt::white), 4.02, 0.01);
 }
+
+} // namespace

@@ -86,8 +86,6 @@ struct MetalVideoViewTest : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(MetalVideoViewTest, PaintsTheSupplierPictureFittedOnBlackThenBlackWithoutOne)
 {
     ASSERT_NE(view.renderer(), nullptr);
@@ -172,3 +170,5 @@ TEST_F(MetalVideoViewTest, MonitorsDrawOnTheSharedDisplayTickAtTheirOwnRate)
     second.hide();
     EXPECT_EQ(displayLink.clientCount(), 1u);
 }
+
+} // namespace

@@ -29,8 +29,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(AdvancedXYWHControlsTest, PixelFieldsRoundTripThroughTheManager)
 {
     AdvancedXYWHControls card(*manager);
@@ -130,3 +128,5 @@ TEST_F(AdvancedXYWHControlsTest, DraggingACaptionScrubsOnePixelPerPointAndAFifth
     QApplication::processEvents();
     EXPECT_EQ(card.field(MappingParameter::positionX)->value(), std::round(96.0 * 0.2));
 }
+
+} // namespace

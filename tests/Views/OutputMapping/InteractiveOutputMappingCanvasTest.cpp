@@ -40,8 +40,6 @@ protected:
     QStringList during;
 };
 
-} // namespace
-
 TEST_F(InteractiveOutputMappingCanvasTest, HandlesAndTheBoxEditThroughTheSetters)
 {
     struct Case {
@@ -98,3 +96,5 @@ TEST(ResizeHandleTest, RawValuesAndCursors)
     EXPECT_EQ(tessaroy::views::cursorShape(ResizeHandle::top), Qt::SizeVerCursor);
     EXPECT_EQ(tessaroy::views::cursorShape(ResizeHandle::left), Qt::SizeHorCursor);
 }
+
+} // namespace

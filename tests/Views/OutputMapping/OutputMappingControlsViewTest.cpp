@@ -42,8 +42,6 @@ protected:
     tessaroy::production::CompositedFrameBroadcast program;
 };
 
-} // namespace
-
 TEST_F(OutputMappingControlsViewTest, StartsOnTheFirstExternalDisplayAndStops)
 {
     auto displays = makeDisplays();
@@ -91,3 +89,5 @@ TEST_F(OutputMappingControlsViewTest, APresetAppliesWithOneClickAndShowsSelected
     EXPECT_FALSE(manager->isEnabled);
     EXPECT_EQ(view.processing()->text(), QStringLiteral("Bypassed"));
 }
+
+} // namespace

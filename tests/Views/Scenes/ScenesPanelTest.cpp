@@ -33,8 +33,6 @@ protected:
     views::ScenesPanel panel {scenesManager, layerManager};
 };
 
-} // namespace
-
 TEST_F(ScenesPanelTest, SavesAndAppliesTheProgramStack)
 {
     EXPECT_FALSE(panel.findChild<QLabel*>(QStringLiteral("scenesEmptyText"))->isHidden());
@@ -115,3 +113,5 @@ TEST_F(ScenesPanelTest, RenamesDuplicatesAndDeletesFromTheContextMenu)
     ASSERT_EQ(scenes().size(), 1u);
     EXPECT_EQ(panel.list()->count(), 1);
 }
+
+} // namespace
