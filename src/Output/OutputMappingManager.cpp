@@ -357,6 +357,23 @@ void OutputMappingManager::updatePreset(const OutputMappingPreset& preset)
     logger().info("🎯 Updated preset: {}", updated.name.toStdString());
 }
 
+bool OutputMappingManager::storeEditedPreset(const OutputMappingPreset& preset)
+{
+    const std::optional<qsizetype> index = indexOfPreset(preset.id);
+    if (!index)
+        return false;
+    OutputMappingPreset edited = preset;
+    edited.updatedAt = QDateTime::currentDateTimeUtc();
+    QList<OutputMappingPreset> list = presets;
+    list[*index] = edited;
+    presets = list;
+    if (selectedPreset.get() && selectedPreset.get()->id == edited.id)
+        selectedPreset = samePlacement(edited.mapping, currentMapping) ? std::optional(edited) : std::nullopt;
+    savePresets();
+    logger().info("🎯 Updated preset: {}", edited.name.toStdString());
+    return true;
+}
+
 void OutputMappingManager::deletePreset(const OutputMappingPreset& preset)
 {
     // The argument may be an element of the list replaced below.

@@ -110,6 +110,10 @@ public:
     void saveCurrentAsPreset(const QString& name, const std::optional<QString>& description);
     void applyPreset(const OutputMappingPreset& preset);
     void updatePreset(const OutputMappingPreset& preset);
+    // Replaces the stored preset of the same id by this record, mapping included (so a rename keeps
+    // the stored mapping); it stays selected only while it matches the mapping in force. False when
+    // no stored preset has that id.
+    bool storeEditedPreset(const OutputMappingPreset& preset);
     void deletePreset(const OutputMappingPreset& preset);
     void duplicatePreset(const OutputMappingPreset& preset);
     // Writes every preset to `destination`; the reason when it cannot.
