@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
 
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
+#include "Views/OutputMapping/OutputMappingPanel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -75,6 +76,14 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     connect(enabled_, &QToolButton::toggled, this, [this](bool on) { mapping_.isEnabled = on; });
     header->addWidget(enabled_);
     column->addLayout(header);
+    auto* windows = new QHBoxLayout;
+    panelButton_ = new QPushButton(tr("Output Panel…"));
+    panelButton_->setObjectName(QStringLiteral("openOutputPanel"));
+    panelButton_->setAccessibleName(panelButton_->text());
+    connect(panelButton_, &QPushButton::clicked, this, [this] { openOutputPanel(); });
+    windows->addWidget(panelButton_);
+    windows->addStretch();
+    column->addLayout(windows);
 
     column->addWidget(group(tr("Transform Controls"), new AdvancedXYWHControls(mapping_)));
     auto* presets = new QWidget;
@@ -108,6 +117,20 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
 OutputMappingControlsView::~OutputMappingControlsView()
 {
     displays_.setAlertPresenter({});
+}
+
+void OutputMappingControlsView::openOutputPanel()
+{
+    if (!panel_) {
+        // No control surface is handed to the inspector yet: the panel shows them unavailable.
+        auto* panel = new OutputMappingPanel(mapping_, ControlSurfaces {}, this);
+        panel->setWindowFlag(Qt::Window);
+        panel->setAttribute(Qt::WA_DeleteOnClose);
+        panel_ = panel;
+    }
+    panel_->show();
+    panel_->raise();
+    panel_->activateWindow();
 }
 
 QWidget* OutputMappingControlsView::makeVisualEditor(

@@ -2,7 +2,8 @@
 // "Transform Controls" (the numeric card), "Presets" (one button per preset, applied with one click),
 // "Visual Editor" (the live preview, grid and gizmo switches over the canvas), "External Display"
 // (status, the display it runs on, start on the first external display and stop) and "Performance"
-// (the output's measured rate, whether the mapping does anything, the live preview). It keeps no data:
+// (the output's measured rate, whether the mapping does anything, the live preview). "Output Panel…"
+// opens the full output mapping panel in a window of its own. It keeps no data:
 // it reads the managers and calls their operations; the display manager's alerts show as warning
 // boxes over the window.
 // Owned by the inspector; the managers and the picture supplier must outlive it. Main thread only.
@@ -15,6 +16,7 @@
 
 #include "Platform/Observe/SubscriptionBag.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,11 +41,15 @@ public:
     QLabel* updateRate() const { return rate_; }
     QLabel* processing() const { return processing_; }
     QList<QPushButton*> presetButtons() const { return presetButtons_; }
+    QPushButton* outputPanelButton() const { return panelButton_; }
+    // The full panel's window while it is open.
+    QWidget* outputPanel() const { return panel_; }
 
 private:
     QWidget* makeVisualEditor(InteractiveOutputMappingCanvas::PictureSupplier programPicture);
     QWidget* makeExternalDisplay();
     QWidget* makePerformance();
+    void openOutputPanel();
     void rebuildPresets();
     void refresh();
 
@@ -59,6 +65,8 @@ private:
     QLabel* rate_ = nullptr;
     QLabel* processing_ = nullptr;
     QLabel* livePreview_ = nullptr;
+    QPushButton* panelButton_ = nullptr;
+    QPointer<QWidget> panel_;
     QTimer rateTimer_;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};
     CoalescedRefresh presetsSoon_ {this, [this] { rebuildPresets(); }};

@@ -91,3 +91,18 @@ TEST_F(OutputMappingControlsViewTest, APresetAppliesWithOneClickAndShowsSelected
     EXPECT_FALSE(manager->isEnabled);
     EXPECT_EQ(view.processing()->text(), QStringLiteral("Bypassed"));
 }
+
+TEST_F(OutputMappingControlsViewTest, TheOutputPanelOpensInAWindowOfItsOwn)
+{
+    auto displays = makeDisplays();
+    OutputMappingControlsView view(*manager, *displays, {});
+    EXPECT_EQ(view.outputPanelButton()->accessibleName(), QStringLiteral("Output Panel…"));
+    view.outputPanelButton()->click();
+    ASSERT_TRUE(view.outputPanel());
+    EXPECT_TRUE(view.outputPanel()->isWindow());
+    EXPECT_TRUE(view.outputPanel()->isVisible());
+    EXPECT_EQ(view.outputPanel()->size(), QSize(350, 600));
+    QWidget* first = view.outputPanel();
+    view.outputPanelButton()->click();
+    EXPECT_EQ(view.outputPanel(), first);
+}
