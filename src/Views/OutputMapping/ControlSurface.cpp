@@ -10,4 +10,21 @@ QString controlSurfaceUnavailableReason(const QString& surfaceName)
         .arg(surfaceName);
 }
 
+bool ControlSurfaces::offersLearnMode() const
+{
+    return (osc && osc->isEnabled()) || (midi && midi->isEnabled());
+}
+
+bool ControlSurfaces::isLearning() const
+{
+    return (osc && osc->learnMode()) || (midi && midi->learnMode());
+}
+
+void ControlSurfaces::setLearnMode(bool on) const
+{
+    for (ControlSurface* surface : {osc, midi})
+        if (surface)
+            surface->setLearnMode(on);
+}
+
 } // namespace tessaroy::views

@@ -32,6 +32,12 @@ struct ControlSurfaces {
     ControlSurface* osc = nullptr;
     ControlSurface* midi = nullptr;
     ControlSurface* hotkeys = nullptr;
+
+    // Learn mode is shared by OSC and MIDI: offered while either is on, on while either learns, and
+    // set on each that exists.
+    bool offersLearnMode() const;
+    bool isLearning() const;
+    void setLearnMode(bool on) const;
 };
 
 // The text a view shows for a surface the session does not run.

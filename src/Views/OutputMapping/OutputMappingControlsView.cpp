@@ -2,6 +2,8 @@
 
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
 #include "Views/OutputMapping/OutputMappingPanel.h"
+#include "Views/OutputMapping/OutputMappingSystemView.h"
+#include "Views/OutputMapping/StoredPreset.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -51,6 +53,16 @@ void colour(QLabel* label, const QString& text, const char* colourName)
     label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colourName)));
 }
 
+// Shown in a window of its own, and brought forward when it is open already.
+void showOwnWindow(QWidget* content)
+{
+    content->setWindowFlag(Qt::Window);
+    content->setAttribute(Qt::WA_DeleteOnClose);
+    content->show();
+    content->raise();
+    content->activateWindow();
+}
+
 } // namespace
 
 OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManager& mapping,
@@ -82,6 +94,11 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     panelButton_->setAccessibleName(panelButton_->text());
     connect(panelButton_, &QPushButton::clicked, this, [this] { openOutputPanel(); });
     windows->addWidget(panelButton_);
+    systemButton_ = new QPushButton(tr("Output System…"));
+    systemButton_->setObjectName(QStringLiteral("openOutputSystem"));
+    systemButton_->setAccessibleName(systemButton_->text());
+    connect(systemButton_, &QPushButton::clicked, this, [this] { openOutputSystem(); });
+    windows->addWidget(systemButton_);
     windows->addStretch();
     column->addLayout(windows);
 
@@ -119,18 +136,19 @@ OutputMappingControlsView::~OutputMappingControlsView()
     displays_.setAlertPresenter({});
 }
 
+// No control surface is handed to the inspector yet: both windows show them unavailable.
 void OutputMappingControlsView::openOutputPanel()
 {
-    if (!panel_) {
-        // No control surface is handed to the inspector yet: the panel shows them unavailable.
-        auto* panel = new OutputMappingPanel(mapping_, ControlSurfaces {}, this);
-        panel->setWindowFlag(Qt::Window);
-        panel->setAttribute(Qt::WA_DeleteOnClose);
-        panel_ = panel;
-    }
-    panel_->show();
-    panel_->raise();
-    panel_->activateWindow();
+    if (!panel_)
+        panel_ = new OutputMappingPanel(mapping_, ControlSurfaces {}, this);
+    showOwnWindow(panel_);
+}
+
+void OutputMappingControlsView::openOutputSystem()
+{
+    if (!system_)
+        system_ = new OutputMappingSystemView(mapping_, ControlSurfaces {}, {[this] { openOutputPanel(); }, {}}, this);
+    showOwnWindow(system_);
 }
 
 QWidget* OutputMappingControlsView::makeVisualEditor(
@@ -216,9 +234,8 @@ void OutputMappingControlsView::rebuildPresets()
         if (preset.description)
             button->setToolTip(*preset.description);
         connect(button, &QPushButton::clicked, this, [this, id = preset.id] {
-            for (const output::OutputMappingPreset& entry : mapping_.presets.get())
-                if (entry.id == id)
-                    return mapping_.applyPreset(entry);
+            if (const auto preset = storedPreset(mapping_, id))
+                mapping_.applyPreset(*preset);
         });
         presetColumn_->addWidget(button);
         presetButtons_.append(button);

@@ -3,7 +3,8 @@
 // "Visual Editor" (the live preview, grid and gizmo switches over the canvas), "External Display"
 // (status, the display it runs on, start on the first external display and stop) and "Performance"
 // (the output's measured rate, whether the mapping does anything, the live preview). "Output Panel…"
-// opens the full output mapping panel in a window of its own. It keeps no data:
+// and "Output System…" open the full output mapping panel and the output system overview, each in a
+// window of its own. It keeps no data:
 // it reads the managers and calls their operations; the display manager's alerts show as warning
 // boxes over the window.
 // Owned by the inspector; the managers and the picture supplier must outlive it. Main thread only.
@@ -42,14 +43,17 @@ public:
     QLabel* processing() const { return processing_; }
     QList<QPushButton*> presetButtons() const { return presetButtons_; }
     QPushButton* outputPanelButton() const { return panelButton_; }
-    // The full panel's window while it is open.
+    QPushButton* outputSystemButton() const { return systemButton_; }
+    // The full panel's and the overview's windows while they are open.
     QWidget* outputPanel() const { return panel_; }
+    QWidget* outputSystem() const { return system_; }
 
 private:
     QWidget* makeVisualEditor(InteractiveOutputMappingCanvas::PictureSupplier programPicture);
     QWidget* makeExternalDisplay();
     QWidget* makePerformance();
     void openOutputPanel();
+    void openOutputSystem();
     void rebuildPresets();
     void refresh();
 
@@ -66,7 +70,9 @@ private:
     QLabel* processing_ = nullptr;
     QLabel* livePreview_ = nullptr;
     QPushButton* panelButton_ = nullptr;
+    QPushButton* systemButton_ = nullptr;
     QPointer<QWidget> panel_;
+    QPointer<QWidget> system_;
     QTimer rateTimer_;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};
     CoalescedRefresh presetsSoon_ {this, [this] { rebuildPresets(); }};

@@ -7,12 +7,11 @@
 #include "Views/OutputMapping/PanelQuickControls.h"
 #include "Views/OutputMapping/PanelScaleRotation.h"
 #include "Views/OutputMapping/PresetManagerView.h"
+#include "Views/OutputMapping/SavePresetDialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -135,41 +134,9 @@ void OutputMappingPanel::showNewPresetDialog()
 {
     if (newPresetDialog_)
         return newPresetDialog_->raise();
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("saveCurrentMappingDialog"));
-    dialog->setWindowTitle(tr("Save Current Mapping"));
-    dialog->setAccessibleName(tr("Save Current Mapping"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* column = new QVBoxLayout(dialog);
-    auto* message = new QLabel(tr("Enter a name for this output mapping preset."));
-    message->setAccessibleName(message->text());
-    column->addWidget(message);
-    auto* name = new QLineEdit;
-    name->setObjectName(QStringLiteral("newPresetName"));
-    name->setPlaceholderText(tr("Preset Name"));
-    name->setAccessibleName(tr("Preset Name"));
-    column->addWidget(name);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = new QPushButton(tr("Cancel"));
-    cancel->setObjectName(QStringLiteral("newPresetCancel"));
-    cancel->setAccessibleName(cancel->text());
-    auto* save = new QPushButton(tr("Save"));
-    save->setObjectName(QStringLiteral("newPresetSave"));
-    save->setAccessibleName(save->text());
-    save->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(save, &QPushButton::clicked, dialog, [this, dialog, name] {
-        // The name is stored as typed, blanks included; only an empty one saves nothing.
-        if (!name->text().isEmpty())
-            mappingManager_.saveCurrentAsPreset(name->text(), std::nullopt);
-        dialog->accept();
-    });
+    auto* dialog = new SavePresetDialog(mappingManager_, this);
     newPresetDialog_ = dialog;
-    newPresetName_ = name;
+    newPresetName_ = dialog->nameField();
     dialog->open();
 }
 

@@ -64,9 +64,7 @@ PanelAdvanced::PanelAdvanced(output::OutputMappingManager& mappingManager, Contr
     learn_->setObjectName(QStringLiteral("panelLearnMode"));
     learn_->setAccessibleName(learn_->text());
     connect(learn_, &QCheckBox::clicked, this, [this](bool on) {
-        for (ControlSurface* surface : {surfaces_.osc, surfaces_.midi})
-            if (surface)
-                surface->setLearnMode(on);
+        surfaces_.setLearnMode(on);
         refresh();
     });
     switches->addWidget(osc_);
@@ -103,11 +101,9 @@ void PanelAdvanced::refresh()
     }
     osc_->showState();
     midi_->showState();
-    const auto enabled = [](const ControlSurface* surface) { return surface && surface->isEnabled(); };
-    const auto learning = [](const ControlSurface* surface) { return surface && surface->learnMode(); };
-    learn_->setVisible(enabled(surfaces_.osc) || enabled(surfaces_.midi));
+    learn_->setVisible(surfaces_.offersLearnMode());
     const QSignalBlocker quiet(learn_);
-    learn_->setChecked(learning(surfaces_.osc) || learning(surfaces_.midi));
+    learn_->setChecked(surfaces_.isLearning());
     setPanelText(description_, mappingManager_.mappingDescription());
 }
 

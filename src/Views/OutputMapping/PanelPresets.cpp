@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/PanelPresets.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/OutputMapping/StoredPreset.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,9 +74,8 @@ void PanelPresets::refresh()
         menu_->addAction(tr("No Presets"))->setEnabled(false);
     for (const output::OutputMappingPreset& preset : presets)
         menu_->addAction(preset.name, this, [this, id = preset.id] {
-            for (const output::OutputMappingPreset& entry : mappingManager_.presets.get())
-                if (entry.id == id)
-                    return mappingManager_.applyPreset(output::OutputMappingPreset(entry));
+            if (const auto preset = storedPreset(mappingManager_, id))
+                mappingManager_.applyPreset(*preset);
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Views/OutputMapping/PresetEditView.h"
 #include "Views/OutputMapping/PresetRowView.h"
+#include "Views/OutputMapping/StoredPreset.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -180,9 +181,8 @@ void PresetManagerView::rebuild()
         // Each action looks the preset up again: the row may outlive the value it was built from.
         const auto withPreset = [this, id](auto action) {
             return [this, id, action] {
-                for (const output::OutputMappingPreset& entry : mappingManager_.presets.get())
-                    if (entry.id == id)
-                        return action(output::OutputMappingPreset(entry));
+                if (const auto preset = storedPreset(mappingManager_, id))
+                    action(*preset);
             };
         };
         PresetRowView::Actions actions {
@@ -253,9 +253,8 @@ void PresetManagerView::askToDelete(const output::OutputMappingPreset& preset)
     cancel->setAccessibleName(tr("Cancel"));
     alert->setDefaultButton(cancel);
     connect(remove, &QPushButton::clicked, this, [this, id = preset.id] {
-        for (const output::OutputMappingPreset& entry : mappingManager_.presets.get())
-            if (entry.id == id)
-                return mappingManager_.deletePreset(output::OutputMappingPreset(entry));
+        if (const auto preset = storedPreset(mappingManager_, id))
+            mappingManager_.deletePreset(*preset);
     });
     deleteAlert_ = alert;
     alert->open();

@@ -92,7 +92,7 @@ TEST_F(OutputMappingControlsViewTest, APresetAppliesWithOneClickAndShowsSelected
     EXPECT_EQ(view.processing()->text(), QStringLiteral("Bypassed"));
 }
 
-TEST_F(OutputMappingControlsViewTest, TheOutputPanelOpensInAWindowOfItsOwn)
+TEST_F(OutputMappingControlsViewTest, TheOutputPanelAndTheOverviewOpenInWindowsOfTheirOwn)
 {
     auto displays = makeDisplays();
     OutputMappingControlsView view(*manager, *displays, {});
@@ -105,4 +105,10 @@ TEST_F(OutputMappingControlsViewTest, TheOutputPanelOpensInAWindowOfItsOwn)
     QWidget* first = view.outputPanel();
     view.outputPanelButton()->click();
     EXPECT_EQ(view.outputPanel(), first);
+
+    EXPECT_EQ(view.outputSystemButton()->accessibleName(), QStringLiteral("Output System…"));
+    view.outputSystemButton()->click();
+    ASSERT_TRUE(view.outputSystem());
+    EXPECT_TRUE(view.outputSystem()->isWindow());
+    EXPECT_TRUE(view.outputSystem()->isVisible());
 }
