@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
 
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
+#include "Views/OutputMapping/ExternalDisplaySetupGuide.h"
 #include "Views/OutputMapping/OutputMappingPanel.h"
 #include "Views/OutputMapping/OutputMappingSystemView.h"
 #include "Views/OutputMapping/StoredPreset.h"
@@ -147,8 +148,15 @@ void OutputMappingControlsView::openOutputPanel()
 void OutputMappingControlsView::openOutputSystem()
 {
     if (!system_)
-        system_ = new OutputMappingSystemView(mapping_, ControlSurfaces {}, {[this] { openOutputPanel(); }, {}}, this);
+        system_ = new OutputMappingSystemView(mapping_, ControlSurfaces {}, {[this] { openOutputPanel(); }, [this] { openSetupGuide(); }}, this);
     showOwnWindow(system_);
+}
+
+void OutputMappingControlsView::openSetupGuide()
+{
+    if (!guide_)
+        guide_ = new ExternalDisplaySetupGuide(displays_, this);
+    showOwnWindow(guide_);
 }
 
 QWidget* OutputMappingControlsView::makeVisualEditor(

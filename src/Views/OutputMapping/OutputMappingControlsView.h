@@ -47,6 +47,9 @@ public:
     // The full panel's and the overview's windows while they are open.
     QWidget* outputPanel() const { return panel_; }
     QWidget* outputSystem() const { return system_; }
+    QWidget* setupGuide() const { return guide_; }
+    // The external display setup guide in a window of its own; also for the Help menu.
+    void openSetupGuide();
 
 private:
     QWidget* makeVisualEditor(InteractiveOutputMappingCanvas::PictureSupplier programPicture);
@@ -73,6 +76,7 @@ private:
     QPushButton* systemButton_ = nullptr;
     QPointer<QWidget> panel_;
     QPointer<QWidget> system_;
+    QPointer<QWidget> guide_;
     QTimer rateTimer_;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};
     CoalescedRefresh presetsSoon_ {this, [this] { rebuildPresets(); }};

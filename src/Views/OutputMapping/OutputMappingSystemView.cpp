@@ -70,11 +70,11 @@ OutputMappingSystemView::OutputMappingSystemView(
     groups_->addWidget(makePresetsGroup());
     groups_->addWidget(makeStatusGroup());
     setupGuide_ = panelButton(tr("Setup Guide…"), QStringLiteral("systemSetupGuide"));
+    setupGuide_->setEnabled(bool(actions.openSetupGuide));
     connect(setupGuide_, &QPushButton::clicked, this, [open = std::move(actions.openSetupGuide)] {
         if (open)
             open();
     });
-    setupGuide_->setEnabled(bool(actions.openSetupGuide));
     groups_->addWidget(setupGuide_, 0, Qt::AlignLeft);
     groups_->addStretch();
     scroll->setWidget(content);

@@ -1,4 +1,5 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
+#include "Views/OutputMapping/OutputMappingSystemView.h"
 
 #include "Output/FakeDisplayProvider.h"
 #include "OutputMappingEditorFixture.h"
@@ -111,4 +112,10 @@ TEST_F(OutputMappingControlsViewTest, TheOutputPanelAndTheOverviewOpenInWindowsO
     ASSERT_TRUE(view.outputSystem());
     EXPECT_TRUE(view.outputSystem()->isWindow());
     EXPECT_TRUE(view.outputSystem()->isVisible());
+
+    auto* overview = qobject_cast<tessaroy::views::OutputMappingSystemView*>(view.outputSystem());
+    ASSERT_TRUE(overview);
+    overview->setupGuideButton()->click();
+    ASSERT_TRUE(view.setupGuide());
+    EXPECT_TRUE(view.setupGuide()->isVisible());
 }
