@@ -76,6 +76,8 @@ QLineEdit* PanelPositionSize::makeField(const QString& title, void (PanelPositio
     field->setObjectName(QStringLiteral("panelField") + title);
     field->setAccessibleName(title);
     field->setPlaceholderText(title);
+    // Two to a row must fit the panel's fixed width.
+    field->setMinimumWidth(60);
     connect(field, &QLineEdit::editingFinished, this, [this, field, commit] {
         bool parsed = false;
         const double value = QLocale().toDouble(field->text().trimmed(), &parsed);

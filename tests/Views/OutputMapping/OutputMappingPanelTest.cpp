@@ -58,6 +58,11 @@ TEST_F(OutputMappingPanelTest, IsFixedInSizeAndEveryControlIsNamed)
     panel.show();
     settle();
     EXPECT_EQ(panel.size(), QSize(350, 600));
+    // What does not fit scrolls down, never sideways out of sight.
+    for (const QWidget* section : std::initializer_list<const QWidget*> {panel.quickControlsSection(),
+             panel.positionSizeSection(), panel.scaleRotationSection(), panel.presetsSection(), panel.advancedSection()})
+        EXPECT_LE(section->mapTo(&panel, QPoint(section->width(), 0)).x(), panel.width())
+            << section->metaObject()->className();
     for (const QAbstractButton* button : panel.findChildren<QAbstractButton*>())
         EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
     for (const QWidget* field : panel.findChildren<QLineEdit*>())
