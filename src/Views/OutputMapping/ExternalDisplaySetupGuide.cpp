@@ -153,6 +153,7 @@ QWidget* ExternalDisplaySetupGuide::makeScanContent()
     lines->addWidget(guideText(tr("Current Status:"), "color: palette(mid);"));
     status_ = guideText(QString(), "font-weight: 500;");
     status_->setObjectName(QStringLiteral("guideConnectionStatus"));
+    status_->setWordWrap(false);
     lines->addWidget(status_);
     lastScan_ = guideText(QString(), "color: palette(mid);");
     lastScan_->setObjectName(QStringLiteral("guideLastScan"));

@@ -57,6 +57,7 @@ OutputMappingSystemView::OutputMappingSystemView(
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     groups_ = new QVBoxLayout(content);
     groups_->setContentsMargins(12, 12, 12, 12);

@@ -44,7 +44,9 @@ SystemControlGroup::SystemControlGroup(ControlSurfaces surfaces, std::function<v
         switches_[index] = new ControlSurfaceSwitch(rows[index].first, rows[index].second);
         row->addWidget(switches_[index]);
         details_[index] = panelCaption(QStringLiteral("systemControlDetail"));
-        row->addWidget(details_[index]);
+        // A reason can be long; it wraps rather than widen the overview.
+        details_[index]->setWordWrap(true);
+        row->addWidget(details_[index], 1);
         row->addStretch();
         if (index == 0) {
             connected_ = new QLabel;

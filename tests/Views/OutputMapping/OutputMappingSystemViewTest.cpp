@@ -220,6 +220,11 @@ TEST_F(OutputMappingSystemViewTest, WithoutControllersEverySurfaceSaysItIsUnavai
     EXPECT_TRUE(list->findChild<QLabel*>(QStringLiteral("hotkeysUnavailable")));
     for (const QAbstractButton* button : view.findChildren<QAbstractButton*>())
         EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+    // The reasons wrap: at its narrowest the overview still shows every group whole.
+    view.resize(view.minimumSize());
+    view.show();
+    QApplication::processEvents();
+    EXPECT_LE(group->mapTo(&view, QPoint(group->width(), 0)).x(), view.width());
 }
 
 TEST(OutputStatusWidgetsTest, ColoursFollowTheStatus)
