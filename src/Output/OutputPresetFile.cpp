@@ -15,7 +15,7 @@ namespace tessaroy::output {
 
 namespace {
 
-bool within(double value, double low, double high)
+bool finiteWithin(double value, double low, double high)
 {
     return std::isfinite(value) && value >= low && value <= high;
 }
@@ -41,10 +41,10 @@ QString OutputPresetFile::defaultPath()
 bool OutputPresetFile::isStorable(const OutputMapping& m)
 {
     // Rotation is stored as a float: a large double turns infinite on the way in.
-    return within(m.position.x(), -1, 1) && within(m.position.y(), -1, 1) && within(m.size.width(), 0.01, 1)
-        && within(m.size.height(), 0.01, 1) && within(m.scale, 0.1, 5) && std::isfinite(m.rotation)
-        && within(m.opacity, 0, 1) && within(m.outputResolution.width(), 1, 65536)
-        && within(m.outputResolution.height(), 1, 65536);
+    return finiteWithin(m.position.x(), -1, 1) && finiteWithin(m.position.y(), -1, 1) && finiteWithin(m.size.width(), 0.01, 1)
+        && finiteWithin(m.size.height(), 0.01, 1) && finiteWithin(m.scale, 0.1, 5) && std::isfinite(m.rotation)
+        && finiteWithin(m.opacity, 0, 1) && finiteWithin(m.outputResolution.width(), 1, 65536)
+        && finiteWithin(m.outputResolution.height(), 1, 65536);
 }
 
 std::expected<DecodedPresets, QString> OutputPresetFile::decode(QByteArrayView text)
