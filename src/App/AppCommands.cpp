@@ -4,6 +4,7 @@
 #include "Media/MediaManager.h"
 #include "Project/ProjectCoordinator.h"
 #include "Views/Hub/ProjectBundleDialog.h"
+#include "Views/OutputMapping/OutputMappingControlsView.h"
 #include "Views/Shell/AccountWindowController.h"
 #include "Views/Shell/AppUpdateService.h"
 
@@ -66,6 +67,14 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
 
     addItem(m_helpMenu, QStringLiteral("Check for Updates..."), {},
         [this] { m_targets.updateService.checkForUpdates(false); });
+    // The guide works on the open production's displays, which the inspector's output section holds.
+    m_projectOpen << addItem(m_helpMenu, QStringLiteral("External Display Setup Guide..."), {}, [this] {
+        if (auto* output = m_window.findChild<views::OutputMappingControlsView*>())
+            output->openSetupGuide();
+        else
+            QMessageBox::information(&m_window, QStringLiteral("External Display Setup Guide"),
+                QStringLiteral("This project has no external output."));
+    });
     update();
 }
 

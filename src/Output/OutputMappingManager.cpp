@@ -1,13 +1,6 @@
 #include "Output/OutputMappingManager.h"
 
-#include "Output/OutputMappingPresetCollection.h"
-
-#include "Platform/Files/AtomicFileWrite.h"
-
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QVariant>
 
 #include <algorithm>
@@ -38,14 +31,6 @@ long long truncated(double value)
 
 } // namespace
 
-QString OutputMappingManager::defaultPresetsPath()
-{
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        documents = QDir::homePath();
-    return QDir(documents).filePath(QStringLiteral("TessaroyOutputPresets.json"));
-}
-
 std::expected<std::unique_ptr<OutputMappingManager>, devices::MetalInitializationError>
 OutputMappingManager::make(std::shared_ptr<platform::Device> device, QString presetsPath,
     platform::NotificationCenter& notifications)
@@ -62,13 +47,12 @@ OutputMappingManager::OutputMappingManager(std::shared_ptr<platform::Device> dev
     platform::NotificationCenter& notifications)
     : device_(std::move(device))
     , commandQueue_(std::move(commandQueue))
-    , presetsPath_(std::move(presetsPath))
+    , presetFile_(std::move(presetsPath))
     , notifications_(notifications)
 {
     OutputMapping mapping;
     mapping.outputResolution = canvasSize.get();
     currentMapping = mapping;
-    createDefaultPresets();
     loadPresets();
     subscriptions_ += currentMapping.willChange.connect(
         this, [this](const OutputMapping& next) { updateSelectedPresetIfNeeded(next); });
@@ -323,15 +307,6 @@ QList<OutputMappingPreset> OutputMappingManager::builtInPresets()
     };
 }
 
-void OutputMappingManager::createDefaultPresets()
-{
-    if (!presets->isEmpty())
-        return;
-    presets = builtInPresets();
-    if (!QFileInfo::exists(presetsPath_))
-        savePresets();
-}
-
 void OutputMappingManager::updateSelectedPresetIfNeeded(const OutputMapping& mapping)
 {
     if (selectedPreset.get() && !samePlacement(selectedPreset.get()->mapping, mapping))
@@ -379,18 +354,38 @@ void OutputMappingManager::updatePreset(const OutputMappingPreset& preset)
     presets = list;
     selectedPreset = updated;
     savePresets();
-    logger().info("🎯 Updated preset: {}", preset.name.toStdString());
+    logger().info("🎯 Updated preset: {}", updated.name.toStdString());
+}
+
+bool OutputMappingManager::storeEditedPreset(const OutputMappingPreset& preset)
+{
+    const std::optional<qsizetype> index = indexOfPreset(preset.id);
+    if (!index)
+        return false;
+    OutputMappingPreset edited = preset;
+    edited.updatedAt = QDateTime::currentDateTimeUtc();
+    QList<OutputMappingPreset> list = presets;
+    list[*index] = edited;
+    presets = list;
+    if (selectedPreset.get() && selectedPreset.get()->id == edited.id)
+        selectedPreset = samePlacement(edited.mapping, currentMapping) ? std::optional(edited) : std::nullopt;
+    savePresets();
+    logger().info("🎯 Updated preset: {}", edited.name.toStdString());
+    return true;
 }
 
 void OutputMappingManager::deletePreset(const OutputMappingPreset& preset)
 {
+    // The argument may be an element of the list replaced below.
+    const QUuid id = preset.id;
+    const QString name = preset.name;
     QList<OutputMappingPreset> list = presets;
-    list.removeIf([&](const OutputMappingPreset& entry) { return entry.id == preset.id; });
+    list.removeIf([&](const OutputMappingPreset& entry) { return entry.id == id; });
     presets = list;
-    if (selectedPreset.get() && selectedPreset.get()->id == preset.id)
+    if (selectedPreset.get() && selectedPreset.get()->id == id)
         selectedPreset = std::nullopt;
     savePresets();
-    logger().info("🎯 Deleted preset: {}", preset.name.toStdString());
+    logger().info("🎯 Deleted preset: {}", name.toStdString());
 }
 
 void OutputMappingManager::duplicatePreset(const OutputMappingPreset& preset)
@@ -402,35 +397,25 @@ void OutputMappingManager::duplicatePreset(const OutputMappingPreset& preset)
     list.append(copy);
     presets = list;
     savePresets();
-    logger().info("🎯 Duplicated preset: {}", preset.name.toStdString());
+    logger().info("🎯 Duplicated preset: {}", copy.name.toStdString());
 }
 
-std::optional<QString> OutputMappingManager::exportPresets()
+std::expected<void, QString> OutputMappingManager::exportPresets(const QString& destination) const
 {
-    const QString destination = presetsPath_ + QStringLiteral(".export");
-    auto document = platform::encodeAsJson(OutputMappingPresetCollection {presets});
-    if (!document) {
-        logger().error("🎯 Failed to export presets: {}", document.error().description().toStdString());
-        return std::nullopt;
-    }
-    if (auto written = platform::writeFileAtomically(destination, *document); !written) {
-        logger().error("🎯 Failed to export presets: {}", written.error().description().toStdString());
-        return std::nullopt;
+    auto written = OutputPresetFile::write(destination, presets);
+    if (!written) {
+        logger().error("🎯 Failed to export presets: {}", written.error().toStdString());
+        return written;
     }
     logger().info("🎯 Exported {} presets", presets->size());
-    return destination;
+    return {};
 }
 
 bool OutputMappingManager::importPresets(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        logger().error("🎯 Failed to import presets: {}", file.errorString().toStdString());
-        return false;
-    }
-    auto document = platform::decodeFromJson<OutputMappingPresetCollection>(file.readAll());
+    auto document = OutputPresetFile::read(path);
     if (!document) {
-        logger().error("🎯 Failed to import presets: {}", document.error().description().toStdString());
+        logger().error("🎯 Failed to import presets: {}", document.error().toStdString());
         return false;
     }
     QList<OutputMappingPreset> list = presets;
@@ -442,38 +427,30 @@ bool OutputMappingManager::importPresets(const QString& path)
     }
     presets = list;
     savePresets();
-    logger().info("🎯 Imported {} presets", document->presets.size());
+    logger().info("🎯 Imported {} presets, skipped {} unreadable", document->presets.size(), document->lost);
     return true;
 }
 
 void OutputMappingManager::savePresets()
 {
-    auto document = platform::encodeAsJson(OutputMappingPresetCollection {presets});
-    if (!document) {
-        logger().error("🎯 Failed to save presets: {}", document.error().description().toStdString());
-        return;
-    }
-    if (auto written = platform::writeFileAtomically(presetsPath_, *document); !written)
-        logger().error("🎯 Failed to save presets: {}", written.error().description().toStdString());
+    if (auto saved = presetFile_.save(presets); !saved)
+        logger().error("🎯 Failed to save presets: {}", saved.error().toStdString());
 }
 
 void OutputMappingManager::loadPresets()
 {
-    QFile file(presetsPath_);
-    if (!file.exists()) {
-        logger().info("🎯 No saved presets found, using defaults");
+    const bool exists = QFileInfo::exists(presetFile_.path());
+    std::optional<DecodedPresets> loaded = presetFile_.load();
+    presetsFileDamage = presetFile_.damage();
+    if (presetFile_.damage())
+        logger().error("🎯 {}", presetFile_.damage()->toStdString());
+    if (!loaded) {
+        presets = builtInPresets();
+        if (!exists)
+            savePresets();
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        logger().error("🎯 Failed to load presets: {}", file.errorString().toStdString());
-        return;
-    }
-    auto document = platform::decodeFromJson<OutputMappingPresetCollection>(file.readAll());
-    if (!document) {
-        logger().error("🎯 Failed to load presets: {}", document.error().description().toStdString());
-        return;
-    }
-    presets = document->presets;
+    presets = std::move(loaded->presets);
     logger().info("🎯 Loaded {} presets", presets->size());
 }
 

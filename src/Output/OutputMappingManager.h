@@ -10,6 +10,7 @@
 #include "Output/MappingParameter.h"
 #include "Output/OutputMapping.h"
 #include "Output/OutputMappingPreset.h"
+#include "Output/OutputPresetFile.h"
 
 #include "Devices/MetalInitializationError.h"
 #include "Platform/Gfx/CommandQueue.h"
@@ -38,8 +39,7 @@ public:
     static inline const QString mappingKey = QStringLiteral("mapping");
     static constexpr double minimumSize = 0.01;
 
-    // The presets file: the user's documents folder plus "TessaroyOutputPresets.json".
-    static QString defaultPresetsPath();
+    static QString defaultPresetsPath() { return OutputPresetFile::defaultPath(); }
     // Fails when the device gives no command queue; then no file is touched.
     static std::expected<std::unique_ptr<OutputMappingManager>, devices::MetalInitializationError> make(
         std::shared_ptr<platform::Device> device, QString presetsPath = defaultPresetsPath(),
@@ -71,10 +71,12 @@ public:
     platform::Published<bool> showCenterCross {this, false};
     // The pixel size normalised values refer to.
     platform::Published<QSizeF> canvasSize {this, QSizeF(1920, 1080)};
+    // What the presets file held that could not be read at start, for the operator.
+    platform::Published<std::optional<QString>> presetsFileDamage {this, std::nullopt};
 
     const std::shared_ptr<platform::Device>& metalDevice() const { return device_; }
     const std::shared_ptr<platform::CommandQueue>& metalCommandQueue() const { return commandQueue_; }
-    const QString& presetsPath() const { return presetsPath_; }
+    const QString& presetsPath() const { return presetFile_.path(); }
 
     // Edits; all take normalised values.
     void setPosition(QPointF position);
@@ -108,11 +110,16 @@ public:
     void saveCurrentAsPreset(const QString& name, const std::optional<QString>& description);
     void applyPreset(const OutputMappingPreset& preset);
     void updatePreset(const OutputMappingPreset& preset);
+    // Replaces the stored preset of the same id by this record, mapping included (so a rename keeps
+    // the stored mapping); it stays selected only while it matches the mapping in force. False when
+    // no stored preset has that id.
+    bool storeEditedPreset(const OutputMappingPreset& preset);
     void deletePreset(const OutputMappingPreset& preset);
     void duplicatePreset(const OutputMappingPreset& preset);
-    // The export copy beside the presets file; none when it cannot be written.
-    std::optional<QString> exportPresets();
-    // Appends the document's presets whose names are not in the list yet; false when unreadable.
+    // Writes every preset to `destination`; the reason when it cannot.
+    std::expected<void, QString> exportPresets(const QString& destination) const;
+    // Appends the document's presets whose names are not in the list yet (read with fresh ids, so
+    // none collides); presets with values out of range are skipped. False when the file is no preset collection.
     bool importPresets(const QString& path);
 
     static QList<OutputMappingPreset> builtInPresets();
@@ -124,7 +131,6 @@ private:
 
     void publishAndNotify();
     void storePosition(QPointF position);
-    void createDefaultPresets();
     void savePresets();
     void loadPresets();
     void updateSelectedPresetIfNeeded(const OutputMapping& mapping);
@@ -134,7 +140,7 @@ private:
 
     std::shared_ptr<platform::Device> device_;
     std::shared_ptr<platform::CommandQueue> commandQueue_;
-    QString presetsPath_;
+    OutputPresetFile presetFile_;
     platform::NotificationCenter& notifications_;
     platform::SubscriptionBag subscriptions_;
 };

@@ -174,6 +174,8 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
             QStringLiteral("Close Project"), QStringLiteral("-"), QStringLiteral("Save Project"),
             QStringLiteral("-"), QStringLiteral("Collect Linked Media"), QStringLiteral("-"),
             QStringLiteral("Project Hub..."), QStringLiteral("-"), QStringLiteral("Quit")}));
+    EXPECT_EQ(visibleItems(commands.helpMenu()),
+        (QStringList {QStringLiteral("Check for Updates..."), QStringLiteral("External Display Setup Guide...")}));
     // Without a recorder the item is there, with its key, but disabled and says why.
     ASSERT_TRUE(commands.recordingMenu()->menuAction()->isVisible());
     QAction* record = commands.action(QStringLiteral("Start Recording"));

@@ -270,9 +270,10 @@ TEST_F(OutputMappingManagerTest, PresetListOperations)
 TEST_F(OutputMappingManagerTest, ExportAndImportByName)
 {
     auto manager = make();
-    const std::optional<QString> exported = manager->exportPresets();
-    ASSERT_TRUE(exported);
-    EXPECT_EQ(*exported, presetsPath() + QStringLiteral(".export"));
+    const QString exportPath = folder.filePath(QStringLiteral("exported.json"));
+    ASSERT_TRUE(manager->exportPresets(exportPath));
+    EXPECT_TRUE(manager->importPresets(exportPath));
+    EXPECT_EQ(manager->presets->size(), 6);
 
     tessaroy::output::OutputMappingPresetCollection document;
     document.presets = {OutputMappingPreset(QStringLiteral("A"), OutputMapping(), std::nullopt),

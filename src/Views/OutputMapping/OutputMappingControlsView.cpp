@@ -1,6 +1,10 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
 
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
+#include "Views/OutputMapping/ExternalDisplaySetupGuide.h"
+#include "Views/OutputMapping/OutputMappingPanel.h"
+#include "Views/OutputMapping/OutputMappingSystemView.h"
+#include "Views/OutputMapping/StoredPreset.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -50,6 +54,16 @@ void colour(QLabel* label, const QString& text, const char* colourName)
     label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colourName)));
 }
 
+// Shown in a window of its own, and brought forward when it is open already.
+void showOwnWindow(QWidget* content)
+{
+    content->setWindowFlag(Qt::Window);
+    content->setAttribute(Qt::WA_DeleteOnClose);
+    content->show();
+    content->raise();
+    content->activateWindow();
+}
+
 } // namespace
 
 OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManager& mapping,
@@ -75,6 +89,19 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     connect(enabled_, &QToolButton::toggled, this, [this](bool on) { mapping_.isEnabled = on; });
     header->addWidget(enabled_);
     column->addLayout(header);
+    auto* windows = new QHBoxLayout;
+    panelButton_ = new QPushButton(tr("Output Panel…"));
+    panelButton_->setObjectName(QStringLiteral("openOutputPanel"));
+    panelButton_->setAccessibleName(panelButton_->text());
+    connect(panelButton_, &QPushButton::clicked, this, [this] { openOutputPanel(); });
+    windows->addWidget(panelButton_);
+    systemButton_ = new QPushButton(tr("Output System…"));
+    systemButton_->setObjectName(QStringLiteral("openOutputSystem"));
+    systemButton_->setAccessibleName(systemButton_->text());
+    connect(systemButton_, &QPushButton::clicked, this, [this] { openOutputSystem(); });
+    windows->addWidget(systemButton_);
+    windows->addStretch();
+    column->addLayout(windows);
 
     column->addWidget(group(tr("Transform Controls"), new AdvancedXYWHControls(mapping_)));
     auto* presets = new QWidget;
@@ -108,6 +135,28 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
 OutputMappingControlsView::~OutputMappingControlsView()
 {
     displays_.setAlertPresenter({});
+}
+
+// No control surface is handed to the inspector yet: both windows show them unavailable.
+void OutputMappingControlsView::openOutputPanel()
+{
+    if (!panel_)
+        panel_ = new OutputMappingPanel(mapping_, ControlSurfaces {}, this);
+    showOwnWindow(panel_);
+}
+
+void OutputMappingControlsView::openOutputSystem()
+{
+    if (!system_)
+        system_ = new OutputMappingSystemView(mapping_, ControlSurfaces {}, {[this] { openOutputPanel(); }, [this] { openSetupGuide(); }}, this);
+    showOwnWindow(system_);
+}
+
+void OutputMappingControlsView::openSetupGuide()
+{
+    if (!guide_)
+        guide_ = new ExternalDisplaySetupGuide(displays_, this);
+    showOwnWindow(guide_);
 }
 
 QWidget* OutputMappingControlsView::makeVisualEditor(
@@ -193,9 +242,8 @@ void OutputMappingControlsView::rebuildPresets()
         if (preset.description)
             button->setToolTip(*preset.description);
         connect(button, &QPushButton::clicked, this, [this, id = preset.id] {
-            for (const output::OutputMappingPreset& entry : mapping_.presets.get())
-                if (entry.id == id)
-                    return mapping_.applyPreset(entry);
+            if (const auto preset = storedPreset(mapping_, id))
+                mapping_.applyPreset(*preset);
         });
         presetColumn_->addWidget(button);
         presetButtons_.append(button);

@@ -2,7 +2,9 @@
 // "Transform Controls" (the numeric card), "Presets" (one button per preset, applied with one click),
 // "Visual Editor" (the live preview, grid and gizmo switches over the canvas), "External Display"
 // (status, the display it runs on, start on the first external display and stop) and "Performance"
-// (the output's measured rate, whether the mapping does anything, the live preview). It keeps no data:
+// (the output's measured rate, whether the mapping does anything, the live preview). "Output Panel…"
+// and "Output System…" open the full output mapping panel and the output system overview, each in a
+// window of its own. It keeps no data:
 // it reads the managers and calls their operations; the display manager's alerts show as warning
 // boxes over the window.
 // Owned by the inspector; the managers and the picture supplier must outlive it. Main thread only.
@@ -15,6 +17,7 @@
 
 #include "Platform/Observe/SubscriptionBag.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,11 +42,21 @@ public:
     QLabel* updateRate() const { return rate_; }
     QLabel* processing() const { return processing_; }
     QList<QPushButton*> presetButtons() const { return presetButtons_; }
+    QPushButton* outputPanelButton() const { return panelButton_; }
+    QPushButton* outputSystemButton() const { return systemButton_; }
+    // The full panel's and the overview's windows while they are open.
+    QWidget* outputPanel() const { return panel_; }
+    QWidget* outputSystem() const { return system_; }
+    QWidget* setupGuide() const { return guide_; }
+    // The external display setup guide in a window of its own; also for the Help menu.
+    void openSetupGuide();
 
 private:
     QWidget* makeVisualEditor(InteractiveOutputMappingCanvas::PictureSupplier programPicture);
     QWidget* makeExternalDisplay();
     QWidget* makePerformance();
+    void openOutputPanel();
+    void openOutputSystem();
     void rebuildPresets();
     void refresh();
 
@@ -59,6 +72,11 @@ private:
     QLabel* rate_ = nullptr;
     QLabel* processing_ = nullptr;
     QLabel* livePreview_ = nullptr;
+    QPushButton* panelButton_ = nullptr;
+    QPushButton* systemButton_ = nullptr;
+    QPointer<QWidget> panel_;
+    QPointer<QWidget> system_;
+    QPointer<QWidget> guide_;
     QTimer rateTimer_;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};
     CoalescedRefresh presetsSoon_ {this, [this] { rebuildPresets(); }};

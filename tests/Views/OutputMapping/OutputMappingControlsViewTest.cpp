@@ -1,4 +1,5 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
+#include "Views/OutputMapping/OutputMappingSystemView.h"
 
 #include "Output/FakeDisplayProvider.h"
 #include "OutputMappingEditorFixture.h"
@@ -88,6 +89,33 @@ TEST_F(OutputMappingControlsViewTest, APresetAppliesWithOneClickAndShowsSelected
     QApplication::processEvents();
     EXPECT_FALSE(manager->isEnabled);
     EXPECT_EQ(view.processing()->text(), QStringLiteral("Bypassed"));
+}
+
+TEST_F(OutputMappingControlsViewTest, TheOutputPanelAndTheOverviewOpenInWindowsOfTheirOwn)
+{
+    auto displays = makeDisplays();
+    OutputMappingControlsView view(*manager, *displays, {});
+    EXPECT_EQ(view.outputPanelButton()->accessibleName(), QStringLiteral("Output Panel…"));
+    view.outputPanelButton()->click();
+    ASSERT_TRUE(view.outputPanel());
+    EXPECT_TRUE(view.outputPanel()->isWindow());
+    EXPECT_TRUE(view.outputPanel()->isVisible());
+    EXPECT_EQ(view.outputPanel()->size(), QSize(350, 600));
+    QWidget* first = view.outputPanel();
+    view.outputPanelButton()->click();
+    EXPECT_EQ(view.outputPanel(), first);
+
+    EXPECT_EQ(view.outputSystemButton()->accessibleName(), QStringLiteral("Output System…"));
+    view.outputSystemButton()->click();
+    ASSERT_TRUE(view.outputSystem());
+    EXPECT_TRUE(view.outputSystem()->isWindow());
+    EXPECT_TRUE(view.outputSystem()->isVisible());
+
+    auto* overview = qobject_cast<tessaroy::views::OutputMappingSystemView*>(view.outputSystem());
+    ASSERT_TRUE(overview);
+    overview->setupGuideButton()->click();
+    ASSERT_TRUE(view.setupGuide());
+    EXPECT_TRUE(view.setupGuide()->isVisible());
 }
 
 } // namespace

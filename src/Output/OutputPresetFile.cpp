@@ -1,0 +1,125 @@
+#include "Output/OutputPresetFile.h"
+
+#include "Output/OutputMappingPresetCollection.h"
+
+#include "Platform/Files/AtomicFileWrite.h"
+#include "Platform/Json/JsonText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace tessaroy::output {
+
+namespace {
+
+bool finiteWithin(double value, double low, double high)
+{
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+QString damageText(const DecodedPresets& decoded)
+{
+    return decoded.lost == 1
+        ? QStringLiteral("1 preset in the presets file could not be read; the file is kept as a backup.")
+        : QStringLiteral("%1 presets in the presets file could not be read; the file is kept as a backup.")
+              .arg(decoded.lost);
+}
+
+} // namespace
+
+QString OutputPresetFile::defaultPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QDir(folder).filePath(fileName);
+}
+
+bool OutputPresetFile::isStorable(const OutputMapping& m)
+{
+    // Rotation is stored as a float: a large double turns infinite on the way in.
+    return finiteWithin(m.position.x(), -1, 1) && finiteWithin(m.position.y(), -1, 1) && finiteWithin(m.size.width(), 0.01, 1)
+        && finiteWithin(m.size.height(), 0.01, 1) && finiteWithin(m.scale, 0.1, 5) && std::isfinite(m.rotation)
+        && finiteWithin(m.opacity, 0, 1) && finiteWithin(m.outputResolution.width(), 1, 65536)
+        && finiteWithin(m.outputResolution.height(), 1, 65536);
+}
+
+std::expected<DecodedPresets, QString> OutputPresetFile::decode(QByteArrayView text)
+{
+    auto document = platform::decodeJson(text);
+    if (!document)
+        return std::unexpected(document.error().description());
+    const auto list = document->is_object() ? document->find("presets") : document->end();
+    if (!document->is_object() || list == document->end() || !list->is_array())
+        return std::unexpected(QStringLiteral("not a preset collection"));
+    DecodedPresets decoded;
+    const platform::JsonKeyPath top;
+    const platform::JsonKeyPath root = top.child("presets");
+    for (std::size_t index = 0; index < list->size(); ++index) {
+        auto preset = platform::fromJson<OutputMappingPreset>(list->at(index), root.child(index));
+        if (preset && isStorable(preset->mapping))
+            decoded.presets.append(std::move(*preset));
+        else
+            ++decoded.lost;
+    }
+    return decoded;
+}
+
+std::expected<DecodedPresets, QString> OutputPresetFile::read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(file.errorString());
+    return decode(file.readAll());
+}
+
+std::expected<void, QString> OutputPresetFile::write(const QString& path, const QList<OutputMappingPreset>& presets)
+{
+    auto document = platform::encodeAsJson(OutputMappingPresetCollection {presets});
+    if (!document)
+        return std::unexpected(document.error().description());
+    if (auto written = platform::writeFileAtomically(path, *document); !written)
+        return std::unexpected(written.error().description());
+    return {};
+}
+
+OutputPresetFile::OutputPresetFile(QString path)
+    : path_(std::move(path))
+{
+}
+
+std::optional<DecodedPresets> OutputPresetFile::load()
+{
+    damage_.reset();
+    backupPending_ = false;
+    if (!QFile::exists(path_))
+        return std::nullopt;
+    auto decoded = read(path_);
+    if (!decoded) {
+        damage_ = QStringLiteral("The presets file could not be read (%1); it is kept as a backup.")
+                      .arg(decoded.error());
+        backupPending_ = true;
+        return std::nullopt;
+    }
+    if (decoded->lost > 0) {
+        damage_ = damageText(*decoded);
+        backupPending_ = true;
+    }
+    return std::move(*decoded);
+}
+
+std::expected<void, QString> OutputPresetFile::save(const QList<OutputMappingPreset>& presets)
+{
+    if (backupPending_) {
+        QFile::remove(backupPath());
+        if (!QFile::copy(path_, backupPath()))
+            return std::unexpected(QStringLiteral("the damaged presets file could not be kept as %1").arg(backupPath()));
+        backupPending_ = false;
+    }
+    return write(path_, presets);
+}
+
+} // namespace tessaroy::output

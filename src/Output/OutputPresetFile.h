@@ -1,0 +1,52 @@
+// The presets file and the documents exported from it: one preset collection in JSON. Reading keeps
+// every preset that decodes with finite values in the manager's ranges and counts the others, so a
+// damaged file still opens; before the first write over a damaged file it is copied aside as
+// "<name>.backup", so what could not be read is never lost. Writes are atomic.
+// Owned by the output mapping manager. Main thread only.
+#pragma once
+
+#include "Output/OutputMappingPreset.h"
+
+#include <QList>
+#include <QString>
+
+#include <expected>
+#include <optional>
+
+namespace tessaroy::output {
+
+struct DecodedPresets {
+    QList<OutputMappingPreset> presets;
+    int lost = 0; // presets in the document that did not decode or held values out of range
+};
+
+class OutputPresetFile {
+public:
+    static inline const QString fileName = QStringLiteral("TessaroyOutputPresets.json");
+
+    // The documents folder, or the application data folder where there is none.
+    static QString defaultPath();
+    // Fails when the text is not a preset collection; single bad presets only count as lost.
+    static std::expected<DecodedPresets, QString> decode(QByteArrayView text);
+    static std::expected<DecodedPresets, QString> read(const QString& path);
+    static std::expected<void, QString> write(const QString& path, const QList<OutputMappingPreset>& presets);
+    static bool isStorable(const OutputMapping& mapping);
+
+    explicit OutputPresetFile(QString path);
+
+    const QString& path() const { return path_; }
+    QString backupPath() const { return path_ + QStringLiteral(".backup"); }
+    // None when the file is missing or unreadable as a whole; a damaged file reads as what could be
+    // decoded. Either damage marks the file for backing up.
+    std::optional<DecodedPresets> load();
+    // What the last load could not read, for the operator; none when it read everything.
+    const std::optional<QString>& damage() const { return damage_; }
+    std::expected<void, QString> save(const QList<OutputMappingPreset>& presets);
+
+private:
+    QString path_;
+    std::optional<QString> damage_;
+    bool backupPending_ = false;
+};
+
+} // namespace tessaroy::output

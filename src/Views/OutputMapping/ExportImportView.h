@@ -1,0 +1,50 @@
+// The sheet that writes every preset into one JSON file the operator chooses and reads presets from
+// such a file into the list, each card with the outcome of its last run: green for success, red for
+// failure. The file dialogs are Qt's own (not the desktop's), so they can be driven and tested alike.
+// Made anew for each presentation; the manager must outlive it. Main thread only.
+#pragma once
+
+#include "Output/OutputMappingManager.h"
+
+#include "Platform/Observe/SubscriptionBag.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QPointer>
+
+class QLabel;
+class QPushButton;
+
+namespace tessaroy::views {
+
+class ExportImportView final : public QDialog {
+    Q_OBJECT
+public:
+    explicit ExportImportView(output::OutputMappingManager& mappingManager, QWidget* parent = nullptr);
+
+    QPushButton* exportButton() const { return export_; }
+    QPushButton* importButton() const { return import_; }
+    QPushButton* doneButton() const { return done_; }
+    QLabel* exportResult() const { return exportResult_; }
+    QLabel* importResult() const { return importResult_; }
+    // The open save or open dialog; none while closed.
+    QFileDialog* fileDialog() const { return dialog_; }
+
+    void exportTo(const QString& path);
+    void importFrom(const QString& path);
+
+private:
+    QWidget* makeCard(const QString& title, const QString& text, QPushButton* button, QLabel* result);
+    void openDialog(QFileDialog* dialog, void (ExportImportView::*chosen)(const QString&));
+
+    output::OutputMappingManager& mappingManager_;
+    QPushButton* export_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QPushButton* done_ = nullptr;
+    QLabel* exportResult_ = nullptr;
+    QLabel* importResult_ = nullptr;
+    QPointer<QFileDialog> dialog_;
+    platform::SubscriptionBag subscriptions_;
+};
+
+} // namespace tessaroy::views

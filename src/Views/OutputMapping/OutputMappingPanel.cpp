@@ -1,0 +1,143 @@
+#include "Views/OutputMapping/OutputMappingPanel.h"
+
+#include "Views/OutputMapping/ExportImportView.h"
+#include "Views/OutputMapping/PanelAdvanced.h"
+#include "Views/OutputMapping/PanelPositionSize.h"
+#include "Views/OutputMapping/PanelPresets.h"
+#include "Views/OutputMapping/PanelQuickControls.h"
+#include "Views/OutputMapping/PanelScaleRotation.h"
+#include "Views/OutputMapping/PresetManagerView.h"
+#include "Views/OutputMapping/SavePresetDialog.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+namespace {
+
+QFrame* panelDivider()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QToolButton* panelHeaderButton(const QString& text, const QString& tip, const QString& objectName)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+OutputMappingPanel::OutputMappingPanel(
+    output::OutputMappingManager& mappingManager, ControlSurfaces surfaces, QWidget* parent)
+    : QWidget(parent)
+    , mappingManager_(mappingManager)
+{
+    setObjectName(QStringLiteral("outputMappingPanel"));
+    setWindowTitle(tr("Output Mapping"));
+    setAccessibleName(tr("Output Mapping Panel"));
+    setFixedSize(fixedSize);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget;
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::Base);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(12, 12, 12, 12);
+    auto* symbol = new QLabel(QStringLiteral("⧉"));
+    symbol->setStyleSheet(QStringLiteral("color: #0a84ff;"));
+    headerRow->addWidget(symbol);
+    auto* title = new QLabel(tr("Output Mapping"));
+    title->setAccessibleName(title->text());
+    QFont titleFont = title->font();
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    headerRow->addWidget(title);
+    headerRow->addStretch();
+    exportImport_ = panelHeaderButton(QStringLiteral("⇪"), tr("Export/Import Presets"), QStringLiteral("panelExportImport"));
+    connect(exportImport_, &QToolButton::clicked, this, [this] { showExportImport(); });
+    headerRow->addWidget(exportImport_);
+    close_ = panelHeaderButton(QStringLiteral("✕"), tr("Close Panel"), QStringLiteral("panelClose"));
+    connect(close_, &QToolButton::clicked, this, [this] { window()->close(); });
+    headerRow->addWidget(close_);
+    column->addWidget(header);
+    column->addWidget(panelDivider());
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("panelScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* sections = new QWidget;
+    auto* stack = new QVBoxLayout(sections);
+    stack->setContentsMargins(12, 12, 12, 12);
+    stack->setSpacing(16);
+    quick_ = new PanelQuickControls(mappingManager_);
+    positionSize_ = new PanelPositionSize(mappingManager_);
+    scaleRotation_ = new PanelScaleRotation(mappingManager_);
+    presets_ = new PanelPresets(mappingManager_, [this] { showNewPresetDialog(); }, [this] { showPresetManager(); });
+    advanced_ = new PanelAdvanced(mappingManager_, surfaces);
+    const QList<QWidget*> ordered {quick_, positionSize_, scaleRotation_, presets_, advanced_};
+    for (QWidget* section : ordered) {
+        if (section != quick_)
+            stack->addWidget(panelDivider());
+        stack->addWidget(section);
+    }
+    stack->addStretch();
+    scroll->setWidget(sections);
+    column->addWidget(scroll, 1);
+}
+
+void OutputMappingPanel::showPresetManager()
+{
+    if (presetManager_)
+        return presetManager_->raise();
+    // "Close and Create Preset" comes back to this panel and its save dialog.
+    QPointer<OutputMappingPanel> panel = this;
+    auto* sheet = new PresetManagerView(mappingManager_, [panel] {
+        if (panel) {
+            panel->window()->raise();
+            panel->window()->activateWindow();
+        }
+    }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    presetManager_ = sheet;
+    sheet->open();
+}
+
+void OutputMappingPanel::showExportImport()
+{
+    if (exportImportSheet_)
+        return exportImportSheet_->raise();
+    auto* sheet = new ExportImportView(mappingManager_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    exportImportSheet_ = sheet;
+    sheet->open();
+}
+
+void OutputMappingPanel::showNewPresetDialog()
+{
+    if (newPresetDialog_)
+        return newPresetDialog_->raise();
+    auto* dialog = new SavePresetDialog(mappingManager_, this);
+    newPresetDialog_ = dialog;
+    newPresetName_ = dialog->nameField();
+    dialog->open();
+}
+
+} // namespace tessaroy::views

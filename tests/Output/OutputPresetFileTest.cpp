@@ -1,0 +1,152 @@
+#include "Output/OutputPresetFile.h"
+
+#include "Output/OutputMappingManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using tessaroy::output::OutputMappingManager;
+using tessaroy::output::OutputPresetFile;
+
+namespace {
+
+// One preset as the file writes it, with `mapping` and the tail of the record replaceable.
+std::string preset(const std::string& name, const std::string& rotation = "0",
+    const std::string& tail = R"("description":"d","tags":["a"],"createdAt":787104000.5,"updatedAt":787104000.5)")
+{
+    return R"({"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","name":")" + name
+        + R"(","mapping":{"position":[0.25,0.5],"size":[0.5,0.5],"rotation":)" + rotation
+        + R"(,"scale":1,"aspectRatioLocked":true,"opacity":1,"outputResolution":[1920,1080]},)" + tail + "}";
+}
+
+std::string collection(const std::string& presets)
+{
+    return R"({"presets":[)" + presets + R"(],"version":"1.0","exportedAt":787104000,"appVersion":"1.0"})";
+}
+
+struct Fixture {
+    const char* what;
+    std::string text;
+    bool accepted;
+    int decoded;
+    int lost;
+};
+
+class OutputPresetFileFixtures : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(OutputPresetFileFixtures, DecodesWhatIsSound)
+{
+    const Fixture& fixture = GetParam();
+    const auto decoded = OutputPresetFile::decode(QByteArray::fromStdString(fixture.text));
+    ASSERT_EQ(decoded.has_value(), fixture.accepted) << fixture.what;
+    if (!decoded)
+        return;
+    EXPECT_EQ(decoded->presets.size(), fixture.decoded) << fixture.what;
+    EXPECT_EQ(decoded->lost, fixture.lost) << fixture.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, OutputPresetFileFixtures,
+    ::testing::Values(Fixture {"2001-based dates and an upper-case id", collection(preset("A")), true, 1, 0},
+        Fixture {"escaped slash in a name", collection(preset(R"(Left\/Right)")), true, 1, 0},
+        Fixture {"missing description",
+            collection(preset("A", "0", R"("tags":[],"createdAt":0,"updatedAt":0)")), true, 1, 0},
+        Fixture {"one preset without tags among two sound ones",
+            collection(preset("A") + "," + preset("B", "0", R"("createdAt":0,"updatedAt":0)") + ","
+                + preset("C")),
+            true, 2, 1},
+        Fixture {"rotation that overflows a float", collection(preset("A", "1e300")), true, 0, 1},
+        Fixture {"a number beyond a double", collection(preset("A", "1e999")), false, 0, 0},
+        Fixture {"NaN is no JSON", collection(preset("A", "NaN")), false, 0, 0},
+        Fixture {"an object of another shape", R"({"items":[]})", false, 0, 0},
+        Fixture {"not JSON", "TessaroyOutputPresets", false, 0, 0}));
+
+TEST(OutputPresetFileValues, ReadsDatesEscapesAndAbsentDescription)
+{
+    const auto decoded = OutputPresetFile::decode(QByteArray::fromStdString(collection(
+        preset(R"(Left\/Right)") + "," + preset("B", "12.5", R"("tags":[],"createdAt":0,"updatedAt":0)"))));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->presets.size(), 2);
+    EXPECT_EQ(decoded->presets[0].name, QStringLiteral("Left/Right"));
+    EXPECT_EQ(decoded->presets[0].description, QStringLiteral("d"));
+    EXPECT_EQ(decoded->presets[0].createdAt, QDateTime::fromString(QStringLiteral("2025-12-11T00:00:00.500Z"), Qt::ISODateWithMs));
+    EXPECT_EQ(decoded->presets[1].createdAt, QDateTime::fromString(QStringLiteral("2001-01-01T00:00:00Z"), Qt::ISODate));
+    EXPECT_FALSE(decoded->presets[1].description);
+    EXPECT_FLOAT_EQ(decoded->presets[1].mapping.rotation, 12.5f);
+    EXPECT_NE(decoded->presets[0].id, decoded->presets[1].id);
+}
+
+TEST(OutputPresetFileValues, RefusesValuesOutOfRange)
+{
+    tessaroy::output::OutputMapping mapping;
+    EXPECT_TRUE(OutputPresetFile::isStorable(mapping));
+    mapping.scale = 0;
+    EXPECT_FALSE(OutputPresetFile::isStorable(mapping));
+    mapping.scale = 1;
+    mapping.opacity = 2;
+    EXPECT_FALSE(OutputPresetFile::isStorable(mapping));
+    mapping.opacity = 1;
+    mapping.size = {0, 1};
+    EXPECT_FALSE(OutputPresetFile::isStorable(mapping));
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(OutputPresetFileDamage, OpensWhatDecodesAndKeepsTheFileBeforeWriting)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(OutputPresetFile::fileName);
+    const QByteArray damaged = QByteArray::fromStdString(
+        collection(preset("Kept") + "," + preset("Broken", "0", R"("tags":7,"createdAt":0,"updatedAt":0)")));
+    put(path, damaged);
+    tessaroy::platform::NotificationCenter notifications;
+    auto manager = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), path, notifications));
+    ASSERT_EQ(manager->presets->size(), 1);
+    EXPECT_EQ(manager->presets->front().name, QStringLiteral("Kept"));
+    ASSERT_TRUE(manager->presetsFileDamage.get());
+    EXPECT_TRUE(manager->presetsFileDamage.get()->startsWith(QStringLiteral("1 preset in the presets file")));
+    EXPECT_EQ(contents(path), damaged);
+
+    manager->saveCurrentAsPreset(QStringLiteral("New"), std::nullopt);
+    EXPECT_EQ(contents(path + QStringLiteral(".backup")), damaged);
+    const auto rewritten = OutputPresetFile::read(path);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->presets.size(), 2);
+    EXPECT_EQ(rewritten->lost, 0);
+}
+
+TEST(OutputPresetFileDamage, AnUnreadableFileGivesTheBuiltInPresetsAndIsKept)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(OutputPresetFile::fileName);
+    put(path, "{\"presets\":");
+    tessaroy::platform::NotificationCenter notifications;
+    auto manager = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), path, notifications));
+    EXPECT_EQ(manager->presets->size(), OutputMappingManager::builtInPresets().size());
+    ASSERT_TRUE(manager->presetsFileDamage.get());
+    EXPECT_EQ(contents(path), "{\"presets\":");
+    manager->deletePreset(manager->presets->front());
+    EXPECT_EQ(contents(path + QStringLiteral(".backup")), "{\"presets\":");
+}
+
+TEST(OutputPresetFileWrite, ReportsAFolderThatCannotBeWritten)
+{
+    QTemporaryDir folder;
+    const auto written = OutputPresetFile::write(folder.filePath(QStringLiteral("missing/x.json")), {});
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.error().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include "Views/OutputMapping/OutputMappingPanel.h"
+
+#include "Views/OutputMapping/ControlSurfaceSwitch.h"
+#include "Views/OutputMapping/ExportImportView.h"
+#include "Views/OutputMapping/PanelAdvanced.h"
+#include "Views/OutputMapping/PanelPositionSize.h"
+#include "Views/OutputMapping/PanelPresets.h"
+#include "Views/OutputMapping/PanelQuickControls.h"
+#include "Views/OutputMapping/PanelScaleRotation.h"
+#include "Views/OutputMapping/PresetManagerView.h"
+
+#include "FakeControlSurface.h"
+#include "OutputMappingEditorFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+using tessaroy::output::OutputMapping;
+using tessaroy::views::ControlSurfaces;
+using tessaroy::views::OutputMappingPanel;
+using tessaroy::views::test::FakeControlSurface;
+
+namespace {
+
+class OutputMappingPanelTest : public tessaroy::views::test::OutputMappingEditorFixture {
+protected:
+    void settle() { QApplication::processEvents(); }
+    void commit(QLineEdit* field, const QString& text)
+    {
+        field->setText(text);
+        field->setModified(true);
+        Q_EMIT field->editingFinished();
+        settle();
+    }
+    // As the fields write numbers: in the user's format.
+    static QString pixels(double value) { return QLocale().toString(value, 'g', 10); }
+    QStringList menuTitles(QMenu* menu)
+    {
+        QStringList titles;
+        for (const QAction* action : menu->actions())
+            titles.append(action->text());
+        return titles;
+    }
+};
+
+} // namespace
+
+TEST_F(OutputMappingPanelTest, IsFixedInSizeAndEveryControlIsNamed)
+{
+    OutputMappingPanel panel(*manager, {});
+    panel.show();
+    settle();
+    EXPECT_EQ(panel.size(), QSize(350, 600));
+    // What does not fit scrolls down, never sideways out of sight.
+    for (const QWidget* section : std::initializer_list<const QWidget*> {panel.quickControlsSection(),
+             panel.positionSizeSection(), panel.scaleRotationSection(), panel.presetsSection(), panel.advancedSection()})
+        EXPECT_LE(section->mapTo(&panel, QPoint(section->width(), 0)).x(), panel.width())
+            << section->metaObject()->className();
+    for (const QAbstractButton* button : panel.findChildren<QAbstractButton*>())
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+    for (const QWidget* field : panel.findChildren<QLineEdit*>())
+        EXPECT_FALSE(field->accessibleName().isEmpty());
+    for (const QWidget* slider : panel.findChildren<QSlider*>())
+        EXPECT_FALSE(slider->accessibleName().isEmpty());
+}
+
+TEST_F(OutputMappingPanelTest, QuickControlsActOnTheMappingAndTheSwitchFollowsTheManager)
+{
+    OutputMappingPanel panel(*manager, {});
+    auto* quick = panel.quickControlsSection();
+    manager->setScale(0.5);
+    quick->centerButton()->click();
+    EXPECT_EQ(manager->currentMapping->position, QPointF(0.25, 0.25));
+    manager->setOpacity(0.4f);
+    manager->setRotation(30);
+    quick->fitButton()->click();
+    EXPECT_EQ(manager->currentMapping->rotation, 0);
+    EXPECT_FLOAT_EQ(manager->currentMapping->opacity, 0.4f);
+    manager->applyPreset(manager->presets->at(2));
+    quick->resetButton()->click();
+    EXPECT_FALSE(manager->selectedPreset.get());
+
+    EXPECT_EQ(quick->enabledState()->text(), QStringLiteral("ON"));
+    const OutputMapping before = manager->currentMapping;
+    quick->enabledSwitch()->click();
+    EXPECT_FALSE(manager->isEnabled);
+    EXPECT_EQ(quick->enabledState()->text(), QStringLiteral("OFF"));
+    EXPECT_EQ(manager->currentMapping.get(), before);
+    manager->isEnabled = true;
+    EXPECT_TRUE(quick->enabledSwitch()->isChecked());
+}
+
+TEST_F(OutputMappingPanelTest, PositionAndSizeFieldsWriteThroughTheManager)
+{
+    OutputMappingPanel panel(*manager, {});
+    auto* section = panel.positionSizeSection();
+    EXPECT_EQ(section->xField()->text(), QStringLiteral("0"));
+    EXPECT_EQ(section->widthField()->text(), pixels(1920));
+    EXPECT_EQ(section->heightField()->text(), pixels(1080));
+    EXPECT_TRUE(section->aspectLock()->isChecked());
+
+    commit(section->widthField(), QStringLiteral("960"));
+    EXPECT_DOUBLE_EQ(manager->currentMapping->size.width(), 0.5);
+    EXPECT_DOUBLE_EQ(manager->currentMapping->size.height(), 0.5);
+    EXPECT_EQ(section->heightField()->text(), QStringLiteral("540"));
+
+    commit(section->xField(), QStringLiteral("5000"));
+    EXPECT_DOUBLE_EQ(manager->currentMapping->position.x(), 0.5);
+    commit(section->xField(), QStringLiteral("not a number"));
+    EXPECT_DOUBLE_EQ(manager->currentMapping->position.x(), 0.5);
+    EXPECT_EQ(section->xField()->text(), QStringLiteral("960"));
+
+    section->aspectLock()->click();
+    settle();
+    EXPECT_FALSE(manager->currentMapping->aspectRatioLocked);
+    commit(section->widthField(), QStringLiteral("480"));
+    EXPECT_DOUBLE_EQ(manager->currentMapping->size.height(), 0.5);
+    section->sizePresets().back()->click();
+    EXPECT_EQ(manager->currentMapping->size, QSizeF(1, 1));
+    EXPECT_EQ(manager->currentMapping->position, QPointF(0, 0));
+
+    manager->canvasSize = QSizeF(1280, 720);
+    settle();
+    EXPECT_EQ(section->widthField()->text(), pixels(1280));
+}
+
+TEST_F(OutputMappingPanelTest, SlidersStepAndReadOutTheStoredValues)
+{
+    OutputMappingPanel panel(*manager, {});
+    auto* section = panel.scaleRotationSection();
+    EXPECT_EQ(section->scaleValue()->text(), QStringLiteral("1.00x"));
+    EXPECT_EQ(section->opacityValue()->text(), QStringLiteral("1.00"));
+    section->rotationSlider()->setValue(section->rotationSlider()->maximum());
+    EXPECT_FLOAT_EQ(manager->currentMapping->rotation, 180);
+    section->opacitySlider()->setValue(50);
+    EXPECT_FLOAT_EQ(manager->currentMapping->opacity, 0.5f);
+    section->scaleSlider()->setValue(section->scaleSlider()->maximum());
+    EXPECT_DOUBLE_EQ(manager->currentMapping->scale, 3.0);
+    settle();
+    EXPECT_EQ(section->rotationValue()->text(), QStringLiteral("180.0°"));
+    EXPECT_EQ(section->scaleValue()->text(), QStringLiteral("3.00x"));
+
+    manager->setScale(4.5);
+    settle();
+    EXPECT_EQ(section->scaleValue()->text(), QStringLiteral("4.50x"));
+    EXPECT_EQ(section->scaleSlider()->value(), section->scaleSlider()->maximum());
+}
+
+TEST_F(OutputMappingPanelTest, PresetsMenuAppliesAndTheSaveDialogStoresNamesAsTyped)
+{
+    OutputMappingPanel panel(*manager, {});
+    auto* section = panel.presetsSection();
+    EXPECT_EQ(section->presetMenuButton()->text(), QStringLiteral("Select Preset  ▾"));
+    EXPECT_EQ(menuTitles(section->presetMenu()).size(), 6);
+    section->presetMenu()->actions()[1]->trigger();
+    settle();
+    EXPECT_EQ(manager->selectedPreset.get()->id, manager->presets->at(1).id);
+    EXPECT_TRUE(section->presetMenuButton()->text().startsWith(manager->presets->at(1).name));
+    manager->setRotation(3);
+    settle();
+    EXPECT_TRUE(section->presetMenuButton()->text().startsWith(QStringLiteral("Select Preset")));
+
+    const qsizetype count = manager->presets->size();
+    section->saveButton()->click();
+    ASSERT_TRUE(panel.newPresetDialog());
+    EXPECT_TRUE(panel.newPresetName()->text().isEmpty());
+    panel.newPresetDialog()->findChild<QPushButton*>(QStringLiteral("newPresetSave"))->click();
+    settle();
+    EXPECT_EQ(manager->presets->size(), count);
+
+    section->saveButton()->click();
+    panel.newPresetName()->setText(QStringLiteral("  "));
+    panel.newPresetDialog()->findChild<QPushButton*>(QStringLiteral("newPresetSave"))->click();
+    settle();
+    ASSERT_EQ(manager->presets->size(), count + 1);
+    EXPECT_EQ(manager->presets->back().name, QStringLiteral("  "));
+    EXPECT_EQ(menuTitles(section->presetMenu()).back(), QStringLiteral("  "));
+
+    section->saveButton()->click();
+    panel.newPresetName()->setText(QStringLiteral("Dropped"));
+    panel.newPresetDialog()->findChild<QPushButton*>(QStringLiteral("newPresetCancel"))->click();
+    settle();
+    EXPECT_EQ(manager->presets->size(), count + 1);
+
+    manager->presets = QList<tessaroy::output::OutputMappingPreset>();
+    settle();
+    ASSERT_EQ(menuTitles(section->presetMenu()), QStringList {QStringLiteral("No Presets")});
+    EXPECT_FALSE(section->presetMenu()->actions().front()->isEnabled());
+}
+
+TEST_F(OutputMappingPanelTest, SheetsOpenAndClose)
+{
+    OutputMappingPanel panel(*manager, {});
+    panel.show();
+    panel.presetsSection()->manageButton()->click();
+    auto* presets = qobject_cast<tessaroy::views::PresetManagerView*>(panel.presetManager());
+    ASSERT_TRUE(presets);
+    EXPECT_EQ(presets->rows().size(), 6);
+    presets->doneButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&panel] { return !panel.presetManager(); }, 10000));
+
+    panel.exportImportButton()->click();
+    auto* sheet = qobject_cast<tessaroy::views::ExportImportView*>(panel.exportImport());
+    ASSERT_TRUE(sheet);
+    sheet->doneButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&panel] { return !panel.exportImport(); }, 10000));
+    panel.exportImportButton()->click();
+    EXPECT_TRUE(panel.exportImport());
+
+    const OutputMapping before = manager->currentMapping;
+    panel.closeButton()->click();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(manager->currentMapping.get(), before);
+}
+
+TEST_F(OutputMappingPanelTest, AdvancedSnapsAndShowsWhatTheControllersReport)
+{
+    FakeControlSurface osc;
+    FakeControlSurface midi;
+    OutputMappingPanel panel(*manager, ControlSurfaces {&osc, &midi, nullptr});
+    panel.show();
+    manager->snapToEdges = true;
+    settle();
+    auto* section = panel.advancedSection();
+    EXPECT_EQ(section->thresholdText()->text(), QStringLiteral("±10px"));
+    EXPECT_EQ(section->mappingDescription()->text(), QStringLiteral("Pos: (0, 0) Size: 1920×1080"));
+    EXPECT_TRUE(section->learnSwitch()->isHidden());
+    section->thresholdSlider()->setValue(section->thresholdSlider()->maximum());
+    EXPECT_DOUBLE_EQ(manager->snapThreshold, 50);
+    manager->snapThreshold = 12.7;
+    settle();
+    EXPECT_EQ(section->thresholdText()->text(), QStringLiteral("±12px"));
+    EXPECT_DOUBLE_EQ(manager->snapThreshold, 12.7);
+    section->snapSwitch()->click();
+    settle();
+    EXPECT_FALSE(manager->snapToEdges);
+    EXPECT_TRUE(section->thresholdSlider()->isHidden());
+
+    section->oscSwitch()->click();
+    settle();
+    EXPECT_TRUE(osc.enabled);
+    EXPECT_FALSE(section->learnSwitch()->isHidden());
+    section->learnSwitch()->click();
+    EXPECT_TRUE(osc.learning && midi.learning);
+    section->oscSwitch()->click();
+    settle();
+    EXPECT_TRUE(section->learnSwitch()->isHidden());
+
+    midi.refusal = QStringLiteral("no MIDI devices");
+    section->midiSwitch()->click();
+    settle();
+    EXPECT_FALSE(section->midiSwitch()->isChecked());
+    EXPECT_EQ(section->midiSwitch()->toolTip(), QStringLiteral("no MIDI devices"));
+}
+
+TEST_F(OutputMappingPanelTest, WithoutControllersTheSwitchesAreUnavailableWithTheReason)
+{
+    OutputMappingPanel panel(*manager, {});
+    auto* osc = panel.advancedSection()->oscSwitch();
+    EXPECT_FALSE(osc->isEnabled());
+    EXPECT_FALSE(osc->isChecked());
+    EXPECT_TRUE(osc->toolTip().contains(QStringLiteral("unavailable")));
+    EXPECT_TRUE(panel.advancedSection()->learnSwitch()->isHidden());
+}

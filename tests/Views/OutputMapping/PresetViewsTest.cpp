@@ -1,0 +1,289 @@
+#include "Views/OutputMapping/ExportImportView.h"
+#include "Views/OutputMapping/PresetEditView.h"
+#include "Views/OutputMapping/PresetManagerView.h"
+#include "Views/OutputMapping/PresetRowView.h"
+#include "Views/OutputMapping/PresetThumbnail.h"
+
+#include "OutputMappingEditorFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using tessaroy::output::OutputMapping;
+using tessaroy::output::OutputMappingPreset;
+using tessaroy::views::ExportImportView;
+using tessaroy::views::PresetEditView;
+using tessaroy::views::PresetManagerView;
+using tessaroy::views::PresetRowView;
+
+namespace {
+
+OutputMappingPreset presetAt(QPointF position, QSizeF size, float rotation, std::optional<QString> description)
+{
+    OutputMapping mapping;
+    mapping.position = position;
+    mapping.size = size;
+    mapping.rotation = rotation;
+    return OutputMappingPreset(QStringLiteral("P"), mapping, std::move(description));
+}
+
+QStringList texts(const QList<QLabel*>& labels)
+{
+    QStringList found;
+    for (const QLabel* label : labels)
+        found.append(label->text());
+    return found;
+}
+
+QAction* menuItem(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+class PresetViewsTest : public tessaroy::views::test::OutputMappingEditorFixture {
+protected:
+    void settle() { QApplication::processEvents(); }
+    QStringList names() const
+    {
+        QStringList found;
+        for (const OutputMappingPreset& preset : manager->presets.get())
+            found.append(preset.name);
+        return found;
+    }
+};
+
+} // namespace
+
+TEST(PresetRowViewTest, GeometryDescriptionAndSelection)
+{
+    int deletes = 0;
+    int others = 0;
+    const auto other = [&others] { ++others; };
+    PresetRowView plain(presetAt({0.25, 0.5}, {0.5, 0.5}, 0, QString()), false,
+        {other, other, other, [&deletes] { ++deletes; }});
+    EXPECT_EQ(texts(plain.geometryLabels()), QStringList({QStringLiteral("Pos: 480, 540"), QStringLiteral("Size: 960×540")}));
+    EXPECT_FALSE(plain.descriptionLabel());
+    EXPECT_TRUE(plain.checkMark()->isHidden());
+    EXPECT_EQ(plain.nameLabel()->font().weight(), QFont::Medium);
+    menuItem(plain.actionsMenu(), QStringLiteral("Delete"))->trigger();
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(others, 0);
+
+    PresetRowView turned(presetAt({0, 0}, {1, 1}, 12.34f, QStringLiteral("wide")), true, {other, other, other, other});
+    EXPECT_EQ(turned.geometryLabels().size(), 3);
+    EXPECT_EQ(turned.geometryLabels().back()->text(), QStringLiteral("12.3°"));
+    EXPECT_EQ(turned.descriptionLabel()->text(), QStringLiteral("wide"));
+    EXPECT_FALSE(turned.checkMark()->isHidden());
+    EXPECT_EQ(turned.nameLabel()->font().weight(), QFont::DemiBold);
+
+    PresetRowView wild(presetAt({std::nan(""), 1e300}, {1, 1}, 0, std::nullopt), false, {other, other, other, other});
+    EXPECT_EQ(wild.geometryLabels().front()->text(), QStringLiteral("Pos: –, –"));
+    wild.grab(); // paints without a rectangle it cannot make
+}
+
+TEST(PresetRowViewTest, TheThumbnailPlacesTheScaledArea)
+{
+    OutputMapping mapping;
+    mapping.position = {0.5, 0.5};
+    mapping.size = {0.5, 0.5};
+    mapping.scale = 2;
+    tessaroy::views::PresetThumbnail thumbnail(mapping);
+    EXPECT_EQ(thumbnail.mappedArea(), QRectF(30, 22.5, 60, 45));
+}
+
+TEST_F(PresetViewsTest, EditorShowsFiguresSplitsTagsAndKeepsTheStoredMappingOnRename)
+{
+    OutputMappingPreset stored = presetAt({0.5, 0.25}, {0.333, 0.333}, -45, QStringLiteral("d"));
+    stored.tags = {QStringLiteral("a"), QStringLiteral("b")};
+    manager->presets = {stored};
+    manager->setPosition({0.1, 0.1});
+    PresetEditView sheet(stored, *manager);
+    EXPECT_EQ(texts(sheet.mappingValues()), QStringList({QStringLiteral("X: 960, Y: 270"), QStringLiteral("639×359"),
+                                                QStringLiteral("1.00x"), QStringLiteral("-45.0°")}));
+    EXPECT_EQ(sheet.tagsField()->text(), QStringLiteral("a, b"));
+    sheet.nameField()->clear();
+    EXPECT_FALSE(sheet.saveButton()->isEnabled());
+    sheet.nameField()->setText(QStringLiteral("  "));
+    EXPECT_TRUE(sheet.saveButton()->isEnabled());
+    sheet.descriptionField()->clear();
+    sheet.tagsField()->setText(QStringLiteral(" live ,, stage a ,  , b,x,y"));
+    sheet.saveButton()->click();
+    const OutputMappingPreset saved = manager->presets->front();
+    EXPECT_EQ(saved.name, QStringLiteral("  "));
+    EXPECT_FALSE(saved.description);
+    EXPECT_EQ(saved.tags, QStringList({QStringLiteral("live"), QStringLiteral("stage a"), QStringLiteral("b"),
+                              QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(saved.mapping, stored.mapping);
+    EXPECT_EQ(saved.id, stored.id);
+    EXPECT_TRUE(PresetEditView::splitTags(QStringLiteral(" , ,\t")).isEmpty());
+}
+
+TEST_F(PresetViewsTest, EditorTakesTheCurrentMappingOnlyWhenAskedAndCancelStoresNothing)
+{
+    const OutputMappingPreset stored = manager->presets->front();
+    manager->setSize({0.5, 0.5});
+    manager->setPosition({0.1, 0.2});
+    {
+        PresetEditView sheet(stored, *manager);
+        sheet.updateFromCurrentButton()->click();
+        EXPECT_EQ(sheet.mappingValues().front()->text(), QStringLiteral("X: 192, Y: 216"));
+        sheet.cancelButton()->click();
+    }
+    EXPECT_EQ(manager->presets->front(), stored);
+    PresetEditView sheet(stored, *manager);
+    sheet.updateFromCurrentButton()->click();
+    sheet.saveButton()->click();
+    EXPECT_EQ(manager->presets->front().mapping, manager->currentMapping.get());
+    EXPECT_GE(manager->presets->front().updatedAt, stored.updatedAt);
+
+    manager->deletePreset(stored);
+    const QStringList before = names();
+    PresetEditView orphan(stored, *manager);
+    orphan.saveButton()->click();
+    EXPECT_EQ(names(), before);
+}
+
+TEST_F(PresetViewsTest, ManagerListsAppliesDuplicatesAndDeletesSelections)
+{
+    PresetManagerView sheet(*manager, {});
+    ASSERT_EQ(sheet.rows().size(), 6);
+    EXPECT_EQ(sheet.countLabel()->text(), QStringLiteral("6 presets"));
+    EXPECT_FALSE(sheet.deselectAllButton()->isEnabled());
+    EXPECT_TRUE(sheet.deleteSelectedButton()->isHidden());
+
+    sheet.rows()[1]->applyButton()->click();
+    settle();
+    EXPECT_EQ(manager->selectedPreset.get()->id, manager->presets->at(1).id);
+    EXPECT_FALSE(sheet.rows()[1]->checkMark()->isHidden());
+    EXPECT_TRUE(sheet.rows()[0]->checkMark()->isHidden());
+
+    menuItem(sheet.rows()[0]->actionsMenu(), QStringLiteral("Duplicate"))->trigger();
+    settle();
+    ASSERT_EQ(sheet.rows().size(), 7);
+    EXPECT_EQ(names().back(), names().front() + QStringLiteral(" Copy"));
+
+    auto* list = sheet.findChild<QListWidget*>(QStringLiteral("presetList"));
+    for (int index : {0, 2, 4})
+        list->item(index)->setSelected(true);
+    EXPECT_EQ(sheet.selectedPresets().size(), 3);
+    EXPECT_TRUE(sheet.deselectAllButton()->isEnabled());
+    EXPECT_FALSE(sheet.deleteSelectedButton()->isHidden());
+    const QStringList all = names();
+    sheet.deleteSelectedButton()->click();
+    settle();
+    EXPECT_EQ(names(), QStringList({all[1], all[3], all[5], all[6]}));
+    EXPECT_TRUE(sheet.selectedPresets().isEmpty());
+    EXPECT_EQ(manager->selectedPreset.get()->name, all[1]);
+}
+
+TEST_F(PresetViewsTest, ManagerConfirmsADeleteAndShowsTheEmptyState)
+{
+    manager->presets = {manager->presets->front()};
+    PresetManagerView sheet(*manager, {});
+    EXPECT_EQ(sheet.countLabel()->text(), QStringLiteral("1 presets"));
+    const QString name = manager->presets->front().name;
+
+    menuItem(sheet.rows()[0]->actionsMenu(), QStringLiteral("Delete"))->trigger();
+    ASSERT_TRUE(sheet.deleteAlert());
+    EXPECT_EQ(sheet.deleteAlert()->text(),
+        QStringLiteral("Are you sure you want to delete the preset '%1'? This action cannot be undone.").arg(name));
+    for (QAbstractButton* button : sheet.deleteAlert()->buttons())
+        if (button->text() == QStringLiteral("Cancel"))
+            button->click();
+    settle();
+    EXPECT_EQ(manager->presets->size(), 1);
+
+    menuItem(sheet.rows()[0]->actionsMenu(), QStringLiteral("Delete"))->trigger();
+    ASSERT_TRUE(sheet.deleteAlert());
+    for (QAbstractButton* button : sheet.deleteAlert()->buttons())
+        if (button->text() == QStringLiteral("Delete"))
+            button->click();
+    settle();
+    EXPECT_TRUE(manager->presets->isEmpty());
+    EXPECT_TRUE(sheet.showsEmptyState());
+}
+
+TEST_F(PresetViewsTest, ManagerEditsInASheetAndCreateRequestsThePanelAfterClosing)
+{
+    bool requested = false;
+    PresetManagerView sheet(*manager, [&requested] { requested = true; });
+    sheet.show();
+    menuItem(sheet.rows()[2]->actionsMenu(), QStringLiteral("Edit"))->trigger();
+    auto* editor = qobject_cast<PresetEditView*>(sheet.editSheet());
+    ASSERT_TRUE(editor);
+    editor->nameField()->setText(QStringLiteral("Renamed"));
+    editor->saveButton()->click();
+    settle();
+    EXPECT_EQ(manager->presets->at(2).name, QStringLiteral("Renamed"));
+    EXPECT_EQ(sheet.rows()[2]->nameLabel()->text(), QStringLiteral("Renamed"));
+
+    manager->presets = QList<OutputMappingPreset>();
+    settle();
+    ASSERT_TRUE(sheet.showsEmptyState());
+    sheet.createButton()->click();
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_FALSE(requested);
+    EXPECT_TRUE(QTest::qWaitFor([&requested] { return requested; }, 10000));
+}
+
+TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
+{
+    ExportImportView sheet(*manager);
+    const QString path = folder.filePath(QStringLiteral("shared/exported.json"));
+    sheet.exportTo(path);
+    EXPECT_TRUE(sheet.exportResult()->text().startsWith(QStringLiteral("Export failed: ")));
+    EXPECT_FALSE(sheet.exportResult()->property("succeeded").toBool());
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("shared")));
+    sheet.exportTo(path);
+    EXPECT_EQ(sheet.exportResult()->text(), QStringLiteral("Exported successfully to exported.json"));
+    sheet.importFrom(path);
+    EXPECT_EQ(sheet.importResult()->text(), QStringLiteral("Import successful! 6 presets loaded."));
+    EXPECT_TRUE(sheet.importResult()->property("succeeded").toBool());
+
+    manager->presets = QList<OutputMappingPreset>();
+    settle();
+    EXPECT_FALSE(sheet.exportButton()->isEnabled());
+    EXPECT_TRUE(sheet.importButton()->isEnabled());
+    sheet.importFrom(path);
+    EXPECT_EQ(manager->presets->size(), 6);
+    EXPECT_TRUE(sheet.exportButton()->isEnabled());
+
+    QFile junk(folder.filePath(QStringLiteral("junk.json")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("[1,2]");
+    junk.close();
+    sheet.importFrom(junk.fileName());
+    EXPECT_EQ(sheet.importResult()->text(), QStringLiteral("Import failed. Please check the file format."));
+    EXPECT_FALSE(sheet.importResult()->property("succeeded").toBool());
+}
+
+TEST_F(PresetViewsTest, ExportGoesThroughTheFileDialog)
+{
+    ExportImportView sheet(*manager);
+    sheet.show();
+    sheet.exportButton()->click();
+    ASSERT_TRUE(sheet.fileDialog());
+    const QString path = folder.filePath(QStringLiteral("chosen.json"));
+    sheet.fileDialog()->selectFile(path);
+    QMetaObject::invokeMethod(sheet.fileDialog(), "accept");
+    settle();
+    EXPECT_EQ(sheet.exportResult()->text(), QStringLiteral("Exported successfully to chosen.json"));
+    EXPECT_TRUE(QFile::exists(path));
+
+    sheet.importButton()->click();
+    ASSERT_TRUE(sheet.fileDialog());
+    sheet.fileDialog()->reject();
+    settle();
+    EXPECT_TRUE(sheet.importResult()->isHidden());
+}
