@@ -45,13 +45,18 @@ void SceneMaterial::applyTo(osg::StateSet& stateSet) const
             : osg::StateAttribute::ON);
 
     if (diffuseImage) {
-        auto texture = new osg::Texture2D(diffuseImage.get());
+        // A live picture replaces the last one in the same texture object, 15 times a second.
+        auto* texture = dynamic_cast<osg::Texture2D*>(stateSet.getTextureAttribute(0, osg::StateAttribute::TEXTURE));
+        if (!texture) {
+            texture = new osg::Texture2D;
+            stateSet.setTextureAttributeAndModes(0, texture, osg::StateAttribute::ON);
+        }
+        texture->setImage(diffuseImage.get());
         texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR);
         texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
         texture->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
         texture->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
         texture->setResizeNonPowerOfTwoHint(false);
-        stateSet.setTextureAttributeAndModes(0, texture, osg::StateAttribute::ON);
     } else {
         stateSet.removeTextureAttribute(0, osg::StateAttribute::TEXTURE);
     }
