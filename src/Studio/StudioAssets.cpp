@@ -6,9 +6,6 @@
 
 namespace tessaroy::studio {
 
-using enum StudioCategory;
-using enum SetPieceSubcategory;
-
 LEDWallAsset::LEDWallAsset(QString name, double width, double height, double resolutionWidth, double resolutionHeight,
     float pixelPitch, float brightness, QString description)
     : name(std::move(name))
@@ -148,6 +145,8 @@ SetPieceAsset::SetPieceAsset(QString name, StudioCategory category, SetPieceSubc
 
 const std::vector<SetPieceAsset>& SetPieceAsset::predefinedPieces()
 {
+    using enum StudioCategory;
+    using enum SetPieceSubcategory;
     auto piece = [](const char* name, StudioCategory category, SetPieceSubcategory subcategory, osg::Vec3d size,
                      const char* thumbnail) {
         return SetPieceAsset(QString::fromUtf8(name), category, subcategory, size, {}, QString::fromUtf8(thumbnail));
@@ -199,10 +198,10 @@ std::vector<SetPieceAsset> SetPieceAsset::pieces(StudioCategory category, SetPie
 osg::Vec4 SetPieceAsset::color() const
 {
     switch (subcategory) {
-    case ledWalls: return StudioColors::blue;
-    case furniture: return StudioColors::brown;
-    case lighting: return StudioColors::yellow;
-    case props: return StudioColors::green;
+    case SetPieceSubcategory::ledWalls: return StudioColors::blue;
+    case SetPieceSubcategory::furniture: return StudioColors::brown;
+    case SetPieceSubcategory::lighting: return StudioColors::yellow;
+    case SetPieceSubcategory::props: return StudioColors::green;
     }
     return StudioColors::green;
 }
