@@ -1,14 +1,20 @@
-// The virtual stage of a production: its cameras in the order they were added and the selected one.
-// Only the camera list lives here so far; the stage itself (scene, set pieces, lighting) comes with the
-// 3D studio. Owned by the production manager; main thread only.
+// The virtual stage of a production: one scene with a floor, its grid, an ambient light and a
+// default camera; the placed objects and the cameras in the order they were added, the selected
+// camera, and the live feeds shown on LED walls. Owned by the production manager; main thread only.
 #pragma once
 
+#include "Studio/LEDWallFeedLoop.h"
+#include "Studio/StudioAssets.h"
+#include "Studio/StudioObject.h"
 #include "Studio/VirtualCamera.h"
 
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
+#include "Platform/Scene/SceneNode.h"
+#include "Platform/Scene/SceneProjection.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessaroy::studio {
@@ -16,14 +22,52 @@ namespace tessaroy::studio {
 class VirtualStudioManager : public platform::ObservableObject {
 public:
     using SharedVirtualCamera = std::shared_ptr<VirtualCamera>;
+    using SharedStudioObject = std::shared_ptr<StudioObject>;
 
-    VirtualStudioManager() = default;
+    VirtualStudioManager();
+    ~VirtualStudioManager();
 
+    platform::Published<std::vector<SharedStudioObject>> studioObjects {this, {}};
     platform::Published<std::vector<SharedVirtualCamera>> virtualCameras {this, {}};
     platform::Published<SharedVirtualCamera> selectedCamera {this, nullptr};
 
+    // The scene's root node, parent of every object and camera node.
+    const platform::SceneNode& scene() const { return m_rootNode; }
+
     // Marks only the given camera active (by id) and selects it, also when it is not in the list.
     void selectCamera(const SharedVirtualCamera& camera);
+
+    void addLEDWall(const LEDWallAsset& asset, const osg::Vec3d& position);
+    // A virtual camera with the asset's name and focal length; no studio object, selection unchanged.
+    void addCamera(const CameraAsset& asset, const osg::Vec3d& position);
+    // A set piece as one coloured primitive centred on `position`.
+    void addSetPieceFromAsset(const SetPieceAsset& asset, const osg::Vec3d& position);
+
+    // The object whose node is `node` or its nearest ancestor's; none for the floor, grid, lights
+    // and cameras.
+    SharedStudioObject getObject(const platform::SceneNode& node) const;
+    // Removes the object and its node; an object of kind camera takes the virtual cameras of its
+    // id and their nodes with it, an LED wall its feed.
+    void deleteObject(const SharedStudioObject& object);
+    void updateObjectTransform(const SharedStudioObject& object, const platform::SceneNode& node);
+    platform::SceneNode node(const SharedStudioObject& object) const { return object->node; }
+    void resetView() { selectedCamera = nullptr; }
+
+    // The floor point under a view point; none when the ray runs parallel to the floor or climbs
+    // away from it.
+    static std::optional<osg::Vec3d> worldPosition(double x, double y, const platform::SceneViewpoint& view);
+
+    // Shows the feed's pictures on the wall until it is disconnected or deleted.
+    void startLEDWallFeed(const SharedStudioObject& wall, std::shared_ptr<devices::CameraFeed> feed);
+    void stopLEDWallFeed(const SharedStudioObject& wall);
+    LEDWallFeedLoop* feedLoopOf(const SharedStudioObject& wall) const;
+
+private:
+    void addObjectToStage(const SharedStudioObject& object);
+
+    platform::SceneNode m_rootNode;
+    platform::SceneNode m_floorNode;
+    std::vector<std::unique_ptr<LEDWallFeedLoop>> m_feedLoops;
 };
 
 } // namespace tessaroy::studio

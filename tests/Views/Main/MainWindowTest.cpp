@@ -784,12 +784,15 @@ TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
     view.state().selectedTab = MainWindowState::virtualTab;
     auto* tab = view.findChild<VirtualSourceView*>();
     ASSERT_TRUE(tab);
+    // Every stage starts with its default camera.
     EXPECT_EQ(
-        tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("0 cameras"));
+        tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("1 cameras"));
     auto camera = std::make_shared<studio::VirtualCamera>(QStringLiteral("Wide"));
     production.studioManager().virtualCameras = {camera};
-    ASSERT_TRUE(spinUntil(
-        [&] { return tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile")) != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] {
+        auto* tile = tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile"));
+        return tile && tile->text().startsWith(QStringLiteral("Wide"));
+    }));
     EXPECT_EQ(
         tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("1 cameras"));
     QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile")), Qt::LeftButton);

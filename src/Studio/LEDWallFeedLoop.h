@@ -1,0 +1,35 @@
+// Puts a camera feed's newest picture on an LED wall, 15 times a second, on the main thread: the
+// feed's capture thread is never waited for, a picture already shown is not uploaded again, and a
+// feed that stops being connected turns the wall to its "no signal" look (once per loss, with one
+// `ledWallCameraFeedDisconnected` post) instead of leaving the last picture up forever.
+#pragma once
+
+#include "Studio/StudioObject.h"
+
+#include "Devices/CameraFeed.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+namespace tessaroy::studio {
+
+class LEDWallFeedLoop final : public QObject {
+public:
+    LEDWallFeedLoop(std::shared_ptr<StudioObject> wall, std::shared_ptr<devices::CameraFeed> feed);
+
+    const std::shared_ptr<StudioObject>& wall() const { return m_wall; }
+    const std::shared_ptr<devices::CameraFeed>& feed() const { return m_feed; }
+    // One turn of the loop, as the timer runs it.
+    void tick();
+
+private:
+    std::shared_ptr<StudioObject> m_wall;
+    std::shared_ptr<devices::CameraFeed> m_feed;
+    QTimer m_timer;
+    qint64 m_shownPicture = 0;
+    bool m_showsNoSignal = false;
+};
+
+} // namespace tessaroy::studio

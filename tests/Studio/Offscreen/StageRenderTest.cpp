@@ -1,0 +1,78 @@
+// The news stage drawn from its default camera, as the virtual camera source draws it, with a
+// live picture on its LED wall. The feed is a real CameraFeed whose picture the test sets.
+#include "Studio/VirtualStudioManager.h"
+
+#include "Platform/Scene/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace tessaroy;
+using namespace tessaroy::studio;
+
+namespace {
+
+std::array<int, 3> pixelAt(const platform::PixelBuffer& buffer, const osg::Vec3d& point)
+{
+    const auto plane = buffer.plane(0);
+    const std::uint8_t* pixel = plane.data + plane.bytesPerRow * static_cast<int>(point.y()) + static_cast<int>(point.x()) * 4;
+    return {pixel[2], pixel[1], pixel[0]};
+}
+
+QImage solidPicture(QColor color)
+{
+    QImage picture(160, 90, QImage::Format_ARGB32);
+    picture.fill(color);
+    return picture;
+}
+
+} // namespace
+
+TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
+{
+    constexpr int width = 640;
+    constexpr int height = 360;
+    auto renderer = platform::SceneRenderer::make(width, height);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString() << " (run under xvfb-run)";
+
+    VirtualStudioManager manager;
+    manager.addLEDWall(LEDWallAsset("Corner Display", 4, 3, 1920, 1080, 2, 5000), {0, 2, -5});
+    manager.addSetPieceFromAsset(SetPieceAsset::pieces(StudioCategory::newsStudio, SetPieceSubcategory::furniture)[0], {3, 0.6, -3});
+    const auto wall = manager.studioObjects->front();
+    devices::CameraDeviceInfo fake;
+    fake.id = fake.deviceID = "fake";
+    auto feed = std::make_shared<devices::CameraFeed>(fake);
+    feed->connectionStatus = devices::CameraFeed::ConnectionStatus::connected();
+    manager.startLEDWallFeed(wall, feed);
+    const auto& camera = manager.selectedCamera.get()->node;
+
+    feed->previewImage = solidPicture(QColor(255, 0, 0));
+    manager.feedLoopOf(wall)->tick();
+    auto first = (*renderer)->render(manager.scene(), camera);
+    ASSERT_TRUE(first.has_value()) << first.error().toStdString();
+
+    const auto view = platform::SceneViewpoint::through(camera, width, height);
+    const osg::Vec3d wallCentre = view.project(wall->screenNode()->worldPosition());
+    ASSERT_GT(wallCentre.x(), 0);
+    ASSERT_LT(wallCentre.y(), height);
+    EXPECT_EQ(pixelAt(**first, wallCentre), (std::array {255, 0, 0})) << "the picture, unlit, where the wall projects";
+    const osg::Vec3d floorPoint = view.project({-2.5, 0, 1.5});
+    const auto floor = pixelAt(**first, floorPoint);
+    EXPECT_GT(floor[0] + floor[1] + floor[2], 30) << "the lit floor, not the black of nothing";
+    EXPECT_NEAR(floor[0], floor[2], 8) << "grey";
+    const auto desk = pixelAt(**first, view.project({3, 0.6, -2.25}));
+    EXPECT_GT(desk[0], desk[2]) << "the brown desk";
+
+    feed->previewImage = solidPicture(QColor(0, 0, 255));
+    manager.feedLoopOf(wall)->tick();
+    auto second = (*renderer)->render(manager.scene(), camera);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(pixelAt(**second, wallCentre), (std::array {0, 0, 255}));
+
+    feed->connectionStatus = devices::CameraFeed::ConnectionStatus::disconnected();
+    manager.feedLoopOf(wall)->tick();
+    auto lost = (*renderer)->render(manager.scene(), camera);
+    ASSERT_TRUE(lost.has_value());
+    EXPECT_EQ(pixelAt(**lost, wallCentre), (std::array {85, 85, 85})) << "no signal";
+}
