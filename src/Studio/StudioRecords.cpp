@@ -1,5 +1,7 @@
 #include "Studio/StudioRecords.h"
 
+#include "Platform/Json/JsonRecordCodec.h"
+
 namespace tessaroy::studio {
 
 CameraFeedDragItem::CameraFeedDragItem(QUuid feedId, QString name)
@@ -34,3 +36,6 @@ std::expected<studio::CameraFeedDragItem, JsonDecodeError> JsonCodec<studio::Cam
 }
 
 } // namespace tessaroy::platform
+
+// The studio record's JSON codec, compiled here once for every file that reads or writes studios.
+template struct tessaroy::platform::JsonRecordCodec<tessaroy::studio::Studio>;

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 using namespace tessaroy;
-using test::finish;
-using test::spinUntil;
+using tessaroy::test::finish;
+using tessaroy::test::spinUntil;
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
         ASSERT_NE(service.port(), 0);
         platform::AccessibleNames::install();
         manager = std::make_unique<account::AuthenticationManager>(
-            test::managerDependencies(service, std::make_shared<platform::InMemorySecretStore>(),
+            tessaroy::test::managerDependencies(service, std::make_shared<platform::InMemorySecretStore>(),
                 &platform::SystemWallClock::shared(), [this](const QUrl& url) {
                     opened.push_back(url);
                     return true;
@@ -64,10 +64,10 @@ protected:
 
     QUrl page(const char* pathAndQuery) const
     {
-        return test::serviceURL(service).resolved(QUrl(pathAndQuery));
+        return tessaroy::test::serviceURL(service).resolved(QUrl(pathAndQuery));
     }
 
-    test::AccountServiceProcess service;
+    tessaroy::test::AccountServiceProcess service;
     std::vector<QUrl> opened;
     std::unique_ptr<account::AuthenticationManager> manager;
     std::unique_ptr<views::SignInView> view;
@@ -109,8 +109,8 @@ TEST_F(SignInViewTest, BrowserRoadAndSupportOpenPagesWithoutWaiting)
     QTest::mouseClick(button("signInViaBrowserButton"), Qt::LeftButton);
     QTest::mouseClick(button("contactSupportButton"), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(test::withoutBinding(opened[0]), page("/?auth=1&open_in_app=true"));
-    EXPECT_EQ(test::withoutBinding(opened[1]), page("/?auth=1&open_in_app=true"));
+    EXPECT_EQ(tessaroy::test::withoutBinding(opened[0]), page("/?auth=1&open_in_app=true"));
+    EXPECT_EQ(tessaroy::test::withoutBinding(opened[1]), page("/?auth=1&open_in_app=true"));
     EXPECT_EQ(opened[2], page("/support"));
     EXPECT_FALSE(view->isLoading());
     EXPECT_FALSE(indicator()->isVisible());
@@ -119,14 +119,14 @@ TEST_F(SignInViewTest, BrowserRoadAndSupportOpenPagesWithoutWaiting)
     EXPECT_EQ(visibleAlert(), nullptr) << "the second press ends the first quietly";
 
     // The link of the first page belongs to no waiting sign-in any more.
-    EXPECT_TRUE(manager->handleAuthCallback(test::browserSignIn(service, opened[0], "ann@example.com")));
+    EXPECT_TRUE(manager->handleAuthCallback(tessaroy::test::browserSignIn(service, opened[0], "ann@example.com")));
     ASSERT_TRUE(spinUntil([&] { return visibleAlert() != nullptr; }));
     EXPECT_EQ(visibleAlert()->text(), "The sign-in link does not belong to the sign-in started here");
     EXPECT_FALSE(manager->isAuthenticated);
     QTest::mouseClick(visibleAlert()->button(QMessageBox::Ok), Qt::LeftButton);
 
     QTest::mouseClick(button("signInViaBrowserButton"), Qt::LeftButton);
-    EXPECT_TRUE(manager->handleAuthCallback(test::browserSignIn(service, opened.back(), "ann@example.com")));
+    EXPECT_TRUE(manager->handleAuthCallback(tessaroy::test::browserSignIn(service, opened.back(), "ann@example.com")));
     EXPECT_TRUE(spinUntil([&] { return manager->isAuthenticated.get(); }));
 }
 
@@ -135,10 +135,10 @@ TEST_F(SignInViewTest, SaysWhyTheLastSessionEnded)
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("sessionEndedNotice")), nullptr);
     // A token the service does not know: the first user-record fetch ends the session.
     auto secrets = std::make_shared<platform::InMemorySecretStore>();
-    ASSERT_TRUE(finish(secrets->write(test::sessionService(), QStringLiteral("current_user"),
+    ASSERT_TRUE(finish(secrets->write(tessaroy::test::sessionService(), QStringLiteral("current_user"),
         R"({"accessToken":"not.a.token","userID":"u"})")));
     account::AuthenticationManager ended(
-        test::managerDependencies(service, secrets, &platform::SystemWallClock::shared()));
+        tessaroy::test::managerDependencies(service, secrets, &platform::SystemWallClock::shared()));
     ASSERT_TRUE(spinUntil([&] { return ended.sessionEndedMessage->has_value(); }));
     EXPECT_FALSE(ended.isAuthenticated);
     const views::SignInView again(ended);
@@ -158,7 +158,7 @@ TEST_F(SignInViewTest, ProviderSignInShowsProgressAndEachFailure)
     QTest::mouseClick(button("signInWithAppleButton"), Qt::LeftButton);
     QTest::mouseClick(button("contactSupportButton"), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2u) << "a locked button starts nothing; support still opens";
-    EXPECT_EQ(test::withoutBinding(opened[0]), page("/?auth=1&provider=google&open_in_app=true"));
+    EXPECT_EQ(tessaroy::test::withoutBinding(opened[0]), page("/?auth=1&provider=google&open_in_app=true"));
     EXPECT_EQ(opened[1], page("/support"));
 
     QTest::mouseClick(button("cancelSignInButton"), Qt::LeftButton);
@@ -172,7 +172,7 @@ TEST_F(SignInViewTest, ProviderSignInShowsProgressAndEachFailure)
     EXPECT_TRUE(spinUntil([&] { return visibleAlert() == nullptr; }));
 
     QTest::mouseClick(button("signInWithAppleButton"), Qt::LeftButton);
-    EXPECT_EQ(test::withoutBinding(opened.back()), page("/?auth=1&provider=apple&open_in_app=true"));
+    EXPECT_EQ(tessaroy::test::withoutBinding(opened.back()), page("/?auth=1&provider=apple&open_in_app=true"));
     EXPECT_TRUE(manager->handleAuthCallback(
         QUrl("tessaroy://auth?user_id=someone&state=" + QUrlQuery(opened.back()).queryItemValue("state"))));
     ASSERT_TRUE(spinUntil([&] { return visibleAlert() != nullptr; }));
@@ -184,7 +184,7 @@ TEST_F(SignInViewTest, ProviderSignInEndsSignedIn)
 {
     QTest::mouseClick(button("signInWithGoogleButton"), Qt::LeftButton);
     EXPECT_TRUE(manager->handleAuthCallback(
-        test::callbackURL(test::signInAtService(service, "ann@example.com"), opened.back())));
+        tessaroy::test::callbackURL(tessaroy::test::signInAtService(service, "ann@example.com"), opened.back())));
     EXPECT_TRUE(spinUntil([&] { return manager->isAuthenticated && !view->isLoading(); }));
     EXPECT_EQ(visibleAlert(), nullptr);
     EXPECT_FALSE(indicator()->isVisible());

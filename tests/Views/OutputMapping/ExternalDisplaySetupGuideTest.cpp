@@ -36,7 +36,6 @@ protected:
     std::unique_ptr<ExternalDisplayManager> displays;
 };
 
-} // namespace
 
 TEST_F(ExternalDisplaySetupGuideTest, WithNoDisplaysTheListAndTheStartButtonAreAbsent)
 {
@@ -93,3 +92,5 @@ TEST_F(ExternalDisplaySetupGuideTest, TheFooterStartsOnTheFirstExternalDisplay)
     EXPECT_EQ(displays->selectedDisplay.get()->id, 3u);
     EXPECT_FALSE(guide.isVisible());
 }
+
+} // namespace

@@ -50,7 +50,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(OutputMappingPanelTest, IsFixedInSizeAndEveryControlIsNamed)
 {
@@ -269,3 +268,5 @@ TEST_F(OutputMappingPanelTest, WithoutControllersTheSwitchesAreUnavailableWithTh
     EXPECT_TRUE(osc->toolTip().contains(QStringLiteral("unavailable")));
     EXPECT_TRUE(panel.advancedSection()->learnSwitch()->isHidden());
 }
+
+} // namespace

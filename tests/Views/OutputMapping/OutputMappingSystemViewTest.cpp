@@ -47,7 +47,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(OutputMappingSystemViewTest, GroupsReadoutAndStatusOfAFreshManager)
 {
@@ -240,3 +239,5 @@ TEST(OutputStatusWidgetsTest, ColoursFollowTheStatus)
     indicator.showStatus(false);
     EXPECT_EQ(indicator.accessibleName(), QStringLiteral("OSC: inactive"));
 }
+
+} // namespace

@@ -62,7 +62,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST(PresetRowViewTest, GeometryDescriptionAndSelection)
 {
@@ -287,3 +286,5 @@ TEST_F(PresetViewsTest, ExportGoesThroughTheFileDialog)
     settle();
     EXPECT_TRUE(sheet.importResult()->isHidden());
 }
+
+} // namespace
