@@ -1,6 +1,7 @@
 #include "App/ProductionWorld.h"
 
 #include "Audio/input/multimedia/MultimediaAudioInput.h"
+#include "Output/ExternalOutput.h"
 #include "Platform/Capture/QtAudioInputBackend.h"
 #include "Platform/Capture/fake/FakeCameraBackend.h"
 #include "Platform/Capture/v4l2/V4l2CameraBackend.h"
@@ -49,6 +50,7 @@ std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWo
                 return std::make_unique<audio::MultimediaAudioInput>(clock);
             },
             recordingService};
+        dependencies.makeOutputs = output::ExternalOutput::maker(platform::QtScheduler::shared(), clock);
         co_return co_await production::UnifiedProductionManager::create(std::move(dependencies));
     };
 }

@@ -8,10 +8,12 @@
 #include "Audio/AudioEngine.h"
 #include "Audio/FrameProcessor.h"
 #include "Devices/DeviceManager.h"
+#include "Devices/MetalInitializationError.h"
 #include "Effects/EffectManager.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Time/Scheduler.h"
 #include "Production/PreviewProgramEnvironment.h"
+#include "Production/ProgramOutputs.h"
 
 #include <expected>
 #include <functional>
@@ -28,6 +30,9 @@ struct ProductionDependencies {
     using FrameProcessorMaker
         = std::function<std::expected<std::unique_ptr<audio::FrameProcessor>, audio::ProcessingError>(
             std::shared_ptr<const platform::Device>, const platform::HostClock&)>;
+    using OutputsMaker
+        = std::function<std::expected<std::unique_ptr<ProgramOutputs>, devices::MetalInitializationError>(
+            std::shared_ptr<platform::Device>)>;
 
     devices::DeviceManager::Dependencies capture;
     platform::Scheduler& scheduler;
@@ -39,6 +44,8 @@ struct ProductionDependencies {
     DeviceMaker systemDevice = &platform::Device::systemDefault;
     EffectManagerMaker makeEffectManager = &effects::EffectManager::make;
     FrameProcessorMaker makeFrameProcessor = &audio::FrameProcessor::make;
+    // The output mapping and the external display; none when not given.
+    OutputsMaker makeOutputs = nullptr;
 };
 
 } // namespace tessaroy::production

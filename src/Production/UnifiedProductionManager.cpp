@@ -51,6 +51,7 @@ struct UnifiedProductionManager::Engines {
     std::unique_ptr<effects::EffectManager> effectManager;
     std::shared_ptr<audio::FrameProcessor> frameProcessor;
     std::shared_ptr<audio::AudioEngine> audioEngine;
+    std::unique_ptr<ProgramOutputs> outputs;
 };
 
 QCoro::Task<std::expected<UnifiedProductionManager::Built, ProductionStartError>>
@@ -81,8 +82,13 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
         co_return std::unexpected(ProductionStartError(frameProcessor.error()));
     engines.frameProcessor = std::move(*frameProcessor);
     engines.audioEngine = std::make_shared<audio::AudioEngine>(dependencies.microphone, hostClock);
-    // The streaming engine and its view model, the output mapping manager and the external display
-    // manager join here, in that order, once they exist.
+    // The streaming engine and its view model join here once they exist, before the outputs.
+    if (dependencies.makeOutputs) {
+        auto outputs = dependencies.makeOutputs(engines.effectManager->metalDevice());
+        if (!outputs)
+            co_return std::unexpected(ProductionStartError(outputs.error()));
+        engines.outputs = std::move(*outputs);
+    }
 
     std::unique_ptr<UnifiedProductionManager> manager(
         new UnifiedProductionManager(std::move(engines), dependencies));
@@ -104,6 +110,7 @@ UnifiedProductionManager::UnifiedProductionManager(
     , audioEngine_(std::move(engines.audioEngine))
     , recordingService_(dependencies.recordingService)
     , switcherEnvironment_(dependencies.switcher)
+    , outputs_(std::move(engines.outputs))
 {
     if (!switcherEnvironment_.scheduler)
         switcherEnvironment_.scheduler = &dependencies.scheduler;
@@ -136,8 +143,9 @@ void UnifiedProductionManager::log(const QString& message) const
 
 void UnifiedProductionManager::setupIntegration()
 {
-    // Hands the streaming view model to the camera feed manager and this manager to the external
-    // display manager, once those exist.
+    // Hands the streaming view model to the camera feed manager once it exists.
+    if (outputs_)
+        outputs_->attach(*this);
 }
 
 void UnifiedProductionManager::startCompositors(

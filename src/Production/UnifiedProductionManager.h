@@ -29,6 +29,7 @@
 #include "Production/PreviewProgramManager.h"
 #include "Production/ProductionDependencies.h"
 #include "Production/ProductionStartError.h"
+#include "Production/ProgramOutputs.h"
 #include "Production/StudioConfiguration.h"
 #include "Production/StudioTemplate.h"
 #include "Studio/VirtualStudioManager.h"
@@ -106,6 +107,8 @@ public:
     // What each compositor draws, with the players of the bus's movie layers.
     const BusCompositionSources& programCompositionSources() const { return *programSources_; }
     const BusCompositionSources& previewCompositionSources() const { return *previewSources_; }
+    // The external display and its mapping; null when the production was built without them.
+    ProgramOutputs* programOutputs() const { return outputs_.get(); }
 
     // Makes the camera the program camera and restarts the program loop and audio; nothing when it
     // already is the program camera. Every camera the switcher puts on program comes through here.
@@ -180,6 +183,8 @@ private:
     // The program compositor mixes the preview one's pictures into its transitions: it goes first.
     std::unique_ptr<BusCompositor> previewCompositor_;
     std::unique_ptr<BusCompositor> programCompositor_;
+    // After the compositors: the output reads the program one and goes first.
+    std::unique_ptr<ProgramOutputs> outputs_;
 
     std::optional<LoopTask> deviceChangeTask_;
     std::optional<LoopTask> programProcessingTask_;

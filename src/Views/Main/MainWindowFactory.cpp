@@ -2,6 +2,7 @@
 
 #include "Account/MakerWebsite.h"
 #include "Devices/CameraDevice.h"
+#include "Output/ExternalOutput.h"
 #include "Platform/Media/MediaKind.h"
 #include "Production/LayerStackManager.h"
 #include "Production/PreviewProgramManager.h"
@@ -17,6 +18,7 @@
 #include "Views/Monitor/LiveCameraFeedButton.h"
 #include "Views/Monitor/MediaItemView.h"
 #include "Views/Multiview/MultiviewDrawerSlot.h"
+#include "Views/OutputMapping/OutputMappingControlsView.h"
 #include "Views/Scenes/ScenesPanel.h"
 #include "Views/Switcher/AudioLevelPanel.h"
 
@@ -121,7 +123,13 @@ MainWindowFactory MainWindowFactory::withStandIns() const
             return new EffectsListPanel(effects, switcher);
         };
     if (!factory.makeOutputMappingControls)
-        factory.makeOutputMappingControls = [](Production&) -> QWidget* { return emptyPanel("outputMappingControls"); };
+        factory.makeOutputMappingControls = [](Production& production) -> QWidget* {
+            output::ExternalOutput* outputs = output::ExternalOutput::of(production);
+            if (!outputs)
+                return emptyPanel("outputMappingControls");
+            return new OutputMappingControlsView(outputs->mappingManager(), outputs->displayManager(),
+                [frames = production.programCompositor().openReader()] { return frames->latest().texture; });
+        };
     if (!factory.makeVirtualProductionView)
         factory.makeVirtualProductionView = [](Production&) -> QWidget* {
             auto* view = new QLabel(QObject::tr("Virtual Studio"));

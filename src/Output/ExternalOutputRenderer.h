@@ -1,0 +1,68 @@
+// Draws the program on the output surface: on each tick of its display clock (on that clock's thread,
+// at the output screen's rate) it takes the newest composited program picture from its mailbox and
+// presents it through the current mapping. A tick without a new picture and without a new mapping
+// repeats the last picture and counts it; the main thread is never waited on.
+//
+// Owned by the external display manager, which makes it on the main thread with the surface and
+// releases it before the surface: release stops the clock and waits for a tick being drawn.
+// `setMapping` and the counters from any thread.
+#pragma once
+
+#include "Output/OutputMapping.h"
+#include "Output/OutputSurface.h"
+
+#include "Production/CompositedFrameMailbox.h"
+#include "Video/DisplayTickSource.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace tessaroy::output {
+
+class ExternalOutputRenderer {
+public:
+    ExternalOutputRenderer(std::shared_ptr<production::CompositedFrameMailbox> frames, OutputSurface& surface,
+        QSize outputSize, std::unique_ptr<video::DisplayTickSource> ticks);
+    ~ExternalOutputRenderer();
+    ExternalOutputRenderer(const ExternalOutputRenderer&) = delete;
+    ExternalOutputRenderer& operator=(const ExternalOutputRenderer&) = delete;
+
+    void start();
+    void setMapping(const OutputMapping& mapping);
+
+    std::uint64_t drawnFrameCount() const { return drawn_.load(); }
+    // Ticks that found no new picture and showed the last one again.
+    std::uint64_t repeatedFrameCount() const { return repeated_.load(); }
+    // Pictures presented per second, measured over the last whole second of ticks.
+    double framesPerSecond() const { return framesPerSecond_.load(); }
+
+private:
+    void drawTick(std::uint64_t hostTimeNanoseconds);
+    void measure(std::uint64_t hostTimeNanoseconds);
+
+    std::shared_ptr<production::CompositedFrameMailbox> frames_;
+    OutputSurface& surface_;
+    const QSize outputSize_;
+    std::unique_ptr<video::DisplayTickSource> ticks_;
+
+    std::mutex mappingMutex_;
+    OutputMapping mapping_;
+    bool mappingChanged_ = true;
+
+    // Clock thread only.
+    QImage lastPicture_;
+    bool hasPicture_ = false;
+    std::uint64_t secondStartNanoseconds_ = 0;
+    std::uint64_t framesThisSecond_ = 0;
+
+    std::atomic<std::uint64_t> drawn_ {0};
+    std::atomic<std::uint64_t> repeated_ {0};
+    std::atomic<double> framesPerSecond_ {0};
+};
+
+} // namespace tessaroy::output

@@ -1,0 +1,480 @@
+#include "Output/OutputMappingManager.h"
+
+#include "Output/OutputMappingPresetCollection.h"
+
+#include "Platform/Files/AtomicFileWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaroy::output {
+
+namespace {
+
+// The resolution is left out: an applied preset takes the canvas's, and must stay selected.
+bool samePlacement(const OutputMapping& a, const OutputMapping& b)
+{
+    OutputMapping other = b;
+    other.outputResolution = a.outputResolution;
+    return a == other;
+}
+
+double clamped(double value, double low, double high)
+{
+    // NaN takes the low bound rather than passing through.
+    return std::isnan(value) ? low : std::max(low, std::min(high, value));
+}
+
+long long truncated(double value)
+{
+    return std::isfinite(value) ? static_cast<long long>(value) : 0;
+}
+
+} // namespace
+
+QString OutputMappingManager::defaultPresetsPath()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return QDir(documents).filePath(QStringLiteral("TessaroyOutputPresets.json"));
+}
+
+std::expected<std::unique_ptr<OutputMappingManager>, devices::MetalInitializationError>
+OutputMappingManager::make(std::shared_ptr<platform::Device> device, QString presetsPath,
+    platform::NotificationCenter& notifications)
+{
+    std::shared_ptr<platform::CommandQueue> queue = device ? device->makeCommandQueue() : nullptr;
+    if (!queue)
+        return std::unexpected(devices::MetalInitializationError::commandQueueUnavailable);
+    return std::unique_ptr<OutputMappingManager>(
+        new OutputMappingManager(std::move(device), std::move(queue), std::move(presetsPath), notifications));
+}
+
+OutputMappingManager::OutputMappingManager(std::shared_ptr<platform::Device> device,
+    std::shared_ptr<platform::CommandQueue> commandQueue, QString presetsPath,
+    platform::NotificationCenter& notifications)
+    : device_(std::move(device))
+    , commandQueue_(std::move(commandQueue))
+    , presetsPath_(std::move(presetsPath))
+    , notifications_(notifications)
+{
+    OutputMapping mapping;
+    mapping.outputResolution = canvasSize.get();
+    currentMapping = mapping;
+    createDefaultPresets();
+    loadPresets();
+    subscriptions_ += currentMapping.willChange.connect(
+        this, [this](const OutputMapping& next) { updateSelectedPresetIfNeeded(next); });
+    logger().info("🎯 OutputMappingManager initialized (controllers will be lazy-loaded)");
+}
+
+OutputMappingManager::~OutputMappingManager() = default;
+
+const platform::Logger& OutputMappingManager::logger()
+{
+    static const platform::Logger log("com.tessaroy", "OutputMapping");
+    return log;
+}
+
+void OutputMappingManager::publishAndNotify()
+{
+    currentMapping = currentMapping.get();
+    notifications_.post(
+        didChangeNotification, this, {{mappingKey, QVariant::fromValue(currentMapping.get())}});
+}
+
+void OutputMappingManager::storePosition(QPointF position)
+{
+    OutputMapping mapping = currentMapping;
+    mapping.position = position;
+    currentMapping = mapping;
+}
+
+void OutputMappingManager::setPosition(QPointF position)
+{
+    const QSizeF scaled = currentMapping->scaledSize();
+    // A NaN coordinate goes to the canvas's edge rather than through the clamp.
+    const double x = std::max(0.0, std::min(1 - scaled.width(), std::isnan(position.x()) ? 0 : position.x()));
+    const double y
+        = std::max(0.0, std::min(1 - scaled.height(), std::isnan(position.y()) ? 0 : position.y()));
+    storePosition({x, y});
+    const QSizeF canvas = canvasSize;
+    if (snapToEdges && canvas.width() > 0 && canvas.height() > 0) {
+        OutputMapping pixels = currentMapping;
+        pixels.position = {pixels.position.x() * canvas.width(), pixels.position.y() * canvas.height()};
+        pixels.size = {pixels.size.width() * canvas.width(), pixels.size.height() * canvas.height()};
+        pixels.snapToEdges(canvas, snapThreshold);
+        storePosition({pixels.position.x() / canvas.width(), pixels.position.y() / canvas.height()});
+    }
+    publishAndNotify();
+}
+
+void OutputMappingManager::setPositionX(double x)
+{
+    setPosition({x, currentMapping->position.y()});
+}
+
+void OutputMappingManager::setPositionY(double y)
+{
+    setPosition({currentMapping->position.x(), y});
+}
+
+void OutputMappingManager::setSize(QSizeF size)
+{
+    const QSizeF wanted(clamped(size.width(), minimumSize, 1), clamped(size.height(), minimumSize, 1));
+    OutputMapping mapping = currentMapping;
+    const QPointF centre = mapping.center();
+    mapping.setSize(wanted, mapping.aspectRatioLocked);
+    // A locked ratio can fit a side below the minimum: grow the box at its ratio until both reach it.
+    const double growth = std::max(minimumSize / mapping.size.width(), minimumSize / mapping.size.height());
+    if (growth > 1 && std::isfinite(growth))
+        mapping.size *= growth;
+    const QSizeF scaled = mapping.scaledSize();
+    currentMapping = mapping;
+    setPosition({centre.x() - scaled.width() / 2, centre.y() - scaled.height() / 2});
+    publishAndNotify();
+}
+
+void OutputMappingManager::setWidth(double width)
+{
+    setSize({width, currentMapping->size.height()});
+}
+
+void OutputMappingManager::setHeight(double height)
+{
+    setSize({currentMapping->size.width(), height});
+}
+
+void OutputMappingManager::setScale(double scale)
+{
+    OutputMapping mapping = currentMapping;
+    const QPointF centre = mapping.center();
+    mapping.scale = clamped(scale, 0.1, 5.0);
+    const QSizeF scaled = mapping.scaledSize();
+    currentMapping = mapping;
+    setPosition({centre.x() - scaled.width() / 2, centre.y() - scaled.height() / 2});
+    publishAndNotify();
+}
+
+void OutputMappingManager::setRotation(float degrees)
+{
+    if (!std::isfinite(degrees))
+        return;
+    OutputMapping mapping = currentMapping;
+    mapping.rotation = degrees;
+    currentMapping = mapping;
+    publishAndNotify();
+}
+
+void OutputMappingManager::setOpacity(float opacity)
+{
+    OutputMapping mapping = currentMapping;
+    mapping.opacity = float(clamped(opacity, 0, 1));
+    currentMapping = mapping;
+    publishAndNotify();
+}
+
+void OutputMappingManager::fitToScreen()
+{
+    OutputMapping mapping = currentMapping;
+    mapping.fitToScreen();
+    currentMapping = mapping;
+    logger().info("🎯 Fit output to screen");
+    publishAndNotify();
+}
+
+void OutputMappingManager::centerOutput()
+{
+    OutputMapping mapping = currentMapping;
+    mapping.centerOutput({1, 1});
+    currentMapping = mapping;
+    logger().info("🎯 Centered output");
+    publishAndNotify();
+}
+
+void OutputMappingManager::resetMapping()
+{
+    OutputMapping mapping;
+    mapping.outputResolution = canvasSize;
+    currentMapping = mapping;
+    selectedPreset = std::nullopt;
+    logger().info("🎯 Reset output mapping");
+    publishAndNotify();
+}
+
+void OutputMappingManager::toggleAspectRatioLock()
+{
+    OutputMapping mapping = currentMapping;
+    mapping.aspectRatioLocked = !mapping.aspectRatioLocked;
+    currentMapping = mapping;
+    logger().info("🎯 Aspect ratio lock: {}", platform::logPublic(mapping.aspectRatioLocked ? "ON" : "OFF"));
+    publishAndNotify();
+}
+
+void OutputMappingManager::updateMapping(const OutputMapping& mapping)
+{
+    currentMapping = mapping;
+    logger().debug("🎯 Updated output mapping: pos({}, {}) size({}, {})", mapping.position.x(),
+        mapping.position.y(), mapping.size.width(), mapping.size.height());
+}
+
+void OutputMappingManager::startScrubbing(MappingParameter parameter, double initialValue)
+{
+    switch (parameter) {
+    case MappingParameter::positionX:
+        isScrubbingX = true;
+        break;
+    case MappingParameter::positionY:
+        isScrubbingY = true;
+        break;
+    case MappingParameter::width:
+        isScrubbingW = true;
+        break;
+    case MappingParameter::height:
+        isScrubbingH = true;
+        break;
+    case MappingParameter::rotation:
+    case MappingParameter::scale:
+    case MappingParameter::opacity:
+        return;
+    }
+    scrubStartValue = initialValue;
+}
+
+void OutputMappingManager::stopScrubbing()
+{
+    isScrubbingX = false;
+    isScrubbingY = false;
+    isScrubbingW = false;
+    isScrubbingH = false;
+}
+
+void OutputMappingManager::setPrecisionMode(bool on)
+{
+    precisionMode = on;
+    scrubSensitivity = on ? 0.2 : 1.0;
+}
+
+bool OutputMappingManager::hasSignificantMapping() const
+{
+    if (!isEnabled)
+        return false;
+    const OutputMapping& m = currentMapping;
+    return std::abs(m.position.x()) > 0.0001 || std::abs(m.position.y()) > 0.0001
+        || std::abs(m.size.width() - 1) > 0.0001 || std::abs(m.size.height() - 1) > 0.0001
+        || std::abs(m.scale - 1) > 0.0001 || std::abs(m.rotation) > 0.01f
+        || std::abs(m.opacity - 1) > 0.0001f;
+}
+
+QString OutputMappingManager::mappingDescription() const
+{
+    const QPointF position = pixelPosition();
+    const QSizeF size = pixelSize();
+    return QStringLiteral("Pos: (%1, %2) Size: %3×%4")
+        .arg(truncated(position.x()))
+        .arg(truncated(position.y()))
+        .arg(truncated(size.width()))
+        .arg(truncated(size.height()));
+}
+
+QPointF OutputMappingManager::pixelPosition() const
+{
+    return {currentMapping->position.x() * canvasSize->width(),
+        currentMapping->position.y() * canvasSize->height()};
+}
+
+QSizeF OutputMappingManager::pixelSize() const
+{
+    return {currentMapping->size.width() * canvasSize->width(),
+        currentMapping->size.height() * canvasSize->height()};
+}
+
+bool OutputMappingManager::validateMapping(const OutputMapping& m)
+{
+    return m.position.x() >= 0 && m.position.y() >= 0 && m.size.width() > 0 && m.size.width() <= 1
+        && m.size.height() > 0 && m.size.height() <= 1 && m.scale > 0 && m.scale <= 5 && m.opacity >= 0
+        && m.opacity <= 1;
+}
+
+QList<OutputMappingPreset> OutputMappingManager::builtInPresets()
+{
+    const auto preset
+        = [](const char* name, const char* description, QPointF position, QSizeF size, double scale) {
+              OutputMapping mapping;
+              mapping.position = position;
+              mapping.size = size;
+              mapping.scale = scale;
+              return OutputMappingPreset(QString::fromUtf8(name), mapping, QString::fromUtf8(description));
+          };
+    return {
+        preset("Full Screen", "Fill the entire output screen", {0, 0}, {1, 1}, 1),
+        preset("Center 80%", "Centered at 80% scale with margins", {0.1, 0.1}, {1, 1}, 0.8),
+        preset("Top Half", "Upper half of the screen", {0, 0}, {1, 0.5}, 1),
+        preset("Bottom Half", "Lower half of the screen", {0, 0.5}, {1, 0.5}, 1),
+        preset("Left Third", "Left third of the screen", {0, 0}, {0.33, 1}, 1),
+        preset("Right Third", "Right third of the screen", {0.67, 0}, {0.33, 1}, 1),
+    };
+}
+
+void OutputMappingManager::createDefaultPresets()
+{
+    if (!presets->isEmpty())
+        return;
+    presets = builtInPresets();
+    if (!QFileInfo::exists(presetsPath_))
+        savePresets();
+}
+
+void OutputMappingManager::updateSelectedPresetIfNeeded(const OutputMapping& mapping)
+{
+    if (selectedPreset.get() && !samePlacement(selectedPreset.get()->mapping, mapping))
+        selectedPreset = std::nullopt;
+}
+
+std::optional<qsizetype> OutputMappingManager::indexOfPreset(const QUuid& id) const
+{
+    for (qsizetype index = 0; index < presets->size(); ++index)
+        if (presets->at(index).id == id)
+            return index;
+    return std::nullopt;
+}
+
+void OutputMappingManager::saveCurrentAsPreset(const QString& name, const std::optional<QString>& description)
+{
+    OutputMappingPreset preset(name, currentMapping, description);
+    QList<OutputMappingPreset> list = presets;
+    list.append(preset);
+    presets = list;
+    selectedPreset = preset;
+    savePresets();
+    logger().info("🎯 Saved preset: {}", name.toStdString());
+}
+
+void OutputMappingManager::applyPreset(const OutputMappingPreset& preset)
+{
+    OutputMapping mapping = preset.mapping;
+    mapping.outputResolution = canvasSize;
+    currentMapping = mapping;
+    publishAndNotify();
+    selectedPreset = preset;
+    logger().info("🎯 Applied preset: {}", preset.name.toStdString());
+}
+
+void OutputMappingManager::updatePreset(const OutputMappingPreset& preset)
+{
+    const std::optional<qsizetype> index = indexOfPreset(preset.id);
+    if (!index)
+        return;
+    OutputMappingPreset updated = preset;
+    updated.updateMapping(currentMapping);
+    QList<OutputMappingPreset> list = presets;
+    list[*index] = updated;
+    presets = list;
+    selectedPreset = updated;
+    savePresets();
+    logger().info("🎯 Updated preset: {}", preset.name.toStdString());
+}
+
+void OutputMappingManager::deletePreset(const OutputMappingPreset& preset)
+{
+    QList<OutputMappingPreset> list = presets;
+    list.removeIf([&](const OutputMappingPreset& entry) { return entry.id == preset.id; });
+    presets = list;
+    if (selectedPreset.get() && selectedPreset.get()->id == preset.id)
+        selectedPreset = std::nullopt;
+    savePresets();
+    logger().info("🎯 Deleted preset: {}", preset.name.toStdString());
+}
+
+void OutputMappingManager::duplicatePreset(const OutputMappingPreset& preset)
+{
+    OutputMappingPreset copy = preset;
+    copy.id = QUuid::createUuid();
+    copy.name = preset.name + QStringLiteral(" Copy");
+    QList<OutputMappingPreset> list = presets;
+    list.append(copy);
+    presets = list;
+    savePresets();
+    logger().info("🎯 Duplicated preset: {}", preset.name.toStdString());
+}
+
+std::optional<QString> OutputMappingManager::exportPresets()
+{
+    const QString destination = presetsPath_ + QStringLiteral(".export");
+    auto document = platform::encodeAsJson(OutputMappingPresetCollection {presets});
+    if (!document) {
+        logger().error("🎯 Failed to export presets: {}", document.error().description().toStdString());
+        return std::nullopt;
+    }
+    if (auto written = platform::writeFileAtomically(destination, *document); !written) {
+        logger().error("🎯 Failed to export presets: {}", written.error().description().toStdString());
+        return std::nullopt;
+    }
+    logger().info("🎯 Exported {} presets", presets->size());
+    return destination;
+}
+
+bool OutputMappingManager::importPresets(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        logger().error("🎯 Failed to import presets: {}", file.errorString().toStdString());
+        return false;
+    }
+    auto document = platform::decodeFromJson<OutputMappingPresetCollection>(file.readAll());
+    if (!document) {
+        logger().error("🎯 Failed to import presets: {}", document.error().description().toStdString());
+        return false;
+    }
+    QList<OutputMappingPreset> list = presets;
+    for (const OutputMappingPreset& preset : document->presets) {
+        const bool known = std::any_of(list.cbegin(), list.cend(),
+            [&](const OutputMappingPreset& entry) { return entry.name == preset.name; });
+        if (!known)
+            list.append(preset);
+    }
+    presets = list;
+    savePresets();
+    logger().info("🎯 Imported {} presets", document->presets.size());
+    return true;
+}
+
+void OutputMappingManager::savePresets()
+{
+    auto document = platform::encodeAsJson(OutputMappingPresetCollection {presets});
+    if (!document) {
+        logger().error("🎯 Failed to save presets: {}", document.error().description().toStdString());
+        return;
+    }
+    if (auto written = platform::writeFileAtomically(presetsPath_, *document); !written)
+        logger().error("🎯 Failed to save presets: {}", written.error().description().toStdString());
+}
+
+void OutputMappingManager::loadPresets()
+{
+    QFile file(presetsPath_);
+    if (!file.exists()) {
+        logger().info("🎯 No saved presets found, using defaults");
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        logger().error("🎯 Failed to load presets: {}", file.errorString().toStdString());
+        return;
+    }
+    auto document = platform::decodeFromJson<OutputMappingPresetCollection>(file.readAll());
+    if (!document) {
+        logger().error("🎯 Failed to load presets: {}", document.error().description().toStdString());
+        return;
+    }
+    presets = document->presets;
+    logger().info("🎯 Loaded {} presets", presets->size());
+}
+
+} // namespace tessaroy::output

@@ -1,0 +1,142 @@
+// The one output mapping of a production: where the program picture sits on the external output,
+// the editor's display and editing flags, and the mapping presets with the selected one, kept in the
+// presets file. Every edit clamps its arguments (sizes never below 0.01, so never zero, negative or
+// NaN), publishes the new mapping and posts "outputMappingDidChange" with the mapping under "mapping";
+// the selection is dropped as soon as the mapping no longer equals the selected preset's.
+//
+// Created by the production's outputs, owned with the production. Main thread only.
+#pragma once
+
+#include "Output/MappingParameter.h"
+#include "Output/OutputMapping.h"
+#include "Output/OutputMappingPreset.h"
+
+#include "Devices/MetalInitializationError.h"
+#include "Platform/Gfx/CommandQueue.h"
+#include "Platform/Gfx/Device.h"
+#include "Platform/Log/Logger.h"
+#include "Platform/Observe/NotificationCenter.h"
+#include "Platform/Observe/ObservableObject.h"
+#include "Platform/Observe/Published.h"
+#include "Platform/Observe/SubscriptionBag.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <expected>
+#include <memory>
+#include <optional>
+
+namespace tessaroy::output {
+
+class OutputMappingManager final : public QObject, public platform::ObservableObject {
+    Q_OBJECT
+public:
+    static inline const QString didChangeNotification = QStringLiteral("outputMappingDidChange");
+    static inline const QString mappingKey = QStringLiteral("mapping");
+    static constexpr double minimumSize = 0.01;
+
+    // The presets file: the user's documents folder plus "TessaroyOutputPresets.json".
+    static QString defaultPresetsPath();
+    // Fails when the device gives no command queue; then no file is touched.
+    static std::expected<std::unique_ptr<OutputMappingManager>, devices::MetalInitializationError> make(
+        std::shared_ptr<platform::Device> device, QString presetsPath = defaultPresetsPath(),
+        platform::NotificationCenter& notifications = platform::NotificationCenter::shared());
+    ~OutputMappingManager() override;
+
+    platform::Published<OutputMapping> currentMapping {this, OutputMapping()};
+    platform::Published<QList<OutputMappingPreset>> presets {this, {}};
+    platform::Published<std::optional<OutputMappingPreset>> selectedPreset {this, std::nullopt};
+    platform::Published<bool> isEnabled {this, true};
+    platform::Published<bool> isDragging {this, false};
+    platform::Published<bool> isResizing {this, false};
+    platform::Published<bool> snapToEdges {this, true};
+    platform::Published<double> snapThreshold {this, 10};
+    platform::Published<bool> showGizmo {this, true};
+    platform::Published<bool> showGrid {this, false};
+    platform::Published<double> gridOpacity {this, 0.3};
+    platform::Published<bool> isScrubbingX {this, false};
+    platform::Published<bool> isScrubbingY {this, false};
+    platform::Published<bool> isScrubbingW {this, false};
+    platform::Published<bool> isScrubbingH {this, false};
+    platform::Published<double> scrubStartValue {this, 0};
+    platform::Published<double> scrubSensitivity {this, 1.0};
+    platform::Published<bool> precisionMode {this, false};
+    platform::Published<bool> livePreviewEnabled {this, true};
+    platform::Published<double> previewOpacity {this, 1.0};
+    platform::Published<bool> showBounds {this, true};
+    platform::Published<QColor> boundsColor {this, QColor(255, 204, 0)};
+    platform::Published<bool> showCenterCross {this, false};
+    // The pixel size normalised values refer to.
+    platform::Published<QSizeF> canvasSize {this, QSizeF(1920, 1080)};
+
+    const std::shared_ptr<platform::Device>& metalDevice() const { return device_; }
+    const std::shared_ptr<platform::CommandQueue>& metalCommandQueue() const { return commandQueue_; }
+    const QString& presetsPath() const { return presetsPath_; }
+
+    // Edits; all take normalised values.
+    void setPosition(QPointF position);
+    void setPositionX(double x);
+    void setPositionY(double y);
+    void setSize(QSizeF size);
+    void setWidth(double width);
+    void setHeight(double height);
+    void setScale(double scale);
+    void setRotation(float degrees);
+    void setOpacity(float opacity);
+    void fitToScreen();
+    void centerOutput();
+    void resetMapping();
+    void toggleAspectRatioLock();
+    // Replaces the mapping as it is and announces nothing to the output.
+    void updateMapping(const OutputMapping& mapping);
+
+    void startScrubbing(MappingParameter parameter, double initialValue);
+    void stopScrubbing();
+    void setPrecisionMode(bool on);
+
+    bool hasSignificantMapping() const;
+    // "Pos: (X, Y) Size: W×H" in canvas pixels, whole numbers toward zero.
+    QString mappingDescription() const;
+    QPointF pixelPosition() const;
+    QSizeF pixelSize() const;
+    static bool validateMapping(const OutputMapping& mapping);
+
+    // Presets.
+    void saveCurrentAsPreset(const QString& name, const std::optional<QString>& description);
+    void applyPreset(const OutputMappingPreset& preset);
+    void updatePreset(const OutputMappingPreset& preset);
+    void deletePreset(const OutputMappingPreset& preset);
+    void duplicatePreset(const OutputMappingPreset& preset);
+    // The export copy beside the presets file; none when it cannot be written.
+    std::optional<QString> exportPresets();
+    // Appends the document's presets whose names are not in the list yet; false when unreadable.
+    bool importPresets(const QString& path);
+
+    static QList<OutputMappingPreset> builtInPresets();
+
+private:
+    OutputMappingManager(std::shared_ptr<platform::Device> device,
+        std::shared_ptr<platform::CommandQueue> commandQueue, QString presetsPath,
+        platform::NotificationCenter& notifications);
+
+    void publishAndNotify();
+    void storePosition(QPointF position);
+    void createDefaultPresets();
+    void savePresets();
+    void loadPresets();
+    void updateSelectedPresetIfNeeded(const OutputMapping& mapping);
+    std::optional<qsizetype> indexOfPreset(const QUuid& id) const;
+
+    static const platform::Logger& logger();
+
+    std::shared_ptr<platform::Device> device_;
+    std::shared_ptr<platform::CommandQueue> commandQueue_;
+    QString presetsPath_;
+    platform::NotificationCenter& notifications_;
+    platform::SubscriptionBag subscriptions_;
+};
+
+} // namespace tessaroy::output

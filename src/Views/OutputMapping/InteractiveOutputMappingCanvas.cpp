@@ -1,0 +1,284 @@
+#include "Views/OutputMapping/InteractiveOutputMappingCanvas.h"
+
+#include "Output/OutputFrameRenderer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace tessaroy::views {
+
+namespace {
+
+long long whole(double value)
+{
+    return std::isfinite(value) && std::abs(value) < 1e15 ? static_cast<long long>(value) : 0;
+}
+
+} // namespace
+
+InteractiveOutputMappingCanvas::InteractiveOutputMappingCanvas(
+    output::OutputMappingManager& manager, PictureSupplier programPicture, QWidget* parent)
+    : QWidget(parent)
+    , manager_(manager)
+    , programPicture_(std::move(programPicture))
+{
+    setObjectName(QStringLiteral("outputMappingCanvas"));
+    setAccessibleName(tr("Output Mapping Canvas"));
+    setMouseTracking(true);
+    setMinimumHeight(200);
+    setMaximumHeight(200);
+    subscriptions_ += manager_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
+    // The live picture changes without any announcement of the manager.
+    livePictureTimer_.setInterval(1000 / 15);
+    connect(&livePictureTimer_, &QTimer::timeout, this, [this] {
+        if (manager_.livePreviewEnabled && isVisible())
+            update();
+    });
+    livePictureTimer_.start();
+}
+
+QRectF InteractiveOutputMappingCanvas::boxFrame() const
+{
+    const output::OutputMapping& mapping = manager_.currentMapping;
+    const QSizeF scaled = mapping.scaledSize();
+    return QRectF(mapping.position.x() * width(), mapping.position.y() * height(), scaled.width() * width(),
+        scaled.height() * height())
+        .normalized();
+}
+
+QPointF InteractiveOutputMappingCanvas::handlePosition(ResizeHandle handle) const
+{
+    const QRectF box = boxFrame();
+    switch (handle) {
+    case ResizeHandle::topLeft:
+        return box.topLeft();
+    case ResizeHandle::topRight:
+        return {box.right(), box.top()};
+    case ResizeHandle::bottomLeft:
+        return {box.left(), box.bottom()};
+    case ResizeHandle::bottomRight:
+        return box.bottomRight();
+    case ResizeHandle::top:
+        return {box.center().x(), box.top()};
+    case ResizeHandle::bottom:
+        return {box.center().x(), box.bottom()};
+    case ResizeHandle::left:
+        return {box.left(), box.center().y()};
+    case ResizeHandle::right:
+        break;
+    }
+    return {box.right(), box.center().y()};
+}
+
+QStringList InteractiveOutputMappingCanvas::readouts() const
+{
+    const output::OutputMapping& mapping = manager_.currentMapping;
+    const QSizeF canvas = manager_.canvasSize;
+    const QSizeF scaled = mapping.scaledSize();
+    QStringList texts {
+        QStringLiteral("Position %1, %2")
+            .arg(whole(mapping.position.x() * canvas.width()))
+            .arg(whole(mapping.position.y() * canvas.height())),
+        QStringLiteral("Size %1×%2")
+            .arg(whole(scaled.width() * canvas.width()))
+            .arg(whole(scaled.height() * canvas.height())),
+    };
+    if (dragging_ || resizeHandle_)
+        texts.append(QStringLiteral("Live Edit Active"));
+    return texts;
+}
+
+std::optional<ResizeHandle> InteractiveOutputMappingCanvas::handleAt(QPointF point) const
+{
+    if (!manager_.showGizmo)
+        return std::nullopt;
+    for (ResizeHandle handle : allResizeHandles) {
+        const QPointF offset = point - handlePosition(handle);
+        // A little more than the drawn circle, so the small handles can be hit.
+        if (std::hypot(offset.x(), offset.y()) <= handleRadius + 2)
+            return handle;
+    }
+    return std::nullopt;
+}
+
+void InteractiveOutputMappingCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || width() <= 0 || height() <= 0)
+        return;
+    pressPoint_ = event->position();
+    pressedHandle_ = handleAt(event->position());
+    pending_ = pressedHandle_                    ? Gesture::resize
+        : boxFrame().contains(event->position()) ? Gesture::move
+                                                 : Gesture::none;
+}
+
+void InteractiveOutputMappingCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!pressPoint_) {
+        const std::optional<ResizeHandle> hovered = handleAt(event->position());
+        setCursor(hovered ? cursorShape(*hovered) : Qt::ArrowCursor);
+        return;
+    }
+    dragTo(event->position(), event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void InteractiveOutputMappingCanvas::mouseReleaseEvent(QMouseEvent*)
+{
+    pressPoint_.reset();
+    pending_ = Gesture::none;
+    dragging_ = false;
+    resizeHandle_.reset();
+    update();
+}
+
+void InteractiveOutputMappingCanvas::dragTo(QPointF point, bool precise)
+{
+    const QPointF travel = point - *pressPoint_;
+    const bool started = dragging_ || resizeHandle_;
+    if (!started) {
+        if (pending_ == Gesture::none || std::hypot(travel.x(), travel.y()) < dragStartDistance)
+            return;
+        startPosition_ = manager_.currentMapping->position;
+        startSize_ = manager_.currentMapping->size;
+        dragging_ = pending_ == Gesture::move;
+        if (pending_ == Gesture::resize)
+            resizeHandle_ = pressedHandle_;
+    }
+    const double factor = precise ? precisionFactor : 1.0;
+    const double dx = travel.x() / width() * factor;
+    const double dy = travel.y() / height() * factor;
+    if (dragging_)
+        manager_.setPosition({startPosition_.x() + dx, startPosition_.y() + dy});
+    else
+        resizeBy(*resizeHandle_, dx, dy);
+}
+
+void InteractiveOutputMappingCanvas::resizeBy(ResizeHandle handle, double dx, double dy)
+{
+    const QPointF p = startPosition_;
+    const QSizeF s = startSize_;
+    switch (handle) {
+    case ResizeHandle::topLeft:
+        manager_.setPosition({p.x() + dx, p.y() + dy});
+        manager_.setSize({s.width() - dx, s.height() - dy});
+        break;
+    case ResizeHandle::topRight:
+        manager_.setPosition({p.x(), p.y() + dy});
+        manager_.setSize({s.width() + dx, s.height() - dy});
+        break;
+    case ResizeHandle::bottomLeft:
+        manager_.setPosition({p.x() + dx, p.y()});
+        manager_.setSize({s.width() - dx, s.height() + dy});
+        break;
+    case ResizeHandle::bottomRight:
+        manager_.setSize({s.width() + dx, s.height() + dy});
+        break;
+    case ResizeHandle::top:
+        manager_.setPosition({p.x(), p.y() + dy});
+        manager_.setHeight(s.height() - dy);
+        break;
+    case ResizeHandle::bottom:
+        manager_.setHeight(s.height() + dy);
+        break;
+    case ResizeHandle::left:
+        manager_.setPosition({p.x() + dx, p.y()});
+        manager_.setWidth(s.width() - dx);
+        break;
+    case ResizeHandle::right:
+        manager_.setWidth(s.width() + dx);
+        break;
+    }
+}
+
+void InteractiveOutputMappingCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.fillPath(frame, QColor(0, 0, 0, 204));
+    painter.save();
+    painter.setClipPath(frame);
+    if (manager_.showGrid) {
+        painter.setPen(QPen(QColor(255, 255, 255, int(255 * manager_.gridOpacity)), 0.5));
+        for (int column = 1; column < 10; ++column)
+            painter.drawLine(QPointF(width() * column / 10.0, 0), QPointF(width() * column / 10.0, height()));
+        for (int row = 1; row < 10; ++row)
+            painter.drawLine(QPointF(0, height() * row / 10.0), QPointF(width(), height() * row / 10.0));
+    }
+    if (manager_.livePreviewEnabled)
+        paintPicture(painter);
+    paintBox(painter);
+    paintReadouts(painter);
+    painter.restore();
+    painter.setPen(QPen(QColor(255, 255, 255, 51), 1));
+    painter.drawPath(frame);
+}
+
+void InteractiveOutputMappingCanvas::paintPicture(QPainter& painter) const
+{
+    const platform::SharedTexture texture = programPicture_ ? programPicture_() : nullptr;
+    if (!texture)
+        return;
+    const QImage picture = texture->toImage();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(output::OutputFrameRenderer::placement(size(), manager_.currentMapping), true);
+    painter.setOpacity(
+        std::clamp(double(manager_.currentMapping->opacity) * manager_.previewOpacity, 0.0, 1.0));
+    // Stretched to the canvas: the canvas stands for the whole output whatever its aspect.
+    painter.drawImage(QRectF(rect()), picture);
+    painter.restore();
+}
+
+void InteractiveOutputMappingCanvas::paintBox(QPainter& painter) const
+{
+    const QRectF box = boxFrame();
+    const QColor colour = manager_.boundsColor;
+    if (manager_.showBounds) {
+        QColor tint = colour;
+        tint.setAlphaF(dragging_ ? 0.1f : 0.05f);
+        painter.fillRect(box, tint);
+        painter.setPen(QPen(colour, dragging_ ? 3 : 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+    }
+    if (manager_.showGizmo)
+        for (ResizeHandle handle : allResizeHandles) {
+            painter.setPen(QPen(Qt::black, 1));
+            painter.setBrush(resizeHandle_ == handle ? QColor(255, 149, 0) : QColor(Qt::white));
+            painter.drawEllipse(handlePosition(handle), handleRadius, handleRadius);
+        }
+    if (manager_.showCenterCross) {
+        const QPointF centre = box.center();
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawLine(centre - QPointF(10, 0), centre + QPointF(10, 0));
+        painter.drawLine(centre - QPointF(0, 10), centre + QPointF(0, 10));
+    }
+}
+
+void InteractiveOutputMappingCanvas::paintReadouts(QPainter& painter) const
+{
+    const QColor colours[] = {QColor(10, 132, 255), QColor(48, 209, 88), QColor(255, 159, 10)};
+    QFont font = painter.font();
+    font.setPointSizeF(8);
+    painter.setFont(font);
+    double x = 12;
+    const QStringList texts = readouts();
+    for (qsizetype index = 0; index < texts.size(); ++index) {
+        const QRectF bounds = painter.fontMetrics().boundingRect(texts[index]).adjusted(-6, -3, 6, 3);
+        const QRectF pill(
+            index == 2 ? width() - 12 - bounds.width() : x, 12, bounds.width(), bounds.height());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 150));
+        painter.drawRoundedRect(pill, 6, 6);
+        painter.setPen(colours[index]);
+        painter.drawText(pill, Qt::AlignCenter, texts[index]);
+        x += pill.width() + 8;
+    }
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,75 @@
+// The visual editor of the output mapping: the whole output picture stretched over the canvas, with an
+// optional grid, the live program picture placed where the mapping puts it (turned clockwise about the
+// box's centre, as on the output), the mapping's box with eight handles and the position, size and
+// "Live Edit" read-outs in output pixels. Dragging inside the box moves the mapping, dragging a handle
+// resizes it, 10 points of travel starting either; with Shift held a drag moves a fifth as far. Every
+// edit goes through the manager's setters; a canvas without area edits nothing.
+// Owned by its parent; the manager and the picture supplier must outlive it. Main thread only.
+#pragma once
+
+#include "Output/OutputMappingManager.h"
+#include "Platform/Gfx/Texture.h"
+#include "Platform/Observe/SubscriptionBag.h"
+#include "Views/Monitor/CoalescedRefresh.h"
+#include "Views/OutputMapping/ResizeHandle.h"
+
+#include <QPointF>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tessaroy::views {
+
+class InteractiveOutputMappingCanvas final : public QWidget {
+    Q_OBJECT
+public:
+    using PictureSupplier = std::function<platform::SharedTexture()>;
+    static constexpr double dragStartDistance = 10;
+    static constexpr double precisionFactor = 0.2;
+    static constexpr double handleRadius = 4;
+
+    InteractiveOutputMappingCanvas(
+        output::OutputMappingManager& manager, PictureSupplier programPicture, QWidget* parent = nullptr);
+
+    bool isDragging() const { return dragging_; }
+    bool isResizing() const { return resizeHandle_.has_value(); }
+    std::optional<ResizeHandle> resizeHandle() const { return resizeHandle_; }
+    // The box in canvas points, axis-aligned.
+    QRectF boxFrame() const;
+    QPointF handlePosition(ResizeHandle handle) const;
+    // "Position" and "Size" read-outs, and "Live Edit" while a drag runs.
+    QStringList readouts() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class Gesture { none, move, resize };
+    std::optional<ResizeHandle> handleAt(QPointF point) const;
+    void dragTo(QPointF point, bool precise);
+    void resizeBy(ResizeHandle handle, double dx, double dy);
+    void paintPicture(QPainter& painter) const;
+    void paintBox(QPainter& painter) const;
+    void paintReadouts(QPainter& painter) const;
+
+    output::OutputMappingManager& manager_;
+    PictureSupplier programPicture_;
+    // The press, and what it will drive once it has travelled far enough.
+    std::optional<QPointF> pressPoint_;
+    Gesture pending_ = Gesture::none;
+    std::optional<ResizeHandle> pressedHandle_;
+    bool dragging_ = false;
+    std::optional<ResizeHandle> resizeHandle_;
+    QPointF startPosition_;
+    QSizeF startSize_;
+    QTimer livePictureTimer_;
+    CoalescedRefresh refreshSoon_ {this, [this] { update(); }};
+    platform::SubscriptionBag subscriptions_;
+};
+
+} // namespace tessaroy::views

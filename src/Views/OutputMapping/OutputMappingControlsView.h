@@ -1,0 +1,68 @@
+// The inspector's output mapping section: a header with the mapping's on/off button, then the groups
+// "Transform Controls" (the numeric card), "Presets" (one button per preset, applied with one click),
+// "Visual Editor" (the live preview, grid and gizmo switches over the canvas), "External Display"
+// (status, the display it runs on, start on the first external display and stop) and "Performance"
+// (the output's measured rate, whether the mapping does anything, the live preview). It keeps no data:
+// it reads the managers and calls their operations; the display manager's alerts show as warning
+// boxes over the window.
+// Owned by the inspector; the managers and the picture supplier must outlive it. Main thread only.
+#pragma once
+
+#include "Output/ExternalDisplayManager.h"
+#include "Output/OutputMappingManager.h"
+#include "Views/Monitor/CoalescedRefresh.h"
+#include "Views/OutputMapping/InteractiveOutputMappingCanvas.h"
+
+#include "Platform/Observe/SubscriptionBag.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tessaroy::views {
+
+class OutputMappingControlsView final : public QWidget {
+    Q_OBJECT
+public:
+    OutputMappingControlsView(output::OutputMappingManager& mapping, output::ExternalDisplayManager& displays,
+        InteractiveOutputMappingCanvas::PictureSupplier programPicture, QWidget* parent = nullptr);
+    ~OutputMappingControlsView() override;
+
+    QToolButton* enabledToggle() const { return enabled_; }
+    QPushButton* startButton() const { return start_; }
+    QPushButton* stopButton() const { return stop_; }
+    QLabel* outputStatus() const { return status_; }
+    QLabel* updateRate() const { return rate_; }
+    QLabel* processing() const { return processing_; }
+    QList<QPushButton*> presetButtons() const { return presetButtons_; }
+
+private:
+    QWidget* makeVisualEditor(InteractiveOutputMappingCanvas::PictureSupplier programPicture);
+    QWidget* makeExternalDisplay();
+    QWidget* makePerformance();
+    void rebuildPresets();
+    void refresh();
+
+    output::OutputMappingManager& mapping_;
+    output::ExternalDisplayManager& displays_;
+    QToolButton* enabled_ = nullptr;
+    QVBoxLayout* presetColumn_ = nullptr;
+    QList<QPushButton*> presetButtons_;
+    QLabel* status_ = nullptr;
+    QLabel* description_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QLabel* rate_ = nullptr;
+    QLabel* processing_ = nullptr;
+    QLabel* livePreview_ = nullptr;
+    QTimer rateTimer_;
+    CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};
+    CoalescedRefresh presetsSoon_ {this, [this] { rebuildPresets(); }};
+    platform::SubscriptionBag subscriptions_;
+};
+
+} // namespace tessaroy::views

@@ -1,0 +1,295 @@
+#include "Output/OutputMappingManager.h"
+
+#include "Output/OutputMappingPresetCollection.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+
+using tessaroy::output::MappingParameter;
+using tessaroy::output::OutputMapping;
+using tessaroy::output::OutputMappingManager;
+using tessaroy::output::OutputMappingPreset;
+
+namespace {
+
+class OutputMappingManagerTest : public ::testing::Test {
+protected:
+    std::unique_ptr<OutputMappingManager> make()
+    {
+        auto made = OutputMappingManager::make(
+            tessaroy::platform::Device::systemDefault(), presetsPath(), notifications);
+        EXPECT_TRUE(made);
+        auto manager = std::move(*made);
+        observer = notifications.addObserver(OutputMappingManager::didChangeNotification,
+            [this, raw = manager.get()](const tessaroy::platform::Notification& notification) {
+                EXPECT_EQ(notification.object, raw);
+                posted.push_back(
+                    notification.userInfo.value(OutputMappingManager::mappingKey).value<OutputMapping>());
+            });
+        return manager;
+    }
+    QString presetsPath() const { return folder.filePath(QStringLiteral("TessaroyOutputPresets.json")); }
+    QByteArray presetsFile() const
+    {
+        QFile file(presetsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    tessaroy::platform::NotificationCenter notifications;
+    tessaroy::platform::Subscription observer;
+    std::vector<OutputMapping> posted;
+};
+
+OutputMapping box(QPointF position, QSizeF size)
+{
+    OutputMapping mapping(position, size, 0, 1);
+    return mapping;
+}
+
+OutputMapping unlocked(OutputMapping mapping)
+{
+    mapping.aspectRatioLocked = false;
+    return mapping;
+}
+
+} // namespace
+
+TEST_F(OutputMappingManagerTest, EditsClampSnapAndNotify)
+{
+    struct Case {
+        const char* name;
+        OutputMapping start;
+        bool snap;
+        std::function<void(OutputMappingManager&)> edit;
+        QPointF position;
+        QSizeF size;
+        std::size_t notifications;
+    };
+    const Case cases[] = {
+        {"snaps 5.76 px to the left edge", box({0, 0}, {0.5, 0.5}), true,
+            [](auto& m) {
+                m.setPosition({0.003, 0.5});
+            },
+            {0, 0.5}, {0.5, 0.5}, 1},
+        {"stays beyond the threshold", box({0, 0}, {0.5, 0.5}), true,
+            [](auto& m) {
+                m.setPosition({0.02, 0.02});
+            },
+            {0.02, 0.02}, {0.5, 0.5}, 1},
+        {"centre line", box({0, 0}, {0.5, 0.5}), true,
+            [](auto& m) {
+                m.setPosition({0.252, 0.1});
+            },
+            {0.25, 0.1}, {0.5, 0.5}, 1},
+        {"clamped into the canvas", box({0, 0}, {0.5, 0.5}), false,
+            [](auto& m) {
+                m.setPosition({0.9, -0.2});
+            },
+            {0.5, 0}, {0.5, 0.5}, 1},
+        {"NaN position goes to the corner", box({0.2, 0.2}, {0.5, 0.5}), false,
+            [](auto& m) {
+                m.setPosition({std::nan(""), 0.1});
+            },
+            {0, 0.1}, {0.5, 0.5}, 1},
+        {"size keeps its centre", box({0.25, 0.375}, {0.5, 0.25}), false,
+            [](auto& m) {
+                m.setSize({0.8, 0.8});
+            },
+            {0.1, 0.3}, {0.8, 0.4}, 2},
+        {"a wider width is bounded by the height", box({0.25, 0.375}, {0.5, 0.25}), false,
+            [](auto& m) { m.setWidth(0.8); }, {0.25, 0.375}, {0.5, 0.25}, 2},
+        {"a narrower width", box({0.25, 0.375}, {0.5, 0.25}), false, [](auto& m) { m.setWidth(0.4); },
+            {0.3, 0.4}, {0.4, 0.2}, 2},
+        {"width 0 keeps both sides at the minimum, at the ratio", box({0, 0}, {0.5, 0.25}), false,
+            [](auto& m) { m.setWidth(0); }, {0.24, 0.12}, {0.02, 0.01}, 2},
+        {"a NaN height takes the minimum", unlocked(box({0, 0}, {1, 1})), false,
+            [](auto& m) { m.setHeight(std::nan("")); }, {0, 0.495}, {1, 0.01}, 2},
+        {"scale about the centre", box({0.25, 0.25}, {0.5, 0.5}), true, [](auto& m) { m.setScale(0.5); },
+            {0.375, 0.375}, {0.5, 0.5}, 2},
+        {"a scale that does not fit is pushed inside", box({0.1, 0.1}, {0.5, 0.5}), false,
+            [](auto& m) { m.setScale(1.5); }, {0, 0}, {0.5, 0.5}, 2},
+        {"centre without clamp", box({0, 0}, {0.5, 0.5}), true, [](auto& m) { m.centerOutput(); },
+            {0.25, 0.25}, {0.5, 0.5}, 1},
+        {"replacement announces nothing", box({0, 0}, {1, 1}), true,
+            [](auto& m) {
+                m.updateMapping(box({0.3, 0.3}, {0.2, 0.2}));
+            },
+            {0.3, 0.3}, {0.2, 0.2}, 0},
+    };
+    auto manager = make();
+    for (const Case& c : cases) {
+        manager->snapToEdges = c.snap;
+        manager->updateMapping(c.start);
+        posted.clear();
+        c.edit(*manager);
+        const OutputMapping& mapping = manager->currentMapping;
+        EXPECT_NEAR(mapping.position.x(), c.position.x(), 1e-9) << c.name;
+        EXPECT_NEAR(mapping.position.y(), c.position.y(), 1e-9) << c.name;
+        EXPECT_NEAR(mapping.size.width(), c.size.width(), 1e-9) << c.name;
+        EXPECT_NEAR(mapping.size.height(), c.size.height(), 1e-9) << c.name;
+        EXPECT_EQ(posted.size(), c.notifications) << c.name;
+        for (const OutputMapping& announced : posted)
+            EXPECT_EQ(announced, mapping) << c.name;
+    }
+}
+
+TEST_F(OutputMappingManagerTest, ValueClampsAndReset)
+{
+    auto manager = make();
+    manager->setScale(10);
+    EXPECT_EQ(manager->currentMapping->scale, 5.0);
+    manager->setScale(0);
+    EXPECT_EQ(manager->currentMapping->scale, 0.1);
+    manager->setOpacity(1.5f);
+    EXPECT_EQ(manager->currentMapping->opacity, 1.0f);
+    manager->setOpacity(-1);
+    EXPECT_EQ(manager->currentMapping->opacity, 0.0f);
+    manager->setRotation(400);
+    EXPECT_EQ(manager->currentMapping->rotation, 400.0f);
+
+    manager->canvasSize = QSizeF(1280, 720);
+    manager->applyPreset(manager->presets->at(2));
+    manager->resetMapping();
+    OutputMapping expected;
+    expected.outputResolution = {1280, 720};
+    EXPECT_EQ(manager->currentMapping.get(), expected);
+    EXPECT_FALSE(manager->selectedPreset.get());
+}
+
+TEST_F(OutputMappingManagerTest, ScrubbingPrecisionSignificanceAndDescription)
+{
+    auto manager = make();
+    manager->startScrubbing(MappingParameter::rotation, 3);
+    EXPECT_EQ(manager->scrubStartValue.get(), 0);
+    manager->startScrubbing(MappingParameter::width, 0.5);
+    EXPECT_TRUE(manager->isScrubbingW);
+    manager->stopScrubbing();
+    EXPECT_FALSE(manager->isScrubbingW);
+    EXPECT_EQ(manager->scrubStartValue.get(), 0.5);
+    manager->setPrecisionMode(true);
+    EXPECT_EQ(manager->scrubSensitivity.get(), 0.2);
+    manager->setPrecisionMode(false);
+    EXPECT_EQ(manager->scrubSensitivity.get(), 1.0);
+
+    EXPECT_FALSE(manager->hasSignificantMapping());
+    manager->setRotation(0.01f);
+    EXPECT_FALSE(manager->hasSignificantMapping());
+    manager->setRotation(0.02f);
+    EXPECT_TRUE(manager->hasSignificantMapping());
+    manager->isEnabled = false;
+    EXPECT_FALSE(manager->hasSignificantMapping());
+
+    OutputMapping described = box({0.29, 0.2}, {0.5, 0.25});
+    described.scale = 2;
+    manager->updateMapping(described);
+    EXPECT_EQ(manager->mappingDescription(), QStringLiteral("Pos: (556, 216) Size: 960×270"));
+    EXPECT_TRUE(OutputMappingManager::validateMapping(OutputMapping()));
+    OutputMapping wide = box({0.9, 0.9}, {1, 1});
+    EXPECT_TRUE(OutputMappingManager::validateMapping(wide));
+    wide.scale = 5.01;
+    EXPECT_FALSE(OutputMappingManager::validateMapping(wide));
+}
+
+TEST_F(OutputMappingManagerTest, FirstStartWritesTheBuiltInsAndALaterStartReadsTheFile)
+{
+    {
+        auto manager = make();
+        ASSERT_EQ(manager->presets->size(), 6);
+        EXPECT_EQ(manager->presets->at(2).name, QStringLiteral("Top Half"));
+        EXPECT_FALSE(presetsFile().isEmpty());
+        manager->saveCurrentAsPreset(QStringLiteral("Stage"), std::nullopt);
+        EXPECT_EQ(manager->selectedPreset.get()->name, QStringLiteral("Stage"));
+    }
+    auto again = make();
+    ASSERT_EQ(again->presets->size(), 7);
+    EXPECT_EQ(again->presets->back().name, QStringLiteral("Stage"));
+    EXPECT_FALSE(again->presets->back().description);
+}
+
+TEST_F(OutputMappingManagerTest, AnUnreadableFileKeepsTheBuiltInsAndIsLeftAlone)
+{
+    QFile file(presetsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not json");
+    file.close();
+    auto manager = make();
+    EXPECT_EQ(manager->presets->size(), 6);
+    EXPECT_EQ(presetsFile(), QByteArray("not json"));
+}
+
+TEST_F(OutputMappingManagerTest, AnAppliedPresetStaysSelectedUntilTheMappingMoves)
+{
+    auto manager = make();
+    manager->canvasSize = QSizeF(3840, 2160);
+    const QByteArray before = presetsFile();
+    const OutputMappingPreset topHalf = manager->presets->at(2);
+    posted.clear();
+    manager->applyPreset(topHalf);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].size, QSizeF(1, 0.5));
+    EXPECT_EQ(posted[0].outputResolution, QSizeF(3840, 2160));
+    EXPECT_EQ(manager->selectedPreset.get()->id, topHalf.id);
+    EXPECT_EQ(presetsFile(), before);
+
+    // The next publication keeps it although the resolutions differ.
+    manager->setOpacity(1);
+    EXPECT_TRUE(manager->selectedPreset.get());
+    manager->setOpacity(0.5f);
+    EXPECT_FALSE(manager->selectedPreset.get());
+}
+
+TEST_F(OutputMappingManagerTest, PresetListOperations)
+{
+    auto manager = make();
+    const OutputMappingPreset leftThird = manager->presets->at(4);
+    manager->duplicatePreset(leftThird);
+    const OutputMappingPreset copy = manager->presets->back();
+    EXPECT_EQ(copy.name, QStringLiteral("Left Third Copy"));
+    EXPECT_NE(copy.id, leftThird.id);
+
+    manager->applyPreset(copy);
+    manager->setPosition({0.2, 0});
+    manager->updatePreset(copy);
+    EXPECT_EQ(manager->presets->back().mapping.position, QPointF(0.2, 0));
+    EXPECT_EQ(manager->selectedPreset.get()->id, copy.id);
+
+    manager->deletePreset(copy);
+    EXPECT_EQ(manager->presets->size(), 6);
+    EXPECT_FALSE(manager->selectedPreset.get());
+
+    const QByteArray before = presetsFile();
+    OutputMappingPreset stranger(QStringLiteral("Nowhere"), OutputMapping(), std::nullopt);
+    manager->updatePreset(stranger);
+    EXPECT_EQ(presetsFile(), before);
+}
+
+TEST_F(OutputMappingManagerTest, ExportAndImportByName)
+{
+    auto manager = make();
+    const std::optional<QString> exported = manager->exportPresets();
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(*exported, presetsPath() + QStringLiteral(".export"));
+
+    tessaroy::output::OutputMappingPresetCollection document;
+    document.presets = {OutputMappingPreset(QStringLiteral("A"), OutputMapping(), std::nullopt),
+        OutputMappingPreset(QStringLiteral("Top Half"), OutputMapping(), std::nullopt),
+        OutputMappingPreset(QStringLiteral("A"), OutputMapping(), QStringLiteral("second"))};
+    const QString importPath = folder.filePath(QStringLiteral("import.json"));
+    QFile file(importPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*tessaroy::platform::encodeAsJson(document));
+    file.close();
+    EXPECT_TRUE(manager->importPresets(importPath));
+    ASSERT_EQ(manager->presets->size(), 7);
+    EXPECT_FALSE(manager->presets->back().description);
+    EXPECT_TRUE(manager->importPresets(importPath));
+    EXPECT_EQ(manager->presets->size(), 7);
+
+    EXPECT_FALSE(manager->importPresets(presetsPath() + QStringLiteral(".missing")));
+}

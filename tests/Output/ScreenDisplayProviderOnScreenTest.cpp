@@ -1,0 +1,45 @@
+#include "Output/OutputWindow.h"
+#include "Output/ScreenDisplayProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <set>
+
+using tessaroy::output::DisplayInfo;
+using tessaroy::output::OutputWindow;
+using tessaroy::output::ScreenDisplayProvider;
+
+// Run by the "output_two_screens_onscreen" test on an X display with two screens of the same name and
+// origin; anywhere else there is nothing to tell apart.
+TEST(ScreenDisplayProviderOnScreen, TwoXScreensAreTwoDisplaysAndTheOutputOpensOnTheSecond)
+{
+    if (QGuiApplication::platformName() != u"xcb" || QGuiApplication::screens().size() < 2)
+        GTEST_SKIP() << "needs an X display with two screens";
+    ScreenDisplayProvider provider;
+    const auto displays = provider.activeDisplays();
+    ASSERT_TRUE(displays);
+    ASSERT_EQ(displays->size(), 2u);
+    EXPECT_NE(displays->at(0).id, displays->at(1).id);
+    EXPECT_TRUE(displays->at(0).isMain);
+    EXPECT_FALSE(displays->at(1).isMain);
+    EXPECT_EQ(ScreenDisplayProvider::xScreenNumber(*QGuiApplication::screens()[1]), 1);
+    // Stable across scans.
+    EXPECT_EQ(provider.activeDisplays()->at(1).id, displays->at(1).id);
+
+    const DisplayInfo second = DisplayInfo::describe(displays->at(1));
+    auto surface = provider.openSurface(second);
+    ASSERT_TRUE(surface);
+    auto* window = dynamic_cast<OutputWindow*>(surface->get());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->screen(), QGuiApplication::screens()[1]);
+    EXPECT_EQ(window->title(), QStringLiteral("Tessaroy LED Output"));
+    EXPECT_TRUE(window->flags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ((*surface)->pixelSize(), QGuiApplication::screens()[1]->geometry().size());
+
+    DisplayInfo missing = second;
+    missing.id ^= 0x5a5a5a5a;
+    EXPECT_FALSE(provider.openSurface(missing));
+}

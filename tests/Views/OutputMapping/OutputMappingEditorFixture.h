@@ -1,0 +1,31 @@
+// An output mapping manager on a presets file of its own and a private notification centre, for the
+// editor's tests; snapping off unless a test turns it on.
+#pragma once
+
+#include "Output/OutputMappingManager.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tessaroy::views::test {
+
+class OutputMappingEditorFixture : public ::testing::Test {
+protected:
+    OutputMappingEditorFixture()
+        : manager(std::move(*output::OutputMappingManager::make(platform::Device::systemDefault(),
+            folder.filePath(QStringLiteral("presets.json")), notifications)))
+    {
+        manager->snapToEdges = false;
+        observer = notifications.addObserver(output::OutputMappingManager::didChangeNotification,
+            [this](const platform::Notification&) { ++posted; });
+    }
+
+    QTemporaryDir folder;
+    platform::NotificationCenter notifications;
+    std::unique_ptr<output::OutputMappingManager> manager;
+    platform::Subscription observer;
+    int posted = 0;
+};
+
+} // namespace tessaroy::views::test
