@@ -1,6 +1,7 @@
 #include "App/ProductionWorld.h"
 
 #include "Audio/input/multimedia/MultimediaAudioInput.h"
+#include "Control/ControlSurfaces.h"
 #include "Output/ExternalOutput.h"
 #include "Platform/Capture/QtAudioInputBackend.h"
 #include "Platform/Capture/fake/FakeCameraBackend.h"
@@ -50,7 +51,15 @@ std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWo
                 return std::make_unique<audio::MultimediaAudioInput>(clock);
             },
             recordingService};
-        dependencies.makeOutputs = output::ExternalOutput::maker(platform::QtScheduler::shared(), clock);
+        dependencies.makeOutputs = [makeOutputs = output::ExternalOutput::maker(platform::QtScheduler::shared(), clock)](
+                                       std::shared_ptr<platform::Device> device) {
+            auto outputs = makeOutputs(std::move(device));
+            if (outputs) {
+                if (auto* external = dynamic_cast<output::ExternalOutput*>(outputs->get()))
+                    control::ControlSurfaces::attach(external->mappingManager());
+            }
+            return outputs;
+        };
         co_return co_await production::UnifiedProductionManager::create(std::move(dependencies));
     };
 }

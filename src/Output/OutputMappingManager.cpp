@@ -209,6 +209,12 @@ void OutputMappingManager::resetMapping()
     publishAndNotify();
 }
 
+void OutputMappingManager::toggleMappingPanel()
+{
+    showMappingPanel = !showMappingPanel;
+    logger().info("🎯 Output mapping panel: {}", showMappingPanel ? "SHOWN" : "HIDDEN");
+}
+
 void OutputMappingManager::toggleAspectRatioLock()
 {
     OutputMapping mapping = currentMapping;

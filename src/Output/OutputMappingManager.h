@@ -71,6 +71,7 @@ public:
     platform::Published<bool> showCenterCross {this, false};
     // The pixel size normalised values refer to.
     platform::Published<QSizeF> canvasSize {this, QSizeF(1920, 1080)};
+    platform::Published<bool> showMappingPanel {this, false};
 
     const std::shared_ptr<platform::Device>& metalDevice() const { return device_; }
     const std::shared_ptr<platform::CommandQueue>& metalCommandQueue() const { return commandQueue_; }
@@ -90,6 +91,7 @@ public:
     void centerOutput();
     void resetMapping();
     void toggleAspectRatioLock();
+    void toggleMappingPanel();
     // Replaces the mapping as it is and announces nothing to the output.
     void updateMapping(const OutputMapping& mapping);
 

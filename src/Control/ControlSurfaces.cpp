@@ -1,0 +1,89 @@
+#include "Control/ControlSurfaces.h"
+
+#include "Control/OutputMappingManagerTarget.h"
+
+#include "Platform/Log/Logger.h"
+
+namespace tessaroy::control {
+
+namespace {
+
+const platform::Logger& logger()
+{
+    static const platform::Logger log("com.tessaroy.app", "OutputMapping");
+    return log;
+}
+
+} // namespace
+
+ControlSurfaces& ControlSurfaces::attach(output::OutputMappingManager& manager)
+{
+    return *new ControlSurfaces(std::make_unique<OutputMappingManagerTarget>(manager), &manager);
+}
+
+ControlSurfaces* ControlSurfaces::of(const output::OutputMappingManager& manager)
+{
+    return manager.findChild<ControlSurfaces*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+ControlSurfaces::ControlSurfaces(std::unique_ptr<MappingTarget> target, QObject* parent)
+    : QObject(parent)
+    , target_(std::move(target))
+{
+}
+
+// The controllers go before the target they point at.
+ControlSurfaces::~ControlSurfaces()
+{
+    osc_.reset();
+}
+
+OSCController& ControlSurfaces::oscController()
+{
+    if (!osc_) {
+        osc_ = std::make_unique<OSCController>();
+        osc_->setOutputMappingManager(target_.get());
+    }
+    return *osc_;
+}
+
+bool ControlSurfaces::oscEnabled() const
+{
+    return osc_ && osc_->isEnabled;
+}
+
+std::expected<void, QString> ControlSurfaces::setOscEnabled(bool enabled)
+{
+    if (enabled)
+        return enableOSCControl();
+    if (osc_)
+        osc_->stopListening();
+    return {};
+}
+
+std::expected<void, QString> ControlSurfaces::enableOSCControl()
+{
+    OSCController& osc = oscController();
+    std::expected<void, QString> started = osc.startListening();
+    logger().info("🎯 OSC control enabled on port {}", osc.port.get());
+    return started;
+}
+
+bool ControlSurfaces::learnMode() const
+{
+    return osc_ && osc_->learnMode;
+}
+
+void ControlSurfaces::setLearnMode(bool on)
+{
+    if (osc_)
+        osc_->learnMode = on;
+}
+
+void ControlSurfaces::toggleLearnMode()
+{
+    setLearnMode(!learnMode());
+    logger().info("🎯 Learn mode: {}", learnMode() ? "ON" : "OFF");
+}
+
+} // namespace tessaroy::control
