@@ -1,5 +1,6 @@
 #include "Control/ControlSurfaces.h"
 
+#include "Control/Hotkeys/XcbKeyGrabber.h"
 #include "Control/OutputMappingManagerTarget.h"
 
 #include "Platform/Log/Logger.h"
@@ -36,6 +37,7 @@ ControlSurfaces::ControlSurfaces(std::unique_ptr<MappingTarget> target, QObject*
 ControlSurfaces::~ControlSurfaces()
 {
     osc_.reset();
+    hotkeys_.reset();
 }
 
 OSCController& ControlSurfaces::oscController()
@@ -69,6 +71,28 @@ std::expected<void, QString> ControlSurfaces::enableOSCControl()
     return started;
 }
 
+HotkeyController& ControlSurfaces::hotkeyController()
+{
+    if (!hotkeys_) {
+        hotkeys_ = std::make_unique<HotkeyController>(std::make_unique<XcbKeyGrabber>());
+        hotkeys_->setOutputMappingManager(target_.get());
+    }
+    return *hotkeys_;
+}
+
+bool ControlSurfaces::hotkeyEnabled() const
+{
+    return hotkeys_ && hotkeys_->isEnabled;
+}
+
+void ControlSurfaces::setHotkeyEnabled(bool enabled)
+{
+    if (enabled)
+        hotkeyController().enableHotkeys();
+    else if (hotkeys_)
+        hotkeys_->disableHotkeys();
+}
+
 bool ControlSurfaces::learnMode() const
 {
     return osc_ && osc_->learnMode;
@@ -83,7 +107,7 @@ void ControlSurfaces::setLearnMode(bool on)
 void ControlSurfaces::toggleLearnMode()
 {
     setLearnMode(!learnMode());
-    logger().info("🎯 Learn mode: {}", learnMode() ? "ON" : "OFF");
+    logger().info("🎯 Learn mode: {}", platform::logPublic(learnMode() ? "ON" : "OFF"));
 }
 
 } // namespace tessaroy::control

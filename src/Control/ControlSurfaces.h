@@ -3,6 +3,7 @@
 // Made as a child of its output mapping manager, so it lives and ends with it. Main thread only.
 #pragma once
 
+#include "Control/Hotkeys/HotkeyController.h"
 #include "Control/MappingTarget.h"
 #include "Control/OSC/OSCController.h"
 
@@ -28,11 +29,15 @@ public:
     ~ControlSurfaces() override;
 
     OSCController& oscController();
+    HotkeyController& hotkeyController();
 
     bool oscEnabled() const;
     // True listens on the OSC port and gives the failure when it cannot; false stops listening.
     std::expected<void, QString> setOscEnabled(bool enabled);
     std::expected<void, QString> enableOSCControl();
+
+    bool hotkeyEnabled() const;
+    void setHotkeyEnabled(bool enabled);
 
     bool learnMode() const;
     void setLearnMode(bool on);
@@ -41,6 +46,7 @@ public:
 private:
     std::unique_ptr<MappingTarget> target_;
     std::unique_ptr<OSCController> osc_;
+    std::unique_ptr<HotkeyController> hotkeys_;
 };
 
 } // namespace tessaroy::control

@@ -212,7 +212,7 @@ void OutputMappingManager::resetMapping()
 void OutputMappingManager::toggleMappingPanel()
 {
     showMappingPanel = !showMappingPanel;
-    logger().info("🎯 Output mapping panel: {}", showMappingPanel ? "SHOWN" : "HIDDEN");
+    logger().info("🎯 Output mapping panel: {}", platform::logPublic(showMappingPanel ? "SHOWN" : "HIDDEN"));
 }
 
 void OutputMappingManager::toggleAspectRatioLock()
