@@ -1,6 +1,7 @@
 #include "Control/ControlSurfaces.h"
 
 #include "Control/Hotkeys/XcbKeyGrabber.h"
+#include "Control/MIDI/RtMidiInput.h"
 #include "Control/OutputMappingManagerTarget.h"
 
 #include "Platform/Log/Logger.h"
@@ -38,6 +39,7 @@ ControlSurfaces::~ControlSurfaces()
 {
     osc_.reset();
     hotkeys_.reset();
+    midi_.reset();
 }
 
 OSCController& ControlSurfaces::oscController()
@@ -80,6 +82,38 @@ HotkeyController& ControlSurfaces::hotkeyController()
     return *hotkeys_;
 }
 
+MIDIController& ControlSurfaces::midiController()
+{
+    if (!midi_) {
+        midi_ = std::make_unique<MIDIController>(std::make_unique<RtMidiInput>());
+        midi_->setOutputMappingManager(target_.get());
+    }
+    return *midi_;
+}
+
+bool ControlSurfaces::midiEnabled() const
+{
+    return midi_ && midi_->isEnabled;
+}
+
+std::expected<void, QString> ControlSurfaces::setMidiEnabled(bool enabled)
+{
+    if (enabled)
+        return enableMIDIControl();
+    if (midi_)
+        midi_->disconnectCurrentDevice();
+    return {};
+}
+
+std::expected<void, QString> ControlSurfaces::enableMIDIControl()
+{
+    MIDIController& midi = midiController();
+    midi.scanForDevices();
+    std::expected<void, QString> connected = midi.connectSelectedOrFirstDevice();
+    logger().info("🎯 MIDI control enabled");
+    return connected;
+}
+
 bool ControlSurfaces::hotkeyEnabled() const
 {
     return hotkeys_ && hotkeys_->isEnabled;
@@ -95,13 +129,15 @@ void ControlSurfaces::setHotkeyEnabled(bool enabled)
 
 bool ControlSurfaces::learnMode() const
 {
-    return osc_ && osc_->learnMode;
+    return (osc_ && osc_->learnMode) || (midi_ && midi_->learnMode);
 }
 
 void ControlSurfaces::setLearnMode(bool on)
 {
     if (osc_)
         osc_->learnMode = on;
+    if (midi_)
+        midi_->learnMode = on;
 }
 
 void ControlSurfaces::toggleLearnMode()

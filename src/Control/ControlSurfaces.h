@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Control/Hotkeys/HotkeyController.h"
+#include "Control/MIDI/MIDIController.h"
 #include "Control/MappingTarget.h"
 #include "Control/OSC/OSCController.h"
 
@@ -30,11 +31,18 @@ public:
 
     OSCController& oscController();
     HotkeyController& hotkeyController();
+    MIDIController& midiController();
 
     bool oscEnabled() const;
     // True listens on the OSC port and gives the failure when it cannot; false stops listening.
     std::expected<void, QString> setOscEnabled(bool enabled);
     std::expected<void, QString> enableOSCControl();
+
+    bool midiEnabled() const;
+    // True scans and connects the selected device, or else the first, and gives why none could be;
+    // false disconnects.
+    std::expected<void, QString> setMidiEnabled(bool enabled);
+    std::expected<void, QString> enableMIDIControl();
 
     bool hotkeyEnabled() const;
     void setHotkeyEnabled(bool enabled);
@@ -47,6 +55,7 @@ private:
     std::unique_ptr<MappingTarget> target_;
     std::unique_ptr<OSCController> osc_;
     std::unique_ptr<HotkeyController> hotkeys_;
+    std::unique_ptr<MIDIController> midi_;
 };
 
 } // namespace tessaroy::control

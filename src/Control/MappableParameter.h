@@ -17,6 +17,16 @@ enum class MappableParameter { positionX, positionY, sizeWidth, sizeHeight, scal
 using MIDIMappableParameter = MappableParameter;
 using OSCMappableParameter = MappableParameter;
 
+// A range a mapping scales from or into; nothing requires `min` below `max`.
+struct ValueRange {
+    float min = 0;
+    float max = 1;
+    friend bool operator==(const ValueRange&, const ValueRange&) = default;
+};
+
+using MIDIRange = ValueRange;
+using OSCRange = ValueRange;
+
 inline constexpr std::array allMappableParameters {MappableParameter::positionX, MappableParameter::positionY,
     MappableParameter::sizeWidth, MappableParameter::sizeHeight, MappableParameter::scale,
     MappableParameter::rotation, MappableParameter::opacity, MappableParameter::preset};

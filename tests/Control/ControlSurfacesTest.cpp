@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using tessaroy::control::ControlSurfaces;
@@ -54,15 +55,29 @@ TEST(ControlSurfaces, aTakenPortFailsTheOscSwitch)
     EXPECT_FALSE(controls->oscEnabled());
 }
 
-TEST(ControlSurfaces, learnModeReachesTheOscController)
+TEST(ControlSurfaces, learnModeReachesTheControllersThatExist)
 {
     auto controls = surfaces();
     controls->oscController();
     controls->toggleLearnMode();
     EXPECT_TRUE(controls->learnMode());
     EXPECT_TRUE(controls->oscController().learnMode);
+    EXPECT_FALSE(controls->midiController().learnMode);
     controls->toggleLearnMode();
+    EXPECT_FALSE(controls->learnMode());
     EXPECT_FALSE(controls->oscController().learnMode);
+}
+
+TEST(ControlSurfaces, withoutASequencerTheMidiSwitchFailsWithTheReason)
+{
+    if (QFileInfo::exists(QStringLiteral("/dev/snd/seq")))
+        GTEST_SKIP() << "this machine has a MIDI sequencer";
+    auto controls = surfaces();
+    const auto enabled = controls->setMidiEnabled(true);
+    ASSERT_FALSE(enabled);
+    EXPECT_TRUE(enabled.error().contains(QStringLiteral("no MIDI sequencer")));
+    EXPECT_FALSE(controls->midiEnabled());
+    EXPECT_TRUE(controls->setMidiEnabled(false));
 }
 
 // A control app on loopback moves and fades the manager's mapping.

@@ -3,6 +3,8 @@
 #include "Control/FakeKeyGrabber.h"
 #include "Control/RecordingMappingTarget.h"
 
+#include "Control/CaseName.h"
+
 #include <gtest/gtest.h>
 
 using tessaroy::control::HotkeyAction;
@@ -79,11 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, HotkeyMatchCase,
         MatchCase {"control only", keys('f', KeyCombination::control), std::nullopt},
         MatchCase {"space without shift", keys(' '), std::nullopt},
         MatchCase {"unused letter", keys('x'), std::nullopt}),
-    [](const ::testing::TestParamInfo<MatchCase>& info) {
-        std::string name = info.param.name;
-        std::ranges::replace(name, ' ', '_');
-        return name;
-    });
+    tessaroy::test::CaseName());
 
 TEST_F(HotkeyControllerTest, listsTheSixteenDefaultsInTableOrder)
 {
@@ -127,11 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Presets, HotkeyStepCase,
         StepCase {"previous without presets", 0, std::nullopt, {left, ctrlAlt}, {}},
         StepCase {"fifth of five", 5, std::nullopt, keys('5'), {{"applyPreset", "P4"}}},
         StepCase {"sixth of five", 5, std::nullopt, keys('6'), {}}),
-    [](const ::testing::TestParamInfo<StepCase>& info) {
-        std::string name = info.param.name;
-        std::ranges::replace(name, ' ', '_');
-        return name;
-    });
+    tessaroy::test::CaseName());
 
 TEST_F(HotkeyControllerTest, aResetStartsSteppingAgainAtTheFirstPreset)
 {

@@ -4,6 +4,8 @@
 #include "Control/OSCSender.h"
 #include "Support/EventLoop.h"
 
+#include "Control/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <QThread>
@@ -108,11 +110,7 @@ TEST_P(OSCAddressTableCase, appliesTheFirstFloatThroughTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, OSCAddressTableCase, ::testing::ValuesIn(addressCases()),
-    [](const ::testing::TestParamInfo<AddressCase>& info) {
-        std::string name = info.param.name;
-        std::ranges::replace(name, ' ', '_');
-        return name;
-    });
+    tessaroy::test::CaseName());
 
 TEST_F(OSCControllerTest, countsWhatItDrops)
 {

@@ -1,5 +1,7 @@
 #include "Control/OSC/OSCDecoder.h"
 
+#include "Control/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,11 +83,7 @@ TEST_P(OSCDecoderCase, decodesOrRefuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Datagrams, OSCDecoderCase, ::testing::ValuesIn(decodeCases()),
-    [](const ::testing::TestParamInfo<DecodeCase>& info) {
-        std::string name = info.param.name;
-        std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-        return name;
-    });
+    tessaroy::test::CaseName());
 
 // A string argument that fills the datagram to a given size.
 QByteArray datagramOfSize(qsizetype size)

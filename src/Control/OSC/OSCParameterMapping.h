@@ -9,12 +9,6 @@
 
 namespace tessaroy::control {
 
-struct OSCRange {
-    float min = 0;
-    float max = 1;
-    friend bool operator==(const OSCRange&, const OSCRange&) = default;
-};
-
 struct OSCParameterMapping {
     QString address;
     OSCMappableParameter parameter = OSCMappableParameter::positionX;
