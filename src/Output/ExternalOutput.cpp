@@ -1,5 +1,6 @@
 #include "Output/ExternalOutput.h"
 
+#include "Output/OutputMappingKernel.h"
 #include "Output/ScreenDisplayProvider.h"
 
 #include "Production/UnifiedProductionManager.h"
@@ -33,6 +34,7 @@ ExternalOutput::ExternalOutput(std::unique_ptr<DisplayProvider> displays,
     , displayManager_(std::make_unique<ExternalDisplayManager>(
           ExternalDisplayManager::Environment {*displays_, *mapping_, scheduler, hostClock}))
 {
+    OutputMappingKernel::registerKernels();
 }
 
 ExternalOutput::~ExternalOutput() = default;

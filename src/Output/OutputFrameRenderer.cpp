@@ -1,8 +1,6 @@
 #include "Output/OutputFrameRenderer.h"
 
-#include <QPainter>
-
-#include <algorithm>
+#include "Output/OutputMappingKernel.h"
 
 namespace tessaroy::output {
 
@@ -21,29 +19,21 @@ QTransform OutputFrameRenderer::placement(QSize outputSize, const OutputMapping&
     return transform;
 }
 
-QRectF OutputFrameRenderer::fitted(QSize picture, QSize outputSize)
-{
-    if (picture.isEmpty() || outputSize.isEmpty())
-        return QRectF(QPointF(0, 0), QSizeF(outputSize));
-    const double factor = std::min(
-        double(outputSize.width()) / picture.width(), double(outputSize.height()) / picture.height());
-    const QSizeF size(picture.width() * factor, picture.height() * factor);
-    return {
-        QPointF((outputSize.width() - size.width()) / 2, (outputSize.height() - size.height()) / 2), size};
-}
-
 QImage OutputFrameRenderer::render(const QImage& picture, QSize outputSize, const OutputMapping& mapping)
 {
     QImage output(outputSize, QImage::Format_RGB32);
-    output.fill(Qt::black);
-    if (picture.isNull() || outputSize.isEmpty())
+    if (output.isNull())
         return output;
-    QPainter painter(&output);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(placement(outputSize, mapping));
-    painter.setOpacity(std::clamp(double(mapping.opacity), 0.0, 1.0));
-    painter.drawImage(fitted(picture.size(), outputSize), picture);
+    // Both are BGRA in memory; anything else is converted once.
+    const QImage source
+        = picture.format() == QImage::Format_ARGB32_Premultiplied || picture.format() == QImage::Format_RGB32
+        ? picture
+        : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    OutputMappingKernel::run(
+        {source.constBits(), std::size_t(source.bytesPerLine()), source.width(), source.height()},
+        {output.bits(), std::size_t(output.bytesPerLine()), output.width(), output.height()},
+        OutputMappingUniforms::make(mapping, QSizeF(outputSize), source.size()),
+        OutputMappingKernel::Filter::bilinear);
     return output;
 }
 

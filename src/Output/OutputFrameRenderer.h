@@ -1,13 +1,12 @@
 // Draws one program picture onto an output picture through the output mapping: the picture is first
 // fitted whole into the output (aspect kept, letterboxed on black), then that full-output box is
 // squeezed to the mapping's box, turned clockwise about the box's centre and faded by its opacity,
-// on black. Filtered bilinearly. Pure; any thread.
+// on black. Bilinear, by the output mapping kernel. Pure; any thread.
 #pragma once
 
 #include "Output/OutputMapping.h"
 
 #include <QImage>
-#include <QRectF>
 #include <QSize>
 #include <QTransform>
 
@@ -16,10 +15,9 @@ namespace tessaroy::output {
 class OutputFrameRenderer {
 public:
     static QImage render(const QImage& picture, QSize outputSize, const OutputMapping& mapping);
-    // Output pixels of the full-output box to output pixels of the mapped box.
+    // Output pixels of the full-output box to output pixels of the mapped box, for painters that show
+    // the mapping the same way.
     static QTransform placement(QSize outputSize, const OutputMapping& mapping);
-    // The box that shows `picture` whole inside `outputSize`, centred.
-    static QRectF fitted(QSize picture, QSize outputSize);
 };
 
 } // namespace tessaroy::output

@@ -1,9 +1,14 @@
 #include "Output/OutputFrameRenderer.h"
+#include "Output/OutputMappingKernel.h"
 #include "Output/OutputMappingManager.h"
 
 #include <gtest/gtest.h>
 
+#include "Platform/Gfx/KernelRegistry.h"
+
 #include <QPainter>
+
+#include <numbers>
 
 using tessaroy::output::OutputFrameRenderer;
 using tessaroy::output::OutputMapping;
@@ -96,4 +101,66 @@ TEST(OutputFrameRendererTest, OpacityFadesAgainstBlackAndAPictureIsFittedWhole)
     const QImage square = OutputFrameRenderer::render(solid(Qt::white, {50, 50}), canvas, OutputMapping());
     EXPECT_TRUE(lit(square, 96, 54));
     EXPECT_FALSE(lit(square, 10, 54));
+}
+
+TEST(OutputFrameRendererTest, UniformsCarryTheMappingAsTheKernelsReadIt)
+{
+    OutputMapping mapping(QPointF(0.1, 0.2), QSizeF(0.5, 0.25), 90, 2);
+    mapping.opacity = 0.5f;
+    const auto uniforms
+        = tessaroy::output::OutputMappingUniforms::make(mapping, QSizeF(1920, 1080), QSize(1280, 720));
+    EXPECT_EQ(uniforms.outputSize, (std::array<float, 2> {1920, 1080}));
+    EXPECT_EQ(uniforms.inputSize, (std::array<float, 2> {1280, 720}));
+    EXPECT_FLOAT_EQ(uniforms.scale[0], 1);
+    EXPECT_FLOAT_EQ(uniforms.scale[1], 0.5f);
+    EXPECT_FLOAT_EQ(uniforms.translation[0], 0.1f);
+    EXPECT_FLOAT_EQ(uniforms.translation[1], -0.05f);
+    EXPECT_FLOAT_EQ(uniforms.rotation, std::numbers::pi_v<float> / 2);
+    EXPECT_FLOAT_EQ(uniforms.opacity, 0.5f);
+}
+
+TEST(OutputFrameRendererTest, TheFastKernelPlacesLikeTheBilinearOne)
+{
+    const QImage picture = halves();
+    QImage bilinear(canvas, QImage::Format_RGB32);
+    QImage nearest(canvas, QImage::Format_RGB32);
+    OutputMapping mapping(QPointF(0.1, 0.1), QSizeF(0.3, 0.3), 90, 1);
+    const auto uniforms
+        = tessaroy::output::OutputMappingUniforms::make(mapping, QSizeF(canvas), picture.size());
+    using Kernel = tessaroy::output::OutputMappingKernel;
+    const Kernel::Plane input {
+        picture.constBits(), std::size_t(picture.bytesPerLine()), picture.width(), picture.height()};
+    Kernel::run(input, {bilinear.bits(), std::size_t(bilinear.bytesPerLine()), 192, 108}, uniforms,
+        Kernel::Filter::bilinear);
+    Kernel::run(input, {nearest.bits(), std::size_t(nearest.bytesPerLine()), 192, 108}, uniforms,
+        Kernel::Filter::nearest, false);
+    for (const QPoint point : {QPoint(48, 10), QPoint(48, 45), QPoint(24, 27), QPoint(123, 10)})
+        EXPECT_EQ(QColor(bilinear.pixel(point)), QColor(nearest.pixel(point)))
+            << point.x() << "," << point.y();
+}
+
+TEST(OutputFrameRendererTest, TheKernelsAreFoundByName)
+{
+    using Kernel = tessaroy::output::OutputMappingKernel;
+    Kernel::registerKernels();
+    auto input = *tessaroy::platform::Texture::fromImage(solid(Qt::white));
+    auto output = *tessaroy::platform::Texture::make({192, 108, tessaroy::platform::PixelFormat::bgra8Unorm,
+        tessaroy::platform::TextureUsage::shaderRead | tessaroy::platform::TextureUsage::shaderWrite,
+        "output"});
+    OutputMapping topHalf(QPointF(0, 0), QSizeF(1, 0.5), 0, 1);
+    tessaroy::platform::KernelArguments arguments;
+    arguments.setTexture(input, 0);
+    arguments.setTexture(output, 1);
+    arguments.setBytes(tessaroy::output::OutputMappingUniforms::make(topHalf, QSizeF(canvas), canvas));
+    for (const char* name : {Kernel::bilinearName, Kernel::fastName}) {
+        const auto kernel = tessaroy::platform::KernelRegistry::shared().find(name);
+        ASSERT_TRUE(kernel) << name;
+        ASSERT_TRUE(kernel->function(arguments)) << name;
+        const QImage shown = output->toImage();
+        EXPECT_TRUE(lit(shown, 96, 10)) << name;
+        EXPECT_FALSE(lit(shown, 96, 100)) << name;
+    }
+    arguments.bytes.clear();
+    EXPECT_FALSE(
+        tessaroy::platform::KernelRegistry::shared().find(Kernel::bilinearName)->function(arguments));
 }

@@ -1,10 +1,10 @@
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
 
 #include "Views/Controls/FloatSlider.h"
+#include "Views/OutputMapping/ScrubbableValueField.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace tessaroy::views {
 
@@ -73,14 +71,10 @@ AdvancedXYWHControls::AdvancedXYWHControls(output::OutputMappingManager& manager
     y_ = makeField(MappingParameter::positionY, QStringLiteral("Y"));
     width_ = makeField(MappingParameter::width, QStringLiteral("W"));
     height_ = makeField(MappingParameter::height, QStringLiteral("H"));
-    const std::pair<QString, QDoubleSpinBox*> cells[] = {{QStringLiteral("X"), x_}, {QStringLiteral("Y"), y_},
-        {QStringLiteral("W"), width_}, {QStringLiteral("H"), height_}};
-    int index = 0;
-    for (const auto& [label, field] : cells) {
-        fields->addWidget(new QLabel(label, this), index / 2, (index % 2) * 2);
-        fields->addWidget(field, index / 2, (index % 2) * 2 + 1);
-        ++index;
-    }
+    fields->addWidget(x_, 0, 0);
+    fields->addWidget(y_, 0, 1);
+    fields->addWidget(width_, 1, 0);
+    fields->addWidget(height_, 1, 1);
     column->addLayout(fields);
 
     auto* actions = new QHBoxLayout;
@@ -120,20 +114,20 @@ AdvancedXYWHControls::~AdvancedXYWHControls()
     qApp->removeEventFilter(this);
 }
 
-QDoubleSpinBox* AdvancedXYWHControls::makeField(MappingParameter parameter, const QString& label)
+ScrubbableValueField* AdvancedXYWHControls::makeField(MappingParameter parameter, const QString& label)
 {
-    auto* field = new QDoubleSpinBox(this);
-    field->setObjectName(QStringLiteral("field") + label);
-    field->setAccessibleName(label);
+    const bool isSize = parameter == MappingParameter::width || parameter == MappingParameter::height;
+    const QColor accent = isSize ? QColor(48, 209, 88) : QColor(10, 132, 255);
+    auto* field = new ScrubbableValueField(label, isSize ? 0 : -100000, 100000, QStringLiteral("px"), accent,
+        {[this, parameter](double pixels) { commit(parameter, pixels); },
+            [this, parameter] { manager_.startScrubbing(parameter, normalised(parameter)); },
+            [this] { manager_.stopScrubbing(); }},
+        this);
     field->setToolTip(output::displayName(parameter));
-    field->setDecimals(0);
-    field->setRange(-100000, 100000);
-    field->setKeyboardTracking(false);
-    connect(field, &QDoubleSpinBox::editingFinished, this, [this, parameter] { commit(parameter); });
     return field;
 }
 
-QDoubleSpinBox* AdvancedXYWHControls::field(MappingParameter parameter) const
+ScrubbableValueField* AdvancedXYWHControls::field(MappingParameter parameter) const
 {
     switch (parameter) {
     case MappingParameter::positionX:
@@ -152,36 +146,57 @@ QDoubleSpinBox* AdvancedXYWHControls::field(MappingParameter parameter) const
     return nullptr;
 }
 
-void AdvancedXYWHControls::commit(MappingParameter parameter)
+double AdvancedXYWHControls::normalised(MappingParameter parameter) const
+{
+    const output::OutputMapping& mapping = manager_.currentMapping;
+    switch (parameter) {
+    case MappingParameter::positionX:
+        return mapping.position.x();
+    case MappingParameter::positionY:
+        return mapping.position.y();
+    case MappingParameter::width:
+        return mapping.size.width();
+    case MappingParameter::height:
+        return mapping.size.height();
+    case MappingParameter::rotation:
+        return mapping.rotation;
+    case MappingParameter::scale:
+        return mapping.scale;
+    case MappingParameter::opacity:
+        break;
+    }
+    return mapping.opacity;
+}
+
+void AdvancedXYWHControls::commit(MappingParameter parameter, double pixels)
 {
     const QSizeF canvas = manager_.canvasSize;
-    const double pixels = field(parameter)->value();
     const double across = parameter == MappingParameter::positionX || parameter == MappingParameter::width
         ? canvas.width()
         : canvas.height();
     // A zero canvas has no pixels to convert; a width or height of 0 or less is no size.
     const bool isSize = parameter == MappingParameter::width || parameter == MappingParameter::height;
-    if (across <= 0 || (isSize && pixels <= 0)) {
+    if (across <= 0 || (isSize && !(pixels > 0))) {
         refresh();
         return;
     }
     const double value = pixels / across;
+    if (value == normalised(parameter)) {
+        refresh();
+        return;
+    }
     switch (parameter) {
     case MappingParameter::positionX:
-        if (value != manager_.currentMapping->position.x())
-            manager_.setPositionX(value);
+        manager_.setPositionX(value);
         break;
     case MappingParameter::positionY:
-        if (value != manager_.currentMapping->position.y())
-            manager_.setPositionY(value);
+        manager_.setPositionY(value);
         break;
     case MappingParameter::width:
-        if (value != manager_.currentMapping->size.width())
-            manager_.setWidth(value);
+        manager_.setWidth(value);
         break;
     case MappingParameter::height:
-        if (value != manager_.currentMapping->size.height())
-            manager_.setHeight(value);
+        manager_.setHeight(value);
         break;
     case MappingParameter::rotation:
     case MappingParameter::scale:
@@ -195,18 +210,14 @@ void AdvancedXYWHControls::refresh()
 {
     const output::OutputMapping& mapping = manager_.currentMapping;
     const QSizeF canvas = manager_.canvasSize;
-    const std::pair<QDoubleSpinBox*, double> values[] = {
-        {x_, mapping.position.x() * canvas.width()},
-        {y_, mapping.position.y() * canvas.height()},
-        {width_, mapping.size.width() * canvas.width()},
-        {height_, mapping.size.height() * canvas.height()},
-    };
-    for (const auto& [field, value] : values) {
-        if (field->hasFocus() && field->value() != std::round(value))
-            continue;
-        const QSignalBlocker quiet(field);
-        field->setValue(std::isfinite(value) ? value : 0);
-    }
+    x_->setValue(mapping.position.x() * canvas.width());
+    y_->setValue(mapping.position.y() * canvas.height());
+    width_->setValue(mapping.size.width() * canvas.width());
+    height_->setValue(mapping.size.height() * canvas.height());
+    x_->setActive(manager_.isScrubbingX);
+    y_->setActive(manager_.isScrubbingY);
+    width_->setActive(manager_.isScrubbingW);
+    height_->setActive(manager_.isScrubbingH);
     const QSignalBlocker quietLock(aspectLock_);
     aspectLock_->setChecked(mapping.aspectRatioLocked);
     const QSignalBlocker quietPrecision(precision_);

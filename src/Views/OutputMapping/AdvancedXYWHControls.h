@@ -1,9 +1,9 @@
 // The numeric transform card of the output mapping editor: the mapping's X, Y, W and H in canvas
-// pixels (W and H before scale), the aspect lock, "Center", "Fit" and "Reset", "Scale" and "Opacity"
-// sliders with percentage read-outs, and the precision toggle, which also follows the Shift key. It
-// keeps no copy of the mapping: it shows the manager's and changes it only through the manager's
-// edits, which clamp, snap and announce. A typed width or height of 0 or less is refused.
-// Owned by its parent; the manager must outlive it. Main thread only.
+// pixels (W and H before scale), each typed or scrubbed by dragging its caption, the aspect lock, "Center",
+// "Fit" and "Reset", "Scale" and "Opacity" sliders with percentage read-outs, and the precision toggle, which
+// also follows the Shift key. It keeps no copy of the mapping: it shows the manager's and changes it only
+// through the manager's edits, which clamp, snap and announce. A typed width or height of 0 or less is
+// refused. Owned by its parent; the manager must outlive it. Main thread only.
 #pragma once
 
 #include "Output/OutputMappingManager.h"
@@ -14,12 +14,12 @@
 #include <QWidget>
 
 class QCheckBox;
-class QDoubleSpinBox;
 class QPushButton;
 
 namespace tessaroy::views {
 
 class FloatSlider;
+class ScrubbableValueField;
 
 class AdvancedXYWHControls final : public QWidget {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     explicit AdvancedXYWHControls(output::OutputMappingManager& manager, QWidget* parent = nullptr);
     ~AdvancedXYWHControls() override;
 
-    QDoubleSpinBox* field(output::MappingParameter parameter) const;
+    ScrubbableValueField* field(output::MappingParameter parameter) const;
     QCheckBox* aspectLock() const { return aspectLock_; }
     QPushButton* precision() const { return precision_; }
     FloatSlider* scaleSlider() const { return scale_; }
@@ -37,15 +37,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QDoubleSpinBox* makeField(output::MappingParameter parameter, const QString& label);
-    void commit(output::MappingParameter parameter);
+    ScrubbableValueField* makeField(output::MappingParameter parameter, const QString& label);
+    double normalised(output::MappingParameter parameter) const;
+    void commit(output::MappingParameter parameter, double pixels);
     void refresh();
 
     output::OutputMappingManager& manager_;
-    QDoubleSpinBox* x_ = nullptr;
-    QDoubleSpinBox* y_ = nullptr;
-    QDoubleSpinBox* width_ = nullptr;
-    QDoubleSpinBox* height_ = nullptr;
+    ScrubbableValueField* x_ = nullptr;
+    ScrubbableValueField* y_ = nullptr;
+    ScrubbableValueField* width_ = nullptr;
+    ScrubbableValueField* height_ = nullptr;
     QCheckBox* aspectLock_ = nullptr;
     QPushButton* precision_ = nullptr;
     FloatSlider* scale_ = nullptr;

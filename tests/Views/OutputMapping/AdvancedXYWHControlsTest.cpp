@@ -2,14 +2,18 @@
 
 #include "OutputMappingEditorFixture.h"
 #include "Views/Controls/FloatSlider.h"
+#include "Views/OutputMapping/ScrubbableValueField.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 using tessaroy::output::MappingParameter;
+using tessaroy::output::OutputMapping;
 using tessaroy::views::AdvancedXYWHControls;
 
 namespace {
@@ -18,7 +22,7 @@ class AdvancedXYWHControlsTest : public tessaroy::views::test::OutputMappingEdit
 protected:
     void type(AdvancedXYWHControls& card, MappingParameter parameter, double pixels)
     {
-        QDoubleSpinBox* field = card.field(parameter);
+        QDoubleSpinBox* field = card.field(parameter)->spinBox();
         field->setValue(pixels);
         Q_EMIT field->editingFinished();
         QApplication::processEvents();
@@ -102,4 +106,27 @@ TEST_F(AdvancedXYWHControlsTest, ShiftTurnsPrecisionModeOnWhileHeld)
 
     card.precision()->click();
     EXPECT_TRUE(manager->precisionMode);
+}
+
+TEST_F(AdvancedXYWHControlsTest, DraggingACaptionScrubsOnePixelPerPointAndAFifthWithShift)
+{
+    AdvancedXYWHControls card(*manager);
+    QLabel* caption = card.field(MappingParameter::positionX)->caption();
+    manager->updateMapping(OutputMapping(QPointF(0, 0), QSizeF(0.5, 0.5), 0, 1));
+    const auto send = [&](QEvent::Type type, double x, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent event(type, QPointF(x, 5), caption->mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+        QApplication::sendEvent(caption, &event);
+    };
+    send(QEvent::MouseButtonPress, 10);
+    EXPECT_TRUE(manager->isScrubbingX);
+    EXPECT_EQ(manager->scrubStartValue.get(), 0);
+    send(QEvent::MouseMove, 106);
+    EXPECT_NEAR(manager->currentMapping->position.x(), 96.0 / 1920, 1e-12);
+    send(QEvent::MouseMove, 106, Qt::ShiftModifier);
+    EXPECT_NEAR(manager->currentMapping->position.x(), 96.0 * 0.2 / 1920, 1e-12);
+    send(QEvent::MouseButtonRelease, 106);
+    EXPECT_FALSE(manager->isScrubbingX);
+    QApplication::processEvents();
+    EXPECT_EQ(card.field(MappingParameter::positionX)->value(), std::round(96.0 * 0.2));
 }
