@@ -1,5 +1,7 @@
 #include "Control/OSC/OSCInbox.h"
 
+#include <utility>
+
 namespace tessaroy::control {
 
 bool OSCInbox::put(OSCMessage message)
@@ -9,6 +11,8 @@ bool OSCInbox::put(OSCMessage message)
     const auto known = indexByAddress_.constFind(message.address);
     if (known != indexByAddress_.cend()) {
         pending_[*known] = std::move(message);
+    } else if (pending_.size() >= maximumPendingAddresses) {
+        ++dropped_;
     } else {
         indexByAddress_.insert(message.address, pending_.size());
         pending_.append(std::move(message));

@@ -15,6 +15,9 @@ namespace tessaroy::control {
 
 class OSCInbox {
 public:
+    // Senders choose the addresses: past this many waiting, a message for a new address is dropped.
+    static constexpr qsizetype maximumPendingAddresses = 1024;
+
     // True when the inbox was empty, so the caller wakes the main thread once for the batch.
     bool put(OSCMessage message);
     QList<OSCMessage> takeAll();
