@@ -27,8 +27,7 @@ constexpr std::array<std::pair<int, quint32>, 16> keysyms {{
     {25, 0x0039}, // 9
 }};
 
-} // namespace
-
+// The one place such key codes are translated.
 std::optional<quint32> keysymForKeyCode(int keyCode)
 {
     for (const auto& [code, keysym] : keysyms) {
@@ -37,6 +36,8 @@ std::optional<quint32> keysymForKeyCode(int keyCode)
     }
     return std::nullopt;
 }
+
+} // namespace
 
 std::optional<KeyCombination> HotkeyMapping::combination() const
 {

@@ -32,7 +32,4 @@ struct HotkeyMapping {
     bool matches(KeyCombination press) const { return combination() == press; }
 };
 
-// The keysym of the key with this virtual key code; the one place such codes are translated.
-std::optional<quint32> keysymForKeyCode(int keyCode);
-
 } // namespace tessaroy::control

@@ -1,5 +1,7 @@
 #include "Control/MIDI/RtMidiInput.h"
 
+#include "Platform/Runtime/QueuedPost.h"
+
 #include <QFileInfo>
 
 #include <RtMidi.h>
@@ -78,13 +80,10 @@ void RtMidiInput::deliver(double, std::vector<unsigned char>* message, void* inp
 {
     auto* self = static_cast<RtMidiInput*>(input);
     QByteArray bytes(reinterpret_cast<const char*>(message->data()), static_cast<qsizetype>(message->size()));
-    QMetaObject::invokeMethod(
-        &self->mainThread_,
-        [self, bytes = std::move(bytes)] {
-            if (self->received)
-                self->received(bytes);
-        },
-        Qt::QueuedConnection);
+    platform::postQueued(&self->mainThread_, [self, bytes = std::move(bytes)] {
+        if (self->received)
+            self->received(bytes);
+    });
 }
 
 } // namespace tessaroy::control

@@ -26,17 +26,6 @@ std::optional<QString> utf8Text(const char* text)
 
 } // namespace
 
-QString description(OSCDecodeError error)
-{
-    switch (error) {
-    case OSCDecodeError::malformed: return QStringLiteral("not a well-formed OSC message");
-    case OSCDecodeError::bundle: return QStringLiteral("an OSC bundle");
-    case OSCDecodeError::notUtf8: return QStringLiteral("text that is not UTF-8");
-    case OSCDecodeError::tooLarge: return QStringLiteral("larger than 65536 bytes");
-    }
-    return {};
-}
-
 std::expected<OSCMessage, OSCDecodeError> decodeOSCDatagram(QByteArrayView datagram)
 {
     if (datagram.size() > maximumOSCDatagramSize)

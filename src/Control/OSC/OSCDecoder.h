@@ -12,8 +12,6 @@ namespace tessaroy::control {
 
 enum class OSCDecodeError { malformed, bundle, notUtf8, tooLarge };
 
-QString description(OSCDecodeError error);
-
 inline constexpr qsizetype maximumOSCDatagramSize = 65536;
 
 std::expected<OSCMessage, OSCDecodeError> decodeOSCDatagram(QByteArrayView datagram);

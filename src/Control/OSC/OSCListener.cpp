@@ -6,24 +6,31 @@ OSCListener::OSCListener(std::shared_ptr<OSCInbox> inbox, OSCListenSettings sett
     : receiver_(new OSCReceiver(std::move(inbox), std::move(settings)))
 {
     thread_.setObjectName(QStringLiteral("OSC receiver"));
-    receiver_->moveToThread(&thread_);
     connect(receiver_, &OSCReceiver::messagesPending, this, &OSCListener::messagesPending, Qt::QueuedConnection);
     connect(receiver_, &OSCReceiver::failed, this, &OSCListener::failed, Qt::QueuedConnection);
-    thread_.start();
+    // The socket closes on its own thread as that thread ends.
+    connect(&thread_, &QThread::finished, receiver_, &QObject::deleteLater);
 }
 
 OSCListener::~OSCListener()
 {
-    // The socket closes on its own thread before that thread ends.
-    QMetaObject::invokeMethod(receiver_, [receiver = receiver_] { delete receiver; }, Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
+    if (thread_.isRunning()) {
+        thread_.quit();
+        thread_.wait();
+    } else {
+        delete receiver_;
+    }
 }
 
 std::expected<quint16, QString> OSCListener::listen()
 {
-    std::expected<quint16, QString> bound;
-    QMetaObject::invokeMethod(receiver_, [this, &bound] { bound = receiver_->bind(); }, Qt::BlockingQueuedConnection);
+    // Bound here, before the thread starts, so the failure is known at once; the bound socket then
+    // moves to the thread that reads it.
+    std::expected<quint16, QString> bound = receiver_->bind();
+    if (bound) {
+        receiver_->moveToThread(&thread_);
+        thread_.start();
+    }
     return bound;
 }
 

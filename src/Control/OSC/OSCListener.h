@@ -19,7 +19,7 @@ public:
     OSCListener(std::shared_ptr<OSCInbox> inbox, OSCListenSettings settings);
     ~OSCListener() override;
 
-    // The bound port, or why the port could not be bound.
+    // The bound port, or why the port could not be bound. Called once.
     std::expected<quint16, QString> listen();
 
 Q_SIGNALS:
