@@ -1,6 +1,7 @@
 #include "Control/OSC/OSCController.h"
 
 #include "Control/RecordingMappingTarget.h"
+#include "Control/LogCapture.h"
 #include "Control/OSCSender.h"
 #include "Support/EventLoop.h"
 
@@ -16,6 +17,7 @@
 
 using tessaroy::control::OSCController;
 using tessaroy::control::OSCMappableParameter;
+using tessaroy::test::LogCapture;
 using tessaroy::test::MappingCall;
 using tessaroy::test::OSCSender;
 using tessaroy::test::RecordingMappingTarget;
@@ -141,26 +143,31 @@ TEST_F(OSCControllerTest, aReplacedMappingDrivesItsNewParameter)
 
 TEST_F(OSCControllerTest, learnModeOnlyLogs)
 {
+    LogCapture log;
     controller.learnMode = true;
     target.calls.clear();
     ASSERT_TRUE(sender->sendFloat(opacityAddress, 0.5F));
-    ASSERT_TRUE(sender->sendFloat("/tessaroy/output/scale", 0.5F));
-    controller.learnMode = false;
-    // Learn mode is read when a batch is applied; this one arrives after it was turned off.
-    ASSERT_TRUE(spinUntil([this] { return !target.calls.empty(); }));
-    controller.learnMode = true;
-    target.calls.clear();
-    EXPECT_TRUE(sender->sendFloat(opacityAddress, 0.75F));
-    tessaroy::test::spinFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(spinUntil([&log] { return log.contains(QStringLiteral("🎛️ Learn mode: Received /tessaroy/output/opacity")); }));
     EXPECT_TRUE(target.calls.empty());
 }
 
 TEST_F(OSCControllerTest, withoutAManagerNothingIsApplied)
 {
+    LogCapture log;
     controller.setOutputMappingManager(nullptr);
     ASSERT_TRUE(sender->sendFloat(opacityAddress, 0.5F));
-    tessaroy::test::spinFor(std::chrono::milliseconds(200));
+    // An unknown address is logged once it is handled, and so after the message before it.
+    ASSERT_TRUE(sender->sendFloat("/test/after", 0));
+    EXPECT_TRUE(spinUntil([&log] { return log.contains(QStringLiteral("🎛️ No OSC mapping for /test/after")); }));
     EXPECT_TRUE(target.calls.empty());
+}
+
+TEST_F(OSCControllerTest, anUnknownAddressIsLoggedOnce)
+{
+    LogCapture log;
+    for (int round = 0; round < 3; ++round)
+        callsFor(OSCSender::floatMessage("/test/unknown", 1));
+    EXPECT_EQ(log.count(QStringLiteral("🎛️ No OSC mapping for /test/unknown")), 1);
 }
 
 TEST_F(OSCControllerTest, stopAndRestartListenAgain)

@@ -49,12 +49,13 @@ std::expected<OSCMessage, OSCDecodeError> decodeOSCDatagram(QByteArrayView datag
     lo_arg** values = lo_message_get_argv(message.get());
     const int count = lo_message_get_argc(message.get());
     for (int index = 0; index < count; ++index) {
-        const lo_arg& value = *values[index];
+        // Tags without data (true, false, nil, impulse) have no value.
+        const lo_arg* value = values[index];
         switch (types[index]) {
-        case LO_FLOAT: decoded.arguments.append(value.f); break;
-        case LO_INT32: decoded.arguments.append(static_cast<qint32>(value.i)); break;
+        case LO_FLOAT: decoded.arguments.append(value->f); break;
+        case LO_INT32: decoded.arguments.append(static_cast<qint32>(value->i)); break;
         case LO_STRING: {
-            std::optional<QString> text = utf8Text(&value.s);
+            std::optional<QString> text = utf8Text(&value->s);
             if (!text)
                 return std::unexpected(OSCDecodeError::notUtf8);
             decoded.arguments.append(*text);
