@@ -193,6 +193,12 @@ void OutputMappingManager::resetMapping()
     publishAndNotify();
 }
 
+void OutputMappingManager::toggleMappingPanel()
+{
+    showMappingPanel = !showMappingPanel;
+    logger().info("🎯 Output mapping panel: {}", platform::logPublic(showMappingPanel ? "SHOWN" : "HIDDEN"));
+}
+
 void OutputMappingManager::toggleAspectRatioLock()
 {
     OutputMapping mapping = currentMapping;

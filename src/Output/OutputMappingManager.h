@@ -73,6 +73,7 @@ public:
     platform::Published<QSizeF> canvasSize {this, QSizeF(1920, 1080)};
     // What the presets file held that could not be read at start, for the operator.
     platform::Published<std::optional<QString>> presetsFileDamage {this, std::nullopt};
+    platform::Published<bool> showMappingPanel {this, false};
 
     const std::shared_ptr<platform::Device>& metalDevice() const { return device_; }
     const std::shared_ptr<platform::CommandQueue>& metalCommandQueue() const { return commandQueue_; }
@@ -92,6 +93,7 @@ public:
     void centerOutput();
     void resetMapping();
     void toggleAspectRatioLock();
+    void toggleMappingPanel();
     // Replaces the mapping as it is and announces nothing to the output.
     void updateMapping(const OutputMapping& mapping);
 
