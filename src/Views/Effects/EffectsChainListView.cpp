@@ -48,6 +48,7 @@ EffectsChainListView::EffectsChainListView(effects::SharedEffectChain chain, Eff
     opacity_->setObjectName(QStringLiteral("chainOpacity"));
     opacity_->setReadout([](double value) { return opacityText(float(value)); }, 35);
     opacity_->slider()->setFixedWidth(80);
+    opacity_->slider()->setAccessibleName(tr("Opacity"));
     QPalette tint = opacity_->slider()->palette();
     tint.setColor(QPalette::Highlight, effectOutputColor(outputType_));
     opacity_->slider()->setPalette(tint);

@@ -115,6 +115,7 @@ TEST_F(EffectsListPanelTest, ChainRowAndEffectRowsEditTheChain)
     ASSERT_TRUE(list);
 
     auto* opacity = list->findChild<views::FloatSlider*>(QStringLiteral("chainOpacity"));
+    EXPECT_EQ(opacity->slider()->accessibleName(), QStringLiteral("Opacity"));
     opacity->moveTo(0.5);
     EXPECT_FLOAT_EQ(preview()->opacity, 0.5f);
     EXPECT_EQ(opacity->readoutText(), QStringLiteral("50%"));
