@@ -156,7 +156,8 @@ TEST_F(OutputMappingControlsViewTest, OscSwitchedOnFromThePanelOrTheOverviewList
         ASSERT_TRUE(sender.sendFloat("/tessaroy/output/position/x", x));
         EXPECT_TRUE(tessaroy::test::spinUntil([&] { return manager->currentMapping->position.x() == x; }));
 
-        osc->click();
+        // As an assistive tool switches it: toggled without a click.
+        osc->toggle();
         EXPECT_FALSE(osc->isChecked());
         EXPECT_FALSE(controllers.oscController().isConnected);
     }
