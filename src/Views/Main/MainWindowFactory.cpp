@@ -1,6 +1,7 @@
 #include "Views/Main/MainWindowFactory.h"
 
 #include "Account/MakerWebsite.h"
+#include "Control/ControlSurfaces.h"
 #include "Devices/CameraDevice.h"
 #include "Output/ExternalOutput.h"
 #include "Platform/Media/MediaKind.h"
@@ -128,7 +129,8 @@ MainWindowFactory MainWindowFactory::withStandIns() const
             if (!outputs)
                 return emptyPanel("outputMappingControls");
             return new OutputMappingControlsView(outputs->mappingManager(), outputs->displayManager(),
-                [frames = production.programCompositor().openReader()] { return frames->latest().texture; });
+                [frames = production.programCompositor().openReader()] { return frames->latest().texture; },
+                control::ControlSurfaces::of(outputs->mappingManager()));
         };
     if (!factory.makeVirtualProductionView)
         factory.makeVirtualProductionView = [](Production&) -> QWidget* {

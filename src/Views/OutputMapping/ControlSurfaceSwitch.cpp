@@ -15,7 +15,8 @@ ControlSurfaceSwitch::ControlSurfaceSwitch(const QString& surfaceName, ControlSu
         setAccessibleDescription(toolTip());
         return;
     }
-    connect(this, &QCheckBox::clicked, this, [this](bool on) {
+    // Toggled, not clicked: an assistive tool's toggle action flips the box without a click.
+    connect(this, &QCheckBox::toggled, this, [this](bool on) {
         surface_->setEnabled(on);
         // The controller may refuse; show what it says, not what was asked.
         showState();

@@ -68,10 +68,11 @@ void showOwnWindow(QWidget* content)
 
 OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManager& mapping,
     output::ExternalDisplayManager& displays, InteractiveOutputMappingCanvas::PictureSupplier programPicture,
-    QWidget* parent)
+    control::ControlSurfaces* controllers, QWidget* parent)
     : QWidget(parent)
     , mapping_(mapping)
     , displays_(displays)
+    , controllerSurfaces_(controllers ? std::make_unique<ControllerSurfaceSet>(*controllers) : nullptr)
 {
     setObjectName(QStringLiteral("outputMappingControls"));
     auto* column = new QVBoxLayout(this);
@@ -132,23 +133,30 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     refresh();
 }
 
+// The windows go before the control surfaces they show, which are members and would end first.
 OutputMappingControlsView::~OutputMappingControlsView()
 {
     displays_.setAlertPresenter({});
+    delete panel_;
+    delete system_;
 }
 
-// No control surface is handed to the inspector yet: both windows show them unavailable.
+ControlSurfaces OutputMappingControlsView::controlSurfaces() const
+{
+    return controllerSurfaces_ ? controllerSurfaces_->surfaces() : ControlSurfaces {};
+}
+
 void OutputMappingControlsView::openOutputPanel()
 {
     if (!panel_)
-        panel_ = new OutputMappingPanel(mapping_, ControlSurfaces {}, this);
+        panel_ = new OutputMappingPanel(mapping_, controlSurfaces(), this);
     showOwnWindow(panel_);
 }
 
 void OutputMappingControlsView::openOutputSystem()
 {
     if (!system_)
-        system_ = new OutputMappingSystemView(mapping_, ControlSurfaces {}, {[this] { openOutputPanel(); }, [this] { openSetupGuide(); }}, this);
+        system_ = new OutputMappingSystemView(mapping_, controlSurfaces(), {[this] { openOutputPanel(); }, [this] { openSetupGuide(); }}, this);
     showOwnWindow(system_);
 }
 

@@ -4,7 +4,7 @@
 // (status, the display it runs on, start on the first external display and stop) and "Performance"
 // (the output's measured rate, whether the mapping does anything, the live preview). "Output Panel…"
 // and "Output System…" open the full output mapping panel and the output system overview, each in a
-// window of its own. It keeps no data:
+// window of its own, showing the session's control surfaces when it has them. It keeps no data:
 // it reads the managers and calls their operations; the display manager's alerts show as warning
 // boxes over the window.
 // Owned by the inspector; the managers and the picture supplier must outlive it. Main thread only.
@@ -13,6 +13,7 @@
 #include "Output/ExternalDisplayManager.h"
 #include "Output/OutputMappingManager.h"
 #include "Views/Monitor/CoalescedRefresh.h"
+#include "Views/OutputMapping/ControllerSurfaces.h"
 #include "Views/OutputMapping/InteractiveOutputMappingCanvas.h"
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -20,6 +21,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -32,7 +35,8 @@ class OutputMappingControlsView final : public QWidget {
     Q_OBJECT
 public:
     OutputMappingControlsView(output::OutputMappingManager& mapping, output::ExternalDisplayManager& displays,
-        InteractiveOutputMappingCanvas::PictureSupplier programPicture, QWidget* parent = nullptr);
+        InteractiveOutputMappingCanvas::PictureSupplier programPicture,
+        control::ControlSurfaces* controllers = nullptr, QWidget* parent = nullptr);
     ~OutputMappingControlsView() override;
 
     QToolButton* enabledToggle() const { return enabled_; }
@@ -59,9 +63,12 @@ private:
     void openOutputSystem();
     void rebuildPresets();
     void refresh();
+    ControlSurfaces controlSurfaces() const;
 
     output::OutputMappingManager& mapping_;
     output::ExternalDisplayManager& displays_;
+    // None where the session runs no controllers; the panel and the overview then show them unavailable.
+    std::unique_ptr<ControllerSurfaceSet> controllerSurfaces_;
     QToolButton* enabled_ = nullptr;
     QVBoxLayout* presetColumn_ = nullptr;
     QList<QPushButton*> presetButtons_;

@@ -1,5 +1,10 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
+#include "Views/OutputMapping/ControlSurfaceSwitch.h"
 #include "Views/OutputMapping/OutputMappingSystemView.h"
+
+#include "Control/ControlSurfaces.h"
+#include "Control/OSCSender.h"
+#include "Support/EventLoop.h"
 
 #include "Output/FakeDisplayProvider.h"
 #include "OutputMappingEditorFixture.h"
@@ -16,6 +21,7 @@
 using tessaroy::output::DisplayInfo;
 using tessaroy::output::ExternalDisplayManager;
 using tessaroy::output::test::FakeDisplayProvider;
+using tessaroy::views::ControlSurfaceSwitch;
 using tessaroy::views::OutputMappingControlsView;
 
 namespace {
@@ -116,6 +122,76 @@ TEST_F(OutputMappingControlsViewTest, TheOutputPanelAndTheOverviewOpenInWindowsO
     overview->setupGuideButton()->click();
     ASSERT_TRUE(view.setupGuide());
     EXPECT_TRUE(view.setupGuide()->isVisible());
+}
+
+// The switch of one surface in the panel or the overview, opened from the inspector.
+ControlSurfaceSwitch* openedSurfaceSwitch(OutputMappingControlsView& view, bool inOverview, const QString& surface)
+{
+    QPushButton* opener = inOverview ? view.outputSystemButton() : view.outputPanelButton();
+    opener->click();
+    QWidget* window = inOverview ? view.outputSystem() : view.outputPanel();
+    return window ? window->findChild<ControlSurfaceSwitch*>(QStringLiteral("controlSurfaceSwitch") + surface) : nullptr;
+}
+
+TEST_F(OutputMappingControlsViewTest, OscSwitchedOnFromThePanelOrTheOverviewListensAndMovesTheMapping)
+{
+    tessaroy::control::ControlSurfaces& controllers = tessaroy::control::ControlSurfaces::attach(*manager);
+    controllers.oscController().port = 0;
+    manager->setScale(0.5);
+    const std::pair<bool, float> cases[] = {{false, 0.25F}, {true, 0.375F}};
+    for (const auto& [inOverview, x] : cases) {
+        SCOPED_TRACE(inOverview ? "overview" : "panel");
+        auto displays = makeDisplays();
+        OutputMappingControlsView view(*manager, *displays, {}, &controllers);
+        ControlSurfaceSwitch* osc
+            = openedSurfaceSwitch(view, inOverview, inOverview ? QStringLiteral("OSC Control") : QStringLiteral("OSC"));
+        ASSERT_TRUE(osc);
+        ASSERT_TRUE(osc->isEnabled());
+        osc->click();
+        EXPECT_TRUE(osc->isChecked());
+        EXPECT_TRUE(osc->toolTip().isEmpty());
+        ASSERT_TRUE(controllers.oscController().isConnected);
+
+        tessaroy::test::OSCSender sender(controllers.oscController().boundPort());
+        ASSERT_TRUE(sender.sendFloat("/tessaroy/output/position/x", x));
+        EXPECT_TRUE(tessaroy::test::spinUntil([&] { return manager->currentMapping->position.x() == x; }));
+
+        // As an assistive tool switches it: toggled without a click.
+        osc->toggle();
+        EXPECT_FALSE(osc->isChecked());
+        EXPECT_FALSE(controllers.oscController().isConnected);
+    }
+}
+
+TEST_F(OutputMappingControlsViewTest, AnOscPortInUseLeavesTheSwitchOffWithTheReason)
+{
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::Any, 0, QAbstractSocket::DontShareAddress));
+    auto displays = makeDisplays();
+    tessaroy::control::ControlSurfaces& controllers = tessaroy::control::ControlSurfaces::attach(*manager);
+    controllers.oscController().port = holder.localPort();
+    OutputMappingControlsView view(*manager, *displays, {}, &controllers);
+    ControlSurfaceSwitch* osc = openedSurfaceSwitch(view, false, QStringLiteral("OSC"));
+    ASSERT_TRUE(osc);
+    osc->click();
+    EXPECT_FALSE(osc->isChecked());
+    EXPECT_FALSE(osc->toolTip().isEmpty());
+    EXPECT_FALSE(controllers.oscEnabled());
+}
+
+// Offscreen there is no X display to take keys from: the overview says so instead of a state of its own.
+TEST_F(OutputMappingControlsViewTest, HotkeysWithoutADisplayStayOffWithTheControllersReason)
+{
+    auto displays = makeDisplays();
+    tessaroy::control::ControlSurfaces& controllers = tessaroy::control::ControlSurfaces::attach(*manager);
+    OutputMappingControlsView view(*manager, *displays, {}, &controllers);
+    ControlSurfaceSwitch* hotkeys = openedSurfaceSwitch(view, true, QStringLiteral("Hotkeys"));
+    ASSERT_TRUE(hotkeys);
+    hotkeys->click();
+    EXPECT_FALSE(hotkeys->isChecked());
+    EXPECT_FALSE(controllers.hotkeyEnabled());
+    EXPECT_EQ(hotkeys->toolTip(), QString(controllers.hotkeyController().unavailableReason));
+    EXPECT_FALSE(hotkeys->toolTip().isEmpty());
 }
 
 } // namespace
