@@ -26,7 +26,7 @@ bool pressKeys(const QString& keys)
 TEST(HotkeysOnScreen, keyPressesOnTheXServerApplyPresetsAndShowThePanel)
 {
     if (QGuiApplication::platformName() != u"xcb")
-        GTEST_SKIP() << "needs an X display: run under xvfb-run with QT_QPA_PLATFORM=xcb";
+        GTEST_SKIP() << "needs an X display: run under scripts/with-xvfb with QT_QPA_PLATFORM=xcb";
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs xdotool to press keys through XTest";
 

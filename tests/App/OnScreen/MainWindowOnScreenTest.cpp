@@ -1,4 +1,4 @@
-// The application on a real X display (xvfb-run starts an Xvfb for this program): a user signs
+// The application on a real X display (scripts/with-xvfb starts an Xvfb for this program): a user signs
 // in through the local account service's browser page, creates a project, imports a movie that
 // ffmpeg makes, sees it as a tile, loads it to preview and takes it to program. Checked through the
 // switcher's published state and a screenshot of the window (QWidget::grab, saved as
@@ -86,7 +86,7 @@ int litPixels(const QImage& image, const QRect& region)
 TEST(MainWindowOnScreen, ASignedInUserImportsAMovieAndTakesItToProgram)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-        << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
+        << "run under scripts/with-xvfb with QT_QPA_PLATFORM=xcb";
     const QString movie = test::MediaFixture::h264Aac();
     ASSERT_FALSE(movie.isEmpty()) << "ffmpeg could not make the movie";
     // Freed only once the closed window's production is cleaned up, which outlasts the test's

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The built program started as a new user starts it (an empty home, a synthetic camera) on the X
-# display that xvfb-run gives it: it shows its first window, the sign-in screen, stays up, logs no
+# display that scripts/with-xvfb gives it: it shows its first window, the sign-in screen, stays up, logs no
 # error or toolkit warning, and quits cleanly when asked to. Usage: first-window-smoke.sh PROGRAM
 set -uo pipefail
 program=$1

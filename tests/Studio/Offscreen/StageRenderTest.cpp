@@ -34,7 +34,7 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     constexpr int width = 640;
     constexpr int height = 360;
     auto renderer = platform::SceneRenderer::make(width, height);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString() << " (run under xvfb-run)";
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString() << " (run under scripts/with-xvfb)";
 
     VirtualStudioManager manager;
     manager.addLEDWall(LEDWallAsset("Corner Display", 4, 3, 1920, 1080, 2, 5000), {0, 2, -5});

@@ -1,4 +1,4 @@
-// The virtual camera as a frame source, drawn by Mesa on the display xvfb-run gives this program.
+// The virtual camera as a frame source, drawn by Mesa on the display scripts/with-xvfb gives this program.
 #include "Studio/VirtualCameraFrameSource.h"
 
 #include "Support/EventLoop.h"
@@ -12,7 +12,7 @@ TEST(VirtualCameraFrameSourceTest, RendersTheCurrentCameraAtItsRateNewestFirst)
 {
     VirtualStudioManager studio;
     auto source = VirtualCameraFrameSource::make(studio, 320, 180);
-    ASSERT_TRUE(source.has_value()) << source.error().toStdString() << " (run under xvfb-run)";
+    ASSERT_TRUE(source.has_value()) << source.error().toStdString() << " (run under scripts/with-xvfb)";
     auto& frames = **source;
     EXPECT_EQ(frames.availableVirtualCameras().size(), 1u);
 

@@ -3,7 +3,7 @@
 // generated movie added from the layers panel, a chroma key on the program bus tuned from the effects
 // panel, both seen on the program picture (the composited frame that the monitor, the recorder and the
 // streamer read), a scene saved, the layers cleared and the scene applied back. CTest runs it offscreen
-// with the other view tests and once more on an X display of its own (xvfb-run), with the panels'
+// with the other view tests and once more on an X display of its own (scripts/with-xvfb), with the panels'
 // animations running.
 #include "Platform/Media/MediaFixture.h"
 #include "Production/ProductionTestRig.h"

@@ -1,4 +1,4 @@
-// The renderer on the X display that xvfb-run gives this program, drawn by Mesa.
+// The renderer on the X display that scripts/with-xvfb gives this program, drawn by Mesa.
 #include "Platform/Scene/SceneRenderer.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ struct OffscreenStage {
 TEST(SceneRendererTest, DrawsAnUnlitCardInItsColourOnBlackRowsTopDown)
 {
     auto renderer = SceneRenderer::make(320, 180);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString() << " (run under xvfb-run)";
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString() << " (run under scripts/with-xvfb)";
     OffscreenStage stage;
     auto geometry = SceneGeometry::plane(1, 1);
     SceneMaterial material;
