@@ -55,15 +55,8 @@ std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWo
             recordingService};
         dependencies.makeStreaming = streaming::StreamingViewModel::maker(
             platform::QtScheduler::shared(), clock, platform::SystemWallClock::shared());
-        dependencies.makeOutputs = [makeOutputs = output::ExternalOutput::maker(platform::QtScheduler::shared(), clock)](
-                                       std::shared_ptr<platform::Device> device) {
-            auto outputs = makeOutputs(std::move(device));
-            if (outputs) {
-                if (auto* external = dynamic_cast<output::ExternalOutput*>(outputs->get()))
-                    control::ControlSurfaces::attach(external->mappingManager());
-            }
-            return outputs;
-        };
+        dependencies.makeOutputs = output::ExternalOutput::maker(platform::QtScheduler::shared(), clock,
+            [](output::OutputMappingManager& mapping) { control::ControlSurfaces::attach(mapping); });
         // Each production gets its own director, which the switcher drives.
         dependencies.switcher.aiEngineer = std::make_shared<director::DirectorViewModel>();
         co_return co_await production::UnifiedProductionManager::create(std::move(dependencies));

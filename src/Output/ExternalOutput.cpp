@@ -8,14 +8,16 @@
 namespace tessaroy::output {
 
 production::ProductionDependencies::OutputsMaker ExternalOutput::maker(
-    platform::Scheduler& scheduler, const platform::HostClock& hostClock)
+    platform::Scheduler& scheduler, const platform::HostClock& hostClock, MappingHook madeMapping)
 {
     return
-        [&scheduler, &hostClock](std::shared_ptr<platform::Device> device)
+        [&scheduler, &hostClock, madeMapping = std::move(madeMapping)](std::shared_ptr<platform::Device> device)
             -> std::expected<std::unique_ptr<production::ProgramOutputs>, devices::MetalInitializationError> {
             auto mapping = OutputMappingManager::make(std::move(device));
             if (!mapping)
                 return std::unexpected(mapping.error());
+            if (madeMapping)
+                madeMapping(**mapping);
             return std::make_unique<ExternalOutput>(
                 std::make_unique<ScreenDisplayProvider>(), std::move(*mapping), scheduler, hostClock);
         };

@@ -10,6 +10,7 @@
 #include "Production/ProductionDependencies.h"
 #include "Production/ProgramOutputs.h"
 
+#include <functional>
 #include <memory>
 
 namespace tessaroy::output {
@@ -17,9 +18,11 @@ namespace tessaroy::output {
 class ExternalOutput final : public production::ProgramOutputs {
 public:
     // What the production's dependencies make the outputs with: Qt's screens, the presets file in
-    // the user's documents folder.
+    // the user's documents folder. `madeMapping` is handed each new mapping manager, for what drives
+    // it from outside (the control surfaces).
+    using MappingHook = std::function<void(OutputMappingManager&)>;
     static production::ProductionDependencies::OutputsMaker maker(
-        platform::Scheduler& scheduler, const platform::HostClock& hostClock);
+        platform::Scheduler& scheduler, const platform::HostClock& hostClock, MappingHook madeMapping = {});
     // The production's external output; null when it was built without one.
     static ExternalOutput* of(const production::UnifiedProductionManager& production);
 
