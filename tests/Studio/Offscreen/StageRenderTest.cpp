@@ -13,9 +13,14 @@ using namespace tessaroy::studio;
 
 namespace {
 
+// A probe outside the frame would read past the picture's memory.
 std::array<int, 3> pixelAt(const platform::PixelBuffer& buffer, const osg::Vec3d& point)
 {
     const auto plane = buffer.plane(0);
+    const bool inside = point.x() >= 0 && point.y() >= 0 && point.x() < plane.width && point.y() < plane.height;
+    EXPECT_TRUE(inside) << "probe (" << point.x() << ", " << point.y() << ") lies outside the frame";
+    if (!inside)
+        return {-1, -1, -1};
     const std::uint8_t* pixel = plane.data + plane.bytesPerRow * static_cast<int>(point.y()) + static_cast<int>(point.x()) * 4;
     return {pixel[2], pixel[1], pixel[0]};
 }
@@ -54,10 +59,9 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
 
     const auto view = platform::SceneViewpoint::through(camera, width, height);
     const osg::Vec3d wallCentre = view.project(wall->screenNode()->worldPosition());
-    ASSERT_GT(wallCentre.x(), 0);
-    ASSERT_LT(wallCentre.y(), height);
     EXPECT_EQ(pixelAt(**first, wallCentre), (std::array {255, 0, 0})) << "the picture, unlit, where the wall projects";
-    const osg::Vec3d floorPoint = view.project({-2.5, 0, 1.5});
+    // A 50 mm lens at 2 m sees the floor from about 8 m ahead; this point is left of the wall, off the grid.
+    const osg::Vec3d floorPoint = view.project({-4.5, 0, -9.5});
     const auto floor = pixelAt(**first, floorPoint);
     EXPECT_GT(floor[0] + floor[1] + floor[2], 30) << "the lit floor, not the black of nothing";
     EXPECT_NEAR(floor[0], floor[2], 8) << "grey";
