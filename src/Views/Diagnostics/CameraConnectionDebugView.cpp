@@ -207,6 +207,7 @@ QWidget* CameraConnectionDebugView::deviceRow(const devices::LegacyCameraDevice&
     const auto info = std::find_if(m_availableDevices.begin(), m_availableDevices.end(),
         [&](const auto& device) { return device.id == camera.id; });
     auto* formats = diagnosticsLabel(cameraFormatsText(info->supportedFormats), diagnosticsStyle::caption);
+    formats->setWordWrap(true);
     names->addWidget(formats);
     layout->addLayout(names, 1);
     auto* dot = diagnosticsLabel(QStringLiteral("●"),

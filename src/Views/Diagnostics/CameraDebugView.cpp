@@ -196,6 +196,7 @@ QWidget* CameraDebugView::deviceRow(const devices::CameraDeviceInfo& camera)
     details->addWidget(diagnosticsLabel(
         QStringLiteral("Model: ") + QString::fromStdString(device.modelID), diagnosticsStyle::caption));
     auto* formats = diagnosticsLabel(cameraFormatsText(camera.supportedFormats), diagnosticsStyle::caption);
+    formats->setWordWrap(true);
     details->addWidget(formats);
     layout->addLayout(details, 1);
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace tessaroy::devices {
@@ -26,7 +27,23 @@ public:
     explicit CameraDisplayTest(devices::CameraFeedManager& cameraFeedManager, QWidget* parent = nullptr);
 
 private:
+    // What the panel holds: a change rebuilds it.
+    struct Shape {
+        const devices::CameraFeed* feed = nullptr;
+        bool hasImage = false;
+        bool hasPicture = false;
+        bool operator==(const Shape&) const = default;
+    };
+    struct Lines {
+        QLabel* status = nullptr;
+        QLabel* frames = nullptr;
+        QLabel* image = nullptr;
+        QLabel* picture = nullptr;
+    };
+
     void refresh();
+    Shape shapeNow() const;
+    void updateSelectedFeed(const devices::CameraFeed& feed);
     void showSelectedFeed(const devices::CameraFeed& feed);
     void showFeedList();
 
@@ -35,6 +52,8 @@ private:
     platform::SubscriptionBag m_managerSubscriptions;
     platform::SubscriptionBag m_feedSubscriptions;
     DeferredRefresh m_refreshLater {this, [this] { refresh(); }};
+    Shape m_shape;
+    Lines m_lines;
     QVBoxLayout* m_panel;
 };
 

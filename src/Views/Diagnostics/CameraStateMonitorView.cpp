@@ -151,31 +151,37 @@ void CameraStateMonitorView::refreshCurrentState()
         m_isMonitoring ? QStringLiteral("Stop Monitor") : QStringLiteral("Start Monitor"));
     m_monitorButton->setStyleSheet(
         m_isMonitoring ? QStringLiteral("color: red;") : QStringLiteral("color: green;"));
-    while (QLayoutItem* item = m_currentState->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // The lines stay and their texts change, so assistive tools follow the figures.
+    if (m_stateLines.isEmpty()) {
+        for (int line = 0; line < 8; ++line) {
+            m_stateLines << diagnosticsLabel({});
+            m_stateLines.back()->setWordWrap(true);
+            m_currentState->addWidget(m_stateLines.back());
+        }
     }
-    m_currentState->addWidget(diagnosticsLabel(
-        QStringLiteral("Available Devices: %1").arg(m_cameraFeedManager.availableDevices().size())));
-    m_currentState->addWidget(
-        diagnosticsLabel(QStringLiteral("Active Feeds: %1").arg(m_cameraFeedManager.activeFeeds->size())));
+    const auto set = [this](int line, const QString& text, const QString& colour = {}) {
+        m_stateLines[line]->setText(text);
+        m_stateLines[line]->setStyleSheet(colour.isEmpty() ? QString() : diagnosticsColourStyle(colour));
+        m_stateLines[line]->setVisible(!text.isEmpty());
+    };
+    set(0, QStringLiteral("Available Devices: %1").arg(m_cameraFeedManager.availableDevices().size()));
+    set(1, QStringLiteral("Active Feeds: %1").arg(m_cameraFeedManager.activeFeeds->size()));
     const auto& selected = m_cameraFeedManager.selectedFeedForLiveProduction.get();
+    set(2, selected ? QString() : QStringLiteral("No feed selected"), QStringLiteral("orange"));
     if (!selected) {
-        m_currentState->addWidget(diagnosticsLabel(
-            QStringLiteral("No feed selected"), diagnosticsColourStyle(QStringLiteral("orange"))));
+        for (int line = 3; line < 8; ++line)
+            set(line, {});
         return;
     }
-    m_currentState->addWidget(diagnosticsLabel(
-        QStringLiteral("Selected: ") + QString::fromStdString(selected->device().displayName),
-        diagnosticsColourStyle(QStringLiteral("green"))));
-    m_currentState->addWidget(diagnosticsLabel(
-        QStringLiteral("Status: ") + QString::fromStdString(selected->connectionStatus->displayText()),
-        diagnosticsColourStyle(connectionStatusColour(selected->connectionStatus->color()))));
-    m_currentState->addWidget(
-        diagnosticsLabel(QStringLiteral("Frame Count: %1").arg(selected->frameCount.get())));
-    m_currentState->addWidget(diagnosticsLabel(QStringLiteral("Has Preview: ")
-        + (selected->previewImage->isNull() ? QStringLiteral("No") : QStringLiteral("Yes"))));
-    m_currentState->addWidget(diagnosticsLabel(cameraFormatsText(selected->deviceInfo.supportedFormats)));
+    set(3, QStringLiteral("Selected: ") + QString::fromStdString(selected->device().displayName),
+        QStringLiteral("green"));
+    set(4, QStringLiteral("Status: ") + QString::fromStdString(selected->connectionStatus->displayText()),
+        connectionStatusColour(selected->connectionStatus->color()));
+    set(5, QStringLiteral("Frame Count: %1").arg(selected->frameCount.get()));
+    set(6,
+        QStringLiteral("Has Preview: ")
+            + (selected->previewImage->isNull() ? QStringLiteral("No") : QStringLiteral("Yes")));
+    set(7, cameraFormatsText(selected->deviceInfo.supportedFormats));
 }
 
 void CameraStateMonitorView::refreshHistory()

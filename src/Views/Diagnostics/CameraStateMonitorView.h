@@ -11,6 +11,7 @@
 #include "Views/Diagnostics/DeferredRefresh.h"
 
 #include <QColor>
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -54,6 +55,7 @@ private:
     QStringList m_stateHistory;
     QPushButton* m_monitorButton;
     QVBoxLayout* m_currentState;
+    QList<QLabel*> m_stateLines;
     QListWidget* m_history;
     platform::SubscriptionBag m_subscriptions;
     platform::TimerHandle m_ticks;

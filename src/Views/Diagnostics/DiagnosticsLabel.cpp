@@ -7,7 +7,6 @@ namespace tessaroy::views {
 QLabel* diagnosticsLabel(const QString& text, const QString& styleSheet)
 {
     auto* label = new QLabel(text);
-    label->setWordWrap(true);
     if (!styleSheet.isEmpty())
         label->setStyleSheet(styleSheet);
     return label;

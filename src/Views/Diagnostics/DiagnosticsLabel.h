@@ -1,4 +1,4 @@
-// The text lines of the camera diagnostic views: a word-wrapped label in one of their few styles.
+// The text lines of the camera diagnostic views: a label in one of their few styles.
 // Main thread only.
 #pragma once
 
