@@ -40,9 +40,6 @@ public:
         platform::Scheduler& scheduler, QWidget* parent = nullptr);
     ~AdvancedCameraDebugView() override;
 
-    const QStringList& debugOutput() const { return m_debugOutput; }
-    int64_t frameCount() const { return m_frameCount; }
-    bool hasTestSession() const { return m_testSession != nullptr; }
     static QColor colorForLogLine(const QString& line);
 
 private:

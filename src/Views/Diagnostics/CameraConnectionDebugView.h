@@ -37,8 +37,6 @@ public:
 
     // "mm:ss" of whole seconds, minutes not wrapped into hours.
     static QString formatDuration(double seconds);
-    QString connectionStatus() const { return m_connectionStatus; }
-    int frameCount() const { return m_frameCount; }
 
 protected:
     void showEvent(QShowEvent* event) override;

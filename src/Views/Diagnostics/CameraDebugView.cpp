@@ -224,7 +224,6 @@ QWidget* CameraDebugView::deviceRow(const devices::CameraDeviceInfo& camera)
 
 void CameraDebugView::setTestResult(const QString& text)
 {
-    m_testResult = text;
     m_result->setText(text);
     m_resultHeading->setVisible(!text.isEmpty());
     m_result->setVisible(!text.isEmpty());

@@ -37,9 +37,6 @@ public:
         QWidget* parent = nullptr);
     ~CameraDebugView() override;
 
-    QString testResult() const { return m_testResult; }
-    bool isTestingFeed() const { return m_isTestingFeed; }
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,7 +56,6 @@ private:
     std::vector<devices::CameraDeviceInfo> m_availableCameras;
     std::string m_selectedDevice;
     bool m_isTestingFeed = false;
-    QString m_testResult;
     // The running test's feed and its number; a test that a stop or a newer test overtook ends silently.
     std::shared_ptr<devices::CameraFeed> m_feed;
     uint64_t m_test = 0;

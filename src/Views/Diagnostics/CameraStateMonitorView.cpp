@@ -130,7 +130,7 @@ bool CameraStateMonitorView::writeLog(const QString& path, const QString& text)
 void CameraStateMonitorView::exportLog()
 {
     // The text as it is at the press; entries that come while the panel is open are not in it.
-    const QString text = exportText();
+    const QString text = m_stateHistory.join(QLatin1Char('\n'));
     auto* dialog = new QFileDialog(
         nullptr, QString(), QStringLiteral("camera_state_log.txt"), QStringLiteral("Plain text (*.txt)"));
     dialog->setObjectName(QStringLiteral("exportLogDialog"));

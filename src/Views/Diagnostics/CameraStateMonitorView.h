@@ -35,17 +35,13 @@ public:
     CameraStateMonitorView(devices::CameraFeedManager& cameraFeedManager, platform::Scheduler& scheduler,
         QWidget* parent = nullptr);
 
-    const QStringList& stateHistory() const { return m_stateHistory; }
-    bool isMonitoring() const { return m_isMonitoring; }
-    // Samples the manager once and appends its entries.
-    void logCurrentState();
     static QColor colorForEntry(const QString& entry);
-    // The history as the exported file holds it: one entry a line, none after the last.
-    QString exportText() const { return m_stateHistory.join(QLatin1Char('\n')); }
     // Writes `text` to `path` atomically as UTF-8; false when it could not.
     static bool writeLog(const QString& path, const QString& text);
 
 private:
+    // Samples the manager once and appends its entries.
+    void logCurrentState();
     void exportLog();
     void refreshCurrentState();
     void refreshHistory();

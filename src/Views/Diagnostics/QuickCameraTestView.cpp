@@ -79,11 +79,6 @@ QuickCameraTestView::~QuickCameraTestView()
         m_feed->endCapture();
 }
 
-QString QuickCameraTestView::testResult() const
-{
-    return m_result->text();
-}
-
 void QuickCameraTestView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -192,7 +187,6 @@ void QuickCameraTestView::setTestResult(const QString& text)
 
 void QuickCameraTestView::setRunning(bool running)
 {
-    m_running = running;
     m_runButton->setEnabled(!running);
     m_runButton->setText(running ? QStringLiteral("Running Test...") : QStringLiteral("Run Quick Test"));
 }

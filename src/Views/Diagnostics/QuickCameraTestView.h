@@ -31,10 +31,6 @@ public:
         DiagnosticsProduction::Builder build, platform::Scheduler& scheduler, QWidget* parent = nullptr);
     ~QuickCameraTestView() override;
 
-    QString testResult() const;
-    bool isRunning() const { return m_running; }
-    bool hasProduction() const { return m_production.get() != nullptr; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -51,7 +47,6 @@ private:
     // The run's feed, ended with the window.
     std::shared_ptr<devices::CameraFeed> m_feed;
     platform::CancellationSource m_lifetime;
-    bool m_running = false;
     bool m_appeared = false;
     QLabel* m_result;
     QLabel* m_formats;

@@ -87,11 +87,6 @@ SimpleCameraTestView::~SimpleCameraTestView()
         m_captureSession->endCapture();
 }
 
-QString SimpleCameraTestView::statusMessage() const
-{
-    return m_status->text();
-}
-
 bool SimpleCameraTestView::isRunning() const
 {
     return m_captureSession && m_captureSession->isCapturing();

@@ -29,11 +29,8 @@ public:
         std::shared_ptr<devices::DeviceManager> deviceManager, QWidget* parent = nullptr);
     ~SimpleCameraTestView() override;
 
-    QString statusMessage() const;
-    int64_t frameCount() const { return m_frameCount; }
-    bool isRunning() const;
-
 private:
+    bool isRunning() const;
     static QCoro::Task<void> startCamera(QPointer<SimpleCameraTestView> self);
     void stopCamera();
     void frameUpdate();

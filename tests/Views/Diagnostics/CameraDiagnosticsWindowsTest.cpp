@@ -1,7 +1,10 @@
 // Each camera diagnostic window over a show whose synthetic camera streams: it opens, shows what the
 // device layer reports of the camera and a frame count that advances, and on close leaves no capture,
 // thread or timer of its own behind while the show's feed goes on delivering.
+#include "Views/Diagnostics/AdvancedCameraDebugView.h"
+#include "Views/Diagnostics/CameraConnectionDebugView.h"
 #include "Views/Diagnostics/CameraDiagnosticsWindow.h"
+#include "Views/Diagnostics/CameraStateMonitorView.h"
 #include "Views/Diagnostics/DropCatcherView.h"
 
 #include "Production/ProductionTestRig.h"
@@ -210,6 +213,50 @@ TEST(DropCatcherViewTest, AppendsEveryDroppedFile)
     EXPECT_TRUE(drop({clip}));
     EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.com/clip.mov"))}));
     EXPECT_EQ(dropped, (QList<QUrl> {clip, still, clip}));
+}
+
+// The rules the views print and colour by: the first rule that holds decides, durations count whole
+// minutes past the hour, and an export replaces its target whole.
+TEST(CameraDiagnosticsRulesTest, ColoursDurationsAndTheExportedLog)
+{
+    using Monitor = views::CameraStateMonitorView;
+    using Advanced = views::AdvancedCameraDebugView;
+    const struct {
+        QString entry;
+        QColor colour;
+    } entries[] {
+        {QStringLiteral("[1] Camera: Error: gone, frames: 3"), Qt::red},
+        {QStringLiteral("[1] Camera: Connecting..., frames: 0"), Qt::green},
+        {QStringLiteral("[1] Connecting"), QColor(255, 165, 0)},
+        {QStringLiteral("[1] Devices: 1, Active: 0"), Qt::white},
+    };
+    for (const auto& row : entries)
+        EXPECT_EQ(Monitor::colorForEntry(row.entry), row.colour) << row.entry.toStdString();
+    const struct {
+        QString line;
+        QColor colour;
+    } lines[] {
+        {QStringLiteral("📹 Using camera: Error Cam"), Qt::red},
+        {QStringLiteral("⚠️ WARNING: No frames received after 3 seconds"), QColor(255, 165, 0)},
+        {QStringLiteral("🎉 FIRST FRAME RECEIVED!"), Qt::green},
+        {QStringLiteral("🧪 Starting frame reception test..."), QColor(80, 140, 255)},
+        {QStringLiteral("📊 Total frames received: 12"), Qt::white},
+    };
+    for (const auto& row : lines)
+        EXPECT_EQ(Advanced::colorForLogLine(row.line), row.colour) << row.line.toStdString();
+    EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(59.9), QStringLiteral("00:59"));
+    EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(60), QStringLiteral("01:00"));
+    EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(3725.9), QStringLiteral("62:05"));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("camera_state_log.txt"));
+    ASSERT_TRUE(Monitor::writeLog(path, QStringLiteral("[1] a\n[2] b")));
+    ASSERT_TRUE(Monitor::writeLog(path, QStringLiteral("[3] c")));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("[3] c"));
+    EXPECT_FALSE(Monitor::writeLog(folder.filePath(QStringLiteral("missing/camera_state_log.txt")), {}));
 }
 
 } // namespace
