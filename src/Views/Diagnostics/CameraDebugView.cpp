@@ -41,7 +41,6 @@ CameraDebugView::CameraDebugView(
     layout->addWidget(m_resultHeading);
     m_result = new QLabel(this);
     m_result->setObjectName(QStringLiteral("debugConsoleResult"));
-    m_result->setWordWrap(true);
     m_result->setMargin(12);
     m_result->setStyleSheet(QStringLiteral("background: rgba(128,128,128,26); border-radius: 8px;"));
     layout->addWidget(m_result, 0, Qt::AlignHCenter);

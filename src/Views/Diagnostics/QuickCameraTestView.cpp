@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -64,10 +65,18 @@ QuickCameraTestView::QuickCameraTestView(
     m_formats->hide();
     layout->addWidget(m_formats);
 
+    m_spinner = new QProgressBar(this);
+    m_spinner->setAccessibleName(QStringLiteral("Running"));
+    m_spinner->setRange(0, 0);
+    m_spinner->setTextVisible(false);
+    m_spinner->setMaximumHeight(8);
+    m_spinner->hide();
+    layout->addWidget(m_spinner);
     m_runButton = new QPushButton(QStringLiteral("Run Quick Test"), this);
     m_runButton->setObjectName(QStringLiteral("runQuickTestButton"));
     connect(m_runButton, &QPushButton::clicked, this, [this] { runQuickTest(this); });
     layout->addWidget(m_runButton);
+    setRunning(false);
     layout->addStretch(1);
     setMaximumWidth(600);
 }
@@ -188,6 +197,10 @@ void QuickCameraTestView::setTestResult(const QString& text)
 void QuickCameraTestView::setRunning(bool running)
 {
     m_runButton->setEnabled(!running);
+    m_runButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 12px; }")
+            .arg(running ? QStringLiteral("gray") : QStringLiteral("#007aff")));
+    m_spinner->setVisible(running);
     m_runButton->setText(running ? QStringLiteral("Running Test...") : QStringLiteral("Run Quick Test"));
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace tessaroy::devices {
@@ -50,6 +51,7 @@ private:
     bool m_appeared = false;
     QLabel* m_result;
     QLabel* m_formats;
+    QProgressBar* m_spinner;
     QPushButton* m_runButton;
 };
 

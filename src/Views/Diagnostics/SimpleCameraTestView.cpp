@@ -33,7 +33,6 @@ SimpleCameraTestView::SimpleCameraTestView(
     layout->addWidget(m_status, 0, Qt::AlignHCenter);
     m_formats = new QLabel(this);
     m_formats->setObjectName(QStringLiteral("simpleTestFormats"));
-    m_formats->setWordWrap(true);
     m_formats->hide();
     layout->addWidget(m_formats, 0, Qt::AlignHCenter);
 

@@ -47,15 +47,16 @@ QStringList diagnosticsTexts(const QWidget* window)
     return texts;
 }
 
-// The number after `prefix` in the first text that has one; -1 when none does.
+// The number after `prefix` in the last text that has one (the newest row of a list); -1 when none does.
 int diagnosticsNumberAfter(const QWidget* window, const QString& prefix)
 {
     const QRegularExpression pattern(QRegularExpression::escape(prefix) + QStringLiteral("(\\d+)"));
+    int number = -1;
     for (const QString& text : diagnosticsTexts(window)) {
         if (const auto match = pattern.match(text); match.hasMatch())
-            return match.captured(1).toInt();
+            number = match.captured(1).toInt();
     }
-    return -1;
+    return number;
 }
 
 bool diagnosticsPress(QWidget* window, const QString& text)
@@ -179,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, CameraDiagnosticsWindowsTest,
                           QStringLiteral("Run Quick Test"), QStringLiteral("Received "), true},
         DiagnosticsCase {
             CameraDiagnosticsKind::debugConsole, QStringLiteral("Test Feed"), QStringLiteral("Received ")},
-        DiagnosticsCase {CameraDiagnosticsKind::stateMonitor, {}, QStringLiteral("Frame Count: ")},
+        DiagnosticsCase {
+            CameraDiagnosticsKind::stateMonitor, QStringLiteral("Start Monitor"), QStringLiteral("frames: ")},
         DiagnosticsCase {CameraDiagnosticsKind::advancedDebug, QStringLiteral("Test Frame Reception"),
             QStringLiteral("Frames received: ")},
         DiagnosticsCase {CameraDiagnosticsKind::simpleTest, QStringLiteral("Start Camera"),
