@@ -77,10 +77,12 @@ set(engines ${production} Output Recording Streaming Control Account)
 
 # Views show the managers' published state and call their operations.
 tessaroy_layer(Views WIDGETS USES ${engines})
-tessaroy_layer(Views/VirtualProduction WIDGETS USES ${engines} Views)
+# The camera diagnostic windows, opened from the virtual production screen and the Help menu.
+tessaroy_layer(Views/Diagnostics WIDGETS USES ${engines} Views)
+tessaroy_layer(Views/VirtualProduction WIDGETS USES ${engines} Views Views/Diagnostics)
 
 # The composition root.
-tessaroy_layer(App WIDGETS USES ${engines} Views Views/VirtualProduction)
+tessaroy_layer(App WIDGETS USES ${engines} Views Views/Diagnostics Views/VirtualProduction)
 
 endblock()
 
