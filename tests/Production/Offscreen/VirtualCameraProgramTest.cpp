@@ -3,9 +3,9 @@
 // picture of its LED wall, and the wall's next picture after it changes.
 #include "ProductionTestRig.h"
 
-#include "Devices/CameraFeed.h"
 #include "Production/ContentSource.h"
 
+#include "Support/ConnectedFeed.h"
 #include "Support/SolidPicture.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +42,7 @@ TEST(VirtualCameraProgramTest, AStageCameraTakenToProgramShowsTheStageWithItsLiv
     manager->loadTemplate(production::StudioTemplate::news);
     studio::VirtualStudioManager& stage = manager->studioManager();
     const auto wall = manager->availableLEDWalls().front();
-    devices::CameraDeviceInfo fake;
-    fake.id = fake.deviceID = "fake";
-    auto feed = std::make_shared<devices::CameraFeed>(fake);
-    feed->connectionStatus = devices::CameraFeed::ConnectionStatus::connected();
+    auto feed = test::connectedFeed("fake");
     feed->previewImage = test::solidPicture(QColor(255, 0, 0));
     stage.startLEDWallFeed(wall, feed);
     stage.feedLoopOf(wall)->tick();

@@ -4,6 +4,7 @@
 
 #include "Platform/Scene/SceneRenderer.h"
 
+#include "Support/ConnectedFeed.h"
 #include "Support/SolidPicture.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,7 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     manager.addLEDWall(LEDWallAsset("Corner Display", 4, 3, 1920, 1080, 2, 5000), {0, 2, -5});
     manager.addSetPieceFromAsset(SetPieceAsset::pieces(StudioCategory::newsStudio, SetPieceSubcategory::furniture)[0], {3, 0.6, -3});
     const auto wall = manager.studioObjects->front();
-    devices::CameraDeviceInfo fake;
-    fake.id = fake.deviceID = "fake";
-    auto feed = std::make_shared<devices::CameraFeed>(fake);
-    feed->connectionStatus = devices::CameraFeed::ConnectionStatus::connected();
+    auto feed = test::connectedFeed("fake");
     manager.startLEDWallFeed(wall, feed);
     const auto& camera = manager.selectedCamera.get()->node;
 
