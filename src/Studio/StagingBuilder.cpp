@@ -37,10 +37,10 @@ void buildStagingEquipment(const StagingAsset& asset, platform::SceneNode& group
 {
     switch (asset.category) {
     case StagingCategory::trussing: return staging::buildTrussing(asset, group);
-    case StagingCategory::speakers:
-    case StagingCategory::rigging:
-    case StagingCategory::staging:
-    case StagingCategory::effects: break;
+    case StagingCategory::speakers: return staging::buildSpeakers(asset, group);
+    case StagingCategory::rigging: return staging::buildRigging(asset, group);
+    case StagingCategory::staging: return staging::buildPlatforms(asset, group);
+    case StagingCategory::effects: return staging::buildEffects(asset, group);
     }
 }
 

@@ -29,5 +29,9 @@ Builder builderFor(const QString& name, std::span<const KeyedBuilder> keys, Buil
 void addBrace(platform::SceneNode& group, const osg::Vec3d& from, const osg::Vec3d& to, const PartLook& look, double radius);
 
 void buildTrussing(const StagingAsset& asset, platform::SceneNode& group);
+void buildSpeakers(const StagingAsset& asset, platform::SceneNode& group);
+void buildRigging(const StagingAsset& asset, platform::SceneNode& group);
+void buildPlatforms(const StagingAsset& asset, platform::SceneNode& group);
+void buildEffects(const StagingAsset& asset, platform::SceneNode& group);
 
 } // namespace tessaroy::studio::staging

@@ -124,6 +124,73 @@ TEST(StudioAddingTest, LightsCarryTheirFixtureAndThenTheirLight)
     }
 }
 
+TEST(StudioAddingTest, StagingIsDrawnByTheBuilderOfItsCategoryAndFirstKey)
+{
+    using enum StagingCategory;
+    struct Case {
+        StagingCategory category;
+        const char* name;
+        osg::Vec3d size;
+        std::size_t parts;
+        std::vector<std::pair<std::size_t, const char*>> lines {};
+    };
+    const Case cases[] {
+        {speakers, "Main Speaker Stack", {1.2, 2.0, 0.8}, 8,
+            {{0, "- box 1.2x0.646667x0.8 c0.03 @ 0,0.333333,0"}, {1, "- cylinder r0.3 h0.01 @ 0,0.333333,0.405"},
+                {3, "- cylinder r0.18 h0.01 @ -0.3,1,0.405"}, {4, "- cylinder r0.096 h0.01 @ 0.3,1,0.405"}}},
+        {speakers, "Line Array Module", {0.6, 0.25, 0.45}, 7,
+            {{1, "- cylinder r0.025 h0.005 @ 0,0.065,0.228"}, {4, "- cylinder r0.025 h0.005 @ 0,0.185,0.228"},
+                {5, "- sphere r0.02 @ -0.2,0.25,0"}}},
+        {speakers, "18\" Subwoofer", {0.7, 0.7, 0.8}, 5,
+            {{1, "- cylinder r0.245 h0.02 @ 0,0.35,0.41"}, {2, "- cylinder r0.05 h0.1 @ 0.233333,0.35,0.45"},
+                {3, "- torus 0.04/0.01 @ -0.37,0.35,0"}}},
+        {speakers, "Delay Tower", {0.4, 4.0, 0.4}, 9, {{0, "- cylinder r0.2 h4 @ 0,2,0"}, {3, "- box 0.4x0.2x0.3 c0.02 @ 0.4,1.86667,0"},
+            {8, "- cylinder r0.08 h0.01 @ 0.55,3.2,0"}}},
+        {speakers, "Side Fill Speaker", {0.8, 1.2, 0.6}, 3, {{2, "- cylinder r0.02 h1.7 @ 0,-0.25,0"}}},
+        {speakers, "Subwoofer Monitor Wedge", {0.7, 0.7, 0.8}, 5},
+        {speakers, "Monitor Wedge", {0.6, 0.4, 0.5}, 3},
+        {speakers, "Column", {0.3, 1.5, 0.3}, 2},
+        {rigging, "Chain Hoist (1 Ton)", {0.3, 0.8, 0.3}, 4,
+            {{0, "- box 0.3x0.32x0.3 c0.02 @ 0,0.64,0"}, {1, "- cylinder r0.01 h0.48 @ 0,0.24,0"}, {3, "- sphere r0.02 @ 0,0.8,0"}}},
+        {rigging, "Rigging Point", {0.2, 0.2, 0.2}, 2, {{0, "- sphere r0.1 @ 0,0,0"}, {1, "- box 0.3x0.01x0.3 c0.001 @ 0,0.105,0"}}},
+        {rigging, "Shackle", {0.1, 0.1, 0.05}, 2, {{0, "- torus 0.05/0.05 @ 0,0,0"}, {1, "- cylinder r0.04 h0.11 @ 0,0,0"}}},
+        {rigging, "Span Set (6')", {1.83, 0.05, 0.05}, 3, {{1, "- torus 0.1/0.05 @ -0.915,0,0"}}},
+        {rigging, "Bridle Assembly", {1.0, 1.0, 0.1}, 9,
+            {{1, "- cylinder r0.005 h0.707107 @ 0.25,0.25,0"}, {5, "- cylinder r0.005 h0.502494 @ 0,0.25,0.025"}}},
+        {rigging, "Beam Clamp", {0.2, 0.1, 0.1}, 1, {{0, "- box 0.2x0.1x0.1 c0.01 @ 0,0.05,0"}}},
+        {staging, "Stage Deck (4'x8')", {2.44, 0.2, 1.22}, 9,
+            {{1, "- cylinder r0.03 h0.1 @ 1.12,0.05,0.51"}, {5, "- box 2.44x0.03x0.02 c0.005 @ 0,0.215,-0.61"}}},
+        {staging, "Stage Riser (2' High)", {2.44, 0.61, 1.22}, 10, {{9, "- box 2.44x0.56x0.02 c0.01 @ 0,0.28,0.62"}}},
+        {staging, "Drum Riser", {3.0, 0.4, 2.5}, 10, {{4, "- cylinder r0.03 h0.2 @ -1.4,0.1,-1.15"}, {9, "- box 3x0.35x0.02 c0.01 @ 0,0.175,1.26"}}},
+        {staging, "Catwalk Section", {3.0, 0.1, 0.6}, 7,
+            {{1, "- cylinder r0.02 h3 @ 0,1,-0.3"}, {2, "- cylinder r0.02 h0.9 @ -1.5,0.55,-0.3"}, {6, "- cylinder r0.02 h0.9 @ 1.5,0.55,0.3"}}},
+        {staging, "Stage Steps", {1.2, 0.8, 0.6}, 5,
+            {{0, "- box 1.2x0.2x0.15 c0.01 @ 0,0.1,0.225"}, {3, "- box 1.2x0.2x0.15 c0.01 @ 0,0.7,-0.225"},
+                {4, "- cylinder r0.02 h0.6 @ 0.7,0.64,0"}}},
+        {staging, "Low Steps", {1.2, 0.1, 0.6}, 1},
+        {staging, "Orchestra Shell", {4.0, 3.0, 0.3}, 3, {{1, "- cylinder r0.03 h3 @ -2,1.5,-0.2"}}},
+        {staging, "Thrust", {2, 0.5, 2}, 1},
+        {effects, "Bubble Machine", {0.4, 0.3, 0.3}, 8,
+            {{1, "- cylinder r0.01 h0.02 @ 0.12,0.31,0"}, {2, "- cylinder r0.01 h0.02 @ 0.06,0.31,0.103923"},
+                {7, "- box 0.24x0.09x0.18 c0.02 @ 0,0.225,0"}}},
+        {effects, "Fog Machine", {0.6, 0.3, 0.4}, 3, {{1, "- cylinder r0.04 h0.15 @ 0,0.15,0.275"}, {2, "- box 0.15x0.08x0.02 c0.01 @ 0.31,0.15,0"}}},
+        {effects, "Haze Machine", {0.5, 0.25, 0.35}, 4, {{3, "- box 0.1x0.02x0.001 c0.001 @ 0,0.26,0.0875"}}},
+        {effects, "Pyro Launcher", {0.3, 0.8, 0.3}, 3, {{1, "- box 0.08x0.08x0.001 c0.001 @ 0,0.4,0.151"}, {2, "- cylinder r0.2 h0.05 @ 0,0.025,0"}}},
+        {effects, "Confetti Cannon", {0.2, 0.6, 0.2}, 4, {{1, "- torus 0.11/0.01 @ 0,0.18,0"}, {3, "- torus 0.11/0.01 @ 0,0.42,0"}}},
+        {effects, "Wind Machine", {0.8, 0.8, 1.2}, 3, {{1, "- cylinder r0.32 h0.02 @ 0,0.4,0.61"}, {2, "- torus 0.32/0.01 @ 0,0.4,0.62"}}},
+        {effects, "Windows", {0.8, 0.8, 1.2}, 3},
+        {effects, "Snow Blower", {0.5, 0.5, 0.5}, 2, {{1, "- box 0.1x0.05x0.01 c0.005 @ 0.255,0.25,0"}}},
+    };
+    VirtualStudioManager manager;
+    for (const auto& each : cases) {
+        manager.addStagingEquipment(StagingAsset(QString::fromUtf8(each.name), each.category, each.size, {}, {}), {});
+        const auto parts = addingGroupOf(addedLast(manager)).children();
+        ASSERT_EQ(parts.size(), each.parts) << each.name;
+        for (const auto& [index, line] : each.lines)
+            EXPECT_EQ(nodeLine(parts[index]), QString::fromUtf8(line)) << each.name << " part " << index;
+    }
+}
+
 TEST(StudioAddingTest, TrussesAreBuiltByTheirKeyFromChordsAndBraces)
 {
     struct Case {
