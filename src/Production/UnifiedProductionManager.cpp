@@ -593,6 +593,9 @@ QCoro::Task<void> UnifiedProductionManager::cleanup()
     previewCompositor_->stop();
     programSources_->releaseMoviePlayers();
     previewSources_->releaseMoviePlayers();
+    // With the compositors stopped nothing reads the stage's renders.
+    programVirtualCamera_->idle();
+    previewVirtualCamera_->idle();
     programCurrentTexture = nullptr;
     previewCurrentTexture = nullptr;
     objectWillChange.emit();

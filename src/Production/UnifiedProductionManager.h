@@ -126,7 +126,8 @@ public:
     // Starts following device changes.
     QCoro::Task<void> initialize();
     // Ends the recording hookup, the device-change follower, both camera loops and the program
-    // audio, and waits until they have stopped; then stops the compositors and the layers' movies.
+    // audio, and waits until they have stopped; then stops the compositors, the layers' movies and
+    // the stage's renders.
     QCoro::Task<void> cleanup();
     // The recording hookup: from the connection on, every program picture and the program sound go
     // to the sink, through a program tap of its own; the sink also learns what kind of program was on

@@ -31,15 +31,18 @@ platform::SharedTexture VirtualCameraBusPicture::picture(
         }
         source_ = std::move(*made);
     }
-    if (source_->currentCamera.get() != camera)
+    const bool cut = source_->currentCamera.get() != camera;
+    if (cut)
         source_->currentCamera = camera;
-    if (framesPerSecond != framesPerSecond_ || !source_->isStreamingVirtualFeed.get()) {
+    const bool restart = framesPerSecond != framesPerSecond_ || !source_->isStreamingVirtualFeed.get();
+    if (restart) {
         source_->stopVirtualStream();
         source_->startVirtualStream(framesPerSecond);
         framesPerSecond_ = framesPerSecond;
-        // The first picture now rather than a tick later.
-        source_->tick();
     }
+    // The new camera's picture now: after a cut the last one is the previous camera's.
+    if (cut || restart)
+        source_->tick();
     const platform::SharedPixelBuffer frame = source_->latestFrame();
     if (!frame)
         return nullptr;
