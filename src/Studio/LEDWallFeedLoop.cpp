@@ -31,11 +31,18 @@ void LEDWallFeedLoop::tick()
         return;
     }
     m_showsNoSignal = false;
+    // Only a new frame: an unchanged picture is not uploaded again.
+    const int frame = m_feed->frameCount;
     const QImage& picture = m_feed->previewImage;
-    if (picture.isNull() || picture.cacheKey() == m_shownPicture)
-        return;
-    m_shownPicture = picture.cacheKey();
-    m_wall->updateCameraFeedContent(picture);
+    if (!picture.isNull()) {
+        if (picture.cacheKey() == m_shownPicture)
+            return;
+        m_shownPicture = picture.cacheKey();
+        m_wall->updateCameraFeedContent(picture);
+    } else if (const platform::SharedPixelBuffer& buffer = m_feed->currentFrame; buffer && frame != m_shownFrame) {
+        m_shownFrame = frame;
+        m_wall->updateCameraFeedContent(buffer);
+    }
 }
 
 } // namespace tessaroy::studio

@@ -1,4 +1,4 @@
-// Puts a camera feed's newest picture on an LED wall, 15 times a second, on the main thread: the
+// Puts a camera feed's newest picture (its preview image, else its frame) on an LED wall, 15 times a second, on the main thread: the
 // feed's capture thread is never waited for, a picture already shown is not uploaded again, and a
 // feed that stops being connected turns the wall to its "no signal" look (once per loss, with one
 // `ledWallCameraFeedDisconnected` post) instead of leaving the last picture up forever.
@@ -29,6 +29,8 @@ private:
     std::shared_ptr<devices::CameraFeed> m_feed;
     QTimer m_timer;
     qint64 m_shownPicture = 0;
+    // Without a preview picture, the feed's frame by its count.
+    int m_shownFrame = -1;
     bool m_showsNoSignal = false;
 };
 

@@ -7,12 +7,14 @@
 
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
+#include "Platform/Gfx/PixelBuffer.h"
 #include "Platform/Scene/SceneNode.h"
 
 #include <QImage>
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <optional>
 
 namespace tessaroy::studio {
@@ -50,15 +52,27 @@ public:
     void optimizeLEDWallForVideo();
     void connectCameraFeed(const QUuid& feedID);
     void disconnectCameraFeed();
+    // A feed's preview picture as it comes; a camera frame cut down to 1280 pixels on its long side
+    // (a frame that cannot be converted is dropped, the last picture stays).
     void updateCameraFeedContent(const QImage& picture);
+    void updateCameraFeedContent(const platform::SharedPixelBuffer& frame);
     void clearLEDWallCameraFeedContent();
     // The look of a wall whose feed has gone: dark, as after a disconnect, the feed kept.
     void showNoSignal();
     void testLEDWallWithColor(const osg::Vec4& color);
+    // Another kind of content; a colour given is shown only by an object whose own node carries
+    // the geometry (a built wall keeps its screen in its group).
+    void setLEDWallContent(LEDWallContentType contentType, std::optional<osg::Vec4> content = std::nullopt);
+    void refreshLEDWallMaterial();
+    QString debugLEDWallMaterial();
+    // The pictures shown on every wall of the process so far; it only thins the log.
+    static std::int64_t ledWallUpdateCount();
     std::optional<platform::SceneNode> screenNode();
 
 private:
     void updateHighlight();
+    std::optional<platform::SceneGeometry> screenGeometry();
+    void showScreenPicture(const QImage& picture);
     void setScreenLook(const osg::Vec4& color);
     osg::Vec4 colorForObjectType() const;
 

@@ -2,7 +2,9 @@
 #include "Studio/StudioObject.h"
 
 #include "Studio/StudioColors.h"
+#include "Studio/StudioConsoleText.h"
 
+#include "Devices/CameraImageConverter.h"
 #include "Platform/Log/Console.h"
 
 #include <osg/Image>
@@ -14,8 +16,14 @@ namespace tessaroy::studio {
 
 namespace {
 
-// Pictures from pixel buffers are cut down to this longest side before they reach the texture.
-constexpr int ledWallMaxTextureDimension = 1280;
+// Main thread only, as every wall is.
+std::int64_t ledWallUpdates = 0;
+
+// Counts a picture and says when the log should hear of it.
+bool countLEDWallUpdate()
+{
+    return ++ledWallUpdates % 600 == 1;
+}
 
 std::optional<platform::SceneNode> findScreenInNode(const platform::SceneNode& node)
 {
@@ -39,9 +47,10 @@ std::optional<platform::SceneNode> findFirstPlaneNode(const platform::SceneNode&
 osg::ref_ptr<osg::Image> ledWallImageFrom(const QImage& picture)
 {
     QImage scaled = picture;
-    const int longest = std::max(picture.width(), picture.height());
-    if (longest > ledWallMaxTextureDimension)
-        scaled = picture.scaled(picture.size() * ledWallMaxTextureDimension / longest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // No side below one pixel: a thin picture would scale to nothing.
+    const QSize size = devices::CameraImageConverter::previewSize(picture.width(), picture.height());
+    if (size != picture.size())
+        scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // GL's rows run bottom-up, and the plane's texture origin is its lower left corner.
     const QImage rgba = scaled.convertToFormat(QImage::Format_RGBA8888).mirrored();
     osg::ref_ptr<osg::Image> image = new osg::Image;
@@ -143,6 +152,7 @@ void StudioObject::testLEDWallWithColor(const osg::Vec4& color)
     }
     setScreenLook(color);
     platform::console(QStringLiteral("🎨 Applied test color to LED wall: ") + name.get());
+    refreshLEDWallMaterial();
 }
 
 void StudioObject::setScreenLook(const osg::Vec4& color)
@@ -159,14 +169,17 @@ void StudioObject::setScreenLook(const osg::Vec4& color)
     geometry.setFirstMaterial(material);
 }
 
-void StudioObject::updateCameraFeedContent(const QImage& picture)
+std::optional<platform::SceneGeometry> StudioObject::screenGeometry()
 {
-    if (type.get() != StudioTool::ledWall || !isDisplayingCameraFeed() || picture.isNull())
-        return;
     auto screen = screenNode();
     if (!screen || !screen->geometry() || screen->geometry()->materials().empty())
-        return;
-    auto geometry = *screen->geometry();
+        return std::nullopt;
+    return screen->geometry();
+}
+
+void StudioObject::showScreenPicture(const QImage& picture)
+{
+    auto geometry = *screenGeometry();
     platform::SceneMaterial material = geometry.materials().front();
     material.lightingModel = platform::SceneMaterial::LightingModel::constant;
     material.isDoubleSided = true;
@@ -174,6 +187,99 @@ void StudioObject::updateCameraFeedContent(const QImage& picture)
     material.emissionColor = StudioColors::black;
     material.emissionIntensity = 0;
     geometry.setFirstMaterial(material);
+}
+
+void StudioObject::updateCameraFeedContent(const QImage& picture)
+{
+    if (type.get() != StudioTool::ledWall || !isDisplayingCameraFeed() || picture.isNull() || !screenGeometry())
+        return;
+    showScreenPicture(picture);
+    if (countLEDWallUpdate())
+        platform::console(QStringLiteral("📺 LED wall '") + name.get() + QStringLiteral("' updated with CGImage content (update #")
+            + QString::number(ledWallUpdates) + u')');
+}
+
+void StudioObject::updateCameraFeedContent(const platform::SharedPixelBuffer& frame)
+{
+    if (type.get() != StudioTool::ledWall || !isDisplayingCameraFeed() || !frame || !screenGeometry())
+        return;
+    if (const QImage picture = devices::CameraImageConverter::convert(frame); !picture.isNull())
+        showScreenPicture(picture);
+    if (countLEDWallUpdate())
+        platform::console(QStringLiteral("✅ LED wall '") + name.get() + QStringLiteral("' updated with CVPixelBuffer content (update #")
+            + QString::number(ledWallUpdates) + u')');
+}
+
+std::int64_t StudioObject::ledWallUpdateCount()
+{
+    return ledWallUpdates;
+}
+
+void StudioObject::setLEDWallContent(LEDWallContentType contentType, std::optional<osg::Vec4> content)
+{
+    if (type.get() != StudioTool::ledWall) {
+        platform::console(QStringLiteral("⚠️ Attempted to set content on non-LED wall object: ") + name.get());
+        return;
+    }
+    ledWallContentType = contentType;
+    if (contentType != LEDWallContentType::cameraFeed)
+        connectedCameraFeedID = std::nullopt;
+    auto geometry = node.geometry();
+    if (content && geometry && !geometry->materials().empty() && contentType != LEDWallContentType::cameraFeed) {
+        platform::SceneMaterial material = geometry->materials().front();
+        const bool shown = contentType != LEDWallContentType::none;
+        material.diffuseColor = shown ? *content : StudioColors::darkGray;
+        material.diffuseImage = nullptr;
+        material.emissionColor = shown ? *content : StudioColors::black;
+        const bool pattern = contentType == LEDWallContentType::colorPattern || contentType == LEDWallContentType::testPattern;
+        material.emissionIntensity = !shown ? 0 : pattern ? 0.5 : 0.3;
+        geometry->setFirstMaterial(material);
+    }
+    platform::console(QStringLiteral("🎬 Set LED wall content type to ") + ledWallContentTypeName(contentType) + QStringLiteral(" for: ")
+        + name.get());
+}
+
+void StudioObject::refreshLEDWallMaterial()
+{
+    if (type.get() != StudioTool::ledWall)
+        return;
+    auto geometry = screenGeometry();
+    if (!geometry)
+        return;
+    // Applied again, the texture takes its clamped, linear sampling anew.
+    geometry->setFirstMaterial(geometry->materials().front());
+    if (ledWallUpdates % 100 == 1)
+        platform::console(QStringLiteral("✅ Force refreshed LED wall material for: ") + name.get());
+}
+
+QString StudioObject::debugLEDWallMaterial()
+{
+    if (type.get() != StudioTool::ledWall)
+        return QStringLiteral("Not an LED wall");
+    const auto screen = screenNode();
+    if (!screen)
+        return QStringLiteral("❌ LED Wall '") + name.get() + QStringLiteral("': No screen node found");
+    const auto geometry = screenGeometry();
+    if (!geometry)
+        return QStringLiteral("❌ LED Wall '") + name.get() + QStringLiteral("': No geometry or material found");
+    const platform::SceneMaterial& material = geometry->materials().front();
+    const auto lighting = [&] {
+        switch (material.lightingModel) {
+        case platform::SceneMaterial::LightingModel::blinn: return QStringLiteral("blinn");
+        case platform::SceneMaterial::LightingModel::physicallyBased: return QStringLiteral("physicallyBased");
+        case platform::SceneMaterial::LightingModel::constant: return QStringLiteral("constant");
+        }
+        return QString();
+    }();
+    const bool hasEmission = material.emissionColor != StudioColors::black;
+    return QStringLiteral("🔍 LED Wall Material Debug for '") + name.get() + QStringLiteral("':\n")
+        + QStringLiteral("  - Screen node found: ✅ '") + (screen->name().isEmpty() ? QStringLiteral("unnamed") : screen->name())
+        + QStringLiteral("'\n") + QStringLiteral("  - Has diffuse content: true\n")
+        + QStringLiteral("  - Diffuse content type: ") + (material.diffuseImage ? QStringLiteral("image") : QStringLiteral("colour"))
+        + u'\n' + QStringLiteral("  - Has emission content: ") + consoleFlag(hasEmission) + u'\n'
+        + QStringLiteral("  - Emission intensity: ") + QString::number(material.emissionIntensity) + u'\n'
+        + QStringLiteral("  - Lighting model: ") + lighting + u'\n' + QStringLiteral("  - Double sided: ")
+        + consoleFlag(material.isDoubleSided) + u'\n';
 }
 
 } // namespace tessaroy::studio

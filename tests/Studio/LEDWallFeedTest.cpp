@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace tessaroy;
 using namespace tessaroy::studio;
 using Status = devices::CameraFeed::ConnectionStatus;
@@ -126,4 +128,72 @@ TEST(LEDWallFeedTest, OnlyLEDWallsTakeFeeds)
     piece.connectCameraFeed(QUuid::createUuid());
     EXPECT_FALSE(piece.connectedCameraFeedID->has_value());
     EXPECT_EQ(piece.ledWallContentType.get(), LEDWallContentType::none);
+}
+
+TEST(LEDWallFeedTest, PicturesReachTheScreenAtMost1280PixelsOnTheirLongSide)
+{
+    const std::pair<QSize, QSize> sizes[] {{{1920, 1080}, {1280, 720}}, {{3840, 2160}, {1280, 720}}, {{4096, 2160}, {1280, 675}},
+        {{1080, 1920}, {720, 1280}}, {{1280, 720}, {1280, 720}}, {{640, 480}, {640, 480}}, {{1281, 1}, {1280, 1}}};
+    FeedStage stage;
+    for (const auto& [given, shown] : sizes) {
+        QImage picture(given, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        stage.wall->updateCameraFeedContent(picture);
+        const auto image = stage.wall->screenNode()->geometry()->materials().front().diffuseImage;
+        ASSERT_TRUE(image);
+        EXPECT_EQ(QSize(image->s(), image->t()), shown) << given.width() << "x" << given.height();
+    }
+}
+
+TEST(LEDWallFeedTest, WithoutAPreviewPictureTheFeedsNewFramesAreShownAndCounted)
+{
+    FeedStage stage;
+    auto& loop = *stage.manager.feedLoopOf(stage.wall);
+    auto frame = *platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 1920, 1080);
+    const auto plane = frame->mutablePlane(0);
+    for (int row = 0; row < 1080; ++row)
+        for (int x = 0; x < 1920; ++x)
+            std::memcpy(plane.data + plane.bytesPerRow * row + x * 4, "\x00\x00\xff\xff", 4);
+    stage.feed->currentFrame = platform::SharedPixelBuffer(frame);
+    stage.feed->frameCount = 1;
+    const auto before = StudioObject::ledWallUpdateCount();
+    loop.tick();
+    loop.tick();
+    EXPECT_EQ(StudioObject::ledWallUpdateCount(), before + 1) << "an unchanged frame is not shown again";
+    EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0}));
+    const auto image = stage.wall->screenNode()->geometry()->materials().front().diffuseImage;
+    EXPECT_EQ(QSize(image->s(), image->t()), QSize(1280, 720));
+
+    // A frame that cannot be converted still counts; the last picture stays.
+    stage.feed->currentFrame = platform::SharedPixelBuffer(*platform::PixelBuffer::make(platform::PixelBufferFormat::nv12FullRange, 64, 36));
+    stage.feed->frameCount = 2;
+    loop.tick();
+    EXPECT_EQ(StudioObject::ledWallUpdateCount(), before + 2);
+    EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0}));
+
+    stage.wall->ledWallContentType = LEDWallContentType::cameraFeed;
+    stage.wall->connectedCameraFeedID = std::nullopt;
+    stage.wall->updateCameraFeedContent(solidPicture(Qt::blue));
+    EXPECT_EQ(StudioObject::ledWallUpdateCount(), before + 2) << "a wall without a feed id ignores pictures";
+}
+
+TEST(LEDWallFeedTest, TheMaterialReportAndOtherContent)
+{
+    StudioObject piece("Desk", StudioTool::setPiece, {});
+    EXPECT_EQ(piece.debugLEDWallMaterial(), "Not an LED wall");
+    piece.setLEDWallContent(LEDWallContentType::staticImage, osg::Vec4(1, 0, 0, 1));
+    EXPECT_EQ(piece.ledWallContentType.get(), LEDWallContentType::none);
+
+    FeedStage stage;
+    const QStringList report = stage.wall->debugLEDWallMaterial().split(u'\n');
+    ASSERT_EQ(report.size(), 9) << "eight lines, each ended";
+    EXPECT_EQ(report[0], "🔍 LED Wall Material Debug for 'Broadcast Main (16:9)':");
+    EXPECT_EQ(report[1], "  - Screen node found: ✅ 'screen'");
+    EXPECT_EQ(report[6], "  - Lighting model: constant");
+    EXPECT_EQ(report[7], "  - Double sided: true");
+
+    stage.wall->setLEDWallContent(LEDWallContentType::testPattern, osg::Vec4(0, 1, 0, 1));
+    EXPECT_EQ(stage.wall->ledWallContentType.get(), LEDWallContentType::testPattern);
+    EXPECT_FALSE(stage.wall->connectedCameraFeedID->has_value()) << "another kind of content drops the feed";
+    EXPECT_EQ(screenColor(*stage.wall), osg::Vec4(0, 0, 0, 1)) << "the screen lives in the group, not on the wall's node";
 }

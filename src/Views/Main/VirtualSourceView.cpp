@@ -3,6 +3,7 @@
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Production/ContentSource.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Studio/VirtualStudioManager.h"
 #include "Views/Style/TahoeDesign.h"
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -112,6 +114,16 @@ void VirtualSourceView::rebuild()
             += camera->focalLength.didChange.connect(tile, [label](const auto&) { label(); });
         connect(tile, &QPushButton::clicked, this,
             [this, camera] { m_production.switchToVirtualCamera(camera); });
+        tile->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tile, &QWidget::customContextMenuRequested, this, [this, tile, camera](const QPoint& at) {
+            auto* menu = new QMenu(tile);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            const auto source = production::ContentSource::virtualCamera(camera);
+            production::PreviewProgramManager& switcher = m_production.previewProgramManager();
+            menu->addAction(tr("Load to Preview"), this, [&switcher, source] { switcher.loadToPreview(source); });
+            menu->addAction(tr("Load to Program"), this, [&switcher, source] { switcher.loadToProgram(source); });
+            menu->popup(tile->mapToGlobal(at));
+        });
         m_grid->addWidget(tile, index / 2, index % 2);
         m_tiles.append(tile);
         ++index;

@@ -73,8 +73,8 @@ VJPreviewProgramPane::VJPreviewProgramPane(production::UnifiedProductionManager&
     , crossfadeBlock_(new QWidget)
     , crossfadeReadout_(text({}, platform::FontRole::caption2, false, TahoeDesign::SystemColors::blue.name()))
     , crossfader_(new QSlider(Qt::Horizontal))
-    , cameraStrip_(new QScrollArea)
     , cameraRow_(new QHBoxLayout)
+    , virtualCameraRow_(new QHBoxLayout)
     , refreshSoon_(this, [this] { refresh(); })
 {
     setObjectName(QStringLiteral("vjPreviewProgramPane"));
@@ -124,18 +124,10 @@ VJPreviewProgramPane::VJPreviewProgramPane(production::UnifiedProductionManager&
     sources->setSpacing(6);
     sources->addWidget(
         text(QStringLiteral("Sources"), platform::FontRole::caption2, true, QStringLiteral("gray")));
-    auto* strip = static_cast<QScrollArea*>(cameraStrip_);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setWidgetResizable(true);
-    strip->setFixedHeight(44);
-    auto* row = new QWidget;
-    row->setLayout(cameraRow_);
-    cameraRow_->setContentsMargins(2, 0, 2, 0);
-    cameraRow_->setSpacing(4);
-    strip->setWidget(row);
+    cameraStrip_ = sourceStrip(cameraRow_);
     sources->addWidget(cameraStrip_);
+    virtualCameraStrip_ = sourceStrip(virtualCameraRow_);
+    sources->addWidget(virtualCameraStrip_);
     auto* library = new QVBoxLayout;
     library->setSpacing(8);
     library->addWidget(
@@ -152,6 +144,22 @@ VJPreviewProgramPane::VJPreviewProgramPane(production::UnifiedProductionManager&
     subscriptions_ += productionManager_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     rebuildCameraStrip();
     refresh();
+}
+
+QWidget* VJPreviewProgramPane::sourceStrip(QHBoxLayout* row)
+{
+    auto* strip = new QScrollArea;
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    strip->setFixedHeight(44);
+    auto* content = new QWidget;
+    content->setLayout(row);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(4);
+    strip->setWidget(content);
+    return strip;
 }
 
 production::PreviewProgramManager& VJPreviewProgramPane::switcher() const
@@ -209,11 +217,11 @@ QToolButton* VJPreviewProgramPane::sourceButton(
     return button;
 }
 
-QList<QToolButton*> VJPreviewProgramPane::sourceButtons() const
+QList<QToolButton*> VJPreviewProgramPane::buttonsOf(const QHBoxLayout* row)
 {
     QList<QToolButton*> buttons;
-    for (int at = 0; at < cameraRow_->count(); ++at)
-        if (auto* button = qobject_cast<QToolButton*>(cameraRow_->itemAt(at)->widget()))
+    for (int at = 0; at < row->count(); ++at)
+        if (auto* button = qobject_cast<QToolButton*>(row->itemAt(at)->widget()))
             buttons << button;
     return buttons;
 }
@@ -234,6 +242,26 @@ void VJPreviewProgramPane::rebuildCameraStrip()
     cameraStrip_->setVisible(!feeds.empty());
 }
 
+void VJPreviewProgramPane::rebuildVirtualCameraStrip()
+{
+    const auto& cameras = productionManager_.availableVirtualCameras();
+    std::vector<QUuid> ids;
+    for (const auto& camera : cameras)
+        ids.push_back(camera->id);
+    if (ids == shownVirtualCameras_ && virtualCameraRow_->count() > 0)
+        return;
+    shownVirtualCameras_ = std::move(ids);
+    while (QLayoutItem* item = virtualCameraRow_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const auto& camera : cameras)
+        virtualCameraRow_->addWidget(
+            sourceButton(production::ContentSource::virtualCamera(camera), camera->name.get(), "video.3d"));
+    virtualCameraRow_->addStretch();
+    virtualCameraStrip_->setVisible(!cameras.empty());
+}
+
 void VJPreviewProgramPane::placeTransport(VJMediaPlaybackControls*& transport, bool isPreview, int index)
 {
     const production::ContentSource& source
@@ -251,6 +279,7 @@ void VJPreviewProgramPane::placeTransport(VJMediaPlaybackControls*& transport, b
 
 void VJPreviewProgramPane::refresh()
 {
+    rebuildVirtualCameraStrip();
     production::PreviewProgramManager& bus = switcher();
     const bool studioMode = bus.studioModeEnabled.get();
     previewBlock_->setVisible(studioMode);

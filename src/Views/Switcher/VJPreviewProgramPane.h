@@ -17,7 +17,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QUuid>
 #include <QWidget>
+
+#include <vector>
 
 namespace tessaroy::production {
 class UnifiedProductionManager;
@@ -51,7 +54,9 @@ public:
     QString programLabel() const { return programName_->text(); }
     QString crossfadeReadout() const { return crossfadeReadout_->text(); }
     // The source buttons of the camera strip, in feed order.
-    QList<QToolButton*> sourceButtons() const;
+    QList<QToolButton*> sourceButtons() const { return buttonsOf(cameraRow_); }
+    // The source buttons of the virtual-camera strip, in the stage's camera order.
+    QList<QToolButton*> virtualCameraButtons() const { return buttonsOf(virtualCameraRow_); }
     VJMediaPlaybackControls* previewTransport() const { return previewTransport_; }
     VJMediaPlaybackControls* programTransport() const { return programTransport_; }
 
@@ -61,6 +66,10 @@ private:
     QToolButton* sourceButton(
         const production::ContentSource& source, const QString& label, const char* icon);
     void rebuildCameraStrip();
+    // Only when the stage's cameras changed: a button is not pulled from under the pointer.
+    void rebuildVirtualCameraStrip();
+    static QWidget* sourceStrip(QHBoxLayout* row);
+    static QList<QToolButton*> buttonsOf(const QHBoxLayout* row);
     void refresh();
     void placeTransport(VJMediaPlaybackControls*& transport, bool isPreview, int index);
 
@@ -76,8 +85,11 @@ private:
     QWidget* crossfadeBlock_;
     QLabel* crossfadeReadout_;
     QSlider* crossfader_;
-    QWidget* cameraStrip_;
+    QWidget* cameraStrip_ = nullptr;
     QHBoxLayout* cameraRow_;
+    QWidget* virtualCameraStrip_ = nullptr;
+    QHBoxLayout* virtualCameraRow_;
+    std::vector<QUuid> shownVirtualCameras_;
     VJMediaPlaybackControls* previewTransport_ = nullptr;
     VJMediaPlaybackControls* programTransport_ = nullptr;
     CoalescedRefresh refreshSoon_;

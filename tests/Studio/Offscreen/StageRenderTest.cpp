@@ -4,6 +4,9 @@
 
 #include "Platform/Scene/SceneRenderer.h"
 
+#include "Support/ConnectedFeed.h"
+#include "Support/SolidPicture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,13 +28,6 @@ std::array<int, 3> pixelAt(const platform::PixelBuffer& buffer, const osg::Vec3d
     return {pixel[2], pixel[1], pixel[0]};
 }
 
-QImage solidPicture(QColor color)
-{
-    QImage picture(160, 90, QImage::Format_ARGB32);
-    picture.fill(color);
-    return picture;
-}
-
 } // namespace
 
 TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
@@ -45,14 +41,11 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     manager.addLEDWall(LEDWallAsset("Corner Display", 4, 3, 1920, 1080, 2, 5000), {0, 2, -5});
     manager.addSetPieceFromAsset(SetPieceAsset::pieces(StudioCategory::newsStudio, SetPieceSubcategory::furniture)[0], {3, 0.6, -3});
     const auto wall = manager.studioObjects->front();
-    devices::CameraDeviceInfo fake;
-    fake.id = fake.deviceID = "fake";
-    auto feed = std::make_shared<devices::CameraFeed>(fake);
-    feed->connectionStatus = devices::CameraFeed::ConnectionStatus::connected();
+    auto feed = test::connectedFeed("fake");
     manager.startLEDWallFeed(wall, feed);
     const auto& camera = manager.selectedCamera.get()->node;
 
-    feed->previewImage = solidPicture(QColor(255, 0, 0));
+    feed->previewImage = test::solidPicture(QColor(255, 0, 0));
     manager.feedLoopOf(wall)->tick();
     auto first = (*renderer)->render(manager.scene(), camera);
     ASSERT_TRUE(first.has_value()) << first.error().toStdString();
@@ -68,7 +61,7 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     const auto desk = pixelAt(**first, view.project({3, 0.6, -2.25}));
     EXPECT_GT(desk[0], desk[2]) << "the brown desk";
 
-    feed->previewImage = solidPicture(QColor(0, 0, 255));
+    feed->previewImage = test::solidPicture(QColor(0, 0, 255));
     manager.feedLoopOf(wall)->tick();
     auto second = (*renderer)->render(manager.scene(), camera);
     ASSERT_TRUE(second.has_value());

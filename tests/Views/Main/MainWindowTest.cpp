@@ -46,6 +46,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -800,6 +801,18 @@ TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
     EXPECT_TRUE(production.hasUnsavedChanges);
     EXPECT_TRUE(view.state().selectedTab.get() == MainWindowState::virtualTab);
     EXPECT_TRUE(view.findChild<SourcesPanel*>()->tabButton(2)->isChecked());
+
+    // Its menu puts the camera on a bus, as any source.
+    auto* tile = tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile"));
+    Q_EMIT tile->customContextMenuRequested(QPoint(4, 4));
+    auto* menu = tile->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Load to Program"));
+    menu->actions().at(1)->trigger();
+    const auto* onProgram = production.previewProgramManager().programSource->asVirtualCamera();
+    ASSERT_TRUE(onProgram);
+    EXPECT_EQ(onProgram->camera, camera);
 }
 
 TEST_F(MainWindow, TheEffectsTabListsTheManagersLibraryAsTilesToDrag)

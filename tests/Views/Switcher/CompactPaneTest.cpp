@@ -181,4 +181,36 @@ TEST(VJPreviewProgramPane, FollowsStudioModeAndLoadsTheStripsCamerasThroughTheSw
     QCoro::waitFor(manager->cleanup());
 }
 
+TEST(VJPreviewProgramPane, ShowsAStripOfTheStagesCamerasThatLoadThemAsSources)
+{
+    test::ProductionTestRig rig;
+    auto manager = rig.build();
+    ASSERT_TRUE(manager);
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    switcher.setStudioModeEnabled(true);
+    views::VJPreviewProgramPane pane(*manager, rig.devices.clock);
+    pane.show();
+    test::spinFor(std::chrono::milliseconds(5));
+    EXPECT_TRUE(pane.sourceButtons().isEmpty());
+    const auto labels = [&] {
+        QStringList names;
+        for (const QToolButton* button : pane.virtualCameraButtons())
+            names << button->accessibleName();
+        return names;
+    };
+    EXPECT_EQ(labels(), QStringList {"Default Cam"});
+
+    manager->loadTemplate(production::StudioTemplate::news);
+    test::spinFor(std::chrono::milliseconds(5));
+    EXPECT_EQ(labels(), (QStringList {"Default Cam", "Main Camera", "Wide Shot"}));
+    QToolButton* mainCamera = pane.virtualCameraButtons().at(1);
+    EXPECT_FALSE(mainCamera->icon().isNull());
+    mainCamera->menu()->actions().front()->trigger();
+    test::spinFor(std::chrono::milliseconds(5));
+    ASSERT_TRUE(switcher.previewSource->asVirtualCamera());
+    EXPECT_EQ(switcher.previewSource->asVirtualCamera()->camera, manager->availableVirtualCameras().at(1));
+    EXPECT_EQ(pane.virtualCameraButtons().at(1), mainCamera) << "the strip stays while its cameras do";
+    QCoro::waitFor(manager->cleanup());
+}
+
 } // namespace
