@@ -11,7 +11,7 @@ namespace tessaroy::production {
 SwitcherDirectorLink::SwitcherDirectorLink(devices::CameraFeedManager& cameraFeedManager,
     platform::NotificationCenter& notificationCenter,
     platform::Published<std::shared_ptr<director::AIEngineerViewModel>>& engineer,
-    platform::Published<bool>& enabled, const platform::Published<ContentSource>& programSource,
+    platform::Published<bool>& enabled, platform::Published<ContentSource>& programSource,
     SwitchToCamera switchToCamera)
     : cameraFeedManager_(cameraFeedManager)
     , engineer_(engineer)
@@ -28,12 +28,48 @@ SwitcherDirectorLink::SwitcherDirectorLink(devices::CameraFeedManager& cameraFee
                 return;
             handleSwitch(value.value<director::DirectorDecision>());
         });
+    programObserver_ = programSource_.didChange.connect([this](const ContentSource&) {
+        if (const auto engineer = engineer_.get(); engineer && enabled_.get())
+            engineer->setCurrentProgram(programSourceID());
+    });
+    feedsObserver_ = cameraFeedManager_.activeFeeds.didChange.connect([this](const auto&) {
+        if (!enabled_.get())
+            return;
+        followCameraFrames();
+        registerSources();
+    });
 }
 
 SwitcherDirectorLink::~SwitcherDirectorLink()
 {
     lifetime_.reset();
     switchObserver_.cancel();
+    programObserver_.cancel();
+    feedsObserver_.cancel();
+    cameraFrameObservers_.clear();
+}
+
+std::optional<QString> SwitcherDirectorLink::programSourceID() const
+{
+    if (programSource_->isNone())
+        return std::nullopt;
+    return programSource_->id();
+}
+
+void SwitcherDirectorLink::followCameraFrames()
+{
+    cameraFrameObservers_.clear();
+    if (!enabled_.get())
+        return;
+    for (const auto& feed : cameraFeedManager_.activeFeeds.get()) {
+        const QString sourceID = ContentSource::camera(feed).id();
+        cameraFrameObservers_.push_back(feed->currentSampleBuffer.didChange.connect(
+            [this, sourceID](const std::optional<platform::CameraSampleBuffer>& sample) {
+                if (sample && sample->pixelBuffer)
+                    feedFrame(sourceID, sample->pixelBuffer, sample->presentationTime,
+                        std::uint64_t(sample->hostTimeNanoseconds));
+            }));
+    }
 }
 
 void SwitcherDirectorLink::handleSwitch(const director::DirectorDecision& decision)
@@ -55,6 +91,7 @@ QCoro::Task<void> SwitcherDirectorLink::setEnabled(bool enabled)
     const std::weak_ptr<QObject> alive = lifetime_;
     enabled_ = enabled;
     feedEnabled_->store(enabled);
+    followCameraFrames();
     const auto engineer = engineer_.get();
     if (!engineer)
         co_return;
@@ -88,7 +125,7 @@ QCoro::Task<void> SwitcherDirectorLink::registerSources()
         if (!alive.lock())
             co_return;
     }
-    engineer->state.currentProgramSource = programSource_->id();
+    co_await engineer->setCurrentProgram(programSourceID());
 }
 
 QCoro::Task<void> SwitcherDirectorLink::feedFrame(QString sourceID, platform::SharedPixelBuffer pixelBuffer,

@@ -1,7 +1,8 @@
 // The switcher's link to the automatic director: it registers the active cameras with the director
-// when switching is turned on, feeds it media frames while the feed is on, and carries out the
-// director's switch requests (only while switching is on) by handing the matching camera to the
-// switcher. The published director and its flag belong to the switcher; the link reads and writes them.
+// when switching is turned on, feeds it the media frames and the active cameras' frames (as the
+// camera feeds already hold them, without opening a camera again) while the feed is on, tells it
+// every change of the program source, and carries out the director's switch requests (only while
+// switching is on) by handing the matching camera to the switcher. The published director and its flag belong to the switcher; the link reads and writes them.
 //
 // Owned by the switcher. Main thread only, except `feedEnabled`, which playback threads read.
 #pragma once
@@ -23,7 +24,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace tessaroy::devices {
 class CameraFeed;
@@ -42,7 +45,7 @@ public:
     SwitcherDirectorLink(devices::CameraFeedManager& cameraFeedManager,
         platform::NotificationCenter& notificationCenter,
         platform::Published<std::shared_ptr<director::AIEngineerViewModel>>& engineer,
-        platform::Published<bool>& enabled, const platform::Published<ContentSource>& programSource,
+        platform::Published<bool>& enabled, platform::Published<ContentSource>& programSource,
         SwitchToCamera switchToCamera);
     ~SwitcherDirectorLink();
     SwitcherDirectorLink(const SwitcherDirectorLink&) = delete;
@@ -56,13 +59,19 @@ public:
 private:
     void handleSwitch(const director::DirectorDecision& decision);
     QCoro::Task<void> registerSources();
+    // Follows the active cameras' frames while switching is on, none otherwise.
+    void followCameraFrames();
+    std::optional<QString> programSourceID() const;
 
     devices::CameraFeedManager& cameraFeedManager_;
     platform::Published<std::shared_ptr<director::AIEngineerViewModel>>& engineer_;
     platform::Published<bool>& enabled_;
-    const platform::Published<ContentSource>& programSource_;
+    platform::Published<ContentSource>& programSource_;
     SwitchToCamera switchToCamera_;
     platform::Subscription switchObserver_;
+    platform::Subscription programObserver_;
+    platform::Subscription feedsObserver_;
+    std::vector<platform::Subscription> cameraFrameObservers_;
     std::set<QString> registeredSources_;
     std::shared_ptr<std::atomic<bool>> feedEnabled_ = std::make_shared<std::atomic<bool>>(false);
     // Coroutines hold this weakly and stop once the link is gone.

@@ -1,4 +1,5 @@
 #include "Platform/Vision/FaceDetector.h"
+#include "Platform/Vision/PeopleAndFaces.h"
 #include "Platform/Vision/PeopleDetector.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ TEST(VisionDetectionTest, BoxesTurnToBottomLeftOriginAndScoresToConfidences)
     EXPECT_DOUBLE_EQ(detection.boundingBox.height(), 0.5);
     // A box reaching past the picture is cut at its edge.
     EXPECT_DOUBLE_EQ(VisionDetection::fromPixels({-100, 200, 200, 100}, {400, 240}, 1).boundingBox.width(), 0.25);
+    EXPECT_EQ(detection.toPixels({400, 240}), cv::Rect(100, 0, 200, 120));
 
     EXPECT_EQ(visionConfidence(-1, 0.5), 0);
     EXPECT_EQ(visionConfidence(0, 0.5), 0);
@@ -120,6 +122,35 @@ TEST(PeopleDetectorTest, FindsAStandingManAndNobodyInAnEmptyScene)
     EXPECT_TRUE(std::ranges::any_of(people, [&](const auto& found) { return overlaps(found.boundingBox, man, 0.6); }))
         << described(people);
     EXPECT_TRUE(detector.detect(VisionImage::fromBgr(emptyScene())).empty());
+}
+
+SharedPixelBuffer bgraPicture(const cv::Mat& bgr)
+{
+    auto buffer = PixelBuffer::make(PixelBufferFormat::bgra8, bgr.cols, bgr.rows).value();
+    const auto plane = buffer->mutablePlane(0);
+    cv::Mat bgra(plane.height, plane.width, CV_8UC4, plane.data, plane.bytesPerRow);
+    cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
+    return buffer;
+}
+
+TEST(PeopleAndFacesTest, FollowsWhatItFoundOnTheFramesBetweenDetections)
+{
+    const cv::Mat photo = samplePicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const auto players = bgraPicture(photo);
+    const auto wall = bgraPicture(emptyScene());
+    OpenCvPeopleAndFacesDetector detector {3};
+    const QRectF man(35.0 / 640, 1 - 475.0 / 480, 125.0 / 640, 395.0 / 480);
+    // Found on the first frame, followed on the next two, found again on the fourth.
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto found = detector.detect(*players, "players");
+        EXPECT_TRUE(std::ranges::any_of(
+            found.people, [&](const auto& person) { return overlaps(person.boundingBox, man, 0.6); }))
+            << described(found.people);
+        EXPECT_TRUE(detector.detect(*wall, "wall").people.empty()) << "streams are kept apart";
+    }
 }
 
 } // namespace
