@@ -9,10 +9,10 @@
 #include "Platform/Vision/FaceDetector.h"
 #include "Platform/Vision/PeopleAndFaces.h"
 #include "RunBenchmarks.h"
+#include "Support/OpenCvDocPictures.h"
 
 #include <QCoreApplication>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <ctime>
@@ -33,8 +33,7 @@ std::vector<cv::Mat> fullHdPhotographs()
 {
     std::vector<cv::Mat> photos;
     for (const char* name : {"basketball1.png", "basketball2.png"}) {
-        const cv::Mat photo
-            = cv::imread(std::string("/usr/share/doc/opencv-doc/examples/data/") + name, cv::IMREAD_COLOR);
+        const cv::Mat photo = test::openCvDocPicture(name);
         if (photo.empty())
             return {};
         cv::Mat scaled;
@@ -42,15 +41,6 @@ std::vector<cv::Mat> fullHdPhotographs()
         photos.push_back(scaled);
     }
     return photos;
-}
-
-platform::SharedPixelBuffer bgraFrame(const cv::Mat& bgr)
-{
-    auto buffer = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, bgr.cols, bgr.rows).value();
-    const auto plane = buffer->mutablePlane(0);
-    cv::Mat bgra(plane.height, plane.width, CV_8UC4, plane.data, plane.bytesPerRow);
-    cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
-    return buffer;
 }
 
 // The peer: both detectors with their defaults on the full-size grey frame.
@@ -91,7 +81,7 @@ void analyseStream(benchmark::State& state, int detectionInterval)
     }
     std::vector<platform::SharedPixelBuffer> frames;
     for (const cv::Mat& photo : photos)
-        frames.push_back(bgraFrame(photo));
+        frames.push_back(test::bgraFrameOf(photo));
     const double peer = peerCpuSecondsPerFrame(photos);
     platform::OpenCvPeopleAndFacesDetector detector {detectionInterval};
     std::size_t next = 0;

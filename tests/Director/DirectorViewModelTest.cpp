@@ -3,27 +3,13 @@
 #include "Platform/Observe/NotificationNames.h"
 #include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
+#include "Support/OpenCvDocPictures.h"
 #include "Support/ViscaCameraSimulator.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-
 namespace tessaroy::director {
 namespace {
-
-// A camera's picture: a photograph from Debian's opencv-doc package, or a plain wall.
-platform::SharedPixelBuffer pictureFrom(const cv::Mat& bgr)
-{
-    auto buffer = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, bgr.cols, bgr.rows).value();
-    const auto plane = buffer->mutablePlane(0);
-    cv::Mat bgra(plane.height, plane.width, CV_8UC4, plane.data, plane.bytesPerRow);
-    cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
-    return buffer;
-}
 
 std::int16_t panOf(const QByteArray& absolutePosition)
 {
@@ -35,11 +21,11 @@ std::int16_t panOf(const QByteArray& absolutePosition)
 
 TEST(DirectorViewModelTest, CutsToTheCameraShowingAPersonAndTurnsItsHeadTowardsThem)
 {
-    const QString photo = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/basketball1.png");
-    if (!QFileInfo::exists(photo))
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
-    const auto person = pictureFrom(cv::imread(photo.toStdString(), cv::IMREAD_COLOR));
-    const auto wall = pictureFrom(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
+    const auto person = test::bgraFrameOf(photo);
+    const auto wall = test::bgraFrameOf(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
 
     platform::ManualClock clock;
     platform::NotificationCenter notifications;

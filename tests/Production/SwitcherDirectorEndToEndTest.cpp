@@ -6,34 +6,21 @@
 
 #include "Director/DirectorViewModel.h"
 #include "Platform/Vision/PeopleAndFaces.h"
+#include "Support/OpenCvDocPictures.h"
 #include "Support/ViscaCameraSimulator.h"
-
-#include <QFileInfo>
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 using namespace tessaroy;
 using production::ContentSource;
 
 namespace {
 
-platform::SharedPixelBuffer endToEndPicture(const cv::Mat& bgr)
-{
-    auto buffer = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, bgr.cols, bgr.rows).value();
-    const auto plane = buffer->mutablePlane(0);
-    cv::Mat bgra(plane.height, plane.width, CV_8UC4, plane.data, plane.bytesPerRow);
-    cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
-    return buffer;
-}
-
 TEST(SwitcherDirectorEndToEndTest, TheDirectorPutsTheCameraShowingPeopleOnProgramAndTurnsItsHeadToThem)
 {
-    const QString photo = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/basketball1.png");
-    if (!QFileInfo::exists(photo))
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
-    const auto people = endToEndPicture(cv::imread(photo.toStdString(), cv::IMREAD_COLOR));
-    const auto wall = endToEndPicture(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
+    const auto people = test::bgraFrameOf(photo);
+    const auto wall = test::bgraFrameOf(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
 
     test::SwitcherRig rig;
     production::PreviewProgramManager& switcher = *rig.switcher;

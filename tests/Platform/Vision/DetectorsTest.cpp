@@ -1,25 +1,12 @@
 #include "Platform/Vision/FaceDetector.h"
 #include "Platform/Vision/PeopleAndFaces.h"
 #include "Platform/Vision/PeopleDetector.h"
+#include "Support/OpenCvDocPictures.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-
 namespace tessaroy::platform {
 namespace {
-
-// Photographs from Debian's opencv-doc package, read where the package puts them.
-cv::Mat samplePicture(const char* name)
-{
-    const QString path = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/") + name;
-    if (!QFileInfo::exists(path))
-        return {};
-    return cv::imread(path.toStdString(), cv::IMREAD_COLOR);
-}
 
 // A scene with nobody in it: soft gradients and a few flat shapes.
 cv::Mat emptyScene()
@@ -85,8 +72,8 @@ TEST(VisionImageTest, ScalesDownOnlyAndKeepsTheAspect)
 
 TEST(FaceDetectorTest, FindsFacesInPhotographsAndNoneInAnEmptyScene)
 {
-    const cv::Mat players = samplePicture("basketball1.png");
-    const cv::Mat footballer = samplePicture("messi5.jpg");
+    const cv::Mat players = test::openCvDocPicture("basketball1.png");
+    const cv::Mat footballer = test::openCvDocPicture("messi5.jpg");
     if (players.empty() || footballer.empty())
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
     auto detector = FaceDetector::load();
@@ -112,7 +99,7 @@ TEST(FaceDetectorTest, FindsFacesInPhotographsAndNoneInAnEmptyScene)
 
 TEST(PeopleDetectorTest, FindsAStandingManAndNobodyInAnEmptyScene)
 {
-    const cv::Mat photo = samplePicture("basketball1.png");
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
     if (photo.empty())
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
     PeopleDetector detector;
@@ -124,22 +111,13 @@ TEST(PeopleDetectorTest, FindsAStandingManAndNobodyInAnEmptyScene)
     EXPECT_TRUE(detector.detect(VisionImage::fromBgr(emptyScene())).empty());
 }
 
-SharedPixelBuffer bgraPicture(const cv::Mat& bgr)
-{
-    auto buffer = PixelBuffer::make(PixelBufferFormat::bgra8, bgr.cols, bgr.rows).value();
-    const auto plane = buffer->mutablePlane(0);
-    cv::Mat bgra(plane.height, plane.width, CV_8UC4, plane.data, plane.bytesPerRow);
-    cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
-    return buffer;
-}
-
 TEST(PeopleAndFacesTest, FollowsWhatItFoundOnTheFramesBetweenDetections)
 {
-    const cv::Mat photo = samplePicture("basketball1.png");
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
     if (photo.empty())
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
-    const auto players = bgraPicture(photo);
-    const auto wall = bgraPicture(emptyScene());
+    const auto players = test::bgraFrameOf(photo);
+    const auto wall = test::bgraFrameOf(emptyScene());
     OpenCvPeopleAndFacesDetector detector {3};
     const QRectF man(35.0 / 640, 1 - 475.0 / 480, 125.0 / 640, 395.0 / 480);
     // Found on the first frame, followed on the next two, found again on the fourth.
