@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace tessaroy::director {
 
@@ -34,6 +35,9 @@ public:
     virtual QCoro::Task<void> publishFrame(QString sourceID, platform::SharedPixelBuffer pixelBuffer,
         platform::MediaTime presentationTime, std::uint64_t hostTime)
         = 0;
+    // One block of a source's sound as mono samples, for its speech and loudness; any thread, never
+    // waits. A source heard for the first time is analysed from then on.
+    virtual void publishAudio(QString sourceID, std::vector<float> monoSamples) = 0;
     // What the switcher put on program, by a take, a manual switch or a director's request.
     virtual QCoro::Task<void> setCurrentProgram(std::optional<QString> sourceID) = 0;
 

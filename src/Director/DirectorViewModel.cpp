@@ -185,6 +185,15 @@ QCoro::Task<void> DirectorViewModel::publishFrame(QString sourceID, platform::Sh
     co_return;
 }
 
+void DirectorViewModel::publishAudio(QString sourceID, std::vector<float> monoSamples)
+{
+    executor_->post([this, sourceID = std::move(sourceID), samples = std::move(monoSamples)] {
+        if (!audio_.state(sourceID))
+            audio_.startAnalyzing(sourceID);
+        audio_.processSamples(sourceID, samples);
+    });
+}
+
 QCoro::Task<void> DirectorViewModel::setCurrentProgram(std::optional<QString> sourceID)
 {
     state.currentProgramSource = sourceID;

@@ -50,6 +50,7 @@ public:
     QCoro::Task<void> resume() override;
     QCoro::Task<void> publishFrame(QString sourceID, platform::SharedPixelBuffer pixelBuffer,
         platform::MediaTime presentationTime, std::uint64_t hostTime) override;
+    void publishAudio(QString sourceID, std::vector<float> monoSamples) override;
     QCoro::Task<void> setCurrentProgram(std::optional<QString> sourceID) override;
 
     QCoro::Task<void> addCamera(CameraConfig camera) override;

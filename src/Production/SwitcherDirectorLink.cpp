@@ -1,19 +1,46 @@
 #include "Production/SwitcherDirectorLink.h"
 
+#include "Audio/AudioEngine.h"
 #include "Devices/CameraFeed.h"
 #include "Devices/CameraFeedManager.h"
 #include "Platform/Log/Console.h"
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
+#include "Platform/Time/Scheduler.h"
+#include "Video/PlayerAudioTap.h"
+
+#include <algorithm>
 
 namespace tessaroy::production {
 
+namespace {
+
+// Each frame's channels averaged.
+std::vector<float> directorMonoOf(const std::vector<float>& interleaved, int channelCount)
+{
+    const auto channels = std::size_t(std::max(1, channelCount));
+    std::vector<float> mono(interleaved.size() / channels);
+    for (std::size_t frame = 0; frame < mono.size(); ++frame) {
+        float sum = 0;
+        for (std::size_t channel = 0; channel < channels; ++channel)
+            sum += interleaved[frame * channels + channel];
+        mono[frame] = sum / float(channels);
+    }
+    return mono;
+}
+
+} // namespace
+
 SwitcherDirectorLink::SwitcherDirectorLink(devices::CameraFeedManager& cameraFeedManager,
+    audio::AudioEngine& audioEngine, platform::Scheduler& timers, ProgramSound programSound,
     platform::NotificationCenter& notificationCenter,
     platform::Published<std::shared_ptr<director::AIEngineerViewModel>>& engineer,
     platform::Published<bool>& enabled, platform::Published<ContentSource>& programSource,
     SwitchToCamera switchToCamera)
     : cameraFeedManager_(cameraFeedManager)
+    , audioEngine_(audioEngine)
+    , timers_(timers)
+    , programSound_(programSound)
     , engineer_(engineer)
     , enabled_(enabled)
     , programSource_(programSource)
@@ -47,6 +74,22 @@ SwitcherDirectorLink::~SwitcherDirectorLink()
     programObserver_.cancel();
     feedsObserver_.cancel();
     cameraFrameObservers_.clear();
+    if (microphoneFeed_)
+        microphoneFeed_->cancel();
+    programSoundTimer_.cancel();
+}
+
+void SwitcherDirectorLink::feedProgramSound()
+{
+    const auto engineer = engineer_.get();
+    const auto& tap = programSound_.tap.get();
+    if (!engineer || !tap || !programSound_.isPlaying.get() || programSource_->isNone())
+        return;
+    const auto block = tap->fetchLatestInterleavedBuffer();
+    if (!block || block->samples == lastProgramBlock_)
+        return;
+    lastProgramBlock_ = block->samples;
+    engineer->publishAudio(programSource_->id(), directorMonoOf(block->samples, block->channelCount));
 }
 
 std::optional<QString> SwitcherDirectorLink::programSourceID() const
@@ -96,13 +139,49 @@ QCoro::Task<void> SwitcherDirectorLink::setEnabled(bool enabled)
     if (!engineer)
         co_return;
     if (enabled) {
+        if (!microphoneFeed_) {
+            microphoneFeed_ = std::make_unique<platform::CancellationSource>();
+            // Runs until switching is turned off; the task is not awaited.
+            feedMicrophone(microphoneFeed_->token());
+            programSoundTimer_ = timers_.scheduleRepeating(programSoundInterval, [this] { feedProgramSound(); });
+        }
         co_await engineer->start();
         if (!alive.lock())
             co_return;
         co_await registerSources();
     } else {
+        if (microphoneFeed_) {
+            microphoneFeed_->cancel();
+            microphoneFeed_.reset();
+        }
+        programSoundTimer_.cancel();
         co_await engineer->stop();
     }
+}
+
+QCoro::Task<void> SwitcherDirectorLink::feedMicrophone(platform::CancellationToken token)
+{
+    const std::weak_ptr<QObject> alive = lifetime_;
+    audio::AudioEngine& engine = audioEngine_;
+    auto capture = co_await engine.startMicrophoneCapture();
+    if (!capture)
+        co_return;
+    const audio::AudioEngine::ResultStream microphone = capture->results;
+    const auto stopOnCancel = token.onCancel([microphone] { microphone->finish(); });
+    while (true) {
+        const std::optional<audio::AudioProcessingResult> result = co_await microphone->receive();
+        if (!result || token.isCancelled() || !alive.lock())
+            break;
+        const auto engineer = engineer_.get();
+        if (!result->outputBuffer || !engineer)
+            continue;
+        engineer->publishAudio(audio::AudioEngine::microphoneSourceID,
+            directorMonoOf(result->outputBuffer->interleavedFloats(),
+                result->outputBuffer->effectiveDescription().channelCount));
+    }
+    // The engine goes with the production, after the switcher and this link.
+    if (alive.lock())
+        co_await engine.stopMicrophoneCapture(microphone);
 }
 
 QCoro::Task<void> SwitcherDirectorLink::registerSources()

@@ -132,9 +132,13 @@ TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns
     EXPECT_EQ(director->cameraConfig("desk")->name, "Desk");
 
     QCoro::waitFor(director->publishFrame("desk", frame, {}, 0));
+    // A source of sound alone is analysed from its first block.
+    director->publishAudio("microphone", std::vector<float>(1024, 0.5f));
     ASSERT_TRUE(test::spinUntil([&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
     refresh();
     EXPECT_EQ(state.trackedSubjectCount.get(), 1);
+    ASSERT_TRUE(state.audioStates->contains("microphone"));
+    EXPECT_GT(state.audioStates->value("microphone").loudness, 0.5f);
     ASSERT_EQ(director->subjects("desk").size(), 1);
     EXPECT_TRUE(director->subjects("other").isEmpty());
 

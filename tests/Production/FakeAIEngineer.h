@@ -3,6 +3,7 @@
 
 #include "Director/AIEngineerViewModel.h"
 
+#include <utility>
 #include <vector>
 
 namespace tessaroy::test {
@@ -30,6 +31,10 @@ struct FakeAIEngineer final : director::AIEngineerViewModel {
     {
         frames.push_back(std::move(sourceID));
         co_return;
+    }
+    void publishAudio(QString sourceID, std::vector<float> samples) override
+    {
+        audioBlocks.push_back({std::move(sourceID), samples.size()});
     }
     QCoro::Task<void> setCurrentProgram(std::optional<QString> sourceID) override
     {
@@ -59,6 +64,7 @@ struct FakeAIEngineer final : director::AIEngineerViewModel {
     std::vector<director::CameraConfig> cameras;
     std::vector<QString> frames;
     std::vector<std::optional<QString>> programs;
+    std::vector<std::pair<QString, std::size_t>> audioBlocks;
 };
 
 } // namespace tessaroy::test
