@@ -94,7 +94,6 @@ DirectorViewModel::DirectorViewModel(Environment environment)
 
 DirectorViewModel::~DirectorViewModel()
 {
-    lifetime_.reset();
     if (refresh_)
         refresh_->cancel();
     executor_->post([this] {
@@ -104,6 +103,9 @@ DirectorViewModel::~DirectorViewModel()
     });
     // Runs the stop above before the worker ends.
     executor_.reset();
+    // Only now, on this thread: the worker's last jobs may have held it, and what they posted here
+    // dies with it.
+    lifetime_.reset();
 }
 
 QCoro::Task<void> DirectorViewModel::start()
@@ -123,6 +125,8 @@ QCoro::Task<void> DirectorViewModel::start()
             kenBurns_.start();
     };
     co_await executor_->run(std::move(work));
+    if (!alive.lock())
+        co_return;
     co_await ptz_.start();
     if (!alive.lock() || !state.isEnabled)
         co_return;
@@ -147,17 +151,24 @@ QCoro::Task<void> DirectorViewModel::stop()
         kenBurns_.stop();
     };
     co_await executor_->run(std::move(work));
+    if (!alive.lock())
+        co_return;
     co_await ptz_.stop();
     // The scheduler tells the cameras to stop without waiting; a stop of our own after its one on
     // each camera's queue, then a turn of the scheduler, sees its stops through before we go on,
     // so none is still under way when the scheduler is released.
-    for (const CameraConfig& camera : state.cameraConfigs.get()) {
+    const QList<CameraConfig> cameras = state.cameraConfigs;
+    for (const CameraConfig& camera : cameras) {
+        if (!alive.lock())
+            co_return;
         const auto driver = co_await ptz_.getDriver(camera.sourceID);
         if (!driver)
             continue;
         const auto stopped = co_await driver->stopMovement();
         Q_UNUSED(stopped);
     }
+    if (!alive.lock())
+        co_return;
     co_await ptz_.settings();
     if (!alive.lock())
         co_return;
@@ -215,7 +226,7 @@ QCoro::Task<void> DirectorViewModel::addCamera(CameraConfig camera)
         audio_.startAnalyzing(camera.sourceID);
     };
     co_await executor_->run(std::move(work));
-    if (!camera.isPTZ || !camera.ptzAddress || !camera.ptzPort)
+    if (!alive.lock() || !camera.isPTZ || !camera.ptzAddress || !camera.ptzPort)
         co_return;
     auto driver = ptz::PTZDriverFactory::createDriver(
         ptz::PTZDriverType::viscaOverIP, camera.sourceID, *camera.ptzAddress, *camera.ptzPort);
@@ -254,6 +265,8 @@ QCoro::Task<void> DirectorViewModel::removeCamera(QString sourceID)
         followStoppedByOperator_.remove(sourceID);
     };
     co_await executor_->run(std::move(work));
+    if (!alive.lock())
+        co_return;
     // The scheduler disconnects the driver as it forgets it.
     co_await ptz_.unregisterDriver(sourceID);
     if (!alive.lock())
@@ -313,6 +326,8 @@ QCoro::Task<void> DirectorViewModel::startPTZFollow(QString sourceID, Subject su
     const std::weak_ptr<QObject> alive = lifetime_;
     auto work = [this, sourceID] { followStoppedByOperator_.remove(sourceID); };
     co_await executor_->run(std::move(work));
+    if (!alive.lock())
+        co_return;
     co_await ptz_.startFollowing(sourceID, std::move(subject));
     if (!alive.lock())
         co_return;
@@ -326,6 +341,8 @@ QCoro::Task<void> DirectorViewModel::stopPTZFollow(QString sourceID)
     const std::weak_ptr<QObject> alive = lifetime_;
     auto work = [this, sourceID] { followStoppedByOperator_.insert(sourceID); };
     co_await executor_->run(std::move(work));
+    if (!alive.lock())
+        co_return;
     co_await ptz_.stopFollowing(sourceID);
     if (!alive.lock())
         co_return;
@@ -348,13 +365,14 @@ QCoro::Task<void> DirectorViewModel::disableKenBurns(QString sourceID)
 
 QCoro::Task<void> DirectorViewModel::updateSettings(AIEngineerSettings settings)
 {
-    // The binding hands the new settings to the engines.
+    // The binding hands them on as well: configuring twice with one record is configuring once.
     state.settings = settings;
     co_await configureEngines(std::move(settings));
 }
 
 QCoro::Task<> DirectorViewModel::configureEngines(AIEngineerSettings settings)
 {
+    const std::weak_ptr<QObject> alive = lifetime_;
     const bool running = state.isEnabled;
     auto work = [this, settings, running] {
         // Refused settings leave every engine as it was.
@@ -368,7 +386,7 @@ QCoro::Task<> DirectorViewModel::configureEngines(AIEngineerSettings settings)
         return true;
     };
     const bool accepted = co_await executor_->run(std::move(work));
-    if (accepted)
+    if (accepted && alive.lock())
         co_await ptz_.configure(settings.smoothingFactor, std::nullopt, std::nullopt, std::nullopt);
 }
 
@@ -416,6 +434,8 @@ QCoro::Task<bool> DirectorViewModel::refreshState()
         if (!camera.isPTZ)
             continue;
         const auto position = co_await ptz_.getCurrentPosition(camera.sourceID);
+        if (!alive.lock())
+            co_return false;
         const auto mode = co_await ptz_.getMode(camera.sourceID);
         if (!alive.lock())
             co_return false;
