@@ -57,7 +57,8 @@ public:
     virtual QCoro::Task<void> startPTZFollow(QString sourceID, Subject subject) = 0;
     virtual QCoro::Task<void> stopPTZFollow(QString sourceID) = 0;
 
-    virtual QCoro::Task<void> enableKenBurns(QString sourceID, KenBurnsStillFollow::MovementPattern pattern) = 0;
+    virtual QCoro::Task<void> enableKenBurns(QString sourceID, KenBurnsStillFollow::MovementPattern pattern)
+        = 0;
     virtual QCoro::Task<void> disableKenBurns(QString sourceID) = 0;
 
     virtual QCoro::Task<void> updateSettings(AIEngineerSettings settings) = 0;

@@ -87,9 +87,8 @@ DirectorViewModel::DirectorViewModel(Environment environment)
     , executor_(std::make_unique<platform::SerialExecutor>(QStringLiteral("tessaroy.director")))
 {
     // Every change of the settings after this one reaches the engines, each with its own value.
-    settingsBinding_ = state.settings.didChange.connect([this](const AIEngineerSettings& settings) {
-        configureEngines(settings);
-    });
+    settingsBinding_ = state.settings.didChange.connect(
+        [this](const AIEngineerSettings& settings) { configureEngines(settings); });
 }
 
 DirectorViewModel::~DirectorViewModel()
@@ -351,7 +350,8 @@ QCoro::Task<void> DirectorViewModel::stopPTZFollow(QString sourceID)
     state.ptzFollowing = following;
 }
 
-QCoro::Task<void> DirectorViewModel::enableKenBurns(QString sourceID, KenBurnsStillFollow::MovementPattern pattern)
+QCoro::Task<void> DirectorViewModel::enableKenBurns(
+    QString sourceID, KenBurnsStillFollow::MovementPattern pattern)
 {
     auto work = [this, sourceID, pattern] { kenBurns_.enable(sourceID, pattern, std::nullopt); };
     co_await executor_->run(std::move(work));
@@ -413,8 +413,8 @@ QCoro::Task<bool> DirectorViewModel::refreshState()
 {
     const std::weak_ptr<QObject> alive = lifetime_;
     auto read = [this] {
-        return DirectorRefreshReading {registry_.snapshot(), audio_.allStates(), director_.currentState().currentProgram,
-            director_.recentDecisions(), director_.metrics()};
+        return DirectorRefreshReading {registry_.snapshot(), audio_.allStates(),
+            director_.currentState().currentProgram, director_.recentDecisions(), director_.metrics()};
     };
     const DirectorRefreshReading reading = co_await executor_->run(std::move(read));
     if (!alive.lock())

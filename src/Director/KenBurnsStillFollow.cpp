@@ -86,8 +86,8 @@ void KenBurnsStillFollow::stop()
     }
 }
 
-void KenBurnsStillFollow::configure(std::optional<double> defaultDuration, std::optional<float> smoothingFactor,
-    std::optional<float> maxZoom, std::optional<float> minZoom)
+void KenBurnsStillFollow::configure(std::optional<double> defaultDuration,
+    std::optional<float> smoothingFactor, std::optional<float> maxZoom, std::optional<float> minZoom)
 {
     defaultDuration_ = defaultDuration.value_or(defaultDuration_);
     smoothingFactor_ = smoothingFactor.value_or(smoothingFactor_);
@@ -95,12 +95,14 @@ void KenBurnsStillFollow::configure(std::optional<double> defaultDuration, std::
     minZoom_ = minZoom.value_or(minZoom_);
 }
 
-void KenBurnsStillFollow::enable(const QString& sourceID, MovementPattern pattern, std::optional<double> durationSeconds)
+void KenBurnsStillFollow::enable(
+    const QString& sourceID, MovementPattern pattern, std::optional<double> durationSeconds)
 {
     const Viewport origin = kenBurnsCycleOrigin(pattern.kind);
     const Viewport target = targetFor(pattern);
     sources_.insert(sourceID,
-        Source {origin, target, std::move(pattern), clock_.now(), durationSeconds.value_or(defaultDuration_)});
+        Source {
+            origin, target, std::move(pattern), clock_.now(), durationSeconds.value_or(defaultDuration_)});
 }
 
 void KenBurnsStillFollow::disable(const QString& sourceID)
@@ -146,8 +148,9 @@ void KenBurnsStillFollow::updateSource(Source& source, const QDateTime& now)
     case Kind::slowZoomOut:
     case Kind::panAcross: {
         const float progress = float(std::min(elapsed / source.durationSeconds, 1.0));
-        source.current = kenBurnsCycleOrigin(source.pattern.kind)
-                             .lerp(source.target, applyEasing(progress, KeyFrames::KeyFrame::Easing::easeInOut));
+        source.current
+            = kenBurnsCycleOrigin(source.pattern.kind)
+                  .lerp(source.target, applyEasing(progress, KeyFrames::KeyFrame::Easing::easeInOut));
         if (elapsed >= source.durationSeconds) {
             source.cycleStart = now;
             source.target = targetFor(source.pattern);
@@ -190,7 +193,8 @@ KenBurnsStillFollow::Viewport KenBurnsStillFollow::targetFor(const MovementPatte
     return Viewport::full();
 }
 
-KenBurnsStillFollow::Viewport KenBurnsStillFollow::interpolateKeyFrames(const KeyFrames& keyFrames, double elapsedSeconds)
+KenBurnsStillFollow::Viewport KenBurnsStillFollow::interpolateKeyFrames(
+    const KeyFrames& keyFrames, double elapsedSeconds)
 {
     const auto& frames = keyFrames.frames;
     if (frames.empty())
@@ -198,7 +202,8 @@ KenBurnsStillFollow::Viewport KenBurnsStillFollow::interpolateKeyFrames(const Ke
     // Before the first key frame it is held, and so is the last one after it.
     if (elapsedSeconds <= frames.front().time)
         return kenBurnsFromRect(frames.front().viewport);
-    const auto next = std::ranges::find_if(frames, [&](const auto& frame) { return frame.time >= elapsedSeconds; });
+    const auto next
+        = std::ranges::find_if(frames, [&](const auto& frame) { return frame.time >= elapsedSeconds; });
     if (next == frames.end())
         return kenBurnsFromRect(frames.back().viewport);
     const auto& previous = *std::prev(next);
@@ -251,7 +256,8 @@ std::optional<QRectF> KenBurnsStillFollow::cropRect(const QString& sourceID) con
     return current->cropRect();
 }
 
-std::optional<KenBurnsStillFollow::Matrix> KenBurnsStillFollow::transformMatrix(const QString& sourceID, QSize) const
+std::optional<KenBurnsStillFollow::Matrix> KenBurnsStillFollow::transformMatrix(
+    const QString& sourceID, QSize) const
 {
     const auto current = viewport(sourceID);
     if (!current)
@@ -259,7 +265,8 @@ std::optional<KenBurnsStillFollow::Matrix> KenBurnsStillFollow::transformMatrix(
     return transformMatrix(*current);
 }
 
-std::optional<KenBurnsStillFollow::MovementPattern> KenBurnsStillFollow::pattern(const QString& sourceID) const
+std::optional<KenBurnsStillFollow::MovementPattern> KenBurnsStillFollow::pattern(
+    const QString& sourceID) const
 {
     const auto source = sources_.constFind(sourceID);
     if (source == sources_.cend())

@@ -136,27 +136,34 @@ QCoro::Task<void> SwitcherDirectorLink::setEnabled(bool enabled)
     feedEnabled_->store(enabled);
     followCameraFrames();
     const auto engineer = engineer_.get();
+    followSound(enabled && engineer);
     if (!engineer)
         co_return;
     if (enabled) {
-        if (!microphoneFeed_) {
-            microphoneFeed_ = std::make_unique<platform::CancellationSource>();
-            // Runs until switching is turned off; the task is not awaited.
-            feedMicrophone(microphoneFeed_->token());
-            programSoundTimer_ = timers_.scheduleRepeating(programSoundInterval, [this] { feedProgramSound(); });
-        }
         co_await engineer->start();
         if (!alive.lock())
             co_return;
         co_await registerSources();
     } else {
-        if (microphoneFeed_) {
-            microphoneFeed_->cancel();
-            microphoneFeed_.reset();
-        }
-        programSoundTimer_.cancel();
         co_await engineer->stop();
     }
+}
+
+void SwitcherDirectorLink::followSound(bool enabled)
+{
+    if (!enabled) {
+        if (microphoneFeed_)
+            microphoneFeed_->cancel();
+        microphoneFeed_.reset();
+        programSoundTimer_.cancel();
+        return;
+    }
+    if (microphoneFeed_)
+        return;
+    microphoneFeed_ = std::make_unique<platform::CancellationSource>();
+    // Runs until switching is turned off; the task is not awaited.
+    feedMicrophone(microphoneFeed_->token());
+    programSoundTimer_ = timers_.scheduleRepeating(programSoundInterval, [this] { feedProgramSound(); });
 }
 
 QCoro::Task<void> SwitcherDirectorLink::feedMicrophone(platform::CancellationToken token)

@@ -3,9 +3,10 @@
 // camera feeds already hold them, without opening a camera again) and sound while the feed is on:
 // the microphone's (one more consumer of the audio engine's microphone, source "microphone") and
 // the program media's (its player's tap, read every tenth of a second while it plays, under the
-// program source's id). It tells the director
-// every change of the program source, and carries out the director's switch requests (only while
-// switching is on) by handing the matching camera to the switcher. The published director and its flag belong to the switcher; the link reads and writes them.
+// program source's id). It tells the director every change of the program source, and carries out
+// the director's switch requests (only while switching is on) by handing the matching camera to
+// the switcher. The published director and its flag belong to the switcher; the link reads and
+// writes them.
 //
 // Owned by the switcher. Main thread only, except `feedEnabled`, which playback threads read.
 #pragma once
@@ -18,9 +19,9 @@
 #include "Platform/Observe/Published.h"
 #include "Platform/Observe/Subscription.h"
 #include "Platform/Runtime/CancellationSource.h"
-#include "Platform/Time/TimerHandle.h"
 #include "Platform/Runtime/Task.h"
 #include "Platform/Time/MediaTime.h"
+#include "Platform/Time/TimerHandle.h"
 
 #include <QObject>
 #include <QString>
@@ -82,6 +83,8 @@ private:
     // Follows the active cameras' frames while switching is on, none otherwise.
     void followCameraFrames();
     std::optional<QString> programSourceID() const;
+    // The microphone and the program's sound are followed while switching is on.
+    void followSound(bool enabled);
     // Until `token` is cancelled or the link goes.
     QCoro::Task<void> feedMicrophone(platform::CancellationToken token);
     void feedProgramSound();

@@ -31,7 +31,8 @@ TEST(AIEngineerStateTest, StartsEmptyAndAnnouncesEveryAssignmentEvenOfAnEqualVal
     int signals = 0;
     std::vector<AIEngineerSettings> delivered;
     const auto change = state.objectWillChange.connect([&] { ++signals; });
-    const auto settings = state.settings.didChange.connect([&](const auto& value) { delivered.push_back(value); });
+    const auto settings
+        = state.settings.didChange.connect([&](const auto& value) { delivered.push_back(value); });
     state.settings = state.settings.get();
     state.isEnabled = false;
     EXPECT_EQ(signals, 2);

@@ -87,8 +87,8 @@ TEST_F(KenBurnsStillFollowTest, FollowingASubjectFramesItByItsSize)
         QRectF box;
         float scale;
     };
-    const Case cases[] = {
-        {{0.45, 0.45, 0.1, 0.1}, 2.5f}, {{0.1, 0.1, 0.8, 0.8}, 1.0f}, {{0.5, 0.5, 0, 0}, 2.5f}};
+    const Case cases[]
+        = {{{0.45, 0.45, 0.1, 0.1}, 2.5f}, {{0.1, 0.1, 0.8, 0.8}, 1.0f}, {{0.5, 0.5, 0, 0}, 2.5f}};
     for (const Case& test : cases) {
         Subject subject;
         subject.boundingBox = test.box;

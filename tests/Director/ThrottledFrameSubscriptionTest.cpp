@@ -23,7 +23,8 @@ protected:
     platform::ManualClock clock;
     FrameBus bus {clock};
     QList<std::uint64_t> delivered;
-    ThrottledFrameSubscription::Handler record = [this](const CVFrame& frame) { delivered.append(frame.frameNumber); };
+    ThrottledFrameSubscription::Handler record
+        = [this](const CVFrame& frame) { delivered.append(frame.frameNumber); };
 };
 
 TEST_F(ThrottledFrameSubscriptionTest, PassesAFrameOnlyOnePeriodAfterTheLastDelivery)

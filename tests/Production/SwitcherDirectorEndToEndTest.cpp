@@ -25,15 +25,19 @@ TEST(SwitcherDirectorEndToEndTest, TheDirectorPutsTheCameraShowingPeopleOnProgra
     test::SwitcherRig rig;
     production::PreviewProgramManager& switcher = *rig.switcher;
     test::ViscaCameraSimulator head {rig.clock};
-    const auto engine = std::make_shared<director::DirectorViewModel>(director::DirectorViewModel::Environment {
-        rig.clock, rig.clock, rig.notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()});
+    const auto engine
+        = std::make_shared<director::DirectorViewModel>(director::DirectorViewModel::Environment {rig.clock,
+            rig.clock, rig.notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()});
     switcher.aiEngineer = engine;
     const auto wide = rig.addCamera("Wide");
     const auto stage = rig.addCamera("Stage");
     const QString stageID = ContentSource::camera(stage).id();
     // The stage camera's head is known to the director before the switcher registers its cameras.
-    QCoro::waitFor(engine->addCamera({.name = "Stage", .sourceID = stageID, .isPTZ = true,
-        .ptzAddress = "127.0.0.1", .ptzPort = head.udpPort()}));
+    QCoro::waitFor(engine->addCamera({.name = "Stage",
+        .sourceID = stageID,
+        .isPTZ = true,
+        .ptzAddress = "127.0.0.1",
+        .ptzPort = head.udpPort()}));
     auto enabling = switcher.setAIEngineerEnabled(true);
     ASSERT_TRUE(test::spinUntil([&] { return enabling.isReady(); }));
     ASSERT_TRUE(engine->state.isEnabled.get());
@@ -46,7 +50,8 @@ TEST(SwitcherDirectorEndToEndTest, TheDirectorPutsTheCameraShowingPeopleOnProgra
         stage->handleSample({people, platform::MediaTime::zero(), 0, std::uint64_t(cycles)});
         ASSERT_TRUE(test::spinUntil(
             [&] {
-                return QCoro::waitFor(engine->trackerMetrics()).totalFramesProcessed >= std::uint64_t(2 * cycles);
+                return QCoro::waitFor(engine->trackerMetrics()).totalFramesProcessed
+                    >= std::uint64_t(2 * cycles);
             },
             std::chrono::seconds(30)));
         rig.clock.advance(director::Director::cycleInterval);

@@ -21,7 +21,8 @@ namespace tessaroy::views {
 
 class AIEngineerEngineWatch {
 public:
-    AIEngineerEngineWatch(production::PreviewProgramManager& switcher, QObject* context, std::function<void()> changed);
+    AIEngineerEngineWatch(
+        production::PreviewProgramManager& switcher, QObject* context, std::function<void()> changed);
 
     // The switcher has a director and its engine runs.
     bool isRunning() const;
