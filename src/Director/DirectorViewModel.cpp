@@ -4,40 +4,66 @@
 #include "Platform/Log/Console.h"
 #include "Platform/Observe/NotificationNames.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/Sleep.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemWallClock.h"
 #include "Platform/Vision/PeopleAndFaces.h"
 
 namespace tessaroy::director {
 
-// Carries the director's decisions to the main thread, where the switcher hears them.
+namespace {
+
+// What one refresh copies from the director's worker, read there in one go.
+struct DirectorRefreshReading {
+    SubjectRegistrySnapshot snapshot;
+    QHash<QString, AudioState> audioStates;
+    std::optional<QString> currentProgram;
+    QList<DirectorDecision> recentDecisions;
+    DirectorMetrics metrics;
+};
+
+} // namespace
+
+// Carries the director's scores and decisions to the main thread, where the state and the
+// switcher hear them, and steers the PTZ cameras after each cycle.
 class DirectorViewModel::Delegate final : public DirectorDelegate {
 public:
-    Delegate(platform::NotificationCenter& notifications, QObject* mainThreadContext,
-        std::function<QCoro::Task<>()> afterCycle)
-        : notifications_(notifications)
-        , mainThreadContext_(mainThreadContext)
-        , afterCycle_(std::move(afterCycle))
+    Delegate(DirectorViewModel& owner, std::weak_ptr<QObject> lifetime)
+        : owner_(owner)
+        , lifetime_(std::move(lifetime))
     {
     }
 
     QCoro::Task<> didDecideSwitch(DirectorDecision decision) override
     {
-        // Dropped with the context once the view model is gone, so it never reaches a released
-        // notification centre.
-        platform::MainThread::post(mainThreadContext_, [&notifications = notifications_, decision] {
-            notifications.post(platform::NotificationNames::aiEngineerSwitchRequest, nullptr,
+        onMain([decision](DirectorViewModel& owner) {
+            owner.state.lastDecision = decision;
+            owner.state.currentProgramSource = decision.toSourceID;
+            owner.notifications_.post(platform::NotificationNames::aiEngineerSwitchRequest, nullptr,
                 {{DirectorDecision::userInfoKey, QVariant::fromValue(decision)}});
         });
         co_return;
     }
 
-    QCoro::Task<> didUpdateScores(QList<ShotScore>, ShotWeights) override { co_await afterCycle_(); }
+    QCoro::Task<> didUpdateScores(QList<ShotScore> scores, ShotWeights) override
+    {
+        onMain([scores](DirectorViewModel& owner) { owner.state.shotScores = scores; });
+        co_await owner_.followPrimarySubjects();
+    }
 
 private:
-    platform::NotificationCenter& notifications_;
-    QObject* mainThreadContext_;
-    std::function<QCoro::Task<>()> afterCycle_;
+    // Dropped once the view model is gone, so it never reaches a released state or centre.
+    void onMain(std::function<void(DirectorViewModel&)> work)
+    {
+        const auto lifetime = lifetime_.lock();
+        if (!lifetime)
+            return;
+        platform::MainThread::post(
+            lifetime.get(), [&owner = owner_, work = std::move(work)] { work(owner); });
+    }
+
+    DirectorViewModel& owner_;
+    std::weak_ptr<QObject> lifetime_;
 };
 
 DirectorViewModel::DirectorViewModel()
@@ -47,83 +73,119 @@ DirectorViewModel::DirectorViewModel()
 }
 
 DirectorViewModel::DirectorViewModel(Environment environment)
-    : notifications_(environment.notifications)
+    : timers_(environment.timers)
+    , notifications_(environment.notifications)
     , registry_(environment.clock)
     , frameBus_(environment.clock)
     , tracker_(registry_, frameBus_, std::move(environment.detector), environment.clock)
     , audio_(environment.clock)
     , director_(registry_, audio_, AIEngineerSettings {}, environment.timers, environment.clock)
     , ptz_(environment.timers, environment.clock)
-    , mainThreadContext_(std::make_unique<QObject>())
-    , delegate_(std::make_shared<Delegate>(
-          notifications_, mainThreadContext_.get(), [this] { return followPrimarySubjects(); }))
+    , kenBurns_(environment.timers, environment.clock)
+    , lifetime_(std::make_shared<QObject>())
+    , delegate_(std::make_shared<Delegate>(*this, lifetime_))
     , executor_(std::make_unique<platform::SerialExecutor>(QStringLiteral("tessaroy.director")))
 {
+    // Every change of the settings after this one reaches the engines, each with its own value.
+    settingsBinding_ = state.settings.didChange.connect(
+        [this](const AIEngineerSettings& settings) { configureEngines(settings); });
 }
 
 DirectorViewModel::~DirectorViewModel()
 {
+    if (refresh_)
+        refresh_->cancel();
     executor_->post([this] {
         tracker_.stop();
         director_.stop();
+        kenBurns_.stop();
     });
     // Runs the stop above before the worker ends.
     executor_.reset();
+    // Only now, on this thread: the worker's last jobs may have held it, and what they posted here
+    // dies with it.
+    lifetime_.reset();
 }
 
 QCoro::Task<void> DirectorViewModel::start()
 {
     if (state.isEnabled)
         co_return;
-    auto work = [this] {
+    // Both before the first wait, so a second start meanwhile returns at once.
+    state.isEnabled = true;
+    state.isProcessing = true;
+    const std::weak_ptr<QObject> alive = lifetime_;
+    const bool stillFollows = state.settings->kenBurnsEnabled;
+    auto work = [this, stillFollows] {
         tracker_.start();
         director_.setDelegate(delegate_);
         director_.start();
+        if (stillFollows)
+            kenBurns_.start();
     };
     co_await executor_->run(std::move(work));
+    if (!alive.lock())
+        co_return;
     co_await ptz_.start();
-    state.isEnabled = true;
+    if (!alive.lock() || !state.isEnabled)
+        co_return;
+    refresh_ = std::make_unique<platform::CancellationSource>();
+    // Runs until stop cancels it; the task is not awaited.
+    refreshLoop(refresh_->token());
     platform::console("AI Video Engineer started");
 }
 
 QCoro::Task<void> DirectorViewModel::stop()
 {
+    state.isEnabled = false;
+    state.isProcessing = false;
+    if (refresh_) {
+        refresh_->cancel();
+        refresh_.reset();
+    }
+    const std::weak_ptr<QObject> alive = lifetime_;
     auto work = [this] {
         tracker_.stop();
         director_.stop();
+        kenBurns_.stop();
     };
     co_await executor_->run(std::move(work));
+    if (!alive.lock())
+        co_return;
     co_await ptz_.stop();
     // The scheduler tells the cameras to stop without waiting; a stop of our own after its one on
     // each camera's queue, then a turn of the scheduler, sees its stops through before we go on,
     // so none is still under way when the scheduler is released.
-    for (const auto& driver : ptzDrivers_) {
+    const QList<CameraConfig> cameras = state.cameraConfigs;
+    for (const CameraConfig& camera : cameras) {
+        if (!alive.lock())
+            co_return;
+        const auto driver = co_await ptz_.getDriver(camera.sourceID);
+        if (!driver)
+            continue;
         const auto stopped = co_await driver->stopMovement();
         Q_UNUSED(stopped);
     }
+    if (!alive.lock())
+        co_return;
     co_await ptz_.settings();
-    state.isEnabled = false;
+    if (!alive.lock())
+        co_return;
     platform::console("AI Video Engineer stopped");
 }
 
-QCoro::Task<void> DirectorViewModel::addCamera(CameraConfig camera)
+QCoro::Task<void> DirectorViewModel::pause()
 {
-    if (registeredSources_.contains(camera.sourceID))
-        co_return;
-    registeredSources_.insert(camera.sourceID);
-    auto work = [this, camera] {
-        director_.registerCamera(camera);
-        audio_.startAnalyzing(camera.sourceID);
-    };
+    state.isProcessing = false;
+    auto work = [this] { director_.pause(); };
     co_await executor_->run(std::move(work));
-    if (!camera.isPTZ || !camera.ptzAddress || !camera.ptzPort)
-        co_return;
-    auto driver = ptz::PTZDriverFactory::createDriver(
-        ptz::PTZDriverType::viscaOverIP, camera.sourceID, *camera.ptzAddress, *camera.ptzPort);
-    ptzDrivers_.push_back(driver);
-    co_await ptz_.registerDriver(driver);
-    // A failure is logged by the driver; the camera can be connected again later.
-    co_await driver->connect();
+}
+
+QCoro::Task<void> DirectorViewModel::resume()
+{
+    state.isProcessing = true;
+    auto work = [this] { director_.resume(); };
+    co_await executor_->run(std::move(work));
 }
 
 QCoro::Task<void> DirectorViewModel::publishFrame(QString sourceID, platform::SharedPixelBuffer pixelBuffer,
@@ -133,12 +195,269 @@ QCoro::Task<void> DirectorViewModel::publishFrame(QString sourceID, platform::Sh
     co_return;
 }
 
+void DirectorViewModel::publishAudio(QString sourceID, std::vector<float> monoSamples)
+{
+    executor_->post([this, sourceID = std::move(sourceID), samples = std::move(monoSamples)] {
+        if (!audio_.state(sourceID))
+            audio_.startAnalyzing(sourceID);
+        audio_.processSamples(sourceID, samples);
+    });
+}
+
+QCoro::Task<void> DirectorViewModel::setCurrentProgram(std::optional<QString> sourceID)
+{
+    state.currentProgramSource = sourceID;
+    auto work = [this, sourceID] { director_.setCurrentProgram(sourceID); };
+    co_await executor_->run(std::move(work));
+}
+
+QCoro::Task<void> DirectorViewModel::addCamera(CameraConfig camera)
+{
+    auto configs = state.cameraConfigs.get();
+    configs.append(camera);
+    state.cameraConfigs = configs;
+    if (registeredSources_.contains(camera.sourceID))
+        co_return;
+    registeredSources_.insert(camera.sourceID);
+    const std::weak_ptr<QObject> alive = lifetime_;
+    auto work = [this, camera] {
+        director_.registerCamera(camera);
+        audio_.startAnalyzing(camera.sourceID);
+    };
+    co_await executor_->run(std::move(work));
+    if (!alive.lock() || !camera.isPTZ || !camera.ptzAddress || !camera.ptzPort)
+        co_return;
+    auto driver = ptz::PTZDriverFactory::createDriver(
+        ptz::PTZDriverType::viscaOverIP, camera.sourceID, *camera.ptzAddress, *camera.ptzPort);
+    if (!driver)
+        co_return;
+    co_await ptz_.registerDriver(driver);
+    if (!alive.lock())
+        co_return;
+    // Not awaited: the registration stands whatever the connection's outcome.
+    connectPTZ(std::move(driver));
+}
+
+QCoro::Task<> DirectorViewModel::connectPTZ(std::shared_ptr<ptz::PTZDriver> driver)
+{
+    const std::weak_ptr<QObject> alive = lifetime_;
+    const auto connected = co_await driver->connect();
+    if (!alive.lock())
+        co_return;
+    auto table = state.ptzConnected.get();
+    table.insert(driver->sourceID(), connected.has_value());
+    state.ptzConnected = table;
+    if (!connected)
+        state.errorMessage = QStringLiteral("PTZ connection failed: ") + connected.error().description();
+}
+
+QCoro::Task<void> DirectorViewModel::removeCamera(QString sourceID)
+{
+    auto configs = state.cameraConfigs.get();
+    configs.removeIf([&](const CameraConfig& config) { return config.sourceID == sourceID; });
+    state.cameraConfigs = configs;
+    registeredSources_.remove(sourceID);
+    const std::weak_ptr<QObject> alive = lifetime_;
+    auto work = [this, sourceID] {
+        director_.unregisterCamera(sourceID);
+        audio_.stopAnalyzing(sourceID);
+        followStoppedByOperator_.remove(sourceID);
+    };
+    co_await executor_->run(std::move(work));
+    if (!alive.lock())
+        co_return;
+    // The scheduler disconnects the driver as it forgets it.
+    co_await ptz_.unregisterDriver(sourceID);
+    if (!alive.lock())
+        co_return;
+    auto connected = state.ptzConnected.get();
+    connected.remove(sourceID);
+    state.ptzConnected = connected;
+}
+
+QCoro::Task<void> DirectorViewModel::updateCameraConfig(CameraConfig camera)
+{
+    auto configs = state.cameraConfigs.get();
+    const auto listed = std::ranges::find(configs, camera.id, &CameraConfig::id);
+    if (listed != configs.end()) {
+        *listed = camera;
+        state.cameraConfigs = configs;
+    }
+    auto work = [this, camera] { director_.registerCamera(camera); };
+    co_await executor_->run(std::move(work));
+}
+
+QCoro::Task<void> DirectorViewModel::setPrimarySubject(std::optional<QUuid> subjectID)
+{
+    const std::weak_ptr<QObject> alive = lifetime_;
+    auto work = [this, subjectID] { registry_.setPrimarySubject(subjectID); };
+    co_await executor_->run(std::move(work));
+    if (alive.lock())
+        state.primarySubjectID = subjectID;
+}
+
+QCoro::Task<void> DirectorViewModel::autoSelectPrimarySubject()
+{
+    const std::weak_ptr<QObject> alive = lifetime_;
+    auto work = [this] { return registry_.autoSelectPrimary(); };
+    const auto chosen = co_await executor_->run(std::move(work));
+    if (alive.lock() && chosen)
+        state.primarySubjectID = chosen->id;
+}
+
+QCoro::Task<ptz::PTZResult<void>> DirectorViewModel::movePTZ(QString sourceID, PTZPosition position)
+{
+    co_return co_await ptz_.moveTo(std::move(sourceID), position);
+}
+
+QCoro::Task<ptz::PTZResult<void>> DirectorViewModel::ptzGoHome(QString sourceID)
+{
+    co_return co_await ptz_.goHome(std::move(sourceID));
+}
+
+QCoro::Task<ptz::PTZResult<void>> DirectorViewModel::ptzGoToPreset(QString sourceID, int preset)
+{
+    co_return co_await ptz_.gotoPreset(std::move(sourceID), preset);
+}
+
+QCoro::Task<void> DirectorViewModel::startPTZFollow(QString sourceID, Subject subject)
+{
+    const std::weak_ptr<QObject> alive = lifetime_;
+    auto work = [this, sourceID] { followStoppedByOperator_.remove(sourceID); };
+    co_await executor_->run(std::move(work));
+    if (!alive.lock())
+        co_return;
+    co_await ptz_.startFollowing(sourceID, std::move(subject));
+    if (!alive.lock())
+        co_return;
+    auto following = state.ptzFollowing.get();
+    following.insert(sourceID, true);
+    state.ptzFollowing = following;
+}
+
+QCoro::Task<void> DirectorViewModel::stopPTZFollow(QString sourceID)
+{
+    const std::weak_ptr<QObject> alive = lifetime_;
+    auto work = [this, sourceID] { followStoppedByOperator_.insert(sourceID); };
+    co_await executor_->run(std::move(work));
+    if (!alive.lock())
+        co_return;
+    co_await ptz_.stopFollowing(sourceID);
+    if (!alive.lock())
+        co_return;
+    auto following = state.ptzFollowing.get();
+    following.insert(sourceID, false);
+    state.ptzFollowing = following;
+}
+
+QCoro::Task<void> DirectorViewModel::enableKenBurns(
+    QString sourceID, KenBurnsStillFollow::MovementPattern pattern)
+{
+    auto work = [this, sourceID, pattern] { kenBurns_.enable(sourceID, pattern, std::nullopt); };
+    co_await executor_->run(std::move(work));
+}
+
+QCoro::Task<void> DirectorViewModel::disableKenBurns(QString sourceID)
+{
+    auto work = [this, sourceID] { kenBurns_.disable(sourceID); };
+    co_await executor_->run(std::move(work));
+}
+
+QCoro::Task<void> DirectorViewModel::updateSettings(AIEngineerSettings settings)
+{
+    // The binding hands them on as well: configuring twice with one record is configuring once.
+    state.settings = settings;
+    co_await configureEngines(std::move(settings));
+}
+
+QCoro::Task<> DirectorViewModel::configureEngines(AIEngineerSettings settings)
+{
+    const std::weak_ptr<QObject> alive = lifetime_;
+    const bool running = state.isEnabled;
+    auto work = [this, settings, running] {
+        // Refused settings leave every engine as it was.
+        if (!director_.configure(settings))
+            return false;
+        autoZoomEnabled_ = settings.autoZoomEnabled;
+        if (settings.kenBurnsEnabled && running)
+            kenBurns_.start();
+        else if (!settings.kenBurnsEnabled)
+            kenBurns_.stop();
+        return true;
+    };
+    const bool accepted = co_await executor_->run(std::move(work));
+    if (accepted && alive.lock())
+        co_await ptz_.configure(settings.smoothingFactor, std::nullopt, std::nullopt, std::nullopt);
+}
+
+QCoro::Task<void> DirectorViewModel::forceSwitch(QString sourceID)
+{
+    auto work = [this, sourceID]() -> QCoro::Task<> { co_await director_.forceSwitch(sourceID); };
+    co_await executor_->run(std::move(work));
+}
+
+QCoro::Task<> DirectorViewModel::refreshLoop(platform::CancellationToken token)
+{
+    while (!token.isCancelled()) {
+        // A cancelled sleep returns before `this` is touched again.
+        const bool elapsed = co_await platform::sleepFor(timers_, refreshInterval, token);
+        if (!elapsed)
+            co_return;
+        const bool alive = co_await refreshState();
+        if (!alive)
+            co_return;
+    }
+}
+
+QCoro::Task<bool> DirectorViewModel::refreshState()
+{
+    const std::weak_ptr<QObject> alive = lifetime_;
+    auto read = [this] {
+        return DirectorRefreshReading {registry_.snapshot(), audio_.allStates(),
+            director_.currentState().currentProgram, director_.recentDecisions(), director_.metrics()};
+    };
+    const DirectorRefreshReading reading = co_await executor_->run(std::move(read));
+    if (!alive.lock())
+        co_return false;
+    state.subjects = reading.snapshot.subjects;
+    state.primarySubjectID = reading.snapshot.primarySubjectID;
+    state.trackedSubjectCount = reading.snapshot.totalCount();
+    state.audioStates = reading.audioStates;
+    state.currentProgramSource = reading.currentProgram;
+    state.recentDecisions = reading.recentDecisions;
+    if (!reading.recentDecisions.isEmpty())
+        state.lastDecision = reading.recentDecisions.last();
+    state.totalDecisions = reading.metrics.totalDecisions;
+    state.autoSwitchCount = reading.metrics.autoSwitchCount;
+    const QList<CameraConfig> cameras = state.cameraConfigs;
+    for (const CameraConfig& camera : cameras) {
+        if (!camera.isPTZ)
+            continue;
+        const auto position = co_await ptz_.getCurrentPosition(camera.sourceID);
+        if (!alive.lock())
+            co_return false;
+        const auto mode = co_await ptz_.getMode(camera.sourceID);
+        if (!alive.lock())
+            co_return false;
+        if (position) {
+            auto positions = state.ptzPositions.get();
+            positions.insert(camera.sourceID, *position);
+            state.ptzPositions = positions;
+        }
+        auto following = state.ptzFollowing.get();
+        following.insert(camera.sourceID, mode == ptz::PTZScheduler::Mode::following);
+        state.ptzFollowing = following;
+    }
+    co_return true;
+}
+
 QCoro::Task<> DirectorViewModel::followPrimarySubjects()
 {
-    // Executor side, once per decision cycle.
+    if (!autoZoomEnabled_)
+        co_return;
     const DirectorState current = director_.currentState();
     for (auto config = current.cameraConfigs.cbegin(); config != current.cameraConfigs.cend(); ++config) {
-        if (!config->isPTZ)
+        if (!config->isPTZ || followStoppedByOperator_.contains(config.key()))
             continue;
         const auto track = current.trackStates.constFind(config.key());
         if (track == current.trackStates.cend() || !track->primarySubject)

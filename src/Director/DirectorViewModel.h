@@ -1,9 +1,11 @@
 // The automatic director the switcher drives: builds the engines (subject registry, frame bus,
-// tracker, audio analyzer, decision loop, PTZ scheduler) and owns them for its life. The engines
-// live on the director's own worker "tessaroy.director", where detection runs; frames are handed
-// to the frame bus from any thread and never wait for the analysis. Each decision is posted on
-// the main thread as aiEngineerSwitchRequest. Cameras are registered once per source id; a PTZ
-// camera gets a VISCA driver, which is connected, and follows its source's primary subject.
+// tracker, audio analyzer, decision loop, PTZ scheduler, still follower) and owns them for its
+// life. The engines live on the director's own worker "tessaroy.director", where detection runs;
+// frames are handed to the frame bus from any thread and never wait for the analysis. While it
+// runs, the state is refreshed 0.2 s after the previous refresh ended; each decision is recorded
+// there and posted on the main thread as aiEngineerSwitchRequest. Cameras are registered with the
+// engines once per source id; a PTZ camera gets a VISCA driver, which is connected, and follows
+// its source's primary subject while auto zoom is on, unless the operator stopped it.
 // Made and destroyed on the main thread.
 #pragma once
 
@@ -11,22 +13,25 @@
 #include "Director/AudioAnalyzer.h"
 #include "Director/Director.h"
 #include "Director/FrameBus.h"
+#include "Director/KenBurnsStillFollow.h"
 #include "Director/SubjectRegistry.h"
 #include "Director/TrackerEngine.h"
 #include "PTZ/PTZScheduler.h"
 #include "Platform/Observe/NotificationCenter.h"
+#include "Platform/Observe/Subscription.h"
 #include "Platform/Runtime/SerialExecutor.h"
 
 #include <QObject>
 #include <QSet>
 
 #include <memory>
-#include <vector>
 
 namespace tessaroy::director {
 
 class DirectorViewModel final : public AIEngineerViewModel {
 public:
+    static constexpr std::chrono::milliseconds refreshInterval {200};
+
     struct Environment {
         platform::Scheduler& timers;
         const platform::WallClock& clock;
@@ -41,9 +46,30 @@ public:
 
     QCoro::Task<void> start() override;
     QCoro::Task<void> stop() override;
-    QCoro::Task<void> addCamera(CameraConfig camera) override;
+    QCoro::Task<void> pause() override;
+    QCoro::Task<void> resume() override;
     QCoro::Task<void> publishFrame(QString sourceID, platform::SharedPixelBuffer pixelBuffer,
         platform::MediaTime presentationTime, std::uint64_t hostTime) override;
+    void publishAudio(QString sourceID, std::vector<float> monoSamples) override;
+    QCoro::Task<void> setCurrentProgram(std::optional<QString> sourceID) override;
+
+    QCoro::Task<void> addCamera(CameraConfig camera) override;
+    QCoro::Task<void> removeCamera(QString sourceID) override;
+    QCoro::Task<void> updateCameraConfig(CameraConfig camera) override;
+    QCoro::Task<void> setPrimarySubject(std::optional<QUuid> subjectID) override;
+    QCoro::Task<void> autoSelectPrimarySubject() override;
+
+    QCoro::Task<ptz::PTZResult<void>> movePTZ(QString sourceID, PTZPosition position) override;
+    QCoro::Task<ptz::PTZResult<void>> ptzGoHome(QString sourceID) override;
+    QCoro::Task<ptz::PTZResult<void>> ptzGoToPreset(QString sourceID, int preset) override;
+    QCoro::Task<void> startPTZFollow(QString sourceID, Subject subject) override;
+    QCoro::Task<void> stopPTZFollow(QString sourceID) override;
+
+    QCoro::Task<void> enableKenBurns(QString sourceID, KenBurnsStillFollow::MovementPattern pattern) override;
+    QCoro::Task<void> disableKenBurns(QString sourceID) override;
+
+    QCoro::Task<void> updateSettings(AIEngineerSettings settings) override;
+    QCoro::Task<void> forceSwitch(QString sourceID) override;
 
     // Executor side; for tests that read the engines' state.
     QCoro::Task<DirectorMetrics> directorMetrics();
@@ -53,9 +79,16 @@ public:
 private:
     class Delegate;
 
-    // Turns every PTZ camera whose source has a primary subject towards it.
+    QCoro::Task<> refreshLoop(platform::CancellationToken token);
+    // One copy of the engines' state into `state`; false once the view model is gone.
+    QCoro::Task<bool> refreshState();
+    QCoro::Task<> configureEngines(AIEngineerSettings settings);
+    QCoro::Task<> connectPTZ(std::shared_ptr<ptz::PTZDriver> driver);
+    // Executor side, once per decision cycle: turns every PTZ camera whose source has a primary
+    // subject towards it.
     QCoro::Task<> followPrimarySubjects();
 
+    platform::Scheduler& timers_;
     platform::NotificationCenter& notifications_;
     SubjectRegistry registry_;
     FrameBus frameBus_;
@@ -63,11 +96,16 @@ private:
     AudioAnalyzer audio_;
     Director director_;
     ptz::PTZScheduler ptz_;
-    // Main thread; the decisions posted there die with it.
-    std::unique_ptr<QObject> mainThreadContext_;
+    KenBurnsStillFollow kenBurns_;
+    // Main thread; the decisions posted there and the coroutines awaiting an engine die with it.
+    std::shared_ptr<QObject> lifetime_;
     std::shared_ptr<Delegate> delegate_;
+    std::unique_ptr<platform::CancellationSource> refresh_;
+    platform::Subscription settingsBinding_;
     QSet<QString> registeredSources_;
-    std::vector<std::shared_ptr<ptz::PTZDriver>> ptzDrivers_;
+    // Executor side: the automatic follow leaves these alone.
+    QSet<QString> followStoppedByOperator_;
+    bool autoZoomEnabled_ = true;
     // Made last and stopped first, in the destructor, so no job outlives the engines.
     std::unique_ptr<platform::SerialExecutor> executor_;
 };

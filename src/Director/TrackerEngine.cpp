@@ -96,7 +96,7 @@ void TrackerEngine::processFrame(const CVFrame& frame)
     QElapsedTimer timer;
     timer.start();
     const platform::PeopleAndFacesFound found
-        = frame.pixelBuffer ? detector_->detect(*frame.pixelBuffer) : platform::PeopleAndFacesFound {};
+        = frame.pixelBuffer ? detector_->detect(*frame.pixelBuffer, frame.sourceID) : platform::PeopleAndFacesFound {};
     const QList<Subject> subjects = mergeDetections(subjectsFrom(found.people, QStringLiteral("Person"), frame.sourceID),
         subjectsFrom(found.faces, QStringLiteral("Face"), frame.sourceID));
     registry_.registerBatch(subjects);

@@ -51,7 +51,8 @@ PreviewProgramManager::PreviewProgramManager(devices::CameraFeedManager& cameraF
     , scheduler_(environment.scheduler ? *environment.scheduler : platform::QtScheduler::shared())
     , hostClock_(environment.hostClock ? *environment.hostClock : platform::SystemHostClock::shared())
     , telemetry_(environment.telemetry)
-    , director_(std::make_unique<SwitcherDirectorLink>(cameraFeedManager,
+    , director_(std::make_unique<SwitcherDirectorLink>(cameraFeedManager, audioEngine, scheduler_,
+          SwitcherDirectorLink::ProgramSound {programAudioTap, isProgramPlaying},
           environment.notificationCenter ? *environment.notificationCenter
                                          : platform::NotificationCenter::shared(),
           aiEngineer, aiEngineerEnabled, programSource,

@@ -1,19 +1,46 @@
 #include "Production/SwitcherDirectorLink.h"
 
+#include "Audio/AudioEngine.h"
 #include "Devices/CameraFeed.h"
 #include "Devices/CameraFeedManager.h"
 #include "Platform/Log/Console.h"
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
+#include "Platform/Time/Scheduler.h"
+#include "Video/PlayerAudioTap.h"
+
+#include <algorithm>
 
 namespace tessaroy::production {
 
+namespace {
+
+// Each frame's channels averaged.
+std::vector<float> directorMonoOf(const std::vector<float>& interleaved, int channelCount)
+{
+    const auto channels = std::size_t(std::max(1, channelCount));
+    std::vector<float> mono(interleaved.size() / channels);
+    for (std::size_t frame = 0; frame < mono.size(); ++frame) {
+        float sum = 0;
+        for (std::size_t channel = 0; channel < channels; ++channel)
+            sum += interleaved[frame * channels + channel];
+        mono[frame] = sum / float(channels);
+    }
+    return mono;
+}
+
+} // namespace
+
 SwitcherDirectorLink::SwitcherDirectorLink(devices::CameraFeedManager& cameraFeedManager,
+    audio::AudioEngine& audioEngine, platform::Scheduler& timers, ProgramSound programSound,
     platform::NotificationCenter& notificationCenter,
     platform::Published<std::shared_ptr<director::AIEngineerViewModel>>& engineer,
-    platform::Published<bool>& enabled, const platform::Published<ContentSource>& programSource,
+    platform::Published<bool>& enabled, platform::Published<ContentSource>& programSource,
     SwitchToCamera switchToCamera)
     : cameraFeedManager_(cameraFeedManager)
+    , audioEngine_(audioEngine)
+    , timers_(timers)
+    , programSound_(programSound)
     , engineer_(engineer)
     , enabled_(enabled)
     , programSource_(programSource)
@@ -28,12 +55,64 @@ SwitcherDirectorLink::SwitcherDirectorLink(devices::CameraFeedManager& cameraFee
                 return;
             handleSwitch(value.value<director::DirectorDecision>());
         });
+    programObserver_ = programSource_.didChange.connect([this](const ContentSource&) {
+        if (const auto engineer = engineer_.get(); engineer && enabled_.get())
+            engineer->setCurrentProgram(programSourceID());
+    });
+    feedsObserver_ = cameraFeedManager_.activeFeeds.didChange.connect([this](const auto&) {
+        if (!enabled_.get())
+            return;
+        followCameraFrames();
+        registerSources();
+    });
 }
 
 SwitcherDirectorLink::~SwitcherDirectorLink()
 {
     lifetime_.reset();
     switchObserver_.cancel();
+    programObserver_.cancel();
+    feedsObserver_.cancel();
+    cameraFrameObservers_.clear();
+    if (microphoneFeed_)
+        microphoneFeed_->cancel();
+    programSoundTimer_.cancel();
+}
+
+void SwitcherDirectorLink::feedProgramSound()
+{
+    const auto engineer = engineer_.get();
+    const auto& tap = programSound_.tap.get();
+    if (!engineer || !tap || !programSound_.isPlaying.get() || programSource_->isNone())
+        return;
+    const auto block = tap->fetchLatestInterleavedBuffer();
+    if (!block || block->samples == lastProgramBlock_)
+        return;
+    lastProgramBlock_ = block->samples;
+    engineer->publishAudio(programSource_->id(), directorMonoOf(block->samples, block->channelCount));
+}
+
+std::optional<QString> SwitcherDirectorLink::programSourceID() const
+{
+    if (programSource_->isNone())
+        return std::nullopt;
+    return programSource_->id();
+}
+
+void SwitcherDirectorLink::followCameraFrames()
+{
+    cameraFrameObservers_.clear();
+    if (!enabled_.get())
+        return;
+    for (const auto& feed : cameraFeedManager_.activeFeeds.get()) {
+        const QString sourceID = ContentSource::camera(feed).id();
+        cameraFrameObservers_.push_back(feed->currentSampleBuffer.didChange.connect(
+            [this, sourceID](const std::optional<platform::CameraSampleBuffer>& sample) {
+                if (sample && sample->pixelBuffer)
+                    feedFrame(sourceID, sample->pixelBuffer, sample->presentationTime,
+                        std::uint64_t(sample->hostTimeNanoseconds));
+            }));
+    }
 }
 
 void SwitcherDirectorLink::handleSwitch(const director::DirectorDecision& decision)
@@ -55,7 +134,9 @@ QCoro::Task<void> SwitcherDirectorLink::setEnabled(bool enabled)
     const std::weak_ptr<QObject> alive = lifetime_;
     enabled_ = enabled;
     feedEnabled_->store(enabled);
+    followCameraFrames();
     const auto engineer = engineer_.get();
+    followSound(enabled && engineer);
     if (!engineer)
         co_return;
     if (enabled) {
@@ -66,6 +147,48 @@ QCoro::Task<void> SwitcherDirectorLink::setEnabled(bool enabled)
     } else {
         co_await engineer->stop();
     }
+}
+
+void SwitcherDirectorLink::followSound(bool enabled)
+{
+    if (!enabled) {
+        if (microphoneFeed_)
+            microphoneFeed_->cancel();
+        microphoneFeed_.reset();
+        programSoundTimer_.cancel();
+        return;
+    }
+    if (microphoneFeed_)
+        return;
+    microphoneFeed_ = std::make_unique<platform::CancellationSource>();
+    // Runs until switching is turned off; the task is not awaited.
+    feedMicrophone(microphoneFeed_->token());
+    programSoundTimer_ = timers_.scheduleRepeating(programSoundInterval, [this] { feedProgramSound(); });
+}
+
+QCoro::Task<void> SwitcherDirectorLink::feedMicrophone(platform::CancellationToken token)
+{
+    const std::weak_ptr<QObject> alive = lifetime_;
+    audio::AudioEngine& engine = audioEngine_;
+    auto capture = co_await engine.startMicrophoneCapture();
+    if (!capture)
+        co_return;
+    const audio::AudioEngine::ResultStream microphone = capture->results;
+    const auto stopOnCancel = token.onCancel([microphone] { microphone->finish(); });
+    while (true) {
+        const std::optional<audio::AudioProcessingResult> result = co_await microphone->receive();
+        if (!result || token.isCancelled() || !alive.lock())
+            break;
+        const auto engineer = engineer_.get();
+        if (!result->outputBuffer || !engineer)
+            continue;
+        engineer->publishAudio(audio::AudioEngine::microphoneSourceID,
+            directorMonoOf(result->outputBuffer->interleavedFloats(),
+                result->outputBuffer->effectiveDescription().channelCount));
+    }
+    // The engine goes with the production, after the switcher and this link.
+    if (alive.lock())
+        co_await engine.stopMicrophoneCapture(microphone);
 }
 
 QCoro::Task<void> SwitcherDirectorLink::registerSources()
@@ -88,7 +211,7 @@ QCoro::Task<void> SwitcherDirectorLink::registerSources()
         if (!alive.lock())
             co_return;
     }
-    engineer->state.currentProgramSource = programSource_->id();
+    co_await engineer->setCurrentProgram(programSourceID());
 }
 
 QCoro::Task<void> SwitcherDirectorLink::feedFrame(QString sourceID, platform::SharedPixelBuffer pixelBuffer,

@@ -1,7 +1,12 @@
 // The switcher's link to the automatic director: it registers the active cameras with the director
-// when switching is turned on, feeds it media frames while the feed is on, and carries out the
-// director's switch requests (only while switching is on) by handing the matching camera to the
-// switcher. The published director and its flag belong to the switcher; the link reads and writes them.
+// when switching is turned on, feeds it the media frames and the active cameras' frames (as the
+// camera feeds already hold them, without opening a camera again) and sound while the feed is on:
+// the microphone's (one more consumer of the audio engine's microphone, source "microphone") and
+// the program media's (its player's tap, read every tenth of a second while it plays, under the
+// program source's id). It tells the director every change of the program source, and carries out
+// the director's switch requests (only while switching is on) by handing the matching camera to
+// the switcher. The published director and its flag belong to the switcher; the link reads and
+// writes them.
 //
 // Owned by the switcher. Main thread only, except `feedEnabled`, which playback threads read.
 #pragma once
@@ -13,24 +18,36 @@
 #include "Platform/Gfx/PixelBuffer.h"
 #include "Platform/Observe/Published.h"
 #include "Platform/Observe/Subscription.h"
+#include "Platform/Runtime/CancellationSource.h"
 #include "Platform/Runtime/Task.h"
 #include "Platform/Time/MediaTime.h"
+#include "Platform/Time/TimerHandle.h"
 
 #include <QObject>
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
+namespace tessaroy::audio {
+class AudioEngine;
+}
 namespace tessaroy::devices {
 class CameraFeed;
 class CameraFeedManager;
 } // namespace tessaroy::devices
 namespace tessaroy::platform {
 class NotificationCenter;
+class Scheduler;
+} // namespace tessaroy::platform
+namespace tessaroy::video {
+class PlayerAudioTap;
 }
 
 namespace tessaroy::production {
@@ -39,10 +56,17 @@ class SwitcherDirectorLink {
 public:
     using SwitchToCamera = std::function<void(const std::shared_ptr<devices::CameraFeed>&)>;
 
-    SwitcherDirectorLink(devices::CameraFeedManager& cameraFeedManager,
-        platform::NotificationCenter& notificationCenter,
+    struct ProgramSound {
+        const platform::Published<std::shared_ptr<video::PlayerAudioTap>>& tap;
+        const platform::Published<bool>& isPlaying;
+    };
+
+    static constexpr std::chrono::milliseconds programSoundInterval {100};
+
+    SwitcherDirectorLink(devices::CameraFeedManager& cameraFeedManager, audio::AudioEngine& audioEngine,
+        platform::Scheduler& timers, ProgramSound programSound, platform::NotificationCenter& notificationCenter,
         platform::Published<std::shared_ptr<director::AIEngineerViewModel>>& engineer,
-        platform::Published<bool>& enabled, const platform::Published<ContentSource>& programSource,
+        platform::Published<bool>& enabled, platform::Published<ContentSource>& programSource,
         SwitchToCamera switchToCamera);
     ~SwitcherDirectorLink();
     SwitcherDirectorLink(const SwitcherDirectorLink&) = delete;
@@ -56,13 +80,31 @@ public:
 private:
     void handleSwitch(const director::DirectorDecision& decision);
     QCoro::Task<void> registerSources();
+    // Follows the active cameras' frames while switching is on, none otherwise.
+    void followCameraFrames();
+    std::optional<QString> programSourceID() const;
+    // The microphone and the program's sound are followed while switching is on.
+    void followSound(bool enabled);
+    // Until `token` is cancelled or the link goes.
+    QCoro::Task<void> feedMicrophone(platform::CancellationToken token);
+    void feedProgramSound();
 
     devices::CameraFeedManager& cameraFeedManager_;
+    audio::AudioEngine& audioEngine_;
+    platform::Scheduler& timers_;
+    ProgramSound programSound_;
     platform::Published<std::shared_ptr<director::AIEngineerViewModel>>& engineer_;
     platform::Published<bool>& enabled_;
-    const platform::Published<ContentSource>& programSource_;
+    platform::Published<ContentSource>& programSource_;
     SwitchToCamera switchToCamera_;
     platform::Subscription switchObserver_;
+    platform::Subscription programObserver_;
+    platform::Subscription feedsObserver_;
+    std::vector<platform::Subscription> cameraFrameObservers_;
+    std::unique_ptr<platform::CancellationSource> microphoneFeed_;
+    platform::TimerHandle programSoundTimer_;
+    // The last block handed on, so a tap that has nothing new is not heard twice.
+    std::vector<float> lastProgramBlock_;
     std::set<QString> registeredSources_;
     std::shared_ptr<std::atomic<bool>> feedEnabled_ = std::make_shared<std::atomic<bool>>(false);
     // Coroutines hold this weakly and stop once the link is gone.

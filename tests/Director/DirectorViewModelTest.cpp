@@ -1,28 +1,15 @@
 #include "Director/DirectorViewModel.h"
+#include "ScriptedDetector.h"
 #include "Platform/Observe/NotificationNames.h"
 #include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
+#include "Support/OpenCvDocPictures.h"
 #include "Support/ViscaCameraSimulator.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-
 namespace tessaroy::director {
 namespace {
-
-// A camera's picture: a photograph from Debian's opencv-doc package, or a plain wall.
-platform::SharedPixelBuffer pictureFrom(const cv::Mat& bgr)
-{
-    auto buffer = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, bgr.cols, bgr.rows).value();
-    const auto plane = buffer->mutablePlane(0);
-    cv::Mat bgra(plane.height, plane.width, CV_8UC4, plane.data, plane.bytesPerRow);
-    cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
-    return buffer;
-}
 
 std::int16_t panOf(const QByteArray& absolutePosition)
 {
@@ -34,11 +21,11 @@ std::int16_t panOf(const QByteArray& absolutePosition)
 
 TEST(DirectorViewModelTest, CutsToTheCameraShowingAPersonAndTurnsItsHeadTowardsThem)
 {
-    const QString photo = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/basketball1.png");
-    if (!QFileInfo::exists(photo))
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
-    const auto person = pictureFrom(cv::imread(photo.toStdString(), cv::IMREAD_COLOR));
-    const auto wall = pictureFrom(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
+    const auto person = test::bgraFrameOf(photo);
+    const auto wall = test::bgraFrameOf(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
 
     platform::ManualClock clock;
     platform::NotificationCenter notifications;
@@ -91,6 +78,130 @@ TEST(DirectorViewModelTest, CutsToTheCameraShowingAPersonAndTurnsItsHeadTowardsT
 
     QCoro::waitFor(director.stop());
     EXPECT_FALSE(director.state.isEnabled);
+}
+
+// A person in the middle of every frame, on a manual clock.
+class DirectorViewModelStateTest : public ::testing::Test {
+protected:
+    DirectorViewModelStateTest()
+    {
+        platform::VisionDetection person {QRectF(0.4, 0.2, 0.2, 0.6), 0.9f};
+        director = std::make_unique<DirectorViewModel>(DirectorViewModel::Environment {clock, clock, notifications,
+            std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {{person}, {}}, detections)});
+        observer = notifications.addObserver(platform::NotificationNames::aiEngineerSwitchRequest,
+            [this](const platform::Notification& notification) {
+                requests.append(
+                    notification.userInfo.value(DirectorDecision::userInfoKey).value<DirectorDecision>());
+            });
+        changes = director->state.objectWillChange.connect([this] { ++changeCount; });
+    }
+
+    // Lets one refresh of the state run on the clock.
+    void refresh()
+    {
+        const int before = changeCount;
+        clock.advance(DirectorViewModel::refreshInterval);
+        ASSERT_TRUE(test::spinUntil([&] { return changeCount > before + 5; }));
+    }
+
+    platform::ManualClock clock;
+    platform::NotificationCenter notifications;
+    int detections = 0;
+    std::unique_ptr<DirectorViewModel> director;
+    platform::Subscription observer;
+    platform::Subscription changes;
+    QList<DirectorDecision> requests;
+    int changeCount = 0;
+    platform::SharedPixelBuffer frame
+        = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
+};
+
+TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns)
+{
+    AIEngineerState& state = director->state;
+    EXPECT_FALSE(state.isEnabled.get());
+    EXPECT_EQ(state.settings.get(), AIEngineerSettings {});
+    QCoro::waitFor(director->start());
+    EXPECT_TRUE(state.isEnabled.get());
+    EXPECT_TRUE(state.isProcessing.get());
+
+    QCoro::waitFor(director->addCamera({.name = "Desk", .sourceID = "desk"}));
+    QCoro::waitFor(director->addCamera({.name = "Desk", .sourceID = "desk"}));
+    EXPECT_EQ(state.cameraConfigs->size(), 2) << "listed each time";
+    EXPECT_EQ(QCoro::waitFor(director->directorMetrics()).cameraCount, 1) << "registered once";
+    EXPECT_EQ(director->cameraConfig("desk")->name, "Desk");
+
+    QCoro::waitFor(director->publishFrame("desk", frame, {}, 0));
+    // A source of sound alone is analysed from its first block.
+    director->publishAudio("microphone", std::vector<float>(1024, 0.5f));
+    ASSERT_TRUE(test::spinUntil([&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
+    refresh();
+    EXPECT_EQ(state.trackedSubjectCount.get(), 1);
+    ASSERT_TRUE(state.audioStates->contains("microphone"));
+    EXPECT_GT(state.audioStates->value("microphone").loudness, 0.5f);
+    ASSERT_EQ(director->subjects("desk").size(), 1);
+    EXPECT_TRUE(director->subjects("other").isEmpty());
+
+    // A forced switch reaches the state and the switcher like an automatic one.
+    QCoro::waitFor(director->forceSwitch("desk"));
+    ASSERT_TRUE(test::spinUntil([&] { return !requests.isEmpty(); }));
+    EXPECT_EQ(requests[0].reason, DirectorDecision::Reason::manualOverride);
+    EXPECT_EQ(state.lastDecision.get(), requests[0]);
+    EXPECT_TRUE(director->isCurrentProgram("desk"));
+    refresh();
+    EXPECT_EQ(state.totalDecisions.get(), 1);
+    EXPECT_EQ(state.recentDecisions->size(), 1);
+    ASSERT_TRUE(test::spinUntil([&] { return director->shotScore("desk").has_value(); }));
+
+    QCoro::waitFor(director->setPrimarySubject(std::nullopt));
+    EXPECT_FALSE(state.primarySubjectID.get());
+    QCoro::waitFor(director->autoSelectPrimarySubject());
+    EXPECT_EQ(state.primarySubjectID.get(), director->subjects("desk").first().id);
+
+    QCoro::waitFor(director->pause());
+    EXPECT_TRUE(state.isEnabled.get());
+    EXPECT_FALSE(state.isProcessing.get());
+    QCoro::waitFor(director->stop());
+    EXPECT_FALSE(state.isEnabled.get());
+    EXPECT_FALSE(state.isProcessing.get());
+    EXPECT_EQ(state.trackedSubjectCount.get(), 1) << "a stop keeps what was seen";
+    QCoro::waitFor(director->removeCamera("desk"));
+    EXPECT_TRUE(state.cameraConfigs->isEmpty());
+    EXPECT_EQ(QCoro::waitFor(director->directorMetrics()).cameraCount, 0);
+}
+
+TEST_F(DirectorViewModelStateTest, APTZCameraIsConnectedFollowedAndLetGo)
+{
+    test::ViscaCameraSimulator head {clock};
+    AIEngineerState& state = director->state;
+    const auto home = QCoro::waitFor(director->ptzGoHome("ptz"));
+    ASSERT_FALSE(home);
+    EXPECT_EQ(home.error().description(), "Not connected to camera");
+
+    QCoro::waitFor(director->addCamera(
+        {.name = "PTZ", .sourceID = "ptz", .isPTZ = true, .ptzAddress = "127.0.0.1", .ptzPort = head.udpPort()}));
+    // An address without a port: no driver.
+    QCoro::waitFor(director->addCamera({.name = "Half", .sourceID = "half", .isPTZ = true, .ptzAddress = "127.0.0.1"}));
+    ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }));
+    EXPECT_FALSE(state.ptzConnected->contains("half"));
+    EXPECT_FALSE(state.errorMessage.get());
+    EXPECT_TRUE(QCoro::waitFor(director->ptzGoHome("ptz")));
+
+    Subject subject;
+    subject.boundingBox = QRectF(0.1, 0.4, 0.2, 0.4);
+    subject.sourceID = "ptz";
+    QCoro::waitFor(director->startPTZFollow("ptz", subject));
+    EXPECT_TRUE(state.ptzFollowing->value("ptz"));
+    QCoro::waitFor(director->start());
+    refresh();
+    EXPECT_TRUE(state.ptzFollowing->value("ptz")) << "the scheduler follows";
+    QCoro::waitFor(director->stopPTZFollow("ptz"));
+    EXPECT_FALSE(state.ptzFollowing->value("ptz"));
+
+    QCoro::waitFor(director->removeCamera("ptz"));
+    EXPECT_FALSE(state.ptzConnected->contains("ptz"));
+    EXPECT_FALSE(QCoro::waitFor(director->ptzGoHome("ptz")));
+    QCoro::waitFor(director->stop());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Director/TrackerEngine.h"
+#include "ScriptedDetector.h"
 #include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
 
@@ -6,26 +7,6 @@
 
 namespace tessaroy::director {
 namespace {
-
-// Finds whatever the test says, and counts the frames it was shown.
-class ScriptedDetector : public platform::PeopleAndFacesDetector {
-public:
-    explicit ScriptedDetector(platform::PeopleAndFacesFound found, int& calls)
-        : found_(std::move(found))
-        , calls_(calls)
-    {
-    }
-
-    platform::PeopleAndFacesFound detect(const platform::PixelBuffer&) override
-    {
-        ++calls_;
-        return found_;
-    }
-
-private:
-    platform::PeopleAndFacesFound found_;
-    int& calls_;
-};
 
 Subject subjectIn(QRectF box, float confidence)
 {

@@ -164,4 +164,15 @@ TEST_F(BusMediaTest, TakenFilePlaysOnWithoutARestartAndReportsAsProgram)
     EXPECT_TRUE(playUntil([&] { return !frames.empty() && frames.back() == programID; }));
 }
 
+TEST_F(BusMediaTest, TheDirectorHearsTheProgramFileUnderItsSourceID)
+{
+    auto enabling = switcher.setAIEngineerEnabled(true);
+    switcher.loadToProgram(ContentSource::media(video()));
+    EXPECT_TRUE(playUntil([&] {
+        return std::ranges::any_of(rig.director->audioBlocks, [&](const auto& block) {
+            return block.first == switcher.programSource->id() && block.second > 0;
+        });
+    }));
+}
+
 } // namespace

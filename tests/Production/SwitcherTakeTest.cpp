@@ -200,13 +200,14 @@ TEST_F(SwitcherTakeTest, DirectorSwitchesOnlyWhileOnAndRegistersCamerasOnce)
     EXPECT_EQ(rig.director->cameras[0].name, "Desk");
     EXPECT_EQ(rig.director->cameras[0].priority, 1);
     EXPECT_FALSE(rig.director->cameras[0].isPTZ);
-    EXPECT_EQ(rig.director->state.currentProgramSource, std::optional<QString>("none"));
+    EXPECT_EQ(rig.director->programs, std::vector<std::optional<QString>> {std::nullopt});
 
     platform::LogCapture log;
     postDecision(deskID);
     rig.turn();
     EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(desk));
     EXPECT_EQ(rig.production.programSwitches, std::vector<std::string> {"device-Desk"});
+    EXPECT_EQ(rig.director->programs.back(), std::optional<QString>(deskID)) << "the director hears the switch";
     EXPECT_TRUE(log.contains(
         QStringLiteral("AI Engineer switching to: ") + deskID + QStringLiteral(" (reason: motionSwitch)")));
 
@@ -223,7 +224,7 @@ TEST_F(SwitcherTakeTest, DirectorSwitchesOnlyWhileOnAndRegistersCamerasOnce)
     auto again = switcher.setAIEngineerEnabled(true);
     rig.turn();
     EXPECT_EQ(rig.director->cameras.size(), 2u) << "each camera is registered once";
-    EXPECT_EQ(rig.director->state.currentProgramSource, std::optional<QString>(deskID));
+    EXPECT_EQ(rig.director->state.currentProgramSource.get(), std::optional<QString>(deskID));
     (void)wide;
 }
 

@@ -1,20 +1,89 @@
 #include "Platform/Vision/PeopleAndFaces.h"
 
+#include "Platform/Vision/BoxTracker.h"
+#include "Platform/Vision/FaceDetector.h"
+#include "Platform/Vision/PeopleDetector.h"
+
+#include <QHash>
+
+#include <algorithm>
+
 namespace tessaroy::platform {
+
+namespace {
+
+// More than a stage holds; what is found beyond it is dropped until the next detection.
+constexpr std::size_t peopleAndFacesMaxTracks = 8;
+
+} // namespace
+
+struct OpenCvPeopleAndFacesDetector::Stream {
+    struct Track {
+        BoxTracker tracker;
+        cv::Rect box;
+        bool isFace = false;
+        float confidence = 0;
+    };
+
+    int framesSinceDetection = 0;
+    std::vector<Track> tracks;
+};
+
+struct OpenCvPeopleAndFacesDetector::Detectors {
+    PeopleDetector people;
+    std::optional<FaceDetector> faces = FaceDetector::load();
+    QHash<QString, std::shared_ptr<Stream>> streams;
+};
 
 PeopleAndFacesDetector::~PeopleAndFacesDetector() = default;
 
-OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector()
-    : faces_(FaceDetector::load())
+OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(int detectionInterval)
+    : detectors_(std::make_unique<Detectors>())
+    , detectionInterval_(std::max(1, detectionInterval))
 {
 }
 
-PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(const PixelBuffer& frame)
+OpenCvPeopleAndFacesDetector::~OpenCvPeopleAndFacesDetector() = default;
+
+PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(const PixelBuffer& frame, const QString& streamKey)
 {
     const auto image = VisionImage::from(frame);
     if (!image)
         return {};
-    return {people_.detect(*image), faces_ ? faces_->detect(*image) : std::vector<VisionDetection> {}};
+    auto& stream = detectors_->streams[streamKey];
+    if (!stream)
+        stream = std::make_shared<Stream>();
+    const cv::Size size = image->grey.size();
+    PeopleAndFacesFound found;
+    if (stream->framesSinceDetection % detectionInterval_ == 0) {
+        found.people = detectors_->people.detect(*image);
+        if (detectors_->faces)
+            found.faces = detectors_->faces->detect(*image);
+        stream->framesSinceDetection = 0;
+        stream->tracks.clear();
+        if (detectionInterval_ > 1) {
+            const auto follow = [&](const std::vector<VisionDetection>& detections, bool isFace) {
+                for (const VisionDetection& detection : detections) {
+                    const cv::Rect box = detection.toPixels(size) & cv::Rect(0, 0, size.width, size.height);
+                    if (box.area() > 0 && stream->tracks.size() < peopleAndFacesMaxTracks)
+                        stream->tracks.push_back({BoxTracker(*image, box), box, isFace, detection.confidence});
+                }
+            };
+            follow(found.people, false);
+            follow(found.faces, true);
+        }
+    } else {
+        // Between detections the boxes are followed; one the tracker loses stays where it was last
+        // seen until the next detection, at most an interval later.
+        for (Stream::Track& track : stream->tracks) {
+            if (const auto box = track.tracker.follow(*image))
+                track.box = *box;
+            (track.isFace ? found.faces : found.people)
+                .push_back(VisionDetection::fromPixels(track.box, size, track.confidence));
+        }
+    }
+    ++stream->framesSinceDetection;
+    return found;
 }
 
 } // namespace tessaroy::platform

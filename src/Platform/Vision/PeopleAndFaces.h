@@ -1,10 +1,13 @@
-// The people and faces in one frame, as the director's tracker asks for them. The OpenCV stand-in
-// looks at a grey copy scaled down to VisionImage::defaultMaxWidth; tests give a scripted one.
+// The people and faces in one frame of a stream, as the director's tracker asks for them. The
+// OpenCV stand-in looks at a grey copy scaled down to VisionImage::defaultMaxWidth, runs its
+// detectors on every `detectionInterval`-th frame of a stream and follows what they found on
+// the frames between; tests give a scripted one.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"
-#include "Platform/Vision/FaceDetector.h"
-#include "Platform/Vision/PeopleDetector.h"
+#include "Platform/Vision/VisionDetection.h"
+
+#include <QString>
 
 #include <memory>
 #include <vector>
@@ -20,19 +23,29 @@ class PeopleAndFacesDetector {
 public:
     virtual ~PeopleAndFacesDetector();
 
-    virtual PeopleAndFacesFound detect(const PixelBuffer& frame) = 0;
+    // `streamKey` names the stream the frame belongs to (the frames of one key follow each other).
+    virtual PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey) = 0;
 };
 
 // HOG people and the Haar face cascade; without the cascade only people are found.
 class OpenCvPeopleAndFacesDetector final : public PeopleAndFacesDetector {
 public:
-    OpenCvPeopleAndFacesDetector();
+    // One detection a second per stream at the tracker's 15 analyses a second; measured in
+    // bench/DirectorAnalysisBenchmark.cpp.
+    static constexpr int defaultDetectionInterval = 15;
 
-    PeopleAndFacesFound detect(const PixelBuffer& frame) override;
+    // 1: detect on every frame, follow nothing.
+    explicit OpenCvPeopleAndFacesDetector(int detectionInterval = defaultDetectionInterval);
+    ~OpenCvPeopleAndFacesDetector() override;
+
+    PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey) override;
 
 private:
-    PeopleDetector people_;
-    std::optional<FaceDetector> faces_;
+    struct Detectors;
+    struct Stream;
+
+    std::unique_ptr<Detectors> detectors_;
+    int detectionInterval_;
 };
 
 } // namespace tessaroy::platform

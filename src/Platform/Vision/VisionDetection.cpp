@@ -1,6 +1,7 @@
 #include "Platform/Vision/VisionDetection.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessaroy::platform {
 
@@ -12,6 +13,13 @@ VisionDetection VisionDetection::fromPixels(const cv::Rect& pixels, cv::Size ima
     const double x = double(inside.x) / image.width;
     const double bottom = 1.0 - double(inside.y + inside.height) / image.height;
     return {QRectF(x, bottom, width, height), confidence};
+}
+
+cv::Rect VisionDetection::toPixels(cv::Size image) const
+{
+    const int top = int(std::lround((1.0 - boundingBox.y() - boundingBox.height()) * image.height));
+    return {int(std::lround(boundingBox.x() * image.width)), top, int(std::lround(boundingBox.width() * image.width)),
+        int(std::lround(boundingBox.height() * image.height))};
 }
 
 float visionConfidence(double score, double halfway)

@@ -14,6 +14,8 @@ struct VisionDetection {
     float confidence = 0;
 
     static VisionDetection fromPixels(const cv::Rect& pixels, cv::Size image, float confidence);
+    // Back to the image's pixel rectangle, for whoever follows the box in that image.
+    cv::Rect toPixels(cv::Size image) const;
 };
 
 // The one mapping from a detector's raw score (an SVM margin, a count of agreeing windows; 0 or

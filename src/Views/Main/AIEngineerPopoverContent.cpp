@@ -36,6 +36,7 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     : QFrame(parent, Qt::Popup)
     , m_switcher(switcher)
     , m_makePanel(std::move(makePanel))
+    , m_engine(switcher, this, [this] { refresh(); })
 {
     setObjectName(QStringLiteral("aiEngineerPopover"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -76,18 +77,17 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
     left->addWidget(popoverText(tr("Status"), platform::FontRole::caption2, true));
-    auto* running = popoverText(tr("Running"), platform::FontRole::caption, false);
-    running->setStyleSheet(QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::green.name()));
-    left->addWidget(running);
+    m_runState = popoverText(QString(), platform::FontRole::caption, false);
+    m_runState->setObjectName(QStringLiteral("aiEngineerRunState"));
+    left->addWidget(m_runState);
     status->addLayout(left);
     status->addStretch();
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
     right->addWidget(popoverText(tr("Sources"), platform::FontRole::caption2, true), 0, Qt::AlignRight);
-    // The director's view model does not list its camera configurations yet.
-    auto* sources = popoverText(QStringLiteral("–"), platform::FontRole::caption, false);
-    sources->setObjectName(QStringLiteral("aiEngineerSourceCount"));
-    right->addWidget(sources, 0, Qt::AlignRight);
+    m_sources = popoverText(QString(), platform::FontRole::caption, false);
+    m_sources->setObjectName(QStringLiteral("aiEngineerSourceCount"));
+    right->addWidget(m_sources, 0, Qt::AlignRight);
     status->addLayout(right);
     column->addWidget(m_status);
 
@@ -96,9 +96,6 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     connect(m_fullPanel, &QPushButton::clicked, this, [this] { openFullPanel(); });
     column->addWidget(m_fullPanel, 0, Qt::AlignLeft);
 
-    const auto follow = [this](const auto&) { refresh(); };
-    m_subscriptions += m_switcher.aiEngineerEnabled.didChange.connect(this, follow);
-    m_subscriptions += m_switcher.aiEngineer.didChange.connect(this, follow);
     refresh();
 }
 
@@ -112,7 +109,19 @@ void AIEngineerPopoverContent::refresh()
     m_enable->setToolTip(available || enabled
             ? QString()
             : tr("Switches the program between your cameras automatically. Not available yet."));
-    m_status->setVisible(enabled && m_switcher.aiEngineer.get());
+    const director::AIEngineerState* engine = m_engine.engineState();
+    m_status->setVisible(enabled && engine);
+    if (engine) {
+        const bool running = engine->isEnabled.get();
+        const QString runState = !running ? tr("Stopped") : engine->isProcessing.get() ? tr("Running") : tr("Paused");
+        m_runState->setText(runState);
+        m_runState->setAccessibleName(runState);
+        m_runState->setStyleSheet(running ? QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::green.name())
+                                          : QString());
+        const QString sources = QString::number(engine->cameraConfigs->size());
+        m_sources->setText(sources);
+        m_sources->setAccessibleName(tr("Sources") + u' ' + sources);
+    }
     m_fullPanel->setVisible(enabled);
     adjustSize();
 }

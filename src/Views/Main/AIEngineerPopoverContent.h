@@ -1,12 +1,13 @@
 // The automatic director's popover: "AI Video Engineer", what it does, "Enable AI Engineer" and,
-// while enabled, its status ("Running" and the sources it switches between, when the director has
-// a view model) and "Open Full Panel", which shows the director's panel in a sheet. The switch
-// calls the switcher's setAIEngineerEnabled; without a director it is disabled and says so. The
-// popover follows the switcher's flag. 280 wide.
+// while enabled, its engine's status ("Running", "Paused" or "Stopped", and the number of sources
+// registered with it, when the switcher has a director) and "Open Full Panel", which shows the
+// director's panel in a sheet. The switch calls the switcher's setAIEngineerEnabled; without a
+// director it is disabled and says so. The popover follows the switcher's flag and the engine's
+// state. 280 wide.
 // Shown by the toolbar button as a popup; main thread only; the switcher outlives it.
 #pragma once
 
-#include "Platform/Observe/SubscriptionBag.h"
+#include "Views/Main/AIEngineerEngineWatch.h"
 
 #include <QFrame>
 
@@ -35,6 +36,8 @@ public:
 
     QCheckBox* enableSwitch() const { return m_enable; }
     QWidget* statusRow() const { return m_status; }
+    QLabel* runState() const { return m_runState; }
+    QLabel* sourceCount() const { return m_sources; }
     QPushButton* fullPanelButton() const { return m_fullPanel; }
     void openFullPanel();
 
@@ -45,8 +48,10 @@ private:
     PanelMaker m_makePanel;
     QCheckBox* m_enable;
     QWidget* m_status;
+    QLabel* m_runState;
+    QLabel* m_sources;
     QPushButton* m_fullPanel;
-    platform::SubscriptionBag m_subscriptions;
+    AIEngineerEngineWatch m_engine;
 };
 
 } // namespace tessaroy::views

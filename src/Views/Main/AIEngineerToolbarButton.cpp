@@ -14,12 +14,12 @@ AIEngineerToolbarButton::AIEngineerToolbarButton(
     : QToolButton(parent)
     , m_switcher(switcher)
     , m_makePanel(std::move(makePanel))
+    , m_engine(switcher, this, [this] { refresh(); })
 {
     setObjectName(QStringLiteral("aiEngineerButton"));
     setIcon(platform::SymbolIcon::icon("brain.head.profile"));
     setAutoRaise(true);
     connect(this, &QToolButton::clicked, this, [this] { showPopover(); });
-    m_subscriptions += m_switcher.aiEngineerEnabled.didChange.connect(this, [this](const auto&) { refresh(); });
     refresh();
 }
 
@@ -30,7 +30,7 @@ AIEngineerPopoverContent* AIEngineerToolbarButton::popover() const
 
 void AIEngineerToolbarButton::refresh()
 {
-    const QString help = m_switcher.aiEngineerEnabled ? activeHelp : inactiveHelp;
+    const QString help = m_engine.isRunning() ? activeHelp : inactiveHelp;
     setToolTip(help);
     setAccessibleName(help);
     update();
@@ -50,7 +50,7 @@ void AIEngineerToolbarButton::showPopover()
 void AIEngineerToolbarButton::paintEvent(QPaintEvent* event)
 {
     QToolButton::paintEvent(event);
-    if (!m_switcher.aiEngineerEnabled)
+    if (!m_engine.isRunning())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,10 +1,10 @@
 // The automatic director's control in the top toolbar: a brain symbol, green with a green dot while
-// the director is enabled, with a tooltip naming the state. A click opens its popover below it.
-// It follows the switcher's `aiEngineerEnabled`. Owned by the toolbar; main thread only; the
-// switcher outlives it.
+// the director's engine runs, with a tooltip naming the state. A click opens its popover below it.
+// It follows the switcher's `aiEngineerEnabled` and its engine. Owned by the toolbar; main thread
+// only; the switcher outlives it.
 #pragma once
 
-#include "Platform/Observe/SubscriptionBag.h"
+#include "Views/Main/AIEngineerEngineWatch.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -45,7 +45,7 @@ private:
     production::PreviewProgramManager& m_switcher;
     PanelMaker m_makePanel;
     QPointer<AIEngineerPopoverContent> m_popover;
-    platform::SubscriptionBag m_subscriptions;
+    AIEngineerEngineWatch m_engine;
 };
 
 } // namespace tessaroy::views

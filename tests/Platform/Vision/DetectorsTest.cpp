@@ -1,24 +1,12 @@
 #include "Platform/Vision/FaceDetector.h"
+#include "Platform/Vision/PeopleAndFaces.h"
 #include "Platform/Vision/PeopleDetector.h"
+#include "Support/OpenCvDocPictures.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-
 namespace tessaroy::platform {
 namespace {
-
-// Photographs from Debian's opencv-doc package, read where the package puts them.
-cv::Mat samplePicture(const char* name)
-{
-    const QString path = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/") + name;
-    if (!QFileInfo::exists(path))
-        return {};
-    return cv::imread(path.toStdString(), cv::IMREAD_COLOR);
-}
 
 // A scene with nobody in it: soft gradients and a few flat shapes.
 cv::Mat emptyScene()
@@ -61,6 +49,7 @@ TEST(VisionDetectionTest, BoxesTurnToBottomLeftOriginAndScoresToConfidences)
     EXPECT_DOUBLE_EQ(detection.boundingBox.height(), 0.5);
     // A box reaching past the picture is cut at its edge.
     EXPECT_DOUBLE_EQ(VisionDetection::fromPixels({-100, 200, 200, 100}, {400, 240}, 1).boundingBox.width(), 0.25);
+    EXPECT_EQ(detection.toPixels({400, 240}), cv::Rect(100, 0, 200, 120));
 
     EXPECT_EQ(visionConfidence(-1, 0.5), 0);
     EXPECT_EQ(visionConfidence(0, 0.5), 0);
@@ -83,8 +72,8 @@ TEST(VisionImageTest, ScalesDownOnlyAndKeepsTheAspect)
 
 TEST(FaceDetectorTest, FindsFacesInPhotographsAndNoneInAnEmptyScene)
 {
-    const cv::Mat players = samplePicture("basketball1.png");
-    const cv::Mat footballer = samplePicture("messi5.jpg");
+    const cv::Mat players = test::openCvDocPicture("basketball1.png");
+    const cv::Mat footballer = test::openCvDocPicture("messi5.jpg");
     if (players.empty() || footballer.empty())
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
     auto detector = FaceDetector::load();
@@ -110,7 +99,7 @@ TEST(FaceDetectorTest, FindsFacesInPhotographsAndNoneInAnEmptyScene)
 
 TEST(PeopleDetectorTest, FindsAStandingManAndNobodyInAnEmptyScene)
 {
-    const cv::Mat photo = samplePicture("basketball1.png");
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
     if (photo.empty())
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
     PeopleDetector detector;
@@ -120,6 +109,26 @@ TEST(PeopleDetectorTest, FindsAStandingManAndNobodyInAnEmptyScene)
     EXPECT_TRUE(std::ranges::any_of(people, [&](const auto& found) { return overlaps(found.boundingBox, man, 0.6); }))
         << described(people);
     EXPECT_TRUE(detector.detect(VisionImage::fromBgr(emptyScene())).empty());
+}
+
+TEST(PeopleAndFacesTest, FollowsWhatItFoundOnTheFramesBetweenDetections)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const auto players = test::bgraFrameOf(photo);
+    const auto wall = test::bgraFrameOf(emptyScene());
+    OpenCvPeopleAndFacesDetector detector {3};
+    const QRectF man(35.0 / 640, 1 - 475.0 / 480, 125.0 / 640, 395.0 / 480);
+    // Found on the first frame, followed on the next two, found again on the fourth.
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto found = detector.detect(*players, "players");
+        EXPECT_TRUE(std::ranges::any_of(
+            found.people, [&](const auto& person) { return overlaps(person.boundingBox, man, 0.6); }))
+            << described(found.people);
+        EXPECT_TRUE(detector.detect(*wall, "wall").people.empty()) << "streams are kept apart";
+    }
 }
 
 } // namespace

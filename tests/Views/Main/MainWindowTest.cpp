@@ -732,7 +732,7 @@ TEST_F(MainWindow, TheStudioSheetLoadsAStudioAndTheDirectorPopoverSwitchesIt)
     director->popover()->enableSwitch()->click();
     EXPECT_FALSE(production.previewProgramManager().aiEngineerEnabled.get());
     production.previewProgramManager().aiEngineerEnabled = true;
-    EXPECT_EQ(director->toolTip(), AIEngineerToolbarButton::activeHelp);
+    EXPECT_EQ(director->toolTip(), AIEngineerToolbarButton::inactiveHelp) << "no engine runs";
     EXPECT_TRUE(director->popover()->fullPanelButton()->isVisibleTo(director->popover()));
 }
 

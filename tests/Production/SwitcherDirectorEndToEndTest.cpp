@@ -1,0 +1,82 @@
+// The switcher with the real automatic director on a manual clock: two cameras, one showing
+// people in a photograph from Debian's opencv-doc package, the other a plain wall. The director
+// sees the cameras' frames through the switcher, puts the camera with people on program and turns
+// that camera's head, a VISCA camera on loopback, towards them.
+#include "SwitcherRig.h"
+
+#include "Director/DirectorViewModel.h"
+#include "Platform/Vision/PeopleAndFaces.h"
+#include "Support/OpenCvDocPictures.h"
+#include "Support/ViscaCameraSimulator.h"
+
+using namespace tessaroy;
+using production::ContentSource;
+
+namespace {
+
+TEST(SwitcherDirectorEndToEndTest, TheDirectorPutsTheCameraShowingPeopleOnProgramAndTurnsItsHeadToThem)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const auto people = test::bgraFrameOf(photo);
+    const auto wall = test::bgraFrameOf(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
+
+    test::SwitcherRig rig;
+    production::PreviewProgramManager& switcher = *rig.switcher;
+    test::ViscaCameraSimulator head {rig.clock};
+    const auto engine
+        = std::make_shared<director::DirectorViewModel>(director::DirectorViewModel::Environment {rig.clock,
+            rig.clock, rig.notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()});
+    switcher.aiEngineer = engine;
+    const auto wide = rig.addCamera("Wide");
+    const auto stage = rig.addCamera("Stage");
+    const QString stageID = ContentSource::camera(stage).id();
+    // The stage camera's head is known to the director before the switcher registers its cameras.
+    QCoro::waitFor(engine->addCamera({.name = "Stage",
+        .sourceID = stageID,
+        .isPTZ = true,
+        .ptzAddress = "127.0.0.1",
+        .ptzPort = head.udpPort()}));
+    auto enabling = switcher.setAIEngineerEnabled(true);
+    ASSERT_TRUE(test::spinUntil([&] { return enabling.isReady(); }));
+    ASSERT_TRUE(engine->state.isEnabled.get());
+
+    int cycles = 0;
+    // One frame of each camera per decision cycle; the clock moves on once both are analysed.
+    const auto runCycle = [&] {
+        ++cycles;
+        wide->handleSample({wall, platform::MediaTime::zero(), 0, std::uint64_t(cycles)});
+        stage->handleSample({people, platform::MediaTime::zero(), 0, std::uint64_t(cycles)});
+        ASSERT_TRUE(test::spinUntil(
+            [&] {
+                return QCoro::waitFor(engine->trackerMetrics()).totalFramesProcessed
+                    >= std::uint64_t(2 * cycles);
+            },
+            std::chrono::seconds(30)));
+        rig.clock.advance(director::Director::cycleInterval);
+        test::spinUntil([&] { return switcher.programSource.get() == ContentSource::camera(stage); },
+            std::chrono::milliseconds(100));
+    };
+    while (cycles < 20 && switcher.programSource.get() != ContentSource::camera(stage))
+        runCycle();
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(stage)) << "after " << cycles << " cycles";
+    EXPECT_EQ(rig.production.programSwitches, std::vector<std::string> {"device-Stage"});
+    EXPECT_EQ(engine->state.currentProgramSource.get(), std::optional<QString>(stageID));
+
+    // Within the minimum switch interval the program holds, and the head turns meanwhile.
+    for (int held = 0; held < 10; ++held)
+        runCycle();
+    EXPECT_EQ(rig.production.programSwitches.size(), 1u);
+    EXPECT_FALSE(engine->state.ptzFollowing->isEmpty());
+    ASSERT_TRUE(test::spinUntil([&] {
+        rig.clock.advance(std::chrono::milliseconds(100));
+        return head.position().pan < 0;
+    })) << "the men stand left of the middle";
+
+    auto disabling = switcher.setAIEngineerEnabled(false);
+    ASSERT_TRUE(test::spinUntil([&] { return disabling.isReady(); }));
+    switcher.aiEngineer = nullptr;
+}
+
+} // namespace
