@@ -78,9 +78,11 @@ set(engines ${production} Output Recording Streaming Control Account)
 # Views show the managers' published state and call their operations.
 tessaroy_layer(Views WIDGETS USES ${engines})
 tessaroy_layer(Views/VirtualProduction WIDGETS USES ${engines} Views)
+# The director's panel and its overlays over the program monitor.
+tessaroy_layer(Views/Director WIDGETS USES ${engines} Views)
 
 # The composition root.
-tessaroy_layer(App WIDGETS USES ${engines} Views Views/VirtualProduction)
+tessaroy_layer(App WIDGETS USES ${engines} Views Views/VirtualProduction Views/Director)
 
 endblock()
 
