@@ -80,9 +80,11 @@ tessaroy_layer(Views WIDGETS USES ${engines})
 # The camera diagnostic windows, opened from the virtual production screen and the Help menu.
 tessaroy_layer(Views/Diagnostics WIDGETS USES ${engines} Views)
 tessaroy_layer(Views/VirtualProduction WIDGETS USES ${engines} Views Views/Diagnostics)
+# The director's panel and its overlays over the program monitor.
+tessaroy_layer(Views/Director WIDGETS USES ${engines} Views)
 
 # The composition root.
-tessaroy_layer(App WIDGETS USES ${engines} Views Views/Diagnostics Views/VirtualProduction)
+tessaroy_layer(App WIDGETS USES ${engines} Views Views/Diagnostics Views/VirtualProduction Views/Director)
 
 endblock()
 

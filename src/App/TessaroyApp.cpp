@@ -1,5 +1,7 @@
 #include "App/TessaroyApp.h"
 
+#include "App/DirectorViews.h"
+
 #include "Account/AuthenticationManager.h"
 #include "Account/QueryItem.h"
 #include "Account/RedactedForLogging.h"
@@ -190,6 +192,7 @@ views::MainWindowFactory TessaroyApp::mainWindowFactory()
         return *m_mainWindowFactory;
     views::MainWindowFactory factory;
     factory.buildProduction = ProductionWorld::shared().builder(m_recordingService.get());
+    addDirectorViews(factory);
     return factory;
 }
 

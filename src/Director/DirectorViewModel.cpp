@@ -386,8 +386,16 @@ QCoro::Task<> DirectorViewModel::configureEngines(AIEngineerSettings settings)
         return true;
     };
     const bool accepted = co_await executor_->run(std::move(work));
-    if (accepted && alive.lock())
-        co_await ptz_.configure(settings.smoothingFactor, std::nullopt, std::nullopt, std::nullopt);
+    if (!alive.lock())
+        co_return;
+    if (!accepted) {
+        // Unless a newer edit has come meanwhile, which has its own answer coming.
+        if (state.settings.get() == settings)
+            state.settings = settingsInForce_;
+        co_return;
+    }
+    settingsInForce_ = settings;
+    co_await ptz_.configure(settings.smoothingFactor, std::nullopt, std::nullopt, std::nullopt);
 }
 
 QCoro::Task<void> DirectorViewModel::forceSwitch(QString sourceID)

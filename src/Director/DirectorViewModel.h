@@ -102,6 +102,9 @@ private:
     std::shared_ptr<Delegate> delegate_;
     std::unique_ptr<platform::CancellationSource> refresh_;
     platform::Subscription settingsBinding_;
+    // Main thread: the settings the director last took; `state.settings` goes back to them when it
+    // refuses newer ones, so the panels show what the director works with.
+    AIEngineerSettings settingsInForce_;
     QSet<QString> registeredSources_;
     // Executor side: the automatic follow leaves these alone.
     QSet<QString> followStoppedByOperator_;

@@ -6,7 +6,6 @@
 #include "Views/Style/TahoeDesign.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,7 +90,7 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     status->addLayout(right);
     column->addWidget(m_status);
 
-    m_fullPanel = new QPushButton(tr("Open Full Panel"));
+    m_fullPanel = new QPushButton(tr("Open Director Panel…"));
     m_fullPanel->setObjectName(QStringLiteral("openFullPanel"));
     connect(m_fullPanel, &QPushButton::clicked, this, [this] { openFullPanel(); });
     column->addWidget(m_fullPanel, 0, Qt::AlignLeft);
@@ -128,16 +127,17 @@ void AIEngineerPopoverContent::refresh()
 
 void AIEngineerPopoverContent::openFullPanel()
 {
-    auto* sheet = new QDialog(parentWidget() ? parentWidget()->window() : nullptr);
-    sheet->setObjectName(QStringLiteral("aiEngineerPanelSheet"));
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setMinimumSize(600, 500);
-    auto* column = new QVBoxLayout(sheet);
-    if (const auto& viewModel = m_switcher.aiEngineer.get(); viewModel && m_makePanel) {
-        if (QWidget* panel = m_makePanel(*viewModel))
-            column->addWidget(panel);
-    }
-    sheet->open();
+    const auto& viewModel = m_switcher.aiEngineer.get();
+    QWidget* panel = viewModel && m_makePanel ? m_makePanel(*viewModel) : nullptr;
+    if (!panel)
+        return;
+    // A window of its own, which closes with the main window, so it never outlives the director.
+    QWidget* mainWindow = parentWidget() ? parentWidget()->window() : nullptr;
+    panel->setParent(mainWindow, panel->windowFlags() | Qt::Window);
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+    close();
 }
 
 } // namespace tessaroy::views

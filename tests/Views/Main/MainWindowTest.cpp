@@ -734,6 +734,7 @@ TEST_F(MainWindow, TheStudioSheetLoadsAStudioAndTheDirectorPopoverSwitchesIt)
     production.previewProgramManager().aiEngineerEnabled = true;
     EXPECT_EQ(director->toolTip(), AIEngineerToolbarButton::inactiveHelp) << "no engine runs";
     EXPECT_TRUE(director->popover()->fullPanelButton()->isVisibleTo(director->popover()));
+    EXPECT_EQ(director->popover()->fullPanelButton()->text(), QStringLiteral("Open Director Panel…"));
 }
 
 TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithItsReason)

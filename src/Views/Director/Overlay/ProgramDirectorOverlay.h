@@ -1,0 +1,30 @@
+// The director's overlay over the program monitor, kept in step with the production: the state of
+// the switcher's director (none while it has none), the program source's identifier and the panel's
+// overlay toggle, which it shares. Owned by the monitor; the production must outlive it. Main thread.
+#pragma once
+
+#include "Views/Director/Overlay/DirectorMonitorOverlay.h"
+
+namespace tessaroy::production {
+class UnifiedProductionManager;
+}
+
+namespace tessaroy::views {
+
+class DirectorOverlayToggle;
+
+class ProgramDirectorOverlay final : public DirectorMonitorOverlay {
+    Q_OBJECT
+public:
+    ProgramDirectorOverlay(QWidget* programMonitor, production::UnifiedProductionManager& production,
+        std::shared_ptr<DirectorOverlayToggle> toggle, video::DisplayLinkHub& displayLink = video::DisplayLinkHub::shared());
+
+private:
+    void followDirector();
+
+    production::UnifiedProductionManager& production_;
+    std::shared_ptr<DirectorOverlayToggle> toggle_;
+    platform::SubscriptionBag subscriptions_;
+};
+
+} // namespace tessaroy::views

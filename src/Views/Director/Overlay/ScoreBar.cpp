@@ -1,0 +1,60 @@
+#include "Views/Director/Overlay/ScoreBar.h"
+
+#include "Views/Director/Overlay/OverlayDrawing.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaroy::views {
+
+ScoreBar::ScoreBar(QString label, float value)
+    : label_(std::move(label))
+    , value_(value)
+{
+}
+
+QColor ScoreBar::barColor() const
+{
+    using Colors = TahoeDesign::SystemColors;
+    if (value_ > 0.7f)
+        return Colors::green;
+    if (value_ > 0.4f)
+        return Colors::yellow;
+    return Colors::red;
+}
+
+qreal ScoreBar::fillWidth(qreal trackWidth) const
+{
+    if (std::isnan(value_))
+        return 0;
+    return std::clamp(trackWidth * static_cast<qreal>(value_), 0.0, trackWidth);
+}
+
+qreal ScoreBar::height() const
+{
+    return std::max(barHeight, QFontMetricsF(overlay::font(8)).height());
+}
+
+void ScoreBar::paint(QPainter& painter, QRectF row) const
+{
+    painter.save();
+    painter.setFont(overlay::font(8));
+    painter.setPen(overlay::withOpacity(Qt::white, 0.7));
+    painter.drawText(QRectF(row.left(), row.top(), labelWidth, row.height()), Qt::AlignCenter, label_);
+    const QRectF track(row.left() + labelWidth + spacing, row.center().y() - barHeight / 2,
+        row.width() - labelWidth - spacing, barHeight);
+    QPainterPath clip;
+    clip.addRoundedRect(track, 2, 2);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(clip);
+    painter.fillRect(track, overlay::withOpacity(TahoeDesign::SystemColors::gray, 0.3));
+    painter.fillRect(QRectF(track.topLeft(), QSizeF(fillWidth(track.width()), barHeight)), barColor());
+    painter.restore();
+}
+
+} // namespace tessaroy::views

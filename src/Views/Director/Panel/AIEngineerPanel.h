@@ -1,0 +1,71 @@
+// The automatic director's control panel: a header with "AI Video Engineer", whether it runs
+// ("Active" or "Inactive") and a switch that starts and stops it, the overlay switch of the program
+// monitor when there is one, a row of four tab buttons, and the selected tab's content in a scroll
+// area (only that tab is built). Every change the state announces refreshes the header and the
+// shown tab once, a turn later. It talks only to the view model it is given, which must outlive
+// it; closing it leaves the director as it was. Main thread only.
+#pragma once
+
+#include "Platform/Observe/SubscriptionBag.h"
+#include "Views/Director/Panel/AIEngineerPanelTab.h"
+#include "Views/Monitor/CoalescedRefresh.h"
+
+#include <QMap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace tessaroy::director {
+class AIEngineerViewModel;
+}
+
+namespace tessaroy::views {
+
+class DirectorOverlayToggle;
+
+class AIEngineerPanel final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int minimumPanelWidth = 300;
+
+    // Without `overlays` the panel offers no overlay switch.
+    explicit AIEngineerPanel(director::AIEngineerViewModel& viewModel,
+        std::shared_ptr<DirectorOverlayToggle> overlays = nullptr, QWidget* parent = nullptr);
+
+    // A panel of its own window, "AI Video Engineer", at least 600 by 500, released when closed.
+    static AIEngineerPanel* makeWindow(director::AIEngineerViewModel& viewModel,
+        std::shared_ptr<DirectorOverlayToggle> overlays, QWidget* parent = nullptr);
+
+    AIEngineerPanelTab selectedTab() const { return selectedTab_; }
+    void selectTab(AIEngineerPanelTab tab);
+    QWidget* tabContent() const { return content_; }
+    QPushButton* tabButton(AIEngineerPanelTab tab) const { return tabButtons_.value(tab); }
+    QCheckBox* runSwitch() const { return runSwitch_; }
+    QCheckBox* overlaySwitch() const { return overlaySwitch_; }
+    QString statusText() const;
+
+private:
+    void refresh();
+    void showTab();
+
+    director::AIEngineerViewModel& viewModel_;
+    AIEngineerPanelTab selectedTab_ = AIEngineerPanelTab::overview;
+    QLabel* status_;
+    QCheckBox* runSwitch_;
+    std::shared_ptr<DirectorOverlayToggle> overlays_;
+    QCheckBox* overlaySwitch_ = nullptr;
+    QMap<AIEngineerPanelTab, QPushButton*> tabButtons_;
+    QScrollArea* tabArea_;
+    QWidget* content_ = nullptr;
+    std::function<void()> refreshContent_;
+    CoalescedRefresh refreshSoon_;
+    platform::SubscriptionBag subscriptions_;
+};
+
+} // namespace tessaroy::views

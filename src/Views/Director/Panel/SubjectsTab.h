@@ -1,0 +1,41 @@
+// The director panel's Subjects tab: a card per tracked subject of every source, in the state's
+// order, the one named by the primary identifier marked; a message while there is none; and
+// "Auto-Select Primary", disabled while the list is empty. Cards are kept while the same subjects
+// are listed and given new values in place. Main thread only; the view model outlives it.
+#pragma once
+
+#include <QList>
+#include <QUuid>
+#include <QWidget>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace tessaroy::director {
+class AIEngineerViewModel;
+}
+
+namespace tessaroy::views {
+
+class SubjectCard;
+
+class SubjectsTab final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SubjectsTab(director::AIEngineerViewModel& viewModel, QWidget* parent = nullptr);
+
+    void refresh();
+    const QList<SubjectCard*>& cards() const { return cards_; }
+    QWidget* emptyMessage() const { return empty_; }
+    QPushButton* autoSelectButton() const { return autoSelect_; }
+
+private:
+    director::AIEngineerViewModel& viewModel_;
+    QVBoxLayout* column_;
+    QWidget* empty_;
+    QPushButton* autoSelect_;
+    QList<SubjectCard*> cards_;
+    QList<QUuid> shownIDs_;
+};
+
+} // namespace tessaroy::views

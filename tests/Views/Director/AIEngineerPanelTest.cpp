@@ -1,0 +1,259 @@
+#include "Director/DirectorViewModel.h"
+#include "Platform/Observe/NotificationCenter.h"
+#include "Platform/Time/ManualClock.h"
+#include "Platform/Ui/AccessibleNames.h"
+#include "Platform/Vision/PeopleAndFaces.h"
+#include "Support/EventLoop.h"
+#include "Support/ViscaCameraSimulator.h"
+#include "Views/Controls/FloatSlider.h"
+#include "Views/Director/DirectorOverlayToggle.h"
+#include "Views/Director/Panel/AIEngineerPanel.h"
+#include "Views/Director/Panel/CameraConfigCard.h"
+#include "Views/Director/Panel/CamerasTab.h"
+#include "Views/Director/Panel/SettingsSlider.h"
+#include "Views/Director/Panel/SettingsTab.h"
+#include "Views/Director/Panel/StatusCard.h"
+#include "Views/Director/Panel/SubjectCard.h"
+#include "Views/Director/Panel/SubjectsTab.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace tessaroy::views {
+namespace {
+
+using director::CameraConfig;
+using director::DirectorDecision;
+
+QStringList labelTexts(const QWidget* root, const QString& objectName)
+{
+    QStringList texts;
+    for (const QLabel* label : root->findChildren<QLabel*>(objectName))
+        texts << label->text();
+    return texts;
+}
+
+director::Subject panelSubject(QString source)
+{
+    director::Subject subject;
+    subject.label = QStringLiteral("Person");
+    subject.boundingBox = {0.3, 0.3, 0.2, 0.4};
+    subject.confidence = 0.873f;
+    subject.sourceID = std::move(source);
+    return subject;
+}
+
+class AIEngineerPanelTest : public ::testing::Test {
+protected:
+    // A stop a click started may still be under way; one more, queued behind it on every engine,
+    // ends after it, so the view model is released with nothing of it running.
+    void TearDown() override { QCoro::waitFor(viewModel.stop()); }
+
+    // The panel refreshes a turn after the state announces a change.
+    void settle() { test::spinFor(20ms); }
+
+    template<typename Tab>
+    Tab* showTab(AIEngineerPanelTab tab)
+    {
+        panel.selectTab(tab);
+        return qobject_cast<Tab*>(panel.tabContent());
+    }
+
+    platform::ManualClock clock;
+    platform::NotificationCenter notifications;
+    director::DirectorViewModel viewModel {
+        {clock, clock, notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()}};
+    std::shared_ptr<DirectorOverlayToggle> overlays = std::make_shared<DirectorOverlayToggle>();
+    AIEngineerPanel panel {viewModel, overlays};
+};
+
+TEST_F(AIEngineerPanelTest, ANewPanelShowsTheOverviewOfAStoppedDirector)
+{
+    EXPECT_EQ(panel.statusText(), "Inactive");
+    EXPECT_FALSE(panel.runSwitch()->isChecked());
+    EXPECT_EQ(panel.selectedTab(), AIEngineerPanelTab::overview);
+    EXPECT_GE(panel.minimumWidth(), 300);
+    QStringList values;
+    for (const StatusCard* card : panel.tabContent()->findChildren<StatusCard*>())
+        values << card->value();
+    EXPECT_EQ(values, QStringList({"None", "0", "0", "0"}));
+    EXPECT_TRUE(panel.tabButton(AIEngineerPanelTab::overview)->styleSheet().contains("0.2"));
+    EXPECT_FALSE(panel.tabButton(AIEngineerPanelTab::cameras)->styleSheet().contains("0.2"));
+
+    EXPECT_EQ(aiEngineerPanelTab("Overview"), AIEngineerPanelTab::overview);
+    EXPECT_EQ(aiEngineerPanelTab("overview"), std::nullopt);
+    EXPECT_EQ(aiEngineerPanelTab("Overview "), std::nullopt);
+
+    // Every control is named for assistive tools, in every tab.
+    for (AIEngineerPanelTab tab : allAIEngineerPanelTabs) {
+        panel.selectTab(tab);
+        platform::AccessibleNames::ensureAccessibleNames(&panel);
+        for (const QWidget* control : panel.findChildren<QWidget*>()) {
+            if (qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QSlider*>(control)) {
+                EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(AIEngineerPanelTest, TheOverviewFollowsTheDirectorsState)
+{
+    director::ShotScore scoreB {.sourceID = "B", .subjectScore = 0.2f};
+    director::ShotScore scoreA {.sourceID = "A", .compositionScore = 1, .subjectScore = 1, .motionScore = 1,
+        .audioScore = 1, .varietyScore = 1, .qualityScore = 0.99f};
+    director::ShotScore scoreC {.sourceID = "C"};
+    QList<DirectorDecision> history;
+    for (int index = 1; index <= 7; ++index)
+        history.append({.toSourceID = QStringLiteral("d%1").arg(index), .reason = DirectorDecision::Reason::audioSwitch,
+            .timestamp = QDateTime::currentDateTime().addSecs(index)});
+    viewModel.state.currentProgramSource = QStringLiteral("cam1");
+    viewModel.state.trackedSubjectCount = 12345;
+    viewModel.state.autoSwitchCount = 3;
+    viewModel.state.totalDecisions = 4;
+    viewModel.state.lastDecision
+        = DirectorDecision {.toSourceID = "cam2", .reason = DirectorDecision::Reason::motionSwitch, .confidence = 0.999f};
+    viewModel.state.shotScores = {scoreB, scoreA, scoreC};
+    viewModel.state.recentDecisions = history;
+    settle();
+
+    const QWidget* overview = panel.tabContent();
+    QStringList values;
+    for (const StatusCard* card : overview->findChildren<StatusCard*>())
+        values << card->value();
+    EXPECT_EQ(values, QStringList({"cam1", "12345", "3", "4"}));
+    EXPECT_TRUE(labelTexts(overview, "fromSource").isEmpty()) << "no source was on program before";
+    EXPECT_EQ(labelTexts(overview, "toSource"), QStringList({"cam2"}));
+    EXPECT_EQ(labelTexts(overview, "decisionConfidence"), QStringList({"99%"}));
+    EXPECT_EQ(labelTexts(overview, "scoreSource"), QStringList({"B", "A", "C"}));
+    EXPECT_EQ(labelTexts(overview, "scorePercent"), QStringList({"6%", "100%", "0%"}));
+    EXPECT_EQ(labelTexts(overview, "recentDestination"), QStringList({"d7", "d6", "d5", "d4", "d3"}));
+
+    // A present but empty program source is not "None".
+    viewModel.state.currentProgramSource = QString();
+    settle();
+    EXPECT_EQ(overview->findChildren<StatusCard*>().front()->value(), "");
+}
+
+TEST_F(AIEngineerPanelTest, CamerasFollowTheStateAndTheirButtonsDriveTheDirector)
+{
+    test::ViscaCameraSimulator head {clock};
+    // A running director reports the switches it is asked for.
+    QCoro::waitFor(viewModel.start());
+    auto* cameras = showTab<CamerasTab>(AIEngineerPanelTab::cameras);
+    ASSERT_TRUE(cameras);
+    EXPECT_TRUE(cameras->findChild<QLabel*>("noCameras")->isVisibleTo(cameras));
+
+    QCoro::waitFor(viewModel.addCamera({.name = "Wide", .sourceID = "wide"}));
+    QCoro::waitFor(viewModel.addCamera({.name = "Head", .sourceID = "head", .isPTZ = true, .ptzAddress = "127.0.0.1",
+        .ptzPort = head.udpPort()}));
+    viewModel.state.currentProgramSource = QStringLiteral("wide");
+    const director::Subject first = panelSubject("head");
+    director::Subject second = panelSubject("head");
+    viewModel.state.subjects = {first, second};
+    viewModel.state.primarySubjectID = second.id;
+    settle();
+    ASSERT_EQ(cameras->cards().size(), 2);
+    EXPECT_FALSE(cameras->findChild<QLabel*>("noCameras")->isVisibleTo(cameras));
+    CameraConfigCard* wide = cameras->cards()[0];
+    CameraConfigCard* ptz = cameras->cards()[1];
+    EXPECT_TRUE(wide->findChild<QLabel*>("liveBadge")->isVisibleTo(wide));
+    EXPECT_FALSE(wide->selectButton()->isEnabled());
+    EXPECT_FALSE(wide->followButton()->isVisibleTo(wide));
+    EXPECT_TRUE(ptz->selectButton()->isEnabled());
+    ASSERT_TRUE(test::spinUntil([&] { return viewModel.state.ptzConnected->value("head"); }, 10s));
+    settle();
+    EXPECT_EQ(ptz->findChild<QLabel*>("ptzLink")->text(), "Connected");
+
+    ptz->followButton()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return ptz->followButton()->text() == "Stop Follow"; }, 10s));
+    EXPECT_TRUE(ptz->findChild<QLabel*>("ptzFollowing")->isVisibleTo(ptz));
+    ptz->followButton()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return ptz->followButton()->text() == "Follow"; }, 10s));
+
+    ptz->homeButton()->click();
+    ptz->selectButton()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return ptz->selectButton()->isEnabled() == false; }, 10s));
+    EXPECT_EQ(viewModel.state.lastDecision.get()->reason, DirectorDecision::Reason::manualOverride);
+    EXPECT_TRUE(wide->selectButton()->isEnabled());
+}
+
+TEST_F(AIEngineerPanelTest, SubjectsAreListedAndThePrimaryIsChosenByHand)
+{
+    auto* subjects = showTab<SubjectsTab>(AIEngineerPanelTab::subjects);
+    ASSERT_TRUE(subjects);
+    EXPECT_TRUE(subjects->emptyMessage()->isVisibleTo(subjects));
+    EXPECT_FALSE(subjects->autoSelectButton()->isEnabled());
+
+    director::Subject flagged = panelSubject("cam1");
+    flagged.isPrimary = true;
+    viewModel.state.subjects = {panelSubject("cam1"), flagged};
+    settle();
+    ASSERT_EQ(subjects->cards().size(), 2);
+    EXPECT_FALSE(subjects->emptyMessage()->isVisibleTo(subjects));
+    EXPECT_TRUE(subjects->autoSelectButton()->isEnabled());
+    for (const SubjectCard* card : subjects->cards()) {
+        EXPECT_FALSE(card->isPrimary()) << "the subject's own flag does not decide";
+        EXPECT_EQ(card->findChild<QLabel*>("subjectConfidence")->text(), "Confidence: 87%");
+    }
+    subjects->cards()[1]->setPrimaryButton()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return subjects->cards()[1]->isPrimary(); }, 10s));
+    EXPECT_EQ(viewModel.state.primarySubjectID.get(), flagged.id);
+    EXPECT_FALSE(subjects->cards()[1]->setPrimaryButton()->isVisibleTo(subjects->cards()[1]));
+    EXPECT_FALSE(subjects->cards()[0]->isPrimary());
+}
+
+TEST_F(AIEngineerPanelTest, SettingsWriteThroughAndARefusedChangeShowsTheSettingsInForce)
+{
+    auto* settings = showTab<SettingsTab>(AIEngineerPanelTab::settings);
+    ASSERT_TRUE(settings);
+    struct Readout {
+        const char* title;
+        const char* text;
+    };
+    for (const Readout& readout : {Readout {"Min Switch Interval", "3.0s"}, Readout {"Max Switch Interval", "30.0s"},
+             Readout {"Audio Switch Delay", "0.5s"}, Readout {"Confidence Threshold", "0.6"}, Readout {"Subject", "0.3"},
+             Readout {"Composition", "0.2"}, Readout {"Variety", "0.1"}})
+        EXPECT_EQ(settings->slider(readout.title)->readout(), readout.text) << readout.title;
+
+    settings->slider("Confidence Threshold")->slider()->moveTo(0.75);
+    EXPECT_EQ(viewModel.state.settings->confidenceThreshold, 0.75f);
+    settings->slider("Confidence Threshold")->slider()->moveTo(0.1);
+    EXPECT_EQ(viewModel.state.settings->confidenceThreshold, 0.3f) << "held to the slider's range";
+    settings->toggle("Ken Burns (Still)")->click();
+    EXPECT_TRUE(viewModel.state.settings->kenBurnsEnabled);
+    settings->slider("Subject")->slider()->moveTo(1);
+    EXPECT_EQ(viewModel.state.settings->scoreWeights.subject, 1.0f) << "weights are not normalised by the tab";
+
+    // The intervals meet at 10 s; a maximum not above the minimum is refused by the director.
+    settings->slider("Min Switch Interval")->slider()->moveTo(10);
+    settings->slider("Max Switch Interval")->slider()->moveTo(10);
+    ASSERT_TRUE(test::spinUntil([&] { return viewModel.state.settings->maxSwitchInterval == 30.0; }, 10s));
+    settle();
+    EXPECT_EQ(settings->slider("Max Switch Interval")->readout(), "30.0s");
+    EXPECT_EQ(settings->slider("Min Switch Interval")->readout(), "10.0s");
+}
+
+TEST_F(AIEngineerPanelTest, TheSwitchStartsAndStopsTheDirectorAndTheOverlaySwitchFollowsItsToggle)
+{
+    panel.runSwitch()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return panel.statusText() == "Active"; }, 10s));
+    EXPECT_TRUE(panel.runSwitch()->isChecked());
+    panel.runSwitch()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return panel.statusText() == "Inactive"; }, 10s));
+    EXPECT_FALSE(viewModel.state.isEnabled);
+
+    panel.overlaySwitch()->click();
+    EXPECT_TRUE(overlays->isOn);
+    overlays->isOn = false;
+    EXPECT_FALSE(panel.overlaySwitch()->isChecked());
+}
+
+} // namespace
+} // namespace tessaroy::views
