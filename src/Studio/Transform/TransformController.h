@@ -97,7 +97,8 @@ public:
     virtual void updateMouseTransform(QPointF mousePosition);
 
     // Scale by the cursor's distance from the start point over 100 points, never below 0.1.
-    virtual void startDistanceBasedScaling(const Objects& objects, QPointF startPoint, const platform::SceneNode& scene);
+    virtual void startDistanceBasedScaling(
+        const Objects& objects, QPointF startPoint, const platform::SceneNode& scene);
     virtual void updateDistanceBasedScaling(QPointF currentMousePos);
     virtual void confirmDistanceScaling();
     virtual void cancelDistanceScaling();
@@ -107,6 +108,9 @@ public:
 
 private:
     Objects takeUnlocked(const Objects& objects);
+    // Takes the unlocked objects and their start values; false when none is left.
+    bool begin(TransformMode mode, const Objects& objects, QPointF startPoint,
+        const platform::SceneNode& scene, std::optional<TransformAxis> axis);
     void storeStartValues();
     void clearStoredValues();
     void updateCurrentValues();
