@@ -21,6 +21,7 @@
 #include "Views/Main/UnavailableRecordingService.h"
 #include "Views/Shell/AppUpdateService.h"
 #include "Views/Shell/ToastModifier.h"
+#include "Views/VirtualProduction/VirtualProductionScreen.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -190,6 +191,13 @@ views::MainWindowFactory TessaroyApp::mainWindowFactory()
         return *m_mainWindowFactory;
     views::MainWindowFactory factory;
     factory.buildProduction = ProductionWorld::shared().builder(m_recordingService.get());
+    factory.makeVirtualProductionView = [](production::UnifiedProductionManager& production) -> QWidget* {
+        views::VirtualProductionParts parts;
+        // Nobody waits for a diagnostic; it prints its report when it ends.
+        parts.testCameraAccess = [] { QCoro::connect(ProductionWorld::shared().testCameraAccess(), qApp, [] {}); };
+        parts.runFullDiagnostic = [] { QCoro::connect(ProductionWorld::shared().runFullCameraDiagnostic(), qApp, [] {}); };
+        return new views::VirtualProductionScreen(production, std::move(parts));
+    };
     return factory;
 }
 
