@@ -2,6 +2,7 @@
 
 #include "Production/LayerStackManager.h"
 #include "Production/PreviewProgramManager.h"
+#include "Production/VirtualCameraBusPicture.h"
 
 #include "Devices/CameraFeed.h"
 #include "Devices/CameraFeedManager.h"
@@ -153,6 +154,12 @@ platform::SharedTexture BusCompositionSources::busPicture()
         return media;
     const CameraLoopPicture loop = cameraLoop_ ? cameraLoop_() : CameraLoopPicture {};
     const ContentSource& source = isPreview_ ? switcher_.previewSource.get() : switcher_.programSource.get();
+    if (const auto* virtualCamera = source.asVirtualCamera(); virtualCamera && virtualCamera->camera) {
+        busCamera_ = {};
+        return virtualCameras_ ? virtualCameras_->picture(virtualCamera->camera, switcher_.targetFPS.get()) : nullptr;
+    }
+    if (virtualCameras_)
+        virtualCameras_->idle();
     if (const auto* camera = source.asCamera(); camera && camera->feed) {
         // Only a picture of this camera: right after a cut the loop still holds the previous one's.
         if (loop.picture && loop.deviceID == camera->feed->deviceInfo.deviceID)

@@ -1,7 +1,7 @@
 // Reads, on the main thread, what the compositor of one bus draws: the bus picture (the bus media; for a
 // camera on the bus the production's camera loop picture when that camera made it, else, while the loop
 // starts, the camera's preview image without effects; for an empty program bus the program camera loop
-// picture; else the bus still image through the bus effects) and each enabled layer of the bus's stack
+// picture; for a camera of the virtual stage its render; else the bus still image through the bus effects) and each enabled layer of the bus's stack
 // with its picture: the camera's newest picture ("Camera offline" while its feed is not running), the
 // decoded still image ("Image not found" when it cannot be read, left out while it is decoded), the newest
 // picture of its movie from the bus's own player of the layer with the bus chain to run after its key (left
@@ -48,6 +48,7 @@ namespace tessaroy::production {
 
 class LayerStackManager;
 class PreviewProgramManager;
+class VirtualCameraBusPicture;
 
 class BusCompositionSources {
 public:
@@ -74,6 +75,8 @@ public:
     {
         incoming_ = std::move(incoming);
     }
+    // Draws a camera of the virtual stage on the bus; without it such a bus stays dark.
+    void showVirtualCamerasWith(VirtualCameraBusPicture* pictures) { virtualCameras_ = pictures; }
     const LayerMoviePlayers& moviePlayers() const { return movies_; }
     // Until the next read shows a movie layer again.
     void releaseMoviePlayers();
@@ -103,6 +106,7 @@ private:
     devices::CameraFeedManager& feeds_;
     std::function<CameraLoopPicture()> cameraLoop_;
     std::function<platform::SharedTexture()> incoming_;
+    VirtualCameraBusPicture* virtualCameras_ = nullptr;
     // Shared by the production's two buses.
     std::shared_ptr<LayerImageCache> images_;
     LayerMoviePlayers movies_;

@@ -380,8 +380,7 @@ void ProductionProjectBridge::setCurrentTemplate(project::StudioTemplate studioT
 
 void ProductionProjectBridge::loadTemplate(project::StudioTemplate studioTemplate)
 {
-    // The template's scene is built with the 3D stage; until then only the template is kept.
-    production_.currentTemplate = productionTemplate(studioTemplate);
+    production_.loadTemplate(productionTemplate(studioTemplate));
 }
 
 void ProductionProjectBridge::switchToVirtualMode()

@@ -7,6 +7,7 @@
 #include "Platform/Runtime/Sleep.h"
 #include "Production/CommandCompletion.h"
 #include "Production/RecordingServiceInterface.h"
+#include "Production/StudioTemplateStage.h"
 
 #include <QPointer>
 
@@ -185,6 +186,10 @@ void UnifiedProductionManager::startCompositors(
                 previewPictureDeviceID_, previewCurrentTexture.get()};
         },
         moviePlayers());
+    programVirtualCamera_ = std::make_unique<VirtualCameraBusPicture>(*studioManager_, QStringLiteral("program"));
+    previewVirtualCamera_ = std::make_unique<VirtualCameraBusPicture>(*studioManager_, QStringLiteral("preview"));
+    programSources_->showVirtualCamerasWith(programVirtualCamera_.get());
+    previewSources_->showVirtualCamerasWith(previewVirtualCamera_.get());
     programCompositor_ = std::make_unique<BusCompositor>(
         QStringLiteral("production.compositor.program"),
         [sources = programSources_.get()] { return sources->read(); }, scheduler, hostClock);
@@ -231,8 +236,22 @@ StudioTemplate UnifiedProductionManager::studioTemplateNamed(const QString& stud
 void UnifiedProductionManager::loadStudio(const StudioConfiguration& studio)
 {
     currentStudioName = studio.name;
-    currentTemplate = studioTemplateNamed(studio.name);
+    loadTemplate(studioTemplateNamed(studio.name));
     hasUnsavedChanges = false;
+}
+
+void UnifiedProductionManager::loadTemplate(StudioTemplate studioTemplate)
+{
+    buildTemplateStage(studioTemplate, *studioManager_);
+    currentTemplate = studioTemplate;
+}
+
+std::vector<std::shared_ptr<studio::StudioObject>> UnifiedProductionManager::availableLEDWalls() const
+{
+    std::vector<std::shared_ptr<studio::StudioObject>> walls;
+    std::ranges::copy_if(studioManager_->studioObjects.get(), std::back_inserter(walls),
+        [](const auto& object) { return object->type.get() == studio::StudioTool::ledWall; });
+    return walls;
 }
 
 void UnifiedProductionManager::switchToVirtualMode()
@@ -248,8 +267,13 @@ void UnifiedProductionManager::switchToLiveMode()
 
 void UnifiedProductionManager::switchToVirtualCamera(const std::shared_ptr<studio::VirtualCamera>& camera)
 {
-    studioManager_->selectCamera(camera);
+    setVirtualCameraActive(camera);
     hasUnsavedChanges = true;
+}
+
+void UnifiedProductionManager::setVirtualCameraActive(const std::shared_ptr<studio::VirtualCamera>& camera)
+{
+    studioManager_->selectCamera(camera);
 }
 
 QCoro::Task<void> UnifiedProductionManager::refreshCameraDevicesForMode()
@@ -259,9 +283,11 @@ QCoro::Task<void> UnifiedProductionManager::refreshCameraDevicesForMode()
     auto found = co_await devices->discoverDevices(true);
     if (!self)
         co_return;
-    if (!found)
+    if (!found) {
         log(QStringLiteral("Failed to refresh camera devices: ")
             + QString::fromStdString(found.error().localizedDescription()));
+        co_return;
+    }
     objectWillChange.emit();
 }
 

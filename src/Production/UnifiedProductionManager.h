@@ -36,6 +36,7 @@
 #include "Production/StudioConfiguration.h"
 #include "Production/StreamingViewModelInterface.h"
 #include "Production/StudioTemplate.h"
+#include "Production/VirtualCameraBusPicture.h"
 #include "Studio/VirtualStudioManager.h"
 
 #include <QObject>
@@ -138,18 +139,25 @@ public:
     void pauseProgramMediaIfAny();
     std::optional<RecordedMediaSegment> takeMediaSegment();
     void loadDefaultStudio();
-    // Seams of the studio configurations and modes, which come with the virtual studio: the name,
-    // the template picked from it ("News Studio", "Talk Show", "Podcast", "Concert", "Product Demo",
-    // "Gaming", else custom) and a cleared unsaved mark; building the template's scene and the
-    // studio's state hooks come with the 3D stage.
+    // Sets the studio name, loads the template picked by it ("News Studio", "Talk Show", "Podcast",
+    // "Concert", "Product Demo", "Gaming", else custom) and clears the unsaved mark.
     void loadStudio(const StudioConfiguration& studio);
     static StudioTemplate studioTemplateNamed(const QString& studioName);
+    // Adds the template's walls, set pieces and cameras to the stage (again, when loaded again).
+    void loadTemplate(StudioTemplate studioTemplate);
     // Both return at once and refresh the camera devices on a later turn; the virtual one also
     // marks the virtual studio active.
     void switchToVirtualMode();
     void switchToLiveMode();
-    // Makes the camera the studio's selected one and marks the studio unsaved.
+    // Makes the camera the stage's active one; the first also marks the studio unsaved.
     void switchToVirtualCamera(const std::shared_ptr<studio::VirtualCamera>& camera);
+    void setVirtualCameraActive(const std::shared_ptr<studio::VirtualCamera>& camera);
+    void routeProgramToPreview() { selectedPreviewCameraID = selectedProgramCameraID.get(); }
+    const std::vector<std::shared_ptr<studio::VirtualCamera>>& availableVirtualCameras() const
+    {
+        return studioManager_->virtualCameras.get();
+    }
+    std::vector<std::shared_ptr<studio::StudioObject>> availableLEDWalls() const;
     // "🎥 [UnifiedProductionManager] " and the message on the console; the message in the system log.
     void log(const QString& message) const;
 
@@ -197,6 +205,9 @@ private:
     std::unique_ptr<LayerStackManager> layerStackManager_ = std::make_unique<LayerStackManager>();
     // After the engines, so it goes before them.
     std::unique_ptr<PreviewProgramManager> switcher_;
+    // Before the sources that draw with them.
+    std::unique_ptr<VirtualCameraBusPicture> programVirtualCamera_;
+    std::unique_ptr<VirtualCameraBusPicture> previewVirtualCamera_;
     // After the switcher and the stacks they read, so they stop first.
     std::unique_ptr<BusCompositionSources> programSources_;
     std::unique_ptr<BusCompositionSources> previewSources_;
