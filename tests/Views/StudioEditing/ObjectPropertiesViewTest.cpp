@@ -2,6 +2,8 @@
 
 #include "Studio/Transform/TransformController.h"
 
+#include "UnnamedControls.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,6 +201,7 @@ TEST_F(ObjectPropertiesViewTest, SectionsFollowTheControllerVisibilityAndTheAdva
     EXPECT_EQ(typeSection->findChild<QPushButton*>()->text(), "Material Editor");
     view.findChild<QPushButton*>("advancedToggle")->click();
     EXPECT_FALSE(typeSection->isVisible());
+    EXPECT_EQ(unnamedControls(&view), QStringList());
 }
 
 } // namespace
