@@ -1,6 +1,7 @@
 #include "Studio/StudioObject.h"
 
 #include "Studio/StudioColors.h"
+#include "Studio/StudioConsoleText.h"
 
 #include "Platform/Log/Console.h"
 
@@ -14,8 +15,6 @@ QString studioObjectVectorText(const osg::Vec3d& v)
 {
     return QStringLiteral("(%1, %2, %3)").arg(v.x()).arg(v.y()).arg(v.z());
 }
-
-QString studioObjectFlag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace
 
@@ -131,7 +130,7 @@ void StudioObject::updateHighlight()
     if (isSelected)
         platform::console(QStringLiteral("🌟 SELECTION HIGHLIGHT ACTIVE for ") + name.get());
     platform::console(QStringLiteral("✨ Updated beautiful highlight for ") + name.get() + QStringLiteral(": selected=")
-        + studioObjectFlag(isSelected) + QStringLiteral(", highlighted=") + studioObjectFlag(isHighlighted));
+        + consoleFlag(isSelected) + QStringLiteral(", highlighted=") + consoleFlag(isHighlighted));
 }
 
 } // namespace tessaroy::studio

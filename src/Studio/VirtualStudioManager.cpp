@@ -2,6 +2,7 @@
 
 #include "Studio/LEDWallBuilder.h"
 #include "Studio/StageSetup.h"
+#include "Studio/StudioConsoleText.h"
 
 #include "Platform/Log/Console.h"
 
@@ -11,20 +12,6 @@
 namespace tessaroy::studio {
 
 namespace {
-
-QString managerVectorText(const osg::Vec3d& v)
-{
-    return QStringLiteral("SCNVector3(x: %1, y: %2, z: %3)").arg(v.x()).arg(v.y()).arg(v.z());
-}
-
-// The default decimal text of a double: always with a fraction ("5.0").
-QString managerDecimalText(double value)
-{
-    QString text = QString::number(value, 'g', 17);
-    if (!text.contains(u'.') && !text.contains(u'e'))
-        text += QStringLiteral(".0");
-    return text;
-}
 
 bool hasHighlightChild(const platform::SceneNode& node)
 {
@@ -77,7 +64,7 @@ void VirtualStudioManager::addLEDWall(const LEDWallAsset& asset, const osg::Vec3
     platform::console(QStringLiteral("➕ Added Enhanced LED Wall: ") + asset.name + QStringLiteral(" at ") + managerVectorText(position));
     platform::console(QStringLiteral("   - Size: ") + managerDecimalText(asset.width) + u'x' + managerDecimalText(asset.height) + u'm');
     platform::console("   - With realistic frame and support structure");
-    platform::console(QStringLiteral("   - Highlight setup complete: ") + (hasHighlightChild(node) ? QStringLiteral("true") : QStringLiteral("false")));
+    platform::console(QStringLiteral("   - Highlight setup complete: ") + consoleFlag(hasHighlightChild(node)));
 }
 
 void VirtualStudioManager::addCamera(const CameraAsset& asset, const osg::Vec3d& position)

@@ -42,6 +42,24 @@ public:
     void addCamera(const CameraAsset& asset, const osg::Vec3d& position);
     // A set piece as one coloured primitive centred on `position`.
     void addSetPieceFromAsset(const SetPieceAsset& asset, const osg::Vec3d& position);
+    // Objects standing at `position` in a group named after the asset, drawn from primitives.
+    void addSetPiece(const SetPieceAsset& asset, const osg::Vec3d& position);
+    void addLight(const LightAsset& asset, const osg::Vec3d& position);
+    void addStagingEquipment(const StagingAsset& asset, const osg::Vec3d& position);
+    // The first catalog entry of the kind; nothing for select.
+    void addObject(StudioTool type, const osg::Vec3d& position);
+
+    // Selection is each object's flag; these set it through the object, which shows its outline.
+    void selectObject(const SharedStudioObject& object);
+    void selectObjects(const std::vector<SharedStudioObject>& objects);
+    std::vector<SharedStudioObject> getSelectedObjects() const;
+    void clearSelection();
+    // Locked objects too.
+    void deleteSelectedObjects();
+    // A console report of every object's node and outline; selects the first object for 3 s.
+    void testSelectionSystem();
+    // Every outline built anew (hidden); the selection flags stay.
+    void resetObjectHighlights();
 
     // The object whose node is `node` or its nearest ancestor's; none for the floor, grid, lights
     // and cameras.
@@ -64,6 +82,8 @@ public:
 
 private:
     void addObjectToStage(const SharedStudioObject& object);
+    SharedStudioObject addGroupObject(const QString& name, StudioTool type, const osg::Vec3d& position,
+        const platform::SceneNode& group);
 
     platform::SceneNode m_rootNode;
     platform::SceneNode m_floorNode;

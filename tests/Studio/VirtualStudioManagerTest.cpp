@@ -1,6 +1,7 @@
 #include "Studio/VirtualStudioManager.h"
 
 #include "Platform/Scene/SceneHitTest.h"
+#include "SceneNodeLines.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ using namespace tessaroy;
 using namespace tessaroy::studio;
 using platform::SceneNode;
 using platform::SceneShape;
+using test::childLines;
+using test::nodeLine;
 
 namespace {
 
@@ -18,33 +21,6 @@ void expectVectorNear(const osg::Vec3d& actual, const osg::Vec3d& expected, doub
     EXPECT_NEAR(actual.x(), expected.x(), tolerance);
     EXPECT_NEAR(actual.y(), expected.y(), tolerance);
     EXPECT_NEAR(actual.z(), expected.z(), tolerance);
-}
-
-// Name, kind and size of a node's geometry, and its position, as one line to compare.
-QString nodeLine(const SceneNode& node)
-{
-    QString line = node.name().isEmpty() ? QStringLiteral("-") : node.name();
-    if (const auto geometry = node.geometry()) {
-        const SceneShape& shape = geometry->shape();
-        switch (shape.kind) {
-        case SceneShape::Kind::plane: line += QStringLiteral(" plane %1x%2").arg(shape.width).arg(shape.height); break;
-        case SceneShape::Kind::box:
-            line += QStringLiteral(" box %1x%2x%3 c%4").arg(shape.width).arg(shape.height).arg(shape.length).arg(shape.chamferRadius);
-            break;
-        case SceneShape::Kind::cylinder: line += QStringLiteral(" cylinder r%1 h%2").arg(shape.radius).arg(shape.height); break;
-        default: line += QStringLiteral(" other"); break;
-        }
-    }
-    const osg::Vec3d p = node.position();
-    return line + QStringLiteral(" @ %1,%2,%3").arg(p.x()).arg(p.y()).arg(p.z());
-}
-
-QStringList childLines(const SceneNode& node)
-{
-    QStringList lines;
-    for (const auto& child : node.children())
-        lines << nodeLine(child);
-    return lines;
 }
 
 } // namespace
@@ -251,7 +227,7 @@ TEST(VirtualStudioManagerTest, SetPiecesFromAssetsArePrimitivesOfTheirSubcategor
     const Case cases[] = {
         {SetPieceSubcategory::furniture, {1, 2, 0.5}, "Piece box 1x2x0.5 c0.05 @ 1,0,2", {}},
         {SetPieceSubcategory::props, {1, 2, 0.5}, "Piece box 1x2x0.5 c0.05 @ 1,0,2", {}},
-        {SetPieceSubcategory::lighting, {0.3, 1.2, 0.3}, "Piece other @ 1,0,2", {}},
+        {SetPieceSubcategory::lighting, {0.3, 1.2, 0.3}, "Piece sphere r0.3 @ 1,0,2", {}},
         {SetPieceSubcategory::ledWalls, {4, 3, 0.2}, "Piece plane 4x3 @ 1,0,2", {-std::numbers::pi / 2, 0, 0}},
     };
     for (const Case& each : cases) {

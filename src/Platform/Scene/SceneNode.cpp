@@ -51,6 +51,9 @@ osg::ref_ptr<osg::Light> osgLightFor(const SceneLight& light)
         if (light.kind == SceneLight::Kind::spot) {
             result->setDirection({0, 0, -1});
             result->setSpotCutoff(static_cast<float>(light.spotAngle / 2));
+            // Fixed function has no inner cone: a narrower one fades sooner towards the edge.
+            if (light.innerSpotAngle > 0 && light.innerSpotAngle < light.spotAngle)
+                result->setSpotExponent(static_cast<float>(8 * (1 - light.innerSpotAngle / light.spotAngle)));
         }
     }
     return result;

@@ -41,6 +41,7 @@ struct SceneLight {
     double intensity = 1000; // 1000 is the full colour
     osg::Vec4 color {1, 1, 1, 1};
     double spotAngle = 45; // degrees, the cone's full opening
+    double innerSpotAngle = 0; // degrees; full strength inside it, fading out to spotAngle
 };
 
 class SceneNode {

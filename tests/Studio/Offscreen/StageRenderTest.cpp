@@ -4,6 +4,8 @@
 
 #include "Platform/Scene/SceneRenderer.h"
 
+#include "Support/SolidPicture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,13 +25,6 @@ std::array<int, 3> pixelAt(const platform::PixelBuffer& buffer, const osg::Vec3d
         return {-1, -1, -1};
     const std::uint8_t* pixel = plane.data + plane.bytesPerRow * static_cast<int>(point.y()) + static_cast<int>(point.x()) * 4;
     return {pixel[2], pixel[1], pixel[0]};
-}
-
-QImage solidPicture(QColor color)
-{
-    QImage picture(160, 90, QImage::Format_ARGB32);
-    picture.fill(color);
-    return picture;
 }
 
 } // namespace
@@ -52,7 +47,7 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     manager.startLEDWallFeed(wall, feed);
     const auto& camera = manager.selectedCamera.get()->node;
 
-    feed->previewImage = solidPicture(QColor(255, 0, 0));
+    feed->previewImage = test::solidPicture(QColor(255, 0, 0));
     manager.feedLoopOf(wall)->tick();
     auto first = (*renderer)->render(manager.scene(), camera);
     ASSERT_TRUE(first.has_value()) << first.error().toStdString();
@@ -68,7 +63,7 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     const auto desk = pixelAt(**first, view.project({3, 0.6, -2.25}));
     EXPECT_GT(desk[0], desk[2]) << "the brown desk";
 
-    feed->previewImage = solidPicture(QColor(0, 0, 255));
+    feed->previewImage = test::solidPicture(QColor(0, 0, 255));
     manager.feedLoopOf(wall)->tick();
     auto second = (*renderer)->render(manager.scene(), camera);
     ASSERT_TRUE(second.has_value());
