@@ -77,8 +77,12 @@ void ObjectCard::addToStage(
         cameras.push_back(virtualCamera);
         studioManager.virtualCameras = std::move(cameras);
         platform::SceneNode(studioManager.scene()).addChild(virtualCamera->node);
+    } else if (const auto* light = dynamic_cast<const studio::LightAsset*>(&asset)) {
+        studioManager.addLight(*light, position);
     } else if (const auto* piece = dynamic_cast<const studio::SetPieceAsset*>(&asset)) {
-        studioManager.addSetPieceFromAsset(*piece, position);
+        studioManager.addSetPiece(*piece, position);
+    } else if (const auto* staging = dynamic_cast<const studio::StagingAsset*>(&asset)) {
+        studioManager.addStagingEquipment(*staging, position);
     } else {
         platform::console(
             QStringLiteral("⚠️ Unknown asset type: ") + QString::fromLatin1(typeid(asset).name()));

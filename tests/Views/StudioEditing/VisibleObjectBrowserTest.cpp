@@ -95,6 +95,13 @@ TEST_F(VisibleObjectBrowserTest, AClickAddsTheEntryAndFlashes)
     EXPECT_FALSE(added->isActive);
     EXPECT_TRUE(added->node.parent().has_value());
     EXPECT_EQ(manager.studioObjects->size(), 2u) << "a camera is no studio object";
+
+    for (const char* name : {"Key Light (Warm)", "Wide Backdrop (16:9)", "12' Straight Truss"})
+        cardNamed(QString::fromUtf8(name))->click();
+    ASSERT_EQ(manager.studioObjects->size(), 5u);
+    EXPECT_EQ(manager.studioObjects->at(2)->type.get(), studio::StudioTool::light);
+    EXPECT_EQ(manager.studioObjects->at(3)->type.get(), studio::StudioTool::setPiece);
+    EXPECT_EQ(manager.studioObjects->at(4)->type.get(), studio::StudioTool::staging);
 }
 
 TEST_F(VisibleObjectBrowserTest, ADragCarriesTheUuidTextAndBlocksClicksForHalfASecond)
