@@ -182,6 +182,14 @@ void VirtualProductionKeys::registerHandlers()
         m_state.showingObjectBrowser = !m_state.showingObjectBrowser.get();
         show(QStringLiteral("B - Toggle Object Browser"), ScreenColors::purple);
     });
+    add(QStringLiteral("t"), [this] {
+        m_stage.testSelectionSystem();
+        show(QStringLiteral("T - Testing Selection System"), ScreenColors::yellow);
+    });
+    add(QStringLiteral("h"), [this] {
+        m_stage.resetObjectHighlights();
+        show(QStringLiteral("H - Reset Highlights"), ScreenColors::cyan);
+    });
     const auto plainArrow = [this](Nudge direction) {
         return [this, direction](const QKeyEvent& press) { return !keysShiftHeld(press) && nudge(direction); };
     };

@@ -98,8 +98,16 @@ VirtualProductionScreen::VirtualProductionScreen(
         .testLEDWallMaterials = [this] { testLEDWallMaterials(); },
         .runFullDiagnostic = m_parts.runFullDiagnostic,
     };
-    m_leftPanel = panelFrame(sectionHeader("wrench.and.screwdriver.fill", tr("Studio Tools"), ScreenColors::blue),
-        new LeftPanel(stage, m_state, feeds, std::move(actions)), "leftPanelFrame", LeftPanel::panelWidth);
+    auto* leftContent = new QWidget;
+    auto* leftColumn = new QVBoxLayout(leftContent);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->addWidget(new LeftPanel(stage, m_state, feeds, std::move(actions)));
+    if (QWidget* library = m_parts.makeAssetLibrary ? m_parts.makeAssetLibrary(stage) : nullptr)
+        leftColumn->addWidget(library);
+    if (QWidget* outliner = m_parts.makeOutliner ? m_parts.makeOutliner(stage, m_state.selectedObjects) : nullptr)
+        leftColumn->addWidget(outliner);
+    m_leftPanel = panelFrame(sectionHeader("wrench.and.screwdriver.fill", tr("Studio Tools"), ScreenColors::blue), leftContent,
+        "leftPanelFrame", LeftPanel::panelWidth);
     m_rightPanel = panelFrame(nullptr, rightPanelContent(), "rightPanelFrame", screenRightPanelWidth);
     m_objectBrowser = objectBrowserWindow();
     if (m_parts.makeTransformOverlay) {
@@ -386,10 +394,8 @@ void VirtualProductionScreen::layOut()
     centre(m_commandPalette);
     if (m_cameraFeedModal)
         centre(m_cameraFeedModal);
-    if (m_transformOverlay) {
-        m_transformOverlay->adjustSize();
-        m_transformOverlay->move((area.width() - m_transformOverlay->width()) / 2, area.height() - m_transformOverlay->height() - 24);
-    }
+    if (m_transformOverlay)
+        m_transformOverlay->setGeometry(area);
     // Back to front, as the screen's layers lie.
     m_viewport->lower();
     m_compass->raise();

@@ -22,8 +22,8 @@ struct PickingStage : ::testing::Test {
         stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {-3, 2, -2});
         wall = stage.studioObjects->back();
         const auto& pieces = studio::SetPieceAsset::predefinedPieces();
-        const auto desk = std::ranges::find_if(pieces, [](const auto& each) { return each.name.contains(u"Desk"); });
-        stage.addSetPieceFromAsset(*desk, {4, 0.5, 0});
+        const auto speaker = std::ranges::find_if(pieces, [](const auto& each) { return each.name.contains(u"Speaker"); });
+        stage.addSetPiece(*speaker, {4, 0, 0});
         piece = stage.studioObjects->back();
     }
 
@@ -82,7 +82,7 @@ TEST_F(PickingStage, PlacingPutsTheToolsFirstEntryOnTheSnappedFloorPoint)
 {
     const auto at = placementPoint(view(), onScreen({1.6, 0, -2.6}), true, 1.0);
     ASSERT_TRUE(at);
-    ASSERT_TRUE(placeFirstEntry(stage, studio::StudioTool::ledWall, *at));
+    stage.addObject(studio::StudioTool::ledWall, *at);
     const auto& placed = stage.studioObjects->back();
     EXPECT_EQ(placed->name.get(), studio::LEDWallAsset::predefinedWalls().front().name);
     EXPECT_NEAR(placed->position->x(), 2, 1e-6);
@@ -124,11 +124,15 @@ TEST_F(PickingStage, ADropAddsTheCatalogEntryWhoseIdItCarriesExactly)
     ASSERT_TRUE(placeAsset(stage, id, {3, 0, -2}));
     EXPECT_EQ(stage.studioObjects->back()->name.get(), entry.name);
 
+    const auto& light = studio::LightAsset::predefinedLights().front();
+    ASSERT_TRUE(placeAsset(stage, light.id.toString(QUuid::WithoutBraces).toUpper(), {0, 3, 0}));
+    EXPECT_EQ(stage.studioObjects->back()->type.get(), studio::StudioTool::light);
+
     const auto& camera = studio::CameraAsset::predefinedCameras().front();
     const std::size_t cameras = stage.virtualCameras->size();
     ASSERT_TRUE(placeAsset(stage, camera.id.toString(QUuid::WithoutBraces).toUpper(), {1, 0, 1}));
     EXPECT_EQ(stage.virtualCameras->size(), cameras + 1) << "a camera is a stage camera, not an object";
-    EXPECT_EQ(stage.studioObjects->size(), before + 1);
+    EXPECT_EQ(stage.studioObjects->size(), before + 2);
 }
 
 TEST_F(PickingStage, SelectAllTakesEveryObjectAndDeselectAllNone)

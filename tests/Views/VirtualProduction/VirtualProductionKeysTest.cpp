@@ -238,6 +238,10 @@ TEST_F(KeyTable, ToolAndPanelKeysActWithoutASelection)
     letter('d');
     EXPECT_FALSE(state.showingDraggableMenu);
     EXPECT_EQ(message(), "D - Toggle Drag Menu");
+    letter('t');
+    EXPECT_EQ(message(), "T - Testing Selection System");
+    letter('h');
+    EXPECT_EQ(message(), "H - Reset Highlights");
     EXPECT_FALSE(press(Qt::Key_G, QStringLiteral("G"), Qt::ShiftModifier)) << "Shift+G is not G";
     EXPECT_FALSE(press(Qt::Key_Q, QStringLiteral("q")));
 }

@@ -80,7 +80,7 @@ void Viewport3DView::click(QPointF point, Qt::KeyboardModifiers modifiers)
         return;
     }
     if (const auto at = placementPoint(viewpoint(), point, m_state.snapToGrid, m_state.gridSize))
-        placeFirstEntry(m_stage, tool, *at);
+        m_stage.addObject(tool, *at);
 }
 
 bool Viewport3DView::drop(const QString& text, QPointF point)
@@ -135,7 +135,7 @@ void Viewport3DView::addObjectMenu(QMenu& menu, const std::shared_ptr<studio::St
         cameraMoved();
     }));
     menu.addAction(tr("Duplicate"), this, onObject([this](const auto& chosen) {
-        placeFirstEntry(m_stage, chosen->type.get(), chosen->position.get() + osg::Vec3d(2, 0, 2));
+        m_stage.addObject(chosen->type.get(), chosen->position.get() + osg::Vec3d(2, 0, 2));
     }));
     menu.addAction(tr("Delete"), this, onObject([this](const auto& chosen) {
         std::set<QUuid> ids = m_state.selectedObjects.get();
@@ -159,11 +159,10 @@ void Viewport3DView::addEmptySpaceMenu(QMenu& menu, QPointF point)
     const std::array adds {std::pair {tr("Add LED Wall"), StudioTool::ledWall}, std::pair {tr("Add Camera"), StudioTool::camera},
         std::pair {tr("Add Set Piece"), StudioTool::setPiece}, std::pair {tr("Add Light"), StudioTool::light}};
     for (const auto& [title, tool] : adds) {
-        QAction* add = menu.addAction(title, this, [this, tool, point] {
+        menu.addAction(title, this, [this, tool, point] {
             if (const auto at = placementPoint(viewpoint(), point, m_state.snapToGrid, m_state.gridSize))
-                placeFirstEntry(m_stage, tool, *at);
+                m_stage.addObject(tool, *at);
         });
-        add->setEnabled(canPlace(tool));
     }
     menu.addAction(tr("Select All"), this, [this] { selectAll(m_stage, m_state.selectedObjects); });
     menu.addAction(tr("Deselect All"), this, [this] { deselectAll(m_stage, m_state.selectedObjects); });

@@ -115,39 +115,6 @@ std::optional<osg::Vec3d> placementPoint(
     return snapToGridPosition(*floor, gridSize);
 }
 
-bool canPlace(studio::StudioTool tool)
-{
-    using studio::StudioTool;
-    return tool == StudioTool::ledWall || tool == StudioTool::camera || tool == StudioTool::setPiece;
-}
-
-bool placeFirstEntry(studio::VirtualStudioManager& stage, studio::StudioTool tool, const osg::Vec3d& position)
-{
-    using studio::StudioTool;
-    switch (tool) {
-    case StudioTool::ledWall:
-        if (studio::LEDWallAsset::predefinedWalls().empty())
-            return false;
-        stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), position);
-        return true;
-    case StudioTool::camera:
-        if (studio::CameraAsset::predefinedCameras().empty())
-            return false;
-        stage.addCamera(studio::CameraAsset::predefinedCameras().front(), position);
-        return true;
-    case StudioTool::setPiece:
-        if (studio::SetPieceAsset::predefinedPieces().empty())
-            return false;
-        stage.addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces().front(), position);
-        return true;
-    case StudioTool::select:
-    case StudioTool::light:
-    case StudioTool::staging:
-        break;
-    }
-    return false;
-}
-
 bool placeAsset(studio::VirtualStudioManager& stage, const QString& assetID, const osg::Vec3d& position)
 {
     if (const auto* wall = pickingEntryWithID(studio::LEDWallAsset::predefinedWalls(), assetID)) {
@@ -158,8 +125,16 @@ bool placeAsset(studio::VirtualStudioManager& stage, const QString& assetID, con
         stage.addCamera(*camera, position);
         return true;
     }
+    if (const auto* light = pickingEntryWithID(studio::LightAsset::predefinedLights(), assetID)) {
+        stage.addLight(*light, position);
+        return true;
+    }
     if (const auto* piece = pickingEntryWithID(studio::SetPieceAsset::predefinedPieces(), assetID)) {
-        stage.addSetPieceFromAsset(*piece, position);
+        stage.addSetPiece(*piece, position);
+        return true;
+    }
+    if (const auto* staging = pickingEntryWithID(studio::StagingAsset::predefinedStaging(), assetID)) {
+        stage.addStagingEquipment(*staging, position);
         return true;
     }
     return false;

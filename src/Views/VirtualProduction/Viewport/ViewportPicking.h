@@ -38,10 +38,6 @@ osg::Vec3d snapToGridPosition(const osg::Vec3d& point, double gridSize);
 std::optional<osg::Vec3d> placementPoint(
     const platform::SceneViewpoint& view, QPointF point, bool snapToGrid, double gridSize);
 
-// Whether the stage can add objects of the tool's kind.
-bool canPlace(studio::StudioTool tool);
-// The first catalog entry of the tool's kind at `position`; false when the kind cannot be placed.
-bool placeFirstEntry(studio::VirtualStudioManager& stage, studio::StudioTool tool, const osg::Vec3d& position);
 // The catalog entry whose id reads exactly `assetID`; false when none does.
 bool placeAsset(studio::VirtualStudioManager& stage, const QString& assetID, const osg::Vec3d& position);
 
