@@ -79,12 +79,14 @@ set(engines ${production} Studio/Transform Output Recording Streaming Control Ac
 
 # Views show the managers' published state and call their operations.
 tessaroy_layer(Views WIDGETS USES ${engines})
-# The studio's editing views, which the virtual production screen hosts.
+# The studio's editing views and the camera diagnostic windows, which the virtual production screen hosts
+# (the Help menu opens the diagnostic windows too).
 tessaroy_layer(Views/StudioEditing WIDGETS USES ${engines} Views)
-tessaroy_layer(Views/VirtualProduction WIDGETS USES ${engines} Views Views/StudioEditing)
+tessaroy_layer(Views/Diagnostics WIDGETS USES ${engines} Views)
+tessaroy_layer(Views/VirtualProduction WIDGETS USES ${engines} Views Views/StudioEditing Views/Diagnostics)
 
 # The composition root.
-tessaroy_layer(App WIDGETS USES ${engines} Views Views/StudioEditing Views/VirtualProduction)
+tessaroy_layer(App WIDGETS USES ${engines} Views Views/StudioEditing Views/Diagnostics Views/VirtualProduction)
 
 endblock()
 

@@ -3,7 +3,9 @@
 #include "Account/AuthenticationManager.h"
 #include "Media/MediaManager.h"
 #include "Project/ProjectCoordinator.h"
+#include "Views/Diagnostics/CameraDiagnosticsWindow.h"
 #include "Views/Hub/ProjectBundleDialog.h"
+#include "Views/Main/ContentView.h"
 #include "Views/OutputMapping/OutputMappingControlsView.h"
 #include "Views/Shell/AccountWindowController.h"
 #include "Views/Shell/AppUpdateService.h"
@@ -75,6 +77,22 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
             QMessageBox::information(&m_window, QStringLiteral("External Display Setup Guide"),
                 QStringLiteral("This project has no external output."));
     });
+    // The camera diagnostics that the virtual production screen does not open; they watch the open
+    // production's cameras.
+    QMenu* diagnostics = m_helpMenu->addMenu(QStringLiteral("Diagnostics"));
+    diagnostics->setObjectName(QStringLiteral("diagnosticsMenu"));
+    m_projectOpen << diagnostics->menuAction();
+    for (const auto kind : {views::CameraDiagnosticsKind::connectionDebug, views::CameraDiagnosticsKind::displayTest,
+             views::CameraDiagnosticsKind::dropCatcher}) {
+        addItem(diagnostics, views::cameraDiagnosticsTitle(kind), {}, [this, kind] {
+            const auto* content = m_window.findChild<views::ContentView*>();
+            if (production::UnifiedProductionManager* production = content ? content->productionManager() : nullptr)
+                views::openCameraDiagnosticsWindow(kind, *production);
+            else
+                QMessageBox::information(&m_window, views::cameraDiagnosticsTitle(kind),
+                    QStringLiteral("The production is not running yet."));
+        });
+    }
     update();
 }
 

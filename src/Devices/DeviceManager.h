@@ -95,6 +95,9 @@ public:
     QCoro::Task<std::expected<OpenedSession, DeviceError>> createCameraCaptureSession(std::string deviceID,
         std::optional<CameraCaptureConfiguration> configuration = std::nullopt,
         platform::CancellationToken token = {});
+    // The capture world it was made on, for another consumer of the same devices; fixed at
+    // creation, so any thread may read it.
+    const Dependencies& captureWorld() const { return m_deps; }
 
 private:
     explicit DeviceManager(Dependencies dependencies);

@@ -175,7 +175,11 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
             QStringLiteral("-"), QStringLiteral("Collect Linked Media"), QStringLiteral("-"),
             QStringLiteral("Project Hub..."), QStringLiteral("-"), QStringLiteral("Quit")}));
     EXPECT_EQ(visibleItems(commands.helpMenu()),
-        (QStringList {QStringLiteral("Check for Updates..."), QStringLiteral("External Display Setup Guide...")}));
+        (QStringList {QStringLiteral("Check for Updates..."), QStringLiteral("External Display Setup Guide..."),
+            QStringLiteral("Diagnostics")}));
+    EXPECT_EQ(visibleItems(commands.helpMenu()->findChild<QMenu*>(QStringLiteral("diagnosticsMenu"))),
+        (QStringList {QStringLiteral("Camera Connection Debug"), QStringLiteral("Camera Display Test"),
+            QStringLiteral("Drop Catcher")}));
     // Without a recorder the item is there, with its key, but disabled and says why.
     ASSERT_TRUE(commands.recordingMenu()->menuAction()->isVisible());
     QAction* record = commands.action(QStringLiteral("Start Recording"));

@@ -1,0 +1,81 @@
+// Advanced camera debug: runs the full console diagnostic of the capture path, and a frame
+// reception test that opens the default camera as a feed of its own (through the hub, beside the
+// show's feed), counts its frames live and writes what happens into a timestamped, coloured log
+// of at most 200 lines (also printed). Closing the window ends the test's feed and its checks.
+// Main thread only.
+#pragma once
+
+#include "Platform/Observe/SubscriptionBag.h"
+#include "Platform/Runtime/CancellationSource.h"
+#include "Platform/Runtime/Task.h"
+#include "Platform/Time/Scheduler.h"
+#include "Platform/Time/TimerHandle.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace tessaroy::devices {
+class CameraFeed;
+class DeviceManager;
+} // namespace tessaroy::devices
+
+namespace tessaroy::views {
+
+class AdvancedCameraDebugView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int logLimit = 200;
+
+    AdvancedCameraDebugView(std::shared_ptr<devices::DeviceManager> deviceManager,
+        platform::Scheduler& scheduler, QWidget* parent = nullptr);
+    ~AdvancedCameraDebugView() override;
+
+    const QStringList& debugOutput() const { return m_debugOutput; }
+    int64_t frameCount() const { return m_frameCount; }
+    bool hasTestSession() const { return m_testSession != nullptr; }
+    static QColor colorForLogLine(const QString& line);
+
+private:
+    static QCoro::Task<void> runFullDiagnostic(QPointer<AdvancedCameraDebugView> self);
+    static QCoro::Task<void> testFrameReception(QPointer<AdvancedCameraDebugView> self);
+    void stopFrameTest();
+    void clearLog();
+    void frameUpdate();
+    void statusCheck(const std::shared_ptr<devices::CameraFeed>& session);
+    void silenceCheck();
+    void addLog(const QString& message);
+    void refresh();
+
+    std::shared_ptr<devices::DeviceManager> m_deviceManager;
+    platform::Scheduler& m_scheduler;
+    QStringList m_debugOutput;
+    bool m_isRunningDiagnostic = false;
+    bool m_isStartingTest = false;
+    // The frame test's capture: a feed of the view's own.
+    std::shared_ptr<devices::CameraFeed> m_testSession;
+    int64_t m_frameCount = 0;
+    std::optional<QDateTime> m_lastFrameTime;
+    platform::SubscriptionBag m_sessionSubscriptions;
+    platform::TimerHandle m_statusCheck;
+    platform::TimerHandle m_silenceCheck;
+    platform::CancellationSource m_lifetime;
+    QPushButton* m_diagnosticButton;
+    QPushButton* m_testButton;
+    QPushButton* m_stopButton;
+    QWidget* m_livePanel;
+    QLabel* m_liveFrames;
+    QLabel* m_lastFrame;
+    QListWidget* m_log;
+};
+
+} // namespace tessaroy::views

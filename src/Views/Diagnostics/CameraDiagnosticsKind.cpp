@@ -1,0 +1,48 @@
+#include "Views/Diagnostics/CameraDiagnosticsKind.h"
+
+namespace tessaroy::views {
+
+QString cameraDiagnosticsTitle(CameraDiagnosticsKind kind)
+{
+    switch (kind) {
+    case CameraDiagnosticsKind::quickDiagnostic:
+        return QStringLiteral("Quick Camera Diagnostic");
+    case CameraDiagnosticsKind::debugConsole:
+        return QStringLiteral("Camera Debug Console");
+    case CameraDiagnosticsKind::stateMonitor:
+        return QStringLiteral("Camera State Monitor");
+    case CameraDiagnosticsKind::advancedDebug:
+        return QStringLiteral("Advanced Camera Debug");
+    case CameraDiagnosticsKind::simpleTest:
+        return QStringLiteral("Simple Camera Test");
+    case CameraDiagnosticsKind::connectionDebug:
+        return QStringLiteral("Camera Connection Debug");
+    case CameraDiagnosticsKind::displayTest:
+        return QStringLiteral("Camera Display Test");
+    case CameraDiagnosticsKind::dropCatcher:
+        return QStringLiteral("Drop Catcher");
+    }
+    return {};
+}
+
+QSize cameraDiagnosticsSize(CameraDiagnosticsKind kind)
+{
+    switch (kind) {
+    case CameraDiagnosticsKind::quickDiagnostic:
+    case CameraDiagnosticsKind::simpleTest:
+        return {500, 500};
+    case CameraDiagnosticsKind::debugConsole:
+    case CameraDiagnosticsKind::advancedDebug:
+        return {800, 600};
+    case CameraDiagnosticsKind::stateMonitor:
+    case CameraDiagnosticsKind::connectionDebug:
+        return {600, 500};
+    case CameraDiagnosticsKind::displayTest:
+        return {600, 700};
+    case CameraDiagnosticsKind::dropCatcher:
+        return {400, 300};
+    }
+    return {500, 500};
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,22 @@
+// Texts the camera diagnostics share: the time of day of their log lines, a camera's capture
+// formats as the device layer reports them and the colour of a feed's status. Any thread.
+#pragma once
+
+#include "Devices/CameraFeed.h"
+#include "Devices/VideoFormatInfo.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace tessaroy::views {
+
+// The locale's time of day with seconds, without a date or time zone.
+QString diagnosticsTimeText(const QDateTime& moment);
+// "Formats: 640×480 yuvs 30, 15 fps; 1280×720 dmb1 30 fps", or "Formats: none reported".
+QString cameraFormatsText(const std::vector<devices::VideoFormatInfo>& formats);
+// The style-sheet colour of a feed's status.
+QString connectionStatusColour(devices::CameraFeed::ConnectionStatus::Color colour);
+
+} // namespace tessaroy::views

@@ -1,0 +1,215 @@
+// Each camera diagnostic window over a show whose synthetic camera streams: it opens, shows what the
+// device layer reports of the camera and a frame count that advances, and on close leaves no capture,
+// thread or timer of its own behind while the show's feed goes on delivering.
+#include "Views/Diagnostics/CameraDiagnosticsWindow.h"
+#include "Views/Diagnostics/DropCatcherView.h"
+
+#include "Production/ProductionTestRig.h"
+
+#include "Devices/CameraFeed.h"
+#include "Platform/Ui/AccessibleNames.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tessaroy;
+using namespace std::chrono_literals;
+
+namespace {
+
+using views::CameraDiagnosticsKind;
+
+// Every text the window shows: labels, buttons and list rows.
+QStringList diagnosticsTexts(const QWidget* window)
+{
+    QStringList texts;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        texts << label->text();
+    for (const QPushButton* button : window->findChildren<QPushButton*>())
+        texts << button->text();
+    for (const QListWidget* list : window->findChildren<QListWidget*>()) {
+        for (int row = 0; row < list->count(); ++row)
+            texts << list->item(row)->text();
+    }
+    return texts;
+}
+
+// The number after `prefix` in the first text that has one; -1 when none does.
+int diagnosticsNumberAfter(const QWidget* window, const QString& prefix)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(prefix) + QStringLiteral("(\\d+)"));
+    for (const QString& text : diagnosticsTexts(window)) {
+        if (const auto match = pattern.match(text); match.hasMatch())
+            return match.captured(1).toInt();
+    }
+    return -1;
+}
+
+bool diagnosticsPress(QWidget* window, const QString& text)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text() == text && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The process's threads but the idle ones of Qt's shared pool, which linger a while by design.
+int diagnosticsThreadCount()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    int count = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && !name.readAll().startsWith("Thread (pooled)"))
+            ++count;
+    }
+    return count;
+}
+
+struct DiagnosticsCase {
+    CameraDiagnosticsKind kind;
+    // The press that starts its capture; none when it shows the show's own feed.
+    QString press;
+    // What precedes its frame count.
+    QString countPrefix;
+    // Its count stops at the first frame.
+    bool countsOnce = false;
+};
+
+class CameraDiagnosticsWindowsTest : public ::testing::TestWithParam<DiagnosticsCase> {
+protected:
+    void SetUp() override
+    {
+        platform::AccessibleNames::install();
+        rig.devices.addCamera("A");
+        rig.devices.cameras.setFreeRunning(true);
+        show = rig.build();
+        ASSERT_TRUE(show);
+        ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*show, 1));
+        showFeed = show->cameraFeedManager().activeFeeds->front();
+        show->cameraFeedManager().selectFeedForLiveProduction(showFeed);
+        // Once the show has made a preview, the process-wide worker threads of the conversions exist.
+        ASSERT_TRUE(advanceUntil([&] { return !showFeed->previewImage->isNull(); }));
+    }
+    void TearDown() override
+    {
+        if (show)
+            QCoro::waitFor(show->cleanup());
+    }
+
+    // Spins until `done`, keeping the manual clock in step with the camera, which runs in real time.
+    bool advanceUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        return test::spinUntil(
+            [&] {
+                rig.devices.clock.advance(std::chrono::nanoseconds(elapsed.nsecsElapsed()));
+                elapsed.restart();
+                return done();
+            },
+            60s);
+    }
+
+    test::ProductionTestRig rig;
+    std::unique_ptr<production::UnifiedProductionManager> show;
+    std::shared_ptr<devices::CameraFeed> showFeed;
+};
+
+TEST_P(CameraDiagnosticsWindowsTest, ShowsLiveFiguresAndLeavesTheShowRunningWhenClosed)
+{
+    const DiagnosticsCase& testCase = GetParam();
+    const int showAttachments = rig.devices.hub.attachmentCount("A");
+    const int threads = diagnosticsThreadCount();
+    const std::size_t timers = rig.devices.clock.pendingTimerCount();
+
+    QPointer<QWidget> window = views::openCameraDiagnosticsWindow(testCase.kind, *show, rig.devices.clock);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), views::cameraDiagnosticsTitle(testCase.kind));
+    // The device layer's own description of the camera, and a first count. A press is repeated until
+    // the window can start (one with a production of its own builds it first).
+    int first = -1;
+    EXPECT_TRUE(advanceUntil([&] {
+        first = diagnosticsNumberAfter(window, testCase.countPrefix);
+        if (first <= 0 && !testCase.press.isEmpty())
+            diagnosticsPress(window, testCase.press);
+        return first > 0
+            && diagnosticsTexts(window).join(u'\n').contains(QStringLiteral("640×480 yuvs 30, 15 fps"));
+    })) << diagnosticsTexts(window).join(u'\n').toStdString();
+    if (!testCase.countsOnce) {
+        EXPECT_TRUE(
+            advanceUntil([&] { return diagnosticsNumberAfter(window, testCase.countPrefix) > first; }));
+    }
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (qobject_cast<QPushButton*>(control) || qobject_cast<QListWidget*>(control)) {
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+        }
+    }
+
+    window->close();
+    EXPECT_TRUE(test::spinUntil([&] { return !window; }));
+    EXPECT_TRUE(advanceUntil([&] { return rig.devices.hub.attachmentCount("A") == showAttachments; }))
+        << rig.devices.hub.attachmentCount("A");
+    EXPECT_TRUE(advanceUntil([&] { return diagnosticsThreadCount() <= threads; }))
+        << diagnosticsThreadCount() << " threads, " << threads << " before";
+    EXPECT_TRUE(advanceUntil([&] { return rig.devices.clock.pendingTimerCount() <= timers; }));
+    const int shown = showFeed->frameCount;
+    EXPECT_TRUE(advanceUntil([&] { return showFeed->frameCount > shown; }));
+    EXPECT_TRUE(showFeed->isCapturing());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, CameraDiagnosticsWindowsTest,
+    ::testing::Values(DiagnosticsCase {CameraDiagnosticsKind::quickDiagnostic,
+                          QStringLiteral("Run Quick Test"), QStringLiteral("Received "), true},
+        DiagnosticsCase {
+            CameraDiagnosticsKind::debugConsole, QStringLiteral("Test Feed"), QStringLiteral("Received ")},
+        DiagnosticsCase {CameraDiagnosticsKind::stateMonitor, {}, QStringLiteral("Frame Count: ")},
+        DiagnosticsCase {CameraDiagnosticsKind::advancedDebug, QStringLiteral("Test Frame Reception"),
+            QStringLiteral("Frames received: ")},
+        DiagnosticsCase {CameraDiagnosticsKind::simpleTest, QStringLiteral("Start Camera"),
+            QStringLiteral("Receiving frames (")},
+        DiagnosticsCase {CameraDiagnosticsKind::connectionDebug, QStringLiteral("Test Connection"),
+            QStringLiteral("Frames Received: ")},
+        DiagnosticsCase {CameraDiagnosticsKind::displayTest, {}, QStringLiteral("Frame Count: ")}));
+
+// Dropped files land at the end of the parent's list, once per drop and duplicates included; a drag
+// without a file is not taken.
+TEST(DropCatcherViewTest, AppendsEveryDroppedFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QUrl clip = QUrl::fromLocalFile(folder.filePath(QStringLiteral("clip.mov")));
+    const QUrl still = QUrl::fromLocalFile(folder.filePath(QStringLiteral("still.png")));
+    QList<QUrl> dropped;
+    views::DropCatcherView catcher([&](const QUrl& url) { dropped << url; });
+    const auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&catcher, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent event(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&catcher, &event);
+        return true;
+    };
+    EXPECT_TRUE(drop({clip, still}));
+    EXPECT_TRUE(drop({clip}));
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.com/clip.mov"))}));
+    EXPECT_EQ(dropped, (QList<QUrl> {clip, still, clip}));
+}
+
+} // namespace
