@@ -142,21 +142,27 @@ void LeftPanel::addDebugTools(QVBoxLayout& column)
         QString title;
         const char* symbol;
         QColor color;
-        std::function<void()> action; // none: not available in this build
+        std::function<void()> action; // none: not available to this screen
         QString unavailable;
     };
-    const QString noWindows = tr("The camera diagnostics windows are not available in this version yet");
     const QString noBackend = tr("No camera backend is available to this screen");
+    const auto window = [this](CameraDiagnosticsKind kind) -> std::function<void()> {
+        if (!m_actions.openDiagnosticsWindow)
+            return {};
+        return [open = m_actions.openDiagnosticsWindow, kind] { open(kind); };
+    };
+    const QString noWindows = tr("The camera diagnostics windows are not available to this screen");
+    using enum CameraDiagnosticsKind;
     const std::array tools {
         Tool {tr("Debug Cameras"), "camera.metering.unknown", ScreenColors::purple, m_actions.debugCameras, {}},
-        Tool {tr("Quick Camera Diagnostic"), "stethoscope.circle", ScreenColors::red, {}, noWindows},
+        Tool {tr("Quick Camera Diagnostic"), "stethoscope.circle", ScreenColors::red, window(quickDiagnostic), noWindows},
         Tool {tr("Test Camera Access"), "camera.circle", ScreenColors::blue, m_actions.testCameraAccess, noBackend},
         Tool {tr("Test LED Wall Materials"), "tv.circle", ScreenColors::yellow, m_actions.testLEDWallMaterials, {}},
-        Tool {tr("Open Camera Debug"), "terminal", ScreenColors::purple, {}, noWindows},
-        Tool {tr("Simple Camera Test"), "viewfinder.circle", ScreenColors::green, {}, noWindows},
+        Tool {tr("Open Camera Debug"), "terminal", ScreenColors::purple, window(debugConsole), noWindows},
+        Tool {tr("Simple Camera Test"), "viewfinder.circle", ScreenColors::green, window(simpleTest), noWindows},
         Tool {tr("Run Full Diagnostic"), "stethoscope", ScreenColors::red, m_actions.runFullDiagnostic, noBackend},
-        Tool {tr("Advanced Debug"), "cpu", ScreenColors::purple, {}, noWindows},
-        Tool {tr("State Monitor"), "gauge.with.dots.needle.67percent", ScreenColors::cyan, {}, noWindows},
+        Tool {tr("Advanced Debug"), "cpu", ScreenColors::purple, window(advancedDebug), noWindows},
+        Tool {tr("State Monitor"), "gauge.with.dots.needle.67percent", ScreenColors::cyan, window(stateMonitor), noWindows},
     };
     for (const Tool& tool : tools) {
         QPushButton* button = modernButton(tool.title, tool.symbol, tool.color, tool.action ? tool.action : [] {});

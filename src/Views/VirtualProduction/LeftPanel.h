@@ -10,6 +10,8 @@
 
 #include "Devices/CameraFeedManager.h"
 
+#include "Views/Diagnostics/CameraDiagnosticsKind.h"
+
 #include <functional>
 
 namespace tessaroy::views {
@@ -22,6 +24,7 @@ public:
         std::function<void()> testCameraAccess;
         std::function<void()> testLEDWallMaterials;
         std::function<void()> runFullDiagnostic;
+        std::function<void(CameraDiagnosticsKind)> openDiagnosticsWindow;
     };
 
     static constexpr int panelWidth = 280;

@@ -13,6 +13,8 @@
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
 #include "Views/VirtualProduction/VirtualProductionKeys.h"
 
+#include "Views/Diagnostics/CameraDiagnosticsWindow.h"
+
 #include "Production/UnifiedProductionManager.h"
 #include "Studio/Transform/TransformController.h"
 
@@ -97,6 +99,7 @@ VirtualProductionScreen::VirtualProductionScreen(
         .testCameraAccess = m_parts.testCameraAccess,
         .testLEDWallMaterials = [this] { testLEDWallMaterials(); },
         .runFullDiagnostic = m_parts.runFullDiagnostic,
+        .openDiagnosticsWindow = [&production](CameraDiagnosticsKind kind) { openCameraDiagnosticsWindow(kind, production); },
     };
     auto* leftContent = new QWidget;
     auto* leftColumn = new QVBoxLayout(leftContent);

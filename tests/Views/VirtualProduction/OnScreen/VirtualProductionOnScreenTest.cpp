@@ -1,10 +1,12 @@
 // The virtual production screen on a display: its viewport draws the stage with Mesa, turns with
 // an orbit drag, takes a dropped catalog id, and an LED wall shows a live feed chosen in the
-// camera-feed modal. The feed is a real CameraFeed whose picture and status the test sets, as
+// camera-feed modal; the diagnostic buttons open windows. The feed is a real CameraFeed whose picture and status the test sets, as
 // its capture would; there is no camera here.
 #include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
+
+#include "Views/Diagnostics/CameraDiagnosticsKind.h"
 
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -151,6 +154,29 @@ TEST_F(OnScreenStage, AClickSelectsAWallAndTheModalPutsALiveFeedOnIt)
         const QRgb centre = image.pixel(onScreen(*wall) * image.devicePixelRatio());
         return qRed(centre) > 200 && qGreen(centre) < 60 && qBlue(centre) < 60;
     })) << "the feed's picture on the wall, in the viewport";
+}
+
+TEST_F(OnScreenStage, EachPressOfADiagnosticButtonOpensOneMoreWindow)
+{
+    QPushButton* monitor = nullptr;
+    for (auto* each : screen->findChildren<QPushButton*>())
+        if (each->text() == "State Monitor")
+            monitor = each;
+    ASSERT_TRUE(monitor);
+    EXPECT_TRUE(monitor->isEnabled());
+    const auto windowsTitled = [](const QString& title) {
+        return std::ranges::count_if(QApplication::topLevelWidgets(),
+            [&](QWidget* each) { return each->isVisible() && each->windowTitle() == title; });
+    };
+    const QString title = cameraDiagnosticsTitle(CameraDiagnosticsKind::stateMonitor);
+    monitor->click();
+    monitor->click();
+    EXPECT_EQ(windowsTitled(title), 2);
+    for (QWidget* each : QApplication::topLevelWidgets())
+        if (each->windowTitle() == title)
+            each->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windowsTitled(title), 0);
 }
 
 } // namespace
