@@ -21,6 +21,7 @@
 #include "Views/Main/UnavailableRecordingService.h"
 #include "Views/Shell/AppUpdateService.h"
 #include "Views/Shell/ToastModifier.h"
+#include "Views/StudioEditing/VirtualCameraDemoView.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -190,6 +191,7 @@ views::MainWindowFactory TessaroyApp::mainWindowFactory()
         return *m_mainWindowFactory;
     views::MainWindowFactory factory;
     factory.buildProduction = ProductionWorld::shared().builder(m_recordingService.get());
+    factory.makeVirtualCameraDemo = [] { return new views::VirtualCameraDemoView; };
     return factory;
 }
 

@@ -191,11 +191,8 @@ void VirtualCameraDemoView::refreshSelection()
 void VirtualCameraDemoView::commitCoordinate(int component)
 {
     QLineEdit* edit = m_coordinates[component];
-    if (!edit->isModified())
-        return;
-    edit->setModified(false);
     const auto camera = selectedCamera();
-    if (!camera)
+    if (!camera || edit->text() == demoCoordinateText(camera->node.position()[component]))
         return;
     bool parsed = false;
     const double value = QLocale().toDouble(edit->text().trimmed(), &parsed);
