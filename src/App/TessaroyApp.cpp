@@ -22,8 +22,10 @@
 #include "Views/Shell/AppUpdateService.h"
 #include "Views/Shell/ToastModifier.h"
 #include "Views/StudioEditing/ObjectPropertiesView.h"
+#include "Views/StudioEditing/SceneOutliner.h"
 #include "Views/StudioEditing/SetPiecePanelView.h"
 #include "Views/StudioEditing/TransformOverlay.h"
+#include "Views/StudioEditing/VirtualCameraDemoView.h"
 #include "Views/StudioEditing/VisibleObjectBrowser.h"
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
 
@@ -195,6 +197,7 @@ views::MainWindowFactory TessaroyApp::mainWindowFactory()
         return *m_mainWindowFactory;
     views::MainWindowFactory factory;
     factory.buildProduction = ProductionWorld::shared().builder(m_recordingService.get());
+    factory.makeVirtualCameraDemo = [] { return new views::VirtualCameraDemoView; };
     factory.makeVirtualProductionView = [](production::UnifiedProductionManager& production) -> QWidget* {
         views::VirtualProductionParts parts;
         parts.makeObjectBrowser = [](studio::VirtualStudioManager& stage) { return new views::VisibleObjectBrowser(stage); };
@@ -205,6 +208,9 @@ views::MainWindowFactory TessaroyApp::mainWindowFactory()
             return new views::ObjectPropertiesView(std::move(object), controller);
         };
         parts.makeAssetLibrary = [](studio::VirtualStudioManager& stage) { return new views::SetPiecePanelView(stage); };
+        parts.makeOutliner = [](studio::VirtualStudioManager& stage, platform::Published<std::set<QUuid>>& selection) {
+            return new views::SceneOutliner(stage, selection);
+        };
         // Nobody waits for a diagnostic; it prints its report when it ends.
         parts.testCameraAccess = [] { QCoro::connect(ProductionWorld::shared().testCameraAccess(), qApp, [] {}); };
         parts.runFullDiagnostic = [] { QCoro::connect(ProductionWorld::shared().runFullCameraDiagnostic(), qApp, [] {}); };

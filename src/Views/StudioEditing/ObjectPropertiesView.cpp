@@ -248,15 +248,16 @@ QWidget* ObjectPropertiesView::makeTransformSection()
 
 void ObjectPropertiesView::commitField(const TransformField& field)
 {
-    // Return and the focus leaving both finish an edit; only a changed text is an entry.
-    if (!field.edit->isModified())
+    // Return and the focus leaving both finish an edit; only a changed text is an entry (text set
+    // by assistive tools counts as typed).
+    const QString shown = shownText(field);
+    if (field.edit->text() == shown)
         return;
-    field.edit->setModified(false);
     const auto stored = TransformEntry::storedValue(field.group, field.edit->text(), QLocale());
     if (!stored || m_object->isLocked) {
         m_entryProblem->setText(stored ? m_lockedNote->text() : stored.error());
         m_entryProblem->show();
-        refresh();
+        field.edit->setText(shown);
         return;
     }
     m_entryProblem->hide();
@@ -267,6 +268,15 @@ void ObjectPropertiesView::commitField(const TransformField& field)
     value[field.component] = *stored;
     vector = value;
     m_object->updateNodeTransform();
+    field.edit->setText(shownText(field));
+}
+
+QString ObjectPropertiesView::shownText(const TransformField& field) const
+{
+    const osg::Vec3d& vector = field.group == TransformGroup::position ? m_object->position.get()
+        : field.group == TransformGroup::rotation                      ? m_object->rotation.get()
+                                                                       : m_object->scale.get();
+    return TransformEntry::shownText(field.group, vector[field.component], QLocale());
 }
 
 QWidget* ObjectPropertiesView::makeVisibilitySection()
@@ -373,11 +383,9 @@ void ObjectPropertiesView::refresh()
     m_nameButton->setAccessibleName(m_object->name);
     const bool locked = m_object->isLocked;
     for (const TransformField& field : m_fields) {
-        const osg::Vec3d& vector = field.group == TransformGroup::position ? m_object->position.get()
-            : field.group == TransformGroup::rotation                      ? m_object->rotation.get()
-                                                                           : m_object->scale.get();
-        if (!field.edit->isModified())
-            field.edit->setText(TransformEntry::shownText(field.group, vector[field.component], QLocale()));
+        // The field being typed in keeps its text until it commits.
+        if (!field.edit->hasFocus())
+            field.edit->setText(shownText(field));
         field.edit->setReadOnly(locked);
     }
     if (m_lockedNote)

@@ -55,6 +55,7 @@ private:
     QWidget* makeTypeSpecificProperties();
     QWidget* makeAdvancedToggle();
     void commitField(const TransformField& field);
+    QString shownText(const TransformField& field) const;
     void startNameEdit();
     void commitNameChange();
     void cancelNameEdit();

@@ -70,8 +70,13 @@ TEST_F(ObjectPropertiesViewTest, FieldsWriteThroughToTheObjectAndItsNode)
         EXPECT_NEAR(stored[entry.component], entry.stored, 1e-9);
         EXPECT_EQ(edit->text(), entry.shown);
     }
+    // Text set from outside, as assistive tools do, commits on Return too.
+    auto* positionZ = view.findChild<QLineEdit*>("positionz");
+    positionZ->setText("7");
+    QTest::keyClick(positionZ, Qt::Key_Return);
+    EXPECT_EQ(object->position->z(), 7);
     EXPECT_NEAR(object->node.eulerAngles().x(), 0, 1e-9);
-    EXPECT_EQ(object->node.position(), osg::Vec3d(-2.5, 0, -2));
+    EXPECT_EQ(object->node.position(), osg::Vec3d(-2.5, 0, 7));
     EXPECT_EQ(object->node.scale(), osg::Vec3d(1, 2, 1));
 }
 
