@@ -65,6 +65,8 @@ tessaroy_layer(Director/Model USES ${platform})
 tessaroy_layer(PTZ USES ${platform} Project Devices Director/Model)
 set(sources ${platform} Project Devices Effects Video Audio Media Director/Model PTZ)
 tessaroy_layer(Studio USES ${sources})
+# The editing tools' model: the transform of the studio objects the operator selected.
+tessaroy_layer(Studio/Transform USES ${sources} Studio)
 tessaroy_layer(Director USES ${sources})
 tessaroy_layer(Production USES ${sources} Studio Director)
 set(production ${sources} Studio Director Production)
@@ -73,18 +75,20 @@ tessaroy_layer(Output USES ${production})
 tessaroy_layer(Recording USES ${production})
 tessaroy_layer(Streaming USES ${production})
 tessaroy_layer(Control USES ${production} Output Recording Streaming)
-set(engines ${production} Output Recording Streaming Control Account)
+set(engines ${production} Studio/Transform Output Recording Streaming Control Account)
 
 # Views show the managers' published state and call their operations.
 tessaroy_layer(Views WIDGETS USES ${engines})
-# The camera diagnostic windows, opened from the virtual production screen and the Help menu.
+# The studio's editing views and the camera diagnostic windows, which the virtual production screen hosts
+# (the Help menu opens the diagnostic windows too).
+tessaroy_layer(Views/StudioEditing WIDGETS USES ${engines} Views)
 tessaroy_layer(Views/Diagnostics WIDGETS USES ${engines} Views)
-tessaroy_layer(Views/VirtualProduction WIDGETS USES ${engines} Views Views/Diagnostics)
+tessaroy_layer(Views/VirtualProduction WIDGETS USES ${engines} Views Views/StudioEditing Views/Diagnostics)
 # The director's panel and its overlays over the program monitor.
 tessaroy_layer(Views/Director WIDGETS USES ${engines} Views)
 
 # The composition root.
-tessaroy_layer(App WIDGETS USES ${engines} Views Views/Diagnostics Views/VirtualProduction Views/Director)
+tessaroy_layer(App WIDGETS USES ${engines} Views Views/StudioEditing Views/Diagnostics Views/VirtualProduction Views/Director)
 
 endblock()
 

@@ -9,6 +9,7 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
 #include "Views/Shell/AccountWindowController.h"
 #include "Views/Shell/AppUpdateService.h"
+#include "Views/StudioEditing/VirtualProductionCommands.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -27,6 +28,7 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
 {
     m_fileMenu = addMenu(QStringLiteral("&File"), QStringLiteral("fileMenu"));
     m_recordingMenu = addMenu(QStringLiteral("&Recording"), QStringLiteral("recordingMenu"));
+    views::VirtualProductionCommands::addTo(*m_window.menuBar());
     m_accountMenu = addMenu(QStringLiteral("&Account"), QStringLiteral("accountMenu"));
     m_helpMenu = addMenu(QStringLiteral("&Help"), QStringLiteral("helpMenu"));
 

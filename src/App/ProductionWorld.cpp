@@ -4,6 +4,8 @@
 #include "Control/ControlSurfaces.h"
 #include "Director/DirectorViewModel.h"
 #include "Output/ExternalOutput.h"
+#include "Devices/CameraDebugHelper.h"
+#include "Devices/CameraSessionDiagnostic.h"
 #include "Platform/Capture/QtAudioInputBackend.h"
 #include "Platform/Capture/fake/FakeCameraBackend.h"
 #include "Platform/Capture/v4l2/V4l2CameraBackend.h"
@@ -39,6 +41,18 @@ ProductionWorld::ProductionWorld()
 }
 
 ProductionWorld::~ProductionWorld() = default;
+
+QCoro::Task<void> ProductionWorld::testCameraAccess()
+{
+    devices::CameraDebugHelper helper(*m_cameras, *m_hub, platform::QtScheduler::shared());
+    co_await helper.testSimpleCameraCapture();
+}
+
+QCoro::Task<void> ProductionWorld::runFullCameraDiagnostic()
+{
+    devices::CameraSessionDiagnostic diagnostic(*m_cameras, *m_hub, platform::QtScheduler::shared());
+    co_await diagnostic.runFullDiagnostic();
+}
 
 std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWorld::builder(
     production::RecordingServiceInterface* recordingService)

@@ -23,6 +23,13 @@
 #include "Views/Main/UnavailableRecordingService.h"
 #include "Views/Shell/AppUpdateService.h"
 #include "Views/Shell/ToastModifier.h"
+#include "Views/StudioEditing/ObjectPropertiesView.h"
+#include "Views/StudioEditing/SceneOutliner.h"
+#include "Views/StudioEditing/SetPiecePanelView.h"
+#include "Views/StudioEditing/TransformOverlay.h"
+#include "Views/StudioEditing/VirtualCameraDemoView.h"
+#include "Views/StudioEditing/VisibleObjectBrowser.h"
+#include "Views/VirtualProduction/VirtualProductionScreen.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -193,6 +200,25 @@ views::MainWindowFactory TessaroyApp::mainWindowFactory()
     views::MainWindowFactory factory;
     factory.buildProduction = ProductionWorld::shared().builder(m_recordingService.get());
     addDirectorViews(factory);
+    factory.makeVirtualCameraDemo = [] { return new views::VirtualCameraDemoView; };
+    factory.makeVirtualProductionView = [](production::UnifiedProductionManager& production) -> QWidget* {
+        views::VirtualProductionParts parts;
+        parts.makeObjectBrowser = [](studio::VirtualStudioManager& stage) { return new views::VisibleObjectBrowser(stage); };
+        parts.makeTransformOverlay = [](studio::TransformController& controller, std::function<int()> count) {
+            return new views::TransformOverlay(controller, std::move(count));
+        };
+        parts.makeInspector = [](std::shared_ptr<studio::StudioObject> object, studio::TransformController* controller) {
+            return new views::ObjectPropertiesView(std::move(object), controller);
+        };
+        parts.makeAssetLibrary = [](studio::VirtualStudioManager& stage) { return new views::SetPiecePanelView(stage); };
+        parts.makeOutliner = [](studio::VirtualStudioManager& stage, platform::Published<std::set<QUuid>>& selection) {
+            return new views::SceneOutliner(stage, selection);
+        };
+        // Nobody waits for a diagnostic; it prints its report when it ends.
+        parts.testCameraAccess = [] { QCoro::connect(ProductionWorld::shared().testCameraAccess(), qApp, [] {}); };
+        parts.runFullDiagnostic = [] { QCoro::connect(ProductionWorld::shared().runFullCameraDiagnostic(), qApp, [] {}); };
+        return new views::VirtualProductionScreen(production, std::move(parts));
+    };
     return factory;
 }
 

@@ -27,6 +27,10 @@ StudioObject::StudioObject(QString name, StudioTool type, osg::Vec3d position, o
     , scale(this, scale)
 {
     updateNodeTransform();
+    m_nodeFollowsObject += this->position.didChange.connect([this](const auto&) { updateNodeTransform(); });
+    m_nodeFollowsObject += this->rotation.didChange.connect([this](const auto&) { updateNodeTransform(); });
+    m_nodeFollowsObject += this->scale.didChange.connect([this](const auto&) { updateNodeTransform(); });
+    m_nodeFollowsObject += isVisible.didChange.connect([this](bool) { updateNodeTransform(); });
 }
 
 void StudioObject::updateNodeTransform()
@@ -41,10 +45,15 @@ void StudioObject::updateNodeTransform()
 
 void StudioObject::updateFromNode()
 {
-    position = node.position();
-    rotation = node.eulerAngles();
-    scale = node.scale();
-    isVisible = !node.isHidden();
+    // Read all first: each write below puts the whole transform back on the node.
+    const osg::Vec3d nodePosition = node.position();
+    const osg::Vec3d nodeRotation = node.eulerAngles();
+    const osg::Vec3d nodeScale = node.scale();
+    const bool nodeHidden = node.isHidden();
+    position = nodePosition;
+    rotation = nodeRotation;
+    scale = nodeScale;
+    isVisible = !nodeHidden;
 }
 
 void StudioObject::setSelected(bool selected)

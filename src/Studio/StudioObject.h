@@ -1,6 +1,8 @@
 // One placed item of the stage (an LED wall, a set piece, a light, staging) and its scene node,
-// which its builder fills with geometry. The observable properties reach the node only through
-// `updateNodeTransform`. Owned (shared) by the studio manager; main thread only.
+// which its builder fills with geometry. The object is the one source of truth of its transform:
+// every write of `position`, `rotation`, `scale` or `isVisible` moves the node at once, and code
+// that moves the node itself reads it back with `updateFromNode`, so inspector, lists and viewport
+// never disagree. Owned (shared) by the studio manager; main thread only.
 #pragma once
 
 #include "Studio/StudioTool.h"
@@ -8,6 +10,7 @@
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
 #include "Platform/Gfx/PixelBuffer.h"
+#include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Scene/SceneNode.h"
 
 #include <QImage>
@@ -78,6 +81,7 @@ private:
 
     std::optional<platform::SceneNode> m_highlightNode;
     std::optional<platform::SceneNode> m_screenNodeCache;
+    platform::SubscriptionBag m_nodeFollowsObject;
 };
 
 } // namespace tessaroy::studio

@@ -148,9 +148,13 @@ void VirtualStudioManager::updateObjectTransform(const SharedStudioObject& objec
     const auto found = std::ranges::find_if(objects, [&](const auto& each) { return each->id == object->id; });
     if (found == objects.end())
         return;
-    (*found)->position = node.position();
-    (*found)->rotation = node.eulerAngles();
-    (*found)->scale = node.scale();
+    // Read all first: each write puts the object's whole transform on its node.
+    const osg::Vec3d position = node.position();
+    const osg::Vec3d rotation = node.eulerAngles();
+    const osg::Vec3d scale = node.scale();
+    (*found)->position = position;
+    (*found)->rotation = rotation;
+    (*found)->scale = scale;
 }
 
 std::optional<osg::Vec3d> VirtualStudioManager::worldPosition(double x, double y, const platform::SceneViewpoint& view)

@@ -247,20 +247,30 @@ TEST(VirtualStudioManagerTest, SetPiecesFromAssetsArePrimitivesOfTheirSubcategor
     }
 }
 
-TEST(VirtualStudioManagerTest, ObjectsReachTheirNodeOnlyThroughUpdateNodeTransform)
+TEST(VirtualStudioManagerTest, AnObjectAndItsNodeAreOneTransform)
 {
     StudioObject object("Box", StudioTool::setPiece, {1, 2, 3}, {0.1, 0.2, 0.3}, {2, 2, 2});
     EXPECT_EQ(object.node.position(), osg::Vec3d(1, 2, 3));
     EXPECT_EQ(object.node.scale(), osg::Vec3d(2, 2, 2));
+    // Every write reaches the node at once.
     object.position = osg::Vec3d(5, 0, 0);
+    object.rotation = osg::Vec3d(0, 1.5, 0);
+    object.scale = osg::Vec3d(3, 3, 3);
     object.isVisible = false;
-    EXPECT_EQ(object.node.position(), osg::Vec3d(1, 2, 3));
-    object.updateNodeTransform();
     EXPECT_EQ(object.node.position(), osg::Vec3d(5, 0, 0));
+    EXPECT_NEAR(object.node.eulerAngles().y(), 1.5, 1e-9);
+    EXPECT_EQ(object.node.scale(), osg::Vec3d(3, 3, 3));
     EXPECT_TRUE(object.node.isHidden());
-    SceneNode(object.node).setEulerAngles({0, 1, 0});
+    // A node moved directly is read back whole: no write of one part undoes another.
+    SceneNode node = object.node;
+    node.setPosition({7, 0, 1});
+    node.setEulerAngles({0, 1, 0});
+    node.setScale({4, 4, 4});
     object.updateFromNode();
-    EXPECT_EQ(object.rotation.get(), osg::Vec3d(0, 1, 0));
+    EXPECT_EQ(object.position.get(), osg::Vec3d(7, 0, 1));
+    EXPECT_NEAR(object.rotation->y(), 1, 1e-9);
+    EXPECT_EQ(object.scale.get(), osg::Vec3d(4, 4, 4));
+    EXPECT_EQ(object.node.scale(), osg::Vec3d(4, 4, 4));
     EXPECT_FALSE(object.isVisible);
 }
 

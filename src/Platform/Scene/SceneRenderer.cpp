@@ -1,35 +1,13 @@
 #include "Platform/Scene/SceneRenderer.h"
 
-#include <osg/LightModel>
+#include "Platform/Scene/SceneLighting.h"
+
 #include <osgViewer/Viewer>
 
 #include <algorithm>
 #include <cstring>
 
 namespace tessaroy::platform {
-
-namespace {
-
-// Fixed function has eight lights.
-constexpr int sceneRendererMaxLights = 8;
-
-void collectSceneLights(const SceneNode& node, osg::Vec4& ambient, std::vector<osg::LightSource*>& sources)
-{
-    if (node.isHidden())
-        return;
-    if (const auto light = node.light()) {
-        if (light->kind == SceneLight::Kind::ambient) {
-            const float share = static_cast<float>(light->intensity / 1000);
-            ambient += osg::Vec4(light->color.r() * share, light->color.g() * share, light->color.b() * share, 0);
-        } else if (auto* source = node.osgLightSource()) {
-            sources.push_back(source);
-        }
-    }
-    for (const SceneNode& child : node.children())
-        collectSceneLights(child, ambient, sources);
-}
-
-} // namespace
 
 std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int width, int height)
 {
@@ -81,30 +59,10 @@ SceneRenderer::SceneRenderer(int width, int height, std::shared_ptr<PixelBufferP
     , m_stage(new osg::Group)
     , m_image(new osg::Image)
 {
-    osg::StateSet* state = m_stage->getOrCreateStateSet();
-    state->setMode(GL_LIGHTING, osg::StateAttribute::ON);
-    state->setMode(GL_DEPTH_TEST, osg::StateAttribute::ON);
-    state->setMode(GL_RESCALE_NORMAL, osg::StateAttribute::ON);
+    prepareStageState(*m_stage->getOrCreateStateSet());
 }
 
 SceneRenderer::~SceneRenderer() = default;
-
-void SceneRenderer::lightStage(const SceneNode& root)
-{
-    osg::Vec4 ambient(0, 0, 0, 1);
-    std::vector<osg::LightSource*> sources;
-    collectSceneLights(root, ambient, sources);
-    osg::StateSet* state = m_stage->getOrCreateStateSet();
-    auto model = new osg::LightModel;
-    model->setAmbientIntensity(ambient);
-    model->setTwoSided(true);
-    state->setAttributeAndModes(model, osg::StateAttribute::ON);
-    const int used = std::min<int>(static_cast<int>(sources.size()), sceneRendererMaxLights);
-    for (int i = 0; i < sceneRendererMaxLights; ++i)
-        state->setMode(GL_LIGHT0 + i, i < used ? osg::StateAttribute::ON : osg::StateAttribute::OFF);
-    for (int i = 0; i < used; ++i)
-        sources[i]->getLight()->setLightNum(i);
-}
 
 std::expected<SharedPixelBuffer, QString> SceneRenderer::render(const SceneNode& root, const SceneNode& cameraNode)
 {
@@ -116,7 +74,7 @@ std::expected<SharedPixelBuffer, QString> SceneRenderer::render(const SceneNode&
         m_stage->removeChildren(0, m_stage->getNumChildren());
         m_stage->addChild(root.osgNode());
     }
-    lightStage(root);
+    lightStage(*m_stage->getOrCreateStateSet(), root);
     const SceneCamera lens = cameraNode.camera().value_or(SceneCamera {});
     osg::Camera* camera = m_viewer->getCamera();
     camera->setViewMatrix(osg::Matrixd::inverse(cameraNode.worldTransform()));

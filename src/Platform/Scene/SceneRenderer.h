@@ -34,7 +34,6 @@ public:
 
 private:
     SceneRenderer(int width, int height, std::shared_ptr<PixelBufferPool> pool);
-    void lightStage(const SceneNode& root);
 
     int m_width;
     int m_height;

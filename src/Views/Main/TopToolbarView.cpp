@@ -145,12 +145,12 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
     auto* virtualCamera = new QToolButton;
     virtualCamera->setObjectName(QStringLiteral("virtualCameraButton"));
     virtualCamera->setIcon(platform::SymbolIcon::icon("video.3d"));
-    virtualCamera->setToolTip(
-        tr("Virtual Camera Demo: a virtual camera moving through a 3D studio. Not available yet."));
+    const QString demoHelp = tr("Virtual Camera Demo: a virtual camera moving through a 3D studio.");
+    virtualCamera->setToolTip(m_factory.hasVirtualCameraDemo ? demoHelp : demoHelp + tr(" Not available yet."));
     virtualCamera->setAccessibleName(tr("Virtual Camera Demo"));
     virtualCamera->setAutoRaise(true);
-    // The demo has no content yet; its sheet would be an empty window.
-    virtualCamera->setEnabled(false);
+    // Without a demo its sheet would be an empty window.
+    virtualCamera->setEnabled(m_factory.hasVirtualCameraDemo);
     connect(virtualCamera, &QToolButton::clicked, this, [this] { m_state.showingVirtualCameraDemo = true; });
     tools->addWidget(virtualCamera);
 

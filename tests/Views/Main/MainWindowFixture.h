@@ -129,6 +129,13 @@ protected:
                 return page;
             };
         }
+        if (withVirtualCameraDemo) {
+            made.makeVirtualCameraDemo = [] {
+                auto* demo = new QWidget;
+                demo->setObjectName(QStringLiteral("virtualCameraDemoContent"));
+                return demo;
+            };
+        }
         return made;
     }
 
@@ -160,6 +167,7 @@ protected:
     int supportOpened = 0;
     // False: the window is built as the application is, with no virtual studio.
     bool withVirtualStudio = true;
+    bool withVirtualCameraDemo = false;
 };
 
 } // namespace tessaroy::test

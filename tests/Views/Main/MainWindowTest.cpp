@@ -737,6 +737,23 @@ TEST_F(MainWindow, TheStudioSheetLoadsAStudioAndTheDirectorPopoverSwitchesIt)
     EXPECT_EQ(director->popover()->fullPanelButton()->text(), QStringLiteral("Open Director Panel…"));
 }
 
+TEST_F(MainWindow, TheVirtualCameraDemoButtonOpensTheDemoInASheet)
+{
+    withVirtualCameraDemo = true;
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    auto* button = view.toolbar()->findChild<QAbstractButton*>(QStringLiteral("virtualCameraButton"));
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(button->toolTip().contains(QStringLiteral("Not available yet")));
+    button->click();
+    QCoreApplication::sendPostedEvents();
+    auto* sheet = view.findChild<QDialog*>(QStringLiteral("virtualCameraDemoSheet"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("virtualCameraDemoContent")));
+}
+
 TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithItsReason)
 {
     withVirtualStudio = false;

@@ -1,0 +1,137 @@
+// The studio viewport at 1600×900 showing the "News Studio" stage with one live LED wall whose
+// picture changes every frame, while the camera orbits continuously: each frame is one orbit
+// step, one feed tick and one synchronous paint of the GL widget, finished by Mesa. Beside the
+// peer, the offscreen stage renderer drawing the same stage from the same camera into a pooled
+// buffer. Counters: milliseconds per frame ("ms") and the main thread's CPU at 30 frames a second
+// ("main_thread_cores_at_30fps", 1 = the main thread always busy). Needs an X display: run under
+// scripts/with-xvfb with LIBGL_ALWAYS_SOFTWARE=1.
+#include "CoreLimit.h"
+#include "RunBenchmarks.h"
+
+#include "Views/VirtualProduction/Viewport/Viewport3DView.h"
+#include "Views/VirtualProduction/VirtualProductionState.h"
+
+#include "Platform/Scene/SceneRenderer.h"
+#include "Production/StudioTemplateStage.h"
+#include "Studio/Transform/TransformController.h"
+#include "Studio/VirtualStudioManager.h"
+
+#include <QApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include <chrono>
+#include <ctime>
+
+namespace {
+
+using namespace tessaroy;
+
+constexpr int viewportWidth = 1600;
+constexpr int viewportHeight = 900;
+
+double mainThreadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The news stage with its first wall showing a feed whose picture alternates every frame.
+struct LiveNewsStage {
+    studio::VirtualStudioManager stage;
+    std::shared_ptr<studio::StudioObject> wall;
+    std::shared_ptr<devices::CameraFeed> feed;
+    QImage pictures[2] {QImage(1280, 720, QImage::Format_ARGB32), QImage(1280, 720, QImage::Format_ARGB32)};
+    int turn = 0;
+
+    LiveNewsStage()
+    {
+        production::buildTemplateStage(production::StudioTemplate::news, stage);
+        wall = stage.studioObjects->front();
+        devices::CameraDeviceInfo device;
+        device.id = device.deviceID = "bench";
+        feed = std::make_shared<devices::CameraFeed>(device);
+        feed->connectionStatus = devices::CameraFeed::ConnectionStatus::connected();
+        stage.startLEDWallFeed(wall, feed);
+        pictures[0].fill(Qt::red);
+        pictures[1].fill(Qt::blue);
+    }
+    void nextPicture()
+    {
+        feed->previewImage = pictures[turn++ % 2];
+        stage.feedLoopOf(wall)->tick();
+    }
+};
+
+template<typename Frame>
+void measureViewportFrames(benchmark::State& state, int cores, Frame&& frame)
+{
+    bench::CoreLimit limit(cores);
+    frame();
+    double wall = 0;
+    const double cpuStart = mainThreadCpuSeconds();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        wall += seconds;
+    }
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ms"] = wall / frames * 1000;
+    state.counters["main_thread_cores_at_30fps"] = (mainThreadCpuSeconds() - cpuStart) / frames * 30;
+}
+
+void orbitingViewport(benchmark::State& state, int cores)
+{
+    LiveNewsStage news;
+    views::VirtualProductionState screenState;
+    studio::TransformController transform;
+    views::Viewport3DView viewport(news.stage, screenState, transform);
+    viewport.resize(viewportWidth, viewportHeight);
+    viewport.show();
+    QCoreApplication::processEvents();
+    measureViewportFrames(state, cores, [&] {
+        viewport.rig().orbit(2, 0);
+        news.nextPicture();
+        viewport.repaint();
+        viewport.makeCurrent();
+        QOpenGLContext::currentContext()->functions()->glFinish();
+        viewport.doneCurrent();
+    });
+}
+
+void offscreenPeer(benchmark::State& state, int cores)
+{
+    LiveNewsStage news;
+    auto renderer = platform::SceneRenderer::make(viewportWidth, viewportHeight);
+    if (!renderer) {
+        state.SkipWithError(("no GL context: " + renderer.error().toStdString()).c_str());
+        return;
+    }
+    views::ViewportCameraRig rig(news.stage.scene());
+    measureViewportFrames(state, cores, [&] {
+        rig.orbit(2, 0);
+        news.nextPicture();
+        benchmark::DoNotOptimize((*renderer)->render(news.stage.scene(), rig.cameraNode()));
+    });
+}
+
+void BM_Viewport_NewsStudioOrbiting_TwoCores(benchmark::State& state) { orbitingViewport(state, 2); }
+void BM_Viewport_NewsStudioOrbiting_OneCore(benchmark::State& state) { orbitingViewport(state, 1); }
+void BM_Viewport_PeerOffscreenRenderer_TwoCores(benchmark::State& state) { offscreenPeer(state, 2); }
+void BM_Viewport_PeerOffscreenRenderer_OneCore(benchmark::State& state) { offscreenPeer(state, 1); }
+
+} // namespace
+
+BENCHMARK(BM_Viewport_NewsStudioOrbiting_TwoCores)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Viewport_NewsStudioOrbiting_OneCore)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Viewport_PeerOffscreenRenderer_TwoCores)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Viewport_PeerOffscreenRenderer_OneCore)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    return bench::runBenchmarks(argc, argv);
+}

@@ -1,0 +1,125 @@
+// The glowing line with two arrowheads that shows the locked world axis through each object
+// under transform. Gizmos hang under the scene's root, not the objects, so they stay aligned with
+// the world whatever an object's rotation; they follow positions only.
+#include "Studio/Transform/TransformController.h"
+
+#include "Platform/Log/Console.h"
+
+#include <numbers>
+
+namespace tessaroy::studio {
+
+namespace {
+
+constexpr double gizmoLineRadius = 0.03;
+constexpr double gizmoLineLength = 30;
+constexpr double gizmoArrowRadius = 0.15;
+constexpr double gizmoArrowLength = 0.5;
+constexpr double gizmoArrowOffset = 15.25;
+
+osg::Vec4 gizmoWithAlpha(osg::Vec4 color, float alpha)
+{
+    color.a() = alpha;
+    return color;
+}
+
+QString gizmoVectorText(const osg::Vec3d& v)
+{
+    return QStringLiteral("SCNVector3(x: %1, y: %2, z: %3)").arg(v.x()).arg(v.y()).arg(v.z());
+}
+
+} // namespace
+
+void TransformController::updateAxisGizmos()
+{
+    clearAxisGizmos();
+    if (!isActive || axis == TransformAxis::free)
+        return;
+    osg::ref_ptr<osg::MatrixTransform> root;
+    if (!m_scene.lock(root))
+        return;
+    platform::SceneNode scene = platform::SceneNode::of(root.get());
+    for (const auto& object : selectedObjects.get()) {
+        platform::SceneNode gizmo = createAxisGizmo(*object, axis);
+        scene.addChild(gizmo);
+        m_axisGizmoNodes.push_back(gizmo);
+    }
+}
+
+platform::SceneNode TransformController::createAxisGizmo(
+    const StudioObject& object, TransformAxis gizmoAxis) const
+{
+    const osg::Vec4 axisColor = color(gizmoAxis);
+    platform::SceneNode root = platform::SceneNode::named(
+        QStringLiteral("transform_gizmo_") + object.id.toString(QUuid::WithoutBraces).toUpper());
+    root.setPosition(object.position);
+
+    auto lineGeometry = platform::SceneGeometry::cylinder(gizmoLineRadius, gizmoLineLength);
+    platform::SceneMaterial lineMaterial;
+    lineMaterial.diffuseColor = axisColor;
+    lineMaterial.emissionColor = gizmoWithAlpha(axisColor, 0.6f);
+    lineMaterial.emissionIntensity = 2.0;
+    lineMaterial.transparency = 0.9;
+    lineMaterial.isDoubleSided = true;
+    lineGeometry.setFirstMaterial(lineMaterial);
+    platform::SceneNode line;
+    line.setGeometry(lineGeometry);
+    constexpr double quarterTurn = std::numbers::pi / 2;
+    switch (gizmoAxis) {
+    case TransformAxis::x:
+        line.setEulerAngles({0, 0, quarterTurn});
+        break;
+    case TransformAxis::z:
+        line.setEulerAngles({quarterTurn, 0, 0});
+        break;
+    case TransformAxis::free:
+    case TransformAxis::y:
+        break;
+    }
+    root.addChild(line);
+
+    auto arrowGeometry = platform::SceneGeometry::cone(0, gizmoArrowRadius, gizmoArrowLength);
+    platform::SceneMaterial arrowMaterial;
+    arrowMaterial.diffuseColor = axisColor;
+    arrowMaterial.emissionColor = gizmoWithAlpha(axisColor, 0.8f);
+    arrowMaterial.emissionIntensity = 2.5;
+    arrowGeometry.setFirstMaterial(arrowMaterial);
+    platform::SceneNode upper;
+    upper.setGeometry(arrowGeometry);
+    upper.setPosition({0, gizmoArrowOffset, 0});
+    line.addChild(upper);
+    platform::SceneNode lower;
+    lower.setGeometry(arrowGeometry);
+    lower.setPosition({0, -gizmoArrowOffset, 0});
+    lower.setEulerAngles({std::numbers::pi, 0, 0});
+    line.addChild(lower);
+
+    platform::console(QStringLiteral("✨ Created axis gizmo for ") + label(gizmoAxis)
+        + QStringLiteral(" at object position ") + gizmoVectorText(object.position));
+    return root;
+}
+
+void TransformController::clearAxisGizmos()
+{
+    for (auto& gizmo : m_axisGizmoNodes)
+        gizmo.removeFromParent();
+    m_axisGizmoNodes.clear();
+}
+
+void TransformController::updateGizmoPositions()
+{
+    const Objects& objects = selectedObjects.get();
+    if (m_axisGizmoNodes.size() != objects.size()) {
+        platform::console(QStringLiteral("⚠️ Gizmo count mismatch: %1 gizmos, %2 objects")
+                              .arg(m_axisGizmoNodes.size())
+                              .arg(objects.size()));
+        return;
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        m_axisGizmoNodes[i].setPosition(objects[i]->position);
+        platform::console(QStringLiteral("🎯 Updated gizmo %1 position to match object at ").arg(i)
+            + gizmoVectorText(objects[i]->position));
+    }
+}
+
+} // namespace tessaroy::studio

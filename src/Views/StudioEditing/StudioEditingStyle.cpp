@@ -1,0 +1,66 @@
+#include "Views/StudioEditing/StudioEditingStyle.h"
+
+#include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace tessaroy::views::StudioEditingStyle {
+
+QLabel* symbol(const char* name, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    setSymbol(label, name, size);
+    return label;
+}
+
+void setSymbol(QLabel* label, const char* name, int size)
+{
+    label->setPixmap(platform::SymbolIcon::icon(name).pixmap(size, size));
+    label->setProperty("symbolName", QString::fromLatin1(name));
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+QColor secondaryTextColor(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::PlaceholderText);
+}
+
+QWidget* sectionHeader(const QString& title, const char* symbolName, QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(symbol(symbolName, 14));
+    auto* text = new QLabel(title);
+    QFont font = platform::font(platform::FontRole::callout);
+    font.setWeight(QFont::DemiBold);
+    text->setFont(font);
+    row->addWidget(text);
+    row->addStretch();
+    return header;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.3).name(QColor::HexArgb)));
+    return line;
+}
+
+} // namespace tessaroy::views::StudioEditingStyle

@@ -1,0 +1,22 @@
+// The small pieces the studio's editing panels share: a symbol shown as a label, text colours, a
+// caption of the secondary colour and the thin grey divider. Main thread only.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace tessaroy::views::StudioEditingStyle {
+
+QLabel* symbol(const char* name, int size, QWidget* parent = nullptr);
+void setSymbol(QLabel* label, const char* name, int size);
+void setTextColor(QWidget* widget, const QColor& color);
+QColor secondaryTextColor(const QWidget* widget);
+// A section's opening: a blue symbol and the title in callout semibold.
+QWidget* sectionHeader(const QString& title, const char* symbolName, QWidget* parent = nullptr);
+QFrame* divider(QWidget* parent = nullptr);
+
+} // namespace tessaroy::views::StudioEditingStyle

@@ -1,0 +1,18 @@
+// The "Virtual Studio" menu of the menu bar: "Toggle Command Palette" (Ctrl+K), "Toggle Tools
+// Panel" (Ctrl+1) and "Toggle Properties Panel" (Ctrl+2) each post their request on the shared
+// notification centre for the virtual production screen to flip; the three tool items have no
+// action yet and are shown disabled, so their shortcuts (Ctrl+C among them) never take a key from
+// anything else. Main thread only.
+#pragma once
+
+class QMenu;
+class QMenuBar;
+
+namespace tessaroy::views {
+
+class VirtualProductionCommands {
+public:
+    static QMenu* addTo(QMenuBar& menuBar);
+};
+
+} // namespace tessaroy::views

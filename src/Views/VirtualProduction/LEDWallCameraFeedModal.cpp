@@ -1,0 +1,362 @@
+#include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
+
+#include "Views/VirtualProduction/FeedThumbnail.h"
+#include "Views/VirtualProduction/PanelBlocks.h"
+#include "Views/VirtualProduction/ScreenColors.h"
+
+#include "Devices/LegacyCameraDevice.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+namespace {
+
+constexpr QSize modalSize {600, 700};
+
+QPushButton* modalButton(const QString& title, const QColor& color, const QColor& background, const char* objectName)
+{
+    auto* button = new QPushButton(title);
+    button->setObjectName(QString::fromUtf8(objectName));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px; padding: 4px 8px;"
+                                         " font-weight: 500; } QPushButton:disabled { color: rgba(174, 174, 178, 0.6); }")
+            .arg(cssColor(color), cssColor(background)));
+    return button;
+}
+
+QColor modalStatusColor(devices::CameraFeed::ConnectionStatus::Color color)
+{
+    using Color = devices::CameraFeed::ConnectionStatus::Color;
+    switch (color) {
+    case Color::orange:
+        return ScreenColors::orange;
+    case Color::green:
+        return ScreenColors::green;
+    case Color::red:
+        return ScreenColors::red;
+    case Color::secondary:
+        break;
+    }
+    return ScreenColors::secondaryText;
+}
+
+// Tasks nobody waits for: they run to their end even when the modal has closed.
+void modalRun(QCoro::Task<void> task)
+{
+    QCoro::connect(std::move(task), qApp, [] {});
+}
+
+QCoro::Task<void> modalStartFeed(
+    devices::CameraFeedManager& feeds, devices::CameraDeviceInfo info, LEDWallCameraFeedModal::FeedChoice report)
+{
+    const auto feed = co_await feeds.startFeed(std::move(info));
+    if (feed)
+        report(feed->id);
+}
+
+} // namespace
+
+LEDWallCameraFeedModal::LEDWallCameraFeedModal(std::shared_ptr<studio::StudioObject> ledWall, devices::CameraFeedManager& feeds,
+    FeedChoice onFeedConnected, std::function<void()> onClose, QWidget* parent)
+    : RebuildingPanel(parent)
+    , m_ledWall(std::move(ledWall))
+    , m_feeds(feeds)
+    , m_onFeedConnected(std::move(onFeedConnected))
+    , m_onClose(std::move(onClose))
+{
+    setObjectName(QStringLiteral("ledWallCameraFeedModal"));
+    setAccessibleName(tr("Connect Camera Feed"));
+    setFixedSize(modalSize);
+    setAttribute(Qt::WA_TranslucentBackground);
+    const auto again = [this](const auto&) { requestRebuild(); };
+    subscriptions() += feeds.activeFeeds.didChange.connect(this, again);
+    subscriptions() += feeds.discoveredCameraDevices.didChange.connect(this, again);
+    subscriptions() += feeds.isDiscovering.didChange.connect(this, again);
+    subscriptions() += feeds.lastDiscoveryError.didChange.connect(this, again);
+    subscriptions() += m_ledWall->objectWillChange.connect(this, [this] { requestRebuild(); });
+    rebuild();
+}
+
+void LEDWallCameraFeedModal::showEvent(QShowEvent* event)
+{
+    RebuildingPanel::showEvent(event);
+    refreshCameraData();
+}
+
+void LEDWallCameraFeedModal::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    painter.fillPath(shape, QColor(30, 30, 34, 245));
+    painter.setPen(QPen(QColor(142, 142, 147, 77), 1));
+    painter.drawPath(shape);
+}
+
+void LEDWallCameraFeedModal::build(QVBoxLayout& column)
+{
+    for (const auto& feed : m_feeds.activeFeeds.get())
+        buildSubscriptions() += feed->connectionStatus.didChange.connect(this, [this](const auto&) { requestRebuild(); });
+    column.setSpacing(0);
+    column.addWidget(header());
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* content = new QWidget;
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(24, 24, 24, 24);
+    stack->setSpacing(24);
+    stack->addWidget(wallInfo());
+    stack->addWidget(debugInfo());
+    stack->addWidget(cameraFeedList());
+    stack->addStretch();
+    scroll->setWidget(content);
+    column.addWidget(scroll, 1);
+    column.addWidget(actionButtons());
+}
+
+QWidget* LEDWallCameraFeedModal::header()
+{
+    auto* header = new QWidget;
+    header->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.05);"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(24, 16, 24, 16);
+    row->setSpacing(16);
+    row->addWidget(symbolLabel("tv.and.hifispeaker.fill", ScreenColors::blue, 22));
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(panelText(tr("Connect Camera Feed"), Qt::white, 20, true));
+    titles->addWidget(panelText(tr("Display live camera feed on ") + m_ledWall->name.get(), ScreenColors::secondaryText, 11));
+    row->addLayout(titles);
+    row->addStretch();
+    QPushButton* refresh = modalButton(tr("Refresh"), ScreenColors::blue, TahoeDesign::withOpacity(ScreenColors::blue, 0.2),
+        "feedModalRefreshButton");
+    connect(refresh, &QPushButton::clicked, this, [this] { refreshCameraData(); });
+    row->addWidget(refresh);
+    QPushButton* cancel = modalButton(tr("Cancel"), ScreenColors::secondaryText, Qt::transparent, "feedModalHeaderCancelButton");
+    connect(cancel, &QPushButton::clicked, this, [this] { m_onClose(); });
+    row->addWidget(cancel);
+    return header;
+}
+
+QWidget* LEDWallCameraFeedModal::wallInfo()
+{
+    const bool live = m_ledWall->isDisplayingCameraFeed();
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("feedModalWallInfo"));
+    card->setStyleSheet(QStringLiteral("QFrame#feedModalWallInfo { background: %1; border-radius: 8px; }")
+            .arg(cssColor(live ? TahoeDesign::withOpacity(ScreenColors::green, 0.1) : TahoeDesign::withOpacity(ScreenColors::gray, 0.15))));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 16, 16, 16);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(8);
+    left->addWidget(panelText(tr("LED Wall"), ScreenColors::secondaryText, 13, true));
+    left->addWidget(panelText(m_ledWall->name, Qt::white, 17));
+    const osg::Vec3d& at = m_ledWall->position;
+    QLabel* position = panelText(QString::asprintf("Position: (%.1f, %.1f, %.1f)", at.x(), at.y(), at.z()), ScreenColors::secondaryText, 11);
+    position->setStyleSheet(position->styleSheet() + QStringLiteral(" font-family: monospace;"));
+    left->addWidget(position);
+    row->addLayout(left);
+    row->addStretch();
+    auto* right = new QVBoxLayout;
+    right->setSpacing(8);
+    right->addWidget(panelText(tr("Current Content"), ScreenColors::secondaryText, 13, true), 0, Qt::AlignRight);
+    const studio::LEDWallContentType content = m_ledWall->ledWallContentType;
+    auto* contentRow = new QHBoxLayout;
+    const QColor contentColor = live ? ScreenColors::green : ScreenColors::secondaryText;
+    const QByteArray icon = studio::ledWallContentTypeIcon(content).toUtf8();
+    contentRow->addWidget(symbolLabel(icon.constData(), contentColor, 14));
+    QLabel* contentName = panelText(studio::ledWallContentTypeName(content), contentColor, 13);
+    contentName->setObjectName(QStringLiteral("feedModalCurrentContent"));
+    contentRow->addWidget(contentName);
+    right->addLayout(contentRow);
+    row->addLayout(right);
+    return card;
+}
+
+QWidget* LEDWallCameraFeedModal::debugInfo()
+{
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("feedModalDebugInfo"));
+    card->setStyleSheet(QStringLiteral("QFrame#feedModalDebugInfo { background: %1; border-radius: 6px; }")
+            .arg(cssColor(TahoeDesign::withOpacity(ScreenColors::orange, 0.1))));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(8);
+    column->addWidget(panelText(tr("Debug Info"), ScreenColors::orange, 13, true));
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(panelText(tr("Available Devices: %1").arg(m_feeds.availableDevices().size()), ScreenColors::secondaryText, 11));
+    counts->addStretch();
+    counts->addWidget(panelText(tr("Active Feeds: %1").arg(m_feeds.activeFeeds->size()), ScreenColors::secondaryText, 11));
+    column->addLayout(counts);
+    if (m_feeds.isDiscovering)
+        column->addWidget(panelText(tr("Discovering cameras..."), ScreenColors::blue, 10));
+    if (const auto& error = m_feeds.lastDiscoveryError.get())
+        column->addWidget(panelText(tr("Error: ") + QString::fromStdString(*error), ScreenColors::red, 10));
+    return card;
+}
+
+QWidget* LEDWallCameraFeedModal::cameraFeedList()
+{
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(panelText(tr("Camera Management"), Qt::white, 15, true));
+    const auto& devices = m_feeds.availableDevices();
+    if (devices.empty()) {
+        for (const QString& text : {tr("No Camera Devices Found"), tr("Make sure cameras are connected and permissions are granted.")}) {
+            QLabel* line = panelText(text, ScreenColors::secondaryText, 12);
+            line->setAlignment(Qt::AlignCenter);
+            line->setWordWrap(true);
+            column->addWidget(line);
+        }
+    } else {
+        column->addWidget(panelText(tr("Available Camera Devices"), ScreenColors::secondaryText, 13, true));
+        for (const auto& device : devices)
+            column->addWidget(deviceRow(device));
+    }
+    if (!m_feeds.activeFeeds->empty()) {
+        column->addWidget(panelText(tr("Active Camera Feeds"), ScreenColors::secondaryText, 13, true));
+        for (const auto& feed : m_feeds.activeFeeds.get())
+            column->addWidget(feedRow(feed));
+    }
+    return list;
+}
+
+QWidget* LEDWallCameraFeedModal::deviceRow(const devices::CameraDevice& device)
+{
+    const bool hasFeed = std::ranges::any_of(m_feeds.activeFeeds.get(), [&](const auto& feed) { return feed->device().deviceID == device.deviceID; });
+    auto* row = new QFrame;
+    row->setObjectName(QStringLiteral("feedModalDeviceRow"));
+    row->setStyleSheet(QStringLiteral("QFrame#feedModalDeviceRow { background: rgba(142, 142, 147, 0.05); border-radius: 8px; }"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(24, 8, 24, 8);
+    layout->setSpacing(16);
+    layout->addWidget(symbolLabel("video.circle.fill", ScreenColors::secondaryText, 16));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QString name = QString::fromStdString(device.displayName);
+    texts->addWidget(panelText(name, Qt::white, 13));
+    texts->addWidget(panelText(tr("Camera"), ScreenColors::secondaryText, 10));
+    texts->addWidget(panelText(tr("Connected"), ScreenColors::green, 10));
+    layout->addLayout(texts);
+    layout->addStretch();
+    if (hasFeed) {
+        layout->addWidget(badge(tr("Feed Active"), ScreenColors::green));
+        return row;
+    }
+    QPushButton* start = modalButton(tr("Start Feed"), Qt::white, ScreenColors::blue, "feedModalStartFeedButton");
+    start->setAccessibleName(tr("Start Feed for %1").arg(name));
+    connect(start, &QPushButton::clicked, this, [this, device] { startDeviceFeed(device); });
+    layout->addWidget(start);
+    return row;
+}
+
+QWidget* LEDWallCameraFeedModal::feedRow(const std::shared_ptr<devices::CameraFeed>& feed)
+{
+    using Kind = devices::CameraFeed::ConnectionStatus::Kind;
+    const bool current = m_ledWall->connectedCameraFeedID.get() == feed->id;
+    const bool live = feed->connectionStatus->kind == Kind::connected;
+    const QString name = QString::fromStdString(feed->device().displayName);
+    auto* row = new QPushButton;
+    row->setObjectName(QStringLiteral("feedModalFeedRow"));
+    row->setAccessibleName(name);
+    row->setEnabled(live);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setMinimumHeight(77);
+    const QColor tint = current ? ScreenColors::green : ScreenColors::blue;
+    row->setStyleSheet(QStringLiteral("QPushButton#feedModalFeedRow { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(cssColor(TahoeDesign::withOpacity(tint, current ? 0.1 : 0.05)), cssColor(current ? tint : TahoeDesign::withOpacity(tint, 0.3))));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
+    auto* thumbnail = new FeedThumbnail(feed, {80, 45});
+    thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(thumbnail);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(panelText(name, live ? QColor(Qt::white) : TahoeDesign::withOpacity(Qt::white, 0.6), 14));
+    texts->addWidget(panelText(tr("Camera"), ScreenColors::secondaryText, 11));
+    layout->addLayout(texts);
+    layout->addStretch();
+    auto* status = new QVBoxLayout;
+    const QColor statusColor = modalStatusColor(feed->connectionStatus->color());
+    status->addWidget(panelText(QString::fromStdString(feed->connectionStatus->displayText()), statusColor, 10), 0, Qt::AlignRight);
+    status->addWidget(current ? badge(tr("Connected"), ScreenColors::green) : badge(tr("Select"), ScreenColors::blue), 0, Qt::AlignRight);
+    layout->addLayout(status);
+    for (QWidget* child : row->findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const std::weak_ptr<devices::CameraFeed> weak = feed;
+    connect(row, &QPushButton::clicked, this, [this, weak] {
+        if (const auto alive = weak.lock())
+            connectFeed(*alive);
+    });
+    return row;
+}
+
+QWidget* LEDWallCameraFeedModal::actionButtons()
+{
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(24, 24, 24, 24);
+    row->setSpacing(16);
+    if (m_ledWall->isDisplayingCameraFeed()) {
+        QPushButton* disconnect = modalButton(tr("Disconnect"), ScreenColors::red, TahoeDesign::withOpacity(ScreenColors::red, 0.2),
+            "feedModalDisconnectButton");
+        connect(disconnect, &QPushButton::clicked, this, [this] { disconnectFeed(); });
+        row->addWidget(disconnect);
+    }
+    row->addStretch();
+    QPushButton* cancel = modalButton(tr("Cancel"), ScreenColors::secondaryText, Qt::transparent, "feedModalCancelButton");
+    connect(cancel, &QPushButton::clicked, this, [this] { m_onClose(); });
+    row->addWidget(cancel);
+    QPushButton* debug = modalButton(tr("Debug Cameras"), ScreenColors::orange, Qt::transparent, "feedModalDebugButton");
+    connect(debug, &QPushButton::clicked, this, [this] { debugCameras(); });
+    row->addWidget(debug);
+    return bar;
+}
+
+void LEDWallCameraFeedModal::refreshCameraData()
+{
+    modalRun(m_feeds.forceRefreshDevices());
+}
+
+void LEDWallCameraFeedModal::debugCameras()
+{
+    modalRun(m_feeds.debugCameraDetection());
+}
+
+void LEDWallCameraFeedModal::disconnectFeed()
+{
+    m_onFeedConnected(std::nullopt);
+    m_onClose();
+}
+
+void LEDWallCameraFeedModal::connectFeed(const devices::CameraFeed& feed)
+{
+    m_onFeedConnected(feed.id);
+    m_onClose();
+}
+
+void LEDWallCameraFeedModal::startDeviceFeed(const devices::CameraDevice& device)
+{
+    const devices::LegacyCameraDevice record {device.id, device.deviceID, device.displayName, device.displayName, device.deviceID,
+        "Unknown", true};
+    // The decision reaches the host even when the modal has closed meanwhile.
+    modalRun(modalStartFeed(m_feeds, record.asCameraDeviceInfo(), m_onFeedConnected));
+}
+
+} // namespace tessaroy::views

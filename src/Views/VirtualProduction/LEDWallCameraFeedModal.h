@@ -1,0 +1,55 @@
+// The modal in which the operator picks the live camera feed an LED wall shows, or takes it off:
+// the wall, the state of camera discovery, the cameras (each can start a feed) and the running
+// feeds (a live one can be chosen). It changes no wall: it reports a feed id, or none to
+// disconnect, through `onFeedConnected`, and asks its host to close it through `onClose`. Each
+// time it is shown it starts a camera rediscovery. Main thread only.
+#pragma once
+
+#include "Views/VirtualProduction/RebuildingPanel.h"
+
+#include "Studio/StudioObject.h"
+
+#include "Devices/CameraFeedManager.h"
+
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tessaroy::views {
+
+class LEDWallCameraFeedModal final : public RebuildingPanel {
+public:
+    using FeedChoice = std::function<void(std::optional<QUuid> feedID)>;
+
+    LEDWallCameraFeedModal(std::shared_ptr<studio::StudioObject> ledWall, devices::CameraFeedManager& feeds,
+        FeedChoice onFeedConnected, std::function<void()> onClose, QWidget* parent = nullptr);
+
+    void refreshCameraData();
+    void debugCameras();
+    void disconnectFeed();
+    void connectFeed(const devices::CameraFeed& feed);
+    void startDeviceFeed(const devices::CameraDevice& device);
+
+protected:
+    void build(QVBoxLayout& column) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* header();
+    QWidget* wallInfo();
+    QWidget* debugInfo();
+    QWidget* cameraFeedList();
+    QWidget* deviceRow(const devices::CameraDevice& device);
+    QWidget* feedRow(const std::shared_ptr<devices::CameraFeed>& feed);
+    QWidget* actionButtons();
+
+    std::shared_ptr<studio::StudioObject> m_ledWall;
+    devices::CameraFeedManager& m_feeds;
+    FeedChoice m_onFeedConnected;
+    std::function<void()> m_onClose;
+};
+
+} // namespace tessaroy::views

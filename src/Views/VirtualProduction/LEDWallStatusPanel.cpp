@@ -1,0 +1,113 @@
+#include "Views/VirtualProduction/LEDWallStatusPanel.h"
+
+#include "Views/VirtualProduction/PanelBlocks.h"
+#include "Views/VirtualProduction/ScreenColors.h"
+
+#include "Platform/Observe/NotificationCenter.h"
+#include "Platform/Observe/NotificationNames.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+LEDWallStatusPanel::LEDWallStatusPanel(studio::VirtualStudioManager& stage, devices::CameraFeedManager& feeds, QWidget* parent)
+    : RebuildingPanel(parent)
+    , m_stage(stage)
+    , m_feeds(feeds)
+{
+    setObjectName(QStringLiteral("ledWallStatusPanel"));
+    subscriptions() += stage.objectWillChange.connect(this, [this] { requestRebuild(); });
+    subscriptions() += feeds.objectWillChange.connect(this, [this] { requestRebuild(); });
+    rebuild();
+}
+
+void LEDWallStatusPanel::build(QVBoxLayout& column)
+{
+    std::vector<std::shared_ptr<studio::StudioObject>> walls;
+    for (const auto& object : m_stage.studioObjects.get()) {
+        if (object->type.get() == studio::StudioTool::ledWall) {
+            walls.push_back(object);
+            // A wall's connection shows as soon as it changes.
+            buildSubscriptions() += object->connectedCameraFeedID.didChange.connect(this, [this](const auto&) { requestRebuild(); });
+        }
+    }
+    auto* header = new QWidget;
+    header->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.8);"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 12, 16, 12);
+    headerRow->addWidget(symbolLabel("tv.and.hifispeaker.fill", ScreenColors::blue, 14));
+    auto* title = new QLabel(tr("LED Wall Feeds"));
+    title->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 600;"));
+    headerRow->addWidget(title);
+    headerRow->addStretch();
+    QLabel* count = badge(QString::number(walls.size()), ScreenColors::blue);
+    count->setAccessibleName(tr("%n LED wall(s)", nullptr, static_cast<int>(walls.size())));
+    headerRow->addWidget(count);
+    column.addWidget(header);
+    if (walls.empty()) {
+        for (const QString& text : {tr("No LED Walls"), tr("Add LED walls to connect camera feeds")}) {
+            QLabel* line = panelText(text, ScreenColors::secondaryText, 11);
+            line->setAlignment(Qt::AlignCenter);
+            line->setWordWrap(true);
+            column.addWidget(line);
+        }
+        return;
+    }
+    column.setSpacing(4);
+    for (const auto& wall : walls)
+        column.addWidget(wallRow(wall));
+}
+
+QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>& wall)
+{
+    const bool live = wall->isDisplayingCameraFeed();
+    auto* row = new QFrame;
+    row->setObjectName(QStringLiteral("ledWallRow"));
+    row->setAccessibleName(wall->name.get());
+    row->setStyleSheet(QStringLiteral("QFrame#ledWallRow { background: %1; border-radius: 6px; }")
+            .arg(live ? cssColor(TahoeDesign::withOpacity(ScreenColors::blue, 0.1)) : QStringLiteral("transparent")));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 6, 12, 6);
+    layout->setSpacing(8);
+    layout->addWidget(symbolLabel(live ? "tv.fill" : "tv", live ? ScreenColors::green : ScreenColors::secondaryText, 14));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(panelText(wall->name, Qt::white, 12));
+    std::shared_ptr<devices::CameraFeed> feed;
+    if (live) {
+        const auto& feeds = m_feeds.activeFeeds.get();
+        const auto found = std::ranges::find_if(feeds, [&](const auto& each) { return each->id == *wall->connectedCameraFeedID.get(); });
+        if (found != feeds.end())
+            feed = *found;
+    }
+    QLabel* feedLine = feed ? panelText(QString::fromStdString(feed->device().displayName), ScreenColors::green, 10)
+                            : panelText(tr("No feed connected"), ScreenColors::secondaryText, 10);
+    feedLine->setObjectName(QStringLiteral("ledWallFeedLine"));
+    texts->addWidget(feedLine);
+    layout->addLayout(texts, 1);
+    if (live) {
+        QLabel* liveBadge = badge(QStringLiteral("LIVE"), ScreenColors::green);
+        liveBadge->setObjectName(QStringLiteral("ledWallLiveBadge"));
+        layout->addWidget(liveBadge);
+        return row;
+    }
+    auto* connectButton = new QPushButton(tr("Connect"));
+    connectButton->setObjectName(QStringLiteral("ledWallConnectButton"));
+    connectButton->setAccessibleName(tr("Connect %1").arg(wall->name.get()));
+    connectButton->setCursor(Qt::PointingHandCursor);
+    connectButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
+                                                " padding: 2px 6px; font-size: 10px; }")
+            .arg(cssColor(ScreenColors::blue), cssColor(TahoeDesign::withOpacity(ScreenColors::blue, 0.2))));
+    const std::weak_ptr<studio::StudioObject> weak = wall;
+    connect(connectButton, &QPushButton::clicked, this, [weak] {
+        if (const auto alive = weak.lock())
+            platform::NotificationCenter::shared().post(platform::NotificationNames::showLEDWallCameraFeedModal, alive.get());
+    });
+    layout->addWidget(connectButton);
+    return row;
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,181 @@
+#include "Views/VirtualProduction/ObjectListPanel.h"
+
+#include "Views/VirtualProduction/PanelBlocks.h"
+#include "Views/VirtualProduction/ScreenColors.h"
+
+#include "Platform/Log/Console.h"
+#include "Platform/Ui/SymbolIcon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+namespace {
+
+const char* objectListSymbol(studio::StudioTool type)
+{
+    using studio::StudioTool;
+    switch (type) {
+    case StudioTool::select:
+        return "cursorarrow";
+    case StudioTool::ledWall:
+        return "tv";
+    case StudioTool::camera:
+        return "video";
+    case StudioTool::setPiece:
+        return "cube.box";
+    case StudioTool::light:
+        return "lightbulb";
+    case StudioTool::staging:
+        break;
+    }
+    return "rectangle.stack";
+}
+
+QToolButton* objectListButton(const char* symbol, const QString& help, const QColor& color, const QString& objectName)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setIcon(platform::SymbolIcon::icon(symbol));
+    button->setIconSize({12, 12});
+    button->setFixedSize(20, 20);
+    button->setToolTip(help);
+    button->setAccessibleName(help);
+    button->setAutoRaise(true);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }").arg(cssColor(color)));
+    return button;
+}
+
+// The row as one click target; its buttons take their own clicks.
+class ObjectListRow final : public QFrame {
+public:
+    explicit ObjectListRow(std::function<void()> onSelect)
+        : m_onSelect(std::move(onSelect))
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onSelect();
+    }
+
+private:
+    std::function<void()> m_onSelect;
+};
+
+} // namespace
+
+ObjectListPanel::ObjectListPanel(
+    studio::VirtualStudioManager& stage, platform::Published<std::set<QUuid>>& selectedObjects, QWidget* parent)
+    : RebuildingPanel(parent)
+    , m_stage(stage)
+    , m_selectedObjects(selectedObjects)
+{
+    setObjectName(QStringLiteral("objectListPanel"));
+    subscriptions() += stage.studioObjects.didChange.connect(this, [this](const auto&) { requestRebuild(); });
+    subscriptions() += selectedObjects.didChange.connect(this, [this](const auto&) { requestRebuild(); });
+    rebuild();
+}
+
+void ObjectListPanel::build(QVBoxLayout& column)
+{
+    column.setSpacing(1);
+    auto* header = new QWidget;
+    header->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.8);"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 12, 16, 12);
+    headerRow->addWidget(symbolLabel("list.bullet.rectangle", ScreenColors::white));
+    auto* title = new QLabel(tr("Scene Objects"));
+    title->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: 600;"));
+    headerRow->addWidget(title);
+    headerRow->addStretch();
+    QLabel* count = badge(QString::number(m_stage.studioObjects->size()), ScreenColors::white);
+    count->setObjectName(QStringLiteral("sceneObjectCount"));
+    count->setAccessibleName(tr("%n object(s)", nullptr, static_cast<int>(m_stage.studioObjects->size())));
+    headerRow->addWidget(count);
+    column.addWidget(header);
+    for (const auto& object : m_stage.studioObjects.get())
+        column.addWidget(row(object));
+}
+
+QWidget* ObjectListPanel::row(const std::shared_ptr<studio::StudioObject>& object)
+{
+    const std::weak_ptr<studio::StudioObject> weak = object;
+    const auto onObject = [weak](auto act) {
+        return [weak, act] {
+            if (const auto alive = weak.lock())
+                act(alive);
+        };
+    };
+    const bool isSelected = m_selectedObjects->contains(object->id);
+    const QColor kind = colorForObjectType(object->type);
+    auto* row = new ObjectListRow(onObject([this](const auto& chosen) { selectObject(*chosen); }));
+    row->setObjectName(QStringLiteral("objectListRow"));
+    row->setAccessibleName(object->name.get());
+    row->setStyleSheet(QStringLiteral("QFrame#objectListRow { background: %1; border: %2px solid %3; border-radius: 4px; }")
+            .arg(isSelected ? cssColor(TahoeDesign::withOpacity(kind, 0.3)) : QStringLiteral("transparent"))
+            .arg(isSelected ? 2 : 0)
+            .arg(cssColor(kind)));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(8);
+    layout->addWidget(symbolLabel(objectListSymbol(object->type), kind, 14));
+    auto* name = new QLabel(object->name.get());
+    name->setStyleSheet(QStringLiteral("color: white; font-size: 13px; font-weight: 500; background: transparent;"));
+    layout->addWidget(name, 1);
+    const bool visible = object->isVisible;
+    const bool locked = object->isLocked;
+    QToolButton* visibility = objectListButton(visible ? "eye" : "eye.slash", visible ? tr("Hide object") : tr("Show object"),
+        visible ? ScreenColors::green : ScreenColors::red, QStringLiteral("objectVisibilityButton"));
+    QToolButton* lock = objectListButton(locked ? "lock.fill" : "lock.open", locked ? tr("Unlock object") : tr("Lock object"),
+        locked ? ScreenColors::orange : ScreenColors::gray, QStringLiteral("objectLockButton"));
+    QToolButton* remove = objectListButton("trash", tr("Delete object"), ScreenColors::red, QStringLiteral("objectDeleteButton"));
+    connect(visibility, &QToolButton::clicked, this, onObject([this](const auto& chosen) { toggleVisibility(*chosen); }));
+    connect(lock, &QToolButton::clicked, this, onObject([this](const auto& chosen) { toggleLock(*chosen); }));
+    connect(remove, &QToolButton::clicked, this, onObject([this](const auto& chosen) { deleteObject(chosen); }));
+    for (QToolButton* button : {visibility, lock, remove})
+        layout->addWidget(button);
+    return row;
+}
+
+void ObjectListPanel::selectObject(studio::StudioObject& object)
+{
+    for (const auto& each : m_stage.studioObjects.get())
+        each->setSelected(false);
+    object.setSelected(true);
+    m_selectedObjects = std::set<QUuid> {object.id};
+    platform::console(QStringLiteral("✅ Selected object from list: ") + object.name.get());
+}
+
+void ObjectListPanel::toggleVisibility(studio::StudioObject& object)
+{
+    object.isVisible = !object.isVisible.get();
+    object.updateNodeTransform();
+    platform::console(QStringLiteral("👁️ Toggled visibility for %1: %2").arg(object.name.get(), object.isVisible ? u"true" : u"false"));
+    requestRebuild();
+}
+
+void ObjectListPanel::toggleLock(studio::StudioObject& object)
+{
+    object.isLocked = !object.isLocked.get();
+    platform::console(QStringLiteral("🔒 Toggled lock for %1: %2").arg(object.name.get(), object.isLocked ? u"true" : u"false"));
+    requestRebuild();
+}
+
+void ObjectListPanel::deleteObject(const std::shared_ptr<studio::StudioObject>& object)
+{
+    const QString name = object->name;
+    m_stage.deleteObject(object);
+    std::set<QUuid> ids = m_selectedObjects.get();
+    ids.erase(object->id);
+    m_selectedObjects = std::move(ids);
+    platform::console(QStringLiteral("🗑️ Deleted object: ") + name);
+}
+
+} // namespace tessaroy::views

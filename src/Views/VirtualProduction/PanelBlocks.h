@@ -1,0 +1,44 @@
+// The side panels' building blocks: cards on a translucent dark surface with a hairline outline,
+// symbols in a role colour. Each maker returns a new widget for the caller's layout. Main thread only.
+#pragma once
+
+#include "Studio/StudioObject.h"
+#include "Studio/StudioTool.h"
+
+#include "Devices/CameraFeed.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace tessaroy::views {
+
+QColor colorForObjectType(studio::StudioTool type);
+QString cssColor(const QColor& color);
+// A line of text in the panels' look, on a clear background.
+QLabel* panelText(const QString& text, const QColor& color, int pixelSize, bool bold = false);
+QLabel* symbolLabel(const char* symbol, const QColor& color, int size = 16);
+
+// A rounded card whose column the caller fills.
+QFrame* panelCard(const char* objectName, QVBoxLayout*& column, int radius = 12);
+// The header of a panel or panel block: symbol, title, then space.
+QWidget* sectionHeader(const char* symbol, const QString& title, const QColor& color);
+QWidget* statsCard(const QString& title, const QString& value, const QColor& color, const char* symbol);
+// A titled section (the title shown in capitals) whose column the caller fills.
+QWidget* propertySection(const QString& title, QVBoxLayout*& column);
+QPushButton* modernButton(const QString& title, const char* symbol, const QColor& color, std::function<void()> action);
+QWidget* shortcutRow(const QString& key, const QString& description);
+QWidget* selectedObjectRow(const studio::StudioObject& object);
+QWidget* activeFeedRow(const devices::CameraFeed& feed, bool isSelected);
+QWidget* propertyRow(const QString& label, const QString& value);
+// A small rounded text badge.
+QLabel* badge(const QString& text, const QColor& color);
+
+} // namespace tessaroy::views

@@ -1,0 +1,340 @@
+#include "Views/VirtualProduction/Viewport/Viewport3DView.h"
+
+#include "Views/VirtualProduction/Viewport/ViewportPicking.h"
+
+#include "Studio/Transform/TransformController.h"
+#include "Studio/VirtualStudioManager.h"
+
+#include "Platform/Observe/NotificationCenter.h"
+#include "Platform/Observe/NotificationNames.h"
+#include "Platform/Scene/SceneView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QNativeGestureEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <numbers>
+
+namespace tessaroy::views {
+
+namespace {
+
+// Movements this small between two Shift moves are not a pan, so slow drift never adds up.
+constexpr double viewportShiftMoveThreshold = 0.5;
+constexpr double viewportScrollThreshold = 0.1;
+// One notch of a wheel is 15 degrees, 120 units; a notch with Ctrl zooms by a tenth.
+constexpr double viewportWheelUnitsPerDegree = 8;
+constexpr double viewportZoomPerWheelUnit = 0.1 / 120;
+
+bool viewportTogglesSelection(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
+}
+
+} // namespace
+
+Viewport3DView::Viewport3DView(studio::VirtualStudioManager& stage, VirtualProductionState& state,
+    studio::TransformController& transformController, QWidget* parent)
+    : QOpenGLWidget(parent)
+    , m_stage(stage)
+    , m_state(state)
+    , m_rig(stage.scene())
+{
+    setObjectName(QStringLiteral("studioViewport"));
+    setAccessibleName(tr("Studio Viewport"));
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    const auto redraw = [this] { update(); };
+    m_subscriptions += stage.objectWillChange.connect(this, [this] { scheduleFollowStage(); });
+    m_subscriptions += transformController.objectWillChange.connect(this, redraw);
+    m_subscriptions += state.viewMode.didChange.connect(this, [this](ViewportViewMode) { update(); });
+    followStage();
+    cameraMoved();
+}
+
+Viewport3DView::~Viewport3DView()
+{
+    // The GL objects of the scene view belong to this widget's context.
+    makeCurrent();
+    m_sceneView.reset();
+    doneCurrent();
+}
+
+platform::SceneViewpoint Viewport3DView::viewpoint() const
+{
+    return platform::SceneViewpoint::through(m_rig.cameraNode(), std::max(1, width()), std::max(1, height()));
+}
+
+void Viewport3DView::click(QPointF point, Qt::KeyboardModifiers modifiers)
+{
+    const studio::StudioTool tool = m_state.selectedTool;
+    if (tool == studio::StudioTool::select) {
+        selectAt(m_stage, m_state.selectedObjects, viewpoint(), point, viewportTogglesSelection(modifiers));
+        return;
+    }
+    if (const auto at = placementPoint(viewpoint(), point, m_state.snapToGrid, m_state.gridSize))
+        m_stage.addObject(tool, *at);
+}
+
+bool Viewport3DView::drop(const QString& text, QPointF point)
+{
+    const auto at = placementPoint(viewpoint(), point, m_state.snapToGrid, m_state.gridSize);
+    return at && placeAsset(m_stage, text, *at);
+}
+
+std::unique_ptr<QMenu> Viewport3DView::contextMenu(QPointF point)
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QStringLiteral("studioViewportMenu"));
+    menu->setAccessibleName(tr("Viewport Commands"));
+    if (const auto object = objectUnder(m_stage, viewpoint(), point))
+        addObjectMenu(*menu, object);
+    else
+        addEmptySpaceMenu(*menu, point);
+    return menu;
+}
+
+void Viewport3DView::addObjectMenu(QMenu& menu, const std::shared_ptr<studio::StudioObject>& object)
+{
+    using studio::StudioTool;
+    const std::weak_ptr<studio::StudioObject> weak = object;
+    const auto onObject = [weak](auto act) {
+        return [weak, act] {
+            if (const auto alive = weak.lock())
+                act(alive);
+        };
+    };
+    menu.addAction(tr("Select %1").arg(object->name.get()), this,
+        onObject([this](const auto& chosen) { selectOnly(m_stage, m_state.selectedObjects, *chosen); }));
+    if (object->type.get() == StudioTool::ledWall) {
+        menu.addSeparator();
+        menu.addAction(tr("Connect to Camera"), this, onObject([](const auto& wall) {
+            platform::NotificationCenter::shared().post(
+                platform::NotificationNames::showLEDWallCameraFeedModal, wall.get());
+        }));
+        if (object->isDisplayingCameraFeed()) {
+            menu.addAction(tr("Disconnect Camera"), this, onObject([this](const auto& wall) {
+                // The wall's feed loop ends with its feed, so it never paints a picture again.
+                m_stage.stopLEDWallFeed(wall);
+                wall->disconnectCameraFeed();
+                platform::NotificationCenter::shared().post(
+                    platform::NotificationNames::ledWallCameraFeedDisconnected, wall.get());
+            }));
+        }
+        menu.addSeparator();
+    }
+    menu.addAction(tr("Focus on Object"), this, onObject([this](const auto& chosen) {
+        m_rig.focus(chosen->position.get());
+        cameraMoved();
+    }));
+    menu.addAction(tr("Duplicate"), this, onObject([this](const auto& chosen) {
+        m_stage.addObject(chosen->type.get(), chosen->position.get() + osg::Vec3d(2, 0, 2));
+    }));
+    menu.addAction(tr("Delete"), this, onObject([this](const auto& chosen) {
+        std::set<QUuid> ids = m_state.selectedObjects.get();
+        ids.erase(chosen->id);
+        m_state.selectedObjects = std::move(ids);
+        m_stage.deleteObject(chosen);
+    }));
+    QAction* reset = menu.addAction(tr("Reset Transform"), this, onObject([](const auto& chosen) {
+        chosen->position = osg::Vec3d();
+        chosen->rotation = osg::Vec3d();
+        chosen->scale = osg::Vec3d(1, 1, 1);
+        chosen->updateNodeTransform();
+    }));
+    // A locked object keeps its place.
+    reset->setEnabled(!object->isLocked.get());
+}
+
+void Viewport3DView::addEmptySpaceMenu(QMenu& menu, QPointF point)
+{
+    using studio::StudioTool;
+    const std::array adds {std::pair {tr("Add LED Wall"), StudioTool::ledWall}, std::pair {tr("Add Camera"), StudioTool::camera},
+        std::pair {tr("Add Set Piece"), StudioTool::setPiece}, std::pair {tr("Add Light"), StudioTool::light}};
+    for (const auto& [title, tool] : adds) {
+        menu.addAction(title, this, [this, tool, point] {
+            if (const auto at = placementPoint(viewpoint(), point, m_state.snapToGrid, m_state.gridSize))
+                m_stage.addObject(tool, *at);
+        });
+    }
+    menu.addAction(tr("Select All"), this, [this] { selectAll(m_stage, m_state.selectedObjects); });
+    menu.addAction(tr("Deselect All"), this, [this] { deselectAll(m_stage, m_state.selectedObjects); });
+}
+
+void Viewport3DView::initializeGL()
+{
+    m_sceneView = std::make_unique<platform::SceneView>(width() * devicePixelRatio(), height() * devicePixelRatio());
+}
+
+void Viewport3DView::resizeGL(int width, int height)
+{
+    if (m_sceneView)
+        m_sceneView->resize(width, height);
+}
+
+void Viewport3DView::paintGL()
+{
+    if (!m_sceneView)
+        return;
+    m_sceneView->setWireframe(m_state.viewMode.get() == ViewportViewMode::wireframe);
+    m_sceneView->render(m_stage.scene(), m_rig.cameraNode(), defaultFramebufferObject());
+    ++m_framesDrawn;
+}
+
+void Viewport3DView::cameraMoved()
+{
+    // The screen's angles follow the camera; unchanged ones are not written.
+    if (m_state.cameraAzimuth.get() != m_rig.azimuth())
+        m_state.cameraAzimuth = m_rig.azimuth();
+    if (m_state.cameraElevation.get() != m_rig.elevation())
+        m_state.cameraElevation = m_rig.elevation();
+    if (m_state.cameraRoll.get() != m_rig.roll())
+        m_state.cameraRoll = m_rig.roll();
+    update();
+}
+
+void Viewport3DView::scheduleFollowStage()
+{
+    update();
+    if (m_followPending)
+        return;
+    // After the change: a stage announces it before storing it, and a wall's feed loop is listed
+    // only after the wall has been connected.
+    m_followPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_followPending = false;
+        followStage();
+    });
+}
+
+void Viewport3DView::followStage()
+{
+    m_stageSubscriptions.clear();
+    for (const auto& object : m_stage.studioObjects.get()) {
+        m_stageSubscriptions += object->objectWillChange.connect(this, [this] { scheduleFollowStage(); });
+        if (const auto* loop = m_stage.feedLoopOf(object))
+            m_stageSubscriptions += loop->feed()->previewImage.didChange.connect(this, [this](const QImage&) { update(); });
+    }
+    update();
+}
+
+void Viewport3DView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressPoint = m_lastPoint = event->position();
+    m_isDragging = false;
+    setFocus(Qt::MouseFocusReason);
+}
+
+void Viewport3DView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF point = event->position();
+    const QPointF delta = point - m_lastPoint;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    Q_EMIT pointerMoved(point);
+    if (event->buttons() == Qt::NoButton) {
+        // Shift with the pointer moving and no button pans; the first move only starts tracking.
+        if (shift && m_isTrackingShiftMove
+            && (std::abs(delta.x()) > viewportShiftMoveThreshold || std::abs(delta.y()) > viewportShiftMoveThreshold)) {
+            m_rig.pan(static_cast<float>(delta.x()), static_cast<float>(-delta.y()));
+            cameraMoved();
+        }
+        m_isTrackingShiftMove = shift;
+        m_lastPoint = point;
+        return;
+    }
+    if (!m_isDragging && (point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_isDragging = true;
+    m_lastPoint = point;
+    // Screen y grows downward; the rig's grows upward.
+    const auto dx = static_cast<float>(delta.x());
+    const auto dy = static_cast<float>(-delta.y());
+    if ((event->buttons() & Qt::MiddleButton) || ((event->buttons() & Qt::LeftButton) && shift))
+        m_rig.pan(dx, dy);
+    else if (event->buttons() & Qt::LeftButton)
+        m_rig.orbit(dx, dy);
+    else
+        return;
+    cameraMoved();
+}
+
+void Viewport3DView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !m_isDragging)
+        click(event->position(), event->modifiers());
+    m_isDragging = false;
+}
+
+void Viewport3DView::wheelEvent(QWheelEvent* event)
+{
+    const QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / viewportWheelUnitsPerDegree
+                                                       : QPointF(event->pixelDelta());
+    if (std::abs(delta.x()) <= viewportScrollThreshold && std::abs(delta.y()) <= viewportScrollThreshold) {
+        event->ignore();
+        return;
+    }
+    const auto dx = static_cast<float>(delta.x());
+    const auto dy = static_cast<float>(delta.y());
+    if (event->modifiers() & Qt::ControlModifier)
+        m_rig.magnify(static_cast<float>(event->angleDelta().y() * viewportZoomPerWheelUnit));
+    else if (event->modifiers() & Qt::ShiftModifier)
+        m_rig.pan(dx, dy);
+    else
+        m_rig.scrollOrbit(dx, dy);
+    cameraMoved();
+    event->accept();
+}
+
+bool Viewport3DView::event(QEvent* event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture)
+            m_rig.magnify(static_cast<float>(gesture->value()));
+        else if (gesture->gestureType() == Qt::RotateNativeGesture)
+            m_rig.rotate(static_cast<float>(gesture->value() * std::numbers::pi / 180));
+        else
+            return QOpenGLWidget::event(event);
+        cameraMoved();
+        return true;
+    }
+    return QOpenGLWidget::event(event);
+}
+
+void Viewport3DView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QPointF point = event->pos();
+    QPointer<QMenu> menu = contextMenu(point).release();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void Viewport3DView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void Viewport3DView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void Viewport3DView::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    drop(event->mimeData()->text(), event->position());
+}
+
+} // namespace tessaroy::views

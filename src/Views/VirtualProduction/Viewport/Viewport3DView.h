@@ -1,0 +1,90 @@
+// The studio viewport: the stage drawn through its own work camera in a GL widget, on demand
+// (a change of the stage, its objects, a transform, or a live wall's new picture; never in a
+// loop). Drags orbit (left), pan (middle, or with Shift), scrolls orbit (Shift: pan, Ctrl: zoom),
+// touchpad pinches zoom and twists roll; a click selects or places with the current tool; a
+// context click offers the object or empty-space commands; a dropped catalog id adds that asset.
+// Main thread only.
+#pragma once
+
+#include "Views/VirtualProduction/Viewport/ViewportCameraRig.h"
+#include "Views/VirtualProduction/VirtualProductionState.h"
+
+#include "Platform/Observe/SubscriptionBag.h"
+#include "Platform/Scene/SceneProjection.h"
+
+#include <QOpenGLWidget>
+
+#include <memory>
+
+class QMenu;
+
+namespace tessaroy::platform {
+class SceneView;
+}
+
+namespace tessaroy::studio {
+class VirtualStudioManager;
+class TransformController;
+}
+
+namespace tessaroy::views {
+
+class Viewport3DView final : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    Viewport3DView(studio::VirtualStudioManager& stage, VirtualProductionState& state,
+        studio::TransformController& transformController, QWidget* parent = nullptr);
+    ~Viewport3DView() override;
+
+    const ViewportCameraRig& rig() const { return m_rig; }
+    ViewportCameraRig& rig() { return m_rig; }
+    // The work camera's view at the widget's size, in the widget's coordinates.
+    platform::SceneViewpoint viewpoint() const;
+    int framesDrawn() const { return m_framesDrawn; }
+
+    // What a plain or modified click at the point does, as the mouse does it.
+    void click(QPointF point, Qt::KeyboardModifiers modifiers);
+    // Adds the catalog asset whose id is `text` at the floor point under `point`.
+    bool drop(const QString& text, QPointF point);
+    // The menu a context click at the point opens (object or empty-space commands).
+    std::unique_ptr<QMenu> contextMenu(QPointF point);
+
+Q_SIGNALS:
+    void pointerMoved(QPointF point);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void cameraMoved();
+    void followStage();
+    void scheduleFollowStage();
+    void addObjectMenu(QMenu& menu, const std::shared_ptr<studio::StudioObject>& object);
+    void addEmptySpaceMenu(QMenu& menu, QPointF point);
+
+    studio::VirtualStudioManager& m_stage;
+    VirtualProductionState& m_state;
+    ViewportCameraRig m_rig;
+    std::unique_ptr<platform::SceneView> m_sceneView;
+    platform::SubscriptionBag m_subscriptions;
+    platform::SubscriptionBag m_stageSubscriptions;
+    QPointF m_pressPoint;
+    QPointF m_lastPoint;
+    bool m_isDragging = false;
+    bool m_isTrackingShiftMove = false;
+    bool m_followPending = false;
+    int m_framesDrawn = 0;
+};
+
+} // namespace tessaroy::views

@@ -1,0 +1,44 @@
+// What a click, a context click or a drop in the studio viewport does to the stage, from a view
+// point through the scene layer's hit tests: no GL is needed, so all of it runs headless.
+#pragma once
+
+#include "Studio/StudioAssets.h"
+#include "Studio/StudioTool.h"
+#include "Studio/VirtualStudioManager.h"
+
+#include "Platform/Observe/Published.h"
+#include "Platform/Scene/SceneProjection.h"
+
+#include <QPointF>
+#include <QUuid>
+
+#include <optional>
+#include <set>
+
+namespace tessaroy::views {
+
+using ObjectSelection = platform::Published<std::set<QUuid>>;
+
+// The studio object whose geometry lies nearest under the point; none for the floor or nothing.
+std::shared_ptr<studio::StudioObject> objectUnder(
+    const studio::VirtualStudioManager& stage, const platform::SceneViewpoint& view, QPointF point);
+
+// With `toggle` (Shift or Ctrl held) the object under the point joins or leaves the selection;
+// otherwise it becomes the only one. Outlines, gizmos and highlights are looked through. A click
+// on nothing clears the selection unless toggling; a click on the floor changes nothing.
+void selectAt(const studio::VirtualStudioManager& stage, ObjectSelection& selection,
+    const platform::SceneViewpoint& view, QPointF point, bool toggle);
+void selectOnly(const studio::VirtualStudioManager& stage, ObjectSelection& selection, studio::StudioObject& object);
+void selectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selection);
+void deselectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selection);
+
+// x and z to the nearest multiple of the grid, halves away from zero; y kept.
+osg::Vec3d snapToGridPosition(const osg::Vec3d& point, double gridSize);
+// The floor point under the view point, on the grid when snapping.
+std::optional<osg::Vec3d> placementPoint(
+    const platform::SceneViewpoint& view, QPointF point, bool snapToGrid, double gridSize);
+
+// The catalog entry whose id reads exactly `assetID`; false when none does.
+bool placeAsset(studio::VirtualStudioManager& stage, const QString& assetID, const osg::Vec3d& position);
+
+} // namespace tessaroy::views

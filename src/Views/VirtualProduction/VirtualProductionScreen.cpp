@@ -1,0 +1,416 @@
+#include "Views/VirtualProduction/VirtualProductionScreen.h"
+
+#include "Views/VirtualProduction/CommandPalette.h"
+#include "Views/VirtualProduction/KeyboardFeedbackOverlay.h"
+#include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
+#include "Views/VirtualProduction/LEDWallStatusPanel.h"
+#include "Views/VirtualProduction/LeftPanel.h"
+#include "Views/VirtualProduction/ObjectListPanel.h"
+#include "Views/VirtualProduction/PanelBlocks.h"
+#include "Views/VirtualProduction/ScreenColors.h"
+#include "Views/VirtualProduction/SelectionProperties.h"
+#include "Views/VirtualProduction/Viewport/Viewport3DCompass.h"
+#include "Views/VirtualProduction/Viewport/Viewport3DView.h"
+#include "Views/VirtualProduction/VirtualProductionKeys.h"
+
+#include "Views/Diagnostics/CameraDiagnosticsWindow.h"
+
+#include "Production/UnifiedProductionManager.h"
+#include "Studio/Transform/TransformController.h"
+
+#include "Platform/Log/Console.h"
+#include "Platform/Observe/NotificationCenter.h"
+#include "Platform/Observe/NotificationNames.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+namespace {
+
+constexpr int screenRightPanelWidth = 320;
+constexpr QRect screenObjectBrowserFrame {200, 200, 300, 500};
+
+// A task nobody keeps; it runs to its end whatever happens to the screen.
+void screenRun(QCoro::Task<void> task) { QCoro::connect(std::move(task), qApp, [] {}); }
+
+void screenReportDevices(const devices::CameraFeedManager& feeds)
+{
+    const auto& devices = feeds.availableDevices();
+    platform::console(
+        QStringLiteral(" Virtual Production: Found %1 camera devices available for LED wall connections").arg(devices.size()));
+    for (const auto& device : devices)
+        platform::console(QStringLiteral("  Available: %1 (%2)")
+                .arg(QString::fromStdString(device.displayName), QString::fromStdString(device.deviceID)));
+}
+
+// A search that is not published leaves the panel as it was, so the button would seem to find
+// nothing: the refresh publishes what it finds.
+QCoro::Task<void> screenDiscoverCameras(devices::CameraFeedManager& feeds)
+{
+    platform::console(" Virtual Production: Discovering available cameras...");
+    co_await feeds.forceRefreshDevices();
+    screenReportDevices(feeds);
+}
+
+QCoro::Task<void> screenDebugCameras(devices::CameraFeedManager& feeds)
+{
+    platform::console(" Running camera debug session...");
+    co_await feeds.debugCameraDetection();
+}
+
+} // namespace
+
+VirtualProductionScreen::VirtualProductionScreen(
+    production::UnifiedProductionManager& production, VirtualProductionParts parts, QWidget* parent)
+    : QWidget(parent)
+    , m_production(production)
+    , m_parts(std::move(parts))
+    , m_transformController(std::make_unique<studio::TransformController>())
+{
+    setObjectName(QStringLiteral("virtualProductionView"));
+    setAccessibleName(tr("Virtual Production"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+
+    studio::VirtualStudioManager& stage = production.studioManager();
+    devices::CameraFeedManager& feeds = production.cameraFeedManager();
+    m_keys = std::make_unique<VirtualProductionKeys>(stage, m_state, *m_transformController, m_keyboardFeedback);
+
+    m_viewport = new Viewport3DView(stage, m_state, *m_transformController, this);
+    connect(m_viewport, &Viewport3DView::pointerMoved, this,
+        [this](QPointF point) { m_keys->pointerMoved(m_viewport->mapTo(this, point.toPoint())); });
+    m_compass = new Viewport3DCompass(m_state, this);
+
+    LeftPanel::Actions actions {
+        .discoverCameras = [&feeds] { screenRun(screenDiscoverCameras(feeds)); },
+        .debugCameras = [&feeds] { screenRun(screenDebugCameras(feeds)); },
+        .testCameraAccess = m_parts.testCameraAccess,
+        .testLEDWallMaterials = [this] { testLEDWallMaterials(); },
+        .runFullDiagnostic = m_parts.runFullDiagnostic,
+        .openDiagnosticsWindow = [&production](CameraDiagnosticsKind kind) { openCameraDiagnosticsWindow(kind, production); },
+    };
+    auto* leftContent = new QWidget;
+    auto* leftColumn = new QVBoxLayout(leftContent);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->addWidget(new LeftPanel(stage, m_state, feeds, std::move(actions)));
+    if (QWidget* library = m_parts.makeAssetLibrary ? m_parts.makeAssetLibrary(stage) : nullptr)
+        leftColumn->addWidget(library);
+    if (QWidget* outliner = m_parts.makeOutliner ? m_parts.makeOutliner(stage, m_state.selectedObjects) : nullptr)
+        leftColumn->addWidget(outliner);
+    m_leftPanel = panelFrame(sectionHeader("wrench.and.screwdriver.fill", tr("Studio Tools"), ScreenColors::blue), leftContent,
+        "leftPanelFrame", LeftPanel::panelWidth);
+    m_rightPanel = panelFrame(nullptr, rightPanelContent(), "rightPanelFrame", screenRightPanelWidth);
+    m_objectBrowser = objectBrowserWindow();
+    if (m_parts.makeTransformOverlay) {
+        m_transformOverlay = m_parts.makeTransformOverlay(
+            *m_transformController, [this] { return static_cast<int>(m_keys->selectedStudioObjects().size()); });
+        if (m_transformOverlay)
+            m_transformOverlay->setParent(this);
+    }
+    m_feedbackOverlay = new KeyboardFeedbackOverlay(m_keyboardFeedback, this);
+    m_commandPalette = new CommandPalette(m_state, this);
+    m_commandPalette->hide();
+
+    const auto show = [](QWidget* widget) { return [widget](bool shown) { widget->setVisible(shown); }; };
+    m_subscriptions += m_state.showingLeftPanel.didChange.connect(this, show(m_leftPanel));
+    m_subscriptions += m_state.showingRightPanel.didChange.connect(this, show(m_rightPanel));
+    m_subscriptions += m_state.showingCommandPalette.didChange.connect(this, [this](bool shown) {
+        m_commandPalette->setVisible(shown);
+        if (shown)
+            m_commandPalette->raise();
+    });
+    m_subscriptions += m_state.showingObjectBrowser.didChange.connect(this, [this](bool shown) {
+        // Shown again, the window starts over at its first place and size.
+        m_objectBrowser->setGeometry(screenObjectBrowserFrame);
+        m_objectBrowser->setVisible(shown);
+    });
+    m_subscriptions += m_state.showingCameraFeedModal.didChange.connect(this, [this](bool) { followCameraFeedModal(); });
+    m_subscriptions += m_state.selectedLEDWallForFeed.didChange.connect(this, [this](const auto&) { followCameraFeedModal(); });
+    // Choosing the Select tool forgets the single selected object.
+    m_subscriptions += m_state.selectedTool.didChange.connect(this, [this](studio::StudioTool tool) {
+        if (tool == studio::StudioTool::select)
+            m_state.selectedObject = nullptr;
+    });
+    m_subscriptions += m_state.selectedObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
+    m_subscriptions += stage.studioObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
+    observeNotifications();
+    layOut();
+    platform::console(" Virtual Production: Ready - cameras available for user selection");
+}
+
+VirtualProductionScreen::~VirtualProductionScreen() = default;
+
+QWidget* VirtualProductionScreen::panelFrame(QWidget* header, QWidget* content, const char* objectName, int width)
+{
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QString::fromUtf8(objectName));
+    frame->setFixedWidth(width);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgba(22, 22, 26, 0.88); border: 0.5px solid rgba(255, 255, 255, 0.1);"
+                                        " border-radius: 16px; }")
+            .arg(frame->objectName()));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 12, 0, 0);
+    column->setSpacing(0);
+    if (header) {
+        auto* padded = new QVBoxLayout;
+        padded->setContentsMargins(12, 0, 12, 0);
+        padded->addWidget(header);
+        column->addLayout(padded);
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    return frame;
+}
+
+QWidget* VirtualProductionScreen::rightPanelContent()
+{
+    studio::VirtualStudioManager& stage = m_production.studioManager();
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 0, 12, 12);
+    column->setSpacing(12);
+    column->addWidget(sectionHeader("list.bullet.rectangle.portrait.fill", tr("Scene Objects"), ScreenColors::green));
+    column->addWidget(new ObjectListPanel(stage, m_state.selectedObjects));
+    column->addWidget(sectionHeader("tv.and.hifispeaker.fill", tr("LED Walls"), ScreenColors::blue));
+    column->addWidget(new LEDWallStatusPanel(stage, m_production.cameraFeedManager()));
+    column->addStretch();
+    column->addWidget(new SelectionProperties(stage, m_state));
+    m_inspectorSlot = new QWidget;
+    auto* slot = new QVBoxLayout(m_inspectorSlot);
+    slot->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_inspectorSlot);
+    return content;
+}
+
+QWidget* VirtualProductionScreen::objectBrowserWindow()
+{
+    auto* window = new QFrame(this);
+    window->setObjectName(QStringLiteral("studioObjectsWindow"));
+    window->setAccessibleName(tr("Studio Objects"));
+    window->setStyleSheet(QStringLiteral("QFrame#studioObjectsWindow { background: rgba(28, 28, 32, 0.95);"
+                                         " border: 1px solid rgba(255, 255, 255, 0.15); border-radius: 10px; }"));
+    window->setGeometry(screenObjectBrowserFrame);
+    auto* column = new QVBoxLayout(window);
+    column->setContentsMargins(8, 6, 8, 8);
+    auto* titleBar = new QHBoxLayout;
+    auto* title = new QLabel(tr("Studio Objects"));
+    title->setStyleSheet(QStringLiteral("color: white; font-weight: 600;"));
+    titleBar->addWidget(title);
+    titleBar->addStretch();
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("studioObjectsCloseButton"));
+    close->setText(QStringLiteral("✕"));
+    close->setAutoRaise(true);
+    close->setToolTip(tr("Close"));
+    close->setAccessibleName(tr("Close Studio Objects"));
+    // The window's own close hides it and nothing else: B shows it again.
+    connect(close, &QToolButton::clicked, window, &QWidget::hide);
+    titleBar->addWidget(close);
+    column->addLayout(titleBar);
+    if (QWidget* browser = m_parts.makeObjectBrowser ? m_parts.makeObjectBrowser(m_production.studioManager()) : nullptr)
+        column->addWidget(browser, 1);
+    else
+        column->addStretch();
+    return window;
+}
+
+void VirtualProductionScreen::followInspectedObject()
+{
+    if (!m_parts.makeInspector)
+        return;
+    const auto selected = m_keys->selectedStudioObjects();
+    const std::shared_ptr<studio::StudioObject> first = selected.empty() ? nullptr : selected.front();
+    if (first == m_inspected.lock() && (first == nullptr) == (m_inspector == nullptr))
+        return;
+    delete m_inspector;
+    m_inspected = first;
+    if (first) {
+        m_inspector = m_parts.makeInspector(first, m_transformController.get());
+        if (m_inspector)
+            m_inspectorSlot->layout()->addWidget(m_inspector);
+    }
+}
+
+void VirtualProductionScreen::followCameraFeedModal()
+{
+    const auto& wall = m_state.selectedLEDWallForFeed.get();
+    const bool wanted = m_state.showingCameraFeedModal && wall;
+    if (m_cameraFeedModal && (!wanted || m_cameraFeedModalWall != wall)) {
+        m_cameraFeedModal->hide();
+        m_cameraFeedModal->deleteLater();
+        m_cameraFeedModal = nullptr;
+        m_cameraFeedModalWall = nullptr;
+    }
+    if (!wanted || m_cameraFeedModal)
+        return;
+    const QPointer<VirtualProductionScreen> screen = this;
+    const std::weak_ptr<studio::StudioObject> weakWall = wall;
+    m_cameraFeedModalWall = wall;
+    m_cameraFeedModal = new LEDWallCameraFeedModal(
+        wall, m_production.cameraFeedManager(),
+        [screen, weakWall](std::optional<QUuid> feedID) {
+            // A feed started from the modal may report after the screen or the wall has gone.
+            const auto alive = weakWall.lock();
+            if (screen && alive)
+                screen->handleCameraFeedConnection(feedID, alive);
+        },
+        [screen] {
+            if (screen)
+                screen->m_state.showingCameraFeedModal = false;
+        },
+        this);
+    layOut();
+    m_cameraFeedModal->show();
+    m_cameraFeedModal->raise();
+    m_feedbackOverlay->raise();
+    if (m_transformOverlay)
+        m_transformOverlay->raise();
+}
+
+void VirtualProductionScreen::handleCameraFeedConnection(
+    std::optional<QUuid> feedID, const std::shared_ptr<studio::StudioObject>& ledWall)
+{
+    studio::VirtualStudioManager& stage = m_production.studioManager();
+    const QString name = ledWall->name;
+    if (!feedID) {
+        ledWall->disconnectCameraFeed();
+        platform::console(QStringLiteral(" Disconnected camera feed from LED wall: ") + name);
+        stage.stopLEDWallFeed(ledWall);
+        return;
+    }
+    const QString id = feedID->toString(QUuid::WithoutBraces).toUpper();
+    const auto& feeds = m_production.cameraFeedManager().activeFeeds.get();
+    const auto found = std::ranges::find_if(feeds, [&](const auto& feed) { return feed->id == *feedID; });
+    if (found == feeds.end()) {
+        ledWall->connectCameraFeed(*feedID);
+        platform::console(QStringLiteral(" Connected camera feed %1 to LED wall: %2").arg(id, name));
+        platform::console(QStringLiteral(" Camera feed not found: ") + id);
+        return;
+    }
+    const std::shared_ptr<devices::CameraFeed> feed = *found;
+    platform::console(QStringLiteral(" Connected camera feed %1 to LED wall: %2").arg(id, name));
+    platform::console(QStringLiteral(" Starting live feed updates for LED wall: ") + name);
+    platform::console(QStringLiteral("   - Feed device: ") + QString::fromStdString(feed->device().displayName));
+    platform::console(QStringLiteral("   - Feed status: ") + QString::fromStdString(feed->connectionStatus->displayText()));
+    stage.startLEDWallFeed(ledWall, feed);
+}
+
+void VirtualProductionScreen::testLEDWallMaterials()
+{
+    const std::array palette {osg::Vec4(1, 0, 0, 1), osg::Vec4(0, 1, 0, 1), osg::Vec4(0, 0, 1, 1), osg::Vec4(1, 1, 0, 1)};
+    std::size_t index = 0;
+    for (const auto& object : m_production.studioManager().studioObjects.get()) {
+        if (object->type.get() != studio::StudioTool::ledWall)
+            continue;
+        object->testLEDWallWithColor(palette[index % palette.size()]);
+        platform::console(QStringLiteral(" Testing LED wall '%1' with color at index %2").arg(object->name.get()).arg(index));
+        ++index;
+    }
+}
+
+std::shared_ptr<studio::StudioObject> VirtualProductionScreen::stageObject(const void* object) const
+{
+    // A notification's object is only an address: it counts when it is one of the stage's objects.
+    const auto& objects = m_production.studioManager().studioObjects.get();
+    const auto found = std::ranges::find_if(objects, [&](const auto& each) { return each.get() == object; });
+    return found == objects.end() ? nullptr : *found;
+}
+
+void VirtualProductionScreen::observeNotifications()
+{
+    using namespace platform::NotificationNames;
+    auto& center = platform::NotificationCenter::shared();
+    const QPointer<VirtualProductionScreen> screen = this;
+    const auto flip = [screen](platform::Published<bool> VirtualProductionState::*flag) {
+        return [screen, flag](const platform::Notification&) {
+            if (screen)
+                (screen->m_state.*flag) = !(screen->m_state.*flag).get();
+        };
+    };
+    m_subscriptions += center.addObserver(toggleCommandPalette, flip(&VirtualProductionState::showingCommandPalette));
+    m_subscriptions += center.addObserver(toggleLeftPanel, flip(&VirtualProductionState::showingLeftPanel));
+    m_subscriptions += center.addObserver(toggleRightPanel, flip(&VirtualProductionState::showingRightPanel));
+    m_subscriptions += center.addObserver(showLEDWallCameraFeedModal, [screen](const platform::Notification& notification) {
+        const auto wall = screen ? screen->stageObject(notification.object) : nullptr;
+        if (!wall)
+            return;
+        platform::console(QStringLiteral(" Received request to show camera feed modal for: ") + wall->name.get());
+        screen->m_state.selectedLEDWallForFeed = wall;
+        screen->m_state.showingCameraFeedModal = true;
+    });
+    m_subscriptions += center.addObserver(ledWallCameraFeedDisconnected, [screen](const platform::Notification& notification) {
+        const auto wall = screen ? screen->stageObject(notification.object) : nullptr;
+        if (!wall)
+            return;
+        platform::console(QStringLiteral(" LED Wall camera feed disconnected: ") + wall->name.get());
+        screen->m_production.studioManager().objectWillChange.emit();
+    });
+}
+
+void VirtualProductionScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (m_keys->handle(*event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void VirtualProductionScreen::mouseMoveEvent(QMouseEvent* event)
+{
+    m_keys->pointerMoved(event->position());
+    QWidget::mouseMoveEvent(event);
+}
+
+void VirtualProductionScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void VirtualProductionScreen::layOut()
+{
+    const QRect area = rect();
+    m_viewport->setGeometry(area);
+    m_compass->setGeometry(area);
+    m_leftPanel->setGeometry(0, 0, LeftPanel::panelWidth, area.height());
+    m_rightPanel->setGeometry(area.width() - screenRightPanelWidth, 0, screenRightPanelWidth, area.height());
+    const auto centre = [&](QWidget* widget) {
+        widget->move(area.center() - QPoint(widget->width() / 2, widget->height() / 2));
+    };
+    centre(m_commandPalette);
+    if (m_cameraFeedModal)
+        centre(m_cameraFeedModal);
+    if (m_transformOverlay)
+        m_transformOverlay->setGeometry(area);
+    // Back to front, as the screen's layers lie.
+    m_viewport->lower();
+    m_compass->raise();
+    m_leftPanel->raise();
+    m_rightPanel->raise();
+    m_objectBrowser->raise();
+    m_commandPalette->raise();
+    if (m_cameraFeedModal)
+        m_cameraFeedModal->raise();
+    if (m_transformOverlay)
+        m_transformOverlay->raise();
+    m_feedbackOverlay->raise();
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,92 @@
+// The virtual production screen that the main window shows in virtual mode: the stage in a live
+// 3D viewport with its axis compass, the "Studio Tools" and scene panels on either side, the
+// floating "Studio Objects" window, the key messages, the command palette and the LED-wall
+// camera-feed modal. Its keys drive the transform tools. Built afresh on each entry into virtual
+// mode; the stage, its feeds and their loops belong to the production and outlive it.
+// Main thread only.
+#pragma once
+
+#include "Views/VirtualProduction/KeyboardFeedbackController.h"
+#include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
+#include "Views/VirtualProduction/VirtualProductionParts.h"
+#include "Views/VirtualProduction/VirtualProductionState.h"
+
+#include "Platform/Observe/SubscriptionBag.h"
+
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace tessaroy::production {
+class UnifiedProductionManager;
+}
+
+namespace tessaroy::studio {
+class StudioObject;
+class TransformController;
+}
+
+namespace tessaroy::views {
+
+class Viewport3DView;
+class VirtualProductionKeys;
+
+class VirtualProductionScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit VirtualProductionScreen(
+        production::UnifiedProductionManager& production, VirtualProductionParts parts = {}, QWidget* parent = nullptr);
+    ~VirtualProductionScreen() override;
+
+    VirtualProductionState& state() { return m_state; }
+    Viewport3DView& viewport() { return *m_viewport; }
+    VirtualProductionKeys& keys() { return *m_keys; }
+    KeyboardFeedbackController& keyboardFeedback() { return m_keyboardFeedback; }
+    studio::TransformController& transformController() { return *m_transformController; }
+    LEDWallCameraFeedModal* cameraFeedModal() const { return m_cameraFeedModal; }
+
+    // Shows the feed (by id) on the wall with its live loop, or takes the wall's feed off.
+    void handleCameraFeedConnection(std::optional<QUuid> feedID, const std::shared_ptr<studio::StudioObject>& ledWall);
+    void testLEDWallMaterials();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void observeNotifications();
+    std::shared_ptr<studio::StudioObject> stageObject(const void* object) const;
+    QWidget* panelFrame(QWidget* header, QWidget* content, const char* objectName, int width);
+    QWidget* rightPanelContent();
+    QWidget* objectBrowserWindow();
+    void followInspectedObject();
+    void followCameraFeedModal();
+    void layOut();
+
+    production::UnifiedProductionManager& m_production;
+    VirtualProductionParts m_parts;
+    VirtualProductionState m_state;
+    KeyboardFeedbackController m_keyboardFeedback;
+    std::unique_ptr<studio::TransformController> m_transformController;
+    std::unique_ptr<VirtualProductionKeys> m_keys;
+    Viewport3DView* m_viewport = nullptr;
+    QWidget* m_compass = nullptr;
+    QWidget* m_leftPanel = nullptr;
+    QWidget* m_rightPanel = nullptr;
+    QWidget* m_inspectorSlot = nullptr;
+    QPointer<QWidget> m_inspector;
+    std::weak_ptr<studio::StudioObject> m_inspected;
+    QWidget* m_objectBrowser = nullptr;
+    QWidget* m_transformOverlay = nullptr;
+    QWidget* m_feedbackOverlay = nullptr;
+    QWidget* m_commandPalette = nullptr;
+    QPointer<LEDWallCameraFeedModal> m_cameraFeedModal;
+    std::shared_ptr<studio::StudioObject> m_cameraFeedModalWall;
+    platform::SubscriptionBag m_subscriptions;
+};
+
+} // namespace tessaroy::views

@@ -1,0 +1,407 @@
+#include "Studio/Transform/TransformController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+
+using namespace tessaroy;
+using namespace tessaroy::studio;
+using Mode = TransformController::TransformMode;
+using Axis = TransformController::TransformAxis;
+using Nudge = TransformController::NudgeDirection;
+
+namespace {
+
+constexpr double degrees = std::numbers::pi / 180;
+
+void expectNear(const osg::Vec3d& actual, const osg::Vec3d& expected, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_NEAR(actual.x(), expected.x(), 1e-5);
+    EXPECT_NEAR(actual.y(), expected.y(), 1e-5);
+    EXPECT_NEAR(actual.z(), expected.z(), 1e-5);
+}
+
+// A stage root, two objects on it and a controller whose Shift key the test holds.
+struct TransformStage {
+    platform::SceneNode root;
+    bool shift = false;
+    TransformController controller {[this] { return shift; }};
+    std::shared_ptr<StudioObject> first = std::make_shared<StudioObject>(QStringLiteral("Desk"),
+        StudioTool::setPiece, osg::Vec3d(0.2, 0, 1), osg::Vec3d(), osg::Vec3d(1, 1, 1));
+    std::shared_ptr<StudioObject> second = std::make_shared<StudioObject>(QStringLiteral("Chair"),
+        StudioTool::setPiece, osg::Vec3d(-1, 0, 0), osg::Vec3d(), osg::Vec3d(2, 2, 2));
+
+    TransformStage()
+    {
+        root.addChild(first->node);
+        root.addChild(second->node);
+    }
+    TransformController::Objects both() const { return {first, second}; }
+    void start(Mode mode) { controller.startTransform(mode, both(), {0, 0}, root); }
+    std::size_t gizmosInScene() const
+    {
+        std::size_t count = 0;
+        for (const auto& child : root.children())
+            count += child.name().startsWith(QStringLiteral("transform_gizmo_")) ? 1 : 0;
+        return count;
+    }
+};
+
+struct TransformCase {
+    const char* name;
+    std::function<void(TransformStage&)> act;
+    osg::Vec3d position; // of the first object, from (0.2, 0, 1)
+    osg::Vec3d rotationDegrees; // from zero
+    osg::Vec3d scale; // from one
+};
+
+} // namespace
+
+TEST(TransformControllerTest, KeysCursorAndEndingsGiveTheirTransforms)
+{
+    const std::vector<TransformCase> cases {
+        {"move free follows the cursor",
+            [](auto& s) {
+                s.start(Mode::move);
+                s.controller.updateTransformWithMouse({100, -50});
+            },
+            {1.2, 0.5, 1}, {}, {1, 1, 1}},
+        {"move along z takes horizontal travel only",
+            [](auto& s) {
+                s.start(Mode::move);
+                s.controller.setAxis(Axis::z);
+                s.controller.updateTransformWithMouse({100, -50});
+            },
+            {0.2, 0, 2}, {}, {1, 1, 1}},
+        {"back at the start point is exactly the start",
+            [](auto& s) {
+                s.start(Mode::move);
+                s.controller.updateTransformWithMouse({70, 30});
+                s.controller.updateTransformWithMouse({0, 0});
+            },
+            {0.2, 0, 1}, {}, {1, 1, 1}},
+        {"move with Shift snaps to the metre grid",
+            [](auto& s) {
+                s.start(Mode::move);
+                s.shift = true;
+                s.controller.setAxis(Axis::x);
+                s.controller.updateTransformWithMouse({130, 0});
+            },
+            {2, 0, 1}, {}, {1, 1, 1}},
+        {"rotate 60 points turns 15 degrees about y",
+            [](auto& s) {
+                s.start(Mode::rotate);
+                s.controller.updateTransformWithMouse({60, 40});
+            },
+            {0.2, 0, 1}, {0, 15, 0}, {1, 1, 1}},
+        {"rotate snapped: 20 points give 0",
+            [](auto& s) {
+                s.start(Mode::rotate);
+                s.shift = true;
+                s.controller.updateTransformWithMouse({20, 0});
+            },
+            {0.2, 0, 1}, {0, 0, 0}, {1, 1, 1}},
+        {"rotate snapped: 30 points round half away to 15",
+            [](auto& s) {
+                s.start(Mode::rotate);
+                s.shift = true;
+                s.controller.updateTransformWithMouse({30, 0});
+            },
+            {0.2, 0, 1}, {0, 15, 0}, {1, 1, 1}},
+        {"rotate snapped: -30 points give -15",
+            [](auto& s) {
+                s.start(Mode::rotate);
+                s.shift = true;
+                s.controller.updateTransformWithMouse({-30, 0});
+            },
+            {0.2, 0, 1}, {0, -15, 0}, {1, 1, 1}},
+        {"rotate snapped about x: 90 points give 30",
+            [](auto& s) {
+                s.start(Mode::rotate);
+                s.controller.setAxis(Axis::x);
+                s.shift = true;
+                s.controller.updateTransformWithMouse({90, 0});
+            },
+            {0.2, 0, 1}, {30, 0, 0}, {1, 1, 1}},
+        {"releasing Shift returns to the raw angle",
+            [](auto& s) {
+                s.start(Mode::rotate);
+                s.shift = true;
+                s.controller.updateTransformWithMouse({20, 0});
+                s.shift = false;
+                s.controller.updateTransformWithMouse({20, 0});
+            },
+            {0.2, 0, 1}, {0, 5, 0}, {1, 1, 1}},
+        {"scale 200 points doubles",
+            [](auto& s) {
+                s.start(Mode::scale);
+                s.controller.updateTransformWithMouse({200, 0});
+            },
+            {0.2, 0, 1}, {}, {2, 2, 2}},
+        {"scale along y changes y only",
+            [](auto& s) {
+                s.start(Mode::scale);
+                s.controller.setAxis(Axis::y);
+                s.controller.updateTransformWithMouse({200, 0});
+            },
+            {0.2, 0, 1}, {}, {1, 2, 1}},
+        {"scale never falls below 0.05",
+            [](auto& s) {
+                s.start(Mode::scale);
+                s.controller.updateTransformWithMouse({-500, 0});
+            },
+            {0.2, 0, 1}, {}, {0.05, 0.05, 0.05}},
+        {"scale with Shift snaps to tenths",
+            [](auto& s) {
+                s.start(Mode::scale);
+                s.shift = true;
+                s.controller.updateTransformWithMouse({123, 0});
+            },
+            {0.2, 0, 1}, {}, {1.6, 1.6, 1.6}},
+        {"two nudges up then confirm keep them",
+            [](auto& s) {
+                s.start(Mode::move);
+                s.controller.nudgeObjects(Nudge::up);
+                s.controller.nudgeObjects(Nudge::up);
+                s.controller.confirmTransform();
+            },
+            {0.2, 0.2, 1}, {}, {1, 1, 1}},
+        {"two nudges up then cancel restore the start",
+            [](auto& s) {
+                s.start(Mode::move);
+                s.controller.nudgeObjects(Nudge::up);
+                s.controller.nudgeObjects(Nudge::up);
+                s.controller.cancelTransform();
+            },
+            {0.2, 0, 1}, {}, {1, 1, 1}},
+        {"x lock blocks up and down",
+            [](auto& s) {
+                s.start(Mode::move);
+                s.controller.setAxis(Axis::x);
+                s.controller.nudgeObjects(Nudge::up);
+                s.controller.nudgeObjects(Nudge::right);
+            },
+            {0.3, 0, 1}, {}, {1, 1, 1}},
+        {"z lock turns up into z",
+            [](auto& s) {
+                s.start(Mode::move);
+                s.controller.setAxis(Axis::z);
+                s.controller.nudgeObjects(Nudge::up);
+                s.controller.nudgeObjects(Nudge::left);
+            },
+            {0.2, 0, 1.1}, {}, {1, 1, 1}},
+        {"y lock blocks sideways and depth",
+            [](auto& s) {
+                s.start(Mode::move);
+                s.controller.setAxis(Axis::y);
+                for (auto d : {Nudge::left, Nudge::right, Nudge::forward, Nudge::backward})
+                    s.controller.nudgeObjects(d);
+            },
+            {0.2, 0, 1}, {}, {1, 1, 1}},
+        {"free nudges move their own components",
+            [](auto& s) {
+                s.start(Mode::move);
+                s.controller.nudgeObjects(Nudge::backward);
+                s.controller.nudgeObjects(Nudge::left);
+            },
+            {0.1, 0, 0.9}, {}, {1, 1, 1}},
+        {"a nudge in rotate mode moves",
+            [](auto& s) {
+                s.start(Mode::rotate);
+                s.controller.nudgeObjects(Nudge::right);
+            },
+            {0.3, 0, 1}, {}, {1, 1, 1}},
+        {"a nudge without a transform does nothing", [](auto& s) { s.controller.nudgeObjects(Nudge::right); },
+            {0.2, 0, 1}, {}, {1, 1, 1}},
+        {"cancel restores rotation and scale",
+            [](auto& s) {
+                s.start(Mode::rotate);
+                s.controller.updateTransformWithMouse({60, 0});
+                s.start(Mode::scale);
+                s.controller.cancelTransform();
+            },
+            {0.2, 0, 1}, {0, 15, 0}, {1, 1, 1}},
+        {"distance 50 points halves",
+            [](auto& s) {
+                s.controller.startDistanceBasedScaling(s.both(), {10, 10}, s.root);
+                s.controller.updateDistanceBasedScaling({40, 50});
+            },
+            {0.2, 0, 1}, {}, {0.5, 0.5, 0.5}},
+        {"distance within 10 points gives a tenth",
+            [](auto& s) {
+                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
+                s.controller.updateDistanceBasedScaling({3, 4});
+            },
+            {0.2, 0, 1}, {}, {0.1, 0.1, 0.1}},
+        {"distance along y scales y only",
+            [](auto& s) {
+                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
+                s.controller.setAxis(Axis::y);
+                s.controller.updateDistanceBasedScaling({250, 0});
+            },
+            {0.2, 0, 1}, {}, {1, 2.5, 1}},
+        {"distance cancel restores scales, nudges stay",
+            [](auto& s) {
+                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
+                s.controller.updateDistanceBasedScaling({250, 0});
+                s.controller.nudgeObjects(Nudge::up);
+                s.controller.cancelDistanceScaling();
+            },
+            {0.2, 0.1, 1}, {}, {1, 1, 1}},
+        {"distance confirm keeps the last scale",
+            [](auto& s) {
+                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
+                s.controller.updateDistanceBasedScaling({0, 250});
+                s.controller.confirmDistanceScaling();
+                s.controller.updateDistanceBasedScaling({0, 50});
+            },
+            {0.2, 0, 1}, {}, {2.5, 2.5, 2.5}},
+        {"host mouse rotate: 100 points turn 90 degrees",
+            [](auto& s) {
+                s.controller.startMouseTransform(Mode::rotate, s.both(), {50, 50}, s.root);
+                s.controller.updateMouseTransform({150, 0});
+            },
+            {0.2, 0, 1}, {0, 90, 0}, {1, 1, 1}},
+        {"host mouse scale: 100 points left give 0.1",
+            [](auto& s) {
+                s.controller.startMouseTransform(Mode::scale, s.both(), {0, 0}, s.root);
+                s.controller.updateMouseTransform({-100, 0});
+            },
+            {0.2, 0, 1}, {}, {0.1, 0.1, 0.1}},
+        {"host mouse keeps the axis: y moves only y",
+            [](auto& s) {
+                s.controller.setAxis(Axis::y);
+                s.controller.startMouseTransform(Mode::move, s.both(), {0, 0}, s.root);
+                s.controller.updateMouseTransform({100, -100});
+            },
+            {0.2, 1, 1}, {}, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransformStage stage;
+        c.act(stage);
+        expectNear(stage.first->position, c.position, "position");
+        expectNear(stage.first->rotation.get() / degrees, c.rotationDegrees, "rotation");
+        expectNear(stage.first->scale, c.scale, "scale");
+        // The node always shows what the object holds.
+        expectNear(stage.first->node.position(), stage.first->position, "node position");
+        expectNear(stage.first->node.scale(), stage.first->scale, "node scale");
+    }
+}
+
+TEST(TransformControllerTest, TheReadoutFollowsTheFirstObjectAndTheSnapAngle)
+{
+    TransformStage stage;
+    stage.controller.setAxis(Axis::x);
+    stage.start(Mode::rotate);
+    EXPECT_TRUE(stage.controller.isActive);
+    EXPECT_EQ(stage.controller.axis.get(), Axis::free);
+    expectNear(stage.controller.currentValues->position, {0.2, 0, 1}, "start position");
+    expectNear(stage.controller.currentValues->delta, {}, "start delta");
+
+    stage.shift = true;
+    stage.controller.updateTransformWithMouse({50, 0});
+    EXPECT_TRUE(stage.controller.isSnapMode);
+    ASSERT_TRUE(stage.controller.currentValues->snapAngle.has_value());
+    EXPECT_FLOAT_EQ(*stage.controller.currentValues->snapAngle, 15);
+    stage.controller.nudgeObjects(Nudge::right);
+    expectNear(stage.controller.currentValues->delta, {0.1, 0, 0}, "delta after a nudge");
+
+    stage.controller.confirmTransform();
+    EXPECT_FALSE(stage.controller.isActive);
+    EXPECT_EQ(stage.controller.mode.get(), Mode::rotate);
+    EXPECT_EQ(stage.controller.selectedObjects->size(), 2u);
+}
+
+TEST(TransformControllerTest, AnEmptyStartChangesNothing)
+{
+    TransformStage stage;
+    stage.controller.startTransform(Mode::scale, {}, {0, 0}, stage.root);
+    stage.controller.startDistanceBasedScaling({}, {0, 0}, stage.root);
+    EXPECT_FALSE(stage.controller.isActive);
+    EXPECT_FALSE(stage.controller.isDistanceScaling);
+    EXPECT_EQ(stage.controller.mode.get(), Mode::move);
+    EXPECT_TRUE(stage.controller.selectedObjects->empty());
+    EXPECT_EQ(stage.controller.currentValues.get(), TransformController::TransformValues {});
+}
+
+TEST(TransformControllerTest, LockedObjectsStayAndTheRefusalSaysWhy)
+{
+    TransformStage stage;
+    stage.second->isLocked = true;
+    stage.start(Mode::move);
+    stage.controller.updateTransformWithMouse({100, 0});
+    expectNear(stage.first->position, {1.2, 0, 1}, "unlocked moves");
+    expectNear(stage.second->position, {-1, 0, 0}, "locked stays");
+    EXPECT_EQ(stage.controller.refusal.get(), QStringLiteral("Locked, so not transformed: Chair"));
+    stage.controller.confirmTransform();
+
+    stage.first->isLocked = true;
+    stage.start(Mode::rotate);
+    EXPECT_FALSE(stage.controller.isActive);
+    EXPECT_EQ(stage.controller.refusal.get(), QStringLiteral("Locked, so not transformed: Desk, Chair"));
+
+    stage.first->isLocked = false;
+    stage.second->isLocked = false;
+    stage.start(Mode::move);
+    EXPECT_FALSE(stage.controller.refusal->has_value());
+}
+
+TEST(TransformControllerTest, GizmosShowTheLockedAxisAndFollowTheObjects)
+{
+    TransformStage stage;
+    stage.controller.setAxis(Axis::x);
+    EXPECT_EQ(stage.gizmosInScene(), 0u) << "no transform, no gizmo";
+
+    stage.start(Mode::move);
+    EXPECT_EQ(stage.gizmosInScene(), 0u) << "free axis, no gizmo";
+    stage.controller.setAxis(Axis::x);
+    stage.controller.setAxis(Axis::y);
+    ASSERT_EQ(stage.gizmosInScene(), 2u);
+    const auto& gizmos = stage.controller.axisGizmoNodes();
+    EXPECT_EQ(gizmos[0].name(),
+        QStringLiteral("transform_gizmo_") + stage.first->id.toString(QUuid::WithoutBraces).toUpper());
+    const auto line = gizmos[0].children().at(0);
+    EXPECT_EQ(line.geometry()->shape().height, 30);
+    EXPECT_EQ(line.geometry()->materials().front().diffuseColor, TransformController::color(Axis::y));
+    expectNear(line.eulerAngles(), {}, "a y line stands upright");
+    ASSERT_EQ(line.children().size(), 2u);
+    expectNear(line.children()[1].position(), {0, -15.25, 0}, "lower arrowhead");
+
+    stage.controller.nudgeObjects(Nudge::up);
+    expectNear(gizmos[1].position(), stage.second->position, "gizmo follows its object");
+
+    stage.controller.cancelTransform();
+    EXPECT_EQ(stage.gizmosInScene(), 0u);
+}
+
+TEST(TransformControllerTest, ADragStartsBeyondFivePointsAndReleaseConfirms)
+{
+    TransformStage stage;
+    stage.start(Mode::move);
+    EXPECT_FALSE(stage.controller.handleMouseDown({10, 10}, stage.first)) << "free axis";
+    EXPECT_FALSE(stage.controller.isMouseTransformActive());
+    stage.controller.setAxis(Axis::x);
+    EXPECT_FALSE(stage.controller.handleMouseDown({10, 10}, nullptr));
+    auto stranger = std::make_shared<StudioObject>(QStringLiteral("Lamp"), StudioTool::light, osg::Vec3d());
+    EXPECT_FALSE(stage.controller.handleMouseDown({10, 10}, stranger));
+    stage.controller.confirmTransform();
+
+    ASSERT_TRUE(stage.controller.handleMouseDown({10, 10}, stage.first));
+    stage.controller.handleMouseDrag({15, 10});
+    EXPECT_FALSE(stage.controller.isDragging) << "exactly five points";
+    EXPECT_FALSE(stage.controller.isActive);
+    stage.controller.handleMouseDrag({15.1, 10});
+    EXPECT_TRUE(stage.controller.isDragging);
+    EXPECT_TRUE(stage.controller.isMouseTransformActive());
+    expectNear(stage.first->position, {0.251, 0, 1}, "the whole travel from the press");
+    EXPECT_EQ(stage.gizmosInScene(), 2u);
+
+    stage.controller.handleMouseUp();
+    EXPECT_FALSE(stage.controller.isActive);
+    EXPECT_FALSE(stage.controller.isDragging);
+    EXPECT_EQ(stage.gizmosInScene(), 0u);
+    expectNear(stage.first->position, {0.251, 0, 1}, "kept");
+}

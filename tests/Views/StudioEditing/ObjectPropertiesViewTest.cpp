@@ -1,0 +1,212 @@
+#include "Views/StudioEditing/ObjectPropertiesView.h"
+
+#include "Studio/Transform/TransformController.h"
+
+#include "UnnamedControls.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+using namespace tessaroy;
+using namespace tessaroy::views;
+using studio::StudioObject;
+using studio::StudioTool;
+using studio::TransformController;
+
+namespace {
+
+class ObjectPropertiesViewTest : public ::testing::Test {
+protected:
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    std::shared_ptr<StudioObject> object = std::make_shared<StudioObject>(
+        QStringLiteral("News Desk"), StudioTool::setPiece, osg::Vec3d(1.5, 0, -2));
+    TransformController controller {[] { return false; }};
+
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+};
+
+TEST_F(ObjectPropertiesViewTest, FieldsWriteThroughToTheObjectAndItsNode)
+{
+    ObjectPropertiesView view(object, &controller);
+    auto* rotationZ = view.findChild<QLineEdit*>("rotationz");
+    ASSERT_NE(rotationZ, nullptr);
+    EXPECT_EQ(rotationZ->accessibleName(), "Rotation Z");
+
+    struct Entry {
+        const char* field;
+        const char* typed;
+        int group; // 0 position, 1 rotation, 2 scale
+        int component;
+        double stored;
+        const char* shown;
+    };
+    const Entry entries[] {
+        {"rotationz", "450", 1, 2, std::numbers::pi / 2, "90.00"},
+        {"rotationz", "-450", 1, 2, -std::numbers::pi / 2, "-90.00"},
+        {"rotationx", "360", 1, 0, 0, "0.00"},
+        {"positionx", "-2.5", 0, 0, -2.5, "-2.50"},
+        {"scaley", "2", 2, 1, 2, "2.00"},
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.typed);
+        auto* edit = view.findChild<QLineEdit*>(entry.field);
+        type(edit, QString::fromLatin1(entry.typed));
+        const osg::Vec3d stored = entry.group == 0 ? object->position.get()
+            : entry.group == 1                     ? object->rotation.get()
+                                                   : object->scale.get();
+        EXPECT_NEAR(stored[entry.component], entry.stored, 1e-9);
+        EXPECT_EQ(edit->text(), entry.shown);
+    }
+    // Text set from outside, as assistive tools do, commits on Return too.
+    auto* positionZ = view.findChild<QLineEdit*>("positionz");
+    positionZ->setText("7");
+    QTest::keyClick(positionZ, Qt::Key_Return);
+    EXPECT_EQ(object->position->z(), 7);
+    EXPECT_NEAR(object->node.eulerAngles().x(), 0, 1e-9);
+    EXPECT_EQ(object->node.position(), osg::Vec3d(-2.5, 0, 7));
+    EXPECT_EQ(object->node.scale(), osg::Vec3d(1, 2, 1));
+}
+
+TEST_F(ObjectPropertiesViewTest, RefusedEntriesKeepThePreviousValueAndSayWhy)
+{
+    ObjectPropertiesView view(object, &controller);
+    auto* problem = view.findChild<QLabel*>("transformEntryProblem");
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* reason;
+    } refusals[] {
+        {"positionx", "5000", "Position must be between -1000 and 1000."},
+        {"positionx", "abc", "Enter a number."},
+        {"positionx", "inf", "Enter a number."},
+        {"scaley", "0", "Scale must be between 0.01 and 100."},
+        {"scaley", "250", "Scale must be between 0.01 and 100."},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.typed);
+        auto* edit = view.findChild<QLineEdit*>(refusal.field);
+        const QString before = edit->text();
+        type(edit, QString::fromLatin1(refusal.typed));
+        EXPECT_EQ(edit->text(), before);
+        EXPECT_EQ(problem->text(), refusal.reason);
+        EXPECT_FALSE(problem->isHidden());
+    }
+    EXPECT_EQ(object->position.get(), osg::Vec3d(1.5, 0, -2));
+    EXPECT_EQ(object->scale.get(), osg::Vec3d(1, 1, 1));
+}
+
+TEST_F(ObjectPropertiesViewTest, FieldsFollowTheObjectInTheUsersLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ObjectPropertiesView view(object, &controller);
+    auto* x = view.findChild<QLineEdit*>("positionx");
+    EXPECT_EQ(x->text(), "1,50");
+    object->position = osg::Vec3d(1234.5, 0, 0);
+    EXPECT_EQ(x->text(), "1.234,50");
+    object->rotation = osg::Vec3d(7, 0, 0);
+    EXPECT_EQ(view.findChild<QLineEdit*>("rotationx")->text(), "401,07");
+    type(x, "-3,25");
+    EXPECT_EQ(object->position->x(), -3.25);
+}
+
+TEST_F(ObjectPropertiesViewTest, LockedObjectsShowWhyTheirTransformStays)
+{
+    object->isLocked = true;
+    ObjectPropertiesView view(object, &controller);
+    auto* x = view.findChild<QLineEdit*>("positionx");
+    EXPECT_TRUE(x->isReadOnly());
+    EXPECT_FALSE(view.findChild<QLabel*>("transformLockedNote")->isHidden());
+    object->isLocked = false;
+    EXPECT_FALSE(x->isReadOnly());
+    EXPECT_TRUE(view.findChild<QLabel*>("transformLockedNote")->isHidden());
+}
+
+TEST_F(ObjectPropertiesViewTest, RenamingTrimsCommitsOnReturnAndCancelsOnEscape)
+{
+    ObjectPropertiesView view(object);
+    auto* button = view.findChild<QPushButton*>("objectNameButton");
+    auto* field = view.findChild<QLineEdit*>("objectNameField");
+    EXPECT_EQ(view.findChild<QLabel*>("objectIdentity")->text(),
+        "ID: " + object->id.toString(QUuid::WithoutBraces).toUpper().left(8));
+
+    button->click();
+    QTest::keyClicks(field, "  Anchor Desk ");
+    EXPECT_EQ(object->name.get(), "News Desk") << "nothing before Return";
+    field->setText("  Anchor Desk  ");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(object->name.get(), "Anchor Desk");
+    EXPECT_EQ(object->node.name(), "Anchor Desk");
+    EXPECT_EQ(button->text(), "Anchor Desk");
+
+    button->click();
+    field->setText("   ");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(object->name.get(), "Anchor Desk");
+
+    button->click();
+    field->setText("Typed");
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(object->name.get(), "Anchor Desk");
+    button->click();
+    EXPECT_EQ(field->text(), "Anchor Desk");
+}
+
+TEST_F(ObjectPropertiesViewTest, SectionsFollowTheControllerVisibilityAndTheAdvancedToggle)
+{
+    {
+        ObjectPropertiesView bare(object);
+        EXPECT_EQ(bare.findChild<QWidget*>("transformSection"), nullptr);
+        EXPECT_EQ(bare.findChild<QWidget*>("transformModeIndicator"), nullptr);
+    }
+    ObjectPropertiesView view(object, &controller);
+    view.show();
+    auto* readout = view.findChild<QWidget*>("transformModeIndicator");
+    EXPECT_FALSE(readout->isVisible());
+    controller.startTransform(
+        TransformController::TransformMode::rotate, {object}, {0, 0}, platform::SceneNode());
+    controller.setAxis(TransformController::TransformAxis::y);
+    EXPECT_TRUE(readout->isVisible());
+    EXPECT_EQ(view.findChild<QLabel*>("transformModeText")->text(),
+        "Transform Mode: Rotate: Mouse to rotate, X/Y/Z to constrain, Shift for angle snap, Enter to "
+        "confirm, Esc to cancel");
+    EXPECT_EQ(view.findChild<QLabel*>("transformAxisText")->text(), "Axis: Y-Axis");
+
+    auto* visible = view.findChild<QCheckBox*>("visibleInScene");
+    visible->click();
+    EXPECT_FALSE(object->isVisible);
+    EXPECT_TRUE(object->node.isHidden());
+    object->isVisible = true;
+    EXPECT_TRUE(visible->isChecked());
+    object->setSelected(true);
+    EXPECT_EQ(view.findChild<QLabel*>("selectedSymbol")->property("symbolName"), "checkmark.circle.fill");
+
+    auto* typeSection = view.findChild<QWidget*>("typeSpecificProperties");
+    EXPECT_FALSE(typeSection->isVisible());
+    view.findChild<QPushButton*>("advancedToggle")->click();
+    EXPECT_TRUE(typeSection->isVisible());
+    EXPECT_TRUE(view.findChild<QLabel*>("advancedHide")->isVisible());
+    QStringList texts;
+    for (const auto* label : typeSection->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("Set Piece Properties"));
+    EXPECT_TRUE(texts.contains("Static"));
+    EXPECT_EQ(typeSection->findChild<QPushButton*>()->text(), "Material Editor");
+    view.findChild<QPushButton*>("advancedToggle")->click();
+    EXPECT_FALSE(typeSection->isVisible());
+    EXPECT_EQ(unnamedControls(&view), QStringList());
+}
+
+} // namespace

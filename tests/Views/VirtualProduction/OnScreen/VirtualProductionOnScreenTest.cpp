@@ -1,0 +1,182 @@
+// The virtual production screen on a display: its viewport draws the stage with Mesa, turns with
+// an orbit drag, takes a dropped catalog id, and an LED wall shows a live feed chosen in the
+// camera-feed modal; the diagnostic buttons open windows. The feed is a real CameraFeed whose picture and status the test sets, as
+// its capture would; there is no camera here.
+#include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
+#include "Views/VirtualProduction/Viewport/Viewport3DView.h"
+#include "Views/VirtualProduction/VirtualProductionScreen.h"
+
+#include "Views/Diagnostics/CameraDiagnosticsKind.h"
+
+#include "Platform/Observe/NotificationCenter.h"
+#include "Platform/Observe/NotificationNames.h"
+#include "Production/ProductionTestRig.h"
+#include "Studio/Transform/TransformController.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tessaroy;
+using namespace tessaroy::views;
+
+namespace {
+
+struct OnScreenStage : ::testing::Test {
+    // One production for all: the stage outlives each screen, as in the application, and no
+    // production goes while its device discovery still runs.
+    static inline test::ProductionTestRig* rig = nullptr;
+    static inline production::UnifiedProductionManager* production = nullptr;
+    std::unique_ptr<VirtualProductionScreen> screen;
+
+    static void SetUpTestSuite()
+    {
+        rig = new test::ProductionTestRig;
+        production = rig->build().release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete production;
+        delete rig;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(production);
+        for (const auto objects = stage().studioObjects.get(); const auto& object : objects)
+            stage().deleteObject(object);
+        screen = std::make_unique<VirtualProductionScreen>(*production);
+        screen->resize(1600, 900);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        ASSERT_TRUE(drawnOnce());
+    }
+    void TearDown() override { screen.reset(); }
+
+    studio::VirtualStudioManager& stage() { return production->studioManager(); }
+    Viewport3DView& viewport() { return screen->viewport(); }
+    bool drawnOnce()
+    {
+        const int before = viewport().framesDrawn();
+        viewport().update();
+        return test::spinUntil([&] { return viewport().framesDrawn() > before; });
+    }
+    QImage picture()
+    {
+        drawnOnce();
+        return viewport().grabFramebuffer();
+    }
+    QPoint onScreen(const studio::StudioObject& object)
+    {
+        const osg::Vec3d centre = object.node.bounds().center() * object.node.worldTransform();
+        const osg::Vec3d at = viewport().viewpoint().project(centre);
+        return {int(at.x()), int(at.y())};
+    }
+};
+
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 16)
+        for (int x = 0; x < image.width(); x += 16)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+QImage solidPicture(QColor color)
+{
+    QImage picture(64, 36, QImage::Format_ARGB32);
+    picture.fill(color);
+    return picture;
+}
+
+
+TEST_F(OnScreenStage, TheViewportDrawsTheStageAndAnOrbitDragTurnsIt)
+{
+    const QImage first = picture();
+    EXPECT_GT(distinctColours(first), 3) << "the floor and its grid, not a blank picture";
+    const QPoint from(800, 600);
+    QTest::mousePress(&viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(&viewport(), from + QPoint(step * 20, 0));
+    QTest::mouseRelease(&viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(200, 0));
+    EXPECT_NEAR(screen->state().cameraAzimuth.get(), 200 * ViewportCameraRig::orbitRate, 0.05);
+    EXPECT_NE(picture(), first);
+}
+
+TEST_F(OnScreenStage, ADroppedCatalogIdAddsThatAssetUnselected)
+{
+    const auto& entry = studio::LEDWallAsset::predefinedWalls().front();
+    QMimeData data;
+    data.setText(entry.id.toString(QUuid::WithoutBraces).toUpper());
+    QDragEnterEvent enter(QPoint(800, 600), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "any text may be dropped";
+    QDropEvent drop(QPointF(800, 600), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&viewport(), &drop);
+    ASSERT_EQ(stage().studioObjects->size(), 1u);
+    EXPECT_EQ(stage().studioObjects->front()->name.get(), entry.name);
+    EXPECT_TRUE(screen->state().selectedObjects->empty());
+}
+
+TEST_F(OnScreenStage, AClickSelectsAWallAndTheModalPutsALiveFeedOnIt)
+{
+    stage().addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {0, 2.5, -2});
+    const auto wall = stage().studioObjects->front();
+    QTest::mouseClick(&viewport(), Qt::LeftButton, Qt::NoModifier, onScreen(*wall));
+    EXPECT_EQ(screen->state().selectedObjects.get(), std::set<QUuid> {wall->id});
+
+    devices::CameraDeviceInfo info;
+    info.id = info.deviceID = "test-camera";
+    info.displayName = "Test Camera";
+    auto feed = std::make_shared<devices::CameraFeed>(info);
+    feed->connectionStatus = devices::CameraFeed::ConnectionStatus::connected();
+    feed->previewImage = solidPicture(Qt::red);
+    production->cameraFeedManager().activeFeeds = std::vector {feed};
+
+    platform::NotificationCenter::shared().post(platform::NotificationNames::showLEDWallCameraFeedModal, wall.get());
+    ASSERT_TRUE(test::spinUntil([&] { return screen->cameraFeedModal() != nullptr; }));
+    QPushButton* row = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] {
+        for (auto* each : screen->cameraFeedModal()->findChildren<QPushButton*>(QStringLiteral("feedModalFeedRow")))
+            if (each->isVisible() && each->accessibleName() == "Test Camera")
+                row = each;
+        return row != nullptr;
+    })) << "the modal lists the running feed";
+    row->click();
+    EXPECT_FALSE(screen->state().showingCameraFeedModal) << "choosing a feed closes the modal";
+    EXPECT_TRUE(wall->isDisplayingCameraFeed());
+    ASSERT_TRUE(test::spinUntil([&] {
+        const QImage image = picture();
+        const QRgb centre = image.pixel(onScreen(*wall) * image.devicePixelRatio());
+        return qRed(centre) > 200 && qGreen(centre) < 60 && qBlue(centre) < 60;
+    })) << "the feed's picture on the wall, in the viewport";
+}
+
+TEST_F(OnScreenStage, EachPressOfADiagnosticButtonOpensOneMoreWindow)
+{
+    QPushButton* monitor = nullptr;
+    for (auto* each : screen->findChildren<QPushButton*>())
+        if (each->text() == "State Monitor")
+            monitor = each;
+    ASSERT_TRUE(monitor);
+    EXPECT_TRUE(monitor->isEnabled());
+    const auto windowsTitled = [](const QString& title) {
+        return std::ranges::count_if(QApplication::topLevelWidgets(),
+            [&](QWidget* each) { return each->isVisible() && each->windowTitle() == title; });
+    };
+    const QString title = cameraDiagnosticsTitle(CameraDiagnosticsKind::stateMonitor);
+    monitor->click();
+    monitor->click();
+    EXPECT_EQ(windowsTitled(title), 2);
+    for (QWidget* each : QApplication::topLevelWidgets())
+        if (each->windowTitle() == title)
+            each->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windowsTitled(title), 0);
+}
+
+} // namespace
