@@ -131,7 +131,7 @@ void ObjectCard::paintEvent(QPaintEvent*)
     font.setPixelSize(12);
     font.setWeight(QFont::Medium);
     painter.setFont(font);
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(Qt::white); // cards sit on the browser's dark band
     painter.drawText(QRectF(0, 92, width(), 32), Qt::AlignCenter | Qt::TextWordWrap, asset().assetName());
 }
 

@@ -1,6 +1,7 @@
 #include "Views/StudioEditing/VisibleObjectBrowser.h"
 
 #include "Views/StudioEditing/ObjectCard.h"
+#include "Views/StudioEditing/StudioEditingStyle.h"
 
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Ui/SymbolIcon.h"
@@ -198,6 +199,15 @@ VisibleObjectBrowser::VisibleObjectBrowser(
     gridBand->setContentsMargins(0, 0, 0, 0);
     gridBand->addWidget(gridScroll);
     column->addWidget(browserBand(gridBand, 0.4), 1);
+
+    // The browser floats over the stage as a dark band: its scroll areas paint nothing of their own
+    // and its header text is light, whatever the host's palette.
+    for (QScrollArea* scroll : {barScroll, gridScroll}) {
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->widget()->setAutoFillBackground(false);
+    }
+    StudioEditingStyle::setTextColor(heading, Qt::white);
+    StudioEditingStyle::setTextColor(this, QColor(255, 255, 255, 200));
 
     styleCategoryButtons();
     rebuildCards();
