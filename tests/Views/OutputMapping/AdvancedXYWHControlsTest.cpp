@@ -18,7 +18,7 @@ using tessaroy::views::AdvancedXYWHControls;
 
 namespace {
 
-class AdvancedXYWHControlsTest : public tessaroy::views::test::OutputMappingEditorFixture {
+class AdvancedXYWHControlsTest : public tessaroy::test::OutputMappingEditorFixture {
 protected:
     void type(AdvancedXYWHControls& card, MappingParameter parameter, double pixels)
     {

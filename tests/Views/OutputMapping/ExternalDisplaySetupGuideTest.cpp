@@ -18,7 +18,7 @@ using tessaroy::views::ExternalDisplaySetupGuide;
 
 namespace {
 
-class ExternalDisplaySetupGuideTest : public tessaroy::views::test::OutputMappingEditorFixture {
+class ExternalDisplaySetupGuideTest : public tessaroy::test::OutputMappingEditorFixture {
 protected:
     ExternalDisplaySetupGuideTest()
     {

@@ -4,9 +4,9 @@
 
 #include "Views/OutputMapping/ControlSurface.h"
 
-namespace tessaroy::views::test {
+namespace tessaroy::test {
 
-class FakeControlSurface final : public ControlSurface {
+class FakeControlSurface final : public views::ControlSurface {
 public:
     bool isEnabled() const override { return enabled; }
     bool isConnected() const override { return connected; }
@@ -41,4 +41,4 @@ public:
     QStringList listed;
 };
 
-} // namespace tessaroy::views::test
+} // namespace tessaroy::test

@@ -11,7 +11,7 @@ using tessaroy::views::ResizeHandle;
 
 namespace {
 
-class InteractiveOutputMappingCanvasTest : public tessaroy::views::test::OutputMappingEditorFixture {
+class InteractiveOutputMappingCanvasTest : public tessaroy::test::OutputMappingEditorFixture {
 protected:
     InteractiveOutputMappingCanvasTest()
         : canvas(*manager, {})

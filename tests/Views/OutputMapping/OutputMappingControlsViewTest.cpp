@@ -26,7 +26,7 @@ using tessaroy::views::OutputMappingControlsView;
 
 namespace {
 
-class OutputMappingControlsViewTest : public tessaroy::views::test::OutputMappingEditorFixture {
+class OutputMappingControlsViewTest : public tessaroy::test::OutputMappingEditorFixture {
 protected:
     std::unique_ptr<ExternalDisplayManager> makeDisplays()
     {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessaroy::views::test {
+namespace tessaroy::test {
 
 class OutputMappingEditorFixture : public ::testing::Test {
 protected:
@@ -28,4 +28,4 @@ protected:
     int posted = 0;
 };
 
-} // namespace tessaroy::views::test
+} // namespace tessaroy::test

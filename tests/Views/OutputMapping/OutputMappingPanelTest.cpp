@@ -25,11 +25,11 @@
 using tessaroy::output::OutputMapping;
 using tessaroy::views::ControlSurfaces;
 using tessaroy::views::OutputMappingPanel;
-using tessaroy::views::test::FakeControlSurface;
+using tessaroy::test::FakeControlSurface;
 
 namespace {
 
-class OutputMappingPanelTest : public tessaroy::views::test::OutputMappingEditorFixture {
+class OutputMappingPanelTest : public tessaroy::test::OutputMappingEditorFixture {
 protected:
     void settle() { QApplication::processEvents(); }
     void commit(QLineEdit* field, const QString& text)

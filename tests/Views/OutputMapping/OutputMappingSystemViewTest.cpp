@@ -23,11 +23,11 @@ using tessaroy::output::OutputMappingPreset;
 using tessaroy::views::ControlSurfaces;
 using tessaroy::views::OutputMappingSystemView;
 using tessaroy::views::OutputStatusRow;
-using tessaroy::views::test::FakeControlSurface;
+using tessaroy::test::FakeControlSurface;
 
 namespace {
 
-class OutputMappingSystemViewTest : public tessaroy::views::test::OutputMappingEditorFixture {
+class OutputMappingSystemViewTest : public tessaroy::test::OutputMappingEditorFixture {
 protected:
     void settle() { QApplication::processEvents(); }
     static QStringList texts(const QList<QLabel*>& labels)

@@ -50,7 +50,7 @@ QAction* menuItem(QMenu* menu, const QString& text)
     return nullptr;
 }
 
-class PresetViewsTest : public tessaroy::views::test::OutputMappingEditorFixture {
+class PresetViewsTest : public tessaroy::test::OutputMappingEditorFixture {
 protected:
     void settle() { QApplication::processEvents(); }
     QStringList names() const
