@@ -118,7 +118,7 @@ VirtualStudioManager::SharedStudioObject VirtualStudioManager::getObject(const p
     return nullptr;
 }
 
-void VirtualStudioManager::deleteObject(const SharedStudioObject& object)
+void VirtualStudioManager::deleteObject(SharedStudioObject object)
 {
     platform::console(QStringLiteral("🗑️ Deleting object: ") + object->name.get());
     platform::SceneNode(object->node).removeFromParent();

@@ -66,7 +66,8 @@ public:
     SharedStudioObject getObject(const platform::SceneNode& node) const;
     // Removes the object and its node; an object of kind camera takes the virtual cameras of its
     // id and their nodes with it, an LED wall its feed.
-    void deleteObject(const SharedStudioObject& object);
+    // By value: the caller may hand an element of `studioObjects`, which this replaces.
+    void deleteObject(SharedStudioObject object);
     void updateObjectTransform(const SharedStudioObject& object, const platform::SceneNode& node);
     platform::SceneNode node(const SharedStudioObject& object) const { return object->node; }
     void resetView() { selectedCamera = nullptr; }

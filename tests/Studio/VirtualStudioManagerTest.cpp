@@ -164,7 +164,9 @@ TEST(VirtualStudioManagerTest, DeletingRemovesTheObjectItsNodeAndACamerasCameras
     manager.virtualCameras = cameras;
     SceneNode(manager.scene()).addChild(camera->node);
     manager.studioObjects = {manager.studioObjects->front(), cameraObject};
-    manager.deleteObject(cameraObject);
+    cameraObject.reset();
+    // The list's own element, as a loop over the objects hands it: the delete replaces that list.
+    manager.deleteObject(manager.studioObjects->back());
     EXPECT_EQ(manager.virtualCameras->size(), 1u);
     EXPECT_EQ(manager.virtualCameras->front()->name.get(), "Default Cam");
     EXPECT_FALSE(camera->node.parent().has_value()) << "a deleted camera no longer renders";
