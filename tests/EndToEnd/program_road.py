@@ -160,7 +160,8 @@ class Program:
     def choose_from_popup(self, name, opened_by, most_items=30):
         """An item of a popup menu (a context or button menu), which Qt keeps out of the application's
         tree: chosen as a screen reader's user does, moving the focus down the menu with the keys until
-        the item named `name` has it, then Return."""
+        the item named `name` has it, then Return. A list of names walks into submenus (Right)."""
+        names = [name] if isinstance(name, str) else list(name)
         from gi.repository import GLib
         focused = []
 
@@ -171,9 +172,9 @@ class Program:
             except Exception:
                 pass
 
-        def next_item():
+        def next_item(key="Down"):
             count = len(focused)
-            subprocess.run(["xdotool", "key", "Down"], check=False)
+            subprocess.run(["xdotool", "key", key], check=False)
             end = time.time() + 5
             while time.time() < end and len(focused) == count:
                 GLib.MainContext.default().iteration(False)
@@ -185,11 +186,15 @@ class Program:
             opened_by()
             wait_until(next_item, "a popup menu with the keyboard focus", 30, interval=0.5)
             for _ in range(most_items):
-                if focused[-1] == name:
+                if focused[-1] == names[0] and len(names) == 1:
                     subprocess.run(["xdotool", "key", "Return"], check=False)
                     return
+                if focused[-1] == names[0]:
+                    names.pop(0)
+                    wait_until(lambda: next_item("Right"), f"the submenu of {focused[-1]!r}", 30, interval=0.5)
+                    continue
                 next_item()
-            raise TimeoutError(f"no item {name!r} in the popup menu; it offered {sorted(set(focused))}")
+            raise TimeoutError(f"no item {names[0]!r} in the popup menu; it offered {sorted(set(focused))}")
         finally:
             self.pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:focused")
 
@@ -221,6 +226,17 @@ class Program:
                                 "^" + re.escape(window.name or "") + "$"], capture_output=True, text=True)
         for x_window in found.stdout.split():
             subprocess.run(["xdotool", "windowfocus", "--sync", x_window], check=False, timeout=30)
+
+    def fill_screen(self, width=1600, height=1000):
+        """The main window moved to the first screen's corner at the screen's size, as a show is run."""
+        window = self.find("Tessaroy", "frame")
+        found = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.pid), "--name", "^Tessaroy$"],
+                               capture_output=True, text=True)
+        for x_window in found.stdout.split():
+            subprocess.run(["xdotool", "windowmove", "--sync", x_window, "0", "0", "windowsize", "--sync",
+                            x_window, str(width), str(height)], check=False, timeout=30)
+        wait_until(lambda: window.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS).width >= width * 0.9,
+                   "the main window at the screen's size", 30)
 
     def unnamed_controls(self):
         unnamed = []

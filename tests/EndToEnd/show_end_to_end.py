@@ -11,14 +11,14 @@ Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
 """
 import os
 import shutil
-import socket
-import subprocess
 import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # no caches left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import program_road as road  # noqa: E402
+import show_road  # noqa: E402
 from show_pictures import Picture, pictures, probe, show_order  # noqa: E402
 
 SCREENS = "-screen 0 1600x1000x24 -screen 1 1280x720x24"
@@ -28,100 +28,9 @@ PROJECT = "Evening News"
 STREAM_KEY = "evening"
 
 
-def free_port():
-    with socket.socket() as probe_socket:
-        probe_socket.bind(("127.0.0.1", 0))
-        return probe_socket.getsockname()[1]
-
-
-class Nginx:
-    """nginx with its RTMP module on a free loopback port, a "live" application, config in `folder`."""
-
-    def __init__(self, folder):
-        self.port = free_port()
-        os.makedirs(os.path.join(folder, "logs"), exist_ok=True)
-        config = os.path.join(folder, "nginx.conf")
-        with open(config, "w") as conf:
-            conf.write(f"load_module /usr/lib/nginx/modules/ngx_rtmp_module.so;\ndaemon off;\nmaster_process off;\n"
-                       f"pid {folder}/nginx.pid;\nerror_log {folder}/logs/error.log info;\n"
-                       f"events {{ worker_connections 64; }}\nrtmp {{ access_log off; server {{ listen 127.0.0.1:{self.port}; "
-                       f"chunk_size 4096; application live {{ live on; wait_key on; record all; "
-                       f"record_path {folder}; record_unique off; }} }} }}\n")
-        self.process = subprocess.Popen(["/usr/sbin/nginx", "-p", folder, "-c", config, "-e",
-                                         os.path.join(folder, "logs", "error.log")])
-
-        def listening():
-            if self.process.poll() is not None:
-                raise RuntimeError("nginx ended; see its error.log")
-            with socket.socket() as client:
-                return client.connect_ex(("127.0.0.1", self.port)) == 0
-        road.wait_until(listening, "nginx listening", 30)
-
-        self.folder = folder
-
-    def received(self, key):
-        """What nginx received under `key`, as it wrote it down."""
-        return os.path.join(self.folder, key + ".flv")
-
-    @property
-    def ingest(self):
-        return f"rtmp://127.0.0.1:{self.port}/live"
-
-    def stop(self):
-        self.process.kill()
-        self.process.wait()
-
-
 def check(condition, failure):
     if not condition:
         raise AssertionError(failure)
-
-
-def make_project(app):
-    app.press("New Project", exact=False)
-    dialog = app.find("Create New Project", "dialog")
-    app.click(app.find("News Studio", "frame", within=dialog))
-    app.type_into(app.find("Project Title", "text", within=dialog), PROJECT)
-    app.press("Create Project", "push button")
-
-
-def import_clip(app, clip):
-    app.press("Media", "check box")
-    app.press("Import Media", "push button")
-    dialog = app.find("Import Media", "dialog")
-    app.type_into(app.find("File name:", "text", within=dialog), clip)
-    app.press("Open", "push button")
-    return app.find(CLIP, "push button", timeout=90)
-
-
-def menu_item(app, menu, item):
-    """The item of a menu in the bar; the menu opened again when something closed it first."""
-    def opened():
-        app.press(menu, "menu item")
-        return app.find(item, "menu item", timeout=10)
-    app.act(road.wait_until(lambda: found_or_none(opened), f"{item!r} in the {menu!r} menu", 60, interval=1))
-
-
-def found_or_none(find):
-    try:
-        return find()
-    except TimeoutError:
-        return None
-
-
-def start_recording(app, movie):
-    menu_item(app, "Recording", "Start Recording")
-    dialog = app.find("Save Recording", "dialog")
-    app.type_into(app.find("File name:", "text", within=dialog), movie)
-    app.press("Start", "push button")
-    app.find("Stop", "push button", timeout=60)
-
-
-def start_streaming(app, nginx):
-    app.type_into(app.find("Server", "text"), nginx.ingest)
-    app.type_into(app.find("Stream Key", "password text"), STREAM_KEY)
-    app.press("Start Streaming", "push button")
-    app.find("Stop Streaming", "push button", timeout=90)
 
 
 def second_screen(app, name):
@@ -134,15 +43,6 @@ def auto_to(app, source, role, program_shows, what):
     app.act(app.find(source, "push button", exact=False))
     app.press("AUTO", "push button")
     road.wait_until(lambda: program_shows(second_screen(app, "second-screen")), what, 90, interval=1)
-
-
-def stop_show(app):
-    menu_item(app, "Recording", "Stop Recording")
-    stopped = time.time()
-    app.press("Stop Streaming", "push button")
-    app.find("Start Streaming", "push button", timeout=90)
-    app.find("Record", "push button", timeout=180)
-    return stopped
 
 
 def check_recording(movie, seconds):
@@ -180,7 +80,7 @@ def check_session_restored(build, out):
 
 
 def show(app, out, build):
-    nginx = Nginx(tempfile.mkdtemp(prefix="nginx-", dir=out))
+    nginx = show_road.Nginx(tempfile.mkdtemp(prefix="nginx-", dir=out))
     try:
         clip = road.ffmpeg_clip(os.path.join(out, CLIP), 60, "color=c=0x00ff00:size=640x360:rate=30")
         movie = os.path.join(out, "show.mov")
@@ -188,39 +88,30 @@ def show(app, out, build):
         # 1. Signed in through the browser road.
         app.sign_in()
         # 2. A "News Studio" project and a clip imported into it.
-        make_project(app)
-        app.find("frames", "push button", exact=False, timeout=120)
-        import_clip(app, clip)
+        show_road.make_project(app, PROJECT)
+        show_road.import_clip(app, clip)
         # 3. The camera to preview, TAKE; the clip as picture-in-picture and a title over it.
-        app.press("Cameras", "check box")
-        app.act(app.find("frames", "push button", exact=False))
-        app.press("TAKE", "push button")
-        app.press("Media", "check box")
-        tile = app.find(CLIP, "push button")
-        app.choose_from_popup("Add as Picture-in-Picture", lambda: app.click(tile, button=3))
-        add_layer = app.find("Add Layer", "push button")
-        app.choose_from_popup("Title", lambda: app.act(add_layer))
-        app.find(CLIP, "list item", exact=False, timeout=30)
-        app.find("Title", "list item", timeout=30)
+        show_road.take_camera(app)
+        show_road.add_picture_in_picture(app, CLIP)
+        show_road.add_title(app)
         unnamed = app.unnamed_controls()
         check(not unnamed, f"controls without a name: {[(n.getRoleName(), n.parent.name) for n in unnamed]}")
         # 4. Recording, streaming, the program on the second screen, AUTO to the clip and back.
-        start_recording(app, movie)
+        show_road.start_recording(app, movie)
         recording_started = time.time()
-        start_streaming(app, nginx)
-        app.press("Start External Output", "push button")
-        app.find("Stop Output", "push button", timeout=60)
+        show_road.start_streaming(app, nginx.ingest, STREAM_KEY)
+        show_road.start_external_output(app)
         shown = road.wait_until(lambda: (lambda p: p if p.is_camera_show() else None)(
             second_screen(app, "second-screen")), "the program on the second screen", 90, interval=1)
         print("second screen:", shown.describe(), flush=True)
         auto_to(app, CLIP, "media", Picture.is_clip, "the clip on program after AUTO")
         auto_to(app, "frames", "camera", Picture.is_camera_show, "the camera on program after AUTO back")
         # 5. Both stopped; the recording and the stream read back.
-        recorded = stop_show(app) - recording_started
+        recorded = show_road.stop_show(app) - recording_started
         check_recording(movie, recorded)
         check_stream(nginx.received(STREAM_KEY))
         # 6. Quit, start again: signed in, the project in the recent list, reopened with media and layers.
-        menu_item(app, "File", "Quit")
+        show_road.menu_item(app, "File", "Quit")
         check(app.process.wait(120) == 0, "the program did not quit cleanly")
         check_session_restored(build, out)
     finally:
