@@ -99,7 +99,7 @@ class Program:
                 except Exception:
                     continue
             return None
-        return wait_until(search, "the program on the accessibility bus", 60)
+        return wait_until(search, "the program on the accessibility bus", 180)
 
     def nodes(self, node=None, depth=0):
         node = node if node is not None else self.application()

@@ -9,7 +9,9 @@ loopback nginx-rtmp while the program shows on the second screen, cuts to the cl
 then reads the recording and the stream back and restarts the program to find the project again.
 Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
 """
+import importlib.util
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -33,16 +35,29 @@ def check(condition, failure):
         raise AssertionError(failure)
 
 
-def second_screen(app, name):
-    return Picture(pictures(app.screenshot(name, screen=1))[0])
+def second_screen_showing(app, shows, what):
+    """The second screen's picture once `shows` it; the program is shown there full screen."""
+    def look():
+        picture = Picture(pictures(app.screenshot("second-screen", screen=1))[0])
+        return picture if shows(picture) else None
+    return road.wait_until(look, what, 90, interval=1)
 
 
-def auto_to(app, source, role, program_shows, what):
-    """The source to preview, AUTO, until the second screen, which shows the program, shows `what`."""
-    app.press("Cameras" if role == "camera" else "Media", "check box")
+def auto_to(app, tab, source, shows, what):
+    """The source to preview from its tab, AUTO, until the second screen shows `what`."""
+    app.press(tab, "check box")
     app.act(app.find(source, "push button", exact=False))
     app.press("AUTO", "push button")
-    road.wait_until(lambda: program_shows(second_screen(app, "second-screen")), what, 90, interval=1)
+    second_screen_showing(app, shows, what)
+
+
+def recorded_seconds(app):
+    """The program monitor's recording badge, "● REC mm:ss", in seconds."""
+    for node in app.nodes():
+        found = re.fullmatch(r"● REC (\d+):(\d\d)", node.name or "")
+        if found:
+            return int(found.group(1)) * 60 + int(found.group(2))
+    raise RuntimeError("no recording badge on the program monitor")
 
 
 def check_recording(movie, seconds):
@@ -101,11 +116,13 @@ def show(app, out, build):
         recording_started = time.time()
         show_road.start_streaming(app, nginx.ingest, STREAM_KEY)
         show_road.start_external_output(app)
-        shown = road.wait_until(lambda: (lambda p: p if p.is_camera_show() else None)(
-            second_screen(app, "second-screen")), "the program on the second screen", 90, interval=1)
+        shown = second_screen_showing(app, Picture.is_camera_show, "the program on the second screen")
         print("second screen:", shown.describe(), flush=True)
-        auto_to(app, CLIP, "media", Picture.is_clip, "the clip on program after AUTO")
-        auto_to(app, "frames", "camera", Picture.is_camera_show, "the camera on program after AUTO back")
+        auto_to(app, "Media", CLIP, Picture.is_clip, "the clip on program after AUTO")
+        auto_to(app, "Cameras", "frames", Picture.is_camera_show, "the camera on program after AUTO back")
+        # The camera back on program, recorded for a while (a loaded recorder runs behind the screen).
+        back = recorded_seconds(app)
+        road.wait_until(lambda: recorded_seconds(app) >= back + 4, "four seconds recorded after AUTO back", 180)
         # 5. Both stopped; the recording and the stream read back.
         recorded = show_road.stop_show(app) - recording_started
         check_recording(movie, recorded)
@@ -124,7 +141,9 @@ def main():
         if len(sys.argv) > 3 and sys.argv[3].rstrip("/") != road.SERVICE:
             print("built for another account service than the local one on", road.SERVICE)
             return SKIPPED
-        if shutil.which("xdotool") is None or not os.path.exists("/usr/lib/nginx/modules/ngx_rtmp_module.so"):
+        if shutil.which("xdotool") is None or shutil.which("import") is None or \
+                importlib.util.find_spec("pyatspi") is None or \
+                not os.path.exists("/usr/lib/nginx/modules/ngx_rtmp_module.so"):
             print("needs xdotool, ImageMagick, nginx with its RTMP module and python3-pyatspi")
             return SKIPPED
         if os.path.exists(out):
@@ -142,7 +161,10 @@ def main():
         print("FAILED:", failure)
         app.screenshot("failure")
         app.screenshot("failure-second-screen", screen=1)
-        app.dump("failure-tree")
+        try:
+            app.dump("failure-tree")
+        except TimeoutError:
+            print("no accessibility tree to keep")
         return 1
     finally:
         app.quit()
