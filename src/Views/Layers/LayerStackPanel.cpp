@@ -117,6 +117,9 @@ void LayerStackPanel::showRows()
             list_->setItemWidget(item, row);
         }
     }
+    // The row's own widgets are out of an assistive tool's reach: the item says which layer it is.
+    for (int row = 0; row < list_->count(); ++row)
+        list_->item(row)->setData(Qt::AccessibleTextRole, layers[std::size_t(row)].name);
     const auto& selected = layerManager_.selectedLayerID.get();
     for (int row = 0; row < list_->count(); ++row) {
         if (selected && LayerListView::layerID(list_->item(row)) == *selected) {

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,6 +58,7 @@ LayerTitleControls::LayerTitleControls(
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(titleCaption(tr("Font Size")));
     fontSize_->setObjectName(QStringLiteral("titleFontSize"));
+    fontSize_->slider()->setAccessibleName(tr("Font Size"));
     // The size as a whole number, truncated toward zero.
     fontSize_->setReadout([](double size) { return QString::number(std::trunc(size), 'f', 0); }, 36);
     connect(fontSize_, &FloatSlider::valueChanged, this, [this](double size) {

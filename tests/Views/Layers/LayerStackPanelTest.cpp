@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -118,6 +119,8 @@ TEST_F(LayerStackPanelTest, AddsCameraAndTitleLayersFromTheMenu)
     EXPECT_NE(title.source.titleOverlay()->id, title.id);
     EXPECT_EQ(layerManager.selectedLayerID.get(), title.id);
     EXPECT_EQ(panel.list()->currentRow(), 1);
+    EXPECT_EQ(panel.list()->item(1)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Title"));
+    EXPECT_EQ(panel.list()->item(0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Desk Cam"));
     ASSERT_TRUE(panel.inspector());
     EXPECT_TRUE(inspectorChild<QWidget>("titleControls"));
     EXPECT_FALSE(inspectorChild<QWidget>("layerChromaKey"));
@@ -328,6 +331,7 @@ TEST_F(LayerStackPanelTest, TitleControlsEditTheTitleSource)
     EXPECT_EQ(layers()[0].name, name);
 
     auto* fontSize = inspectorChild<FloatSlider>("titleFontSize");
+    EXPECT_EQ(fontSize->slider()->accessibleName(), QStringLiteral("Font Size"));
     fontSize->moveTo(48.9);
     EXPECT_DOUBLE_EQ(layers()[0].source.titleOverlay()->fontSize, 48.9);
     EXPECT_EQ(fontSize->readoutText(), QStringLiteral("48"));

@@ -1,0 +1,57 @@
+"""What a running process costs, read from /proc: resident memory, CPU time in all and per thread."""
+import os
+import time
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def thread_count(pid):
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
+def process_ticks(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def thread_ticks(pid):
+    """tid -> (name, user + system ticks)."""
+    threads = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/stat") as stat:
+                text = stat.read()
+        except OSError:
+            continue
+        name = text[text.index("(") + 1:text.rindex(")")]
+        fields = text.rsplit(")", 1)[1].split()
+        threads[tid] = (name, int(fields[11]) + int(fields[12]))
+    return threads
+
+
+def measure_cpu(pid, seconds):
+    """Percent of one core over `seconds`, in all and per thread name (highest first)."""
+    before, total_before, start = thread_ticks(pid), process_ticks(pid), time.time()
+    time.sleep(seconds)
+    after, total_after, elapsed = thread_ticks(pid), process_ticks(pid), time.time() - start
+    by_name = {}
+    for tid, (name, ticks) in after.items():
+        spent = ticks - before.get(tid, (name, 0))[1]
+        by_name[name] = by_name.get(name, 0) + spent
+    percent = lambda ticks: 100.0 * ticks / TICKS / elapsed  # noqa: E731
+    return percent(total_after - total_before), sorted(
+        ((percent(t), n) for n, t in by_name.items() if t > 0), reverse=True)
+
+
+def print_threads(threads, limit=12):
+    for share, name in threads[:limit]:
+        print(f"    {share:6.1f} %  {name}")
