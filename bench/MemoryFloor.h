@@ -1,8 +1,9 @@
 // The floor a frame path is held against: the same bytes moved by memcpy on the same number of
 // threads, measured in the same run. A frame of `bytes` is copied `planes` times into another (the frames
 // stay in cache between runs, as the benchmarks' own frames do), split into bands across the calling
-// thread and `threads` - 1 workers of a private pool. Each benchmark prints the floor's seconds per frame
-// ("floor") and its own time over it ("x_floor") beside its figures.
+// thread and `threads` - 1 workers of a private pool. Each benchmark measures it right after its own runs,
+// so both see the machine alike, and prints the floor's seconds per frame ("floor") and its own time over
+// it ("x_floor") beside its figures.
 #pragma once
 
 #include "FrameTiming.h"
@@ -10,11 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 namespace bench {
@@ -22,10 +22,6 @@ namespace bench {
 // `threads` 0 means one per core, as the shared pool has.
 inline double memoryFloorSeconds(std::size_t bytes, int planes, int threads)
 {
-    static std::map<std::tuple<std::size_t, int, int>, double> measured;
-    const auto key = std::tuple(bytes, planes, threads);
-    if (const auto known = measured.find(key); known != measured.end())
-        return known->second;
     const int total = threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()));
     const std::vector<std::uint8_t> source(bytes, 1);
     std::vector<std::uint8_t> destination(bytes, 0);
@@ -43,7 +39,7 @@ inline double memoryFloorSeconds(std::size_t bytes, int planes, int threads)
         benchmark::DoNotOptimize(destination.data());
     };
     copyAll();
-    return measured[key] = medianSeconds(copyAll, 15);
+    return medianSeconds(copyAll, 15);
 }
 
 // The floor and the ratio of `perFrame` (seconds) to it.

@@ -70,15 +70,13 @@ void scaleWithLibyuv(const platform::Texture& source, platform::Texture& target)
         libyuv::kFilterBox);
 }
 
+// Measured right after ours, so both see the machine alike.
 double libyuvOneCoreSeconds()
 {
-    static const double seconds = [] {
-        auto source = platform::Texture::fromImage(sourceImage()).value();
-        auto target = texture(monitorWidth, monitorHeight);
-        scaleWithLibyuv(*source, *target);
-        return bench::medianSeconds([&] { scaleWithLibyuv(*source, *target); }, 15);
-    }();
-    return seconds;
+    auto source = platform::Texture::fromImage(sourceImage()).value();
+    auto target = texture(monitorWidth, monitorHeight);
+    scaleWithLibyuv(*source, *target);
+    return bench::medianSeconds([&] { scaleWithLibyuv(*source, *target); }, 31);
 }
 
 // threads: 1 on the calling thread only, 2 with one worker of a private pool, 0 on the shared pool.
