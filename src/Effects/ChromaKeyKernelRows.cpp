@@ -126,9 +126,7 @@ const ChromaKeyKernelRows ChromaKeyKernelRows::portable = {.matte = &matteRow,
 const ChromaKeyKernelRows& ChromaKeyKernelRows::forThisProcessor()
 {
     static const bool avx2Supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    static const bool avx512Supported
-        = avx2Supported && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return avx512Supported ? avx512 : avx2Supported ? avx2 : portable;
+    return avx2Supported ? avx2 : portable;
 }
 
 [[gnu::target_clones("arch=x86-64-v3", "default")]] void ChromaKeyKernelRows::shift(

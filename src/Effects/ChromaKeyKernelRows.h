@@ -1,7 +1,6 @@
-// The row work of "chromaKeyKernel" (ChromaKeyKernel.h) in sets of the same loops: portable ones, and
-// AVX2 ones for processors that have it (their last few pixels of a row go to the portable loops), one of
-// them widened to AVX-512 where the processor has that too. Pixels are read and written as 32-bit words
-// with alpha in the top byte; the constants say which byte is which colour.
+// The row work of "chromaKeyKernel" (ChromaKeyKernel.h) in two sets of the same loops: portable ones, and
+// AVX2 ones for processors that have it (their last few pixels of a row go to the portable loops). Pixels are
+// read and written as 32-bit words with alpha in the top byte; the constants say which byte is which colour.
 // The matte is a byte per pixel; the feathered matte ("alpha") a float 0...1 per pixel, exactly 1 where
 // the subject is solid. The static functions are shared by both sets. Stateless; any thread.
 #pragma once
@@ -32,10 +31,7 @@ struct ChromaKeyKernelRows {
 
     static const ChromaKeyKernelRows portable;
     static const ChromaKeyKernelRows avx2;
-    // `avx2` with the matte's flat test on 32 pixels at a time: the same levels.
-    static const ChromaKeyKernelRows avx512;
-    // `avx512` where the processor has AVX-512BW besides AVX2 and FMA, else `avx2` where it has those,
-    // else `portable`.
+    // `avx2` where the processor has AVX2 and FMA, else `portable`.
     static const ChromaKeyKernelRows& forThisProcessor();
 
     // Square min (shrink) or max (grow) of `radius` around a row: `rows` are the 2 x `radius` + 1 matte rows

@@ -194,135 +194,11 @@ struct FlatMatte {
     }
 };
 
-// `FlatMatte` thirty-two pixels at a time, for processors with AVX-512BW: the same steps on twice the
-// lanes, so a pixel it settles gets the level `FlatMatte` gives it.
-struct WideFlatMatte {
-    __m512i cb[4], cr[4];
-    __m512i keyedScale, solidScale, floor, keyedLevel, solidLevel;
-    // Per 128-bit lane, as `FlatMatte::levels` spreads the channels.
-    __m512i spread01, spread2;
-
-    [[gnu::target("avx512f,avx512bw")]] static __m512i widened(__m256i v)
-    {
-        return _mm512_set1_epi16(std::int16_t(_mm_extract_epi16(_mm256_castsi256_si128(v), 0)));
-    }
-
-    [[gnu::target("avx512f,avx512bw")]] explicit WideFlatMatte(const FlatMatte& flat)
-    {
-        for (int i = 0; i < 4; ++i) {
-            cb[i] = widened(flat.cb[i]);
-            cr[i] = widened(flat.cr[i]);
-        }
-        keyedScale = widened(flat.keyedScale);
-        solidScale = widened(flat.solidScale);
-        floor = widened(flat.floor);
-        keyedLevel = widened(flat.keyedLevel);
-        solidLevel = widened(flat.solidLevel);
-        spread01 = inEveryLane({-1, 0, -1, 4, -1, 8, -1, 12, -1, 1, -1, 5, -1, 9, -1, 13});
-        spread2 = inEveryLane({-1, 2, -1, 6, -1, 10, -1, 14, -1, -1, -1, -1, -1, -1, -1, -1});
-    }
-
-    [[gnu::target("avx512f,avx512bw")]] static __m512i magnitude(__m512i v)
-    {
-        return _mm512_max_epi16(v, _mm512_subs_epi16(_mm512_setzero_si512(), v));
-    }
-
-    // The 16 bytes in each 128-bit lane. (The intrinsics that broadcast, shuffle lanes or unpack fill
-    // an undefined vector that GCC 12 warns of, so these steps use none of them.)
-    [[gnu::target("avx512f,avx512bw")]] static __m512i inEveryLane(const std::array<std::int8_t, 16>& lane)
-    {
-        std::array<std::int8_t, 64> lanes {};
-        for (std::size_t i = 0; i < lanes.size(); ++i)
-            lanes[i] = lane[i % 16];
-        return _mm512_loadu_si512(lanes.data());
-    }
-
-    // Quadwords of `a` and `b` in turn, from quadword `first` of each 128-bit lane: the low or high
-    // halves of every lane interleaved, as an unpack gives them.
-    [[gnu::target("avx512f,avx512bw")]] static __m512i interleavedQuads(__m512i a, __m512i b, int first)
-    {
-        const __m512i order
-            = _mm512_add_epi64(_mm512_setr_epi64(0, 8, 2, 10, 4, 12, 6, 14), _mm512_set1_epi64(first));
-        return _mm512_permutex2var_epi64(a, order, b);
-    }
-
-    [[gnu::target("avx512f,avx512bw")]] static __m512i chroma(
-        const __m512i (&k)[4], const __m512i (&p)[3], __m512i brightest)
-    {
-        return _mm512_add_epi16(
-            _mm512_add_epi16(_mm512_mulhrs_epi16(p[0], k[0]), _mm512_mulhrs_epi16(p[1], k[1])),
-            _mm512_add_epi16(_mm512_mulhrs_epi16(p[2], k[2]), _mm512_mulhrs_epi16(brightest, k[3])));
-    }
-
-    // The matte of pixels `first` and the sixteen after them into 32 bytes at `to`, if all are flat.
-    [[gnu::target("avx512f,avx512bw")]] bool levels(__m512i first, __m512i second, std::uint8_t* to) const
-    {
-        const __m512i first01 = _mm512_shuffle_epi8(first, spread01);
-        const __m512i second01 = _mm512_shuffle_epi8(second, spread01);
-        // 128-bit lane k holds pixels 4k to 4k + 3 of each input.
-        const __m512i p[3] = {_mm512_srli_epi16(interleavedQuads(first01, second01, 0), 1),
-            _mm512_srli_epi16(interleavedQuads(first01, second01, 1), 1),
-            _mm512_srli_epi16(interleavedQuads(_mm512_shuffle_epi8(first, spread2),
-                                  _mm512_shuffle_epi8(second, spread2), 0),
-                1)};
-        const __m512i brightest
-            = _mm512_max_epi16(_mm512_max_epi16(p[0], p[1]), _mm512_max_epi16(p[2], floor));
-        const __m512i absCb = magnitude(chroma(cb, p, brightest));
-        const __m512i absCr = magnitude(chroma(cr, p, brightest));
-        const __m512i mean = _mm512_avg_epu16(absCb, absCr);
-        const __m512i diagonal = _mm512_adds_epi16(mean, _mm512_mulhrs_epi16(mean, _mm512_set1_epi16(13573)));
-        const __m512i octagon = _mm512_max_epi16(_mm512_max_epi16(absCb, absCr), diagonal);
-        const __m512i keyedEdge = _mm512_subs_epi16(
-            _mm512_mulhrs_epi16(brightest, keyedScale), _mm512_set1_epi16(FlatMatte::margin));
-        const __m512i solidEdge = _mm512_adds_epi16(
-            _mm512_mulhrs_epi16(brightest, solidScale), _mm512_set1_epi16(FlatMatte::margin));
-        const __mmask32 keyed = _mm512_cmpgt_epi16_mask(keyedEdge, octagon);
-        const __mmask32 solid = _mm512_cmpgt_epi16_mask(octagon, solidEdge);
-        if (__mmask32(keyed | solid) != 0xffffffffu)
-            return false;
-        const __m512i packed = _mm512_packus_epi16(
-            _mm512_mask_blend_epi16(solid, keyedLevel, solidLevel), _mm512_setzero_si512());
-        // Dword 0 of lane k holds the first input's pixels 4k to 4k + 3, dword 1 the second's.
-        _mm512_mask_storeu_epi32(to, 0xff,
-            _mm512_permutex2var_epi32(
-                packed, _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 0, 0, 0, 0, 0, 0, 0, 0), packed));
-        return true;
-    }
-};
-
 [[gnu::target("avx2,fma")]] void storeLevels(std::uint8_t* to, __m256i levels)
 {
     const __m128i words
         = _mm_packus_epi32(_mm256_castsi256_si128(levels), _mm256_extracti128_si256(levels, 1));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(words, words));
-}
-
-// Sixteen pixels of the matte: flat ones at once, else each through `PreciseMatte`.
-[[gnu::target("avx2,fma")]] inline void matteSixteen(
-    const std::uint32_t* in, std::uint8_t* matte, const FlatMatte& flat, const PreciseMatte& precise)
-{
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 8));
-    __m128i bytes;
-    if (flat.levels(first, second, bytes)) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(matte), bytes);
-    } else {
-        storeLevels(matte, precise.levels(first));
-        storeLevels(matte + 8, precise.levels(second));
-    }
-}
-
-// The pixels from `x` on that `matteRow` and `wideMatteRow` leave past their wider steps.
-[[gnu::target("avx2,fma")]] void matteTail(const std::uint32_t* __restrict in, std::uint8_t* __restrict matte,
-    int x, int width, const Constants& c, const FlatMatte& flat, const PreciseMatte& precise)
-{
-    if (flat.usable)
-        for (; x + 16 <= width; x += 16)
-            matteSixteen(in + x, matte + x, flat, precise);
-    for (; x + 8 <= width; x += 8)
-        storeLevels(matte + x, precise.levels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x))));
-    if (x < width)
-        portable.matte(in + x, matte + x, width - x, c);
 }
 
 [[gnu::target("avx2,fma")]] void matteRow(
@@ -331,27 +207,24 @@ struct WideFlatMatte {
     const WeightedChroma weighted(c);
     const PreciseMatte precise(c, weighted);
     const FlatMatte flat(c, weighted, precise);
-    matteTail(in, matte, 0, width, c, flat, precise);
-}
-
-// Thirty-two pixels a step where all are flat, else sixteen as `matteRow` takes them.
-[[gnu::target("avx2,fma,avx512f,avx512bw")]] void wideMatteRow(
-    const std::uint32_t* __restrict in, std::uint8_t* __restrict matte, int width, const Constants& c)
-{
-    const WeightedChroma weighted(c);
-    const PreciseMatte precise(c, weighted);
-    const FlatMatte flat(c, weighted, precise);
     int x = 0;
     if (flat.usable) {
-        const WideFlatMatte wide(flat);
-        for (; x + 32 <= width; x += 32) {
-            if (!wide.levels(_mm512_loadu_si512(in + x), _mm512_loadu_si512(in + x + 16), matte + x)) {
-                matteSixteen(in + x, matte + x, flat, precise);
-                matteSixteen(in + x + 16, matte + x + 16, flat, precise);
+        for (; x + 16 <= width; x += 16) {
+            const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+            const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 8));
+            __m128i bytes;
+            if (flat.levels(first, second, bytes)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(matte + x), bytes);
+            } else {
+                storeLevels(matte + x, precise.levels(first));
+                storeLevels(matte + x + 8, precise.levels(second));
             }
         }
     }
-    matteTail(in, matte, x, width, c, flat, precise);
+    for (; x + 8 <= width; x += 8)
+        storeLevels(matte + x, precise.levels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x))));
+    if (x < width)
+        portable.matte(in + x, matte + x, width - x, c);
 }
 
 // Sixteen pixels at a time in 16-bit lanes, spilling into 32-bit ones every 15 columns (15 x 17 x 255
@@ -512,12 +385,6 @@ struct Subject {
 } // namespace
 
 const ChromaKeyKernelRows ChromaKeyKernelRows::avx2 = {.matte = &matteRow,
-    .featherBox = &featherBoxRow,
-    .coverage = &coverageOf,
-    .subjectSpan = &subjectSpanRow,
-    .behindSpan = &behindSpanRow};
-
-const ChromaKeyKernelRows ChromaKeyKernelRows::avx512 = {.matte = &wideMatteRow,
     .featherBox = &featherBoxRow,
     .coverage = &coverageOf,
     .subjectSpan = &subjectSpanRow,

@@ -1,5 +1,4 @@
 #include "Effects/ChromaKeyKernel.h"
-#include "Effects/ChromaKeyKernelRows.h"
 #include "Effects/ChromaKeyUniforms.h"
 #include "Platform/Gfx/Texture.h"
 #include "RenderHelpers.h"
@@ -8,7 +7,6 @@
 
 #include <cmath>
 #include <random>
-#include <vector>
 
 using namespace tessaroy;
 using namespace tessaroy::effects;
@@ -147,40 +145,6 @@ TEST(ChromaKeyKernelTest, FastRowsAndBandsKeyAsThePortableRowsDo)
             << c.name;
         if (c.viewMatte == 0 && !c.background) {
             EXPECT_GT(partialPixels(*portable), 200) << c.name; // the frame does reach the matte's ramp
-        }
-    }
-}
-
-TEST(ChromaKeyKernelTest, WideMatteRowsGiveTheLevelsOfTheAvx2Rows)
-{
-    if (&ChromaKeyKernelRows::forThisProcessor() != &ChromaKeyKernelRows::avx512)
-        GTEST_SKIP() << "this processor has no AVX-512BW";
-    ChromaKeyUniforms u;
-    u.strength = 0.45f;
-    u.softness = 0.22f;
-    const ChromaKeyKernelConstants constants = ChromaKeyKernelConstants::of(u, false);
-    const auto frame = greenScreenFrame(PixelFormat::bgra8Unorm);
-    std::mt19937 random(43);
-    for (const int width : {37, 203, 1931}) {
-        // Flat green with a stray pixel now and then, so that some runs of 32 are flat throughout, some
-        // only in one half and some in neither; then the test frame's rows, shaded and noisy.
-        std::vector<std::uint32_t> row(std::size_t(width), 0xff28c832u);
-        for (int x = 0; x < width; x += 1 + int(random() % 90))
-            row[std::size_t(x)] = random() | 0xff000000u;
-        std::vector<std::vector<std::uint32_t>> rows {row};
-        for (int y = 0; y < frame->height(); ++y) {
-            const auto* pixels = reinterpret_cast<const std::uint32_t*>(frame->row(y));
-            std::vector<std::uint32_t> repeated(static_cast<std::size_t>(width));
-            for (int x = 0; x < width; ++x)
-                repeated[std::size_t(x)] = pixels[x % frame->width()];
-            rows.push_back(std::move(repeated));
-        }
-        for (const auto& pixels : rows) {
-            std::vector<std::uint8_t> narrow(static_cast<std::size_t>(width));
-            std::vector<std::uint8_t> wide(narrow.size());
-            ChromaKeyKernelRows::avx2.matte(pixels.data(), narrow.data(), width, constants);
-            ChromaKeyKernelRows::avx512.matte(pixels.data(), wide.data(), width, constants);
-            ASSERT_EQ(wide, narrow) << width << " pixels";
         }
     }
 }
