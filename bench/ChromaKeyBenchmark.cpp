@@ -1,11 +1,12 @@
 // Chroma key of a 1080p frame (a green screen with a subject): our "chromaKeyKernel" on one thread, on two
 // cores and on all cores, with and without a background, and its portable rows on one thread, against
 // FFmpeg's chromakey filter on one thread on the same frame (converted once to YUVA 4:4:4). Counters: frames
-// per second and the speed-up over FFmpeg
-// ("x_ffmpeg1", FFmpeg's time per frame divided by ours).
+// per second, the speed-up over FFmpeg ("x_ffmpeg1", FFmpeg's time per frame divided by ours), and for ours
+// the memory floor, a memcpy of the frame on as many threads ("floor", "x_floor").
 #include "Effects/ChromaKeyEffect.h"
 #include "Effects/ChromaKeyKernel.h"
 #include "FfmpegFilterPeer.h"
+#include "MemoryFloor.h"
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Gfx/WorkerPool.h"
 
@@ -93,8 +94,10 @@ void ours(benchmark::State& state, int threads, bool withBackground,
         else
             platform::parallelRows(height, body, 8);
     };
-    bench::measureFrames(state, ffmpegSeconds(),
+    const double perFrame = bench::measureFrames(state, ffmpegSeconds(),
         [&] { benchmark::DoNotOptimize(ChromaKeyKernel::run(arguments, rows, path)); });
+    bench::reportFloor(
+        state, perFrame, bench::memoryFloorSeconds(std::size_t(frameWidth) * frameHeight * 4, 1, threads));
 }
 
 void BM_ChromaKey_Ours_OneThread(benchmark::State& state)

@@ -26,13 +26,14 @@ extern "C" {
 namespace bench {
 
 // Reports frames per second and the speed-up over the peer (by default "x_ffmpeg1": the peer's one-thread
-// seconds per frame divided by ours).
-inline void measureFrames(benchmark::State& state, double peerSeconds, const std::function<void()>& body,
+// seconds per frame divided by ours); returns the seconds per frame.
+inline double measureFrames(benchmark::State& state, double peerSeconds, const std::function<void()>& body,
     const char* ratioCounter = "x_ffmpeg1")
 {
     const double perFrame = secondsPerFrame(state, body);
     state.counters["fps"] = 1 / perFrame;
     state.counters[ratioCounter] = peerSeconds / perFrame;
+    return perFrame;
 }
 
 class FfmpegFilterPeer {

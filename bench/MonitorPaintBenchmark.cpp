@@ -1,14 +1,20 @@
-// 1080p BGRA frame scaled for a 960x540 monitor: our letterboxed draw (libyuv box filter, bands of rows on
-// all cores, into a drawable of the monitor's size), libyuv ARGBScale with the box filter on one core,
-// QImage::scaled with smooth filtering, and swscale with its area and fast bilinear filters.
-// Counter: seconds per output pixel ("s/px").
+// 1080p BGRA frame scaled for a 960x540 monitor: our letterboxed draw (libyuv's box filter halving, in our
+// own vector loop, in bands of rows, into a drawable of the monitor's size) on one core, two cores and all
+// cores, libyuv ARGBScale with the box filter on one core, QImage::scaled with smooth filtering, and
+// swscale with its area and fast bilinear filters. Counters: seconds per output pixel ("s/px"); for ours
+// also its time over libyuv's on one core ("x_libyuv1") and the memory floor, a memcpy of the source frame
+// on as many threads ("floor", "x_floor").
+#include "FrameTiming.h"
+#include "MemoryFloor.h"
 #include "Platform/Gfx/Texture.h"
+#include "Platform/Gfx/WorkerPool.h"
 #include "Video/LetterboxDraw.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 
+#include <optional>
 #include <random>
 
 #include <libyuv/scale_argb.h>
@@ -26,6 +32,7 @@ constexpr int sourceHeight = 1080;
 constexpr int monitorWidth = 960;
 constexpr int monitorHeight = 540;
 constexpr double monitorPixels = double(monitorWidth) * monitorHeight;
+constexpr std::size_t sourceBytes = std::size_t(sourceWidth) * sourceHeight * 4;
 
 const QImage& sourceImage()
 {
@@ -63,17 +70,32 @@ void scaleWithLibyuv(const platform::Texture& source, platform::Texture& target)
         libyuv::kFilterBox);
 }
 
-void BM_LetterboxDraw(benchmark::State& state)
+// Measured right after ours, so both see the machine alike.
+double libyuvOneCoreSeconds()
+{
+    auto source = platform::Texture::fromImage(sourceImage()).value();
+    auto target = texture(monitorWidth, monitorHeight);
+    scaleWithLibyuv(*source, *target);
+    return bench::medianSeconds([&] { scaleWithLibyuv(*source, *target); }, 31);
+}
+
+// threads: 1 on the calling thread only, 2 with one worker of a private pool, 0 on the shared pool.
+void BM_LetterboxDraw(benchmark::State& state, int threads)
 {
     auto source = platform::Texture::fromImage(sourceImage()).value();
     auto drawable = texture(monitorWidth, monitorHeight);
     const QRect box(0, 0, monitorWidth, monitorHeight);
-    for (auto _ : state) {
-        auto drawn = video::drawLetterboxed(source.get(), *drawable, box);
+    std::optional<platform::WorkerPool> pool;
+    if (threads > 0)
+        pool.emplace(threads - 1);
+    const double perFrame = bench::secondsPerFrame(state, [&] {
+        auto drawn = video::drawLetterboxed(source.get(), *drawable, box, pool ? &*pool : nullptr);
         benchmark::DoNotOptimize(drawn);
         benchmark::DoNotOptimize(drawable->bytes());
-    }
+    });
     report(state);
+    state.counters["x_libyuv1"] = perFrame / libyuvOneCoreSeconds();
+    bench::reportFloor(state, perFrame, bench::memoryFloorSeconds(sourceBytes, 1, threads));
 }
 
 void BM_LibyuvOneCore(benchmark::State& state)
@@ -119,7 +141,9 @@ void BM_Swscale(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LetterboxDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LetterboxDraw, OneCore, 1)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_LetterboxDraw, TwoCores, 2)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_LetterboxDraw, AllCores, 0)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_LibyuvOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_QImageScaledSmooth)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Swscale)

@@ -7,8 +7,9 @@
 // share after it: the hops between its threads, the effect chain and the publishing.
 //
 // Take latency: from take() to the program bus serving the new source's first picture, for a camera
-// (the program camera loop opens its own capture of it) and for a playing media file (its playback moves
-// with the take), in seconds and in frame periods of the source.
+// (the program camera loop joins the hub's running capture of it and starts from its newest frame) and
+// for a playing media file (its playback moves with the take), in seconds and in frame periods of the
+// source, mean and median. Its floor is the camera's next frame: one frame period.
 #include "FrameTiming.h"
 #include "Platform/Capture/CameraCaptureHub.h"
 #include "Platform/Capture/CameraPixelFormat.h"
@@ -32,10 +33,12 @@
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_argb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 using namespace tessaroy;
@@ -160,20 +163,27 @@ void programCameraLoop(benchmark::State& state)
 }
 BENCHMARK(programCameraLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void reportTake(benchmark::State& state, std::chrono::steady_clock::time_point start, double& total)
+void reportTake(
+    benchmark::State& state, std::chrono::steady_clock::time_point start, std::vector<double>& latencies)
 {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
-    total += seconds;
+    latencies.push_back(seconds);
 }
 
-// The mean latency in seconds and in frame periods of the 30 fps sources.
-void reportTakes(benchmark::State& state, double total)
+// The mean and median latency in seconds, and both in frame periods of the 30 fps sources.
+void reportTakes(benchmark::State& state, std::vector<double> latencies)
 {
-    const double mean = total / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    if (latencies.empty())
+        return;
+    const double mean = std::accumulate(latencies.begin(), latencies.end(), 0.0) / double(latencies.size());
+    std::nth_element(
+        latencies.begin(), latencies.begin() + std::ptrdiff_t(latencies.size() / 2), latencies.end());
+    const double median = latencies[latencies.size() / 2];
     state.counters["latency"] = mean;
     state.counters["period"] = framePeriodSeconds;
     state.counters["frames"] = mean / framePeriodSeconds;
+    state.counters["median frames"] = median / framePeriodSeconds;
 }
 
 void takeLatencyCamera(benchmark::State& state)
@@ -189,7 +199,7 @@ void takeLatencyCamera(benchmark::State& state)
     spinUntil([&] { return manager.cameraFeedManager().activeFeeds->size() == 2; }, world.cameras, ids);
     switcher.setStudioModeEnabled(true);
     std::size_t next = 0;
-    double total = 0;
+    std::vector<double> latencies;
     for (auto _ : state) {
         const auto feed = manager.cameraFeedManager().activeFeeds->at(next++ % 2);
         switcher.loadToPreview(production::ContentSource::camera(feed));
@@ -202,9 +212,9 @@ void takeLatencyCamera(benchmark::State& state)
                     && manager.programCurrentTexture.get() && manager.programCurrentTexture.get() != before;
             },
             world.cameras, ids);
-        reportTake(state, start, total);
+        reportTake(state, start, latencies);
     }
-    reportTakes(state, total);
+    reportTakes(state, std::move(latencies));
     QCoro::waitFor(manager.cleanup());
 }
 BENCHMARK(takeLatencyCamera)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
@@ -233,7 +243,7 @@ void takeLatencyMedia(benchmark::State& state)
     file.name = QStringLiteral("take.mp4");
     file.url = QUrl::fromLocalFile(clip);
     file.fileType = media::MediaFileType::video;
-    double total = 0;
+    std::vector<double> latencies;
     for (auto _ : state) {
         switcher.loadToPreview(production::ContentSource::media(file));
         spinUntil([&] { return switcher.isPreviewPlaying.get() && switcher.previewMetalTexture(); },
@@ -241,9 +251,9 @@ void takeLatencyMedia(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         switcher.take();
         spinUntil([&] { return bool(switcher.programMetalTexture()); }, world.cameras, {});
-        reportTake(state, start, total);
+        reportTake(state, start, latencies);
     }
-    reportTakes(state, total);
+    reportTakes(state, std::move(latencies));
     switcher.cleanup();
 }
 BENCHMARK(takeLatencyMedia)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

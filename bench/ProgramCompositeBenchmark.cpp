@@ -4,8 +4,10 @@
 // cameras, scale + colorkey + overlay for the green screen, overlay of the rendered title. FFmpeg keys
 // with its simple colour distance, ours with the full keyer (spill, clip, feather). Every frame is
 // scaled and keyed afresh on both sides (ours reuses nothing between frames here). Counters: frames
-// per second and the speed-up over FFmpeg on one thread ("x_ffmpeg1").
+// per second, the speed-up over FFmpeg on one thread ("x_ffmpeg1"), and the memory floor: five memcpys of a
+// frame on as many threads ("floor", "x_floor").
 #include "FfmpegFilterPeer.h"
+#include "MemoryFloor.h"
 #include "RunBenchmarks.h"
 
 #include "Platform/Gfx/Texture.h"
@@ -28,6 +30,9 @@ namespace {
 
 constexpr int width = 1920;
 constexpr int height = 1080;
+constexpr std::size_t frameBytes = std::size_t(width) * height * 4;
+// The bus and the three camera frames read, the canvas written.
+constexpr int touchedFrames = 5;
 
 platform::SharedTexture pattern(int seed, bool greenScreen)
 {
@@ -222,8 +227,9 @@ void ours(benchmark::State& state, int threads)
             platform::TextureUsage::shaderRead | platform::TextureUsage::shaderWrite,
             {}}).value();
     const std::vector<LayerPicture> list = layers();
-    bench::measureFrames(state, ffmpegSeconds(),
+    const double perFrame = bench::measureFrames(state, ffmpegSeconds(),
         [&] { benchmark::DoNotOptimize(compositor.compose(frames().bus.get(), list, *canvas)); });
+    bench::reportFloor(state, perFrame, bench::memoryFloorSeconds(frameBytes, touchedFrames, threads));
 }
 
 void BM_ProgramComposite_Ours_OneThread(benchmark::State& state)

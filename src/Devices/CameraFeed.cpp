@@ -86,9 +86,7 @@ QCoro::Task<void> CameraFeed::startCapture(
         co_return;
     }
     auto session = std::move(opened->session);
-    auto stream = co_await session->sampleBuffers();
-    if (!self || m_run != run)
-        co_return;
+    auto stream = std::move(opened->samples);
     m_captureSession = std::move(session);
     connectionStatus = ConnectionStatus::connected();
     isActive = true;

@@ -326,10 +326,15 @@ DeviceManager::createCameraCaptureSession(
     if (!known)
         co_return std::unexpected(DeviceError {DeviceManagerError::deviceNotFound(deviceID)});
     auto session = std::make_shared<CameraCaptureSession>(m_deps.hub);
-    const auto started = co_await session->start(deviceID, token);
+    // Asked for at once: the session's executor answers it after the start, with the start's stream,
+    // and the caller waits for the two together.
+    auto starting = session->start(deviceID, token);
+    auto streaming = session->sampleBuffers();
+    const auto started = co_await std::move(starting);
+    auto samples = co_await std::move(streaming);
     if (!started)
         co_return std::unexpected(started.error());
-    co_return OpenedSession {std::move(session)};
+    co_return OpenedSession {std::move(session), std::move(samples)};
 }
 
 } // namespace tessaroy::devices

@@ -57,10 +57,12 @@ public:
         AuthorizationStatus camera = AuthorizationStatus::notDetermined;
         AuthorizationStatus microphone = AuthorizationStatus::notDetermined;
     };
-    // A session handed to its caller. (A plain shared pointer cannot be awaited inside
-    // std::expected: QCoro's awaiter compares against nullptr, which the pointer converts from.)
+    // A session handed to its caller, with the stream its start made. (A plain shared pointer cannot
+    // be awaited inside std::expected: QCoro's awaiter compares against nullptr, which the pointer
+    // converts from.)
     struct OpenedSession {
         std::shared_ptr<CameraCaptureSession> session;
+        std::shared_ptr<platform::CameraCaptureHub::FrameChannel> samples;
     };
     // One subscriber's change stream: every change after the subscription, in order, none dropped.
     using ChangeStream = platform::Channel<DeviceChangeNotification>;

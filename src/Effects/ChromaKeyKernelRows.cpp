@@ -182,17 +182,28 @@ const ChromaKeyKernelRows& ChromaKeyKernelRows::forThisProcessor()
 void ChromaKeyKernelRows::composite(const std::uint32_t* in, const float* alpha, bool overBackground,
     std::uint32_t* out, int width, const Constants& c) const
 {
-    for (int x = 0; x < width; x += compositeSpanPixels) {
-        const int span = std::min(compositeSpanPixels, width - x);
+    // How a span is drawn; neighbouring spans drawn alike go in one call, which gives the same pixels
+    // (the span loops work pixel by pixel) without a call per span.
+    enum class Drawing { kept, cleared, subject, behind };
+    const auto drawingOf = [&](int x, int span) {
         const Coverage spanCoverage = coverage(alpha + x, span);
-        if (spanCoverage == Coverage::none) {
-            if (!overBackground)
-                std::fill_n(out + x, span, 0u);
-        } else if (spanCoverage == Coverage::solid || !overBackground) {
-            subjectSpan(in + x, alpha + x, out + x, span, c);
-        } else {
-            behindSpan(in + x, alpha + x, out + x, span, c);
-        }
+        if (spanCoverage == Coverage::none)
+            return overBackground ? Drawing::kept : Drawing::cleared;
+        return spanCoverage == Coverage::solid || !overBackground ? Drawing::subject : Drawing::behind;
+    };
+    for (int x = 0; x < width;) {
+        const Drawing drawing = drawingOf(x, std::min(compositeSpanPixels, width - x));
+        int end = std::min(width, x + compositeSpanPixels);
+        while (end < width && drawingOf(end, std::min(compositeSpanPixels, width - end)) == drawing)
+            end = std::min(width, end + compositeSpanPixels);
+        const int run = end - x;
+        if (drawing == Drawing::cleared)
+            std::fill_n(out + x, run, 0u);
+        else if (drawing == Drawing::subject)
+            subjectSpan(in + x, alpha + x, out + x, run, c);
+        else if (drawing == Drawing::behind)
+            behindSpan(in + x, alpha + x, out + x, run, c);
+        x = end;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Production/LayerCompositor.h"
 
+#include "Production/PremultipliedBlend.h"
 #include "Production/TitleRenderer.h"
 
 #include "Effects/ChromaKeyUniforms.h"
@@ -109,26 +110,6 @@ effects::ChromaKeyUniforms uniformsFor(const PiPChromaKeySettings& s, int width,
     u.lightWrap = s.lightWrap;
     u.outputMode = 1;
     return u;
-}
-
-// Premultiplied `source` times `opacity` (0...256) over `target`, `count` pixels.
-void blendSpan(const std::uint32_t* source, std::uint32_t* target, int count, unsigned opacity)
-{
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t s = source[i];
-        const unsigned alpha = ((s >> 24) * opacity) >> 8;
-        if (alpha == 0)
-            continue;
-        const unsigned keep = 255 - alpha;
-        const std::uint32_t d = target[i];
-        std::uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const unsigned sc = (((s >> shift) & 0xff) * opacity) >> 8;
-            const unsigned dc = (d >> shift) & 0xff;
-            out |= std::min(255u, sc + (dc * keep + 127) / 255) << shift;
-        }
-        target[i] = out;
-    }
 }
 
 // The premultiplied picture at a point in its own pixel space, bilinear, transparent outside.
@@ -383,7 +364,7 @@ void LayerCompositor::drawBox(const Texture& content, const CompositedLayer& lay
             for (int y = y0 + begin; y < y0 + end; ++y) {
                 const auto* from = reinterpret_cast<const std::uint32_t*>(content.row(y - top)) + (x0 - left);
                 auto* to = reinterpret_cast<std::uint32_t*>(output.mutableRow(y)) + x0;
-                blendSpan(from, to, x1 - x0, opacity);
+                blendPremultipliedOver(from, to, x1 - x0, opacity);
             }
         });
         return;
@@ -410,7 +391,7 @@ void LayerCompositor::drawBox(const Texture& content, const CompositedLayer& lay
                 span[std::size_t(x - x0)]
                     = sample(content, dx * cosA + dy * sinA + halfW, -dx * sinA + dy * cosA + halfH);
             }
-            blendSpan(
+            blendPremultipliedOver(
                 span.data(), reinterpret_cast<std::uint32_t*>(output.mutableRow(y)) + x0, x1 - x0, opacity);
         }
     });

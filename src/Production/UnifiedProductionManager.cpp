@@ -133,7 +133,8 @@ UnifiedProductionManager::UnifiedProductionManager(
                if (const auto* camera = source.asCamera(); camera && camera->feed)
                    switchProgram(camera->feed->deviceInfo.deviceID);
            });
-    subscriptions_ += layerStackManager_->layers.didChange.connect(this, [this](const auto&) { spoilMediaSegment(); });
+    subscriptions_
+        += layerStackManager_->layers.didChange.connect(this, [this](const auto&) { spoilMediaSegment(); });
 }
 
 UnifiedProductionManager::~UnifiedProductionManager() = default;
@@ -446,7 +447,12 @@ QCoro::Task<void> UnifiedProductionManager::runCameraLoop(
         co_return;
     }
 
+    // The frame stream opens while the session does, so a take waits for one of them only. It starts
+    // with the bus chain as the take left it; a later replacement reaches it through
+    // busEffectsDidChange(), queued behind this opening.
+    auto streamOpening = frameProcessor->createFrameStream(key, busChain(program));
     auto opened = co_await deviceManager->createCameraCaptureSession(cameraID, std::nullopt, token);
+    const audio::FrameProcessor::ResultStream results = co_await std::move(streamOpening);
     if (!self)
         co_return;
     if (!opened) {
@@ -456,13 +462,7 @@ QCoro::Task<void> UnifiedProductionManager::runCameraLoop(
     }
     // Held for exactly the life of the loop: releasing it stops this capture.
     const std::shared_ptr<devices::CameraCaptureSession> session = opened->session;
-    // The bus chain as it is now, not as it was when the loop began: a take may have replaced it
-    // meanwhile. Later replacements reach the stream through busEffectsDidChange().
-    const audio::FrameProcessor::ResultStream results
-        = co_await frameProcessor->createFrameStream(key, busChain(program));
-    const auto samples = co_await session->sampleBuffers();
-    if (!self)
-        co_return;
+    const auto samples = opened->samples;
     if (token.isCancelled()) {
         reportCameraLoopFailure(program, "The camera loop was cancelled.", true);
         co_return;
@@ -612,7 +612,8 @@ QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr
     noteMediaSegmentStart();
     sink->setSourceMode(
         kind == ContentSource::Kind::media ? RecordingSourceMode::filePlayback : RecordingSourceMode::live);
-    log(QStringLiteral("Recording sink connected; program is ") + previewProgramManager().programSourceDisplayName());
+    log(QStringLiteral("Recording sink connected; program is ")
+        + previewProgramManager().programSourceDisplayName());
     // The tap calls the sink on its own thread; the sink is the caller's and outlives the tap.
     ProgramMediaTap::Handlers handlers {
         [sink](const CompositedFrame& frame) { sink->appendVideo(frame.texture, frame.hostTimeNanoseconds); },

@@ -27,6 +27,9 @@ struct OpenDevice {
     std::shared_ptr<PixelBufferPool> pool;
     mutable std::mutex sinkMutex;
     std::vector<std::pair<uint64_t, std::shared_ptr<CameraCaptureHub::FrameChannel>>> sinks;
+    // The last frame sent, for a consumer joining the running camera: it shows a picture at once
+    // instead of waiting up to a frame period for the next one.
+    std::optional<CameraSampleBuffer> newest;
     bool ended = false;
     uint64_t corruptFrames = 0;
     const std::shared_ptr<EndRecord> end = std::make_shared<EndRecord>();
@@ -108,6 +111,7 @@ struct CameraCaptureHub::Attachment::State {
         sample.pixelBuffer = std::move(pixels);
         for (const auto& [id, channel] : device.sinks)
             channel->send(sample);
+        device.newest = std::move(sample);
     }
 
     static void end(OpenDevice& device, std::optional<CaptureError> error)
@@ -294,6 +298,8 @@ std::expected<CameraCaptureHub::Attachment, CaptureError> CameraCaptureHub::atta
         if (camera->device) {
             std::lock_guard sinkLock(camera->device->sinkMutex);
             if (!camera->device->ended) {
+                if (camera->device->newest)
+                    channel->send(*camera->device->newest);
                 camera->device->sinks.emplace_back(id, std::move(channel));
                 return Attachment(shared, uniqueId, id, camera->device->end);
             }
@@ -333,6 +339,11 @@ std::expected<CameraActiveFormat, CaptureError> CameraCaptureHub::configure(
     if (running && running->stream) {
         running->stream->stop();
         running->stream.reset();
+    }
+    // A joining consumer is not shown a picture of the format being left.
+    if (running) {
+        std::lock_guard sinkLock(running->sinkMutex);
+        running->newest.reset();
     }
     const auto configured = state.backend.configure(uniqueId, request);
     if (running) {

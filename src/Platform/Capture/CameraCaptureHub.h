@@ -1,8 +1,9 @@
 // Opens each camera once and fans its frames out to every consumer attached to it: V4L2 lets one
 // opener stream, while the app runs a capture session per consumer. The first attachment opens
 // and starts the device, each frame is decoded once to BGRA and sent to every attached channel
-// (newest-only channels keep a slow consumer from piling frames up), and the device closes when
-// the last attachment goes. A device that ends (unplugged, failed) finishes every channel.
+// (newest-only channels keep a slow consumer from piling frames up), a later attachment starts
+// with the newest frame already delivered, and the device closes when the last attachment goes. A device that
+// ends (unplugged, failed) finishes every channel.
 //
 // The hub may be used from any thread. Opening, configuring and closing one camera are serialised
 // by that camera's own lifecycle lock, which alone is held across device I/O, so a camera that
@@ -75,8 +76,9 @@ public:
     CameraCaptureHub(const CameraCaptureHub&) = delete;
     CameraCaptureHub& operator=(const CameraCaptureHub&) = delete;
 
-    // Sends the camera's frames, from the next one on, to `channel`; opens the camera if nobody
-    // else has. The channel is finished when the device ends; detaching does not finish it.
+    // Sends the camera's frames to `channel`: when the camera already runs, the newest frame it
+    // delivered at once, then every frame from the next one on. Opens the camera if nobody else has.
+    // The channel is finished when the device ends; detaching does not finish it.
     std::expected<Attachment, CaptureError> attach(
         const std::string& uniqueId, std::shared_ptr<FrameChannel> channel);
     Access access() const;

@@ -103,6 +103,33 @@ TEST_F(CameraCaptureHubTest, NewestOnlyChannelKeepsTheNewestFrameInOrder)
     EXPECT_EQ(newest->droppedCount(), 2u);
 }
 
+TEST_F(CameraCaptureHubTest, AConsumerJoiningARunningCameraStartsFromItsNewestFrame)
+{
+    auto first = fifo();
+    auto running = hub.attach("cam-a", first);
+    ASSERT_TRUE(running);
+    backend.deliverFrames("cam-a", 3);
+
+    auto joining = fifo();
+    auto joined = hub.attach("cam-a", joining);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(drain(*joining), std::vector<uint32_t> {2}) << "at once, without waiting for the camera";
+    backend.deliverFrames("cam-a", 1);
+    EXPECT_EQ(drain(*joining), std::vector<uint32_t> {3});
+    EXPECT_EQ(drain(*first), (std::vector<uint32_t> {0, 1, 2, 3}));
+
+    // A new format drops the picture of the old one: the next consumer waits for a frame in the new one.
+    ASSERT_TRUE(hub.configure("cam-a", {std::pair(640, 480), std::nullopt}));
+    auto afterFormat = fifo();
+    auto third = hub.attach("cam-a", afterFormat);
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(drain(*afterFormat).empty());
+    backend.deliverFrames("cam-a", 1);
+    const auto sample = afterFormat->tryReceive();
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->pixelBuffer->width(), 640);
+}
+
 TEST_F(CameraCaptureHubTest, VanishingCameraFinishesEveryStream)
 {
     auto a = fifo(), b = fifo();

@@ -5,6 +5,7 @@
 #include <libyuv.h>
 #include <turbojpeg.h>
 
+#include <map>
 #include <mutex>
 
 namespace tessaroy::platform {
@@ -53,13 +54,13 @@ std::vector<uint8_t> FakeCameraPattern::bgra(int32_t width, int32_t height, uint
 
 std::vector<uint8_t> FakeCameraPattern::ramp(int32_t width, int32_t height)
 {
-    // Drawn once per size: at 30 frames a second the ramp cost more than the camera it stands for.
+    // Drawn once per size, each size kept (cameras of two sizes would otherwise redraw it every
+    // frame): at 30 frames a second the ramp cost more than the camera it stands for.
     static std::mutex mutex;
-    static std::vector<uint8_t> drawn;
-    static int32_t drawnWidth = 0;
-    static int32_t drawnHeight = 0;
+    static std::map<std::pair<int32_t, int32_t>, std::vector<uint8_t>> drawnBySize;
     std::lock_guard lock(mutex);
-    if (drawnWidth != width || drawnHeight != height) {
+    std::vector<uint8_t>& drawn = drawnBySize[{width, height}];
+    if (drawn.empty()) {
         drawn.assign(size_t(width) * height * 4, 0);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
@@ -67,8 +68,6 @@ std::vector<uint8_t> FakeCameraPattern::ramp(int32_t width, int32_t height)
                 fill(drawn, width, x, y, level, uint8_t(level / 2 + 32), uint8_t(96 + (y * 64) / height));
             }
         }
-        drawnWidth = width;
-        drawnHeight = height;
     }
     return drawn;
 }
