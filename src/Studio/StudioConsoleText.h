@@ -7,7 +7,7 @@
 
 namespace tessaroy::studio {
 
-inline QString managerVectorText(const osg::Vec3d& v)
+inline QString consoleVectorText(const osg::Vec3d& v)
 {
     return QStringLiteral("SCNVector3(x: %1, y: %2, z: %3)").arg(v.x()).arg(v.y()).arg(v.z());
 }

@@ -61,7 +61,7 @@ void VirtualStudioManager::addLEDWall(const LEDWallAsset& asset, const osg::Vec3
     addObjectToStage(object);
     object->setupHighlightAfterGeometry();
 
-    platform::console(QStringLiteral("➕ Added Enhanced LED Wall: ") + asset.name + QStringLiteral(" at ") + managerVectorText(position));
+    platform::console(QStringLiteral("➕ Added Enhanced LED Wall: ") + asset.name + QStringLiteral(" at ") + consoleVectorText(position));
     platform::console(QStringLiteral("   - Size: ") + managerDecimalText(asset.width) + u'x' + managerDecimalText(asset.height) + u'm');
     platform::console("   - With realistic frame and support structure");
     platform::console(QStringLiteral("   - Highlight setup complete: ") + consoleFlag(hasHighlightChild(node)));
@@ -104,7 +104,7 @@ void VirtualStudioManager::addSetPieceFromAsset(const SetPieceAsset& asset, cons
     if (asset.subcategory == SetPieceSubcategory::ledWalls)
         node.setEulerAngles({-std::numbers::pi / 2, 0, 0});
     addObjectToStage(object);
-    platform::console(QStringLiteral("➕ Added Set Piece from Asset: ") + asset.name + QStringLiteral(" at ") + managerVectorText(position));
+    platform::console(QStringLiteral("➕ Added Set Piece from Asset: ") + asset.name + QStringLiteral(" at ") + consoleVectorText(position));
 }
 
 VirtualStudioManager::SharedStudioObject VirtualStudioManager::getObject(const platform::SceneNode& node) const

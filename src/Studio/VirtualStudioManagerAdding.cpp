@@ -38,7 +38,7 @@ void VirtualStudioManager::addSetPiece(const SetPieceAsset& asset, const osg::Ve
     const auto object = addGroupObject(asset.name, StudioTool::setPiece, position, group);
     object->setupHighlightAfterGeometry();
     addObjectToStage(object);
-    platform::console(QStringLiteral("➕ Added Enhanced Set Piece: ") + asset.name + QStringLiteral(" at ") + managerVectorText(position));
+    platform::console(QStringLiteral("➕ Added Enhanced Set Piece: ") + asset.name + QStringLiteral(" at ") + consoleVectorText(position));
 }
 
 void VirtualStudioManager::addLight(const LightAsset& asset, const osg::Vec3d& position)
@@ -59,7 +59,7 @@ void VirtualStudioManager::addLight(const LightAsset& asset, const osg::Vec3d& p
     object->setupHighlightAfterGeometry();
     addObjectToStage(object);
     platform::console(QStringLiteral("➕ Added Enhanced Light: ") + asset.name + QStringLiteral(" (") + asset.lightType
-        + QStringLiteral(") at ") + managerVectorText(position));
+        + QStringLiteral(") at ") + consoleVectorText(position));
 }
 
 void VirtualStudioManager::addStagingEquipment(const StagingAsset& asset, const osg::Vec3d& position)
@@ -70,7 +70,7 @@ void VirtualStudioManager::addStagingEquipment(const StagingAsset& asset, const 
     addObjectToStage(object);
     object->setupHighlightAfterGeometry();
     platform::console(QStringLiteral("➕ Added Staging Equipment: ") + asset.name + QStringLiteral(" (")
-        + stagingCategoryName(asset.category) + QStringLiteral(") at ") + managerVectorText(position));
+        + stagingCategoryName(asset.category) + QStringLiteral(") at ") + consoleVectorText(position));
 }
 
 void VirtualStudioManager::addObject(StudioTool type, const osg::Vec3d& position)

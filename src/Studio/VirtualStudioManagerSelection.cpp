@@ -76,15 +76,15 @@ void VirtualStudioManager::testSelectionSystem()
         const auto outline = firstOutlineChild(node);
         platform::console(QStringLiteral("   Object %1: ").arg(i) + object->name.get());
         platform::console(QStringLiteral("     - Node name: ") + (node.name().isEmpty() ? QStringLiteral("unnamed") : node.name()));
-        platform::console(QStringLiteral("     - Node position: ") + managerVectorText(node.position()));
-        platform::console(QStringLiteral("     - Object position: ") + managerVectorText(object->position.get()));
-        platform::console(QStringLiteral("     - Node bounds: (") + managerVectorText(osg::Vec3d(bounds._min)) + QStringLiteral(", ")
-            + managerVectorText(osg::Vec3d(bounds._max)) + u')');
+        platform::console(QStringLiteral("     - Node position: ") + consoleVectorText(node.position()));
+        platform::console(QStringLiteral("     - Object position: ") + consoleVectorText(object->position.get()));
+        platform::console(QStringLiteral("     - Node bounds: (") + consoleVectorText(osg::Vec3d(bounds._min)) + QStringLiteral(", ")
+            + consoleVectorText(osg::Vec3d(bounds._max)) + u')');
         platform::console(QStringLiteral("     - Has geometry: ") + consoleFlag(node.geometry().has_value()));
         platform::console(QStringLiteral("     - Has highlight: ") + consoleFlag(outline.has_value()));
         platform::console(QStringLiteral("     - Is selected: ") + consoleFlag(object->isSelected.get()));
         if (outline) {
-            platform::console(QStringLiteral("     - Highlight position: ") + managerVectorText(outline->position()));
+            platform::console(QStringLiteral("     - Highlight position: ") + consoleVectorText(outline->position()));
         } else {
             platform::console("     - ⚠️ Missing selection outline, setting up now...");
             object->setupHighlightAfterGeometry();

@@ -3,6 +3,7 @@
 // the world whatever an object's rotation; they follow positions only.
 #include "Studio/Transform/TransformController.h"
 
+#include "Studio/StudioConsoleText.h"
 #include "Platform/Log/Console.h"
 
 #include <numbers>
@@ -21,11 +22,6 @@ osg::Vec4 gizmoWithAlpha(osg::Vec4 color, float alpha)
 {
     color.a() = alpha;
     return color;
-}
-
-QString gizmoVectorText(const osg::Vec3d& v)
-{
-    return QStringLiteral("SCNVector3(x: %1, y: %2, z: %3)").arg(v.x()).arg(v.y()).arg(v.z());
 }
 
 } // namespace
@@ -95,7 +91,7 @@ platform::SceneNode TransformController::createAxisGizmo(
     line.addChild(lower);
 
     platform::console(QStringLiteral("✨ Created axis gizmo for ") + label(gizmoAxis)
-        + QStringLiteral(" at object position ") + gizmoVectorText(object.position));
+        + QStringLiteral(" at object position ") + consoleVectorText(object.position));
     return root;
 }
 
@@ -118,7 +114,7 @@ void TransformController::updateGizmoPositions()
     for (std::size_t i = 0; i < objects.size(); ++i) {
         m_axisGizmoNodes[i].setPosition(objects[i]->position);
         platform::console(QStringLiteral("🎯 Updated gizmo %1 position to match object at ").arg(i)
-            + gizmoVectorText(objects[i]->position));
+            + consoleVectorText(objects[i]->position));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Views/StudioEditing/ObjectCard.h"
 
 #include "Studio/StudioAssets.h"
+#include "Studio/StudioConsoleText.h"
 #include "Studio/VirtualStudioManager.h"
 
 #include "Platform/Log/Console.h"
@@ -24,11 +25,6 @@ QColor objectCardColor(const studio::StudioAsset& asset, double opacity = 1)
 {
     const osg::Vec4 c = asset.color();
     return QColor::fromRgbF(c.r(), c.g(), c.b(), static_cast<float>(c.a() * opacity));
-}
-
-QString objectCardVectorText(const osg::Vec3d& v)
-{
-    return QStringLiteral("SCNVector3(x: %1, y: %2, z: %3)").arg(v.x()).arg(v.y()).arg(v.z());
 }
 
 } // namespace
@@ -61,7 +57,7 @@ void ObjectCard::addObjectToScene()
 {
     const osg::Vec3d position(static_cast<float>(QRandomGenerator::global()->bounded(4.0) - 2.0), 0, -5);
     platform::console(QStringLiteral("🎯 Adding ") + asset().assetName() + QStringLiteral(" to scene at ")
-        + objectCardVectorText(position));
+        + studio::consoleVectorText(position));
     addToStage(m_studioManager, asset(), position);
 }
 
