@@ -26,7 +26,7 @@ endfunction()
 # statics) must therefore be unique within its target. A source with options of its own compiles
 # alone.
 option(TESSAROY_UNITY_BUILD "Compile each target's sources in batches of TESSAROY_UNITY_BATCH_SIZE" ON)
-set(TESSAROY_UNITY_BATCH_SIZE 8 CACHE STRING "How many sources one unity source of a target holds")
+set(TESSAROY_UNITY_BATCH_SIZE 16 CACHE STRING "How many sources one unity source of a target holds")
 
 # Files that compile alone:
 # - with coroutines: GCC 12 takes a coroutine's frame for a class defined in the file that holds
