@@ -59,4 +59,13 @@ QString studioToolTypeShortcut(StudioToolType tool)
     return {};
 }
 
+std::optional<StudioToolType> studioToolTypeNamed(const QString& name)
+{
+    for (StudioToolType tool : allStudioToolTypes) {
+        if (studioToolTypeName(tool) == name)
+            return tool;
+    }
+    return std::nullopt;
+}
+
 } // namespace tessaroy::views

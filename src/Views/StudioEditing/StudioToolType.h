@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace tessaroy::views {
 
@@ -15,5 +16,7 @@ inline constexpr std::array allStudioToolTypes {StudioToolType::select, StudioTo
 QString studioToolTypeName(StudioToolType tool); // "Select", "LED Wall", ...
 const char* studioToolTypeIcon(StudioToolType tool);
 QString studioToolTypeShortcut(StudioToolType tool); // "Tab", "L", ...
+// Exactly a display name, case and spaces included.
+std::optional<StudioToolType> studioToolTypeNamed(const QString& name);
 
 } // namespace tessaroy::views
