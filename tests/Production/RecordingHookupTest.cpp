@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -30,7 +32,25 @@ struct NotedSink final : production::RecordingSink {
         if (picture)
             pictureTimes.push_back(hostTimeNanoseconds);
     }
-    void appendAudio(const audio::AudioSampleBuffer&) override { ++soundBlocks; }
+    void appendAudio(const audio::AudioSampleBuffer& buffer) override
+    {
+        float peak = 0;
+        for (const float sample : buffer.interleavedFloats())
+            peak = std::max(peak, std::fabs(sample));
+        std::lock_guard lock(mutex);
+        soundPeaks.push_back(peak);
+        ++soundBlocks;
+    }
+    // The loudest of the last `count` blocks; none yet counts as silent.
+    float recentPeak(std::size_t count)
+    {
+        std::lock_guard lock(mutex);
+        float peak = 0;
+        for (std::size_t index = soundPeaks.size() > count ? soundPeaks.size() - count : 0;
+             index < soundPeaks.size(); ++index)
+            peak = std::max(peak, soundPeaks[index]);
+        return peak;
+    }
     std::size_t pictureCount()
     {
         std::lock_guard lock(mutex);
@@ -40,6 +60,7 @@ struct NotedSink final : production::RecordingSink {
     std::vector<production::RecordingSourceMode> modes;
     std::mutex mutex;
     std::vector<std::int64_t> pictureTimes;
+    std::vector<float> soundPeaks;
     std::atomic<int> soundBlocks = 0;
 };
 
@@ -86,6 +107,50 @@ TEST_F(RecordingHookupTest, FeedsTheProgramPictureAndSoundUntilDisconnected)
     test::spinFor(100ms);
     EXPECT_EQ(sink->pictureCount(), pictures);
     EXPECT_EQ(sink->soundBlocks, blocks);
+}
+
+TEST(RecordingHookup, CarriesTheSoundOfTheMediaOnProgramAtTheProgramVolume)
+{
+    const QString tone = test::MediaFixture::h264Aac();
+    ASSERT_FALSE(tone.isEmpty());
+    test::ProductionTestRig rig;
+    rig.devices.addCamera("A");
+    test::ManualMediaPlayback media;
+    const auto built = rig.build(&media);
+    ASSERT_TRUE(built);
+    production::UnifiedProductionManager& manager = *built;
+    production::PreviewProgramManager& switcher = manager.previewProgramManager();
+    // Through preview and a take, as the operator puts a clip on program.
+    switcher.setStudioModeEnabled(true);
+    switcher.previewLoopEnabled = true;
+    switcher.loadToPreview(production::ContentSource::media(test::mediaFileAt(tone, media::MediaFileType::video)));
+    ASSERT_TRUE(test::spinUntil([&] {
+        rig.devices.clock.advance(20ms);
+        media.tick();
+        test::spinFor(2ms);
+        return bool(switcher.previewMetalTexture());
+    }));
+    switcher.take();
+    switcher.playProgram();
+    ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
+    const auto sink = std::make_shared<NotedSink>();
+    QCoro::waitFor(manager.connectRecordingSink(sink));
+    // The program sound is paced by the (silent) microphone; the clip's tone is mixed into it.
+    const auto programSoundsLike = [&](const std::function<bool(float)>& heard) {
+        return test::spinUntil([&] {
+            rig.devices.clock.advance(20ms);
+            media.tick();
+            rig.microphone.deliver(audio::test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.0f; }));
+            test::spinFor(2ms);
+            return heard(sink->recentPeak(5));
+        }, 30s);
+    };
+    EXPECT_TRUE(programSoundsLike([](float peak) { return peak > 0.02f; })) << "the clip is not heard on program";
+    switcher.programMuted = true;
+    EXPECT_TRUE(programSoundsLike([](float peak) { return peak == 0.0f; })) << "a muted program still sounds";
+    EXPECT_TRUE(switcher.isProgramPlaying.get());
+    QCoro::waitFor(manager.disconnectRecordingSink());
+    QCoro::waitFor(manager.cleanup());
 }
 
 TEST(RecordingHookup, GivesThePlayedRangeOfAMediaProgramOnlyWhenNothingElseWasShown)
