@@ -193,15 +193,13 @@ void Enhanced3DViewport::keyPressEvent(QKeyEvent* event)
 
 void Enhanced3DViewport::wheelEvent(QWheelEvent* event)
 {
+    // Taken whatever its size, so no scroll reaches a view behind; scrolling up moves the camera away.
+    event->accept();
     const double dy = scrollPoints(*event).y();
-    if (std::abs(dy) <= scrollThreshold) {
-        event->ignore();
+    if (std::abs(dy) <= scrollThreshold)
         return;
-    }
-    // Scrolling up moves the camera away.
     m_rig.zoom(dy > 0 ? enhancedViewportZoomOut : enhancedViewportZoomIn);
     cameraMoved();
-    event->accept();
 }
 
 bool Enhanced3DViewport::event(QEvent* event)

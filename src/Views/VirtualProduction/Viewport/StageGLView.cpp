@@ -147,4 +147,10 @@ void StageGLView::mouseReleaseEvent(QMouseEvent* event)
     m_isDragging = false;
 }
 
+void StageGLView::leaveEvent(QEvent* event)
+{
+    m_isTrackingShiftMove = false;
+    QOpenGLWidget::leaveEvent(event);
+}
+
 } // namespace tessaroy::views

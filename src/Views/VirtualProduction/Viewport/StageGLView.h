@@ -2,7 +2,7 @@
 // stage, one of its objects or a live wall's picture changes, when the camera moves, and when
 // asked; never in a loop. Several of them may show one stage at once, each with its own camera
 // node. Drags orbit (left) or pan (middle, or Shift with any button), Shift with the pointer
-// moving and no button pans; a press takes the keyboard focus, and a left press released without
+// moving and no button pans (from its second move inside the view); a press takes the keyboard focus, and a left press released without
 // a drag is a click. The studio viewports build on it. Main thread only.
 #pragma once
 
@@ -52,6 +52,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
     studio::VirtualStudioManager& m_stage;
     ViewportCameraRig m_rig;

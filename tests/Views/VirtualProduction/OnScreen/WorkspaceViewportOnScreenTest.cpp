@@ -1,5 +1,6 @@
 // The studio workspace's viewport beside the studio viewport on a display, drawn by Mesa: both
-// show one stage and draw again on every edit of it, a click gives the workspace viewport the
+// show one stage and draw again on every edit of it, the workspace's shading switches to lines
+// and back, a click gives the workspace viewport the
 // keyboard ahead of the window's shortcuts, and closing it gives back its GL context, its camera
 // and its hold on the stage.
 #include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
@@ -77,6 +78,12 @@ TEST_F(TwoViewports, BothShowOneStageAndDrawAgainOnEveryEditOfIt)
     ASSERT_TRUE(bothDrawAgain([&] { stage.addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces().front(), {0, 1, 4}); }));
     const QImage added = workspaceViewport->grabFramebuffer();
     EXPECT_NE(added, empty);
+    const int drawn = workspaceViewport->framesDrawn();
+    workspaceState.viewMode = ViewMode::wireframe;
+    ASSERT_TRUE(test::spinUntil([&] { return workspaceViewport->framesDrawn() > drawn; }));
+    EXPECT_NE(workspaceViewport->grabFramebuffer(), added) << "the wireframe shows lines instead of faces";
+    workspaceState.viewMode = ViewMode::solid;
+    EXPECT_EQ(workspaceViewport->grabFramebuffer(), added);
     const auto piece = stage.studioObjects->back();
     ASSERT_TRUE(bothDrawAgain([&] { piece->position = osg::Vec3d(-4, 1, 2); }));
     EXPECT_NE(workspaceViewport->grabFramebuffer(), added);
