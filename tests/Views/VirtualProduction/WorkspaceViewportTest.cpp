@@ -361,6 +361,14 @@ TEST_F(DropTargetStage, ItIsTintedOnlyWhileADragIsOverItAndPassesClicksToTheView
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&target, &wheel);
     EXPECT_NEAR(viewport.rig().distance(), 16.5, 1e-4);
+    ASSERT_TRUE(press(Qt::Key_G));
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(800, 5), target.mapToGlobal(QPoint(800, 5)));
+    QCoreApplication::sendEvent(&target, &context);
+    EXPECT_FALSE(viewport.transform().isTransforming()) << "the context click reached the viewport and cancelled";
+
+    target.setViewport(nullptr);
+    QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, QPoint(800, 5));
+    EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {wall->id}) << "without a viewport the click goes nowhere";
 }
 
 void postDragUpdated(const QVariant& location)

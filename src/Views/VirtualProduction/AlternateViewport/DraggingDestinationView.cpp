@@ -31,6 +31,8 @@ DraggingDestinationView::DraggingDestinationView(QWidget* parent)
     setAccessibleName(tr("Viewport Drop Target"));
     setFocusPolicy(Qt::NoFocus);
     setAcceptDrops(true);
+    // Moves without a button go on too: Shift with the pointer moving pans the viewport.
+    setMouseTracking(true);
 }
 
 void DraggingDestinationView::setViewport(Enhanced3DViewport* viewport) { m_viewport = viewport; }
@@ -61,6 +63,14 @@ void DraggingDestinationView::forwardMouse(QMouseEvent& event)
 void DraggingDestinationView::mousePressEvent(QMouseEvent* event) { forwardMouse(*event); }
 void DraggingDestinationView::mouseMoveEvent(QMouseEvent* event) { forwardMouse(*event); }
 void DraggingDestinationView::mouseReleaseEvent(QMouseEvent* event) { forwardMouse(*event); }
+
+void DraggingDestinationView::leaveEvent(QEvent*)
+{
+    if (!m_viewport)
+        return;
+    QEvent left(QEvent::Leave);
+    QCoreApplication::sendEvent(m_viewport, &left);
+}
 
 void DraggingDestinationView::wheelEvent(QWheelEvent* event)
 {
