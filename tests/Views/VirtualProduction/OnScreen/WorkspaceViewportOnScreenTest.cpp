@@ -4,6 +4,7 @@
 // keyboard ahead of the window's shortcuts, and closing it gives back its GL context, its camera
 // and its hold on the stage.
 #include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
+#include "Views/VirtualProduction/ScreenColors.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
 
 #include "Studio/Transform/TransformController.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QShortcut>
@@ -89,6 +91,20 @@ TEST_F(TwoViewports, BothShowOneStageAndDrawAgainOnEveryEditOfIt)
     EXPECT_NE(workspaceViewport->grabFramebuffer(), added);
     ASSERT_TRUE(bothDrawAgain([&] { stage.deleteObject(piece); }));
     EXPECT_EQ(workspaceViewport->grabFramebuffer(), empty);
+}
+
+TEST_F(TwoViewports, ADragOverTheWorkspaceViewportFramesItInBlue)
+{
+    QMimeData data;
+    data.setText(QStringLiteral("anything"));
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(workspaceViewport, &enter);
+    const QPoint edge(workspaceViewport->width() / 2, 1);
+    const QColor framed = workspaceViewport->grab().toImage().pixelColor(edge);
+    EXPECT_EQ(framed, ScreenColors::blue);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(workspaceViewport, &leave);
+    EXPECT_NE(workspaceViewport->grab().toImage().pixelColor(edge), ScreenColors::blue);
 }
 
 TEST_F(TwoViewports, AClickGivesTheWorkspaceViewportTheKeysAheadOfTheWindowsShortcuts)
