@@ -1,0 +1,44 @@
+#include "Views/VirtualProduction/Workspace/WorkspaceViewportArea.h"
+
+#include "Views/VirtualProduction/Workspace/AxisGizmo.h"
+#include "Views/VirtualProduction/Workspace/WorkspaceStatusBar.h"
+
+#include <QPalette>
+
+namespace tessaroy::views {
+
+WorkspaceViewportArea::WorkspaceViewportArea(QWidget* viewport, WorkspaceStatusBar* statusBar, QWidget* parent)
+    : QWidget(parent)
+    , m_viewport(viewport)
+    , m_gizmo(new AxisGizmo(this))
+    , m_statusBar(statusBar)
+{
+    setObjectName(QStringLiteral("workspaceViewportArea"));
+    setAccessibleName(tr("Viewport Area"));
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    m_viewport->setParent(this);
+    m_statusBar->setParent(this);
+    // Back to front: the stage, the bar, the gizmo.
+    m_viewport->lower();
+    m_gizmo->raise();
+    place();
+}
+
+void WorkspaceViewportArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void WorkspaceViewportArea::place()
+{
+    m_viewport->setGeometry(rect());
+    m_gizmo->move(width() - margin - m_gizmo->width(), margin);
+    const int barHeight = m_statusBar->sizeHint().height();
+    m_statusBar->setGeometry(margin, height() - margin - barHeight, std::max(0, width() - 2 * margin), barHeight);
+}
+
+} // namespace tessaroy::views
