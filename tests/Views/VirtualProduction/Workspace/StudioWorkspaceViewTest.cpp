@@ -258,6 +258,7 @@ TEST_F(WorkspaceStage, ModeButtonsAndTogglesWriteTheState)
     EXPECT_EQ(state.viewMode.get(), ViewMode::wireframe);
     state.transformMode = TransformMode::scale;
     EXPECT_TRUE(toggle("Scale")->isChecked());
+    EXPECT_EQ(toggle("Move")->text(), "Move (G)") << "the hint names the viewport's key";
     for (auto [name, flag] : {std::pair {"Snap to Grid", &state.snapToGrid}, {"Show Outliner", &state.showingOutliner},
              {"Show Properties", &state.showingProperties}}) {
         const bool before = flag->get();
