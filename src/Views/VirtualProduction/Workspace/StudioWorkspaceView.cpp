@@ -1,5 +1,6 @@
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceView.h"
 
+#include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
 #include "Views/VirtualProduction/Workspace/CommandPaletteView.h"
 #include "Views/VirtualProduction/Workspace/StudioSelectionOperations.h"
 #include "Views/VirtualProduction/Workspace/StudioTemplates.h"
@@ -12,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -36,10 +38,10 @@ StudioWorkspaceView::StudioWorkspaceView(studio::VirtualStudioManager& studioMan
             .selectAll = [this] { selectAll(); },
             .deleteSelected = [this] { deleteSelectedObjects(); },
             .duplicateSelected = [this] { duplicateSelected(); }});
-    auto* stage = new QWidget;
-    stage->setObjectName(QStringLiteral("workspaceStage"));
-    stage->setAccessibleName(tr("Studio Viewport"));
-    m_viewportArea = new WorkspaceViewportArea(stage, new WorkspaceStatusBar(studioManager, m_state));
+    m_viewport = new Enhanced3DViewport(studioManager, m_state);
+    // Tab would move the focus out of the viewport before the workspace could take it.
+    m_viewport->installEventFilter(this);
+    m_viewportArea = new WorkspaceViewportArea(m_viewport, new WorkspaceStatusBar(studioManager, m_state));
     m_propertiesPanel = new WorkspacePropertiesPanel(studioManager, m_state, [this] { deleteSelectedObjects(); });
 
     auto* row = new QHBoxLayout(this);
@@ -110,17 +112,35 @@ void StudioWorkspaceView::placePalette()
     m_palette->setGeometry((width() - m_palette->width()) / 2, 60, m_palette->width(), height);
 }
 
+namespace {
+
+bool workspaceIsPlainTab(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+}
+
+} // namespace
+
 bool StudioWorkspaceView::event(QEvent* event)
 {
     // Tab chooses the select tool here instead of moving the focus on.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
-            keyPressEvent(key);
-            return true;
-        }
+    if (workspaceIsPlainTab(event)) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
     }
     return QWidget::event(event);
+}
+
+bool StudioWorkspaceView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_viewport && workspaceIsPlainTab(event)) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StudioWorkspaceView::keyPressEvent(QKeyEvent* event)

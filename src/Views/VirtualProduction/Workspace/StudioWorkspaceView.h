@@ -20,6 +20,7 @@ class VirtualStudioManager;
 namespace tessaroy::views {
 
 class CommandPaletteView;
+class Enhanced3DViewport;
 class WorkspacePropertiesPanel;
 class WorkspaceSidebar;
 class WorkspaceToolbar;
@@ -35,6 +36,7 @@ public:
     WorkspaceSidebar* leftSidebar() const { return m_sidebar; }
     WorkspaceToolbar* topToolbar() const { return m_toolbar; }
     WorkspaceViewportArea* viewport3D() const { return m_viewportArea; }
+    Enhanced3DViewport* viewport() const { return m_viewport; }
     WorkspacePropertiesPanel* rightPropertiesPanel() const { return m_propertiesPanel; }
     // Shown while the palette is open.
     CommandPaletteView* commandPalette() const { return m_palette; }
@@ -47,6 +49,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -58,6 +61,7 @@ private:
     platform::Published<QString> m_paletteSearchText {QString()};
     WorkspaceSidebar* m_sidebar;
     WorkspaceToolbar* m_toolbar;
+    Enhanced3DViewport* m_viewport;
     WorkspaceViewportArea* m_viewportArea;
     WorkspacePropertiesPanel* m_propertiesPanel;
     QPointer<CommandPaletteView> m_palette;

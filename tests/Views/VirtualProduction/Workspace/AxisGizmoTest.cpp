@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <cmath>
@@ -58,10 +60,19 @@ TEST(AxisGizmoTest, FollowsTheCameraRotationAndIgnoresTheRest)
 TEST(AxisGizmoTest, HoverFollowsThePointerOverAnAxisTip)
 {
     AxisGizmo gizmo;
-    gizmo.show();
-    QTest::mouseMove(&gizmo, QPoint(65, 40));
+    const auto moveTo = [&gizmo](QPointF point) {
+        QMouseEvent move(QEvent::MouseMove, point, gizmo.mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&gizmo, &move);
+    };
+    moveTo(QPointF(65, 40));
     EXPECT_EQ(gizmo.hoveredAxis(), AxisGizmo::AxisType::x);
-    QTest::mouseMove(&gizmo, QPoint(10, 70));
+    moveTo(QPointF(40, 15));
+    EXPECT_EQ(gizmo.hoveredAxis(), AxisGizmo::AxisType::y);
+    moveTo(QPointF(10, 70));
+    EXPECT_EQ(gizmo.hoveredAxis(), std::nullopt);
+    moveTo(QPointF(65, 40));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&gizmo, &leave);
     EXPECT_EQ(gizmo.hoveredAxis(), std::nullopt);
 }
 

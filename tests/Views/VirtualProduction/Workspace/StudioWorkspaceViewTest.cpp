@@ -1,6 +1,7 @@
 // The studio workspace on a real stage: its keys while it holds the focus, the selection
 // operations with camera and stale ids, the templates, the toolbar, the side columns and the
 // properties panel, and how the menu's request opens one window.
+#include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceOpener.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceView.h"
 #include "Views/VirtualProduction/Workspace/WorkspacePropertiesPanel.h"
@@ -33,7 +34,7 @@ using namespace tessaroy::views;
 
 namespace {
 
-struct WorkspaceStage : ::testing::Test {
+struct WorkspaceScreen : ::testing::Test {
     studio::VirtualStudioManager stage;
     StudioWorkspaceView workspace {stage};
     StudioWorkspaceState& state = workspace.state();
@@ -81,7 +82,7 @@ struct WorkspaceStage : ::testing::Test {
     }
 };
 
-TEST_F(WorkspaceStage, PlainKeysSetTheModeAndToolOnlyWhileItHoldsTheFocus)
+TEST_F(WorkspaceScreen, PlainKeysSetTheModeAndToolOnlyWhileItHoldsTheFocus)
 {
     showActive();
     struct Case {
@@ -101,6 +102,13 @@ TEST_F(WorkspaceStage, PlainKeysSetTheModeAndToolOnlyWhileItHoldsTheFocus)
         EXPECT_EQ(state.selectedTool.get(), c.tool) << c.key;
         EXPECT_EQ(QApplication::focusWidget(), &workspace) << "the key moves no focus";
     }
+    workspace.viewport()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L);
+    EXPECT_EQ(state.selectedTool.get(), StudioToolType::ledWall) << "the viewport passes the tool keys on";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(state.selectedTool.get(), StudioToolType::select);
+    EXPECT_EQ(QApplication::focusWidget(), workspace.viewport());
+
     auto* search = workspace.leftSidebar()->findChild<QLineEdit*>();
     ASSERT_TRUE(search);
     search->setFocus();
@@ -109,7 +117,7 @@ TEST_F(WorkspaceStage, PlainKeysSetTheModeAndToolOnlyWhileItHoldsTheFocus)
     EXPECT_EQ(state.selectedTool.get(), StudioToolType::select);
 }
 
-TEST_F(WorkspaceStage, DeleteTakesLockedObjectsAndEmptiesTheSelectionOfCamerasAndStaleIds)
+TEST_F(WorkspaceScreen, DeleteTakesLockedObjectsAndEmptiesTheSelectionOfCamerasAndStaleIds)
 {
     const auto locked = addPiece("Desk", {0, 0, 0});
     locked->isLocked = true;
@@ -126,7 +134,7 @@ TEST_F(WorkspaceStage, DeleteTakesLockedObjectsAndEmptiesTheSelectionOfCamerasAn
     EXPECT_EQ(stage.studioObjects.get().size(), 1u);
 }
 
-TEST_F(WorkspaceStage, SelectAllTakesTheObjectsAndNoCamera)
+TEST_F(WorkspaceScreen, SelectAllTakesTheObjectsAndNoCamera)
 {
     const QUuid camera = stage.virtualCameras.get().front()->id;
     state.selectedObjects = {camera};
@@ -139,7 +147,7 @@ TEST_F(WorkspaceStage, SelectAllTakesTheObjectsAndNoCamera)
     EXPECT_EQ(state.selectedObjects.get(), std::set({a->id, b->id}));
 }
 
-TEST_F(WorkspaceStage, DuplicateCopiesTheSelectedObjectsWithTheirPartsAndSelectsTheCopies)
+TEST_F(WorkspaceScreen, DuplicateCopiesTheSelectedObjectsWithTheirPartsAndSelectsTheCopies)
 {
     const auto desk = addPiece("Desk", {0, 0, 0});
     desk->rotation = osg::Vec3d(0, 1, 0);
@@ -181,7 +189,7 @@ TEST_F(WorkspaceStage, DuplicateCopiesTheSelectedObjectsWithTheirPartsAndSelects
     EXPECT_TRUE(state.selectedObjects.get().empty());
 }
 
-TEST_F(WorkspaceStage, TemplatesRebuildTheStageFromTheirButtonsAndKeys)
+TEST_F(WorkspaceScreen, TemplatesRebuildTheStageFromTheirButtonsAndKeys)
 {
     const auto old = addPiece("Old", {});
     const auto defaultCamera = stage.virtualCameras.get().front();
@@ -221,7 +229,7 @@ TEST_F(WorkspaceStage, TemplatesRebuildTheStageFromTheirButtonsAndKeys)
     EXPECT_EQ(stage.studioObjects.get().size(), 2u);
 }
 
-TEST_F(WorkspaceStage, EditButtonsAndTheirKeysFollowTheSelection)
+TEST_F(WorkspaceScreen, EditButtonsAndTheirKeysFollowTheSelection)
 {
     showActive();
     QPushButton* remove = toolbarButton("Delete");
@@ -246,7 +254,7 @@ TEST_F(WorkspaceStage, EditButtonsAndTheirKeysFollowTheSelection)
     EXPECT_TRUE(remove->isVisible()) << "presence follows the ids alone";
 }
 
-TEST_F(WorkspaceStage, ModeButtonsAndTogglesWriteTheState)
+TEST_F(WorkspaceScreen, ModeButtonsAndTogglesWriteTheState)
 {
     QToolButton* rotate = toggle("Rotate");
     rotate->click();
@@ -270,7 +278,7 @@ TEST_F(WorkspaceStage, ModeButtonsAndTogglesWriteTheState)
     }
 }
 
-TEST_F(WorkspaceStage, HiddenSideColumnsGiveTheirWidthToTheCentre)
+TEST_F(WorkspaceScreen, HiddenSideColumnsGiveTheirWidthToTheCentre)
 {
     showActive();
     const auto centreWidth = [&] {
@@ -291,7 +299,7 @@ TEST_F(WorkspaceStage, HiddenSideColumnsGiveTheirWidthToTheCentre)
     EXPECT_EQ(workspace.viewport3D()->height(), workspace.height() - WorkspaceToolbar::stripHeight);
 }
 
-TEST_F(WorkspaceStage, PropertiesAndStatusFollowTheSelection)
+TEST_F(WorkspaceScreen, PropertiesAndStatusFollowTheSelection)
 {
     WorkspacePropertiesPanel* panel = workspace.rightPropertiesPanel();
     WorkspaceStatusBar* status = workspace.viewport3D()->statusBar();
