@@ -29,7 +29,7 @@ WorkspaceSidebar::WorkspaceSidebar(
     auto* library = new SetPiecePanelView(studioManager);
     library->setFixedHeight(libraryHeight);
     library->setAttribute(Qt::WA_StyledBackground);
-    library->setStyleSheet(QStringLiteral("SetPiecePanelView { background: rgba(142, 142, 147, 0.1); }"));
+    library->setStyleSheet(QStringLiteral("QWidget#setPiecePanel { background: rgba(142, 142, 147, 0.1); }"));
     column->addWidget(library);
     column->addWidget(StudioEditingStyle::divider());
 
