@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,33 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, CameraDiagnosticsWindowsTest,
         DiagnosticsCase {CameraDiagnosticsKind::connectionDebug, QStringLiteral("Test Connection"),
             QStringLiteral("Frames Received: ")},
         DiagnosticsCase {CameraDiagnosticsKind::displayTest, {}, QStringLiteral("Frame Count: ")}));
+
+// A window with a production of its own, closed while that production still discovers the cameras,
+// and the show and its devices ended right after: the discovery finishes on devices that still exist.
+TEST(CameraDiagnosticsTeardownTest, TheShowsDevicesOutliveAClosedWindowsProduction)
+{
+    platform::AccessibleNames::install();
+    for (int round = 0; round < 3; ++round) {
+        auto rig = std::make_unique<test::ProductionTestRig>();
+        rig->devices.addCamera("A");
+        auto show = rig->build();
+        ASSERT_TRUE(show);
+        ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*show, 1));
+        rig->devices.cameras.holdEnumeration();
+        QPointer<QWidget> window = views::openCameraDiagnosticsWindow(
+            CameraDiagnosticsKind::quickDiagnostic, *show, rig->devices.clock);
+        ASSERT_TRUE(test::spinUntil([&] { return rig->devices.cameras.isEnumerating(); }));
+        window->close();
+        ASSERT_TRUE(test::spinUntil([&] { return !window; }));
+        QCoro::waitFor(show->cleanup());
+        show.reset();
+        rig->devices.cameras.releaseEnumeration();
+        rig.reset();
+        // Whatever the window's production had left to do runs now.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+}
 
 // Dropped files land at the end of the parent's list, once per drop and duplicates included; a drag
 // without a file is not taken.
