@@ -88,7 +88,8 @@ std::vector<std::string> CameraSessionProbe::measurementLines(const Result& resu
 }
 
 QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::CameraCaptureHub& hub,
-    std::string uniqueId, platform::Scheduler& scheduler, std::chrono::nanoseconds duration)
+    std::string uniqueId, platform::Scheduler& scheduler, std::chrono::nanoseconds duration,
+    platform::CancellationToken token)
 {
     auto capture = std::make_shared<Capture>();
     // The work is named before it is awaited: GCC 12 destroys a lambda that is built inside a
@@ -106,7 +107,7 @@ QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::Camera
     if (result.startError)
         co_return result;
     auto collecting = collectFrames(capture);
-    co_await platform::sleepFor(scheduler, duration, {});
+    co_await platform::sleepFor(scheduler, duration, token);
     result.running = hub.isOpen(uniqueId);
     // Closing may stop the device and join its reader thread: off the main thread too.
     auto detach = [capture] { capture->attachment.detach(); };
