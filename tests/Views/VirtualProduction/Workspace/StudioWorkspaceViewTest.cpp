@@ -297,6 +297,19 @@ TEST_F(WorkspaceScreen, HiddenSideColumnsGiveTheirWidthToTheCentre)
     EXPECT_EQ(workspace.viewport3D()->height(), workspace.height() - WorkspaceToolbar::stripHeight);
 }
 
+TEST_F(WorkspaceScreen, OnANarrowScreenTheToolbarScrollsAndThePropertiesStayInTheWindow)
+{
+    showActive();
+    workspace.resize(1280, 800);
+    QApplication::processEvents();
+    workspace.layout()->activate();
+    EXPECT_EQ(workspace.width(), 1280);
+    EXPECT_EQ(workspace.rightPropertiesPanel()->geometry().right(), workspace.width() - 1);
+    EXPECT_EQ(workspace.rightPropertiesPanel()->width(), WorkspacePropertiesPanel::columnWidth);
+    EXPECT_EQ(workspace.topToolbar()->height(), WorkspaceToolbar::stripHeight);
+    EXPECT_GT(workspace.viewport3D()->width(), 0);
+}
+
 TEST_F(WorkspaceScreen, PropertiesAndStatusFollowTheSelection)
 {
     WorkspacePropertiesPanel* panel = workspace.rightPropertiesPanel();
