@@ -30,7 +30,6 @@
 #include "Views/StudioEditing/VirtualCameraDemoView.h"
 #include "Views/StudioEditing/VisibleObjectBrowser.h"
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
-#include "Views/VirtualProduction/Workspace/StudioWorkspaceOpener.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -218,10 +217,7 @@ views::MainWindowFactory TessaroyApp::mainWindowFactory()
         // Nobody waits for a diagnostic; it prints its report when it ends.
         parts.testCameraAccess = [] { QCoro::connect(ProductionWorld::shared().testCameraAccess(), qApp, [] {}); };
         parts.runFullDiagnostic = [] { QCoro::connect(ProductionWorld::shared().runFullCameraDiagnostic(), qApp, [] {}); };
-        auto* screen = new views::VirtualProductionScreen(production, std::move(parts));
-        // The workspace edits the same stage in a window of its own, and goes with the screen.
-        new views::StudioWorkspaceOpener(production.studioManager(), screen);
-        return screen;
+        return new views::VirtualProductionScreen(production, std::move(parts));
     };
     return factory;
 }

@@ -2,24 +2,13 @@
 
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceView.h"
 
-#include "Views/StudioEditing/VirtualProductionCommands.h"
-
-#include "Platform/Observe/NotificationCenter.h"
-
 namespace tessaroy::views {
 
-StudioWorkspaceOpener::StudioWorkspaceOpener(studio::VirtualStudioManager& studioManager, QObject* owner)
-    : QObject(owner)
+StudioWorkspaceOpener::StudioWorkspaceOpener(studio::VirtualStudioManager& studioManager, QWidget& owner)
+    : QObject(&owner)
     , m_studioManager(studioManager)
+    , m_owner(owner)
 {
-    m_subscriptions += platform::NotificationCenter::shared().addObserver(
-        VirtualProductionCommands::openStudioWorkspace, [this](const platform::Notification&) { openWorkspace(); });
-}
-
-StudioWorkspaceOpener::~StudioWorkspaceOpener()
-{
-    // The window must not outlive the stage it edits.
-    delete m_workspace;
 }
 
 StudioWorkspaceView* StudioWorkspaceOpener::workspace() const
@@ -30,7 +19,8 @@ StudioWorkspaceView* StudioWorkspaceOpener::workspace() const
 StudioWorkspaceView* StudioWorkspaceOpener::openWorkspace()
 {
     if (!m_workspace) {
-        m_workspace = new StudioWorkspaceView(m_studioManager);
+        m_workspace = new StudioWorkspaceView(m_studioManager, &m_owner);
+        m_workspace->setWindowFlag(Qt::Window);
         m_workspace->setAttribute(Qt::WA_DeleteOnClose);
         m_workspace->resize(1440, 900);
     }

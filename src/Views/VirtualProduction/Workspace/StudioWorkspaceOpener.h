@@ -1,12 +1,13 @@
-// Opens the studio workspace over a stage as a window of its own when "Open Studio Workspace…"
-// asks, or raises the one already open. The window is destroyed when it is closed, and with the
-// opener, whose owner holds the stage. Main thread only.
+// Opens the studio workspace over a stage as a window of its own, or raises the one already open.
+// The window is destroyed when it is closed. It is one of the owner's child widgets (a window of its
+// own all the same), so it goes with them, before whatever the owner keeps the stage in. Main thread
+// only.
 #pragma once
-
-#include "Platform/Observe/SubscriptionBag.h"
 
 #include <QObject>
 #include <QPointer>
+
+class QWidget;
 
 namespace tessaroy::studio {
 class VirtualStudioManager;
@@ -19,16 +20,15 @@ class StudioWorkspaceView;
 class StudioWorkspaceOpener final : public QObject {
     Q_OBJECT
 public:
-    StudioWorkspaceOpener(studio::VirtualStudioManager& studioManager, QObject* owner);
-    ~StudioWorkspaceOpener() override;
+    StudioWorkspaceOpener(studio::VirtualStudioManager& studioManager, QWidget& owner);
 
     StudioWorkspaceView* openWorkspace();
     StudioWorkspaceView* workspace() const;
 
 private:
     studio::VirtualStudioManager& m_studioManager;
+    QWidget& m_owner;
     QPointer<StudioWorkspaceView> m_workspace;
-    platform::SubscriptionBag m_subscriptions;
 };
 
 } // namespace tessaroy::views

@@ -14,10 +14,35 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
+
+namespace {
+
+QScrollArea* workspaceStripScrollingSideways(QWidget* strip)
+{
+    // On a screen narrower than the whole strip it scrolls, rather than pushing the properties off
+    // the window; the strip keeps its height and the scroll bar, when there is one, goes under it.
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("workspaceToolbarScroller"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(strip);
+    const auto fit = [area, strip](int, int maximum) {
+        const int bar = maximum > 0 ? area->horizontalScrollBar()->sizeHint().height() : 0;
+        area->setFixedHeight(strip->height() + bar);
+    };
+    QObject::connect(area->horizontalScrollBar(), &QScrollBar::rangeChanged, area, fit);
+    fit(0, 0);
+    return area;
+}
+
+} // namespace
 
 StudioWorkspaceView::StudioWorkspaceView(studio::VirtualStudioManager& studioManager, QWidget* parent)
     : QWidget(parent)
@@ -50,7 +75,7 @@ StudioWorkspaceView::StudioWorkspaceView(studio::VirtualStudioManager& studioMan
     row->addWidget(m_sidebar);
     auto* centre = new QVBoxLayout;
     centre->setSpacing(0);
-    centre->addWidget(m_toolbar);
+    centre->addWidget(workspaceStripScrollingSideways(m_toolbar));
     centre->addWidget(m_viewportArea, 1);
     row->addLayout(centre, 1);
     row->addWidget(m_propertiesPanel);
@@ -68,6 +93,7 @@ StudioWorkspaceView::StudioWorkspaceView(studio::VirtualStudioManager& studioMan
 }
 
 StudioWorkspaceView::~StudioWorkspaceView() = default;
+
 
 void StudioWorkspaceView::deleteSelectedObjects()
 {

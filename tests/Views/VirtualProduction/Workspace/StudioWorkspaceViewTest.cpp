@@ -11,11 +11,9 @@
 #include "Views/VirtualProduction/Workspace/WorkspaceViewportArea.h"
 
 #include "Views/StudioEditing/ObjectPropertiesView.h"
-#include "Views/StudioEditing/VirtualProductionCommands.h"
 
 #include "Studio/VirtualStudioManager.h"
 
-#include "Platform/Observe/NotificationCenter.h"
 #include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +297,19 @@ TEST_F(WorkspaceScreen, HiddenSideColumnsGiveTheirWidthToTheCentre)
     EXPECT_EQ(workspace.viewport3D()->height(), workspace.height() - WorkspaceToolbar::stripHeight);
 }
 
+TEST_F(WorkspaceScreen, OnANarrowScreenTheToolbarScrollsAndThePropertiesStayInTheWindow)
+{
+    showActive();
+    workspace.resize(1280, 800);
+    QApplication::processEvents();
+    workspace.layout()->activate();
+    EXPECT_EQ(workspace.width(), 1280);
+    EXPECT_EQ(workspace.rightPropertiesPanel()->geometry().right(), workspace.width() - 1);
+    EXPECT_EQ(workspace.rightPropertiesPanel()->width(), WorkspacePropertiesPanel::columnWidth);
+    EXPECT_EQ(workspace.topToolbar()->height(), WorkspaceToolbar::stripHeight);
+    EXPECT_GT(workspace.viewport3D()->width(), 0);
+}
+
 TEST_F(WorkspaceScreen, PropertiesAndStatusFollowTheSelection)
 {
     WorkspacePropertiesPanel* panel = workspace.rightPropertiesPanel();
@@ -330,22 +341,24 @@ TEST_F(WorkspaceScreen, PropertiesAndStatusFollowTheSelection)
 TEST(StudioWorkspaceOpenerTest, OpensOneWindowAndRaisesItAgainUntilClosed)
 {
     studio::VirtualStudioManager stage;
-    QObject owner;
-    StudioWorkspaceOpener opener(stage, &owner);
-    platform::NotificationCenter::shared().post(VirtualProductionCommands::openStudioWorkspace);
-    QPointer<StudioWorkspaceView> first = opener.workspace();
+    QWidget owner;
+    StudioWorkspaceOpener opener(stage, owner);
+    QPointer<StudioWorkspaceView> first = opener.openWorkspace();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isWindow());
     EXPECT_TRUE(first->isVisible());
-    platform::NotificationCenter::shared().post(VirtualProductionCommands::openStudioWorkspace);
-    EXPECT_EQ(opener.workspace(), first);
+    EXPECT_EQ(opener.openWorkspace(), first);
     first->loadStudioTemplate("News");
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(first) << "a closed workspace is destroyed";
     EXPECT_EQ(stage.studioObjects.get().size(), 2u) << "and leaves the stage as it is";
-    platform::NotificationCenter::shared().post(VirtualProductionCommands::openStudioWorkspace);
-    EXPECT_TRUE(opener.workspace());
+    QPointer<StudioWorkspaceView> second = opener.openWorkspace();
+    ASSERT_TRUE(second);
+    // The owner's widgets go before whatever the owner keeps the stage in.
+    for (QWidget* child : owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete child;
+    EXPECT_FALSE(second);
 }
 
 } // namespace
