@@ -4,6 +4,7 @@
 
 #include "Platform/Ui/FontRole.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -176,7 +177,7 @@ QWidget* DraggableResizableWindow::makeTitleBar()
     buttons->setSpacing(6);
     QToolButton* close = windowButton(QStringLiteral("✕"), QColor(255, 59, 48), tr("Close %1").arg(m_title));
     close->setObjectName(QStringLiteral("floatingWindowCloseButton"));
-    connect(close, &QToolButton::clicked, this, &DraggableResizableWindow::close);
+    connect(close, &QToolButton::clicked, this, &QWidget::close);
     QToolButton* minimize = windowButton(QStringLiteral("−"), QColor(255, 204, 0), tr("Minimize %1").arg(m_title));
     minimize->setObjectName(QStringLiteral("floatingWindowMinimizeButton"));
     connect(minimize, &QToolButton::clicked, this, &DraggableResizableWindow::toggleMinimized);
@@ -215,10 +216,10 @@ void DraggableResizableWindow::toggleMinimized()
     keepOnScreens();
 }
 
-void DraggableResizableWindow::close()
+void DraggableResizableWindow::closeEvent(QCloseEvent* event)
 {
     m_isClosed = true;
-    QWidget::setVisible(false);
+    QWidget::closeEvent(event);
 }
 
 void DraggableResizableWindow::setVisible(bool visible)

@@ -45,7 +45,6 @@ public:
     QWidget* content() const { return m_contentView; }
 
     void toggleMinimized();
-    void close();
     void setVisible(bool visible) override;
 
     // The title bar's and the grip's drags, by their translation since the press: the move in
@@ -56,6 +55,8 @@ public:
     void endGripDrag();
 
 protected:
+    // Closed (by "✕" or `close()`) is for good.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -113,7 +113,14 @@ TEST_F(ToolbarStage, AddOpensTheMenuBesideTheColumnAndTheBackdropOnlyClosesIt)
     EXPECT_EQ(tool.get(), studio::StudioTool::select);
     EXPECT_FALSE(button("Add")->isSelected());
 
+    // Each opening is a new menu, at its first category.
     button("Add")->click();
+    toolbar.addMenu()->setSelectedCategory(AddMenuView::AddMenuCategory::lighting);
+    QTest::mouseClick(toolbar.findChild<QWidget*>(QStringLiteral("addMenuBackdrop")), Qt::LeftButton, {}, QPoint(700, 800));
+    settle();
+    button("Add")->click();
+    ASSERT_TRUE(toolbar.addMenu());
+    EXPECT_EQ(toolbar.addMenu()->selectedCategory(), AddMenuView::AddMenuCategory::studioObjects);
     AddMenuAssetCard* light = toolbar.addMenu()->findChildren<AddMenuAssetCard*>()[2];
     light->click();
     settle();
