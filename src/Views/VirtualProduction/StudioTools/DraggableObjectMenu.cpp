@@ -5,6 +5,8 @@
 #include "Views/VirtualProduction/StudioTools/DraggableAssetCard.h"
 #include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
 
+#include "Views/Controls/ViewMotion.h"
+#include "Views/Style/TahoeAnimations.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include "Studio/StudioAssets.h"
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -22,6 +25,7 @@ namespace {
 
 constexpr int drawerShownSetPieces = 20;
 constexpr int drawerGridRows = 2;
+constexpr int drawerSpringRoom = 40;
 
 // The drawer's panel: black over the material, rounded and faintly outlined.
 class DrawerPanel final : public QWidget {
@@ -162,9 +166,9 @@ DraggableObjectMenu::DraggableObjectMenu(platform::Published<bool>& isExpanded, 
     for (QWidget* section : m_expandedSections)
         column->addWidget(section);
     column->addStretch();
-    m_subscriptions += isExpanded.didChange.connect(this, [this](bool) { followExpanded(); });
+    m_subscriptions += isExpanded.didChange.connect(this, [this](bool) { followExpanded(true); });
     rebuildCards();
-    followExpanded();
+    followExpanded(false);
 }
 
 QWidget* DraggableObjectMenu::makeHeader()
@@ -257,7 +261,7 @@ void DraggableObjectMenu::rebuildCards()
     }
 }
 
-void DraggableObjectMenu::followExpanded()
+void DraggableObjectMenu::followExpanded(bool animated)
 {
     const bool expanded = m_isExpanded;
     for (QWidget* section : m_expandedSections)
@@ -265,21 +269,31 @@ void DraggableObjectMenu::followExpanded()
     m_chevron->setPixmap(StudioToolsStyle::symbol(
         QString::fromLatin1(expanded ? "chevron.down" : "chevron.up"), 12, QColor::fromRgbF(1, 1, 1, 0.6f), devicePixelRatioF()));
     m_chevron->setProperty("symbolName", QString::fromLatin1(expanded ? "chevron.down" : "chevron.up"));
-    layOut();
+    layOut(animated);
 }
 
 void DraggableObjectMenu::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    layOut();
+    layOut(false);
 }
 
-void DraggableObjectMenu::layOut()
+void DraggableObjectMenu::layOut(bool animated)
 {
     const int height = m_isExpanded ? maxMenuHeight : minMenuHeight;
-    m_panel->setGeometry(0, this->height() - height, width(), height);
-    // Above the panel clicks pass through to what lies beneath.
-    setMask(QRegion(m_panel->geometry()));
+    const QRect panel(0, this->height() - height, width(), height);
+    if (!animated) {
+        // A spring still running would end where the panel stood before.
+        if (m_spring)
+            m_spring->stop();
+        m_panel->setGeometry(panel);
+        // Above the panel clicks pass through to what lies beneath.
+        setMask(QRegion(panel));
+        return;
+    }
+    // Room for the spring's overshoot; at its end the panel takes the place the drawer has then.
+    setMask(QRegion(0, this->height() - maxMenuHeight - drawerSpringRoom, width(), maxMenuHeight + drawerSpringRoom));
+    m_spring = ViewMotion::animate(m_panel, "geometry", panel, TahoeAnimations::spring, [this] { layOut(false); });
 }
 
 } // namespace tessaroy::views

@@ -3,13 +3,15 @@
 // a sideways-scrolling grid of draggable asset cards in two rows. Whether it is unfolded is the
 // host's flag; the chosen tab stays while folded. A card's drag carries the asset's id to a 3D
 // viewport, which adds it; the drawer only notes which asset is being dragged. It takes clicks
-// only on its panel. Main thread only; the host's flag outlives the drawer.
+// only on its panel. Folding and unfolding spring, whoever flips the flag. Main thread only;
+// the host's flag outlives the drawer.
 #pragma once
 
 #include "Platform/Observe/Published.h"
 #include "Platform/Observe/SubscriptionBag.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -17,6 +19,7 @@
 #include <vector>
 
 class QGridLayout;
+class QPropertyAnimation;
 class QLabel;
 
 namespace tessaroy::studio {
@@ -60,14 +63,15 @@ private:
     QWidget* makeHeader();
     QWidget* makeTabs();
     QWidget* makeGrid();
-    void followExpanded();
+    void followExpanded(bool animated);
     void rebuildCards();
-    void layOut();
+    void layOut(bool animated);
 
     platform::Published<bool>& m_isExpanded;
     AssetCategory m_selectedCategory = AssetCategory::ledWalls;
     const studio::StudioAsset* m_draggedAsset = nullptr;
     QWidget* m_panel;
+    QPointer<QPropertyAnimation> m_spring;
     QLabel* m_chevron = nullptr;
     std::vector<QWidget*> m_expandedSections;
     std::vector<std::pair<AssetCategory, CategoryTab*>> m_tabs;
