@@ -39,7 +39,9 @@ std::string CameraSessionProbe::activeFormatText(
     const auto active = backend.configure(uniqueId, {});
     if (!active)
         return platform::captureErrorText(active.error());
-    return "'" + platform::CameraPixelFormat::name(active->format.pixelFormatCode) + "' "
+    // Appended rather than "'" + name: GCC 12 at -O3 warns falsely of an overlapping copy there.
+    std::string text = "'";
+    return text.append(platform::CameraPixelFormat::name(active->format.pixelFormatCode)) + "' "
         + std::to_string(active->format.width) + "x" + std::to_string(active->format.height) + ", "
         + DiscoveryReport::decimal(active->frameInterval.framesPerSecond()) + " fps";
 }
