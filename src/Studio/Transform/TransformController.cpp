@@ -274,7 +274,11 @@ void TransformController::applyMove(double dX, double dY)
         switch (axis.get()) {
         case TransformAxis::free:
             position.x() = moved(position.x(), dX);
-            position.y() = moved(position.y(), dY);
+            // The work cameras look along -z, so the pointer going up goes away from them.
+            if (m_freeMovePlane == FreeMovePlane::floor)
+                position.z() = moved(position.z(), -dY);
+            else
+                position.y() = moved(position.y(), dY);
             break;
         case TransformAxis::x:
             position.x() = moved(position.x(), dX);

@@ -1,11 +1,12 @@
-// The modal move, rotate and scale of the studio objects selected on the virtual production screen:
-// started by a key, a click-and-drag or the cursor's distance, locked to a world axis (with a
-// glowing gizmo along it), nudged in fixed steps, and ended by confirming (the new transforms stay)
-// or cancelling (every object gets back the transform it had at the start). A running transform is
-// always recomputed from the start values, never accumulated. Locked objects are left out of every
-// transform, and `refusal` says which stayed and why. One per screen, shared with its viewport and
-// heads-up display; main thread only. The screen's key handlers call the virtual operations, so a
-// test may put a recording fake in their place.
+// The modal move, rotate and scale of the studio objects selected on the virtual production screen
+// or in the studio workspace's viewport: started by a key, a click-and-drag or the cursor's
+// distance, locked to a world axis (with a glowing gizmo along it), nudged in fixed steps, and
+// ended by confirming (the new transforms stay) or cancelling (every object gets back the
+// transform it had at the start). A running transform is always recomputed from the start values,
+// never accumulated. Locked objects are left out of every transform, and `refusal` says which
+// stayed and why. One per screen, shared with its viewport and heads-up display; main thread only.
+// The screen's key handlers call the virtual operations, so a test may put a recording fake in
+// their place.
 #pragma once
 
 #include "Studio/StudioObject.h"
@@ -33,6 +34,9 @@ public:
     enum class TransformMode { move, rotate, scale };
     enum class TransformAxis { free, x, y, z };
     enum class NudgeDirection { up, down, left, right, forward, backward };
+    // Where a free move takes the pointer's vertical travel: up (the studio screen's view) or
+    // away across the floor, so the object keeps its height.
+    enum class FreeMovePlane { upright, floor };
 
     // The live readout of the first object under transform.
     struct TransformValues {
@@ -62,6 +66,8 @@ public:
     // application's); tests give their own.
     explicit TransformController(std::function<bool()> isShiftHeld = {});
     ~TransformController() override;
+
+    void setFreeMovePlane(FreeMovePlane plane) { m_freeMovePlane = plane; }
 
     platform::Published<bool> isActive {this, false};
     platform::Published<TransformMode> mode {this, TransformMode::move};
@@ -124,6 +130,7 @@ private:
     void updateGizmoPositions();
 
     std::function<bool()> m_isShiftHeld;
+    FreeMovePlane m_freeMovePlane = FreeMovePlane::upright;
     // Each object's transform at the start, by id; a distance scaling stores scales only.
     std::map<QUuid, osg::Vec3d> m_originalPositions;
     std::map<QUuid, osg::Vec3d> m_originalRotations;

@@ -68,6 +68,13 @@ TEST(TransformControllerTest, KeysCursorAndEndingsGiveTheirTransforms)
                 s.controller.updateTransformWithMouse({100, -50});
             },
             {1.2, 0.5, 1}, {}, {1, 1, 1}},
+        {"move free on the floor plane: up goes away, the height stays",
+            [](auto& s) {
+                s.controller.setFreeMovePlane(TransformController::FreeMovePlane::floor);
+                s.start(Mode::move);
+                s.controller.updateTransformWithMouse({100, -50});
+            },
+            {1.2, 0, 0.5}, {}, {1, 1, 1}},
         {"move along z takes horizontal travel only",
             [](auto& s) {
                 s.start(Mode::move);

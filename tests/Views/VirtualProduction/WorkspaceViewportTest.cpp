@@ -1,6 +1,7 @@
-// The studio workspace's viewport without a display: its transform keys, clicks, zoom and asset
-// drops on a real stage seen through its own camera, the drop target laid over it, and the two
-// overlays that follow its notifications. Nothing here draws with GL.
+// The studio workspace's viewport without a display: its transform keys and the pointer's
+// transforms, clicks, zoom and asset drops on a real stage seen through its own camera, the drop
+// target laid over it, and the two overlays that follow its notifications. Nothing here draws
+// with GL.
 #include "Views/VirtualProduction/AlternateViewport/DraggingDestinationView.h"
 #include "Views/VirtualProduction/AlternateViewport/DropFeedbackOverlay.h"
 #include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
@@ -16,11 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
+
+#include <numbers>
 
 using namespace tessaroy;
 using namespace tessaroy::views;
@@ -74,6 +79,11 @@ struct WorkspaceStage : ::testing::Test {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
         QCoreApplication::sendEvent(&viewport, &event);
         return event.isAccepted();
+    }
+    void movePointer(QPointF to)
+    {
+        QMouseEvent event(QEvent::MouseMove, to, viewport.mapToGlobal(to), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&viewport, &event);
     }
     void contextClick(QPointF point)
     {
@@ -185,6 +195,80 @@ TEST_F(WorkspaceStage, AClickConfirmsAndAContextClickCancelsARunningMode)
     EXPECT_FALSE(viewport.transform().isTransforming());
     workspaceExpectNear(wall->position, {0, 2, 0});
     EXPECT_EQ(log.entries.size(), 4u);
+}
+
+// The pointer's travel while a mode runs: across the floor, about the vertical or evenly by
+// default, along the chosen axis after X, Y or Z, always from the values at entry.
+TEST_F(WorkspaceStage, ThePointerMovesRotatesOrScalesTheSelectionFromItsValuesAtEntry)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        QPointF travel; // points: right and down
+        osg::Vec3d position;
+        osg::Vec3d rotation;
+        osg::Vec3d scale;
+    };
+    const osg::Vec3d start(-3, 2, -2);
+    const double quarterDegree = 0.25 * std::numbers::pi / 180;
+    const std::array cases {
+        Case {"move", {Qt::Key_G}, {100, -50}, {-2, 2, -2.5}, {}, {1, 1, 1}},
+        Case {"move along x", {Qt::Key_G, Qt::Key_X}, {100, -50}, {-2, 2, -2}, {}, {1, 1, 1}},
+        Case {"move along y", {Qt::Key_G, Qt::Key_Y}, {100, -50}, {-3, 2.5, -2}, {}, {1, 1, 1}},
+        Case {"rotate", {Qt::Key_R}, {100, 30}, start, {0, 100 * quarterDegree, 0}, {1, 1, 1}},
+        Case {"scale", {Qt::Key_S}, {100, 30}, start, {}, {1.5, 1.5, 1.5}},
+    };
+    const QPointF from(800, 450);
+    state.selectedObjects = std::set<QUuid> {wall->id};
+    for (const Case& each : cases) {
+        for (const int end : {Qt::Key_Escape, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(each.name) + (end == Qt::Key_Return ? " kept" : " cancelled"));
+            QCursor::setPos(viewport.mapToGlobal(from).toPoint());
+            for (const int key : each.keys)
+                ASSERT_TRUE(press(key));
+            EXPECT_EQ(wall->position.get(), start) << "nothing moves before the pointer does";
+            movePointer(from + each.travel * 3);
+            movePointer(from + each.travel);
+            workspaceExpectNear(wall->position, each.position, 1e-5);
+            workspaceExpectNear(wall->rotation, each.rotation, 1e-5);
+            workspaceExpectNear(wall->scale, each.scale, 1e-5);
+            workspaceExpectNear(wall->node.position(), each.position, 1e-5);
+            workspaceExpectNear(wall->node.scale(), each.scale, 1e-5);
+            ASSERT_TRUE(press(end));
+            movePointer(from);
+            if (end == Qt::Key_Escape) {
+                EXPECT_EQ(wall->position.get(), start);
+                EXPECT_EQ(wall->rotation.get(), osg::Vec3d());
+                EXPECT_EQ(wall->scale.get(), osg::Vec3d(1, 1, 1));
+                workspaceExpectNear(wall->node.position(), start);
+            } else {
+                workspaceExpectNear(wall->position, each.position, 1e-5);
+                workspaceExpectNear(wall->scale, each.scale, 1e-5);
+                wall->position = start;
+                wall->rotation = osg::Vec3d();
+                wall->scale = osg::Vec3d(1, 1, 1);
+            }
+        }
+    }
+}
+
+TEST_F(WorkspaceStage, ALockedObjectStaysPutWhileTheRestMove)
+{
+    stage.addLight(studio::LightAsset::predefinedLights().front(), {2, 3, 0});
+    const auto light = stage.studioObjects->back();
+    light->isLocked = true;
+    state.selectedObjects = std::set<QUuid> {wall->id, light->id};
+    QCursor::setPos(viewport.mapToGlobal(QPoint(800, 450)));
+    ASSERT_TRUE(press(Qt::Key_G));
+    movePointer({900, 450});
+    workspaceExpectNear(wall->position, {-2, 2, -2}, 1e-5);
+    EXPECT_EQ(light->position.get(), osg::Vec3d(2, 3, 0));
+    state.selectedObjects = std::set<QUuid> {light->id};
+    ASSERT_TRUE(press(Qt::Key_G)) << "entering again with only the locked one";
+    movePointer({1000, 300});
+    EXPECT_EQ(light->position.get(), osg::Vec3d(2, 3, 0));
+    workspaceExpectNear(wall->position, {-2, 2, -2}, 1e-5); // the first entry was kept
+    EXPECT_TRUE(press(Qt::Key_Return));
 }
 
 TEST_F(WorkspaceStage, AClickSelectsOneObjectAtATimeAndAPlacingToolAddsOnTheFloor)

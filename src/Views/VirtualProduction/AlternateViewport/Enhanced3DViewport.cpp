@@ -7,10 +7,12 @@
 #include "Studio/VirtualStudioManager.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -151,7 +153,7 @@ bool Enhanced3DViewport::handleTransformKey(int key, bool act)
     // By key, so Shift, Ctrl or Alt with a letter act as the letter.
     const auto enter = [&](TransformMode mode) {
         if (act)
-            m_transform.enter(mode);
+            m_transform.enter(mode, QPointF(mapFromGlobal(QCursor::pos())));
         return true;
     };
     const auto whileTransforming = [&](auto action) {
@@ -185,10 +187,22 @@ bool Enhanced3DViewport::handleTransformKey(int key, bool act)
 
 void Enhanced3DViewport::keyPressEvent(QKeyEvent* event)
 {
-    if (handleTransformKey(event->key(), true))
+    if (handleTransformKey(event->key(), true)) {
         event->accept();
-    else
+        update(); // an axis's gizmo comes and goes with no object changing
+    } else
         StageGLView::keyPressEvent(event);
+}
+
+void Enhanced3DViewport::mouseMoveEvent(QMouseEvent* event)
+{
+    // A running transform follows the bare pointer; a drag still moves the camera.
+    if (m_transform.isTransforming() && event->buttons() == Qt::NoButton) {
+        event->accept();
+        m_transform.follow(event->position());
+        return;
+    }
+    StageGLView::mouseMoveEvent(event);
 }
 
 void Enhanced3DViewport::wheelEvent(QWheelEvent* event)

@@ -2,8 +2,9 @@
 // in step with) the studio viewport. Drags orbit and pan, the wheel and pinches zoom; a click
 // selects or, with a placing tool, adds the tool's first catalog entry on the floor; a context
 // click opens a small menu; a dragged set-piece id is dropped on the floor, snapped to the grid
-// when snapping; G, R and S start a modal transform of the selection (ModalTransform) that X, Y
-// and Z constrain, Return or a click confirm and Escape or a context click cancel. Drags and
+// when snapping; G, R and S start a modal transform of the selection (ModalTransform) that the
+// bare pointer drives and X, Y and Z constrain, Return or a click confirm and Escape or a context
+// click cancel. Drags and
 // transforms are announced to the overlays (ViewportInteraction). Reads and writes the
 // workspace's tool, transform mode, view mode, selection, grid size and snapping. Main thread only.
 #pragma once
@@ -51,6 +52,7 @@ protected:
     void clicked(QPointF point, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

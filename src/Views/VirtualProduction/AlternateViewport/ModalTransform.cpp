@@ -2,6 +2,7 @@
 
 #include "Views/VirtualProduction/AlternateViewport/ViewportInteraction.h"
 
+#include "Studio/Transform/TransformController.h"
 #include "Studio/VirtualStudioManager.h"
 
 #include <algorithm>
@@ -18,15 +19,47 @@ std::shared_ptr<studio::StudioObject> modalTransformObject(const studio::Virtual
     return found == objects.end() ? nullptr : *found;
 }
 
+studio::TransformController::TransformMode modalTransformControllerMode(TransformMode mode)
+{
+    switch (mode) {
+    case TransformMode::move:
+        return studio::TransformController::TransformMode::move;
+    case TransformMode::rotate:
+        return studio::TransformController::TransformMode::rotate;
+    case TransformMode::scale:
+        return studio::TransformController::TransformMode::scale;
+    }
+    return studio::TransformController::TransformMode::move;
+}
+
+studio::TransformController::TransformAxis modalTransformControllerAxis(ModalTransform::TransformAxis axis)
+{
+    switch (axis) {
+    case ModalTransform::TransformAxis::free:
+        return studio::TransformController::TransformAxis::free;
+    case ModalTransform::TransformAxis::x:
+        return studio::TransformController::TransformAxis::x;
+    case ModalTransform::TransformAxis::y:
+        return studio::TransformController::TransformAxis::y;
+    case ModalTransform::TransformAxis::z:
+        return studio::TransformController::TransformAxis::z;
+    }
+    return studio::TransformController::TransformAxis::free;
+}
+
 } // namespace
 
 ModalTransform::ModalTransform(studio::VirtualStudioManager& stage, StudioWorkspaceState& state)
     : m_stage(stage)
     , m_state(state)
+    , m_controller(std::make_unique<studio::TransformController>())
 {
+    m_controller->setFreeMovePlane(studio::TransformController::FreeMovePlane::floor);
 }
 
-void ModalTransform::enter(TransformMode mode)
+ModalTransform::~ModalTransform() = default;
+
+void ModalTransform::enter(TransformMode mode, QPointF pointer)
 {
     if (m_state.selectedObjects->empty())
         return;
@@ -34,27 +67,49 @@ void ModalTransform::enter(TransformMode mode)
     m_isTransforming = true;
     m_axis = TransformAxis::free;
     m_stored.clear();
-    for (const QUuid& id : m_state.selectedObjects.get())
-        if (const auto object = modalTransformObject(m_stage, id))
+    studio::TransformController::Objects objects;
+    for (const QUuid& id : m_state.selectedObjects.get()) {
+        if (const auto object = modalTransformObject(m_stage, id)) {
             m_stored[id] = {object->position, object->rotation, object->scale};
+            objects.push_back(object);
+        }
+    }
+    // Entering again starts from where the objects are now, whichever of them are unlocked.
+    if (m_controller->isActive)
+        m_controller->confirmTransform();
+    m_controller->startTransform(modalTransformControllerMode(mode), objects, pointer, m_stage.scene());
     m_state.transformMode = mode;
     ViewportInteraction::postTransformStarted(mode);
 }
 
-void ModalTransform::setAxis(TransformAxis axis)
+void ModalTransform::follow(QPointF pointer)
 {
     if (m_isTransforming)
-        m_axis = axis;
+        m_controller->updateTransformWithMouse(pointer);
+}
+
+void ModalTransform::setAxis(TransformAxis axis)
+{
+    if (!m_isTransforming)
+        return;
+    m_axis = axis;
+    m_controller->setAxis(modalTransformControllerAxis(axis));
 }
 
 void ModalTransform::confirm()
 {
+    if (m_controller->isActive)
+        m_controller->confirmTransform();
     m_stored.clear();
     end();
 }
 
 void ModalTransform::cancel()
 {
+    if (m_controller->isActive)
+        m_controller->cancelTransform();
+    // The stored values also cover the locked objects the controller left out, and whatever else
+    // changed an object meanwhile.
     const auto stored = std::exchange(m_stored, {});
     // Objects deleted meanwhile are skipped.
     for (const auto& [id, values] : stored) {

@@ -1,17 +1,23 @@
 // The workspace viewport's keyboard transform of its selection. Entering stores each selected
 // object's position, rotation and scale, sets the workspace's transform mode and posts
-// transformStarted; an axis is only recorded, since the mode moves nothing by itself; confirming
-// keeps what the objects became meanwhile (through the inspector, say), cancelling puts the
+// transformStarted; from then on the pointer's travel over the viewport moves (across the floor),
+// rotates (about the vertical) or scales (evenly) the unlocked ones, always from their values at
+// entry, and an axis chosen with X, Y or Z constrains that travel (a studio TransformController
+// does the work and draws the axis). Confirming keeps what the objects became, cancelling puts the
 // stored values back. Both end with transformEnded. Owned by its viewport; main thread only.
 #pragma once
 
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
 
+#include <QPointF>
+
 #include <osg/Vec3d>
 
 #include <map>
+#include <memory>
 
 namespace tessaroy::studio {
+class TransformController;
 class VirtualStudioManager;
 }
 
@@ -22,13 +28,17 @@ public:
     enum class TransformAxis { free, x, y, z };
 
     ModalTransform(studio::VirtualStudioManager& stage, StudioWorkspaceState& state);
+    ~ModalTransform();
 
     bool isTransforming() const { return m_isTransforming; }
     TransformAxis axis() const { return m_axis; }
 
     // Nothing with an empty selection; while a mode runs, enters again with the values of now.
-    void enter(TransformMode mode);
-    // Only while a mode runs.
+    // The pointer's travel counts from `pointer`, in the viewport's coordinates.
+    void enter(TransformMode mode, QPointF pointer);
+    // Only while a mode runs: the pointer is now at `pointer`.
+    void follow(QPointF pointer);
+    // Only while a mode runs; moves nothing until the pointer does.
     void setAxis(TransformAxis axis);
     void confirm();
     void cancel();
@@ -47,6 +57,7 @@ private:
     bool m_isTransforming = false;
     TransformAxis m_axis = TransformAxis::free;
     std::map<QUuid, StoredTransform> m_stored;
+    std::unique_ptr<studio::TransformController> m_controller;
 };
 
 } // namespace tessaroy::views

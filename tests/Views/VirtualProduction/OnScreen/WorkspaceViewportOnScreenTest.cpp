@@ -1,8 +1,8 @@
 // The studio workspace's viewport beside the studio viewport on a display, drawn by Mesa: both
 // show one stage and draw again on every edit of it, the workspace's shading switches to lines
-// and back, a click gives the workspace viewport the
-// keyboard ahead of the window's shortcuts, and closing it gives back its GL context, its camera
-// and its hold on the stage.
+// and back, a click gives the workspace viewport the keyboard ahead of the window's shortcuts, the
+// pointer moves its selection in a move mode, and closing it gives back its GL context, its
+// camera and its hold on the stage.
 #include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QOpenGLContext>
@@ -126,6 +127,31 @@ TEST_F(TwoViewports, AClickGivesTheWorkspaceViewportTheKeysAheadOfTheWindowsShor
     EXPECT_EQ(shortcutsFired, 0) << "the viewport's G comes first while it has the focus";
     QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(workspaceViewport->transform().isTransforming());
+}
+
+TEST_F(TwoViewports, ThePointerMovesTheSelectionInAMoveModeAndBothViewportsShowIt)
+{
+    stage.addLight(studio::LightAsset::predefinedLights().front(), {0, 1, 0});
+    const auto light = stage.studioObjects->back();
+    workspaceState.selectedObjects = std::set<QUuid> {light->id};
+    workspaceViewport->setFocus();
+    ASSERT_TRUE(test::spinUntil([&] { return workspaceViewport->hasFocus(); }));
+    const QPoint from = workspaceViewport->mapToGlobal(QPoint(300, 5));
+    QCursor::setPos(from);
+    ASSERT_TRUE(test::spinUntil([&] { return QCursor::pos() == from; }));
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_G);
+    ASSERT_TRUE(workspaceViewport->transform().isTransforming());
+    const QImage before = studioViewport->grabFramebuffer();
+    const int studioDrawn = studioViewport->framesDrawn();
+    QCursor::setPos(from + QPoint(200, 0));
+    ASSERT_TRUE(test::spinUntil([&] { return light->position->x() > 1.5 && studioViewport->framesDrawn() > studioDrawn; }));
+    EXPECT_NEAR(light->position->x(), 2, 1e-5) << "two hundred points to the right";
+    EXPECT_EQ(light->position->y(), 1);
+    EXPECT_NE(studioViewport->grabFramebuffer(), before) << "the studio viewport shows the move";
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(workspaceViewport->transform().isTransforming());
+    EXPECT_NEAR(light->position->x(), 2, 1e-5);
 }
 
 TEST_F(TwoViewports, ClosingTheWorkspaceViewportGivesBackItsContextCameraAndHoldOnTheStage)
