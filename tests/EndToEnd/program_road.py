@@ -6,8 +6,10 @@ keyring (scripts/with-test-services), in a network namespace of its own where th
 tree (python3-pyatspi) by their accessible names; what has no action of its own is clicked with
 xdotool at the place the tree gives.
 """
+import importlib.util
 import os
 import re
+import shutil
 import subprocess
 import sys
 import threading
@@ -16,6 +18,7 @@ import urllib.error
 import urllib.parse
 import urllib.request
 
+SKIPPED = 77
 SERVICE_PORT = 54321
 SERVICE = f"http://127.0.0.1:{SERVICE_PORT}"
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -333,5 +336,47 @@ def ffmpeg_clip(path, seconds, source):
     return path
 
 
+def end_to_end(script, steps, screens, needs=()):
+    """The main of an end-to-end test: `script BUILD OUT [ACCOUNT-SERVICE-URL]` starts itself again
+    inside a private display, bus, keyring and network, where `steps(app, build, out)` drives one start
+    of the built program beside the local account service. Exit status 0 passed, 1 failed (the reason,
+    screenshots and the tree in OUT), 77 skipped (a tool or one of the files `needs` is missing, or the
+    program was built for another account service)."""
+    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if "--inside" not in sys.argv:
+        if len(sys.argv) > 3 and sys.argv[3].rstrip("/") != SERVICE:
+            print("built for another account service than the local one on", SERVICE)
+            return SKIPPED
+        missing = [path for path in needs if not os.path.exists(path)]
+        if shutil.which("xdotool") is None or shutil.which("import") is None or \
+                importlib.util.find_spec("pyatspi") is None or missing:
+            print("needs xdotool, ImageMagick, python3-pyatspi", *missing)
+            return SKIPPED
+        if os.path.exists(out):
+            shutil.rmtree(out)
+        os.makedirs(out)
+        return run_inside(["/usr/bin/python3", os.path.abspath(script), build, out, "--inside"], screens, out)
+    fake_browser(out)
+    service = start_service(build, out)
+    app = Program(os.path.join(build, "src", "tessaroy"), out)
+    try:
+        steps(app, build, out)
+        print("passed")
+        return 0
+    except (AssertionError, TimeoutError, RuntimeError) as failure:
+        print("FAILED:", failure)
+        app.screenshot("failure")
+        if "-screen 1" in screens:
+            app.screenshot("failure-second-screen", screen=1)
+        try:
+            app.dump("failure-tree")
+        except TimeoutError:
+            print("no accessibility tree to keep")
+        return 1
+    finally:
+        app.quit()
+        service.terminate()
+
+
 if __name__ == "__main__":
-    sys.exit("a module: imported by the end-to-end test and the soaks")
+    sys.exit("a module: imported by the end-to-end tests and the soaks")

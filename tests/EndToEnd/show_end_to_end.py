@@ -9,10 +9,8 @@ loopback nginx-rtmp while the program shows on the second screen, cuts to the cl
 then reads the recording and the stream back and restarts the program to find the project again.
 Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
 """
-import importlib.util
 import os
 import re
-import shutil
 import sys
 import tempfile
 import time
@@ -24,7 +22,6 @@ import show_road  # noqa: E402
 from show_pictures import Picture, pictures, probe, show_order  # noqa: E402
 
 SCREENS = "-screen 0 1600x1000x24 -screen 1 1280x720x24"
-SKIPPED = 77
 CLIP = "green-clip.mp4"
 PROJECT = "Evening News"
 STREAM_KEY = "evening"
@@ -94,7 +91,7 @@ def check_session_restored(build, out):
         app.quit()
 
 
-def show(app, out, build):
+def show(app, build, out):
     nginx = show_road.Nginx(tempfile.mkdtemp(prefix="nginx-", dir=out))
     try:
         clip = road.ffmpeg_clip(os.path.join(out, CLIP), 60, "color=c=0x00ff00:size=640x360:rate=30")
@@ -136,39 +133,7 @@ def show(app, out, build):
 
 
 def main():
-    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    if "--inside" not in sys.argv:
-        if len(sys.argv) > 3 and sys.argv[3].rstrip("/") != road.SERVICE:
-            print("built for another account service than the local one on", road.SERVICE)
-            return SKIPPED
-        if shutil.which("xdotool") is None or shutil.which("import") is None or \
-                importlib.util.find_spec("pyatspi") is None or \
-                not os.path.exists("/usr/lib/nginx/modules/ngx_rtmp_module.so"):
-            print("needs xdotool, ImageMagick, nginx with its RTMP module and python3-pyatspi")
-            return SKIPPED
-        if os.path.exists(out):
-            shutil.rmtree(out)
-        os.makedirs(out)
-        return road.run_inside(["/usr/bin/python3", os.path.abspath(__file__), build, out, "--inside"], SCREENS, out)
-    road.fake_browser(out)
-    service = road.start_service(build, out)
-    app = road.Program(os.path.join(build, "src", "tessaroy"), out)
-    try:
-        show(app, out, build)
-        print("passed")
-        return 0
-    except (AssertionError, TimeoutError, RuntimeError) as failure:
-        print("FAILED:", failure)
-        app.screenshot("failure")
-        app.screenshot("failure-second-screen", screen=1)
-        try:
-            app.dump("failure-tree")
-        except TimeoutError:
-            print("no accessibility tree to keep")
-        return 1
-    finally:
-        app.quit()
-        service.terminate()
+    return road.end_to_end(__file__, show, SCREENS, needs=["/usr/lib/nginx/modules/ngx_rtmp_module.so"])
 
 
 if __name__ == "__main__":
