@@ -28,10 +28,13 @@ def check(condition, failure):
         raise AssertionError(failure)
 
 
-def picture_of(app, node, name):
-    """What the screen shows where `node` lies, as an RGB array."""
+def place_of(app, node):
+    return node.queryComponent().getExtents(app.pyatspi.DESKTOP_COORDS)
+
+
+def picture_of(app, box, name):
+    """What the screen shows in `box`, as an RGB array."""
     shot = app.screenshot(name)
-    box = node.queryComponent().getExtents(app.pyatspi.DESKTOP_COORDS)
     raw = subprocess.run(["ffmpeg", "-v", "error", "-i", shot, "-vf",
                           f"crop={box.width}:{box.height}:{box.x}:{box.y}", "-f", "rawvideo", "-pix_fmt", "rgb24",
                           "-"], capture_output=True, timeout=60, check=True).stdout
@@ -41,6 +44,12 @@ def picture_of(app, node, name):
 def changed_share(before, after):
     """The share of pixels that changed by more than noise between two pictures of one place."""
     return float((numpy.abs(before - after).max(axis=2) > 24).mean())
+
+
+def changed_from(app, before, box, name, least, what):
+    """The share of `box` that changed from `before`, once it is more than `least`."""
+    return road.wait_until(lambda: (lambda share: share if share > least else None)(
+        changed_share(before, picture_of(app, box, name))), what, 30, interval=1)
 
 
 def keys(*names):
@@ -63,7 +72,7 @@ def studio(app, build, out):
     # The main screen's object list: a row per object, and their count.
     app.find(LIGHT, "frame", timeout=30)
     app.find("1 object(s)", "label")
-    stage = app.find("Studio Viewport", "filler")
+    stage = place_of(app, app.find("Studio Viewport", "filler"))
     before = picture_of(app, stage, "main-stage-before")
 
     # The workspace over the same stage; the light chosen in its outliner.
@@ -75,18 +84,17 @@ def studio(app, build, out):
 
     # G, the pointer across the viewport, Return: the light moves and stays there.
     viewport = app.find("Workspace Viewport", "filler")
-    box = viewport.queryComponent().getExtents(app.pyatspi.DESKTOP_COORDS)
+    box = place_of(app, viewport)
     centre_x, centre_y = box.x + box.width // 2, box.y + box.height // 2
     subprocess.run(["xdotool", "mousemove", str(centre_x), str(centre_y)], check=False)
     check(viewport.queryComponent().grabFocus(), "the workspace viewport does not take the keyboard focus")
-    unmoved = picture_of(app, viewport, "workspace-before-move")
+    unmoved = picture_of(app, box, "workspace-before-move")
     keys("g")
     for step in range(1, 9):
         subprocess.run(["xdotool", "mousemove", str(centre_x + 25 * step), str(centre_y + 10 * step)], check=False)
     keys("Return")
-    moved = road.wait_until(lambda: changed_share(unmoved, picture_of(app, viewport, "workspace-moved")) > 0.0005,
-                            "the light moved in the workspace viewport", 30, interval=1)
-    print("moved:", moved, flush=True)
+    moved = changed_from(app, unmoved, box, "workspace-moved", 0.0005, "the light moved in the workspace viewport")
+    print(f"workspace viewport: {moved:.1%} of its pixels changed with the move", flush=True)
 
     # A command from the palette: an LED wall, counted on the workspace's status bar.
     keys("ctrl+k")
@@ -101,8 +109,8 @@ def studio(app, build, out):
     app.find("2 object(s)", "label", timeout=30)
     for x_window in workspace_x_window(app):
         subprocess.run(["xdotool", "windowmove", "--sync", x_window, "1700", "0"], check=False, timeout=30)
-    share = road.wait_until(lambda: changed_share(before, picture_of(app, stage, "main-stage-after")) > 0.01,
-                            "the main screen's viewport showing the changed stage", 30, interval=1)
+    share = changed_from(app, before, stage, "main-stage-after", 0.01,
+                         "the main screen's viewport showing the changed stage")
     print(f"main viewport: {share:.1%} of its pixels changed", flush=True)
     unnamed = app.unnamed_controls()
     check(not unnamed, f"controls without a name: {[(n.getRoleName(), n.parent.name) for n in unnamed]}")

@@ -151,12 +151,12 @@ QWidget* CommandPaletteView::makeCommandResults()
                 makeItem(QStringLiteral("square.and.arrow.down"), tr("Import Scene"), tr("Load saved scene layout"),
                     QStringLiteral("⌘I"), 17, [this] { importScene(); })}),
     };
-    for (CommandSection* section : m_sections)
-        column->addWidget(section);
     m_filteredResults = panelText(QString(), ScreenColors::secondaryText, 14);
     m_filteredResults->setObjectName(QStringLiteral("commandPaletteSearchResults"));
     m_filteredResults->setContentsMargins(16, 16, 16, 16);
     column->addWidget(m_filteredResults);
+    for (CommandSection* section : m_sections)
+        column->addWidget(section);
     column->addStretch();
 
     auto* scroll = new QScrollArea;
@@ -177,9 +177,19 @@ void CommandPaletteView::showSearchText(const QString& text)
         m_search->setText(text);
     const bool searching = !text.isEmpty();
     m_clear->setVisible(searching);
-    for (CommandSection* section : m_sections)
-        section->setVisible(!searching);
-    // The text is not matched against the commands: it is only quoted.
+    // A row stays while its title or subtitle holds the text, whatever the case; a section while it
+    // has a row left.
+    const QString wanted = text.trimmed();
+    for (CommandSection* section : m_sections) {
+        bool anyShown = false;
+        for (CommandItem* item : section->findChildren<CommandItem*>()) {
+            const bool matches = item->title().contains(wanted, Qt::CaseInsensitive)
+                || item->subtitle().contains(wanted, Qt::CaseInsensitive);
+            item->setVisible(matches);
+            anyShown = anyShown || matches;
+        }
+        section->setVisible(anyShown);
+    }
     m_filteredResults->setText(tr("Search results for '%1'").arg(text));
     m_filteredResults->setVisible(searching);
 }

@@ -1,8 +1,8 @@
 // The studio workspace's command palette: a search header over the sections "Recent", "Studio
 // Actions", "Tools" and "Scene Management", whose rows add an LED wall or a camera, switch the
 // studio tool, empty the stage, or announce a template load, an export or an import on the
-// console. Any search text replaces the sections by one line quoting it; Return in the field
-// announces the selected row's number and runs nothing. The host owns the search text and the
+// console. A search text is quoted above the rows whose title or subtitle holds it; Return in the
+// field announces the selected row's number and runs nothing. The host owns the search text and the
 // tool, shows the palette and hides it. Main thread only; the manager and both values outlive it.
 #pragma once
 

@@ -78,25 +78,55 @@ TEST_F(PaletteStage, ListsItsSectionsWithNumberedRows)
     EXPECT_EQ(shown, expected);
 }
 
-TEST_F(PaletteStage, AnySearchTextReplacesTheRowsByAQuotingLine)
+TEST_F(PaletteStage, ASearchTextKeepsTheRowsThatHoldItUnderALineQuotingIt)
 {
     auto* results = palette.findChild<QLabel*>("commandPaletteSearchResults");
     auto* clear = palette.findChild<QToolButton*>("commandPaletteClearButton");
-    const auto sectionsShown = [&] {
-        return std::ranges::all_of(palette.sections(), [&](QWidget* s) { return s->isVisibleTo(&palette); });
+    const auto shownTitles = [&] {
+        QStringList titles;
+        for (CommandItem* item : palette.items())
+            if (item->isVisibleTo(&palette))
+                titles << item->title();
+        return titles;
     };
-    EXPECT_TRUE(sectionsShown());
+    const auto sectionsShown = [&] {
+        QStringList titles;
+        for (CommandSection* section : palette.sections())
+            if (section->isVisibleTo(&palette))
+                titles << section->title();
+        return titles;
+    };
+    const QStringList everyRow = shownTitles();
+    EXPECT_EQ(everyRow.size(), 15);
+    EXPECT_FALSE(results->isVisibleTo(&palette));
     EXPECT_FALSE(clear->isVisibleTo(&palette));
-    for (const QString& text : {QStringLiteral(" "), QStringLiteral("Add Camera")}) {
+    const struct {
+        QString text;
+        QStringList rows;
+        QStringList sections;
+    } cases[] {
+        {QStringLiteral("led"), {"Add LED Wall", "LED Wall"}, {"Recent", "Tools"}},
+        {QStringLiteral("template"), {"Load News Template", "Load Podcast Template", "Load Concert Template"},
+            {"Studio Actions"}},
+        // Subtitles count: "Remove all objects from scene", "Save current scene layout", ...
+        {QStringLiteral("SCENE"), {"Add LED Wall", "Clear Scene", "Export Scene", "Import Scene"},
+            {"Recent", "Scene Management"}},
+        {QStringLiteral(" "), everyRow, {"Recent", "Studio Actions", "Tools", "Scene Management"}},
+        {QStringLiteral("nothing like it"), {}, {}},
+    };
+    for (const auto& [text, rows, sections] : cases) {
+        SCOPED_TRACE(text.toStdString());
         QTest::keyClicks(palette.searchField(), text);
         EXPECT_EQ(searchText.get(), text);
-        EXPECT_FALSE(std::ranges::any_of(palette.sections(), [&](QWidget* s) { return s->isVisibleTo(&palette); }));
+        EXPECT_EQ(shownTitles(), rows);
+        EXPECT_EQ(sectionsShown(), sections);
         EXPECT_TRUE(results->isVisibleTo(&palette));
         EXPECT_EQ(results->text(), "Search results for '" + text + "'");
         EXPECT_TRUE(clear->isVisibleTo(&palette));
         clear->click();
         EXPECT_EQ(searchText.get(), QString());
-        EXPECT_TRUE(sectionsShown());
+        EXPECT_EQ(shownTitles(), everyRow);
+        EXPECT_FALSE(results->isVisibleTo(&palette));
         EXPECT_FALSE(clear->isVisibleTo(&palette));
     }
     searchText = QStringLiteral("from the host");
