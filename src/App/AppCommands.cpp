@@ -10,6 +10,9 @@
 #include "Views/Shell/AccountWindowController.h"
 #include "Views/Shell/AppUpdateService.h"
 #include "Views/StudioEditing/VirtualProductionCommands.h"
+#include "Views/VirtualProduction/Workspace/StudioWorkspaceOpener.h"
+
+#include "Platform/Observe/NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -29,6 +32,10 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
     m_fileMenu = addMenu(QStringLiteral("&File"), QStringLiteral("fileMenu"));
     m_recordingMenu = addMenu(QStringLiteral("&Recording"), QStringLiteral("recordingMenu"));
     views::VirtualProductionCommands::addTo(*m_window.menuBar());
+    m_subscriptions += platform::NotificationCenter::shared().addObserver(
+        views::VirtualProductionCommands::openStudioWorkspace, [this](const platform::Notification&) {
+            openStudioWorkspace();
+        });
     m_accountMenu = addMenu(QStringLiteral("&Account"), QStringLiteral("accountMenu"));
     m_helpMenu = addMenu(QStringLiteral("&Help"), QStringLiteral("helpMenu"));
 
@@ -96,6 +103,22 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
         });
     }
     update();
+}
+
+void AppCommands::openStudioWorkspace()
+{
+    // Over the open production's stage, whichever screen shows it; the window goes with the project.
+    auto* content = m_window.findChild<views::ContentView*>();
+    production::UnifiedProductionManager* production = content ? content->productionManager() : nullptr;
+    if (!production) {
+        QMessageBox::information(
+            &m_window, QStringLiteral("Studio Workspace"), QStringLiteral("The production is not running yet."));
+        return;
+    }
+    auto* opener = content->findChild<views::StudioWorkspaceOpener*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!opener)
+        opener = new views::StudioWorkspaceOpener(production->studioManager(), *content);
+    opener->openWorkspace();
 }
 
 QMenu* AppCommands::addMenu(const QString& title, const QString& name)

@@ -73,6 +73,7 @@ private:
         QMenu* menu, const QString& title, const QKeySequence& shortcut, std::function<void()> run);
     void closeCurrentProject();
     void updateRecordItem();
+    void openStudioWorkspace();
     void showCollected(const std::expected<media::MediaManager::CollectResult, media::MediaError>& collected);
 
     QMainWindow& m_window;

@@ -34,13 +34,16 @@ CameraSessionDiagnostic::CameraSessionDiagnostic(
 {
 }
 
-QCoro::Task<void> CameraSessionDiagnostic::runFullDiagnostic()
+QCoro::Task<void> CameraSessionDiagnostic::runFullDiagnostic(platform::CancellationToken token)
 {
     console(std::string_view("🏥 === CAMERA SESSION DIAGNOSTIC ==="));
     co_await checkPermissions();
-    checkAvailableDevices();
-    co_await testBasicSession();
-    console(std::string_view("🏥 === DIAGNOSTIC COMPLETE ==="));
+    if (!token.isCancelled())
+        checkAvailableDevices();
+    if (!token.isCancelled())
+        co_await testBasicSession(token);
+    console(std::string_view(
+        token.isCancelled() ? "🏥 === DIAGNOSTIC CANCELLED ===" : "🏥 === DIAGNOSTIC COMPLETE ==="));
 }
 
 QCoro::Task<void> CameraSessionDiagnostic::checkPermissions()
@@ -82,7 +85,7 @@ void CameraSessionDiagnostic::checkAvailableDevices()
     }
 }
 
-QCoro::Task<void> CameraSessionDiagnostic::testBasicSession()
+QCoro::Task<void> CameraSessionDiagnostic::testBasicSession(platform::CancellationToken token)
 {
     using Preset = CameraCaptureConfiguration::SessionPreset;
     console(std::string_view("🧪 Testing basic capture session..."));
@@ -106,10 +109,12 @@ QCoro::Task<void> CameraSessionDiagnostic::testBasicSession()
             + CameraCaptureConfiguration::identifier(preset));
     }
     console(std::string_view("   🎬 Starting session..."));
-    const auto result
-        = co_await CameraSessionProbe::run(m_hub, camera.uniqueId, m_scheduler, std::chrono::seconds(2));
-    // Success is a frame that arrived, not a device that opened.
-    if (result.framesReceived > 0) {
+    const auto result = co_await CameraSessionProbe::run(
+        m_hub, camera.uniqueId, m_scheduler, std::chrono::seconds(2), token);
+    // Success is a frame that arrived, not a device that opened; a cut-short run measured nothing.
+    if (token.isCancelled()) {
+        console(std::string_view("   🛑 Session test cancelled"));
+    } else if (result.framesReceived > 0) {
         console(std::string_view("   ✅ Session is running successfully!"));
         for (const auto& line : CameraSessionProbe::measurementLines(result, "      - "))
             console(line);

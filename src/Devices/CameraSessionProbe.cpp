@@ -39,7 +39,9 @@ std::string CameraSessionProbe::activeFormatText(
     const auto active = backend.configure(uniqueId, {});
     if (!active)
         return platform::captureErrorText(active.error());
-    return "'" + platform::CameraPixelFormat::name(active->format.pixelFormatCode) + "' "
+    // Appended rather than "'" + name: GCC 12 at -O3 warns falsely of an overlapping copy there.
+    std::string text = "'";
+    return text.append(platform::CameraPixelFormat::name(active->format.pixelFormatCode)) + "' "
         + std::to_string(active->format.width) + "x" + std::to_string(active->format.height) + ", "
         + DiscoveryReport::decimal(active->frameInterval.framesPerSecond()) + " fps";
 }
@@ -88,7 +90,8 @@ std::vector<std::string> CameraSessionProbe::measurementLines(const Result& resu
 }
 
 QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::CameraCaptureHub& hub,
-    std::string uniqueId, platform::Scheduler& scheduler, std::chrono::nanoseconds duration)
+    std::string uniqueId, platform::Scheduler& scheduler, std::chrono::nanoseconds duration,
+    platform::CancellationToken token)
 {
     auto capture = std::make_shared<Capture>();
     // The work is named before it is awaited: GCC 12 destroys a lambda that is built inside a
@@ -106,7 +109,7 @@ QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::Camera
     if (result.startError)
         co_return result;
     auto collecting = collectFrames(capture);
-    co_await platform::sleepFor(scheduler, duration, {});
+    co_await platform::sleepFor(scheduler, duration, token);
     result.running = hub.isOpen(uniqueId);
     // Closing may stop the device and join its reader thread: off the main thread too.
     auto detach = [capture] { capture->attachment.detach(); };

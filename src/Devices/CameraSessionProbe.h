@@ -6,6 +6,7 @@
 
 #include "Platform/Capture/CameraBackend.h"
 #include "Platform/Capture/CameraCaptureHub.h"
+#include "Platform/Runtime/CancellationToken.h"
 #include "Platform/Time/Scheduler.h"
 
 #include <qcoro/qcorotask.h>
@@ -48,8 +49,10 @@ public:
     // "Frames received: 60", "Frame size: 1280x720", "Frame rate: 30.0 fps", each after `indent`;
     // none without frames.
     static std::vector<std::string> measurementLines(const Result& result, const std::string& indent);
+    // Captures for `duration`, or until `token` is cancelled.
     static QCoro::Task<Result> run(platform::CameraCaptureHub& hub, std::string uniqueId,
-        platform::Scheduler& scheduler, std::chrono::nanoseconds duration);
+        platform::Scheduler& scheduler, std::chrono::nanoseconds duration,
+        platform::CancellationToken token = {});
 };
 
 } // namespace tessaroy::devices

@@ -5,7 +5,8 @@
 // An actor: its state lives on its own serial executor and every operation is awaited. Create
 // it on the main thread (where the backends emit their connect and disconnect signals) with
 // create(), keep the shared pointer while awaiting its operations, and destroy it on the main
-// thread. The backends and the hub must outlive it; sessions it hands out belong to the caller.
+// thread. The backends and the hub must outlive it (an owner of them that ends before the process
+// does waits on `Dependencies::users`); sessions it hands out belong to the caller.
 #pragma once
 
 #include "Devices/AudioDeviceInfo.h"
@@ -44,6 +45,10 @@ public:
         platform::CameraCaptureHub& hub;
         const platform::HostClock& hostClock;
         const platform::WallClock& wallClock;
+        // Copied into every manager and production made on these devices: an owner of the devices
+        // that ends before the process does keeps one copy and, before it frees them, waits until
+        // its copy is the last. (The application's devices last as long as the process.)
+        std::shared_ptr<const void> users = {};
     };
     struct DiscoveryResult {
         std::vector<CameraDeviceInfo> cameras;

@@ -414,7 +414,11 @@ void BusMediaPipeline::takeOver(BusMediaPipeline& preview)
 
     fields_.source = preview.fields_.source.get();
     fields_.player = taken;
-    fields_.audioTap = preview.fields_.audioTap.get();
+    // Preview does not listen to its media; program does, for its meters and its mix.
+    if (auto tap = preview.fields_.audioTap.get())
+        fields_.audioTap = std::move(tap);
+    else
+        fields_.audioTap = role_.tapsAudio && taken ? std::make_shared<video::PlayerAudioTap>(taken) : nullptr;
     fields_.image = preview.fields_.image.get();
     fields_.duration = preview.fields_.duration.get();
     fields_.currentTime = preview.fields_.currentTime.get();

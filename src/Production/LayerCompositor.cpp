@@ -140,7 +140,162 @@ std::uint32_t sample(const Texture& picture, double x, double y)
     return out;
 }
 
+// Rows [rowBegin, rowEnd) of the canvas: black, and the bus fitted into it when there is one to show.
+void drawBusRows(const Texture* bus, Texture& output, int rowBegin, int rowEnd)
+{
+    const int width = output.width();
+    const bool shown = bus && isBgra(*bus) && bus->width() > 0 && bus->height() > 0;
+    const Rect place = shown ? fitInto(*bus, width, output.height()) : Rect {};
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
+        const bool inside = y >= place.y && y < place.y + place.height;
+        if (!inside) {
+            std::fill(row, row + width, 0xff000000u);
+            continue;
+        }
+        std::fill(row, row + place.x, 0xff000000u);
+        std::fill(row + place.x + place.width, row + width, 0xff000000u);
+    }
+    if (!shown)
+        return;
+    const int first = std::max(rowBegin, place.y) - place.y;
+    const int last = std::min(rowEnd, place.y + place.height) - place.y;
+    if (first < last)
+        scaleRows(*bus, {0, 0, bus->width(), bus->height()}, output, place, first, last);
+}
+
+// The incoming share in 256ths (256 a plain copy), 0 when nothing of it shows.
+int mixShare(const TransitionMix& mix)
+{
+    return mix.amount > 0 ? int(std::lround(std::min(mix.amount, 1.0) * 256)) : 0;
+}
+
+void mixRows(const Texture& incoming, int share, Texture& output, int rowBegin, int rowEnd)
+{
+    const int from = int(incoming.bytesPerRow());
+    const int to = int(output.bytesPerRow());
+    if (share >= 256)
+        libyuv::CopyPlane(incoming.row(rowBegin), from, output.mutableRow(rowBegin), to, output.width() * 4,
+            rowEnd - rowBegin);
+    else
+        libyuv::ARGBInterpolate(output.mutableRow(rowBegin), to, incoming.row(rowBegin), from,
+            output.mutableRow(rowBegin), to, output.width(), rowEnd - rowBegin, share);
+}
+
+unsigned opacityOf(const CompositedLayer& layer)
+{
+    return unsigned(std::lround(std::clamp(double(layer.opacity), 0.0, 1.0) * 256));
+}
+
+double turnDegrees(const CompositedLayer& layer)
+{
+    return std::isfinite(layer.rotationDegrees) ? std::fmod(double(layer.rotationDegrees), 360.0) : 0;
+}
+
+// Where an unturned box of `content`'s size lies on the canvas, and the part of it on the canvas.
+struct UnturnedBox {
+    int left = 0, top = 0;
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+
+    bool shows() const { return x0 < x1 && y0 < y1; }
+};
+
+UnturnedBox unturnedBox(
+    int contentWidth, int contentHeight, const CompositedLayer& layer, const Texture& output)
+{
+    UnturnedBox box;
+    box.left = int(std::lround(output.width() * layer.centerNorm.x - contentWidth / 2.0));
+    box.top = int(std::lround(output.height() * layer.centerNorm.y - contentHeight / 2.0));
+    box.x0 = std::max(0, box.left);
+    box.x1 = std::min(output.width(), box.left + contentWidth);
+    box.y0 = std::max(0, box.top);
+    box.y1 = std::min(output.height(), box.top + contentHeight);
+    return box;
+}
+
+// Canvas rows [rowBegin, rowEnd) of a layer's box content laid over the canvas.
+void drawBoxRows(
+    const Texture& content, const CompositedLayer& layer, Texture& output, int rowBegin, int rowEnd)
+{
+    const unsigned opacity = opacityOf(layer);
+    if (opacity == 0)
+        return;
+    const double degrees = turnDegrees(layer);
+    if (degrees == 0) {
+        const UnturnedBox box = unturnedBox(content.width(), content.height(), layer, output);
+        if (!box.shows())
+            return;
+        for (int y = std::max(box.y0, rowBegin); y < std::min(box.y1, rowEnd); ++y) {
+            const auto* from
+                = reinterpret_cast<const std::uint32_t*>(content.row(y - box.top)) + (box.x0 - box.left);
+            auto* to = reinterpret_cast<std::uint32_t*>(output.mutableRow(y)) + box.x0;
+            blendPremultipliedOver(from, to, box.x1 - box.x0, opacity);
+        }
+        return;
+    }
+
+    // Clockwise on screen (y down) about the box centre; each canvas pixel samples the box backwards.
+    const int width = output.width();
+    const int height = output.height();
+    const double centreX = width * layer.centerNorm.x;
+    const double centreY = height * layer.centerNorm.y;
+    const double halfW = content.width() / 2.0;
+    const double halfH = content.height() / 2.0;
+    const double radians = degrees * std::numbers::pi / 180.0;
+    const double cosA = std::cos(radians);
+    const double sinA = std::sin(radians);
+    const double reachX = std::abs(halfW * cosA) + std::abs(halfH * sinA) + 1;
+    const double reachY = std::abs(halfW * sinA) + std::abs(halfH * cosA) + 1;
+    const int x0 = std::max(0, int(std::floor(centreX - reachX)));
+    const int x1 = std::min(width, int(std::ceil(centreX + reachX)));
+    const int y0 = std::max(rowBegin, int(std::floor(centreY - reachY)));
+    const int y1 = std::min(rowEnd, int(std::ceil(centreY + reachY)));
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // Kept per thread, so that a frame allocates nothing here.
+    thread_local std::vector<std::uint32_t> span;
+    span.resize(std::size_t(x1 - x0));
+    for (int y = y0; y < y1; ++y) {
+        const double dy = y + 0.5 - centreY;
+        for (int x = x0; x < x1; ++x) {
+            const double dx = x + 0.5 - centreX;
+            span[std::size_t(x - x0)]
+                = sample(content, dx * cosA + dy * sinA + halfW, -dx * sinA + dy * cosA + halfH);
+        }
+        blendPremultipliedOver(
+            span.data(), reinterpret_cast<std::uint32_t*>(output.mutableRow(y)) + x0, x1 - x0, opacity);
+    }
+}
+
+// Box rows [rowBegin, rowEnd) of a picture filling its box.
+void scaleBoxRows(const Texture& picture, Texture& box, int rowBegin, int rowEnd)
+{
+    if (rowBegin < rowEnd)
+        scaleRows(picture, fillCrop(picture, box.width(), box.height()), box,
+            {0, 0, box.width(), box.height()}, rowBegin, rowEnd);
+}
+
+// The chain a layer's picture goes through, null when there is none that acts.
+effects::SharedEffectChainSnapshot actingChain(const LayerPicture& layer)
+{
+    effects::SharedEffectChainSnapshot chain = layer.effects ? layer.effects->snapshot() : nullptr;
+    return chain && chain->isEnabled && !chain->effects.empty() ? chain : nullptr;
+}
+
+// Canvas rows per step of a pass: a band of the canvas that stays in cache while every layer is laid on it.
+constexpr int passRows = 16;
+
 } // namespace
+
+struct LayerCompositor::CanvasPass {
+    // The bus (null draws black) when `drawsBus`; the incoming picture mixed in by `share` under the layers,
+    // over them, or not at all.
+    bool drawsBus = true;
+    const Texture* bus = nullptr;
+    const Texture* mixUnder = nullptr;
+    const Texture* mixOver = nullptr;
+    int share = 0;
+};
 
 LayerCompositor::RowRunner LayerCompositor::oneCore()
 {
@@ -166,48 +321,10 @@ std::expected<void, platform::GfxError> LayerCompositor::compose(
         return std::unexpected(platform::GfxError::unsupportedFormat);
     if (!output.mutableBytes())
         return std::unexpected(platform::GfxError::readOnlyTexture);
-    drawBus(bus, output);
-    if (mix && mix->layersStayOnAir)
-        mixIn(*mix, output);
-    drawLayers(layers, output);
-    if (mix && !mix->layersStayOnAir)
-        mixIn(*mix, output);
-    return {};
-}
+    const Texture* incoming = mix ? incomingFor(*mix, output) : nullptr;
+    CanvasPass pass {true, bus, incoming && mix->layersStayOnAir ? incoming : nullptr, nullptr,
+        incoming ? mixShare(*mix) : 0};
 
-void LayerCompositor::mixIn(const TransitionMix& mix, Texture& output)
-{
-    // The interpolation counts the incoming share in 256ths; 256 itself is a plain copy.
-    const int share = mix.amount > 0 ? int(std::lround(std::min(mix.amount, 1.0) * 256)) : 0;
-    if (share == 0)
-        return;
-    const int width = output.width();
-    const int height = output.height();
-    const Texture* incoming = mix.incoming.get();
-    if (!incoming || !isBgra(*incoming) || incoming->width() != width || incoming->height() != height) {
-        if (!fittedIncoming_ || fittedIncoming_->width() != width || fittedIncoming_->height() != height)
-            fittedIncoming_ = newCanvas(width, height);
-        if (!fittedIncoming_)
-            return;
-        drawBus(incoming, *fittedIncoming_);
-        incoming = fittedIncoming_.get();
-    } else {
-        fittedIncoming_.reset();
-    }
-    const int from = int(incoming->bytesPerRow());
-    const int to = int(output.bytesPerRow());
-    rows_(height, [&](int begin, int end) {
-        if (share >= 256)
-            libyuv::CopyPlane(
-                incoming->row(begin), from, output.mutableRow(begin), to, width * 4, end - begin);
-        else
-            libyuv::ARGBInterpolate(output.mutableRow(begin), to, incoming->row(begin), from,
-                output.mutableRow(begin), to, width, end - begin, share);
-    });
-}
-
-void LayerCompositor::drawLayers(const std::vector<LayerPicture>& layers, Texture& output)
-{
     std::vector<const LayerPicture*> ordered;
     for (const LayerPicture& layer : layers)
         ordered.push_back(&layer);
@@ -216,6 +333,7 @@ void LayerCompositor::drawLayers(const std::vector<LayerPicture>& layers, Textur
     std::map<QUuid, BoxedPicture> previous = std::move(boxes_);
     boxes_.clear();
     effectOutputs_.tick();
+    draws_.clear();
     for (const LayerPicture* each : ordered) {
         const LayerPicture& layer = *each;
         const int width = int(std::lround(output.width() * layer.layer.sizeNorm.width));
@@ -223,15 +341,82 @@ void LayerCompositor::drawLayers(const std::vector<LayerPicture>& layers, Textur
         if (!layer.layer.isEnabled || width <= 0 || height <= 0 || !std::isfinite(layer.layer.centerNorm.x)
             || !std::isfinite(layer.layer.centerNorm.y))
             continue;
+        // A layer listed twice shares its box: what is planned so far is drawn before the box is made again.
+        if (std::any_of(draws_.begin(), draws_.end(),
+                [&](const LayerDraw& draw) { return draw.layer->id == layer.layer.id; })) {
+            drawPass(pass, output);
+            pass.drawsBus = false;
+            pass.mixUnder = nullptr;
+        }
         if (auto kept = previous.extract(layer.layer.id))
             boxes_.insert(std::move(kept));
-        if (const Texture* content = boxedContent(layer, width, height, output.height()))
-            drawBox(*content, layer.layer, output);
+        const LayerDraw draw
+            = boxedContent(layer, width, height, output.height(), turnDegrees(layer.layer) == 0);
+        if (draw.content)
+            draws_.push_back(draw);
     }
+    pass.mixOver = incoming && !mix->layersStayOnAir ? incoming : nullptr;
+    drawPass(pass, output);
+    return {};
 }
 
-const Texture* LayerCompositor::boxedContent(
-    const LayerPicture& layer, int width, int height, int canvasHeight)
+const Texture* LayerCompositor::incomingFor(const TransitionMix& mix, const Texture& output)
+{
+    if (mixShare(mix) == 0)
+        return nullptr;
+    const int width = output.width();
+    const int height = output.height();
+    const Texture* incoming = mix.incoming.get();
+    if (incoming && isBgra(*incoming) && incoming->width() == width && incoming->height() == height) {
+        fittedIncoming_.reset();
+        return incoming;
+    }
+    if (!fittedIncoming_ || fittedIncoming_->width() != width || fittedIncoming_->height() != height)
+        fittedIncoming_ = newCanvas(width, height);
+    if (!fittedIncoming_)
+        return nullptr;
+    rows_(height, [&](int begin, int end) { drawBusRows(incoming, *fittedIncoming_, begin, end); });
+    return fittedIncoming_.get();
+}
+
+void LayerCompositor::drawPass(const CanvasPass& pass, Texture& output)
+{
+    rows_(output.height(), [&](int begin, int end) {
+        for (int from = begin; from < end; from += passRows) {
+            const int to = std::min(end, from + passRows);
+            if (pass.drawsBus)
+                drawBusRows(pass.bus, output, from, to);
+            if (pass.mixUnder)
+                mixRows(*pass.mixUnder, pass.share, output, from, to);
+            for (const LayerDraw& draw : draws_) {
+                if (draw.box) {
+                    const UnturnedBox box
+                        = unturnedBox(draw.box->width(), draw.box->height(), *draw.layer, output);
+                    if (box.shows())
+                        scaleBoxRows(*draw.picture, *draw.box, std::max(box.y0, from) - box.top,
+                            std::min(box.y1, to) - box.top);
+                }
+                drawBoxRows(*draw.content, *draw.layer, output, from, to);
+            }
+            if (pass.mixOver)
+                mixRows(*pass.mixOver, pass.share, output, from, to);
+        }
+    });
+    // The rows of a box off the canvas, so that the box is whole when the next frame draws it again.
+    for (const LayerDraw& draw : draws_) {
+        if (!draw.box)
+            continue;
+        const UnturnedBox box = unturnedBox(draw.box->width(), draw.box->height(), *draw.layer, output);
+        const int shownBegin = box.shows() ? box.y0 - box.top : draw.box->height();
+        const int shownEnd = box.shows() ? box.y1 - box.top : draw.box->height();
+        scaleBoxRows(*draw.picture, *draw.box, 0, shownBegin);
+        scaleBoxRows(*draw.picture, *draw.box, shownEnd, draw.box->height());
+    }
+    draws_.clear();
+}
+
+LayerCompositor::LayerDraw LayerCompositor::boxedContent(
+    const LayerPicture& layer, int width, int height, int canvasHeight, bool mayScaleInPass)
 {
     BoxedPicture& box = boxes_[layer.layer.id];
     const TitleOverlay* title = layer.layer.source.titleOverlay();
@@ -256,23 +441,23 @@ const Texture* LayerCompositor::boxedContent(
             && layer.picture->height() > 0) {
             box.boxed = box.boxed ? box.boxed : newCanvas(width, height);
             box.boxedIsCanvas = box.boxed != nullptr;
-            if (box.boxed) {
-                const Rect crop = fillCrop(*layer.picture, width, height);
-                rows_(height, [&](int begin, int end) {
-                    scaleRows(*layer.picture, crop, *box.boxed, {0, 0, width, height}, begin, end);
-                });
-            }
+            // Nothing else reads the box before the canvas does: the pass scales its rows as it lays them.
+            if (box.boxed && mayScaleInPass && !layer.layer.chromaKey.enabled && !actingChain(layer))
+                return {&layer.layer, box.boxed.get(), box.boxed.get(), layer.picture.get()};
+            if (box.boxed)
+                rows_(height,
+                    [&](int begin, int end) { scaleBoxRows(*layer.picture, *box.boxed, begin, end); });
         } else {
             box.boxed = nullptr;
         }
     }
     if (!box.boxed)
-        return nullptr;
+        return {};
     // Titles and placeholders are never keyed.
     if (drawsText)
-        return box.boxed.get();
+        return {&layer.layer, box.boxed.get()};
     if (!layer.layer.chromaKey.enabled)
-        return withEffects(layer, box, box.boxed);
+        return {&layer.layer, withEffects(layer, box, box.boxed)};
     if (!box.keyed || box.keySettings != layer.layer.chromaKey) {
         box.keySettings = layer.layer.chromaKey;
         box.keyed = box.keyed ? box.keyed : newCanvas(width, height);
@@ -284,18 +469,18 @@ const Texture* LayerCompositor::boxedContent(
         if (!box.keyed || !effects::ChromaKeyKernel::run(arguments, rows_)) {
             box.keyed = nullptr;
             box.keySettings = std::nullopt;
-            return withEffects(layer, box, box.boxed);
+            return {&layer.layer, withEffects(layer, box, box.boxed)};
         }
     }
-    return withEffects(layer, box, box.keyed);
+    return {&layer.layer, withEffects(layer, box, box.keyed)};
 }
 
 const Texture* LayerCompositor::withEffects(
     const LayerPicture& layer, BoxedPicture& box, const platform::SharedTexture& content)
 {
     box.effected = nullptr;
-    const effects::SharedEffectChainSnapshot chain = layer.effects ? layer.effects->snapshot() : nullptr;
-    if (!chain || !chain->isEnabled || chain->effects.empty() || !commandQueue_)
+    const effects::SharedEffectChainSnapshot chain = actingChain(layer);
+    if (!chain || !commandQueue_)
         return content.get();
     const platform::SharedCommandBuffer commandBuffer = commandQueue_->makeCommandBuffer();
     if (!commandBuffer)
@@ -309,92 +494,6 @@ const Texture* LayerCompositor::withEffects(
         return content.get();
     box.effected = std::move(result);
     return box.effected.get();
-}
-
-void LayerCompositor::drawBus(const Texture* bus, Texture& output) const
-{
-    const int width = output.width();
-    const int height = output.height();
-    const bool shown = bus && isBgra(*bus) && bus->width() > 0 && bus->height() > 0;
-    const Rect place = shown ? fitInto(*bus, width, height) : Rect {};
-    rows_(height, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
-            const bool inside = y >= place.y && y < place.y + place.height;
-            if (!inside) {
-                std::fill(row, row + width, 0xff000000u);
-                continue;
-            }
-            std::fill(row, row + place.x, 0xff000000u);
-            std::fill(row + place.x + place.width, row + width, 0xff000000u);
-        }
-        if (!shown)
-            return;
-        const int first = std::max(begin, place.y) - place.y;
-        const int last = std::min(end, place.y + place.height) - place.y;
-        if (first < last)
-            scaleRows(*bus, {0, 0, bus->width(), bus->height()}, output, place, first, last);
-    });
-}
-
-void LayerCompositor::drawBox(const Texture& content, const CompositedLayer& layer, Texture& output) const
-{
-    const unsigned opacity = unsigned(std::lround(std::clamp(double(layer.opacity), 0.0, 1.0) * 256));
-    if (opacity == 0)
-        return;
-    const int width = output.width();
-    const int height = output.height();
-    const double centreX = width * layer.centerNorm.x;
-    const double centreY = height * layer.centerNorm.y;
-    const double halfW = content.width() / 2.0;
-    const double halfH = content.height() / 2.0;
-    const double degrees
-        = std::isfinite(layer.rotationDegrees) ? std::fmod(double(layer.rotationDegrees), 360.0) : 0;
-
-    if (degrees == 0) {
-        const int left = int(std::lround(centreX - halfW));
-        const int top = int(std::lround(centreY - halfH));
-        const int x0 = std::max(0, left);
-        const int x1 = std::min(width, left + content.width());
-        const int y0 = std::max(0, top);
-        const int y1 = std::min(height, top + content.height());
-        if (x0 >= x1 || y0 >= y1)
-            return;
-        rows_(y1 - y0, [&](int begin, int end) {
-            for (int y = y0 + begin; y < y0 + end; ++y) {
-                const auto* from = reinterpret_cast<const std::uint32_t*>(content.row(y - top)) + (x0 - left);
-                auto* to = reinterpret_cast<std::uint32_t*>(output.mutableRow(y)) + x0;
-                blendPremultipliedOver(from, to, x1 - x0, opacity);
-            }
-        });
-        return;
-    }
-
-    // Clockwise on screen (y down) about the box centre; each canvas pixel samples the box backwards.
-    const double radians = degrees * std::numbers::pi / 180.0;
-    const double cosA = std::cos(radians);
-    const double sinA = std::sin(radians);
-    const double reachX = std::abs(halfW * cosA) + std::abs(halfH * sinA) + 1;
-    const double reachY = std::abs(halfW * sinA) + std::abs(halfH * cosA) + 1;
-    const int x0 = std::max(0, int(std::floor(centreX - reachX)));
-    const int x1 = std::min(width, int(std::ceil(centreX + reachX)));
-    const int y0 = std::max(0, int(std::floor(centreY - reachY)));
-    const int y1 = std::min(height, int(std::ceil(centreY + reachY)));
-    if (x0 >= x1 || y0 >= y1)
-        return;
-    rows_(y1 - y0, [&](int begin, int end) {
-        std::vector<std::uint32_t> span(std::size_t(x1 - x0));
-        for (int y = y0 + begin; y < y0 + end; ++y) {
-            const double dy = y + 0.5 - centreY;
-            for (int x = x0; x < x1; ++x) {
-                const double dx = x + 0.5 - centreX;
-                span[std::size_t(x - x0)]
-                    = sample(content, dx * cosA + dy * sinA + halfW, -dx * sinA + dy * cosA + halfH);
-            }
-            blendPremultipliedOver(
-                span.data(), reinterpret_cast<std::uint32_t*>(output.mutableRow(y)) + x0, x1 - x0, opacity);
-        }
-    });
 }
 
 } // namespace tessaroy::production

@@ -5,7 +5,9 @@
 // turned clockwise about the box centre, faded by its opacity and clipped to the canvas. Titles and
 // placeholders are drawn as text into their box. During a timed transition the incoming picture is
 // mixed in, under the layers when they stay on air across the cut, else over them. Rows run in
-// parallel through the row runner, so the same drawing serves one core or all of them.
+// parallel through the row runner, so the same drawing serves one core or all of them; each band of rows
+// gets the bus, the mix and every layer in turn while it is in cache, and a picture scaled afresh into an
+// unturned box is scaled there too, row by row.
 //
 // The boxed, keyed and title pictures of each layer are kept while their inputs stay the same, so a
 // still image or a title costs only its blend per frame. Owned by one bus compositor; one thread at a
@@ -64,19 +66,36 @@ private:
         platform::SharedTexture effected = nullptr;
     };
 
-    const platform::Texture* boxedContent(const LayerPicture& layer, int width, int height, int canvasHeight);
+    // One layer as this frame draws it.
+    struct LayerDraw {
+        const CompositedLayer* layer = nullptr;
+        // Null when the layer draws nothing.
+        const platform::Texture* content = nullptr;
+        // When set, `content` is this box of our own, and the pass that lays its rows on the canvas scales
+        // `picture` into them first.
+        platform::Texture* box = nullptr;
+        const platform::Texture* picture = nullptr;
+    };
+    // What a pass over the canvas draws besides the layers.
+    struct CanvasPass;
+
+    // The layer's box content, made ready; or, when `mayScaleInPass` and the box needs its picture scaled
+    // afresh without a key or a chain after it, left for the pass to scale.
+    LayerDraw boxedContent(
+        const LayerPicture& layer, int width, int height, int canvasHeight, bool mayScaleInPass);
     // The content through the layer's chain, waited for; the content itself when the chain does nothing
     // or cannot run.
     const platform::Texture* withEffects(
         const LayerPicture& layer, BoxedPicture& box, const platform::SharedTexture& content);
-    void drawBus(const platform::Texture* bus, platform::Texture& output) const;
-    void mixIn(const TransitionMix& mix, platform::Texture& output);
-    void drawLayers(const std::vector<LayerPicture>& layers, platform::Texture& output);
-    void drawBox(
-        const platform::Texture& content, const CompositedLayer& layer, platform::Texture& output) const;
+    // The incoming picture in the canvas's size, fitted there when it is not.
+    const platform::Texture* incomingFor(const TransitionMix& mix, const platform::Texture& output);
+    // Draws `draws_` (and what `pass` asks besides) band by band, then empties it.
+    void drawPass(const CanvasPass& pass, platform::Texture& output);
 
     RowRunner rows_;
     std::map<QUuid, BoxedPicture> boxes_;
+    // Kept between frames, so that a frame allocates no list.
+    std::vector<LayerDraw> draws_;
     // The incoming picture fitted into the canvas, when it is not of the canvas's size.
     platform::SharedTexture fittedIncoming_;
     const std::shared_ptr<platform::Device> device_ = platform::Device::systemDefault();

@@ -35,9 +35,19 @@ struct PremultipliedBlendWords {
 {
     const PremultipliedBlendWords words {_mm256_set1_epi16(std::int16_t(opacity))};
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBits = _mm256_set1_epi32(std::int32_t(0xff000000u));
+    const bool full = opacity >= 256;
     const int whole = count & ~7;
     for (int x = 0; x < whole; x += 8) {
         const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
+        // Eight clear pixels leave the target as it is; eight solid ones at full opacity replace it (the
+        // arithmetic gives their words exactly). Most of a camera, a keyed screen or a title is either.
+        if (_mm256_testz_si256(from, alphaBits))
+            continue;
+        if (full && _mm256_testc_si256(from, alphaBits)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + x), from);
+            continue;
+        }
         const __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + x));
         const __m256i low = words.over(_mm256_unpacklo_epi8(from, zero), _mm256_unpacklo_epi8(to, zero));
         const __m256i high = words.over(_mm256_unpackhi_epi8(from, zero), _mm256_unpackhi_epi8(to, zero));

@@ -207,6 +207,12 @@ void UnifiedProductionManager::startCompositors(
         programCompositor_->start(fps);
         previewCompositor_->start(fps);
     });
+    // A clip on program before any camera still needs the program sound that outputs record and
+    // stream, with the clip mixed into it.
+    subscriptions_ += switcher.programSource.didChange.connect(this, [this](const ContentSource& source) {
+        if (!source.isNone() && !programAudioTask_)
+            startProgramAudioProcessing();
+    });
 }
 
 void UnifiedProductionManager::loadDefaultStudio()

@@ -8,6 +8,10 @@ namespace tessaroy::video {
 
 namespace {
 
+// Enough for a mixer that reads every 20 ms to miss a few reads; what waits after a read stays short.
+constexpr std::size_t tapSoundCapacityFrames = 4800;
+constexpr std::size_t tapSoundSlackFrames = 2048;
+
 void analyse(const platform::AudioTapBlock& block, std::vector<float>& out, float& rms, float& peak)
 {
     const int frames = std::max(block.frameCount, 0);
@@ -56,12 +60,14 @@ void PlayerAudioTap::State::write(const platform::AudioTapBlock& block)
     slot.frameCount = block.frameCount;
     slot.sourceChannels = block.channelCount;
     slot.sampleRate = block.sampleRate;
+    sound->write(slot.samples);
     exchange.publish();
 }
 
 PlayerAudioTap::PlayerAudioTap()
     : state_(std::make_shared<State>())
 {
+    state_->sound = std::make_shared<platform::AudioFrameFifo>(tapSoundCapacityFrames, tapSoundSlackFrames);
 }
 
 PlayerAudioTap::PlayerAudioTap(const std::shared_ptr<platform::MediaPlayer>& player)

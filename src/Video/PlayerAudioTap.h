@@ -1,13 +1,15 @@
 // Listens to the audio a media player plays, without changing it, so the meters can show what a file
-// sounds like: every block the player sends out is reduced to two interleaved float channels, its RMS
-// and peak are computed, and the newest block is kept. The audio thread hands each block over through
-// a triple buffer and never waits: the meter side reads the last complete block.
+// sounds like and the program mix can carry it: every block the player sends out is reduced to two
+// interleaved float channels, its RMS and peak are computed, the newest block is kept, and the frames go
+// on into a bounded fifo that a mixer may read (unread, it drops its oldest). The audio thread hands each
+// block over through a triple buffer and never waits: the meter side reads the last complete block.
 //
 // Owned by the switcher or a layer; the player holds only the hand-off state, not the tap, so dropping
 // the tap (on the owner's thread) removes the hook and frees both. Fetch and the readings from any
 // thread; `process` runs on the audio thread.
 #pragma once
 
+#include "Platform/Media/AudioFrameFifo.h"
 #include "Platform/Media/AudioTapBlock.h"
 #include "Platform/Media/MediaPlayer.h"
 
@@ -44,6 +46,9 @@ public:
     // Channels of the source as the player delivers them.
     int channels();
 
+    // What the player sounds like, before its volume and mute, at the player's rate, stereo.
+    const std::shared_ptr<platform::AudioFrameFifo>& sound() const { return state_->sound; }
+
     // One block from the audio thread.
     void process(const platform::AudioTapBlock& block);
 
@@ -75,6 +80,7 @@ private:
     };
     struct State {
         Exchange exchange;
+        std::shared_ptr<platform::AudioFrameFifo> sound;
         std::atomic_flag readerBusy = ATOMIC_FLAG_INIT;
         // Audio thread.
         void write(const platform::AudioTapBlock& block);

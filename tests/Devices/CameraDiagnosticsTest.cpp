@@ -3,6 +3,7 @@
 #include "Devices/CameraPermissionHelper.h"
 #include "Devices/CameraSessionDiagnostic.h"
 #include "Platform/Log/LogCapture.h"
+#include "Platform/Runtime/CancellationSource.h"
 #include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,25 @@ TEST_F(CameraDiagnosticsTest, FullDiagnosticReportsTheFramesItMeasured)
         "🏥 === DIAGNOSTIC COMPLETE ===",
     }));
     EXPECT_FALSE(rig.hub.isOpen("cam-a"));
+}
+
+// Cancelled while its session reads the camera, the diagnostic lets the camera go without waiting
+// out the session's time, measures nothing and says it was cancelled.
+TEST_F(CameraDiagnosticsTest, ACancelledDiagnosticStopsItsSessionAtOnce)
+{
+    rig.addCamera("cam-a", false);
+    CameraSessionDiagnostic diagnostic(rig.cameras, rig.hub, rig.clock);
+    platform::CancellationSource cancellation;
+    auto run = diagnostic.runFullDiagnostic(cancellation.token());
+    ASSERT_TRUE(test::spinUntil([&] { return rig.hub.isOpen("cam-a"); }));
+    ASSERT_EQ(rig.cameras.deliverFrames("cam-a", 2), 2);
+    cancellation.cancel();
+    ASSERT_TRUE(test::spinUntil([&] { return run.isReady(); }));
+    EXPECT_FALSE(rig.hub.isOpen("cam-a"));
+    EXPECT_TRUE(printedInOrder({"   🎬 Starting session...", "   🛑 Session test cancelled",
+        "   🛑 Test session stopped", "🏥 === DIAGNOSTIC CANCELLED ==="}));
+    EXPECT_FALSE(log.contains(u"Frames received"));
+    EXPECT_FALSE(log.contains(u"DIAGNOSTIC COMPLETE"));
 }
 
 TEST_F(CameraDiagnosticsTest, ACameraThatSendsNothingIsNoSuccess)

@@ -1,7 +1,9 @@
 // The compositor drawn by pixel on small canvases: where a layer lands, how big, turned about its own
-// centre, faded, stacked, keyed over the bus, and a title's text kept inside its box.
+// centre, faded, stacked, keyed over the bus, and a title's text kept inside its box; and its banded pass
+// against drawing layer by layer.
 #include "Production/LayerCompositor.h"
 #include "Production/BusCompositor.h"
+#include "Production/PremultipliedBlend.h"
 #include "Production/TitleRenderer.h"
 
 #include "Effects/BlackWhiteEffect.h"
@@ -10,10 +12,12 @@
 #include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
+#include <libyuv/scale_argb.h>
 
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <random>
 
 using namespace tessaroy;
 using namespace std::chrono_literals;
@@ -252,6 +256,121 @@ TEST(LayerCompositorTest, MixesTheIncomingPictureUnderOrOverTheLayers)
     expectPixels(*mixed({incoming, 0.0, false}), {{30, 10, red}, {10, 10, green}});
     // An incoming picture of another shape is fitted like a bus, on black.
     expectPixels(*mixed({solid(20, 20, blue), 0.5, true}), {{5, 2, 0xff800000u}, {20, 2, 0xff800080u}});
+}
+
+// Premultiplied pixels in runs of solid, clear and partly transparent ones, as cameras, keyed screens and
+// titles have, in rows padded beyond the picture's width.
+SharedTexture randomPicture(std::mt19937& random, int width, int height)
+{
+    const std::size_t stride = std::size_t(width) * 4 + 20;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(stride * std::size_t(height), 0x5a);
+    for (int y = 0; y < height; ++y) {
+        auto* row = bytes->data() + stride * std::size_t(y);
+        for (int x = 0; x < width;) {
+            const std::uint32_t kind = random() % 3;
+            for (const int end = std::min(width, x + 1 + int(random() % 24)); x < end; ++x) {
+                const std::uint32_t alpha = kind == 0 ? 255 : kind == 1 ? 0 : random() % 256;
+                for (int c = 0; c < 3; ++c)
+                    row[4 * x + c] = std::uint8_t(random() % 256 * alpha / 255);
+                row[4 * x + 3] = std::uint8_t(alpha);
+            }
+        }
+    }
+    return *platform::Texture::wrap(
+        {width, height, platform::PixelFormat::bgra8Unorm, platform::TextureUsage::shaderRead, "random"},
+        bytes->data(), stride, bytes, false);
+}
+
+// The plain way: the bus copied, then each layer's picture scaled whole into a box of its own and laid over
+// the canvas row by row by the plain blend.
+SharedTexture layerByLayer(const SharedTexture& bus, const std::vector<LayerPicture>& layers)
+{
+    const int width = bus->width();
+    const int height = bus->height();
+    SharedTexture canvas = solid(width, height, 0);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(canvas->mutableRow(y), bus->row(y), std::size_t(width) * 4);
+    for (const LayerPicture& each : layers) {
+        const CompositedLayer& layer = each.layer;
+        const int boxWidth = int(std::lround(width * layer.sizeNorm.width));
+        const int boxHeight = int(std::lround(height * layer.sizeNorm.height));
+        SharedTexture box = solid(boxWidth, boxHeight, 0);
+        libyuv::ARGBScale(each.picture->row(0), int(each.picture->bytesPerRow()), each.picture->width(),
+            each.picture->height(), box->mutableRow(0), int(box->bytesPerRow()), boxWidth, boxHeight,
+            libyuv::kFilterBilinear);
+        const int left = int(std::lround(width * layer.centerNorm.x - boxWidth / 2.0));
+        const int top = int(std::lround(height * layer.centerNorm.y - boxHeight / 2.0));
+        const int x0 = std::max(0, left);
+        const int x1 = std::min(width, left + boxWidth);
+        for (int y = std::max(0, top); y < std::min(height, top + boxHeight) && x0 < x1; ++y)
+            production::blendPremultipliedOverPlain(
+                reinterpret_cast<const std::uint32_t*>(box->row(y - top)) + (x0 - left),
+                reinterpret_cast<std::uint32_t*>(canvas->mutableRow(y)) + x0, x1 - x0,
+                unsigned(std::lround(layer.opacity * 256)));
+    }
+    return canvas;
+}
+
+bool samePixels(const platform::Texture& a, const platform::Texture& b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.row(y), b.row(y), std::size_t(a.width()) * 4) != 0)
+            return false;
+    return true;
+}
+
+TEST(LayerCompositorTest, TheBandedPassDrawsWhatLayerByLayerDrawingDoes)
+{
+    // An odd canvas: boxes of odd widths, scaled 1, 2, 3 and 4 times down (copied, bilinear, sampled and
+    // box-filtered by libyuv), faded, clipped at every edge, and one layer listed twice.
+    constexpr int width = 203;
+    constexpr int height = 61;
+    std::mt19937 random(43);
+    struct Case {
+        CompositedLayer::Point centre;
+        CompositedLayer::Size size;
+        int times;
+        float opacity;
+    };
+    const Case cases[] = {
+        {{0.2, 0.3}, {0.25, 0.5}, 4, 1},
+        {{0.93, 0.95}, {0.3, 0.4}, 3, 0.6f},
+        {{0.5, 0.5}, {0.2, 0.3}, 1, 1},
+        {{0.05, 0.02}, {0.4, 0.3}, 2, 1},
+    };
+    const SharedTexture bus = randomPicture(random, width, height);
+    std::vector<LayerPicture> layers;
+    for (const Case& c : cases) {
+        const int boxWidth = int(std::lround(width * c.size.width));
+        const int boxHeight = int(std::lround(height * c.size.height));
+        auto layer
+            = pictureLayer(randomPicture(random, boxWidth * c.times, boxHeight * c.times), c.centre, c.size);
+        layer.layer.opacity = c.opacity;
+        layer.pictureKey = layers.size() + 1;
+        layers.push_back(layer);
+    }
+    auto again = layers[2];
+    again.picture = randomPicture(random, again.picture->width() * 2, again.picture->height() * 2);
+    again.pictureKey = 0;
+    layers.push_back(again);
+
+    const LayerCompositor::RowRunner unevenBands = [](int rows, const std::function<void(int, int)>& body) {
+        for (int begin = 0, size = 1; begin < rows; begin += size, size = size % 9 + 2)
+            body(begin, std::min(rows, begin + size));
+    };
+    for (const auto& [name, runner] : {std::pair {"one core", LayerCompositor::oneCore()},
+             {"uneven bands", unevenBands}, {"all cores", LayerCompositor::allCores()}}) {
+        LayerCompositor compositor(runner);
+        SharedTexture canvas = solid(width, height, 0);
+        ASSERT_TRUE(compositor.compose(bus.get(), layers, *canvas));
+        EXPECT_TRUE(samePixels(*canvas, *layerByLayer(bus, layers))) << name;
+        // The next frame draws the kept boxes of unchanged pictures, now wholly on the canvas.
+        auto moved = layers;
+        moved[3].layer.centerNorm = {0.6, 0.5};
+        moved[1].layer.centerNorm = {0.3, 0.6};
+        ASSERT_TRUE(compositor.compose(bus.get(), moved, *canvas));
+        EXPECT_TRUE(samePixels(*canvas, *layerByLayer(bus, moved))) << name << ", next frame";
+    }
 }
 
 // Draws only once the test opens the gate, so ticks meanwhile pile up where the test can see them.

@@ -4,6 +4,7 @@
 
 #include "Audio/input/fake/FakeAudioInput.h"
 #include "Devices/DeviceTestRig.h"
+#include "Platform/Media/MediaFixture.h"
 #include "Platform/Capture/fake/FakeCameraPattern.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
@@ -19,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -158,6 +161,36 @@ protected:
     }
 
     ProductionTestRig rig;
+    std::unique_ptr<production::UnifiedProductionManager> manager;
+};
+
+// A production over camera "A" whose media players play in real time on display ticks the test gives,
+// with `playUntil` to tick them on the manual clock; the clip is one ffmpeg made, with a tone.
+class MediaProductionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(clip.isEmpty());
+        rig.devices.addCamera("A");
+        manager = rig.build(&media);
+        ASSERT_TRUE(manager);
+    }
+    production::PreviewProgramManager& switcher() { return manager->previewProgramManager(); }
+    bool playUntil(const std::function<bool()>& done)
+    {
+        return spinUntil(
+            [&] {
+                rig.devices.clock.advance(std::chrono::milliseconds(20));
+                media.tick();
+                spinFor(std::chrono::milliseconds(2));
+                return done();
+            },
+            std::chrono::seconds(30));
+    }
+
+    const QString clip = MediaFixture::h264Aac();
+    ProductionTestRig rig;
+    ManualMediaPlayback media;
     std::unique_ptr<production::UnifiedProductionManager> manager;
 };
 

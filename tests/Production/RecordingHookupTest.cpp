@@ -4,16 +4,16 @@
 #include "Audio/AudioTestSignals.h"
 #include "Platform/Media/MediaFixture.h"
 #include "ProductionTestRig.h"
+#include "SwitcherRig.h"
 
 #include "Production/CompositedLayer.h"
 #include "Production/LayerSource.h"
 
-#include <QFileInfo>
-#include <QUrl>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -30,7 +30,25 @@ struct NotedSink final : production::RecordingSink {
         if (picture)
             pictureTimes.push_back(hostTimeNanoseconds);
     }
-    void appendAudio(const audio::AudioSampleBuffer&) override { ++soundBlocks; }
+    void appendAudio(const audio::AudioSampleBuffer& buffer) override
+    {
+        float peak = 0;
+        for (const float sample : buffer.interleavedFloats())
+            peak = std::max(peak, std::fabs(sample));
+        std::lock_guard lock(mutex);
+        soundPeaks.push_back(peak);
+        ++soundBlocks;
+    }
+    // The loudest of the last `count` blocks; none yet counts as silent.
+    float recentPeak(std::size_t count)
+    {
+        std::lock_guard lock(mutex);
+        float peak = 0;
+        for (std::size_t index = soundPeaks.size() > count ? soundPeaks.size() - count : 0;
+             index < soundPeaks.size(); ++index)
+            peak = std::max(peak, soundPeaks[index]);
+        return peak;
+    }
     std::size_t pictureCount()
     {
         std::lock_guard lock(mutex);
@@ -40,10 +58,12 @@ struct NotedSink final : production::RecordingSink {
     std::vector<production::RecordingSourceMode> modes;
     std::mutex mutex;
     std::vector<std::int64_t> pictureTimes;
+    std::vector<float> soundPeaks;
     std::atomic<int> soundBlocks = 0;
 };
 
 using RecordingHookupTest = test::TwoCameraProductionTest;
+using RecordingHookupMediaTest = test::MediaProductionTest;
 
 void addTitleLayer(production::UnifiedProductionManager& manager)
 {
@@ -88,32 +108,39 @@ TEST_F(RecordingHookupTest, FeedsTheProgramPictureAndSoundUntilDisconnected)
     EXPECT_EQ(sink->soundBlocks, blocks);
 }
 
-TEST(RecordingHookup, GivesThePlayedRangeOfAMediaProgramOnlyWhenNothingElseWasShown)
+TEST_F(RecordingHookupMediaTest, CarriesTheSoundOfTheMediaOnProgramAtTheProgramVolume)
 {
-    const QString clip = test::MediaFixture::h264Aac();
-    ASSERT_FALSE(clip.isEmpty());
-    test::ProductionTestRig rig;
-    rig.devices.addCamera("A");
-    test::ManualMediaPlayback media;
-    const auto built = rig.build(&media);
-    ASSERT_TRUE(built);
-    production::UnifiedProductionManager& manager = *built;
-    production::PreviewProgramManager& switcher = manager.previewProgramManager();
-    // The players run on the production's manual host clock.
-    const auto playUntil = [&](const std::function<bool()>& done) {
-        return test::spinUntil([&] {
-            rig.devices.clock.advance(20ms);
-            media.tick();
-            test::spinFor(2ms);
-            return done();
+    // Through preview and a take, as the operator puts a clip on program.
+    switcher().setStudioModeEnabled(true);
+    switcher().previewLoopEnabled = true;
+    switcher().loadToPreview(production::ContentSource::media(test::mediaFileAt(clip, media::MediaFileType::video)));
+    ASSERT_TRUE(playUntil([&] { return bool(switcher().previewMetalTexture()); }));
+    switcher().take();
+    switcher().playProgram();
+    ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
+    const auto sink = std::make_shared<NotedSink>();
+    QCoro::waitFor(manager->connectRecordingSink(sink));
+    // The program sound is paced by the (silent) microphone; the clip's tone is mixed into it.
+    const auto programSoundsLike = [&](const std::function<bool(float)>& heard) {
+        return playUntil([&] {
+            rig.microphone.deliver(audio::test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.0f; }));
+            return heard(sink->recentPeak(5));
         });
     };
-    media::MediaFile file;
-    file.name = QFileInfo(clip).fileName();
-    file.url = QUrl::fromLocalFile(clip);
-    file.fileType = media::MediaFileType::video;
+    EXPECT_TRUE(programSoundsLike([](float peak) { return peak > 0.02f; })) << "the clip is not heard on program";
+    switcher().programMuted = true;
+    EXPECT_TRUE(programSoundsLike([](float peak) { return peak == 0.0f; })) << "a muted program still sounds";
+    EXPECT_TRUE(switcher().isProgramPlaying.get());
+    QCoro::waitFor(manager->disconnectRecordingSink());
+    QCoro::waitFor(manager->cleanup());
+}
+
+TEST_F(RecordingHookupMediaTest, GivesThePlayedRangeOfAMediaProgramOnlyWhenNothingElseWasShown)
+{
+    production::UnifiedProductionManager& manager = *this->manager;
+    production::PreviewProgramManager& switcher = this->switcher();
     switcher.programLoopEnabled = true;
-    switcher.loadToProgram(production::ContentSource::media(file));
+    switcher.loadToProgram(production::ContentSource::media(test::mediaFileAt(clip, media::MediaFileType::video)));
     ASSERT_TRUE(playUntil([&] { return bool(switcher.programMetalTexture()); }));
 
     for (const bool withTitle : {false, true}) {

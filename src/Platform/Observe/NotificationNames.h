@@ -12,5 +12,11 @@ inline const QString toggleLeftPanel = QStringLiteral("toggleLeftPanel");
 inline const QString toggleRightPanel = QStringLiteral("toggleRightPanel");
 inline const QString showLEDWallCameraFeedModal = QStringLiteral("showLEDWallCameraFeedModal");
 inline const QString ledWallCameraFeedDisconnected = QStringLiteral("ledWallCameraFeedDisconnected");
+// An asset drag over the studio workspace's viewport, and its modal transforms.
+inline const QString dragEntered = QStringLiteral("dragEntered");
+inline const QString dragUpdated = QStringLiteral("dragUpdated");
+inline const QString dragExited = QStringLiteral("dragExited");
+inline const QString transformStarted = QStringLiteral("transformStarted");
+inline const QString transformEnded = QStringLiteral("transformEnded");
 
 } // namespace tessaroy::platform::NotificationNames

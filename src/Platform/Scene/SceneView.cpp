@@ -43,8 +43,10 @@ void SceneView::resize(int width, int height)
 void SceneView::setWireframe(bool wireframe)
 {
     osg::StateSet* state = m_stage->getOrCreateStateSet();
+    // Over the fill mode every material sets for itself.
     if (wireframe)
-        state->setAttributeAndModes(new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE));
+        state->setAttributeAndModes(new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE),
+            osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
     else
         state->removeAttribute(osg::StateAttribute::POLYGONMODE);
 }

@@ -31,19 +31,26 @@ AdvancedCameraDebugView::AdvancedCameraDebugView(
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(15);
     m_diagnosticButton = new QPushButton(QStringLiteral("Run Full Diagnostic"), this);
+    m_cancelDiagnosticButton = new QPushButton(QStringLiteral("Cancel Diagnostic"), this);
     m_testButton = new QPushButton(QStringLiteral("Test Frame Reception"), this);
     m_stopButton = new QPushButton(QStringLiteral("Stop Test"), this);
     auto* clear = new QPushButton(QStringLiteral("Clear Log"), this);
     m_diagnosticButton->setObjectName(QStringLiteral("runFullDiagnosticButton"));
+    m_cancelDiagnosticButton->setObjectName(QStringLiteral("cancelDiagnosticButton"));
     m_testButton->setObjectName(QStringLiteral("testFrameReceptionButton"));
     m_stopButton->setObjectName(QStringLiteral("stopTestButton"));
     clear->setObjectName(QStringLiteral("clearLogButton"));
     connect(m_diagnosticButton, &QPushButton::clicked, this, [this] { runFullDiagnostic(this); });
+    connect(m_cancelDiagnosticButton, &QPushButton::clicked, this, [this] {
+        m_diagnosticRun.cancel();
+        refresh();
+    });
     connect(m_testButton, &QPushButton::clicked, this, [this] { testFrameReception(this); });
     connect(m_stopButton, &QPushButton::clicked, this, [this] { stopFrameTest(); });
     connect(clear, &QPushButton::clicked, this, [this] { clearLog(); });
     buttons->addStretch(1);
-    for (QPushButton* button : {m_diagnosticButton, m_testButton, m_stopButton, clear})
+    for (QPushButton* button :
+        {m_diagnosticButton, m_cancelDiagnosticButton, m_testButton, m_stopButton, clear})
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -78,6 +85,7 @@ AdvancedCameraDebugView::AdvancedCameraDebugView(
 AdvancedCameraDebugView::~AdvancedCameraDebugView()
 {
     m_lifetime.cancel();
+    m_diagnosticRun.cancel();
     if (m_testSession)
         m_testSession->endCapture();
 }
@@ -98,13 +106,15 @@ QColor AdvancedCameraDebugView::colorForLogLine(const QString& line)
 QCoro::Task<void> AdvancedCameraDebugView::runFullDiagnostic(QPointer<AdvancedCameraDebugView> self)
 {
     self->m_isRunningDiagnostic = true;
+    self->m_diagnosticRun = {};
+    const platform::CancellationToken token = self->m_diagnosticRun.token();
     self->m_debugOutput.clear();
     self->m_log->clear();
     self->refresh();
     // The report goes to the console; it runs its throw-away capture through the hub like any consumer.
     const devices::DeviceManager::Dependencies capture = self->m_deviceManager->captureWorld();
     devices::CameraSessionDiagnostic diagnostic(capture.cameras, capture.hub, self->m_scheduler);
-    co_await diagnostic.runFullDiagnostic();
+    co_await diagnostic.runFullDiagnostic(token);
     if (!self)
         co_return;
     self->m_isRunningDiagnostic = false;
@@ -229,6 +239,8 @@ void AdvancedCameraDebugView::addLog(const QString& message)
 void AdvancedCameraDebugView::refresh()
 {
     m_diagnosticButton->setEnabled(!m_isRunningDiagnostic);
+    m_cancelDiagnosticButton->setVisible(m_isRunningDiagnostic);
+    m_cancelDiagnosticButton->setEnabled(!m_diagnosticRun.isCancelled());
     m_testButton->setEnabled(!m_isRunningDiagnostic && !m_testSession && !m_isStartingTest);
     m_stopButton->setEnabled(m_testSession != nullptr);
     m_livePanel->setVisible(m_testSession != nullptr);

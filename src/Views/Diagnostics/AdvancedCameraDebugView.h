@@ -1,8 +1,8 @@
 // Advanced camera debug: runs the full console diagnostic of the capture path, and a frame
 // reception test that opens the default camera as a feed of its own (through the hub, beside the
 // show's feed), counts its frames live and writes what happens into a timestamped, coloured log
-// of at most 200 lines (also printed). Closing the window ends the test's feed and its checks.
-// Main thread only.
+// of at most 200 lines (also printed). A running diagnostic can be cancelled; closing the window
+// ends it, and the test's feed and its checks. Main thread only.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -66,7 +66,10 @@ private:
     platform::TimerHandle m_statusCheck;
     platform::TimerHandle m_silenceCheck;
     platform::CancellationSource m_lifetime;
+    // The running diagnostic's, a new one for each run.
+    platform::CancellationSource m_diagnosticRun;
     QPushButton* m_diagnosticButton;
+    QPushButton* m_cancelDiagnosticButton;
     QPushButton* m_testButton;
     QPushButton* m_stopButton;
     QWidget* m_livePanel;

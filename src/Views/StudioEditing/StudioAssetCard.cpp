@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace tessaroy::views {
 
@@ -47,10 +48,13 @@ void StudioAssetCard::beginDrag(bool run)
     });
     if (!run)
         return;
+    const QPointer<StudioAssetCard> card = this;
     auto* drag = new QDrag(this);
     drag->setMimeData(makeDragData());
-    drag->setPixmap(grab());
-    drag->exec(Qt::CopyAction);
+    drag->setPixmap(dragPixmap());
+    const Qt::DropAction action = drag->exec(Qt::CopyAction);
+    if (card)
+        dragEnded(action);
 }
 
 void StudioAssetCard::enterEvent(QEnterEvent* event)

@@ -10,6 +10,7 @@
 #include "Platform/Time/TimerHandle.h"
 
 #include <QAbstractButton>
+#include <QPixmap>
 #include <QUuid>
 
 #include <chrono>
@@ -41,6 +42,9 @@ public:
 
 protected:
     virtual void dragStarted() { }
+    // After a drag that `beginDrag` ran, with what the target did; not when the card went meanwhile.
+    virtual void dragEnded(Qt::DropAction) { }
+    virtual QPixmap dragPixmap() { return grab(); }
     virtual void lookChanged() { update(); }
 
     void enterEvent(QEnterEvent* event) override;

@@ -17,6 +17,7 @@ QMenu* VirtualProductionCommands::addTo(QMenuBar& menuBar)
     namespace Names = platform::NotificationNames;
     menu->addAction(QMenu::tr("Toggle Command Palette"), poster(Names::toggleCommandPalette))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    menu->addAction(QMenu::tr("Open Studio Workspace…"), poster(openStudioWorkspace));
     menu->addSeparator();
     menu->addAction(QMenu::tr("Toggle Tools Panel"), poster(Names::toggleLeftPanel))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));

@@ -9,11 +9,15 @@
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 #include "Views/VirtualProduction/SelectionProperties.h"
+#include "Views/VirtualProduction/StudioTools/DraggableObjectMenu.h"
+#include "Views/VirtualProduction/StudioTools/DraggableResizableWindow.h"
+#include "Views/VirtualProduction/StudioTools/StudioToolbar.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DCompass.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
 #include "Views/VirtualProduction/VirtualProductionKeys.h"
 
 #include "Views/Diagnostics/CameraDiagnosticsWindow.h"
+#include "Views/StudioEditing/ObjectCard.h"
 
 #include "Production/UnifiedProductionManager.h"
 #include "Studio/Transform/TransformController.h"
@@ -26,17 +30,24 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QRandomGenerator>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace tessaroy::views {
 
 namespace {
 
 constexpr int screenRightPanelWidth = 320;
-constexpr QRect screenObjectBrowserFrame {200, 200, 300, 500};
+
+float screenUniform(double low, double high)
+{
+    // Bounds included, as the add's spots are specified.
+    const double unit = QRandomGenerator::global()->generate() / static_cast<double>(std::numeric_limits<quint32>::max());
+    return static_cast<float>(low + unit * (high - low));
+}
 
 // A task nobody keeps; it runs to its end whatever happens to the screen.
 void screenRun(QCoro::Task<void> task) { QCoro::connect(std::move(task), qApp, [] {}); }
@@ -92,6 +103,10 @@ VirtualProductionScreen::VirtualProductionScreen(
     connect(m_viewport, &Viewport3DView::pointerMoved, this,
         [this](QPointF point) { m_keys->pointerMoved(m_viewport->mapTo(this, point.toPoint())); });
     m_compass = new Viewport3DCompass(m_state, this);
+    m_toolbar = new StudioToolbar(m_state.selectedTool, m_state.showingAddMenu, m_state.showingDraggableMenu,
+        [this](studio::StudioTool tool, const studio::StudioAsset& asset) { handleAddObject(tool, asset); }, this);
+    m_assetDrawer = new DraggableObjectMenu(m_state.draggableMenuExpanded, this);
+    m_assetDrawer->setVisible(m_state.showingDraggableMenu);
 
     LeftPanel::Actions actions {
         .discoverCameras = [&feeds] { screenRun(screenDiscoverCameras(feeds)); },
@@ -112,7 +127,6 @@ VirtualProductionScreen::VirtualProductionScreen(
     m_leftPanel = panelFrame(sectionHeader("wrench.and.screwdriver.fill", tr("Studio Tools"), ScreenColors::blue), leftContent,
         "leftPanelFrame", LeftPanel::panelWidth);
     m_rightPanel = panelFrame(nullptr, rightPanelContent(), "rightPanelFrame", screenRightPanelWidth);
-    m_objectBrowser = objectBrowserWindow();
     if (m_parts.makeTransformOverlay) {
         m_transformOverlay = m_parts.makeTransformOverlay(
             *m_transformController, [this] { return static_cast<int>(m_keys->selectedStudioObjects().size()); });
@@ -123,19 +137,22 @@ VirtualProductionScreen::VirtualProductionScreen(
     m_commandPalette = new CommandPalette(m_state, this);
     m_commandPalette->hide();
 
-    const auto show = [](QWidget* widget) { return [widget](bool shown) { widget->setVisible(shown); }; };
+    // The tool column and the drawer keep to the 3D view the side panels leave.
+    const auto show = [this](QWidget* widget) {
+        return [this, widget](bool shown) {
+            widget->setVisible(shown);
+            layOut();
+        };
+    };
     m_subscriptions += m_state.showingLeftPanel.didChange.connect(this, show(m_leftPanel));
     m_subscriptions += m_state.showingRightPanel.didChange.connect(this, show(m_rightPanel));
+    m_subscriptions += m_state.showingDraggableMenu.didChange.connect(this, show(m_assetDrawer));
     m_subscriptions += m_state.showingCommandPalette.didChange.connect(this, [this](bool shown) {
         m_commandPalette->setVisible(shown);
         if (shown)
             m_commandPalette->raise();
     });
-    m_subscriptions += m_state.showingObjectBrowser.didChange.connect(this, [this](bool shown) {
-        // Shown again, the window starts over at its first place and size.
-        m_objectBrowser->setGeometry(screenObjectBrowserFrame);
-        m_objectBrowser->setVisible(shown);
-    });
+    m_subscriptions += m_state.showingObjectBrowser.didChange.connect(this, [this](bool) { followObjectBrowser(); });
     m_subscriptions += m_state.showingCameraFeedModal.didChange.connect(this, [this](bool) { followCameraFeedModal(); });
     m_subscriptions += m_state.selectedLEDWallForFeed.didChange.connect(this, [this](const auto&) { followCameraFeedModal(); });
     // Choosing the Select tool forgets the single selected object.
@@ -145,6 +162,7 @@ VirtualProductionScreen::VirtualProductionScreen(
     });
     m_subscriptions += m_state.selectedObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
     m_subscriptions += stage.studioObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
+    followObjectBrowser();
     observeNotifications();
     layOut();
     platform::console(" Virtual Production: Ready - cameras available for user selection");
@@ -199,36 +217,32 @@ QWidget* VirtualProductionScreen::rightPanelContent()
     return content;
 }
 
-QWidget* VirtualProductionScreen::objectBrowserWindow()
+DraggableResizableWindow* VirtualProductionScreen::objectBrowser() const { return m_objectBrowser; }
+
+void VirtualProductionScreen::followObjectBrowser()
 {
-    auto* window = new QFrame(this);
-    window->setObjectName(QStringLiteral("studioObjectsWindow"));
-    window->setAccessibleName(tr("Studio Objects"));
-    window->setStyleSheet(QStringLiteral("QFrame#studioObjectsWindow { background: rgba(28, 28, 32, 0.95);"
-                                         " border: 1px solid rgba(255, 255, 255, 0.15); border-radius: 10px; }"));
-    window->setGeometry(screenObjectBrowserFrame);
-    auto* column = new QVBoxLayout(window);
-    column->setContentsMargins(8, 6, 8, 8);
-    auto* titleBar = new QHBoxLayout;
-    auto* title = new QLabel(tr("Studio Objects"));
-    title->setStyleSheet(QStringLiteral("color: white; font-weight: 600;"));
-    titleBar->addWidget(title);
-    titleBar->addStretch();
-    auto* close = new QToolButton;
-    close->setObjectName(QStringLiteral("studioObjectsCloseButton"));
-    close->setText(QStringLiteral("✕"));
-    close->setAutoRaise(true);
-    close->setToolTip(tr("Close"));
-    close->setAccessibleName(tr("Close Studio Objects"));
-    // The window's own close hides it and nothing else: B shows it again.
-    connect(close, &QToolButton::clicked, window, &QWidget::hide);
-    titleBar->addWidget(close);
-    column->addLayout(titleBar);
-    if (QWidget* browser = m_parts.makeObjectBrowser ? m_parts.makeObjectBrowser(m_production.studioManager()) : nullptr)
-        column->addWidget(browser, 1);
-    else
-        column->addStretch();
-    return window;
+    // The window lives while the flag is set: shown again, it is a new window at its first place
+    // and size, also after its own close hid it.
+    if (!m_state.showingObjectBrowser) {
+        delete m_objectBrowser;
+        return;
+    }
+    if (m_objectBrowser)
+        return;
+    studio::VirtualStudioManager& stage = m_production.studioManager();
+    auto content = [this, &stage]() -> QWidget* { return m_parts.makeObjectBrowser ? m_parts.makeObjectBrowser(stage) : nullptr; };
+    m_objectBrowser = new DraggableResizableWindow(tr("Studio Objects"), std::move(content), this);
+    m_objectBrowser->show();
+    layOut();
+}
+
+void VirtualProductionScreen::handleAddObject(studio::StudioTool, const studio::StudioAsset& asset)
+{
+    const float x = screenUniform(-5, 5);
+    const float y = screenUniform(0, 3);
+    const float z = screenUniform(-5, 5);
+    ObjectCard::addToStage(m_production.studioManager(), asset, osg::Vec3d(x, y, z));
+    m_state.selectedTool = studio::StudioTool::select;
 }
 
 void VirtualProductionScreen::followInspectedObject()
@@ -391,6 +405,11 @@ void VirtualProductionScreen::layOut()
     m_compass->setGeometry(area);
     m_leftPanel->setGeometry(0, 0, LeftPanel::panelWidth, area.height());
     m_rightPanel->setGeometry(area.width() - screenRightPanelWidth, 0, screenRightPanelWidth, area.height());
+    // The left panel lies over the screen's leading edge, so the column starts where it ends.
+    const int viewLeft = m_leftPanel->isVisibleTo(this) ? LeftPanel::panelWidth : 0;
+    const int viewRight = m_rightPanel->isVisibleTo(this) ? area.width() - screenRightPanelWidth : area.width();
+    m_toolbar->setGeometry(viewLeft, 0, area.width() - viewLeft, area.height());
+    m_assetDrawer->setGeometry(viewLeft, 0, std::max(0, viewRight - viewLeft), area.height());
     const auto centre = [&](QWidget* widget) {
         widget->move(area.center() - QPoint(widget->width() / 2, widget->height() / 2));
     };
@@ -402,9 +421,12 @@ void VirtualProductionScreen::layOut()
     // Back to front, as the screen's layers lie.
     m_viewport->lower();
     m_compass->raise();
+    m_toolbar->raise();
+    m_assetDrawer->raise();
     m_leftPanel->raise();
     m_rightPanel->raise();
-    m_objectBrowser->raise();
+    if (m_objectBrowser)
+        m_objectBrowser->raise();
     m_commandPalette->raise();
     if (m_cameraFeedModal)
         m_cameraFeedModal->raise();

@@ -1,6 +1,6 @@
 // The virtual production screen that the main window shows in virtual mode: the stage in a live
-// 3D viewport with its axis compass, the "Studio Tools" and scene panels on either side, the
-// floating "Studio Objects" window, the key messages, the command palette and the LED-wall
+// 3D viewport with its axis compass, the tool column with its add menu, the asset drawer, the
+// "Studio Tools" and scene panels on either side, the floating "Studio Objects" window, the key messages, the command palette and the LED-wall
 // camera-feed modal. Its keys drive the transform tools. Built afresh on each entry into virtual
 // mode; the stage, its feeds and their loops belong to the production and outlive it.
 // Main thread only.
@@ -25,12 +25,16 @@ class UnifiedProductionManager;
 }
 
 namespace tessaroy::studio {
+class StudioAsset;
 class StudioObject;
 class TransformController;
 }
 
 namespace tessaroy::views {
 
+class DraggableObjectMenu;
+class DraggableResizableWindow;
+class StudioToolbar;
 class Viewport3DView;
 class VirtualProductionKeys;
 
@@ -47,6 +51,14 @@ public:
     KeyboardFeedbackController& keyboardFeedback() { return m_keyboardFeedback; }
     studio::TransformController& transformController() { return *m_transformController; }
     LEDWallCameraFeedModal* cameraFeedModal() const { return m_cameraFeedModal; }
+    StudioToolbar& toolbar() { return *m_toolbar; }
+    DraggableObjectMenu& assetDrawer() { return *m_assetDrawer; }
+    // None while the object browser is not shown.
+    DraggableResizableWindow* objectBrowser() const;
+
+    // The tool column's add: the asset at a random spot of the stage (x and z from -5 to 5, y
+    // from 0 to 3) by its kind, whatever the tool; then the Select tool.
+    void handleAddObject(studio::StudioTool tool, const studio::StudioAsset& asset);
 
     // Shows the feed (by id) on the wall with its live loop, or takes the wall's feed off.
     void handleCameraFeedConnection(std::optional<QUuid> feedID, const std::shared_ptr<studio::StudioObject>& ledWall);
@@ -62,7 +74,7 @@ private:
     std::shared_ptr<studio::StudioObject> stageObject(const void* object) const;
     QWidget* panelFrame(QWidget* header, QWidget* content, const char* objectName, int width);
     QWidget* rightPanelContent();
-    QWidget* objectBrowserWindow();
+    void followObjectBrowser();
     void followInspectedObject();
     void followCameraFeedModal();
     void layOut();
@@ -80,7 +92,9 @@ private:
     QWidget* m_inspectorSlot = nullptr;
     QPointer<QWidget> m_inspector;
     std::weak_ptr<studio::StudioObject> m_inspected;
-    QWidget* m_objectBrowser = nullptr;
+    StudioToolbar* m_toolbar = nullptr;
+    DraggableObjectMenu* m_assetDrawer = nullptr;
+    QPointer<DraggableResizableWindow> m_objectBrowser;
     QWidget* m_transformOverlay = nullptr;
     QWidget* m_feedbackOverlay = nullptr;
     QWidget* m_commandPalette = nullptr;

@@ -28,7 +28,11 @@ public:
     platform::Published<bool> showingCommandPalette {this, false};
     platform::Published<bool> showingLeftPanel {this, true};
     platform::Published<bool> showingRightPanel {this, true};
+    // Only the tool column and its add menu write it.
+    platform::Published<bool> showingAddMenu {this, false};
+    // Whether the asset drawer is there at all, and whether it is unfolded.
     platform::Published<bool> showingDraggableMenu {this, true};
+    platform::Published<bool> draggableMenuExpanded {this, false};
     platform::Published<bool> showingObjectBrowser {this, true};
     platform::Published<bool> showingCameraFeedModal {this, false};
     platform::Published<std::shared_ptr<studio::StudioObject>> selectedLEDWallForFeed {this, nullptr};

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -59,15 +60,22 @@ int diagnosticsNumberAfter(const QWidget* window, const QString& prefix)
     return number;
 }
 
-bool diagnosticsPress(QWidget* window, const QString& text)
+QPushButton* diagnosticsButton(const QWidget* window, const QString& text)
 {
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        if (button->text() == text && button->isEnabled()) {
-            button->click();
-            return true;
-        }
+        if (button->text() == text)
+            return button;
     }
-    return false;
+    return nullptr;
+}
+
+bool diagnosticsPress(QWidget* window, const QString& text)
+{
+    QPushButton* button = diagnosticsButton(window, text);
+    if (!button || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
 }
 
 // The process's threads but the idle ones of Qt's shared pool, which linger a while by design.
@@ -93,7 +101,8 @@ struct DiagnosticsCase {
     bool countsOnce = false;
 };
 
-class CameraDiagnosticsWindowsTest : public ::testing::TestWithParam<DiagnosticsCase> {
+// A show whose camera streams, on program.
+class CameraDiagnosticsShowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -132,6 +141,9 @@ protected:
     std::unique_ptr<production::UnifiedProductionManager> show;
     std::shared_ptr<devices::CameraFeed> showFeed;
 };
+
+class CameraDiagnosticsWindowsTest : public CameraDiagnosticsShowTest,
+                                     public ::testing::WithParamInterface<DiagnosticsCase> { };
 
 TEST_P(CameraDiagnosticsWindowsTest, ShowsLiveFiguresAndLeavesTheShowRunningWhenClosed)
 {
@@ -189,6 +201,66 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, CameraDiagnosticsWindowsTest,
         DiagnosticsCase {CameraDiagnosticsKind::connectionDebug, QStringLiteral("Test Connection"),
             QStringLiteral("Frames Received: ")},
         DiagnosticsCase {CameraDiagnosticsKind::displayTest, {}, QStringLiteral("Frame Count: ")}));
+
+// The full diagnostic, cancelled from its window or ended by the window's close, lets the camera go at
+// once: the clock stands still, so its capture's time never runs out by itself.
+TEST_F(CameraDiagnosticsShowTest, TheFullDiagnosticEndsWhenCancelledOrItsWindowCloses)
+{
+    const int showAttachments = rig.devices.hub.attachmentCount("A");
+    for (const bool closing : {false, true}) {
+        QPointer<QWidget> window = views::openCameraDiagnosticsWindow(
+            CameraDiagnosticsKind::advancedDebug, *show, rig.devices.clock);
+        ASSERT_TRUE(window);
+        QPushButton* cancel = diagnosticsButton(window, QStringLiteral("Cancel Diagnostic"));
+        ASSERT_TRUE(cancel);
+        EXPECT_FALSE(cancel->isVisibleTo(window));
+        ASSERT_TRUE(diagnosticsPress(window, QStringLiteral("Run Full Diagnostic")));
+        ASSERT_TRUE(test::spinUntil([&] { return rig.devices.hub.attachmentCount("A") > showAttachments; }));
+        EXPECT_TRUE(cancel->isVisibleTo(window));
+        if (closing)
+            window->close();
+        else
+            EXPECT_TRUE(diagnosticsPress(window, QStringLiteral("Cancel Diagnostic")));
+        EXPECT_TRUE(test::spinUntil([&] { return rig.devices.hub.attachmentCount("A") == showAttachments; }))
+            << closing;
+        if (!closing) {
+            EXPECT_TRUE(test::spinUntil([&] {
+                return diagnosticsButton(window, QStringLiteral("Run Full Diagnostic"))->isEnabled();
+            }));
+            EXPECT_FALSE(cancel->isVisibleTo(window));
+            window->close();
+        }
+        EXPECT_TRUE(test::spinUntil([&] { return !window; }));
+    }
+    EXPECT_TRUE(showFeed->isCapturing());
+}
+
+// A window with a production of its own, closed while that production still discovers the cameras,
+// and the show and its devices ended right after: the discovery finishes on devices that still exist.
+TEST(CameraDiagnosticsTeardownTest, TheShowsDevicesOutliveAClosedWindowsProduction)
+{
+    platform::AccessibleNames::install();
+    for (int round = 0; round < 3; ++round) {
+        auto rig = std::make_unique<test::ProductionTestRig>();
+        rig->devices.addCamera("A");
+        auto show = rig->build();
+        ASSERT_TRUE(show);
+        ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*show, 1));
+        rig->devices.cameras.holdEnumeration();
+        QPointer<QWidget> window = views::openCameraDiagnosticsWindow(
+            CameraDiagnosticsKind::quickDiagnostic, *show, rig->devices.clock);
+        ASSERT_TRUE(test::spinUntil([&] { return rig->devices.cameras.isEnumerating(); }));
+        window->close();
+        ASSERT_TRUE(test::spinUntil([&] { return !window; }));
+        QCoro::waitFor(show->cleanup());
+        show.reset();
+        rig->devices.cameras.releaseEnumeration();
+        rig.reset();
+        // Whatever the window's production had left to do runs now.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+}
 
 // Dropped files land at the end of the parent's list, once per drop and duplicates included; a drag
 // without a file is not taken.

@@ -109,7 +109,8 @@ TEST(StudioPanelsTest, TheVirtualStudioMenuPostsItsToggles)
     QStringList posted;
     std::vector<platform::Subscription> observers;
     namespace Names = platform::NotificationNames;
-    for (const QString& name : {Names::toggleCommandPalette, Names::toggleLeftPanel, Names::toggleRightPanel})
+    for (const QString& name : {Names::toggleCommandPalette, VirtualProductionCommands::openStudioWorkspace,
+             Names::toggleLeftPanel, Names::toggleRightPanel})
         observers.push_back(platform::NotificationCenter::shared().addObserver(
             name, [&](const platform::Notification& n) { posted << n.name; }));
     QStringList titles;
@@ -119,10 +120,11 @@ TEST(StudioPanelsTest, TheVirtualStudioMenuPostsItsToggles)
         action->trigger();
     }
     EXPECT_EQ(titles,
-        QStringList({"Toggle Command Palette Ctrl+K", "-", "Toggle Tools Panel Ctrl+1",
+        QStringList({"Toggle Command Palette Ctrl+K", "Open Studio Workspace… ", "-", "Toggle Tools Panel Ctrl+1",
             "Toggle Properties Panel Ctrl+2", "-", "Select Tool Ctrl+Tab", "LED Wall Tool Ctrl+L",
             "Camera Tool Ctrl+C"}));
-    EXPECT_EQ(posted, QStringList({"toggleCommandPalette", "toggleLeftPanel", "toggleRightPanel"}));
+    EXPECT_EQ(posted,
+        QStringList({"toggleCommandPalette", "openStudioWorkspace", "toggleLeftPanel", "toggleRightPanel"}));
     EXPECT_FALSE(menu->actions().back()->isEnabled()) << "Ctrl+C stays copy";
 }
 

@@ -7,7 +7,6 @@
 
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
-#include "Platform/Scene/SceneView.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -15,7 +14,6 @@
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -25,11 +23,7 @@ namespace tessaroy::views {
 
 namespace {
 
-// Movements this small between two Shift moves are not a pan, so slow drift never adds up.
-constexpr double viewportShiftMoveThreshold = 0.5;
-constexpr double viewportScrollThreshold = 0.1;
 // One notch of a wheel is 15 degrees, 120 units; a notch with Ctrl zooms by a tenth.
-constexpr double viewportWheelUnitsPerDegree = 8;
 constexpr double viewportZoomPerWheelUnit = 0.1 / 120;
 
 bool viewportTogglesSelection(Qt::KeyboardModifiers modifiers)
@@ -41,36 +35,22 @@ bool viewportTogglesSelection(Qt::KeyboardModifiers modifiers)
 
 Viewport3DView::Viewport3DView(studio::VirtualStudioManager& stage, VirtualProductionState& state,
     studio::TransformController& transformController, QWidget* parent)
-    : QOpenGLWidget(parent)
-    , m_stage(stage)
+    : StageGLView(stage, ViewportCameraRig::cameraNodeName, parent)
     , m_state(state)
-    , m_rig(stage.scene())
 {
     setObjectName(QStringLiteral("studioViewport"));
     setAccessibleName(tr("Studio Viewport"));
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     setAcceptDrops(true);
-    const auto redraw = [this] { update(); };
-    m_subscriptions += stage.objectWillChange.connect(this, [this] { scheduleFollowStage(); });
-    m_subscriptions += transformController.objectWillChange.connect(this, redraw);
-    m_subscriptions += state.viewMode.didChange.connect(this, [this](ViewportViewMode) { update(); });
-    followStage();
+    m_subscriptions += transformController.objectWillChange.connect(this, [this] { update(); });
+    m_subscriptions += state.viewMode.didChange.connect(
+        this, [this](ViewportViewMode mode) { setWireframe(mode == ViewportViewMode::wireframe); });
+    setWireframe(state.viewMode.get() == ViewportViewMode::wireframe);
     cameraMoved();
 }
 
-Viewport3DView::~Viewport3DView()
-{
-    // The GL objects of the scene view belong to this widget's context.
-    makeCurrent();
-    m_sceneView.reset();
-    doneCurrent();
-}
-
-platform::SceneViewpoint Viewport3DView::viewpoint() const
-{
-    return platform::SceneViewpoint::through(m_rig.cameraNode(), std::max(1, width()), std::max(1, height()));
-}
+Viewport3DView::~Viewport3DView() = default;
 
 void Viewport3DView::click(QPointF point, Qt::KeyboardModifiers modifiers)
 {
@@ -168,26 +148,6 @@ void Viewport3DView::addEmptySpaceMenu(QMenu& menu, QPointF point)
     menu.addAction(tr("Deselect All"), this, [this] { deselectAll(m_stage, m_state.selectedObjects); });
 }
 
-void Viewport3DView::initializeGL()
-{
-    m_sceneView = std::make_unique<platform::SceneView>(width() * devicePixelRatio(), height() * devicePixelRatio());
-}
-
-void Viewport3DView::resizeGL(int width, int height)
-{
-    if (m_sceneView)
-        m_sceneView->resize(width, height);
-}
-
-void Viewport3DView::paintGL()
-{
-    if (!m_sceneView)
-        return;
-    m_sceneView->setWireframe(m_state.viewMode.get() == ViewportViewMode::wireframe);
-    m_sceneView->render(m_stage.scene(), m_rig.cameraNode(), defaultFramebufferObject());
-    ++m_framesDrawn;
-}
-
 void Viewport3DView::cameraMoved()
 {
     // The screen's angles follow the camera; unchanged ones are not written.
@@ -200,83 +160,16 @@ void Viewport3DView::cameraMoved()
     update();
 }
 
-void Viewport3DView::scheduleFollowStage()
-{
-    update();
-    if (m_followPending)
-        return;
-    // After the change: a stage announces it before storing it, and a wall's feed loop is listed
-    // only after the wall has been connected.
-    m_followPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_followPending = false;
-        followStage();
-    });
-}
-
-void Viewport3DView::followStage()
-{
-    m_stageSubscriptions.clear();
-    for (const auto& object : m_stage.studioObjects.get()) {
-        m_stageSubscriptions += object->objectWillChange.connect(this, [this] { scheduleFollowStage(); });
-        if (const auto* loop = m_stage.feedLoopOf(object))
-            m_stageSubscriptions += loop->feed()->previewImage.didChange.connect(this, [this](const QImage&) { update(); });
-    }
-    update();
-}
-
-void Viewport3DView::mousePressEvent(QMouseEvent* event)
-{
-    m_pressPoint = m_lastPoint = event->position();
-    m_isDragging = false;
-    setFocus(Qt::MouseFocusReason);
-}
-
 void Viewport3DView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF point = event->position();
-    const QPointF delta = point - m_lastPoint;
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    Q_EMIT pointerMoved(point);
-    if (event->buttons() == Qt::NoButton) {
-        // Shift with the pointer moving and no button pans; the first move only starts tracking.
-        if (shift && m_isTrackingShiftMove
-            && (std::abs(delta.x()) > viewportShiftMoveThreshold || std::abs(delta.y()) > viewportShiftMoveThreshold)) {
-            m_rig.pan(static_cast<float>(delta.x()), static_cast<float>(-delta.y()));
-            cameraMoved();
-        }
-        m_isTrackingShiftMove = shift;
-        m_lastPoint = point;
-        return;
-    }
-    if (!m_isDragging && (point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_isDragging = true;
-    m_lastPoint = point;
-    // Screen y grows downward; the rig's grows upward.
-    const auto dx = static_cast<float>(delta.x());
-    const auto dy = static_cast<float>(-delta.y());
-    if ((event->buttons() & Qt::MiddleButton) || ((event->buttons() & Qt::LeftButton) && shift))
-        m_rig.pan(dx, dy);
-    else if (event->buttons() & Qt::LeftButton)
-        m_rig.orbit(dx, dy);
-    else
-        return;
-    cameraMoved();
-}
-
-void Viewport3DView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && !m_isDragging)
-        click(event->position(), event->modifiers());
-    m_isDragging = false;
+    Q_EMIT pointerMoved(event->position());
+    StageGLView::mouseMoveEvent(event);
 }
 
 void Viewport3DView::wheelEvent(QWheelEvent* event)
 {
-    const QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / viewportWheelUnitsPerDegree
-                                                       : QPointF(event->pixelDelta());
-    if (std::abs(delta.x()) <= viewportScrollThreshold && std::abs(delta.y()) <= viewportScrollThreshold) {
+    const QPointF delta = scrollPoints(*event);
+    if (std::abs(delta.x()) <= scrollThreshold && std::abs(delta.y()) <= scrollThreshold) {
         event->ignore();
         return;
     }

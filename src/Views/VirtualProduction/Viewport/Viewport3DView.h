@@ -6,41 +6,27 @@
 // Main thread only.
 #pragma once
 
-#include "Views/VirtualProduction/Viewport/ViewportCameraRig.h"
+#include "Views/VirtualProduction/Viewport/StageGLView.h"
 #include "Views/VirtualProduction/VirtualProductionState.h"
 
 #include "Platform/Observe/SubscriptionBag.h"
-#include "Platform/Scene/SceneProjection.h"
-
-#include <QOpenGLWidget>
 
 #include <memory>
 
 class QMenu;
 
-namespace tessaroy::platform {
-class SceneView;
-}
-
 namespace tessaroy::studio {
-class VirtualStudioManager;
 class TransformController;
 }
 
 namespace tessaroy::views {
 
-class Viewport3DView final : public QOpenGLWidget {
+class Viewport3DView final : public StageGLView {
     Q_OBJECT
 public:
     Viewport3DView(studio::VirtualStudioManager& stage, VirtualProductionState& state,
         studio::TransformController& transformController, QWidget* parent = nullptr);
     ~Viewport3DView() override;
-
-    const ViewportCameraRig& rig() const { return m_rig; }
-    ViewportCameraRig& rig() { return m_rig; }
-    // The work camera's view at the widget's size, in the widget's coordinates.
-    platform::SceneViewpoint viewpoint() const;
-    int framesDrawn() const { return m_framesDrawn; }
 
     // What a plain or modified click at the point does, as the mouse does it.
     void click(QPointF point, Qt::KeyboardModifiers modifiers);
@@ -53,12 +39,9 @@ Q_SIGNALS:
     void pointerMoved(QPointF point);
 
 protected:
-    void initializeGL() override;
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
-    void mousePressEvent(QMouseEvent* event) override;
+    void clicked(QPointF point, Qt::KeyboardModifiers modifiers) override { click(point, modifiers); }
+    void cameraMoved() override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -67,24 +50,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void cameraMoved();
-    void followStage();
-    void scheduleFollowStage();
     void addObjectMenu(QMenu& menu, const std::shared_ptr<studio::StudioObject>& object);
     void addEmptySpaceMenu(QMenu& menu, QPointF point);
 
-    studio::VirtualStudioManager& m_stage;
     VirtualProductionState& m_state;
-    ViewportCameraRig m_rig;
-    std::unique_ptr<platform::SceneView> m_sceneView;
     platform::SubscriptionBag m_subscriptions;
-    platform::SubscriptionBag m_stageSubscriptions;
-    QPointF m_pressPoint;
-    QPointF m_lastPoint;
-    bool m_isDragging = false;
-    bool m_isTrackingShiftMove = false;
-    bool m_followPending = false;
-    int m_framesDrawn = 0;
 };
 
 } // namespace tessaroy::views

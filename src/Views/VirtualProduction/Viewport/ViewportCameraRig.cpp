@@ -5,10 +5,10 @@
 
 namespace tessaroy::views {
 
-ViewportCameraRig::ViewportCameraRig(platform::SceneNode root)
-    : m_cameraNode(platform::SceneNode::named(cameraNodeName))
+ViewportCameraRig::ViewportCameraRig(platform::SceneNode root, const QString& nodeName)
+    : m_cameraNode(platform::SceneNode::named(nodeName))
 {
-    while (auto stale = root.childNamed(cameraNodeName))
+    while (auto stale = root.childNamed(nodeName))
         stale->removeFromParent();
     platform::SceneCamera lens;
     lens.fieldOfView = 60;
@@ -43,6 +43,12 @@ void ViewportCameraRig::pan(float dx, float dy)
 void ViewportCameraRig::magnify(float magnification)
 {
     m_distance = std::clamp(m_distance / (1 + magnification), minimumDistance, maximumDistance);
+    updateCameraPosition();
+}
+
+void ViewportCameraRig::zoom(float factor)
+{
+    m_distance = std::clamp(m_distance * factor, minimumDistance, maximumDistance);
     updateCameraPosition();
 }
 

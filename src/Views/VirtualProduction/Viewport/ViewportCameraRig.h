@@ -1,4 +1,4 @@
-// The studio viewport's work camera: a node named "viewport_camera" under the stage's root that
+// A studio viewport's work camera: a node (by default "viewport_camera") under the stage's root that
 // stays on a sphere of `distance` around `focusPoint` at `azimuth` and `elevation`, faces the
 // focus point, and is then turned by `roll` about the world's Z axis. Inputs change the rig and
 // place the camera at once; nothing is animated. Main thread only.
@@ -21,8 +21,9 @@ public:
     static constexpr float focusDistance = 10;
     inline static const QString cameraNodeName = QStringLiteral("viewport_camera");
 
-    // Replaces any viewport camera already in the scene, so a scene never holds two.
-    explicit ViewportCameraRig(platform::SceneNode root);
+    // Replaces any camera of that name already in the scene, so a scene never holds two; each
+    // viewport of one stage names its own.
+    explicit ViewportCameraRig(platform::SceneNode root, const QString& nodeName = cameraNodeName);
     ~ViewportCameraRig();
     ViewportCameraRig(const ViewportCameraRig&) = delete;
     ViewportCameraRig& operator=(const ViewportCameraRig&) = delete;
@@ -43,6 +44,8 @@ public:
     void pan(float dx, float dy);
     // Spreading (positive) brings the camera closer.
     void magnify(float magnification);
+    // The distance times `factor`, within its limits.
+    void zoom(float factor);
     void rotate(float rotation);
     void focus(const osg::Vec3d& point);
 

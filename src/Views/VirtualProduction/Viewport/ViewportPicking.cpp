@@ -47,17 +47,25 @@ std::shared_ptr<studio::StudioObject> objectUnder(
     return hits.empty() ? nullptr : stage.getObject(hits.front().node);
 }
 
-void selectAt(const studio::VirtualStudioManager& stage, ObjectSelection& selection,
-    const platform::SceneViewpoint& view, QPointF point, bool toggle)
+StagePick pickAt(const studio::VirtualStudioManager& stage, const platform::SceneViewpoint& view, QPointF point)
 {
     const auto hits = pickingHits(stage, view, point);
     const auto hit = std::ranges::find_if(hits, [](const auto& each) { return !pickingLooksThrough(each.node); });
-    if (hit == hits.end()) {
+    if (hit == hits.end())
+        return {};
+    return {true, stage.getObject(hit->node)};
+}
+
+void selectAt(const studio::VirtualStudioManager& stage, ObjectSelection& selection,
+    const platform::SceneViewpoint& view, QPointF point, bool toggle)
+{
+    const StagePick pick = pickAt(stage, view, point);
+    if (!pick.hitSomething) {
         if (!toggle)
             deselectAll(stage, selection);
         return;
     }
-    const auto object = stage.getObject(hit->node);
+    const auto& object = pick.object;
     if (!object)
         return;
     if (!toggle) {
@@ -115,6 +123,11 @@ std::optional<osg::Vec3d> placementPoint(
     return snapToGridPosition(*floor, gridSize);
 }
 
+const studio::SetPieceAsset* setPieceWithID(const QString& assetID)
+{
+    return pickingEntryWithID(studio::SetPieceAsset::predefinedPieces(), assetID);
+}
+
 bool placeAsset(studio::VirtualStudioManager& stage, const QString& assetID, const osg::Vec3d& position)
 {
     if (const auto* wall = pickingEntryWithID(studio::LEDWallAsset::predefinedWalls(), assetID)) {
@@ -129,7 +142,7 @@ bool placeAsset(studio::VirtualStudioManager& stage, const QString& assetID, con
         stage.addLight(*light, position);
         return true;
     }
-    if (const auto* piece = pickingEntryWithID(studio::SetPieceAsset::predefinedPieces(), assetID)) {
+    if (const auto* piece = setPieceWithID(assetID)) {
         stage.addSetPiece(*piece, position);
         return true;
     }

@@ -19,6 +19,14 @@ namespace tessaroy::views {
 
 using ObjectSelection = platform::Published<std::set<QUuid>>;
 
+// What lies nearest under a view point, outlines, gizmos and highlights looked through: nothing,
+// a part of the stage that belongs to no object (the floor, the grid), or an object.
+struct StagePick {
+    bool hitSomething = false;
+    std::shared_ptr<studio::StudioObject> object;
+};
+StagePick pickAt(const studio::VirtualStudioManager& stage, const platform::SceneViewpoint& view, QPointF point);
+
 // The studio object whose geometry lies nearest under the point; none for the floor or nothing.
 std::shared_ptr<studio::StudioObject> objectUnder(
     const studio::VirtualStudioManager& stage, const platform::SceneViewpoint& view, QPointF point);
@@ -38,6 +46,8 @@ osg::Vec3d snapToGridPosition(const osg::Vec3d& point, double gridSize);
 std::optional<osg::Vec3d> placementPoint(
     const platform::SceneViewpoint& view, QPointF point, bool snapToGrid, double gridSize);
 
+// The set piece whose id reads exactly `assetID` (upper case, as a drag carries it).
+const studio::SetPieceAsset* setPieceWithID(const QString& assetID);
 // The catalog entry whose id reads exactly `assetID`; false when none does.
 bool placeAsset(studio::VirtualStudioManager& stage, const QString& assetID, const osg::Vec3d& position);
 

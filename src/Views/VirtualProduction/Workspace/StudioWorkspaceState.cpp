@@ -27,7 +27,12 @@ const char* transformModeIcon(TransformMode mode)
     return studio::namedCaseOf<TransformMode>(workspaceTransformModes, mode).icon;
 }
 
-QString transformModeShortcut(TransformMode mode) { return transformModeName(mode).left(1); }
+// The viewport's modal keys, which are not the names' initials.
+QString transformModeShortcut(TransformMode mode)
+{
+    constexpr const char* keys[] {"G", "R", "S"};
+    return QString::fromLatin1(keys[static_cast<int>(mode)]);
+}
 
 std::optional<TransformMode> transformModeNamed(const QString& name)
 {

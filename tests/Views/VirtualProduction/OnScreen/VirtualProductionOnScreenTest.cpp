@@ -3,7 +3,14 @@
 // camera-feed modal; the diagnostic buttons open windows. The feed is a real CameraFeed whose picture and status the test sets, as
 // its capture would; there is no camera here.
 #include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
+#include "Views/VirtualProduction/LeftPanel.h"
+#include "Views/VirtualProduction/StudioTools/AddMenuAssetCard.h"
+#include "Views/VirtualProduction/StudioTools/DraggableObjectMenu.h"
+#include "Views/VirtualProduction/StudioTools/DraggableResizableWindow.h"
+#include "Views/VirtualProduction/StudioTools/StudioToolbar.h"
+#include "Views/VirtualProduction/StudioTools/ToolbarButton.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
+#include "Views/VirtualProduction/VirtualProductionKeys.h"
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
 
 #include "Views/Diagnostics/CameraDiagnosticsKind.h"
@@ -120,6 +127,59 @@ TEST_F(OnScreenStage, ADroppedCatalogIdAddsThatAssetUnselected)
     ASSERT_EQ(stage().studioObjects->size(), 1u);
     EXPECT_EQ(stage().studioObjects->front()->name.get(), entry.name);
     EXPECT_TRUE(screen->state().selectedObjects->empty());
+}
+
+TEST_F(OnScreenStage, TheToolColumnAddsFromItsMenuAndOpensTheDrawer)
+{
+    StudioToolbar& toolbar = screen->toolbar();
+    const auto button = [&](const char* name) {
+        for (ToolbarButton* each : toolbar.findChildren<ToolbarButton*>())
+            if (each->accessibleName() == QString::fromUtf8(name))
+                return each;
+        return static_cast<ToolbarButton*>(nullptr);
+    };
+    EXPECT_EQ(toolbar.panel()->mapTo(screen.get(), QPoint(0, 0)), QPoint(LeftPanel::panelWidth + 16, 16))
+        << "beside the left panel, not under it";
+    screen->state().selectedTool = studio::StudioTool::camera;
+    button("Add")->click();
+    ASSERT_TRUE(toolbar.addMenu());
+    const auto cards = toolbar.addMenu()->findChildren<AddMenuAssetCard*>();
+    ASSERT_EQ(cards.size(), 4);
+    cards[2]->click(); // "Key Light (Warm)"
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(stage().studioObjects->size(), 1u);
+    const auto light = stage().studioObjects->front();
+    EXPECT_EQ(light->type.get(), studio::StudioTool::light);
+    const osg::Vec3d at = light->position;
+    EXPECT_TRUE(at.x() >= -5 && at.x() <= 5 && at.y() >= 0 && at.y() <= 3 && at.z() >= -5 && at.z() <= 5);
+    EXPECT_EQ(screen->state().selectedTool.get(), studio::StudioTool::select);
+    EXPECT_FALSE(screen->state().showingAddMenu);
+    EXPECT_EQ(toolbar.addMenu(), nullptr);
+
+    ASSERT_TRUE(screen->assetDrawer().isVisible());
+    button("Asset Drawer")->click();
+    EXPECT_FALSE(screen->assetDrawer().isVisible());
+    button("Asset Drawer")->click();
+    EXPECT_TRUE(screen->assetDrawer().isVisible());
+    EXPECT_EQ(screen->assetDrawer().panel()->mapTo(screen.get(), QPoint(0, 0)).y(), 900 - DraggableObjectMenu::minMenuHeight);
+}
+
+TEST_F(OnScreenStage, TheStudioObjectsWindowClosedByItsButtonComesBackNewAfterTwoBPresses)
+{
+    DraggableResizableWindow* window = screen->objectBrowser();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->title(), "Studio Objects");
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(screen->state().showingObjectBrowser) << "the window tells the screen nothing";
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    screen->keys().handle(press);
+    EXPECT_EQ(screen->objectBrowser(), nullptr);
+    screen->keys().handle(press);
+    ASSERT_TRUE(screen->objectBrowser());
+    EXPECT_TRUE(screen->objectBrowser()->isVisible());
+    EXPECT_FALSE(screen->objectBrowser()->isClosed());
+    EXPECT_EQ(screen->objectBrowser()->windowPosition(), DraggableResizableWindow::initialPosition);
 }
 
 TEST_F(OnScreenStage, AClickSelectsAWallAndTheModalPutsALiveFeedOnIt)

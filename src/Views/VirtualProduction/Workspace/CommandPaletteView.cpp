@@ -1,0 +1,229 @@
+#include "Views/VirtualProduction/Workspace/CommandPaletteView.h"
+
+#include "Views/VirtualProduction/PanelBlocks.h"
+#include "Views/VirtualProduction/ScreenColors.h"
+#include "Views/VirtualProduction/Workspace/CommandItem.h"
+#include "Views/VirtualProduction/Workspace/CommandSection.h"
+#include "Views/VirtualProduction/Workspace/StudioSceneClearing.h"
+
+#include "Studio/VirtualStudioManager.h"
+
+#include "Platform/Log/Console.h"
+#include "Platform/Ui/SymbolIcon.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessaroy::views {
+
+namespace {
+
+constexpr int paletteSpacing2 = 8;
+constexpr int paletteSpacing3 = 16;
+// Rows 12 to 14 are not used; the numbers stay as the palette has always given them.
+constexpr int paletteFirstToolIndex = 6;
+
+} // namespace
+
+CommandPaletteView::CommandPaletteView(studio::VirtualStudioManager& studioManager,
+    platform::Published<QString>& searchText, platform::Published<StudioToolType>& selectedTool, QWidget* parent)
+    : QFrame(parent)
+    , m_studioManager(studioManager)
+    , m_searchText(searchText)
+    , m_selectedTool(selectedTool)
+{
+    setObjectName(QStringLiteral("commandPaletteView"));
+    setAccessibleName(tr("Studio Command Palette"));
+    setFixedWidth(600);
+    setMaximumHeight(500);
+    setStyleSheet(QStringLiteral("QFrame#commandPaletteView { background: rgba(40, 40, 44, 0.96);"
+                                 " border: 1px solid rgba(142, 142, 147, 0.3); border-radius: 12px; }"));
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 64));
+    shadow->setBlurRadius(20);
+    shadow->setOffset(0, 10);
+    setGraphicsEffect(shadow);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeSearchHeader());
+    auto* divider = new QFrame;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(120, 120, 128, 0.5);"));
+    column->addWidget(divider);
+    column->addWidget(makeCommandResults(), 1);
+    m_subscriptions += searchText.didChange.connect(this, [this](const QString& text) { showSearchText(text); });
+    showSearchText(searchText.get());
+}
+
+CommandPaletteView::~CommandPaletteView() = default;
+
+QString CommandPaletteView::shortcutForTool(StudioToolType tool)
+{
+    constexpr const char* shortcuts[] {"Tab", "L", "C", "P", "Shift+L", "S"};
+    return QString::fromLatin1(shortcuts[static_cast<int>(tool)]);
+}
+
+QList<CommandItem*> CommandPaletteView::items() const
+{
+    QList<CommandItem*> rows;
+    for (CommandSection* section : m_sections)
+        rows += section->findChildren<CommandItem*>();
+    return rows;
+}
+
+QWidget* CommandPaletteView::makeSearchHeader()
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(paletteSpacing3, 12, paletteSpacing3, 12);
+    row->setSpacing(paletteSpacing2);
+    row->addWidget(symbolLabel("command", ScreenColors::blue, 16));
+    m_search = new QLineEdit(m_searchText.get());
+    m_search->setObjectName(QStringLiteral("commandPaletteSearchField"));
+    m_search->setAccessibleName(tr("Search tools, objects, templates"));
+    m_search->setPlaceholderText(tr("Search tools, objects, templates..."));
+    m_search->setFrame(false);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: transparent; font-size: 14px; }"));
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { m_searchText = text; });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { executeSelectedCommand(); });
+    row->addWidget(m_search, 1);
+    m_clear = new QToolButton;
+    m_clear->setObjectName(QStringLiteral("commandPaletteClearButton"));
+    m_clear->setAccessibleName(tr("Clear Search"));
+    m_clear->setIcon(platform::SymbolIcon::icon("xmark.circle.fill"));
+    m_clear->setAutoRaise(true);
+    connect(m_clear, &QToolButton::clicked, this, [this] { m_searchText = QString(); });
+    row->addWidget(m_clear);
+    return header;
+}
+
+CommandItem* CommandPaletteView::makeItem(const QString& icon, const QString& title, const QString& subtitle,
+    const QString& shortcut, int index, std::function<void()> action, bool isDestructive)
+{
+    return new CommandItem({icon, title, subtitle, shortcut}, index, m_selectedIndex, m_hoveredIndex, isDestructive,
+        std::move(action));
+}
+
+QWidget* CommandPaletteView::makeCommandResults()
+{
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("commandResults"));
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, paletteSpacing2, 0, paletteSpacing2);
+    column->setSpacing(2);
+
+    const auto setTool = [this](StudioToolType tool) { return [this, tool] { m_selectedTool = tool; }; };
+    const auto templateLoader = [this](const QString& name) { return [this, name] { loadTemplate(name); }; };
+    std::vector<QWidget*> tools;
+    for (StudioToolType tool : allStudioToolTypes) {
+        const auto kind = static_cast<studio::StudioTool>(tool);
+        const QString name = studio::studioToolName(kind);
+        tools.push_back(makeItem(studio::studioToolIcon(kind), name, tr("Switch to %1 tool").arg(name.toLower()),
+            shortcutForTool(tool), paletteFirstToolIndex + static_cast<int>(tool), setTool(tool)));
+    }
+    m_sections = {
+        new CommandSection(tr("Recent"),
+            {makeItem(QStringLiteral("tv"), tr("Add LED Wall"), tr("Place a new LED wall in the scene"), QStringLiteral("L"), 0,
+                 [this] { addLEDWall(); }),
+                makeItem(QStringLiteral("cube"), tr("Add Set Piece"), tr("Browse and place set pieces"), QStringLiteral("P"), 1,
+                    setTool(StudioToolType::setPiece)),
+                makeItem(QStringLiteral("video"), tr("Add Camera"), tr("Place a virtual camera"), QStringLiteral("C"), 2,
+                    [this] { addCamera(); })}),
+        new CommandSection(tr("Studio Actions"),
+            {makeItem(QStringLiteral("square.grid.3x3"), tr("Load News Template"), tr("Pre-built news studio layout"),
+                 QStringLiteral("⌘1"), 3, templateLoader(QStringLiteral("News"))),
+                makeItem(QStringLiteral("mic.circle"), tr("Load Podcast Template"), tr("Intimate podcast studio setup"),
+                    QStringLiteral("⌘2"), 4, templateLoader(QStringLiteral("Podcast"))),
+                makeItem(QStringLiteral("music.note"), tr("Load Concert Template"), tr("Large concert stage layout"),
+                    QStringLiteral("⌘3"), 5, templateLoader(QStringLiteral("Concert")))}),
+        new CommandSection(tr("Tools"), tools),
+        new CommandSection(tr("Scene Management"),
+            {makeItem(QStringLiteral("trash"), tr("Clear Scene"), tr("Remove all objects from scene"), QStringLiteral("⌘⌫"), 15,
+                 [this] { clearScene(); }, true),
+                makeItem(QStringLiteral("square.and.arrow.up"), tr("Export Scene"), tr("Save current scene layout"),
+                    QStringLiteral("⌘E"), 16, [this] { exportScene(); }),
+                makeItem(QStringLiteral("square.and.arrow.down"), tr("Import Scene"), tr("Load saved scene layout"),
+                    QStringLiteral("⌘I"), 17, [this] { importScene(); })}),
+    };
+    for (CommandSection* section : m_sections)
+        column->addWidget(section);
+    m_filteredResults = panelText(QString(), ScreenColors::secondaryText, 14);
+    m_filteredResults->setObjectName(QStringLiteral("commandPaletteSearchResults"));
+    m_filteredResults->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(m_filteredResults);
+    column->addStretch();
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("commandPaletteResults"));
+    scroll->setAccessibleName(tr("Commands"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    list->setStyleSheet(QStringLiteral("QWidget#commandResults { background: transparent; }"));
+    scroll->setWidget(list);
+    return scroll;
+}
+
+void CommandPaletteView::showSearchText(const QString& text)
+{
+    if (m_search->text() != text)
+        m_search->setText(text);
+    const bool searching = !text.isEmpty();
+    m_clear->setVisible(searching);
+    for (CommandSection* section : m_sections)
+        section->setVisible(!searching);
+    // The text is not matched against the commands: it is only quoted.
+    m_filteredResults->setText(tr("Search results for '%1'").arg(text));
+    m_filteredResults->setVisible(searching);
+}
+
+void CommandPaletteView::addLEDWall()
+{
+    if (const auto& walls = studio::LEDWallAsset::predefinedWalls(); !walls.empty())
+        m_studioManager.addLEDWall(walls.front(), {0, 2, 0});
+}
+
+void CommandPaletteView::addCamera()
+{
+    const auto number = m_studioManager.virtualCameras.get().size() + 1;
+    auto camera = std::make_shared<studio::VirtualCamera>(
+        QStringLiteral("Camera %1").arg(number), osg::Vec3d(0, 1.5, 5));
+    auto cameras = m_studioManager.virtualCameras.get();
+    cameras.push_back(camera);
+    m_studioManager.virtualCameras = std::move(cameras);
+    platform::SceneNode(m_studioManager.scene()).addChild(camera->node);
+}
+
+void CommandPaletteView::loadTemplate(const QString& name)
+{
+    platform::console(QStringLiteral("Loading template: ") + name);
+}
+
+void CommandPaletteView::clearScene()
+{
+    clearStudioObjects(m_studioManager);
+}
+
+void CommandPaletteView::exportScene()
+{
+    platform::console("Exporting scene...");
+}
+
+void CommandPaletteView::importScene()
+{
+    platform::console("Importing scene...");
+}
+
+void CommandPaletteView::executeSelectedCommand()
+{
+    platform::console(QStringLiteral("Executing command at index: %1").arg(m_selectedIndex.get()));
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,74 @@
+// The studio workspace's command palette: a search header over the sections "Recent", "Studio
+// Actions", "Tools" and "Scene Management", whose rows add an LED wall or a camera, switch the
+// studio tool, empty the stage, or announce a template load, an export or an import on the
+// console. Any search text replaces the sections by one line quoting it; Return in the field
+// announces the selected row's number and runs nothing. The host owns the search text and the
+// tool, shows the palette and hides it. Main thread only; the manager and both values outlive it.
+#pragma once
+
+#include "Views/StudioEditing/StudioToolType.h"
+
+#include "Platform/Observe/Published.h"
+#include "Platform/Observe/SubscriptionBag.h"
+
+#include <QFrame>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace tessaroy::studio {
+class VirtualStudioManager;
+}
+
+namespace tessaroy::views {
+
+class CommandItem;
+class CommandSection;
+
+class CommandPaletteView final : public QFrame {
+    Q_OBJECT
+public:
+    CommandPaletteView(studio::VirtualStudioManager& studioManager, platform::Published<QString>& searchText,
+        platform::Published<StudioToolType>& selectedTool, QWidget* parent = nullptr);
+    ~CommandPaletteView() override;
+
+    // The shortcut text of a tool's row.
+    static QString shortcutForTool(StudioToolType tool);
+
+    QList<CommandSection*> sections() const { return m_sections; }
+    QList<CommandItem*> items() const;
+    QLineEdit* searchField() const { return m_search; }
+    int selectedIndex() const { return m_selectedIndex.get(); }
+    std::optional<int> hoveredIndex() const { return m_hoveredIndex.get(); }
+
+private:
+    QWidget* makeSearchHeader();
+    QWidget* makeCommandResults();
+    CommandItem* makeItem(const QString& icon, const QString& title, const QString& subtitle, const QString& shortcut,
+        int index, std::function<void()> action, bool isDestructive = false);
+    void showSearchText(const QString& text);
+
+    void addLEDWall();
+    void addCamera();
+    void loadTemplate(const QString& name);
+    void clearScene();
+    void exportScene();
+    void importScene();
+    void executeSelectedCommand();
+
+    studio::VirtualStudioManager& m_studioManager;
+    platform::Published<QString>& m_searchText;
+    platform::Published<StudioToolType>& m_selectedTool;
+    platform::Published<int> m_selectedIndex {0};
+    platform::Published<std::optional<int>> m_hoveredIndex {std::optional<int>()};
+    QLineEdit* m_search = nullptr;
+    QToolButton* m_clear = nullptr;
+    QLabel* m_filteredResults = nullptr;
+    QList<CommandSection*> m_sections;
+    platform::SubscriptionBag m_subscriptions;
+};
+
+} // namespace tessaroy::views

@@ -1,0 +1,26 @@
+#include "Views/VirtualProduction/Workspace/WorkspacePanelHeader.h"
+
+#include "Views/VirtualProduction/PanelBlocks.h"
+#include "Views/VirtualProduction/ScreenColors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace tessaroy::views {
+
+QWidget* workspacePanelHeader(const QString& title, QWidget* trailing)
+{
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("workspacePanelHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("QWidget#workspacePanelHeader { background: rgba(0, 0, 0, 0.3); }"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->addWidget(panelText(title, ScreenColors::white, 15, true));
+    row->addStretch();
+    if (trailing)
+        row->addWidget(trailing);
+    return header;
+}
+
+} // namespace tessaroy::views

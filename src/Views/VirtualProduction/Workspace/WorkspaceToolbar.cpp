@@ -1,0 +1,216 @@
+#include "Views/VirtualProduction/Workspace/WorkspaceToolbar.h"
+
+#include "Views/VirtualProduction/PanelBlocks.h"
+#include "Views/VirtualProduction/ScreenColors.h"
+#include "Views/VirtualProduction/Workspace/StudioTemplates.h"
+#include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
+
+#include "Platform/Ui/SymbolIcon.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace tessaroy::views {
+
+namespace {
+
+QHBoxLayout* toolbarGroupRow(QWidget* group, int spacing)
+{
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return row;
+}
+
+// A push button of the edit and file groups, or a template button: its title on a tint at 20 %.
+QPushButton* toolbarTintedButton(const QString& title, const QColor& tint, const QKeySequence& shortcut)
+{
+    auto* button = new QPushButton(title);
+    button->setAccessibleName(title);
+    button->setShortcut(shortcut);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 11px; padding: 4px 8px; border: none;"
+                                         " border-radius: 4px; background: rgba(%1, %2, %3, 0.2); }")
+            .arg(tint.red())
+            .arg(tint.green())
+            .arg(tint.blue()));
+    return button;
+}
+
+// A plain button whose symbol and caption turn blue (or white on blue) while it is on.
+QToolButton* toolbarModeButton(const QString& accessibleName, const char* symbol, const QString& caption,
+    Qt::ToolButtonStyle style)
+{
+    auto* button = new QToolButton;
+    button->setAccessibleName(accessibleName);
+    button->setIcon(platform::SymbolIcon::icon(symbol));
+    button->setIconSize(QSize(14, 14));
+    button->setText(caption);
+    button->setToolButtonStyle(style);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QFrame* toolbarDivider()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::VLine);
+    line->setFixedHeight(20);
+    line->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 0.2);"));
+    return line;
+}
+
+} // namespace
+
+WorkspaceToolbar::WorkspaceToolbar(StudioWorkspaceState& state, Actions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("workspaceToolbar"));
+    setAccessibleName(tr("Workspace Toolbar"));
+    setFixedHeight(stripHeight);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral(
+        "QWidget#workspaceToolbar { background: rgba(0, 0, 0, 0.9); }"
+        " QToolButton { color: %1; font-size: 10px; border: none; border-radius: 4px; padding: 4px 8px; }"
+        " QToolButton:checked { color: %2; }"
+        " QToolButton#transformModeButton:checked { color: white; background: %2; }")
+            .arg(cssColor(ScreenColors::secondaryText), cssColor(ScreenColors::blue)));
+    auto* row = toolbarGroupRow(this, 8);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->addWidget(makeTemplatesGroup());
+    row->addStretch();
+    row->addWidget(makeTransformGroup());
+    row->addStretch();
+    row->addWidget(makeViewGroup());
+    row->addStretch();
+    row->addWidget(makeEditGroup());
+    row->addStretch();
+    row->addWidget(makeFileGroup());
+    const auto refreshAll = [this](const auto&) {
+        for (const auto& refresh : m_refreshers)
+            refresh();
+    };
+    m_subscriptions += state.transformMode.didChange.connect(this, refreshAll);
+    m_subscriptions += state.viewMode.didChange.connect(this, refreshAll);
+    m_subscriptions += state.snapToGrid.didChange.connect(this, refreshAll);
+    m_subscriptions += state.showingOutliner.didChange.connect(this, refreshAll);
+    m_subscriptions += state.showingProperties.didChange.connect(this, refreshAll);
+    m_subscriptions += state.selectedObjects.didChange.connect(this, refreshAll);
+    refreshAll(0);
+}
+
+void WorkspaceToolbar::follow(QAbstractButton* button, std::function<bool()> isOn, std::function<void()> onClick)
+{
+    const auto show = [button, isOn] { button->setChecked(isOn()); };
+    connect(button, &QAbstractButton::clicked, this, [show, onClick = std::move(onClick)] {
+        onClick();
+        show();
+    });
+    m_refreshers.push_back(show);
+}
+
+QWidget* WorkspaceToolbar::makeTemplatesGroup()
+{
+    auto* group = new QWidget;
+    auto* row = toolbarGroupRow(group, 6);
+    row->addWidget(panelText(tr("Templates:"), ScreenColors::secondaryText, 11));
+    for (const QString& name : studioTemplateNames()) {
+        QPushButton* button = toolbarTintedButton(name, ScreenColors::blue, keyForTemplate(name));
+        button->setObjectName(QStringLiteral("templateButton"));
+        connect(button, &QPushButton::clicked, this, [this, name] { m_actions.loadTemplate(name); });
+        row->addWidget(button);
+    }
+    return group;
+}
+
+QWidget* WorkspaceToolbar::makeTransformGroup()
+{
+    auto* group = new QWidget;
+    auto* row = toolbarGroupRow(group, 6);
+    for (TransformMode mode : allTransformModes) {
+        const QString name = transformModeName(mode);
+        QToolButton* button = toolbarModeButton(name,
+            transformModeIcon(mode), name + QStringLiteral(" (") + transformModeShortcut(mode) + QStringLiteral(")"),
+            Qt::ToolButtonTextBesideIcon);
+        button->setObjectName(QStringLiteral("transformModeButton"));
+        follow(button, [this, mode] { return m_state.transformMode.get() == mode; },
+            [this, mode] { m_state.transformMode = mode; });
+        row->addWidget(button);
+    }
+    return group;
+}
+
+QWidget* WorkspaceToolbar::makeViewGroup()
+{
+    auto* group = new QWidget;
+    auto* row = toolbarGroupRow(group, 8);
+    auto* modes = new QWidget;
+    auto* modesRow = toolbarGroupRow(modes, 4);
+    for (ViewMode mode : allViewModes) {
+        const QString name = viewModeName(mode);
+        QToolButton* button = toolbarModeButton(name, viewModeIcon(mode), name.left(1), Qt::ToolButtonTextUnderIcon);
+        button->setObjectName(QStringLiteral("viewModeButton"));
+        follow(button, [this, mode] { return m_state.viewMode.get() == mode; }, [this, mode] { m_state.viewMode = mode; });
+        modesRow->addWidget(button);
+    }
+    row->addWidget(modes);
+    row->addWidget(toolbarDivider());
+    struct Toggle {
+        QString accessibleName;
+        const char* symbol;
+        QString caption;
+        platform::Published<bool>& flag;
+    };
+    const Toggle toggles[] {{tr("Snap to Grid"), "grid", tr("Grid"), m_state.snapToGrid},
+        {tr("Show Outliner"), "sidebar.left", QStringLiteral("L"), m_state.showingOutliner},
+        {tr("Show Properties"), "sidebar.right", QStringLiteral("R"), m_state.showingProperties}};
+    for (const Toggle& toggle : toggles) {
+        QToolButton* button
+            = toolbarModeButton(toggle.accessibleName, toggle.symbol, toggle.caption, Qt::ToolButtonTextUnderIcon);
+        button->setObjectName(QStringLiteral("panelToggleButton"));
+        platform::Published<bool>& flag = toggle.flag;
+        follow(button, [&flag] { return flag.get(); }, [&flag] { flag = !flag.get(); });
+        row->addWidget(button);
+        if (&flag == &m_state.snapToGrid)
+            row->addWidget(toolbarDivider());
+    }
+    return group;
+}
+
+QWidget* WorkspaceToolbar::makeEditGroup()
+{
+    auto* group = new QWidget;
+    auto* row = toolbarGroupRow(group, 6);
+    QPushButton* selectAll = toolbarTintedButton(tr("Select All"), ScreenColors::gray, QKeySequence(Qt::CTRL | Qt::Key_A));
+    QPushButton* remove = toolbarTintedButton(tr("Delete"), ScreenColors::red, QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    QPushButton* duplicate = toolbarTintedButton(tr("Duplicate"), ScreenColors::green, QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(selectAll, &QPushButton::clicked, this, [this] { m_actions.selectAll(); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_actions.deleteSelected(); });
+    connect(duplicate, &QPushButton::clicked, this, [this] { m_actions.duplicateSelected(); });
+    // A hidden button's shortcut does not fire, so the two go together with the buttons.
+    m_refreshers.push_back([this, remove, duplicate] {
+        const bool hasSelection = !m_state.selectedObjects.get().empty();
+        remove->setVisible(hasSelection);
+        duplicate->setVisible(hasSelection);
+    });
+    for (QPushButton* button : {selectAll, remove, duplicate})
+        row->addWidget(button);
+    return group;
+}
+
+QWidget* WorkspaceToolbar::makeFileGroup()
+{
+    auto* group = new QWidget;
+    auto* row = toolbarGroupRow(group, 6);
+    // Neither has an operation yet: the studio has no file format of its own for a layout.
+    row->addWidget(toolbarTintedButton(tr("Import"), ScreenColors::gray, QKeySequence(Qt::CTRL | Qt::Key_I)));
+    row->addWidget(toolbarTintedButton(tr("Export"), ScreenColors::green, QKeySequence(Qt::CTRL | Qt::Key_E)));
+    return group;
+}
+
+} // namespace tessaroy::views

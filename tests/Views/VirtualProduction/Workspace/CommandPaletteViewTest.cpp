@@ -1,0 +1,179 @@
+// The workspace's command palette on a real stage: its rows and their numbers, the search line
+// that replaces them, and what each command does to the stage and the tool.
+#include "Views/VirtualProduction/Workspace/CommandItem.h"
+#include "Views/VirtualProduction/Workspace/CommandPaletteView.h"
+#include "Views/VirtualProduction/Workspace/CommandSection.h"
+
+#include "Studio/VirtualStudioManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+
+using namespace tessaroy;
+using namespace tessaroy::views;
+
+namespace {
+
+struct PaletteStage : ::testing::Test {
+    studio::VirtualStudioManager stage;
+    platform::Published<QString> searchText {QString()};
+    platform::Published<StudioToolType> tool {StudioToolType::select};
+    CommandPaletteView palette {stage, searchText, tool};
+
+    CommandItem* row(const QString& title)
+    {
+        const auto rows = palette.items();
+        const auto found = std::ranges::find_if(rows, [&](CommandItem* item) { return item->title() == title; });
+        return found == rows.end() ? nullptr : *found;
+    }
+    void run(const QString& title)
+    {
+        CommandItem* item = row(title);
+        ASSERT_TRUE(item) << title.toStdString();
+        item->click();
+    }
+    bool inScene(const platform::SceneNode& node) const
+    {
+        const auto children = stage.scene().children();
+        return std::ranges::find(children, node) != children.end();
+    }
+};
+
+TEST_F(PaletteStage, ListsItsSectionsWithNumberedRows)
+{
+    const std::vector<QStringList> expected {
+        {"Recent", "0", "tv", "Add LED Wall", "Place a new LED wall in the scene", "L"},
+        {"Recent", "1", "cube", "Add Set Piece", "Browse and place set pieces", "P"},
+        {"Recent", "2", "video", "Add Camera", "Place a virtual camera", "C"},
+        {"Studio Actions", "3", "square.grid.3x3", "Load News Template", "Pre-built news studio layout", "⌘1"},
+        {"Studio Actions", "4", "mic.circle", "Load Podcast Template", "Intimate podcast studio setup", "⌘2"},
+        {"Studio Actions", "5", "music.note", "Load Concert Template", "Large concert stage layout", "⌘3"},
+        {"Tools", "6", "cursorarrow", "Select", "Switch to select tool", "Tab"},
+        {"Tools", "7", "tv", "LED Wall", "Switch to led wall tool", "L"},
+        {"Tools", "8", "video", "Camera", "Switch to camera tool", "C"},
+        {"Tools", "9", "cube.box", "Set Piece", "Switch to set piece tool", "P"},
+        {"Tools", "10", "lightbulb", "Light", "Switch to light tool", "Shift+L"},
+        {"Tools", "11", "rectangle.stack", "Staging", "Switch to staging tool", "S"},
+        {"Scene Management", "15", "trash", "Clear Scene", "Remove all objects from scene", "⌘⌫"},
+        {"Scene Management", "16", "square.and.arrow.up", "Export Scene", "Save current scene layout", "⌘E"},
+        {"Scene Management", "17", "square.and.arrow.down", "Import Scene", "Load saved scene layout", "⌘I"},
+    };
+    std::vector<QStringList> shown;
+    for (CommandSection* section : palette.sections()) {
+        EXPECT_EQ(section->findChild<QLabel*>("commandSectionTitle")->text(), section->title().toUpper());
+        for (CommandItem* item : section->findChildren<CommandItem*>()) {
+            shown.push_back({section->title(), QString::number(item->index()), item->icon(), item->title(),
+                item->subtitle(), item->shortcut().value_or("none")});
+            EXPECT_EQ(item->isDestructive(), item->title() == "Clear Scene");
+        }
+    }
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(PaletteStage, AnySearchTextReplacesTheRowsByAQuotingLine)
+{
+    auto* results = palette.findChild<QLabel*>("commandPaletteSearchResults");
+    auto* clear = palette.findChild<QToolButton*>("commandPaletteClearButton");
+    const auto sectionsShown = [&] {
+        return std::ranges::all_of(palette.sections(), [&](QWidget* s) { return s->isVisibleTo(&palette); });
+    };
+    EXPECT_TRUE(sectionsShown());
+    EXPECT_FALSE(clear->isVisibleTo(&palette));
+    for (const QString& text : {QStringLiteral(" "), QStringLiteral("Add Camera")}) {
+        QTest::keyClicks(palette.searchField(), text);
+        EXPECT_EQ(searchText.get(), text);
+        EXPECT_FALSE(std::ranges::any_of(palette.sections(), [&](QWidget* s) { return s->isVisibleTo(&palette); }));
+        EXPECT_TRUE(results->isVisibleTo(&palette));
+        EXPECT_EQ(results->text(), "Search results for '" + text + "'");
+        EXPECT_TRUE(clear->isVisibleTo(&palette));
+        clear->click();
+        EXPECT_EQ(searchText.get(), QString());
+        EXPECT_TRUE(sectionsShown());
+        EXPECT_FALSE(clear->isVisibleTo(&palette));
+    }
+    searchText = QStringLiteral("from the host");
+    EXPECT_EQ(palette.searchField()->text(), "from the host");
+}
+
+TEST_F(PaletteStage, AddsCamerasAndWallsAndClearsOnlyTheObjects)
+{
+    run("Add Camera");
+    run("Add Camera");
+    const auto& cameras = stage.virtualCameras.get();
+    ASSERT_EQ(cameras.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(cameras[i]->name.get(), QStringLiteral("Camera %1").arg(i + 1));
+        EXPECT_EQ(cameras[i]->position.get(), osg::Vec3d(0, 1.5, 5));
+        EXPECT_TRUE(inScene(cameras[i]->node));
+        EXPECT_FALSE(cameras[i]->isActive.get());
+    }
+    run("Add LED Wall");
+    run("Add LED Wall");
+    const auto walls = stage.studioObjects.get();
+    ASSERT_EQ(walls.size(), 2u);
+    for (const auto& wall : walls) {
+        EXPECT_EQ(wall->name.get(), studio::LEDWallAsset::predefinedWalls().front().name);
+        EXPECT_EQ(wall->position.get(), osg::Vec3d(0, 2, 0));
+    }
+    run("Clear Scene");
+    EXPECT_TRUE(stage.studioObjects.get().empty());
+    EXPECT_EQ(stage.virtualCameras.get().size(), 3u);
+    EXPECT_FALSE(inScene(walls[0]->node)) << "a cleared object leaves the stage too";
+    run("Clear Scene");
+    EXPECT_TRUE(stage.studioObjects.get().empty());
+}
+
+TEST_F(PaletteStage, ToolRowsSetTheToolAndAnnouncingRowsChangeNothing)
+{
+    run("Add Set Piece");
+    EXPECT_EQ(tool.get(), StudioToolType::setPiece);
+    for (StudioToolType kind : allStudioToolTypes) {
+        run(studioToolTypeName(kind));
+        EXPECT_EQ(tool.get(), kind);
+    }
+    stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {0, 0, 0});
+    const auto objects = stage.studioObjects.get();
+    const auto cameras = stage.virtualCameras.get();
+    for (const char* title : {"Load News Template", "Load Podcast Template", "Load Concert Template", "Export Scene",
+             "Import Scene"})
+        run(title);
+    QTest::keyClick(palette.searchField(), Qt::Key_Return);
+    QTest::keyClick(palette.searchField(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(stage.studioObjects.get(), objects);
+    EXPECT_EQ(stage.virtualCameras.get(), cameras);
+    EXPECT_EQ(tool.get(), StudioToolType::staging);
+    EXPECT_EQ(palette.selectedIndex(), 0);
+}
+
+TEST_F(PaletteStage, RowsHighlightForTheSelectedAndTheHoveredIndex)
+{
+    palette.resize(600, 500);
+    palette.show();
+    const auto highlighted = [&] {
+        std::vector<int> rows;
+        for (CommandItem* item : palette.items())
+            if (item->isHighlighted())
+                rows.push_back(item->index());
+        return rows;
+    };
+    EXPECT_EQ(highlighted(), std::vector<int>({0}));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(row("Load Concert Template"), &enter);
+    EXPECT_EQ(palette.hoveredIndex(), 5);
+    EXPECT_EQ(highlighted(), std::vector<int>({0, 5}));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row("Add Camera"), &leave);
+    EXPECT_EQ(palette.hoveredIndex(), std::nullopt) << "leaving clears whatever was hovered";
+    row("Export Scene")->click();
+    EXPECT_EQ(highlighted(), std::vector<int>({0}));
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+// The studio workspace on a real stage: its keys while it holds the focus, the selection
+// operations with camera and stale ids, the templates, the toolbar, the side columns and the
+// properties panel, and how the menu's request opens one window.
+#include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
+#include "Views/VirtualProduction/Workspace/StudioWorkspaceOpener.h"
+#include "Views/VirtualProduction/Workspace/StudioWorkspaceView.h"
+#include "Views/VirtualProduction/Workspace/WorkspacePropertiesPanel.h"
+#include "Views/VirtualProduction/Workspace/WorkspaceSidebar.h"
+#include "Views/VirtualProduction/Workspace/WorkspaceStatusBar.h"
+#include "Views/VirtualProduction/Workspace/WorkspaceToolbar.h"
+#include "Views/VirtualProduction/Workspace/WorkspaceViewportArea.h"
+
+#include "Views/StudioEditing/ObjectPropertiesView.h"
+
+#include "Studio/VirtualStudioManager.h"
+
+#include "Support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+
+using namespace tessaroy;
+using namespace tessaroy::views;
+
+namespace {
+
+struct WorkspaceScreen : ::testing::Test {
+    studio::VirtualStudioManager stage;
+    StudioWorkspaceView workspace {stage};
+    StudioWorkspaceState& state = workspace.state();
+
+    std::shared_ptr<studio::StudioObject> addPiece(const QString& name, const osg::Vec3d& position)
+    {
+        auto piece = studio::SetPieceAsset::predefinedPieces().front();
+        piece.name = name;
+        stage.addSetPieceFromAsset(piece, position);
+        return stage.studioObjects.get().back();
+    }
+    bool inScene(const platform::SceneNode& node) const
+    {
+        const auto children = stage.scene().children();
+        return std::ranges::find(children, node) != children.end();
+    }
+    QPushButton* toolbarButton(const QString& name) const
+    {
+        for (auto* button : workspace.topToolbar()->findChildren<QPushButton*>())
+            if (button->accessibleName() == name)
+                return button;
+        return nullptr;
+    }
+    QToolButton* toggle(const QString& name) const
+    {
+        for (auto* button : workspace.topToolbar()->findChildren<QToolButton*>())
+            if (button->accessibleName() == name)
+                return button;
+        return nullptr;
+    }
+    // Through the window, as the platform delivers keys, so that shortcuts are looked up; a
+    // button's shortcut clicks it a moment later.
+    void shortcut(Qt::Key key) { QTest::keyClick(workspace.windowHandle(), key, Qt::ControlModifier); }
+    static void expectSoon(const std::function<bool()>& condition, const char* what)
+    {
+        EXPECT_TRUE(test::spinUntil(condition)) << what;
+    }
+    void showActive()
+    {
+        workspace.resize(1440, 900);
+        workspace.show();
+        workspace.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&workspace));
+        workspace.setFocus();
+    }
+};
+
+TEST_F(WorkspaceScreen, PlainKeysSetTheModeAndToolOnlyWhileItHoldsTheFocus)
+{
+    showActive();
+    struct Case {
+        Qt::Key key;
+        TransformMode mode;
+        StudioToolType tool;
+    };
+    const Case cases[] {{Qt::Key_R, TransformMode::rotate, StudioToolType::select},
+        {Qt::Key_S, TransformMode::scale, StudioToolType::select}, {Qt::Key_G, TransformMode::move, StudioToolType::select},
+        {Qt::Key_L, TransformMode::move, StudioToolType::ledWall}, {Qt::Key_C, TransformMode::move, StudioToolType::camera},
+        {Qt::Key_P, TransformMode::move, StudioToolType::setPiece}, {Qt::Key_T, TransformMode::move, StudioToolType::staging},
+        {Qt::Key_Return, TransformMode::move, StudioToolType::staging},
+        {Qt::Key_Tab, TransformMode::move, StudioToolType::select}};
+    for (const Case& c : cases) {
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(state.transformMode.get(), c.mode) << c.key;
+        EXPECT_EQ(state.selectedTool.get(), c.tool) << c.key;
+        EXPECT_EQ(QApplication::focusWidget(), &workspace) << "the key moves no focus";
+    }
+    workspace.viewport()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L);
+    EXPECT_EQ(state.selectedTool.get(), StudioToolType::ledWall) << "the viewport passes the tool keys on";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(state.selectedTool.get(), StudioToolType::select);
+    EXPECT_EQ(QApplication::focusWidget(), workspace.viewport());
+
+    auto* search = workspace.leftSidebar()->findChild<QLineEdit*>();
+    ASSERT_TRUE(search);
+    search->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "rl");
+    EXPECT_EQ(state.transformMode.get(), TransformMode::move);
+    EXPECT_EQ(state.selectedTool.get(), StudioToolType::select);
+}
+
+TEST_F(WorkspaceScreen, DeleteTakesLockedObjectsAndEmptiesTheSelectionOfCamerasAndStaleIds)
+{
+    const auto locked = addPiece("Desk", {0, 0, 0});
+    locked->isLocked = true;
+    const auto kept = addPiece("Chair", {1, 0, 0});
+    const auto camera = stage.virtualCameras.get().front();
+    state.selectedObjects = {locked->id, camera->id, QUuid::createUuid()};
+    showActive();
+    QTest::keyClick(&workspace, Qt::Key_Backspace);
+    EXPECT_EQ(stage.studioObjects.get(), std::vector({kept}));
+    EXPECT_FALSE(inScene(locked->node));
+    EXPECT_EQ(stage.virtualCameras.get(), std::vector({camera}));
+    EXPECT_TRUE(state.selectedObjects.get().empty());
+    QTest::keyClick(&workspace, Qt::Key_Backspace);
+    EXPECT_EQ(stage.studioObjects.get().size(), 1u);
+}
+
+TEST_F(WorkspaceScreen, SelectAllTakesTheObjectsAndNoCamera)
+{
+    const QUuid camera = stage.virtualCameras.get().front()->id;
+    state.selectedObjects = {camera};
+    workspace.selectAll();
+    EXPECT_TRUE(state.selectedObjects.get().empty());
+    const auto a = addPiece("A", {});
+    const auto b = addPiece("B", {});
+    state.selectedObjects = {camera, QUuid::createUuid()};
+    workspace.selectAll();
+    EXPECT_EQ(state.selectedObjects.get(), std::set({a->id, b->id}));
+}
+
+TEST_F(WorkspaceScreen, DuplicateCopiesTheSelectedObjectsWithTheirPartsAndSelectsTheCopies)
+{
+    const auto desk = addPiece("Desk", {0, 0, 0});
+    desk->rotation = osg::Vec3d(0, 1, 0);
+    desk->scale = osg::Vec3d(2, 2, 2);
+    stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {0, 2, -5});
+    const auto wall = stage.studioObjects.get().back();
+    state.selectedObjects = {desk->id};
+    workspace.duplicateSelected();
+    workspace.duplicateSelected();
+    const auto& objects = stage.studioObjects.get();
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0], desk);
+    EXPECT_EQ(desk->name.get(), "Desk");
+    for (int copy : {2, 3}) {
+        const auto& object = objects[copy];
+        EXPECT_EQ(object->name.get(), copy == 2 ? "Desk Copy" : "Desk Copy Copy");
+        EXPECT_EQ(object->position.get(), osg::Vec3d(copy - 1, 0, copy - 1));
+        EXPECT_EQ(object->rotation.get(), desk->rotation.get());
+        EXPECT_EQ(object->scale.get(), desk->scale.get());
+        EXPECT_EQ(object->type.get(), studio::StudioTool::setPiece);
+        EXPECT_TRUE(object->node.geometry());
+        EXPECT_TRUE(inScene(object->node));
+    }
+    EXPECT_EQ(state.selectedObjects.get(), std::set({objects[3]->id}));
+
+    state.selectedObjects = {wall->id, desk->id, stage.virtualCameras.get().front()->id};
+    workspace.duplicateSelected();
+    ASSERT_EQ(stage.studioObjects.get().size(), 6u);
+    const auto deskCopy = stage.studioObjects.get()[4];
+    const auto wallCopy = stage.studioObjects.get()[5];
+    EXPECT_EQ(deskCopy->name.get(), "Desk Copy");
+    EXPECT_EQ(wallCopy->name.get(), wall->name.get() + " Copy");
+    EXPECT_EQ(state.selectedObjects.get(), std::set({deskCopy->id, wallCopy->id}));
+    EXPECT_TRUE(wallCopy->node.childNamed("screen")) << "a wall's copy shows a screen like its source";
+
+    state.selectedObjects = {stage.virtualCameras.get().front()->id};
+    workspace.duplicateSelected();
+    EXPECT_EQ(stage.studioObjects.get().size(), 6u);
+    EXPECT_TRUE(state.selectedObjects.get().empty());
+}
+
+TEST_F(WorkspaceScreen, TemplatesRebuildTheStageFromTheirButtonsAndKeys)
+{
+    const auto old = addPiece("Old", {});
+    const auto defaultCamera = stage.virtualCameras.get().front();
+    state.selectedObjects = {old->id};
+    showActive();
+    shortcut(Qt::Key_1);
+    expectSoon([&] { return stage.studioObjects.get().size() == 2; }, "Ctrl+1 loads News");
+    const auto& objects = stage.studioObjects.get();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0]->name.get(), "Broadcast Main (16:9)");
+    EXPECT_EQ(objects[0]->position.get(), osg::Vec3d(0, 2, -5));
+    EXPECT_EQ(objects[1]->name.get(), "News Desk");
+    EXPECT_EQ(objects[1]->position.get(), osg::Vec3d(0, 0, -2));
+    const auto& cameras = stage.virtualCameras.get();
+    ASSERT_EQ(cameras.size(), 2u);
+    EXPECT_EQ(cameras[0]->name.get(), "Main Camera");
+    EXPECT_EQ(cameras[0]->position.get(), osg::Vec3d(0, 1.5, 4));
+    EXPECT_EQ(cameras[1]->name.get(), "Side Camera");
+    EXPECT_EQ(cameras[1]->position.get(), osg::Vec3d(3, 1.5, 1));
+    EXPECT_TRUE(inScene(cameras[1]->node));
+    EXPECT_EQ(state.selectedObjects.get(), std::set({old->id})) << "the selection stays";
+    EXPECT_FALSE(inScene(old->node)) << "replaced objects leave the stage";
+    EXPECT_FALSE(inScene(defaultCamera->node));
+    EXPECT_EQ(stage.selectedCamera.get(), nullptr);
+
+    const auto wall = objects[0];
+    for (Qt::Key key : {Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
+        shortcut(Qt::Key_1);
+        expectSoon([&] { return stage.virtualCameras.get().size() == 2; }, "News again");
+        shortcut(key);
+        expectSoon([&] { return stage.virtualCameras.get().empty(); }, "an empty template");
+        EXPECT_TRUE(stage.studioObjects.get().empty()) << key;
+        EXPECT_TRUE(stage.virtualCameras.get().empty()) << key;
+    }
+    EXPECT_FALSE(inScene(wall->node));
+    toolbarButton("News")->click();
+    EXPECT_EQ(stage.studioObjects.get().size(), 2u);
+}
+
+TEST_F(WorkspaceScreen, EditButtonsAndTheirKeysFollowTheSelection)
+{
+    showActive();
+    QPushButton* remove = toolbarButton("Delete");
+    QPushButton* duplicate = toolbarButton("Duplicate");
+    EXPECT_FALSE(remove->isVisible());
+    EXPECT_FALSE(duplicate->isVisible());
+    shortcut(Qt::Key_A);
+    EXPECT_FALSE(remove->isVisible()) << "Select All on an empty stage selects nothing";
+    const auto piece = addPiece("Desk", {});
+    shortcut(Qt::Key_D);
+    shortcut(Qt::Key_A);
+    expectSoon([&] { return remove->isVisible(); }, "Select All shows Delete");
+    EXPECT_TRUE(duplicate->isVisible());
+    EXPECT_EQ(stage.studioObjects.get().size(), 1u) << "no Duplicate without a selection";
+    shortcut(Qt::Key_D);
+    expectSoon([&] { return stage.studioObjects.get().size() == 2; }, "Ctrl+D duplicates");
+    shortcut(Qt::Key_Backspace);
+    expectSoon([&] { return stage.studioObjects.get().size() == 1; }, "Ctrl+Backspace deletes");
+    EXPECT_EQ(stage.studioObjects.get(), std::vector({piece}));
+    EXPECT_FALSE(remove->isVisible());
+    state.selectedObjects = {QUuid::createUuid()};
+    EXPECT_TRUE(remove->isVisible()) << "presence follows the ids alone";
+}
+
+TEST_F(WorkspaceScreen, ModeButtonsAndTogglesWriteTheState)
+{
+    QToolButton* rotate = toggle("Rotate");
+    rotate->click();
+    rotate->click();
+    EXPECT_EQ(state.transformMode.get(), TransformMode::rotate);
+    EXPECT_TRUE(rotate->isChecked());
+    EXPECT_FALSE(toggle("Move")->isChecked());
+    toggle("Wireframe")->click();
+    EXPECT_EQ(state.viewMode.get(), ViewMode::wireframe);
+    state.transformMode = TransformMode::scale;
+    EXPECT_TRUE(toggle("Scale")->isChecked());
+    EXPECT_EQ(toggle("Move")->text(), "Move (G)") << "the hint names the viewport's key";
+    for (auto [name, flag] : {std::pair {"Snap to Grid", &state.snapToGrid}, {"Show Outliner", &state.showingOutliner},
+             {"Show Properties", &state.showingProperties}}) {
+        const bool before = flag->get();
+        toggle(name)->click();
+        EXPECT_EQ(flag->get(), !before) << name;
+        EXPECT_EQ(toggle(name)->isChecked(), !before) << name;
+        toggle(name)->click();
+        EXPECT_EQ(flag->get(), before) << name;
+    }
+}
+
+TEST_F(WorkspaceScreen, HiddenSideColumnsGiveTheirWidthToTheCentre)
+{
+    showActive();
+    const auto centreWidth = [&] {
+        QApplication::processEvents();
+        workspace.layout()->activate();
+        return workspace.viewport3D()->width();
+    };
+    EXPECT_EQ(workspace.leftSidebar()->width(), WorkspaceSidebar::columnWidth);
+    EXPECT_EQ(workspace.rightPropertiesPanel()->width(), WorkspacePropertiesPanel::columnWidth);
+    EXPECT_EQ(workspace.topToolbar()->height(), WorkspaceToolbar::stripHeight);
+    const int both = centreWidth();
+    state.showingOutliner = false;
+    EXPECT_EQ(centreWidth(), both + 280);
+    state.showingProperties = false;
+    EXPECT_EQ(centreWidth(), workspace.width());
+    state.showingOutliner = true;
+    EXPECT_EQ(centreWidth(), both + 300);
+    EXPECT_EQ(workspace.viewport3D()->height(), workspace.height() - WorkspaceToolbar::stripHeight);
+}
+
+TEST_F(WorkspaceScreen, OnANarrowScreenTheToolbarScrollsAndThePropertiesStayInTheWindow)
+{
+    showActive();
+    workspace.resize(1280, 800);
+    QApplication::processEvents();
+    workspace.layout()->activate();
+    EXPECT_EQ(workspace.width(), 1280);
+    EXPECT_EQ(workspace.rightPropertiesPanel()->geometry().right(), workspace.width() - 1);
+    EXPECT_EQ(workspace.rightPropertiesPanel()->width(), WorkspacePropertiesPanel::columnWidth);
+    EXPECT_EQ(workspace.topToolbar()->height(), WorkspaceToolbar::stripHeight);
+    EXPECT_GT(workspace.viewport3D()->width(), 0);
+}
+
+TEST_F(WorkspaceScreen, PropertiesAndStatusFollowTheSelection)
+{
+    WorkspacePropertiesPanel* panel = workspace.rightPropertiesPanel();
+    WorkspaceStatusBar* status = workspace.viewport3D()->statusBar();
+    EXPECT_EQ(status->texts().mid(0, 2), QStringList({"Objects: 0", "Tool: Select"}));
+    EXPECT_TRUE(status->texts().contains("Grid: 0.5m"));
+    EXPECT_TRUE(status->texts().contains("View: Solid"));
+    EXPECT_FALSE(panel->deleteAllButton()->isVisibleTo(panel));
+    const auto a = addPiece("A", {});
+    const auto b = addPiece("B", {});
+    const QUuid camera = stage.virtualCameras.get().front()->id;
+
+    state.selectedObjects = {camera};
+    EXPECT_EQ(panel->inspector(), nullptr);
+    EXPECT_EQ(panel->countText(), "1 objects selected");
+    EXPECT_EQ(status->texts().mid(0, 3), QStringList({"Objects: 2", "Selected: 1", "Tool: Select"}));
+
+    state.selectedObjects = {a->id, b->id};
+    ASSERT_TRUE(panel->inspector());
+    EXPECT_EQ(panel->inspector()->object()->id, std::min(a->id, b->id));
+    EXPECT_EQ(panel->countText(), "2 objects selected");
+    panel->deleteAllButton()->click();
+    EXPECT_TRUE(stage.studioObjects.get().empty());
+    EXPECT_TRUE(state.selectedObjects.get().empty());
+    EXPECT_EQ(panel->inspector(), nullptr);
+    EXPECT_FALSE(panel->deleteAllButton()->isVisibleTo(panel));
+}
+
+TEST(StudioWorkspaceOpenerTest, OpensOneWindowAndRaisesItAgainUntilClosed)
+{
+    studio::VirtualStudioManager stage;
+    QWidget owner;
+    StudioWorkspaceOpener opener(stage, owner);
+    QPointer<StudioWorkspaceView> first = opener.openWorkspace();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isWindow());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(opener.openWorkspace(), first);
+    first->loadStudioTemplate("News");
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first) << "a closed workspace is destroyed";
+    EXPECT_EQ(stage.studioObjects.get().size(), 2u) << "and leaves the stage as it is";
+    QPointer<StudioWorkspaceView> second = opener.openWorkspace();
+    ASSERT_TRUE(second);
+    // The owner's widgets go before whatever the owner keeps the stage in.
+    for (QWidget* child : owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete child;
+    EXPECT_FALSE(second);
+}
+
+} // namespace
