@@ -28,15 +28,12 @@ endfunction()
 option(TESSAROY_UNITY_BUILD "Compile each target's sources in batches of TESSAROY_UNITY_BATCH_SIZE" ON)
 set(TESSAROY_UNITY_BATCH_SIZE 16 CACHE STRING "How many sources one unity source of a target holds")
 
-# Files that compile alone:
-# - with coroutines: GCC 12 takes a coroutine's frame for a class defined in the file that holds
-#   the coroutine, and once that file is included into a unity source, warns that a frame holding
-#   a lambda or a type of an anonymous namespace has a field without linkage (-Wsubobject-linkage);
-# - with a pragma at file level: it would reach the files after it in the batch.
+# A file with a pragma at file level compiles alone: the pragma would reach the files after it in
+# the batch.
 function(_tessaroy_unity_exclusions)
   foreach(source ${ARGN})
     if(source MATCHES "\\.cpp$")
-      file(STRINGS ${source} alone REGEX "co_await|co_return|co_yield|^#pragma " LIMIT_COUNT 1)
+      file(STRINGS ${source} alone REGEX "^#pragma " LIMIT_COUNT 1)
       if(alone)
         set_property(SOURCE ${source} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
@@ -49,6 +46,12 @@ function(tessaroy_target_defaults target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   if(TESSAROY_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSAROY_UNITY_BATCH_SIZE})
+    # GCC takes a class defined in a .cpp that a unity source includes for one of a header, and
+    # warns when it holds a type without linkage (a lambda, a type of the file's anonymous
+    # namespace), as a coroutine's frame does: two sources including that header would define it
+    # differently. A unity source is the only one to include its files, so the warning is empty
+    # here; the build without batches still gives it for real headers.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     get_target_property(sources ${target} SOURCES)
     _tessaroy_unity_exclusions(${sources})
   endif()

@@ -16,7 +16,7 @@
 namespace tessaroy::audio {
 
 using platform::Channel;
-using InputStream = SourceStreamTable<TextureWrapper>::Stream;
+using FrameInputStream = SourceStreamTable<TextureWrapper>::Stream;
 
 namespace {
 
@@ -25,7 +25,7 @@ const platform::Signpost frameSignpost("com.tessaroy", "FrameProcessor");
 std::atomic<std::uint64_t> overtakenFrames {0};
 
 QCoro::Task<void> processFrameStream(std::weak_ptr<FrameProcessor::State> weakState, QString sourceID,
-    InputStream input, FrameProcessor::ResultStream output, platform::CancellationToken cancellation);
+    FrameInputStream input, FrameProcessor::ResultStream output, platform::CancellationToken cancellation);
 
 } // namespace
 
@@ -68,7 +68,7 @@ struct FrameProcessor::State : std::enable_shared_from_this<FrameProcessor::Stat
 
     void submit(platform::SharedTexture texture, const QString& sourceID, platform::MediaTime timestamp)
     {
-        const InputStream input = frameStreams.input(sourceID);
+        const FrameInputStream input = frameStreams.input(sourceID);
         if (!input)
             return;
         const std::uint64_t droppedBefore = input->droppedCount();
@@ -105,7 +105,7 @@ bool hasRun(const platform::CommandBuffer& commandBuffer)
 }
 
 QCoro::Task<void> processFrameStream(std::weak_ptr<FrameProcessor::State> weakState, QString sourceID,
-    InputStream input, FrameProcessor::ResultStream output, platform::CancellationToken cancellation)
+    FrameInputStream input, FrameProcessor::ResultStream output, platform::CancellationToken cancellation)
 {
     int processed = 0;
     int dropped = 0;

@@ -28,7 +28,7 @@ std::string localPath(const QUrl& url)
     return url.toLocalFile().toStdString();
 }
 
-QString errorText(std::string_view text)
+QString pipelineErrorText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -90,7 +90,7 @@ void BusMediaPipeline::loadMedia(media::MediaFile file, std::uint64_t generation
     if (!openFile(file)) {
         fields_.source = ContentSource::media(file);
         fields_.player = nullptr;
-        reportFailure(errorText(platform::mediaErrorText(platform::MediaError::notALocalFile)));
+        reportFailure(pipelineErrorText(platform::mediaErrorText(platform::MediaError::notALocalFile)));
         return;
     }
     binding_ = std::make_shared<Binding>(Binding {this, role_.frameStreamID.value_or(QString())});
@@ -182,7 +182,7 @@ void BusMediaPipeline::startDurationProbe(const media::MediaFile& file)
         if (!duration) {
             platform::console(QStringLiteral("Failed to load %1 duration: %2")
                                   .arg(QString::fromUtf8(upperName),
-                                      errorText(platform::mediaErrorText(duration.error()))));
+                                      pipelineErrorText(platform::mediaErrorText(duration.error()))));
             co_return;
         }
         const double seconds = duration->isNumeric() ? duration->seconds() : 0.0;
@@ -244,7 +244,7 @@ void BusMediaPipeline::observePlayer(const SharedPlayer& player, bool playsWhenR
     auto report = [onBus, playsWhenReady](platform::MediaPlayerStatus status) {
         onBus([status, playsWhenReady](BusMediaPipeline& bus, const SharedPlayer& player) {
             if (status == platform::MediaPlayerStatus::failed) {
-                bus.reportFailure(player->error() ? errorText(platform::mediaErrorText(*player->error()))
+                bus.reportFailure(player->error() ? pipelineErrorText(platform::mediaErrorText(*player->error()))
                                                   : QStringLiteral("The media file could not be played."));
                 return;
             }
@@ -275,7 +275,7 @@ void BusMediaPipeline::loadStill(const media::MediaFile& file)
     if (!file.url.isLocalFile()) {
         fields_.source = ContentSource::media(file);
         fields_.image = QImage();
-        reportFailure(errorText(platform::mediaErrorText(platform::MediaError::notALocalFile)));
+        reportFailure(pipelineErrorText(platform::mediaErrorText(platform::MediaError::notALocalFile)));
         return;
     }
     fileAccess_ = file.url;

@@ -2,6 +2,7 @@
 
 #include "Platform/Scene/SceneMeshes.h"
 
+#include <osg/Drawable>
 #include <osg/Geometry>
 #include <osg/ShapeDrawable>
 #include <osgText/Text3D>
@@ -36,6 +37,10 @@ SceneGeometry::SceneGeometry(osg::ref_ptr<osg::Drawable> drawable)
     : m_drawable(std::move(drawable))
 {
 }
+
+SceneGeometry::SceneGeometry(const SceneGeometry& other) = default;
+SceneGeometry& SceneGeometry::operator=(const SceneGeometry& other) = default;
+SceneGeometry::~SceneGeometry() = default;
 
 SceneGeometry SceneGeometry::wrapping(osg::Drawable* drawable)
 {

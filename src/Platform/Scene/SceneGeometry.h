@@ -8,11 +8,16 @@
 
 #include <QString>
 
-#include <osg/Drawable>
 #include <osg/Vec3>
 #include <osg/ref_ptr>
 
 #include <vector>
+
+// OSG's drawable and node classes are known only to the sources that build or draw them: their
+// headers cost every compile that includes this one a second or two.
+namespace osg {
+class Drawable;
+}
 
 namespace tessaroy::platform {
 
@@ -50,6 +55,10 @@ public:
 
     // Wraps a drawable built by this class (one that carries its description).
     static SceneGeometry wrapping(osg::Drawable* drawable);
+
+    SceneGeometry(const SceneGeometry& other);
+    SceneGeometry& operator=(const SceneGeometry& other);
+    ~SceneGeometry();
 
     const SceneShape& shape() const;
     const std::vector<SceneMaterial>& materials() const;

@@ -1,5 +1,6 @@
 #include "Platform/Scene/SceneHitTest.h"
 
+#include <osg/MatrixTransform>
 #include <osgUtil/IntersectionVisitor>
 
 #include <algorithm>

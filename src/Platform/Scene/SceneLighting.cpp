@@ -1,6 +1,7 @@
 #include "Platform/Scene/SceneLighting.h"
 
 #include <osg/LightModel>
+#include <osg/LightSource>
 
 #include <algorithm>
 #include <vector>

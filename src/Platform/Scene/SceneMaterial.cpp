@@ -4,6 +4,7 @@
 #include <osg/CullFace>
 #include <osg/Material>
 #include <osg/PolygonMode>
+#include <osg/StateSet>
 #include <osg/Texture2D>
 
 #include <algorithm>

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <osg/Image>
-#include <osg/StateSet>
 #include <osg/Vec4>
 #include <osg/ref_ptr>
+
+namespace osg {
+class StateSet;
+}
 
 namespace tessaroy::platform {
 

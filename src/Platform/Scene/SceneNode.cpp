@@ -3,6 +3,7 @@
 #include <osg/ComputeBoundsVisitor>
 #include <osg/Geode>
 #include <osg/LightSource>
+#include <osg/MatrixTransform>
 
 #include <cmath>
 #include <numbers>
@@ -86,6 +87,10 @@ SceneNode::SceneNode(osg::ref_ptr<osg::MatrixTransform> transform)
     : m_transform(std::move(transform))
 {
 }
+
+SceneNode::SceneNode(const SceneNode& other) = default;
+SceneNode& SceneNode::operator=(const SceneNode& other) = default;
+SceneNode::~SceneNode() = default;
 
 SceneNode SceneNode::named(const QString& name)
 {

@@ -10,15 +10,18 @@
 #include <QString>
 
 #include <osg/BoundingBox>
-#include <osg/LightSource>
 #include <osg/Matrixd>
-#include <osg/MatrixTransform>
 #include <osg/Vec3d>
 #include <osg/Vec4>
 #include <osg/ref_ptr>
 
 #include <optional>
 #include <vector>
+
+namespace osg {
+class LightSource;
+class MatrixTransform;
+}
 
 namespace tessaroy::platform {
 
@@ -51,6 +54,10 @@ public:
     static SceneNode named(const QString& name);
     // The node that `transform` is; it must have been made by this class.
     static SceneNode of(osg::MatrixTransform* transform);
+
+    SceneNode(const SceneNode& other);
+    SceneNode& operator=(const SceneNode& other);
+    ~SceneNode();
 
     QString name() const;
     void setName(const QString& name);

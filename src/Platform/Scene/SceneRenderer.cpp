@@ -2,6 +2,7 @@
 
 #include "Platform/Scene/SceneLighting.h"
 
+#include <osg/MatrixTransform>
 #include <osgViewer/Viewer>
 
 #include <algorithm>

@@ -13,6 +13,10 @@
 #include <expected>
 #include <memory>
 
+namespace osg {
+class Group;
+}
+
 namespace osgViewer {
 class Viewer;
 }

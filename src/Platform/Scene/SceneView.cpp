@@ -3,6 +3,7 @@
 #include "Platform/Scene/SceneLighting.h"
 
 #include <osg/PolygonMode>
+#include <osg/MatrixTransform>
 #include <osgViewer/Viewer>
 
 #include <algorithm>

@@ -8,6 +8,10 @@
 
 #include <memory>
 
+namespace osg {
+class Group;
+}
+
 namespace osgViewer {
 class Viewer;
 class GraphicsWindowEmbedded;

@@ -6,6 +6,8 @@
 #include "Studio/StudioConsoleText.h"
 #include "Platform/Log/Console.h"
 
+#include <osg/MatrixTransform>
+
 #include <numbers>
 
 namespace tessaroy::studio {

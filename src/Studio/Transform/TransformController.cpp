@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <osg/MatrixTransform>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

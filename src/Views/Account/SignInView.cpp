@@ -19,7 +19,7 @@ namespace {
 
 constexpr int optionsWidth = 280;
 
-QLabel* secondaryLabel(const QString& text, platform::FontRole role)
+QLabel* signInSecondaryLabel(const QString& text, platform::FontRole role)
 {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -40,7 +40,7 @@ QPixmap tintedSymbol(const char* symbol, int sizePixels, const QColor& colour)
     return pixmap;
 }
 
-QFrame* divider()
+QFrame* signInDivider()
 {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -74,11 +74,11 @@ SignInView::SignInView(
     titleFont.setBold(true);
     title->setFont(titleFont);
     header->addWidget(title, 0, Qt::AlignHCenter);
-    header->addWidget(secondaryLabel(tr("Professional Live Video Production"), platform::FontRole::headline));
+    header->addWidget(signInSecondaryLabel(tr("Professional Live Video Production"), platform::FontRole::headline));
     content->addLayout(header);
     // A session the account service ended says so, rather than leaving the user to wonder.
     if (const auto& ended = m_authManager.sessionEndedMessage.get()) {
-        auto* notice = secondaryLabel(*ended, platform::FontRole::headline);
+        auto* notice = signInSecondaryLabel(*ended, platform::FontRole::headline);
         notice->setObjectName(QStringLiteral("sessionEndedNotice"));
         notice->setForegroundRole(QPalette::WindowText);
         content->addWidget(notice);
@@ -102,16 +102,16 @@ SignInView::SignInView(
     m_appleButton->setIcon(QIcon(tintedSymbol("apple.logo", 32, Qt::white)));
     auto* separator = new QHBoxLayout;
     separator->setContentsMargins(0, 4, 0, 4);
-    separator->addWidget(divider(), 1);
-    auto* orLabel = secondaryLabel(tr("or"), platform::FontRole::caption);
+    separator->addWidget(signInDivider(), 1);
+    auto* orLabel = signInSecondaryLabel(tr("or"), platform::FontRole::caption);
     orLabel->setContentsMargins(8, 0, 8, 0);
     separator->addWidget(orLabel);
-    separator->addWidget(divider(), 1);
+    separator->addWidget(signInDivider(), 1);
     column->addLayout(separator);
     m_browserButton = addSignInButton(options, "signInViaBrowserButton", tr("Sign in via Browser"), "safari",
         QStringLiteral("background: rgba(128, 128, 128, 26); color: palette(text); border: none;"));
     column->addWidget(
-        secondaryLabel(tr("Use browser if you have issues signing in"), platform::FontRole::caption));
+        signInSecondaryLabel(tr("Use browser if you have issues signing in"), platform::FontRole::caption));
     content->addWidget(options, 0, Qt::AlignHCenter);
 
     // A browser gives no cancel signal: while it has the user, Cancel ends the wait.
@@ -135,7 +135,7 @@ SignInView::SignInView(
     auto* footer = new QVBoxLayout;
     footer->setSpacing(8);
     footer->addWidget(
-        secondaryLabel(tr("Need help signing in or managing your account?"), platform::FontRole::caption));
+        signInSecondaryLabel(tr("Need help signing in or managing your account?"), platform::FontRole::caption));
     auto* support = new QPushButton(tr("Contact Support"));
     support->setObjectName(QStringLiteral("contactSupportButton"));
     support->setFont(platform::font(platform::FontRole::caption));

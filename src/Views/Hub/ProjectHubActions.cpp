@@ -11,7 +11,7 @@ namespace tessaroy::views {
 
 namespace {
 
-QString tr(const char* text)
+QString hubActionsTr(const char* text)
 {
     return QCoreApplication::translate("ProjectHub", text);
 }
@@ -76,7 +76,7 @@ QCoro::Task<void> ProjectHubActions::open(
     if (!opened) {
         // A second click while the first open loads: that open is the one the user wanted.
         if (opened.error().kind != project::ProjectError::Kind::openInProgress)
-            self->report(tr("Failed to open project"), opened.error());
+            self->report(hubActionsTr("Failed to open project"), opened.error());
         co_return;
     }
     if (entry)
@@ -90,7 +90,7 @@ QCoro::Task<void> ProjectHubActions::duplicate(
     const auto copied = co_await self->m_projectCoordinator.duplicateProject(
         source, to.title, QUrl::fromLocalFile(to.folder));
     if (!copied)
-        self->report(tr("Failed to duplicate project"), copied.error());
+        self->report(hubActionsTr("Failed to duplicate project"), copied.error());
 }
 
 QCoro::Task<void> ProjectHubActions::remove(
@@ -100,7 +100,7 @@ QCoro::Task<void> ProjectHubActions::remove(
     auto store = std::make_unique<project::ProjectManager>();
     const auto deleted = co_await store->deleteProject(entry.projectURL);
     if (!deleted) {
-        self->report(tr("Failed to delete project"), deleted.error());
+        self->report(hubActionsTr("Failed to delete project"), deleted.error());
         co_return;
     }
     self->m_recentProjects->removeRecentProject(entry.projectId);

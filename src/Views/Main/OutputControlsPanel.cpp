@@ -25,7 +25,7 @@ using AudioSource = production::StreamingViewModelInterface::AudioSource;
 
 namespace {
 
-QLabel* caption(const QString& text, platform::FontRole role = platform::FontRole::caption)
+QLabel* outputCaption(const QString& text, platform::FontRole role = platform::FontRole::caption)
 {
     auto* label = new QLabel(text);
     label->setFont(platform::font(role));
@@ -39,7 +39,7 @@ QVBoxLayout* field(QVBoxLayout* form, const QString& title, QWidget* control)
 {
     auto* stack = new QVBoxLayout;
     stack->setSpacing(4);
-    stack->addWidget(caption(title));
+    stack->addWidget(outputCaption(title));
     stack->addWidget(control);
     form->addLayout(stack);
     return stack;
@@ -161,8 +161,8 @@ OutputControlsPanel::OutputControlsPanel(MainWindowState& state,
     options->addWidget(m_pipAudio);
     auto* sync = new QHBoxLayout;
     sync->setSpacing(6);
-    sync->addWidget(caption(tr("A/V Sync:"), platform::FontRole::caption2));
-    m_offset = caption(QString(), platform::FontRole::caption2);
+    sync->addWidget(outputCaption(tr("A/V Sync:"), platform::FontRole::caption2));
+    m_offset = outputCaption(QString(), platform::FontRole::caption2);
     m_offset->setObjectName(QStringLiteral("avSyncOffset"));
     m_offset->setToolTip(tr("Positive = video leading audio"));
     sync->addWidget(m_offset);
@@ -191,12 +191,12 @@ OutputControlsPanel::OutputControlsPanel(MainWindowState& state,
     form->addWidget(m_error);
 
     // Where the stream stands (connecting, live, reconnecting, the error) and its figures.
-    m_status = caption(QString(), platform::FontRole::caption2);
+    m_status = outputCaption(QString(), platform::FontRole::caption2);
     m_status->setObjectName(QStringLiteral("streamStatus"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
     form->addWidget(m_status);
-    m_statistics = caption(QString(), platform::FontRole::caption2);
+    m_statistics = outputCaption(QString(), platform::FontRole::caption2);
     m_statistics->setObjectName(QStringLiteral("streamStatistics"));
     m_statistics->setTextFormat(Qt::PlainText);
     form->addWidget(m_statistics);

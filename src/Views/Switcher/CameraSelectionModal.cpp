@@ -17,7 +17,7 @@ namespace tessaroy::views {
 
 namespace {
 
-QLabel* label(const QString& text, platform::FontRole role, QWidget* parent = nullptr)
+QLabel* modalLabel(const QString& text, platform::FontRole role, QWidget* parent = nullptr)
 {
     auto* made = new QLabel(text, parent);
     made->setFont(platform::font(role));
@@ -71,7 +71,7 @@ CameraSelectionModal::CameraSelectionModal(
     for (auto [text, role] : {std::pair {tr("No cameras detected"), platform::FontRole::title2},
              std::pair {
                  tr("Make sure your camera is connected and try refreshing"), platform::FontRole::body}}) {
-        auto* line = label(text, role);
+        auto* line = modalLabel(text, role);
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);
         line->setForegroundRole(QPalette::PlaceholderText);
@@ -189,10 +189,10 @@ QWidget* CameraSelectionModal::deviceRow(const devices::LegacyCameraDevice& devi
 
     auto* identity = new QVBoxLayout;
     identity->setSpacing(4);
-    identity->addWidget(label(QString::fromStdString(device.displayName), platform::FontRole::headline));
+    identity->addWidget(modalLabel(QString::fromStdString(device.displayName), platform::FontRole::headline));
     for (const QString& line : {QStringLiteral("ID: ") + QString::fromStdString(device.deviceID),
              QStringLiteral("Manufacturer: ") + QString::fromStdString(device.manufacturer)}) {
-        auto* detail = label(line, platform::FontRole::caption);
+        auto* detail = modalLabel(line, platform::FontRole::caption);
         detail->setForegroundRole(QPalette::PlaceholderText);
         identity->addWidget(detail);
     }
@@ -203,9 +203,9 @@ QWidget* CameraSelectionModal::deviceRow(const devices::LegacyCameraDevice& devi
         = device.isConnected ? TahoeDesign::SystemColors::green : TahoeDesign::SystemColors::red;
     auto* connection = new QVBoxLayout;
     connection->setSpacing(4);
-    auto* dot = label(QStringLiteral("●"), platform::FontRole::caption2);
+    auto* dot = modalLabel(QStringLiteral("●"), platform::FontRole::caption2);
     auto* stateText
-        = label(device.isConnected ? tr("Connected") : tr("Disconnected"), platform::FontRole::caption2);
+        = modalLabel(device.isConnected ? tr("Connected") : tr("Disconnected"), platform::FontRole::caption2);
     for (QLabel* part : {dot, stateText}) {
         part->setAlignment(Qt::AlignRight);
         part->setStyleSheet(QStringLiteral("color: %1;").arg(state.name()));
