@@ -94,6 +94,11 @@ StudioWorkspaceView::StudioWorkspaceView(studio::VirtualStudioManager& studioMan
 
 StudioWorkspaceView::~StudioWorkspaceView() = default;
 
+CommandPaletteView* StudioWorkspaceView::commandPalette() const
+{
+    return m_palette;
+}
+
 
 void StudioWorkspaceView::deleteSelectedObjects()
 {

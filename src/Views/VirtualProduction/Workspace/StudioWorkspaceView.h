@@ -39,7 +39,7 @@ public:
     Enhanced3DViewport* viewport() const { return m_viewport; }
     WorkspacePropertiesPanel* rightPropertiesPanel() const { return m_propertiesPanel; }
     // Shown while the palette is open.
-    CommandPaletteView* commandPalette() const { return m_palette; }
+    CommandPaletteView* commandPalette() const;
 
     void deleteSelectedObjects();
     void selectAll();
