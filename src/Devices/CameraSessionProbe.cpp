@@ -3,7 +3,7 @@
 #include "Devices/DiscoveryReport.h"
 #include "Platform/Capture/CameraPixelFormat.h"
 #include "Platform/Runtime/Sleep.h"
-#include "Platform/Runtime/WorkerPool.h"
+#include "Platform/Runtime/BlockingWork.h"
 
 namespace tessaroy::devices {
 
@@ -103,7 +103,7 @@ QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::Camera
         else
             capture->error = attached.error();
     };
-    co_await platform::WorkerPool::run(std::move(attach));
+    co_await platform::BlockingWork::run(std::move(attach));
     Result result;
     result.startError = capture->error;
     if (result.startError)
@@ -113,7 +113,7 @@ QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::Camera
     result.running = hub.isOpen(uniqueId);
     // Closing may stop the device and join its reader thread: off the main thread too.
     auto detach = [capture] { capture->attachment.detach(); };
-    co_await platform::WorkerPool::run(std::move(detach));
+    co_await platform::BlockingWork::run(std::move(detach));
     capture->frames->finish();
     co_await collecting;
 

@@ -3,7 +3,7 @@
 #include "Devices/CameraCaptureSession.h"
 #include "Devices/FrameDuration.h"
 #include "Platform/Log/Console.h"
-#include "Platform/Runtime/WorkerPool.h"
+#include "Platform/Runtime/BlockingWork.h"
 
 namespace tessaroy::devices {
 
@@ -133,7 +133,7 @@ QCoro::Task<std::expected<DeviceManager::DiscoveryResult, DeviceError>> DeviceMa
     std::vector<platform::CameraDeviceDescription> cameras;
     if (begin.camerasAllowed) {
         auto& backend = m_deps.cameras;
-        cameras = co_await platform::WorkerPool::run([gate = lifetime.get(), &backend] {
+        cameras = co_await platform::BlockingWork::run([gate = lifetime.get(), &backend] {
             std::vector<platform::CameraDeviceDescription> found;
             if (gate->enter()) {
                 found = backend.cameras();
@@ -282,7 +282,7 @@ QCoro::Task<std::expected<ConfiguredCameraDevice, DeviceError>> DeviceManager::c
     // The platform is asked, not the tables: the camera may not be discovered yet. Through the
     // hub, so a camera that streams already is restarted in the new format.
     auto& hub = m_deps.hub;
-    const auto applied = co_await platform::WorkerPool::run(
+    const auto applied = co_await platform::BlockingWork::run(
         [&hub, &deviceID, &request] { return hub.configure(deviceID, request); });
     if (!applied) {
         if (applied.error() == platform::CaptureError::deviceNotFound)

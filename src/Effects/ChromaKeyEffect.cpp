@@ -5,7 +5,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Media/MediaKind.h"
 #include "Platform/Media/VideoPictureReader.h"
-#include "Platform/Runtime/WorkerPool.h"
+#include "Platform/Runtime/BlockingWork.h"
 #include "Platform/Time/QtScheduler.h"
 
 #include <QFileInfo>
@@ -135,7 +135,7 @@ QCoro::Task<std::expected<void, ChromaKeyBackgroundError>> ChromaKeyEffect::setB
         auto read = [path = file.toLocalFile().toStdString()] {
             return platform::VideoPictureReader::pictureAt(path, previewTime);
         };
-        auto still = co_await platform::WorkerPool::run(std::move(read));
+        auto still = co_await platform::BlockingWork::run(std::move(read));
         if (!current())
             co_return std::unexpected(ChromaKeyBackgroundError::superseded);
         if (!still) {
@@ -150,7 +150,7 @@ QCoro::Task<std::expected<void, ChromaKeyBackgroundError>> ChromaKeyEffect::setB
             reader.setAutoTransform(true);
             return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         };
-        const QImage image = co_await platform::WorkerPool::run(std::move(read));
+        const QImage image = co_await platform::BlockingWork::run(std::move(read));
         if (!current())
             co_return std::unexpected(ChromaKeyBackgroundError::superseded);
         set = setBackgroundImage(image);

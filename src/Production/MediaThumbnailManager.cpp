@@ -3,7 +3,7 @@
 #include "Platform/Log/Console.h"
 #include "Platform/Media/MediaContainer.h"
 #include "Platform/Media/VideoPictureReader.h"
-#include "Platform/Runtime/WorkerPool.h"
+#include "Platform/Runtime/BlockingWork.h"
 #include "Platform/Ui/SymbolIcon.h"
 
 #include <QFileInfo>
@@ -117,13 +117,13 @@ QCoro::Task<MediaThumbnailManager::Made> MediaThumbnailManager::generateThumbnai
         // Named before the await: GCC 12 destroys an owning lambda written inside
         // it twice.
         auto work = [path] { return generateVideoThumbnail(path); };
-        co_return co_await platform::WorkerPool::run(std::move(work));
+        co_return co_await platform::BlockingWork::run(std::move(work));
     }
     case media::MediaFileType::audio:
         co_return Made {QImage(), false};
     case media::MediaFileType::image: {
         auto work = [path] { return generateImageThumbnail(path); };
-        co_return co_await platform::WorkerPool::run(std::move(work));
+        co_return co_await platform::BlockingWork::run(std::move(work));
     }
     }
     co_return Made {QImage(), true};

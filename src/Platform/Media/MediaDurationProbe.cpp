@@ -1,7 +1,7 @@
 #include "Platform/Media/MediaDurationProbe.h"
 
 #include "Platform/Media/MediaContainer.h"
-#include "Platform/Runtime/WorkerPool.h"
+#include "Platform/Runtime/BlockingWork.h"
 
 namespace tessaroy::platform {
 
@@ -16,7 +16,7 @@ QCoro::Task<std::expected<MediaTime, MediaError>> MediaDurationProbe::load(std::
             return MediaTime::indefinite();
         return MediaTime(nanoseconds, 1'000'000'000);
     };
-    co_return co_await WorkerPool::run(std::move(probe));
+    co_return co_await BlockingWork::run(std::move(probe));
 }
 
 } // namespace tessaroy::platform

@@ -1,10 +1,10 @@
-#include "Platform/Runtime/WorkerPool.h"
+#include "Platform/Runtime/BlockingWork.h"
 
 #include "Platform/Runtime/QueuedPost.h"
 
 namespace tessaroy::platform {
 
-void WorkerPool::post(std::function<void()> job)
+void BlockingWork::post(std::function<void()> job)
 {
     postToThreadPool(std::move(job));
 }

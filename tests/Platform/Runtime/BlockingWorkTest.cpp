@@ -1,4 +1,4 @@
-#include "Platform/Runtime/WorkerPool.h"
+#include "Platform/Runtime/BlockingWork.h"
 
 #include "Platform/Runtime/MainThread.h"
 #include "Support/EventLoop.h"
@@ -12,7 +12,7 @@
 #include <vector>
 
 using tessaroy::platform::MainThread;
-using tessaroy::platform::WorkerPool;
+using tessaroy::platform::BlockingWork;
 using tessaroy::test::spinUntil;
 
 namespace {
@@ -29,13 +29,13 @@ struct PoolOutcome {
 QCoro::Task<> runOnPool(PoolOutcome* out)
 {
     for (int i = 0; i < 20; ++i) {
-        out->values.push_back(co_await WorkerPool::run([out, i] {
+        out->values.push_back(co_await BlockingWork::run([out, i] {
             out->workOffMain = out->workOffMain && !MainThread::isCurrent();
             return i * i;
         }));
     }
     try {
-        co_await WorkerPool::run([] { throw std::runtime_error("pool work failed"); });
+        co_await BlockingWork::run([] { throw std::runtime_error("pool work failed"); });
     } catch (const std::runtime_error& error) {
         out->caught = error.what();
     }
@@ -44,7 +44,7 @@ QCoro::Task<> runOnPool(PoolOutcome* out)
 
 } // namespace
 
-TEST(WorkerPool, WorkRunsOffTheAwaitingThreadWhichResumesWithItsResultOrError)
+TEST(BlockingWork, WorkRunsOffTheAwaitingThreadWhichResumesWithItsResultOrError)
 {
     PoolOutcome outcome;
     auto task = runOnPool(&outcome);

@@ -13,9 +13,9 @@
 
 namespace tessaroy::platform {
 
-class WorkerPool {
+class BlockingWork {
 public:
-    WorkerPool() = delete;
+    BlockingWork() = delete;
 
     // An exception escaping `work` is caught on the pool's thread and rethrown to the awaiter.
     // The work is a plain function: a pool thread runs no event loop a coroutine could resume on.
