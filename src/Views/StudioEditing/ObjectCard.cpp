@@ -1,5 +1,7 @@
 #include "Views/StudioEditing/ObjectCard.h"
 
+#include "Views/StudioEditing/StudioEditingStyle.h"
+
 #include "Studio/StudioAssets.h"
 #include "Studio/StudioConsoleText.h"
 #include "Studio/VirtualStudioManager.h"
@@ -21,11 +23,6 @@ namespace {
 constexpr auto objectCardPressFlash = std::chrono::milliseconds(100);
 constexpr auto objectCardDragPulse = std::chrono::milliseconds(500);
 
-QColor objectCardColor(const studio::StudioAsset& asset, double opacity = 1)
-{
-    const osg::Vec4 c = asset.color();
-    return QColor::fromRgbF(c.r(), c.g(), c.b(), static_cast<float>(c.a() * opacity));
-}
 
 } // namespace
 
@@ -103,17 +100,17 @@ void ObjectCard::paintEvent(QPaintEvent*)
 
     const QRectF tile((width() - 80) / 2.0, 0, 80, 80);
     QLinearGradient gradient(tile.topLeft(), tile.bottomRight());
-    gradient.setColorAt(0, objectCardColor(asset(), 0.3));
-    gradient.setColorAt(1, objectCardColor(asset(), 0.1));
+    gradient.setColorAt(0, StudioEditingStyle::colorOf(asset().color(), 0.3));
+    gradient.setColorAt(1, StudioEditingStyle::colorOf(asset().color(), 0.1));
     QPainterPath square;
     square.addRoundedRect(tile, 12, 12);
     painter.fillPath(square, gradient);
-    painter.setPen(QPen(objectCardColor(asset(), isHovered() ? 0.8 : 0.3), isHovered() ? 2 : 1));
+    painter.setPen(QPen(StudioEditingStyle::colorOf(asset().color(), isHovered() ? 0.8 : 0.3), isHovered() ? 2 : 1));
     painter.drawPath(square);
     const QIcon icon = platform::SymbolIcon::icon(asset().icon().toStdString());
     icon.paint(&painter, QRect(tile.center().toPoint() - QPoint(16, 16), QSize(32, 32)));
     const QRectF dot(tile.right() - 20, tile.top() + 8, 12, 12);
-    painter.setBrush(objectCardColor(asset()));
+    painter.setBrush(StudioEditingStyle::colorOf(asset().color()));
     painter.setPen(QPen(Qt::white, 2));
     painter.drawEllipse(dot);
     if (isHovered() && !isDragging()) {

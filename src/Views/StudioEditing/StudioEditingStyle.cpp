@@ -63,4 +63,10 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
+
+QColor colorOf(const osg::Vec4& color, double opacity)
+{
+    return QColor::fromRgbF(color.r(), color.g(), color.b(), static_cast<float>(color.a() * opacity));
+}
+
 } // namespace tessaroy::views::StudioEditingStyle

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QString>
 
+#include <osg/Vec4>
+
 class QFrame;
 class QLabel;
 class QWidget;
@@ -18,5 +20,7 @@ QColor secondaryTextColor(const QWidget* widget);
 // A section's opening: a blue symbol and the title in callout semibold.
 QWidget* sectionHeader(const QString& title, const char* symbolName, QWidget* parent = nullptr);
 QFrame* divider(QWidget* parent = nullptr);
+// A stage colour on screen, its alpha scaled by `opacity`.
+QColor colorOf(const osg::Vec4& color, double opacity = 1);
 
 } // namespace tessaroy::views::StudioEditingStyle

@@ -1,5 +1,7 @@
 #include "Views/StudioEditing/TransformOverlay.h"
 
+#include "Views/StudioEditing/StudioEditingStyle.h"
+
 #include "Studio/Transform/TransformController.h"
 
 #include "Platform/Ui/FontRole.h"
@@ -42,8 +44,7 @@ struct OverlayContent {
 
 QColor overlayAxisColor(TransformController::TransformAxis axis)
 {
-    const osg::Vec4 c = TransformController::color(axis);
-    return QColor::fromRgbF(c.r(), c.g(), c.b(), c.a());
+    return StudioEditingStyle::colorOf(TransformController::color(axis));
 }
 
 QString overlayVector(const osg::Vec3d& v, double factor, int decimals, const QString& unit)

@@ -35,7 +35,7 @@ QColor AudioLevelOverlay::levelColor(int index, float level)
     using Colors = TahoeDesign::SystemColors;
     // Not a number compares false, so it lights nothing.
     if (!(static_cast<float>(index) / 10.0f < level))
-        return overlay::withOpacity(Colors::gray, 0.3);
+        return TahoeDesign::withOpacity(Colors::gray, 0.3);
     if (index >= 8)
         return Colors::red;
     if (index >= 6)
@@ -79,7 +79,7 @@ void AudioLevelOverlay::paint(QPainter& painter, QPointF topLeft) const
     if (const QSizeF badge = badgeSize(); !badge.isEmpty()) {
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF plate(QPointF(right - badge.width(), top + audioMeterSize.height() + audioSpacing), badge);
-        overlay::paintPlate(painter, plate, overlay::withOpacity(Qt::black, 0.6));
+        overlay::paintPlate(painter, plate, TahoeDesign::withOpacity(Qt::black, 0.6));
         painter.setPen(Qt::NoPen);
         painter.setBrush(TahoeDesign::SystemColors::red);
         painter.drawEllipse(QPointF(plate.left() + 6 + 4, plate.center().y()), 4, 4);

@@ -2,6 +2,7 @@
 
 #include "Views/Director/DirectorPercent.h"
 #include "Views/Director/Overlay/OverlayDrawing.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -53,7 +54,7 @@ void LabelView::paint(QPainter& painter, QPointF centre) const
     const QRectF plate(centre - QPointF(extent.width() / 2, extent.height() / 2), extent);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    overlay::paintPlate(painter, plate, overlay::withOpacity(color_, 0.8));
+    overlay::paintPlate(painter, plate, TahoeDesign::withOpacity(color_, 0.8));
     qreal x = plate.left() + labelPaddingX;
     if (isPrimary_) {
         overlay::paintStar(painter, {x + labelStarSize / 2, plate.center().y()}, labelStarSize, Qt::white);

@@ -17,12 +17,6 @@ QFont font(qreal pixelSize, QFont::Weight weight, bool monospaced)
     return chosen;
 }
 
-QColor withOpacity(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
-
 void paintPlate(QPainter& painter, QRectF plate, QColor fill, qreal radius)
 {
     QPainterPath rounded;

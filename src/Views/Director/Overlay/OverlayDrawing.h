@@ -1,6 +1,7 @@
 // What the director's overlays share when they paint: their fonts (sizes in pixels equal to the
-// design's points), translucent fills and the two small symbols they draw themselves, so the
-// symbols keep the overlay's colours whatever icon theme is installed. Free functions; main thread.
+// design's points), the plates behind their figures and the two small symbols they draw
+// themselves, so the symbols keep the overlay's colours whatever icon theme is installed. Free
+// functions; main thread.
 #pragma once
 
 #include <QColor>
@@ -13,7 +14,6 @@ class QPainter;
 namespace tessaroy::views::overlay {
 
 QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal, bool monospaced = false);
-QColor withOpacity(QColor colour, double opacity);
 // A rounded plate filled with `fill`, antialiased.
 void paintPlate(QPainter& painter, QRectF plate, QColor fill, qreal radius = 4);
 // A five-pointed star filled with `colour`, `size` across, centred on `centre`.

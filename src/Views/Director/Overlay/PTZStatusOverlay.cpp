@@ -79,7 +79,7 @@ void PTZStatusOverlay::paint(QPainter& painter, QPointF topLeft) const
     const QRectF plate(topLeft, size());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    overlay::paintPlate(painter, plate, overlay::withOpacity(Qt::black, 0.6));
+    overlay::paintPlate(painter, plate, TahoeDesign::withOpacity(Qt::black, 0.6));
     const qreal left = plate.left() + ptzPadding;
     qreal y = plate.top() + ptzPadding;
 
@@ -108,7 +108,7 @@ void PTZStatusOverlay::paint(QPainter& painter, QPointF topLeft) const
     const QStringList lines = readout();
     if (!lines.isEmpty()) {
         const QFontMetricsF metrics(ptzReadoutFont());
-        painter.setPen(overlay::withOpacity(Qt::white, 0.8));
+        painter.setPen(TahoeDesign::withOpacity(Qt::white, 0.8));
         painter.setFont(ptzReadoutFont());
         y += ptzRowSpacing;
         for (const QString& line : lines) {

@@ -44,7 +44,7 @@ void ScoreBar::paint(QPainter& painter, QRectF row) const
 {
     painter.save();
     painter.setFont(overlay::font(8));
-    painter.setPen(overlay::withOpacity(Qt::white, 0.7));
+    painter.setPen(TahoeDesign::withOpacity(Qt::white, 0.7));
     painter.drawText(QRectF(row.left(), row.top(), labelWidth, row.height()), Qt::AlignCenter, label_);
     const QRectF track(row.left() + labelWidth + spacing, row.center().y() - barHeight / 2,
         row.width() - labelWidth - spacing, barHeight);
@@ -52,7 +52,7 @@ void ScoreBar::paint(QPainter& painter, QRectF row) const
     clip.addRoundedRect(track, 2, 2);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(clip);
-    painter.fillRect(track, overlay::withOpacity(TahoeDesign::SystemColors::gray, 0.3));
+    painter.fillRect(track, TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.3));
     painter.fillRect(QRectF(track.topLeft(), QSizeF(fillWidth(track.width()), barHeight)), barColor());
     painter.restore();
 }

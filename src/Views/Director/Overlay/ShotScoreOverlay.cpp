@@ -3,6 +3,7 @@
 #include "Views/Director/DirectorPercent.h"
 #include "Views/Director/Overlay/OverlayDrawing.h"
 #include "Views/Director/Overlay/ScoreBar.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QFontMetricsF>
 #include <QObject>
@@ -56,7 +57,7 @@ void ShotScoreOverlay::paint(QPainter& painter, QPointF topLeft) const
     const QRectF card(topLeft, size());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    overlay::paintPlate(painter, card, overlay::withOpacity(Qt::black, 0.6));
+    overlay::paintPlate(painter, card, TahoeDesign::withOpacity(Qt::black, 0.6));
     const qreal left = card.left() + padding;
     qreal y = card.top() + padding;
     const qreal header = scoreHeaderHeight();

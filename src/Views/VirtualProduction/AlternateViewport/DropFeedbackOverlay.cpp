@@ -19,13 +19,6 @@ constexpr double dropFeedbackCornerRadius = 8;
 constexpr double dropFeedbackLineWidth = 2;
 constexpr double dropFeedbackDash = 5; // points on, then off
 
-QColor dropFeedbackBlue(double opacity)
-{
-    QColor color = ScreenColors::blue;
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
-
 } // namespace
 
 DropFeedbackOverlay::DropFeedbackOverlay(QWidget* parent)
@@ -59,7 +52,7 @@ void DropFeedbackOverlay::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_isDraggingOver) {
-        painter.fillRect(rect(), dropFeedbackBlue(dropFeedbackTintOpacity));
+        painter.fillRect(rect(), TahoeDesign::withOpacity(ScreenColors::blue, dropFeedbackTintOpacity));
         QPen outline(ScreenColors::blue, dropFeedbackLineWidth, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
         // A dash pattern counts in line widths.
         outline.setDashPattern({dropFeedbackDash / dropFeedbackLineWidth, dropFeedbackDash / dropFeedbackLineWidth});
@@ -71,7 +64,7 @@ void DropFeedbackOverlay::paintEvent(QPaintEvent*)
     }
     if (m_dropLocation) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(dropFeedbackBlue(dropFeedbackMarkerOpacity));
+        painter.setBrush(TahoeDesign::withOpacity(ScreenColors::blue, dropFeedbackMarkerOpacity));
         const double radius = dropFeedbackMarkerDiameter / 2;
         painter.drawEllipse(*m_dropLocation, radius, radius);
     }

@@ -1,6 +1,7 @@
 #include "Views/VirtualProduction/StudioTools/AddMenuAssetCard.h"
 
 #include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
+#include "Views/StudioEditing/StudioEditingStyle.h"
 
 #include "Studio/StudioAssets.h"
 
@@ -53,11 +54,11 @@ void AddMenuAssetCard::paintEvent(QPaintEvent*)
     const int top = (height() - 74) / 2;
     const QRectF disc((width() - 40) / 2.0, top, 40, 40);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(assetColor(m_asset, 0.15));
+    painter.setBrush(StudioEditingStyle::colorOf(m_asset.color(), 0.15));
     painter.drawEllipse(disc);
     constexpr int glyph = 24;
     painter.drawPixmap(QRect(disc.center().toPoint() - QPoint(glyph / 2, glyph / 2), QSize(glyph, glyph)),
-        symbol(m_asset.icon(), glyph, assetColor(m_asset), devicePixelRatioF()));
+        symbol(m_asset.icon(), glyph, StudioEditingStyle::colorOf(m_asset.color()), devicePixelRatioF()));
     painter.setFont(systemFont(11, QFont::Medium));
     painter.setPen(Qt::white);
     painter.setClipRect(QRect(4, top + 46, width() - 8, 28));

@@ -1,6 +1,7 @@
 #include "Views/VirtualProduction/StudioTools/AssetThumbnail.h"
 
 #include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
+#include "Views/StudioEditing/StudioEditingStyle.h"
 
 #include "Studio/StudioAssets.h"
 
@@ -32,14 +33,14 @@ void paintAssetThumbnail(QPainter& painter, const QRectF& rect, const studio::St
     shape.addRoundedRect(rect, 8, 8);
     painter.setClipPath(shape, Qt::IntersectClip);
     QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
-    gradient.setColorAt(0, assetColor(asset, 0.3));
-    gradient.setColorAt(1, assetColor(asset, 0.1));
+    gradient.setColorAt(0, StudioEditingStyle::colorOf(asset.color(), 0.3));
+    gradient.setColorAt(1, StudioEditingStyle::colorOf(asset.color(), 0.1));
     painter.fillRect(rect, gradient);
     const QPointF centre = rect.center();
     painter.drawPixmap(QRectF(centre.x() - thumbnailGlyph / 2.0, centre.y() - thumbnailGlyph / 2.0, thumbnailGlyph, thumbnailGlyph),
-        symbol(asset.icon(), thumbnailGlyph, assetColor(asset), painter.device()->devicePixelRatioF()), QRectF());
+        symbol(asset.icon(), thumbnailGlyph, StudioEditingStyle::colorOf(asset.color()), painter.device()->devicePixelRatioF()), QRectF());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(assetColor(asset));
+    painter.setBrush(StudioEditingStyle::colorOf(asset.color()));
     painter.drawEllipse(QRectF(rect.right() - 4 - thumbnailDot, rect.bottom() - 4 - thumbnailDot, thumbnailDot, thumbnailDot));
     painter.restore();
 }
@@ -63,7 +64,7 @@ QPixmap assetDragPreview(const studio::StudioAsset& asset, double devicePixelRat
     painter.setPen(Qt::white);
     painter.drawText(QRect(previewInset, previewInset + previewThumbnail + 6, contentWidth, metrics.height()), Qt::AlignCenter, name);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(StudioToolsStyle::assetColor(asset), 2));
+    painter.setPen(QPen(StudioEditingStyle::colorOf(asset.color()), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(outline, 10, 10);
     return preview;

@@ -2,6 +2,7 @@
 
 #include "Views/VirtualProduction/StudioTools/AssetThumbnail.h"
 #include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
+#include "Views/StudioEditing/StudioEditingStyle.h"
 
 #include "Studio/StudioAssets.h"
 
@@ -66,9 +67,9 @@ void DraggableAssetCard::paintEvent(QPaintEvent*)
         paintRoundedBox(painter, QRectF(rect()), 10, QColor::fromRgbF(1, 1, 1, 0.1f), Qt::transparent);
     }
     const QRectF thumbnail((width() - assetCardThumbnail) / 2.0, 0, assetCardThumbnail, assetCardThumbnail);
-    paintRoundedBox(painter, thumbnail, 8, assetColor(asset(), 0.1), Qt::transparent);
+    paintRoundedBox(painter, thumbnail, 8, StudioEditingStyle::colorOf(asset().color(), 0.1), Qt::transparent);
     paintAssetThumbnail(painter, thumbnail, asset());
-    paintRoundedBox(painter, thumbnail.adjusted(0.5, 0.5, -0.5, -0.5), 8, Qt::transparent, assetColor(asset(), 0.3));
+    paintRoundedBox(painter, thumbnail.adjusted(0.5, 0.5, -0.5, -0.5), 8, Qt::transparent, StudioEditingStyle::colorOf(asset().color(), 0.3));
     const QRect nameFrame(0, assetCardThumbnail + 6, width(), 24);
     painter.setClipRect(nameFrame);
     painter.setFont(systemFont(10, QFont::Medium));

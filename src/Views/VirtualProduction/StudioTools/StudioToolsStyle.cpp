@@ -1,7 +1,5 @@
 #include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
 
-#include "Studio/StudioAssets.h"
-
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 
@@ -67,12 +65,6 @@ QFont systemFont(int pixelSize, QFont::Weight weight)
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     return font;
-}
-
-QColor assetColor(const studio::StudioAsset& asset, double opacity)
-{
-    const osg::Vec4 c = asset.color();
-    return QColor::fromRgbF(c.r(), c.g(), c.b(), static_cast<float>(c.a() * opacity));
 }
 
 } // namespace tessaroy::views::StudioToolsStyle

@@ -12,10 +12,6 @@ class QWidget;
 class QRectF;
 class QString;
 
-namespace tessaroy::studio {
-class StudioAsset;
-}
-
 namespace tessaroy::views::StudioToolsStyle {
 
 struct PanelLook {
@@ -32,6 +28,5 @@ void paintRoundedBox(QPainter& painter, const QRectF& rect, double radius, const
 // The symbol as a `side` square in `color`: theme glyphs come in their own colours.
 QPixmap symbol(const QString& name, int side, const QColor& color, double devicePixelRatio = 1);
 QFont systemFont(int pixelSize, QFont::Weight weight);
-QColor assetColor(const studio::StudioAsset& asset, double opacity = 1);
 
 } // namespace tessaroy::views::StudioToolsStyle
