@@ -3,6 +3,7 @@
 #include "Views/VirtualProduction/FeedThumbnail.h"
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
+#include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
 
 #include "Devices/LegacyCameraDevice.h"
 
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -97,12 +97,8 @@ void LEDWallCameraFeedModal::showEvent(QShowEvent* event)
 void LEDWallCameraFeedModal::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter.fillPath(shape, QColor(30, 30, 34, 245));
-    painter.setPen(QPen(QColor(142, 142, 147, 77), 1));
-    painter.drawPath(shape);
+    StudioToolsStyle::paintRoundedBox(
+        painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, QColor(30, 30, 34, 245), QColor(142, 142, 147, 77));
 }
 
 void LEDWallCameraFeedModal::build(QVBoxLayout& column)

@@ -3,6 +3,7 @@
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
+#include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
 
 #include "Views/StudioEditing/StudioEditingStyle.h"
 
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -109,12 +109,8 @@ void WorkspaceStatusBar::refresh()
 void WorkspaceStatusBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(outline, QColor(0, 0, 0, 178));
-    painter.setPen(QPen(QColor(255, 255, 255, 26), 1));
-    painter.drawPath(outline);
+    StudioToolsStyle::paintRoundedBox(
+        painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, QColor(0, 0, 0, 178), QColor(255, 255, 255, 26));
 }
 
 } // namespace tessaroy::views
