@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <immintrin.h>
 #include <numbers>
 #include <utility>
@@ -301,12 +302,17 @@ struct Subject {
     __m256 a;
 };
 
+// The spill of eight pixels' colour channels before it is held at 0 (a NaN counts as none).
+[[gnu::target("avx2,fma")]] inline __m256 spillOf(const __m256 (&v)[3], const Constants& c)
+{
+    return _mm256_sub_ps(dot(c.spill, v), _mm256_set1_ps(c.spillBias));
+}
+
 [[gnu::target("avx2,fma")]] inline Subject despilled(__m256i pixels, const Constants& c)
 {
     Subject s {{channel(pixels, 0), channel(pixels, 8), channel(pixels, 16)},
         _mm256_cvtepi32_ps(_mm256_srli_epi32(pixels, 24))};
-    const __m256 spill
-        = _mm256_max_ps(_mm256_sub_ps(dot(c.spill, s.v), _mm256_set1_ps(c.spillBias)), _mm256_setzero_ps());
+    const __m256 spill = _mm256_max_ps(spillOf(s.v, c), _mm256_setzero_ps());
     const __m256 removed = _mm256_mul_ps(_mm256_set1_ps(c.spillStrength), spill);
     for (int i = 0; i < 3; ++i)
         s.v[i] = _mm256_add_ps(s.v[i], _mm256_mul_ps(removed, _mm256_set1_ps(c.remove[i])));
@@ -341,13 +347,42 @@ struct Subject {
     return _mm256_shuffle_epi8(_mm256_packus_epi16(low, high), order);
 }
 
+// Whether a solid, opaque pixel without spill comes out of `despilled` and the premultiplication exactly as
+// it went in: every step then adds or scales by zero, which holds while the constants are finite.
+bool spillFreeIsUnchanged(const Constants& c)
+{
+    const auto finite = [](std::initializer_list<float> values) {
+        return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+    };
+    return finite({c.spillStrength, c.remove[0], c.remove[1], c.remove[2], c.desatPerSpill, c.spillDesat,
+        c.luma[0], c.luma[1], c.luma[2]});
+}
+
+// Eight pixels that `spillFreeIsUnchanged` covers: matte 1, alpha 255 and no spill in every one. Most of a
+// subject in front of a screen is of its opposite colour, so has none.
+[[gnu::target("avx2,fma")]] bool unchangedBySubjectSpan(__m256i pixels, __m256 matte, const Constants& c)
+{
+    const __m256i alphaBits = _mm256_set1_epi32(std::int32_t(0xff000000u));
+    if (_mm256_movemask_ps(_mm256_cmp_ps(matte, _mm256_set1_ps(1), _CMP_EQ_OQ)) != 0xff
+        || !_mm256_testc_si256(pixels, alphaBits))
+        return false;
+    const __m256 v[3] = {channel(pixels, 0), channel(pixels, 8), channel(pixels, 16)};
+    return _mm256_movemask_ps(_mm256_cmp_ps(spillOf(v, c), _mm256_setzero_ps(), _CMP_GT_OQ)) == 0;
+}
+
 [[gnu::target("avx2,fma")]] void subjectSpanRow(const std::uint32_t* __restrict in,
     const float* __restrict alpha, std::uint32_t* __restrict out, int width, const Constants& c)
 {
+    const bool mayKeepPixels = spillFreeIsUnchanged(c);
     const int whole = width & ~7;
     for (int x = 0; x < whole; x += 8) {
-        const Subject s = despilled(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)), c);
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
         const __m256 matte = _mm256_loadu_ps(alpha + x);
+        if (mayKeepPixels && unchangedBySubjectSpan(pixels, matte, c)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), pixels);
+            continue;
+        }
+        const Subject s = despilled(pixels, c);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
             interleaved(_mm256_mul_ps(s.v[0], matte), _mm256_mul_ps(s.v[1], matte),
                 _mm256_mul_ps(s.v[2], matte), _mm256_mul_ps(s.a, matte)));
