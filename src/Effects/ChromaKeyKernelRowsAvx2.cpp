@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <immintrin.h>
 #include <numbers>
@@ -211,6 +212,11 @@ struct FlatMatte {
     int x = 0;
     if (flat.usable) {
         for (; x + 16 <= width; x += 16) {
+            // The matte is the first to read each row of the frame, and the processor's own prefetch stops
+            // at every 4 KiB page: a line 2 KiB ahead is asked for in time (the composite of the row reads it
+            // again from cache). A prefetch past the frame's end is harmless.
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(in + x) + 2048),
+                _MM_HINT_T0);
             const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
             const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 8));
             __m128i bytes;
