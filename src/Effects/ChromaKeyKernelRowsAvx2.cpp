@@ -266,33 +266,43 @@ template<int Radius>
 template<int... Radius>
 constexpr auto featherBoxes(std::integer_sequence<int, Radius...>)
 {
-    return std::array {&featherBoxOf<Radius + 1>...};
+    return std::array {&featherBoxOf<Radius>...};
 }
 
 void featherBoxRow(const std::uint16_t* sums, int radius, int width, float* alpha)
 {
-    static constexpr auto byRadius = featherBoxes(std::make_integer_sequence<int, 8>());
-    byRadius[std::size_t(radius - 1)](sums, width, alpha);
+    static constexpr auto byRadius = featherBoxes(std::make_integer_sequence<int, 9>());
+    byRadius[std::size_t(radius)](sums, width, alpha);
 }
 
-// Spans of 32 pixels, four vectors; other lengths (a row's tail) go to the portable test.
-[[gnu::target("avx2,fma")]] ChromaKeyKernelRows::Coverage coverageOf(const float* alpha, int count)
+// A span's sums sixteen at a time, the last sixteen overlapping the others; a span of fewer than sixteen
+// sums (the tail of a narrow frame) goes to the portable test.
+[[gnu::target("avx2,fma")]] void coverageOf(
+    const std::uint16_t* sums, int radius, int width, ChromaKeyKernelRows::Coverage* spans)
 {
-    if (count != 32)
-        return portable.coverage(alpha, count);
-    __m256 any = _mm256_setzero_ps();
-    __m256 solid = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
-    for (int i = 0; i < 32; i += 8) {
-        const __m256 a = _mm256_loadu_ps(alpha + i);
-        any = _mm256_or_ps(any, a);
-        solid = _mm256_and_ps(solid, _mm256_cmp_ps(a, _mm256_set1_ps(1), _CMP_GE_OQ));
-    }
     using Coverage = ChromaKeyKernelRows::Coverage;
-    // Alphas are never negative, so any bit set is an alpha above 0.
-    if (_mm256_movemask_ps(solid) == 0xff)
-        return Coverage::solid;
-    return _mm256_testz_si256(_mm256_castps_si256(any), _mm256_castps_si256(any)) ? Coverage::none
-                                                                                  : Coverage::partial;
+    const auto fullSum = std::uint16_t(255 * (2 * radius + 1));
+    const __m256i full = _mm256_set1_epi16(std::int16_t(fullSum));
+    for (int x = 0; x < width; x += ChromaKeyKernelRows::spanPixels) {
+        const int pixels = std::min(ChromaKeyKernelRows::spanPixels, width - x);
+        const int count = pixels + 2 * radius;
+        if (count < 16) {
+            portable.coverage(sums + x, radius, pixels, spans++);
+            continue;
+        }
+        __m256i any = _mm256_setzero_si256();
+        __m256i notFull = _mm256_setzero_si256();
+        for (int i = x;; i = std::min(i + 16, x + count - 16)) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + i));
+            any = _mm256_or_si256(any, v);
+            notFull = _mm256_or_si256(notFull, _mm256_xor_si256(v, full));
+            if (i == x + count - 16)
+                break;
+        }
+        *spans++ = _mm256_testz_si256(notFull, notFull) ? Coverage::solid
+            : _mm256_testz_si256(any, any)              ? Coverage::none
+                                                        : Coverage::partial;
+    }
 }
 
 [[gnu::target("avx2,fma")]] inline __m256 dot(const float (&k)[3], const __m256 (&v)[3])
