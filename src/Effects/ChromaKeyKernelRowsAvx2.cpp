@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <immintrin.h>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace tessaroy::effects {
@@ -203,12 +205,38 @@ struct FlatMatte {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(words, words));
 }
 
+// The matte's vectors for one set of constants: worked out once per frame and thread, not per row (a
+// square root, a division and a cosine among them).
+struct MatteSetup {
+    Constants constants;
+    WeightedChroma weighted;
+    PreciseMatte precise;
+    FlatMatte flat;
+
+    [[gnu::target("avx2,fma")]] explicit MatteSetup(const Constants& c)
+        : constants(c)
+        , weighted(c)
+        , precise(c, weighted)
+        , flat(c, weighted, precise)
+    {
+    }
+
+    [[gnu::target("avx2,fma")]] static const MatteSetup& of(const Constants& c)
+    {
+        thread_local std::optional<MatteSetup> kept;
+        // The constants are all floats: equal bytes are equal constants.
+        if (!kept || std::memcmp(&kept->constants, &c, sizeof c) != 0)
+            kept.emplace(c);
+        return *kept;
+    }
+};
+
 [[gnu::target("avx2,fma")]] void matteRow(
     const std::uint32_t* __restrict in, std::uint8_t* __restrict matte, int width, const Constants& c)
 {
-    const WeightedChroma weighted(c);
-    const PreciseMatte precise(c, weighted);
-    const FlatMatte flat(c, weighted, precise);
+    const MatteSetup& setup = MatteSetup::of(c);
+    const PreciseMatte& precise = setup.precise;
+    const FlatMatte& flat = setup.flat;
     int x = 0;
     if (flat.usable) {
         for (; x + 16 <= width; x += 16) {
