@@ -136,6 +136,8 @@ struct RowScratch {
     std::vector<std::uint8_t> shiftPadded;
     std::vector<std::uint16_t> sums;
     std::vector<float> alpha;
+    std::vector<float> ones;
+    std::vector<ChromaKeyKernelRows::Coverage> spans;
 
     void fit(int width)
     {
@@ -146,6 +148,8 @@ struct RowScratch {
             shiftPadded.resize(padded);
             sums.resize(padded);
             alpha.resize(std::size_t(width));
+            ones.assign(std::size_t(width), 1.0f);
+            spans.resize(std::size_t(width / ChromaKeyKernelRows::spanPixels + 1));
         }
     }
 };
@@ -192,25 +196,23 @@ struct FrameWork {
                         shiftedRow(nextShifted));
                 }
             }
-            if (feather > 0) {
-                for (int k = 0; k <= 2 * feather; ++k)
-                    window[k] = shiftedRow(y - feather + k);
-                const bool slides = y > begin;
-                ChromaKeyKernelRows::featherSums(window, slides ? shiftedRow(y - feather - 1) : nullptr,
-                    shiftedRow(y + feather), feather, width, scratch.sums.data());
-                rows.featherBox(scratch.sums.data(), feather, width, scratch.alpha.data());
-            } else {
-                ChromaKeyKernelRows::alphaOf(shiftedRow(y), width, scratch.alpha.data());
-            }
+            // Without a feather the sums are the matte row itself.
+            for (int k = 0; k <= 2 * feather; ++k)
+                window[k] = shiftedRow(y - feather + k);
+            const bool slides = feather > 0 && y > begin;
+            ChromaKeyKernelRows::featherSums(window, slides ? shiftedRow(y - feather - 1) : nullptr,
+                shiftedRow(y + feather), feather, width, scratch.sums.data());
             auto* out = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
             if (viewMatte) {
+                rows.featherBox(scratch.sums.data(), feather, width, scratch.alpha.data());
                 ChromaKeyKernelRows::matteView(scratch.alpha.data(), out, width);
                 continue;
             }
             if (placement)
                 backgroundRow(*placement, y, width, out);
-            rows.composite(reinterpret_cast<const std::uint32_t*>(input.row(y)), scratch.alpha.data(),
-                placement != nullptr, out, width, constants);
+            rows.composite(reinterpret_cast<const std::uint32_t*>(input.row(y)), scratch.sums.data(), feather,
+                {scratch.alpha.data(), scratch.ones.data(), scratch.spans.data()}, placement != nullptr, out,
+                width, constants);
         }
     }
 };

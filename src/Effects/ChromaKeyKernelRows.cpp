@@ -98,21 +98,24 @@ template<bool Behind>
     }
 }
 
-// Pixels per span of the composite. A keyed-out span (matte 0 throughout: most of a screen) gives exactly
-// the background or transparent black, so it is copied instead of worked out.
-constexpr int compositeSpanPixels = 32;
-
 using Coverage = ChromaKeyKernelRows::Coverage;
 
-[[gnu::target_clones("arch=x86-64-v3", "default")]] Coverage coverageOf(const float* alpha, int count)
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void coverageOf(
+    const std::uint16_t* sums, int radius, int width, Coverage* spans)
 {
-    int any = 0;
-    int all = 1;
-    for (int i = 0; i < count; ++i) {
-        any |= alpha[i] > 0;
-        all &= alpha[i] >= 1;
+    // A span's alphas are all 0 exactly when every column sum of its windows is 0, and all 1 exactly when
+    // every one is full: the feather's scale is rounded up so that only a full window reaches 1.
+    const auto full = std::uint16_t(255 * (2 * radius + 1));
+    for (int x = 0; x < width; x += ChromaKeyKernelRows::spanPixels) {
+        const int count = std::min(ChromaKeyKernelRows::spanPixels, width - x) + 2 * radius;
+        int any = 0;
+        int all = 1;
+        for (int i = x; i < x + count; ++i) {
+            any |= sums[i];
+            all &= sums[i] == full;
+        }
+        *spans++ = all ? Coverage::solid : any ? Coverage::partial : Coverage::none;
     }
-    return all ? Coverage::solid : any ? Coverage::partial : Coverage::none;
 }
 
 } // namespace
@@ -171,38 +174,36 @@ const ChromaKeyKernelRows& ChromaKeyKernelRows::forThisProcessor()
     std::fill_n(column + width, radius, column[width - 1]);
 }
 
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void ChromaKeyKernelRows::alphaOf(
-    const std::uint8_t* __restrict matte, int width, float* __restrict alpha)
+void ChromaKeyKernelRows::composite(const std::uint32_t* in, const std::uint16_t* sums, int radius,
+    const CompositeScratch& scratch, bool overBackground, std::uint32_t* out, int width,
+    const Constants& c) const
 {
-    const float scale = ChromaKeyKernelRows::reciprocalUp(255);
-    for (int x = 0; x < width; ++x)
-        alpha[x] = minf(float(std::int32_t(matte[x])) * scale, 1.0f);
-}
-
-void ChromaKeyKernelRows::composite(const std::uint32_t* in, const float* alpha, bool overBackground,
-    std::uint32_t* out, int width, const Constants& c) const
-{
+    coverage(sums, radius, width, scratch.spans);
     // How a span is drawn; neighbouring spans drawn alike go in one call, which gives the same pixels
     // (the span loops work pixel by pixel) without a call per span.
-    enum class Drawing { kept, cleared, subject, behind };
-    const auto drawingOf = [&](int x, int span) {
-        const Coverage spanCoverage = coverage(alpha + x, span);
-        if (spanCoverage == Coverage::none)
-            return overBackground ? Drawing::kept : Drawing::cleared;
-        return spanCoverage == Coverage::solid || !overBackground ? Drawing::subject : Drawing::behind;
+    enum class Drawing { kept, cleared, solid, subject, behind };
+    const auto drawingOf = [&](int x) {
+        switch (scratch.spans[x / spanPixels]) {
+        case Coverage::none: return overBackground ? Drawing::kept : Drawing::cleared;
+        case Coverage::solid: return Drawing::solid;
+        case Coverage::partial: break;
+        }
+        return overBackground ? Drawing::behind : Drawing::subject;
     };
     for (int x = 0; x < width;) {
-        const Drawing drawing = drawingOf(x, std::min(compositeSpanPixels, width - x));
-        int end = std::min(width, x + compositeSpanPixels);
-        while (end < width && drawingOf(end, std::min(compositeSpanPixels, width - end)) == drawing)
-            end = std::min(width, end + compositeSpanPixels);
+        const Drawing drawing = drawingOf(x);
+        int end = std::min(width, x + spanPixels);
+        while (end < width && drawingOf(end) == drawing)
+            end = std::min(width, end + spanPixels);
         const int run = end - x;
-        if (drawing == Drawing::cleared)
+        if (drawing == Drawing::cleared) {
             std::fill_n(out + x, run, 0u);
-        else if (drawing == Drawing::subject)
-            subjectSpan(in + x, alpha + x, out + x, run, c);
-        else if (drawing == Drawing::behind)
-            behindSpan(in + x, alpha + x, out + x, run, c);
+        } else if (drawing == Drawing::solid) {
+            subjectSpan(in + x, scratch.ones + x, out + x, run, c);
+        } else if (drawing != Drawing::kept) {
+            featherBox(sums + x, radius, run, scratch.alpha + x);
+            (drawing == Drawing::subject ? subjectSpan : behindSpan)(in + x, scratch.alpha + x, out + x, run, c);
+        }
         x = end;
     }
 }

@@ -13,15 +13,25 @@ namespace tessaroy::effects {
 
 struct ChromaKeyKernelRows {
     using Constants = ChromaKeyKernelConstants;
-    enum class Coverage { none, partial, solid };
+    enum class Coverage : std::uint8_t { none, partial, solid };
+    // Pixels per span of the composite: a span keyed out entirely (most of a screen) gives exactly the
+    // background or transparent black, and a solid one needs no alpha worked out.
+    static constexpr int spanPixels = 32;
+    // The buffers `composite` works in, of a row's width: `alpha` written, `ones` all 1, `spans` one per span.
+    struct CompositeScratch {
+        float* alpha;
+        const float* ones;
+        Coverage* spans;
+    };
 
     // The matte of `width` pixels.
     void (*matte)(const std::uint32_t* in, std::uint8_t* matte, int width, const Constants& c);
     // `alpha` from the column sums of the feather window: `sums` holds `width` + 2 x `radius` sums, each of
-    // 2 x `radius` + 1 matte rows, starting `radius` pixels left of the row.
+    // 2 x `radius` + 1 matte rows, starting `radius` pixels left of the row (radius 0: the matte itself).
     void (*featherBox)(const std::uint16_t* sums, int radius, int width, float* alpha);
-    // Whether `count` alphas are all 0, all 1, or neither.
-    Coverage (*coverage)(const float* alpha, int count);
+    // For each span of `spanPixels` of a row of `width` (the last one may be shorter), from the column sums
+    // of its windows laid out as `featherBox` reads them: whether every alpha is 0, every alpha 1, or neither.
+    void (*coverage)(const std::uint16_t* sums, int radius, int width, Coverage* spans);
     // Despilled subject times `alpha`, premultiplied (no background).
     void (*subjectSpan)(
         const std::uint32_t* in, const float* alpha, std::uint32_t* out, int width, const Constants& c);
@@ -43,12 +53,12 @@ struct ChromaKeyKernelRows {
     // reads it.
     static void featherSums(const std::uint8_t* const* rows, const std::uint8_t* leaving,
         const std::uint8_t* entering, int radius, int width, std::uint16_t* sums);
-    // `alpha` of an unfeathered matte row.
-    static void alphaOf(const std::uint8_t* matte, int width, float* alpha);
-    // The output row, over the background already in `out` when `overBackground`: spans keyed out entirely
-    // keep the background (or are cleared), solid ones need none; the rest go through this set's spans.
-    void composite(const std::uint32_t* in, const float* alpha, bool overBackground, std::uint32_t* out,
-        int width, const Constants& c) const;
+    // The output row from the feather's column `sums` of `radius`, over the background already in `out` when
+    // `overBackground`: spans keyed out entirely keep the background (or are cleared), solid ones take the
+    // subject as it is; the rest get their alpha worked out and go through this set's spans.
+    void composite(const std::uint32_t* in, const std::uint16_t* sums, int radius,
+        const CompositeScratch& scratch, bool overBackground, std::uint32_t* out, int width,
+        const Constants& c) const;
     // The matte as opaque grey.
     static void matteView(const float* alpha, std::uint32_t* out, int width);
     // 1 / `count`, rounded up so that a sum of `count` times it, clamped to 1, is exactly 1: the feather's

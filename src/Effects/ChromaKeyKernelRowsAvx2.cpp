@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <immintrin.h>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace tessaroy::effects {
@@ -201,15 +205,46 @@ struct FlatMatte {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(words, words));
 }
 
+// The matte's vectors for one set of constants: worked out once per frame and thread, not per row (a
+// square root, a division and a cosine among them).
+struct MatteSetup {
+    Constants constants;
+    WeightedChroma weighted;
+    PreciseMatte precise;
+    FlatMatte flat;
+
+    [[gnu::target("avx2,fma")]] explicit MatteSetup(const Constants& c)
+        : constants(c)
+        , weighted(c)
+        , precise(c, weighted)
+        , flat(c, weighted, precise)
+    {
+    }
+
+    [[gnu::target("avx2,fma")]] static const MatteSetup& of(const Constants& c)
+    {
+        thread_local std::optional<MatteSetup> kept;
+        // The constants are all floats: equal bytes are equal constants.
+        if (!kept || std::memcmp(&kept->constants, &c, sizeof c) != 0)
+            kept.emplace(c);
+        return *kept;
+    }
+};
+
 [[gnu::target("avx2,fma")]] void matteRow(
     const std::uint32_t* __restrict in, std::uint8_t* __restrict matte, int width, const Constants& c)
 {
-    const WeightedChroma weighted(c);
-    const PreciseMatte precise(c, weighted);
-    const FlatMatte flat(c, weighted, precise);
+    const MatteSetup& setup = MatteSetup::of(c);
+    const PreciseMatte& precise = setup.precise;
+    const FlatMatte& flat = setup.flat;
     int x = 0;
     if (flat.usable) {
         for (; x + 16 <= width; x += 16) {
+            // The matte is the first to read each row of the frame, and the processor's own prefetch stops
+            // at every 4 KiB page: a line 2 KiB ahead is asked for in time (the composite of the row reads it
+            // again from cache). A prefetch past the frame's end is harmless.
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(in + x) + 2048),
+                _MM_HINT_T0);
             const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
             const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 8));
             __m128i bytes;
@@ -259,33 +294,43 @@ template<int Radius>
 template<int... Radius>
 constexpr auto featherBoxes(std::integer_sequence<int, Radius...>)
 {
-    return std::array {&featherBoxOf<Radius + 1>...};
+    return std::array {&featherBoxOf<Radius>...};
 }
 
 void featherBoxRow(const std::uint16_t* sums, int radius, int width, float* alpha)
 {
-    static constexpr auto byRadius = featherBoxes(std::make_integer_sequence<int, 8>());
-    byRadius[std::size_t(radius - 1)](sums, width, alpha);
+    static constexpr auto byRadius = featherBoxes(std::make_integer_sequence<int, 9>());
+    byRadius[std::size_t(radius)](sums, width, alpha);
 }
 
-// Spans of 32 pixels, four vectors; other lengths (a row's tail) go to the portable test.
-[[gnu::target("avx2,fma")]] ChromaKeyKernelRows::Coverage coverageOf(const float* alpha, int count)
+// A span's sums sixteen at a time, the last sixteen overlapping the others; a span of fewer than sixteen
+// sums (the tail of a narrow frame) goes to the portable test.
+[[gnu::target("avx2,fma")]] void coverageOf(
+    const std::uint16_t* sums, int radius, int width, ChromaKeyKernelRows::Coverage* spans)
 {
-    if (count != 32)
-        return portable.coverage(alpha, count);
-    __m256 any = _mm256_setzero_ps();
-    __m256 solid = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
-    for (int i = 0; i < 32; i += 8) {
-        const __m256 a = _mm256_loadu_ps(alpha + i);
-        any = _mm256_or_ps(any, a);
-        solid = _mm256_and_ps(solid, _mm256_cmp_ps(a, _mm256_set1_ps(1), _CMP_GE_OQ));
-    }
     using Coverage = ChromaKeyKernelRows::Coverage;
-    // Alphas are never negative, so any bit set is an alpha above 0.
-    if (_mm256_movemask_ps(solid) == 0xff)
-        return Coverage::solid;
-    return _mm256_testz_si256(_mm256_castps_si256(any), _mm256_castps_si256(any)) ? Coverage::none
-                                                                                  : Coverage::partial;
+    const auto fullSum = std::uint16_t(255 * (2 * radius + 1));
+    const __m256i full = _mm256_set1_epi16(std::int16_t(fullSum));
+    for (int x = 0; x < width; x += ChromaKeyKernelRows::spanPixels) {
+        const int pixels = std::min(ChromaKeyKernelRows::spanPixels, width - x);
+        const int count = pixels + 2 * radius;
+        if (count < 16) {
+            portable.coverage(sums + x, radius, pixels, spans++);
+            continue;
+        }
+        __m256i any = _mm256_setzero_si256();
+        __m256i notFull = _mm256_setzero_si256();
+        for (int i = x;; i = std::min(i + 16, x + count - 16)) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + i));
+            any = _mm256_or_si256(any, v);
+            notFull = _mm256_or_si256(notFull, _mm256_xor_si256(v, full));
+            if (i == x + count - 16)
+                break;
+        }
+        *spans++ = _mm256_testz_si256(notFull, notFull) ? Coverage::solid
+            : _mm256_testz_si256(any, any)              ? Coverage::none
+                                                        : Coverage::partial;
+    }
 }
 
 [[gnu::target("avx2,fma")]] inline __m256 dot(const float (&k)[3], const __m256 (&v)[3])
@@ -301,12 +346,17 @@ struct Subject {
     __m256 a;
 };
 
+// The spill of eight pixels' colour channels before it is held at 0 (a NaN counts as none).
+[[gnu::target("avx2,fma")]] inline __m256 spillOf(const __m256 (&v)[3], const Constants& c)
+{
+    return _mm256_sub_ps(dot(c.spill, v), _mm256_set1_ps(c.spillBias));
+}
+
 [[gnu::target("avx2,fma")]] inline Subject despilled(__m256i pixels, const Constants& c)
 {
     Subject s {{channel(pixels, 0), channel(pixels, 8), channel(pixels, 16)},
         _mm256_cvtepi32_ps(_mm256_srli_epi32(pixels, 24))};
-    const __m256 spill
-        = _mm256_max_ps(_mm256_sub_ps(dot(c.spill, s.v), _mm256_set1_ps(c.spillBias)), _mm256_setzero_ps());
+    const __m256 spill = _mm256_max_ps(spillOf(s.v, c), _mm256_setzero_ps());
     const __m256 removed = _mm256_mul_ps(_mm256_set1_ps(c.spillStrength), spill);
     for (int i = 0; i < 3; ++i)
         s.v[i] = _mm256_add_ps(s.v[i], _mm256_mul_ps(removed, _mm256_set1_ps(c.remove[i])));
@@ -341,13 +391,42 @@ struct Subject {
     return _mm256_shuffle_epi8(_mm256_packus_epi16(low, high), order);
 }
 
+// Whether a solid, opaque pixel without spill comes out of `despilled` and the premultiplication exactly as
+// it went in: every step then adds or scales by zero, which holds while the constants are finite.
+bool spillFreeIsUnchanged(const Constants& c)
+{
+    const auto finite = [](std::initializer_list<float> values) {
+        return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+    };
+    return finite({c.spillStrength, c.remove[0], c.remove[1], c.remove[2], c.desatPerSpill, c.spillDesat,
+        c.luma[0], c.luma[1], c.luma[2]});
+}
+
+// Eight pixels that `spillFreeIsUnchanged` covers: matte 1, alpha 255 and no spill in every one. Most of a
+// subject in front of a screen is of its opposite colour, so has none.
+[[gnu::target("avx2,fma")]] bool unchangedBySubjectSpan(__m256i pixels, __m256 matte, const Constants& c)
+{
+    const __m256i alphaBits = _mm256_set1_epi32(std::int32_t(0xff000000u));
+    if (_mm256_movemask_ps(_mm256_cmp_ps(matte, _mm256_set1_ps(1), _CMP_EQ_OQ)) != 0xff
+        || !_mm256_testc_si256(pixels, alphaBits))
+        return false;
+    const __m256 v[3] = {channel(pixels, 0), channel(pixels, 8), channel(pixels, 16)};
+    return _mm256_movemask_ps(_mm256_cmp_ps(spillOf(v, c), _mm256_setzero_ps(), _CMP_GT_OQ)) == 0;
+}
+
 [[gnu::target("avx2,fma")]] void subjectSpanRow(const std::uint32_t* __restrict in,
     const float* __restrict alpha, std::uint32_t* __restrict out, int width, const Constants& c)
 {
+    const bool mayKeepPixels = spillFreeIsUnchanged(c);
     const int whole = width & ~7;
     for (int x = 0; x < whole; x += 8) {
-        const Subject s = despilled(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)), c);
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
         const __m256 matte = _mm256_loadu_ps(alpha + x);
+        if (mayKeepPixels && unchangedBySubjectSpan(pixels, matte, c)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), pixels);
+            continue;
+        }
+        const Subject s = despilled(pixels, c);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
             interleaved(_mm256_mul_ps(s.v[0], matte), _mm256_mul_ps(s.v[1], matte),
                 _mm256_mul_ps(s.v[2], matte), _mm256_mul_ps(s.a, matte)));

@@ -1,12 +1,17 @@
 #include "Effects/ChromaKeyKernel.h"
+#include "Effects/ChromaKeyKernelConstants.h"
+#include "Effects/ChromaKeyKernelRows.h"
 #include "Effects/ChromaKeyUniforms.h"
 #include "Platform/Gfx/Texture.h"
 #include "RenderHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <vector>
 
 using namespace tessaroy;
 using namespace tessaroy::effects;
@@ -147,4 +152,58 @@ TEST(ChromaKeyKernelTest, FastRowsAndBandsKeyAsThePortableRowsDo)
             EXPECT_GT(partialPixels(*portable), 200) << c.name; // the frame does reach the matte's ramp
         }
     }
+}
+
+// A solid, opaque pixel without spill comes out as it went in: the portable rows work it out, the fast ones
+// keep it as it is, eight at a time. A group of eight with one pixel spilled, translucent (and not
+// premultiplied, so that it changes) or partly keyed is worked out, and comes out alike from both.
+TEST(ChromaKeyKernelTest, ASolidOpaqueSubjectWithoutSpillComesOutAsItWentIn)
+{
+    if (&ChromaKeyKernelRows::forThisProcessor() != &ChromaKeyKernelRows::avx2)
+        GTEST_SKIP() << "no AVX2 here";
+    ChromaKeyUniforms u;
+    u.spillDesat = 0.35f;
+    const ChromaKeyKernelConstants c = ChromaKeyKernelConstants::of(u, false);
+    const auto spillOf = [&](std::uint32_t pixel) {
+        float spill = -c.spillBias;
+        for (int i = 0; i < 3; ++i)
+            spill += c.spill[i] * float((pixel >> (8 * i)) & 0xffu);
+        return spill;
+    };
+    const auto width = static_cast<std::size_t>(frameWidth);
+    std::mt19937 random(5);
+    std::vector<std::uint32_t> spillFree;
+    std::uint32_t spilled = 0;
+    while (spillFree.size() < width || spilled == 0) {
+        const std::uint32_t pixel = 0xff000000u | (random() & 0xffffffu);
+        if (spillOf(pixel) > 0)
+            spilled = pixel;
+        else if (spillFree.size() < width)
+            spillFree.push_back(pixel);
+    }
+    const std::vector<float> solid(width, 1.0f);
+    for (const auto* rows : {&ChromaKeyKernelRows::portable, &ChromaKeyKernelRows::avx2}) {
+        std::vector<std::uint32_t> out(width);
+        rows->subjectSpan(spillFree.data(), solid.data(), out.data(), frameWidth, c);
+        EXPECT_EQ(out, spillFree) << (rows == &ChromaKeyKernelRows::avx2 ? "fast" : "portable");
+    }
+
+    std::vector<std::uint32_t> mixed = spillFree;
+    std::vector<float> matte = solid;
+    for (std::size_t group = 0; group + 8 <= width; group += 8) {
+        const std::size_t x = group + group / 8 % 7;
+        switch (group / 8 % 4) {
+        case 1: mixed[x] = spilled; break;
+        case 2: mixed[x] = 0x80ffffffu; break;
+        case 3: matte[x] = 0.5f; break;
+        default: break;
+        }
+    }
+    std::vector<std::uint32_t> portable(width), fast(width);
+    ChromaKeyKernelRows::portable.subjectSpan(mixed.data(), matte.data(), portable.data(), frameWidth, c);
+    ChromaKeyKernelRows::avx2.subjectSpan(mixed.data(), matte.data(), fast.data(), frameWidth, c);
+    for (std::size_t x = 0; x < width; ++x)
+        for (int shift = 0; shift < 32; shift += 8)
+            EXPECT_LE(std::abs(int((fast[x] >> shift) & 0xffu) - int((portable[x] >> shift) & 0xffu)), 1)
+                << x;
 }
