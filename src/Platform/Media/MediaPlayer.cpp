@@ -8,6 +8,7 @@
 #include "Platform/Media/VideoPacketQueue.h"
 #include "Platform/Media/VideoStreamDecoder.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/QueuedPost.h"
 
 extern "C" {
 #include <libavcodec/packet.h>
@@ -19,6 +20,7 @@ extern "C" {
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -89,6 +91,12 @@ public:
             decodeThread_.join();
         if (audioOutput_)
             audioOutput_->stop();
+        // Closing a video decoder waits for its frame threads, 10 to 25 ms for an HD clip: too long for
+        // the owner's thread, where it held up a take. Nothing uses the decoder once the threads are
+        // joined, so it goes on a pool thread.
+        if (videoDecoder_)
+            postToThreadPool([decoder = std::shared_ptr<VideoStreamDecoder>(
+                                  std::move(videoDecoder_))]() mutable { decoder.reset(); });
     }
 
     void requestSeek(std::int64_t nanoseconds)
