@@ -129,6 +129,8 @@ bool isRgba(PixelFormat format)
 // 2 x 8 + 1 and the one leaving.
 constexpr int ringRows = 2 * std::max(maxMatteShiftPixels, maxFeatherPixels) + 2;
 
+using Extent = ChromaKeyKernelRows::Extent;
+
 // Per-thread row buffers, kept between frames so that a frame allocates nothing.
 struct RowScratch {
     std::vector<std::uint8_t> matteRing;
@@ -179,6 +181,15 @@ struct FrameWork {
         const auto matteRow = [&](int y) { return ringRow(scratch.matteRing, y); };
         const auto shiftedRow
             = [&](int y) { return ringRow(radius > 0 ? scratch.shiftedRing : scratch.matteRing, y); };
+        // Where each row the feather reads has matte, by its place in the ring.
+        Extent extents[ringRows];
+        const auto extentOf
+            = [&](int y) -> Extent& { return extents[std::clamp(y, 0, height - 1) % ringRows]; };
+        const auto joined = [](Extent a, Extent b) {
+            return a.begin >= a.end ? b
+                : b.begin >= b.end  ? a
+                                    : Extent {std::min(a.begin, b.begin), std::max(a.end, b.end)};
+        };
         const std::uint8_t* window[ringRows];
         int nextMatte = std::max(0, begin - feather - radius);
         int nextShifted = std::max(0, begin - feather);
@@ -195,13 +206,18 @@ struct FrameWork {
                     ChromaKeyKernelRows::shift(window, radius, shift > 0, width, scratch.shiftPadded.data(),
                         shiftedRow(nextShifted));
                 }
+                extentOf(nextShifted) = rows.extent(shiftedRow(nextShifted), width);
             }
             // Without a feather the sums are the matte row itself.
-            for (int k = 0; k <= 2 * feather; ++k)
+            Extent lit;
+            for (int k = 0; k <= 2 * feather; ++k) {
                 window[k] = shiftedRow(y - feather + k);
+                lit = joined(lit, extentOf(y - feather + k));
+            }
             const bool slides = feather > 0 && y > begin;
             ChromaKeyKernelRows::featherSums(window, slides ? shiftedRow(y - feather - 1) : nullptr,
-                shiftedRow(y + feather), feather, width, scratch.sums.data());
+                shiftedRow(y + feather), joined(extentOf(y - feather - 1), extentOf(y + feather)), feather,
+                width, scratch.sums.data());
             auto* out = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
             if (viewMatte) {
                 rows.featherBox(scratch.sums.data(), feather, width, scratch.alpha.data());
@@ -211,8 +227,8 @@ struct FrameWork {
             if (placement)
                 backgroundRow(*placement, y, width, out);
             rows.composite(reinterpret_cast<const std::uint32_t*>(input.row(y)), scratch.sums.data(), feather,
-                {scratch.alpha.data(), scratch.ones.data(), scratch.spans.data()}, placement != nullptr, out,
-                width, constants);
+                lit, {scratch.alpha.data(), scratch.ones.data(), scratch.spans.data()}, placement != nullptr,
+                out, width, constants);
         }
     }
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace tessaroy::effects {
 
@@ -118,9 +120,32 @@ using Coverage = ChromaKeyKernelRows::Coverage;
     }
 }
 
+ChromaKeyKernelRows::Extent extentOf(const std::uint8_t* matte, int width)
+{
+    const auto zeroWord = [matte](int x) {
+        std::uint64_t word;
+        std::memcpy(&word, matte + x, sizeof word);
+        return word == 0;
+    };
+    int begin = 0;
+    while (begin + 8 <= width && zeroWord(begin))
+        begin += 8;
+    while (begin < width && matte[begin] == 0)
+        ++begin;
+    if (begin == width)
+        return {};
+    int end = width;
+    while (end - 8 >= begin && zeroWord(end - 8))
+        end -= 8;
+    while (matte[end - 1] == 0)
+        --end;
+    return {begin, end};
+}
+
 } // namespace
 
 const ChromaKeyKernelRows ChromaKeyKernelRows::portable = {.matte = &matteRow,
+    .extent = &extentOf,
     .featherBox = &featherBoxRow,
     .coverage = &coverageOf,
     .subjectSpan = &spanRow<false>,
@@ -154,13 +179,13 @@ const ChromaKeyKernelRows& ChromaKeyKernelRows::forThisProcessor()
 }
 
 [[gnu::target_clones("arch=x86-64-v3", "default")]] void ChromaKeyKernelRows::featherSums(
-    const std::uint8_t* const* rows, const std::uint8_t* leaving, const std::uint8_t* entering, int radius,
-    int width, std::uint16_t* __restrict sums)
+    const std::uint8_t* const* rows, const std::uint8_t* leaving, const std::uint8_t* entering,
+    Extent sliding, int radius, int width, std::uint16_t* __restrict sums)
 {
     std::uint16_t* column = sums + radius;
     if (leaving) {
         // Wrapping 16-bit arithmetic: the sums themselves never exceed 17 x 255.
-        for (int x = 0; x < width; ++x)
+        for (int x = sliding.begin; x < sliding.end; ++x)
             column[x] = std::uint16_t(column[x] + entering[x] - leaving[x]);
     } else {
         std::fill_n(column, width, std::uint16_t(0));
@@ -175,18 +200,31 @@ const ChromaKeyKernelRows& ChromaKeyKernelRows::forThisProcessor()
 }
 
 void ChromaKeyKernelRows::composite(const std::uint32_t* in, const std::uint16_t* sums, int radius,
-    const CompositeScratch& scratch, bool overBackground, std::uint32_t* out, int width,
+    Extent lit, const CompositeScratch& scratch, bool overBackground, std::uint32_t* out, int width,
     const Constants& c) const
 {
-    coverage(sums, radius, width, scratch.spans);
+    // Span s reads the sums of columns [32 s - radius, 32 s + 32 + radius): only those near `lit` can be
+    // other than keyed out.
+    const int spanCount = (width + spanPixels - 1) / spanPixels;
+    const int first = lit.begin < lit.end ? std::max(0, (lit.begin - radius) / spanPixels - 1) : spanCount;
+    const int last
+        = lit.begin < lit.end ? std::min(spanCount, (lit.end + radius) / spanPixels + 1) : spanCount;
+    std::fill_n(scratch.spans, first, Coverage::none);
+    if (first < last)
+        coverage(sums + first * spanPixels, radius, std::min(width, last * spanPixels) - first * spanPixels,
+            scratch.spans + first);
+    std::fill(scratch.spans + last, scratch.spans + spanCount, Coverage::none);
     // How a span is drawn; neighbouring spans drawn alike go in one call, which gives the same pixels
     // (the span loops work pixel by pixel) without a call per span.
     enum class Drawing { kept, cleared, solid, subject, behind };
     const auto drawingOf = [&](int x) {
         switch (scratch.spans[x / spanPixels]) {
-        case Coverage::none: return overBackground ? Drawing::kept : Drawing::cleared;
-        case Coverage::solid: return Drawing::solid;
-        case Coverage::partial: break;
+        case Coverage::none:
+            return overBackground ? Drawing::kept : Drawing::cleared;
+        case Coverage::solid:
+            return Drawing::solid;
+        case Coverage::partial:
+            break;
         }
         return overBackground ? Drawing::behind : Drawing::subject;
     };
@@ -202,7 +240,8 @@ void ChromaKeyKernelRows::composite(const std::uint32_t* in, const std::uint16_t
             subjectSpan(in + x, scratch.ones + x, out + x, run, c);
         } else if (drawing != Drawing::kept) {
             featherBox(sums + x, radius, run, scratch.alpha + x);
-            (drawing == Drawing::subject ? subjectSpan : behindSpan)(in + x, scratch.alpha + x, out + x, run, c);
+            (drawing == Drawing::subject ? subjectSpan : behindSpan)(
+                in + x, scratch.alpha + x, out + x, run, c);
         }
         x = end;
     }

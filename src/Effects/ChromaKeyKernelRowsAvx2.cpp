@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <immintrin.h>
+#include <initializer_list>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -243,8 +243,8 @@ struct MatteSetup {
             // The matte is the first to read each row of the frame, and the processor's own prefetch stops
             // at every 4 KiB page: a line 2 KiB ahead is asked for in time (the composite of the row reads it
             // again from cache). A prefetch past the frame's end is harmless.
-            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(in + x) + 2048),
-                _MM_HINT_T0);
+            _mm_prefetch(
+                reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(in + x) + 2048), _MM_HINT_T0);
             const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
             const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 8));
             __m128i bytes;
@@ -264,6 +264,32 @@ struct MatteSetup {
 
 // Sixteen pixels at a time in 16-bit lanes, spilling into 32-bit ones every 15 columns (15 x 17 x 255
 // still fits 16 bits). One copy per radius, so that the column loop unrolls.
+[[gnu::target("avx2,fma")]] inline bool zeroAt(const std::uint8_t* bytes)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    return _mm256_testz_si256(v, v);
+}
+
+// Thirty-two bytes at a time from either end; a row narrower than that goes to the portable scan.
+[[gnu::target("avx2,fma")]] ChromaKeyKernelRows::Extent extentOf(const std::uint8_t* matte, int width)
+{
+    if (width < 32)
+        return portable.extent(matte, width);
+    int begin = 0;
+    while (begin + 32 <= width && zeroAt(matte + begin))
+        begin += 32;
+    while (begin < width && matte[begin] == 0)
+        ++begin;
+    if (begin == width)
+        return {};
+    int end = width;
+    while (end - 32 >= begin && zeroAt(matte + end - 32))
+        end -= 32;
+    while (matte[end - 1] == 0)
+        --end;
+    return {begin, end};
+}
+
 template<int Radius>
 [[gnu::target("avx2,fma")]] void featherBoxOf(
     const std::uint16_t* __restrict sums, int width, float* __restrict alpha)
@@ -464,6 +490,7 @@ bool spillFreeIsUnchanged(const Constants& c)
 } // namespace
 
 const ChromaKeyKernelRows ChromaKeyKernelRows::avx2 = {.matte = &matteRow,
+    .extent = &extentOf,
     .featherBox = &featherBoxRow,
     .coverage = &coverageOf,
     .subjectSpan = &subjectSpanRow,

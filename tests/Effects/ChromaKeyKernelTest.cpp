@@ -62,6 +62,33 @@ platform::SharedTexture greenScreenFrame(PixelFormat format)
     return frame;
 }
 
+// A clean green screen with noise around a soft-edged subject in the middle: whole rows above and below it,
+// and the sides of the rows beside it, are screen only.
+platform::SharedTexture cleanScreenFrame()
+{
+    auto frame = platform::Texture::make(
+        {frameWidth, frameHeight, PixelFormat::bgra8Unorm, platform::TextureUsage::shaderRead,
+            {}}).value();
+    std::mt19937 random(17);
+    for (int y = 0; y < frameHeight; ++y) {
+        std::uint8_t* row = frame->mutableRow(y);
+        for (int x = 0; x < frameWidth; ++x) {
+            const double dx = x - frameWidth / 2.0, dy = y - frameHeight / 2.0;
+            const double subject = std::clamp((18 - std::sqrt(dx * dx + dy * dy)) / 6, 0.0, 1.0);
+            const int noise = int(random() % 9) - 4;
+            const auto mix = [&](double screen, double person) {
+                return std::uint8_t(
+                    std::clamp(int(screen * (1 - subject) + person * subject) + noise, 0, 255));
+            };
+            row[4 * x] = mix(40, 150);
+            row[4 * x + 1] = mix(200, 170);
+            row[4 * x + 2] = mix(50, 220);
+            row[4 * x + 3] = 255;
+        }
+    }
+    return frame;
+}
+
 struct Case {
     const char* name;
     PixelFormat format;
@@ -193,10 +220,17 @@ TEST(ChromaKeyKernelTest, ASolidOpaqueSubjectWithoutSpillComesOutAsItWentIn)
     for (std::size_t group = 0; group + 8 <= width; group += 8) {
         const std::size_t x = group + group / 8 % 7;
         switch (group / 8 % 4) {
-        case 1: mixed[x] = spilled; break;
-        case 2: mixed[x] = 0x80ffffffu; break;
-        case 3: matte[x] = 0.5f; break;
-        default: break;
+        case 1:
+            mixed[x] = spilled;
+            break;
+        case 2:
+            mixed[x] = 0x80ffffffu;
+            break;
+        case 3:
+            matte[x] = 0.5f;
+            break;
+        default:
+            break;
         }
     }
     std::vector<std::uint32_t> portable(width), fast(width);
@@ -206,4 +240,42 @@ TEST(ChromaKeyKernelTest, ASolidOpaqueSubjectWithoutSpillComesOutAsItWentIn)
         for (int shift = 0; shift < 32; shift += 8)
             EXPECT_LE(std::abs(int((fast[x] >> shift) & 0xffu) - int((portable[x] >> shift) & 0xffu)), 1)
                 << x;
+}
+
+// Rows and spans of screen far from the subject are keyed out without their alpha being worked out. The
+// matte comes out the same keyed whole or a row at a time (no sums carried from row to row), and every
+// pixel of the keyed frame has the matte's level as its alpha, the subject's edge included.
+TEST(ChromaKeyKernelTest, ScreenFarFromTheSubjectIsKeyedOutAndItsEdgeStaysWhole)
+{
+    const Case cases[] = {
+        {"feather", PixelFormat::bgra8Unorm, 0, 0.28f, 0, false},
+        {"grow and feather", PixelFormat::bgra8Unorm, 3, 0.28f, 0, false},
+        {"shrink and widest feather", PixelFormat::bgra8Unorm, -2, 1, 0, false},
+        {"no feather", PixelFormat::bgra8Unorm, 0, 0, 0, false},
+    };
+    const auto input = cleanScreenFrame();
+    const auto background = sample::makeTexture(4, 4, [](int, int) { return sample::Bgra {0, 0, 0, 255}; });
+    const ChromaKeyKernel::RowRunner wholeFrame
+        = [](int height, const std::function<void(int, int)>& body) { body(0, height); };
+    const ChromaKeyKernel::RowRunner rowByRow = [](int height, const std::function<void(int, int)>& body) {
+        for (int y = 0; y < height; ++y)
+            body(y, y + 1);
+    };
+    for (const Case& c : cases) {
+        Case matteView = c;
+        matteView.viewMatte = 1;
+        const auto matte = keyed(input, background, matteView, wholeFrame, ChromaKeyKernel::Path::automatic);
+        EXPECT_EQ(
+            sample::maxDifference(
+                *keyed(input, background, matteView, rowByRow, ChromaKeyKernel::Path::automatic), *matte),
+            0)
+            << c.name;
+        const auto out = keyed(input, background, c, wholeFrame, ChromaKeyKernel::Path::automatic);
+        int differing = 0;
+        for (int y = 0; y < frameHeight; ++y)
+            for (int x = 0; x < frameWidth; ++x)
+                differing += out->row(y)[4 * x + 3] != matte->row(y)[4 * x];
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(partialPixels(*out), 20) << c.name; // the frame does reach the subject's edge
+    }
 }
