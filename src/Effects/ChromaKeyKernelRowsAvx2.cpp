@@ -270,24 +270,19 @@ struct MatteSetup {
     return _mm256_testz_si256(v, v);
 }
 
-// Thirty-two bytes at a time from either end; a row narrower than that goes to the portable scan.
+// Thirty-two bytes at a time from either end; what is left at the ends goes to the portable scan.
 [[gnu::target("avx2,fma")]] ChromaKeyKernelRows::Extent extentOf(const std::uint8_t* matte, int width)
 {
-    if (width < 32)
-        return portable.extent(matte, width);
     int begin = 0;
     while (begin + 32 <= width && zeroAt(matte + begin))
         begin += 32;
-    while (begin < width && matte[begin] == 0)
-        ++begin;
-    if (begin == width)
-        return {};
     int end = width;
     while (end - 32 >= begin && zeroAt(matte + end - 32))
         end -= 32;
-    while (matte[end - 1] == 0)
-        --end;
-    return {begin, end};
+    const ChromaKeyKernelRows::Extent inside = portable.extent(matte + begin, end - begin);
+    if (inside.begin >= inside.end)
+        return {};
+    return {begin + inside.begin, begin + inside.end};
 }
 
 template<int Radius>
