@@ -1,5 +1,6 @@
 #include "App/ProductionWorld.h"
 
+#include "Audio/output/multimedia/MultimediaAudioOutput.h"
 #include "Control/ControlSurfaces.h"
 #include "Devices/CameraDebugHelper.h"
 #include "Devices/CameraSessionDiagnostic.h"
@@ -61,6 +62,7 @@ std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWo
             devices::DeviceManager::Dependencies {
                 *m_cameras, m_microphones.inputs(), *m_hub, clock, platform::SystemWallClock::shared()},
             platform::QtScheduler::shared(), m_microphones.inputFactory(clock), recordingService};
+        dependencies.makeLocalSound = [] { return std::make_shared<audio::MultimediaAudioOutput>(); };
         dependencies.makeStreaming = streaming::StreamingViewModel::maker(
             platform::QtScheduler::shared(), clock, platform::SystemWallClock::shared());
         dependencies.makeOutputs = output::ExternalOutput::maker(platform::QtScheduler::shared(), clock,
