@@ -1,12 +1,11 @@
 #include "App/ProductionWorld.h"
 
-#include "Audio/input/multimedia/MultimediaAudioInput.h"
+#include "Audio/output/multimedia/MultimediaAudioOutput.h"
 #include "Control/ControlSurfaces.h"
-#include "Director/DirectorViewModel.h"
-#include "Output/ExternalOutput.h"
 #include "Devices/CameraDebugHelper.h"
 #include "Devices/CameraSessionDiagnostic.h"
-#include "Platform/Capture/QtAudioInputBackend.h"
+#include "Director/DirectorViewModel.h"
+#include "Output/ExternalOutput.h"
 #include "Platform/Capture/fake/FakeCameraBackend.h"
 #include "Platform/Capture/v4l2/V4l2CameraBackend.h"
 #include "Platform/Time/QtScheduler.h"
@@ -27,6 +26,7 @@ ProductionWorld& ProductionWorld::shared()
 
 ProductionWorld::ProductionWorld()
     : m_testCamera(qEnvironmentVariable(testCameraVariable) == u"1")
+    , m_microphones(MicrophoneChoice::fromEnvironment())
 {
     if (m_testCamera) {
         auto fake = std::make_unique<platform::FakeCameraBackend>();
@@ -36,7 +36,6 @@ ProductionWorld::ProductionWorld()
     } else {
         m_cameras = std::make_unique<platform::V4l2CameraBackend>();
     }
-    m_microphones = std::make_unique<platform::QtAudioInputBackend>();
     m_hub = std::make_unique<platform::CameraCaptureHub>(*m_cameras, platform::SystemHostClock::shared());
 }
 
@@ -61,12 +60,9 @@ std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWo
         const platform::HostClock& clock = platform::SystemHostClock::shared();
         production::ProductionDependencies dependencies {
             devices::DeviceManager::Dependencies {
-                *m_cameras, *m_microphones, *m_hub, clock, platform::SystemWallClock::shared()},
-            platform::QtScheduler::shared(),
-            [&clock]() -> std::unique_ptr<audio::AudioInput> {
-                return std::make_unique<audio::MultimediaAudioInput>(clock);
-            },
-            recordingService};
+                *m_cameras, m_microphones.inputs(), *m_hub, clock, platform::SystemWallClock::shared()},
+            platform::QtScheduler::shared(), m_microphones.inputFactory(clock), recordingService};
+        dependencies.makeLocalSound = [] { return std::make_shared<audio::MultimediaAudioOutput>(); };
         dependencies.makeStreaming = streaming::StreamingViewModel::maker(
             platform::QtScheduler::shared(), clock, platform::SystemWallClock::shared());
         dependencies.makeOutputs = output::ExternalOutput::maker(platform::QtScheduler::shared(), clock,

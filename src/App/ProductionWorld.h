@@ -1,13 +1,13 @@
 // The devices and clocks every production of the application is built on: the camera backend
 // (V4L2, or with TESSAROY_TEST_CAMERA=1 in the environment one synthetic camera with a moving
-// pattern), the microphones of Qt Multimedia, the one capture hub, the system clocks and the
-// application's scheduler. It makes the main window's production builder, which gives each
-// production an automatic director. One per process, made with the first main window and never
-// destroyed, so it outlives every production, also one whose clean-up is still running when the
-// application ends; main thread only.
+// pattern), the microphones (Qt Multimedia, or with TESSAROY_TEST_MICROPHONE=1 one synthetic tone),
+// the one capture hub, the system clocks and the application's scheduler. It makes the main window's
+// production builder, which gives each production an automatic director. One per process, made with
+// the first main window and never destroyed, so it outlives every production, also one whose clean-up
+// is still running when the application ends; main thread only.
 #pragma once
 
-#include "Platform/Capture/AudioInputBackend.h"
+#include "App/MicrophoneChoice.h"
 #include "Platform/Capture/CameraBackend.h"
 #include "Platform/Capture/CameraCaptureHub.h"
 #include "Views/Main/MainWindowFactory.h"
@@ -40,7 +40,7 @@ private:
 
     bool m_testCamera;
     std::unique_ptr<platform::CameraBackend> m_cameras;
-    std::unique_ptr<platform::AudioInputBackend> m_microphones;
+    MicrophoneChoice m_microphones;
     std::unique_ptr<platform::CameraCaptureHub> m_hub;
 };
 

@@ -38,6 +38,7 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
     std::map<QString, std::shared_ptr<AudioResultFanOut>> resultReaders;
     AudioMixConfiguration mixConfiguration = AudioMixConfiguration::defaultConfiguration();
     std::map<QString, std::vector<AudioMixInput>> mixInputs;
+    std::map<QString, std::shared_ptr<LocalAudioOutput>> localOutputs;
     std::vector<std::vector<float>> pulledBlocks;
     std::unique_ptr<AudioInput> microphoneInput;
     AudioEngineStats stats;
@@ -89,7 +90,8 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
             input->send(AudioBufferWrapper(std::move(buffer), sourceID));
     }
 
-    // The source's block with one block of each of its inputs.
+    // The source's block with one block of each of its inputs. The inputs' blocks are pulled once and
+    // feed both the result and the local output, so what is heard here is what is recorded.
     std::expected<AudioBlockMixer::MixedBlock, AudioProcessingError> mixWithInputs(
         const QString& sourceID, const AudioBlockAssembler::Block& block)
     {
@@ -97,6 +99,7 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
         if (inputs == mixInputs.end() || inputs->second.empty())
             return AudioBlockMixer::mixAudioSources({{sourceID, block.samples}}, mixConfiguration);
         std::map<QString, std::span<const float>> blocks {{sourceID, block.samples}};
+        std::map<QString, std::span<const float>> heardHere;
         AudioMixConfiguration configuration = mixConfiguration;
         pulledBlocks.resize(inputs->second.size());
         for (std::size_t i = 0; i < inputs->second.size(); ++i) {
@@ -105,8 +108,14 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
             if (input.frames)
                 input.frames->read(pulledBlocks[i]);
             blocks[input.id] = pulledBlocks[i];
+            if (!input.heardOnItsOwn)
+                heardHere[input.id] = pulledBlocks[i];
             configuration.sources[input.id] = input.settings;
         }
+        const auto local = localOutputs.find(sourceID);
+        if (local != localOutputs.end() && !heardHere.empty())
+            if (const auto mixed = AudioBlockMixer::mixAudioSources(heardHere, configuration))
+                local->second->play(mixed->samples);
         return AudioBlockMixer::mixAudioSources(blocks, configuration);
     }
 
@@ -273,6 +282,16 @@ QCoro::Task<void> AudioEngine::setMixInputs(QString sourceID, std::vector<AudioM
             state->mixInputs.erase(sourceID);
         else
             state->mixInputs[sourceID] = std::move(inputs);
+    });
+}
+
+QCoro::Task<void> AudioEngine::setLocalOutput(QString sourceID, std::shared_ptr<LocalAudioOutput> output)
+{
+    co_await executor_->run([state = state_.get(), &sourceID, &output] {
+        if (output)
+            state->localOutputs[sourceID] = std::move(output);
+        else
+            state->localOutputs.erase(sourceID);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "Audio/AudioProcessingResult.h"
 #include "Audio/AudioSampleBuffer.h"
 #include "Audio/input/AudioInput.h"
+#include "Audio/output/LocalAudioOutput.h"
 #include "Platform/Runtime/CancellationToken.h"
 #include "Platform/Runtime/Channel.h"
 #include "Platform/Time/HostClock.h"
@@ -78,6 +79,11 @@ public:
     // Replaces the inputs pulled into every block of the source; its next block uses the new ones. They
     // belong to the source id, not to one opening of it, so they stay when it is closed or reopened.
     QCoro::Task<void> setMixInputs(QString sourceID, std::vector<AudioMixInput> inputs);
+    // From the next block of the source on, `output` plays what its inputs add to it, mixed in the same
+    // step and by the same settings as the source's results, leaving out the source's own audio (a
+    // microphone, which would feed back) and the inputs heard on their own. Null stops it. Belongs to
+    // the source id, like its inputs.
+    QCoro::Task<void> setLocalOutput(QString sourceID, std::shared_ptr<LocalAudioOutput> output);
     // The stream of a started microphone. (A record rather than the bare pointer: GCC 12 cannot
     // await a task of std::expected over a pointer comparable with nullptr.)
     struct MicrophoneCapture {

@@ -16,6 +16,8 @@ struct AudioMixInput {
     QString id; // names no engine source
     std::shared_ptr<platform::AudioFrameFifo> frames;
     AudioMixConfiguration::AudioSourceConfig settings;
+    // Its player already plays it on this machine's device, so the source's local output leaves it out.
+    bool heardOnItsOwn = false;
 
     friend bool operator==(const AudioMixInput&, const AudioMixInput&) = default;
 };

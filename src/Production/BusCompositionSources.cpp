@@ -128,13 +128,14 @@ void BusCompositionSources::hearMovies(
     const bool anySolo = std::ranges::any_of(
         stack, [&](const CompositedLayer& layer) { return isShown(layer) && layer.audioSolo; });
     std::vector<audio::AudioMixInput> heard;
-    // The program bus's own media is part of what program sounds like, beside its movie layers.
+    // The program bus's own media is part of what program sounds like, beside its movie layers; its
+    // player already plays it here, so the local output leaves it out.
     if (!isPreview_)
         if (const auto& tap = switcher_.programAudioTap.get()) {
             const float volume = switcher_.programVolume.get();
             const float gain = std::isfinite(volume) ? std::max(0.0f, volume) : 0.0f;
             heard.push_back({QStringLiteral("program_media"), tap->sound(),
-                {gain, 0.0f, switcher_.programMuted.get(), false}});
+                {gain, 0.0f, switcher_.programMuted.get(), false}, true});
         }
     for (const CompositedLayer& layer : stack) {
         if (!isShown(layer))

@@ -35,6 +35,8 @@ struct ProductionDependencies {
     // Makes the streaming engine and, over it and the production's audio engine, its view model.
     using StreamingMaker
         = std::function<std::unique_ptr<StreamingViewModelInterface>(std::shared_ptr<audio::AudioEngine>)>;
+    // Makes where the program's layers are heard on this machine.
+    using LocalSoundMaker = std::function<std::shared_ptr<audio::LocalAudioOutput>()>;
     using OutputsMaker
         = std::function<std::expected<std::unique_ptr<ProgramOutputs>, devices::MetalInitializationError>(
             std::shared_ptr<platform::Device>)>;
@@ -53,6 +55,8 @@ struct ProductionDependencies {
     StreamingMaker makeStreaming {};
     // The output mapping and the external display; none when not given.
     OutputsMaker makeOutputs = nullptr;
+    // None: the program's movie layers are recorded and streamed but not heard here.
+    LocalSoundMaker makeLocalSound {};
 };
 
 } // namespace tessaroy::production

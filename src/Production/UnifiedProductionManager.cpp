@@ -86,6 +86,8 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
         co_return std::unexpected(ProductionStartError(frameProcessor.error()));
     engines.frameProcessor = std::move(*frameProcessor);
     engines.audioEngine = std::make_shared<audio::AudioEngine>(dependencies.microphone, hostClock);
+    if (dependencies.makeLocalSound)
+        co_await engines.audioEngine->setLocalOutput(programStreamKey, dependencies.makeLocalSound());
     if (dependencies.makeStreaming)
         engines.streamingViewModel = dependencies.makeStreaming(engines.audioEngine);
     if (dependencies.makeOutputs) {

@@ -1,5 +1,6 @@
 #include "Audio/AudioEngine.h"
 #include "Audio/input/fake/FakeAudioInput.h"
+#include "Audio/output/fake/FakeAudioOutput.h"
 #include "AudioTestSignals.h"
 #include "Platform/Runtime/CancellationSource.h"
 #include "Platform/Time/ManualClock.h"
@@ -364,6 +365,61 @@ TEST_F(AudioEngineTest, InputsArePulledIntoEveryBlockOfTheirSourceByTheirOwnSett
     ASSERT_TRUE(result);
     EXPECT_NEAR(outputSamples(*result)[0], own, 1e-5f);
     EXPECT_EQ(layer->bufferedFrames(), 1024u);
+}
+
+TEST_F(AudioEngineTest, TheLocalOutputPlaysWhatTheInputsAddToTheSourceByTheSameMix)
+{
+    auto stream = open("program");
+    auto speakers = std::make_shared<FakeAudioOutput>();
+    QCoro::waitFor(engine.setLocalOutput("program", speakers));
+    // A movie layer, and the bus's own clip, which its player already plays on the device.
+    auto layer = std::make_shared<tessaroy::platform::AudioFrameFifo>(4096, 2048);
+    auto busClip = std::make_shared<tessaroy::platform::AudioFrameFifo>(4096, 2048);
+    const Config unity {1.0f, 0.0f, false, false};
+    const auto block = [&](const Config& layerSettings) {
+        QCoro::waitFor(engine.setMixInputs(
+            "program", {{"layer", layer, layerSettings}, {"program_media", busClip, unity, true}}));
+        layer->write(std::vector<float>(2048, 0.4f));
+        busClip->write(std::vector<float>(2048, 0.2f));
+        submit(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.1f; }), "program");
+        return nextResult(stream);
+    };
+    // The microphone's 0.1 and the clip's 0.2 are recorded but not played here; the layer is both.
+    const float ownAndClip = 0.3f * minus3dB;
+    struct Case {
+        Config settings;
+        float left, right; // what the speakers play
+    };
+    for (const Case& row : {
+             Case {{1.0f, 0.0f, false, false}, 0.4f * minus3dB, 0.4f * minus3dB},
+             Case {{0.5f, -1.0f, false, false}, 0.2f, 0.0f},
+             Case {{2.0f, 0.0f, true, false}, 0.0f, 0.0f},
+             Case {{3.0f, 1.0f, false, false}, 0.0f, 0.95f + (1.2f - 0.95f) / 10.0f},
+         }) {
+        SCOPED_TRACE(testing::Message() << row.settings.volume << " " << row.settings.pan);
+        const auto result = block(row.settings);
+        ASSERT_TRUE(result && result->outputBuffer);
+        const std::vector<std::vector<float>> played = speakers->takeBlocks();
+        ASSERT_EQ(played.size(), 1u);
+        ASSERT_EQ(played[0].size(), 2048u);
+        EXPECT_NEAR(played[0][0], row.left, 1e-5f);
+        EXPECT_NEAR(played[0][1], row.right, 1e-5f);
+        EXPECT_NEAR(played[0][2047], row.right, 1e-5f);
+        const std::vector<float> recorded = outputSamples(*result);
+        EXPECT_NEAR(recorded[0], ownAndClip + row.left, 1e-5f);
+        if (row.right < 0.95f) {
+            EXPECT_NEAR(recorded[1], ownAndClip + row.right, 1e-5f);
+        }
+    }
+
+    // Without the output, or without inputs, nothing is played.
+    QCoro::waitFor(engine.setLocalOutput("program", nullptr));
+    EXPECT_TRUE(block(unity));
+    QCoro::waitFor(engine.setLocalOutput("program", speakers));
+    QCoro::waitFor(engine.setMixInputs("program", {}));
+    submit(test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.1f; }), "program");
+    EXPECT_TRUE(nextResult(stream));
+    EXPECT_TRUE(speakers->takeBlocks().empty());
 }
 
 TEST_F(AudioEngineTest, FailedMicrophoneStartLeavesNoMicrophoneSourceOpen)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Audio/input/fake/FakeAudioInput.h"
+#include "Audio/output/fake/FakeAudioOutput.h"
 #include "Devices/DeviceTestRig.h"
 #include "Platform/Media/MediaFixture.h"
 #include "Platform/Capture/fake/FakeCameraPattern.h"
@@ -93,6 +94,8 @@ struct ProductionTestRig {
     std::shared_ptr<audio::FakeAudioInput> microphoneDevice = std::make_shared<audio::FakeAudioInput>();
     audio::FakeAudioInput& microphone = *microphoneDevice;
     int microphoneOpenings = 0;
+    // What the program sounds like on this machine's speakers.
+    std::shared_ptr<audio::FakeAudioOutput> speakers = std::make_shared<audio::FakeAudioOutput>();
 
     production::ProductionDependencies dependencies()
     {
@@ -102,6 +105,7 @@ struct ProductionTestRig {
                 return std::make_unique<MicrophoneHandle>(microphoneDevice);
             },
             &recordingService};
+        made.makeLocalSound = [this] { return speakers; };
         return made;
     }
 

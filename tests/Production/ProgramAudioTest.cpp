@@ -125,9 +125,22 @@ TEST_F(ProgramAudioTest, WithoutAMicrophoneSilentBlocksAtItsPaceCarryTheProgramM
     EXPECT_TRUE(test::playersGone({player}));
 }
 
-// What one block of program audio held: each side's RMS, and a layer's meter meanwhile.
+// Each side's RMS of interleaved stereo.
+std::pair<float, float> sideLevels(const std::vector<float>& samples)
+{
+    double left = 0, right = 0;
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        left += double(samples[i]) * samples[i];
+        right += double(samples[i + 1]) * samples[i + 1];
+    }
+    const double frames = double(std::max<std::size_t>(1, samples.size() / 2));
+    return {float(std::sqrt(left / frames)), float(std::sqrt(right / frames))};
+}
+
+// What one block of program audio held: each side's RMS, the same of what the speakers here played
+// meanwhile, and a layer's meter.
 struct Reading {
-    float left = 0, right = 0, meter = 0;
+    float left = 0, right = 0, meter = 0, heardLeft = 0, heardRight = 0;
 };
 
 TEST_F(ProgramAudioTest, ProgramMovieLayersAreMixedIntoProgramByTheirSettingsAndMeteredBeforeTheirGain)
@@ -194,14 +207,11 @@ TEST_F(ProgramAudioTest, ProgramMovieLayersAreMixedIntoProgramByTheirSettingsAnd
         const auto result = audio::test::nextValue(program);
         if (!result || !result->outputBuffer)
             return reading;
-        const std::vector<float> samples = result->outputBuffer->interleavedFloats();
-        double left = 0, right = 0;
-        for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
-            left += double(samples[i]) * samples[i];
-            right += double(samples[i + 1]) * samples[i + 1];
-        }
-        reading.left = float(std::sqrt(left / double(samples.size() / 2)));
-        reading.right = float(std::sqrt(right / double(samples.size() / 2)));
+        std::tie(reading.left, reading.right) = sideLevels(result->outputBuffer->interleavedFloats());
+        // The speakers get their block in the same step as the program's.
+        const std::vector<std::vector<float>> played = rig.speakers->takeBlocks();
+        if (!played.empty())
+            std::tie(reading.heardLeft, reading.heardRight) = sideLevels(played.back());
         if (const auto meter = layers.pipAudioMeters->find(meteredID); meter != layers.pipAudioMeters->end())
             reading.meter = meter->second.rms;
         return reading;
@@ -216,7 +226,8 @@ TEST_F(ProgramAudioTest, ProgramMovieLayersAreMixedIntoProgramByTheirSettingsAnd
             std::ranges::sort(values);
             return values[1];
         };
-        return Reading {middle(&Reading::left), middle(&Reading::right), middle(&Reading::meter)};
+        return Reading {middle(&Reading::left), middle(&Reading::right), middle(&Reading::meter),
+            middle(&Reading::heardLeft), middle(&Reading::heardRight)};
     };
 
     Reading heard;
@@ -261,6 +272,9 @@ TEST_F(ProgramAudioTest, ProgramMovieLayersAreMixedIntoProgramByTheirSettingsAnd
         EXPECT_NEAR(reading.right, row.right * meter, tolerance(row.right));
         // The meter reads the movie before its gain, pan and mute.
         EXPECT_NEAR(reading.meter, meter, 0.1f * meter);
+        // Here the speakers play the movies as they are recorded (the microphone is silent).
+        EXPECT_NEAR(reading.heardLeft, reading.left, 1e-4f);
+        EXPECT_NEAR(reading.heardRight, reading.right, 1e-4f);
     }
 
     // A movie on the preview bus is metered but never heard.
@@ -274,6 +288,7 @@ TEST_F(ProgramAudioTest, ProgramMovieLayersAreMixedIntoProgramByTheirSettingsAnd
         [&] {
             const Reading reading = block();
             EXPECT_LT(reading.left + reading.right, 0.02f * meter);
+            EXPECT_LT(reading.heardLeft + reading.heardRight, 0.02f * meter);
             return reading.meter > 0.8f * meter;
         },
         20s));

@@ -1,4 +1,5 @@
-// Synthetic microphones for tests: the list is set on command, which also announces the change.
+// Synthetic microphones (for tests, and the test microphone's entry in the built program): the list
+// is set on command, which also announces the change.
 // Main thread for commands; audioInputs() from any thread.
 #pragma once
 
