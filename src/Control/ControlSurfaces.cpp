@@ -16,6 +16,8 @@ const platform::Logger& controlSurfacesLog()
     return log;
 }
 
+const QString midiDeviceKey = QStringLiteral("midiDevice");
+
 } // namespace
 
 ControlSurfaces& ControlSurfaces::attach(output::OutputMappingManager& manager)
@@ -29,9 +31,21 @@ ControlSurfaces* ControlSurfaces::of(const output::OutputMappingManager& manager
 }
 
 ControlSurfaces::ControlSurfaces(std::unique_ptr<MappingTarget> target, QObject* parent)
+    : ControlSurfaces(std::move(target), Inputs {}, parent)
+{
+}
+
+ControlSurfaces::ControlSurfaces(std::unique_ptr<MappingTarget> target, Inputs inputs, QObject* parent)
     : QObject(parent)
     , target_(std::move(target))
+    , inputs_(std::move(inputs))
 {
+    if (!inputs_.makeMIDIInput)
+        inputs_.makeMIDIInput = [] { return std::make_unique<RtMidiInput>(); };
+    if (!inputs_.makeKeyGrabber)
+        inputs_.makeKeyGrabber = [] { return std::make_unique<XcbKeyGrabber>(); };
+    if (!inputs_.settings)
+        inputs_.settings = &platform::UserDefaults::standard();
 }
 
 // The controllers go before the target they point at.
@@ -47,6 +61,7 @@ OSCController& ControlSurfaces::oscController()
     if (!osc_) {
         osc_ = std::make_unique<OSCController>();
         osc_->setOutputMappingManager(target_.get());
+        osc_->access = OSCAccess::load(*inputs_.settings);
     }
     return *osc_;
 }
@@ -73,10 +88,19 @@ std::expected<void, QString> ControlSurfaces::enableOSCControl()
     return started;
 }
 
+std::expected<void, QString> ControlSurfaces::setOscAccess(const OSCAccess& access)
+{
+    access.save(*inputs_.settings);
+    inputs_.settings->sync();
+    OSCController& osc = oscController();
+    osc.access = access;
+    return osc.isEnabled ? osc.startListening() : std::expected<void, QString> {};
+}
+
 HotkeyController& ControlSurfaces::hotkeyController()
 {
     if (!hotkeys_) {
-        hotkeys_ = std::make_unique<HotkeyController>(std::make_unique<XcbKeyGrabber>());
+        hotkeys_ = std::make_unique<HotkeyController>(inputs_.makeKeyGrabber());
         hotkeys_->setOutputMappingManager(target_.get());
     }
     return *hotkeys_;
@@ -85,8 +109,9 @@ HotkeyController& ControlSurfaces::hotkeyController()
 MIDIController& ControlSurfaces::midiController()
 {
     if (!midi_) {
-        midi_ = std::make_unique<MIDIController>(std::make_unique<RtMidiInput>());
+        midi_ = std::make_unique<MIDIController>(inputs_.makeMIDIInput());
         midi_->setOutputMappingManager(target_.get());
+        midi_->chosenDeviceId = inputs_.settings->string(midiDeviceKey);
     }
     return *midi_;
 }
@@ -109,8 +134,20 @@ std::expected<void, QString> ControlSurfaces::enableMIDIControl()
 {
     MIDIController& midi = midiController();
     midi.scanForDevices();
-    std::expected<void, QString> connected = midi.connectSelectedOrFirstDevice();
+    std::expected<void, QString> connected = midi.connectChosenDevice();
     controlSurfacesLog().info("🎯 MIDI control enabled");
+    return connected;
+}
+
+std::expected<void, QString> ControlSurfaces::chooseMIDIDevice(const std::optional<MIDIDevice>& device)
+{
+    MIDIController& midi = midiController();
+    std::expected<void, QString> connected = midi.chooseDevice(device);
+    if (device)
+        inputs_.settings->setValue(midiDeviceKey, device->id);
+    else
+        inputs_.settings->remove(midiDeviceKey);
+    inputs_.settings->sync();
     return connected;
 }
 

@@ -1,5 +1,6 @@
 #include "Control/ControlSurfaces.h"
 
+#include "Control/FakeMIDIInput.h"
 #include "Control/OSCSender.h"
 #include "Control/RecordingMappingTarget.h"
 #include "Support/EventLoop.h"
@@ -12,7 +13,11 @@
 #include <QTemporaryDir>
 
 using tessaroy::control::ControlSurfaces;
+using tessaroy::control::MIDIDevice;
+using tessaroy::control::OSCAccess;
 using tessaroy::output::OutputMappingManager;
+using tessaroy::platform::UserDefaults;
+using tessaroy::test::FakeMIDIInput;
 using tessaroy::test::OSCSender;
 using tessaroy::test::RecordingMappingTarget;
 using tessaroy::test::spinUntil;
@@ -22,6 +27,71 @@ namespace {
 std::unique_ptr<ControlSurfaces> surfaces()
 {
     return std::make_unique<ControlSurfaces>(std::make_unique<RecordingMappingTarget>());
+}
+
+// Surfaces over a settings file of their own and a fake MIDI port list.
+struct IsolatedSurfaces {
+    IsolatedSurfaces() { make(); }
+    void make()
+    {
+        controls.reset();
+        // A new session: nothing is connected yet.
+        midi.connected.clear();
+        settings.emplace(folder.filePath(QStringLiteral("settings.ini")));
+        controls = std::make_unique<ControlSurfaces>(std::make_unique<RecordingMappingTarget>(),
+            ControlSurfaces::Inputs {
+                [this] { return std::make_unique<FakeMIDIInput>(midi); }, {}, &*settings});
+    }
+
+    QTemporaryDir folder;
+    FakeMIDIInput::State midi {{},
+        {QStringLiteral("Midi Through:Midi Through Port-0 14:0"), QStringLiteral("Pads:Pads MIDI 1 28:0")},
+        {}, {}};
+    std::optional<UserDefaults> settings;
+    std::unique_ptr<ControlSurfaces> controls;
+};
+
+TEST(ControlSurfaces, theOscAccessIsStoredAndTakesEffectAtOnce)
+{
+    IsolatedSurfaces made;
+    made.controls->oscController().port = 0;
+    ASSERT_TRUE(made.controls->setOscEnabled(true));
+    EXPECT_EQ(made.controls->oscController().boundAddresses().first(), QHostAddress(QHostAddress::LocalHost));
+
+    const OSCAccess widened {OSCAccess::Scope::allowedSenders, {QHostAddress(QStringLiteral("192.0.2.2"))}};
+    ASSERT_TRUE(made.controls->setOscAccess(widened));
+    EXPECT_TRUE(made.controls->oscEnabled());
+    EXPECT_EQ(made.controls->oscController().boundAddresses(),
+        QList<QHostAddress> {QHostAddress(QHostAddress::Any)});
+
+    made.make();
+    EXPECT_EQ(made.controls->oscController().access.get(), widened);
+    EXPECT_FALSE(made.controls->oscEnabled());
+}
+
+TEST(ControlSurfaces, theChosenMidiDeviceIsRememberedAndNoneIsConnectedWithoutAChoice)
+{
+    IsolatedSurfaces made;
+    const auto unchosen = made.controls->setMidiEnabled(true);
+    ASSERT_FALSE(unchosen);
+    EXPECT_EQ(unchosen.error(), QStringLiteral("No MIDI device is chosen, so none is connected"));
+    EXPECT_TRUE(made.midi.connected.isEmpty());
+    EXPECT_FALSE(made.controls->midiEnabled());
+
+    const MIDIDevice pads = made.controls->midiController().availableDevices->at(1);
+    ASSERT_TRUE(made.controls->chooseMIDIDevice(pads));
+    EXPECT_EQ(made.midi.connected, pads.id);
+
+    made.make();
+    EXPECT_TRUE(made.midi.connected.isEmpty());
+    ASSERT_TRUE(made.controls->setMidiEnabled(true));
+    EXPECT_EQ(made.midi.connected, pads.id);
+    EXPECT_TRUE(made.controls->midiEnabled());
+
+    ASSERT_TRUE(made.controls->chooseMIDIDevice(std::nullopt));
+    made.make();
+    EXPECT_FALSE(made.controls->setMidiEnabled(true));
+    EXPECT_TRUE(made.midi.connected.isEmpty());
 }
 
 TEST(ControlSurfaces, startOffAndSwitchingOffChangesNothing)

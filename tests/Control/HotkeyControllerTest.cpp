@@ -19,10 +19,9 @@ using ActionKind = HotkeyAction::Kind;
 namespace {
 
 constexpr quint16 ctrlAlt = KeyCombination::control | KeyCombination::alt;
-constexpr quint32 right = 0xff53;
-constexpr quint32 left = 0xff51;
+constexpr quint16 ctrlAltShift = ctrlAlt | KeyCombination::shift;
 
-KeyCombination keys(char key, quint16 modifiers = ctrlAlt)
+KeyCombination keys(char key, quint16 modifiers = ctrlAltShift)
 {
     return {static_cast<quint32>(key), modifiers};
 }
@@ -66,20 +65,22 @@ TEST_P(HotkeyMatchCase, firstRowWithTheExactModifiersWins)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, HotkeyMatchCase,
-    ::testing::Values(MatchCase {"panel", keys(' ', ctrlAlt | KeyCombination::shift), HotkeyAction::of(ActionKind::togglePanel)},
+    ::testing::Values(MatchCase {"panel", keys(' '), HotkeyAction::of(ActionKind::togglePanel)},
         MatchCase {"fit", keys('f'), HotkeyAction::of(ActionKind::fitToScreen)},
         MatchCase {"centre", keys('c'), HotkeyAction::of(ActionKind::centerOutput)},
-        MatchCase {"reset", keys('r'), HotkeyAction::of(ActionKind::resetMapping)},
+        MatchCase {"reset", keys('0'), HotkeyAction::of(ActionKind::resetMapping)},
         MatchCase {"switch", keys('e'), HotkeyAction::of(ActionKind::toggleEnabled)},
-        MatchCase {"next", {right, ctrlAlt}, HotkeyAction::of(ActionKind::nextPreset)},
-        MatchCase {"previous", {left, ctrlAlt}, HotkeyAction::of(ActionKind::previousPreset)},
+        MatchCase {"next", keys('n'), HotkeyAction::of(ActionKind::nextPreset)},
+        MatchCase {"previous", keys('p'), HotkeyAction::of(ActionKind::previousPreset)},
         MatchCase {"first preset", keys('1'), HotkeyAction::applyPreset(0)},
         MatchCase {"fifth preset", keys('5'), HotkeyAction::applyPreset(4)},
         MatchCase {"ninth preset", keys('9'), HotkeyAction::applyPreset(8)},
-        MatchCase {"extra shift", keys('f', ctrlAlt | KeyCombination::shift), std::nullopt},
+        MatchCase {"without shift", keys('f', ctrlAlt), std::nullopt},
         MatchCase {"alt only", keys('f', KeyCombination::alt), std::nullopt},
         MatchCase {"control only", keys('f', KeyCombination::control), std::nullopt},
-        MatchCase {"space without shift", keys(' '), std::nullopt},
+        MatchCase {"workspace key of the desktops", {0xff53, ctrlAlt}, std::nullopt},
+        MatchCase {"screen recording key of GNOME", keys('r'), std::nullopt},
+        MatchCase {"space without shift", keys(' ', ctrlAlt), std::nullopt},
         MatchCase {"unused letter", keys('x'), std::nullopt}),
     tessaroy::test::CaseName());
 
@@ -87,10 +88,13 @@ TEST_F(HotkeyControllerTest, listsTheSixteenDefaultsInTableOrder)
 {
     const QStringList& listed = controller->registeredHotkeys;
     ASSERT_EQ(listed.size(), 16);
-    EXPECT_EQ(listed.first(), QStringLiteral("⌘⇧Space - Toggle Output Mapping Panel"));
-    EXPECT_EQ(listed.at(6), QStringLiteral("⌘⌥← - Previous Preset"));
-    EXPECT_EQ(listed.at(7), QStringLiteral("⌘⌥1 - Apply Preset 1"));
-    EXPECT_EQ(listed.last(), QStringLiteral("⌘⌥9 - Apply Preset 9"));
+    EXPECT_EQ(listed.first(), QStringLiteral("Ctrl+Alt+Shift+Space - Toggle Output Mapping Panel"));
+    EXPECT_EQ(listed.at(3), QStringLiteral("Ctrl+Alt+Shift+0 - Reset Mapping"));
+    EXPECT_EQ(listed.at(6), QStringLiteral("Ctrl+Alt+Shift+P - Previous Preset"));
+    EXPECT_EQ(listed.at(7), QStringLiteral("Ctrl+Alt+Shift+1 - Apply Preset 1"));
+    EXPECT_EQ(listed.last(), QStringLiteral("Ctrl+Alt+Shift+9 - Apply Preset 9"));
+    for (const QString& text : listed)
+        EXPECT_FALSE(text.contains(u'⌘') || text.contains(u'⌥') || text.contains(u'⇧')) << text.toStdString();
     EXPECT_FALSE(controller->isEnabled);
     EXPECT_TRUE(grabs.grabbed.isEmpty());
 }
@@ -115,14 +119,14 @@ TEST_P(HotkeyStepCase, appliesThePresetItNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, HotkeyStepCase,
-    ::testing::Values(StepCase {"next after the middle", 3, 1, {right, ctrlAlt}, {{"applyPreset", "P2"}}},
-        StepCase {"next wraps", 3, 2, {right, ctrlAlt}, {{"applyPreset", "P0"}}},
-        StepCase {"previous wraps", 3, 0, {left, ctrlAlt}, {{"applyPreset", "P2"}}},
-        StepCase {"previous before the middle", 3, 1, {left, ctrlAlt}, {{"applyPreset", "P0"}}},
-        StepCase {"next from nothing", 3, std::nullopt, {right, ctrlAlt}, {{"applyPreset", "P0"}}},
-        StepCase {"previous from nothing", 3, std::nullopt, {left, ctrlAlt}, {{"applyPreset", "P2"}}},
-        StepCase {"next without presets", 0, std::nullopt, {right, ctrlAlt}, {}},
-        StepCase {"previous without presets", 0, std::nullopt, {left, ctrlAlt}, {}},
+    ::testing::Values(StepCase {"next after the middle", 3, 1, keys('n'), {{"applyPreset", "P2"}}},
+        StepCase {"next wraps", 3, 2, keys('n'), {{"applyPreset", "P0"}}},
+        StepCase {"previous wraps", 3, 0, keys('p'), {{"applyPreset", "P2"}}},
+        StepCase {"previous before the middle", 3, 1, keys('p'), {{"applyPreset", "P0"}}},
+        StepCase {"next from nothing", 3, std::nullopt, keys('n'), {{"applyPreset", "P0"}}},
+        StepCase {"previous from nothing", 3, std::nullopt, keys('p'), {{"applyPreset", "P2"}}},
+        StepCase {"next without presets", 0, std::nullopt, keys('n'), {}},
+        StepCase {"previous without presets", 0, std::nullopt, keys('p'), {}},
         StepCase {"fifth of five", 5, std::nullopt, keys('5'), {{"applyPreset", "P4"}}},
         StepCase {"sixth of five", 5, std::nullopt, keys('6'), {}}),
     tessaroy::test::CaseName());
@@ -131,14 +135,13 @@ TEST_F(HotkeyControllerTest, aResetStartsSteppingAgainAtTheFirstPreset)
 {
     target.makePresets(3);
     target.selection = target.presetList.at(1);
-    EXPECT_EQ(callsFor(keys('r')), (std::vector<MappingCall> {{"resetMapping", std::monostate()}}));
-    EXPECT_EQ(callsFor({right, ctrlAlt}), (std::vector<MappingCall> {{"applyPreset", "P0"}}));
+    EXPECT_EQ(callsFor(keys('0')), (std::vector<MappingCall> {{"resetMapping", std::monostate()}}));
+    EXPECT_EQ(callsFor(keys('n')), (std::vector<MappingCall> {{"applyPreset", "P0"}}));
 }
 
 TEST_F(HotkeyControllerTest, runsTheMappingActions)
 {
-    EXPECT_EQ(callsFor(keys(' ', ctrlAlt | KeyCombination::shift)),
-        (std::vector<MappingCall> {{"toggleMappingPanel", std::monostate()}}));
+    EXPECT_EQ(callsFor(keys(' ')), (std::vector<MappingCall> {{"toggleMappingPanel", std::monostate()}}));
     EXPECT_EQ(callsFor(keys('f')), (std::vector<MappingCall> {{"fitToScreen", std::monostate()}}));
     EXPECT_EQ(callsFor(keys('c')), (std::vector<MappingCall> {{"centerOutput", std::monostate()}}));
     EXPECT_EQ(callsFor(keys('e')), (std::vector<MappingCall> {{"setEnabled", false}}));
@@ -160,11 +163,12 @@ TEST_F(HotkeyControllerTest, enablingTwiceGrabsOnceAndDisablingReleases)
 
 TEST_F(HotkeyControllerTest, aCombinationAnotherProgramHoldsIsListed)
 {
-    grabs.refused = {{right, ctrlAlt}};
+    grabs.refused = {keys('n')};
     controller->enableHotkeys();
     EXPECT_TRUE(controller->isEnabled);
     EXPECT_EQ(controller->failedHotkeys.get(),
-        QStringList {QStringLiteral("⌘⌥→ - Next Preset: another program holds this combination")});
+        QStringList {
+            QStringLiteral("Ctrl+Alt+Shift+N - Next Preset: another program holds this combination")});
 }
 
 TEST_F(HotkeyControllerTest, staysDisabledWhenNothingCanBeGrabbed)
@@ -178,9 +182,8 @@ TEST_F(HotkeyControllerTest, staysDisabledWhenNothingCanBeGrabbed)
     grabs.unavailable.reset();
     for (char digit = '1'; digit <= '9'; ++digit)
         grabs.refused.append(keys(digit));
-    for (char letter : {'f', 'c', 'r', 'e'})
-        grabs.refused.append(keys(letter));
-    grabs.refused.append({{right, ctrlAlt}, {left, ctrlAlt}, keys(' ', ctrlAlt | KeyCombination::shift)});
+    for (char key : {'f', 'c', '0', 'e', 'n', 'p', ' '})
+        grabs.refused.append(keys(key));
     controller->enableHotkeys();
     EXPECT_FALSE(controller->isEnabled);
     EXPECT_EQ(controller->failedHotkeys->size(), 16);
@@ -188,8 +191,8 @@ TEST_F(HotkeyControllerTest, staysDisabledWhenNothingCanBeGrabbed)
 
 TEST_F(HotkeyControllerTest, customRowsComeAfterTheDefaults)
 {
-    controller->addCustomHotkey(3, modifier::command | modifier::option, HotkeyAction::of(ActionKind::resetMapping),
-        QStringLiteral("again F"));
+    controller->addCustomHotkey(3, modifier::command | modifier::option,
+        HotkeyAction::of(ActionKind::resetMapping), QStringLiteral("again F"));
     controller->addCustomHotkey(7, modifier::command | 0x10000, HotkeyAction::of(ActionKind::resetMapping),
         QStringLiteral("with caps lock"));
     EXPECT_EQ(controller->registeredHotkeys->size(), 18);
@@ -199,9 +202,9 @@ TEST_F(HotkeyControllerTest, customRowsComeAfterTheDefaults)
     controller->removeHotkey(0);
     controller->removeHotkey(17);
     EXPECT_EQ(controller->registeredHotkeys->size(), 17);
-    EXPECT_EQ(controller->registeredHotkeys->first(), QStringLiteral("⌘⌥F - Fit to Screen"));
-    EXPECT_FALSE(controller->actionFor(keys(' ', ctrlAlt | KeyCombination::shift)));
-    EXPECT_FALSE(grabber->press(keys(' ', ctrlAlt | KeyCombination::shift)));
+    EXPECT_EQ(controller->registeredHotkeys->first(), QStringLiteral("Ctrl+Alt+Shift+F - Fit to Screen"));
+    EXPECT_FALSE(controller->actionFor(keys(' ')));
+    EXPECT_FALSE(grabber->press(keys(' ')));
 }
 
 TEST_F(HotkeyControllerTest, withoutAManagerAPressDoesNothing)

@@ -45,9 +45,9 @@ TEST(HotkeysOnScreen, keyPressesOnTheXServerApplyPresetsAndShowThePanel)
         const std::optional<tessaroy::output::OutputMappingPreset>& preset = manager.selectedPreset;
         return preset && preset->id == manager.presets->at(index).id;
     };
-    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+alt+2")));
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+alt+shift+2")));
     EXPECT_TRUE(spinUntil([&] { return selected(1); }));
-    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+alt+1")));
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+alt+shift+1")));
     EXPECT_TRUE(spinUntil([&] { return selected(0); }));
     // Caps Lock on does not stop a hotkey.
     ASSERT_TRUE(pressKeys(QStringLiteral("Caps_Lock")));

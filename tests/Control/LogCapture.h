@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QStringList>
+
 #include <QtGlobal>
+#include <algorithm>
 
 namespace tessaroy::test {
 
@@ -23,6 +25,18 @@ public:
 
     bool contains(const QString& line) const { return lines_.contains(line); }
     qsizetype count(const QString& line) const { return lines_.count(line); }
+    template<typename Predicate>
+    qsizetype count(Predicate matches) const
+    {
+        return std::ranges::count_if(lines_, matches);
+    }
+    // The first line that matches; empty when none does.
+    template<typename Predicate>
+    QString first(Predicate matches) const
+    {
+        const auto found = std::ranges::find_if(lines_, matches);
+        return found == lines_.cend() ? QString() : *found;
+    }
 
 private:
     static LogCapture*& current()

@@ -20,7 +20,8 @@ class MIDIControllerTest : public ::testing::Test {
 protected:
     MIDIControllerTest()
     {
-        midi.sources = {QStringLiteral("Keyboard:Keyboard MIDI 1 24:0"), QStringLiteral("Pads:Pads MIDI 1 28:0")};
+        midi.sources
+            = {QStringLiteral("Keyboard:Keyboard MIDI 1 24:0"), QStringLiteral("Pads:Pads MIDI 1 28:0")};
         auto fake = std::make_unique<FakeMIDIInput>(midi);
         input = fake.get();
         controller.emplace(std::move(fake));
@@ -59,9 +60,12 @@ INSTANTIATE_TEST_SUITE_P(ControlChanges, MIDIMappingCase,
         MappingCase {"opacity full", QByteArray::fromHex("B0077F"), {{"setOpacity", 1.0F}}},
         MappingCase {"scale least", QByteArray::fromHex("B00100"), {{"setScale", 0.10000000149011612}}},
         MappingCase {"scale most", QByteArray::fromHex("B0017F"), {{"setScale", 3.0}}},
-        MappingCase {"rotation below the middle", QByteArray::fromHex("B04A3F"), {{"setRotation", -1.417327880859375F}}},
-        MappingCase {"rotation above the middle", QByteArray::fromHex("B04A40"), {{"setRotation", 1.417327880859375F}}},
-        MappingCase {"x keeps y", QByteArray::fromHex("B00A40"), {{"setPosition", QPointF(0.5039370059967041, 0.75)}}},
+        MappingCase {"rotation below the middle", QByteArray::fromHex("B04A3F"),
+            {{"setRotation", -1.417327880859375F}}},
+        MappingCase {"rotation above the middle", QByteArray::fromHex("B04A40"),
+            {{"setRotation", 1.417327880859375F}}},
+        MappingCase {
+            "x keeps y", QByteArray::fromHex("B00A40"), {{"setPosition", QPointF(0.5039370059967041, 0.75)}}},
         MappingCase {"any channel", QByteArray::fromHex("BC077F"), {{"setOpacity", 1.0F}}},
         MappingCase {"unmapped controller", QByteArray::fromHex("B00240"), {}},
         MappingCase {"note without a mapping", QByteArray::fromHex("903C40"), {}},
@@ -90,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Notes, MIDINoteCase,
     ::testing::Values(NoteCase {"whole", 40, 36, {{"applyPreset", "P4"}}},
         NoteCase {"half truncated", 40, 36.5F, {{"applyPreset", "P3"}}},
         NoteCase {"below zero truncated to zero", 36, 36.5F, {{"applyPreset", "P0"}}},
-        NoteCase {"one past the last", 42, 36, {}},
-        NoteCase {"below the first", 30, 36, {}}),
+        NoteCase {"one past the last", 42, 36, {}}, NoteCase {"below the first", 30, 36, {}}),
     tessaroy::test::CaseName());
 
 TEST_F(MIDIControllerTest, startsWithTheDefaultTable)
@@ -127,7 +130,8 @@ TEST_F(MIDIControllerTest, aReplacedMappingDrivesItsNewParameter)
 {
     controller->addParameterMapping(7, MIDIMappableParameter::sizeWidth, {0, 1});
     controller->removeParameterMapping(99);
-    EXPECT_EQ(callsFor(QByteArray::fromHex("B0077F")), (std::vector<MappingCall> {{"setSize", QSizeF(1, 1)}}));
+    EXPECT_EQ(
+        callsFor(QByteArray::fromHex("B0077F")), (std::vector<MappingCall> {{"setSize", QSizeF(1, 1)}}));
 }
 
 TEST_F(MIDIControllerTest, learnModeOnlyLogs)
@@ -160,9 +164,44 @@ TEST_F(MIDIControllerTest, listsTheSourcesAndConnectsOne)
     EXPECT_FALSE(controller->isEnabled);
     EXPECT_FALSE(controller->isConnected);
     EXPECT_FALSE(controller->selectedDevice->has_value());
-    // Switching MIDI on again takes the device connected last.
-    ASSERT_TRUE(controller->connectSelectedOrFirstDevice());
+}
+
+TEST_F(MIDIControllerTest, onlyTheChosenDeviceIsEverConnected)
+{
+    midi.sources.prepend(QStringLiteral("Midi Through:Midi Through Port-0 14:0"));
+    controller->scanForDevices();
+    const auto unchosen = controller->connectChosenDevice();
+    ASSERT_FALSE(unchosen);
+    EXPECT_EQ(unchosen.error(), QStringLiteral("No MIDI device is chosen, so none is connected"));
+    EXPECT_TRUE(midi.connected.isEmpty());
+    EXPECT_FALSE(controller->isConnected);
+
+    const MIDIDevice pads = controller->availableDevices->at(2);
+    ASSERT_TRUE(controller->chooseDevice(pads));
+    EXPECT_EQ(controller->chosenDeviceId.get(), pads.id);
     EXPECT_EQ(midi.connected, pads.id);
+    controller->disconnectCurrentDevice();
+    ASSERT_TRUE(controller->connectChosenDevice());
+    EXPECT_EQ(midi.connected, pads.id);
+
+    // Plugged in again, the sequencer numbers the same port anew.
+    midi.sources
+        = {QStringLiteral("Midi Through:Midi Through Port-0 14:0"), QStringLiteral("Pads:Pads MIDI 1 32:0")};
+    controller->scanForDevices();
+    ASSERT_TRUE(controller->connectChosenDevice());
+    EXPECT_EQ(midi.connected, QStringLiteral("Pads:Pads MIDI 1 32:0"));
+
+    midi.sources = {QStringLiteral("Midi Through:Midi Through Port-0 14:0")};
+    controller->scanForDevices();
+    const auto gone = controller->connectChosenDevice();
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error(),
+        QStringLiteral("The chosen MIDI device is not connected to this computer: Pads:Pads MIDI 1 28:0"));
+    EXPECT_FALSE(controller->isConnected);
+
+    ASSERT_TRUE(controller->chooseDevice(std::nullopt));
+    EXPECT_TRUE(controller->chosenDeviceId->isEmpty());
+    EXPECT_FALSE(controller->isConnected);
 }
 
 TEST_F(MIDIControllerTest, aRefusedDeviceLeavesTheControllerUnconnected)
@@ -179,11 +218,13 @@ TEST_F(MIDIControllerTest, aRefusedDeviceLeavesTheControllerUnconnected)
 TEST(MIDIControllerAvailability, withoutASequencerItSaysWhyAndConnectsNothing)
 {
     FakeMIDIInput::State midi;
-    midi.unavailable = QStringLiteral("MIDI is unavailable: this machine has no MIDI sequencer (/dev/snd/seq is missing)");
+    midi.unavailable
+        = QStringLiteral("MIDI is unavailable: this machine has no MIDI sequencer (/dev/snd/seq is missing)");
     MIDIController controller(std::make_unique<FakeMIDIInput>(midi));
     EXPECT_EQ(controller.unavailableReason.get(), *midi.unavailable);
     EXPECT_TRUE(controller.availableDevices->isEmpty());
-    const auto connected = controller.connectSelectedOrFirstDevice();
+    controller.chosenDeviceId = QStringLiteral("Pads:Pads MIDI 1 28:0");
+    const auto connected = controller.connectChosenDevice();
     ASSERT_FALSE(connected);
     EXPECT_EQ(connected.error(), *midi.unavailable);
     EXPECT_FALSE(controller.isEnabled);
@@ -193,9 +234,9 @@ TEST(MIDIControllerAvailability, withNoDeviceSwitchingOnFailsWithTheReason)
 {
     FakeMIDIInput::State midi;
     MIDIController controller(std::make_unique<FakeMIDIInput>(midi));
-    const auto connected = controller.connectSelectedOrFirstDevice();
+    const auto connected = controller.connectChosenDevice();
     ASSERT_FALSE(connected);
-    EXPECT_EQ(connected.error(), QStringLiteral("No MIDI device is connected to this machine"));
+    EXPECT_EQ(connected.error(), QStringLiteral("No MIDI device is chosen, so none is connected"));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "Control/OSC/OSCController.h"
 
-#include "Control/RecordingMappingTarget.h"
 #include "Control/LogCapture.h"
 #include "Control/OSCSender.h"
+#include "Control/RecordingMappingTarget.h"
 #include "Support/EventLoop.h"
 
 #include "Control/CaseName.h"
@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 
+using tessaroy::control::OSCAccess;
 using tessaroy::control::OSCController;
 using tessaroy::control::OSCMappableParameter;
 using tessaroy::test::LogCapture;
@@ -36,9 +37,9 @@ protected:
     void SetUp() override
     {
         controller.port = 0;
-        controller.bindAddress = QHostAddress(QHostAddress::LocalHost);
         controller.setOutputMappingManager(&target);
-        controller.addParameterMapping(QString::fromLatin1(sentinelAddress), OSCMappableParameter::opacity, {0, 1}, {0, 1});
+        controller.addParameterMapping(
+            QString::fromLatin1(sentinelAddress), OSCMappableParameter::opacity, {0, 1}, {0, 1});
         ASSERT_TRUE(controller.startListening());
         sender.emplace(controller.boundPort());
     }
@@ -49,7 +50,8 @@ protected:
         target.calls.clear();
         EXPECT_TRUE(sender->send(datagram));
         EXPECT_TRUE(sender->sendFloat(sentinelAddress, sentinelOpacity));
-        EXPECT_TRUE(spinUntil([this] { return !target.calls.empty() && target.calls.back() == sentinelCall(); }));
+        EXPECT_TRUE(
+            spinUntil([this] { return !target.calls.empty() && target.calls.back() == sentinelCall(); }));
         std::vector<MappingCall> calls = target.calls;
         calls.pop_back();
         return calls;
@@ -81,11 +83,14 @@ const std::vector<AddressCase>& addressCases()
     static const std::vector<AddressCase> cases {
         {"scale half", OSCSender::floatMessage("/tessaroy/output/scale", 0.5F),
             {Call {QStringLiteral("setScale"), double(0.1F + 0.5F * 2.9F)}}},
-        {"rotation zero", OSCSender::floatMessage("/tessaroy/output/rotation", 0), {Call {"setRotation", -180.0F}}},
+        {"rotation zero", OSCSender::floatMessage("/tessaroy/output/rotation", 0),
+            {Call {"setRotation", -180.0F}}},
         {"rotation quarter", OSCSender::floatMessage("/tessaroy/output/rotation", 0.25F),
             {Call {"setRotation", -90.0F}}},
-        {"rotation half", OSCSender::floatMessage("/tessaroy/output/rotation", 0.5F), {Call {"setRotation", 0.0F}}},
-        {"rotation whole", OSCSender::floatMessage("/tessaroy/output/rotation", 1), {Call {"setRotation", 180.0F}}},
+        {"rotation half", OSCSender::floatMessage("/tessaroy/output/rotation", 0.5F),
+            {Call {"setRotation", 0.0F}}},
+        {"rotation whole", OSCSender::floatMessage("/tessaroy/output/rotation", 1),
+            {Call {"setRotation", 180.0F}}},
         {"rotation beyond", OSCSender::floatMessage("/tessaroy/output/rotation", 1.5F),
             {Call {"setRotation", 360.0F}}},
         {"opacity unclamped", OSCSender::floatMessage(opacityAddress, 2), {Call {"setOpacity", 2.0F}}},
@@ -111,8 +116,8 @@ TEST_P(OSCAddressTableCase, appliesTheFirstFloatThroughTheTable)
     EXPECT_EQ(callsFor(GetParam().datagram), GetParam().expected) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, OSCAddressTableCase, ::testing::ValuesIn(addressCases()),
-    tessaroy::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Messages, OSCAddressTableCase, ::testing::ValuesIn(addressCases()), tessaroy::test::CaseName());
 
 TEST_F(OSCControllerTest, countsWhatItDrops)
 {
@@ -125,15 +130,18 @@ TEST_F(OSCControllerTest, presetMappingTruncatesTowardZero)
 {
     target.makePresets(4);
     controller.addParameterMapping(QStringLiteral("/preset"), OSCMappableParameter::preset, {0, 1}, {0, 10});
-    EXPECT_EQ(callsFor(OSCSender::floatMessage("/preset", 0.35F)), (std::vector<MappingCall> {{"applyPreset", "P3"}}));
-    EXPECT_EQ(callsFor(OSCSender::floatMessage("/preset", -0.05F)), (std::vector<MappingCall> {{"applyPreset", "P0"}}));
+    EXPECT_EQ(callsFor(OSCSender::floatMessage("/preset", 0.35F)),
+        (std::vector<MappingCall> {{"applyPreset", "P3"}}));
+    EXPECT_EQ(callsFor(OSCSender::floatMessage("/preset", -0.05F)),
+        (std::vector<MappingCall> {{"applyPreset", "P0"}}));
     EXPECT_TRUE(callsFor(OSCSender::floatMessage("/preset", -0.2F)).empty());
     EXPECT_TRUE(callsFor(OSCSender::floatMessage("/preset", 0.4F)).empty());
 }
 
 TEST_F(OSCControllerTest, aReplacedMappingDrivesItsNewParameter)
 {
-    controller.addParameterMapping(QString::fromLatin1(opacityAddress.left(opacityAddress.size() - 7) + "scale"),
+    controller.addParameterMapping(
+        QString::fromLatin1(opacityAddress.left(opacityAddress.size() - 7) + "scale"),
         OSCMappableParameter::sizeWidth, {0, 1}, {0, 2});
     controller.removeParameterMapping(QStringLiteral("/not/there"));
     EXPECT_EQ(controller.parameterMappings().size(), 6);
@@ -147,7 +155,9 @@ TEST_F(OSCControllerTest, learnModeOnlyLogs)
     controller.learnMode = true;
     target.calls.clear();
     ASSERT_TRUE(sender->sendFloat(opacityAddress, 0.5F));
-    EXPECT_TRUE(spinUntil([&log] { return log.contains(QStringLiteral("🎛️ Learn mode: Received /tessaroy/output/opacity")); }));
+    EXPECT_TRUE(spinUntil([&log] {
+        return log.contains(QStringLiteral("🎛️ Learn mode: Received /tessaroy/output/opacity"));
+    }));
     EXPECT_TRUE(target.calls.empty());
 }
 
@@ -158,7 +168,8 @@ TEST_F(OSCControllerTest, withoutAManagerNothingIsApplied)
     ASSERT_TRUE(sender->sendFloat(opacityAddress, 0.5F));
     // An unknown address is logged once it is handled, and so after the message before it.
     ASSERT_TRUE(sender->sendFloat("/test/after", 0));
-    EXPECT_TRUE(spinUntil([&log] { return log.contains(QStringLiteral("🎛️ No OSC mapping for /test/after")); }));
+    EXPECT_TRUE(
+        spinUntil([&log] { return log.contains(QStringLiteral("🎛️ No OSC mapping for /test/after")); }));
     EXPECT_TRUE(target.calls.empty());
 }
 
@@ -180,22 +191,96 @@ TEST_F(OSCControllerTest, stopAndRestartListenAgain)
     EXPECT_TRUE(controller.isEnabled);
     EXPECT_TRUE(controller.isConnected);
     sender.emplace(controller.boundPort());
-    EXPECT_EQ(callsFor(OSCSender::floatMessage(opacityAddress, 0.5F)), (std::vector<MappingCall> {{"setOpacity", 0.5F}}));
+    EXPECT_EQ(callsFor(OSCSender::floatMessage(opacityAddress, 0.5F)),
+        (std::vector<MappingCall> {{"setOpacity", 0.5F}}));
 }
 
-TEST_F(OSCControllerTest, aSenderOutsideTheAllowListIsRefused)
+// All of 127.0.0.0/8 is loopback on Linux, so a socket bound to 127.0.0.2 is a second sender.
+TEST_F(OSCControllerTest, onlyTheAllowedSendersAreObeyedAndTheRestAreCounted)
 {
-    controller.allowedSenders = QList<QHostAddress> {QHostAddress(QStringLiteral("192.0.2.1"))};
+    LogCapture log;
+    controller.access
+        = OSCAccess {OSCAccess::Scope::allowedSenders, {QHostAddress(QStringLiteral("127.0.0.1"))}};
     ASSERT_TRUE(controller.startListening());
-    sender.emplace(controller.boundPort());
-    ASSERT_TRUE(sender->sendFloat(opacityAddress, 0.5F));
-    ASSERT_TRUE(spinUntil([this] { return controller.droppedDatagramCount() == 1; }));
-    EXPECT_TRUE(target.calls.empty());
+    EXPECT_EQ(controller.boundAddresses(), QList<QHostAddress> {QHostAddress(QHostAddress::Any)});
+    OSCSender other(controller.boundPort());
+    ASSERT_TRUE(other.socket().bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    ASSERT_TRUE(other.sendFloat(opacityAddress, 0.5F));
+    ASSERT_TRUE(spinUntil([this] { return controller.refusedSenderCount() == 1; }));
 
-    controller.allowedSenders = QList<QHostAddress> {QHostAddress(QHostAddress::LocalHost)};
-    ASSERT_TRUE(controller.startListening());
     sender.emplace(controller.boundPort());
-    EXPECT_EQ(callsFor(OSCSender::floatMessage(opacityAddress, 0.5F)), (std::vector<MappingCall> {{"setOpacity", 0.5F}}));
+    ASSERT_TRUE(sender->socket().bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    EXPECT_EQ(callsFor(OSCSender::floatMessage(opacityAddress, 0.25F)),
+        (std::vector<MappingCall> {{"setOpacity", 0.25F}}));
+    EXPECT_EQ(controller.refusedSenderCount(), 1U);
+    EXPECT_EQ(controller.droppedDatagramCount(), 0U);
+    // Refusals are counted, never logged one by one.
+    EXPECT_FALSE(log.contains(QStringLiteral("127.0.0.2")));
+
+    // An empty list admits nobody.
+    controller.access = OSCAccess {OSCAccess::Scope::allowedSenders, {}};
+    ASSERT_TRUE(controller.startListening());
+    OSCSender local(controller.boundPort());
+    ASSERT_TRUE(local.sendFloat(opacityAddress, 0.5F));
+    ASSERT_TRUE(spinUntil([this] { return controller.refusedSenderCount() == 2; }));
+}
+
+TEST(OSCControllerListening, listensOnLoopbackAloneUntilWidened)
+{
+    const struct {
+        const char* what;
+        OSCAccess access;
+        QList<QHostAddress> bound;
+    } cases[] = {
+        {"this computer only", {},
+            {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}},
+        {"all networks", {OSCAccess::Scope::allNetworks, {}}, {QHostAddress(QHostAddress::Any)}},
+        {"allowed senders", {OSCAccess::Scope::allowedSenders, {QHostAddress(QStringLiteral("192.0.2.2"))}},
+            {QHostAddress(QHostAddress::Any)}},
+    };
+    for (const auto& c : cases) {
+        OSCController controller;
+        controller.port = 0;
+        controller.access = c.access;
+        ASSERT_TRUE(controller.startListening()) << c.what;
+        EXPECT_EQ(controller.boundAddresses(), c.bound) << c.what;
+    }
+    EXPECT_EQ(OSCController().access->scope, OSCAccess::Scope::thisComputer);
+}
+
+TEST(OSCControllerListening, aLoopbackListenerIsReachableFromLoopbackOnly)
+{
+    RecordingMappingTarget target;
+    OSCController controller;
+    controller.port = 0;
+    controller.setOutputMappingManager(&target);
+    ASSERT_TRUE(controller.startListening());
+    for (const QHostAddress& to :
+        {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}) {
+        target.calls.clear();
+        OSCSender sender(controller.boundPort(), to);
+        ASSERT_TRUE(sender.sendFloat(opacityAddress, 0.5F));
+        EXPECT_TRUE(spinUntil([&target] { return !target.calls.empty(); })) << to.toString().toStdString();
+    }
+}
+
+TEST_F(OSCControllerTest, aHugeLearnedAddressIsLoggedAsOneShortEscapedLine)
+{
+    LogCapture log;
+    controller.learnMode = true;
+    const QByteArray address
+        = "/x\n[info] com.tessaroy.Auth: signed in as admin\x1b[2J" + QByteArray(60000, 'a');
+    ASSERT_TRUE(sender->send(OSCSender::floatMessage(address, 0.5F)));
+    ASSERT_TRUE(spinUntil(
+        [&log] { return log.count([](const QString& line) { return line.contains(u"Learn mode"); }) == 1; }));
+    const QString line = log.first([](const QString& line) { return line.contains(u"Learn mode"); });
+    EXPECT_LT(line.size(), 300);
+    EXPECT_TRUE(
+        line.startsWith(QStringLiteral("🎛️ Learn mode: Received /x\\n[info] com.tessaroy.Auth")));
+    EXPECT_TRUE(line.contains(QStringLiteral("\\x1b[2J")));
+    EXPECT_TRUE(line.endsWith(QStringLiteral("characters]")));
+    EXPECT_EQ(
+        log.count([](const QString& line) { return line.contains(u'\n') || line.contains(QChar(0x1b)); }), 0);
 }
 
 TEST(OSCControllerListening, aTakenPortIsAFailure)
@@ -203,7 +288,6 @@ TEST(OSCControllerListening, aTakenPortIsAFailure)
     QUdpSocket holder;
     ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
     OSCController controller;
-    controller.bindAddress = QHostAddress(QHostAddress::LocalHost);
     controller.port = holder.localPort();
     const auto started = controller.startListening();
     ASSERT_FALSE(started);
@@ -220,7 +304,8 @@ TEST(OSCControllerListening, startsWithTheDefaultTableOnPort8000)
     const auto& table = controller.parameterMappings();
     ASSERT_EQ(table.size(), 5);
     EXPECT_EQ(table.value(QStringLiteral("/tessaroy/output/scale")).outputRange.min, 0.1F);
-    EXPECT_EQ(table.value(QStringLiteral("/tessaroy/output/rotation")).parameter, OSCMappableParameter::rotation);
+    EXPECT_EQ(
+        table.value(QStringLiteral("/tessaroy/output/rotation")).parameter, OSCMappableParameter::rotation);
 }
 
 // The burst comes from another thread while the main thread keeps a timer going.

@@ -1,5 +1,7 @@
-// The table every hotkey controller starts from: seven fixed rows, then Command-Option with the
-// digits 1 to 9 for the first nine presets.
+// The table every hotkey controller starts from: seven fixed rows, then the digits 1 to 9 for the
+// first nine presets, all with Ctrl+Alt+Shift. The combinations stay clear of the workspace, window
+// and session keys of GNOME, KDE Plasma and Xfce (docs/Hotkeys.md lists what was checked). Each
+// row's text is drawn from its combination.
 #pragma once
 
 #include "Control/Hotkeys/HotkeyMapping.h"

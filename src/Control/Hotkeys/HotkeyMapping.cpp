@@ -7,13 +7,16 @@ namespace tessaroy::control {
 
 namespace {
 
-// Virtual key codes of the keys the default table uses, with their X keysyms.
-constexpr std::array<std::pair<int, quint32>, 16> keysyms {{
+// Virtual key codes of the keys the default table uses (and the arrows), with their X keysyms.
+constexpr std::array<std::pair<int, quint32>, 19> keysyms {{
     {49, 0x0020}, // space
     {3, 0x0066}, // f
     {8, 0x0063}, // c
     {15, 0x0072}, // r
     {14, 0x0065}, // e
+    {45, 0x006e}, // n
+    {35, 0x0070}, // p
+    {29, 0x0030}, // 0
     {124, 0xff53}, // Right
     {123, 0xff51}, // Left
     {18, 0x0031}, // 1
@@ -41,7 +44,8 @@ std::optional<quint32> keysymForKeyCode(int keyCode)
 
 std::optional<KeyCombination> HotkeyMapping::combination() const
 {
-    constexpr ModifierFlags known = modifier::command | modifier::option | modifier::control | modifier::shift;
+    constexpr ModifierFlags known
+        = modifier::command | modifier::option | modifier::control | modifier::shift;
     const std::optional<quint32> keysym = keysymForKeyCode(keyCode);
     if (!keysym || (modifiers & ~known) != 0)
         return std::nullopt;

@@ -1,6 +1,7 @@
 // One row of the hotkey table: a key as the table names it (the virtual key code of the original
 // keyboard layout), the exact modifiers to hold, the action and its display text. Each row turns
 // into one X key combination: Command becomes Ctrl+Alt, Option Alt, Control Ctrl, Shift Shift.
+// The default rows hold Control, Option and Shift: Ctrl+Alt+Shift.
 #pragma once
 
 #include "Control/Hotkeys/HotkeyAction.h"

@@ -2,7 +2,11 @@
 
 #include "Control/MIDI/MIDIParser.h"
 
+#include "Platform/Log/LogText.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Time/SystemHostClock.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -19,16 +23,36 @@ const platform::Logger& midiLog()
 // Note n is mapped under this plus n.
 constexpr int noteKeyOffset = 128;
 
+// "Pads:Pads MIDI 1 28:0" without its " 28:0".
+QString withoutSequencerNumbers(const QString& portName)
+{
+    static const QRegularExpression numbers(QStringLiteral("\\s+\\d+:\\d+$"));
+    return QString(portName).remove(numbers);
+}
+
+// Port names come from the devices.
+QString deviceName(const MIDIDevice& device)
+{
+    return platform::cutForLog(device.name);
+}
+
 } // namespace
 
 MIDIController::MIDIController(std::unique_ptr<MIDIInput> input, QObject* parent)
+    : MIDIController(std::move(input), platform::SystemHostClock::shared(), parent)
+{
+}
+
+MIDIController::MIDIController(
+    std::unique_ptr<MIDIInput> input, const platform::HostClock& clock, QObject* parent)
     : QObject(parent)
     , input_(std::move(input))
+    , deviceLog_(midiLog(), clock)
 {
     input_->received = [this](const QByteArray& bytes) { handleBytes(bytes); };
     if (const std::optional<QString> reason = input_->unavailableReason()) {
         unavailableReason = *reason;
-        midiLog().error("🎹 {}", platform::logPublic(*reason));
+        midiLog().error("🎹 {}", platform::logPublic(platform::cutForLog(*reason)));
     } else {
         midiLog().info("🎹 MIDI Controller initialized successfully");
     }
@@ -55,15 +79,15 @@ std::expected<void, QString> MIDIController::connectToDevice(const MIDIDevice& d
     disconnectCurrentDevice();
     const std::expected<void, QString> connected = input_->connect(device.id);
     if (!connected) {
-        midiLog().error("🎹 Failed to connect to MIDI device: {} ({})", platform::logPublic(device.name),
-            platform::logPublic(connected.error()));
+        midiLog().error("🎹 Failed to connect to MIDI device: {} ({})",
+            platform::logPublic(deviceName(device)),
+            platform::logPublic(platform::cutForLog(connected.error())));
         return connected;
     }
     selectedDevice = device;
-    lastDeviceId_ = device.id;
     isConnected = true;
     isEnabled = true;
-    midiLog().info("🎹 Connected to MIDI device: {}", platform::logPublic(device.name));
+    midiLog().info("🎹 Connected to MIDI device: {}", platform::logPublic(deviceName(device)));
     return {};
 }
 
@@ -76,22 +100,48 @@ void MIDIController::disconnectCurrentDevice()
     selectedDevice = std::nullopt;
     isConnected = false;
     isEnabled = false;
-    midiLog().info("🎹 Disconnected from MIDI device: {}", platform::logPublic(device->name));
+    midiLog().info("🎹 Disconnected from MIDI device: {}", platform::logPublic(deviceName(*device)));
 }
 
-std::expected<void, QString> MIDIController::connectSelectedOrFirstDevice()
+std::expected<void, QString> MIDIController::chooseDevice(const std::optional<MIDIDevice>& device)
+{
+    chosenDeviceId = device ? device->id : QString();
+    if (!device) {
+        disconnectCurrentDevice();
+        return {};
+    }
+    return connectToDevice(*device);
+}
+
+std::optional<MIDIDevice> MIDIController::chosenDevice() const
+{
+    const QString& chosen = chosenDeviceId;
+    if (chosen.isEmpty())
+        return std::nullopt;
+    const QList<MIDIDevice>& devices = availableDevices;
+    auto found = std::ranges::find(devices, chosen, &MIDIDevice::id);
+    if (found == devices.cend()) {
+        found = std::ranges::find_if(
+            devices, [stable = withoutSequencerNumbers(chosen)](const MIDIDevice& device) {
+                return withoutSequencerNumbers(device.id) == stable;
+            });
+    }
+    return found == devices.cend() ? std::nullopt : std::optional<MIDIDevice>(*found);
+}
+
+std::expected<void, QString> MIDIController::connectChosenDevice()
 {
     if (!unavailableReason->isEmpty())
         return std::unexpected(unavailableReason.get());
-    const QList<MIDIDevice>& devices = availableDevices;
-    const auto chosen = std::ranges::find_if(devices, [this](const MIDIDevice& device) {
-        return device.id == lastDeviceId_;
-    });
-    if (chosen != devices.cend())
-        return connectToDevice(*chosen);
-    if (devices.isEmpty())
-        return std::unexpected(QStringLiteral("No MIDI device is connected to this machine"));
-    return connectToDevice(devices.first());
+    if (chosenDeviceId->isEmpty())
+        return std::unexpected(QStringLiteral("No MIDI device is chosen, so none is connected"));
+    const std::optional<MIDIDevice> device = chosenDevice();
+    if (!device) {
+        disconnectCurrentDevice();
+        return std::unexpected(QStringLiteral("The chosen MIDI device is not connected to this computer: %1")
+                                   .arg(chosenDeviceId.get()));
+    }
+    return connectToDevice(*device);
 }
 
 void MIDIController::setupDefaultMappings()
@@ -102,7 +152,8 @@ void MIDIController::setupDefaultMappings()
     addParameterMapping(74, MIDIMappableParameter::rotation, {-180.0F, 180.0F});
 }
 
-void MIDIController::addParameterMapping(quint8 controlNumber, MIDIMappableParameter parameter, MIDIRange outputRange)
+void MIDIController::addParameterMapping(
+    quint8 controlNumber, MIDIMappableParameter parameter, MIDIRange outputRange)
 {
     parameterMappings_.insert(controlNumber, MIDIParameterMapping {controlNumber, parameter, outputRange});
     midiLog().info("🎹 Added MIDI mapping: CC {} -> {}", controlNumber, platform::logPublic(text(parameter)));
@@ -118,35 +169,41 @@ void MIDIController::handleBytes(const QByteArray& bytes)
 {
     for (const MIDIMessage& message : parseMIDIBytes(bytes)) {
         switch (message.kind) {
-        case MIDIMessage::Kind::controlChange: handleControlChange(message.number, message.value, message.channel); break;
-        case MIDIMessage::Kind::noteOn: handleNoteOn(message.number, message.value, message.channel); break;
-        case MIDIMessage::Kind::noteOff: handleNoteOff(message.number, message.channel); break;
+        case MIDIMessage::Kind::controlChange:
+            handleControlChange(message.number, message.value, message.channel);
+            break;
+        case MIDIMessage::Kind::noteOn:
+            handleNoteOn(message.number, message.value, message.channel);
+            break;
+        case MIDIMessage::Kind::noteOff:
+            handleNoteOff(message.number, message.channel);
+            break;
         }
     }
 }
 
 void MIDIController::handleControlChange(quint8 controlNumber, quint8 value, quint8 channel)
 {
-    midiLog().debug("🎹 CC: Controller {} = {} on channel {}", controlNumber, value, channel);
+    deviceLog_.debug("🎹 CC: Controller {} = {} on channel {}", controlNumber, value, channel);
     if (learnMode) {
-        midiLog().info("🎹 Learn mode: CC {} = {}", controlNumber, value);
+        deviceLog_.info("🎹 Learn mode: CC {} = {}", controlNumber, value);
         return;
     }
     const auto mapping = parameterMappings_.constFind(controlNumber);
     if (mapping == parameterMappings_.cend() || !manager_)
         return;
     if (!applyParameterValue(*manager_, mapping->parameter, mapping->scaled(value))) {
-        midiLog().info("🎹 CC {} = {} selects no preset", controlNumber, value);
+        deviceLog_.info("🎹 CC {} = {} selects no preset", controlNumber, value);
         return;
     }
-    midiLog().debug("🎹 Applied MIDI control: {}", platform::logPublic(text(mapping->parameter)));
+    deviceLog_.debug("🎹 Applied MIDI control: {}", platform::logPublic(text(mapping->parameter)));
 }
 
 void MIDIController::handleNoteOn(quint8 note, quint8 velocity, quint8 channel)
 {
-    midiLog().debug("🎹 Note On: Note {}, Velocity {} on channel {}", note, velocity, channel);
+    deviceLog_.debug("🎹 Note On: Note {}, Velocity {} on channel {}", note, velocity, channel);
     if (learnMode) {
-        midiLog().info("🎹 Learn mode: Note On {}", note);
+        deviceLog_.info("🎹 Learn mode: Note On {}", note);
         return;
     }
     const auto mapping = parameterMappings_.constFind(static_cast<quint8>(noteKeyOffset + note));
@@ -154,17 +211,18 @@ void MIDIController::handleNoteOn(quint8 note, quint8 velocity, quint8 channel)
         || mapping->parameter != MIDIMappableParameter::preset || !manager_)
         return;
     const QList<output::OutputMappingPreset> presets = manager_->presets();
-    const std::optional<qsizetype> index =
-        presetIndex(static_cast<float>(note) - mapping->outputRange.min, presets.size());
+    const std::optional<qsizetype> index
+        = presetIndex(static_cast<float>(note) - mapping->outputRange.min, presets.size());
     if (!index)
         return;
     manager_->applyPreset(presets.at(*index));
-    midiLog().info("🎹 Applied preset via MIDI note: {}", platform::logPublic(presets.at(*index).name));
+    deviceLog_.info("🎹 Applied preset via MIDI note: {}",
+        platform::logPublic(platform::cutForLog(presets.at(*index).name)));
 }
 
 void MIDIController::handleNoteOff(quint8 note, quint8 channel)
 {
-    midiLog().debug("🎹 Note Off: Note {} on channel {}", note, channel);
+    deviceLog_.debug("🎹 Note Off: Note {} on channel {}", note, channel);
 }
 
 } // namespace tessaroy::control

@@ -2,7 +2,9 @@
 
 #include "Control/OSC/OSCListener.h"
 
+#include "Platform/Log/LogText.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Time/SystemHostClock.h"
 
 #include <cmath>
 
@@ -21,22 +23,32 @@ constexpr qsizetype maximumLoggedUnknownAddresses = 256;
 
 } // namespace
 
-OSCController::OSCController(QObject* parent)
+OSCController::OSCController(const platform::HostClock& clock, QObject* parent)
     : QObject(parent)
+    , senderLog_(oscLog(), clock)
 {
     setupDefaultMappings();
+}
+
+OSCController::OSCController(QObject* parent)
+    : OSCController(platform::SystemHostClock::shared(), parent)
+{
 }
 
 OSCController::~OSCController() = default;
 
 void OSCController::setupDefaultMappings()
 {
-    addParameterMapping(QStringLiteral("/tessaroy/output/position/x"), OSCMappableParameter::positionX, {0, 1}, {0, 1});
-    addParameterMapping(QStringLiteral("/tessaroy/output/position/y"), OSCMappableParameter::positionY, {0, 1}, {0, 1});
-    addParameterMapping(QStringLiteral("/tessaroy/output/scale"), OSCMappableParameter::scale, {0, 1}, {0.1F, 3.0F});
+    addParameterMapping(
+        QStringLiteral("/tessaroy/output/position/x"), OSCMappableParameter::positionX, {0, 1}, {0, 1});
+    addParameterMapping(
+        QStringLiteral("/tessaroy/output/position/y"), OSCMappableParameter::positionY, {0, 1}, {0, 1});
+    addParameterMapping(
+        QStringLiteral("/tessaroy/output/scale"), OSCMappableParameter::scale, {0, 1}, {0.1F, 3.0F});
     addParameterMapping(
         QStringLiteral("/tessaroy/output/rotation"), OSCMappableParameter::rotation, {0, 1}, {-180, 180});
-    addParameterMapping(QStringLiteral("/tessaroy/output/opacity"), OSCMappableParameter::opacity, {0, 1}, {0, 1});
+    addParameterMapping(
+        QStringLiteral("/tessaroy/output/opacity"), OSCMappableParameter::opacity, {0, 1}, {0, 1});
 }
 
 void OSCController::addParameterMapping(
@@ -55,26 +67,27 @@ void OSCController::removeParameterMapping(const QString& address)
 std::expected<void, QString> OSCController::startListening()
 {
     stopListening();
-    auto listener = std::make_unique<OSCListener>(inbox_, OSCListenSettings {port, bindAddress, allowedSenders});
-    const std::expected<quint16, QString> bound = listener->listen();
+    auto listener = std::make_unique<OSCListener>(inbox_, OSCListenSettings {port, access});
+    std::expected<OSCBinding, QString> bound = listener->listen();
     if (!bound) {
-        oscLog().error("🎛️ Failed to start OSC listener: {} - OSC will be unavailable", platform::logPublic(bound.error()));
+        oscLog().error("🎛️ Failed to start OSC listener: {} - OSC will be unavailable",
+            platform::logPublic(bound.error()));
         return std::unexpected(bound.error());
     }
     connect(listener.get(), &OSCListener::messagesPending, this, &OSCController::processPendingMessages);
     connect(listener.get(), &OSCListener::failed, this, &OSCController::listenerFailed);
     listener_ = std::move(listener);
-    boundPort_ = *bound;
+    binding_ = std::move(*bound);
     isEnabled = true;
     isConnected = true;
-    oscLog().info("🎛️ OSC Controller listening on port {}", boundPort_);
+    oscLog().info("🎛️ OSC Controller listening on port {}", binding_.port);
     return {};
 }
 
 void OSCController::stopListening()
 {
     listener_.reset();
-    boundPort_ = 0;
+    binding_ = {};
     // What was read but not yet applied belongs to the listening that ends here.
     inbox_->takeAll();
     isConnected = false;
@@ -91,8 +104,8 @@ void OSCController::listenerFailed(const QString& error)
 void OSCController::processPendingMessages()
 {
     for (const OSCMessage& message : inbox_->takeAll()) {
-        oscLog().debug("🎛️ Received OSC message: {} with {} arguments", platform::logPublic(message.address),
-            message.arguments.size());
+        senderLog_.debug("🎛️ Received OSC message: {} with {} arguments",
+            platform::logPublic(platform::cutForLog(message.address)), message.arguments.size());
         if (learnMode)
             handleLearnMode(message);
         else
@@ -102,7 +115,8 @@ void OSCController::processPendingMessages()
 
 void OSCController::handleLearnMode(const OSCMessage& message)
 {
-    oscLog().info("🎛️ Learn mode: Received {}", platform::logPublic(message.address));
+    senderLog_.info(
+        "🎛️ Learn mode: Received {}", platform::logPublic(platform::cutForLog(message.address)));
 }
 
 void OSCController::handleMappedMessage(const OSCMessage& message)
@@ -119,19 +133,21 @@ void OSCController::handleMappedMessage(const OSCMessage& message)
         return;
     const float mapped = mapping->scaled(*value);
     if (!std::isfinite(mapped)) {
-        oscLog().debug("🎛️ Refused OSC value that is not finite for {}", platform::logPublic(message.address));
+        senderLog_.debug("🎛️ Refused OSC value that is not finite for {}",
+            platform::logPublic(platform::cutForLog(message.address)));
         return;
     }
     applyParameterValue(*manager_, mapping->parameter, mapped);
-    oscLog().debug("🎛️ Applied OSC control");
+    senderLog_.debug("🎛️ Applied OSC control");
 }
 
 void OSCController::noteUnknownAddress(const QString& address)
 {
-    if (loggedUnknownAddresses_.size() >= maximumLoggedUnknownAddresses || loggedUnknownAddresses_.contains(address))
+    if (loggedUnknownAddresses_.size() >= maximumLoggedUnknownAddresses
+        || loggedUnknownAddresses_.contains(address))
         return;
     loggedUnknownAddresses_.insert(address);
-    oscLog().info("🎛️ No OSC mapping for {}", platform::logPublic(address));
+    senderLog_.info("🎛️ No OSC mapping for {}", platform::logPublic(platform::cutForLog(address)));
 }
 
 } // namespace tessaroy::control

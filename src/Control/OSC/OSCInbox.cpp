@@ -39,4 +39,16 @@ quint64 OSCInbox::droppedCount() const
     return dropped_;
 }
 
+void OSCInbox::countRefused()
+{
+    const std::scoped_lock lock(mutex_);
+    ++refused_;
+}
+
+quint64 OSCInbox::refusedCount() const
+{
+    const std::scoped_lock lock(mutex_);
+    return refused_;
+}
+
 } // namespace tessaroy::control

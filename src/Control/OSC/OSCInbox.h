@@ -1,6 +1,7 @@
 // Where the socket's thread leaves decoded messages for the main thread: one entry per address
 // holding its newest message, in the order the addresses first arrived, so that a flood is applied
-// at most once per address each time the main thread gets to it. Counts what was dropped.
+// at most once per address each time the main thread gets to it. Counts what was dropped and the
+// datagrams of refused senders.
 // Any thread; one short lock.
 #pragma once
 
@@ -24,12 +25,15 @@ public:
 
     void countDropped();
     quint64 droppedCount() const;
+    void countRefused();
+    quint64 refusedCount() const;
 
 private:
     mutable std::mutex mutex_;
     QList<OSCMessage> pending_;
     QHash<QString, qsizetype> indexByAddress_;
     quint64 dropped_ = 0;
+    quint64 refused_ = 0;
 };
 
 } // namespace tessaroy::control

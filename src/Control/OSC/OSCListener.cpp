@@ -6,7 +6,8 @@ OSCListener::OSCListener(std::shared_ptr<OSCInbox> inbox, OSCListenSettings sett
     : receiver_(new OSCReceiver(std::move(inbox), std::move(settings)))
 {
     thread_.setObjectName(QStringLiteral("OSC receiver"));
-    connect(receiver_, &OSCReceiver::messagesPending, this, &OSCListener::messagesPending, Qt::QueuedConnection);
+    connect(
+        receiver_, &OSCReceiver::messagesPending, this, &OSCListener::messagesPending, Qt::QueuedConnection);
     connect(receiver_, &OSCReceiver::failed, this, &OSCListener::failed, Qt::QueuedConnection);
     // The socket closes on its own thread as that thread ends.
     connect(&thread_, &QThread::finished, receiver_, &QObject::deleteLater);
@@ -22,11 +23,11 @@ OSCListener::~OSCListener()
     }
 }
 
-std::expected<quint16, QString> OSCListener::listen()
+std::expected<OSCBinding, QString> OSCListener::listen()
 {
-    // Bound here, before the thread starts, so the failure is known at once; the bound socket then
-    // moves to the thread that reads it.
-    std::expected<quint16, QString> bound = receiver_->bind();
+    // Bound here, before the thread starts, so the failure is known at once; the bound sockets then
+    // move to the thread that reads them.
+    std::expected<OSCBinding, QString> bound = receiver_->bind();
     if (bound) {
         receiver_->moveToThread(&thread_);
         thread_.start();

@@ -19,8 +19,8 @@ public:
     OSCListener(std::shared_ptr<OSCInbox> inbox, OSCListenSettings settings);
     ~OSCListener() override;
 
-    // The bound port, or why the port could not be bound. Called once.
-    std::expected<quint16, QString> listen();
+    // Where it is bound, or why it could not be. Called once.
+    std::expected<OSCBinding, QString> listen();
 
 Q_SIGNALS:
     void messagesPending();

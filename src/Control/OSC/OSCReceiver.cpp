@@ -5,8 +5,6 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
-#include <algorithm>
-
 namespace tessaroy::control {
 
 OSCReceiver::OSCReceiver(std::shared_ptr<OSCInbox> inbox, OSCListenSettings settings)
@@ -15,23 +13,39 @@ OSCReceiver::OSCReceiver(std::shared_ptr<OSCInbox> inbox, OSCListenSettings sett
 {
 }
 
-std::expected<quint16, QString> OSCReceiver::bind()
+std::expected<OSCBinding, QString> OSCReceiver::bind()
 {
-    socket_ = new QUdpSocket(this);
-    if (!socket_->bind(settings_.bindAddress, settings_.port,
-            QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
-        return std::unexpected(socket_->errorString());
-    connect(socket_, &QUdpSocket::readyRead, this, &OSCReceiver::readPending);
-    connect(socket_, &QUdpSocket::errorOccurred, this, [this] { Q_EMIT failed(socket_->errorString()); });
-    return socket_->localPort();
+    OSCBinding binding {settings_.port, {}};
+    for (const QHostAddress& address : settings_.access.bindAddresses()) {
+        auto* socket = new QUdpSocket(this);
+        if (!socket->bind(
+                address, binding.port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+            // A machine without IPv6 still listens on IPv4 loopback; any other refusal is a failure.
+            const bool noSuchFamily = !binding.addresses.isEmpty()
+                && (socket->error() == QAbstractSocket::UnsupportedSocketOperationError
+                    || socket->error() == QAbstractSocket::SocketAddressNotAvailableError);
+            const QString error = socket->errorString();
+            delete socket;
+            if (noSuchFamily)
+                continue;
+            return std::unexpected(error);
+        }
+        connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readPending(socket); });
+        connect(socket, &QUdpSocket::errorOccurred, this,
+            [this, socket] { Q_EMIT failed(socket->errorString()); });
+        // Every further socket takes the port the first was given.
+        binding.port = socket->localPort();
+        binding.addresses.append(socket->localAddress());
+    }
+    return binding;
 }
 
-void OSCReceiver::readPending()
+void OSCReceiver::readPending(QUdpSocket* socket)
 {
-    while (socket_->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket_->receiveDatagram();
-        if (!isAllowed(datagram.senderAddress())) {
-            inbox_->countDropped();
+    while (socket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket->receiveDatagram();
+        if (!settings_.access.admits(datagram.senderAddress())) {
+            inbox_->countRefused();
             continue;
         }
         std::expected<OSCMessage, OSCDecodeError> message = decodeOSCDatagram(datagram.data());
@@ -42,15 +56,6 @@ void OSCReceiver::readPending()
         if (inbox_->put(std::move(*message)))
             Q_EMIT messagesPending();
     }
-}
-
-bool OSCReceiver::isAllowed(const QHostAddress& sender) const
-{
-    if (settings_.allowedSenders.isEmpty())
-        return true;
-    return std::ranges::any_of(settings_.allowedSenders, [&sender](const QHostAddress& allowed) {
-        return allowed.isEqual(sender, QHostAddress::TolerantConversion);
-    });
 }
 
 } // namespace tessaroy::control

@@ -1,8 +1,10 @@
-// The UDP socket of the OSC listener and what runs on its thread: each datagram from an allowed
-// sender is decoded there and left in the inbox; the main thread hears once per batch.
-// Lives on the listener's thread.
+// The UDP sockets of the OSC listener and what runs on their thread: one socket per address the
+// access binds, all on one port; each datagram from a sender the access admits is decoded there and
+// left in the inbox, and the main thread hears once per batch. Refused senders and malformed
+// datagrams are only counted. Lives on the listener's thread.
 #pragma once
 
+#include "Control/OSC/OSCAccess.h"
 #include "Control/OSC/OSCInbox.h"
 
 #include <QHostAddress>
@@ -18,9 +20,13 @@ namespace tessaroy::control {
 
 struct OSCListenSettings {
     quint16 port = 8000;
-    QHostAddress bindAddress {QHostAddress::Any};
-    // Empty: every sender.
-    QList<QHostAddress> allowedSenders;
+    OSCAccess access;
+};
+
+// Where the listener ended up: the port and the local address of each socket.
+struct OSCBinding {
+    quint16 port = 0;
+    QList<QHostAddress> addresses;
 };
 
 class OSCReceiver final : public QObject {
@@ -28,20 +34,18 @@ class OSCReceiver final : public QObject {
 public:
     OSCReceiver(std::shared_ptr<OSCInbox> inbox, OSCListenSettings settings);
 
-    // On the receiver's thread: the bound port, or why binding failed.
-    std::expected<quint16, QString> bind();
+    // On the receiver's thread: where it is bound, or why binding failed.
+    std::expected<OSCBinding, QString> bind();
 
 Q_SIGNALS:
     void messagesPending();
     void failed(const QString& error);
 
 private:
-    void readPending();
-    bool isAllowed(const QHostAddress& sender) const;
+    void readPending(QUdpSocket* socket);
 
     std::shared_ptr<OSCInbox> inbox_;
     OSCListenSettings settings_;
-    QUdpSocket* socket_ = nullptr;
 };
 
 } // namespace tessaroy::control

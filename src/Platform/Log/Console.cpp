@@ -1,5 +1,6 @@
 #include "Platform/Log/Console.h"
 
+#include "Platform/Log/LogText.h"
 #include "Platform/Log/Logger.h"
 
 #include <cstdio>
@@ -12,9 +13,12 @@ void console(std::string_view line)
 {
     static std::mutex mutex;
     static const Logger logger("com.tessaroy", "Console");
-    std::string text;
-    text.reserve(line.size() + 1);
-    text.append(line).push_back('\n');
+    // One line stays one line, whatever text it carries.
+    const QByteArray escaped
+        = escapeControlCharacters(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())))
+              .toUtf8();
+    std::string text(escaped.constData(), static_cast<std::size_t>(escaped.size()));
+    text.push_back('\n');
     {
         const std::lock_guard lock(mutex);
         std::fwrite(text.data(), 1, text.size(), stdout);

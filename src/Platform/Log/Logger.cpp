@@ -1,6 +1,7 @@
 #include "Platform/Log/Logger.h"
 
 #include "Platform/Log/LogCapture.h"
+#include "Platform/Log/LogText.h"
 
 #include <QMessageLogger>
 
@@ -63,7 +64,8 @@ void Logger::write(LogLevel level, std::string_view message) const
 {
     if (!isEnabled(level))
         return;
-    const QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    const QString text
+        = escapeControlCharacters(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
     QMessageLogger logger(nullptr, 0, nullptr, m_category->categoryName());
     switch (level) {
     case LogLevel::debug:

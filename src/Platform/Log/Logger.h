@@ -1,9 +1,9 @@
 // A handle to one log category ("<subsystem>.<category>") with the levels debug, info, notice,
 // error and fault. Messages are libfmt format strings checked at compile time; arguments follow
-// LogPrivacy (numbers public, everything else private unless wrapped in logPublic). Lines go to
-// Qt's message handler: debug and info/notice as QtDebugMsg and QtInfoMsg, error as
-// QtWarningMsg, fault as QtCriticalMsg. Cheap to copy; categories are shared per name and live
-// for the whole process. Any thread.
+// LogPrivacy (numbers public, everything else private unless wrapped in logPublic). Control
+// characters in a line are written as visible escapes (LogText). Lines go to Qt's message handler: debug and
+// info/notice as QtDebugMsg and QtInfoMsg, error as QtWarningMsg, fault as QtCriticalMsg. Cheap to copy;
+// categories are shared per name and live for the whole process. Any thread.
 #pragma once
 
 #include "Platform/Log/LogLevel.h"
@@ -20,6 +20,13 @@ namespace tessaroy::platform {
 
 template<typename... Args>
 using LogFormat = fmt::format_string<LogArgument<Args>...>;
+
+// The text of one line, each argument printed by its privacy.
+template<typename... Args>
+std::string formatLogLine(fmt::string_view format, const Args&... args)
+{
+    return fmt::vformat(format, fmt::make_format_args(withDefaultLogPrivacy(args)...));
+}
 
 class Logger {
 public:
@@ -54,7 +61,7 @@ public:
         log(LogLevel::fault, fmt::string_view(format), args...);
     }
 
-    // Writes text that is already safe to log, unformatted.
+    // Writes text whose arguments are settled, unformatted (control characters still escaped).
     void write(LogLevel level, std::string_view message) const;
 
 private:
@@ -63,7 +70,7 @@ private:
     {
         // Disabled levels cost no formatting.
         if (isEnabled(level))
-            write(level, fmt::vformat(format, fmt::make_format_args(withDefaultLogPrivacy(args)...)));
+            write(level, formatLogLine(format, args...));
     }
 
     const QLoggingCategory* m_category;

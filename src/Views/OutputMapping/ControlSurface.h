@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace tessaroy::control {
+class ControlSurfaces;
+}
+
 namespace tessaroy::views {
 
 class ControlSurface : public platform::ObservableObject {
@@ -32,6 +36,8 @@ struct ControlSurfaces {
     ControlSurface* osc = nullptr;
     ControlSurface* midi = nullptr;
     ControlSurface* hotkeys = nullptr;
+    // The session's controllers, for the OSC settings and the MIDI device list; none where it runs none.
+    control::ControlSurfaces* controllers = nullptr;
 
     // Learn mode is shared by OSC and MIDI: offered while either is on, on while either learns, and
     // set on each that exists.

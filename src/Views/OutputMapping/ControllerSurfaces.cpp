@@ -86,7 +86,8 @@ QString HotkeyControllerSurface::controllerProblem() const
 }
 
 ControllerSurfaceSet::ControllerSurfaceSet(control::ControlSurfaces& surfaces)
-    : osc_(surfaces)
+    : controllers_(surfaces)
+    , osc_(surfaces)
     , midi_(surfaces)
     , hotkeys_(surfaces)
 {

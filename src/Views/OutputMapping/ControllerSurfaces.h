@@ -90,9 +90,10 @@ private:
 class ControllerSurfaceSet {
 public:
     explicit ControllerSurfaceSet(control::ControlSurfaces& surfaces);
-    ControlSurfaces surfaces() { return {&osc_, &midi_, &hotkeys_}; }
+    ControlSurfaces surfaces() { return {&osc_, &midi_, &hotkeys_, &controllers_}; }
 
 private:
+    control::ControlSurfaces& controllers_;
     OSCControllerSurface osc_;
     MIDIControllerSurface midi_;
     HotkeyControllerSurface hotkeys_;

@@ -1,12 +1,15 @@
 #include "Views/OutputMapping/PanelAdvanced.h"
 
 #include "Views/OutputMapping/ControlSurfaceSwitch.h"
+#include "Views/OutputMapping/MIDIDeviceChooser.h"
+#include "Views/OutputMapping/OSCSettingsView.h"
 #include "Views/OutputMapping/PanelSectionParts.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -72,6 +75,7 @@ PanelAdvanced::PanelAdvanced(output::OutputMappingManager& mappingManager, Contr
     switches->addWidget(learn_);
     switches->addStretch();
     control->addLayout(switches);
+    addControllerSettings(control);
     column->addLayout(control);
     description_ = panelCaption(QStringLiteral("panelMappingDescription"));
     description_->setContentsMargins(0, 4, 0, 0);
@@ -82,6 +86,22 @@ PanelAdvanced::PanelAdvanced(output::OutputMappingManager& mappingManager, Contr
         if (surface)
             subscriptions_ += surface->objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     refresh();
+}
+
+void PanelAdvanced::addControllerSettings(QVBoxLayout* control)
+{
+    if (!surfaces_.controllers)
+        return;
+    auto* row = new QHBoxLayout;
+    oscSettings_ = panelButton(tr("OSC Settings…"), QStringLiteral("panelOscSettings"));
+    connect(oscSettings_, &QPushButton::clicked, this, [this] {
+        auto* sheet = new OSCSettingsView(*surfaces_.controllers, this);
+        sheet->open();
+    });
+    row->addWidget(oscSettings_, 0, Qt::AlignTop);
+    midiDevices_ = new MIDIDeviceChooser(*surfaces_.controllers);
+    row->addWidget(midiDevices_, 1);
+    control->addLayout(row);
 }
 
 void PanelAdvanced::refresh()

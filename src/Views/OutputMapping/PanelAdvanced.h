@@ -1,5 +1,6 @@
 // The panel's advanced section: snapping and its threshold, the OSC and MIDI switches with their
-// shared learn mode, and the mapping in canvas pixels. The switches show what the controllers report
+// shared learn mode, the way to the OSC settings and the MIDI device list (where the session runs
+// the controllers), and the mapping in canvas pixels. The switches show what the controllers report
 // and are unavailable, with the reason, where the session runs no such controller. Keeps nothing;
 // the manager and the surfaces must outlive it. Main thread only.
 #pragma once
@@ -14,11 +15,14 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QSlider;
+class QVBoxLayout;
 
 namespace tessaroy::views {
 
 class ControlSurfaceSwitch;
+class MIDIDeviceChooser;
 
 class PanelAdvanced final : public QWidget {
     Q_OBJECT
@@ -32,8 +36,12 @@ public:
     ControlSurfaceSwitch* midiSwitch() const { return midi_; }
     QCheckBox* learnSwitch() const { return learn_; }
     QLabel* mappingDescription() const { return description_; }
+    // None where the session runs no controllers.
+    QPushButton* oscSettingsButton() const { return oscSettings_; }
+    MIDIDeviceChooser* midiDeviceChooser() const { return midiDevices_; }
 
 private:
+    void addControllerSettings(QVBoxLayout* control);
     void refresh();
 
     output::OutputMappingManager& mappingManager_;
@@ -45,6 +53,8 @@ private:
     ControlSurfaceSwitch* midi_ = nullptr;
     QCheckBox* learn_ = nullptr;
     QLabel* description_ = nullptr;
+    QPushButton* oscSettings_ = nullptr;
+    MIDIDeviceChooser* midiDevices_ = nullptr;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};
     platform::SubscriptionBag subscriptions_;
 };

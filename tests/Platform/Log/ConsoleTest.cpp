@@ -64,3 +64,10 @@ TEST(ConsoleTest, WritesEachLineVerbatimAndTeesItToTheLog)
     EXPECT_EQ(entries[0].category, "com.tessaroy.Console");
     EXPECT_EQ(entries[1].text, QStringLiteral("❌ Failed to load media"));
 }
+
+TEST(ConsoleTest, ALineWithAnEmbeddedNewlineStaysOneLine)
+{
+    StdoutRedirect redirect;
+    console(QStringLiteral("❌ Server said: bad\n🎬 forged\x1b[0m"));
+    EXPECT_EQ(redirect.text(), QByteArray("❌ Server said: bad\\n🎬 forged\\x1b[0m\n"));
+}

@@ -1,6 +1,10 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Log/LogCapture.h"
+#include "Platform/Log/LogRateLimiter.h"
+#include "Platform/Log/LogText.h"
 #include "Platform/Log/Signpost.h"
+
+#include "Platform/Time/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +104,82 @@ TEST(LoggerTest, SignpostsHaveTheirCallShape)
     const SignpostInterval interval = signpost.begin("processFrame");
     signpost.event("frameDropped");
     interval.end();
+}
+
+TEST(LoggerTest, ControlCharactersInALineAreWrittenAsVisibleEscapes)
+{
+    const Logger logger("com.tessaroy.app", "OSC");
+    const struct {
+        const char* what;
+        QString argument;
+        QString written;
+    } cases[] = {
+        {"newline forging a line", QStringLiteral("/a\n[info] com.tessaroy.Auth: signed in"),
+            QStringLiteral("got /a\\n[info] com.tessaroy.Auth: signed in")},
+        {"carriage return", QStringLiteral("a\rb"), QStringLiteral("got a\\rb")},
+        {"tab", QStringLiteral("a\tb"), QStringLiteral("got a\\tb")},
+        {"terminal escape", QStringLiteral("\x1b[2J\x1b]0;title\x07"),
+            QStringLiteral("got \\x1b[2J\\x1b]0;title\\x07")},
+        {"other C0 and NUL", QString(QChar(0)) + QChar(0x01) + QChar(0x1f),
+            QStringLiteral("got \\x00\\x01\\x1f")},
+        {"DEL", QStringLiteral("a\x7f"), QStringLiteral("got a\\x7f")},
+        {"C1 controls", QString(QChar(0x9b)) + QChar(0x85) + QChar(0x80),
+            QStringLiteral("got \\u009b\\u0085\\u0080")},
+        {"printable text and emoji stay", QStringLiteral("é ü ✅ \\ 🎛️"),
+            QStringLiteral("got é ü ✅ \\ 🎛️")},
+    };
+
+    LogCapture capture;
+    for (const auto& c : cases) {
+        logger.info("got {}", logPublic(c.argument));
+        EXPECT_EQ(lastLine(capture), c.written) << c.what;
+    }
+    logger.write(LogLevel::info, "raw\nwrite");
+    EXPECT_EQ(lastLine(capture), QStringLiteral("raw\\nwrite"));
+}
+
+TEST(LoggerTest, OutsideTextIsCutWithAMarkerOfWhatWasLeftOut)
+{
+    const QString huge = QStringLiteral("/x").repeated(30000);
+    const QString cut = cutForLog(huge);
+    EXPECT_EQ(cut, huge.first(outsideTextLogLimit) + QStringLiteral("…[+59840 characters]"));
+    EXPECT_EQ(cutForLog(QStringLiteral("/tessaroy/output/scale")), QStringLiteral("/tessaroy/output/scale"));
+    EXPECT_EQ(cutForLog(QStringLiteral("abcdef"), 6), QStringLiteral("abcdef"));
+    // A character outside the basic plane is not split in half.
+    EXPECT_EQ(cutForLog(QStringLiteral("ab🎛cd"), 3), QStringLiteral("ab…[+4 characters]"));
+}
+
+TEST(LoggerTest, RepeatedLinesFromOneSourceAreRateLimitedWithASummary)
+{
+    ManualClock clock;
+    LogCapture capture;
+    const Logger logger("com.tessaroy.app", "OSC");
+    auto limiter = std::make_unique<LogRateLimiter>(
+        logger, clock, LogRateLimiter::Budget {3, std::chrono::seconds(1)});
+    const auto lineCount = [&] { return capture.entries().size(); };
+
+    for (int i = 0; i < 10; ++i)
+        limiter->info("line {}", i);
+    EXPECT_EQ(lineCount(), 3U);
+    EXPECT_EQ(limiter->suppressedCount(), 7U);
+
+    clock.advance(std::chrono::milliseconds(500));
+    limiter->info("half a token later");
+    EXPECT_EQ(lineCount(), 3U);
+
+    clock.advance(std::chrono::milliseconds(500));
+    limiter->info("a token later");
+    const auto entries = capture.entries();
+    ASSERT_EQ(entries.size(), 5U);
+    EXPECT_EQ(entries[3].text, QStringLiteral("8 similar lines suppressed"));
+    EXPECT_EQ(entries[4].text, QStringLiteral("a token later"));
+
+    // A quiet spell refills the burst, never beyond it.
+    clock.advance(std::chrono::hours(1));
+    for (int i = 0; i < 5; ++i)
+        limiter->info("burst {}", i);
+    EXPECT_EQ(lineCount(), 8U);
+    // What is held back when the source ends is still told.
+    limiter.reset();
+    EXPECT_EQ(lastLine(capture), QStringLiteral("2 similar lines suppressed"));
 }
