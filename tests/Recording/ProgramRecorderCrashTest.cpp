@@ -59,6 +59,18 @@ pid_t spawnRecordingChild(const QString& path, std::optional<long> fileSizeLimit
     return child;
 }
 
+// Until the child's file exists, and with `pastHeader` until it has grown past its header (a
+// failure bound, not a timing).
+void waitForRecording(const QString& path, bool pastHeader)
+{
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (QFileInfo(path).size() == 0 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const qint64 header = QFileInfo(path).size();
+    while (pastHeader && QFileInfo(path).size() <= header && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 } // namespace
 
 // Runs only as the child of the test below.
@@ -99,15 +111,9 @@ TEST(ProgramRecorderCrash, EveryFileLeftByAKilledRecorderPlaysToItsLastFragment)
         const QString path = folder.filePath(QStringLiteral("killed-%1.mov").arg(trial));
         const pid_t child = spawnRecordingChild(path);
         ASSERT_GT(child, 0);
-        // Until the file exists (a failure bound, not a timing), then a moment of recording.
-        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (QFileInfo(path).size() == 0 && std::chrono::steady_clock::now() < bound)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         // Every other trial waits for the file to grow past its header, so the kill comes after a
         // fragment however fast the child runs; the rest may come before the first one.
-        const qint64 header = QFileInfo(path).size();
-        while (trial % 2 == 1 && QFileInfo(path).size() <= header && std::chrono::steady_clock::now() < bound)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waitForRecording(path, trial % 2 == 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(extraMilliseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -159,13 +165,7 @@ TEST(
     const QString killed = folder.filePath(QStringLiteral("killed.mov"));
     const pid_t child = spawnRecordingChild(killed);
     ASSERT_GT(child, 0);
-    // Past its header and its first fragment (a failure bound, not a timing).
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (QFileInfo(killed).size() == 0 && std::chrono::steady_clock::now() < bound)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const qint64 header = QFileInfo(killed).size();
-    while (QFileInfo(killed).size() <= header && std::chrono::steady_clock::now() < bound)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    waitForRecording(killed, true);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
