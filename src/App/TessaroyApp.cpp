@@ -33,8 +33,8 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace tessaroy::app {
 
@@ -60,10 +60,15 @@ QString shownLink(const QUrl& url)
 std::unique_ptr<production::RecordingServiceInterface> recordingService()
 {
     static AppFunnelEventSink funnelEvents(AppFunnelTelemetry::shared());
-    return std::make_unique<recording::RecordingService>(recording::RecordingService::Dependencies {
-        platform::QtScheduler::shared(), platform::SystemHostClock::shared(), platform::SystemWallClock::shared(),
-        std::make_unique<views::RecordingSaveDialog>(),
-        QStandardPaths::writableLocation(QStandardPaths::MoviesLocation), &funnelEvents});
+    auto service = std::make_unique<recording::RecordingService>(recording::RecordingService::Dependencies {
+        platform::QtScheduler::shared(), platform::SystemHostClock::shared(),
+        platform::SystemWallClock::shared(), std::make_unique<views::RecordingSaveDialog>(),
+        QStandardPaths::writableLocation(QStandardPaths::MoviesLocation), &funnelEvents,
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            + QStringLiteral("/recordings-under-way")});
+    // A recording a crash cut off is named on the recording card and rewritten in the background.
+    service->recoverInterruptedRecordings();
+    return service;
 }
 
 TessaroyApp::Dependencies productionDependencies()
@@ -203,20 +208,26 @@ views::MainWindowFactory TessaroyApp::mainWindowFactory()
     factory.makeVirtualCameraDemo = [] { return new views::VirtualCameraDemoView; };
     factory.makeVirtualProductionView = [](production::UnifiedProductionManager& production) -> QWidget* {
         views::VirtualProductionParts parts;
-        parts.makeObjectBrowser = [](studio::VirtualStudioManager& stage) { return new views::VisibleObjectBrowser(stage); };
+        parts.makeObjectBrowser
+            = [](studio::VirtualStudioManager& stage) { return new views::VisibleObjectBrowser(stage); };
         parts.makeTransformOverlay = [](studio::TransformController& controller, std::function<int()> count) {
             return new views::TransformOverlay(controller, std::move(count));
         };
-        parts.makeInspector = [](std::shared_ptr<studio::StudioObject> object, studio::TransformController* controller) {
-            return new views::ObjectPropertiesView(std::move(object), controller);
-        };
-        parts.makeAssetLibrary = [](studio::VirtualStudioManager& stage) { return new views::SetPiecePanelView(stage); };
-        parts.makeOutliner = [](studio::VirtualStudioManager& stage, platform::Published<std::set<QUuid>>& selection) {
-            return new views::SceneOutliner(stage, selection);
-        };
+        parts.makeInspector
+            = [](std::shared_ptr<studio::StudioObject> object, studio::TransformController* controller) {
+                  return new views::ObjectPropertiesView(std::move(object), controller);
+              };
+        parts.makeAssetLibrary
+            = [](studio::VirtualStudioManager& stage) { return new views::SetPiecePanelView(stage); };
+        parts.makeOutliner
+            = [](studio::VirtualStudioManager& stage, platform::Published<std::set<QUuid>>& selection) {
+                  return new views::SceneOutliner(stage, selection);
+              };
         // Nobody waits for a diagnostic; it prints its report when it ends.
-        parts.testCameraAccess = [] { QCoro::connect(ProductionWorld::shared().testCameraAccess(), qApp, [] {}); };
-        parts.runFullDiagnostic = [] { QCoro::connect(ProductionWorld::shared().runFullCameraDiagnostic(), qApp, [] {}); };
+        parts.testCameraAccess
+            = [] { QCoro::connect(ProductionWorld::shared().testCameraAccess(), qApp, [] {}); };
+        parts.runFullDiagnostic
+            = [] { QCoro::connect(ProductionWorld::shared().runFullCameraDiagnostic(), qApp, [] {}); };
         return new views::VirtualProductionScreen(production, std::move(parts));
     };
     return factory;

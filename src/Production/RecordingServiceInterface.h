@@ -3,7 +3,9 @@
 // manager tells it whether a program is active, and the recording state mirror follows it. The
 // finalisation values feed the main window's finalisation card while a stopped recording is
 // being finished; the card's close button is the only writer of `showFinalizationHUD` outside the
-// service. `notice` is what the window shows as a toast: every refusal and failure, and a start.
+// service. `notice` is what the window shows as a toast: every refusal and failure, and a start;
+// `failure` is what the recording card keeps of the last failure until the operator dismisses it,
+// and `interruptedRecordings` the files a crash left, found at the next start.
 // Main thread only; owned by the application, which outlives every production that uses it.
 #pragma once
 
@@ -14,7 +16,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tessaroy::production {
 
@@ -24,6 +28,24 @@ struct RecordingNotice {
     bool isError = false;
     QString title;
     QString message;
+};
+
+struct RecordingFailure {
+    QString title;
+    QString message;
+    // Why the file or its folder could not be written, as the system says it; empty when unknown.
+    QString reason;
+
+    friend bool operator==(const RecordingFailure&, const RecordingFailure&) = default;
+};
+
+// A recording a crash interrupted, left in its fragmented form; rewritten into the ordinary one.
+struct InterruptedRecording {
+    enum class State { rewriting, rewritten, keptAsRecorded };
+    QString path;
+    State state = State::rewriting;
+
+    friend bool operator==(const InterruptedRecording&, const InterruptedRecording&) = default;
 };
 
 class RecordingServiceInterface : public platform::ObservableObject {
@@ -40,13 +62,27 @@ public:
     platform::Published<QString> finalizeStatusText {this, QStringLiteral("Preparing…")};
     platform::Published<qint64> completedFileSize {this, 0}; // bytes
     platform::Published<std::optional<RecordingNotice>> notice {this, std::nullopt};
+    platform::Published<std::optional<RecordingFailure>> failure {this, std::nullopt};
+    // Pictures the recorder dropped in the current or last recording.
+    platform::Published<std::uint64_t> droppedVideoFrames {this, 0};
+    platform::Published<std::vector<InterruptedRecording>> interruptedRecordings {this, {}};
 
     // Stops a running recording, else starts one; ignored while a start or stop is in progress.
     virtual void startOrStop(RecordingContainer container = RecordingContainer::mov) = 0;
     virtual void updateAvailability(bool isProgramActive) = 0;
     // The production whose program is recorded; none while no window holds one. A service without a
     // recorder ignores it.
-    virtual void setProductionManager(UnifiedProductionManager*) {}
+    virtual void setProductionManager(UnifiedProductionManager*) { }
+    void dismissFailure() { failure = std::nullopt; }
+    // Forgets the notice of an interrupted recording once its rewrite is over.
+    void dismissInterruptedRecording(const QString& path)
+    {
+        std::vector<InterruptedRecording> kept = interruptedRecordings.get();
+        std::erase_if(kept, [&](const InterruptedRecording& recording) {
+            return recording.path == path && recording.state != InterruptedRecording::State::rewriting;
+        });
+        interruptedRecordings = std::move(kept);
+    }
 };
 
 } // namespace tessaroy::production

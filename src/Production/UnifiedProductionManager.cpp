@@ -11,9 +11,16 @@
 
 #include <QPointer>
 
+#include <cmath>
+
 namespace tessaroy::production {
 
 namespace {
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 devices::MetalInitializationError startError(effects::MetalInitializationError error)
 {
@@ -137,6 +144,10 @@ UnifiedProductionManager::UnifiedProductionManager(
            });
     subscriptions_
         += layerStackManager_->layers.didChange.connect(this, [this](const auto&) { spoilMediaSegment(); });
+    subscriptions_ += previewProgramManager().isProgramPlaying.didChange.connect(this, [this](bool playing) {
+        if (!playing)
+            spoilMediaSegment();
+    });
 }
 
 UnifiedProductionManager::~UnifiedProductionManager() = default;
@@ -189,8 +200,10 @@ void UnifiedProductionManager::startCompositors(
                 previewPictureDeviceID_, previewCurrentTexture.get()};
         },
         moviePlayers());
-    programVirtualCamera_ = std::make_unique<VirtualCameraBusPicture>(*studioManager_, QStringLiteral("program"));
-    previewVirtualCamera_ = std::make_unique<VirtualCameraBusPicture>(*studioManager_, QStringLiteral("preview"));
+    programVirtualCamera_
+        = std::make_unique<VirtualCameraBusPicture>(*studioManager_, QStringLiteral("program"));
+    previewVirtualCamera_
+        = std::make_unique<VirtualCameraBusPicture>(*studioManager_, QStringLiteral("preview"));
     programSources_->showVirtualCamerasWith(programVirtualCamera_.get());
     previewSources_->showVirtualCamerasWith(previewVirtualCamera_.get());
     programCompositor_ = std::make_unique<BusCompositor>(
@@ -527,11 +540,12 @@ void UnifiedProductionManager::startProgramAudioProcessing()
     platform::CancellationSource cancellation;
     programAudioTask_.emplace(cancellation,
         runProgramAudio(audioEngine_, *switcherEnvironment_.scheduler, *switcherEnvironment_.hostClock,
-            cancellation.token()));
+            programMicrophoneBlocks_, cancellation.token()));
 }
 
 QCoro::Task<void> UnifiedProductionManager::runProgramAudio(std::shared_ptr<audio::AudioEngine> audioEngine,
-    platform::Scheduler& scheduler, const platform::HostClock& clock, platform::CancellationToken token)
+    platform::Scheduler& scheduler, const platform::HostClock& clock,
+    std::shared_ptr<std::atomic<std::uint64_t>> microphoneBlocks, platform::CancellationToken token)
 {
     auto capture = co_await audioEngine->startMicrophoneCapture();
     if (!capture) {
@@ -549,6 +563,7 @@ QCoro::Task<void> UnifiedProductionManager::runProgramAudio(std::shared_ptr<audi
             break;
         if (!result->outputBuffer)
             continue;
+        ++*microphoneBlocks;
         co_await audioEngine->submitAudioBuffer(*result->outputBuffer, programStreamKey, token);
     }
     co_await audioEngine->stopMicrophoneCapture(microphone);
@@ -615,13 +630,33 @@ QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr
     co_await disconnectRecordingSink();
     if (!self || !sink)
         co_return;
+    systemLog().info("🎬 Connecting recording sink...");
+    const PreviewProgramManager& switcher = previewProgramManager();
+    recordingLog(QStringLiteral("====== CONNECTING RECORDING SINK ======"));
+    recordingLog(QStringLiteral("Current program state:"));
+    const auto programLine = [](const QString& line) { platform::console(QStringLiteral("🎬   - ") + line); };
+    programLine(QStringLiteral("isProgramActive: ") + flagText(isProgramActive.get()));
+    programLine(QStringLiteral("selectedProgramCameraID: ")
+        + (selectedProgramCameraID.get() ? QString::fromStdString(*selectedProgramCameraID.get())
+                                         : QStringLiteral("NONE")));
+    programLine(QStringLiteral("Program source: ") + switcher.programSourceDisplayName());
+    programLine(QStringLiteral("Has program player: ") + flagText(bool(switcher.programPlayer.get())));
+    programLine(QStringLiteral("Has program texture: ") + flagText(bool(switcher.programVideoTexture.get())));
     const std::uint64_t generation = recordingGeneration_;
-    const ContentSource::Kind kind = previewProgramManager().programSource->kind();
+    const ContentSource& source = switcher.programSource.get();
+    const ContentSource::Kind kind = source.kind();
+    if (const auto* camera = source.asCamera(); camera && camera->feed)
+        recordingLog(QStringLiteral("Recording from CAMERA: ")
+            + QString::fromStdString(camera->feed->deviceInfo.displayName));
+    else if (kind == ContentSource::Kind::media)
+        recordingLog(QStringLiteral("Recording from MEDIA: ") + switcher.programSourceDisplayName());
+    else if (kind == ContentSource::Kind::none)
+        recordingLog(QStringLiteral("ERROR - No program source active"));
+    else
+        recordingLog(QStringLiteral("Recording from VIRTUAL CAMERA: ") + switcher.programSourceDisplayName());
     noteMediaSegmentStart();
     sink->setSourceMode(
         kind == ContentSource::Kind::media ? RecordingSourceMode::filePlayback : RecordingSourceMode::live);
-    log(QStringLiteral("Recording sink connected; program is ")
-        + previewProgramManager().programSourceDisplayName());
     // The tap calls the sink on its own thread; the sink is the caller's and outlives the tap.
     ProgramMediaTap::Handlers handlers {
         [sink](const CompositedFrame& frame) { sink->appendVideo(frame.texture, frame.hostTimeNanoseconds); },
@@ -632,6 +667,8 @@ QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr
     if (!self || generation != recordingGeneration_)
         co_return;
     recordingTap_ = std::move(tap);
+    systemLog().info("🎬 Recording sink connected");
+    recordingLog(QStringLiteral("====== RECORDING SINK CONNECTION COMPLETED ======"));
 }
 
 void UnifiedProductionManager::noteMediaSegmentStart()
@@ -643,37 +680,56 @@ void UnifiedProductionManager::noteMediaSegmentStart()
         || (programChain && !programChain->effects->empty()))
         return;
     mediaSegment_ = MediaSegmentStart {media->player, QString::fromStdString(media->player->path()),
-        media->player->currentTime().seconds(), false};
-    log(QStringLiteral("Media segment capture BEGIN at itemTime=%1").arg(mediaSegment_->startSeconds));
-}
-
-void UnifiedProductionManager::pauseProgramMediaIfAny()
-{
-    // Through the switcher, so its transport shows the pause.
-    if (previewProgramManager().programSource->asMedia())
-        previewProgramManager().pauseProgram();
+        media->player->currentTime().seconds(), media->player->hostClock().nowNanoseconds(),
+        programMicrophoneBlocks_->load(), !previewProgramManager().isProgramPlaying.get()};
+    recordingLog(
+        QStringLiteral("Media segment capture BEGIN at itemTime=%1").arg(mediaSegment_->startSeconds));
 }
 
 std::optional<RecordedMediaSegment> UnifiedProductionManager::takeMediaSegment()
 {
     const std::optional<MediaSegmentStart> noted = std::exchange(mediaSegment_, std::nullopt);
     const std::shared_ptr<platform::MediaPlayer> player = noted ? noted->player.lock() : nullptr;
-    if (!player || noted->spoiled)
-        return std::nullopt;
-    const double end = player->currentTime().seconds();
-    if (!(end > noted->startSeconds)) {
-        log(QStringLiteral("Media segment export skipped (end <= start)"));
+    if (!player) {
+        recordingLog(QStringLiteral("No media segment to export"));
         return std::nullopt;
     }
+    const PreviewProgramManager& switcher = previewProgramManager();
+    const double end = player->currentTime().seconds();
+    const double played = end - noted->startSeconds;
+    const double recorded = double(player->hostClock().nowNanoseconds() - noted->startHostNanoseconds) / 1e9;
+    // A pause, a seek or a loop shows as played time that is not the time recorded.
+    constexpr double straightThroughToleranceSeconds = 0.3;
+    if (!(end > noted->startSeconds)) {
+        recordingLog(QStringLiteral("Media segment export skipped (end <= start)"));
+        return std::nullopt;
+    }
+    if (noted->spoiled || programMicrophoneBlocks_->load() != noted->microphoneBlocksAtStart
+        || switcher.programMuted.get() || switcher.programVolume.get() != 1.0f
+        || std::abs(played - recorded) > straightThroughToleranceSeconds) {
+        recordingLog(QStringLiteral("Media segment export skipped (the recording holds more than the file)"));
+        return std::nullopt;
+    }
+    recordingLog(QStringLiteral("Exporting media segment start=%1s end=%2s dur=%3s")
+                     .arg(noted->startSeconds)
+                     .arg(end)
+                     .arg(played));
     return RecordedMediaSegment {noted->path, noted->startSeconds, end};
 }
 
 QCoro::Task<void> UnifiedProductionManager::disconnectRecordingSink()
 {
+    systemLog().info("🎬 Disconnecting recording sink...");
     ++recordingGeneration_;
     // Releasing the tap waits for its last call into the sink.
     recordingTap_.reset();
+    systemLog().info("🎬 Recording sink disconnected");
     co_return;
+}
+
+void UnifiedProductionManager::recordingLog(const QString& message)
+{
+    platform::console(QStringLiteral("🎬 UnifiedProductionManager: ") + message);
 }
 
 } // namespace tessaroy::production

@@ -33,8 +33,8 @@
 #include "Production/ProgramOutputs.h"
 #include "Production/RecordedMediaSegment.h"
 #include "Production/RecordingSink.h"
-#include "Production/StudioConfiguration.h"
 #include "Production/StreamingViewModelInterface.h"
+#include "Production/StudioConfiguration.h"
 #include "Production/StudioTemplate.h"
 #include "Production/VirtualCameraBusPicture.h"
 #include "Studio/VirtualStudioManager.h"
@@ -42,6 +42,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -134,10 +135,11 @@ public:
     // air. Connecting again replaces the previous sink. The sink must outlive the connection.
     QCoro::Task<void> connectRecordingSink(std::shared_ptr<RecordingSink> sink);
     QCoro::Task<void> disconnectRecordingSink();
-    // At a recording's stop: holds a media program where it is, then gives the range it played since
-    // the connection, when the whole recording showed that one file and nothing else (no switch, no
-    // layer, no program effect), so a stream copy of it loses nothing; none otherwise. Once per connection.
-    void pauseProgramMediaIfAny();
+    // At a recording's stop, with the program left playing: the range of the one media file the
+    // recording showed, when a stream copy of it loses nothing the recording has: nothing else was
+    // shown (no switch, layer or program effect), nothing else was heard (no microphone, full volume,
+    // not muted) and the file played straight through (no pause, seek, loop or other rate); none
+    // otherwise. Once per connection.
     std::optional<RecordedMediaSegment> takeMediaSegment();
     void loadDefaultStudio();
     // Sets the studio name, loads the template picked by it ("News Studio", "Talk Show", "Podcast",
@@ -181,8 +183,10 @@ private:
     QCoro::Task<void> followDeviceChanges(
         std::shared_ptr<devices::DeviceManager::ChangeStream> changes, platform::CancellationToken token);
     QCoro::Task<void> runCameraLoop(std::string cameraID, bool program, platform::CancellationToken token);
+    // Counts the microphone blocks it puts into the program in `microphoneBlocks`.
     static QCoro::Task<void> runProgramAudio(std::shared_ptr<audio::AudioEngine> audioEngine,
-        platform::Scheduler& scheduler, const platform::HostClock& clock, platform::CancellationToken token);
+        platform::Scheduler& scheduler, const platform::HostClock& clock,
+        std::shared_ptr<std::atomic<std::uint64_t>> microphoneBlocks, platform::CancellationToken token);
     // Without a microphone, silent blocks at its pace carry the rest of the program audio (the movie
     // layers on program).
     static QCoro::Task<void> paceProgramAudio(std::shared_ptr<audio::AudioEngine> audioEngine,
@@ -191,6 +195,8 @@ private:
     effects::SharedEffectChain busChain(bool program) const;
 
     static const platform::Logger& systemLog();
+    // "🎬 UnifiedProductionManager: " and the message on the console, as the recording lines read.
+    static void recordingLog(const QString& message);
 
     std::unique_ptr<MediaThumbnailManager> mediaThumbnailManager_;
     std::shared_ptr<studio::VirtualStudioManager> studioManager_;
@@ -224,13 +230,19 @@ private:
     std::optional<LoopTask> programAudioTask_;
     std::unique_ptr<ProgramMediaTap> recordingTap_;
     std::uint64_t recordingGeneration_ = 0;
-    // The media program at the connection and where it stood; spoiled by a switch, a layer or an effect.
+    // The media program at the connection and where it stood; spoiled by a switch, a layer, an
+    // effect or a pause.
     struct MediaSegmentStart {
         std::weak_ptr<platform::MediaPlayer> player;
         QString path;
         double startSeconds = 0.0;
+        // On the player's own clock, which its time follows.
+        std::int64_t startHostNanoseconds = 0;
+        std::uint64_t microphoneBlocksAtStart = 0;
         bool spoiled = false;
     };
+    const std::shared_ptr<std::atomic<std::uint64_t>> programMicrophoneBlocks_
+        = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::optional<MediaSegmentStart> mediaSegment_;
     // The device each bus's current loop picture was captured from.
     std::optional<std::string> programPictureDeviceID_;

@@ -16,8 +16,8 @@ namespace tessaroy::recording {
 
 namespace {
 
-std::expected<void, RecordingError> copyInto(
-    AVFormatContext& input, const QString& target, RecordingContainer container, std::atomic<double>& progress)
+std::expected<void, RecordingError> copyInto(AVFormatContext& input, const QString& target,
+    RecordingContainer container, std::atomic<double>& progress, FragmentedMovieRewriter::Ending ending)
 {
     auto opened = movie_copy::openOutput(input, target, container, false);
     if (!opened)
@@ -46,11 +46,17 @@ std::expected<void, RecordingError> copyInto(
     };
     int read = 0;
     int written = 0;
+    std::int64_t packets = 0;
     for (;;) {
         AVPacket* packet = av_packet_alloc();
         if (!packet || (read = av_read_frame(&input, packet)) < 0) {
             av_packet_free(&packet);
             break;
+        }
+        // A stream that appeared after the header was read has no output stream.
+        if (packet->stream_index < 0 || std::size_t(packet->stream_index) >= held.size()) {
+            av_packet_free(&packet);
+            continue;
         }
         Held& slot = held[std::size_t(packet->stream_index)];
         if (slot.packet && slot.packet->duration <= 0 && packet->dts != AV_NOPTS_VALUE
@@ -63,14 +69,17 @@ std::expected<void, RecordingError> copyInto(
             break;
         }
         slot.packet = packet;
+        ++packets;
         progress = std::min(0.99, double(avio_tell(input.pb)) / double(size));
     }
     for (Held& slot : held) {
         const int last = release(slot);
         written = written < 0 ? written : last;
     }
-    if (written < 0 || read != AVERROR_EOF)
-        return std::unexpected(written == AVERROR(ENOSPC) ? RecordingError::diskFull : RecordingError::finalizeFailed);
+    const bool tornTail = ending == FragmentedMovieRewriter::Ending::interrupted && read < 0;
+    if (written < 0 || (read != AVERROR_EOF && !tornTail) || packets == 0)
+        return std::unexpected(
+            written == AVERROR(ENOSPC) ? RecordingError::diskFull : RecordingError::finalizeFailed);
     if (av_write_trailer(output.get()) < 0 || output->pb->error < 0)
         return std::unexpected(RecordingError::finalizeFailed);
     return {};
@@ -81,19 +90,19 @@ std::expected<void, RecordingError> copyInto(
 QString FragmentedMovieRewriter::temporaryPath(const QString& path)
 {
     const QFileInfo file(path);
-    return file.dir().filePath(QStringLiteral(".") + file.completeBaseName() + QStringLiteral(".finishing.")
-        + file.suffix());
+    return file.dir().filePath(
+        QStringLiteral(".") + file.completeBaseName() + QStringLiteral(".finishing.") + file.suffix());
 }
 
 std::expected<void, RecordingError> FragmentedMovieRewriter::rewrite(
-    const QString& path, RecordingContainer container, std::atomic<double>& progress)
+    const QString& path, RecordingContainer container, std::atomic<double>& progress, Ending ending)
 {
     progress = 0.0;
     auto copied = movie_copy::writeThroughTemporary(path, [&](const QString& temporary) {
         auto input = movie_copy::openInput(path);
         if (!input)
             return std::expected<void, RecordingError>(std::unexpected(input.error()));
-        return copyInto(**input, temporary, container, progress);
+        return copyInto(**input, temporary, container, progress, ending);
     });
     if (!copied)
         return copied;

@@ -16,9 +16,13 @@ namespace tessaroy::recording {
 
 class FragmentedMovieRewriter {
 public:
+    // How the fragmented file ended: finished by its recorder, or cut off by a crash, whose last
+    // fragment may be torn (what comes before it is kept).
+    enum class Ending { finished, interrupted };
+
     // `progress` goes from 0 to 1 with the share of the original read.
-    static std::expected<void, RecordingError> rewrite(
-        const QString& path, RecordingContainer container, std::atomic<double>& progress);
+    static std::expected<void, RecordingError> rewrite(const QString& path, RecordingContainer container,
+        std::atomic<double>& progress, Ending ending = Ending::finished);
 
     // Where the rewrite writes before it replaces `path`.
     static QString temporaryPath(const QString& path);

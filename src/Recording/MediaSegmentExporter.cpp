@@ -28,14 +28,21 @@ std::expected<void, RecordingError> copyRange(AVFormatContext& input, double sta
     AVPacket* packet = av_packet_alloc();
     int written = 0;
     while (packet && av_read_frame(&input, packet) >= 0) {
-        const int to = outputIndex[std::size_t(packet->stream_index)];
+        // A stream that appeared after the header was read has no output stream.
+        const bool known = packet->stream_index >= 0 && std::size_t(packet->stream_index) < outputIndex.size()
+            && unsigned(packet->stream_index) < input.nb_streams;
+        const int to = known ? outputIndex[std::size_t(packet->stream_index)] : -1;
+        if (to < 0) {
+            av_packet_unref(packet);
+            continue;
+        }
         const AVStream* from = input.streams[packet->stream_index];
         const std::int64_t offset = av_rescale_q(start, AV_TIME_BASE_Q, from->time_base);
         const bool sound = from->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
         const std::int64_t time = packet->pts == AV_NOPTS_VALUE ? packet->dts : packet->pts;
         const double seconds = double(time) * av_q2d(from->time_base);
         // Sound before the start is simply left out; pictures from the keyframe on are needed to decode.
-        if (to < 0 || time == AV_NOPTS_VALUE || seconds > endSeconds || (sound && seconds < startSeconds)) {
+        if (time == AV_NOPTS_VALUE || seconds > endSeconds || (sound && seconds < startSeconds)) {
             av_packet_unref(packet);
             continue;
         }
@@ -58,8 +65,8 @@ std::expected<void, RecordingError> copyRange(AVFormatContext& input, double sta
 
 } // namespace
 
-std::expected<void, RecordingError> MediaSegmentExporter::exportSegment(const QString& source, double startSeconds,
-    double endSeconds, const QString& target, RecordingContainer container)
+std::expected<void, RecordingError> MediaSegmentExporter::exportSegment(const QString& source,
+    double startSeconds, double endSeconds, const QString& target, RecordingContainer container)
 {
     if (!(endSeconds > startSeconds) || startSeconds < 0)
         return std::unexpected(RecordingError::finalizeFailed);

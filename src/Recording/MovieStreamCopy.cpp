@@ -2,6 +2,11 @@
 
 #include "Recording/FragmentedMovieRewriter.h"
 
+#include "Platform/Files/AtomicFileWrite.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 extern "C" {
@@ -11,7 +16,10 @@ extern "C" {
 
 namespace tessaroy::recording::movie_copy {
 
-void InputClose::operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+void InputClose::operator()(AVFormatContext* context) const
+{
+    avformat_close_input(&context);
+}
 
 void OutputFree::operator()(AVFormatContext* context) const
 {
@@ -40,7 +48,7 @@ std::expected<Output, RecordingError> openOutput(
     const char* muxer = container == RecordingContainer::mp4 ? "mp4" : "mov";
     if (avformat_alloc_output_context2(&raw, nullptr, muxer, targetPath.constData()) < 0 || !raw)
         return std::unexpected(RecordingError::finalizeFailed);
-    Output output { std::unique_ptr<AVFormatContext, OutputFree>(raw), std::vector<int>(input.nb_streams, -1) };
+    Output output {std::unique_ptr<AVFormatContext, OutputFree>(raw), std::vector<int>(input.nb_streams, -1)};
     for (unsigned index = 0; index < input.nb_streams; ++index) {
         const AVCodecParameters* parameters = input.streams[index]->codecpar;
         if (picturesAndSoundOnly && parameters->codec_type != AVMEDIA_TYPE_VIDEO
@@ -55,8 +63,10 @@ std::expected<Output, RecordingError> openOutput(
     }
     if (output.context->nb_streams == 0)
         return std::unexpected(RecordingError::finalizeFailed);
-    if (const int opened = avio_open(&output.context->pb, targetPath.constData(), AVIO_FLAG_WRITE); opened < 0)
-        return std::unexpected(opened == AVERROR(ENOSPC) ? RecordingError::diskFull : RecordingError::cannotCreateFile);
+    if (const int opened = avio_open(&output.context->pb, targetPath.constData(), AVIO_FLAG_WRITE);
+        opened < 0)
+        return std::unexpected(
+            opened == AVERROR(ENOSPC) ? RecordingError::diskFull : RecordingError::cannotCreateFile);
     AVDictionary* options = nullptr;
     if (container == RecordingContainer::mp4)
         av_dict_set(&options, "movflags", "+faststart", 0);
@@ -72,16 +82,21 @@ std::expected<void, RecordingError> writeThroughTemporary(
 {
     const QString temporary = FragmentedMovieRewriter::temporaryPath(target);
     const QByteArray temporaryBytes = temporary.toUtf8();
-    const QByteArray targetBytes = target.toUtf8();
     if (auto written = write(temporary); !written) {
         std::remove(temporaryBytes.constData());
         return written;
     }
-    // rename() replaces the target in one step: a reader sees the old file or the new one.
-    if (std::rename(temporaryBytes.constData(), targetBytes.constData()) != 0) {
+    // On the disk before it takes the target's name, so a crash leaves the old file or the whole new one.
+    const int fd = ::open(temporaryBytes.constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced) {
         std::remove(temporaryBytes.constData());
         return std::unexpected(RecordingError::finalizeFailed);
     }
+    if (!platform::replaceWithTemporaryFile(temporary, target))
+        return std::unexpected(RecordingError::finalizeFailed);
     return {};
 }
 

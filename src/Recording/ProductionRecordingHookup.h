@@ -19,7 +19,6 @@ public:
         return manager_.connectRecordingSink(std::move(sink));
     }
     QCoro::Task<void> disconnect() override { return manager_.disconnectRecordingSink(); }
-    void pauseProgramMedia() override { manager_.pauseProgramMediaIfAny(); }
     std::optional<production::RecordedMediaSegment> takeMediaSegment() override
     {
         return manager_.takeMediaSegment();

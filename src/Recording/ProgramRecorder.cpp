@@ -18,6 +18,8 @@ namespace {
 // Sound that comes before the first picture waits for it, but only this much of it: the rest would
 // be cut off anyway.
 constexpr std::size_t soundKeptBeforeFirstPicture = 50;
+// How much sound may wait behind the pictures before pictures are shed for it.
+constexpr std::size_t soundSheddingDepth = ProgramRecorder::audioQueueCount * 3 / 4;
 
 std::int64_t nanosecondsOf(const platform::MediaTime& time)
 {
@@ -74,7 +76,8 @@ void ProgramRecorder::setSourceMode(RecordingSourceMode mode)
         + (mode == RecordingSourceMode::live ? QStringLiteral("LIVE") : QStringLiteral("FILE PLAYBACK")));
 }
 
-void ProgramRecorder::updateVideoConfig(std::optional<double> expectedFPS, std::optional<bool> allowFrameReordering)
+void ProgramRecorder::updateVideoConfig(
+    std::optional<double> expectedFPS, std::optional<bool> allowFrameReordering)
 {
     std::lock_guard lock(mutex_);
     if (expectedFPS)
@@ -116,7 +119,9 @@ std::expected<void, RecordingError> ProgramRecorder::start(
             .arg(requestedVideo.height)
             .arg(requestedVideo.fps)
             .arg(flag(requestedVideo.allowFrameReordering)));
-    log(QStringLiteral("Requested Audio cfg: %1Hz %2ch").arg(requestedAudio.sampleRate).arg(requestedAudio.channels));
+    log(QStringLiteral("Requested Audio cfg: %1Hz %2ch")
+            .arg(requestedAudio.sampleRate)
+            .arg(requestedAudio.channels));
 
     lock.lock();
     videoQueue_.clear();
@@ -141,7 +146,8 @@ std::expected<void, RecordingError> ProgramRecorder::start(
     return {};
 }
 
-void ProgramRecorder::appendVideoPixelBuffer(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds)
+void ProgramRecorder::appendVideoPixelBuffer(
+    platform::SharedTexture picture, std::int64_t hostTimeNanoseconds)
 {
     if (!picture)
         return;
@@ -181,33 +187,32 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
     std::int64_t origin = 0;
     std::int64_t lastPicture = -1;
     std::optional<RecordingError> failure;
-    std::optional<std::chrono::steady_clock::time_point> stoppedAt;
     double latencyTotal = 0.0;
     for (;;) {
         std::optional<Video> video;
         std::optional<audio::AudioSampleBuffer> sound;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] {
-                return stopRequested_ || !videoQueue_.empty() || (writer && !audioQueue_.empty());
-            });
-            if (stopRequested_) {
-                const auto now = std::chrono::steady_clock::now();
-                if (!stoppedAt)
-                    stoppedAt = now;
-                if (now - *stoppedAt > flushTimeout) {
-                    droppedInProcess += videoQueue_.size() + audioQueue_.size();
-                    videoQueue_.discardAll();
-                    audioQueue_.discardAll();
-                }
-            }
+            wake_.wait(lock,
+                [&] { return stopRequested_ || !videoQueue_.empty() || (writer && !audioQueue_.empty()); });
             const bool soundReady = writer && !audioQueue_.empty();
             if (videoQueue_.empty() && !soundReady)
                 break;
-            const bool pictureFirst = !videoQueue_.empty()
-                && (!soundReady
-                    || videoQueue_.front()->hostTimeNanoseconds
-                        <= nanosecondsOf(audioQueue_.front()->presentationTime()));
+            const auto pictureComesFirst = [&] {
+                return !videoQueue_.empty()
+                    && (!soundReady
+                        || videoQueue_.front()->hostTimeNanoseconds
+                            <= nanosecondsOf(audioQueue_.front()->presentationTime()));
+            };
+            // Behind real time, the sound waiting behind the pictures would overflow its queue: the
+            // oldest pictures go instead, whole and counted. A stop writes out all that is queued.
+            while (writer && !stopRequested_ && audioQueue_.size() >= soundSheddingDepth
+                && pictureComesFirst()) {
+                videoQueue_.pop();
+                ++statistics_.droppedVideoFrames;
+                ++droppedInProcess;
+            }
+            const bool pictureFirst = pictureComesFirst();
             if (pictureFirst)
                 video = videoQueue_.pop();
             else
@@ -216,8 +221,8 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
         if (video) {
             if (!writer) {
                 log(QStringLiteral("Creating movie writer at ") + recording->path);
-                MovieWriter::Settings settings {recording->path, recording->container, video->picture->width(),
-                    video->picture->height(), {}, {}};
+                MovieWriter::Settings settings {recording->path, recording->container,
+                    video->picture->width(), video->picture->height(), {}, {}};
                 {
                     std::lock_guard lock(mutex_);
                     settings.video = requestedVideo_;
@@ -276,7 +281,8 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
 
     Outcome outcome;
     if (failure) {
-        log(QStringLiteral("ERROR while recording: ") + QString::fromLatin1(recordingErrorText(*failure).data()));
+        log(QStringLiteral("ERROR while recording: ")
+            + QString::fromLatin1(recordingErrorText(*failure).data()));
         FailureHandler handler;
         {
             std::lock_guard lock(mutex_);
@@ -301,8 +307,8 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
         outcome = std::unexpected(RecordingError::fileMissing);
     } else {
         writer.reset();
-        const auto rewritten
-            = FragmentedMovieRewriter::rewrite(recording->path, recording->container, recording->rewriteProgress);
+        const auto rewritten = FragmentedMovieRewriter::rewrite(
+            recording->path, recording->container, recording->rewriteProgress);
         if (!rewritten)
             log(QStringLiteral("Rewrite failed; the file stays in its fragmented form"));
         outcome = Finished {recording->path, bool(rewritten)};
@@ -361,8 +367,8 @@ FinalizeSnapshot ProgramRecorder::progressSnapshot() const
     if (snapshot.isFinalizing) {
         // Emptying the queues is the short first part; the rewrite is most of the wait.
         const double pending = double(std::max<std::int64_t>(1, initialPending_));
-        const double drained
-            = std::clamp((pending - double(snapshot.remainingVideo + snapshot.remainingAudio)) / pending, 0.0, 1.0);
+        const double drained = std::clamp(
+            (pending - double(snapshot.remainingVideo + snapshot.remainingAudio)) / pending, 0.0, 1.0);
         const double rewritten = recording_ ? recording_->rewriteProgress.load() : 0.0;
         snapshot.fraction = std::min(0.99, 0.2 * drained + 0.8 * rewritten);
     } else {

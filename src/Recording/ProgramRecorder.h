@@ -1,12 +1,13 @@
 // Records the program to one movie file at a time. `start` arms it; the first picture that arrives
 // gives the file its picture size and its time origin, and everything is written by one writer thread
 // of the recording's own, which owns the movie writer. The append operations only check, count and
-// queue (bounded queues, named drop counters), so they never wait on the encoder or the disk; sound
-// stamped before the first picture is cut off. `stopAndFinalize` lets the writer empty the queues (at
-// most 10 s), finish the file and turn it from its crash-safe fragmented form into the ordinary one,
-// the step `progressSnapshot()` follows. A failure while recording (a full disk, a folder that went
-// away) ends the recording at once, keeps what was written and is reported through the failure
-// handler; the stop that follows returns it, and the next start begins clean.
+// queue (bounded queues, named drop counters), so they never wait on the encoder or the disk: a
+// writer behind real time sheds whole pictures, counted, never sound. Sound stamped before the first
+// picture is cut off. `stopAndFinalize` lets the writer write out everything queued, however far
+// behind it is (nothing comes in any more, so that ends), finish the file and turn it from its
+// crash-safe fragmented form into the ordinary one, the steps `progressSnapshot()` follows. A failure while
+// recording (a full disk, a folder that went away) ends the recording at once, keeps what was written and is
+// reported through the failure handler; the stop that follows returns it, and the next start begins clean.
 //
 // Any thread; the failure handler is called on the writer thread. Owned by the recording service.
 #pragma once
@@ -43,7 +44,6 @@ public:
     static constexpr std::size_t videoQueueBytes = 256u << 20;
     static constexpr std::size_t audioQueueCount = 500;
     static constexpr std::size_t audioQueueBytes = 16u << 20;
-    static constexpr std::chrono::seconds flushTimeout {10};
 
     struct Statistics {
         std::uint64_t totalVideoFramesReceived = 0;
@@ -77,7 +77,8 @@ public:
     // Creates the file's folder and removes a file already at `path`. Ignored while a recording is
     // armed or running; refused while the last one is still being finished.
     std::expected<void, RecordingError> start(const QString& path, RecordingContainer container,
-        VideoConfig requestedVideo = VideoConfig::defaults(), AudioConfig requestedAudio = AudioConfig::defaults());
+        VideoConfig requestedVideo = VideoConfig::defaults(),
+        AudioConfig requestedAudio = AudioConfig::defaults());
     QCoro::Task<Outcome> stopAndFinalize();
 
     // `hostTimeNanoseconds` on the host clock, as the compositor stamps its pictures.

@@ -1,7 +1,7 @@
 // The production's side of a recording as the recording service uses it: connect a sink to the
-// program, and at the stop hold a media program and give its played range (when the recording showed
-// that one file alone), then disconnect. The application's is the production manager (`ProductionRecordingHookup`);
-// tests give a fake. Main thread.
+// program, and at the stop give the played range of a media program (when a copy of that one file
+// loses nothing the recording has), then disconnect; the program goes on playing. The application's is the
+// production manager (`ProductionRecordingHookup`); tests give a fake. Main thread.
 #pragma once
 
 #include "Production/RecordedMediaSegment.h"
@@ -20,7 +20,6 @@ public:
 
     virtual QCoro::Task<void> connect(std::shared_ptr<production::RecordingSink> sink) = 0;
     virtual QCoro::Task<void> disconnect() = 0;
-    virtual void pauseProgramMedia() = 0;
     virtual std::optional<production::RecordedMediaSegment> takeMediaSegment() = 0;
 };
 

@@ -40,12 +40,6 @@ public:
         return std::move(entry.item);
     }
     const T* front() const { return items_.empty() ? nullptr : &items_.front().item; }
-    // Counts what it discards as dropped.
-    void discardAll()
-    {
-        dropped_ += items_.size();
-        clear();
-    }
     void clear()
     {
         items_.clear();

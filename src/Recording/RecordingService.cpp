@@ -1,7 +1,9 @@
 #include "Recording/RecordingService.h"
 
+#include "Recording/FragmentedMovieRewriter.h"
 #include "Recording/MediaSegmentExporter.h"
 #include "Recording/ProductionRecordingHookup.h"
+#include "Recording/RecordingFolderCheck.h"
 
 #include "Platform/Log/Console.h"
 #include "Platform/Runtime/MainThread.h"
@@ -32,9 +34,11 @@ RecordingService::RecordingService(Dependencies dependencies)
     , fileChooser_(std::move(dependencies.fileChooser))
     , defaultFolder_(dependencies.defaultFolder)
     , funnelEvents_(dependencies.funnelEvents)
+    , journal_(dependencies.journalPath)
 {
-    recorder_.setFailureHandler(
-        [this](RecordingError error) { platform::MainThread::post(this, [this, error] { recorderFailed(error); }); });
+    recorder_.setFailureHandler([this](RecordingError error) {
+        platform::MainThread::post(this, [this, error] { recorderFailed(error); });
+    });
 }
 
 RecordingService::~RecordingService()
@@ -48,10 +52,24 @@ void RecordingService::log(const QString& message)
     platform::console(QStringLiteral("🎬 RecordingService: ") + message);
 }
 
-QString RecordingService::defaultFileName(const QDateTime& localTime, production::RecordingContainer container)
+QString RecordingService::defaultFileName(
+    const QDateTime& localTime, production::RecordingContainer container)
 {
     return QStringLiteral("Recording_") + localTime.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
         + QStringLiteral(".") + QString::fromLatin1(fileExtension(container).data());
+}
+
+QString RecordingService::clipSegmentPath(const QString& recordingPath)
+{
+    const QFileInfo recording(recordingPath);
+    const QDir folder = recording.dir();
+    const QString suffix
+        = recording.suffix().isEmpty() ? QString() : QStringLiteral(".") + recording.suffix();
+    QString path = folder.filePath(recording.completeBaseName() + QStringLiteral(" (clip segment)") + suffix);
+    for (int number = 2; QFileInfo::exists(path); ++number)
+        path = folder.filePath(
+            recording.completeBaseName() + QStringLiteral(" (clip segment %1)").arg(number) + suffix);
+    return path;
 }
 
 void RecordingService::updateAvailability(bool isProgramActive)
@@ -93,8 +111,8 @@ void RecordingService::startOrStop(production::RecordingContainer container)
         return;
     }
     startInProgress_ = true;
-    [](RecordingService* self, std::weak_ptr<bool> alive, production::RecordingContainer container)
-        -> QCoro::Task<void> {
+    [](RecordingService* self, std::weak_ptr<bool> alive,
+        production::RecordingContainer container) -> QCoro::Task<void> {
         co_await self->startRecording(container);
         if (!alive.expired())
             self->startInProgress_ = false;
@@ -106,6 +124,15 @@ void RecordingService::refuse(const QString& text)
     log(QStringLiteral("Cannot record: ") + text);
     lastError = text;
     notice = production::RecordingNotice {true, QStringLiteral("Cannot Record"), text};
+}
+
+void RecordingService::fail(const QString& title, const QString& text, const QString& reason)
+{
+    log(title + QStringLiteral(": ") + text
+        + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')'));
+    lastError = text;
+    notice = production::RecordingNotice {true, title, text};
+    failure = production::RecordingFailure {title, text, reason};
 }
 
 QCoro::Task<void> RecordingService::startRecording(production::RecordingContainer container)
@@ -120,10 +147,12 @@ QCoro::Task<void> RecordingService::startRecording(production::RecordingContaine
     finalizeStatusText = QStringLiteral("Preparing…");
     showFinalizationHUD = true;
     completedFileSize = 0;
+    droppedVideoFrames = 0;
     log(QStringLiteral("====== STARTING RECORDING PIPELINE ======"));
 
     QDir().mkpath(defaultFolder_);
-    const QString suggested = QDir(defaultFolder_).filePath(defaultFileName(wallClock_.now().toLocalTime(), container));
+    const QString suggested
+        = QDir(defaultFolder_).filePath(defaultFileName(wallClock_.now().toLocalTime(), container));
     const std::optional<QString> path = co_await fileChooser_->chooseOutputPath(suggested, container);
     if (alive.expired())
         co_return;
@@ -135,14 +164,18 @@ QCoro::Task<void> RecordingService::startRecording(production::RecordingContaine
     log(QStringLiteral("User selected URL: ") + *path);
     outputURL = QUrl::fromLocalFile(*path);
     if (auto started = recorder_.start(*path, container); !started) {
-        refuse(errorText(started.error()));
+        fail(QStringLiteral("Cannot Record"), errorText(started.error()),
+            RecordingFolderCheck::problemWith(*path));
         co_return;
     }
+    journal_.add(*path);
     if (!hookup_) {
         // Nothing would feed the recorder: it is stopped again, so the next start is clean.
         (void)co_await recorder_.stopAndFinalize();
-        if (!alive.expired())
-            refuse(noProductionText);
+        if (alive.expired())
+            co_return;
+        journal_.remove(*path);
+        refuse(noProductionText);
         co_return;
     }
     co_await hookup_->connect(tap_);
@@ -150,11 +183,12 @@ QCoro::Task<void> RecordingService::startRecording(production::RecordingContaine
         co_return;
     isRecording = true;
     recordingCompleted = false;
+    failure = std::nullopt;
     startedAt_ = hostClock_.nowNanoseconds();
     elapsed = 0.0;
     startTickers();
-    notice = production::RecordingNotice {
-        false, QStringLiteral("Recording Started"), QStringLiteral("Capturing to ") + QFileInfo(*path).fileName()};
+    notice = production::RecordingNotice {false, QStringLiteral("Recording Started"),
+        QStringLiteral("Capturing to ") + QFileInfo(*path).fileName()};
     log(QStringLiteral("====== RECORDING PIPELINE FULLY STARTED ======"));
     frameCheck_ = scheduler_.scheduleOnce(frameCheckDelay, [this] {
         const ProgramRecorder::Statistics statistics = recorder_.statistics();
@@ -182,34 +216,38 @@ QCoro::Task<void> RecordingService::stopRecording()
     startFinalizationProgressPolling();
     std::optional<production::RecordedMediaSegment> segment;
     if (hookup_) {
-        hookup_->pauseProgramMedia();
+        // The program goes on playing: it is still on air and on the stream.
         segment = hookup_->takeMediaSegment();
         co_await hookup_->disconnect();
         if (alive.expired())
             co_return;
     }
     finalizeStatusText = QStringLiteral("Finalizing file…");
+    const std::optional<QString> recordingPath = recorder_.outputPath();
     ProgramRecorder::Outcome outcome = co_await recorder_.stopAndFinalize();
     if (alive.expired())
         co_return;
+    if (recordingPath)
+        journal_.remove(*recordingPath);
+    droppedVideoFrames = recorder_.statistics().droppedVideoFrames;
     if (outcome && segment) {
-        // The recording showed one media file alone: its own pictures and sound, copied, lose nothing.
+        // Beside the recording, never over it: the file's own pictures and sound, copied.
         finalizeStatusText = QStringLiteral("Exporting…");
-        const std::expected<void, RecordingError> exported = co_await exportSegment(*segment, outcome->path);
+        const QString clipPath = clipSegmentPath(outcome->path);
+        const std::expected<void, RecordingError> exported = co_await exportSegment(*segment, clipPath);
         if (alive.expired())
             co_return;
-        log(exported ? QStringLiteral("Media segment export complete")
-                     : QStringLiteral("Media segment export failed; the live recording stands"));
+        log(exported ? QStringLiteral("Media segment export complete: ") + clipPath
+                     : QStringLiteral("Media segment export failed; the recording stands alone"));
     }
     finalizePolling_.cancel();
     isRecording = false;
     const QFileInfo file(outcome ? outcome->path : QString());
     // A stop that leaves no file is a failure, whatever the recorder says.
     if (!outcome || !file.exists()) {
-        const QString text = errorText(outcome ? RecordingError::finalizeFailed : outcome.error());
-        log(QStringLiteral("Recording failed: ") + text);
-        lastError = text;
-        notice = production::RecordingNotice {true, QStringLiteral("Recording Failed"), text};
+        fail(QStringLiteral("Recording Failed"),
+            errorText(outcome ? RecordingError::finalizeFailed : outcome.error()),
+            RecordingFolderCheck::problemWith(recordingPath.value_or(QString())));
         isFinalizing = false;
         recordingCompleted = false;
         co_return;
@@ -222,8 +260,9 @@ QCoro::Task<void> RecordingService::stopRecording()
     log(QStringLiteral("Recording completed - reported file: ") + outcome->path);
     if (!outcome->rewritten)
         notice = production::RecordingNotice {false, QStringLiteral("Recording Saved"),
-            QStringLiteral("The file could not be rewritten at the end and was kept as recorded; it plays, but "
-                           "some players may open it slowly.")};
+            QStringLiteral(
+                "The file could not be rewritten at the end and was kept as recorded; it plays, but "
+                "some players may open it slowly.")};
     if (funnelEvents_) {
         const qint64 seconds = std::max<qint64>(0, std::llround(duration));
         funnelEvents_->track(QStringLiteral("recording_completed"),
@@ -236,8 +275,9 @@ QCoro::Task<void> RecordingService::stopRecording()
 QCoro::Task<std::expected<void, RecordingError>> RecordingService::exportSegment(
     production::RecordedMediaSegment segment, QString target)
 {
-    const RecordingContainer container
-        = QFileInfo(target).suffix() == QStringLiteral("mp4") ? RecordingContainer::mp4 : RecordingContainer::mov;
+    const RecordingContainer container = QFileInfo(target).suffix() == QStringLiteral("mp4")
+        ? RecordingContainer::mp4
+        : RecordingContainer::mov;
     // A stream copy of a long segment takes a while: off the main thread. (The future is named: GCC 12
     // destroys a temporary lambda inside a co_await expression twice.)
     QFuture<std::expected<void, RecordingError>> copying = QtConcurrent::run([segment, target, container] {
@@ -246,6 +286,52 @@ QCoro::Task<std::expected<void, RecordingError>> RecordingService::exportSegment
     });
     const std::expected<void, RecordingError> copied = co_await copying;
     co_return copied;
+}
+
+void RecordingService::recoverInterruptedRecordings()
+{
+    const QString current = recorder_.isRecording() ? recorder_.outputPath().value_or(QString()) : QString();
+    for (const QString& path : journal_.entries()) {
+        if (path == current)
+            continue;
+        // A file that is gone left nothing to rewrite.
+        if (!QFileInfo(path).isFile()) {
+            journal_.remove(path);
+            continue;
+        }
+        log(QStringLiteral("Interrupted recording found: ") + path);
+        std::vector<production::InterruptedRecording> listed = interruptedRecordings.get();
+        std::erase_if(listed, [&](const auto& recording) { return recording.path == path; });
+        listed.push_back({path, production::InterruptedRecording::State::rewriting});
+        interruptedRecordings = std::move(listed);
+        const RecordingContainer container = QFileInfo(path).suffix() == QStringLiteral("mp4")
+            ? RecordingContainer::mp4
+            : RecordingContainer::mov;
+        [](RecordingService* self, std::weak_ptr<bool> alive, QString path,
+            RecordingContainer container) -> QCoro::Task<void> {
+            // Off the main thread: a long show takes a while to copy. (The future is named: GCC 12
+            // destroys a temporary lambda inside a co_await expression twice.)
+            QFuture<bool> rewriting = QtConcurrent::run([path, container] {
+                std::atomic<double> progress = 0.0;
+                return FragmentedMovieRewriter::rewrite(
+                    path, container, progress, FragmentedMovieRewriter::Ending::interrupted)
+                    .has_value();
+            });
+            const bool rewritten = co_await rewriting;
+            if (alive.expired())
+                co_return;
+            self->log((rewritten ? QStringLiteral("Interrupted recording rewritten: ")
+                                 : QStringLiteral("Interrupted recording kept as recorded: "))
+                + path);
+            self->journal_.remove(path);
+            std::vector<production::InterruptedRecording> listed = self->interruptedRecordings.get();
+            for (production::InterruptedRecording& recording : listed)
+                if (recording.path == path)
+                    recording.state = rewritten ? production::InterruptedRecording::State::rewritten
+                                                : production::InterruptedRecording::State::keptAsRecorded;
+            self->interruptedRecordings = std::move(listed);
+        }(this, alive_, path, container);
+    }
 }
 
 void RecordingService::recorderFailed(RecordingError error)
@@ -258,12 +344,13 @@ void RecordingService::recorderFailed(RecordingError error)
 
 void RecordingService::startTickers()
 {
-    elapsedTicker_ = scheduler_.scheduleRepeating(elapsedInterval,
-        [this] { elapsed = double(hostClock_.nowNanoseconds() - startedAt_) / 1e9; });
+    elapsedTicker_ = scheduler_.scheduleRepeating(
+        elapsedInterval, [this] { elapsed = double(hostClock_.nowNanoseconds() - startedAt_) / 1e9; });
     diagnosticsTicker_ = scheduler_.scheduleRepeating(diagnosticsInterval, [this] {
         const ProgramRecorder::Statistics statistics = recorder_.statistics();
         diagnostics = RecordingDiagnostics {statistics.droppedVideoFrames, statistics.droppedAudioFrames,
             statistics.averageWriteLatencyMs, statistics.estimatedBitrateBps};
+        droppedVideoFrames = statistics.droppedVideoFrames;
     });
 }
 

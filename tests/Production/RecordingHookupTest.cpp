@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -85,11 +86,14 @@ TEST_F(RecordingHookupTest, FeedsTheProgramPictureAndSoundUntilDisconnected)
     QCoro::waitFor(manager->connectRecordingSink(sink));
     EXPECT_EQ(sink->modes, std::vector {production::RecordingSourceMode::live});
 
-    ASSERT_TRUE(test::spinUntil([&] {
-        rig.devices.clock.advance(34ms);
-        return sink->pictureCount() >= 3;
-    }, 30s));
-    ASSERT_TRUE(rig.microphone.deliver(audio::test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.25f; })));
+    ASSERT_TRUE(test::spinUntil(
+        [&] {
+            rig.devices.clock.advance(34ms);
+            return sink->pictureCount() >= 3;
+        },
+        30s));
+    ASSERT_TRUE(
+        rig.microphone.deliver(audio::test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.25f; })));
     ASSERT_TRUE(test::spinUntil([&] { return sink->soundBlocks > 0; }));
     {
         std::lock_guard lock(sink->mutex);
@@ -102,7 +106,8 @@ TEST_F(RecordingHookupTest, FeedsTheProgramPictureAndSoundUntilDisconnected)
     const int blocks = sink->soundBlocks;
     for (int tick = 0; tick < 5; ++tick)
         rig.devices.clock.advance(34ms);
-    ASSERT_TRUE(rig.microphone.deliver(audio::test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.25f; })));
+    ASSERT_TRUE(
+        rig.microphone.deliver(audio::test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.25f; })));
     test::spinFor(100ms);
     EXPECT_EQ(sink->pictureCount(), pictures);
     EXPECT_EQ(sink->soundBlocks, blocks);
@@ -113,7 +118,8 @@ TEST_F(RecordingHookupMediaTest, CarriesTheSoundOfTheMediaOnProgramAtTheProgramV
     // Through preview and a take, as the operator puts a clip on program.
     switcher().setStudioModeEnabled(true);
     switcher().previewLoopEnabled = true;
-    switcher().loadToPreview(production::ContentSource::media(test::mediaFileAt(clip, media::MediaFileType::video)));
+    switcher().loadToPreview(
+        production::ContentSource::media(test::mediaFileAt(clip, media::MediaFileType::video)));
     ASSERT_TRUE(playUntil([&] { return bool(switcher().previewMetalTexture()); }));
     switcher().take();
     switcher().playProgram();
@@ -127,7 +133,8 @@ TEST_F(RecordingHookupMediaTest, CarriesTheSoundOfTheMediaOnProgramAtTheProgramV
             return heard(sink->recentPeak(5));
         });
     };
-    EXPECT_TRUE(programSoundsLike([](float peak) { return peak > 0.02f; })) << "the clip is not heard on program";
+    EXPECT_TRUE(programSoundsLike([](float peak) { return peak > 0.02f; }))
+        << "the clip is not heard on program";
     switcher().programMuted = true;
     EXPECT_TRUE(programSoundsLike([](float peak) { return peak == 0.0f; })) << "a muted program still sounds";
     EXPECT_TRUE(switcher().isProgramPlaying.get());
@@ -135,30 +142,55 @@ TEST_F(RecordingHookupMediaTest, CarriesTheSoundOfTheMediaOnProgramAtTheProgramV
     QCoro::waitFor(manager->cleanup());
 }
 
-TEST_F(RecordingHookupMediaTest, GivesThePlayedRangeOfAMediaProgramOnlyWhenNothingElseWasShown)
+TEST_F(RecordingHookupMediaTest, GivesThePlayedRangeOnlyWhenACopyOfTheFileLosesNothingAndLeavesItPlaying)
 {
     production::UnifiedProductionManager& manager = *this->manager;
     production::PreviewProgramManager& switcher = this->switcher();
     switcher.programLoopEnabled = true;
-    switcher.loadToProgram(production::ContentSource::media(test::mediaFileAt(clip, media::MediaFileType::video)));
+    switcher.loadToProgram(
+        production::ContentSource::media(test::mediaFileAt(clip, media::MediaFileType::video)));
     ASSERT_TRUE(playUntil([&] { return bool(switcher.programMetalTexture()); }));
+    const auto played = [&] { return switcher.programPlayer.get()->currentTime().seconds(); };
+    ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
 
-    for (const bool withTitle : {false, true}) {
-        SCOPED_TRACE(withTitle);
+    struct Case {
+        const char* name;
+        // What happens while the recording runs; the range is given only for the first.
+        std::function<void()> during;
+    };
+    const std::vector<Case> cases {
+        {"played straight through", [] {}},
+        {"a title over it", [&] { addTitleLayer(manager); }},
+        {"paused and played on",
+            [&] {
+                switcher.pauseProgram();
+                switcher.playProgram();
+            }},
+        {"sought back", [&] { switcher.seekProgram(0.0); }},
+        {"muted", [&] { switcher.programMuted = true; }},
+        {"the microphone heard",
+            [&] {
+                rig.microphone.deliver(
+                    audio::test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.1f; }));
+            }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        switcher.programMuted = false;
+        manager.layerStackManager().layers = std::vector<production::CompositedLayer> {};
         switcher.playProgram();
         const auto sink = std::make_shared<NotedSink>();
         QCoro::waitFor(manager.connectRecordingSink(sink));
         EXPECT_EQ(sink->modes, std::vector {production::RecordingSourceMode::filePlayback});
-        const auto played = [&] { return switcher.programPlayer.get()->currentTime().seconds(); };
         const double start = played();
         ASSERT_TRUE(playUntil([&] { return played() > start + 0.2; }));
-        if (withTitle)
-            addTitleLayer(manager);
-        manager.pauseProgramMediaIfAny();
-        EXPECT_FALSE(switcher.isProgramPlaying.get());
+        each.during();
+        ASSERT_TRUE(playUntil([&] { return played() > 0.3; }));
         const std::optional<production::RecordedMediaSegment> segment = manager.takeMediaSegment();
         QCoro::waitFor(manager.disconnectRecordingSink());
-        if (withTitle) {
+        // The stop leaves the clip playing on program.
+        EXPECT_TRUE(switcher.isProgramPlaying.get());
+        if (&each != &cases.front()) {
             EXPECT_FALSE(segment);
             continue;
         }

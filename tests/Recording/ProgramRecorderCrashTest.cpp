@@ -1,19 +1,27 @@
 // A recorder killed at any moment, or one whose disk fills up, leaves a file that plays to its last
 // fragment. The child is this test program itself, run with the file to record named in its environment
 // (and, for the full disk, a limit on the size of the files it may write).
+#include "Recording/FragmentedMovieRewriter.h"
 #include "Recording/ProgramRecorder.h"
 #include "Recording/RecordingFixture.h"
+#include "Recording/RecordingService.h"
+
+#include "Platform/Time/ManualClock.h"
+#include "Support/EventLoop.h"
+
+#include <QFile>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <random>
 #include <optional>
+#include <random>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,7 +42,8 @@ constexpr int failureExitBase = 40;
 pid_t spawnRecordingChild(const QString& path, std::optional<long> fileSizeLimit = std::nullopt)
 {
     const QByteArray variable = QByteArray(childFileVariable) + "=" + path.toUtf8();
-    const QByteArray limit = QByteArray(childLimitVariable) + "=" + QByteArray::number(qlonglong(fileSizeLimit.value_or(0)));
+    const QByteArray limit
+        = QByteArray(childLimitVariable) + "=" + QByteArray::number(qlonglong(fileSizeLimit.value_or(0)));
     std::vector<char*> environment {const_cast<char*>(variable.constData())};
     if (fileSizeLimit)
         environment.push_back(const_cast<char*>(limit.constData()));
@@ -48,6 +57,18 @@ pid_t spawnRecordingChild(const QString& path, std::optional<long> fileSizeLimit
     if (posix_spawn(&child, program, nullptr, nullptr, arguments, environment.data()) != 0)
         return -1;
     return child;
+}
+
+// Until the child's file exists, and with `pastHeader` until it has grown past its header (a
+// failure bound, not a timing).
+void waitForRecording(const QString& path, bool pastHeader)
+{
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (QFileInfo(path).size() == 0 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const qint64 header = QFileInfo(path).size();
+    while (pastHeader && QFileInfo(path).size() <= header && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 } // namespace
@@ -65,7 +86,8 @@ TEST(RecordingChild, RecordsUntilKilled)
         setrlimit(RLIMIT_FSIZE, &size);
     }
     recording::ProgramRecorder recorder;
-    recorder.setFailureHandler([](recording::RecordingError error) { std::_Exit(failureExitBase + int(error)); });
+    recorder.setFailureHandler(
+        [](recording::RecordingError error) { std::_Exit(failureExitBase + int(error)); });
     ASSERT_TRUE(recorder.start(QString::fromUtf8(path), recording::RecordingContainer::mov,
         recording::VideoConfig::defaults(320, 180, 30.0)));
     // Faster than real time, so fragments (one per 60 pictures) come often.
@@ -89,15 +111,9 @@ TEST(ProgramRecorderCrash, EveryFileLeftByAKilledRecorderPlaysToItsLastFragment)
         const QString path = folder.filePath(QStringLiteral("killed-%1.mov").arg(trial));
         const pid_t child = spawnRecordingChild(path);
         ASSERT_GT(child, 0);
-        // Until the file exists (a failure bound, not a timing), then a moment of recording.
-        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (QFileInfo(path).size() == 0 && std::chrono::steady_clock::now() < bound)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         // Every other trial waits for the file to grow past its header, so the kill comes after a
         // fragment however fast the child runs; the rest may come before the first one.
-        const qint64 header = QFileInfo(path).size();
-        while (trial % 2 == 1 && QFileInfo(path).size() <= header && std::chrono::steady_clock::now() < bound)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waitForRecording(path, trial % 2 == 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(extraMilliseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -140,4 +156,67 @@ TEST(ProgramRecorderCrash, AFullDiskEndsTheRecordingWithAWriteFailureAndKeepsWha
     ASSERT_TRUE(movie.opened);
     EXPECT_GT(movie.videoFrames, 0);
     EXPECT_EQ(movie.decodeErrors, 0);
+}
+
+TEST(
+    ProgramRecorderCrash, TheNextStartRewritesAnInterruptedRecordingAndKeepsTheOriginalUntilTheRewriteIsWhole)
+{
+    QTemporaryDir folder;
+    const QString killed = folder.filePath(QStringLiteral("killed.mov"));
+    const pid_t child = spawnRecordingChild(killed);
+    ASSERT_GT(child, 0);
+    waitForRecording(killed, true);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(test::readMovie(killed).fragmented);
+
+    // A file no rewrite can read, and one that is gone.
+    const QString torn = folder.filePath(QStringLiteral("torn.mov"));
+    const QByteArray tornBytes(4096, 'x');
+    {
+        QFile file(torn);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(tornBytes);
+    }
+    const QString journal = folder.filePath(QStringLiteral("state/recordings-under-way"));
+    recording::InterruptedRecordingJournal(journal).add(killed);
+    recording::InterruptedRecordingJournal(journal).add(torn);
+    recording::InterruptedRecordingJournal(journal).add(folder.filePath(QStringLiteral("gone.mov")));
+
+    platform::ManualClock clock {0};
+    const auto recover = [&] {
+        auto service
+            = std::make_unique<recording::RecordingService>(recording::RecordingService::Dependencies {
+                clock, clock, clock, nullptr, folder.path(), nullptr, journal});
+        service->recoverInterruptedRecordings();
+        return service;
+    };
+    using State = production::InterruptedRecording::State;
+    const std::unique_ptr<recording::RecordingService> service = recover();
+    ASSERT_EQ(service->interruptedRecordings.get().size(), 2u);
+    ASSERT_TRUE(test::spinUntil(
+        [&] {
+            return std::ranges::none_of(service->interruptedRecordings.get(),
+                [](const auto& recording) { return recording.state == State::rewriting; });
+        },
+        std::chrono::seconds(60)));
+    for (const production::InterruptedRecording& recording : service->interruptedRecordings.get())
+        EXPECT_EQ(recording.state, recording.path == killed ? State::rewritten : State::keptAsRecorded)
+            << recording.path.toStdString();
+
+    const test::MovieFacts movie = test::readMovie(killed);
+    EXPECT_FALSE(movie.fragmented);
+    EXPECT_GT(movie.videoFrames, 0);
+    EXPECT_EQ(movie.decodeErrors, 0);
+    EXPECT_FALSE(QFileInfo::exists(recording::FragmentedMovieRewriter::temporaryPath(killed)));
+    QFile unreadable(torn);
+    ASSERT_TRUE(unreadable.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unreadable.readAll(), tornBytes);
+    EXPECT_FALSE(QFileInfo::exists(recording::FragmentedMovieRewriter::temporaryPath(torn)));
+
+    // Each is found once: the journal has let them go.
+    service->dismissInterruptedRecording(killed);
+    EXPECT_EQ(service->interruptedRecordings.get().size(), 1u);
+    EXPECT_TRUE(recover()->interruptedRecordings.get().empty());
 }

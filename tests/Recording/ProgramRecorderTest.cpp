@@ -1,6 +1,8 @@
 #include "Recording/ProgramRecorder.h"
 #include "Recording/RecordingFixture.h"
 
+#include "Support/EventLoop.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,7 +35,8 @@ TEST(ProgramRecorder, RecordsTheProgramPictureAndSoundToAnOrdinaryMovie)
         RecordingContainer container;
         const char* name;
     };
-    for (const Case& testCase : {Case {RecordingContainer::mov, "take.mov"}, Case {RecordingContainer::mp4, "take.mp4"}}) {
+    for (const Case& testCase :
+        {Case {RecordingContainer::mov, "take.mov"}, Case {RecordingContainer::mp4, "take.mp4"}}) {
         SCOPED_TRACE(testCase.name);
         QTemporaryDir folder;
         const QString path = folder.filePath(QString::fromLatin1(testCase.name));
@@ -169,3 +172,39 @@ TEST(ProgramRecorder, AFolderThatDisappearsEndsTheRecordingWithAClearError)
     ASSERT_TRUE(test::stopAndWait(recorder));
 }
 
+TEST(ProgramRecorder, ARecorderBehindRealTimeShedsWholePicturesAndKeepsAllTheSoundAndTheEnd)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("behind.mov"));
+    ProgramRecorder recorder;
+    ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+    // Ten seconds of 1080p pictures offered as fast as they can be made, the sound beside them held
+    // to what the writer takes, as a live source would be: the pictures outrun the encoder.
+    constexpr int pictures = 300;
+    std::int64_t soundFrame = 0;
+    for (int index = 0; index < pictures; ++index) {
+        const std::int64_t at = hostStart + std::int64_t(index) * 1'000'000'000 / 30;
+        for (; hostStart + soundFrame * 1'000'000'000 / 48000 <= at; soundFrame += 1024)
+            recorder.appendAudioSampleBuffer(
+                test::toneBlock(hostStart + soundFrame * 1'000'000'000 / 48000, soundFrame));
+        recorder.appendVideoPixelBuffer(test::programPicture(1920, 1080, std::uint8_t(index)), at);
+        test::spinUntil(
+            [&] {
+                const auto statistics = recorder.statistics();
+                return statistics.totalAudioFramesReceived - statistics.totalAudioFramesWritten < 200;
+            },
+            std::chrono::seconds(30));
+    }
+    ASSERT_TRUE(test::stopAndWait(recorder));
+    const ProgramRecorder::Statistics statistics = recorder.statistics();
+    EXPECT_EQ(statistics.totalVideoFramesWritten + statistics.droppedVideoFrames,
+        statistics.totalVideoFramesReceived);
+    EXPECT_EQ(statistics.droppedAudioFrames, 0u);
+    EXPECT_EQ(statistics.totalAudioFramesWritten, statistics.totalAudioFramesReceived);
+    const test::MovieFacts movie = test::readMovie(path);
+    EXPECT_EQ(movie.videoFrames, std::int64_t(statistics.totalVideoFramesWritten));
+    EXPECT_EQ(movie.decodeErrors, 0);
+    // Everything queued at the stop was written: the file runs to the end of what was offered.
+    EXPECT_NEAR(movie.audioStart + movie.audioDuration, double(pictures) * frameSeconds, 0.2);
+    EXPECT_GT(movie.videoStart + movie.videoDuration, double(pictures) * frameSeconds - 1.5);
+}

@@ -48,7 +48,6 @@ struct FakeHookup final : ProgramRecordingHookup {
         sink.reset();
         co_return;
     }
-    void pauseProgramMedia() override { ++pauses; }
     std::optional<production::RecordedMediaSegment> takeMediaSegment() override { return segment; }
     // Paced by the writer, as the compositor's ticks would be, so the bounded queues drop nothing.
     void feed(int frames, const ProgramRecorder& recorder)
@@ -67,7 +66,6 @@ struct FakeHookup final : ProgramRecordingHookup {
     std::shared_ptr<production::RecordingSink> sink;
     int connections = 0;
     int disconnections = 0;
-    int pauses = 0;
     std::optional<production::RecordedMediaSegment> segment;
 };
 
@@ -76,8 +74,8 @@ struct ServiceRig {
     {
         auto chooserOwned = std::make_unique<ScriptedChooser>();
         chooser = chooserOwned.get();
-        service = std::make_unique<RecordingService>(RecordingService::Dependencies {
-            clock, clock, clock, std::move(chooserOwned), folder.filePath(QStringLiteral("Movies")), &funnel});
+        service = std::make_unique<RecordingService>(RecordingService::Dependencies {clock, clock, clock,
+            std::move(chooserOwned), folder.filePath(QStringLiteral("Movies")), &funnel});
         auto hookupOwned = std::make_unique<FakeHookup>();
         hookup = hookupOwned.get();
         service->setProgramHookup(std::move(hookupOwned));
@@ -162,7 +160,8 @@ TEST(RecordingService, RecordsFromStartToCompletedWithOverlappingActionsIgnored)
     rig.clock.advance(std::chrono::seconds(1));
     EXPECT_EQ(rig.service->finalizeProgress.get(), 1.0);
     ASSERT_EQ(rig.funnel.names(), QStringList {QStringLiteral("recording_completed")});
-    EXPECT_EQ(rig.funnel.events.front().second.value(QStringLiteral("duration_seconds")), QStringLiteral("3"));
+    EXPECT_EQ(
+        rig.funnel.events.front().second.value(QStringLiteral("duration_seconds")), QStringLiteral("3"));
 }
 
 TEST(RecordingService, EveryFailureReachesTheOperatorAndTheNextStartIsClean)
@@ -187,7 +186,10 @@ TEST(RecordingService, EveryFailureReachesTheOperatorAndTheNextStartIsClean)
     rig.service->startOrStop();
     ASSERT_TRUE(rig.waitForIdle());
     EXPECT_EQ(rig.service->notice.get()->title, QStringLiteral("Recording Failed"));
-    EXPECT_EQ(rig.service->notice.get()->message.toStdString(), recordingErrorText(RecordingError::noFramesReceived));
+    EXPECT_EQ(rig.service->notice.get()->message.toStdString(),
+        recordingErrorText(RecordingError::noFramesReceived));
+    ASSERT_TRUE(rig.service->failure.get());
+    EXPECT_EQ(rig.service->failure.get()->title, QStringLiteral("Recording Failed"));
     EXPECT_FALSE(rig.service->isFinalizing);
     EXPECT_FALSE(rig.service->recordingCompleted);
     EXPECT_TRUE(rig.funnel.events.empty());
@@ -201,6 +203,16 @@ TEST(RecordingService, EveryFailureReachesTheOperatorAndTheNextStartIsClean)
     ASSERT_TRUE(rig.waitForIdle());
     EXPECT_EQ(rig.service->notice.get()->title, QStringLiteral("Cannot Record"));
     EXPECT_FALSE(rig.service->isRecording);
+    // The card keeps the failure with the folder's reason after the toast has gone, until dismissed.
+    rig.service->notice = std::nullopt;
+    ASSERT_TRUE(rig.service->failure.get());
+    EXPECT_EQ(rig.service->failure.get()->title, QStringLiteral("Cannot Record"));
+    EXPECT_EQ(rig.service->failure.get()->message.toStdString(),
+        recordingErrorText(RecordingError::cannotCreateFolder));
+    EXPECT_EQ(rig.service->failure.get()->reason,
+        rig.folder.filePath(QStringLiteral("blocker")) + QStringLiteral(": Not a directory"));
+    rig.service->dismissFailure();
+    EXPECT_FALSE(rig.service->failure.get());
 
     // Without a production the recorder is stopped again at once.
     rig.service->setProgramHookup(nullptr);
@@ -211,25 +223,57 @@ TEST(RecordingService, EveryFailureReachesTheOperatorAndTheNextStartIsClean)
     EXPECT_FALSE(rig.service->recorder().isRecording());
 }
 
-TEST(RecordingService, ARecordingOfOneMediaFileAloneBecomesAStreamCopyOfThePlayedRange)
+TEST(RecordingService, ARecordingOfOneMediaFileAloneStaysAndItsClipIsCopiedBesideIt)
 {
-    const QString source = test::MediaFixture::colourSequence({QStringLiteral("red"), QStringLiteral("blue")},
-        QStringLiteral("1"), QStringLiteral("160x90"));
+    const QString source = test::MediaFixture::colourSequence(
+        {QStringLiteral("red"), QStringLiteral("blue")}, QStringLiteral("1"), QStringLiteral("160x90"));
     ASSERT_FALSE(source.isEmpty());
-    ServiceRig rig;
-    rig.service->updateAvailability(true);
-    rig.service->startOrStop();
-    const QString path = rig.answer(QStringLiteral("media.mov"));
-    ASSERT_TRUE(rig.waitForIdle());
-    rig.hookup->feed(10, rig.service->recorder());
-    rig.hookup->segment = production::RecordedMediaSegment {source, 0.5, 1.5};
-    rig.service->startOrStop();
-    ASSERT_TRUE(rig.waitForIdle());
-    EXPECT_EQ(rig.hookup->pauses, 1);
-    EXPECT_EQ(rig.service->finalizeStatusText.get(), QStringLiteral("Completed"));
-    const test::MovieFacts movie = test::readMovie(path);
-    // The file's own picture size, not the live program's.
-    EXPECT_EQ(movie.width, 160);
-    EXPECT_NEAR(movie.videoDuration, 1.0, 0.1);
-    EXPECT_EQ(rig.service->completedFileSize.get(), QFileInfo(path).size());
+    struct Case {
+        const char* name;
+        double startSeconds;
+        double endSeconds;
+        bool copied;
+    };
+    for (const Case& each : {Case {"played range", 0.5, 1.5, true}, Case {"looped back", 1.5, 0.5, false}}) {
+        SCOPED_TRACE(each.name);
+        ServiceRig rig;
+        rig.service->updateAvailability(true);
+        rig.service->startOrStop();
+        const QString path = rig.answer(QStringLiteral("media.mov"));
+        ASSERT_TRUE(rig.waitForIdle());
+        rig.hookup->feed(10, rig.service->recorder());
+        rig.hookup->segment = production::RecordedMediaSegment {source, each.startSeconds, each.endSeconds};
+        rig.service->startOrStop();
+        ASSERT_TRUE(rig.waitForIdle());
+        EXPECT_EQ(rig.service->finalizeStatusText.get(), QStringLiteral("Completed"));
+        // The recording is the program as it was recorded, whatever happens to the copy.
+        const test::MovieFacts movie = test::readMovie(path);
+        EXPECT_EQ(movie.width, 320);
+        EXPECT_EQ(movie.videoFrames, 10);
+        EXPECT_EQ(movie.audioCodec, "aac");
+        EXPECT_EQ(rig.service->outputURL.get()->toLocalFile(), path);
+        EXPECT_EQ(rig.service->completedFileSize.get(), QFileInfo(path).size());
+        const QString clip = rig.folder.filePath(QStringLiteral("media (clip segment).mov"));
+        ASSERT_EQ(QFileInfo::exists(clip), each.copied);
+        if (each.copied) {
+            const test::MovieFacts copy = test::readMovie(clip);
+            EXPECT_EQ(copy.width, 160);
+            EXPECT_NEAR(copy.videoDuration, 1.0, 0.1);
+        }
+    }
+}
+
+TEST(RecordingService, AClipCopyNeverTakesTheNameOfAFileThatIsThere)
+{
+    QTemporaryDir folder;
+    const QString recording = folder.filePath(QStringLiteral("show.mp4"));
+    EXPECT_EQ(RecordingService::clipSegmentPath(recording),
+        folder.filePath(QStringLiteral("show (clip segment).mp4")));
+    for (const QString& taken :
+        {QStringLiteral("show (clip segment).mp4"), QStringLiteral("show (clip segment 2).mp4")}) {
+        QFile file(folder.filePath(taken));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(RecordingService::clipSegmentPath(recording),
+        folder.filePath(QStringLiteral("show (clip segment 3).mp4")));
 }

@@ -70,8 +70,9 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
             return factory.makeEffectsListPanel(hub->effectManager(), hub->previewProgramManager());
         },
         [factory, hub] { return factory.makeOutputMappingControls(*hub); },
-        [factory, hub, window, stream]() -> QWidget* {
-            return new OutputControlsPanel(*window, *stream, factory.makeAudioLevelPanel(*hub));
+        [factory, hub, window, stream, recording = &recordingService]() -> QWidget* {
+            return new OutputControlsPanel(
+                *window, *stream, factory.makeAudioLevelPanel(*hub), nullptr, recording);
         },
     };
     for (qsizetype index = 0; index < sectionTitles.size(); ++index) {

@@ -3,6 +3,7 @@
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/Main/MainWindowState.h"
+#include "Views/Main/RecordingStatusCard.h"
 #include "Views/Main/StreamingPlatformPreset.h"
 #include "Views/Style/TahoeDesign.h"
 
@@ -65,7 +66,8 @@ QString OutputControlsPanel::avSyncText(double milliseconds)
 }
 
 OutputControlsPanel::OutputControlsPanel(MainWindowState& state,
-    production::StreamingViewModelInterface& streaming, QWidget* audioLevels, QWidget* parent)
+    production::StreamingViewModelInterface& streaming, QWidget* audioLevels, QWidget* parent,
+    production::RecordingServiceInterface* recording)
     : QWidget(parent)
     , m_state(state)
     , m_streaming(streaming)
@@ -74,6 +76,8 @@ OutputControlsPanel::OutputControlsPanel(MainWindowState& state,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(32);
+    if (recording)
+        column->addWidget(new RecordingStatusCard(*recording, this));
     if (audioLevels) {
         // At its own height: squeezed, the meters lost their captions and their scale.
         auto* meters = new QVBoxLayout;

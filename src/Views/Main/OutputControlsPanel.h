@@ -3,11 +3,13 @@
 // field; Custom writes nothing), the server, the masked stream key, the sound that goes out with
 // the stream (with "Include PiP Audio" and the A/V offset for the program choices) and the start
 // and stop button. The server, key and platform are the window's values and are never stored; a
-// second press while a start is under way starts nothing, and a failed start shows its reason.
+// second press while a start is under way starts nothing, and a failed start shows its reason. With a
+// recording service, the recording card stands at the top.
 // Owned by its inspector section; main thread only; the window state and stream outlive it.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Production/RecordingServiceInterface.h"
 #include "Production/StreamingViewModelInterface.h"
 
 #include <QWidget>
@@ -28,7 +30,8 @@ class OutputControlsPanel : public QWidget {
     Q_OBJECT
 public:
     OutputControlsPanel(MainWindowState& state, production::StreamingViewModelInterface& streaming,
-        QWidget* audioLevels, QWidget* parent = nullptr);
+        QWidget* audioLevels, QWidget* parent = nullptr,
+        production::RecordingServiceInterface* recording = nullptr);
 
     // The offset as "%+.1f ms" in the C locale: +0.0 ms, +12.3 ms, -5.0 ms.
     static QString avSyncText(double milliseconds);
