@@ -6,6 +6,7 @@
 #include "Views/Diagnostics/CameraDiagnosticsWindow.h"
 #include "Views/Hub/ProjectBundleDialog.h"
 #include "Views/Main/ContentView.h"
+#include "Views/Main/UnsavedChangesPrompt.h"
 #include "Views/OutputMapping/OutputMappingControlsView.h"
 #include "Views/Shell/AccountWindowController.h"
 #include "Views/Shell/AppUpdateService.h"
@@ -179,7 +180,20 @@ void AppCommands::updateRecordItem()
 
 void AppCommands::closeCurrentProject()
 {
-    m_targets.projectCoordinator.closeCurrentProject();
+    [](QPointer<AppCommands> self, project::ProjectCoordinator& coordinator) -> QCoro::Task<void> {
+        const std::shared_ptr<project::ProjectState> document = coordinator.currentProjectState.get();
+        const auto closed = co_await coordinator.closeCurrentProject();
+        if (!self || closed || !document || coordinator.currentProjectState.get() != document)
+            co_return;
+        // The project stays open with its edits until the user chooses to drop them.
+        const auto closeAnyway = [&coordinator, document] {
+            if (coordinator.currentProjectState.get() == document)
+                coordinator.closeCurrentProjectWithoutSaving();
+        };
+        (new views::UnsavedChangesPrompt(views::UnsavedChangesPrompt::Leaving::closing, closed.error(),
+             document->lastSavedAt.get(), closeAnyway, &self->m_window))
+            ->open();
+    }(this, m_targets.projectCoordinator);
 }
 
 void AppCommands::saveCurrentProject()

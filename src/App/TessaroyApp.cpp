@@ -21,6 +21,7 @@
 #include "Views/Main/ContentView.h"
 #include "Views/Main/RecordingSaveDialog.h"
 #include "Views/Main/UnavailableRecordingService.h"
+#include "Views/Main/UnsavedChangesPrompt.h"
 #include "Views/Shell/AppUpdateService.h"
 #include "Views/Shell/ToastModifier.h"
 #include "Views/StudioEditing/ObjectPropertiesView.h"
@@ -33,7 +34,6 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QStandardPaths>
 
 namespace tessaroy::app {
@@ -119,6 +119,9 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
     m_subscriptions += m_authManager->sessionTokenChanged.connect(
         this, [this](const std::optional<QString>& token) { m_telemetry->updateSessionToken(token); });
     m_subscriptions += m_projectCoordinator->alert.connect(this, [this](const project::ProjectAlert& alert) {
+        // The close command asks what to do instead (AppCommands).
+        if (alert.occasion == project::ProjectAlert::Occasion::beforeClosing)
+            return;
         const bool lost = alert.occasion == project::ProjectAlert::Occasion::openedWithLoss;
         shellToast = views::ToastNotification(
             lost ? views::ToastType::warning : views::ToastType::error, alert.title(), alert.message(), 6.0);
@@ -283,6 +286,10 @@ bool TessaroyApp::allowQuit()
     const std::shared_ptr<project::ProjectState> document = m_projectCoordinator->currentProjectState.get();
     if (m_quitConfirmed || !document || !document->hasUnsavedChanges.get())
         return true;
+    if (m_quitPrompt) {
+        m_quitPrompt->raise();
+        return false;
+    }
     saveBeforeQuitting();
     return false;
 }
@@ -297,22 +304,18 @@ QCoro::Task<void> TessaroyApp::saveBeforeQuitting()
     if (alive.expired())
         co_return;
     m_savingBeforeQuit = false;
-    if (!saved) {
-        QMessageBox box(QMessageBox::Warning, tr("Quit Without Saving?"),
-            tr("Your latest changes could not be saved: %1").arg(saved.error().description()),
-            QMessageBox::NoButton, m_mainWindow.get());
-        box.setInformativeText(tr("If you quit now, they are lost."));
-        QPushButton* quit = box.addButton(tr("Quit Without Saving"), QMessageBox::DestructiveRole);
-        QPushButton* stay = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-        quit->setAccessibleName(quit->text());
-        stay->setAccessibleName(stay->text());
-        box.setDefaultButton(stay);
-        box.exec();
-        if (alive.expired() || box.clickedButton() != quit)
-            co_return;
+    const auto quit = [this] {
+        m_quitConfirmed = true;
+        m_mainWindow->close();
+    };
+    if (saved) {
+        quit();
+        co_return;
     }
-    m_quitConfirmed = true;
-    m_mainWindow->close();
+    const std::shared_ptr<project::ProjectState> document = m_projectCoordinator->currentProjectState.get();
+    m_quitPrompt = new views::UnsavedChangesPrompt(views::UnsavedChangesPrompt::Leaving::quitting,
+        saved.error(), document ? document->lastSavedAt.get() : std::nullopt, quit, m_mainWindow.get());
+    m_quitPrompt->open();
 }
 
 void TessaroyApp::openForwardedLinks(const QList<QUrl>& urls)

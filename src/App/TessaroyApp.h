@@ -21,6 +21,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <memory>
@@ -35,7 +36,8 @@ class ProjectCoordinator;
 }
 namespace tessaroy::views {
 class AppUpdateService;
-}
+class UnsavedChangesPrompt;
+} // namespace tessaroy::views
 
 namespace tessaroy::app {
 
@@ -125,6 +127,8 @@ private:
     quint64 m_tokenKeyGeneration = 0;
     bool m_savingBeforeQuit = false;
     bool m_quitConfirmed = false;
+    // Open while the user is asked whether to quit without the changes a save could not keep.
+    QPointer<views::UnsavedChangesPrompt> m_quitPrompt;
 };
 
 } // namespace tessaroy::app

@@ -105,28 +105,44 @@ std::optional<nlohmann::json> readSaveSet(const QString& folder)
     return std::move(*document);
 }
 
-// Whether the folder's records are the ones its save set names. A folder without a set (written
-// before sets were) cannot tell and counts as whole.
-bool holdsWholeSet(const QString& folder)
+// Whether a list record loses entries on reading: torn, no list, or (the references) entries
+// that do not decode. No save writes such a file; other records' files are never read this way.
+bool listLosesEntries(const std::string& name, const QByteArray& bytes)
 {
-    if (isMissing(join(folder, ProjectBundle::saveSetFile)))
-        return true;
-    const auto set = readSaveSet(folder);
-    if (!set)
+    const bool references = name == ProjectBundle::mediaReferencesFile;
+    if (!references && name != ProductionRecords::layersFile && name != ProductionRecords::scenesFile
+        && name != ProductionRecords::effectChainsFile)
         return false;
-    for (const auto& [name, sum] : (*set)["records"].items()) {
-        const auto bytes = readWhole(join(folder, name.c_str()));
-        if (!bytes || !sum.is_string() || checksum(*bytes) != sum.get<std::string>())
-            return false;
-    }
-    return true;
+    const auto list = readJsonEntryList(bytes);
+    if (!list || list->unreadable > 0)
+        return true;
+    return references
+        && std::any_of(list->entries.begin(), list->entries.end(),
+            [](const nlohmann::json& entry) { return !platform::fromJson<ProjectMediaReference>(entry); });
+}
+
+std::expected<QByteArray, ProjectError> encodeSaveSet(std::int64_t generation, nlohmann::json sums)
+{
+    const auto set
+        = platform::encodeJson(nlohmann::json {{"generation", generation}, {"records", std::move(sums)}});
+    if (!set)
+        return std::unexpected(ProjectError {ProjectError::Kind::encoding, set.error().description()});
+    return std::move(*set);
+}
+
+std::expected<void, ProjectError> writeFile(
+    const ProjectBundle::FileWriter& writer, const QString& path, QByteArrayView bytes)
+{
+    if (const auto written = writer(path, bytes); !written)
+        return std::unexpected(ProjectError::fileSystem(written.error()));
+    return {};
 }
 
 // The bundle when its records are one save's; else, after a save that did not finish, the newest
 // version snapshot that holds one whole save, which `lost` tells.
 QString wholeRecordsFolder(const QString& bundle, QList<ProjectError>& lost)
 {
-    if (holdsWholeSet(bundle))
+    if (ProjectBundle::holdsWholeSave(bundle))
         return bundle;
     const QString versions = join(bundle, ProjectBundle::versionsFolder);
     std::vector<std::pair<std::pair<QDateTime, int>, QString>> snapshots;
@@ -140,7 +156,7 @@ QString wholeRecordsFolder(const QString& bundle, QList<ProjectError>& lost)
         snapshots.begin(), snapshots.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [stamp, name] : snapshots) {
         const QString folder = QDir(versions).filePath(name);
-        if (!isMissing(join(folder, ProjectBundle::manifestFile)) && holdsWholeSet(folder)) {
+        if (ProjectBundle::holdsWholeSave(folder)) {
             lost.append(ProjectError {ProjectError::Kind::unfinishedSave, name});
             return folder;
         }
@@ -351,29 +367,84 @@ std::expected<void, ProjectError> ProjectBundle::write(
         {ProductionRecords::effectChainsFile,
             encodeEntries(ProductionRecords::effectChainsFile, records.production.effectChains)},
     };
-    // Nothing is written unless everything encodes.
     nlohmann::json sums = nlohmann::json::object();
+    QStringList notEncoded;
     for (const auto& [name, bytes] : encoded) {
-        if (!bytes)
-            return std::unexpected(bytes.error());
-        sums[name] = checksum(*bytes);
+        if (bytes) {
+            sums[name] = checksum(*bytes);
+            continue;
+        }
+        notEncoded << bytes.error().description();
+        if (const QString path = join(bundle, name); !isMissing(path)) {
+            if (const auto stored = readWhole(path))
+                sums[name] = checksum(*stored);
+        }
     }
     std::int64_t generation = 1;
     if (const auto previous = readSaveSet(bundle); previous && (*previous)["generation"].is_number_integer())
         generation = (*previous)["generation"].get<std::int64_t>() + 1;
-    const auto set
-        = platform::encodeJson(nlohmann::json {{"generation", generation}, {"records", std::move(sums)}});
+    const auto set = encodeSaveSet(generation, std::move(sums));
     if (!set)
-        return std::unexpected(ProjectError {ProjectError::Kind::encoding, set.error().description()});
+        return std::unexpected(set.error());
 
     // The set file goes last: until it names the new records, readers take the snapshot's.
     for (const auto& [name, bytes] : encoded) {
-        if (const auto written = writer(join(bundle, name), *bytes); !written)
-            return std::unexpected(ProjectError::fileSystem(written.error()));
+        if (!bytes)
+            continue;
+        if (auto written = writeFile(writer, join(bundle, name), *bytes); !written)
+            return written;
     }
-    if (const auto written = writer(join(bundle, saveSetFile), *set); !written)
-        return std::unexpected(ProjectError::fileSystem(written.error()));
+    if (auto written = writeFile(writer, join(bundle, saveSetFile), *set); !written)
+        return written;
+    if (!notEncoded.isEmpty())
+        return std::unexpected(ProjectError {ProjectError::Kind::encoding,
+            QStringLiteral(
+                "Could not save %1. %2 the version saved before; the rest of the project was saved.")
+                .arg(notEncoded.join(QStringLiteral("; ")),
+                    notEncoded.size() == 1 ? QStringLiteral("That file keeps")
+                                           : QStringLiteral("Those files keep"))});
     return {};
+}
+
+std::expected<void, ProjectError> ProjectBundle::nameStoredRecords(
+    const QString& bundle, const FileWriter& writer)
+{
+    if (!isMissing(join(bundle, saveSetFile)) || isMissing(join(bundle, manifestFile)))
+        return {};
+    nlohmann::json sums = nlohmann::json::object();
+    for (const QString& name : recordFiles()) {
+        const QString path = QDir(bundle).filePath(name);
+        if (name == QLatin1String(saveSetFile) || isMissing(path))
+            continue;
+        const auto bytes = readWhole(path);
+        if (!bytes)
+            return std::unexpected(bytes.error());
+        sums[name.toStdString()] = checksum(*bytes);
+    }
+    const auto set = encodeSaveSet(0, std::move(sums));
+    if (!set)
+        return std::unexpected(set.error());
+    return writeFile(writer, join(bundle, saveSetFile), *set);
+}
+
+bool ProjectBundle::holdsWholeSave(const QString& folder)
+{
+    if (isMissing(join(folder, manifestFile)))
+        return false;
+    if (isMissing(join(folder, saveSetFile)))
+        return true;
+    const auto set = readSaveSet(folder);
+    if (!set)
+        return false;
+    for (const auto& [name, sum] : (*set)["records"].items()) {
+        const auto bytes = readWhole(join(folder, name.c_str()));
+        if (bytes && sum.is_string() && checksum(*bytes) == sum.get<std::string>())
+            continue;
+        if (bytes && listLosesEntries(name, *bytes))
+            continue;
+        return false;
+    }
+    return true;
 }
 
 QList<ProjectMediaReference> ProjectBundle::scanMediaFolder(const QString& bundle)

@@ -83,10 +83,23 @@ public:
         const QString& bundle, BundleReadNotes* notes = nullptr);
     using FileWriter
         = std::function<std::expected<void, platform::FileError>(const QString&, QByteArrayView)>;
-    // Encodes every record (nothing is written when one does not encode), writes each atomically
-    // through `writer`, then the save set; stops at the first failure and returns it.
+    // Writes each record that encodes atomically through `writer`, then the save set; stops at the
+    // first failure to write and returns it. A record that does not encode keeps its stored file,
+    // which the set names, so the rest of the save is kept and the bundle still holds one whole
+    // save; the save then fails with the record, the value and where it is.
     static std::expected<void, ProjectError> write(const QString& bundle, const BundleRecords& records,
         const FileWriter& writer = platform::writeFileAtomically);
+    // Gives a bundle without a save set (written before sets were) one that names its records as
+    // they are, so a save cut short after it is found out. Does nothing to a bundle with a set or
+    // without a manifest.
+    static std::expected<void, ProjectError> nameStoredRecords(
+        const QString& bundle, const FileWriter& writer = platform::writeFileAtomically);
+    // A folder (the bundle or a snapshot) with a manifest and the records its save set names; one
+    // without a set cannot tell and counts as whole. A list record (the references, the layers,
+    // the scenes, the effect chains) that loses entries on reading is damage no save makes (atomic
+    // writes never tear a file): its good entries are kept, so it does not count against the
+    // folder, and the intact records of the newer save are not traded for a snapshot's.
+    static bool holdsWholeSave(const QString& folder);
     static QList<ProjectMediaReference> scanMediaFolder(const QString& bundle);
 
     // A 1×1 transparent PNG, for projects that have no picture yet.

@@ -185,15 +185,29 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::closeCurrentProject(
             co_return saved;
         }
     }
-    // Another document may have become current while the save ran; only ours is closed.
-    if (currentProjectState.get() == current) {
+    co_await finishClosing(current);
+    co_return Result {};
+}
+
+QCoro::Task<> ProjectCoordinator::closeCurrentProjectWithoutSaving()
+{
+    stopAutoSave();
+    const std::shared_ptr<ProjectState> current = currentProjectState;
+    if (current && current->hasUnsavedChanges.get())
+        m_logger.info("Closing project without its unsaved changes: {}", current->manifest->title);
+    co_await finishClosing(current);
+}
+
+QCoro::Task<> ProjectCoordinator::finishClosing(std::shared_ptr<ProjectState> closed)
+{
+    // Another document may have become current while a save ran; only ours is closed.
+    if (currentProjectState.get() == closed) {
         currentProjectState = nullptr;
-        if (current && current->projectURL())
-            co_await m_projectManager->closeProject(*current->projectURL());
+        if (closed && closed->projectURL())
+            co_await m_projectManager->closeProject(*closed->projectURL());
     }
     showingProjectHub = true;
     m_logger.info("Closed current project - returning to Project Hub");
-    co_return Result {};
 }
 
 void ProjectCoordinator::handleAppLaunch()

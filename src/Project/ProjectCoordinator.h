@@ -70,6 +70,9 @@ public:
     // Saves unsaved changes first; when that fails the project stays open (and autosaved), the
     // failure goes to `alert` and is returned.
     QCoro::Task<Result> closeCurrentProject();
+    // Closes without saving, dropping what is not on disk: for the user who was told that the
+    // save failed and chose to close anyway.
+    QCoro::Task<> closeCurrentProjectWithoutSaving();
 
     void handleAppLaunch();
     // A project folder handed in from outside; failures land in projectError only.
@@ -83,6 +86,8 @@ public:
 
 private:
     QCoro::Task<Result> saveBeforeSwitching();
+    // Drops `closed` when it is still current, releases its bundle and shows the hub.
+    QCoro::Task<> finishClosing(std::shared_ptr<ProjectState> closed);
     // Makes the document current; returns the replaced bundle to release.
     std::optional<QUrl> makeCurrent(std::shared_ptr<ProjectState> document);
     // makeCurrent, then waits until the replaced bundle is released; tells what the opening left out.

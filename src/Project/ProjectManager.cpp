@@ -83,8 +83,9 @@ private:
     int& m_count;
 };
 
-ProjectManager::ProjectManager(platform::Scheduler& scheduler)
+ProjectManager::ProjectManager(platform::Scheduler& scheduler, ProjectBundle::FileWriter writer)
     : m_scheduler(scheduler)
+    , m_writer(std::move(writer))
     , m_logger("app.tessaroy.project", "ProjectManager")
     , m_locks(std::make_unique<BundleLocks>())
     , m_executor(std::make_unique<platform::SerialExecutor>(QStringLiteral("app.tessaroy.project.store")))
@@ -251,6 +252,12 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
         co_return finish(cancelled());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto snapshotJob = [this, bundle, now]() -> Result<void> {
+        // Before anything else changes: a save cut short below must be found out on opening.
+        if (auto named = ProjectBundle::nameStoredRecords(bundle, m_writer); !named)
+            return named;
+        // A mix of two saves is worth no snapshot; taking one would only push whole ones out.
+        if (ProjectBundle::isProjectBundle(bundle) && !ProjectBundle::holdsWholeSave(bundle))
+            return {};
         const QString versions = QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder));
         m_versionCounter = std::max(m_versionCounter, VersionSnapshots::nextNumber(versions));
         const QString name = VersionSnapshots::snapshotName(m_versionCounter, now);
@@ -268,7 +275,9 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
     const std::uint64_t revision = document->revision();
     if (cancellation->isCancelled())
         co_return finish(cancelled());
-    auto writeJob = [bundle, records = std::move(records)] { return ProjectBundle::write(bundle, records); };
+    auto writeJob = [this, bundle, records = std::move(records)] {
+        return ProjectBundle::write(bundle, records, m_writer);
+    };
     const auto written = co_await m_executor->run(std::move(writeJob));
     if (!written)
         co_return finish(written);

@@ -14,6 +14,7 @@
 #include "Platform/Runtime/CancellationToken.h"
 #include "Platform/Runtime/SerialExecutor.h"
 #include "Platform/Time/Scheduler.h"
+#include "Project/ProjectBundle.h"
 #include "Project/ProjectError.h"
 #include "Project/ProjectManifest.h"
 #include "Project/ProjectState.h"
@@ -52,8 +53,10 @@ public:
     static constexpr int maxVersionHistory = 50;
     static constexpr std::chrono::duration<double> defaultAutoSaveInterval {5.0};
 
-    // `scheduler` times the autosave loop; a manual clock in tests.
-    explicit ProjectManager(platform::Scheduler& scheduler);
+    // `scheduler` times the autosave loop; a manual clock in tests. `writer` writes the records
+    // and save sets of every save (on the store's executor); tests hand in one that fails.
+    explicit ProjectManager(
+        platform::Scheduler& scheduler, ProjectBundle::FileWriter writer = platform::writeFileAtomically);
     ProjectManager();
     ~ProjectManager();
     ProjectManager(const ProjectManager&) = delete;
@@ -66,7 +69,9 @@ public:
     // Reads the bundle at `folder` into a new document marked saved, and locks it.
     QCoro::Task<Result<Opened>> openProject(QUrl folder);
     // Snapshots the bundle's files, then writes the document's records; a newer save of the same
-    // bundle supersedes this one (which then fails as cancelled).
+    // bundle supersedes this one (which then fails as cancelled). A bundle without a save set is
+    // given one first; a bundle whose records are not one save's (a save cut short) is not
+    // snapshotted, since the newest whole snapshot is what it opens as.
     QCoro::Task<Result<void>> saveProject(Document document);
     // Every `interval`, saves the document when it has unsaved changes and autosave is on; a
     // failed pass is logged and handed to `onFailure` (not one superseded by a newer save), and
@@ -99,6 +104,8 @@ private:
     void startThumbnail(const QString& bundle);
 
     platform::Scheduler& m_scheduler;
+    // Called on the executor only.
+    const ProjectBundle::FileWriter m_writer;
     platform::Logger m_logger;
     // Main thread: the save in flight per bundle path, so a newer one can supersede it.
     QMap<QString, std::shared_ptr<platform::CancellationSource>> m_saveOperations;

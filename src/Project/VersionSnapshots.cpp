@@ -1,5 +1,6 @@
 #include "Project/VersionSnapshots.h"
 
+#include "Platform/Files/AtomicFileWrite.h"
 #include "Project/FolderEntries.h"
 #include "Project/ProjectBundle.h"
 
@@ -8,9 +9,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tessaroy::project {
@@ -44,6 +47,18 @@ std::optional<std::int64_t> entryAgeNanoseconds(const QString& path, const QStri
     if (const auto parsed = VersionSnapshots::parseSnapshotName(name))
         return parsed->first.toMSecsSinceEpoch() * 1'000'000;
     return std::nullopt;
+}
+
+std::expected<void, ProjectError> syncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const std::error_code error(errno, std::generic_category());
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        return std::unexpected(ProjectError::fileSystem(path, error));
+    return {};
 }
 
 } // namespace
@@ -103,10 +118,17 @@ std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, 
             snapshotFsPath(source), snapshotFsPath(target), fs::copy_options::overwrite_existing, error);
         if (error)
             return std::unexpected(ProjectError::fileSystem(target, error));
+        // Flushed as the records are, so the copy is on disk before the rename names it.
+        if (auto synced = syncFile(target); !synced)
+            return synced;
     }
+    if (const auto synced = platform::syncFolder(partial); !synced)
+        return std::unexpected(ProjectError::fileSystem(synced.error()));
     fs::rename(snapshotFsPath(partial), snapshotFsPath(snapshot), error);
     if (error)
         return std::unexpected(ProjectError::fileSystem(snapshot, error));
+    if (const auto synced = platform::syncFolder(versions); !synced)
+        return std::unexpected(ProjectError::fileSystem(synced.error()));
     return {};
 }
 
@@ -134,13 +156,26 @@ std::expected<void, ProjectError> VersionSnapshots::prune(const QString& version
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return std::tie(a.ageNanoseconds, a.number) < std::tie(b.ageNanoseconds, b.number);
     });
-    const std::size_t excess = entries.size() - std::size_t(keep);
+    // The newest whole snapshots stay, however many mixed or empty ones came after them.
+    std::vector<bool> kept(entries.size(), false);
+    int wholeFound = 0;
+    for (std::size_t i = entries.size(); i-- > 0 && wholeFound < keptWholeSnapshots;) {
+        if (entries[i].number >= 0
+            && ProjectBundle::holdsWholeSave(QFile::decodeName(entries[i].path.c_str()))) {
+            kept[i] = true;
+            ++wholeFound;
+        }
+    }
+    std::size_t excess = entries.size() - std::size_t(keep);
     std::error_code error;
-    for (std::size_t i = 0; i < excess; ++i) {
+    for (std::size_t i = 0; i < entries.size() && excess > 0; ++i) {
+        if (kept[i])
+            continue;
         fs::remove_all(entries[i].path, error);
         if (error)
             return std::unexpected(
                 ProjectError::fileSystem(QFile::decodeName(entries[i].path.c_str()), error));
+        --excess;
     }
     return {};
 }

@@ -1,6 +1,7 @@
 // The history in a bundle's ".versions" folder: before each save, copies of the record files as
-// they were, one folder per save named "v<number>_<UTC time>", the newest 50 kept. Blocking
-// file work, run on the project store's executor. Stateless; any thread.
+// they were, one folder per save named "v<number>_<UTC time>", the newest 50 kept, and never
+// fewer than the newest three that hold a whole save. Blocking file work, run on the project
+// store's executor. Stateless; any thread.
 #pragma once
 
 #include "Project/ProjectError.h"
@@ -25,12 +26,17 @@ public:
     // started again in the same second never takes the name, and the files, of an earlier snapshot.
     static int nextNumber(const QString& versionsFolder);
 
-    // Copies the record files present in `bundle` into a hidden folder, then renames it to `name`, so
-    // a snapshot is whole or absent; a failed copy leaves only the hidden folder.
+    // Pruning never takes one of this many newest snapshots that hold a whole save.
+    static constexpr int keptWholeSnapshots = 3;
+
+    // Copies the record files present in `bundle` into a hidden folder, each flushed to disk, then
+    // renames it to `name` and flushes that, so a snapshot is whole or absent after a crash or a
+    // power cut; a failed copy leaves only the hidden folder.
     static std::expected<void, ProjectError> take(const QString& bundle, const QString& name);
-    // Deletes the oldest entries of `versionsFolder` beyond `keep`. Age is the birth time where
-    // the file system keeps one, else the modification time, else the time in the name; an
-    // entry with none of them counts as oldest.
+    // Deletes the oldest entries of `versionsFolder` beyond `keep`, passing over the newest
+    // `keptWholeSnapshots` snapshots that hold a whole save, so failing saves cannot rotate every
+    // one of them away. Age is the birth time where the file system keeps one, else the
+    // modification time, else the time in the name; an entry with none of them counts as oldest.
     static std::expected<void, ProjectError> prune(const QString& versionsFolder, int keep);
 };
 

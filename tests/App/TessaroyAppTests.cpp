@@ -9,7 +9,9 @@
 #include "ShellFixture.h"
 #include "Support/EventLoop.h"
 #include "Views/Hub/ProjectBundleDialog.h"
+#include "Views/Main/UnsavedChangesPrompt.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -30,6 +33,7 @@ using namespace tessaroy::app;
 using tessaroy::test::ShellFixture;
 using tessaroy::test::spinUntil;
 using tessaroy::views::ToastType;
+using tessaroy::views::UnsavedChangesPrompt;
 
 namespace {
 
@@ -50,6 +54,51 @@ void expectRoot(
     EXPECT_EQ(tessaroy.mainWindow()->minimumSize(), minimumSize);
     ASSERT_NE(tessaroy.mainWindow()->root(), nullptr);
     EXPECT_EQ(tessaroy.mainWindow()->root()->objectName(), QString::fromLatin1(objectName));
+}
+
+// A blank project made current in the session.
+std::shared_ptr<tessaroy::project::ProjectState> newProject(
+    tessaroy::project::ProjectCoordinator& coordinator, const ShellFixture& fixture)
+{
+    const auto created = QCoro::waitFor(coordinator.createNewProject(QStringLiteral("Late Show"),
+        tessaroy::project::ProjectTemplate::blank, tessaroy::project::ProjectManifest::MediaPolicy::copy,
+        QUrl::fromLocalFile(fixture.projects.path())));
+    EXPECT_TRUE(created);
+    return coordinator.currentProjectState.get();
+}
+
+// A level no file can hold: every save of the mixer fails, and the message says so.
+const QString unwritable = QStringLiteral("mixer.json: Number is not finite (NaN) at levels.Master");
+
+void breakSaving(tessaroy::project::ProjectState& document)
+{
+    tessaroy::project::ProjectMixer mixer = document.mixer;
+    mixer.levels.insert(QStringLiteral("Master"), std::numeric_limits<double>::quiet_NaN());
+    document.mixer = mixer;
+    document.markUnsaved();
+}
+
+// The prompt a failed save on the way out opened over the window, once it shows.
+UnsavedChangesPrompt* promptOver(QWidget* window)
+{
+    UnsavedChangesPrompt* prompt = nullptr;
+    spinUntil([&] {
+        prompt = window->findChild<UnsavedChangesPrompt*>(QStringLiteral("unsavedChangesPrompt"));
+        return prompt && prompt->isVisible();
+    });
+    return prompt;
+}
+
+void answer(QMessageBox* prompt, const QString& choice)
+{
+    for (QAbstractButton* button : prompt->buttons()) {
+        if (button->text() == choice) {
+            EXPECT_EQ(button->accessibleName(), choice);
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << choice.toStdString();
 }
 
 // A recorder that toggles at once and says what it was asked.
@@ -285,27 +334,103 @@ TEST(TessaroyApp, OpenProjectTakesOnlyAProjectBundle)
 
 TEST(TessaroyApp, ASaveTheSessionMadeOnItsOwnThatFailsIsShown)
 {
+    using namespace std::chrono_literals;
     ShellFixture fixture;
     auto tessaroy = fixture.start();
     auto& coordinator = tessaroy->projectCoordinator();
-    ASSERT_TRUE(QCoro::waitFor(coordinator.createNewProject(QStringLiteral("Late Show"),
-        tessaroy::project::ProjectTemplate::blank, tessaroy::project::ProjectManifest::MediaPolicy::copy,
-        QUrl::fromLocalFile(fixture.projects.path()))));
-    const auto document = coordinator.currentProjectState.get();
-    // A level no file can hold makes every save fail.
-    tessaroy::project::ProjectMixer mixer = document->mixer;
-    mixer.levels.insert(QStringLiteral("Master"), std::numeric_limits<double>::quiet_NaN());
-    document->mixer = mixer;
-    document->markUnsaved();
+    const auto document = newProject(coordinator, fixture);
+    ASSERT_TRUE(document);
+    breakSaving(*document);
 
-    tessaroy->commands().action(QStringLiteral("Close Project"))->trigger();
+    // The autosave pass, five seconds on.
+    fixture.clock.advance(5s);
     ASSERT_TRUE(spinUntil([&] { return tessaroy->shellToast.get().has_value(); }));
     EXPECT_EQ(tessaroy->shellToast.get()->type, ToastType::error);
-    EXPECT_EQ(tessaroy->shellToast.get()->title, QStringLiteral("Save Failed"));
+    EXPECT_EQ(tessaroy->shellToast.get()->title, QStringLiteral("Auto-Save Failed"));
+    EXPECT_TRUE(tessaroy->shellToast.get()->message->contains(unwritable));
     EXPECT_TRUE(tessaroy->shellToast.get()->message->endsWith(
-        QStringLiteral("The project stays open with your changes.")));
+        QStringLiteral("Your changes are kept in the open project.")));
     EXPECT_EQ(coordinator.currentProjectState.get(), document);
     EXPECT_TRUE(document->hasUnsavedChanges);
+}
+
+// Closing a project whose save fails asks first, naming what could not be saved and what closing
+// would lose; "Cancel" keeps the project open with its edits, "Close Anyway" closes it.
+TEST(TessaroyApp, ClosingAfterAFailedSaveAsksBeforeDroppingTheChanges)
+{
+    ShellFixture fixture;
+    auto tessaroy = fixture.start();
+    auto& coordinator = tessaroy->projectCoordinator();
+    const auto document = newProject(coordinator, fixture);
+    ASSERT_TRUE(document);
+    breakSaving(*document);
+    QAction* close = tessaroy->commands().action(QStringLiteral("Close Project"));
+
+    close->trigger();
+    UnsavedChangesPrompt* prompt = promptOver(tessaroy->mainWindow());
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Close Without Saving?"));
+    EXPECT_TRUE(prompt->text().contains(unwritable));
+    EXPECT_TRUE(prompt->informativeText().startsWith(
+        QStringLiteral("If you close now, the changes made since the last complete save (")));
+    EXPECT_FALSE(tessaroy->shellToast.get().has_value());
+    answer(prompt, QStringLiteral("Cancel"));
+    ASSERT_TRUE(spinUntil([&] { return !tessaroy->mainWindow()->findChild<UnsavedChangesPrompt*>(); }));
+    EXPECT_EQ(coordinator.currentProjectState.get(), document);
+    EXPECT_TRUE(document->hasUnsavedChanges);
+
+    close->trigger();
+    prompt = promptOver(tessaroy->mainWindow());
+    ASSERT_TRUE(prompt);
+    answer(prompt, QStringLiteral("Close Anyway"));
+    ASSERT_TRUE(spinUntil([&] { return coordinator.showingProjectHub.get(); }));
+    EXPECT_FALSE(coordinator.hasOpenProject());
+}
+
+// Quitting with unsaved changes saves them first and quits once they are on disk; when that save
+// fails the user is told what would be lost and quits only on "Quit Without Saving".
+TEST(TessaroyApp, QuittingSavesFirstAndAsksWhenTheSaveFails)
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const auto restore = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
+    for (const bool saves : {true, false}) {
+        SCOPED_TRACE(saves ? "saves" : "cannot save");
+        ShellFixture fixture;
+        auto tessaroy = fixture.start();
+        const auto document = newProject(tessaroy->projectCoordinator(), fixture);
+        ASSERT_TRUE(document);
+        tessaroy::project::ProjectRouting routing = document->routing;
+        routing.previewProgramMapping.transitionDuration = 2.5;
+        document->routing = routing;
+        document->markUnsaved();
+        if (!saves)
+            breakSaving(*document);
+        QMainWindow* window = tessaroy->mainWindow();
+        window->show();
+
+        EXPECT_FALSE(window->close());
+        if (saves) {
+            ASSERT_TRUE(spinUntil([&] { return !window->isVisible(); }));
+            EXPECT_FALSE(document->hasUnsavedChanges);
+            continue;
+        }
+        UnsavedChangesPrompt* prompt = promptOver(window);
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Quit Without Saving?"));
+        EXPECT_TRUE(prompt->text().contains(unwritable));
+        EXPECT_TRUE(prompt->informativeText().startsWith(QStringLiteral("If you quit now, ")));
+        answer(prompt, QStringLiteral("Cancel"));
+        ASSERT_TRUE(spinUntil([&] { return !window->findChild<UnsavedChangesPrompt*>(); }));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(document->hasUnsavedChanges);
+
+        EXPECT_FALSE(window->close());
+        prompt = promptOver(window);
+        ASSERT_TRUE(prompt);
+        answer(prompt, QStringLiteral("Quit Without Saving"));
+        ASSERT_TRUE(spinUntil([&] { return !window->isVisible(); }));
+        EXPECT_TRUE(document->hasUnsavedChanges);
+    }
 }
 
 // The File menu's collection of linked media: its progress while it runs, then the file that stayed

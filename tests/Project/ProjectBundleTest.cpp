@@ -167,6 +167,31 @@ TEST(ProjectBundle, ASaveCutShortAtAnyFileReadsAsTheOldSaveOrTheNew)
     }
 }
 
+// Snapshots of a bundle that holds a mix of two saves never push out the newest whole ones.
+TEST(VersionSnapshots, PruningKeepsTheNewestWholeSnapshots)
+{
+    ProjectTestFolder folder;
+    const QString bundle = bundleIn(folder);
+    const QDateTime taken = QDateTime::currentDateTimeUtc();
+    const auto take = [&](int number) {
+        ASSERT_TRUE(VersionSnapshots::take(bundle, VersionSnapshots::snapshotName(number, taken)));
+    };
+    for (int number = 0; number < 5; ++number)
+        take(number);
+    // A record changed behind the save set's back.
+    folder.write(QStringLiteral("Edited.tsproj/routing.json"), "{}");
+    ASSERT_FALSE(ProjectBundle::holdsWholeSave(bundle));
+    for (int number = 5; number < 12; ++number)
+        take(number);
+
+    ASSERT_TRUE(VersionSnapshots::prune(bundle + QStringLiteral("/.versions"), 4));
+    QStringList kept;
+    for (const QString& name : folder.entries(QStringLiteral("Edited.tsproj/.versions")))
+        kept << name.section('_', 0, 0);
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList {"v11", "v2", "v3", "v4"}));
+}
+
 TEST(VersionSnapshots, ANumberTooLargeIsNoSnapshotName)
 {
     EXPECT_EQ(VersionSnapshots::parseSnapshotName(QStringLiteral("v12_2026-01-02T03:04:05Z"))->second, 12);

@@ -289,6 +289,41 @@ TEST(ProjectCoordinator, AFailedSaveKeepsTheProjectOpenWithItsEditsAndTellsTheUs
     }
 }
 
+// A layer whose opacity no file can hold costs only the layers: closing saves the rest and stays
+// open, and the user who then chooses to close anyway gets the hub and a released bundle that
+// opens whole, without that layer.
+TEST(ProjectCoordinator, ClosingWithoutSavingDropsOnlyWhatCouldNotBeSaved)
+{
+    Session session;
+    const auto current = session.create(QStringLiteral("Stuck"));
+    ASSERT_TRUE(current);
+    const ProjectRouting edited = edit(*current, "usb-stuck");
+    ProductionRecords production = current->production;
+    production.layers
+        = {nlohmann::json {{"name", "Bug"}, {"opacity", std::numeric_limits<double>::quiet_NaN()}}};
+    current->production = production;
+
+    const auto closed = awaited(session.coordinator.closeCurrentProject());
+    ASSERT_FALSE(closed);
+    EXPECT_TRUE(closed.error().description().contains(
+        QStringLiteral("layers.json: Number is not finite (NaN) at [0].opacity")));
+    EXPECT_EQ(session.coordinator.currentProjectState.get(), current);
+    EXPECT_EQ(session.storedRouting(QStringLiteral("Stuck.tsproj")), edited);
+
+    awaited(session.coordinator.closeCurrentProjectWithoutSaving());
+    EXPECT_FALSE(session.coordinator.hasOpenProject());
+    EXPECT_TRUE(session.coordinator.showingProjectHub);
+    session.clock.advance(20s);
+    spinFor(50ms);
+    EXPECT_FALSE(session.folder.read(QStringLiteral("Stuck.tsproj/layers.json")).contains("Bug"));
+    ProjectManager other;
+    const auto reopened = awaited(other.openProject(*current->projectURL()));
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(reopened->leftOut.isEmpty());
+    EXPECT_TRUE(reopened->document->production->layers.isEmpty());
+    EXPECT_EQ(reopened->document->routing.get(), edited);
+}
+
 TEST(ProjectCoordinator, AFailingAutosaveIsToldOnceUntilItSavesAgain)
 {
     Session session;

@@ -1,14 +1,20 @@
 #include "Platform/Json/JsonCodec.h"
+#include "Platform/Runtime/CancellationSource.h"
+#include "Platform/Time/ManualClock.h"
+#include "Project/ProjectBundle.h"
 #include "Project/ProjectManager.h"
 #include "ProjectTestFolder.h"
 #include "Support/EventLoop.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 
 namespace tessaroy::project {
 namespace {
@@ -260,7 +266,8 @@ TEST(ProjectStore, SavedEditsAndLinkedMediaSurviveReopening)
 
 // The references file only adds linked media to what "media" holds: damage to it costs what it
 // cannot give back, the project still opens and says so, and the next save keeps the damaged
-// file in its snapshot.
+// file in its snapshot. A whole snapshot of the save before does not win over the newer save:
+// its other records are intact, so they are the ones opened.
 TEST(ProjectStore, ADamagedMediaReferencesFileOpensWithoutWhatItCannotGiveBack)
 {
     const QByteArray kept
@@ -285,12 +292,19 @@ TEST(ProjectStore, ADamagedMediaReferencesFileOpensWithoutWhatItCannotGiveBack)
         ProjectManager store;
         const auto document = created(store, folder, QStringLiteral("Damaged"));
         ASSERT_TRUE(document);
+        ProjectRouting newer = document->routing;
+        newer.inputSources[0].deviceId = QStringLiteral("usb-newer");
+        document->routing = newer;
+        document->markUnsaved();
+        ASSERT_TRUE(awaited(store.saveProject(document))) << c.name;
         awaited(store.closeProject(*document->projectURL()));
         folder.write(QStringLiteral("Damaged.tsproj/media/copied.mp4"), "video");
         folder.write(QStringLiteral("Damaged.tsproj/mediaReferences.json"), c.file);
 
         const auto opened = awaited(store.openProject(*document->projectURL()));
         ASSERT_TRUE(opened) << c.name << ": " << opened.error().description().toStdString();
+        EXPECT_EQ(opened->document->routing.get(), newer) << c.name;
+        EXPECT_FALSE(leftOutOf(*opened, Kind::unfinishedSave)) << c.name;
         const auto told = leftOutOf(*opened, Kind::mediaReferencesUnreadable);
         ASSERT_TRUE(told) << c.name;
         EXPECT_TRUE(told->description().startsWith(
@@ -383,32 +397,136 @@ TEST(ProjectStore, DestroyingTheStoreLetsASaveUnderWayFinish)
     EXPECT_TRUE(saved);
 }
 
-TEST(ProjectStore, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsItsFile)
+// A value no file can hold costs only the record it is in: that file keeps the version saved
+// before, the others are saved, the failure names the file, the value and where it is, and the
+// bundle still opens as one whole save.
+TEST(ProjectStore, ARecordThatCannotBeWrittenKeepsItsFileWhileTheRestSaves)
 {
-    ProjectTestFolder folder;
-    ProjectManager store;
-    const auto document = created(store, folder, QStringLiteral("NaN"));
-    ASSERT_TRUE(document);
-    const QByteArray storedMixer = folder.read(QStringLiteral("NaN.tsproj/mixer.json"));
-    const QByteArray storedRouting = folder.read(QStringLiteral("NaN.tsproj/routing.json"));
-    const ProjectRouting edited = [&] {
-        ProjectRouting routing = document->routing;
-        routing.inputSources[0].name = QStringLiteral("Renamed");
-        return routing;
-    }();
-    document->routing = edited;
-    ProjectMixer mixer = document->mixer;
-    mixer.levels.insert(QStringLiteral("Master"), std::numeric_limits<double>::quiet_NaN());
-    document->mixer = mixer;
-    document->markUnsaved();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* file;
+        std::function<void(ProjectState&)> inject;
+        const char* named;
+    } cases[] = {
+        {"layers.json",
+            [&](ProjectState& document) {
+                ProductionRecords production = document.production;
+                production.layers = {nlohmann::json {{"name", "Logo"}, {"opacity", 1.0}},
+                    nlohmann::json {{"name", "Bug"}, {"opacity", nan}}};
+                document.production = production;
+            },
+            "layers.json: Number is not finite (NaN) at [1].opacity"},
+        {"mixer.json",
+            [](ProjectState& document) {
+                ProjectMixer mixer = document.mixer;
+                mixer.levels.insert(QStringLiteral("Master"), -std::numeric_limits<double>::infinity());
+                document.mixer = mixer;
+            },
+            "mixer.json: Number is not finite (-Infinity) at levels.Master"},
+    };
+    for (const auto& c : cases) {
+        ProjectTestFolder folder;
+        ProjectManager store;
+        const auto document = created(store, folder, QStringLiteral("NaN"));
+        ASSERT_TRUE(document);
+        const QString stored = QStringLiteral("NaN.tsproj/") + c.file;
+        const QByteArray storedBytes = folder.read(stored);
+        ProjectRouting edited = document->routing;
+        edited.inputSources[0].name = QStringLiteral("Renamed");
+        document->routing = edited;
+        c.inject(*document);
+        document->markUnsaved();
 
-    const auto saved = awaited(store.saveProject(document));
-    ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error().kind, Kind::encoding);
+        const auto saved = awaited(store.saveProject(document));
+        ASSERT_FALSE(saved) << c.file;
+        EXPECT_EQ(saved.error().kind, Kind::encoding) << c.file;
+        EXPECT_EQ(saved.error().description(),
+            QStringLiteral("Could not save %1. That file keeps the version saved before; the rest of the "
+                           "project was saved.")
+                .arg(QString::fromUtf8(c.named)))
+            << c.file;
+        EXPECT_TRUE(document->hasUnsavedChanges) << c.file;
+        EXPECT_EQ(folder.read(stored), storedBytes) << c.file;
+        EXPECT_FALSE(folder.read(stored).contains("null")) << c.file;
+        awaited(store.closeProject(*document->projectURL()));
+
+        ProjectManager reader;
+        const auto reopened = awaited(reader.openProject(*document->projectURL()));
+        ASSERT_TRUE(reopened) << c.file;
+        EXPECT_TRUE(reopened->leftOut.isEmpty()) << c.file;
+        EXPECT_EQ(reopened->document->routing.get(), edited) << c.file;
+    }
+}
+
+// A bundle written before save sets existed is given one before its first save writes anything,
+// so that save, cut short, opens as the save before it; and autosaves that keep failing take no
+// snapshot of the mix they leave, so the whole one stays.
+TEST(ProjectStore, AnOldBundleCutShortOnItsFirstSaveStillOpensWholeAfterManyFailingAutosaves)
+{
+    using namespace std::chrono_literals;
+    ProjectTestFolder folder;
+    QUrl bundle;
+    ProjectRouting original;
+    {
+        ProjectManager maker;
+        const auto made = created(maker, folder, QStringLiteral("Old"));
+        ASSERT_TRUE(made);
+        original = made->routing;
+        bundle = *made->projectURL();
+        awaited(maker.closeProject(bundle));
+    }
+    // As a version before save sets left it.
+    ASSERT_TRUE(QFile::remove(folder.path(QStringLiteral("Old.tsproj/saveSet.json"))));
+
+    // A disk that takes every file but the mixer's: each save stops half way.
+    const auto writer
+        = [](const QString& path, QByteArrayView bytes) -> std::expected<void, platform::FileError> {
+        if (path.endsWith(QStringLiteral("/mixer.json")))
+            return std::unexpected(platform::FileError {platform::FileError::Kind::writeFailed, path});
+        return platform::writeFileAtomically(path, bytes);
+    };
+    platform::ManualClock clock;
+    ProjectManager store(clock, writer);
+    const auto opened = awaited(store.openProject(bundle));
+    ASSERT_TRUE(opened);
+    const auto document = opened->document;
+    ProjectRouting edited = document->routing;
+    edited.inputSources[0].deviceId = QStringLiteral("usb-never-whole");
+    document->routing = edited;
+    document->markUnsaved();
+    ASSERT_FALSE(awaited(store.saveProject(document)));
+    // The routing went out before the mixer failed: the bundle holds a mix of two saves.
+    EXPECT_EQ(
+        platform::decodeFromJson<ProjectRouting>(folder.read(QStringLiteral("Old.tsproj/routing.json"))),
+        edited);
+
+    platform::CancellationSource autosave;
+    int failuresHandedOn = 0;
+    auto loop
+        = store.enableAutoSave(document, autosave.token(), [&](const ProjectError&) { ++failuresHandedOn; });
+    for (int pass = 0; pass < 200; ++pass) {
+        ASSERT_TRUE(spinUntil([&] { return clock.pendingTimerCount() >= 1; })) << pass;
+        clock.advance(5s);
+    }
+    ASSERT_TRUE(spinUntil([&] { return clock.pendingTimerCount() >= 1; }));
+    autosave.cancel();
+    QCoro::waitFor(loop);
+    EXPECT_EQ(failuresHandedOn, 1);
     EXPECT_TRUE(document->hasUnsavedChanges);
-    // Nothing of a save that cannot encode is written, so the bundle keeps one whole save.
-    EXPECT_EQ(folder.read(QStringLiteral("NaN.tsproj/mixer.json")), storedMixer);
-    EXPECT_EQ(folder.read(QStringLiteral("NaN.tsproj/routing.json")), storedRouting);
+    const QStringList snapshots = folder.entries(QStringLiteral("Old.tsproj/.versions"));
+    EXPECT_TRUE(std::any_of(snapshots.begin(), snapshots.end(), [&](const QString& name) {
+        return ProjectBundle::holdsWholeSave(folder.path(QStringLiteral("Old.tsproj/.versions/") + name));
+    }));
+    awaited(store.closeProject(bundle));
+
+    ProjectManager reader;
+    const auto reopened = awaited(reader.openProject(bundle));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->document->routing.get(), original);
+    const auto told = leftOutOf(*reopened, Kind::unfinishedSave);
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->description().startsWith(
+        QStringLiteral("The last save did not finish, so the project opened as it was saved before")));
 }
 
 TEST(ProjectStore, ANewerSaveSupersedesOneStillRunning)

@@ -29,19 +29,6 @@ QString systemMessage(const QString& path)
     return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
-std::expected<void, FileError> syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return std::unexpected(FileError {FileError::Kind::syncFailed, systemMessage(folder)});
-    const int result = ::fsync(fd);
-    const FileError error {FileError::Kind::syncFailed, systemMessage(folder)};
-    ::close(fd);
-    if (result != 0)
-        return std::unexpected(error);
-    return {};
-}
-
 bool writeAll(int fd, QByteArrayView bytes)
 {
     qsizetype written = 0;
@@ -106,6 +93,19 @@ std::expected<QString, FileError> writeTemporaryFileBeside(const QString& path, 
         return std::unexpected(error);
     }
     return temporaryPath;
+}
+
+std::expected<void, FileError> syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(FileError {FileError::Kind::syncFailed, systemMessage(folder)});
+    const int result = ::fsync(fd);
+    const FileError error {FileError::Kind::syncFailed, systemMessage(folder)};
+    ::close(fd);
+    if (result != 0)
+        return std::unexpected(error);
+    return {};
 }
 
 std::expected<void, FileError> replaceWithTemporaryFile(const QString& temporaryPath, const QString& path)

@@ -21,6 +21,9 @@ std::expected<void, FileError> writeFileAtomically(const QString& path, QByteArr
 std::expected<QString, FileError> writeTemporaryFileBeside(const QString& path, QByteArrayView bytes);
 std::expected<void, FileError> replaceWithTemporaryFile(const QString& temporaryPath, const QString& path);
 
+// Flushes the folder's entries to disk, so a rename or a new file in it survives a power cut.
+std::expected<void, FileError> syncFolder(const QString& folder);
+
 // True for the names writeTemporaryFileBeside gives, so listings never take them for data.
 bool isAtomicWriteTemporaryFile(const QString& fileName);
 

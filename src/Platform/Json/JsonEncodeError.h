@@ -15,8 +15,10 @@ struct JsonEncodeError {
 
     Kind kind = Kind::nonFiniteNumber;
     std::string keyPath;
+    // The refused number as text ("NaN", "Infinity", "-Infinity"); empty for invalidText.
+    std::string value {};
 
-    // The fixed text of the kind, then the key path.
+    // The fixed text of the kind, the refused value, then the key path.
     QString description() const;
 
     bool operator==(const JsonEncodeError&) const = default;

@@ -14,10 +14,22 @@ namespace {
 // Far deeper than any record; bounds the recursion of the checks below on hostile input.
 constexpr int maximumDepth = 128;
 
-std::optional<std::string> findNonFiniteNumber(const nlohmann::json& value, const JsonKeyPath& path)
+struct NonFiniteNumber {
+    std::string keyPath;
+    std::string value;
+};
+
+std::optional<NonFiniteNumber> findNonFiniteNumber(const nlohmann::json& value, const JsonKeyPath& path)
 {
-    if (value.is_number_float())
-        return std::isfinite(value.get<double>()) ? std::nullopt : std::optional(path.toString());
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number))
+            return std::nullopt;
+        return NonFiniteNumber {path.toString(),
+            std::isnan(number) ? "NaN"
+                : number > 0   ? "Infinity"
+                               : "-Infinity"};
+    }
     if (value.is_object()) {
         for (const auto& [key, member] : value.items()) {
             if (auto found = findNonFiniteNumber(member, path.child(key)))
@@ -56,8 +68,9 @@ std::expected<nlohmann::json, JsonDecodeError> decodeJson(QByteArrayView text)
 std::expected<QByteArray, JsonEncodeError> encodeJson(const nlohmann::json& document)
 {
     // nlohmann would write NaN as null, which reads back as a missing value: refuse instead.
-    if (auto path = findNonFiniteNumber(document, {}))
-        return std::unexpected(JsonEncodeError {JsonEncodeError::Kind::nonFiniteNumber, *path});
+    if (auto found = findNonFiniteNumber(document, {}))
+        return std::unexpected(
+            JsonEncodeError {JsonEncodeError::Kind::nonFiniteNumber, found->keyPath, found->value});
     try {
         return QByteArray::fromStdString(document.dump());
     } catch (const nlohmann::json::exception&) {

@@ -96,6 +96,9 @@ QString FloatSlider::readoutText() const
 
 void FloatSlider::moveTo(double value)
 {
+    // No record can hold such a value, and a clamp lets NaN through.
+    if (!std::isfinite(value))
+        return;
     const double clamped = std::clamp(value, minimum_, maximum_);
     setValue(step_ > 0 ? valueOfTick(tickOf(clamped)) : clamped);
     Q_EMIT valueChanged(value_);

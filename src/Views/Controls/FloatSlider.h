@@ -38,7 +38,7 @@ public:
     QSlider* slider() const { return slider_; }
 
     // What a move of the knob to `value` does: clamped to the range (and to the step when there is one),
-    // shown and reported.
+    // shown and reported. A value that is not finite moves nothing.
     void moveTo(double value);
 
     // The C-locale text of `value` in a printf format.

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessaroy::views {
 
@@ -111,8 +112,9 @@ void EffectParameterSlider::submit()
     effects::EffectParameter changed = parameter_.get();
     bool parsed = false;
     const float typed = QLocale().toFloat(field_->text(), &parsed);
-    // Text the format cannot read leaves the value as it was; it is still brought into the range.
-    if (parsed)
+    // Text the format cannot read, "nan" and "inf" among it, leaves the value as it was; it is
+    // still brought into the range.
+    if (parsed && std::isfinite(typed))
         changed.value = typed;
     changed.value = std::min(std::max(changed.value, changed.range.lowerBound), changed.range.upperBound);
     parameter_.set(changed);

@@ -191,11 +191,12 @@ TEST(JsonCodec, EncodeRefusesNonFiniteNumbersWithPath)
     struct Case {
         double value;
         const char* path;
+        const char* shown;
     };
     const Case cases[] = {
-        {std::numeric_limits<double>::quiet_NaN(), "inners[1].level"},
-        {std::numeric_limits<double>::infinity(), "inners[1].level"},
-        {-std::numeric_limits<double>::infinity(), "inners[1].level"},
+        {std::numeric_limits<double>::quiet_NaN(), "inners[1].level", "NaN"},
+        {std::numeric_limits<double>::infinity(), "inners[1].level", "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "inners[1].level", "-Infinity"},
     };
     for (const Case& c : cases) {
         Sample sample = expectedSample();
@@ -204,6 +205,9 @@ TEST(JsonCodec, EncodeRefusesNonFiniteNumbersWithPath)
         ASSERT_FALSE(encoded);
         EXPECT_EQ(encoded.error().kind, JsonEncodeError::Kind::nonFiniteNumber);
         EXPECT_EQ(encoded.error().keyPath, c.path);
+        EXPECT_EQ(encoded.error().value, c.shown);
+        EXPECT_EQ(encoded.error().description(),
+            QStringLiteral("Number is not finite (%1) at %2").arg(c.shown, c.path));
     }
     Sample undated = expectedSample();
     undated.at = QDateTime();

@@ -5,6 +5,8 @@
 #include <QSlider>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using tessaroy::views::FloatSlider;
 
 namespace {
@@ -55,4 +57,15 @@ TEST(FloatSlider, ClampsAndStepsWhatTheKnobReports)
     FloatSlider fixed(3, 3);
     fixed.moveTo(9);
     EXPECT_DOUBLE_EQ(fixed.value(), 3.0);
+
+    // A value no record can hold (a layer's opacity, say) moves nothing and reports nothing.
+    FloatSlider opacity(0, 1);
+    opacity.moveTo(0.4);
+    QSignalSpy opacityReported(&opacity, &FloatSlider::valueChanged);
+    for (const double refused : {std::numeric_limits<double>::quiet_NaN(),
+             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        opacity.moveTo(refused);
+        EXPECT_DOUBLE_EQ(opacity.value(), 0.4) << refused;
+    }
+    EXPECT_TRUE(opacityReported.isEmpty());
 }

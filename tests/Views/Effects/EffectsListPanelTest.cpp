@@ -229,6 +229,13 @@ TEST(EffectParameterSlider, ShowsBoundsAndClampsTypedValuesInTheUsersLocale)
     slider.field()->setText(QStringLiteral("-3"));
     slider.submit();
     EXPECT_EQ(effect->parameters->value(QStringLiteral("radius")).value, 0.0f);
+    // Words the locale reads as numbers that no project file can hold change nothing.
+    for (const char* typed : {"nan", "inf", "-inf"}) {
+        slider.readout()->click();
+        slider.field()->setText(QString::fromUtf8(typed));
+        slider.submit();
+        EXPECT_EQ(effect->parameters->value(QStringLiteral("radius")).value, 0.0f) << typed;
+    }
     QLocale::setDefault(QLocale::c());
 }
 
