@@ -86,10 +86,10 @@ std::expected<void, LayerStackError> LayerStackManager::moveLayer(
     return {};
 }
 
-void LayerStackManager::addCameraLayer(QUuid feedID, QString name)
+void LayerStackManager::addCameraLayer(QUuid feedID, QString name, bool isPreview)
 {
     append(newLayer(std::move(name), defaultCameraCenter, defaultCameraSize, LayerSource::camera(feedID)),
-        false);
+        false, isPreview);
 }
 
 void LayerStackManager::addCameraLayer(
@@ -174,20 +174,18 @@ void LayerStackManager::take()
 {
     if (takeKeepsProgramLayers())
         return;
-    Layers onAir = previewLayers.get();
-    previewLayers = layers.get();
-    layers = std::move(onAir);
-    const std::optional<QUuid> selected = selectedLayerID.get();
-    selectedLayerID = selectedPreviewLayerID.get();
-    selectedPreviewLayerID = selected;
-    editingLayerID = std::nullopt;
+    const std::optional<QUuid> selected = selectedPreviewLayerID.get();
+    pushPreviewToProgram(true);
+    selectedLayerID = selected;
+    previewLayers = Layers {};
+    selectedPreviewLayerID = std::nullopt;
     editingPreviewLayerID = std::nullopt;
     objectWillChange.emit();
 }
 
-std::int64_t LayerStackManager::nextZIndex() const
+std::int64_t LayerStackManager::nextZIndex(bool isPreview) const
 {
-    const auto& list = layers.get();
+    const auto& list = layersOf(isPreview);
     if (list.empty())
         return 1;
     const auto highest = std::max_element(list.begin(), list.end(),
@@ -195,15 +193,15 @@ std::int64_t LayerStackManager::nextZIndex() const
     return highest->zIndex + 1;
 }
 
-void LayerStackManager::append(CompositedLayer layer, bool select)
+void LayerStackManager::append(CompositedLayer layer, bool select, bool isPreview)
 {
-    layer.zIndex = nextZIndex();
+    layer.zIndex = nextZIndex(isPreview);
     const QUuid id = layer.id;
-    auto list = layers.get();
+    auto list = layersOf(isPreview);
     list.push_back(std::move(layer));
-    layers = std::move(list);
+    stack(isPreview) = std::move(list);
     if (select)
-        selectedLayerID = id;
+        (isPreview ? selectedPreviewLayerID : selectedLayerID) = id;
     objectWillChange.emit();
 }
 

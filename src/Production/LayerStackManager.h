@@ -1,12 +1,14 @@
 // The picture-in-picture layers drawn over the two monitors: the program stack `layers`, the preview
 // stack `previewLayers`, each with its selected layer and the layer whose title is being edited, and per
-// layer id the audio tap of its media and the latest meter reading. Adds work on the program stack; a
-// new layer lies one above the highest zIndex there (1 in an empty stack). Draws, plays and saves
+// layer id the audio tap of its media and the latest meter reading. Adds work on the program stack
+// unless a camera or title is asked for on preview, where the operator prepares the next look; a new
+// layer lies one above the highest zIndex of its stack (1 in an empty stack). Draws, plays and saves
 // nothing: it is the model the views and the bus compositors read, and the views edit.
 //
 // It holds the one take rule for layers, which the switcher's take applies for every control that cuts
 // or transitions: the program layers stay on air across a cut unless a prepared (non-empty) preview
-// stack replaces them, and a cut never loses a layer.
+// stack replaces them; a prepared stack is used up by the take that puts it on air, so the next take
+// keeps it there instead of bringing the replaced layers back.
 //
 // Owned by the production manager, whose bus compositors draw both stacks; the windows take it from
 // there. Main thread only.
@@ -74,9 +76,10 @@ public:
     // renumbers the stack's zIndex by position. Positions outside the stack are refused, unchanged.
     std::expected<void, LayerStackError> moveLayer(const std::set<int>& from, int to, bool isPreview = false);
 
-    // One above the highest zIndex of the program stack; 1 when it is empty.
-    std::int64_t nextZIndex() const;
-    void addCameraLayer(QUuid feedID, QString name);
+    // One above the highest zIndex of the stack; 1 when it is empty.
+    std::int64_t nextZIndex(bool isPreview = false) const;
+    // Leaves the stack's selection as it was.
+    void addCameraLayer(QUuid feedID, QString name, bool isPreview = false);
     void addCameraLayer(
         QUuid feedID, QString name, CompositedLayer::Point centerNorm, CompositedLayer::Size sizeNorm);
     void addMediaLayer(const media::MediaFile& file, CompositedLayer::Point centerNorm,
@@ -93,10 +96,9 @@ public:
     void pushPreviewToProgram(bool overwrite);
 
     // The take rule, applied by the switcher's take. Without a prepared preview stack nothing changes:
-    // the program layers stay on air, selected and edited as they were. With one, the two stacks swap:
-    // the preview stack goes on air and the program layers it replaces wait on preview, where the
-    // operator sees them and can take them back or remove them. Layers keep their ids, taps and
-    // readings; each selection goes with its stack; an in-place title edit ends.
+    // the program layers stay on air, selected and edited as they were. With one, it goes on air with
+    // its selection and preview is left empty, as the bus is; the program layers it replaces leave the
+    // air with their taps and readings, like what the program bus showed. An in-place title edit ends.
     void take();
     // The next take keeps the program layers on air: there is no prepared preview stack.
     bool takeKeepsProgramLayers() const { return previewLayers->empty(); }
@@ -105,7 +107,7 @@ private:
     platform::Published<Layers>& stack(bool isPreview) { return isPreview ? previewLayers : layers; }
     static CompositedLayer newLayer(
         QString name, CompositedLayer::Point centerNorm, CompositedLayer::Size sizeNorm, LayerSource source);
-    void append(CompositedLayer layer, bool select);
+    void append(CompositedLayer layer, bool select, bool isPreview = false);
     void dropAudio(const QUuid& layerID);
 
     UnifiedProductionManager* productionManager_ = nullptr;

@@ -56,10 +56,7 @@ PreviewProgramManager::PreviewProgramManager(devices::CameraFeedManager& cameraF
           environment.notificationCenter ? *environment.notificationCenter
                                          : platform::NotificationCenter::shared(),
           aiEngineer, aiEngineerEnabled, programSource,
-          [this](const std::shared_ptr<devices::CameraFeed>& feed) {
-              loadToProgram(ContentSource::camera(feed));
-              switchProgramCamera(feed);
-          }))
+          [this](const std::shared_ptr<devices::CameraFeed>& feed) { cutCameraToProgram(feed); }))
     , busServices_ {effectManager, frameProcessor, hostClock_, scheduler_, environment.playback,
           hdrToneMapEnabled, targetFPS, director_->feedEnabled(),
           [this](QString sourceID, platform::SharedPixelBuffer pixelBuffer, platform::MediaTime time,
@@ -188,6 +185,14 @@ void PreviewProgramManager::loadToProgram(const ContentSource& source)
         bus.clear();
         break;
     }
+}
+
+void PreviewProgramManager::cutCameraToProgram(const std::shared_ptr<devices::CameraFeed>& feed)
+{
+    if (!feed)
+        return;
+    loadToProgram(ContentSource::camera(feed));
+    switchProgramCamera(feed);
 }
 
 void PreviewProgramManager::loadToPreview(const ContentSource& source)

@@ -5,9 +5,9 @@
 // preview bus to program and applies the layer stacks' take rule; AUTO publishes the crossfader over a
 // timed transition, which the program compositor draws as a mix, and then takes; a TAKE meanwhile ends it
 // and cuts at once. Every control that cuts or transitions calls these. The automatic director (through
-// SwitcherDirectorLink) may put cameras on program while its switching is on; it loads program directly
-// and leaves the layers as they are. This is the one object the views talk to; the published fields are
-// its, the pipelines only write them.
+// SwitcherDirectorLink) may put cameras on program while its switching is on; it, like the multiview's
+// program gestures, cuts a camera to program directly and leaves preview and the layers as they are. This is
+// the one object the views talk to; the published fields are its, the pipelines only write them.
 //
 // Deferred work runs in later turns of the main event loop; timed rules run on the injected scheduler.
 //
@@ -144,6 +144,10 @@ public:
     // Loading and emptying the buses.
     void loadToPreview(const ContentSource& source);
     void loadToProgram(const ContentSource& source);
+    // A camera straight on air, as the director and the multiview's program gestures put it: the
+    // program bus shows it in place of whatever it held, the program camera loop moves to it, preview
+    // and the layers stay as they are.
+    void cutCameraToProgram(const std::shared_ptr<devices::CameraFeed>& feed);
     void stopPreview();
     void stopProgram();
     void setStudioModeEnabled(bool enabled);

@@ -55,6 +55,15 @@ TEST(LayerStackManagerTest, AddsStackOnTopOfTheProgramStack)
     EXPECT_EQ(added.name, "clip.mp4");
     EXPECT_EQ(added.sizeNorm, LayerStackManager::defaultMediaSize);
     EXPECT_EQ(stacks.selectedLayerID.get(), added.id);
+
+    // A camera asked for on preview goes on top of the preview stack alone.
+    const auto program = stacks.layers.get();
+    stacks.addCameraLayer(QUuid::createUuid(), QStringLiteral("Next"), true);
+    ASSERT_EQ(stacks.previewLayers->size(), 2u);
+    EXPECT_EQ(stacks.previewLayers->back().zIndex, 10);
+    EXPECT_EQ(stacks.previewLayers->back().name, QStringLiteral("Next"));
+    EXPECT_EQ(stacks.layers.get(), program);
+    EXPECT_FALSE(stacks.selectedPreviewLayerID.get());
 }
 
 TEST(LayerStackManagerTest, MoveReordersRenumbersAndRefusesOutsidePositions)
@@ -159,26 +168,31 @@ TEST(LayerStackManagerTest, TakeKeepsProgramLayersOnAirUnlessAPreparedStackRepla
     EXPECT_EQ(stacks.selectedLayerID.get(), pip.id);
     EXPECT_EQ(stacks.editingLayerID.get(), title.id);
 
-    // A prepared stack goes on air; the layers it replaces wait on preview with their taps.
+    // A prepared stack goes on air with its selection and is used up; the layers it replaces leave the
+    // air with their taps.
     const CompositedLayer lowerThird = layerNamed("Lower third", 5);
     stacks.setLayers({lowerThird}, true);
     stacks.selectLayer(lowerThird.id, true);
+    stacks.beginEditingLayer(lowerThird.id, true);
     EXPECT_FALSE(stacks.takeKeepsProgramLayers());
     int announcements = 0;
     auto counting = stacks.objectWillChange.connect([&] { ++announcements; });
     stacks.take();
     EXPECT_EQ(stacks.layers.get(), (LayerStackManager::Layers {lowerThird}));
-    EXPECT_EQ(stacks.previewLayers.get(), (LayerStackManager::Layers {title, pip}));
+    EXPECT_TRUE(stacks.previewLayers->empty());
     EXPECT_EQ(stacks.selectedLayerID.get(), lowerThird.id);
-    EXPECT_EQ(stacks.selectedPreviewLayerID.get(), pip.id);
+    EXPECT_FALSE(stacks.selectedPreviewLayerID.get());
     EXPECT_FALSE(stacks.editingLayerID.get());
-    EXPECT_TRUE(stacks.pipAudioTap(pip.id));
+    EXPECT_FALSE(stacks.editingPreviewLayerID.get());
+    EXPECT_FALSE(stacks.pipAudioTap(pip.id));
     EXPECT_GE(announcements, 1);
 
-    // Taken back, every layer is where it started.
-    stacks.take();
-    EXPECT_EQ(stacks.layers.get(), (LayerStackManager::Layers {title, pip}));
-    EXPECT_EQ(stacks.previewLayers.get(), (LayerStackManager::Layers {lowerThird}));
+    // Every later take keeps it on air: nothing swaps back.
+    for (int take = 0; take < 3; ++take) {
+        stacks.take();
+        EXPECT_EQ(stacks.layers.get(), (LayerStackManager::Layers {lowerThird}));
+        EXPECT_TRUE(stacks.previewLayers->empty());
+    }
 }
 
 TEST(ScenesManagerTest, NamesCopiesAndSelection)

@@ -146,7 +146,7 @@ TEST(ProgramCompositeTest, AutoDissolvesOverItsDurationWithTheLayersTheTakeKeeps
             EXPECT_TRUE(near(at(program, rightX, layerY), mixOf(programRight, incomingRight, amount), 3));
         }
         EXPECT_EQ(layers.layers->size(), 1u);
-        EXPECT_EQ(layers.previewLayers->size(), prepared ? 1u : 0u);
+        EXPECT_TRUE(layers.previewLayers->empty());
     }
     QCoro::waitFor(manager->cleanup());
 }

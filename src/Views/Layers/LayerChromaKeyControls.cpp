@@ -63,10 +63,10 @@ QPushButton* presetButton(const QString& text)
 
 } // namespace
 
-LayerChromaKeyControls::LayerChromaKeyControls(production::LayerStackManager& layerManager,
-    const CompositedLayer& layer, platform::ScreenColorSampler& colorSampler, QWidget* parent)
+LayerChromaKeyControls::LayerChromaKeyControls(const LayerEditor& editor, const CompositedLayer& layer,
+    platform::ScreenColorSampler& colorSampler, QWidget* parent)
     : QWidget(parent)
-    , editor_(layerManager)
+    , editor_(editor)
     , enabled_(new QCheckBox(tr("Enable")))
     , body_(new QWidget)
     , keyColor_(new ColorButton(false))

@@ -22,9 +22,9 @@ class FloatSlider;
 class LayerChromaKeyControls final : public QWidget {
     Q_OBJECT
 public:
-    LayerChromaKeyControls(production::LayerStackManager& layerManager,
-        const production::CompositedLayer& layer, platform::ScreenColorSampler& colorSampler,
-        QWidget* parent = nullptr);
+    // Writes through `editor`, a copy of the inspector's, into that editor's stack.
+    LayerChromaKeyControls(const LayerEditor& editor, const production::CompositedLayer& layer,
+        platform::ScreenColorSampler& colorSampler, QWidget* parent = nullptr);
 
     void showLayer(const production::CompositedLayer& layer);
 

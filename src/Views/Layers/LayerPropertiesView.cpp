@@ -33,10 +33,10 @@ QCheckBox* audioSwitch(const QString& text, const char* objectName)
 
 } // namespace
 
-LayerPropertiesView::LayerPropertiesView(production::LayerStackManager& layerManager, const CompositedLayer& layer,
+LayerPropertiesView::LayerPropertiesView(const LayerEditor& editor, const CompositedLayer& layer,
     platform::ScreenColorSampler& colorSampler, QWidget* parent)
     : QWidget(parent)
-    , editor_(layerManager)
+    , editor_(editor)
     , moveUp_(IconButton::make("chevron.up", tr("Move Up"), "layerMoveUp"))
     , moveDown_(IconButton::make("chevron.down", tr("Move Down"), "layerMoveDown"))
 {
@@ -55,8 +55,7 @@ LayerPropertiesView::LayerPropertiesView(production::LayerStackManager& layerMan
     header->addWidget(moveUp_);
     header->addWidget(moveDown_);
     QToolButton* remove = IconButton::make("trash", tr("Remove"), "layerRemove");
-    connect(remove, &QToolButton::clicked, this,
-        [this] { editor_.layerManager().removeLayer(editor_.layer().id); });
+    connect(remove, &QToolButton::clicked, this, [this] { editor_.remove(); });
     header->addWidget(remove);
     column->addLayout(header);
 
@@ -77,10 +76,10 @@ LayerPropertiesView::LayerPropertiesView(production::LayerStackManager& layerMan
     if (LayerRow::isVideoFile(layer))
         buildAudio(body);
     if (layer.source.titleOverlay()) {
-        title_ = new LayerTitleControls(layerManager, layer);
+        title_ = new LayerTitleControls(editor_, layer);
         body->addWidget(title_);
     } else {
-        chromaKey_ = new LayerChromaKeyControls(layerManager, layer, colorSampler);
+        chromaKey_ = new LayerChromaKeyControls(editor_, layer, colorSampler);
         body->addWidget(chromaKey_);
     }
     column->addLayout(body);
@@ -140,7 +139,7 @@ void LayerPropertiesView::showLayer(const CompositedLayer& layer)
     width_->setValue(layer.sizeNorm.width);
     height_->setValue(layer.sizeNorm.height);
     opacity_->setValue(layer.opacity);
-    const auto& layers = editor_.layerManager().layers.get();
+    const auto& layers = editor_.stack();
     moveUp_->setEnabled(!layers.empty() && layers.front().id != layer.id);
     moveDown_->setEnabled(!layers.empty() && layers.back().id != layer.id);
     if (mute_) {
@@ -161,7 +160,7 @@ void LayerPropertiesView::showLayer(const CompositedLayer& layer)
 
 void LayerPropertiesView::moveBy(int rows)
 {
-    const auto& layers = editor_.layerManager().layers.get();
+    const auto& layers = editor_.stack();
     const auto found = std::find_if(layers.begin(), layers.end(),
         [&](const CompositedLayer& each) { return each.id == editor_.layer().id; });
     if (found == layers.end())
@@ -171,7 +170,7 @@ void LayerPropertiesView::moveBy(int rows)
     const int destination = rows < 0 ? position - 1 : position + 2;
     if (destination < 0 || destination > int(layers.size()))
         return;
-    (void)editor_.layerManager().moveLayer({position}, destination);
+    (void)editor_.layerManager().moveLayer({position}, destination, editor_.isPreview());
 }
 
 } // namespace tessaroy::views

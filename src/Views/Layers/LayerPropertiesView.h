@@ -1,8 +1,8 @@
-// The inspector of the selected program layer: a header with move and remove buttons, sliders for its
-// centre, size and opacity, and by the kind of its source the "Audio" group (video files), the title
-// controls (titles) and the layer's own chroma key (cameras and media). Every change is written at
-// once through the layer stack manager. Built for one layer; `showLayer` brings it to a new value of that
-// layer (the panel builds a new inspector when another layer is selected). Main thread only.
+// The inspector of the selected layer of the program or the preview stack: a header with move and remove
+// buttons, sliders for its centre, size and opacity, and by the kind of its source the "Audio" group (video
+// files), the title controls (titles) and the layer's own chroma key (cameras and media). Every change is
+// written at once through the layer stack manager. Built for one layer; `showLayer` brings it to a new value
+// of that layer (the panel builds a new inspector when another layer is selected). Main thread only.
 #pragma once
 
 #include "Views/Layers/LayerEditor.h"
@@ -24,7 +24,8 @@ class LayerTitleControls;
 class LayerPropertiesView final : public QWidget {
     Q_OBJECT
 public:
-    LayerPropertiesView(production::LayerStackManager& layerManager, const production::CompositedLayer& layer,
+    // `editor` names the stack the layer is in.
+    LayerPropertiesView(const LayerEditor& editor, const production::CompositedLayer& layer,
         platform::ScreenColorSampler& colorSampler, QWidget* parent = nullptr);
 
     void showLayer(const production::CompositedLayer& layer);

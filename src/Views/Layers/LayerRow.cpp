@@ -31,9 +31,9 @@ QCheckBox* audioSwitch(const QString& text, const QString& toolTip, const char* 
 
 } // namespace
 
-LayerRow::LayerRow(production::LayerStackManager& layerManager, const CompositedLayer& layer, QWidget* parent)
+LayerRow::LayerRow(const LayerEditor& editor, const CompositedLayer& layer, QWidget* parent)
     : QWidget(parent)
-    , editor_(layerManager)
+    , editor_(editor)
     , enabled_(new QCheckBox)
     , name_(new ElidedLabel(Qt::ElideMiddle))
     , kind_(HubLabel::make({}, platform::FontRole::caption2, HubLabel::Colour::secondary))

@@ -21,8 +21,8 @@ class FloatSlider;
 class LayerRow final : public QWidget {
     Q_OBJECT
 public:
-    LayerRow(production::LayerStackManager& layerManager, const production::CompositedLayer& layer,
-        QWidget* parent = nullptr);
+    // `editor` names the stack the layer is in.
+    LayerRow(const LayerEditor& editor, const production::CompositedLayer& layer, QWidget* parent = nullptr);
 
     void showLayer(const production::CompositedLayer& layer);
     const production::CompositedLayer& layer() const { return editor_.layer(); }

@@ -56,25 +56,26 @@ void LayerStackHeader::fillMenu()
     for (const auto& feed : feeds) {
         const QUuid feedID = feed->id;
         const QString name = QString::fromStdString(feed->device().displayName);
-        menu_->addAction(name, this, [this, feedID, name] { layerManager_.addCameraLayer(feedID, name); });
+        menu_->addAction(
+            name, this, [this, feedID, name] { layerManager_.addCameraLayer(feedID, name, isPreview_); });
     }
     menu_->addSection(tr("Add Overlay"));
-    menu_->addAction(tr("Title"), this, [this] { addTitleLayer(layerManager_); });
+    menu_->addAction(tr("Title"), this, [this] { addTitleLayer(layerManager_, isPreview_); });
 }
 
-void LayerStackHeader::addTitleLayer(production::LayerStackManager& layerManager)
+void LayerStackHeader::addTitleLayer(production::LayerStackManager& layerManager, bool isPreview)
 {
     CompositedLayer layer;
     layer.name = QStringLiteral("Title");
-    layer.zIndex = layerManager.nextZIndex();
+    layer.zIndex = layerManager.nextZIndex(isPreview);
     layer.centerNorm = {0.5, 0.2};
     layer.sizeNorm = {0.6, 0.2};
     layer.source = production::LayerSource::title({});
     const QUuid id = layer.id;
-    auto layers = layerManager.layers.get();
+    auto layers = layerManager.layersOf(isPreview);
     layers.push_back(std::move(layer));
-    layerManager.setLayers(std::move(layers), false);
-    layerManager.selectLayer(id, false);
+    layerManager.setLayers(std::move(layers), isPreview);
+    layerManager.selectLayer(id, isPreview);
 }
 
 } // namespace tessaroy::views

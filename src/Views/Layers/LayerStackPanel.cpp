@@ -2,14 +2,17 @@
 
 #include "Platform/Ui/SystemScreenColorSampler.h"
 #include "Views/Hub/HubLabel.h"
-#include "Views/Layers/LayerPropertiesView.h"
 #include "Views/Layers/LayerListView.h"
+#include "Views/Layers/LayerPropertiesView.h"
 #include "Views/Layers/LayerRow.h"
 #include "Views/Layers/LayerStackHeader.h"
 
+#include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,6 +46,7 @@ LayerStackPanel::LayerStackPanel(production::LayerStackManager& layerManager,
     : QWidget(parent)
     , layerManager_(layerManager)
     , colorSampler_(colorSampler)
+    , busChoice_(new QButtonGroup(this))
     , header_(new LayerStackHeader(layerManager, cameraFeeds))
     , emptyText_(HubLabel::make(tr("No layers. Add a camera PIP to start."), platform::FontRole::caption,
           HubLabel::Colour::secondary))
@@ -58,6 +62,23 @@ LayerStackPanel::LayerStackPanel(production::LayerStackManager& layerManager,
     column->setSpacing(8);
     column->setAlignment(Qt::AlignTop);
     column->addWidget(header_);
+    auto* buses = new QHBoxLayout;
+    buses->setSpacing(2);
+    for (const bool preview : {false, true}) {
+        auto* segment = new QToolButton;
+        segment->setText(preview ? tr("Preview") : tr("Program"));
+        segment->setAccessibleName(segment->text());
+        segment->setObjectName(
+            preview ? QStringLiteral("layerBusPreview") : QStringLiteral("layerBusProgram"));
+        segment->setCheckable(true);
+        segment->setChecked(!preview);
+        segment->setFont(platform::font(platform::FontRole::caption2));
+        busChoice_->addButton(segment, preview ? 1 : 0);
+        buses->addWidget(segment);
+    }
+    buses->addStretch();
+    connect(busChoice_, &QButtonGroup::idClicked, this, [this](int id) { showPreview(id == 1); });
+    column->addLayout(buses);
     emptyText_->setObjectName(QStringLiteral("layersEmptyText"));
     emptyText_->setWordWrap(true);
     emptyText_->setContentsMargins(0, 8, 0, 8);
@@ -69,28 +90,57 @@ LayerStackPanel::LayerStackPanel(production::LayerStackManager& layerManager,
     column->addLayout(inspectorSlot_);
 
     list_->setMoveHandler(
-        [this](const std::set<int>& from, int to) { (void)layerManager_.moveLayer(from, to); });
+        [this](const std::set<int>& from, int to) { (void)layerManager_.moveLayer(from, to, isPreview_); });
     connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item)
-            layerManager_.selectLayer(LayerListView::layerID(item), false);
+            layerManager_.selectLayer(LayerListView::layerID(item), isPreview_);
     });
     connect(list_, &QWidget::customContextMenuRequested, this, &LayerStackPanel::showContextMenu);
 
     const auto follow = [this](const auto&) { refresh(); };
     subscriptions_ += layerManager_.layers.didChange.connect(this, follow);
     subscriptions_ += layerManager_.selectedLayerID.didChange.connect(this, follow);
+    subscriptions_ += layerManager_.previewLayers.didChange.connect(this, follow);
+    subscriptions_ += layerManager_.selectedPreviewLayerID.didChange.connect(this, follow);
     subscriptions_ += layerManager_.pipAudioMeters.didChange.connect(this, follow);
     refresh();
 }
 
 void LayerStackPanel::removeLayer(const QUuid& id)
 {
-    layerManager_.removeLayer(id);
+    layerManager_.removeLayer(id, isPreview_);
+}
+
+void LayerStackPanel::showPreview(bool isPreview)
+{
+    busChoice_->button(isPreview ? 1 : 0)->setChecked(true);
+    if (isPreview == isPreview_)
+        return;
+    isPreview_ = isPreview;
+    header_->setAddsToPreview(isPreview);
+    // The rows and the inspector write to the stack they were made for.
+    list_->clear();
+    if (inspector_) {
+        inspector_->hide();
+        inspector_->deleteLater();
+        inspector_ = nullptr;
+    }
+    refresh();
+}
+
+const production::LayerStackManager::Layers& LayerStackPanel::shownLayers() const
+{
+    return layerManager_.layersOf(isPreview_);
+}
+
+const std::optional<QUuid>& LayerStackPanel::shownSelection() const
+{
+    return isPreview_ ? layerManager_.selectedPreviewLayerID.get() : layerManager_.selectedLayerID.get();
 }
 
 void LayerStackPanel::refresh()
 {
-    const bool empty = layerManager_.layers->empty();
+    const bool empty = shownLayers().empty();
     emptyText_->setVisible(empty);
     list_->setVisible(!empty);
     showRows();
@@ -99,7 +149,7 @@ void LayerStackPanel::refresh()
 
 void LayerStackPanel::showRows()
 {
-    const auto& layers = layerManager_.layers.get();
+    const auto& layers = shownLayers();
     const QSignalBlocker blocker(list_);
     bool sameRows = list_->count() == int(layers.size());
     for (int row = 0; sameRows && row < list_->count(); ++row)
@@ -112,7 +162,7 @@ void LayerStackPanel::showRows()
         for (const CompositedLayer& layer : layers) {
             auto* item = new QListWidgetItem(list_);
             item->setData(Qt::UserRole, layer.id);
-            auto* row = new LayerRow(layerManager_, layer);
+            auto* row = new LayerRow(LayerEditor(layerManager_, isPreview_), layer);
             item->setSizeHint(row->sizeHint());
             list_->setItemWidget(item, row);
         }
@@ -120,7 +170,7 @@ void LayerStackPanel::showRows()
     // The row's own widgets are out of an assistive tool's reach: the item says which layer it is.
     for (int row = 0; row < list_->count(); ++row)
         list_->item(row)->setData(Qt::AccessibleTextRole, layers[std::size_t(row)].name);
-    const auto& selected = layerManager_.selectedLayerID.get();
+    const auto& selected = shownSelection();
     for (int row = 0; row < list_->count(); ++row) {
         if (selected && LayerListView::layerID(list_->item(row)) == *selected) {
             list_->setCurrentRow(row);
@@ -133,8 +183,8 @@ void LayerStackPanel::showRows()
 
 void LayerStackPanel::showInspector()
 {
-    const auto& layers = layerManager_.layers.get();
-    const auto& selected = layerManager_.selectedLayerID.get();
+    const auto& layers = shownLayers();
+    const auto& selected = shownSelection();
     const auto found = std::find_if(layers.begin(), layers.end(),
         [&](const CompositedLayer& layer) { return selected && layer.id == *selected; });
     if (found != layers.end() && inspector_ && inspector_->layer().id == found->id
@@ -150,7 +200,7 @@ void LayerStackPanel::showInspector()
     }
     if (found == layers.end())
         return;
-    inspector_ = new LayerPropertiesView(layerManager_, *found, colorSampler_);
+    inspector_ = new LayerPropertiesView(LayerEditor(layerManager_, isPreview_), *found, colorSampler_);
     inspectorSlot_->addWidget(inspector_);
 }
 

@@ -32,9 +32,9 @@ QLabel* titleCaption(const QString& text)
 } // namespace
 
 LayerTitleControls::LayerTitleControls(
-    production::LayerStackManager& layerManager, const CompositedLayer& layer, QWidget* parent)
+    const LayerEditor& editor, const CompositedLayer& layer, QWidget* parent)
     : QWidget(parent)
-    , editor_(layerManager)
+    , editor_(editor)
     , text_(new QLineEdit)
     , fontSize_(new FloatSlider(8, 200))
     , color_(new ColorButton(true))

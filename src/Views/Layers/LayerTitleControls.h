@@ -19,8 +19,9 @@ class FloatSlider;
 class LayerTitleControls final : public QWidget {
     Q_OBJECT
 public:
-    LayerTitleControls(production::LayerStackManager& layerManager, const production::CompositedLayer& layer,
-        QWidget* parent = nullptr);
+    // Writes through `editor`, a copy of the inspector's, into that editor's stack.
+    LayerTitleControls(
+        const LayerEditor& editor, const production::CompositedLayer& layer, QWidget* parent = nullptr);
 
     void showLayer(const production::CompositedLayer& layer);
 

@@ -120,7 +120,6 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
         += switcher.programSource.didChange.connect(this, [this](const auto&) { refreshBlock(false); });
     m_subscriptions += switcher.studioModeEnabled.didChange.connect(this, [this](bool enabled) {
         m_previewBlock->setVisible(enabled);
-        showTransportRoom();
         fitMonitors();
     });
     m_subscriptions
@@ -153,17 +152,15 @@ void PreviewProgramCenterView::fitMonitors()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
     const QMargins margins = column->contentsMargins();
-    // Header, transport room and the block's spacing: the same in both blocks.
+    // Header, transport room and the block's spacing: the same in both blocks, whatever they show.
     const QWidget* transport = findChild<QWidget*>(QStringLiteral("programTransportHolder"));
     MonitorRoom room;
     room.area = QSize(width() - margins.left() - margins.right(),
         height() - margins.top() - margins.bottom() - m_controlBar->sizeHint().height() - column->spacing());
     room.blocks = m_previewBlock->isVisibleTo(this) ? 2 : 1;
     room.spacing = m_monitors->spacing();
-    room.blockChrome
-        = m_programBlock->layout()->itemAt(0)->sizeHint().height() + m_programBlock->layout()->spacing();
-    if (transport->isVisibleTo(this))
-        room.blockChrome += transport->sizeHint().height() + m_programBlock->layout()->spacing();
+    room.blockChrome = m_programBlock->layout()->itemAt(0)->sizeHint().height()
+        + transport->sizeHint().height() + 2 * m_programBlock->layout()->spacing();
     room.ratio = findChild<RatioFitBox*>(QStringLiteral("programMonitorBox"))->aspectRatio();
     // The drawer's own height, taken at once when it opens or is dragged, while it slides.
     auto* slot = qobject_cast<MultiviewDrawerSlot*>(m_drawer.data());
@@ -242,14 +239,13 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
                            .arg(box->objectName(), colour.name()));
     column->addWidget(box, 0, Qt::AlignHCenter);
 
-    // Both blocks hold a transport bar, shown only for a video or sound file; its room is there in both
-    // while either bus shows one (so the two monitors keep one size), and in neither otherwise.
+    // Both blocks hold a transport bar, shown only for a video or sound file; its room is always kept,
+    // so neither monitor changes size when a clip comes or goes.
     auto* transport = new QWidget;
     transport->setObjectName(bus + QStringLiteral("TransportHolder"));
     auto* holder = new QVBoxLayout(transport);
     holder->setContentsMargins(8, 4, 8, 4);
     column->addWidget(transport);
-    transport->hide();
     return block;
 }
 
@@ -283,21 +279,6 @@ void PreviewProgramCenterView::refreshBlock(bool isPreview)
     }
     transport->setProperty("sourceID", wantsTransport ? source.id() : QString());
     bar->setVisible(wantsTransport);
-    showTransportRoom();
-}
-
-void PreviewProgramCenterView::showTransportRoom()
-{
-    auto* preview = findChild<QWidget*>(QStringLiteral("previewTransportHolder"));
-    auto* program = findChild<QWidget*>(QStringLiteral("programTransportHolder"));
-    const bool wanted
-        = (m_previewBlock->isVisibleTo(this) && !preview->property("sourceID").toString().isEmpty())
-        || !program->property("sourceID").toString().isEmpty();
-    if (wanted == program->isVisibleTo(this))
-        return;
-    preview->setVisible(wanted);
-    program->setVisible(wanted);
-    fitMonitors();
 }
 
 void PreviewProgramCenterView::refreshButtons()

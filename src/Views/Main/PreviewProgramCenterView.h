@@ -3,9 +3,9 @@
 // 900 (side by side again if the open multiview drawer leaves them larger so) or where stacking gives
 // the larger monitors; each block is its label, the bus's file name, the monitor fitted to the bus's
 // composited canvas (16:9), as large as the pane allows beside the other block and the control bar, and, for
-// a video or sound file, its transport bar. While either bus shows a bar both blocks keep its room, so the
-// two monitors always share one size; while neither does, the monitors take that room too. While a recording
-// runs the program monitor carries the red "REC mm:ss" badge. Below them the multiview drawer (while open)
+// a video or sound file, its transport bar. Both blocks always keep a bar's room, so the two monitors share
+// one size that no clip coming or going changes. While a recording runs the program monitor carries the
+// red "REC mm:ss" badge. Below them the multiview drawer (while open)
 // and the control bar: the multiview toggle, TAKE (cut now) and AUTO (the switcher's AUTO transition, then
 // the cut), both disabled while the preview is empty (and grey, their labels still readable). It decides
 // layout and forwards the operator's actions; the switcher does the switching, its take moving the layers by
@@ -74,8 +74,6 @@ private:
     struct Block;
     QWidget* makeBlock(bool isPreview);
     void refreshBlock(bool isPreview);
-    // Both blocks keep a transport bar's room while either shows one, so the monitors stay one size.
-    void showTransportRoom();
     void refreshButtons();
     void refreshBadge();
     void toggleMultiview();

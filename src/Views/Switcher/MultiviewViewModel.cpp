@@ -205,23 +205,26 @@ QCoro::Task<std::shared_ptr<devices::CameraFeed>> MultiviewViewModel::ensureFeed
     co_return started;
 }
 
-QCoro::Task<void> MultiviewViewModel::click(Tile tile)
+QCoro::Task<std::shared_ptr<devices::CameraFeed>> MultiviewViewModel::findFeed(std::string deviceID)
 {
     QPointer<MultiviewViewModel> self(this);
     if (!productionManager_)
-        co_return;
-    auto shown = co_await ensureFeed(tile.deviceID);
-    if (!self || !productionManager_)
-        co_return;
-    if (!shown) {
-        const auto rediscovered = co_await productionManager_->deviceManager()->discoverDevices(true);
-        if (!self || !productionManager_ || !rediscovered)
-            co_return;
-        shown = co_await ensureFeed(tile.deviceID);
-        if (!self || !productionManager_ || !shown)
-            co_return;
-    }
-    co_await CameraSourceRouting::load(*productionManager_, shown);
+        co_return std::shared_ptr<devices::CameraFeed>();
+    auto shown = co_await ensureFeed(deviceID);
+    if (shown || !self || !productionManager_)
+        co_return shown;
+    const auto rediscovered = co_await productionManager_->deviceManager()->discoverDevices(true);
+    if (!self || !productionManager_ || !rediscovered)
+        co_return std::shared_ptr<devices::CameraFeed>();
+    co_return co_await ensureFeed(deviceID);
+}
+
+QCoro::Task<void> MultiviewViewModel::click(Tile tile)
+{
+    QPointer<MultiviewViewModel> self(this);
+    const auto shown = co_await findFeed(tile.deviceID);
+    if (self && productionManager_ && shown)
+        co_await CameraSourceRouting::load(*productionManager_, shown);
 }
 
 QCoro::Task<void> MultiviewViewModel::doubleClick(Tile tile)
@@ -234,8 +237,12 @@ QCoro::Task<void> MultiviewViewModel::doubleClick(Tile tile)
 
 QCoro::Task<void> MultiviewViewModel::optionClick(Tile tile)
 {
-    if (productionManager_)
-        co_await productionManager_->switchProgram(tile.deviceID);
+    // Moving only the program camera loop left the bus on its old source, so program kept its old
+    // picture while the multiview marked the new camera.
+    QPointer<MultiviewViewModel> self(this);
+    const auto shown = co_await findFeed(tile.deviceID);
+    if (self && productionManager_ && shown)
+        productionManager_->previewProgramManager().cutCameraToProgram(shown);
 }
 
 void MultiviewViewModel::take()

@@ -1,9 +1,10 @@
 // The state and switching of the multiview: one tile per camera the device manager knows, sorted by
 // name, a live feed per tile once the multiview has been opened, and the switching gestures: a click
 // loads the camera to preview (to program, as the program camera, under the gaming template), a double
-// click also takes, an option-click changes only the program camera, the take and dissolve keys, and
-// the number keys 1...n for the tiles in order. Feeds the multiview started itself are stopped when
-// their camera leaves the tiles; feeds it found running stay with their owners.
+// click also takes, an option-click (and "Load to Program") cuts the camera to program at once, bus and
+// program camera together, the take and dissolve keys, and the number keys 1...n for the tiles in order.
+// Feeds the multiview started itself are stopped when their camera leaves the tiles; feeds it found running
+// stay with their owners.
 //
 // Made by the main window for its production manager, which it holds weakly (every operation does
 // nothing once that is gone). Main thread only.
@@ -76,6 +77,8 @@ public:
 private:
     QCoro::Task<void> startThumbnailFeedsIfNeeded();
     QCoro::Task<std::shared_ptr<devices::CameraFeed>> ensureFeed(std::string deviceID);
+    // The tile's feed, after one forced discovery when it has none; none when even that finds no camera.
+    QCoro::Task<std::shared_ptr<devices::CameraFeed>> findFeed(std::string deviceID);
     std::shared_ptr<devices::CameraFeed> activeFeed(const std::string& deviceID) const;
     void storeFeed(const std::string& deviceID, std::shared_ptr<devices::CameraFeed> feed);
     QCoro::Task<void> followDeviceChanges(platform::CancellationToken token);

@@ -6,8 +6,8 @@
 #include "Views/Controls/FloatSlider.h"
 #include "Views/Layers/AudioMeterView.h"
 #include "Views/Layers/LayerChromaKeyControls.h"
-#include "Views/Layers/LayerPropertiesView.h"
 #include "Views/Layers/LayerListView.h"
+#include "Views/Layers/LayerPropertiesView.h"
 #include "Views/Layers/LayerRow.h"
 #include "Views/Layers/LayerStackHeader.h"
 #include "Views/Layers/LayerStackPanel.h"
@@ -125,6 +125,61 @@ TEST_F(LayerStackPanelTest, AddsCameraAndTitleLayersFromTheMenu)
     EXPECT_TRUE(inspectorChild<QWidget>("titleControls"));
     EXPECT_FALSE(inspectorChild<QWidget>("layerChromaKey"));
     EXPECT_TRUE(layerManager.previewLayers->empty());
+}
+
+// "Preview" turns the whole panel to the preview stack: the menu adds there, the rows, the inspector,
+// a reorder and "Remove" work on it and its own selection, and the program stack stays as it was;
+// "Program" brings the program stack back.
+TEST_F(LayerStackPanelTest, PreviewEditsThePreviewStackAndLeavesProgramAlone)
+{
+    layerManager.addCameraLayer(QUuid::createUuid(), QStringLiteral("On air"));
+    layerManager.selectLayer(layers()[0].id, false);
+    const auto onAir = layers();
+    rig.addCamera("Desk Cam");
+    auto* programChoice = panel.findChild<QToolButton*>(QStringLiteral("layerBusProgram"));
+    auto* previewChoice = panel.findChild<QToolButton*>(QStringLiteral("layerBusPreview"));
+    ASSERT_TRUE(programChoice && previewChoice);
+    EXPECT_EQ(previewChoice->accessibleName(), previewChoice->text());
+    EXPECT_TRUE(programChoice->isChecked());
+
+    previewChoice->click();
+    EXPECT_TRUE(panel.showsPreview());
+    EXPECT_FALSE(panel.findChild<QLabel*>(QStringLiteral("layersEmptyText"))->isHidden());
+    EXPECT_FALSE(panel.inspector()) << "the program selection is not the preview's";
+    menuEntry(QStringLiteral("Desk Cam"))->trigger();
+    menuEntry(QStringLiteral("Title"))->trigger();
+    const auto& preview = layerManager.previewLayers.get();
+    ASSERT_EQ(preview.size(), 2u);
+    EXPECT_EQ(preview[0].name, QStringLiteral("Desk Cam"));
+    EXPECT_EQ(preview[0].zIndex, 1);
+    EXPECT_EQ(preview[1].zIndex, 2);
+    EXPECT_EQ(layerManager.selectedPreviewLayerID.get(), preview[1].id);
+    EXPECT_EQ(layers(), onAir);
+    EXPECT_EQ(layerManager.selectedLayerID.get(), onAir[0].id);
+    ASSERT_EQ(panel.list()->count(), 2);
+    ASSERT_TRUE(panel.inspector());
+    EXPECT_TRUE(inspectorChild<QWidget>("titleControls"));
+
+    // A row, the inspector and a reorder edit the preview layers.
+    select(0);
+    EXPECT_EQ(layerManager.selectedPreviewLayerID.get(), preview[0].id);
+    rowAt(0)->findChild<QCheckBox*>(QStringLiteral("layerEnabled"))->click();
+    EXPECT_FALSE(layerManager.previewLayers.get()[0].isEnabled);
+    inspectorChild<QToolButton>("layerMoveDown")->click();
+    EXPECT_EQ(layerManager.previewLayers.get()[1].name, QStringLiteral("Desk Cam"));
+    inspectorChild<QToolButton>("layerRemove")->click();
+    ASSERT_EQ(layerManager.previewLayers->size(), 1u);
+    EXPECT_EQ(layerManager.previewLayers.get()[0].name, QStringLiteral("Title"));
+    panel.removeLayer(layerManager.previewLayers.get()[0].id);
+    EXPECT_TRUE(layerManager.previewLayers->empty());
+    EXPECT_EQ(layers(), onAir);
+
+    programChoice->click();
+    EXPECT_FALSE(panel.showsPreview());
+    ASSERT_EQ(panel.list()->count(), 1);
+    EXPECT_EQ(rowAt(0)->layer().name, QStringLiteral("On air"));
+    ASSERT_TRUE(panel.inspector());
+    EXPECT_EQ(panel.inspector()->layer().id, onAir[0].id);
 }
 
 TEST_F(LayerStackPanelTest, ReordersByDragAndByButtonsRenumberingTheStack)

@@ -46,8 +46,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -901,8 +901,8 @@ TEST(StreamingSettings, TheKeyLivesInTheSecretServiceAndAnOldPlainOneIsMovedTher
 }
 
 // A 4:3 clip loaded to preview, taken to program and cleared, in the stacked and the side-by-side centre:
-// the transport bar appears under its monitor, both monitors share one 16:9 size throughout, they make
-// room for the bar once and keep it while a bar shows on either bus, and take it back when none does.
+// the transport bar appears under its monitor, and both monitors keep one 16:9 size throughout, the bar's
+// room being there before the first clip comes and after the last one goes.
 TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
 {
     openProject(QStringLiteral("Show"));
@@ -961,7 +961,7 @@ TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
         const auto withBar = monitors();
         EXPECT_EQ(withBar.first.size(), withBar.second.size());
         EXPECT_NEAR(withBar.first.width() * 9.0 / 16.0, withBar.first.height(), 1.0);
-        EXPECT_LE(withBar.first.width(), before.first.width());
+        EXPECT_EQ(withBar, before);
         // The bar sits under the monitor, not over it.
         EXPECT_GE(placed("previewTransportHolder").top(), withBar.first.bottom());
 
@@ -1070,17 +1070,19 @@ TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
         previousWidth = preview.width();
         const QRect take = placed(centre->takeButton());
         const QRect both = preview.united(program);
-        // Right under them: with no transport bar to show no room is kept for one, so only the spacing
-        // and the bar's own padding.
+        // Right under them and the program's transport room, which is kept whether or not a bar shows,
+        // so only the spacing and the bar's own padding besides.
+        const int transportRoom
+            = centre->findChild<QWidget*>(QStringLiteral("programTransportHolder"))->height();
+        EXPECT_GT(transportRoom, 0);
         EXPECT_GT(take.top(), both.bottom());
-        EXPECT_LT(take.top() - both.bottom(), 50);
+        EXPECT_LT(take.top() - both.bottom() - transportRoom, 50);
         const int freeAcross = centre->width() - both.width();
         const int freeDown = centre->height() - (take.bottom() - preview.top());
         EXPECT_LT(std::min(freeAcross, freeDown), 120) << freeAcross << " " << freeDown;
-        // Stacked in the program's own window, with no room held for bars that do not show: two kept
-        // transport rooms left them 315 wide.
+        // Stacked in the program's own window, the two kept transport rooms under them.
         if (size.width() == 1200) {
-            EXPECT_GE(preview.width(), 440);
+            EXPECT_GE(preview.width(), 320);
         }
 
         QTest::mouseClick(centre->multiviewButton(), Qt::LeftButton);

@@ -1,7 +1,8 @@
-// The multiview drawer over a production on synthetic cameras: tiles that follow the cameras and their
-// marks, the gestures and keys reaching the switcher in the order given (a take waiting for a click
-// still finding its camera), the height handle, the pop-out window and back, and the drawer's place in
-// the main window, opened and closed by the switcher desk's toggle.
+// The multiview drawer over a production on synthetic cameras, each painted its own colour: tiles that
+// follow the cameras and their marks, the gestures and keys reaching the switcher in the order given (a
+// take waiting for a click still finding its camera), the program gestures putting their camera on air
+// as the program compositor draws it, the height handle, the pop-out window and back, and the drawer's
+// place in the main window, opened and closed by the switcher desk's toggle.
 #include "Views/Multiview/MultiviewDrawer.h"
 #include "Views/Multiview/MultiviewActionQueue.h"
 #include "Views/Multiview/MultiviewDragHandle.h"
@@ -11,7 +12,9 @@
 #include "Views/Multiview/MultiviewTileLive.h"
 #include "Views/Switcher/LocalKeyEventMonitor.h"
 
+#include "Platform/Media/MediaFixture.h"
 #include "Production/ProductionTestRig.h"
+#include "Production/SwitcherRig.h"
 #include "Views/Main/MainWindowFixture.h"
 
 #include "Devices/CameraFeed.h"
@@ -28,6 +31,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace tessaroy;
 using namespace std::chrono_literals;
 using views::MultiviewDrawer;
@@ -36,10 +41,32 @@ using views::MultiviewTile;
 namespace {
 
 struct MultiviewDrawerTest : ::testing::Test {
+    // The cameras' colours, and the file's.
+    static constexpr std::uint32_t blue = 0xff0000e0u;
+    static constexpr std::uint32_t green = 0xff00c000u;
+    static constexpr std::uint32_t red = 0xffff0000u;
+
+    static bool near(std::uint32_t a, std::uint32_t b, int tolerance)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > tolerance)
+                return false;
+        return true;
+    }
+    // The middle of the canvas, below the camera's frame counter.
+    static std::uint32_t centreOf(const platform::Texture& canvas)
+    {
+        std::uint32_t value;
+        std::memcpy(&value, canvas.row(canvas.height() * 2 / 3) + std::size_t(canvas.width() / 2) * 4, 4);
+        return value;
+    }
+
     void SetUp() override
     {
         rig.devices.addCamera("B");
         rig.devices.addCamera("A");
+        rig.devices.cameras.paintSolid("A", platform::FakeCameraPattern::SolidColour {0, 0, 0xe0});
+        rig.devices.cameras.paintSolid("B", platform::FakeCameraPattern::SolidColour {0, 0xc0, 0});
         manager = rig.build();
         ASSERT_TRUE(manager);
         ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*manager, 2));
@@ -74,6 +101,20 @@ struct MultiviewDrawerTest : ::testing::Test {
     {
         const auto* camera = source.asCamera();
         return camera && camera->feed ? camera->feed->deviceInfo.deviceID : std::string();
+    }
+    // Runs the cameras and the program compositor until its picture is `colour` in the middle.
+    bool programShows(std::uint32_t colour)
+    {
+        return test::spinUntil(
+            [&] {
+                rig.devices.cameras.deliverFrames("A");
+                rig.devices.cameras.deliverFrames("B");
+                rig.devices.clock.advance(17ms);
+                test::spinFor(2ms);
+                const platform::SharedTexture canvas = manager->programCompositor().latestFrame().texture;
+                return canvas && near(centreOf(*canvas), colour, 40);
+            },
+            10s);
     }
     void open()
     {
@@ -178,10 +219,12 @@ TEST_F(MultiviewDrawerTest, ClicksDoubleClicksAndKeysReachTheSwitcherInOrder)
     ASSERT_TRUE(test::spinUntil([&] { return deviceOn(switcher().programSource) == "A"; }));
     EXPECT_TRUE(test::spinUntil([&] { return tile(0)->ring() == MultiviewTile::Ring::program; }));
 
-    // An alt-click moves only the program camera.
+    // An alt-click cuts its camera to program.
     QTest::mouseClick(tile(1), Qt::LeftButton, Qt::AltModifier);
-    ASSERT_TRUE(test::spinUntil([&] { return manager->selectedProgramCameraID.get() == "B"; }));
-    EXPECT_EQ(deviceOn(switcher().programSource), "A");
+    ASSERT_TRUE(test::spinUntil([&] { return deviceOn(switcher().programSource) == "B"; }));
+    EXPECT_EQ(manager->selectedProgramCameraID.get(), "B");
+    QTest::mouseDClick(tile(0), Qt::LeftButton);
+    ASSERT_TRUE(test::spinUntil([&] { return deviceOn(switcher().programSource) == "A"; }));
 
     // Return, pressed right after "2", takes what the click loaded.
     ASSERT_TRUE(switcher().previewSource->isNone());
@@ -262,6 +305,60 @@ TEST_F(MultiviewDrawerTest, KeysWorkWhereverTheFocusIsButInATextField)
     menu->actions().front()->trigger();
     menu->close();
     ASSERT_TRUE(test::spinUntil([&] { return manager->selectedProgramCameraID.get() == "B"; }));
+}
+
+// Whatever program holds, a file or another camera, ctrl-click, alt-click and "Load to Program" cut the
+// chosen camera to air: the program picture turns to its colour, and the tile's ring follows.
+TEST_F(MultiviewDrawerTest, ProgramGesturesPutTheChosenCameraOnAir)
+{
+    const QString still = test::MediaFixture::make(QStringLiteral("red.png"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("color=c=red:s=64x36"), QStringLiteral("-frames:v"), QStringLiteral("1")});
+    ASSERT_FALSE(still.isEmpty());
+    const auto program = manager->programCompositor().openReader();
+    switcher().setStudioModeEnabled(true);
+    open();
+    const auto loadToProgramMenu = [this] {
+        const QPoint centre = tile(1)->rect().center();
+        QContextMenuEvent secondary(QContextMenuEvent::Mouse, centre, tile(1)->mapToGlobal(centre));
+        QApplication::sendEvent(tile(1), &secondary);
+        auto* menu = tile(1)->findChild<QMenu*>(QStringLiteral("multiviewTileMenu"));
+        ASSERT_TRUE(menu);
+        menu->actions().front()->trigger();
+        menu->close();
+    };
+    struct Case {
+        const char* name;
+        bool fileOnProgram;
+        std::function<void()> choose;
+    };
+    const std::vector<Case> cases {
+        {"ctrl-click, a file on program", true,
+            [this] { QTest::mouseClick(tile(1), Qt::LeftButton, Qt::ControlModifier); }},
+        {"alt-click, camera A on program", false,
+            [this] { QTest::mouseClick(tile(1), Qt::LeftButton, Qt::AltModifier); }},
+        {"Load to Program, a file on program", true, loadToProgramMenu},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.fileOnProgram) {
+            switcher().loadToProgram(
+                production::ContentSource::media(test::mediaFileAt(still, media::MediaFileType::image)));
+            ASSERT_TRUE(programShows(red));
+        } else {
+            switcher().cutCameraToProgram(model().feed(model().tiles->front()));
+            ASSERT_TRUE(programShows(blue));
+        }
+        switcher().loadToPreview(production::ContentSource::camera(model().feed(model().tiles->front())));
+
+        each.choose();
+        EXPECT_TRUE(programShows(green));
+        EXPECT_EQ(deviceOn(switcher().programSource), "B");
+        EXPECT_EQ(manager->selectedProgramCameraID.get(), "B");
+        EXPECT_EQ(tile(1)->ring(), MultiviewTile::Ring::program);
+        // Preview keeps what it held.
+        EXPECT_EQ(deviceOn(switcher().previewSource), "A");
+    }
 }
 
 TEST_F(MultiviewDrawerTest, TheHandleSizesTheDrawerWithinItsBounds)

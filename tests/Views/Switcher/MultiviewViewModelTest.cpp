@@ -85,22 +85,29 @@ TEST_F(MultiviewViewModelTest, NumberKeysClickTheirTileAndNothingOutsideTheTiles
     ASSERT_TRUE(test::spinUntil([&] { return model->isProgram(tile(0)); }));
 }
 
-TEST_F(MultiviewViewModelTest, GamingClicksGoToProgramAndOptionClickOnlyMovesTheProgramCamera)
+TEST_F(MultiviewViewModelTest, GamingClicksGoToProgramAndOptionClickCutsToProgramLeavingPreview)
 {
     manager->currentTemplate = production::StudioTemplate::gaming;
     QCoro::waitFor(model->click(tile(1)));
     ASSERT_TRUE(switcher().programSource->asCamera());
     EXPECT_TRUE(model->isProgram(tile(1)));
 
+    // The bus and the program camera move together; what preview holds stays.
+    manager->currentTemplate = production::StudioTemplate::news;
+    switcher().setStudioModeEnabled(true);
+    QCoro::waitFor(model->click(tile(1)));
     QCoro::waitFor(model->optionClick(tile(0)));
-    EXPECT_TRUE(model->isProgram(tile(0)));
-    EXPECT_EQ(switcher().programSource->asCamera()->feed->deviceInfo.deviceID, "B");
+    ASSERT_TRUE(test::spinUntil([&] { return model->isProgram(tile(0)); }));
+    EXPECT_EQ(switcher().programSource->asCamera()->feed->deviceInfo.deviceID, "A");
+    ASSERT_TRUE(switcher().previewSource->asCamera());
+    EXPECT_EQ(switcher().previewSource->asCamera()->feed->deviceInfo.deviceID, "B");
 }
 
 TEST_F(MultiviewViewModelTest, AClickOnACameraNobodyKnowsChangesNothing)
 {
     switcher().setStudioModeEnabled(true);
     QCoro::waitFor(model->click({"Z", "Z", "Camera Z"}));
+    QCoro::waitFor(model->optionClick({"Z", "Z", "Camera Z"}));
     EXPECT_TRUE(switcher().previewSource->isNone());
     EXPECT_TRUE(switcher().programSource->isNone());
     EXPECT_FALSE(manager->selectedProgramCameraID.get());

@@ -148,9 +148,9 @@ TEST_F(TakeRuleControls, EveryControlKeepsTheProgramLayersUnlessAPreparedStackRe
             EXPECT_FALSE(switcher().isTransitioning.get());
             const bool replaced = control.takes && prepared;
             EXPECT_EQ(layers.layers.get(), replaced ? preparedStack : onAir);
-            // A replaced layer waits on preview; nothing is lost.
+            // A take uses the prepared stack up; a cut that takes nothing leaves it prepared.
             EXPECT_EQ(layers.previewLayers.get(),
-                replaced ? onAir : (prepared ? preparedStack : LayerStackManager::Layers {}));
+                prepared && !control.takes ? preparedStack : LayerStackManager::Layers {});
         }
     }
 }

@@ -79,6 +79,14 @@ void FakeCameraBackend::setOpenFailure(const std::string& uniqueId, std::optiona
         it->second.openFailure = error;
 }
 
+void FakeCameraBackend::paintSolid(
+    const std::string& uniqueId, std::optional<FakeCameraPattern::SolidColour> colour)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_devices.find(uniqueId); it != m_devices.end())
+        it->second.solid = colour;
+}
+
 void FakeCameraBackend::setFreeRunning(bool freeRunning)
 {
     std::lock_guard lock(m_mutex);
@@ -180,7 +188,8 @@ std::expected<std::unique_ptr<CameraStream>, CaptureError> FakeCameraBackend::op
         device.activeFormat = CameraFormatChoice::preferred(device.description.formats);
     if (!device.activeFormat)
         return std::unexpected(CaptureError::unsupportedFormat);
-    return std::make_unique<FakeCameraStream>(*this, uniqueId, *device.activeFormat, m_freeRunning);
+    return std::make_unique<FakeCameraStream>(
+        *this, uniqueId, *device.activeFormat, m_freeRunning, device.solid);
 }
 
 std::expected<CameraActiveFormat, CaptureError> FakeCameraBackend::configure(

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Platform/Capture/CameraBackend.h"
+#include "Platform/Capture/fake/FakeCameraPattern.h"
 
 #include <condition_variable>
 #include <map>
@@ -31,6 +32,9 @@ public:
     void removeCamera(const std::string& uniqueId, bool announce = true);
     // The next open() of the camera fails with this error (EACCES, EBUSY stand-ins); none clears.
     void setOpenFailure(const std::string& uniqueId, std::optional<CaptureError> error);
+    // Streams of the camera opened from now on show this one colour under the frame number (none:
+    // the pattern again).
+    void paintSolid(const std::string& uniqueId, std::optional<FakeCameraPattern::SolidColour> colour);
     // Frames deliver on their own thread at the active frame interval instead of on command.
     void setFreeRunning(bool freeRunning);
 
@@ -63,6 +67,7 @@ private:
         std::optional<CaptureError> openFailure;
         int openCount = 0;
         uint64_t nextFrameNumber = 0;
+        std::optional<FakeCameraPattern::SolidColour> solid;
         FakeCameraStream* stream = nullptr;
     };
     void streamStopped(const std::string& uniqueId, FakeCameraStream* stream);

@@ -32,16 +32,25 @@ void fill(std::vector<uint8_t>& pixels, int32_t width, int x, int y, uint8_t b, 
 
 } // namespace
 
-std::vector<uint8_t> FakeCameraPattern::bgra(int32_t width, int32_t height, uint64_t frameNumber)
+std::vector<uint8_t> FakeCameraPattern::bgra(
+    int32_t width, int32_t height, uint64_t frameNumber, std::optional<SolidColour> solid)
 {
-    std::vector<uint8_t> pixels = ramp(width, height);
-    const int barWidth = std::max(8, width / 16);
-    const int barX = int((frameNumber * 8) % uint64_t(width));
-    const int cell = cellWidth(width);
-    for (int y = 0; y < height; ++y) {
-        for (int x = barX; x < std::min(width, barX + barWidth); ++x)
-            fill(pixels, width, x, y, 40, 200, 240);
+    std::vector<uint8_t> pixels;
+    if (solid) {
+        pixels.resize(size_t(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                fill(pixels, width, x, y, solid->blue, solid->green, solid->red);
+    } else {
+        pixels = ramp(width, height);
+        const int barWidth = std::max(8, width / 16);
+        const int barX = int((frameNumber * 8) % uint64_t(width));
+        for (int y = 0; y < height; ++y) {
+            for (int x = barX; x < std::min(width, barX + barWidth); ++x)
+                fill(pixels, width, x, y, 40, 200, 240);
+        }
     }
+    const int cell = cellWidth(width);
     for (int y = 0; y < std::min(height, counterRows) && cell > 0; ++y) {
         for (int x = 0; x < std::min(width, cell * counterBits); ++x) {
             const bool bit = (uint32_t(frameNumber) >> (counterBits - 1 - x / cell)) & 1u;
@@ -72,10 +81,10 @@ std::vector<uint8_t> FakeCameraPattern::ramp(int32_t width, int32_t height)
     return drawn;
 }
 
-std::vector<uint8_t> FakeCameraPattern::encoded(
-    uint32_t pixelFormatCode, int32_t width, int32_t height, uint64_t frameNumber)
+std::vector<uint8_t> FakeCameraPattern::encoded(uint32_t pixelFormatCode, int32_t width, int32_t height,
+    uint64_t frameNumber, std::optional<SolidColour> solid)
 {
-    const auto picture = bgra(width, height, frameNumber);
+    const auto picture = bgra(width, height, frameNumber, solid);
     const int stride = width * 4;
     std::vector<uint8_t> out;
     switch (pixelFormatCode) {

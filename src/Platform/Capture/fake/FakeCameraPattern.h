@@ -1,6 +1,7 @@
 // The picture of a synthetic camera: a grey ramp, a bar that moves with every frame and the
 // frame number, written as 32 black or white cells across the top so tests can read it back
-// after any conversion. Keeps only the ramp of the last size drawn; any thread.
+// after any conversion; or, for a camera painted one colour, that colour under the frame number,
+// so tests can tell cameras apart by pixel. Keeps the ramp of each size drawn; any thread.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +12,22 @@ namespace tessaroy::platform {
 
 class FakeCameraPattern {
 public:
+    struct SolidColour {
+        uint8_t red = 0;
+        uint8_t green = 0;
+        uint8_t blue = 0;
+    };
+
     // Smallest size whose counter cells survive 4:2:0 chroma and 8x8 JPEG blocks.
     static constexpr int32_t minimumWidth = 256;
     static constexpr int32_t minimumHeight = 16;
 
-    static std::vector<uint8_t> bgra(int32_t width, int32_t height, uint64_t frameNumber);
+    static std::vector<uint8_t> bgra(
+        int32_t width, int32_t height, uint64_t frameNumber, std::optional<SolidColour> solid = std::nullopt);
     // The same picture in a camera format (see CameraPixelFormat); empty for a format it cannot
     // produce.
-    static std::vector<uint8_t> encoded(
-        uint32_t pixelFormatCode, int32_t width, int32_t height, uint64_t frameNumber);
+    static std::vector<uint8_t> encoded(uint32_t pixelFormatCode, int32_t width, int32_t height,
+        uint64_t frameNumber, std::optional<SolidColour> solid = std::nullopt);
     // The frame number drawn into a BGRA picture, or none if the counter is unreadable.
     static std::optional<uint32_t> frameNumber(
         const uint8_t* bgra, int32_t bytesPerRow, int32_t width, int32_t height);

@@ -9,13 +9,20 @@
 
 namespace tessaroy::platform {
 
-FakeCameraStream::FakeCameraStream(
-    FakeCameraBackend& backend, std::string uniqueId, CameraActiveFormat format, bool freeRunning)
+FakeCameraStream::FakeCameraStream(FakeCameraBackend& backend, std::string uniqueId,
+    CameraActiveFormat format, bool freeRunning, std::optional<FakeCameraPattern::SolidColour> solid)
     : m_backend(backend)
     , m_uniqueId(std::move(uniqueId))
     , m_format(std::move(format))
     , m_freeRunning(freeRunning)
+    , m_solid(solid)
 {
+}
+
+std::vector<uint8_t> FakeCameraStream::encode(uint64_t frameNumber) const
+{
+    return FakeCameraPattern::encoded(
+        m_format.format.pixelFormatCode, m_format.format.width, m_format.format.height, frameNumber, m_solid);
 }
 
 FakeCameraStream::~FakeCameraStream()
@@ -73,8 +80,7 @@ void FakeCameraStream::makeFrames()
             return;
         const uint64_t number = *m_wanted;
         lock.unlock();
-        auto bytes = FakeCameraPattern::encoded(
-            m_format.format.pixelFormatCode, m_format.format.width, m_format.format.height, number);
+        auto bytes = encode(number);
         lock.lock();
         m_made = {number, std::move(bytes)};
     }
@@ -91,8 +97,7 @@ std::vector<uint8_t> FakeCameraStream::frameBytes(uint64_t frameNumber)
         m_madeWake.notify_one();
     }
     if (bytes.empty())
-        bytes = FakeCameraPattern::encoded(
-            m_format.format.pixelFormatCode, m_format.format.width, m_format.format.height, frameNumber);
+        bytes = encode(frameNumber);
     return bytes;
 }
 

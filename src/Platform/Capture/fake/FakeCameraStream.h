@@ -5,6 +5,7 @@
 
 #include "Platform/Capture/CameraActiveFormat.h"
 #include "Platform/Capture/CameraStream.h"
+#include "Platform/Capture/fake/FakeCameraPattern.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -21,8 +22,8 @@ class FakeCameraBackend;
 
 class FakeCameraStream final : public CameraStream {
 public:
-    FakeCameraStream(
-        FakeCameraBackend& backend, std::string uniqueId, CameraActiveFormat format, bool freeRunning);
+    FakeCameraStream(FakeCameraBackend& backend, std::string uniqueId, CameraActiveFormat format,
+        bool freeRunning, std::optional<FakeCameraPattern::SolidColour> solid = std::nullopt);
     ~FakeCameraStream() override;
 
     std::expected<void, CaptureError> start(FrameHandler onFrame, EndHandler onEnd) override;
@@ -43,6 +44,9 @@ private:
     std::string m_uniqueId;
     CameraActiveFormat m_format;
     bool m_freeRunning;
+    std::optional<FakeCameraPattern::SolidColour> m_solid;
+    // The frame's bytes in the active format.
+    std::vector<uint8_t> encode(uint64_t frameNumber) const;
     // Serialises deliveries with stop(): once stop() returns, no handler runs.
     std::mutex m_deliveryMutex;
     FrameHandler m_onFrame;
