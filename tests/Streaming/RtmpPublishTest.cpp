@@ -1,13 +1,14 @@
 #include "CounterPicture.h"
 #include "NginxRtmpServer.h"
-#include "RtmpReadBack.h"
 #include "Platform/Log/LogCapture.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
 #include "Platform/Time/SystemWallClock.h"
+#include "RtmpReadBack.h"
 #include "Streaming/FfmpegRtmpClient.h"
 #include "Streaming/StreamingEngine.h"
 #include "Support/EventLoop.h"
+#include "TlsLoopbackServer.h"
 
 #include <QCoroTask>
 #include <QTcpServer>
@@ -55,13 +56,15 @@ private:
     {
         const std::int64_t now = clock().nowNanoseconds();
         while (nextPictureAt_ <= now) {
-            static_cast<void>(engine_.submitTexture(picture(counter_++), nextPictureAt_, platform::MediaTime(20, 600)));
+            static_cast<void>(
+                engine_.submitTexture(picture(counter_++), nextPictureAt_, platform::MediaTime(20, 600)));
             nextPictureAt_ += frameNanoseconds;
         }
         while (nextBlockAt_ <= now) {
             std::vector<float> samples(blockFrames * 2);
             for (int frame = 0; frame < blockFrames; ++frame, ++sample_) {
-                const float value = 0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * sample_ / 48'000.0));
+                const float value = 0.3f
+                    * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * sample_ / 48'000.0));
                 samples[2 * frame] = value;
                 samples[2 * frame + 1] = value;
             }
@@ -179,6 +182,27 @@ TEST_F(RtmpPublishTest, AServerThatRefusesIsAConnectionFailure)
     EXPECT_EQ(started.error().kind(), streaming::StreamingEngineError::Kind::connectionFailed);
     EXPECT_TRUE(started.error().errorDescription().startsWith(u"Connection failed: "));
     EXPECT_EQ(states, (std::vector {Case::disconnected, Case::connecting, Case::error}));
+}
+
+TEST_F(RtmpPublishTest, AnRtmpsServerWithAnUntrustedCertificateIsRefusedBeforeTheKeyGoesOut)
+{
+    TlsLoopbackServer impostor;
+    ASSERT_TRUE(impostor.start()) << impostor.failure().toStdString();
+    streaming::StreamConfiguration made = configuration();
+    made.rtmpURL = impostor.ingestURL();
+    const auto started = QCoro::waitFor(engine.startStream(made));
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().kind(), streaming::StreamingEngineError::Kind::connectionFailed);
+    EXPECT_TRUE(started.error().errorDescription().contains(u"the server's certificate is not trusted"))
+        << started.error().errorDescription().toStdString();
+    EXPECT_EQ(states, (std::vector {Case::disconnected, Case::connecting, Case::error}));
+    // The client went as far as the certificate, then left without a byte of RTMP.
+    ASSERT_TRUE(spinUntil(
+        [&] { return impostor.connections() > 0 && impostor.connectionsEnded() == impostor.connections(); },
+        60s));
+    EXPECT_GE(impostor.handshakesCompleted(), 1);
+    EXPECT_TRUE(impostor.received().isEmpty()) << impostor.received().size() << " bytes reached the server";
+    EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
 }
 
 TEST_F(RtmpPublishTest, AStopEndsAConnectionThatHangs)
