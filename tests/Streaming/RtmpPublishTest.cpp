@@ -37,8 +37,11 @@ constexpr std::int64_t blockNanoseconds = blockFrames * 1'000'000'000LL / 48'000
 // still count, as a camera's would.
 class ProgramSignal {
 public:
-    explicit ProgramSignal(streaming::StreamingEngine& engine)
+    enum class Sound { tone, none };
+
+    explicit ProgramSignal(streaming::StreamingEngine& engine, Sound sound = Sound::tone)
         : engine_(engine)
+        , sound_(sound)
     {
         const std::int64_t now = clock().nowNanoseconds();
         nextPictureAt_ = now;
@@ -60,7 +63,7 @@ private:
                 engine_.submitTexture(picture(counter_++), nextPictureAt_, platform::MediaTime(20, 600)));
             nextPictureAt_ += frameNanoseconds;
         }
-        while (nextBlockAt_ <= now) {
+        while (sound_ == Sound::tone && nextBlockAt_ <= now) {
             std::vector<float> samples(blockFrames * 2);
             for (int frame = 0; frame < blockFrames; ++frame, ++sample_) {
                 const float value = 0.3f
@@ -87,6 +90,7 @@ private:
     }
 
     streaming::StreamingEngine& engine_;
+    const Sound sound_;
     QTimer timer_;
     int counter_ = 0;
     std::int64_t sample_ = 0;
@@ -146,6 +150,18 @@ TEST_F(RtmpPublishTest, TheStreamReadBackHoldsThePicturesInOrderAndTheSound)
     expectInOrder(reader.finish());
     EXPECT_GE(engine.getStatus().framesPublished, 90);
     EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
+}
+
+TEST_F(RtmpPublishTest, AStreamWithoutSoundStillCarriesAnAacTrack)
+{
+    RtmpReadBack reader(server.playURL(key), 120s);
+    const auto started = QCoro::waitFor(engine.startStream(configuration()));
+    ASSERT_TRUE(started) << started.error().errorDescription().toStdString();
+    ProgramSignal signal(engine, ProgramSignal::Sound::none);
+    ASSERT_TRUE(spinUntil([&] { return reader.picturesSeen() >= 90; }, 120s));
+    QCoro::waitFor(engine.stopStream());
+    reader.stop();
+    expectInOrder(reader.finish());
 }
 
 TEST_F(RtmpPublishTest, AServerThatComesBackGetsTheStreamAgain)
