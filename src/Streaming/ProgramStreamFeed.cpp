@@ -1,7 +1,6 @@
 #include "Streaming/ProgramStreamFeed.h"
 
 #include "Platform/Log/Console.h"
-#include "Platform/Runtime/MainThread.h"
 #include "Production/UnifiedProductionManager.h"
 
 #include <QPointer>
@@ -11,7 +10,8 @@ namespace tessaroy::streaming {
 namespace {
 
 // Holds the audio engine until the consumer has stopped.
-QCoro::Task<void> stopCapture(std::shared_ptr<audio::AudioEngine> audioEngine, audio::AudioEngine::ResultStream consumer)
+QCoro::Task<void> stopCapture(
+    std::shared_ptr<audio::AudioEngine> audioEngine, audio::AudioEngine::ResultStream consumer)
 {
     co_await audioEngine->stopMicrophoneCapture(std::move(consumer));
 }
@@ -30,8 +30,9 @@ ProgramStreamFeed::~ProgramStreamFeed()
         stopCapture(audioEngine_, microphone_);
 }
 
-QCoro::Task<std::unique_ptr<ProgramStreamFeed>> ProgramStreamFeed::open(production::UnifiedProductionManager& production,
-    StreamingEngine& engine, AudioSource source, const platform::HostClock& hostClock)
+QCoro::Task<std::unique_ptr<ProgramStreamFeed>> ProgramStreamFeed::open(
+    production::UnifiedProductionManager& production, StreamingEngine& engine, AudioSource source,
+    const platform::HostClock& hostClock)
 {
     QPointer<production::UnifiedProductionManager> alive(&production);
     const double framesPerSecond = engine.getConfiguration().videoSettings.frameRate;
@@ -54,19 +55,16 @@ QCoro::Task<std::unique_ptr<ProgramStreamFeed>> ProgramStreamFeed::open(producti
         co_return std::unique_ptr<ProgramStreamFeed>();
     const platform::MediaTime frameDuration
         = platform::MediaTime::fromSeconds(1.0 / std::max(framesPerSecond, 1.0), 600);
-    QObject* context = feed->context_.get();
+    // Straight from the tap's thread to the engine, which only queues: nothing waits on the main
+    // thread, and the tap ends (its last call returned) before the engine goes.
     StreamingEngine* target = &engine;
     production::ProgramMediaTap::Handlers handlers {
-        [context, target, frameDuration](const production::CompositedFrame& frame) {
-            platform::MainThread::post(context, [target, frame, frameDuration] {
-                // Refused while not publishing (connecting again): the picture is let go.
-                static_cast<void>(target->submitTexture(frame.texture, frame.hostTimeNanoseconds, frameDuration));
-            });
+        [target, frameDuration](const production::CompositedFrame& frame) {
+            // Refused while not publishing (connecting again): the picture is let go.
+            static_cast<void>(target->submitTexture(frame.texture, frame.hostTimeNanoseconds, frameDuration));
         },
-        [context, target](const audio::AudioSampleBuffer& buffer) {
-            platform::MainThread::post(context, [target, buffer] {
-                static_cast<void>(target->submitAudioBuffer(StreamAudioBuffer(buffer)));
-            });
+        [target](const audio::AudioSampleBuffer& buffer) {
+            static_cast<void>(target->submitAudioBuffer(StreamAudioBuffer(buffer)));
         }};
     std::shared_ptr<audio::AudioEngine> sound = source == AudioSource::none ? nullptr : feed->audioEngine_;
     feed->tap_ = co_await production::ProgramMediaTap::open(production.programCompositor(), std::move(sound),

@@ -1,17 +1,15 @@
 // What goes out while a stream is published: the program compositor's picture and the chosen
 // program sound (microphone, program, none, or mic + program, which the program source already
 // carries), read through one program media tap on the host clock and handed to the engine on the
-// main thread. The view model opens a new feed when the sound selection changes, so the sound
-// follows the selection instead of ending.
-// Made and owned by the view model on the main thread; it goes before the engine.
+// tap's thread, never through the main thread's queue. The view model opens a new feed when the sound
+// selection changes, so the sound follows the selection instead of ending. Made and owned by the view model
+// on the main thread; it goes before the engine.
 #pragma once
 
 #include "Audio/AudioEngine.h"
 #include "Production/ProgramMediaTap.h"
 #include "Production/StreamingViewModelInterface.h"
 #include "Streaming/StreamingEngine.h"
-
-#include <QObject>
 
 #include <memory>
 
@@ -25,8 +23,9 @@ class ProgramStreamFeed {
 public:
     using AudioSource = production::StreamingViewModelInterface::AudioSource;
 
-    static QCoro::Task<std::unique_ptr<ProgramStreamFeed>> open(production::UnifiedProductionManager& production,
-        StreamingEngine& engine, AudioSource source, const platform::HostClock& hostClock);
+    static QCoro::Task<std::unique_ptr<ProgramStreamFeed>> open(
+        production::UnifiedProductionManager& production, StreamingEngine& engine, AudioSource source,
+        const platform::HostClock& hostClock);
     ~ProgramStreamFeed();
     ProgramStreamFeed(const ProgramStreamFeed&) = delete;
     ProgramStreamFeed& operator=(const ProgramStreamFeed&) = delete;
@@ -36,8 +35,6 @@ public:
 private:
     explicit ProgramStreamFeed(std::shared_ptr<audio::AudioEngine> audioEngine);
 
-    // Posts from the tap's thread run only while it lives.
-    std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
     std::shared_ptr<audio::AudioEngine> audioEngine_;
     audio::AudioEngine::ResultStream microphone_;
     std::unique_ptr<production::ProgramMediaTap> tap_;

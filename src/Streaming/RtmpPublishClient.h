@@ -2,7 +2,8 @@
 // take pictures and sound without ever blocking the caller, say when the connection has dropped,
 // and close. The FFmpeg client is the real one; tests give a fake. The stream key is a secret: an
 // implementation never logs it, shows it or passes it in a process argument.
-// Called on the engine's thread only; a client does its network work on threads of its own.
+// Publish and close on the engine's thread; the media and the figures from any thread (the program
+// feed's). A client does its network work on threads of its own.
 #pragma once
 
 #include "Audio/AudioSampleBuffer.h"

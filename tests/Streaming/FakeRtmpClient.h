@@ -1,13 +1,14 @@
 // An RTMP client that notes what the engine asks of it: each publish waits for the test's answer
 // (or takes the standing one), a close ends a publish still waiting, and the test can make the
 // published connection fail or report dropped frames. The notes outlive the client, which the
-// engine owns. Main thread only.
+// engine owns. Main thread only, but for the media counters.
 #pragma once
 
 #include "Platform/Runtime/Channel.h"
 #include "Streaming/RtmpPublishClient.h"
 #include "Streaming/StreamConfiguration.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,12 +20,13 @@ struct FakeRtmpNotes {
 
     std::vector<streaming::StreamConfiguration> publishes;
     int closes = 0;
-    int videoFrames = 0;
-    int audioBuffers = 0;
+    // Appended from the program feed's thread.
+    std::atomic<int> videoFrames = 0;
+    std::atomic<int> audioBuffers = 0;
     // Every publish gets this answer at once while set; otherwise it waits for answer().
     std::optional<Answer> standingAnswer = Answer {};
     std::optional<QString> failure;
-    std::int64_t dropped = 0;
+    std::atomic<std::int64_t> dropped = 0;
     bool destroyed = false;
     std::shared_ptr<platform::Channel<Answer>> pending;
 
@@ -45,7 +47,8 @@ public:
     }
     ~FakeRtmpClient() override { notes_->destroyed = true; }
 
-    QCoro::Task<std::expected<void, QString>> publish(const streaming::StreamConfiguration& configuration) override
+    QCoro::Task<std::expected<void, QString>> publish(
+        const streaming::StreamConfiguration& configuration) override
     {
         const std::shared_ptr<FakeRtmpNotes> notes = notes_;
         notes->publishes.push_back(configuration);

@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace tessaroy::test {
 namespace {
 
@@ -20,9 +22,11 @@ protected:
         production::ProductionDependencies dependencies = rig.dependencies();
         platform::ManualClock& clock = rig.devices.clock;
         dependencies.makeStreaming = [this, &clock](std::shared_ptr<audio::AudioEngine> audioEngine) {
-            auto engine = std::make_unique<streaming::StreamingEngine>(
-                streaming::StreamingEngine::Dependencies {std::make_unique<FakeRtmpClient>(notes), clock, clock, clock});
-            return std::make_unique<streaming::StreamingViewModel>(std::move(engine), std::move(audioEngine), clock, clock);
+            auto engine
+                = std::make_unique<streaming::StreamingEngine>(streaming::StreamingEngine::Dependencies {
+                    std::make_unique<FakeRtmpClient>(notes), clock, clock, clock});
+            return std::make_unique<streaming::StreamingViewModel>(
+                std::move(engine), std::move(audioEngine), clock, clock);
         };
         auto built = QCoro::waitFor(production::UnifiedProductionManager::create(std::move(dependencies)));
         ASSERT_TRUE(built);
@@ -56,10 +60,12 @@ protected:
 
     bool runUntil(const std::function<bool()>& done)
     {
-        return spinUntil([&] {
-            step();
-            return done();
-        }, 30s);
+        return spinUntil(
+            [&] {
+                step();
+                return done();
+            },
+            30s);
     }
 
     ProductionTestRig rig;
@@ -71,7 +77,8 @@ protected:
 TEST_F(ProgramStreamFeedTest, StreamsTheProgramPictureAndTheSoundThatIsChosen)
 {
     model->selectedAudioSource = AudioSource::program;
-    ASSERT_TRUE(QCoro::waitFor(model->start(QStringLiteral("rtmp://127.0.0.1:1935/live"), QStringLiteral("key"))));
+    ASSERT_TRUE(
+        QCoro::waitFor(model->start(QStringLiteral("rtmp://127.0.0.1:1935/live"), QStringLiteral("key"))));
     ASSERT_TRUE(model->feed());
     ASSERT_TRUE(runUntil([&] { return notes->videoFrames >= 5 && notes->audioBuffers >= 5; }));
 
@@ -95,6 +102,24 @@ TEST_F(ProgramStreamFeedTest, StreamsTheProgramPictureAndTheSoundThatIsChosen)
     for (int moment = 0; moment < 5; ++moment)
         step();
     EXPECT_EQ(notes->videoFrames, afterStop);
+}
+
+TEST_F(ProgramStreamFeedTest, PicturesReachTheStreamWhileTheMainThreadServesNoEvents)
+{
+    model->selectedAudioSource = AudioSource::none;
+    ASSERT_TRUE(
+        QCoro::waitFor(model->start(QStringLiteral("rtmp://127.0.0.1:1935/live"), QStringLiteral("key"))));
+    ASSERT_TRUE(runUntil([&] { return notes->videoFrames >= 3; }));
+    // A busy interface from here on: time passes, but the main thread's queue is not served. The
+    // program stands still, so the feed repeats its last picture, as a still program does.
+    const int before = notes->videoFrames;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (notes->videoFrames < before + 5 && std::chrono::steady_clock::now() < deadline) {
+        rig.devices.clock.advance(34ms);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_GE(notes->videoFrames, before + 5);
+    QCoro::waitFor(model->stop());
 }
 
 } // namespace
