@@ -77,4 +77,10 @@ std::int64_t FfmpegRtmpClient::droppedVideoFrames() const
     return *droppedByEndedSessions_ + (current ? current->droppedVideoFrames() : 0);
 }
 
+RtmpPublishClient::WriteProgress FfmpegRtmpClient::writeProgress() const
+{
+    const std::shared_ptr<RtmpSession> current = session();
+    return current ? WriteProgress {current->packetsWritten(), current->writing()} : WriteProgress {};
+}
+
 } // namespace tessaroy::streaming

@@ -24,6 +24,7 @@ public:
     void appendAudio(const audio::AudioSampleBuffer& buffer) override;
     std::optional<QString> connectionFailure() const override;
     std::int64_t droppedVideoFrames() const override;
+    WriteProgress writeProgress() const override;
 
 private:
     std::shared_ptr<RtmpSession> session() const;

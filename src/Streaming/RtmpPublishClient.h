@@ -22,6 +22,13 @@ struct StreamConfiguration;
 
 class RtmpPublishClient {
 public:
+    // How far the sender has got: packets the connection has taken, and whether one is being
+    // written now. A write that stays under way without the count moving is a stalled connection.
+    struct WriteProgress {
+        std::uint64_t packetsWritten = 0;
+        bool writing = false;
+    };
+
     virtual ~RtmpPublishClient() = default;
 
     // Connects to `configuration.rtmpURL` and publishes `configuration.streamKey` as a live stream;
@@ -39,6 +46,7 @@ public:
     virtual std::optional<QString> connectionFailure() const = 0;
     // Video frames the sender let go to keep up with the network, over the client's life.
     virtual std::int64_t droppedVideoFrames() const = 0;
+    virtual WriteProgress writeProgress() const = 0;
 };
 
 } // namespace tessaroy::streaming

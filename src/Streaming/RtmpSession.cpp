@@ -303,6 +303,8 @@ void RtmpSession::send()
         writeStartedAt_ = steadyNow();
         std::expected<void, QString> written = muxer_->write(std::move(*item));
         writeStartedAt_ = 0;
+        if (written)
+            ++packetsWritten_;
         if (!written) {
             if (!aborting_)
                 fail(written.error());

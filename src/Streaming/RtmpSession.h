@@ -62,6 +62,9 @@ public:
     std::optional<QString> failure() const;
     // Pictures let go before the encoder and video packets the queue dropped.
     std::int64_t droppedVideoFrames() const;
+    // Packets the connection has taken, and whether a write is under way.
+    std::uint64_t packetsWritten() const { return packetsWritten_; }
+    bool writing() const { return writeStartedAt_ != 0; }
 
 private:
     struct Picture {
@@ -91,6 +94,7 @@ private:
     std::optional<std::int64_t> originNanoseconds_;
     std::optional<QString> failure_;
     std::atomic<std::int64_t> droppedPictures_ = 0;
+    std::atomic<std::uint64_t> packetsWritten_ = 0;
 
     // Steady-clock nanoseconds for the interrupt callback; 0 for none.
     std::atomic<std::int64_t> connectDeadline_ = 0;

@@ -188,7 +188,8 @@ void StreamingEngine::setReconnectionEnabled(bool enabled)
 void StreamingEngine::updateStatus(StreamingStatus::State state)
 {
     const std::optional<QDateTime> now = wallClock_.now();
-    acceptsMedia_ = state.kind() == StreamingStatus::State::Case::publishing;
+    acceptsMedia_ = state.kind() == StreamingStatus::State::Case::publishing
+        || state.kind() == StreamingStatus::State::Case::stalled;
     StreamingStatus reported;
     {
         std::lock_guard lock(figuresMutex_);
@@ -205,6 +206,8 @@ void StreamingEngine::updateStatus(StreamingStatus::State state)
 
 void StreamingEngine::startStreamingPipeline()
 {
+    lastProgress_ = client_->writeProgress();
+    lastProgressAt_ = hostClock_.nowNanoseconds();
     pipeline_ = scheduler_.scheduleRepeating(pipelinePeriod, [this] { runPipelineCycle(); });
 }
 
@@ -217,11 +220,32 @@ void StreamingEngine::runPipelineCycle()
         handleStreamingError(*failure);
         return;
     }
+    watchWriteProgress();
     {
         std::lock_guard lock(figuresMutex_);
         meter_.updatePeriodic(status_, statistics_, startTime_, hostClock_.nowNanoseconds());
     }
     statistics_.droppedFrames = client_->droppedVideoFrames() - droppedFramesBeforeStart_;
+}
+
+void StreamingEngine::watchWriteProgress()
+{
+    using Case = StreamingStatus::State::Case;
+    const RtmpPublishClient::WriteProgress progress = client_->writeProgress();
+    const std::int64_t now = hostClock_.nowNanoseconds();
+    const bool stalledNow = getStatus().state.kind() == Case::stalled;
+    // Nothing to write is no stall: a program without pictures sends nothing.
+    if (progress.packetsWritten != lastProgress_.packetsWritten || !progress.writing) {
+        lastProgress_ = progress;
+        lastProgressAt_ = now;
+        if (stalledNow)
+            updateStatus(Case::publishing);
+        return;
+    }
+    if (!stalledNow && now - lastProgressAt_ >= std::chrono::nanoseconds(stallLimit).count()) {
+        engineLog().notice("The connection has taken nothing for {} s", stallLimit.count());
+        updateStatus(Case::stalled);
+    }
 }
 
 void StreamingEngine::handleStreamingError(const QString& description)

@@ -4,9 +4,11 @@
 //
 // A start is connecting until the client has published; a stop at any moment wins over a start
 // still under way (a start generation keeps the stale start from reporting), and an outside stop
-// also ends a reconnection without a further report. While it reconnects the engine reports
-// reconnecting until an attempt publishes or it gives up; each stream's figures count from zero
-// and go on through its reconnections. Destroying the engine closes its client.
+// also ends a reconnection without a further report. A published stream whose connection takes
+// nothing while a write waits reports stalled after `stallLimit`, and publishing again once a packet
+// goes out. While it reconnects the engine reports reconnecting until an attempt publishes or it
+// gives up; each stream's figures count from zero and go on through its reconnections. Destroying
+// the engine closes its client.
 //
 // Made once per production (through the production's streaming hook) and owned by its view model.
 // Its state lives on the thread that made it (the main thread), except the media's way in:
@@ -55,6 +57,8 @@ public:
     };
 
     static constexpr std::chrono::milliseconds pipelinePeriod {100};
+    // Short of the client's own limit, after which the write fails and the engine reconnects.
+    static constexpr std::chrono::seconds stallLimit {3};
 
     // Every state the engine sets, in order, as it sets it (also one equal to the last); nothing is
     // replayed to a late subscriber.
@@ -96,6 +100,8 @@ private:
     void resetStatistics();
     void startStreamingPipeline();
     void runPipelineCycle();
+    // Publishing or stalled by the client's write progress since the last cycle.
+    void watchWriteProgress();
     void updateStatus(StreamingStatus::State state);
     void setConfiguration(StreamConfiguration configuration);
     std::int64_t estimatedVideoPayloadBytesLocked(platform::MediaTime duration) const;
@@ -121,6 +127,8 @@ private:
     platform::TimerHandle pipeline_;
     std::optional<platform::CancellationSource> reconnection_;
     std::optional<std::int64_t> startTime_;
+    RtmpPublishClient::WriteProgress lastProgress_;
+    std::int64_t lastProgressAt_ = 0;
     std::int64_t droppedFramesBeforeStart_ = 0;
     // Raised by every start and every outside stop; a start whose number is no longer the newest
     // has been overtaken and reports nothing more.

@@ -16,14 +16,15 @@ QString megabitsPerSecond(double bitsPerSecond)
 
 } // namespace
 
-production::ProductionDependencies::StreamingMaker StreamingViewModel::maker(
-    platform::Scheduler& scheduler, const platform::HostClock& hostClock, const platform::WallClock& wallClock)
+production::ProductionDependencies::StreamingMaker StreamingViewModel::maker(platform::Scheduler& scheduler,
+    const platform::HostClock& hostClock, const platform::WallClock& wallClock)
 {
     return [&scheduler, &hostClock, &wallClock](std::shared_ptr<audio::AudioEngine> audioEngine)
                -> std::unique_ptr<production::StreamingViewModelInterface> {
         auto engine = std::make_unique<StreamingEngine>(StreamingEngine::Dependencies {
             std::make_unique<FfmpegRtmpClient>(), scheduler, hostClock, wallClock});
-        return std::make_unique<StreamingViewModel>(std::move(engine), std::move(audioEngine), scheduler, hostClock);
+        return std::make_unique<StreamingViewModel>(
+            std::move(engine), std::move(audioEngine), scheduler, hostClock);
     };
 }
 
@@ -35,8 +36,8 @@ StreamingViewModel::StreamingViewModel(std::unique_ptr<StreamingEngine> engine,
     , scheduler_(scheduler)
     , hostClock_(hostClock)
 {
-    statusSubscription_
-        = engine_->statusUpdates.connect([this](const StreamingStatus& status) { updateUIFromStreamStatus(status); });
+    statusSubscription_ = engine_->statusUpdates.connect(
+        [this](const StreamingStatus& status) { updateUIFromStreamStatus(status); });
 }
 
 StreamingViewModel::~StreamingViewModel()
@@ -68,6 +69,11 @@ void StreamingViewModel::updateUIFromStreamStatus(const StreamingStatus& status)
     case Case::publishing:
         isPublishing = true;
         statusMessage = QStringLiteral("✅ Live (Program output)");
+        break;
+    case Case::stalled:
+        // Still on air: the engine either sees the connection move again or reconnects.
+        isPublishing = true;
+        statusMessage = QStringLiteral("Stalled");
         break;
     case Case::reconnecting:
         // Still on air for the operator: the engine keeps trying, and Stop ends it.

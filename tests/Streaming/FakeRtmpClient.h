@@ -27,6 +27,7 @@ struct FakeRtmpNotes {
     std::optional<Answer> standingAnswer = Answer {};
     std::optional<QString> failure;
     std::atomic<std::int64_t> dropped = 0;
+    streaming::RtmpPublishClient::WriteProgress progress;
     bool destroyed = false;
     std::shared_ptr<platform::Channel<Answer>> pending;
 
@@ -76,6 +77,7 @@ public:
     void appendAudio(const audio::AudioSampleBuffer&) override { ++notes_->audioBuffers; }
     std::optional<QString> connectionFailure() const override { return notes_->failure; }
     std::int64_t droppedVideoFrames() const override { return notes_->dropped; }
+    WriteProgress writeProgress() const override { return notes_->progress; }
 
 private:
     std::shared_ptr<FakeRtmpNotes> notes_;

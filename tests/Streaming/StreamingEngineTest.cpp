@@ -1,5 +1,7 @@
 #include "StreamingEngineFixture.h"
 
+#include <algorithm>
+
 namespace tessaroy::test {
 namespace {
 
@@ -54,8 +56,8 @@ TEST_F(StreamingEngineTest, RefusesAnAddressBeforeAnythingChanges)
 
 TEST_F(StreamingEngineTest, MediaGoOutOnlyWhilePublishing)
 {
-    const streaming::StreamAudioBuffer sound(audio::AudioSampleBuffer::withoutDescription(
-        QByteArray(8192, '\0'), platform::MediaTime(0, 48000)));
+    const streaming::StreamAudioBuffer sound(
+        audio::AudioSampleBuffer::withoutDescription(QByteArray(8192, '\0'), platform::MediaTime(0, 48000)));
     EXPECT_EQ(engine->submitTexture(picture(), 0, frameDuration).error().kind(),
         StreamingEngineError::Kind::notPublishing);
     EXPECT_EQ(engine->submitAudioBuffer(sound).error().kind(), StreamingEngineError::Kind::notPublishing);
@@ -157,6 +159,29 @@ TEST_F(StreamingEngineTest, ThePipelineRefreshesTheStatisticsAndCountsTheSenders
     EXPECT_GT(statistics.qualityScore, 0.0);
 }
 
+TEST_F(StreamingEngineTest, AConnectionThatTakesNothingWhileAWriteWaitsIsStalledUntilItMovesAgain)
+{
+    ASSERT_TRUE(start());
+    // Idle is no stall: with nothing to write the count stands still.
+    notes->progress = {4, false};
+    advance(10s);
+    EXPECT_EQ(lastState(), State(Case::publishing));
+
+    notes->progress = {5, true};
+    advance(streaming::StreamingEngine::pipelinePeriod);
+    advance(streaming::StreamingEngine::stallLimit - streaming::StreamingEngine::pipelinePeriod * 2);
+    EXPECT_EQ(lastState(), State(Case::publishing)) << "not before the limit";
+    advance(streaming::StreamingEngine::pipelinePeriod * 2);
+    EXPECT_EQ(lastState(), State(Case::stalled));
+    ASSERT_TRUE(engine->submitTexture(picture(), 0, frameDuration)) << "media still go to the client";
+
+    notes->progress = {6, true};
+    advance(streaming::StreamingEngine::pipelinePeriod);
+    EXPECT_EQ(lastState(), State(Case::publishing));
+    const std::vector<Case> reported = cases();
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), Case::stalled), 1) << "reported once";
+}
+
 // Drops the published connection and answers every reconnection attempt with `refusal`.
 class ReconnectionTest : public StreamingEngineFixture {
 protected:
@@ -256,7 +281,8 @@ TEST_F(ReconnectionTest, WithNoAttemptsItGivesUpAtOnce)
     streaming::StreamConfiguration made = configuration();
     made.reconnectionSettings.maxAttempts = 0;
     publishThenDrop(made);
-    EXPECT_EQ(cases(), (std::vector {Case::disconnected, Case::connecting, Case::publishing, Case::error, Case::error}));
+    EXPECT_EQ(cases(),
+        (std::vector {Case::disconnected, Case::connecting, Case::publishing, Case::error, Case::error}));
     EXPECT_EQ(lastState(), State::error(QStringLiteral("Reconnection failed after 0 attempts")));
 }
 
