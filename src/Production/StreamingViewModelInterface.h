@@ -48,7 +48,8 @@ public:
     // Positive: the video leads the sound.
     platform::Published<double> avSyncOffsetMs {this, 0.0};
     platform::Published<QString> statusMessage {this, QString()};
-    // The live stream's figures in one line (rate, frames, drops, reconnections); empty when idle.
+    // The live stream's figures in one line (rate, frames, drops when there are any,
+    // reconnections); empty when idle.
     platform::Published<QString> statisticsText {this, QString()};
 
     // The production whose program is streamed; held weakly.

@@ -163,12 +163,14 @@ void StreamingViewModel::endFeed()
 void StreamingViewModel::refreshStatistics()
 {
     const StreamStatistics& statistics = engine_->getStatistics();
-    const StreamingStatus& status = engine_->getStatus();
-    statisticsText = QStringLiteral("%1 · %2 frames · %3 dropped · %4 reconnections")
-                         .arg(megabitsPerSecond(status.currentBitrate))
-                         .arg(status.framesPublished)
-                         .arg(statistics.droppedFrames)
-                         .arg(statistics.reconnectionCount);
+    const StreamingStatus status = engine_->getStatus();
+    QString text = QStringLiteral("%1 · %2 frames")
+                       .arg(megabitsPerSecond(status.currentBitrate))
+                       .arg(status.framesPublished);
+    // Said only when it happens, so that it stands out when it does.
+    if (statistics.droppedFrames > 0)
+        text += QStringLiteral(" · ⚠️ %1 dropped").arg(statistics.droppedFrames);
+    statisticsText = text + QStringLiteral(" · %1 reconnections").arg(statistics.reconnectionCount);
 }
 
 } // namespace tessaroy::streaming

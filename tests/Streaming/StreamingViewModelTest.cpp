@@ -44,6 +44,10 @@ TEST_F(StreamingViewModelTest, ALiveStreamShowsItsStateAndFigures)
     EXPECT_EQ(notes->publishes.at(0).streamKey, u"key-one");
     advance(streaming::StreamingViewModel::statisticsPeriod);
     EXPECT_TRUE(model->statisticsText->contains(u"Mb/s")) << model->statisticsText->toStdString();
+    EXPECT_FALSE(model->statisticsText->contains(u"dropped")) << "nothing dropped, nothing said";
+    notes->dropped = 7;
+    advance(streaming::StreamingViewModel::statisticsPeriod);
+    EXPECT_TRUE(model->statisticsText->contains(u"⚠️ 7 dropped")) << model->statisticsText->toStdString();
 
     // A dropped connection keeps the stream on air while it reconnects, then gives up.
     notes->standingAnswer = std::unexpected(QStringLiteral("Connection refused"));
