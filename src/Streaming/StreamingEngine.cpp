@@ -152,6 +152,21 @@ StreamingEngine::Result StreamingEngine::submitAudioBuffer(const StreamAudioBuff
     return {};
 }
 
+StreamingEngine::Result StreamingEngine::submitVideoFrame(const StreamFrame& frame)
+{
+    if (!acceptsMedia_)
+        return std::unexpected(StreamingEngineError::notPublishing());
+    if (!frame.pixelBuffer || frame.pixelBuffer->format() != platform::PixelBufferFormat::bgra8)
+        return std::unexpected(StreamingEngineError::sampleBufferCreationFailed(
+            QStringLiteral("Video format description creation failed")));
+    const platform::MediaTime at = frame.timestamp.convertScale(1'000'000'000);
+    auto picture = platform::Texture::wrapPlane(frame.pixelBuffer, 0, platform::PixelFormat::bgra8Unorm);
+    if (!at.isNumeric() || !picture)
+        return std::unexpected(StreamingEngineError::sampleBufferCreationFailed(
+            QStringLiteral("Video sample buffer creation failed")));
+    return submitTexture(std::move(*picture), at.value, frame.duration);
+}
+
 std::int64_t StreamingEngine::estimatedVideoPayloadBytes(platform::MediaTime duration) const
 {
     std::lock_guard lock(figuresMutex_);

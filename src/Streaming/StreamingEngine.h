@@ -30,6 +30,7 @@
 #include "Streaming/RtmpPublishClient.h"
 #include "Streaming/StreamAudioBuffer.h"
 #include "Streaming/StreamConfiguration.h"
+#include "Streaming/StreamFrame.h"
 #include "Streaming/StreamStatistics.h"
 #include "Streaming/StreamStatisticsMeter.h"
 #include "Streaming/StreamingEngineError.h"
@@ -79,6 +80,9 @@ public:
     Result submitTexture(
         platform::SharedTexture texture, std::int64_t hostTimeNanoseconds, platform::MediaTime duration);
     Result submitAudioBuffer(const StreamAudioBuffer& buffer);
+    // A BGRA frame with its own timing, as submitTexture takes a picture; sampleBufferCreationFailed
+    // for another pixel format or a frame without a time. Any thread.
+    Result submitVideoFrame(const StreamFrame& frame);
 
     // Restarts with the new configuration when publishing; otherwise only stores it.
     QCoro::Task<Result> updateConfiguration(StreamConfiguration configuration);

@@ -73,6 +73,37 @@ TEST_F(StreamingEngineTest, MediaGoOutOnlyWhilePublishing)
     EXPECT_EQ(engine->getStatus().bytesPublished, 10'416 + 8192);
 }
 
+TEST_F(StreamingEngineTest, AVideoFrameGoesOutAsAPictureWithItsOwnTiming)
+{
+    using platform::PixelBufferFormat;
+    const auto frame = [](PixelBufferFormat format, platform::MediaTime at) {
+        return streaming::StreamFrame {
+            platform::PixelBuffer::make(format, 16, 16).value(), at, frameDuration};
+    };
+    const streaming::StreamFrame bgra = frame(PixelBufferFormat::bgra8, platform::MediaTime(3, 30));
+    EXPECT_EQ(engine->submitVideoFrame(bgra).error().kind(), StreamingEngineError::Kind::notPublishing);
+    ASSERT_TRUE(start());
+    struct Case {
+        streaming::StreamFrame frame;
+        const char* refusal; // empty: taken
+    };
+    const Case table[] = {
+        {bgra, ""},
+        {frame(PixelBufferFormat::nv12VideoRange, platform::MediaTime(4, 30)),
+            "Sample buffer creation failed: Video format description creation failed"},
+        {frame(PixelBufferFormat::bgra8, platform::MediaTime::invalid()),
+            "Sample buffer creation failed: Video sample buffer creation failed"},
+        {streaming::StreamFrame {nullptr, platform::MediaTime(5, 30), frameDuration},
+            "Sample buffer creation failed: Video format description creation failed"},
+    };
+    for (const Case& c : table) {
+        const streaming::StreamingEngine::Result submitted = engine->submitVideoFrame(c.frame);
+        EXPECT_EQ(submitted ? std::string() : submitted.error().errorDescription().toStdString(), c.refusal);
+    }
+    EXPECT_EQ(notes->videoFrames, 1);
+    EXPECT_EQ(engine->getStatus().framesPublished, 1);
+}
+
 TEST_F(StreamingEngineTest, EstimatesAFramesPayloadFromTheBitRate)
 {
     struct Case {
