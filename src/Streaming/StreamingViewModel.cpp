@@ -38,11 +38,17 @@ StreamingViewModel::StreamingViewModel(std::unique_ptr<StreamingEngine> engine,
 {
     statusSubscription_ = engine_->statusUpdates.connect(
         [this](const StreamingStatus& status) { updateUIFromStreamStatus(status); });
+    // The switch acts on the sound on air at once, not only at the next start.
+    programVolumeSubscription_ = includePiPAudioInProgram.didChange.connect([this](bool included) {
+        if (feed_)
+            feed_->setProgramVolume(ProgramStreamFeed::programVolume(included));
+    });
 }
 
 StreamingViewModel::~StreamingViewModel()
 {
     statusSubscription_ = {};
+    programVolumeSubscription_ = {};
     alive_.reset();
 }
 
@@ -147,8 +153,16 @@ QCoro::Task<void> StreamingViewModel::routeProgram()
     const std::uint64_t generation = feedGeneration_;
     if (!productionManager_)
         co_return;
+    // Named, not a temporary of the awaited call: GCC 12 destroys such a temporary twice.
+    ProgramStreamFeed::LevelsHandler showLevels = [this, alive](audio::AudioLevels levels) {
+        if (alive.expired())
+            return;
+        programAudioRMS = levels.rms;
+        programAudioPeak = levels.peak;
+    };
     std::unique_ptr<ProgramStreamFeed> feed
-        = co_await ProgramStreamFeed::open(*productionManager_, *engine_, selectedAudioSource, hostClock_);
+        = co_await ProgramStreamFeed::open(*productionManager_, *engine_, selectedAudioSource,
+            ProgramStreamFeed::programVolume(includePiPAudioInProgram), hostClock_, std::move(showLevels));
     if (alive.expired() || generation != feedGeneration_)
         co_return;
     feed_ = std::move(feed);

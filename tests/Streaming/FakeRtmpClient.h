@@ -8,7 +8,9 @@
 #include "Streaming/RtmpPublishClient.h"
 #include "Streaming/StreamConfiguration.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +25,8 @@ struct FakeRtmpNotes {
     // Appended from the program feed's thread.
     std::atomic<int> videoFrames = 0;
     std::atomic<int> audioBuffers = 0;
+    // The loudest sample of the last block of sound.
+    std::atomic<float> lastSoundPeak = 0.0f;
     // Every publish gets this answer at once while set; otherwise it waits for answer().
     std::optional<Answer> standingAnswer = Answer {};
     std::optional<QString> failure;
@@ -74,7 +78,14 @@ public:
     }
 
     void appendVideo(platform::SharedTexture, std::int64_t) override { ++notes_->videoFrames; }
-    void appendAudio(const audio::AudioSampleBuffer&) override { ++notes_->audioBuffers; }
+    void appendAudio(const audio::AudioSampleBuffer& buffer) override
+    {
+        float peak = 0.0f;
+        for (float sample : buffer.interleavedFloats())
+            peak = std::max(peak, std::abs(sample));
+        notes_->lastSoundPeak = peak;
+        ++notes_->audioBuffers;
+    }
     std::optional<QString> connectionFailure() const override { return notes_->failure; }
     std::int64_t droppedVideoFrames() const override { return notes_->dropped; }
     WriteProgress writeProgress() const override { return notes_->progress; }

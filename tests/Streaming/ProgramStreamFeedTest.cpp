@@ -104,6 +104,37 @@ TEST_F(ProgramStreamFeedTest, StreamsTheProgramPictureAndTheSoundThatIsChosen)
     EXPECT_EQ(notes->videoFrames, afterStop);
 }
 
+TEST_F(ProgramStreamFeedTest, TheProgramSoundGoesOutAtTheProgramVolumeAndItsLevelsAreShown)
+{
+    const auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+    model->selectedAudioSource = AudioSource::program;
+    model->includePiPAudioInProgram = true;
+    ASSERT_TRUE(
+        QCoro::waitFor(model->start(QStringLiteral("rtmp://127.0.0.1:1935/live"), QStringLiteral("key"))));
+    ASSERT_TRUE(runUntil([&] { return notes->audioBuffers >= 5 && notes->lastSoundPeak > 0.0f; }));
+    const float full = notes->lastSoundPeak;
+    ASSERT_TRUE(runUntil([&] { return near(model->programAudioPeak, full); }))
+        << model->programAudioPeak.get();
+    EXPECT_GT(model->programAudioRMS.get(), 0.0f);
+
+    // Without picture-in-picture sound the program goes out at 0.8, at once.
+    model->includePiPAudioInProgram = false;
+    ASSERT_TRUE(runUntil([&] { return near(notes->lastSoundPeak, 0.8f * full); })) << notes->lastSoundPeak;
+    ASSERT_TRUE(runUntil([&] { return near(model->programAudioPeak, 0.8f * full); }));
+
+    // The microphone alone keeps its level, whatever the switch says.
+    model->selectedAudioSource = AudioSource::microphone;
+    model->applyAudioSourceChange();
+    const int before = notes->audioBuffers;
+    ASSERT_TRUE(runUntil([&] { return notes->audioBuffers >= before + 10; }));
+    const float microphone = notes->lastSoundPeak;
+    model->includePiPAudioInProgram = true;
+    const int switched = notes->audioBuffers;
+    ASSERT_TRUE(runUntil([&] { return notes->audioBuffers >= switched + 10; }));
+    EXPECT_TRUE(near(notes->lastSoundPeak, microphone)) << notes->lastSoundPeak << " / " << microphone;
+    QCoro::waitFor(model->stop());
+}
+
 TEST_F(ProgramStreamFeedTest, PicturesReachTheStreamWhileTheMainThreadServesNoEvents)
 {
     model->selectedAudioSource = AudioSource::none;
