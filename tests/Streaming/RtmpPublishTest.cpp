@@ -202,22 +202,60 @@ TEST_F(RtmpPublishTest, AServerThatRefusesIsAConnectionFailure)
 
 TEST_F(RtmpPublishTest, AnRtmpsServerWithAnUntrustedCertificateIsRefusedBeforeTheKeyGoesOut)
 {
-    TlsLoopbackServer impostor;
-    ASSERT_TRUE(impostor.start()) << impostor.failure().toStdString();
+    struct Impostor {
+        const char* what;
+        bool inTheStore; // the store holds its certificate, made out to "localhost"
+        const char* host; // where the stream goes
+    };
+    const Impostor impostors[] = {
+        {"a self-signed certificate", false, "localhost"},
+        {"a trusted certificate for another name", true, "127.0.0.1"},
+    };
+    for (const Impostor& impostor : impostors) {
+        SCOPED_TRACE(impostor.what);
+        TlsLoopbackServer tls;
+        ASSERT_TRUE(tls.start(QStringLiteral("localhost"))) << tls.failure().toStdString();
+        if (impostor.inTheStore)
+            qputenv("SSL_CERT_FILE", tls.certificatePath().toUtf8());
+        states.clear();
+        streaming::StreamConfiguration made = configuration();
+        made.rtmpURL = tls.ingestURL(QString::fromLatin1(impostor.host));
+        const auto started = QCoro::waitFor(engine.startStream(made));
+        qunsetenv("SSL_CERT_FILE");
+        ASSERT_FALSE(started);
+        EXPECT_EQ(started.error().kind(), streaming::StreamingEngineError::Kind::connectionFailed);
+        EXPECT_TRUE(started.error().errorDescription().contains(u"the server's certificate is not trusted"))
+            << started.error().errorDescription().toStdString();
+        EXPECT_EQ(states, (std::vector {Case::disconnected, Case::connecting, Case::error}));
+        // The client went as far as the certificate, then left without a byte of RTMP.
+        ASSERT_TRUE(spinUntil(
+            [&] { return tls.connections() > 0 && tls.connectionsEnded() == tls.connections(); }, 60s));
+        EXPECT_GE(tls.handshakesCompleted(), 1);
+        EXPECT_TRUE(tls.received().isEmpty()) << tls.received().size() << " bytes reached the server";
+    }
+    EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
+}
+
+TEST_F(RtmpPublishTest, AnRtmpsServerWhoseCertificateIsTrustedGetsTheStream)
+{
+    TlsLoopbackServer front;
+    ASSERT_TRUE(front.start(QStringLiteral("localhost"))) << front.failure().toStdString();
+    front.relayTo(static_cast<quint16>(server.port()));
+    // This computer's store holds the front's certificate alone.
+    qputenv("SSL_CERT_FILE", front.certificatePath().toUtf8());
+    RtmpReadBack reader(server.playURL(key), 120s);
     streaming::StreamConfiguration made = configuration();
-    made.rtmpURL = impostor.ingestURL();
+    made.rtmpURL = front.ingestURL(QStringLiteral("localhost"));
     const auto started = QCoro::waitFor(engine.startStream(made));
-    ASSERT_FALSE(started);
-    EXPECT_EQ(started.error().kind(), streaming::StreamingEngineError::Kind::connectionFailed);
-    EXPECT_TRUE(started.error().errorDescription().contains(u"the server's certificate is not trusted"))
-        << started.error().errorDescription().toStdString();
-    EXPECT_EQ(states, (std::vector {Case::disconnected, Case::connecting, Case::error}));
-    // The client went as far as the certificate, then left without a byte of RTMP.
-    ASSERT_TRUE(spinUntil(
-        [&] { return impostor.connections() > 0 && impostor.connectionsEnded() == impostor.connections(); },
-        60s));
-    EXPECT_GE(impostor.handshakesCompleted(), 1);
-    EXPECT_TRUE(impostor.received().isEmpty()) << impostor.received().size() << " bytes reached the server";
+    qunsetenv("SSL_CERT_FILE");
+    ASSERT_TRUE(started) << started.error().errorDescription().toStdString();
+    ProgramSignal signal(engine);
+    ASSERT_TRUE(spinUntil([&] { return reader.picturesSeen() >= 30; }, 120s));
+    QCoro::waitFor(engine.stopStream());
+    reader.stop();
+    const RtmpReadBack::Result result = reader.finish();
+    EXPECT_EQ(result.videoCodec, u"h264");
+    EXPECT_EQ(result.audioCodec, u"aac");
     EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
 }
 

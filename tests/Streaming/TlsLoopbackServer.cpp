@@ -9,7 +9,7 @@ namespace tessaroy::test {
 
 bool TlsLoopbackServer::start(const QString& certificateName)
 {
-    const QString certificatePath = folder_.filePath(QStringLiteral("certificate.pem"));
+    const QString certificate = certificatePath();
     const QString keyPath = folder_.filePath(QStringLiteral("key.pem"));
     QProcess openssl;
     openssl.setProcessChannelMode(QProcess::MergedChannels);
@@ -18,12 +18,12 @@ bool TlsLoopbackServer::start(const QString& certificateName)
             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
             QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
             QStringLiteral("/CN=") + certificateName, QStringLiteral("-keyout"), keyPath,
-            QStringLiteral("-out"), certificatePath});
+            QStringLiteral("-out"), certificate});
     if (!openssl.waitForFinished(60'000) || openssl.exitCode() != 0) {
         failure_ = QStringLiteral("openssl made no certificate: ") + QString::fromUtf8(openssl.readAll());
         return false;
     }
-    QFile certificateFile(certificatePath);
+    QFile certificateFile(certificate);
     QFile keyFile(keyPath);
     if (!certificateFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
         failure_ = QStringLiteral("the certificate cannot be read");
@@ -53,8 +53,21 @@ void TlsLoopbackServer::incomingConnection(qintptr descriptor)
     socket->setLocalCertificate(certificate_);
     socket->setPrivateKey(key_);
     socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    QTcpSocket* upstream = nullptr;
+    if (relayPort_ != 0) {
+        upstream = new QTcpSocket(socket);
+        upstream->connectToHost(QHostAddress::LocalHost, relayPort_);
+        connect(upstream, &QTcpSocket::readyRead, socket,
+            [socket, upstream] { socket->write(upstream->readAll()); });
+        connect(upstream, &QTcpSocket::disconnected, socket, [socket] { socket->disconnectFromHost(); });
+    }
     connect(socket, &QSslSocket::encrypted, this, [this] { ++handshakes_; });
-    connect(socket, &QSslSocket::readyRead, this, [this, socket] { received_ += socket->readAll(); });
+    connect(socket, &QSslSocket::readyRead, this, [this, socket, upstream] {
+        const QByteArray data = socket->readAll();
+        received_ += data;
+        if (upstream)
+            upstream->write(data);
+    });
     connect(socket, &QSslSocket::disconnected, this, [this, socket] {
         ++ended_;
         socket->deleteLater();
