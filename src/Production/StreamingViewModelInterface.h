@@ -44,11 +44,16 @@ public:
 
     platform::Published<bool> isPublishing {this, false};
     platform::Published<AudioSource> selectedAudioSource {this, AudioSource::microphone};
+    // The program sound goes out at full volume with it, at 0.8 without.
     platform::Published<bool> includePiPAudioInProgram {this, false};
+    // The levels of the last block of sound that went out, linear (full scale 1.0).
+    platform::Published<float> programAudioRMS {this, 0.0f};
+    platform::Published<float> programAudioPeak {this, 0.0f};
     // Positive: the video leads the sound.
     platform::Published<double> avSyncOffsetMs {this, 0.0};
     platform::Published<QString> statusMessage {this, QString()};
-    // The live stream's figures in one line (rate, frames, drops, reconnections); empty when idle.
+    // The live stream's figures in one line (rate, frames, drops when there are any,
+    // reconnections); empty when idle.
     platform::Published<QString> statisticsText {this, QString()};
 
     // The production whose program is streamed; held weakly.

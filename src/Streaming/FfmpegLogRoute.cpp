@@ -28,6 +28,8 @@ Secrets& secrets()
     return *table;
 }
 
+thread_local FfmpegLogRoute::ErrorWatch* watchOfThisThread = nullptr;
+
 void release(std::uint64_t id)
 {
     if (id == 0)
@@ -48,15 +50,36 @@ void route(void* context, int level, const char* format, va_list arguments)
     const std::string text = FfmpegLogRoute::masked(QString::fromUtf8(line).trimmed()).toStdString();
     if (text.empty())
         return;
-    if (level <= AV_LOG_ERROR)
+    if (level <= AV_LOG_ERROR) {
+        if (watchOfThisThread)
+            watchOfThisThread->note(QString::fromStdString(text));
         logger.error("{}", platform::logPublic(text));
-    else if (level <= AV_LOG_WARNING)
+    } else if (level <= AV_LOG_WARNING)
         logger.notice("{}", platform::logPublic(text));
     else
         logger.debug("{}", platform::logPublic(text));
 }
 
 } // namespace
+
+FfmpegLogRoute::ErrorWatch::ErrorWatch()
+{
+    watchOfThisThread = this;
+}
+
+FfmpegLogRoute::ErrorWatch::~ErrorWatch()
+{
+    watchOfThisThread = nullptr;
+}
+
+QString FfmpegLogRoute::ErrorWatch::lineContaining(QStringView text) const
+{
+    for (const QString& line : lines_) {
+        if (line.contains(text, Qt::CaseInsensitive))
+            return line;
+    }
+    return {};
+}
 
 FfmpegLogRoute::Registration::Registration(Registration&& other) noexcept
     : id_(std::exchange(other.id_, 0))

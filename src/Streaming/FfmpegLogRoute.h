@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace tessaroy::streaming {
 
@@ -28,6 +29,23 @@ public:
 
     private:
         std::uint64_t id_ = 0;
+    };
+
+    // Keeps the error lines FFmpeg logs on this thread while it lives (masked like the rest), so a
+    // caller can tell why a call failed where FFmpeg's code alone does not say. One per thread.
+    class ErrorWatch {
+    public:
+        ErrorWatch();
+        ~ErrorWatch();
+        ErrorWatch(const ErrorWatch&) = delete;
+        ErrorWatch& operator=(const ErrorWatch&) = delete;
+
+        void note(QString line) { lines_.push_back(std::move(line)); }
+        // The first line that holds `text` (letter case ignored), or an empty text.
+        QString lineContaining(QStringView text) const;
+
+    private:
+        std::vector<QString> lines_;
     };
 
     static void install();

@@ -8,8 +8,20 @@ namespace tessaroy::streaming {
 
 FfmpegRtmpClient::~FfmpegRtmpClient()
 {
-    if (session_)
-        session_->stop();
+    if (std::shared_ptr<RtmpSession> ending = session())
+        ending->stop();
+}
+
+std::shared_ptr<RtmpSession> FfmpegRtmpClient::session() const
+{
+    std::lock_guard lock(sessionMutex_);
+    return session_;
+}
+
+void FfmpegRtmpClient::replaceSession(std::shared_ptr<RtmpSession> session)
+{
+    std::lock_guard lock(sessionMutex_);
+    session_ = std::move(session);
 }
 
 QCoro::Task<std::expected<void, QString>> FfmpegRtmpClient::publish(const StreamConfiguration& configuration)
@@ -17,18 +29,18 @@ QCoro::Task<std::expected<void, QString>> FfmpegRtmpClient::publish(const Stream
     co_await close();
     using Outcome = std::expected<void, QString>;
     auto outcome = std::make_shared<platform::Channel<Outcome>>();
-    session_ = std::make_shared<RtmpSession>(configuration, [outcome](Outcome published) {
-        outcome->send(std::move(published));
-    });
+    replaceSession(std::make_shared<RtmpSession>(
+        configuration, [outcome](Outcome published) { outcome->send(std::move(published)); }));
     std::optional<Outcome> published = co_await outcome->receive();
     co_return published.value_or(std::unexpected(QStringLiteral("The stream was stopped")));
 }
 
 QCoro::Task<void> FfmpegRtmpClient::close()
 {
-    if (!session_)
+    std::shared_ptr<RtmpSession> ending = session();
+    if (!ending)
         co_return;
-    std::shared_ptr<RtmpSession> ending = std::move(session_);
+    replaceSession(nullptr);
     // Joining the session's threads may wait for an interrupted connect: not on this thread. What
     // follows the wait touches nothing of the client, which may be gone by then.
     auto ended = std::make_shared<platform::Channel<bool>>();
@@ -43,24 +55,32 @@ QCoro::Task<void> FfmpegRtmpClient::close()
 
 void FfmpegRtmpClient::appendVideo(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds)
 {
-    if (session_)
-        session_->appendVideo(std::move(picture), hostTimeNanoseconds);
+    if (std::shared_ptr<RtmpSession> current = session())
+        current->appendVideo(std::move(picture), hostTimeNanoseconds);
 }
 
 void FfmpegRtmpClient::appendAudio(const audio::AudioSampleBuffer& buffer)
 {
-    if (session_)
-        session_->appendAudio(buffer);
+    if (std::shared_ptr<RtmpSession> current = session())
+        current->appendAudio(buffer);
 }
 
 std::optional<QString> FfmpegRtmpClient::connectionFailure() const
 {
-    return session_ ? session_->failure() : std::nullopt;
+    const std::shared_ptr<RtmpSession> current = session();
+    return current ? current->failure() : std::nullopt;
 }
 
 std::int64_t FfmpegRtmpClient::droppedVideoFrames() const
 {
-    return *droppedByEndedSessions_ + (session_ ? session_->droppedVideoFrames() : 0);
+    const std::shared_ptr<RtmpSession> current = session();
+    return *droppedByEndedSessions_ + (current ? current->droppedVideoFrames() : 0);
+}
+
+RtmpPublishClient::WriteProgress FfmpegRtmpClient::writeProgress() const
+{
+    const std::shared_ptr<RtmpSession> current = session();
+    return current ? WriteProgress {current->packetsWritten(), current->writing()} : WriteProgress {};
 }
 
 } // namespace tessaroy::streaming

@@ -1,19 +1,26 @@
 // What goes out while a stream is published: the program compositor's picture and the chosen
 // program sound (microphone, program, none, or mic + program, which the program source already
 // carries), read through one program media tap on the host clock and handed to the engine on the
-// main thread. The view model opens a new feed when the sound selection changes, so the sound
-// follows the selection instead of ending.
+// tap's thread, never through the main thread's queue. The program sound goes at the program volume
+// (full with picture-in-picture sound included, 0.8 without), which may change while it runs; the
+// levels of each block that reached the engine go to `onLevels` on the main thread, the newest only
+// (one post waits at a time). The view model opens a new feed when the sound selection changes, so
+// the sound follows the selection instead of ending.
 // Made and owned by the view model on the main thread; it goes before the engine.
 #pragma once
 
 #include "Audio/AudioEngine.h"
+#include "Audio/AudioLevels.h"
 #include "Production/ProgramMediaTap.h"
 #include "Production/StreamingViewModelInterface.h"
 #include "Streaming/StreamingEngine.h"
 
 #include <QObject>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace tessaroy::production {
 class UnifiedProductionManager;
@@ -24,21 +31,38 @@ namespace tessaroy::streaming {
 class ProgramStreamFeed {
 public:
     using AudioSource = production::StreamingViewModelInterface::AudioSource;
+    using LevelsHandler = std::function<void(audio::AudioLevels)>;
 
-    static QCoro::Task<std::unique_ptr<ProgramStreamFeed>> open(production::UnifiedProductionManager& production,
-        StreamingEngine& engine, AudioSource source, const platform::HostClock& hostClock);
+    static float programVolume(bool includePiPAudio) { return includePiPAudio ? 1.0f : 0.8f; }
+
+    static QCoro::Task<std::unique_ptr<ProgramStreamFeed>> open(
+        production::UnifiedProductionManager& production, StreamingEngine& engine, AudioSource source,
+        float programVolume, const platform::HostClock& hostClock, LevelsHandler onLevels);
     ~ProgramStreamFeed();
     ProgramStreamFeed(const ProgramStreamFeed&) = delete;
     ProgramStreamFeed& operator=(const ProgramStreamFeed&) = delete;
 
     const production::ProgramMediaTap& tap() const { return *tap_; }
+    // From the next block of program sound on; the microphone alone keeps its level. Any thread.
+    void setProgramVolume(float volume) { programVolume_ = volume; }
 
 private:
-    explicit ProgramStreamFeed(std::shared_ptr<audio::AudioEngine> audioEngine);
+    ProgramStreamFeed(std::shared_ptr<audio::AudioEngine> audioEngine, StreamingEngine& engine,
+        float programVolume, LevelsHandler onLevels);
+    // On the tap's thread.
+    void passSound(const audio::AudioSampleBuffer& buffer);
+    void publishLevels(audio::AudioLevels levels);
 
+    std::shared_ptr<audio::AudioEngine> audioEngine_;
+    StreamingEngine& engine_;
+    bool programSound_ = false;
+    std::atomic<float> programVolume_;
+    const LevelsHandler onLevels_;
     // Posts from the tap's thread run only while it lives.
     std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
-    std::shared_ptr<audio::AudioEngine> audioEngine_;
+    std::mutex levelsMutex_;
+    audio::AudioLevels newestLevels_;
+    bool levelsPosted_ = false;
     audio::AudioEngine::ResultStream microphone_;
     std::unique_ptr<production::ProgramMediaTap> tap_;
 };

@@ -2,7 +2,8 @@
 // take pictures and sound without ever blocking the caller, say when the connection has dropped,
 // and close. The FFmpeg client is the real one; tests give a fake. The stream key is a secret: an
 // implementation never logs it, shows it or passes it in a process argument.
-// Called on the engine's thread only; a client does its network work on threads of its own.
+// Publish and close on the engine's thread; the media and the figures from any thread (the program
+// feed's). A client does its network work on threads of its own.
 #pragma once
 
 #include "Audio/AudioSampleBuffer.h"
@@ -21,6 +22,13 @@ struct StreamConfiguration;
 
 class RtmpPublishClient {
 public:
+    // How far the sender has got: packets the connection has taken, and whether one is being
+    // written now. A write that stays under way without the count moving is a stalled connection.
+    struct WriteProgress {
+        std::uint64_t packetsWritten = 0;
+        bool writing = false;
+    };
+
     virtual ~RtmpPublishClient() = default;
 
     // Connects to `configuration.rtmpURL` and publishes `configuration.streamKey` as a live stream;
@@ -38,6 +46,7 @@ public:
     virtual std::optional<QString> connectionFailure() const = 0;
     // Video frames the sender let go to keep up with the network, over the client's life.
     virtual std::int64_t droppedVideoFrames() const = 0;
+    virtual WriteProgress writeProgress() const = 0;
 };
 
 } // namespace tessaroy::streaming

@@ -4,6 +4,10 @@
 #include "Platform/Media/AacEncoder.h"
 #include "Platform/Media/H264Encoder.h"
 #include "Streaming/IngestURL.h"
+#include "Streaming/SystemCertificateStore.h"
+
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <array>
 #include <chrono>
@@ -12,8 +16,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
-#include <libavutil/mathematics.h>
 #include <libavutil/error.h>
+#include <libavutil/mathematics.h>
 }
 
 namespace tessaroy::streaming {
@@ -38,6 +42,13 @@ QString ffmpegError(int code)
     std::array<char, AV_ERROR_MAX_STRING_SIZE> text {};
     av_strerror(code, text.data(), text.size());
     return QString::fromUtf8(text.data());
+}
+
+// FFmpeg's line without the "[tls @ 0x…] " in front.
+QString withoutSource(QString line)
+{
+    static const QRegularExpression source(QStringLiteral("^\\[[^\\]]*\\]\\s*"));
+    return line.remove(source);
 }
 
 QString encoderText(platform::EncoderError error)
@@ -108,14 +119,56 @@ public:
         av_dict_set(&options, "rtmp_playpath", configuration.streamKey.toUtf8().constData(), 0);
         av_dict_set(&options, "protocol_whitelist", "rtmp,rtmps,tcp,tls", 0);
         const QByteArray url = configuration.rtmpURL.trimmed().toUtf8();
-        int result = avio_open2(&context_->pb, url.constData(), AVIO_FLAG_WRITE, &context_->interrupt_callback, &options);
+        const bool secure
+            = QUrl(configuration.rtmpURL.trimmed()).scheme().compare(u"rtmps", Qt::CaseInsensitive) == 0;
+        if (secure) {
+            // The key goes only to a server whose certificate this computer trusts for its name.
+            const std::optional<QString> trusted = SystemCertificateStore::bundlePath();
+            if (!trusted) {
+                av_dict_free(&options);
+                return std::unexpected(
+                    QStringLiteral("Could not publish to the server: this computer has no store "
+                                   "of trusted certificates to check the server's against"));
+            }
+            av_dict_set(&options, "tls_verify", "1", 0);
+            av_dict_set(&options, "ca_file", trusted->toUtf8().constData(), 0);
+        }
+        const FfmpegLogRoute::ErrorWatch connectErrors;
+        int result = avio_open2(
+            &context_->pb, url.constData(), AVIO_FLAG_WRITE, &context_->interrupt_callback, &options);
         av_dict_free(&options);
+        if (result < 0 && secure) {
+            if (const QString refused = connectErrors.lineContaining(u"certificate"); !refused.isEmpty())
+                return std::unexpected(
+                    QStringLiteral("Could not publish to the server: the server's certificate is "
+                                   "not trusted (%1)")
+                        .arg(withoutSource(refused)));
+        }
         if (result < 0)
-            return std::unexpected(QStringLiteral("Could not publish to the server (%1)").arg(ffmpegError(result)));
+            return std::unexpected(
+                QStringLiteral("Could not publish to the server (%1)").arg(ffmpegError(result)));
         result = avformat_write_header(context_, nullptr);
         if (result < 0)
-            return std::unexpected(QStringLiteral("The server did not take the stream (%1)").arg(ffmpegError(result)));
+            return std::unexpected(
+                QStringLiteral("The server did not take the stream (%1)").arg(ffmpegError(result)));
         return {};
+    }
+
+    // Silent sound from where the track stands to `nanoseconds`, in whole codec frames: a shorter
+    // gap is left to sound still on its way.
+    std::expected<void, platform::EncoderError> placeSilenceUntil(
+        std::int64_t nanoseconds, platform::EncodedPackets& out)
+    {
+        const AVCodecContext& codec = audioEncoder_->codecContext();
+        const std::int64_t frames
+            = (av_rescale(nanoseconds, codec.sample_rate, 1'000'000'000) - audioEncoder_->placedSamples())
+            / codec.frame_size;
+        if (frames <= 0)
+            return {};
+        const std::size_t channels = std::size_t(codec.ch_layout.nb_channels);
+        const std::vector<float> quiet(std::size_t(frames * codec.frame_size) * channels, 0.0f);
+        return audioEncoder_->encode(quiet, codec.sample_rate, int(channels),
+            av_rescale(audioEncoder_->placedSamples(), 1'000'000'000, codec.sample_rate), out);
     }
 
     platform::H264Encoder& videoEncoder() { return *videoEncoder_; }
@@ -129,7 +182,8 @@ public:
         AVPacket* packet = item.packet.get();
         av_packet_rescale_ts(packet, from, stream->time_base);
         // FLV times cannot be negative, and the sound's first packet (the encoder's priming) is.
-        const std::int64_t offset = av_rescale_q(startOffsetMilliseconds, AVRational {1, 1000}, stream->time_base);
+        const std::int64_t offset
+            = av_rescale_q(startOffsetMilliseconds, AVRational {1, 1000}, stream->time_base);
         if (packet->pts != AV_NOPTS_VALUE)
             packet->pts += offset;
         if (packet->dts != AV_NOPTS_VALUE)
@@ -151,7 +205,8 @@ public:
             return {};
         const int result = av_write_frame(context_, packet);
         if (result < 0)
-            return std::unexpected(QStringLiteral("The connection to the server was lost (%1)").arg(ffmpegError(result)));
+            return std::unexpected(
+                QStringLiteral("The connection to the server was lost (%1)").arg(ffmpegError(result)));
         return {};
     }
 
@@ -217,15 +272,19 @@ int RtmpSession::interrupted(void* opaque)
     if (connectDeadline != 0 && now > connectDeadline)
         return 1;
     const std::int64_t writeStartedAt = session->writeStartedAt_;
-    return writeStartedAt != 0 && now - writeStartedAt > std::chrono::nanoseconds(writeStallLimit).count() ? 1 : 0;
+    return writeStartedAt != 0 && now - writeStartedAt > std::chrono::nanoseconds(writeStallLimit).count()
+        ? 1
+        : 0;
 }
 
 void RtmpSession::send()
 {
-    sessionLog().info("Publishing to {}", platform::logPublic(IngestURL::redacted(configuration_.rtmpURL).toStdString()));
+    sessionLog().info(
+        "Publishing to {}", platform::logPublic(IngestURL::redacted(configuration_.rtmpURL).toStdString()));
     auto muxer = std::make_unique<Muxer>();
     connectDeadline_ = steadyNow() + std::chrono::nanoseconds(connectTimeout).count();
-    std::expected<void, QString> opened = muxer->open(configuration_, AVIOInterruptCB {&RtmpSession::interrupted, this});
+    std::expected<void, QString> opened
+        = muxer->open(configuration_, AVIOInterruptCB {&RtmpSession::interrupted, this});
     connectDeadline_ = 0;
     if (opened) {
         std::lock_guard lock(mutex_);
@@ -244,6 +303,8 @@ void RtmpSession::send()
         writeStartedAt_ = steadyNow();
         std::expected<void, QString> written = muxer_->write(std::move(*item));
         writeStartedAt_ = 0;
+        if (written)
+            ++packetsWritten_;
         if (!written) {
             if (!aborting_)
                 fail(written.error());
@@ -293,8 +354,8 @@ void RtmpSession::encode()
                 continue;
             const std::vector<float> samples = sound.interleavedFloats();
             const audio::AudioStreamDescription layout = sound.effectiveDescription();
-            result = muxer_->audioEncoder().encode(samples, layout.sampleRate, layout.channelCount,
-                start.value - origin, encoded);
+            result = muxer_->audioEncoder().encode(
+                samples, layout.sampleRate, layout.channelCount, start.value - origin, encoded);
         }
         if (!result && result.error() == platform::EncoderError::unusableInput) {
             // What the converter cannot read is let go, not the stream.
@@ -311,6 +372,20 @@ void RtmpSession::encode()
             const bool keyframe = video && (packet->flags & AV_PKT_FLAG_KEY);
             packets_.push(RtmpPacketQueue::Item {std::move(packet), video, keyframe});
         }
+        if (!video)
+            continue;
+        // Where no sound comes (none chosen, no microphone, a source that stalled), silence keeps
+        // the AAC track with the pictures: ingests expect one.
+        encoded.clear();
+        if (auto filled
+            = muxer_->placeSilenceUntil(lastPictureNanoseconds - soundLagAllowanceNanoseconds, encoded);
+            !filled) {
+            fail(QStringLiteral("Encoding failed: ") + encoderText(filled.error()));
+            packets_.close();
+            return;
+        }
+        for (platform::EncodedPacket& packet : encoded)
+            packets_.push(RtmpPacketQueue::Item {std::move(packet), false, false});
     }
 }
 

@@ -2,7 +2,8 @@
 // encoders, and two threads of its own. The sender thread owns the connection: it connects,
 // publishes the key (as `rtmp_playpath`, never inside the address) and writes the packets; the
 // encoder thread turns pictures and sound, rebased to the stream's first moment on the host clock,
-// into packets for the bounded queue between them. An interrupt callback ends a blocked connect or
+// into packets for the bounded queue between them; where no sound comes, silence keeps the AAC track
+// running with the pictures. An interrupt callback ends a blocked connect or
 // write at stop, a connect after 15 s and a write stalled for 10 s.
 //
 // Made by the RTMP client for each publish; stop() (or the destructor) ends both threads. Append
@@ -42,6 +43,8 @@ public:
     // Pictures waiting for the encoder beyond this are let go, oldest first.
     static constexpr std::size_t maxWaitingPictures = 3;
     static constexpr std::size_t maxWaitingSoundBlocks = 200;
+    // Sound this far behind the pictures is given up for silence, so the track never stops.
+    static constexpr std::int64_t soundLagAllowanceNanoseconds = 500'000'000;
 
     // Starts connecting at once; `onPublished` is called once, on the sender thread.
     RtmpSession(StreamConfiguration configuration, Published onPublished);
@@ -59,6 +62,9 @@ public:
     std::optional<QString> failure() const;
     // Pictures let go before the encoder and video packets the queue dropped.
     std::int64_t droppedVideoFrames() const;
+    // Packets the connection has taken, and whether a write is under way.
+    std::uint64_t packetsWritten() const { return packetsWritten_; }
+    bool writing() const { return writeStartedAt_ != 0; }
 
 private:
     struct Picture {
@@ -88,6 +94,7 @@ private:
     std::optional<std::int64_t> originNanoseconds_;
     std::optional<QString> failure_;
     std::atomic<std::int64_t> droppedPictures_ = 0;
+    std::atomic<std::uint64_t> packetsWritten_ = 0;
 
     // Steady-clock nanoseconds for the interrupt callback; 0 for none.
     std::atomic<std::int64_t> connectDeadline_ = 0;

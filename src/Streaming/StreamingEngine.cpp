@@ -57,10 +57,13 @@ QCoro::Task<StreamingEngine::Result> StreamingEngine::start(StreamConfiguration 
     co_await closeStream(kind);
     if (alive.expired() || generation != startGeneration_)
         co_return std::unexpected(StreamingEngineError::cancelled());
-    configuration_ = std::move(configuration);
+    setConfiguration(std::move(configuration));
     if (kind == StartKind::fresh) {
         // Each stream counts from zero; a reconnection goes on counting its stream.
-        status_ = StreamingStatus::disconnected();
+        {
+            std::lock_guard lock(figuresMutex_);
+            status_ = StreamingStatus::disconnected();
+        }
         resetStatistics();
         startTime_ = hostClock_.nowNanoseconds();
         droppedFramesBeforeStart_ = client_->droppedVideoFrames();
@@ -108,31 +111,69 @@ QCoro::Task<void> StreamingEngine::closeStream(StartKind kind)
 void StreamingEngine::resetStatistics()
 {
     statistics_ = StreamStatistics {};
+    std::lock_guard lock(figuresMutex_);
     meter_.reset(status_, hostClock_.nowNanoseconds());
+}
+
+StreamingStatus StreamingEngine::getStatus() const
+{
+    std::lock_guard lock(figuresMutex_);
+    return status_;
+}
+
+void StreamingEngine::setConfiguration(StreamConfiguration configuration)
+{
+    std::lock_guard lock(figuresMutex_);
+    configuration_ = std::move(configuration);
 }
 
 StreamingEngine::Result StreamingEngine::submitTexture(
     platform::SharedTexture texture, std::int64_t hostTimeNanoseconds, platform::MediaTime duration)
 {
-    if (status_.state.kind() != StreamingStatus::State::Case::publishing)
+    if (!acceptsMedia_)
         return std::unexpected(StreamingEngineError::notPublishing());
     if (!texture)
-        return std::unexpected(StreamingEngineError::pixelBufferCreationFailed(QStringLiteral("No program picture")));
+        return std::unexpected(
+            StreamingEngineError::pixelBufferCreationFailed(QStringLiteral("No program picture")));
     client_->appendVideo(std::move(texture), hostTimeNanoseconds);
-    meter_.countVideoFrame(status_, estimatedVideoPayloadBytes(duration), hostClock_.nowNanoseconds());
+    const std::int64_t now = hostClock_.nowNanoseconds();
+    std::lock_guard lock(figuresMutex_);
+    meter_.countVideoFrame(status_, estimatedVideoPayloadBytesLocked(duration), now);
     return {};
 }
 
 StreamingEngine::Result StreamingEngine::submitAudioBuffer(const StreamAudioBuffer& buffer)
 {
-    if (status_.state.kind() != StreamingStatus::State::Case::publishing)
+    if (!acceptsMedia_)
         return std::unexpected(StreamingEngineError::notPublishing());
     client_->appendAudio(buffer.sampleBuffer);
+    std::lock_guard lock(figuresMutex_);
     meter_.countAudioBuffer(status_, buffer.sampleBuffer.data().size());
     return {};
 }
 
+StreamingEngine::Result StreamingEngine::submitVideoFrame(const StreamFrame& frame)
+{
+    if (!acceptsMedia_)
+        return std::unexpected(StreamingEngineError::notPublishing());
+    if (!frame.pixelBuffer || frame.pixelBuffer->format() != platform::PixelBufferFormat::bgra8)
+        return std::unexpected(StreamingEngineError::sampleBufferCreationFailed(
+            QStringLiteral("Video format description creation failed")));
+    const platform::MediaTime at = frame.timestamp.convertScale(1'000'000'000);
+    auto picture = platform::Texture::wrapPlane(frame.pixelBuffer, 0, platform::PixelFormat::bgra8Unorm);
+    if (!at.isNumeric() || !picture)
+        return std::unexpected(StreamingEngineError::sampleBufferCreationFailed(
+            QStringLiteral("Video sample buffer creation failed")));
+    return submitTexture(std::move(*picture), at.value, frame.duration);
+}
+
 std::int64_t StreamingEngine::estimatedVideoPayloadBytes(platform::MediaTime duration) const
+{
+    std::lock_guard lock(figuresMutex_);
+    return estimatedVideoPayloadBytesLocked(duration);
+}
+
+std::int64_t StreamingEngine::estimatedVideoPayloadBytesLocked(platform::MediaTime duration) const
 {
     const double seconds = duration.seconds();
     const double frameTime = std::isfinite(seconds) && seconds > 0.0
@@ -146,8 +187,8 @@ std::int64_t StreamingEngine::estimatedVideoPayloadBytes(platform::MediaTime dur
 
 QCoro::Task<StreamingEngine::Result> StreamingEngine::updateConfiguration(StreamConfiguration configuration)
 {
-    if (status_.state.kind() != StreamingStatus::State::Case::publishing) {
-        configuration_ = std::move(configuration);
+    if (!acceptsMedia_) {
+        setConfiguration(std::move(configuration));
         co_return Result {};
     }
     co_return co_await startStream(std::move(configuration));
@@ -155,23 +196,33 @@ QCoro::Task<StreamingEngine::Result> StreamingEngine::updateConfiguration(Stream
 
 void StreamingEngine::setReconnectionEnabled(bool enabled)
 {
+    std::lock_guard lock(figuresMutex_);
     configuration_.reconnectionSettings.enabled = enabled;
 }
 
 void StreamingEngine::updateStatus(StreamingStatus::State state)
 {
     const std::optional<QDateTime> now = wallClock_.now();
-    if (!status_.connectionTime && state.kind() == StreamingStatus::State::Case::connected)
-        status_.connectionTime = now;
-    if (!status_.publishingTime && state.kind() == StreamingStatus::State::Case::publishing)
-        status_.publishingTime = now;
-    status_.state = std::move(state);
-    status_.connectionQuality = meter_.connectionQuality(status_, configuration_.videoSettings);
-    statusUpdates.emit(status_);
+    acceptsMedia_ = state.kind() == StreamingStatus::State::Case::publishing
+        || state.kind() == StreamingStatus::State::Case::stalled;
+    StreamingStatus reported;
+    {
+        std::lock_guard lock(figuresMutex_);
+        if (!status_.connectionTime && state.kind() == StreamingStatus::State::Case::connected)
+            status_.connectionTime = now;
+        if (!status_.publishingTime && state.kind() == StreamingStatus::State::Case::publishing)
+            status_.publishingTime = now;
+        status_.state = std::move(state);
+        status_.connectionQuality = meter_.connectionQuality(status_, configuration_.videoSettings);
+        reported = status_;
+    }
+    statusUpdates.emit(reported);
 }
 
 void StreamingEngine::startStreamingPipeline()
 {
+    lastProgress_ = client_->writeProgress();
+    lastProgressAt_ = hostClock_.nowNanoseconds();
     pipeline_ = scheduler_.scheduleRepeating(pipelinePeriod, [this] { runPipelineCycle(); });
 }
 
@@ -184,8 +235,32 @@ void StreamingEngine::runPipelineCycle()
         handleStreamingError(*failure);
         return;
     }
-    meter_.updatePeriodic(status_, statistics_, startTime_, hostClock_.nowNanoseconds());
+    watchWriteProgress();
+    {
+        std::lock_guard lock(figuresMutex_);
+        meter_.updatePeriodic(status_, statistics_, startTime_, hostClock_.nowNanoseconds());
+    }
     statistics_.droppedFrames = client_->droppedVideoFrames() - droppedFramesBeforeStart_;
+}
+
+void StreamingEngine::watchWriteProgress()
+{
+    using Case = StreamingStatus::State::Case;
+    const RtmpPublishClient::WriteProgress progress = client_->writeProgress();
+    const std::int64_t now = hostClock_.nowNanoseconds();
+    const bool stalledNow = getStatus().state.kind() == Case::stalled;
+    // Nothing to write is no stall: a program without pictures sends nothing.
+    if (progress.packetsWritten != lastProgress_.packetsWritten || !progress.writing) {
+        lastProgress_ = progress;
+        lastProgressAt_ = now;
+        if (stalledNow)
+            updateStatus(Case::publishing);
+        return;
+    }
+    if (!stalledNow && now - lastProgressAt_ >= std::chrono::nanoseconds(stallLimit).count()) {
+        engineLog().notice("The connection has taken nothing for {} s", stallLimit.count());
+        updateStatus(Case::stalled);
+    }
 }
 
 void StreamingEngine::handleStreamingError(const QString& description)
@@ -231,8 +306,8 @@ QCoro::Task<void> StreamingEngine::reconnect(
     }
     if (token.isCancelled())
         co_return;
-    updateStatus(StreamingStatus::State::error(
-        QStringLiteral("Reconnection failed after %1 attempts").arg(attempt)));
+    updateStatus(
+        StreamingStatus::State::error(QStringLiteral("Reconnection failed after %1 attempts").arg(attempt)));
 }
 
 } // namespace tessaroy::streaming

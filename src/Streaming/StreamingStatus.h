@@ -14,7 +14,9 @@ namespace tessaroy::streaming {
 struct StreamingStatus {
     class State {
     public:
-        enum class Case { disconnected, connecting, connected, publishing, reconnecting, error };
+        // stalled: published, but the connection has taken nothing for a while; media still go
+        // to the client, which drops what it cannot hold.
+        enum class Case { disconnected, connecting, connected, publishing, stalled, reconnecting, error };
 
         State(Case kind = Case::disconnected)
             : case_(kind)

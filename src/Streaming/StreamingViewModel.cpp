@@ -16,14 +16,15 @@ QString megabitsPerSecond(double bitsPerSecond)
 
 } // namespace
 
-production::ProductionDependencies::StreamingMaker StreamingViewModel::maker(
-    platform::Scheduler& scheduler, const platform::HostClock& hostClock, const platform::WallClock& wallClock)
+production::ProductionDependencies::StreamingMaker StreamingViewModel::maker(platform::Scheduler& scheduler,
+    const platform::HostClock& hostClock, const platform::WallClock& wallClock)
 {
     return [&scheduler, &hostClock, &wallClock](std::shared_ptr<audio::AudioEngine> audioEngine)
                -> std::unique_ptr<production::StreamingViewModelInterface> {
         auto engine = std::make_unique<StreamingEngine>(StreamingEngine::Dependencies {
             std::make_unique<FfmpegRtmpClient>(), scheduler, hostClock, wallClock});
-        return std::make_unique<StreamingViewModel>(std::move(engine), std::move(audioEngine), scheduler, hostClock);
+        return std::make_unique<StreamingViewModel>(
+            std::move(engine), std::move(audioEngine), scheduler, hostClock);
     };
 }
 
@@ -35,13 +36,19 @@ StreamingViewModel::StreamingViewModel(std::unique_ptr<StreamingEngine> engine,
     , scheduler_(scheduler)
     , hostClock_(hostClock)
 {
-    statusSubscription_
-        = engine_->statusUpdates.connect([this](const StreamingStatus& status) { updateUIFromStreamStatus(status); });
+    statusSubscription_ = engine_->statusUpdates.connect(
+        [this](const StreamingStatus& status) { updateUIFromStreamStatus(status); });
+    // The switch acts on the sound on air at once, not only at the next start.
+    programVolumeSubscription_ = includePiPAudioInProgram.didChange.connect([this](bool included) {
+        if (feed_)
+            feed_->setProgramVolume(ProgramStreamFeed::programVolume(included));
+    });
 }
 
 StreamingViewModel::~StreamingViewModel()
 {
     statusSubscription_ = {};
+    programVolumeSubscription_ = {};
     alive_.reset();
 }
 
@@ -68,6 +75,11 @@ void StreamingViewModel::updateUIFromStreamStatus(const StreamingStatus& status)
     case Case::publishing:
         isPublishing = true;
         statusMessage = QStringLiteral("✅ Live (Program output)");
+        break;
+    case Case::stalled:
+        // Still on air: the engine either sees the connection move again or reconnects.
+        isPublishing = true;
+        statusMessage = QStringLiteral("Stalled");
         break;
     case Case::reconnecting:
         // Still on air for the operator: the engine keeps trying, and Stop ends it.
@@ -141,8 +153,16 @@ QCoro::Task<void> StreamingViewModel::routeProgram()
     const std::uint64_t generation = feedGeneration_;
     if (!productionManager_)
         co_return;
+    // Named, not a temporary of the awaited call: GCC 12 destroys such a temporary twice.
+    ProgramStreamFeed::LevelsHandler showLevels = [this, alive](audio::AudioLevels levels) {
+        if (alive.expired())
+            return;
+        programAudioRMS = levels.rms;
+        programAudioPeak = levels.peak;
+    };
     std::unique_ptr<ProgramStreamFeed> feed
-        = co_await ProgramStreamFeed::open(*productionManager_, *engine_, selectedAudioSource, hostClock_);
+        = co_await ProgramStreamFeed::open(*productionManager_, *engine_, selectedAudioSource,
+            ProgramStreamFeed::programVolume(includePiPAudioInProgram), hostClock_, std::move(showLevels));
     if (alive.expired() || generation != feedGeneration_)
         co_return;
     feed_ = std::move(feed);
@@ -157,12 +177,14 @@ void StreamingViewModel::endFeed()
 void StreamingViewModel::refreshStatistics()
 {
     const StreamStatistics& statistics = engine_->getStatistics();
-    const StreamingStatus& status = engine_->getStatus();
-    statisticsText = QStringLiteral("%1 · %2 frames · %3 dropped · %4 reconnections")
-                         .arg(megabitsPerSecond(status.currentBitrate))
-                         .arg(status.framesPublished)
-                         .arg(statistics.droppedFrames)
-                         .arg(statistics.reconnectionCount);
+    const StreamingStatus status = engine_->getStatus();
+    QString text = QStringLiteral("%1 · %2 frames")
+                       .arg(megabitsPerSecond(status.currentBitrate))
+                       .arg(status.framesPublished);
+    // Said only when it happens, so that it stands out when it does.
+    if (statistics.droppedFrames > 0)
+        text += QStringLiteral(" · ⚠️ %1 dropped").arg(statistics.droppedFrames);
+    statisticsText = text + QStringLiteral(" · %1 reconnections").arg(statistics.reconnectionCount);
 }
 
 } // namespace tessaroy::streaming

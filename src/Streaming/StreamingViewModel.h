@@ -7,12 +7,12 @@
 #pragma once
 
 #include "Audio/AudioEngine.h"
-#include "Platform/Time/HostClock.h"
-#include "Platform/Time/WallClock.h"
-#include "Production/ProductionDependencies.h"
 #include "Platform/Observe/Subscription.h"
+#include "Platform/Time/HostClock.h"
 #include "Platform/Time/Scheduler.h"
 #include "Platform/Time/TimerHandle.h"
+#include "Platform/Time/WallClock.h"
+#include "Production/ProductionDependencies.h"
 #include "Production/StreamingViewModelInterface.h"
 #include "Streaming/ProgramStreamFeed.h"
 #include "Streaming/StreamingEngine.h"
@@ -28,11 +28,12 @@ public:
     static constexpr std::chrono::seconds statisticsPeriod {1};
 
     // The production's streaming hook: an engine over the FFmpeg RTMP client, and its view model.
-    static production::ProductionDependencies::StreamingMaker maker(
-        platform::Scheduler& scheduler, const platform::HostClock& hostClock, const platform::WallClock& wallClock);
+    static production::ProductionDependencies::StreamingMaker maker(platform::Scheduler& scheduler,
+        const platform::HostClock& hostClock, const platform::WallClock& wallClock);
 
-    StreamingViewModel(std::unique_ptr<StreamingEngine> engine, std::shared_ptr<audio::AudioEngine> audioEngine,
-        platform::Scheduler& scheduler, const platform::HostClock& hostClock);
+    StreamingViewModel(std::unique_ptr<StreamingEngine> engine,
+        std::shared_ptr<audio::AudioEngine> audioEngine, platform::Scheduler& scheduler,
+        const platform::HostClock& hostClock);
     ~StreamingViewModel() override;
 
     void bindToProductionManager(production::UnifiedProductionManager& manager) override;
@@ -63,6 +64,7 @@ private:
     QPointer<production::UnifiedProductionManager> productionManager_;
     platform::TimerHandle statisticsTimer_;
     platform::Subscription statusSubscription_;
+    platform::Subscription programVolumeSubscription_;
 };
 
 } // namespace tessaroy::streaming

@@ -1,13 +1,16 @@
 // An RTMP client that notes what the engine asks of it: each publish waits for the test's answer
 // (or takes the standing one), a close ends a publish still waiting, and the test can make the
 // published connection fail or report dropped frames. The notes outlive the client, which the
-// engine owns. Main thread only.
+// engine owns. Main thread only, but for the media counters.
 #pragma once
 
 #include "Platform/Runtime/Channel.h"
 #include "Streaming/RtmpPublishClient.h"
 #include "Streaming/StreamConfiguration.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,12 +22,16 @@ struct FakeRtmpNotes {
 
     std::vector<streaming::StreamConfiguration> publishes;
     int closes = 0;
-    int videoFrames = 0;
-    int audioBuffers = 0;
+    // Appended from the program feed's thread.
+    std::atomic<int> videoFrames = 0;
+    std::atomic<int> audioBuffers = 0;
+    // The loudest sample of the last block of sound.
+    std::atomic<float> lastSoundPeak = 0.0f;
     // Every publish gets this answer at once while set; otherwise it waits for answer().
     std::optional<Answer> standingAnswer = Answer {};
     std::optional<QString> failure;
-    std::int64_t dropped = 0;
+    std::atomic<std::int64_t> dropped = 0;
+    streaming::RtmpPublishClient::WriteProgress progress;
     bool destroyed = false;
     std::shared_ptr<platform::Channel<Answer>> pending;
 
@@ -45,7 +52,8 @@ public:
     }
     ~FakeRtmpClient() override { notes_->destroyed = true; }
 
-    QCoro::Task<std::expected<void, QString>> publish(const streaming::StreamConfiguration& configuration) override
+    QCoro::Task<std::expected<void, QString>> publish(
+        const streaming::StreamConfiguration& configuration) override
     {
         const std::shared_ptr<FakeRtmpNotes> notes = notes_;
         notes->publishes.push_back(configuration);
@@ -70,9 +78,17 @@ public:
     }
 
     void appendVideo(platform::SharedTexture, std::int64_t) override { ++notes_->videoFrames; }
-    void appendAudio(const audio::AudioSampleBuffer&) override { ++notes_->audioBuffers; }
+    void appendAudio(const audio::AudioSampleBuffer& buffer) override
+    {
+        float peak = 0.0f;
+        for (float sample : buffer.interleavedFloats())
+            peak = std::max(peak, std::abs(sample));
+        notes_->lastSoundPeak = peak;
+        ++notes_->audioBuffers;
+    }
     std::optional<QString> connectionFailure() const override { return notes_->failure; }
     std::int64_t droppedVideoFrames() const override { return notes_->dropped; }
+    WriteProgress writeProgress() const override { return notes_->progress; }
 
 private:
     std::shared_ptr<FakeRtmpNotes> notes_;

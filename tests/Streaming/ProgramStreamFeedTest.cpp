@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace tessaroy::test {
 namespace {
 
@@ -20,9 +22,11 @@ protected:
         production::ProductionDependencies dependencies = rig.dependencies();
         platform::ManualClock& clock = rig.devices.clock;
         dependencies.makeStreaming = [this, &clock](std::shared_ptr<audio::AudioEngine> audioEngine) {
-            auto engine = std::make_unique<streaming::StreamingEngine>(
-                streaming::StreamingEngine::Dependencies {std::make_unique<FakeRtmpClient>(notes), clock, clock, clock});
-            return std::make_unique<streaming::StreamingViewModel>(std::move(engine), std::move(audioEngine), clock, clock);
+            auto engine
+                = std::make_unique<streaming::StreamingEngine>(streaming::StreamingEngine::Dependencies {
+                    std::make_unique<FakeRtmpClient>(notes), clock, clock, clock});
+            return std::make_unique<streaming::StreamingViewModel>(
+                std::move(engine), std::move(audioEngine), clock, clock);
         };
         auto built = QCoro::waitFor(production::UnifiedProductionManager::create(std::move(dependencies)));
         ASSERT_TRUE(built);
@@ -56,10 +60,12 @@ protected:
 
     bool runUntil(const std::function<bool()>& done)
     {
-        return spinUntil([&] {
-            step();
-            return done();
-        }, 30s);
+        return spinUntil(
+            [&] {
+                step();
+                return done();
+            },
+            30s);
     }
 
     ProductionTestRig rig;
@@ -71,7 +77,8 @@ protected:
 TEST_F(ProgramStreamFeedTest, StreamsTheProgramPictureAndTheSoundThatIsChosen)
 {
     model->selectedAudioSource = AudioSource::program;
-    ASSERT_TRUE(QCoro::waitFor(model->start(QStringLiteral("rtmp://127.0.0.1:1935/live"), QStringLiteral("key"))));
+    ASSERT_TRUE(
+        QCoro::waitFor(model->start(QStringLiteral("rtmp://127.0.0.1:1935/live"), QStringLiteral("key"))));
     ASSERT_TRUE(model->feed());
     ASSERT_TRUE(runUntil([&] { return notes->videoFrames >= 5 && notes->audioBuffers >= 5; }));
 
@@ -95,6 +102,55 @@ TEST_F(ProgramStreamFeedTest, StreamsTheProgramPictureAndTheSoundThatIsChosen)
     for (int moment = 0; moment < 5; ++moment)
         step();
     EXPECT_EQ(notes->videoFrames, afterStop);
+}
+
+TEST_F(ProgramStreamFeedTest, TheProgramSoundGoesOutAtTheProgramVolumeAndItsLevelsAreShown)
+{
+    const auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+    model->selectedAudioSource = AudioSource::program;
+    model->includePiPAudioInProgram = true;
+    ASSERT_TRUE(
+        QCoro::waitFor(model->start(QStringLiteral("rtmp://127.0.0.1:1935/live"), QStringLiteral("key"))));
+    ASSERT_TRUE(runUntil([&] { return notes->audioBuffers >= 5 && notes->lastSoundPeak > 0.0f; }));
+    const float full = notes->lastSoundPeak;
+    ASSERT_TRUE(runUntil([&] { return near(model->programAudioPeak, full); }))
+        << model->programAudioPeak.get();
+    EXPECT_GT(model->programAudioRMS.get(), 0.0f);
+
+    // Without picture-in-picture sound the program goes out at 0.8, at once.
+    model->includePiPAudioInProgram = false;
+    ASSERT_TRUE(runUntil([&] { return near(notes->lastSoundPeak, 0.8f * full); })) << notes->lastSoundPeak;
+    ASSERT_TRUE(runUntil([&] { return near(model->programAudioPeak, 0.8f * full); }));
+
+    // The microphone alone keeps its level, whatever the switch says.
+    model->selectedAudioSource = AudioSource::microphone;
+    model->applyAudioSourceChange();
+    const int before = notes->audioBuffers;
+    ASSERT_TRUE(runUntil([&] { return notes->audioBuffers >= before + 10; }));
+    const float microphone = notes->lastSoundPeak;
+    model->includePiPAudioInProgram = true;
+    const int switched = notes->audioBuffers;
+    ASSERT_TRUE(runUntil([&] { return notes->audioBuffers >= switched + 10; }));
+    EXPECT_TRUE(near(notes->lastSoundPeak, microphone)) << notes->lastSoundPeak << " / " << microphone;
+    QCoro::waitFor(model->stop());
+}
+
+TEST_F(ProgramStreamFeedTest, PicturesReachTheStreamWhileTheMainThreadServesNoEvents)
+{
+    model->selectedAudioSource = AudioSource::none;
+    ASSERT_TRUE(
+        QCoro::waitFor(model->start(QStringLiteral("rtmp://127.0.0.1:1935/live"), QStringLiteral("key"))));
+    ASSERT_TRUE(runUntil([&] { return notes->videoFrames >= 3; }));
+    // A busy interface from here on: time passes, but the main thread's queue is not served. The
+    // program stands still, so the feed repeats its last picture, as a still program does.
+    const int before = notes->videoFrames;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (notes->videoFrames < before + 5 && std::chrono::steady_clock::now() < deadline) {
+        rig.devices.clock.advance(34ms);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_GE(notes->videoFrames, before + 5);
+    QCoro::waitFor(model->stop());
 }
 
 } // namespace

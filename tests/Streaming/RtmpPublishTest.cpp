@@ -1,13 +1,14 @@
 #include "CounterPicture.h"
 #include "NginxRtmpServer.h"
-#include "RtmpReadBack.h"
 #include "Platform/Log/LogCapture.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
 #include "Platform/Time/SystemWallClock.h"
+#include "RtmpReadBack.h"
 #include "Streaming/FfmpegRtmpClient.h"
 #include "Streaming/StreamingEngine.h"
 #include "Support/EventLoop.h"
+#include "TlsLoopbackServer.h"
 
 #include <QCoroTask>
 #include <QTcpServer>
@@ -36,8 +37,11 @@ constexpr std::int64_t blockNanoseconds = blockFrames * 1'000'000'000LL / 48'000
 // still count, as a camera's would.
 class ProgramSignal {
 public:
-    explicit ProgramSignal(streaming::StreamingEngine& engine)
+    enum class Sound { tone, none };
+
+    explicit ProgramSignal(streaming::StreamingEngine& engine, Sound sound = Sound::tone)
         : engine_(engine)
+        , sound_(sound)
     {
         const std::int64_t now = clock().nowNanoseconds();
         nextPictureAt_ = now;
@@ -55,13 +59,15 @@ private:
     {
         const std::int64_t now = clock().nowNanoseconds();
         while (nextPictureAt_ <= now) {
-            static_cast<void>(engine_.submitTexture(picture(counter_++), nextPictureAt_, platform::MediaTime(20, 600)));
+            static_cast<void>(
+                engine_.submitTexture(picture(counter_++), nextPictureAt_, platform::MediaTime(20, 600)));
             nextPictureAt_ += frameNanoseconds;
         }
-        while (nextBlockAt_ <= now) {
+        while (sound_ == Sound::tone && nextBlockAt_ <= now) {
             std::vector<float> samples(blockFrames * 2);
             for (int frame = 0; frame < blockFrames; ++frame, ++sample_) {
-                const float value = 0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * sample_ / 48'000.0));
+                const float value = 0.3f
+                    * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * sample_ / 48'000.0));
                 samples[2 * frame] = value;
                 samples[2 * frame + 1] = value;
             }
@@ -84,6 +90,7 @@ private:
     }
 
     streaming::StreamingEngine& engine_;
+    const Sound sound_;
     QTimer timer_;
     int counter_ = 0;
     std::int64_t sample_ = 0;
@@ -145,6 +152,18 @@ TEST_F(RtmpPublishTest, TheStreamReadBackHoldsThePicturesInOrderAndTheSound)
     EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
 }
 
+TEST_F(RtmpPublishTest, AStreamWithoutSoundStillCarriesAnAacTrack)
+{
+    RtmpReadBack reader(server.playURL(key), 120s);
+    const auto started = QCoro::waitFor(engine.startStream(configuration()));
+    ASSERT_TRUE(started) << started.error().errorDescription().toStdString();
+    ProgramSignal signal(engine, ProgramSignal::Sound::none);
+    ASSERT_TRUE(spinUntil([&] { return reader.picturesSeen() >= 90; }, 120s));
+    QCoro::waitFor(engine.stopStream());
+    reader.stop();
+    expectInOrder(reader.finish());
+}
+
 TEST_F(RtmpPublishTest, AServerThatComesBackGetsTheStreamAgain)
 {
     const auto started = QCoro::waitFor(engine.startStream(configuration()));
@@ -179,6 +198,65 @@ TEST_F(RtmpPublishTest, AServerThatRefusesIsAConnectionFailure)
     EXPECT_EQ(started.error().kind(), streaming::StreamingEngineError::Kind::connectionFailed);
     EXPECT_TRUE(started.error().errorDescription().startsWith(u"Connection failed: "));
     EXPECT_EQ(states, (std::vector {Case::disconnected, Case::connecting, Case::error}));
+}
+
+TEST_F(RtmpPublishTest, AnRtmpsServerWithAnUntrustedCertificateIsRefusedBeforeTheKeyGoesOut)
+{
+    struct Impostor {
+        const char* what;
+        bool inTheStore; // the store holds its certificate, made out to "localhost"
+        const char* host; // where the stream goes
+    };
+    const Impostor impostors[] = {
+        {"a self-signed certificate", false, "localhost"},
+        {"a trusted certificate for another name", true, "127.0.0.1"},
+    };
+    for (const Impostor& impostor : impostors) {
+        SCOPED_TRACE(impostor.what);
+        TlsLoopbackServer tls;
+        ASSERT_TRUE(tls.start(QStringLiteral("localhost"))) << tls.failure().toStdString();
+        if (impostor.inTheStore)
+            qputenv("SSL_CERT_FILE", tls.certificatePath().toUtf8());
+        states.clear();
+        streaming::StreamConfiguration made = configuration();
+        made.rtmpURL = tls.ingestURL(QString::fromLatin1(impostor.host));
+        const auto started = QCoro::waitFor(engine.startStream(made));
+        qunsetenv("SSL_CERT_FILE");
+        ASSERT_FALSE(started);
+        EXPECT_EQ(started.error().kind(), streaming::StreamingEngineError::Kind::connectionFailed);
+        EXPECT_TRUE(started.error().errorDescription().contains(u"the server's certificate is not trusted"))
+            << started.error().errorDescription().toStdString();
+        EXPECT_EQ(states, (std::vector {Case::disconnected, Case::connecting, Case::error}));
+        // The client went as far as the certificate, then left without a byte of RTMP.
+        ASSERT_TRUE(spinUntil(
+            [&] { return tls.connections() > 0 && tls.connectionsEnded() == tls.connections(); }, 60s));
+        EXPECT_GE(tls.handshakesCompleted(), 1);
+        EXPECT_TRUE(tls.received().isEmpty()) << tls.received().size() << " bytes reached the server";
+    }
+    EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
+}
+
+TEST_F(RtmpPublishTest, AnRtmpsServerWhoseCertificateIsTrustedGetsTheStream)
+{
+    TlsLoopbackServer front;
+    ASSERT_TRUE(front.start(QStringLiteral("localhost"))) << front.failure().toStdString();
+    front.relayTo(static_cast<quint16>(server.port()));
+    // This computer's store holds the front's certificate alone.
+    qputenv("SSL_CERT_FILE", front.certificatePath().toUtf8());
+    RtmpReadBack reader(server.playURL(key), 120s);
+    streaming::StreamConfiguration made = configuration();
+    made.rtmpURL = front.ingestURL(QStringLiteral("localhost"));
+    const auto started = QCoro::waitFor(engine.startStream(made));
+    qunsetenv("SSL_CERT_FILE");
+    ASSERT_TRUE(started) << started.error().errorDescription().toStdString();
+    ProgramSignal signal(engine);
+    ASSERT_TRUE(spinUntil([&] { return reader.picturesSeen() >= 30; }, 120s));
+    QCoro::waitFor(engine.stopStream());
+    reader.stop();
+    const RtmpReadBack::Result result = reader.finish();
+    EXPECT_EQ(result.videoCodec, u"h264");
+    EXPECT_EQ(result.audioCodec, u"aac");
+    EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
 }
 
 TEST_F(RtmpPublishTest, AStopEndsAConnectionThatHangs)

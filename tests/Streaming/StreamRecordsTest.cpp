@@ -1,5 +1,6 @@
 #include "Streaming/IngestURL.h"
 #include "Streaming/StreamConfiguration.h"
+#include "Streaming/StreamStatus.h"
 #include "Streaming/StreamingEngineError.h"
 #include "Streaming/StreamingStatus.h"
 
@@ -70,15 +71,34 @@ TEST(StreamRecords, ErrorTexts)
     const Case cases[] = {
         {StreamingEngineError::connectionFailed(QString()), "Connection failed: "},
         {StreamingEngineError::connectionFailed(QStringLiteral("refused")), "Connection failed: refused"},
-        {StreamingEngineError::sampleBufferCreationFailed(QStringLiteral("Video sample buffer creation failed")),
+        {StreamingEngineError::sampleBufferCreationFailed(
+             QStringLiteral("Video sample buffer creation failed")),
             "Sample buffer creation failed: Video sample buffer creation failed"},
-        {StreamingEngineError::pixelBufferCreationFailed(QStringLiteral("x")), "Pixel buffer creation failed: x"},
+        {StreamingEngineError::pixelBufferCreationFailed(QStringLiteral("x")),
+            "Pixel buffer creation failed: x"},
         {StreamingEngineError::configurationInvalid(QStringLiteral("y")), "Configuration invalid: y"},
         {StreamingEngineError::notPublishing(), "Stream is not currently publishing"},
         {StreamingEngineError::cancelled(), "Stream start was cancelled"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.error.errorDescription().toStdString(), c.text);
+}
+
+TEST(StreamRecords, TextValuedStatus)
+{
+    const std::pair<StreamStatus, const char*> texts[] = {
+        {StreamStatus::disconnected, "Disconnected"},
+        {StreamStatus::connecting, "Connecting..."},
+        {StreamStatus::connected, "Live"},
+        {StreamStatus::error, "Error"},
+    };
+    for (const auto& [status, text] : texts) {
+        EXPECT_EQ(rawValue(status).toStdString(), text);
+        EXPECT_EQ(displayText(status), rawValue(status));
+        EXPECT_EQ(streamStatusFromRawValue(QString::fromUtf8(text)), status) << text;
+    }
+    for (const char* other : {"Connected", "live", "Connecting", ""})
+        EXPECT_FALSE(streamStatusFromRawValue(QString::fromUtf8(other))) << other;
 }
 
 TEST(StreamRecords, IngestAddresses)

@@ -1,5 +1,7 @@
 #include "StreamingEngineFixture.h"
 
+#include <algorithm>
+
 namespace tessaroy::test {
 namespace {
 
@@ -54,8 +56,8 @@ TEST_F(StreamingEngineTest, RefusesAnAddressBeforeAnythingChanges)
 
 TEST_F(StreamingEngineTest, MediaGoOutOnlyWhilePublishing)
 {
-    const streaming::StreamAudioBuffer sound(audio::AudioSampleBuffer::withoutDescription(
-        QByteArray(8192, '\0'), platform::MediaTime(0, 48000)));
+    const streaming::StreamAudioBuffer sound(
+        audio::AudioSampleBuffer::withoutDescription(QByteArray(8192, '\0'), platform::MediaTime(0, 48000)));
     EXPECT_EQ(engine->submitTexture(picture(), 0, frameDuration).error().kind(),
         StreamingEngineError::Kind::notPublishing);
     EXPECT_EQ(engine->submitAudioBuffer(sound).error().kind(), StreamingEngineError::Kind::notPublishing);
@@ -69,6 +71,37 @@ TEST_F(StreamingEngineTest, MediaGoOutOnlyWhilePublishing)
     EXPECT_EQ(engine->getStatus().framesPublished, 1);
     EXPECT_EQ(engine->getStatus().audioBuffersPublished, 1);
     EXPECT_EQ(engine->getStatus().bytesPublished, 10'416 + 8192);
+}
+
+TEST_F(StreamingEngineTest, AVideoFrameGoesOutAsAPictureWithItsOwnTiming)
+{
+    using platform::PixelBufferFormat;
+    const auto frame = [](PixelBufferFormat format, platform::MediaTime at) {
+        return streaming::StreamFrame {
+            platform::PixelBuffer::make(format, 16, 16).value(), at, frameDuration};
+    };
+    const streaming::StreamFrame bgra = frame(PixelBufferFormat::bgra8, platform::MediaTime(3, 30));
+    EXPECT_EQ(engine->submitVideoFrame(bgra).error().kind(), StreamingEngineError::Kind::notPublishing);
+    ASSERT_TRUE(start());
+    struct Case {
+        streaming::StreamFrame frame;
+        const char* refusal; // empty: taken
+    };
+    const Case table[] = {
+        {bgra, ""},
+        {frame(PixelBufferFormat::nv12VideoRange, platform::MediaTime(4, 30)),
+            "Sample buffer creation failed: Video format description creation failed"},
+        {frame(PixelBufferFormat::bgra8, platform::MediaTime::invalid()),
+            "Sample buffer creation failed: Video sample buffer creation failed"},
+        {streaming::StreamFrame {nullptr, platform::MediaTime(5, 30), frameDuration},
+            "Sample buffer creation failed: Video format description creation failed"},
+    };
+    for (const Case& c : table) {
+        const streaming::StreamingEngine::Result submitted = engine->submitVideoFrame(c.frame);
+        EXPECT_EQ(submitted ? std::string() : submitted.error().errorDescription().toStdString(), c.refusal);
+    }
+    EXPECT_EQ(notes->videoFrames, 1);
+    EXPECT_EQ(engine->getStatus().framesPublished, 1);
 }
 
 TEST_F(StreamingEngineTest, EstimatesAFramesPayloadFromTheBitRate)
@@ -155,6 +188,29 @@ TEST_F(StreamingEngineTest, ThePipelineRefreshesTheStatisticsAndCountsTheSenders
     EXPECT_DOUBLE_EQ(statistics.duration, 1.0) << "as of the last cycle";
     EXPECT_GT(statistics.peakBitrate, 0.0);
     EXPECT_GT(statistics.qualityScore, 0.0);
+}
+
+TEST_F(StreamingEngineTest, AConnectionThatTakesNothingWhileAWriteWaitsIsStalledUntilItMovesAgain)
+{
+    ASSERT_TRUE(start());
+    // Idle is no stall: with nothing to write the count stands still.
+    notes->progress = {4, false};
+    advance(10s);
+    EXPECT_EQ(lastState(), State(Case::publishing));
+
+    notes->progress = {5, true};
+    advance(streaming::StreamingEngine::pipelinePeriod);
+    advance(streaming::StreamingEngine::stallLimit - streaming::StreamingEngine::pipelinePeriod * 2);
+    EXPECT_EQ(lastState(), State(Case::publishing)) << "not before the limit";
+    advance(streaming::StreamingEngine::pipelinePeriod * 2);
+    EXPECT_EQ(lastState(), State(Case::stalled));
+    ASSERT_TRUE(engine->submitTexture(picture(), 0, frameDuration)) << "media still go to the client";
+
+    notes->progress = {6, true};
+    advance(streaming::StreamingEngine::pipelinePeriod);
+    EXPECT_EQ(lastState(), State(Case::publishing));
+    const std::vector<Case> reported = cases();
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), Case::stalled), 1) << "reported once";
 }
 
 // Drops the published connection and answers every reconnection attempt with `refusal`.
@@ -256,7 +312,8 @@ TEST_F(ReconnectionTest, WithNoAttemptsItGivesUpAtOnce)
     streaming::StreamConfiguration made = configuration();
     made.reconnectionSettings.maxAttempts = 0;
     publishThenDrop(made);
-    EXPECT_EQ(cases(), (std::vector {Case::disconnected, Case::connecting, Case::publishing, Case::error, Case::error}));
+    EXPECT_EQ(cases(),
+        (std::vector {Case::disconnected, Case::connecting, Case::publishing, Case::error, Case::error}));
     EXPECT_EQ(lastState(), State::error(QStringLiteral("Reconnection failed after 0 attempts")));
 }
 

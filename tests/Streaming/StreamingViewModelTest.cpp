@@ -1,5 +1,5 @@
-#include "StreamingEngineFixture.h"
 #include "Streaming/StreamingViewModel.h"
+#include "StreamingEngineFixture.h"
 
 namespace tessaroy::test {
 namespace {
@@ -29,7 +29,8 @@ TEST_F(StreamingViewModelTest, StartsIdle)
 {
     EXPECT_FALSE(model->isPublishing);
     EXPECT_TRUE(model->statusMessage->isEmpty());
-    EXPECT_EQ(model->selectedAudioSource.get(), production::StreamingViewModelInterface::AudioSource::microphone);
+    EXPECT_EQ(
+        model->selectedAudioSource.get(), production::StreamingViewModelInterface::AudioSource::microphone);
     EXPECT_FALSE(model->includePiPAudioInProgram);
     EXPECT_EQ(model->avSyncOffsetMs.get(), 0.0);
     EXPECT_TRUE(model->statisticsText->isEmpty());
@@ -43,6 +44,10 @@ TEST_F(StreamingViewModelTest, ALiveStreamShowsItsStateAndFigures)
     EXPECT_EQ(notes->publishes.at(0).streamKey, u"key-one");
     advance(streaming::StreamingViewModel::statisticsPeriod);
     EXPECT_TRUE(model->statisticsText->contains(u"Mb/s")) << model->statisticsText->toStdString();
+    EXPECT_FALSE(model->statisticsText->contains(u"dropped")) << "nothing dropped, nothing said";
+    notes->dropped = 7;
+    advance(streaming::StreamingViewModel::statisticsPeriod);
+    EXPECT_TRUE(model->statisticsText->contains(u"⚠️ 7 dropped")) << model->statisticsText->toStdString();
 
     // A dropped connection keeps the stream on air while it reconnects, then gives up.
     notes->standingAnswer = std::unexpected(QStringLiteral("Connection refused"));
@@ -54,6 +59,19 @@ TEST_F(StreamingViewModelTest, ALiveStreamShowsItsStateAndFigures)
         advance(16s);
     EXPECT_FALSE(model->isPublishing);
     EXPECT_EQ(model->statusMessage.get(), u"❌ Error: Reconnection failed after 5 attempts");
+}
+
+TEST_F(StreamingViewModelTest, AStalledStreamSaysSoAndStaysOnAir)
+{
+    ASSERT_TRUE(startModel());
+    notes->progress = {1, true};
+    advance(streaming::StreamingEngine::pipelinePeriod);
+    advance(streaming::StreamingEngine::stallLimit);
+    EXPECT_EQ(model->statusMessage.get(), u"Stalled");
+    EXPECT_TRUE(model->isPublishing) << "Stop stays offered";
+    notes->progress = {2, false};
+    advance(streaming::StreamingEngine::pipelinePeriod);
+    EXPECT_EQ(model->statusMessage.get(), u"✅ Live (Program output)");
 }
 
 TEST_F(StreamingViewModelTest, AFailedStartSaysWhy)
