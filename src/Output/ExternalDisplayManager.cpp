@@ -44,6 +44,8 @@ ExternalDisplayManager::ExternalDisplayManager(Environment environment)
 
 ExternalDisplayManager::~ExternalDisplayManager()
 {
+    // What watches this manager (the output's windows) goes while its state is still whole.
+    qDeleteAll(findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly));
     cleanup();
     platform::console("🧹 External Display Manager: Deinit cleanup completed");
 }

@@ -30,7 +30,11 @@ PanelPositionSize::PanelPositionSize(output::OutputMappingManager& mappingManage
     lock_->setCheckable(true);
     lock_->setToolTip(tr("Lock Aspect Ratio"));
     lock_->setAccessibleName(tr("Lock Aspect Ratio"));
-    connect(lock_, &QToolButton::clicked, this, [this] { mappingManager_.toggleAspectRatioLock(); });
+    // Toggled, not clicked: an assistive tool's toggle action flips the button without a click.
+    connect(lock_, &QToolButton::toggled, this, [this](bool on) {
+        if (on != mappingManager_.currentMapping->aspectRatioLocked)
+            mappingManager_.toggleAspectRatioLock();
+    });
     header->addWidget(lock_);
     column->addLayout(header);
 
@@ -53,7 +57,8 @@ PanelPositionSize::PanelPositionSize(output::OutputMappingManager& mappingManage
 
     auto* presets = new QHBoxLayout;
     presets->setSpacing(4);
-    for (const auto& [label, fraction] : {std::pair {"25%", 0.25}, {"50%", 0.5}, {"75%", 0.75}, {"100%", 1.0}}) {
+    for (const auto& [label, fraction] :
+        {std::pair {"25%", 0.25}, {"50%", 0.5}, {"75%", 0.75}, {"100%", 1.0}}) {
         auto* button = panelButton(QString::fromLatin1(label), QStringLiteral("panelSizePreset"));
         button->setAccessibleName(tr("Size %1").arg(QString::fromLatin1(label)));
         button->setFlat(true);
@@ -116,7 +121,8 @@ void PanelPositionSize::commitSide(Qt::Orientation side, double pixels)
     // The other side follows the ratio from before the edit while the aspect is locked.
     const output::OutputMapping& mapping = mappingManager_.currentMapping;
     const bool horizontal = side == Qt::Horizontal;
-    const double given = pixels / (horizontal ? mappingManager_.canvasSize->width() : mappingManager_.canvasSize->height());
+    const double given
+        = pixels / (horizontal ? mappingManager_.canvasSize->width() : mappingManager_.canvasSize->height());
     const double mine = horizontal ? mapping.size.width() : mapping.size.height();
     const double other = horizontal ? mapping.size.height() : mapping.size.width();
     const double follower = mapping.aspectRatioLocked ? given * (other / mine) : other;
