@@ -52,6 +52,27 @@ TEST(OutputWindowTest, PaintsFromThePresentingThreadAndKeepsTheNewest)
     EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::blue));
 }
 
+// The render clock takes the newest of the program's pictures and paints it from its own thread.
+TEST(OutputWindowTest, TheRenderThreadShowsOnlyTheNewestProgramPicture)
+{
+    OutputWindow window(*QGuiApplication::primaryScreen());
+    tessaroy::production::CompositedFrameBroadcast program;
+    auto ticks = std::make_unique<tessaroy::video::ManualDisplayTickSource>();
+    tessaroy::video::ManualDisplayTickSource& clock = *ticks;
+    const auto reader = program.openReader();
+    ExternalOutputRenderer renderer(reader, window, window.pixelSize(), std::move(ticks));
+    renderer.start();
+    std::uint64_t sequence = 0;
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
+        program.publish({*tessaroy::platform::Texture::fromImage(filled({160, 90}, colour)), 0, ++sequence});
+    onOtherThread([&clock] { clock.tick(1); });
+
+    EXPECT_EQ(renderer.drawnFrameCount(), 1u);
+    EXPECT_EQ(reader->droppedCount(), 2u);
+    const QImage shown = shownBy(window);
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::blue));
+}
+
 TEST(OutputWindowTest, ShowsThePlaceholdersThroughTheRenderer)
 {
     const struct {
