@@ -57,8 +57,7 @@ PanelPositionSize::PanelPositionSize(output::OutputMappingManager& mappingManage
 
     auto* presets = new QHBoxLayout;
     presets->setSpacing(4);
-    for (const auto& [label, fraction] :
-        {std::pair {"25%", 0.25}, {"50%", 0.5}, {"75%", 0.75}, {"100%", 1.0}}) {
+    for (const auto& [label, fraction] : {std::pair {"25%", 0.25}, {"50%", 0.5}, {"75%", 0.75}, {"100%", 1.0}}) {
         auto* button = panelButton(QString::fromLatin1(label), QStringLiteral("panelSizePreset"));
         button->setAccessibleName(tr("Size %1").arg(QString::fromLatin1(label)));
         button->setFlat(true);
@@ -121,8 +120,7 @@ void PanelPositionSize::commitSide(Qt::Orientation side, double pixels)
     // The other side follows the ratio from before the edit while the aspect is locked.
     const output::OutputMapping& mapping = mappingManager_.currentMapping;
     const bool horizontal = side == Qt::Horizontal;
-    const double given
-        = pixels / (horizontal ? mappingManager_.canvasSize->width() : mappingManager_.canvasSize->height());
+    const double given = pixels / (horizontal ? mappingManager_.canvasSize->width() : mappingManager_.canvasSize->height());
     const double mine = horizontal ? mapping.size.width() : mapping.size.height();
     const double other = horizontal ? mapping.size.height() : mapping.size.width();
     const double follower = mapping.aspectRatioLocked ? given * (other / mine) : other;

@@ -22,10 +22,8 @@ QString surfaceDetail(int index, const ControlSurface& surface)
     if (index == 1)
         return surface.isConnected() && !surface.endpoint().isEmpty()
             ? surface.endpoint()
-            : QString::number(surface.entries().size())
-                + QCoreApplication::translate("SystemControlGroup", " devices");
-    return QString::number(surface.entries().size())
-        + QCoreApplication::translate("SystemControlGroup", " shortcuts");
+            : QString::number(surface.entries().size()) + QCoreApplication::translate("SystemControlGroup", " devices");
+    return QString::number(surface.entries().size()) + QCoreApplication::translate("SystemControlGroup", " shortcuts");
 }
 
 } // namespace
@@ -39,8 +37,8 @@ SystemControlGroup::SystemControlGroup(ControlSurfaces surfaces, std::function<v
     setAccessibleName(title());
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
-    const std::pair<QString, ControlSurface*> rows[] = {{tr("OSC Control"), surfaces_.osc},
-        {tr("MIDI Control"), surfaces_.midi}, {tr("Hotkeys"), surfaces_.hotkeys}};
+    const std::pair<QString, ControlSurface*> rows[]
+        = {{tr("OSC Control"), surfaces_.osc}, {tr("MIDI Control"), surfaces_.midi}, {tr("Hotkeys"), surfaces_.hotkeys}};
     for (int index = 0; index < 3; ++index) {
         auto* row = new QHBoxLayout;
         switches_[index] = new ControlSurfaceSwitch(rows[index].first, rows[index].second);
@@ -59,8 +57,7 @@ SystemControlGroup::SystemControlGroup(ControlSurfaces surfaces, std::function<v
         if (index == 2) {
             shortcuts_ = panelButton(tr("View Shortcuts"), QStringLiteral("systemViewShortcuts"));
             shortcuts_->setFlat(true);
-            connect(shortcuts_, &QPushButton::clicked, this,
-                [viewShortcuts = std::move(viewShortcuts)] { viewShortcuts(); });
+            connect(shortcuts_, &QPushButton::clicked, this, [viewShortcuts = std::move(viewShortcuts)] { viewShortcuts(); });
             row->addWidget(shortcuts_);
         }
         column->addLayout(row);
@@ -85,8 +82,9 @@ SystemControlGroup::SystemControlGroup(ControlSurfaces surfaces, std::function<v
     auto* settingsRow = new QHBoxLayout;
     settingsRow->addStretch();
     settings_ = panelButton(tr("Controller Settings"), QStringLiteral("systemControllerSettings"));
-    connect(settings_, &QPushButton::clicked, this,
-        [controllerSettings = std::move(controllerSettings)] { controllerSettings(); });
+    connect(settings_, &QPushButton::clicked, this, [controllerSettings = std::move(controllerSettings)] {
+        controllerSettings();
+    });
     settingsRow->addWidget(settings_);
     column->addLayout(settingsRow);
 
