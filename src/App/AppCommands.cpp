@@ -7,7 +7,7 @@
 #include "Views/Hub/ProjectBundleDialog.h"
 #include "Views/Main/ContentView.h"
 #include "Views/Main/UnsavedChangesPrompt.h"
-#include "Views/OutputMapping/OutputMappingControlsView.h"
+#include "Views/OutputMapping/OutputMappingWindows.h"
 #include "Views/Shell/AccountWindowController.h"
 #include "Views/Shell/AppUpdateService.h"
 #include "Views/StudioEditing/VirtualProductionCommands.h"
@@ -79,10 +79,12 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
 
     addItem(m_helpMenu, QStringLiteral("Check for Updates..."), {},
         [this] { m_targets.updateService.checkForUpdates(false); });
-    // The guide works on the open production's displays, which the inspector's output section holds.
+    // The guide works on the open production's displays.
     m_projectOpen << addItem(m_helpMenu, QStringLiteral("External Display Setup Guide..."), {}, [this] {
-        if (auto* output = m_window.findChild<views::OutputMappingControlsView*>())
-            output->openSetupGuide();
+        const auto* content = m_window.findChild<views::ContentView*>();
+        production::UnifiedProductionManager* production = content ? content->productionManager() : nullptr;
+        if (auto* windows = production ? views::OutputMappingWindows::of(*production) : nullptr)
+            windows->openSetupGuide();
         else
             QMessageBox::information(&m_window, QStringLiteral("External Display Setup Guide"),
                 QStringLiteral("This project has no external output."));

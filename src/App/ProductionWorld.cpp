@@ -14,6 +14,7 @@
 #include "Production/ProductionDependencies.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Streaming/StreamingViewModel.h"
+#include "Views/OutputMapping/OutputMappingWindows.h"
 
 namespace tessaroy::app {
 
@@ -69,7 +70,12 @@ std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWo
             [](output::OutputMappingManager& mapping) { control::ControlSurfaces::attach(mapping); });
         // Each production gets its own director, which the switcher drives.
         dependencies.switcher.aiEngineer = std::make_shared<director::DirectorViewModel>();
-        co_return co_await production::UnifiedProductionManager::create(std::move(dependencies));
+        auto built = co_await production::UnifiedProductionManager::create(std::move(dependencies));
+        // The output's windows follow the mapping from the start: the panel hotkey opens the panel
+        // before any view of the output has been shown.
+        if (built)
+            views::OutputMappingWindows::of(*built->manager);
+        co_return built;
     };
 }
 

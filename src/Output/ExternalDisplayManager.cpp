@@ -2,6 +2,7 @@
 
 #include "Platform/Log/Console.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Production/PreviewProgramManager.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Video/DisplayClockThread.h"
 
@@ -44,6 +45,8 @@ ExternalDisplayManager::ExternalDisplayManager(Environment environment)
 
 ExternalDisplayManager::~ExternalDisplayManager()
 {
+    // What watches this manager (the output's windows) goes while its state is still whole.
+    qDeleteAll(findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly));
     cleanup();
     platform::console("🧹 External Display Manager: Deinit cleanup completed");
 }
@@ -51,12 +54,27 @@ ExternalDisplayManager::~ExternalDisplayManager()
 void ExternalDisplayManager::setProductionManager(production::UnifiedProductionManager& production)
 {
     setProgramReaderOpener([&production] { return production.programCompositor().openReader(); });
+    production::PreviewProgramManager& switcher = production.previewProgramManager();
+    programSource_ = switcher.programSource.didChange.connect(
+        this, [this](const production::ContentSource& source) { showProgramSource(source); });
+    showProgramSource(switcher.programSource);
     platform::console("🖥️ External Display Manager: Production manager set");
 }
 
 void ExternalDisplayManager::setProgramReaderOpener(ProgramReaderOpener opener)
 {
     openProgramReader_ = std::move(opener);
+}
+
+void ExternalDisplayManager::showProgramSource(const production::ContentSource& source)
+{
+    std::optional<OutputPlaceholder> placeholder = OutputPlaceholder::of(source);
+    if (placeholder == placeholder_)
+        return;
+    placeholder_ = std::move(placeholder);
+    placeholderPicture_ = placeholder_ ? placeholder_->draw() : QImage();
+    if (renderer_)
+        renderer_->setPlaceholder(placeholderPicture_);
 }
 
 void ExternalDisplayManager::scanForDisplays()
@@ -162,6 +180,7 @@ void ExternalDisplayManager::startFullScreenOutput(const DisplayInfo& display)
     renderer_ = std::make_unique<ExternalOutputRenderer>(
         openProgramReader_(), *surface_, surface_->pixelSize(), makeTicks_(display));
     renderer_->setMapping(mapping_.currentMapping);
+    renderer_->setPlaceholder(placeholderPicture_);
     lastUpdateSeconds_ = hostClock_.nowSeconds();
     subscribeToMappingChanges();
     renderer_->start();

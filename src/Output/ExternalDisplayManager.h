@@ -2,7 +2,8 @@
 // display and shows the program compositor's picture placed by the output mapping. The list is read at
 // construction, every 10 s and 0.5 s after the displays change. While the output is open, mapping
 // changes reach the window at most once per 1/30 s, and the last one held back is delivered at the end
-// of that interval. Removing the display that carries the output closes it and tells the user.
+// of that interval. An empty program or a camera of the virtual stage shows its placeholder on the
+// output. Removing the display that carries the output closes it and tells the user.
 // Failures are told through `showErrorAlert` (title, message).
 //
 // Owned by the production's outputs; destroying it closes the output. Main thread only.
@@ -13,6 +14,7 @@
 #include "Output/ExternalOutputRenderer.h"
 #include "Output/OutputMapping.h"
 #include "Output/OutputMappingManager.h"
+#include "Output/OutputPlaceholder.h"
 
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/ObservableObject.h"
@@ -69,9 +71,12 @@ public:
     platform::Published<QDateTime> lastScanTime {this, QDateTime::currentDateTimeUtc()};
     platform::Published<QString> displayConnectionStatus {this, QStringLiteral("Scanning...")};
 
-    // The program picture comes from the production's program compositor.
+    // The program picture comes from the production's program compositor; its program source decides
+    // the placeholder.
     void setProductionManager(production::UnifiedProductionManager& production);
     void setProgramReaderOpener(ProgramReaderOpener opener);
+    void showProgramSource(const production::ContentSource& source);
+    const std::optional<OutputPlaceholder>& placeholder() const { return placeholder_; }
     void setAlertPresenter(AlertPresenter presenter) { alert_ = std::move(presenter); }
 
     void startFullScreenOutput(const DisplayInfo& display);
@@ -104,6 +109,9 @@ private:
     platform::TimerHandle scanTimer_;
     platform::TimerHandle settleTimer_;
     platform::SubscriptionBag monitoring_;
+    platform::Subscription programSource_;
+    std::optional<OutputPlaceholder> placeholder_;
+    QImage placeholderPicture_;
 
     // The open output, released renderer first.
     std::unique_ptr<OutputSurface> surface_;

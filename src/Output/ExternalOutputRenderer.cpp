@@ -33,27 +33,40 @@ void ExternalOutputRenderer::setMapping(const OutputMapping& mapping)
     mappingChanged_ = true;
 }
 
+void ExternalOutputRenderer::setPlaceholder(QImage placeholder)
+{
+    std::lock_guard lock(mappingMutex_);
+    placeholder_ = std::move(placeholder);
+    mappingChanged_ = true;
+}
+
 void ExternalOutputRenderer::drawTick(std::uint64_t hostTimeNanoseconds)
 {
     std::optional<production::CompositedFrame> frame = frames_->take();
     OutputMapping mapping;
-    bool mappingChanged = false;
+    QImage placeholder;
+    bool changed = false;
     {
         std::lock_guard lock(mappingMutex_);
         mapping = mapping_;
-        mappingChanged = std::exchange(mappingChanged_, false);
+        placeholder = placeholder_;
+        changed = std::exchange(mappingChanged_, false);
     }
     if (frame && frame->texture) {
         // No copy: the image holds the shared texture, which nobody writes again.
         lastPicture_ = frame->texture->toImage();
         hasPicture_ = true;
-    } else if (!mappingChanged) {
-        if (hasPicture_)
+        changed = changed || placeholder.isNull();
+    }
+    if (!changed) {
+        if (hasPicture_ || !placeholder.isNull())
             repeated_.fetch_add(1);
+        surface_.repaintIfNeeded();
         measure(hostTimeNanoseconds);
         return;
     }
-    surface_.present(OutputFrameRenderer::render(lastPicture_, outputSize_, mapping));
+    surface_.present(
+        OutputFrameRenderer::render(placeholder.isNull() ? lastPicture_ : placeholder, outputSize_, mapping));
     drawn_.fetch_add(1);
     measure(hostTimeNanoseconds);
 }

@@ -1,11 +1,12 @@
 // Draws the program on the output surface: on each tick of its display clock (on that clock's thread,
 // at the output screen's rate) it takes the newest composited program picture from its mailbox and
-// presents it through the current mapping. A tick without a new picture and without a new mapping
-// repeats the last picture and counts it; the main thread is never waited on.
+// presents it through the current mapping. While a placeholder is set it stands in for the program's
+// pictures (which are still taken, so none piles up). A tick without a new picture and without a new
+// mapping repeats the last picture and counts it; the main thread is never waited on.
 //
 // Owned by the external display manager, which makes it on the main thread with the surface and
 // releases it before the surface: release stops the clock and waits for a tick being drawn.
-// `setMapping` and the counters from any thread.
+// `setMapping`, `setPlaceholder` and the counters from any thread.
 #pragma once
 
 #include "Output/OutputMapping.h"
@@ -34,6 +35,8 @@ public:
 
     void start();
     void setMapping(const OutputMapping& mapping);
+    // A null picture gives the program's pictures back.
+    void setPlaceholder(QImage placeholder);
 
     std::uint64_t drawnFrameCount() const { return drawn_.load(); }
     // Ticks that found no new picture and showed the last one again.
@@ -52,6 +55,7 @@ private:
 
     std::mutex mappingMutex_;
     OutputMapping mapping_;
+    QImage placeholder_;
     bool mappingChanged_ = true;
 
     // Clock thread only.

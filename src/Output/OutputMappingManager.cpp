@@ -417,30 +417,51 @@ std::expected<void, QString> OutputMappingManager::exportPresets(const QString& 
     return {};
 }
 
-bool OutputMappingManager::importPresets(const QString& path)
+std::expected<PresetImport, QString> OutputMappingManager::importPresets(const QString& path)
 {
-    auto document = OutputPresetFile::read(path);
+    auto document = OutputPresetFile::read(path, OutputPresetFile::DamagedPreset::refuseDocument);
     if (!document) {
         logger().error("🎯 Failed to import presets: {}", document.error().toStdString());
-        return false;
+        return std::unexpected(document.error());
     }
-    QList<OutputMappingPreset> list = presets;
+    const QList<OutputMappingPreset> before = presets;
+    QList<OutputMappingPreset> list = before;
+    PresetImport result;
     for (const OutputMappingPreset& preset : document->presets) {
         const bool known = std::any_of(list.cbegin(), list.cend(),
             [&](const OutputMappingPreset& entry) { return entry.name == preset.name; });
-        if (!known)
-            list.append(preset);
+        if (known) {
+            result.skippedNames.append(preset.name);
+            continue;
+        }
+        list.append(preset);
+        ++result.added;
     }
+    const std::optional<QString> earlierFailure = presetsSaveFailure;
     presets = list;
-    savePresets();
-    logger().info("🎯 Imported {} presets, skipped {} unreadable", document->presets.size(), document->lost);
-    return true;
+    if (auto saved = savePresets(); !saved) {
+        // Not kept in memory either: an import the file does not hold would vanish at the next start.
+        // The import tells its own failure; the list is as it was.
+        presets = before;
+        presetsSaveFailure = earlierFailure;
+        return std::unexpected(QStringLiteral("the presets could not be saved: ") + saved.error());
+    }
+    logger().info("🎯 Imported {} presets, added {}, skipped {} already in the list", document->presets.size(),
+        result.added, result.skippedNames.size());
+    return result;
 }
 
-void OutputMappingManager::savePresets()
+std::expected<void, QString> OutputMappingManager::savePresets()
 {
-    if (auto saved = presetFile_.save(presets); !saved)
+    auto saved = presetFile_.save(presets);
+    if (!saved) {
         logger().error("🎯 Failed to save presets: {}", saved.error().toStdString());
+        presetsSaveFailure = saved.error();
+        return saved;
+    }
+    if (presetsSaveFailure.get())
+        presetsSaveFailure = std::nullopt;
+    return saved;
 }
 
 void OutputMappingManager::loadPresets()

@@ -25,12 +25,20 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <expected>
 #include <memory>
 #include <optional>
 
 namespace tessaroy::output {
+
+// What an import brought in: the presets appended, and those left out because a preset of that name
+// is in the list already.
+struct PresetImport {
+    int added = 0;
+    QStringList skippedNames;
+};
 
 class OutputMappingManager final : public QObject, public platform::ObservableObject {
     Q_OBJECT
@@ -73,6 +81,10 @@ public:
     platform::Published<QSizeF> canvasSize {this, QSizeF(1920, 1080)};
     // What the presets file held that could not be read at start, for the operator.
     platform::Published<std::optional<QString>> presetsFileDamage {this, std::nullopt};
+    // Why the last change of the preset list could not be written to the presets file; cleared by
+    // the next write that succeeds. The change stays in memory meanwhile.
+    platform::Published<std::optional<QString>> presetsSaveFailure {this, std::nullopt};
+    // Whether the full output mapping panel is open; the panel's windows follow it.
     platform::Published<bool> showMappingPanel {this, false};
 
     const std::shared_ptr<platform::Device>& metalDevice() const { return device_; }
@@ -94,6 +106,8 @@ public:
     void resetMapping();
     void toggleAspectRatioLock();
     void toggleMappingPanel();
+    void showPanel() { showMappingPanel = true; }
+    void hidePanel() { showMappingPanel = false; }
     // Replaces the mapping as it is and announces nothing to the output.
     void updateMapping(const OutputMapping& mapping);
 
@@ -121,8 +135,10 @@ public:
     // Writes every preset to `destination`; the reason when it cannot.
     std::expected<void, QString> exportPresets(const QString& destination) const;
     // Appends the document's presets whose names are not in the list yet (read with fresh ids, so
-    // none collides); presets with values out of range are skipped. False when the file is no preset collection.
-    bool importPresets(const QString& path);
+    // none collides) and writes the list. A document with any fault (cut short, not a preset
+    // collection, a preset that does not read or holds values out of range) is refused whole, with
+    // where and why; so is an import that could not be written, which then adds nothing.
+    std::expected<PresetImport, QString> importPresets(const QString& path);
 
     static QList<OutputMappingPreset> builtInPresets();
 
@@ -133,7 +149,7 @@ private:
 
     void publishAndNotify();
     void storePosition(QPointF position);
-    void savePresets();
+    std::expected<void, QString> savePresets();
     void loadPresets();
     void updateSelectedPresetIfNeeded(const OutputMapping& mapping);
     std::optional<qsizetype> indexOfPreset(const QUuid& id) const;

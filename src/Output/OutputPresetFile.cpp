@@ -28,6 +28,15 @@ QString damageText(const DecodedPresets& decoded)
               .arg(decoded.lost);
 }
 
+// The parser's "[json.exception.parse_error.101] parse error at line 3, column 7: ..." as
+// "line 3, column 7: ...", which is what an operator can look for in the file.
+QString readableSyntaxError(const QString& description)
+{
+    static const QString marker = QStringLiteral("parse error at ");
+    const qsizetype at = description.indexOf(marker);
+    return at < 0 ? description : description.mid(at + marker.size());
+}
+
 } // namespace
 
 QString OutputPresetFile::defaultPath()
@@ -41,17 +50,18 @@ QString OutputPresetFile::defaultPath()
 bool OutputPresetFile::isStorable(const OutputMapping& m)
 {
     // Rotation is stored as a float: a large double turns infinite on the way in.
-    return finiteWithin(m.position.x(), -1, 1) && finiteWithin(m.position.y(), -1, 1) && finiteWithin(m.size.width(), 0.01, 1)
-        && finiteWithin(m.size.height(), 0.01, 1) && finiteWithin(m.scale, 0.1, 5) && std::isfinite(m.rotation)
-        && finiteWithin(m.opacity, 0, 1) && finiteWithin(m.outputResolution.width(), 1, 65536)
+    return finiteWithin(m.position.x(), -1, 1) && finiteWithin(m.position.y(), -1, 1)
+        && finiteWithin(m.size.width(), 0.01, 1) && finiteWithin(m.size.height(), 0.01, 1)
+        && finiteWithin(m.scale, 0.1, 5) && std::isfinite(m.rotation) && finiteWithin(m.opacity, 0, 1)
+        && finiteWithin(m.outputResolution.width(), 1, 65536)
         && finiteWithin(m.outputResolution.height(), 1, 65536);
 }
 
-std::expected<DecodedPresets, QString> OutputPresetFile::decode(QByteArrayView text)
+std::expected<DecodedPresets, QString> OutputPresetFile::decode(QByteArrayView text, DamagedPreset damaged)
 {
     auto document = platform::decodeJson(text);
     if (!document)
-        return std::unexpected(document.error().description());
+        return std::unexpected(readableSyntaxError(document.error().description()));
     const auto list = document->is_object() ? document->find("presets") : document->end();
     if (!document->is_object() || list == document->end() || !list->is_array())
         return std::unexpected(QStringLiteral("not a preset collection"));
@@ -60,23 +70,30 @@ std::expected<DecodedPresets, QString> OutputPresetFile::decode(QByteArrayView t
     const platform::JsonKeyPath root = top.child("presets");
     for (std::size_t index = 0; index < list->size(); ++index) {
         auto preset = platform::fromJson<OutputMappingPreset>(list->at(index), root.child(index));
-        if (preset && isStorable(preset->mapping))
+        if (preset && isStorable(preset->mapping)) {
             decoded.presets.append(std::move(*preset));
-        else
-            ++decoded.lost;
+            continue;
+        }
+        if (damaged == DamagedPreset::refuseDocument)
+            return std::unexpected(
+                QStringLiteral("preset %1: %2")
+                    .arg(index + 1)
+                    .arg(preset ? QStringLiteral("values out of range") : preset.error().description()));
+        ++decoded.lost;
     }
     return decoded;
 }
 
-std::expected<DecodedPresets, QString> OutputPresetFile::read(const QString& path)
+std::expected<DecodedPresets, QString> OutputPresetFile::read(const QString& path, DamagedPreset damaged)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::unexpected(file.errorString());
-    return decode(file.readAll());
+    return decode(file.readAll(), damaged);
 }
 
-std::expected<void, QString> OutputPresetFile::write(const QString& path, const QList<OutputMappingPreset>& presets)
+std::expected<void, QString> OutputPresetFile::write(
+    const QString& path, const QList<OutputMappingPreset>& presets)
 {
     auto document = platform::encodeAsJson(OutputMappingPresetCollection {presets});
     if (!document)
@@ -116,7 +133,8 @@ std::expected<void, QString> OutputPresetFile::save(const QList<OutputMappingPre
     if (backupPending_) {
         QFile::remove(backupPath());
         if (!QFile::copy(path_, backupPath()))
-            return std::unexpected(QStringLiteral("the damaged presets file could not be kept as %1").arg(backupPath()));
+            return std::unexpected(
+                QStringLiteral("the damaged presets file could not be kept as %1").arg(backupPath()));
         backupPending_ = false;
     }
     return write(path_, presets);

@@ -1,6 +1,8 @@
-// The presets file and the documents exported from it: one preset collection in JSON. Reading keeps
-// every preset that decodes with finite values in the manager's ranges and counts the others, so a
-// damaged file still opens; before the first write over a damaged file it is copied aside as
+// The presets file and the documents exported from it: one preset collection in JSON. Reading the
+// presets file keeps every preset that decodes with finite values in the manager's ranges and counts
+// the others, so a damaged file still opens; a document brought in from elsewhere is taken whole or
+// refused with the place and the reason of its first fault. Before the first write over a damaged file it is
+// copied aside as
 // "<name>.backup", so what could not be read is never lost. Writes are atomic.
 // Owned by the output mapping manager. Main thread only.
 #pragma once
@@ -24,11 +26,17 @@ class OutputPresetFile {
 public:
     static inline const QString fileName = QStringLiteral("TessaroyOutputPresets.json");
 
+    // What a preset that cannot be read does to the document.
+    enum class DamagedPreset { skip, refuseDocument };
+
     // The documents folder, or the application data folder where there is none.
     static QString defaultPath();
-    // Fails when the text is not a preset collection; single bad presets only count as lost.
-    static std::expected<DecodedPresets, QString> decode(QByteArrayView text);
-    static std::expected<DecodedPresets, QString> read(const QString& path);
+    // Fails when the text is not a preset collection; single bad presets count as lost, or refuse the
+    // whole document with where and why.
+    static std::expected<DecodedPresets, QString> decode(
+        QByteArrayView text, DamagedPreset damaged = DamagedPreset::skip);
+    static std::expected<DecodedPresets, QString> read(
+        const QString& path, DamagedPreset damaged = DamagedPreset::skip);
     static std::expected<void, QString> write(const QString& path, const QList<OutputMappingPreset>& presets);
     static bool isStorable(const OutputMapping& mapping);
 

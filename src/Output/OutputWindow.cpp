@@ -1,20 +1,37 @@
 #include "Output/OutputWindow.h"
 
-#include "Platform/Runtime/MainThread.h"
+#include "Platform/Log/Console.h"
 
+#include <QBackingStore>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 
 namespace tessaroy::output {
 
 OutputWindow::OutputWindow(QScreen& screen)
     : pixelSize_((QSizeF(screen.geometry().size()) * screen.devicePixelRatio()).toSize())
+    , screen_(&screen)
+    , width_(screen.geometry().width())
+    , height_(screen.geometry().height())
 {
     setObjectName(QStringLiteral("externalOutputWindow"));
+    setSurfaceType(QSurface::RasterSurface);
     setTitle(windowTitle);
     setFlags(Qt::Window | Qt::FramelessWindowHint);
     setScreen(&screen);
     setGeometry(screen.geometry());
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* removed) {
+        if (removed == screen_)
+            leaveScreen();
+    });
+    // Qt moves a window whose screen went to another one; ours must not land on the operator's.
+    connect(this, &QWindow::screenChanged, this, [this](QScreen* now) {
+        if (now != screen_)
+            leaveScreen();
+    });
+    create();
     showFullScreen();
 }
 
@@ -25,39 +42,73 @@ OutputWindow::~OutputWindow()
 
 void OutputWindow::present(QImage picture)
 {
-    {
-        std::lock_guard lock(pictureMutex_);
-        picture_ = std::move(picture);
-    }
-    // One repaint waits on the main loop at most, whatever the render thread's rate.
-    if (!repaintPosted_.exchange(true))
-        platform::MainThread::post(this, [this] {
-            repaintPosted_.store(false);
-            update();
-        });
+    std::lock_guard lock(paintMutex_);
+    picture_ = std::move(picture);
+    paint(picture_);
 }
 
-void OutputWindow::paintEvent(QPaintEvent*)
+void OutputWindow::repaintIfNeeded()
 {
-    QImage picture;
-    {
-        std::lock_guard lock(pictureMutex_);
-        picture = picture_;
-    }
-    QPainter painter(this);
-    if (picture.isNull()) {
-        painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
+    if (!needsRepaint_.exchange(false))
         return;
+    std::lock_guard lock(paintMutex_);
+    paint(picture_);
+}
+
+void OutputWindow::paint(const QImage& picture)
+{
+    if (screenGone_.load())
+        return;
+    const QSize size(width_.load(), height_.load());
+    if (size.isEmpty())
+        return;
+    if (!backingStore_)
+        backingStore_ = std::make_unique<QBackingStore>(this);
+    if (backingStore_->size() != size)
+        backingStore_->resize(size);
+    const QRect area(QPoint(0, 0), size);
+    backingStore_->beginPaint(area);
+    {
+        QPainter painter(backingStore_->paintDevice());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::black);
+        if (!picture.isNull()) {
+            QImage shown = picture;
+            shown.setDevicePixelRatio(qreal(picture.width()) / qMax(1, size.width()));
+            painter.drawImage(QPoint(0, 0), shown);
+        }
     }
-    picture.setDevicePixelRatio(devicePixelRatio());
-    painter.drawImage(QPoint(0, 0), picture);
+    backingStore_->endPaint();
+    backingStore_->flush(area);
+}
+
+void OutputWindow::leaveScreen()
+{
+    if (screenGone_.exchange(true))
+        return;
+    platform::console("🖥️ External output's screen went away: output window hidden");
+    // No paint is under way once the lock is held, and none starts after.
+    std::lock_guard lock(paintMutex_);
+    hide();
+}
+
+void OutputWindow::exposeEvent(QExposeEvent*)
+{
+    needsRepaint_.store(true);
+}
+
+void OutputWindow::resizeEvent(QResizeEvent* event)
+{
+    width_.store(event->size().width());
+    height_.store(event->size().height());
+    needsRepaint_.store(true);
 }
 
 bool OutputWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::Close && !closingOurselves_)
         closedByUser.emit();
-    return QRasterWindow::event(event);
+    return QWindow::event(event);
 }
 
 } // namespace tessaroy::output

@@ -1,21 +1,30 @@
-// The output's borderless full-screen window "Tessaroy LED Output" on one screen. It shows the newest
-// picture the render thread presented, drawn 1:1 without scaling; a picture presented before the last
-// one was painted replaces it. Closing it from outside is announced through `closedByUser`.
-// Made, shown and released on the main thread; `present` from any thread.
+// The output's borderless full-screen window "Tessaroy LED Output" on one screen. It is painted from
+// the thread that presents to it (the output's render clock), into its own backing store, and never
+// waits on the main thread: a busy interface cannot hold a picture back. Each presented picture is
+// drawn 1:1 at once, so the newest always wins. When the window is uncovered or resized the render
+// thread paints the last picture again at its next tick. When its screen goes away it hides at once,
+// so it never covers the operator's screen while the display manager lets the change settle.
+// Closing it from outside is announced through `closedByUser`.
+// Made, shown and released on the main thread (after the render thread has stopped); `present` and
+// `repaintIfNeeded` from one other thread at a time.
 #pragma once
 
 #include "Output/OutputSurface.h"
 
-#include <QRasterWindow>
+#include <QImage>
+#include <QPointer>
+#include <QWindow>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
+class QBackingStore;
 class QScreen;
 
 namespace tessaroy::output {
 
-class OutputWindow final : public QRasterWindow, public OutputSurface {
+class OutputWindow final : public QWindow, public OutputSurface {
     Q_OBJECT
 public:
     static inline const QString windowTitle = QStringLiteral("Tessaroy LED Output");
@@ -25,17 +34,30 @@ public:
 
     QSize pixelSize() const override { return pixelSize_; }
     void present(QImage picture) override;
+    void repaintIfNeeded() override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    void paint(const QImage& picture);
+    void leaveScreen();
+
     const QSize pixelSize_;
-    std::mutex pictureMutex_;
-    QImage picture_;
-    std::atomic<bool> repaintPosted_ {false};
+    QPointer<QScreen> screen_;
+    std::atomic<bool> needsRepaint_ {false};
+    std::atomic<bool> screenGone_ {false};
+    // The window's size in its own units, for the painting thread.
+    std::atomic<int> width_;
+    std::atomic<int> height_;
     bool closingOurselves_ = false;
+
+    // Painting thread only, under the mutex (which the main thread takes to hide the window).
+    std::mutex paintMutex_;
+    std::unique_ptr<QBackingStore> backingStore_;
+    QImage picture_;
 };
 
 } // namespace tessaroy::output

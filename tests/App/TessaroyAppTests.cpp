@@ -9,10 +9,13 @@
 #include "ShellFixture.h"
 #include "Support/EventLoop.h"
 #include "Views/Hub/ProjectBundleDialog.h"
+#include "Views/Main/CollapsibleSection.h"
+#include "Views/Main/ContentView.h"
 #include "Views/Main/UnsavedChangesPrompt.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -229,6 +232,26 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     EXPECT_EQ(visibleItems(commands.helpMenu()->findChild<QMenu*>(QStringLiteral("diagnosticsMenu"))),
         (QStringList {QStringLiteral("Camera Connection Debug"), QStringLiteral("Camera Display Test"),
             QStringLiteral("Drop Catcher")}));
+    // The guide comes from the production's output, whether or not its inspector section is open.
+    const auto shownGuide = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == u"externalDisplaySetupGuide" && widget->isVisible())
+                return widget;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto* content = tessaroy->mainWindow()->findChild<tessaroy::views::ContentView*>();
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(spinUntil([content] { return content->productionManager() != nullptr; }));
+    int collapsed = 0;
+    for (auto* section : tessaroy->mainWindow()->findChildren<tessaroy::views::CollapsibleSection*>())
+        if (section->title() == u"Output Mapping") {
+            section->setExpanded(false);
+            ++collapsed;
+        }
+    EXPECT_EQ(collapsed, 1);
+    commands.action(QStringLiteral("External Display Setup Guide..."))->trigger();
+    ASSERT_TRUE(spinUntil([&] { return shownGuide() != nullptr; }));
+    shownGuide()->close();
     // Without a recorder the item is there, with its key, but disabled and says why.
     ASSERT_TRUE(commands.recordingMenu()->menuAction()->isVisible());
     QAction* record = commands.action(QStringLiteral("Start Recording"));

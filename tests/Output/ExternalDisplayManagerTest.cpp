@@ -4,6 +4,8 @@
 
 #include "Platform/Time/ManualClock.h"
 #include "Production/CompositedFrameBroadcast.h"
+#include "Production/ContentSource.h"
+#include "Studio/VirtualCamera.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +221,41 @@ TEST_F(ExternalDisplayManagerTest, ReopeningAndDestroyingCloseTheOpenOutput)
     EXPECT_EQ(manager.selectedDisplay.get()->id, 3u);
     this->manager.reset();
     EXPECT_EQ(FakeSurface::openCount, 0);
+}
+
+// The output's own placeholders where the program has no picture; a source with a picture of its
+// own gives the program's pictures back.
+TEST_F(ExternalDisplayManagerTest, AnEmptyProgramAndAStageCameraShowTheirPlaceholders)
+{
+    displays.displays.push_back(FakeDisplayProvider::display(2, false));
+    ExternalDisplayManager& manager = make();
+    withProgram();
+    manager.startFullScreenOutput(external(2));
+    const auto stageCamera = std::make_shared<tessaroy::studio::VirtualCamera>(QStringLiteral("Wide"));
+    const struct {
+        const char* what;
+        tessaroy::production::ContentSource source;
+        std::optional<QString> text;
+        QColor tint;
+    } cases[] = {
+        {"empty", tessaroy::production::ContentSource::none(), QStringLiteral("No Program Source"),
+            tessaroy::output::OutputPlaceholder::grey},
+        {"stage camera", tessaroy::production::ContentSource::virtualCamera(stageCamera),
+            QStringLiteral("Virtual: Wide"), tessaroy::output::OutputPlaceholder::teal},
+        {"camera", tessaroy::production::ContentSource::camera(nullptr), std::nullopt, Qt::white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.showProgramSource(c.source);
+        EXPECT_EQ(manager.placeholder() ? std::optional(manager.placeholder()->text) : std::nullopt, c.text);
+        publishWhiteFrame();
+        const QImage shown = tick();
+        const QColor edge = shown.pixel(4, 54);
+        const double share = c.text ? 0.3 : 1.0;
+        EXPECT_NEAR(edge.red(), c.tint.red() * share, 3);
+        EXPECT_NEAR(edge.green(), c.tint.green() * share, 3);
+        EXPECT_NEAR(edge.blue(), c.tint.blue() * share, 3);
+    }
 }
 
 } // namespace

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -284,13 +288,112 @@ TEST_F(OutputMappingManagerTest, ExportAndImportByName)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(*tessaroy::platform::encodeAsJson(document));
     file.close();
-    EXPECT_TRUE(manager->importPresets(importPath));
+    const auto first = manager->importPresets(importPath);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->added, 1);
+    EXPECT_EQ(first->skippedNames, QStringList({QStringLiteral("Top Half"), QStringLiteral("A")}));
     ASSERT_EQ(manager->presets->size(), 7);
     EXPECT_FALSE(manager->presets->back().description);
-    EXPECT_TRUE(manager->importPresets(importPath));
+    const auto again = manager->importPresets(importPath);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->added, 0);
+    EXPECT_EQ(again->skippedNames.size(), 3);
     EXPECT_EQ(manager->presets->size(), 7);
 
     EXPECT_FALSE(manager->importPresets(presetsPath() + QStringLiteral(".missing")));
+}
+
+// Three presets, laid out over many lines as a person would have edited them.
+nlohmann::json threePresetDocument()
+{
+    tessaroy::output::OutputMappingPresetCollection document;
+    for (const char* name : {"One", "Two", "Three"})
+        document.presets.append(
+            OutputMappingPreset(QString::fromLatin1(name), OutputMapping(), std::nullopt));
+    return nlohmann::json::parse(tessaroy::platform::encodeAsJson(document)->toStdString());
+}
+
+TEST_F(OutputMappingManagerTest, ADamagedDocumentIsRefusedWholeWithWhereAndWhy)
+{
+    const std::string whole = threePresetDocument().dump(2);
+    nlohmann::json wrongType = threePresetDocument();
+    wrongType["presets"][1]["mapping"]["scale"] = "big";
+    nlohmann::json outOfRange = threePresetDocument();
+    outOfRange["presets"][1]["mapping"]["scale"] = 50;
+    const struct {
+        const char* what;
+        std::string text;
+        QString reason;
+    } cases[] = {
+        {"cut in the middle", whole.substr(0, whole.size() / 2), QStringLiteral("unexpected end of input")},
+        {"a preset of the wrong type", wrongType.dump(2),
+            QStringLiteral("preset 2: Wrong type at presets[1].mapping.scale")},
+        {"a preset out of range", outOfRange.dump(2), QStringLiteral("preset 2: values out of range")},
+    };
+    auto manager = make();
+    const QList<OutputMappingPreset> before = manager->presets;
+    const QByteArray file = presetsFile();
+    const QString importPath = folder.filePath(QStringLiteral("import.json"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile document(importPath);
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        document.write(QByteArray::fromStdString(c.text));
+        document.close();
+        const auto imported = manager->importPresets(importPath);
+        ASSERT_FALSE(imported);
+        EXPECT_TRUE(imported.error().contains(c.reason)) << imported.error().toStdString();
+        EXPECT_EQ(manager->presets.get(), before);
+        EXPECT_EQ(presetsFile(), file);
+    }
+    // The line of the cut, where the operator can look for it.
+    QFile(importPath).remove();
+    QFile cut(importPath);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(QByteArray::fromStdString(whole.substr(0, whole.size() / 2)));
+    cut.close();
+    const int lines = int(std::count(whole.begin(), whole.begin() + long(whole.size() / 2), '\n')) + 1;
+    EXPECT_TRUE(
+        manager->importPresets(importPath).error().startsWith(QStringLiteral("line %1, column ").arg(lines)));
+}
+
+TEST_F(OutputMappingManagerTest, APresetsFileThatCannotBeWrittenIsToldAndAnImportAddsNothing)
+{
+    const QString inner = folder.filePath(QStringLiteral("inner"));
+    ASSERT_TRUE(QDir().mkpath(inner));
+    auto made = OutputMappingManager::make(tessaroy::platform::Device::systemDefault(),
+        QDir(inner).filePath(QStringLiteral("TessaroyOutputPresets.json")), notifications);
+    ASSERT_TRUE(made);
+    auto manager = std::move(*made);
+    const QString importPath = folder.filePath(QStringLiteral("import.json"));
+    tessaroy::output::OutputMappingPresetCollection document;
+    document.presets = {OutputMappingPreset(QStringLiteral("Fresh"), OutputMapping(), std::nullopt)};
+    QFile file(importPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*tessaroy::platform::encodeAsJson(document));
+    file.close();
+    // Gone, and a file in its place: not even root writes there.
+    ASSERT_TRUE(QDir(inner).removeRecursively());
+    QFile blocker(inner);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const qsizetype count = manager->presets->size();
+
+    const auto imported = manager->importPresets(importPath);
+    ASSERT_FALSE(imported);
+    EXPECT_TRUE(imported.error().startsWith(QStringLiteral("the presets could not be saved: ")));
+    EXPECT_EQ(manager->presets->size(), count);
+    EXPECT_FALSE(manager->presetsSaveFailure.get());
+
+    manager->saveCurrentAsPreset(QStringLiteral("Stage"), std::nullopt);
+    EXPECT_EQ(manager->presets->size(), count + 1);
+    ASSERT_TRUE(manager->presetsSaveFailure.get());
+    EXPECT_FALSE(manager->presetsSaveFailure.get()->isEmpty());
+
+    ASSERT_TRUE(QFile::remove(inner));
+    ASSERT_TRUE(QDir().mkpath(inner));
+    manager->duplicatePreset(manager->presets->back());
+    EXPECT_FALSE(manager->presetsSaveFailure.get());
 }
 
 } // namespace

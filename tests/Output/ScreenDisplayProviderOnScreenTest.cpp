@@ -6,7 +6,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "Support/EventLoop.h"
+
 #include <set>
+#include <thread>
 
 using tessaroy::output::DisplayInfo;
 using tessaroy::output::OutputWindow;
@@ -38,6 +41,15 @@ TEST(ScreenDisplayProviderOnScreen, TwoXScreensAreTwoDisplaysAndTheOutputOpensOn
     EXPECT_EQ(window->title(), QStringLiteral("Tessaroy LED Output"));
     EXPECT_TRUE(window->flags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ((*surface)->pixelSize(), QGuiApplication::screens()[1]->geometry().size());
+
+    // Painted from another thread, as the render clock does, and on the X screen without the main loop.
+    QImage white((*surface)->pixelSize(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    std::thread([&] { (*surface)->present(white); }).join();
+    EXPECT_TRUE(tessaroy::test::spinUntil([&] {
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        return !shown.isNull() && qGray(shown.pixel(shown.width() / 2, shown.height() / 2)) == 255;
+    }));
 
     DisplayInfo missing = second;
     missing.id ^= 0x5a5a5a5a;

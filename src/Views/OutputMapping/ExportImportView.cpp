@@ -60,8 +60,8 @@ ExportImportView::ExportImportView(output::OutputMappingManager& mappingManager,
     import_->setAccessibleName(import_->text());
     importResult_ = new QLabel;
     importResult_->setObjectName(QStringLiteral("importResult"));
-    column->addWidget(makeCard(
-        tr("Import"), tr("Import output mapping presets from a previously exported file."), import_, importResult_));
+    column->addWidget(makeCard(tr("Import"),
+        tr("Import output mapping presets from a previously exported file."), import_, importResult_));
     column->addStretch();
     auto* footer = new QHBoxLayout;
     footer->addStretch();
@@ -76,7 +76,8 @@ ExportImportView::ExportImportView(output::OutputMappingManager& mappingManager,
         auto* dialog = new QFileDialog(this, tr("Export All Presets"));
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setDefaultSuffix(QStringLiteral("json"));
-        dialog->selectFile(QDir(presetDocumentsFolder()).filePath(QStringLiteral("TessaroyOutputPresets.json")));
+        dialog->selectFile(
+            QDir(presetDocumentsFolder()).filePath(QStringLiteral("TessaroyOutputPresets.json")));
         openDialog(dialog, &ExportImportView::exportTo);
     });
     connect(import_, &QPushButton::clicked, this, [this] {
@@ -86,11 +87,13 @@ ExportImportView::ExportImportView(output::OutputMappingManager& mappingManager,
         openDialog(dialog, &ExportImportView::importFrom);
     });
     const auto enableExport = [this] { export_->setEnabled(!mappingManager_.presets->isEmpty()); };
-    subscriptions_ += mappingManager_.presets.didChange.connect(this, [enableExport](const auto&) { enableExport(); });
+    subscriptions_
+        += mappingManager_.presets.didChange.connect(this, [enableExport](const auto&) { enableExport(); });
     enableExport();
 }
 
-QWidget* ExportImportView::makeCard(const QString& title, const QString& text, QPushButton* button, QLabel* result)
+QWidget* ExportImportView::makeCard(
+    const QString& title, const QString& text, QPushButton* button, QLabel* result)
 {
     auto* card = new QWidget;
     card->setAccessibleName(title);
@@ -136,12 +139,17 @@ void ExportImportView::exportTo(const QString& path)
 
 void ExportImportView::importFrom(const QString& path)
 {
-    if (mappingManager_.importPresets(path))
-        showOutcome(importResult_,
-            tr("Import successful! ") + QString::number(mappingManager_.presets->size()) + tr(" presets loaded."),
-            true);
-    else
-        showOutcome(importResult_, tr("Import failed. Please check the file format."), false);
+    const auto imported = mappingManager_.importPresets(path);
+    if (!imported) {
+        showOutcome(importResult_, tr("Import failed, nothing was added: ") + imported.error(), false);
+        return;
+    }
+    QString text = tr("Import successful! %1 added.").arg(imported->added);
+    if (!imported->skippedNames.isEmpty())
+        text += tr(" %1 skipped, their names are taken: %2.")
+                    .arg(imported->skippedNames.size())
+                    .arg(imported->skippedNames.join(QStringLiteral(", ")));
+    showOutcome(importResult_, text, true);
 }
 
 } // namespace tessaroy::views

@@ -1,5 +1,7 @@
 #include "Views/OutputMapping/InteractiveOutputMappingCanvas.h"
 
+#include "Views/OutputMapping/GridOverlay.h"
+
 #include "Output/OutputFrameRenderer.h"
 
 #include <QMouseEvent>
@@ -51,43 +53,36 @@ QRectF InteractiveOutputMappingCanvas::boxFrame() const
 
 QPointF InteractiveOutputMappingCanvas::handlePosition(ResizeHandle handle) const
 {
-    const QRectF box = boxFrame();
-    switch (handle) {
-    case ResizeHandle::topLeft:
-        return box.topLeft();
-    case ResizeHandle::topRight:
-        return {box.right(), box.top()};
-    case ResizeHandle::bottomLeft:
-        return {box.left(), box.bottom()};
-    case ResizeHandle::bottomRight:
-        return box.bottomRight();
-    case ResizeHandle::top:
-        return {box.center().x(), box.top()};
-    case ResizeHandle::bottom:
-        return {box.center().x(), box.bottom()};
-    case ResizeHandle::left:
-        return {box.left(), box.center().y()};
-    case ResizeHandle::right:
-        break;
-    }
-    return {box.right(), box.center().y()};
+    return handleAnchor(handle, boxFrame());
 }
 
-QStringList InteractiveOutputMappingCanvas::readouts() const
+QList<InfoPill> InteractiveOutputMappingCanvas::readoutPills() const
 {
     const output::OutputMapping& mapping = manager_.currentMapping;
     const QSizeF canvas = manager_.canvasSize;
     const QSizeF scaled = mapping.scaledSize();
-    QStringList texts {
-        QStringLiteral("Position %1, %2")
-            .arg(whole(mapping.position.x() * canvas.width()))
-            .arg(whole(mapping.position.y() * canvas.height())),
-        QStringLiteral("Size %1×%2")
-            .arg(whole(scaled.width() * canvas.width()))
-            .arg(whole(scaled.height() * canvas.height())),
+    QList<InfoPill> pills {
+        {QStringLiteral("Position"),
+            QStringLiteral("%1, %2")
+                .arg(whole(mapping.position.x() * canvas.width()))
+                .arg(whole(mapping.position.y() * canvas.height())),
+            QColor(10, 132, 255)},
+        {QStringLiteral("Size"),
+            QStringLiteral("%1×%2")
+                .arg(whole(scaled.width() * canvas.width()))
+                .arg(whole(scaled.height() * canvas.height())),
+            QColor(48, 209, 88)},
     };
     if (dragging_ || resizeHandle_)
-        texts.append(QStringLiteral("Live Edit Active"));
+        pills.append({QStringLiteral("Live Edit"), QStringLiteral("Active"), QColor(255, 159, 10)});
+    return pills;
+}
+
+QStringList InteractiveOutputMappingCanvas::readouts() const
+{
+    QStringList texts;
+    for (const InfoPill& pill : readoutPills())
+        texts.append(pill.text());
     return texts;
 }
 
@@ -202,13 +197,8 @@ void InteractiveOutputMappingCanvas::paintEvent(QPaintEvent*)
     painter.fillPath(frame, QColor(0, 0, 0, 204));
     painter.save();
     painter.setClipPath(frame);
-    if (manager_.showGrid) {
-        painter.setPen(QPen(QColor(255, 255, 255, int(255 * manager_.gridOpacity)), 0.5));
-        for (int column = 1; column < 10; ++column)
-            painter.drawLine(QPointF(width() * column / 10.0, 0), QPointF(width() * column / 10.0, height()));
-        for (int row = 1; row < 10; ++row)
-            painter.drawLine(QPointF(0, height() * row / 10.0), QPointF(width(), height() * row / 10.0));
-    }
+    if (manager_.showGrid)
+        GridOverlay {size(), manager_.gridOpacity}.paint(painter);
     if (manager_.livePreviewEnabled)
         paintPicture(painter);
     paintBox(painter);
@@ -262,22 +252,12 @@ void InteractiveOutputMappingCanvas::paintBox(QPainter& painter) const
 
 void InteractiveOutputMappingCanvas::paintReadouts(QPainter& painter) const
 {
-    const QColor colours[] = {QColor(10, 132, 255), QColor(48, 209, 88), QColor(255, 159, 10)};
-    QFont font = painter.font();
-    font.setPointSizeF(8);
-    painter.setFont(font);
+    // Position and size from the left, the live edit at the right end of the row.
     double x = 12;
-    const QStringList texts = readouts();
-    for (qsizetype index = 0; index < texts.size(); ++index) {
-        const QRectF bounds = painter.fontMetrics().boundingRect(texts[index]).adjusted(-6, -3, 6, 3);
-        const QRectF pill(
-            index == 2 ? width() - 12 - bounds.width() : x, 12, bounds.width(), bounds.height());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 150));
-        painter.drawRoundedRect(pill, 6, 6);
-        painter.setPen(colours[index]);
-        painter.drawText(pill, Qt::AlignCenter, texts[index]);
-        x += pill.width() + 8;
+    const QList<InfoPill> pills = readoutPills();
+    for (qsizetype index = 0; index < pills.size(); ++index) {
+        const double left = index == 2 ? width() - 12 - pills[index].size().width() : x;
+        x += pills[index].paint(painter, QPointF(left, 12)).width() + 8;
     }
 }
 

@@ -1,8 +1,8 @@
 // The visual editor of the output mapping: the whole output picture stretched over the canvas, with an
-// optional grid, the live program picture placed where the mapping puts it (turned clockwise about the
-// box's centre, as on the output), the mapping's box with eight handles and the position, size and
-// "Live Edit" read-outs in output pixels. Dragging inside the box moves the mapping, dragging a handle
-// resizes it, 10 points of travel starting either; with Shift held a drag moves a fifth as far. Every
+// optional grid of 50-point squares, the live program picture placed where the mapping puts it (turned
+// clockwise about the box's centre, as on the output), the mapping's box with eight handles and the position,
+// size and "Live Edit" read-outs in output pixels. Dragging inside the box moves the mapping, dragging a
+// handle resizes it, 10 points of travel starting either; with Shift held a drag moves a fifth as far. Every
 // edit goes through the manager's setters; a canvas without area edits nothing.
 // Owned by its parent; the manager and the picture supplier must outlive it. Main thread only.
 #pragma once
@@ -11,6 +11,7 @@
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Views/Monitor/CoalescedRefresh.h"
+#include "Views/OutputMapping/InfoPill.h"
 #include "Views/OutputMapping/ResizeHandle.h"
 
 #include <QPointF>
@@ -40,6 +41,8 @@ public:
     QRectF boxFrame() const;
     QPointF handlePosition(ResizeHandle handle) const;
     // "Position" and "Size" read-outs, and "Live Edit" while a drag runs.
+    QList<InfoPill> readoutPills() const;
+    // Their texts, title and value.
     QStringList readouts() const;
 
 protected:

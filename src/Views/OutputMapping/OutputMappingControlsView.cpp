@@ -1,17 +1,12 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
 
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
-#include "Views/OutputMapping/ExternalDisplaySetupGuide.h"
-#include "Views/OutputMapping/OutputMappingPanel.h"
-#include "Views/OutputMapping/OutputMappingSystemView.h"
 #include "Views/OutputMapping/StoredPreset.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,16 +49,6 @@ void colour(QLabel* label, const QString& text, const char* colourName)
     label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colourName)));
 }
 
-// Shown in a window of its own, and brought forward when it is open already.
-void showOwnWindow(QWidget* content)
-{
-    content->setWindowFlag(Qt::Window);
-    content->setAttribute(Qt::WA_DeleteOnClose);
-    content->show();
-    content->raise();
-    content->activateWindow();
-}
-
 } // namespace
 
 OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManager& mapping,
@@ -72,7 +57,7 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     : QWidget(parent)
     , mapping_(mapping)
     , displays_(displays)
-    , controllerSurfaces_(controllers ? std::make_unique<ControllerSurfaceSet>(*controllers) : nullptr)
+    , windows_(OutputMappingWindows::of(mapping, displays, controllers))
 {
     setObjectName(QStringLiteral("outputMappingControls"));
     auto* column = new QVBoxLayout(this);
@@ -94,12 +79,12 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     panelButton_ = new QPushButton(tr("Output Panel…"));
     panelButton_->setObjectName(QStringLiteral("openOutputPanel"));
     panelButton_->setAccessibleName(panelButton_->text());
-    connect(panelButton_, &QPushButton::clicked, this, [this] { openOutputPanel(); });
+    connect(panelButton_, &QPushButton::clicked, this, [this] { windows_.openOutputPanel(); });
     windows->addWidget(panelButton_);
     systemButton_ = new QPushButton(tr("Output System…"));
     systemButton_->setObjectName(QStringLiteral("openOutputSystem"));
     systemButton_->setAccessibleName(systemButton_->text());
-    connect(systemButton_, &QPushButton::clicked, this, [this] { openOutputSystem(); });
+    connect(systemButton_, &QPushButton::clicked, this, [this] { windows_.openOutputSystem(); });
     windows->addWidget(systemButton_);
     windows->addStretch();
     column->addLayout(windows);
@@ -113,15 +98,6 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     column->addWidget(group(tr("External Display"), makeExternalDisplay()));
     column->addWidget(group(tr("Performance"), makePerformance()));
 
-    QPointer<QWidget> window = this;
-    displays_.setAlertPresenter([window](const QString& title, const QString& message) {
-        if (!window)
-            return;
-        auto* box = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, window->window());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->button(QMessageBox::Ok)->setAccessibleName(QStringLiteral("OK"));
-        box->open();
-    });
     subscriptions_ += mapping_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     subscriptions_
         += mapping_.presets.didChange.connect(this, [this](const auto&) { presetsSoon_.request(); });
@@ -133,39 +109,7 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     refresh();
 }
 
-// The windows go before the control surfaces they show, which are members and would end first.
-OutputMappingControlsView::~OutputMappingControlsView()
-{
-    displays_.setAlertPresenter({});
-    delete panel_;
-    delete system_;
-}
-
-ControlSurfaces OutputMappingControlsView::controlSurfaces() const
-{
-    return controllerSurfaces_ ? controllerSurfaces_->surfaces() : ControlSurfaces {};
-}
-
-void OutputMappingControlsView::openOutputPanel()
-{
-    if (!panel_)
-        panel_ = new OutputMappingPanel(mapping_, controlSurfaces(), this);
-    showOwnWindow(panel_);
-}
-
-void OutputMappingControlsView::openOutputSystem()
-{
-    if (!system_)
-        system_ = new OutputMappingSystemView(mapping_, controlSurfaces(), {[this] { openOutputPanel(); }, [this] { openSetupGuide(); }}, this);
-    showOwnWindow(system_);
-}
-
-void OutputMappingControlsView::openSetupGuide()
-{
-    if (!guide_)
-        guide_ = new ExternalDisplaySetupGuide(displays_, this);
-    showOwnWindow(guide_);
-}
+OutputMappingControlsView::~OutputMappingControlsView() = default;
 
 QWidget* OutputMappingControlsView::makeVisualEditor(
     InteractiveOutputMappingCanvas::PictureSupplier programPicture)

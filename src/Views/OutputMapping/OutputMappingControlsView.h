@@ -3,26 +3,22 @@
 // "Visual Editor" (the live preview, grid and gizmo switches over the canvas), "External Display"
 // (status, the display it runs on, start on the first external display and stop) and "Performance"
 // (the output's measured rate, whether the mapping does anything, the live preview). "Output Panel…"
-// and "Output System…" open the full output mapping panel and the output system overview, each in a
-// window of its own, showing the session's control surfaces when it has them. It keeps no data:
-// it reads the managers and calls their operations; the display manager's alerts show as warning
-// boxes over the window.
+// and "Output System…" open the full output mapping panel and the output system overview among the
+// output's windows, which stay open when this view goes. It keeps no data: it reads the managers and
+// calls their operations.
 // Owned by the inspector; the managers and the picture supplier must outlive it. Main thread only.
 #pragma once
 
 #include "Output/ExternalDisplayManager.h"
 #include "Output/OutputMappingManager.h"
 #include "Views/Monitor/CoalescedRefresh.h"
-#include "Views/OutputMapping/ControllerSurfaces.h"
 #include "Views/OutputMapping/InteractiveOutputMappingCanvas.h"
+#include "Views/OutputMapping/OutputMappingWindows.h"
 
 #include "Platform/Observe/SubscriptionBag.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
-
-#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -49,26 +45,20 @@ public:
     QPushButton* outputPanelButton() const { return panelButton_; }
     QPushButton* outputSystemButton() const { return systemButton_; }
     // The full panel's and the overview's windows while they are open.
-    QWidget* outputPanel() const { return panel_; }
-    QWidget* outputSystem() const { return system_; }
-    QWidget* setupGuide() const { return guide_; }
-    // The external display setup guide in a window of its own; also for the Help menu.
-    void openSetupGuide();
+    QWidget* outputPanel() const { return windows_.outputPanel(); }
+    QWidget* outputSystem() const { return windows_.outputSystem(); }
+    QWidget* setupGuide() const { return windows_.setupGuide(); }
 
 private:
     QWidget* makeVisualEditor(InteractiveOutputMappingCanvas::PictureSupplier programPicture);
     QWidget* makeExternalDisplay();
     QWidget* makePerformance();
-    void openOutputPanel();
-    void openOutputSystem();
     void rebuildPresets();
     void refresh();
-    ControlSurfaces controlSurfaces() const;
 
     output::OutputMappingManager& mapping_;
     output::ExternalDisplayManager& displays_;
-    // None where the session runs no controllers; the panel and the overview then show them unavailable.
-    std::unique_ptr<ControllerSurfaceSet> controllerSurfaces_;
+    OutputMappingWindows& windows_;
     QToolButton* enabled_ = nullptr;
     QVBoxLayout* presetColumn_ = nullptr;
     QList<QPushButton*> presetButtons_;
@@ -81,9 +71,6 @@ private:
     QLabel* livePreview_ = nullptr;
     QPushButton* panelButton_ = nullptr;
     QPushButton* systemButton_ = nullptr;
-    QPointer<QWidget> panel_;
-    QPointer<QWidget> system_;
-    QPointer<QWidget> guide_;
     QTimer rateTimer_;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};
     CoalescedRefresh presetsSoon_ {this, [this] { rebuildPresets(); }};

@@ -202,7 +202,7 @@ QGroupBox* OutputMappingSystemView::makePresetsGroup()
     column->addWidget(overflow_);
     auto* actions = new QHBoxLayout;
     managePresets_ = panelButton(tr("Manage Presets"), QStringLiteral("systemManagePresets"));
-    connect(managePresets_, &QPushButton::clicked, this, [this] { present(new PresetManagerView(mappingManager_, {}, this)); });
+    connect(managePresets_, &QPushButton::clicked, this, [this] { present(new PresetManagerView(mappingManager_, [&mapping = mappingManager_] { mapping.showPanel(); }, this)); });
     saveCurrent_ = panelButton(tr("Save Current"), QStringLiteral("systemSaveCurrent"));
     connect(saveCurrent_, &QPushButton::clicked, this, [this] { present(new SavePresetDialog(mappingManager_, this)); });
     actions->addWidget(managePresets_);

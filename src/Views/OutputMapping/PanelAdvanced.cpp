@@ -66,7 +66,8 @@ PanelAdvanced::PanelAdvanced(output::OutputMappingManager& mappingManager, Contr
     learn_ = new QCheckBox(tr("Learn"));
     learn_->setObjectName(QStringLiteral("panelLearnMode"));
     learn_->setAccessibleName(learn_->text());
-    connect(learn_, &QCheckBox::clicked, this, [this](bool on) {
+    // Toggled, not clicked: an assistive tool's toggle action flips the box without a click.
+    connect(learn_, &QCheckBox::toggled, this, [this](bool on) {
         surfaces_.setLearnMode(on);
         refresh();
     });

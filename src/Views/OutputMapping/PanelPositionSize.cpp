@@ -30,7 +30,11 @@ PanelPositionSize::PanelPositionSize(output::OutputMappingManager& mappingManage
     lock_->setCheckable(true);
     lock_->setToolTip(tr("Lock Aspect Ratio"));
     lock_->setAccessibleName(tr("Lock Aspect Ratio"));
-    connect(lock_, &QToolButton::clicked, this, [this] { mappingManager_.toggleAspectRatioLock(); });
+    // Toggled, not clicked: an assistive tool's toggle action flips the button without a click.
+    connect(lock_, &QToolButton::toggled, this, [this](bool on) {
+        if (on != mappingManager_.currentMapping->aspectRatioLocked)
+            mappingManager_.toggleAspectRatioLock();
+    });
     header->addWidget(lock_);
     column->addLayout(header);
 

@@ -51,4 +51,27 @@ Qt::CursorShape cursorShape(ResizeHandle handle)
     return Qt::CrossCursor;
 }
 
+QPointF handleAnchor(ResizeHandle handle, const QRectF& box)
+{
+    switch (handle) {
+    case ResizeHandle::topLeft:
+        return box.topLeft();
+    case ResizeHandle::topRight:
+        return {box.right(), box.top()};
+    case ResizeHandle::bottomLeft:
+        return {box.left(), box.bottom()};
+    case ResizeHandle::bottomRight:
+        return box.bottomRight();
+    case ResizeHandle::top:
+        return {box.center().x(), box.top()};
+    case ResizeHandle::bottom:
+        return {box.center().x(), box.bottom()};
+    case ResizeHandle::left:
+        return {box.left(), box.center().y()};
+    case ResizeHandle::right:
+        break;
+    }
+    return {box.right(), box.center().y()};
+}
+
 } // namespace tessaroy::views

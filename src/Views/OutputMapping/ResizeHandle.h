@@ -2,6 +2,8 @@
 // ("TL", "TR", "BL", "BR", "T", "B", "L", "R") and cursors.
 #pragma once
 
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <Qt>
 
@@ -20,5 +22,7 @@ QString rawValue(ResizeHandle handle);
 std::optional<ResizeHandle> resizeHandleFromRawValue(const QString& text);
 // Crosshair on the corners, up-down on top and bottom, left-right on the sides.
 Qt::CursorShape cursorShape(ResizeHandle handle);
+// Where the handle sits on an unturned box: a corner, or the middle of a side.
+QPointF handleAnchor(ResizeHandle handle, const QRectF& box);
 
 } // namespace tessaroy::views

@@ -68,7 +68,8 @@ SystemControlGroup::SystemControlGroup(ControlSurfaces surfaces, std::function<v
     learn_ = new QCheckBox(tr("Learn Mode"));
     learn_->setObjectName(QStringLiteral("systemLearnMode"));
     learn_->setAccessibleName(learn_->text());
-    connect(learn_, &QCheckBox::clicked, this, [this](bool on) {
+    // Toggled, not clicked: an assistive tool's toggle action flips the box without a click.
+    connect(learn_, &QCheckBox::toggled, this, [this](bool on) {
         surfaces_.setLearnMode(on);
         refresh();
     });

@@ -25,7 +25,8 @@ using tessaroy::views::PresetRowView;
 
 namespace {
 
-OutputMappingPreset presetAt(QPointF position, QSizeF size, float rotation, std::optional<QString> description)
+OutputMappingPreset presetAt(
+    QPointF position, QSizeF size, float rotation, std::optional<QString> description)
 {
     OutputMapping mapping;
     mapping.position = position;
@@ -62,7 +63,6 @@ protected:
     }
 };
 
-
 TEST(PresetRowViewTest, GeometryDescriptionAndSelection)
 {
     int deletes = 0;
@@ -70,7 +70,8 @@ TEST(PresetRowViewTest, GeometryDescriptionAndSelection)
     const auto other = [&others] { ++others; };
     PresetRowView plain(presetAt({0.25, 0.5}, {0.5, 0.5}, 0, QString()), false,
         {other, other, other, [&deletes] { ++deletes; }});
-    EXPECT_EQ(texts(plain.geometryLabels()), QStringList({QStringLiteral("Pos: 480, 540"), QStringLiteral("Size: 960×540")}));
+    EXPECT_EQ(texts(plain.geometryLabels()),
+        QStringList({QStringLiteral("Pos: 480, 540"), QStringLiteral("Size: 960×540")}));
     EXPECT_FALSE(plain.descriptionLabel());
     EXPECT_TRUE(plain.checkMark()->isHidden());
     EXPECT_EQ(plain.nameLabel()->font().weight(), QFont::Medium);
@@ -78,14 +79,16 @@ TEST(PresetRowViewTest, GeometryDescriptionAndSelection)
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(others, 0);
 
-    PresetRowView turned(presetAt({0, 0}, {1, 1}, 12.34f, QStringLiteral("wide")), true, {other, other, other, other});
+    PresetRowView turned(
+        presetAt({0, 0}, {1, 1}, 12.34f, QStringLiteral("wide")), true, {other, other, other, other});
     EXPECT_EQ(turned.geometryLabels().size(), 3);
     EXPECT_EQ(turned.geometryLabels().back()->text(), QStringLiteral("12.3°"));
     EXPECT_EQ(turned.descriptionLabel()->text(), QStringLiteral("wide"));
     EXPECT_FALSE(turned.checkMark()->isHidden());
     EXPECT_EQ(turned.nameLabel()->font().weight(), QFont::DemiBold);
 
-    PresetRowView wild(presetAt({std::nan(""), 1e300}, {1, 1}, 0, std::nullopt), false, {other, other, other, other});
+    PresetRowView wild(
+        presetAt({std::nan(""), 1e300}, {1, 1}, 0, std::nullopt), false, {other, other, other, other});
     EXPECT_EQ(wild.geometryLabels().front()->text(), QStringLiteral("Pos: –, –"));
     wild.grab(); // paints without a rectangle it cannot make
 }
@@ -107,8 +110,9 @@ TEST_F(PresetViewsTest, EditorShowsFiguresSplitsTagsAndKeepsTheStoredMappingOnRe
     manager->presets = {stored};
     manager->setPosition({0.1, 0.1});
     PresetEditView sheet(stored, *manager);
-    EXPECT_EQ(texts(sheet.mappingValues()), QStringList({QStringLiteral("X: 960, Y: 270"), QStringLiteral("639×359"),
-                                                QStringLiteral("1.00x"), QStringLiteral("-45.0°")}));
+    EXPECT_EQ(texts(sheet.mappingValues()),
+        QStringList({QStringLiteral("X: 960, Y: 270"), QStringLiteral("639×359"), QStringLiteral("1.00x"),
+            QStringLiteral("-45.0°")}));
     EXPECT_EQ(sheet.tagsField()->text(), QStringLiteral("a, b"));
     sheet.nameField()->clear();
     EXPECT_FALSE(sheet.saveButton()->isEnabled());
@@ -120,8 +124,9 @@ TEST_F(PresetViewsTest, EditorShowsFiguresSplitsTagsAndKeepsTheStoredMappingOnRe
     const OutputMappingPreset saved = manager->presets->front();
     EXPECT_EQ(saved.name, QStringLiteral("  "));
     EXPECT_FALSE(saved.description);
-    EXPECT_EQ(saved.tags, QStringList({QStringLiteral("live"), QStringLiteral("stage a"), QStringLiteral("b"),
-                              QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(saved.tags,
+        QStringList({QStringLiteral("live"), QStringLiteral("stage a"), QStringLiteral("b"),
+            QStringLiteral("x"), QStringLiteral("y")}));
     EXPECT_EQ(saved.mapping, stored.mapping);
     EXPECT_EQ(saved.id, stored.id);
     EXPECT_TRUE(PresetEditView::splitTags(QStringLiteral(" , ,\t")).isEmpty());
@@ -195,7 +200,8 @@ TEST_F(PresetViewsTest, ManagerConfirmsADeleteAndShowsTheEmptyState)
     menuItem(sheet.rows()[0]->actionsMenu(), QStringLiteral("Delete"))->trigger();
     ASSERT_TRUE(sheet.deleteAlert());
     EXPECT_EQ(sheet.deleteAlert()->text(),
-        QStringLiteral("Are you sure you want to delete the preset '%1'? This action cannot be undone.").arg(name));
+        QStringLiteral("Are you sure you want to delete the preset '%1'? This action cannot be undone.")
+            .arg(name));
     for (QAbstractButton* button : sheet.deleteAlert()->buttons())
         if (button->text() == QStringLiteral("Cancel"))
             button->click();
@@ -246,8 +252,13 @@ TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("shared")));
     sheet.exportTo(path);
     EXPECT_EQ(sheet.exportResult()->text(), QStringLiteral("Exported successfully to exported.json"));
+    QStringList names;
+    for (const OutputMappingPreset& preset : manager->presets.get())
+        names.append(preset.name);
     sheet.importFrom(path);
-    EXPECT_EQ(sheet.importResult()->text(), QStringLiteral("Import successful! 6 presets loaded."));
+    EXPECT_EQ(sheet.importResult()->text(),
+        QStringLiteral("Import successful! 0 added. 6 skipped, their names are taken: ")
+            + names.join(QStringLiteral(", ")) + u'.');
     EXPECT_TRUE(sheet.importResult()->property("succeeded").toBool());
 
     manager->presets = QList<OutputMappingPreset>();
@@ -256,6 +267,7 @@ TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
     EXPECT_TRUE(sheet.importButton()->isEnabled());
     sheet.importFrom(path);
     EXPECT_EQ(manager->presets->size(), 6);
+    EXPECT_EQ(sheet.importResult()->text(), QStringLiteral("Import successful! 6 added."));
     EXPECT_TRUE(sheet.exportButton()->isEnabled());
 
     QFile junk(folder.filePath(QStringLiteral("junk.json")));
@@ -263,7 +275,8 @@ TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
     junk.write("[1,2]");
     junk.close();
     sheet.importFrom(junk.fileName());
-    EXPECT_EQ(sheet.importResult()->text(), QStringLiteral("Import failed. Please check the file format."));
+    EXPECT_EQ(sheet.importResult()->text(),
+        QStringLiteral("Import failed, nothing was added: not a preset collection"));
     EXPECT_FALSE(sheet.importResult()->property("succeeded").toBool());
 }
 
