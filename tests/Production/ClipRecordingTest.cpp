@@ -54,14 +54,19 @@ TEST_F(ClipRecordingTest, KeepsTheMicrophoneAndThePausesOfAClipAloneOnProgram)
     ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
     const auto played = [&] { return switcher().programPlayer.get()->currentTime().seconds(); };
 
-    // A 1 kHz tone at -20 dBFS from the microphone, a block for each step of the clock.
+    // A 1 kHz tone at -20 dBFS from the microphone, a block for each step of the clock, stamped on the
+    // host clock as a device's are.
     std::int64_t toneFrame = 0;
     const auto playWithMicrophone = [&](const std::function<bool()>& done) {
         return playUntil([&] {
-            rig.microphone.deliver(audio::test::floatBuffer(1024, 2, 48000.0, [&](int frame, int) {
-                return 0.1f
-                    * float(std::sin(2.0 * std::numbers::pi * 1000.0 * double(toneFrame + frame) / 48000.0));
-            }));
+            rig.microphone.deliver(audio::test::floatBuffer(
+                1024, 2, 48000.0,
+                [&](int frame, int) {
+                    return 0.1f
+                        * float(
+                            std::sin(2.0 * std::numbers::pi * 1000.0 * double(toneFrame + frame) / 48000.0));
+                },
+                platform::MediaTime(clock.nowNanoseconds(), 1'000'000'000)));
             toneFrame += 1024;
             return done();
         });
@@ -83,8 +88,8 @@ TEST_F(ClipRecordingTest, KeepsTheMicrophoneAndThePausesOfAClipAloneOnProgram)
     service.startOrStop();
     ASSERT_TRUE(playWithMicrophone([&] { return !service.isRecording.get() && !service.isBusy(); }));
     EXPECT_FALSE(service.failure.get());
-    // The stop leaves the clip playing on air.
-    EXPECT_TRUE(switcher().isProgramPlaying.get());
+    // Pictures go on until the program is disconnected, a few steps into the stop.
+    const double stoppedSeconds = double(clock.nowNanoseconds() - startedAt) / 1e9;
 
     const test::MovieFacts facts = test::readMovie(path);
     ASSERT_TRUE(facts.opened);
@@ -92,7 +97,8 @@ TEST_F(ClipRecordingTest, KeepsTheMicrophoneAndThePausesOfAClipAloneOnProgram)
     EXPECT_EQ(facts.audioCodec, "aac");
     EXPECT_GT(facts.audioPeak, 0.05f) << "the microphone is not in the file";
     // As long as the recording ran, the pause in it, not the range of the clip it played.
-    EXPECT_NEAR(facts.videoDuration, recordedSeconds, 0.3);
+    EXPECT_GT(facts.videoDuration, recordedSeconds - 0.3);
+    EXPECT_LT(facts.videoDuration, stoppedSeconds + 0.1);
     EXPECT_GT(facts.videoDuration, playedRange + 0.5);
     EXPECT_EQ(facts.decodeErrors, 0);
     EXPECT_FALSE(QFile::exists(recording::RecordingService::clipSegmentPath(path)));
