@@ -5,9 +5,13 @@
 #pragma once
 
 #include "Audio/AudioSampleBuffer.h"
+#include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
+#include "Production/RecordingBridge.h"
+#include "Production/TextureRecordingSink.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace tessaroy::production {
 
@@ -21,6 +25,16 @@ public:
     virtual void setSourceMode(RecordingSourceMode mode) = 0;
     virtual void appendVideo(const platform::SharedTexture& picture, std::int64_t hostTimeNanoseconds) = 0;
     virtual void appendAudio(const audio::AudioSampleBuffer& buffer) = 0;
+
+    // The recording side's other ways in to the same recorder, which the production makes and keeps
+    // but does not feed: a gated texture sink per connection (converting on `device`) and a bridge.
+    // None from a sink that has no recorder behind it.
+    virtual std::unique_ptr<TextureRecordingSink> makeTextureSink(std::shared_ptr<platform::Device> device)
+    {
+        (void)device;
+        return nullptr;
+    }
+    virtual std::unique_ptr<RecordingBridge> makeRecordingBridge() { return nullptr; }
 };
 
 } // namespace tessaroy::production

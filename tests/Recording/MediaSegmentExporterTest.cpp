@@ -14,8 +14,8 @@ using namespace tessaroy::recording;
 TEST(MediaSegmentExporter, CopiesThePlayedRangeWithoutReencoding)
 {
     // Two seconds, a keyframe every ten pictures.
-    const QString source = test::MediaFixture::colourSequence({QStringLiteral("red"), QStringLiteral("blue")},
-        QStringLiteral("1"), QStringLiteral("320x180"));
+    const QString source = test::MediaFixture::colourSequence(
+        {QStringLiteral("red"), QStringLiteral("blue")}, QStringLiteral("1"), QStringLiteral("320x180"));
     ASSERT_FALSE(source.isEmpty());
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("segment.mov"));
@@ -29,6 +29,7 @@ TEST(MediaSegmentExporter, CopiesThePlayedRangeWithoutReencoding)
 
     // A range that ends before it starts, or a file that is no media, leaves the target alone.
     EXPECT_FALSE(MediaSegmentExporter::exportSegment(source, 1.5, 0.5, target, RecordingContainer::mov));
-    EXPECT_FALSE(MediaSegmentExporter::exportSegment(target + QStringLiteral(".none"), 0, 1, target, RecordingContainer::mov));
+    EXPECT_FALSE(MediaSegmentExporter::exportSegment(
+        target + QStringLiteral(".none"), 0, 1, target, RecordingContainer::mov));
     EXPECT_TRUE(QFile::exists(target));
 }

@@ -6,6 +6,7 @@
 
 #include "Support/EventLoop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -50,7 +51,8 @@ void feedProgram(recording::ProgramRecorder& recorder, int frames, std::int64_t 
         const std::int64_t at = startNanoseconds + index * frameNanoseconds;
         // The sound up to this picture first, as the engine delivers it alongside.
         for (;;) {
-            const std::int64_t soundAt = startNanoseconds + soundOffsetNanoseconds + soundFrame * 1'000'000'000 / 48000;
+            const std::int64_t soundAt
+                = startNanoseconds + soundOffsetNanoseconds + soundFrame * 1'000'000'000 / 48000;
             if (soundAt > at || soundAt >= end)
                 break;
             recorder.appendAudioSampleBuffer(toneBlock(soundAt, soundFrame));
@@ -61,11 +63,14 @@ void feedProgram(recording::ProgramRecorder& recorder, int frames, std::int64_t 
                                             later ? laterSize->second : height, std::uint8_t(index * 4)),
             at);
         // The queues are bounded: a test that feeds faster than real time waits for the writer.
-        spinUntil([&] {
-            const auto statistics = recorder.statistics();
-            return statistics.totalVideoFramesReceived - statistics.totalVideoFramesWritten
-                - statistics.droppedVideoFrames < 10;
-        }, std::chrono::seconds(30));
+        spinUntil(
+            [&] {
+                const auto statistics = recorder.statistics();
+                return statistics.totalVideoFramesReceived - statistics.totalVideoFramesWritten
+                    - statistics.droppedVideoFrames
+                    < 10;
+            },
+            std::chrono::seconds(30));
     }
 }
 
@@ -99,20 +104,31 @@ MovieFacts readMovie(const QString& path)
         facts.videoProfile = stream->codecpar->profile;
         facts.width = stream->codecpar->width;
         facts.height = stream->codecpar->height;
-        facts.videoStart = stream->start_time == AV_NOPTS_VALUE ? 0.0 : double(stream->start_time) * av_q2d(stream->time_base);
-        facts.videoDuration = stream->duration == AV_NOPTS_VALUE ? 0.0 : double(stream->duration) * av_q2d(stream->time_base);
+        facts.videoStart = stream->start_time == AV_NOPTS_VALUE
+            ? 0.0
+            : double(stream->start_time) * av_q2d(stream->time_base);
+        facts.videoDuration
+            = stream->duration == AV_NOPTS_VALUE ? 0.0 : double(stream->duration) * av_q2d(stream->time_base);
         const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
         decoder = avcodec_alloc_context3(codec);
         avcodec_parameters_to_context(decoder, stream->codecpar);
         avcodec_open2(decoder, codec, nullptr);
     }
+    AVCodecContext* soundDecoder = nullptr;
     if (audioIndex >= 0) {
         const AVStream* stream = format->streams[audioIndex];
+        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+        soundDecoder = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(soundDecoder, stream->codecpar);
+        avcodec_open2(soundDecoder, codec, nullptr);
         facts.audioCodec = avcodec_get_name(stream->codecpar->codec_id);
         facts.sampleRate = stream->codecpar->sample_rate;
         facts.channels = stream->codecpar->ch_layout.nb_channels;
-        facts.audioStart = stream->start_time == AV_NOPTS_VALUE ? 0.0 : double(stream->start_time) * av_q2d(stream->time_base);
-        facts.audioDuration = stream->duration == AV_NOPTS_VALUE ? 0.0 : double(stream->duration) * av_q2d(stream->time_base);
+        facts.audioStart = stream->start_time == AV_NOPTS_VALUE
+            ? 0.0
+            : double(stream->start_time) * av_q2d(stream->time_base);
+        facts.audioDuration
+            = stream->duration == AV_NOPTS_VALUE ? 0.0 : double(stream->duration) * av_q2d(stream->time_base);
     }
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
@@ -123,11 +139,24 @@ MovieFacts readMovie(const QString& path)
         while (avcodec_receive_frame(decoder, frame) == 0)
             ++facts.videoFrames;
     };
+    // The AAC decoder gives planar floats.
+    const auto receiveSound = [&] {
+        while (avcodec_receive_frame(soundDecoder, frame) == 0)
+            if (frame->format == AV_SAMPLE_FMT_FLTP)
+                for (int channel = 0; channel < frame->ch_layout.nb_channels; ++channel)
+                    for (int index = 0; index < frame->nb_samples; ++index)
+                        facts.audioPeak = std::max(facts.audioPeak,
+                            std::fabs(reinterpret_cast<const float*>(frame->extended_data[channel])[index]));
+    };
     while (av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == videoIndex && decoder) {
             if (avcodec_send_packet(decoder, packet) < 0)
                 ++facts.decodeErrors;
             receive();
+        } else if (packet->stream_index == audioIndex && soundDecoder) {
+            if (avcodec_send_packet(soundDecoder, packet) < 0)
+                ++facts.decodeErrors;
+            receiveSound();
         }
         av_packet_unref(packet);
     }
@@ -138,6 +167,7 @@ MovieFacts readMovie(const QString& path)
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
+    avcodec_free_context(&soundDecoder);
     avformat_close_input(&format);
     return facts;
 }

@@ -43,6 +43,7 @@ struct MovieFacts {
     int channels = 0;
     double audioStart = 0.0;
     double audioDuration = 0.0;
+    float audioPeak = 0.0f; // the loudest decoded sample, 0 to 1
     bool fragmented = false;
     int decodeErrors = 0;
 };
