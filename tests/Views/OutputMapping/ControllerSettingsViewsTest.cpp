@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using tessaroy::control::ControlSurfaces;
 using tessaroy::control::OSCAccess;
 using tessaroy::platform::UserDefaults;
 using tessaroy::test::FakeMIDIInput;
@@ -42,16 +41,17 @@ protected:
         controls.reset();
         midi.connected.clear();
         settings.emplace(folder.filePath(QStringLiteral("settings.ini")));
-        controls = std::make_unique<ControlSurfaces>(std::make_unique<RecordingMappingTarget>(),
-            ControlSurfaces::Inputs {
-                [this] { return std::make_unique<FakeMIDIInput>(midi); }, {}, &*settings});
+        controls
+            = std::make_unique<tessaroy::control::ControlSurfaces>(std::make_unique<RecordingMappingTarget>(),
+                tessaroy::control::ControlSurfaces::Inputs {
+                    [this] { return std::make_unique<FakeMIDIInput>(midi); }, {}, &*settings});
         controls->oscController().port = 0;
     }
 
     QTemporaryDir folder;
     FakeMIDIInput::State midi;
     std::optional<UserDefaults> settings;
-    std::unique_ptr<ControlSurfaces> controls;
+    std::unique_ptr<tessaroy::control::ControlSurfaces> controls;
 };
 
 TEST_F(ControllerSettingsViews, oscSettingsShowTheLoopbackDefaultAndWidenToAllowedSenders)
