@@ -156,6 +156,8 @@ TEST(ProgramRecorderCrash, AFullDiskEndsTheRecordingWithAWriteFailureAndKeepsWha
     ASSERT_TRUE(movie.opened);
     EXPECT_GT(movie.videoFrames, 0);
     EXPECT_EQ(movie.decodeErrors, 0);
+    // The disk filled inside the last fragment: at most its last packet of each kind is cut short.
+    EXPECT_LE(movie.tornPackets, 2);
 }
 
 TEST(

@@ -56,6 +56,7 @@ TEST(ProgramRecorder, RecordsTheProgramPictureAndSoundToAnOrdinaryMovie)
         EXPECT_EQ(movie.height, 180);
         EXPECT_EQ(movie.videoFrames, 90);
         EXPECT_EQ(movie.decodeErrors, 0);
+        EXPECT_EQ(movie.tornPackets, 0);
         EXPECT_NEAR(movie.videoDuration, 3.0, frameSeconds);
         EXPECT_EQ(movie.audioCodec, "aac");
         EXPECT_EQ(movie.sampleRate, 48000);
@@ -118,6 +119,7 @@ TEST(ProgramRecorder, ScalesAPictureSizeChangeIntoTheRunningStream)
     EXPECT_EQ(movie.height, 180);
     EXPECT_EQ(movie.videoFrames, 60);
     EXPECT_EQ(movie.decodeErrors, 0);
+    EXPECT_EQ(movie.tornPackets, 0);
 }
 
 TEST(ProgramRecorder, StopOutcomes)
@@ -204,6 +206,7 @@ TEST(ProgramRecorder, ARecorderBehindRealTimeShedsWholePicturesAndKeepsAllTheSou
     const test::MovieFacts movie = test::readMovie(path);
     EXPECT_EQ(movie.videoFrames, std::int64_t(statistics.totalVideoFramesWritten));
     EXPECT_EQ(movie.decodeErrors, 0);
+    EXPECT_EQ(movie.tornPackets, 0);
     // Everything queued at the stop was written: the file runs to the end of what was offered.
     EXPECT_NEAR(movie.audioStart + movie.audioDuration, double(pictures) * frameSeconds, 0.2);
     EXPECT_GT(movie.videoStart + movie.videoDuration, double(pictures) * frameSeconds - 1.5);

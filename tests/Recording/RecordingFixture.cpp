@@ -149,7 +149,9 @@ MovieFacts readMovie(const QString& path)
                             std::fabs(reinterpret_cast<const float*>(frame->extended_data[channel])[index]));
     };
     while (av_read_frame(format, packet) >= 0) {
-        if (packet->stream_index == videoIndex && decoder) {
+        if (packet->flags & AV_PKT_FLAG_CORRUPT) {
+            ++facts.tornPackets;
+        } else if (packet->stream_index == videoIndex && decoder) {
             if (avcodec_send_packet(decoder, packet) < 0)
                 ++facts.decodeErrors;
             receive();

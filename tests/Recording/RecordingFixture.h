@@ -46,6 +46,8 @@ struct MovieFacts {
     float audioPeak = 0.0f; // the loudest decoded sample, 0 to 1
     bool fragmented = false;
     int decodeErrors = 0;
+    // Packets the demuxer read short: the end of a file cut off mid-write (a full disk).
+    int tornPackets = 0;
 };
 MovieFacts readMovie(const QString& path);
 
