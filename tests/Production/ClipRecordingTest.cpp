@@ -85,9 +85,12 @@ TEST_F(ClipRecordingTest, KeepsTheMicrophoneAndThePausesOfAClipAloneOnProgram)
     ASSERT_TRUE(playWithMicrophone([&] { return played() > 0.3 && played() < startSeconds + 0.5; }));
     const double playedRange = played() - startSeconds;
     const double recordedSeconds = double(clock.nowNanoseconds() - startedAt) / 1e9;
+    const double playedAtStop = played();
     service.startOrStop();
     ASSERT_TRUE(playWithMicrophone([&] { return !service.isRecording.get() && !service.isBusy(); }));
     EXPECT_FALSE(service.failure.get());
+    // The stop paused nothing: the clip played on through it (to its end, here).
+    EXPECT_GT(played(), playedAtStop + 0.1);
     // Pictures go on until the program is disconnected, a few steps into the stop.
     const double stoppedSeconds = double(clock.nowNanoseconds() - startedAt) / 1e9;
 
