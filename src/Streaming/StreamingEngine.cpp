@@ -4,6 +4,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Runtime/Sleep.h"
 #include "Streaming/IngestURL.h"
+#include "Streaming/MediaMixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,13 @@ QCoro::Task<StreamingEngine::Result> StreamingEngine::start(StreamConfiguration 
     updateStatus(StreamingStatus::State::Case::publishing);
     startStreamingPipeline();
     co_return Result {};
+}
+
+QCoro::Task<void> StreamingEngine::configureMixer(MediaMixer& mixer, const StreamConfiguration& configuration)
+{
+    // The fraction is dropped: 29.97 asks for 29.
+    co_await mixer.setFrameRate(int(configuration.videoSettings.frameRate));
+    co_await mixer.setSessionPreset(CapturePreset::high);
 }
 
 QCoro::Task<void> StreamingEngine::stopStream()

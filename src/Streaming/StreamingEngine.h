@@ -46,6 +46,8 @@
 
 namespace tessaroy::streaming {
 
+class MediaMixer;
+
 class StreamingEngine {
 public:
     using Result = std::expected<void, StreamingEngineError>;
@@ -101,6 +103,8 @@ private:
 
     QCoro::Task<Result> start(StreamConfiguration configuration, StartKind kind);
     QCoro::Task<void> closeStream(StartKind kind);
+    // The configured frame rate, whole frames only, and the high preset; nothing else reaches it.
+    QCoro::Task<void> configureMixer(MediaMixer& mixer, const StreamConfiguration& configuration);
     void resetStatistics();
     void startStreamingPipeline();
     void runPipelineCycle();

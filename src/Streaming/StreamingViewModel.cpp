@@ -5,6 +5,8 @@
 #include "Streaming/FfmpegRtmpClient.h"
 #include "Streaming/IngestURL.h"
 
+#include <algorithm>
+
 namespace tessaroy::streaming {
 
 namespace {
@@ -36,6 +38,7 @@ StreamingViewModel::StreamingViewModel(std::unique_ptr<StreamingEngine> engine,
     , scheduler_(scheduler)
     , hostClock_(hostClock)
 {
+    setupAudioSession();
     statusSubscription_ = engine_->statusUpdates.connect(
         [this](const StreamingStatus& status) { updateUIFromStreamStatus(status); });
     // The switch acts on the sound on air at once, not only at the next start.
@@ -55,7 +58,121 @@ StreamingViewModel::~StreamingViewModel()
 void StreamingViewModel::bindToProductionManager(production::UnifiedProductionManager& manager)
 {
     productionManager_ = &manager;
+    mixer_.captureFrom(manager.deviceManager());
     platform::console("🔗 StreamingViewModel bound to UnifiedProductionManager");
+}
+
+void StreamingViewModel::setupAudioSession()
+{
+    // The sound devices are opened by the audio engine; there is no session to configure here.
+    statusMessage = QStringLiteral("Linux - no audio session needed");
+    platform::console("✅ Linux detected - skipping audio session setup");
+}
+
+bool StreamingViewModel::skipsCameraForProgramMirror(const char* operation)
+{
+    if (!mirrorProgramOutput)
+        return false;
+    platform::console(QStringLiteral("🪞 Program mirroring active: skipping ") + QLatin1String(operation));
+    statusMessage = QStringLiteral("Program mirroring: camera disabled");
+    cameraSetup = false;
+    return true;
+}
+
+void StreamingViewModel::showCameraError(const devices::DeviceError& error, const char* consoleLead)
+{
+    const QString description = QString::fromStdString(error.localizedDescription());
+    statusMessage = QStringLiteral("❌ Camera error: ") + description;
+    platform::console(QString::fromUtf8(consoleLead) + description);
+}
+
+QCoro::Task<void> StreamingViewModel::setupCameraWithDevice(devices::CameraDeviceInfo device)
+{
+    if (skipsCameraForProgramMirror("setupCameraWithDevice"))
+        co_return;
+    const std::weak_ptr<bool> alive = alive_;
+    const QString name = QString::fromStdString(device.localizedName);
+    statusMessage = QStringLiteral("Setting up selected camera...");
+    platform::console(QStringLiteral("🎥 Setting up camera with specific device: ") + name);
+    platform::console(QStringLiteral("✅ Using selected camera: ") + name);
+    statusMessage = QStringLiteral("Connecting to: ") + name;
+    platform::console("📹 Attaching selected camera to mixer...");
+    const auto attached = co_await mixer_.attachVideo(std::move(device));
+    if (alive.expired())
+        co_return;
+    if (!attached) {
+        showCameraError(attached.error(), "❌ Camera setup error with selected device: ");
+        cameraSetup = false;
+        co_return;
+    }
+    cameraSetup = true;
+    statusMessage = QStringLiteral("✅ Camera ready: ") + name;
+    platform::console("✅ Camera setup successful with selected device!");
+}
+
+QCoro::Task<void> StreamingViewModel::setupCamera()
+{
+    if (skipsCameraForProgramMirror("setupCamera"))
+        co_return;
+    const std::weak_ptr<bool> alive = alive_;
+    statusMessage = QStringLiteral("Setting up camera...");
+    platform::console("🎥 Starting automatic camera setup...");
+    platform::console("📝 Configuring mixer...");
+    co_await mixer_.setFrameRate(30);
+    co_await mixer_.setSessionPreset(CapturePreset::medium);
+    platform::console("🔍 Looking for camera devices...");
+    std::optional<devices::CameraDeviceInfo> device;
+    if (const auto devices = mixer_.devices()) {
+        const std::vector<devices::CameraDeviceInfo> cameras = co_await devices->getCameraDevices();
+        const auto connected = std::ranges::find_if(cameras, &devices::CameraDeviceInfo::isConnected);
+        if (connected != cameras.end())
+            device = *connected;
+    }
+    if (alive.expired())
+        co_return;
+    if (!device) {
+        statusMessage = QStringLiteral("❌ No camera device found");
+        platform::console("❌ No camera device found");
+        co_return;
+    }
+    const QString name = QString::fromStdString(device->localizedName);
+    platform::console(QStringLiteral("✅ Found camera: ") + name);
+    statusMessage = QStringLiteral("Found camera: ") + name;
+    platform::console("📹 Attaching camera to mixer...");
+    const auto attached = co_await mixer_.attachVideo(std::move(*device));
+    if (alive.expired())
+        co_return;
+    if (!attached) {
+        showCameraError(attached.error(), "❌ Camera setup error: ");
+        co_return;
+    }
+    cameraSetup = true;
+    statusMessage = QStringLiteral("✅ Camera ready");
+    platform::console("✅ Camera setup successful!");
+}
+
+void StreamingViewModel::attachPreview(std::shared_ptr<CaptureMixer::Output> view)
+{
+    platform::console("🖼️ Attaching preview view...");
+    previewView_ = std::move(view);
+    platform::console("ℹ️ Preview attached (program output streaming)");
+    statusMessage = QStringLiteral("✅ Preview ready");
+}
+
+QCoro::Task<void> StreamingViewModel::resetAndSetupWithDevice(devices::CameraDeviceInfo device)
+{
+    const std::weak_ptr<bool> alive = alive_;
+    platform::console(QStringLiteral("🔄 Resetting StreamingViewModel to use device: ")
+        + QString::fromStdString(device.localizedName));
+    if (isPublishing)
+        co_await stop();
+    if (alive.expired())
+        co_return;
+    co_await mixer_.setFrameRate(30);
+    co_await mixer_.setSessionPreset(CapturePreset::medium);
+    if (alive.expired())
+        co_return;
+    co_await setupCameraWithDevice(std::move(device));
 }
 
 void StreamingViewModel::updateUIFromStreamStatus(const StreamingStatus& status)
@@ -98,6 +215,7 @@ QCoro::Task<std::expected<void, QString>> StreamingViewModel::start(QString rtmp
     const std::weak_ptr<bool> alive = alive_;
     platform::console(QStringLiteral("📡 Starting stream to ") + IngestURL::redacted(rtmpURL));
     statusMessage = QStringLiteral("Starting stream...");
+    cameraSetup = false;
     StreamConfiguration configuration = StreamConfiguration::defaults();
     configuration.rtmpURL = std::move(rtmpURL);
     configuration.streamKey = std::move(streamKey);

@@ -28,7 +28,7 @@ protected:
 TEST_F(StreamingViewModelTest, StartsIdle)
 {
     EXPECT_FALSE(model->isPublishing);
-    EXPECT_TRUE(model->statusMessage->isEmpty());
+    EXPECT_EQ(model->statusMessage.get(), u"Linux - no audio session needed");
     EXPECT_EQ(
         model->selectedAudioSource.get(), production::StreamingViewModelInterface::AudioSource::microphone);
     EXPECT_FALSE(model->includePiPAudioInProgram);
