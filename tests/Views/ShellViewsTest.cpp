@@ -252,14 +252,23 @@ TEST(PerformanceOverlay, ShowsItsMonitorsFiguresWhenExpanded)
     QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(4, header->height() / 2));
     EXPECT_TRUE(overlay.isExpanded());
     EXPECT_TRUE(overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->isVisible());
+    // Before the first tick nothing is measured: dashes, not zeros.
+    const QString dash = QStringLiteral("\u2014");
+    for (const char* row : {"valueCPU", "valueMemory", "valueFPS", "valueDropped", "valueEnergy"})
+        EXPECT_EQ(overlay.findChild<QLabel*>(QString::fromLatin1(row))->text(), dash) << row;
     dropped = 9;
     clock.advance(tessaroy::views::PerformanceMonitor::updateInterval);
     QCoreApplication::processEvents();
+    EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->text(), dash)
+        << "the first tick only takes the CPU baseline";
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueMemory"))->text(), QStringLiteral("600 MB"));
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueFPS"))->text(), QStringLiteral("0"));
     // Counted from when the monitor started.
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueDropped"))->text(), QStringLiteral("7"));
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueEnergy"))->text(), QStringLiteral("Low"));
+    clock.advance(tessaroy::views::PerformanceMonitor::updateInterval);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->text(), QStringLiteral("0.0%"));
 }
 
 TEST(PerformanceOverlay, SwingsOpenWhileTheRowsScaleAndFadeIn)
