@@ -1,5 +1,6 @@
 #include "Views/Shell/LiquidGlassMonitorFrame.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,6 +13,23 @@ LiquidGlassMonitorFrame::LiquidGlassMonitorFrame(LiquidGlassMonitor look, QWidge
     setObjectName(QStringLiteral("monitorFrame"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+}
+
+LiquidGlassMonitorFrame* LiquidGlassMonitorFrame::over(QWidget* picture, LiquidGlassMonitor look)
+{
+    auto* frame = new LiquidGlassMonitorFrame(std::move(look), picture);
+    picture->installEventFilter(frame);
+    frame->frame(picture, picture->rect());
+    return frame;
+}
+
+bool LiquidGlassMonitorFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize) {
+        auto* picture = static_cast<QWidget*>(watched);
+        frame(picture, picture->rect());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LiquidGlassMonitorFrame::setLook(const LiquidGlassMonitor& look)

@@ -14,6 +14,8 @@ class LiquidGlassMonitorFrame final : public QWidget {
     Q_OBJECT
 public:
     LiquidGlassMonitorFrame(LiquidGlassMonitor look, QWidget* parent);
+    // A frame that lies over the whole of `picture`, as its child, and follows its size.
+    static LiquidGlassMonitorFrame* over(QWidget* picture, LiquidGlassMonitor look);
 
     const LiquidGlassMonitor& look() const { return m_look; }
     void setLook(const LiquidGlassMonitor& look);
@@ -22,6 +24,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     LiquidGlassMonitor m_look;
