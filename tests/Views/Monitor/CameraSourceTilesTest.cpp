@@ -2,8 +2,11 @@
 // running feed and loads it to preview, or under the gaming template to program as the program camera;
 // the feed tile follows its feed's picture, frame and status, and a camera that fails or goes away
 // leaves the tile without its last picture.
+#include "Views/Main/CamerasSourceView.h"
+#include "Views/Main/MainWindowFactory.h"
 #include "Views/Monitor/CameraDeviceButton.h"
 #include "Views/Monitor/LiveCameraFeedButton.h"
+#include "Views/Shell/StatusIndicatorLabel.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/CameraFeedItem.h"
 
@@ -30,6 +33,23 @@ std::unique_ptr<production::UnifiedProductionManager> startOnCameraA(test::Produ
     if (manager)
         QCoro::waitFor(manager->cleanup());
     return nullptr;
+}
+
+TEST(CameraSourceTilesTest, TheTabCountsTheLiveFeedsOnALiveStatusChip)
+{
+    test::ProductionTestRig rig;
+    auto manager = startOnCameraA(rig);
+    ASSERT_TRUE(manager);
+    {
+        views::CamerasSourceView tab(*manager, views::MainWindowFactory {}.withStandIns());
+        const auto* count = tab.findChild<views::StatusIndicatorLabel*>(QStringLiteral("liveFeedCount"));
+        ASSERT_TRUE(count);
+        EXPECT_TRUE(test::spinUntil([&] { return count->text() == QStringLiteral("1"); }));
+        EXPECT_EQ(count->accessibleName(), QStringLiteral("1"));
+        EXPECT_EQ(count->indicator().color, views::TahoeDesign::Colors::live);
+        EXPECT_TRUE(count->indicator().isActive);
+    }
+    QCoro::waitFor(manager->cleanup());
 }
 
 TEST(CameraSourceTilesTest, ClicksReuseTheRunningFeedAndFollowTheTemplate)
