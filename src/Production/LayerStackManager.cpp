@@ -14,6 +14,7 @@ const LayerStackManager::Layers& LayerStackManager::layersOf(bool isPreview) con
 void LayerStackManager::setLayers(Layers newLayers, bool isPreview)
 {
     stack(isPreview) = std::move(newLayers);
+    dropAudioOfGoneLayers();
     objectWillChange.emit();
 }
 
@@ -145,13 +146,8 @@ void LayerStackManager::pushPreviewToProgram(bool overwrite)
 {
     const auto& preview = previewLayers.get();
     if (overwrite) {
-        for (const auto& dropped : layers.get()) {
-            const bool stays = std::any_of(preview.begin(), preview.end(),
-                [&](const CompositedLayer& each) { return each.id == dropped.id; });
-            if (!stays)
-                dropAudio(dropped.id);
-        }
         layers = preview;
+        dropAudioOfGoneLayers();
     } else {
         auto program = layers.get();
         std::int64_t zIndex = program.empty() ? 0 : nextZIndex() - 1;
@@ -213,6 +209,18 @@ void LayerStackManager::dropAudio(const QUuid& layerID)
         meters.erase(layerID);
         pipAudioMeters = std::move(meters);
     }
+}
+
+void LayerStackManager::dropAudioOfGoneLayers()
+{
+    const auto onAStack = [this](const QUuid& id) {
+        const auto hasID = [&](const CompositedLayer& layer) { return layer.id == id; };
+        return std::ranges::any_of(layers.get(), hasID) || std::ranges::any_of(previewLayers.get(), hasID);
+    };
+    std::erase_if(pipAudioTaps_, [&](const auto& entry) { return !onAStack(entry.first); });
+    auto meters = pipAudioMeters.get();
+    if (std::erase_if(meters, [&](const auto& entry) { return !onAStack(entry.first); }) > 0)
+        pipAudioMeters = std::move(meters);
 }
 
 } // namespace tessaroy::production

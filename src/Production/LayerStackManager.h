@@ -64,6 +64,8 @@ public:
     void setProductionManager(UnifiedProductionManager* manager) { productionManager_ = manager; }
 
     const Layers& layersOf(bool isPreview) const;
+    // Replaces the stack; the taps and readings of layers on neither stack then go (a scene or a
+    // project that replaces the layers leaves none behind).
     void setLayers(Layers layers, bool isPreview);
     // Replaces the first layer with the same id; nothing (and no announcement) when there is none.
     void update(const CompositedLayer& layer, bool isPreview = false);
@@ -109,6 +111,7 @@ private:
         QString name, CompositedLayer::Point centerNorm, CompositedLayer::Size sizeNorm, LayerSource source);
     void append(CompositedLayer layer, bool select, bool isPreview = false);
     void dropAudio(const QUuid& layerID);
+    void dropAudioOfGoneLayers();
 
     UnifiedProductionManager* productionManager_ = nullptr;
     std::map<QUuid, std::shared_ptr<video::PlayerAudioTap>> pipAudioTaps_;

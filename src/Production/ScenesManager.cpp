@@ -20,9 +20,9 @@ void ScenesManager::createScene(std::vector<CompositedLayer> layers, std::option
 
 void ScenesManager::applyScene(const SceneLayout& scene, LayerStackManager& layerStackManager) const
 {
-    layerStackManager.layers = scene.layers;
     layerStackManager.selectedLayerID = std::nullopt;
-    layerStackManager.objectWillChange.emit();
+    // Through the stack's own setter, so the audio of the layers the scene replaces goes with them.
+    layerStackManager.setLayers(scene.layers, false);
 }
 
 void ScenesManager::deleteScene(QUuid id)

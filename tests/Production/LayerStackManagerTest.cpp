@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 using namespace tessaroy;
 using production::CompositedLayer;
 using production::LayerStackManager;
@@ -148,6 +151,48 @@ TEST(LayerStackManagerTest, PushKeepsOneIdPerLayerAndDropsTheAudioOfDroppedLayer
     stacks.setLayers({}, true);
     stacks.pushPreviewToProgram(true);
     EXPECT_TRUE(stacks.layers->empty());
+}
+
+TEST(LayerStackManagerTest, LayersReplacedByASceneOrAProjectLeaveNoTapOrReadingBehind)
+{
+    const CompositedLayer kept = layerNamed("Kept", 1);
+    const CompositedLayer gone = layerNamed("Gone", 2);
+    const CompositedLayer waiting = layerNamed("Waiting", 3);
+    production::ScenesManager scenes;
+    scenes.createScene({kept, layerNamed("Scene layer", 4)}, QStringLiteral("Scene"));
+    struct Case {
+        const char* name;
+        std::function<void(LayerStackManager&)> replace;
+        std::set<QUuid> remaining;
+    };
+    for (const Case& row : {
+             Case {"a scene",
+                 [&](LayerStackManager& stacks) { scenes.applyScene(scenes.scenes->at(0), stacks); },
+                 {kept.id, waiting.id}},
+             Case {"a project's program stack",
+                 [&](LayerStackManager& stacks) { stacks.setLayers({kept}, false); }, {kept.id, waiting.id}},
+             Case {"a project's two stacks",
+                 [&](LayerStackManager& stacks) {
+                     stacks.setLayers({kept}, false);
+                     stacks.setLayers({}, true);
+                 },
+                 {kept.id}},
+         }) {
+        SCOPED_TRACE(row.name);
+        LayerStackManager stacks;
+        stacks.setLayers({kept, gone}, false);
+        stacks.setLayers({waiting}, true);
+        for (const CompositedLayer& layer : {kept, gone, waiting}) {
+            stacks.registerPiPAudioTap(layer.id, std::make_shared<video::PlayerAudioTap>());
+            stacks.updatePiPAudioMeter(layer.id, 0.5f, 0.6f);
+        }
+        row.replace(stacks);
+        for (const CompositedLayer& layer : {kept, gone, waiting}) {
+            const bool remains = row.remaining.contains(layer.id);
+            EXPECT_EQ(bool(stacks.pipAudioTap(layer.id)), remains) << layer.name.toStdString();
+            EXPECT_EQ(stacks.pipAudioMeters->contains(layer.id), remains) << layer.name.toStdString();
+        }
+    }
 }
 
 TEST(LayerStackManagerTest, TakeKeepsProgramLayersOnAirUnlessAPreparedStackReplacesThem)

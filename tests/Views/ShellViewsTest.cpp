@@ -7,10 +7,12 @@
 #include "Views/Shell/AppUpdateService.h"
 #include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Shell/LiquidGlassMonitor.h"
+#include "Views/Shell/LiquidGlassMonitorFrame.h"
 #include "Views/Shell/MultiviewWindowController.h"
 #include "Views/Shell/PerformanceOverlay.h"
 #include "Views/Shell/ReleaseNotesView.h"
 #include "Views/Shell/StatusIndicator.h"
+#include "Views/Shell/StatusIndicatorLabel.h"
 #include "Views/Shell/ToastModifier.h"
 #include "Views/Shell/UpdateIndicatorBadge.h"
 #include "Views/ViewMotionOn.h"
@@ -252,14 +254,23 @@ TEST(PerformanceOverlay, ShowsItsMonitorsFiguresWhenExpanded)
     QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(4, header->height() / 2));
     EXPECT_TRUE(overlay.isExpanded());
     EXPECT_TRUE(overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->isVisible());
+    // Before the first tick nothing is measured: dashes, not zeros.
+    const QString dash = QStringLiteral("\u2014");
+    for (const char* row : {"valueCPU", "valueMemory", "valueFPS", "valueDropped", "valueEnergy"})
+        EXPECT_EQ(overlay.findChild<QLabel*>(QString::fromLatin1(row))->text(), dash) << row;
     dropped = 9;
     clock.advance(tessaroy::views::PerformanceMonitor::updateInterval);
     QCoreApplication::processEvents();
+    EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->text(), dash)
+        << "the first tick only takes the CPU baseline";
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueMemory"))->text(), QStringLiteral("600 MB"));
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueFPS"))->text(), QStringLiteral("0"));
     // Counted from when the monitor started.
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueDropped"))->text(), QStringLiteral("7"));
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueEnergy"))->text(), QStringLiteral("Low"));
+    clock.advance(tessaroy::views::PerformanceMonitor::updateInterval);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->text(), QStringLiteral("0.0%"));
 }
 
 TEST(PerformanceOverlay, SwingsOpenWhileTheRowsScaleAndFadeIn)
@@ -356,4 +367,42 @@ TEST(StatusIndicator, IsBrightOnlyWhileActive)
     EXPECT_NEAR(indicator.shadow().color.alphaF(), 0.05, 0.001);
     EXPECT_EQ(indicator.shadow().radius, 3);
     EXPECT_EQ(indicator.shadow().y, 1);
+}
+
+TEST(LiquidGlassMonitorFrame, OutlinesThePictureAndRoundsItsCorners)
+{
+    auto* picture = new QWidget;
+    picture->setAutoFillBackground(true);
+    QPalette red = picture->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    picture->setPalette(red);
+    QWidget holder;
+    holder.resize(320, 180);
+    picture->setParent(&holder);
+    picture->setGeometry(holder.rect());
+    auto* frame = new LiquidGlassMonitorFrame({QColor(Qt::green), 12, 0.4, true}, &holder);
+    frame->frame(picture, holder.rect());
+    holder.show();
+    const QImage shot = holder.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(160, 90)), QColor(Qt::red)) << "the picture shows inside";
+    const QColor edge(shot.pixel(0, 90));
+    EXPECT_GT(edge.green(), 150) << "the outline in the frame's colour";
+    EXPECT_LT(edge.red(), 100);
+    EXPECT_NE(QColor(shot.pixel(0, 0)), QColor(Qt::red)) << "the corner is rounded off";
+    EXPECT_TRUE(frame->testAttribute(Qt::WA_TransparentForMouseEvents)) << "clicks reach the picture";
+}
+
+TEST(StatusIndicatorLabel, PutsItsTextOnTheTintedChip)
+{
+    StatusIndicatorLabel label(QStringLiteral("PROGRAM"), {QColor(Qt::red), true});
+    label.setStyleSheet(QStringLiteral("QLabel { padding: 4px 12px; }"));
+    label.resize(label.sizeHint());
+    EXPECT_EQ(label.accessibleName(), QStringLiteral("PROGRAM"));
+    const QImage active = label.grab().toImage();
+    label.setIndicator({QColor(Qt::red), false});
+    const QImage inactive = label.grab().toImage();
+    // A point of the chip that no letter covers: redder while active.
+    const QPoint chip(3, label.height() / 2);
+    EXPECT_GT(qRed(active.pixel(chip)) - qBlue(active.pixel(chip)),
+        qRed(inactive.pixel(chip)) - qBlue(inactive.pixel(chip)));
 }

@@ -2,6 +2,7 @@
 
 #include "Devices/CameraFeedManager.h"
 #include "Platform/Ui/FontRole.h"
+#include "Views/Shell/StatusIndicatorLabel.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QFrame>
@@ -72,10 +73,11 @@ CamerasSourceView::CamerasSourceView(
     auto* feedHeader = new QHBoxLayout;
     feedHeader->addWidget(caption(tr("Live Camera Feeds")));
     feedHeader->addStretch();
-    m_feedCount = new QLabel;
+    m_feedCount = new StatusIndicatorLabel(QString(), {TahoeDesign::Colors::live, true});
     m_feedCount->setObjectName(QStringLiteral("liveFeedCount"));
     m_feedCount->setFont(platform::font(platform::FontRole::caption2));
-    m_feedCount->setStyleSheet(QStringLiteral("color: %1;").arg(TahoeDesign::Colors::live.name()));
+    m_feedCount->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; padding: 2px 6px; }").arg(TahoeDesign::Colors::live.name()));
     feedHeader->addWidget(m_feedCount);
     feeds->addLayout(feedHeader);
     m_feeds = new QGridLayout;
@@ -119,6 +121,7 @@ void CamerasSourceView::rebuildFeeds()
     const auto& running = m_production.cameraFeedManager().activeFeeds.get();
     m_feedsSection->setVisible(!running.empty());
     m_feedCount->setText(QString::number(running.size()));
+    m_feedCount->setAccessibleName(m_feedCount->text());
     int index = 0;
     for (const auto& feed : running) {
         if (QWidget* tile = m_factory.makeLiveFeedTile(m_production, feed)) {

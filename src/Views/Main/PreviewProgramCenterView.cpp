@@ -5,6 +5,7 @@
 #include "Views/Main/RatioFitBox.h"
 #include "Views/Multiview/MultiviewDrawerSlot.h"
 #include "Views/Shell/LiquidGlassButton.h"
+#include "Views/Shell/StatusIndicatorLabel.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QBoxLayout>
@@ -202,19 +203,17 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto* header = new QHBoxLayout;
-    auto* label = new QLabel(isPreview ? tr("PREVIEW") : tr("PROGRAM"));
+    auto* label = new StatusIndicatorLabel(isPreview ? tr("PREVIEW") : tr("PROGRAM"), {colour, true});
     label->setObjectName(bus + QStringLiteral("Label"));
     QFont labelFont = platform::font(platform::FontRole::caption);
     labelFont.setBold(true);
     label->setFont(labelFont);
-    // The bus colour marks the label's tint and border; its text is the one that reads on that tint
-    // (yellow on a yellow tint does not).
+    // On the bus colour's chip, the text is the one that reads on that tint (yellow on a yellow tint
+    // does not).
     const QColor tint = TahoeDesign::withOpacity(colour, 0.2);
     label->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; "
-                       "padding: 2px 6px; }")
-            .arg(TahoeDesign::textOn(TahoeDesign::over(tint, palette().color(QPalette::Window))).name(),
-                tint.name(QColor::HexArgb), TahoeDesign::withOpacity(colour, 0.4).name(QColor::HexArgb)));
+        QStringLiteral("QLabel { color: %1; padding: 2px 6px; }")
+            .arg(TahoeDesign::textOn(TahoeDesign::over(tint, palette().color(QPalette::Window))).name()));
     header->addWidget(label);
     header->addStretch();
     auto* name = new QLabel;
@@ -235,8 +234,7 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
     const QSize canvas
         = (isPreview ? m_production.previewCompositor() : m_production.programCompositor()).canvasSize();
     box->setAspectRatio(double(canvas.width()) / double(canvas.height()));
-    box->setStyleSheet(QStringLiteral("#%1 { border: 2px solid %2; border-radius: 12px; background: black; }")
-                           .arg(box->objectName(), colour.name()));
+    box->setMonitorFrame({colour, 12, 0.4, true});
     column->addWidget(box, 0, Qt::AlignHCenter);
 
     // Both blocks hold a transport bar, shown only for a video or sound file; its room is always kept,

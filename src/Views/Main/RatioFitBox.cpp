@@ -1,5 +1,7 @@
 #include "Views/Main/RatioFitBox.h"
 
+#include "Views/Shell/LiquidGlassMonitorFrame.h"
+
 #include <cmath>
 
 namespace tessaroy::views {
@@ -28,7 +30,8 @@ QRect RatioFitBox::fitted(const QRect& bounds, double ratio)
         height = bounds.height();
         width = int(std::lround(height * ratio));
     }
-    return QRect(bounds.x() + (bounds.width() - width) / 2, bounds.y() + (bounds.height() - height) / 2, width, height);
+    return QRect(bounds.x() + (bounds.width() - width) / 2, bounds.y() + (bounds.height() - height) / 2,
+        width, height);
 }
 
 void RatioFitBox::setAspectRatio(double ratio)
@@ -49,6 +52,15 @@ void RatioFitBox::setCornerOverlay(QWidget* overlay)
     // Whoever gives the overlay keeps its visibility.
     if (m_overlay && m_overlay->parentWidget() != this)
         m_overlay->setParent(this);
+    place();
+}
+
+void RatioFitBox::setMonitorFrame(const LiquidGlassMonitor& look)
+{
+    if (m_frame)
+        m_frame->setLook(look);
+    else
+        m_frame = new LiquidGlassMonitorFrame(look, this);
     place();
 }
 
@@ -73,6 +85,8 @@ void RatioFitBox::place()
     const QRect area = fitted(rect(), m_ratio);
     if (m_content)
         m_content->setGeometry(area);
+    if (m_frame)
+        m_frame->frame(m_content, area);
     if (m_overlay) {
         const QSize size = m_overlay->sizeHint();
         m_overlay->setGeometry(area.right() - size.width() - 8, area.top() + 8, size.width(), size.height());

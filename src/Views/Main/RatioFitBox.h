@@ -1,12 +1,17 @@
 // Holds one widget at the largest size of a given width-to-height ratio that fits inside the box,
 // centred; a ratio that is not finite or not above 0 counts as 16:9. Extra widgets added as
-// overlays are laid over the fitted area's top-trailing corner. Main thread only.
+// overlays are laid over the fitted area's top-trailing corner; a monitor frame, when given, over the
+// whole fitted area. Main thread only.
 #pragma once
+
+#include "Views/Shell/LiquidGlassMonitor.h"
 
 #include <QPointer>
 #include <QWidget>
 
 namespace tessaroy::views {
+
+class LiquidGlassMonitorFrame;
 
 class RatioFitBox : public QWidget {
     Q_OBJECT
@@ -21,6 +26,7 @@ public:
     static QRect fitted(const QRect& bounds, double ratio);
 
     void setCornerOverlay(QWidget* overlay);
+    void setMonitorFrame(const LiquidGlassMonitor& look);
     QWidget* content() const { return m_content; }
 
     QSize sizeHint() const override;
@@ -35,6 +41,7 @@ private:
 
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_overlay;
+    LiquidGlassMonitorFrame* m_frame = nullptr;
     double m_ratio = 16.0 / 9.0;
 };
 

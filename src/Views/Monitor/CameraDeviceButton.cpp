@@ -7,6 +7,8 @@
 #include "Production/UnifiedProductionManager.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace tessaroy::views {
@@ -68,6 +70,57 @@ CameraDeviceButton::CameraDeviceButton(devices::LegacyCameraDevice device,
                 setText(name + QLatin1Char('\n') + summary);
         });
     connect(this, &QToolButton::clicked, this, [this] { QCoro::connect(activate(), this, [] {}); });
+}
+
+namespace {
+
+constexpr int tileInset = 4;
+constexpr int captionGap = 8;
+
+} // namespace
+
+LiquidGlassMonitor CameraDeviceButton::pictureFrame()
+{
+    return {TahoeDesign::Colors::preview, 12, 0.4, true};
+}
+
+QRectF CameraDeviceButton::pictureArea() const
+{
+    return QRectF(tileInset, tileInset, width() - 2 * tileInset, pictureHeight);
+}
+
+QSize CameraDeviceButton::sizeHint() const
+{
+    const QSize caption = fontMetrics().size(0, text());
+    return {std::max(caption.width(), 96) + 2 * tileInset,
+        tileInset + pictureHeight + captionGap + caption.height() + tileInset};
+}
+
+void CameraDeviceButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown())
+        painter.fillRect(
+            rect(), TahoeDesign::withOpacity(palette().color(QPalette::ButtonText), isDown() ? 0.12 : 0.06));
+    const QRectF area = pictureArea();
+    pictureFrame().paint(painter, area, [&](QPainter& picture) {
+        picture.fillRect(area, TahoeDesign::withOpacity(TahoeDesign::SystemColors::blue, 0.1));
+        const QSize symbol = iconSize();
+        icon().paint(&picture,
+            QRect(QPoint(int(area.center().x()) - symbol.width() / 2,
+                      int(area.center().y()) - symbol.height() / 2),
+                symbol));
+    });
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(QRectF(tileInset, area.bottom() + captionGap, width() - 2 * tileInset,
+                         height() - area.bottom() - captionGap - tileInset),
+        Qt::AlignHCenter | Qt::AlignTop, text());
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
 }
 
 devices::LegacyCameraDevice CameraDeviceButton::listedDevice(const devices::CameraDevice& camera)

@@ -1,4 +1,5 @@
-// The tile of one discovered camera in the sources panel: a camera symbol over the camera's name and
+// The tile of one discovered camera in the sources panel: a camera symbol in a monitor frame of the
+// preview colour (always lit: the camera has no picture here yet) over the camera's name and
 // what the device layer knows of its pictures (its largest size and fastest rate), once the device
 // manager has answered. A click starts the camera's feed (or finds the running one) and loads it where
 // a camera click goes (`CameraSourceRouting`). Owned by its parent widget; the production manager must
@@ -8,6 +9,7 @@
 #include "Devices/CameraDevice.h"
 #include "Devices/LegacyCameraDevice.h"
 #include "Platform/Runtime/Task.h"
+#include "Views/Shell/LiquidGlassMonitor.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -33,10 +35,19 @@ public:
     static QString formatSummary(const devices::CameraDeviceInfo& camera);
 
     const devices::LegacyCameraDevice& device() const { return device_; }
+    static constexpr int pictureHeight = 60;
+    // The frame of the symbol's area.
+    static LiquidGlassMonitor pictureFrame();
+    QSize sizeHint() const override;
     // What a click does; completes once the camera is on its bus.
     QCoro::Task<void> activate();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    QRectF pictureArea() const;
+
     const devices::LegacyCameraDevice device_;
     QPointer<production::UnifiedProductionManager> productionManager_;
 };

@@ -7,6 +7,7 @@
 #include "Production/LayerStackManager.h"
 #include "Production/MediaThumbnailManager.h"
 #include "Views/Shell/LiquidGlassPanel.h"
+#include "Views/Shell/StatusIndicator.h"
 #include "Views/Style/TahoeAnimations.h"
 #include "Views/Style/TahoeDesign.h"
 
@@ -22,6 +23,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace tessaroy::views {
@@ -75,17 +77,16 @@ void paintFilled(QPainter& painter, const QImage& picture, const QRectF& area, d
 
 // A text label on a rounded fill, inset 4 left and right and 2 above and below, its right edge at the
 // anchor and its top (or bottom, for a bottom corner) there too.
-void paintLabel(QPainter& painter, const QString& text, const QFont& font, const QColor& fill,
-    double cornerRadius, QPointF anchor, Qt::Alignment corner)
+// White text on what `backdrop` paints behind it.
+void paintLabel(QPainter& painter, const QString& text, const QFont& font,
+    const std::function<void(const QRectF&)>& backdrop, QPointF anchor, Qt::Alignment corner)
 {
     const QFontMetricsF metrics(font);
     const QSizeF size(metrics.horizontalAdvance(text) + 8, metrics.height() + 4);
     const QPointF topLeft(
         anchor.x() - size.width(), corner & Qt::AlignBottom ? anchor.y() - size.height() : anchor.y());
     const QRectF box(topLeft, size);
-    QPainterPath shape;
-    shape.addRoundedRect(box, cornerRadius, cornerRadius);
-    painter.fillPath(shape, fill);
+    backdrop(box);
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignCenter, text);
@@ -222,12 +223,20 @@ void MediaItemView::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(picture.left(), top + side + 2, picture.width(), textHeight), Qt::AlignCenter,
             tr("Loading..."));
     }
-    paintLabel(painter, media::displayName(mediaFile_.fileType), captionFont(QFont::DemiBold),
-        badgeColor(mediaFile_.fileType), 4, picture.topRight() + QPointF(-2, 2), Qt::AlignTop);
+    const StatusIndicator kindChip {badgeColor(mediaFile_.fileType), true};
+    paintLabel(
+        painter, media::displayName(mediaFile_.fileType), captionFont(QFont::DemiBold),
+        [&](const QRectF& box) { kindChip.paint(painter, box); }, picture.topRight() + QPointF(-2, 2),
+        Qt::AlignTop);
     if (mediaFile_.fileType == media::MediaFileType::video && mediaFile_.durationSeconds)
-        paintLabel(painter, formatDuration(*mediaFile_.durationSeconds), captionFont(QFont::Medium),
-            TahoeDesign::fill(TahoeDesign::Material::ultraThin), 4, picture.bottomRight() + QPointF(-2, -2),
-            Qt::AlignBottom);
+        paintLabel(
+            painter, formatDuration(*mediaFile_.durationSeconds), captionFont(QFont::Medium),
+            [&](const QRectF& box) {
+                QPainterPath shape;
+                shape.addRoundedRect(box, 4, 4);
+                painter.fillPath(shape, TahoeDesign::fill(TahoeDesign::Material::ultraThin));
+            },
+            picture.bottomRight() + QPointF(-2, -2), Qt::AlignBottom);
 
     const QRectF name(picture.left(), picture.bottom() + stackSpacing, picture.width(), nameHeight);
     painter.setFont(captionFont(QFont::Medium));

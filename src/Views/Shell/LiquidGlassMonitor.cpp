@@ -27,7 +27,14 @@ void LiquidGlassMonitor::paint(
     if (picture)
         picture(painter);
     painter.restore();
+    paintOutline(painter, bounds);
+    painter.restore();
+}
 
+void LiquidGlassMonitor::paintOutline(QPainter& painter, const QRectF& bounds) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     // The glow spreads both ways from the outline: rings of widening strokes on its own shape.
     const TahoeDesign::ShadowStyle halo = glow();
     painter.setBrush(Qt::NoBrush);

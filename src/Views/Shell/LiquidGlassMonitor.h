@@ -31,6 +31,8 @@ struct LiquidGlassMonitor {
     // The drop shadow, the black ground, `picture` clipped to the rounded shape, then the glow and the
     // outline over it.
     void paint(QPainter& painter, const QRectF& bounds, const std::function<void(QPainter&)>& picture) const;
+    // Only what lies over the picture: the glow and the outline.
+    void paintOutline(QPainter& painter, const QRectF& bounds) const;
 };
 
 } // namespace tessaroy::views

@@ -68,7 +68,8 @@ PerformanceMonitor::Dependencies PerformanceMonitor::Dependencies::system()
 {
     return {std::make_shared<SystemProcessSampler>(), &platform::SystemHostClock::shared(),
         &platform::QtScheduler::shared(), &platform::RenderedFrameCounter::total, [] {
-            return audio::FrameProcessor::overtakenFrameTotal() + recording::ProgramRecorder::droppedMediaTotal();
+            return audio::FrameProcessor::overtakenFrameTotal()
+                + recording::ProgramRecorder::droppedMediaTotal();
         }};
 }
 
@@ -131,6 +132,7 @@ void PerformanceMonitor::updateMetrics()
     updateFrameRate();
     droppedFrames = droppedFrameTotal() - m_droppedFramesAtStart;
     energyImpact = energyImpactFor(cpuUsage, memoryUsage, frameRate);
+    hasSampled = true;
     if (m_tickCount % 24 == 0) {
         m_logger.info("Performance: CPU: {:f}%, Memory: {:f}MB, FPS: {:f}, Energy: {}", cpuUsage.get(),
             memoryUsage.get(), frameRate.get(), platform::logPublic(rawValue(energyImpact)));
@@ -144,15 +146,19 @@ void PerformanceMonitor::updateCPUUsage()
     if (!cpuTime) {
         // Without the CPU time, a figure that still grows with the load: one point per 10 MiB
         // resident. The baselines stay for the next reading that works.
-        if (const auto resident = m_dependencies.sampler->residentBytes())
+        if (const auto resident = m_dependencies.sampler->residentBytes()) {
             cpuUsage = std::min(100.0, static_cast<double>(*resident) / (10.0 * 1024 * 1024));
+            hasCPUUsage = true;
+        }
         return;
     }
     const double now = m_dependencies.clock->nowSeconds();
     if (m_lastCPUTime) {
         const double elapsed = now - m_lastCPUSampleTime;
-        if (elapsed > 0)
+        if (elapsed > 0) {
             cpuUsage = std::clamp((*cpuTime - *m_lastCPUTime) / elapsed * 100.0, 0.0, 100.0);
+            hasCPUUsage = true;
+        }
     }
     m_lastCPUTime = cpuTime;
     m_lastCPUSampleTime = now;

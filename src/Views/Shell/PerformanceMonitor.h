@@ -1,9 +1,10 @@
 // Samples the application's own process every five seconds and publishes the CPU load (percent
 // of one core, 0 to 100), the resident memory (MB), the frame rate (frames the renderers
 // reported, per second), the frames dropped since monitoring began (overtaken by newer ones in
-// an effect chain slower than its source, or dropped by a recorder that fell behind) and an energy class worked out from the first three. For the
-// operator's eyes only: nothing reacts to the figures. A reading that fails keeps the figure it would change,
-// except that without the CPU time the load is worked out from the resident memory.
+// an effect chain slower than its source, or dropped by a recorder that fell behind) and an energy class
+// worked out from the first three. For the operator's eyes only: nothing reacts to the figures. A reading
+// that fails keeps the figure it would change, except that without the CPU time the load is worked out from
+// the resident memory.
 //
 // Each performance overlay owns one; main thread only. Construction starts sampling.
 #pragma once
@@ -62,6 +63,11 @@ public:
     platform::Published<double> frameRate {this, 0.0};
     platform::Published<std::uint64_t> droppedFrames {this, 0};
     platform::Published<EnergyImpact> energyImpact {this, EnergyImpact::low};
+    // Until then the figures above are their starting zeros, which nothing measured: the memory, the
+    // frame rate, the dropped frames and the class after the first tick, the CPU load once a reading
+    // had a baseline (or fell back on the memory).
+    platform::Published<bool> hasSampled {this, false};
+    platform::Published<bool> hasCPUUsage {this, false};
 
     void startMonitoring();
     void stopMonitoring();

@@ -164,8 +164,20 @@ void PerformanceOverlay::refresh()
     const QColor primary = palette().color(QPalette::WindowText);
     const QColor orange = TahoeDesign::SystemColors::orange;
     const PerformanceMonitor& monitor = *m_monitor;
-    setValue(
-        m_cpu, QString::asprintf("%.1f%%", monitor.cpuUsage.get()), monitor.cpuUsage > 50 ? orange : primary);
+    m_header->update();
+    // A figure nothing has measured yet shows a dash, never its starting zero.
+    const QString unmeasured = QStringLiteral("\u2014");
+    const bool sampled = monitor.hasSampled;
+    if (monitor.hasCPUUsage)
+        setValue(m_cpu, QString::asprintf("%.1f%%", monitor.cpuUsage.get()),
+            monitor.cpuUsage > 50 ? orange : primary);
+    else
+        setValue(m_cpu, unmeasured, primary);
+    if (!sampled) {
+        for (QLabel* value : {m_memory, m_fps, m_dropped, m_energy})
+            setValue(value, unmeasured, primary);
+        return;
+    }
     setValue(m_memory, QString::asprintf("%.0f MB", monitor.memoryUsage.get()),
         monitor.memoryUsage > 500 ? orange : primary);
     setValue(
@@ -174,7 +186,6 @@ void PerformanceOverlay::refresh()
         monitor.droppedFrames > 0 ? orange : primary);
     setValue(m_energy, PerformanceMonitor::rawValue(monitor.energyImpact),
         PerformanceMonitor::color(monitor.energyImpact));
-    m_header->update();
 }
 
 void PerformanceOverlay::paintEvent(QPaintEvent*)

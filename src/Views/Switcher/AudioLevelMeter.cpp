@@ -49,6 +49,15 @@ void AudioLevelMeter::setLevel(const AudioChannelLevel& level)
     update();
 }
 
+void AudioLevelMeter::setHasAudio(bool hasAudio)
+{
+    if (hasAudio == hasAudio_)
+        return;
+    hasAudio_ = hasAudio;
+    setAccessibleDescription(hasAudio ? QString() : QStringLiteral("No audio"));
+    update();
+}
+
 void AudioLevelMeter::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -59,6 +68,26 @@ void AudioLevelMeter::paintEvent(QPaintEvent*)
     painter.setBrush(QColor(0, 0, 0, 153));
     painter.drawRoundedRect(meter, 2, 2);
 
+    if (hasAudio_)
+        paintReading(painter, meter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 102));
+    const double row = meterHeight / 8.0;
+    for (int tick = 0; tick < 8; ++tick)
+        painter.drawRect(QRectF(left - tickColumnWidth, row * tick + row / 2, 3, 0.5));
+
+    QFont caption = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    caption.setPixelSize(9);
+    caption.setWeight(QFont::Medium);
+    painter.setFont(caption);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(
+        QRectF(0, meterHeight + 4, width(), captionHeight), Qt::AlignHCenter | Qt::AlignTop, label_);
+}
+
+void AudioLevelMeter::paintReading(QPainter& painter, const QRectF& meter) const
+{
+    const double left = meter.left();
     const double bar = barHeight(level_.rms);
     const QRectF barRect(left + 1, meterHeight - bar, meterWidth - 2, bar);
     QLinearGradient gradient(barRect.bottomLeft(), barRect.topLeft());
@@ -80,19 +109,6 @@ void AudioLevelMeter::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Qt::red, 2));
         painter.drawRoundedRect(meter, 2, 2);
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 102));
-    const double row = meterHeight / 8.0;
-    for (int tick = 0; tick < 8; ++tick)
-        painter.drawRect(QRectF(left - tickColumnWidth, row * tick + row / 2, 3, 0.5));
-
-    QFont caption = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    caption.setPixelSize(9);
-    caption.setWeight(QFont::Medium);
-    painter.setFont(caption);
-    painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(
-        QRectF(0, meterHeight + 4, width(), captionHeight), Qt::AlignHCenter | Qt::AlignTop, label_);
 }
 
 } // namespace tessaroy::views

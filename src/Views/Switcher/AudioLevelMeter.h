@@ -1,7 +1,8 @@
 // One vertical level meter: a green-to-red bar for the level (never lower than 2 points), a white
 // marker for the held peak, a red frame while the channel clips, eight scale ticks beside the bar and
-// the caption underneath. Levels are linear, 0 to 1 of the meter's height. Repaints only when its
-// reading changes. Owned by its parent widget; main thread only.
+// the caption underneath. Levels are linear, 0 to 1 of the meter's height. Without audio it draws
+// neither bar nor marker, so an empty meter never reads as a measured silence. Repaints only when
+// its reading changes. Owned by its parent widget; main thread only.
 #pragma once
 
 #include "Views/Switcher/AudioChannelLevel.h"
@@ -10,6 +11,8 @@
 #include <QWidget>
 
 #include <optional>
+
+class QPainter;
 
 namespace tessaroy::views {
 
@@ -23,6 +26,8 @@ public:
 
     void setLevel(const AudioChannelLevel& level);
     const AudioChannelLevel& level() const { return level_; }
+    void setHasAudio(bool hasAudio);
+    bool hasAudio() const { return hasAudio_; }
     const QString& label() const { return label_; }
 
     // Heights in points from the bottom of the meter.
@@ -36,8 +41,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The bar, the peak marker and the clip frame.
+    void paintReading(QPainter& painter, const QRectF& meter) const;
+
     const QString label_;
     AudioChannelLevel level_;
+    bool hasAudio_ = true;
 };
 
 } // namespace tessaroy::views

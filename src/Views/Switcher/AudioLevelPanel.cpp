@@ -1,13 +1,12 @@
 #include "Views/Switcher/AudioLevelPanel.h"
 
 #include "Production/UnifiedProductionManager.h"
-#include "Video/PlayerAudioTap.h"
 
 #include "Platform/Ui/SymbolIcon.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -70,6 +69,12 @@ AudioLevelPanel::AudioLevelPanel(
     programDivider->setFrameShape(QFrame::HLine);
     meters->addWidget(programDivider);
     meters->addWidget(meters_[2]);
+    noAudio_ = new QLabel(QStringLiteral("No audio"), this);
+    noAudio_->setObjectName(QStringLiteral("noAudioLabel"));
+    noAudio_->setAccessibleName(noAudio_->text());
+    noAudio_->setAlignment(Qt::AlignHCenter);
+    noAudio_->setForegroundRole(QPalette::PlaceholderText);
+    meters->addWidget(noAudio_);
     meters->addStretch();
     column->addLayout(meters);
     display(AudioLevelData::silent());
@@ -110,6 +115,8 @@ void AudioLevelPanel::startMonitoring()
     isMonitoring_ = true;
     timer_ = scheduler_.scheduleRepeating(
         std::chrono::nanoseconds(std::int64_t(pollIntervalSeconds * 1e9)), [this] { pollAudio(); });
+    if (!program_ && !joining_)
+        listenToProgram();
     display(audioLevels_);
 }
 
@@ -117,6 +124,11 @@ void AudioLevelPanel::stopMonitoring()
 {
     isMonitoring_ = false;
     timer_.cancel();
+    // Let go of the reader: the engine forgets a dropped one, so nothing piles up while off.
+    program_.reset();
+    ++listenGeneration_;
+    joining_ = false;
+    pollsSinceBlock_ = pollsWithoutAudio;
     display(AudioLevelData::silent());
 }
 
@@ -125,25 +137,53 @@ void AudioLevelPanel::toggleMonitoring()
     isMonitoring_ ? stopMonitoring() : startMonitoring();
 }
 
+QCoro::Task<void> AudioLevelPanel::listenToProgram()
+{
+    QPointer<AudioLevelPanel> self(this);
+    const std::uint64_t generation = ++listenGeneration_;
+    joining_ = true;
+    const std::shared_ptr<audio::AudioEngine> engine = productionManager_.audioEngine();
+    // Joins rather than opens anew, so the program audio and its other readers keep their streams.
+    audio::AudioEngine::ResultStream stream
+        = co_await engine->joinAudioStream(production::UnifiedProductionManager::programStreamKey);
+    if (!self || generation != listenGeneration_)
+        co_return;
+    joining_ = false;
+    program_ = std::move(stream);
+}
+
+std::optional<audio::AudioSampleBuffer> AudioLevelPanel::takeNewestBlock()
+{
+    std::optional<audio::AudioSampleBuffer> newest;
+    if (!program_)
+        return newest;
+    while (std::optional<audio::AudioProcessingResult> result = program_->tryReceive())
+        if (result->outputBuffer && result->outputBuffer->frameCount() > 0)
+            newest = std::move(result->outputBuffer);
+    // A reopened source ends this stream; the next poll joins the new one.
+    if (program_->isFinished() && program_->size() == 0) {
+        program_.reset();
+        listenToProgram();
+    }
+    return newest;
+}
+
 void AudioLevelPanel::pollAudio()
 {
     if (!isMonitoring_)
         return;
-    const production::PreviewProgramManager& switcher = productionManager_.previewProgramManager();
-    std::shared_ptr<video::PlayerAudioTap> tap;
-    if (switcher.isProgramPlaying.get() && switcher.programAudioTap.get())
-        tap = switcher.programAudioTap.get();
-    else if (switcher.isPreviewPlaying.get() && switcher.previewAudioTap.get())
-        tap = switcher.previewAudioTap.get();
-    else
-        tap = switcher.programAudioTap.get() ? switcher.programAudioTap.get()
-                                             : switcher.previewAudioTap.get();
-    const auto block = tap ? tap->fetchLatestInterleavedBuffer() : std::nullopt;
-    if (!block || block->frameCount <= 0) {
-        display(AudioLevelData::silent());
+    const std::optional<audio::AudioSampleBuffer> block = takeNewestBlock();
+    if (!block) {
+        // The last block stays on the meters between blocks; once none come, they say so.
+        pollsSinceBlock_ = std::min(pollsSinceBlock_ + 1, pollsWithoutAudio);
+        display(hasProgramAudio() ? audioLevels_ : AudioLevelData::silent());
         return;
     }
-    display(nextReading(computeLevels(block->samples, block->frameCount, block->channelCount), audioLevels_));
+    pollsSinceBlock_ = 0;
+    const std::vector<float> samples = block->interleavedFloats();
+    display(
+        nextReading(computeLevels(samples, block->frameCount(), block->effectiveDescription().channelCount),
+            audioLevels_));
 }
 
 void AudioLevelPanel::display(const AudioLevelData& levels)
@@ -152,6 +192,10 @@ void AudioLevelPanel::display(const AudioLevelData& levels)
     meters_[0]->setLevel(levels.left);
     meters_[1]->setLevel(levels.right);
     meters_[2]->setLevel(levels.program);
+    const bool sounding = isMonitoring_ && hasProgramAudio();
+    for (AudioLevelMeter* meter : meters_)
+        meter->setHasAudio(sounding);
+    noAudio_->setVisible(isMonitoring_ && !sounding);
     const QString tip
         = isMonitoring_ ? QStringLiteral("Stop monitoring") : QStringLiteral("Start monitoring");
     if (toggle_->toolTip() != tip) {

@@ -44,6 +44,13 @@ CameraFeedItem::CameraFeedItem(std::shared_ptr<devices::CameraFeed> feed, QWidge
     thumbnail_->setFixedHeight(60);
     thumbnail_->setMinimumWidth(60);
     thumbnail_->setAlignment(Qt::AlignCenter);
+    // The live tint on the monitor frame's black ground.
+    thumbnail_->setStyleSheet(
+        QStringLiteral("background: %1;")
+            .arg(TahoeDesign::over(TahoeDesign::withOpacity(TahoeDesign::Colors::live, 0.2), Qt::black)
+                     .name()));
+    frame_ = LiquidGlassMonitorFrame::over(
+        thumbnail_, {TahoeDesign::Colors::live, 12, 0.4, feed_->isActive.get()});
     name_->setFont(platform::font(platform::FontRole::headline));
     name_->setAlignment(Qt::AlignCenter);
     name_->setWordWrap(true);
@@ -90,11 +97,7 @@ void CameraFeedItem::refresh()
     showPicture();
     if (!styled_ || showsActiveFrame_ != feed_->isActive.get()) {
         showsActiveFrame_ = feed_->isActive.get();
-        const QColor frame = showsActiveFrame_ ? TahoeDesign::Colors::live
-                                               : TahoeDesign::withOpacity(TahoeDesign::Colors::live, 0.3);
-        thumbnail_->setStyleSheet(
-            QStringLiteral("background: rgba(52, 199, 89, 51); border: 1px solid %1; border-radius: 12px;")
-                .arg(frame.name(QColor::HexArgb)));
+        frame_->setLook({TahoeDesign::Colors::live, 12, 0.4, showsActiveFrame_});
     }
     name_->setText(QString::fromStdString(feed_->device().displayName));
     const QColor status = statusTint(feed_->connectionStatus->color());
@@ -111,7 +114,7 @@ void CameraFeedItem::showPicture()
 {
     // The feed announces its two forms of one picture one after the other; the second needs no work.
     const qint64 key = !feed_->previewNSImage->isNull() ? feed_->previewNSImage->cacheKey()
-                                                         : feed_->previewImage->cacheKey();
+                                                        : feed_->previewImage->cacheKey();
     const QSize area(std::max(thumbnail_->width(), 60), 60);
     if (key == shownKey_ && area == shownArea_)
         return;
@@ -125,7 +128,8 @@ void CameraFeedItem::showPicture()
     }
     // Fills the area, cut evenly on the sides that overflow. Drawn with filtering rather than scaled:
     // the cost follows the card's few pixels, not the camera's many.
-    const double scale = std::max(double(area.width()) / picture.width(), double(area.height()) / picture.height());
+    const double scale
+        = std::max(double(area.width()) / picture.width(), double(area.height()) / picture.height());
     const QSizeF cut(area.width() / scale, area.height() / scale);
     QPixmap filled(area);
     filled.fill(Qt::black);

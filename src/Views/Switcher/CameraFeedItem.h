@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Views/Shell/LiquidGlassMonitorFrame.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -47,6 +48,7 @@ private:
 
     const std::shared_ptr<devices::CameraFeed> feed_;
     QLabel* thumbnail_;
+    LiquidGlassMonitorFrame* frame_ = nullptr;
     QLabel* name_;
     QLabel* dot_;
     QLabel* frames_;

@@ -17,7 +17,9 @@
 #include "Views/VirtualProduction/VirtualProductionKeys.h"
 
 #include "Views/Diagnostics/CameraDiagnosticsWindow.h"
+#include "Views/Shell/PerformanceOverlay.h"
 #include "Views/StudioEditing/ObjectCard.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include "Production/UnifiedProductionManager.h"
 #include "Studio/Transform/TransformController.h"
@@ -45,20 +47,26 @@ constexpr int screenRightPanelWidth = 320;
 float screenUniform(double low, double high)
 {
     // Bounds included, as the add's spots are specified.
-    const double unit = QRandomGenerator::global()->generate() / static_cast<double>(std::numeric_limits<quint32>::max());
+    const double unit
+        = QRandomGenerator::global()->generate() / static_cast<double>(std::numeric_limits<quint32>::max());
     return static_cast<float>(low + unit * (high - low));
 }
 
 // A task nobody keeps; it runs to its end whatever happens to the screen.
-void screenRun(QCoro::Task<void> task) { QCoro::connect(std::move(task), qApp, [] {}); }
+void screenRun(QCoro::Task<void> task)
+{
+    QCoro::connect(std::move(task), qApp, [] {});
+}
 
 void screenReportDevices(const devices::CameraFeedManager& feeds)
 {
     const auto& devices = feeds.availableDevices();
     platform::console(
-        QStringLiteral(" Virtual Production: Found %1 camera devices available for LED wall connections").arg(devices.size()));
+        QStringLiteral(" Virtual Production: Found %1 camera devices available for LED wall connections")
+            .arg(devices.size()));
     for (const auto& device : devices)
-        platform::console(QStringLiteral("  Available: %1 (%2)")
+        platform::console(
+            QStringLiteral("  Available: %1 (%2)")
                 .arg(QString::fromStdString(device.displayName), QString::fromStdString(device.deviceID)));
 }
 
@@ -97,14 +105,17 @@ VirtualProductionScreen::VirtualProductionScreen(
 
     studio::VirtualStudioManager& stage = production.studioManager();
     devices::CameraFeedManager& feeds = production.cameraFeedManager();
-    m_keys = std::make_unique<VirtualProductionKeys>(stage, m_state, *m_transformController, m_keyboardFeedback);
+    m_keys
+        = std::make_unique<VirtualProductionKeys>(stage, m_state, *m_transformController, m_keyboardFeedback);
 
     m_viewport = new Viewport3DView(stage, m_state, *m_transformController, this);
     connect(m_viewport, &Viewport3DView::pointerMoved, this,
         [this](QPointF point) { m_keys->pointerMoved(m_viewport->mapTo(this, point.toPoint())); });
     m_compass = new Viewport3DCompass(m_state, this);
-    m_toolbar = new StudioToolbar(m_state.selectedTool, m_state.showingAddMenu, m_state.showingDraggableMenu,
-        [this](studio::StudioTool tool, const studio::StudioAsset& asset) { handleAddObject(tool, asset); }, this);
+    m_toolbar = new StudioToolbar(
+        m_state.selectedTool, m_state.showingAddMenu, m_state.showingDraggableMenu,
+        [this](studio::StudioTool tool, const studio::StudioAsset& asset) { handleAddObject(tool, asset); },
+        this);
     m_assetDrawer = new DraggableObjectMenu(m_state.draggableMenuExpanded, this);
     m_assetDrawer->setVisible(m_state.showingDraggableMenu);
 
@@ -114,7 +125,8 @@ VirtualProductionScreen::VirtualProductionScreen(
         .testCameraAccess = m_parts.testCameraAccess,
         .testLEDWallMaterials = [this] { testLEDWallMaterials(); },
         .runFullDiagnostic = m_parts.runFullDiagnostic,
-        .openDiagnosticsWindow = [&production](CameraDiagnosticsKind kind) { openCameraDiagnosticsWindow(kind, production); },
+        .openDiagnosticsWindow
+        = [&production](CameraDiagnosticsKind kind) { openCameraDiagnosticsWindow(kind, production); },
     };
     auto* leftContent = new QWidget;
     auto* leftColumn = new QVBoxLayout(leftContent);
@@ -122,20 +134,28 @@ VirtualProductionScreen::VirtualProductionScreen(
     leftColumn->addWidget(new LeftPanel(stage, m_state, feeds, std::move(actions)));
     if (QWidget* library = m_parts.makeAssetLibrary ? m_parts.makeAssetLibrary(stage) : nullptr)
         leftColumn->addWidget(library);
-    if (QWidget* outliner = m_parts.makeOutliner ? m_parts.makeOutliner(stage, m_state.selectedObjects) : nullptr)
+    if (QWidget* outliner
+        = m_parts.makeOutliner ? m_parts.makeOutliner(stage, m_state.selectedObjects) : nullptr)
         leftColumn->addWidget(outliner);
-    m_leftPanel = panelFrame(sectionHeader("wrench.and.screwdriver.fill", tr("Studio Tools"), ScreenColors::blue), leftContent,
-        "leftPanelFrame", LeftPanel::panelWidth);
+    m_leftPanel
+        = panelFrame(sectionHeader("wrench.and.screwdriver.fill", tr("Studio Tools"), ScreenColors::blue),
+            leftContent, "leftPanelFrame", LeftPanel::panelWidth);
     m_rightPanel = panelFrame(nullptr, rightPanelContent(), "rightPanelFrame", screenRightPanelWidth);
     if (m_parts.makeTransformOverlay) {
-        m_transformOverlay = m_parts.makeTransformOverlay(
-            *m_transformController, [this] { return static_cast<int>(m_keys->selectedStudioObjects().size()); });
+        m_transformOverlay = m_parts.makeTransformOverlay(*m_transformController,
+            [this] { return static_cast<int>(m_keys->selectedStudioObjects().size()); });
         if (m_transformOverlay)
             m_transformOverlay->setParent(this);
     }
     m_feedbackOverlay = new KeyboardFeedbackOverlay(m_keyboardFeedback, this);
     m_commandPalette = new CommandPalette(m_state, this);
     m_commandPalette->hide();
+    m_performanceOverlay = m_parts.makePerformanceMonitor
+        ? new PerformanceOverlay(m_parts.makePerformanceMonitor(), this)
+        : new PerformanceOverlay(this);
+    // It takes its own size as it opens and closes; the screen keeps it in the corner.
+    m_performanceOverlay->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_performanceOverlay->installEventFilter(this);
 
     // The tool column and the drawer keep to the 3D view the side panels leave.
     const auto show = [this](QWidget* widget) {
@@ -152,16 +172,21 @@ VirtualProductionScreen::VirtualProductionScreen(
         if (shown)
             m_commandPalette->raise();
     });
-    m_subscriptions += m_state.showingObjectBrowser.didChange.connect(this, [this](bool) { followObjectBrowser(); });
-    m_subscriptions += m_state.showingCameraFeedModal.didChange.connect(this, [this](bool) { followCameraFeedModal(); });
-    m_subscriptions += m_state.selectedLEDWallForFeed.didChange.connect(this, [this](const auto&) { followCameraFeedModal(); });
+    m_subscriptions
+        += m_state.showingObjectBrowser.didChange.connect(this, [this](bool) { followObjectBrowser(); });
+    m_subscriptions
+        += m_state.showingCameraFeedModal.didChange.connect(this, [this](bool) { followCameraFeedModal(); });
+    m_subscriptions += m_state.selectedLEDWallForFeed.didChange.connect(
+        this, [this](const auto&) { followCameraFeedModal(); });
     // Choosing the Select tool forgets the single selected object.
     m_subscriptions += m_state.selectedTool.didChange.connect(this, [this](studio::StudioTool tool) {
         if (tool == studio::StudioTool::select)
             m_state.selectedObject = nullptr;
     });
-    m_subscriptions += m_state.selectedObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
-    m_subscriptions += stage.studioObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
+    m_subscriptions
+        += m_state.selectedObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
+    m_subscriptions
+        += stage.studioObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
     followObjectBrowser();
     observeNotifications();
     layOut();
@@ -170,14 +195,16 @@ VirtualProductionScreen::VirtualProductionScreen(
 
 VirtualProductionScreen::~VirtualProductionScreen() = default;
 
-QWidget* VirtualProductionScreen::panelFrame(QWidget* header, QWidget* content, const char* objectName, int width)
+QWidget* VirtualProductionScreen::panelFrame(
+    QWidget* header, QWidget* content, const char* objectName, int width)
 {
     auto* frame = new QFrame(this);
     frame->setObjectName(QString::fromUtf8(objectName));
     frame->setFixedWidth(width);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgba(22, 22, 26, 0.88); border: 0.5px solid rgba(255, 255, 255, 0.1);"
-                                        " border-radius: 16px; }")
-            .arg(frame->objectName()));
+    frame->setStyleSheet(QStringLiteral(
+        "QFrame#%1 { background: rgba(22, 22, 26, 0.88); border: 0.5px solid rgba(255, 255, 255, 0.1);"
+        " border-radius: 16px; }")
+                             .arg(frame->objectName()));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 12, 0, 0);
     column->setSpacing(0);
@@ -191,7 +218,8 @@ QWidget* VirtualProductionScreen::panelFrame(QWidget* header, QWidget* content, 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > "
+                                         "QWidget { background: transparent; }"));
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
     return frame;
@@ -204,7 +232,8 @@ QWidget* VirtualProductionScreen::rightPanelContent()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 0, 12, 12);
     column->setSpacing(12);
-    column->addWidget(sectionHeader("list.bullet.rectangle.portrait.fill", tr("Scene Objects"), ScreenColors::green));
+    column->addWidget(
+        sectionHeader("list.bullet.rectangle.portrait.fill", tr("Scene Objects"), ScreenColors::green));
     column->addWidget(new ObjectListPanel(stage, m_state.selectedObjects));
     column->addWidget(sectionHeader("tv.and.hifispeaker.fill", tr("LED Walls"), ScreenColors::blue));
     column->addWidget(new LEDWallStatusPanel(stage, m_production.cameraFeedManager()));
@@ -217,7 +246,10 @@ QWidget* VirtualProductionScreen::rightPanelContent()
     return content;
 }
 
-DraggableResizableWindow* VirtualProductionScreen::objectBrowser() const { return m_objectBrowser; }
+DraggableResizableWindow* VirtualProductionScreen::objectBrowser() const
+{
+    return m_objectBrowser;
+}
 
 void VirtualProductionScreen::followObjectBrowser()
 {
@@ -230,7 +262,9 @@ void VirtualProductionScreen::followObjectBrowser()
     if (m_objectBrowser)
         return;
     studio::VirtualStudioManager& stage = m_production.studioManager();
-    auto content = [this, &stage]() -> QWidget* { return m_parts.makeObjectBrowser ? m_parts.makeObjectBrowser(stage) : nullptr; };
+    auto content = [this, &stage]() -> QWidget* {
+        return m_parts.makeObjectBrowser ? m_parts.makeObjectBrowser(stage) : nullptr;
+    };
     m_objectBrowser = new DraggableResizableWindow(tr("Studio Objects"), std::move(content), this);
     m_objectBrowser->show();
     layOut();
@@ -321,20 +355,25 @@ void VirtualProductionScreen::handleCameraFeedConnection(
     const std::shared_ptr<devices::CameraFeed> feed = *found;
     platform::console(QStringLiteral(" Connected camera feed %1 to LED wall: %2").arg(id, name));
     platform::console(QStringLiteral(" Starting live feed updates for LED wall: ") + name);
-    platform::console(QStringLiteral("   - Feed device: ") + QString::fromStdString(feed->device().displayName));
-    platform::console(QStringLiteral("   - Feed status: ") + QString::fromStdString(feed->connectionStatus->displayText()));
+    platform::console(
+        QStringLiteral("   - Feed device: ") + QString::fromStdString(feed->device().displayName));
+    platform::console(
+        QStringLiteral("   - Feed status: ") + QString::fromStdString(feed->connectionStatus->displayText()));
     stage.startLEDWallFeed(ledWall, feed);
 }
 
 void VirtualProductionScreen::testLEDWallMaterials()
 {
-    const std::array palette {osg::Vec4(1, 0, 0, 1), osg::Vec4(0, 1, 0, 1), osg::Vec4(0, 0, 1, 1), osg::Vec4(1, 1, 0, 1)};
+    const std::array palette {
+        osg::Vec4(1, 0, 0, 1), osg::Vec4(0, 1, 0, 1), osg::Vec4(0, 0, 1, 1), osg::Vec4(1, 1, 0, 1)};
     std::size_t index = 0;
     for (const auto& object : m_production.studioManager().studioObjects.get()) {
         if (object->type.get() != studio::StudioTool::ledWall)
             continue;
         object->testLEDWallWithColor(palette[index % palette.size()]);
-        platform::console(QStringLiteral(" Testing LED wall '%1' with color at index %2").arg(object->name.get()).arg(index));
+        platform::console(QStringLiteral(" Testing LED wall '%1' with color at index %2")
+                              .arg(object->name.get())
+                              .arg(index));
         ++index;
     }
 }
@@ -358,24 +397,28 @@ void VirtualProductionScreen::observeNotifications()
                 (screen->m_state.*flag) = !(screen->m_state.*flag).get();
         };
     };
-    m_subscriptions += center.addObserver(toggleCommandPalette, flip(&VirtualProductionState::showingCommandPalette));
+    m_subscriptions
+        += center.addObserver(toggleCommandPalette, flip(&VirtualProductionState::showingCommandPalette));
     m_subscriptions += center.addObserver(toggleLeftPanel, flip(&VirtualProductionState::showingLeftPanel));
     m_subscriptions += center.addObserver(toggleRightPanel, flip(&VirtualProductionState::showingRightPanel));
-    m_subscriptions += center.addObserver(showLEDWallCameraFeedModal, [screen](const platform::Notification& notification) {
-        const auto wall = screen ? screen->stageObject(notification.object) : nullptr;
-        if (!wall)
-            return;
-        platform::console(QStringLiteral(" Received request to show camera feed modal for: ") + wall->name.get());
-        screen->m_state.selectedLEDWallForFeed = wall;
-        screen->m_state.showingCameraFeedModal = true;
-    });
-    m_subscriptions += center.addObserver(ledWallCameraFeedDisconnected, [screen](const platform::Notification& notification) {
-        const auto wall = screen ? screen->stageObject(notification.object) : nullptr;
-        if (!wall)
-            return;
-        platform::console(QStringLiteral(" LED Wall camera feed disconnected: ") + wall->name.get());
-        screen->m_production.studioManager().objectWillChange.emit();
-    });
+    m_subscriptions += center.addObserver(
+        showLEDWallCameraFeedModal, [screen](const platform::Notification& notification) {
+            const auto wall = screen ? screen->stageObject(notification.object) : nullptr;
+            if (!wall)
+                return;
+            platform::console(
+                QStringLiteral(" Received request to show camera feed modal for: ") + wall->name.get());
+            screen->m_state.selectedLEDWallForFeed = wall;
+            screen->m_state.showingCameraFeedModal = true;
+        });
+    m_subscriptions += center.addObserver(
+        ledWallCameraFeedDisconnected, [screen](const platform::Notification& notification) {
+            const auto wall = screen ? screen->stageObject(notification.object) : nullptr;
+            if (!wall)
+                return;
+            platform::console(QStringLiteral(" LED Wall camera feed disconnected: ") + wall->name.get());
+            screen->m_production.studioManager().objectWillChange.emit();
+        });
 }
 
 void VirtualProductionScreen::keyPressEvent(QKeyEvent* event)
@@ -398,6 +441,21 @@ void VirtualProductionScreen::resizeEvent(QResizeEvent* event)
     layOut();
 }
 
+bool VirtualProductionScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_performanceOverlay && event->type() == QEvent::Resize)
+        placePerformanceOverlay();
+    return QWidget::eventFilter(watched, event);
+}
+
+void VirtualProductionScreen::placePerformanceOverlay()
+{
+    // Only the readout's own rectangle takes clicks (its header opens it); around it they reach the
+    // layers behind.
+    const int inset = int(TahoeDesign::Spacing::lg);
+    m_performanceOverlay->move(width() - inset - m_performanceOverlay->width(), inset);
+}
+
 void VirtualProductionScreen::layOut()
 {
     const QRect area = rect();
@@ -407,7 +465,8 @@ void VirtualProductionScreen::layOut()
     m_rightPanel->setGeometry(area.width() - screenRightPanelWidth, 0, screenRightPanelWidth, area.height());
     // The left panel lies over the screen's leading edge, so the column starts where it ends.
     const int viewLeft = m_leftPanel->isVisibleTo(this) ? LeftPanel::panelWidth : 0;
-    const int viewRight = m_rightPanel->isVisibleTo(this) ? area.width() - screenRightPanelWidth : area.width();
+    const int viewRight
+        = m_rightPanel->isVisibleTo(this) ? area.width() - screenRightPanelWidth : area.width();
     m_toolbar->setGeometry(viewLeft, 0, area.width() - viewLeft, area.height());
     m_assetDrawer->setGeometry(viewLeft, 0, std::max(0, viewRight - viewLeft), area.height());
     const auto centre = [&](QWidget* widget) {
@@ -427,6 +486,9 @@ void VirtualProductionScreen::layOut()
     m_rightPanel->raise();
     if (m_objectBrowser)
         m_objectBrowser->raise();
+    // Over the side panels; the palette and the modal come in front of it.
+    placePerformanceOverlay();
+    m_performanceOverlay->raise();
     m_commandPalette->raise();
     if (m_cameraFeedModal)
         m_cameraFeedModal->raise();

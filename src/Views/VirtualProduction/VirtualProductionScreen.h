@@ -1,9 +1,9 @@
 // The virtual production screen that the main window shows in virtual mode: the stage in a live
 // 3D viewport with its axis compass, the tool column with its add menu, the asset drawer, the
-// "Studio Tools" and scene panels on either side, the floating "Studio Objects" window, the key messages, the command palette and the LED-wall
-// camera-feed modal. Its keys drive the transform tools. Built afresh on each entry into virtual
-// mode; the stage, its feeds and their loops belong to the production and outlive it.
-// Main thread only.
+// "Studio Tools" and scene panels on either side, the floating "Studio Objects" window, the key messages, the
+// command palette, the LED-wall camera-feed modal and, in the top trailing corner over everything, the
+// performance readout. Its keys drive the transform tools. Built afresh on each entry into virtual mode; the
+// stage, its feeds and their loops belong to the production and outlive it. Main thread only.
 #pragma once
 
 #include "Views/VirtualProduction/KeyboardFeedbackController.h"
@@ -28,12 +28,13 @@ namespace tessaroy::studio {
 class StudioAsset;
 class StudioObject;
 class TransformController;
-}
+} // namespace tessaroy::studio
 
 namespace tessaroy::views {
 
 class DraggableObjectMenu;
 class DraggableResizableWindow;
+class PerformanceOverlay;
 class StudioToolbar;
 class Viewport3DView;
 class VirtualProductionKeys;
@@ -41,8 +42,8 @@ class VirtualProductionKeys;
 class VirtualProductionScreen final : public QWidget {
     Q_OBJECT
 public:
-    explicit VirtualProductionScreen(
-        production::UnifiedProductionManager& production, VirtualProductionParts parts = {}, QWidget* parent = nullptr);
+    explicit VirtualProductionScreen(production::UnifiedProductionManager& production,
+        VirtualProductionParts parts = {}, QWidget* parent = nullptr);
     ~VirtualProductionScreen() override;
 
     VirtualProductionState& state() { return m_state; }
@@ -53,6 +54,7 @@ public:
     LEDWallCameraFeedModal* cameraFeedModal() const { return m_cameraFeedModal; }
     StudioToolbar& toolbar() { return *m_toolbar; }
     DraggableObjectMenu& assetDrawer() { return *m_assetDrawer; }
+    PerformanceOverlay& performanceOverlay() { return *m_performanceOverlay; }
     // None while the object browser is not shown.
     DraggableResizableWindow* objectBrowser() const;
 
@@ -61,13 +63,15 @@ public:
     void handleAddObject(studio::StudioTool tool, const studio::StudioAsset& asset);
 
     // Shows the feed (by id) on the wall with its live loop, or takes the wall's feed off.
-    void handleCameraFeedConnection(std::optional<QUuid> feedID, const std::shared_ptr<studio::StudioObject>& ledWall);
+    void handleCameraFeedConnection(
+        std::optional<QUuid> feedID, const std::shared_ptr<studio::StudioObject>& ledWall);
     void testLEDWallMaterials();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void observeNotifications();
@@ -78,6 +82,7 @@ private:
     void followInspectedObject();
     void followCameraFeedModal();
     void layOut();
+    void placePerformanceOverlay();
 
     production::UnifiedProductionManager& m_production;
     VirtualProductionParts m_parts;
@@ -98,6 +103,7 @@ private:
     QWidget* m_transformOverlay = nullptr;
     QWidget* m_feedbackOverlay = nullptr;
     QWidget* m_commandPalette = nullptr;
+    PerformanceOverlay* m_performanceOverlay = nullptr;
     QPointer<LEDWallCameraFeedModal> m_cameraFeedModal;
     std::shared_ptr<studio::StudioObject> m_cameraFeedModalWall;
     platform::SubscriptionBag m_subscriptions;

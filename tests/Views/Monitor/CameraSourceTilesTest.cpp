@@ -2,8 +2,11 @@
 // running feed and loads it to preview, or under the gaming template to program as the program camera;
 // the feed tile follows its feed's picture, frame and status, and a camera that fails or goes away
 // leaves the tile without its last picture.
+#include "Views/Main/CamerasSourceView.h"
+#include "Views/Main/MainWindowFactory.h"
 #include "Views/Monitor/CameraDeviceButton.h"
 #include "Views/Monitor/LiveCameraFeedButton.h"
+#include "Views/Shell/StatusIndicatorLabel.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/CameraFeedItem.h"
 
@@ -30,6 +33,23 @@ std::unique_ptr<production::UnifiedProductionManager> startOnCameraA(test::Produ
     if (manager)
         QCoro::waitFor(manager->cleanup());
     return nullptr;
+}
+
+TEST(CameraSourceTilesTest, TheTabCountsTheLiveFeedsOnALiveStatusChip)
+{
+    test::ProductionTestRig rig;
+    auto manager = startOnCameraA(rig);
+    ASSERT_TRUE(manager);
+    {
+        views::CamerasSourceView tab(*manager, views::MainWindowFactory {}.withStandIns());
+        const auto* count = tab.findChild<views::StatusIndicatorLabel*>(QStringLiteral("liveFeedCount"));
+        ASSERT_TRUE(count);
+        EXPECT_TRUE(test::spinUntil([&] { return count->text() == QStringLiteral("1"); }));
+        EXPECT_EQ(count->accessibleName(), QStringLiteral("1"));
+        EXPECT_EQ(count->indicator().color, views::TahoeDesign::Colors::live);
+        EXPECT_TRUE(count->indicator().isActive);
+    }
+    QCoro::waitFor(manager->cleanup());
 }
 
 TEST(CameraSourceTilesTest, ClicksReuseTheRunningFeedAndFollowTheTemplate)
@@ -86,6 +106,17 @@ TEST(CameraSourceTilesTest, TheDeviceTileShowsTheCamerasLargestFormat)
         EXPECT_TRUE(test::spinUntil([&] { return tile.text() == c.text; })) << tile.text().toStdString();
         EXPECT_FALSE(tile.text().contains(QStringLiteral("Unknown")));
     }
+    // The symbol sits in a monitor frame of the preview colour, lit whatever the camera does.
+    const auto frame = views::CameraDeviceButton::pictureFrame();
+    EXPECT_EQ(frame.borderColor, views::TahoeDesign::Colors::preview);
+    EXPECT_TRUE(frame.isActive);
+    views::CameraDeviceButton tile(views::CameraDeviceButton::listedDevice({"A", "Camera A", "A"}), *manager);
+    tile.resize(tile.sizeHint());
+    const QImage shot = tile.grab().toImage();
+    const QColor outline(shot.pixel(4, 4 + views::CameraDeviceButton::pictureHeight / 2));
+    EXPECT_GT(outline.red(), 150);
+    EXPECT_GT(outline.green(), 150);
+    EXPECT_LT(outline.blue(), 100) << "the preview yellow outlines the symbol's area";
 
     devices::CameraDeviceInfo camera;
     camera.supportedFormats = {devices::VideoFormatInfo::from({0, 1920, 1080, {{1, 29.97}}, {}}),
@@ -130,6 +161,10 @@ TEST(CameraSourceTilesTest, TheFeedTileFollowsItsFeedAndShowsAnEndedCameraWithou
             return card.showsPicture();
         }));
         EXPECT_TRUE(card.showsActiveFrame());
+        const auto* frame = card.findChild<views::LiquidGlassMonitorFrame*>(QStringLiteral("monitorFrame"));
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->look().borderColor, views::TahoeDesign::Colors::live);
+        EXPECT_TRUE(frame->look().isActive) << "a live feed's tile glows";
         EXPECT_EQ(card.statusColor(), views::TahoeDesign::SystemColors::green);
         EXPECT_EQ(tile.accessibleName(), card.nameText() + QLatin1Char(' ') + card.frameCountText());
         EXPECT_TRUE(card.frameCountText().endsWith(QStringLiteral(" frames")));
@@ -144,6 +179,7 @@ TEST(CameraSourceTilesTest, TheFeedTileFollowsItsFeedAndShowsAnEndedCameraWithou
             [&] { return feed->connectionStatus->kind == ending.status && !feed->isCapturing(); }));
         EXPECT_FALSE(card.showsPicture());
         EXPECT_FALSE(card.showsActiveFrame());
+        EXPECT_FALSE(frame->look().isActive);
         EXPECT_EQ(card.statusColor(), ending.dot);
         QCoro::waitFor(manager->cleanup());
     }

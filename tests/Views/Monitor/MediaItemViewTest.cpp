@@ -72,6 +72,22 @@ TEST(MediaItemView, DragsTheFileRecordAndLeavesOutADurationThatIsNoNumber)
     }
 }
 
+TEST(MediaItemView, TheKindBadgeIsAGlassChipTintedInTheKindsColour)
+{
+    production::MediaThumbnailManager thumbnails;
+    production::LayerStackManager layers;
+    media::MediaFile file = clip(30);
+    file.fileType = media::MediaFileType::video;
+    views::MediaItemView tile(
+        file, thumbnails, [](const media::MediaFile&) {}, layers);
+    tile.resize(tile.sizeHint());
+    const QImage shot = tile.grab().toImage();
+    // In the badge's right padding, beside its text: the kind's blue shows through the glass, not solid.
+    const QColor chip(shot.pixel(86, 19));
+    EXPECT_GT(chip.blue(), chip.red() + 20) << chip.name().toStdString();
+    EXPECT_LT(chip.blue(), 200) << chip.name().toStdString();
+}
+
 TEST(MediaItemView, AClickAndTheMenuSelectTheFileOrAddItOnTopOfTheProgramStack)
 {
     production::MediaThumbnailManager thumbnails;

@@ -1,16 +1,17 @@
-// The audio level panel's measurement and hold rules, and its poll of the switcher's taps on the
-// manual clock.
+// The audio level panel's measurement and hold rules, and its meters of the program mix on the manual
+// clock.
 #include "Views/Switcher/AudioLevelPanel.h"
 #include "Views/Switcher/AudioLevelMeter.h"
 #include "Views/Switcher/MockAudioDataGenerator.h"
 
 #include "Platform/Time/ManualClock.h"
 
+#include "Audio/AudioTestSignals.h"
 #include "Production/ProductionTestRig.h"
 
-#include "Video/PlayerAudioTap.h"
-
 #include <gtest/gtest.h>
+
+#include <QLabel>
 
 #include <cmath>
 #include <numbers>
@@ -93,31 +94,72 @@ TEST(AudioLevelsTest, MeterHeightsStayInsideTheMeter)
     EXPECT_EQ(*views::AudioLevelMeter::peakMarkerOffset(1), 138);
 }
 
-TEST(AudioLevelsTest, PollsTheProgramTapWhileMonitoringAndGoesSilentWithout)
+class ProgramMixMetersTest : public test::TwoCameraProductionTest {
+protected:
+    // One steady microphone block, then a poll: the panel shows the newest block of the program mix.
+    bool deliverAndPoll(float level)
+    {
+        const bool delivered = rig.microphone.deliver(
+            audio::test::floatBuffer(1024, 2, 48000.0, [level](int, int) { return level; }));
+        test::spinFor(5ms);
+        rig.devices.clock.advance(17ms);
+        return delivered;
+    }
+};
+
+TEST_F(ProgramMixMetersTest, TheProgramMeterFollowsTheMicrophoneOnProgramAndSaysNoAudioWithout)
 {
-    test::ProductionTestRig rig;
-    auto manager = rig.build();
-    ASSERT_TRUE(manager);
-    production::PreviewProgramManager& switcher = manager->previewProgramManager();
     AudioLevelPanel panel(*manager, rig.devices.clock);
-    auto tap = std::make_shared<video::PlayerAudioTap>();
-    const std::vector<float> loud = stereo(256, [](int) { return std::pair {0.5f, 0.25f}; });
-    tap->process({loud.data(), 256, 2, 48000, 0});
-    switcher.programAudioTap = tap;
-
     panel.show();
+    const auto* noAudio = panel.findChild<QLabel*>(QStringLiteral("noAudioLabel"));
+    ASSERT_TRUE(noAudio);
+    const auto* programMeter = panel.findChild<views::AudioLevelMeter*>(QStringLiteral("PROGRAM"));
+    ASSERT_TRUE(programMeter);
     rig.devices.clock.advance(17ms);
-    EXPECT_FLOAT_EQ(panel.audioLevels().left.rms, 0.5f);
-    EXPECT_FLOAT_EQ(panel.audioLevels().right.rms, 0.25f);
+    EXPECT_FALSE(panel.hasProgramAudio()) << "nothing sounds before anything is on program";
+    EXPECT_TRUE(noAudio->isVisibleTo(&panel));
+    EXPECT_FALSE(programMeter->hasAudio());
 
+    QCoro::waitFor(manager->switchProgram("A"));
+    ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
+    // What program makes of the microphone is the same share of it at every level: the first sets it.
+    std::optional<float> share;
+    const auto follows = [&](float level) {
+        const float rms = panel.audioLevels().program.rms;
+        if (!share && rms > 0)
+            share = rms / level;
+        return share && std::abs(rms - *share * level) < 0.02f * *share * level;
+    };
+    for (const float level : {0.1f, 0.4f, 0.05f}) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(test::spinUntil([&] {
+            deliverAndPoll(level);
+            return follows(level);
+        }));
+        EXPECT_GT(*share, 0.25f);
+        EXPECT_NEAR(panel.audioLevels().left.rms, panel.audioLevels().program.rms, 1e-4f);
+        EXPECT_TRUE(panel.hasProgramAudio());
+        EXPECT_FALSE(noAudio->isVisibleTo(&panel));
+        EXPECT_TRUE(programMeter->hasAudio());
+    }
+
+    // Switched off it reads nothing and shows nothing; back on, it meters what sounds now.
     panel.toggleMonitoring();
     EXPECT_EQ(panel.audioLevels(), AudioLevelData::silent());
-    rig.devices.clock.advance(17ms);
+    deliverAndPoll(0.4f);
     EXPECT_EQ(panel.audioLevels(), AudioLevelData::silent());
     panel.toggleMonitoring();
-    switcher.programAudioTap = nullptr;
-    rig.devices.clock.advance(17ms);
+    ASSERT_TRUE(test::spinUntil([&] {
+        deliverAndPoll(0.2f);
+        return follows(0.2f);
+    }));
+
+    // When blocks stop coming the meters stop claiming a level.
+    for (int poll = 0; poll < AudioLevelPanel::pollsWithoutAudio; ++poll)
+        rig.devices.clock.advance(17ms);
+    EXPECT_FALSE(panel.hasProgramAudio());
     EXPECT_EQ(panel.audioLevels(), AudioLevelData::silent());
+    EXPECT_TRUE(noAudio->isVisibleTo(&panel));
     QCoro::waitFor(manager->cleanup());
 }
 

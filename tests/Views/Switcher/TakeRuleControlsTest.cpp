@@ -3,6 +3,10 @@
 // pane's TAKE and AUTO, and the director's switch. Program holds camera A with a title and a
 // picture-in-picture, preview camera B, with and without a prepared preview stack.
 #include "Views/Main/PreviewProgramCenterView.h"
+#include "Views/Main/RatioFitBox.h"
+#include "Views/Shell/LiquidGlassMonitorFrame.h"
+#include "Views/Shell/StatusIndicatorLabel.h"
+#include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/MultiviewViewModel.h"
 #include "Views/Switcher/VJPreviewProgramPane.h"
 
@@ -152,6 +156,33 @@ TEST_F(TakeRuleControls, EveryControlKeepsTheProgramLayersUnlessAPreparedStackRe
             EXPECT_EQ(layers.previewLayers.get(),
                 prepared && !control.takes ? preparedStack : LayerStackManager::Layers {});
         }
+    }
+}
+
+TEST_F(TakeRuleControls, EachBusMonitorIsFramedAndTitledInItsColour)
+{
+    struct Bus {
+        const char* name;
+        QColor colour;
+        QString title;
+    };
+    for (const Bus& bus : {Bus {"preview", views::TahoeDesign::Colors::preview, QStringLiteral("PREVIEW")},
+             Bus {"program", views::TahoeDesign::Colors::program, QStringLiteral("PROGRAM")}}) {
+        SCOPED_TRACE(bus.name);
+        const QString name = QString::fromLatin1(bus.name);
+        const auto* box = centre->findChild<views::RatioFitBox*>(name + QStringLiteral("MonitorBox"));
+        ASSERT_TRUE(box);
+        const auto* frame = box->findChild<views::LiquidGlassMonitorFrame*>(QStringLiteral("monitorFrame"));
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->look().borderColor, bus.colour);
+        EXPECT_EQ(frame->look().cornerRadius, 12);
+        EXPECT_EQ(frame->look().glowIntensity, 0.4);
+        EXPECT_TRUE(frame->look().isActive);
+        const auto* title = centre->findChild<views::StatusIndicatorLabel*>(name + QStringLiteral("Label"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->accessibleName(), bus.title);
+        EXPECT_EQ(title->indicator().color, bus.colour);
+        EXPECT_TRUE(title->indicator().isActive);
     }
 }
 

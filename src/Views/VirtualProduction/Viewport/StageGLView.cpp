@@ -1,5 +1,7 @@
 #include "Views/VirtualProduction/Viewport/StageGLView.h"
 
+#include "Platform/Observe/RenderedFrameCounter.h"
+
 #include "Studio/VirtualStudioManager.h"
 
 #include "Platform/Scene/SceneView.h"
@@ -58,7 +60,8 @@ void StageGLView::setWireframe(bool wireframe)
 
 void StageGLView::initializeGL()
 {
-    m_sceneView = std::make_unique<platform::SceneView>(width() * devicePixelRatio(), height() * devicePixelRatio());
+    m_sceneView
+        = std::make_unique<platform::SceneView>(width() * devicePixelRatio(), height() * devicePixelRatio());
 }
 
 void StageGLView::resizeGL(int width, int height)
@@ -74,6 +77,7 @@ void StageGLView::paintGL()
     m_sceneView->setWireframe(m_wireframe);
     m_sceneView->render(m_stage.scene(), m_rig.cameraNode(), defaultFramebufferObject());
     ++m_framesDrawn;
+    platform::RenderedFrameCounter::frameRendered();
 }
 
 void StageGLView::scheduleFollowStage()
@@ -96,7 +100,8 @@ void StageGLView::followStage()
     for (const auto& object : m_stage.studioObjects.get()) {
         m_objectSubscriptions += object->objectWillChange.connect(this, [this] { scheduleFollowStage(); });
         if (const auto* loop = m_stage.feedLoopOf(object))
-            m_objectSubscriptions += loop->feed()->previewImage.didChange.connect(this, [this](const QImage&) { update(); });
+            m_objectSubscriptions
+                += loop->feed()->previewImage.didChange.connect(this, [this](const QImage&) { update(); });
     }
     update();
 }
@@ -116,7 +121,8 @@ void StageGLView::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() == Qt::NoButton) {
         // Shift with the pointer moving and no button pans; the first move only starts tracking.
         if (shift && m_isTrackingShiftMove
-            && (std::abs(delta.x()) > stageViewShiftMoveThreshold || std::abs(delta.y()) > stageViewShiftMoveThreshold)) {
+            && (std::abs(delta.x()) > stageViewShiftMoveThreshold
+                || std::abs(delta.y()) > stageViewShiftMoveThreshold)) {
             m_rig.pan(static_cast<float>(delta.x()), static_cast<float>(-delta.y()));
             cameraMoved();
         }

@@ -1,7 +1,7 @@
 // The virtual production screen on a display: its viewport draws the stage with Mesa, turns with
 // an orbit drag, takes a dropped catalog id, and an LED wall shows a live feed chosen in the
-// camera-feed modal; the diagnostic buttons open windows. The feed is a real CameraFeed whose picture and status the test sets, as
-// its capture would; there is no camera here.
+// camera-feed modal; the diagnostic buttons open windows. The feed is a real CameraFeed whose picture and
+// status the test sets, as its capture would; there is no camera here.
 #include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
 #include "Views/VirtualProduction/LeftPanel.h"
 #include "Views/VirtualProduction/StudioTools/AddMenuAssetCard.h"
@@ -14,15 +14,21 @@
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
 
 #include "Views/Diagnostics/CameraDiagnosticsKind.h"
+#include "Views/Shell/PerformanceOverlay.h"
+#include "Views/Shell/SystemProcessSampler.h"
 
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
+#include "Platform/Observe/RenderedFrameCounter.h"
+#include "Platform/Time/ManualClock.h"
 #include "Production/ProductionTestRig.h"
 #include "Studio/Transform/TransformController.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -100,7 +106,6 @@ QImage solidPicture(QColor color)
     return picture;
 }
 
-
 TEST_F(OnScreenStage, TheViewportDrawsTheStageAndAnOrbitDragTurnsIt)
 {
     const QImage first = picture();
@@ -161,7 +166,8 @@ TEST_F(OnScreenStage, TheToolColumnAddsFromItsMenuAndOpensTheDrawer)
     EXPECT_FALSE(screen->assetDrawer().isVisible());
     button("Asset Drawer")->click();
     EXPECT_TRUE(screen->assetDrawer().isVisible());
-    EXPECT_EQ(screen->assetDrawer().panel()->mapTo(screen.get(), QPoint(0, 0)).y(), 900 - DraggableObjectMenu::minMenuHeight);
+    EXPECT_EQ(screen->assetDrawer().panel()->mapTo(screen.get(), QPoint(0, 0)).y(),
+        900 - DraggableObjectMenu::minMenuHeight);
 }
 
 TEST_F(OnScreenStage, TheStudioObjectsWindowClosedByItsButtonComesBackNewAfterTwoBPresses)
@@ -197,11 +203,13 @@ TEST_F(OnScreenStage, AClickSelectsAWallAndTheModalPutsALiveFeedOnIt)
     feed->previewImage = solidPicture(Qt::red);
     production->cameraFeedManager().activeFeeds = std::vector {feed};
 
-    platform::NotificationCenter::shared().post(platform::NotificationNames::showLEDWallCameraFeedModal, wall.get());
+    platform::NotificationCenter::shared().post(
+        platform::NotificationNames::showLEDWallCameraFeedModal, wall.get());
     ASSERT_TRUE(test::spinUntil([&] { return screen->cameraFeedModal() != nullptr; }));
     QPushButton* row = nullptr;
     ASSERT_TRUE(test::spinUntil([&] {
-        for (auto* each : screen->cameraFeedModal()->findChildren<QPushButton*>(QStringLiteral("feedModalFeedRow")))
+        for (auto* each :
+            screen->cameraFeedModal()->findChildren<QPushButton*>(QStringLiteral("feedModalFeedRow")))
             if (each->isVisible() && each->accessibleName() == "Test Camera")
                 row = each;
         return row != nullptr;
@@ -237,6 +245,52 @@ TEST_F(OnScreenStage, EachPressOfADiagnosticButtonOpensOneMoreWindow)
             each->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(windowsTitled(title), 0);
+}
+
+TEST_F(OnScreenStage, TheReadoutInTheTopTrailingCornerShowsTheFramesTheViewportDrew)
+{
+    // The readout's own monitor, on a clock the test moves; the frames are the process's real count.
+    platform::ManualClock clock;
+    std::uint64_t framesAtStart = 0;
+    VirtualProductionParts parts;
+    parts.makePerformanceMonitor = [&clock, &framesAtStart] {
+        framesAtStart = platform::RenderedFrameCounter::total();
+        return std::make_unique<PerformanceMonitor>(
+            PerformanceMonitor::Dependencies {std::make_shared<SystemProcessSampler>(), &clock, &clock,
+                &platform::RenderedFrameCounter::total, {}});
+    };
+    screen = std::make_unique<VirtualProductionScreen>(*production, parts);
+    screen->resize(1600, 900);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    ASSERT_TRUE(drawnOnce());
+
+    QAbstractButton* header = nullptr;
+    for (auto* button : screen->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QStringLiteral("Performance") && button->isVisibleTo(screen.get()))
+            header = button;
+    ASSERT_TRUE(header);
+    QTest::mouseClick(header, Qt::LeftButton);
+    const PerformanceOverlay& overlay = screen->performanceOverlay();
+    ASSERT_TRUE(overlay.isExpanded());
+    const auto* fps = overlay.findChild<QLabel*>(QStringLiteral("valueFPS"));
+    ASSERT_TRUE(fps && fps->isVisibleTo(screen.get()));
+    EXPECT_EQ(fps->text(), QStringLiteral("\u2014")) << "no rate before one was measured";
+    // Opened, it still sits in the corner, over the right panel.
+    QCoreApplication::processEvents();
+    const QRect corner = overlay.geometry();
+    EXPECT_EQ(corner.right(), screen->width() - 17);
+    EXPECT_EQ(corner.top(), 16);
+
+    const int before = viewport().framesDrawn();
+    for (int frame = 0; frame < 50; ++frame)
+        ASSERT_TRUE(drawnOnce());
+    const int drawn = viewport().framesDrawn() - before;
+    const std::uint64_t counted = platform::RenderedFrameCounter::total() - framesAtStart;
+    EXPECT_GE(counted, std::uint64_t(drawn)) << "every frame the viewport drew is counted";
+    clock.advance(PerformanceMonitor::updateInterval);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fps->text(), QString::number(std::lround(double(counted) / 5.0)));
 }
 
 } // namespace
