@@ -9,6 +9,7 @@
 #include "Audio/input/multimedia/MultimediaAudioInput.h"
 #include "Platform/Log/Console.h"
 #include "Platform/Media/StereoResampler.h"
+#include "Platform/Runtime/RuntimeCensus.h"
 #include "Platform/Runtime/SerialExecutor.h"
 #include "Platform/Time/SystemHostClock.h"
 
@@ -154,6 +155,7 @@ std::int64_t firstFrameNanoseconds(const AudioBufferWrapper& buffer, const platf
 QCoro::Task<void> processAudioStream(std::weak_ptr<AudioEngine::State> weakState, QString sourceID,
     InputStream input, std::shared_ptr<AudioResultFanOut> output, platform::CancellationToken cancellation)
 {
+    const platform::RuntimeCensus::Member running(platform::RuntimeCensus::Kind::loop);
     platform::StereoResampler resampler(int(AudioEngine::targetSampleRate));
     AudioBlockAssembler assembler;
     int processed = 0;

@@ -91,6 +91,24 @@ struct BusPlaybackTest : ::testing::Test {
         test::spinFor(5ms);
     }
 
+    // Waits, with the manual clock standing still, until the player holds the picture at `seconds`:
+    // after a seek, a restart or a loop its clock stands still until that picture is decoded, which
+    // takes real time the manual clock must not run past.
+    void waitForPictureAt(Bus bus, double seconds)
+    {
+        ASSERT_TRUE(test::spinUntil(
+            [&] {
+                const auto& shown = player(bus).get();
+                if (!shown)
+                    return false;
+                const double now = shown->currentTime().seconds();
+                return now >= seconds - 0.01 && now < seconds + 0.1
+                    && shown->videoOutput()->nextDisplayTime().has_value();
+            },
+            10s))
+            << busName(bus) << " at " << seconds;
+    }
+
     // Loads the clip and waits until it plays with its first picture.
     void loadPlaying(Bus bus)
     {
@@ -128,7 +146,7 @@ TEST_F(BusPlaybackTest, AnEndedClipPlaysAgainFromTheStartOnEitherBus)
 
         // Back to the start, then play.
         seek(bus, 0.0);
-        test::spinFor(5ms);
+        waitForPictureAt(bus, 0.0);
         play(bus);
         EXPECT_TRUE(isPlaying(bus).get()) << busName(bus);
         playFor(1.0);
@@ -139,6 +157,7 @@ TEST_F(BusPlaybackTest, AnEndedClipPlaysAgainFromTheStartOnEitherBus)
         // Play alone at the end starts again from the start.
         playToTheEnd(bus);
         play(bus);
+        waitForPictureAt(bus, 0.0);
         playFor(1.0);
         EXPECT_TRUE(isPlaying(bus).get()) << busName(bus);
         EXPECT_NEAR(time(bus).get(), 1.0, 0.3) << busName(bus) << " after play at the end";
@@ -150,6 +169,7 @@ TEST_F(BusPlaybackTest, AnEndedClipPlaysAgainFromTheStartOnEitherBus)
         EXPECT_FALSE(isPlaying(bus).get());
         EXPECT_EQ(time(bus).get(), 0.0);
         play(bus);
+        waitForPictureAt(bus, 0.0);
         playFor(1.0);
         EXPECT_NEAR(time(bus).get(), 1.0, 0.3) << busName(bus) << " after stop and play";
         EXPECT_TRUE(waitFor([&] {
@@ -190,6 +210,7 @@ TEST_F(BusPlaybackTest, AClipTakenMidwayKeepsItsPositionAndPlaysOn)
     switcher.take();
     const auto taken = switcher.programPlayer.get();
     EXPECT_NEAR(switcher.programCurrentTime.get(), 1.5, 0.05);
+    waitForPictureAt(Bus::program, 1.5);
     std::vector<double> published;
     auto watching
         = switcher.programCurrentTime.didChange.connect([&](double value) { published.push_back(value); });
@@ -212,7 +233,17 @@ TEST_F(BusPlaybackTest, ThePublishedTimeOnlyMovesWithThePlayerAndTheOperator)
         = switcher.programCurrentTime.didChange.connect([&](double value) { published.push_back(value); });
     playFor(3.0);
     published.clear();
-    playFor(2.0);
+    // On to the end, where the player goes back to the start in its own time: the manual clock stops
+    // just past the end and waits for the picture at the start.
+    const auto looping = player(Bus::program).get();
+    for (int tick = 0; tick < 120; ++tick) {
+        const double now = looping->currentTime().seconds();
+        if (now < 1.0 || now > 4.1)
+            break;
+        playFor(1.0 / 60);
+    }
+    waitForPictureAt(Bus::program, 0.0);
+    playFor(1.0);
     ASSERT_FALSE(published.empty());
     const auto restart
         = std::find_if(published.begin(), published.end(), [](double value) { return value < 1.0; });

@@ -1,5 +1,6 @@
-// Reads one UDP datagram as one OSC message through liblo, which checks the padding, the type tags
-// and every length. Bundles are refused, not unpacked. Any thread.
+// Reads one UDP datagram as one OSC message: every argument's size is first checked to lie inside
+// the datagram, then liblo checks the padding, the type tags and every length. Bundles are
+// refused, not unpacked. Any thread.
 #pragma once
 
 #include "Control/OSC/OSCMessage.h"

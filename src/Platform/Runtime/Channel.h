@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Platform/Runtime/CoroutineResumer.h"
+#include "Platform/Runtime/RuntimeCensus.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -131,6 +132,7 @@ private:
     private:
         Channel& channel_;
         Waiter waiter_;
+        RuntimeCensus::Member census_ {RuntimeCensus::Kind::channelReceive};
     };
 
     std::optional<T> takeLocked()
@@ -148,6 +150,7 @@ private:
     std::deque<Waiter*> waiters_;
     std::uint64_t droppedCount_ = 0;
     bool finished_ = false;
+    RuntimeCensus::Member census_ {RuntimeCensus::Kind::channel};
 };
 
 } // namespace tessaroy::platform

@@ -13,6 +13,7 @@ namespace tessaroy::platform {
 struct CoroutineResumer::ThreadContext {
     QObject receiver;
     std::atomic<int> queued = 0;
+    std::atomic<int> expected = 0;
 };
 
 namespace {
@@ -44,6 +45,18 @@ void CoroutineResumer::resume(std::coroutine_handle<> handle) const
 bool CoroutineResumer::hasQueuedResumes()
 {
     return contextOfCurrentThread().queued > 0;
+}
+
+std::shared_ptr<void> CoroutineResumer::expectResume()
+{
+    ThreadContext* context = &contextOfCurrentThread();
+    ++context->expected;
+    return {context, [](ThreadContext* expecting) { --expecting->expected; }};
+}
+
+bool CoroutineResumer::hasExpectedResumes()
+{
+    return contextOfCurrentThread().expected > 0;
 }
 
 } // namespace tessaroy::platform

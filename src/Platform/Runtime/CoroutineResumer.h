@@ -5,6 +5,7 @@
 #pragma once
 
 #include <coroutine>
+#include <memory>
 
 namespace tessaroy::platform {
 
@@ -18,6 +19,13 @@ public:
     // Whether resumes queued for the calling thread have yet to run: a thread that stops its loop
     // before they ran would leave their coroutines suspended for good.
     static bool hasQueuedResumes();
+
+    // Work another thread runs for a coroutine of the calling thread holds this until it has queued
+    // the coroutine's resume (or is dropped unrun), so the thread can wait for resumes still to come.
+    // Released on any thread.
+    static std::shared_ptr<void> expectResume();
+    // Whether work holding an expectResume() of the calling thread is still to queue its resume.
+    static bool hasExpectedResumes();
 
     struct ThreadContext;
 

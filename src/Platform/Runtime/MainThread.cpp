@@ -5,10 +5,20 @@
 #include "Platform/Runtime/QueuedPost.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <QPointer>
 #include <QThread>
+#include <chrono>
 
 namespace tessaroy::platform {
+
+namespace {
+
+// How long the end of the program waits for work still to resume a coroutine of the main thread.
+constexpr std::chrono::seconds expectedResumesLimit(10);
+
+} // namespace
 
 void MainThread::post(std::function<void()> work)
 {
@@ -37,10 +47,22 @@ bool MainThread::isCurrent()
 void MainThread::runPostedWork()
 {
     Q_ASSERT(isCurrent());
-    do {
+    // An executor may still be running work for a coroutine of this thread: its resume comes later,
+    // and the coroutine, with all it holds, would otherwise never end.
+    const QDeadlineTimer deadline(expectedResumesLimit);
+    for (;;) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while (CoroutineResumer::hasQueuedResumes());
+        if (CoroutineResumer::hasQueuedResumes())
+            continue;
+        if (!CoroutineResumer::hasExpectedResumes())
+            return;
+        if (deadline.hasExpired()) {
+            qWarning("MainThread: work for a coroutine of the main thread did not end; it stays suspended");
+            return;
+        }
+        QThread::usleep(200);
+    }
 }
 
 } // namespace tessaroy::platform

@@ -31,6 +31,8 @@ public:
     // On the main thread, once its loop has turned for the last time: runs the work posted to it
     // (posts, deletions, deleteLater() among them) and the coroutine resumes queued for it, those
     // the resumed coroutines queue included, so what the owners' ends woke finishes and is freed.
+    // Work still running elsewhere for a coroutine of the main thread (a run() on an executor) is
+    // waited for, up to 10 s, and its resume run too.
     static void runPostedWork();
 };
 

@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -45,9 +46,11 @@ public:
 
     void await_suspend(std::coroutine_handle<> awaiting)
     {
-        post_([this, awaiting, resumer = CoroutineResumer()] {
+        // The expectation goes with the job: it ends once the resume is queued, or with the job
+        // when the target drops it unrun.
+        post_([this, awaiting, resumer = CoroutineResumer(), expected = CoroutineResumer::expectResume()] {
             if constexpr (Unwrapped<Returned>::isTask)
-                driveTask(this, awaiting, resumer);
+                driveTask(this, awaiting, resumer, expected);
             else
                 runNow(awaiting, resumer);
         });
@@ -77,8 +80,8 @@ private:
         resumer.resume(awaiting);
     }
 
-    static QCoro::Task<> driveTask(
-        PostedRun* self, std::coroutine_handle<> awaiting, CoroutineResumer resumer)
+    static QCoro::Task<> driveTask(PostedRun* self, std::coroutine_handle<> awaiting,
+        CoroutineResumer resumer, std::shared_ptr<void> expected)
     {
         try {
             if constexpr (std::is_void_v<Result>) {
@@ -91,6 +94,7 @@ private:
             self->error_ = std::current_exception();
         }
         resumer.resume(awaiting);
+        expected.reset();
     }
 
     struct Done { };

@@ -402,7 +402,9 @@ void LayerHandleView::openTitleEditor()
 
 bool LayerHandleView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == editor_ && event->type() == QEvent::KeyPress
+    // The type first: the editor sends events while it is destroyed, when the pointer to it can no
+    // longer be taken as a pointer to a line edit.
+    if (event->type() == QEvent::KeyPress && watched == editor_
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         closeTitleEditor();
         return true;

@@ -70,9 +70,10 @@ bool ScrubbableValueField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != caption_)
         return QWidget::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the mouse cases may take the event for a mouse event.
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             break;
         scrubbing_ = true;
@@ -81,10 +82,12 @@ bool ScrubbableValueField::eventFilter(QObject* watched, QEvent* event)
         if (actions_.scrubStarted)
             actions_.scrubStarted();
         return true;
+    }
     case QEvent::MouseMove:
         if (!scrubbing_)
             break;
         {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
             const double factor = mouse->modifiers().testFlag(Qt::ShiftModifier) ? precisionFactor : 1.0;
             const double value = dragStartValue_ + (mouse->position().x() - dragStartX_) * factor;
             hand(value);

@@ -1,6 +1,7 @@
 #include "Platform/Runtime/MainThread.h"
 
 #include "Platform/Runtime/Channel.h"
+#include "Platform/Runtime/SerialExecutor.h"
 
 #include "Support/EventLoop.h"
 
@@ -8,6 +9,7 @@
 
 #include <QThread>
 
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -63,6 +65,14 @@ QCoro::Task<> receiveUntilFinished(std::shared_ptr<tessaroy::platform::Channel<i
     *ended = true;
 }
 
+QCoro::Task<> awaitExecutorWork(
+    tessaroy::platform::SerialExecutor& executor, std::shared_future<void> go, bool* ended)
+{
+    auto work = [go] { go.wait(); };
+    co_await executor.run(std::move(work));
+    *ended = true;
+}
+
 } // namespace
 
 TEST(MainThread, PostedWorkAndQueuedResumesRunWithoutAnotherTurnOfTheLoop)
@@ -85,4 +95,18 @@ TEST(MainThread, PostedWorkAndQueuedResumesRunWithoutAnotherTurnOfTheLoop)
     EXPECT_EQ(order, (std::vector<int> {1, 2}));
     EXPECT_TRUE(receiverEnded);
     EXPECT_TRUE(deletedLater);
+}
+
+// The executor's work goes on only once the main thread's last posts ran: the resume it queues then
+// still runs, and the coroutine ends, instead of staying suspended with what it holds.
+TEST(MainThread, ResumesStillToComeFromAnExecutorAreWaitedFor)
+{
+    tessaroy::platform::SerialExecutor executor(QStringLiteral("com.tessaroy.tests.latework"));
+    std::promise<void> go;
+    bool ended = false;
+    awaitExecutorWork(executor, go.get_future().share(), &ended);
+    MainThread::post([&] { go.set_value(); });
+
+    MainThread::runPostedWork();
+    EXPECT_TRUE(ended);
 }

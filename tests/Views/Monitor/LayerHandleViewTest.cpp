@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <memory>
 
 using namespace tessaroy;
 using production::CompositedLayer;
@@ -295,7 +296,9 @@ TEST_F(OverTheStack, MovesAndResizesLandWhereThePointerWentInTheDrawnFrame)
 TEST_F(OverTheStack, ATouchScreenPinchScalesTheLayerAboutItsCentre)
 {
     add(layerAt({0.5, 0.5}, {0.25, 0.25}));
-    QPointingDevice* screen = QTest::createTouchDevice();
+    // The test owns the device it creates.
+    const std::unique_ptr<QPointingDevice> touchScreen(QTest::createTouchDevice());
+    QPointingDevice* screen = touchScreen.get();
     // In the window's points, which are the monitor's: the handle view grows under the fingers.
     const QPoint centre(160, 90);
     // The pinch begins at the fingers' first move together: from 20 points apart, to 40.

@@ -1,0 +1,35 @@
+// How many of the runtime's waiting parts are alive in the process: channels, receives suspended on
+// a channel, and the long-running loops that take part (an engine's loop of one source, say). A
+// teardown that leaves one behind leaks it with all it holds, so tests compare the counts before
+// and after. Counted in every build, since the test suites build optimised; any thread.
+#pragma once
+
+#include <atomic>
+
+namespace tessaroy::platform {
+
+class RuntimeCensus {
+public:
+    enum class Kind { channel, channelReceive, loop };
+
+    static int count(Kind kind);
+
+    // One of `kind` for as long as it lives; a member of what is counted, or a local of a loop's
+    // coroutine.
+    class Member {
+    public:
+        explicit Member(Kind kind);
+        ~Member();
+        // A copy is one more (an awaiter is moved into the awaiting frame).
+        Member(const Member& other);
+        Member& operator=(const Member&) = delete;
+
+    private:
+        Kind kind_;
+    };
+
+private:
+    static std::atomic<int>& counter(Kind kind);
+};
+
+} // namespace tessaroy::platform
