@@ -34,15 +34,21 @@ public:
     {
     }
 
-    QCoro::Task<> didDecideSwitch(DirectorDecision decision) override
+    QCoro::Task<bool> didDecideSwitch(DirectorDecision decision) override
     {
-        onMain([decision](DirectorViewModel& owner) {
-            owner.state.lastDecision = decision;
-            owner.state.currentProgramSource = decision.toSourceID;
+        // The switcher answers the request on the main thread, at once: its program source is
+        // what it took.
+        auto ask = [decision, lifetime = lifetime_, &owner = owner_] {
+            if (!lifetime.lock())
+                return false;
             owner.notifications_.post(platform::NotificationNames::aiEngineerSwitchRequest, nullptr,
                 {{DirectorDecision::userInfoKey, QVariant::fromValue(decision)}});
-        });
-        co_return;
+            const bool taken = owner.state.currentProgramSource.get() == decision.toSourceID;
+            if (taken)
+                owner.state.lastDecision = decision;
+            return taken;
+        };
+        co_return co_await platform::MainThread::run(std::move(ask));
     }
 
     QCoro::Task<> didUpdateScores(QList<ShotScore> scores, ShotWeights) override
