@@ -247,9 +247,17 @@ QCoro::Task<void> DirectorViewModel::addCamera(CameraConfig camera)
 QCoro::Task<> DirectorViewModel::connectPTZ(std::shared_ptr<ptz::PTZDriver> driver)
 {
     const std::weak_ptr<QObject> alive = lifetime_;
-    const auto connected = co_await driver->connect();
+    auto connected = co_await driver->connect();
     if (!alive.lock())
         co_return;
+    // Over UDP the link opens without a word from the camera: connected means it answered.
+    if (connected) {
+        const auto answered = co_await driver->queryPosition();
+        if (!alive.lock())
+            co_return;
+        if (!answered)
+            connected = std::unexpected(answered.error());
+    }
     auto table = state.ptzConnected.get();
     table.insert(driver->sourceID(), connected.has_value());
     state.ptzConnected = table;

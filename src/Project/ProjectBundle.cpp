@@ -239,7 +239,7 @@ const QStringList& ProjectBundle::recordFiles()
 {
     static const QStringList files {"manifest.json", "timeline.json", "routing.json", "mixer.json",
         "effects.json", mediaReferencesFile, ProductionRecords::layersFile, ProductionRecords::scenesFile,
-        ProductionRecords::effectChainsFile, saveSetFile};
+        ProductionRecords::effectChainsFile, ProductionRecords::ptzCamerasFile, saveSetFile};
     return files;
 }
 
@@ -309,6 +309,7 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
     production.scenes = readStoredEntries(folder, ProductionRecords::scenesFile, kind, noted.leftOut);
     production.effectChains
         = readStoredEntries(folder, ProductionRecords::effectChainsFile, kind, noted.leftOut);
+    production.ptzCameras = readStoredEntries(folder, ProductionRecords::ptzCamerasFile, kind, noted.leftOut);
     QList<ProjectMediaReference> references;
     QHash<QString, ProjectMediaReference> storedCopies;
     for (const ProjectMediaReference& reference : stored) {
@@ -350,6 +351,8 @@ std::expected<void, ProjectError> ProjectBundle::write(
             encodeEntries(ProductionRecords::scenesFile, records.production.scenes)},
         {ProductionRecords::effectChainsFile,
             encodeEntries(ProductionRecords::effectChainsFile, records.production.effectChains)},
+        {ProductionRecords::ptzCamerasFile,
+            encodeEntries(ProductionRecords::ptzCamerasFile, records.production.ptzCameras)},
     };
     // Nothing is written unless everything encodes.
     nlohmann::json sums = nlohmann::json::object();

@@ -53,8 +53,8 @@ TEST(ProjectStore, CreateLaysOutTheBundleAndSavesOnce)
     EXPECT_TRUE(document.lastSavedAt.get());
     EXPECT_EQ(folder.entries(bundle),
         (QStringList {".versions", "cache", "effectChains.json", "effects.json", "layers.json",
-            "manifest.json", "media", "mediaReferences.json", "mixer.json", "routing.json", "saveSet.json",
-            "scenes.json", "thumbnails", "timeline.json"}));
+            "manifest.json", "media", "mediaReferences.json", "mixer.json", "ptzCameras.json", "routing.json",
+            "saveSet.json", "scenes.json", "thumbnails", "timeline.json"}));
     // The first save snapshots a bundle without files: one empty snapshot.
     const QStringList snapshots = folder.entries(bundle + QStringLiteral("/.versions"));
     ASSERT_EQ(snapshots.size(), 1);
