@@ -453,8 +453,8 @@ TEST(ProjectStore, SnapshotsKeepTheNewestFifty)
         [](const QString& name) { return name.startsWith(QStringLiteral("v54_")); });
     EXPECT_EQ(folder.entries(versions + '/' + newest),
         (QStringList {"effectChains.json", "effects.json", "layers.json", "manifest.json",
-            "mediaReferences.json", "mixer.json", "routing.json", "saveSet.json", "scenes.json",
-            "timeline.json"}));
+            "mediaReferences.json", "mixer.json", "ptzCameras.json", "routing.json", "saveSet.json",
+            "scenes.json", "timeline.json"}));
 }
 
 TEST(ProjectStore, DuplicateCopiesTheStoredBundleUnderANewIdentity)
