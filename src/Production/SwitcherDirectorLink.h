@@ -6,8 +6,8 @@
 // program source's id). It tells the director every change of the program source, and carries out
 // the director's switch requests (only while switching is on) by handing the matching camera to
 // the switcher. A camera the project has PTZ settings for is registered as a PTZ camera, and
-// registered anew when its settings change. The published director and its flag belong to the switcher; the
-// link reads and writes them.
+// registered anew when its settings change. The published director and its flag belong to the
+// switcher; the link reads and writes them.
 //
 // Owned by the switcher. Main thread only, except `feedEnabled`, which playback threads read.
 #pragma once

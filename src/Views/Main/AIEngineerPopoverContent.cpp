@@ -112,13 +112,11 @@ void AIEngineerPopoverContent::refresh()
     m_status->setVisible(enabled && engine);
     if (engine) {
         const bool running = engine->isEnabled.get();
-        const QString runState = !running ? tr("Stopped")
-            : engine->isProcessing.get()  ? tr("Running")
-                                          : tr("Paused");
+        const QString runState = !running ? tr("Stopped") : engine->isProcessing.get() ? tr("Running") : tr("Paused");
         m_runState->setText(runState);
         m_runState->setAccessibleName(runState);
-        m_runState->setStyleSheet(
-            running ? QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::green.name()) : QString());
+        m_runState->setStyleSheet(running ? QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::green.name())
+                                          : QString());
         const QString sources = QString::number(engine->cameraConfigs->size());
         m_sources->setText(sources);
         m_sources->setAccessibleName(tr("Sources") + u' ' + sources);
@@ -135,8 +133,7 @@ void AIEngineerPopoverContent::openFullPanel()
         return;
     // A window of its own, bound to this production's views rather than the main window: the views
     // go before the production (and its director) at Close Project, and so does the panel.
-    QWidget* owner = parentWidget() ? parentWidget() : this;
-    panel->setParent(owner, panel->windowFlags() | Qt::Window);
+    panel->setParent(parentWidget(), panel->windowFlags() | Qt::Window);
     panel->show();
     panel->raise();
     panel->activateWindow();

@@ -1,8 +1,8 @@
 // The tile of one discovered camera in the sources panel: a camera symbol over the camera's name and
 // what the device layer knows of its pictures (its largest size and fastest rate), once the device
 // manager has answered. A click starts the camera's feed (or finds the running one) and loads it where
-// a camera click goes (`CameraSourceRouting`); its context menu offers "PTZ Control…". Owned by its parent
-// widget; the production manager must outlive it. Main thread only.
+// a camera click goes (`CameraSourceRouting`); its context menu offers "PTZ Control…". Owned by its
+// parent widget; the production manager must outlive it. Main thread only.
 #pragma once
 
 #include "Devices/CameraDevice.h"
