@@ -102,18 +102,22 @@ TEST(SwitcherDirectorEndToEndTest, AClipOfPeopleIsNoCandidateAndTheDirectorStill
     const QString clip = QStringLiteral("media-clip");
 
     int cycles = 0;
+    std::uint64_t analysed = 0;
+    // Each picture is analysed before the next is handed in.
+    const auto analyse = [&](const std::function<void()>& handIn) {
+        handIn();
+        ++analysed;
+        return test::spinUntil(
+            [&] { return QCoro::waitFor(engine->trackerMetrics()).totalFramesProcessed >= analysed; },
+            std::chrono::seconds(30));
+    };
     const auto runCycle = [&](const platform::SharedPixelBuffer& onStage) {
         ++cycles;
-        wide->handleSample({wall, platform::MediaTime::zero(), 0, std::uint64_t(cycles)});
-        stage->handleSample({onStage, platform::MediaTime::zero(), 0, std::uint64_t(cycles)});
-        QCoro::waitFor(
-            engine->publishFrame(clip, people, platform::MediaTime::zero(), std::uint64_t(cycles)));
-        ASSERT_TRUE(test::spinUntil(
-            [&] {
-                return QCoro::waitFor(engine->trackerMetrics()).totalFramesProcessed
-                    >= std::uint64_t(2 * cycles);
-            },
-            std::chrono::seconds(30)));
+        const auto time = std::uint64_t(cycles);
+        ASSERT_TRUE(analyse([&] { wide->handleSample({wall, platform::MediaTime::zero(), 0, time}); }));
+        ASSERT_TRUE(analyse([&] { stage->handleSample({onStage, platform::MediaTime::zero(), 0, time}); }));
+        ASSERT_TRUE(analyse(
+            [&] { QCoro::waitFor(engine->publishFrame(clip, people, platform::MediaTime::zero(), time)); }));
         rig.clock.advance(director::Director::cycleInterval);
         test::spinFor(std::chrono::milliseconds(20));
     };
