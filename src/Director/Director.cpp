@@ -185,6 +185,9 @@ void Director::updateFromRegistry()
         }
     }
     for (auto entry = snapshot.subjectsBySource.cbegin(); entry != snapshot.subjectsBySource.cend(); ++entry) {
+        // Only the registered cameras are candidates: a clip's subjects are seen but never cut to.
+        if (!cameraConfigs_.contains(entry.key()))
+            continue;
         TrackState& state = trackStates_[entry.key()];
         state.allSubjects = entry.value();
         const auto primary = std::ranges::find_if(state.allSubjects, &Subject::isPrimary);
@@ -217,17 +220,22 @@ Reason Director::determineReason(
 QCoro::Task<> Director::executeDecision(DirectorDecision decision)
 {
     state_ = Phase::executing;
+    log_.info("Director decision: {}", logPublic(decision.description()));
+    // A decision the switcher refused (a source it cannot put on program) is neither program nor
+    // history, or the director would wait on a cut that never happened.
+    if (const auto delegate = delegate_.lock(); delegate && !co_await delegate->didDecideSwitch(decision)) {
+        log_.info("Switch to {} refused", logPublic(decision.toSourceID));
+        state_ = Phase::analyzing;
+        co_return;
+    }
     ++totalDecisions_;
     if (decision.reason != Reason::manualOverride)
         ++autoSwitchCount_;
-    recentDecisions_.append(decision);
-    if (recentDecisions_.size() > maxHistorySize)
-        recentDecisions_.removeFirst();
     currentProgramSource_ = decision.toSourceID;
     lastSwitchTime_ = decision.timestamp;
-    log_.info("Director decision: {}", logPublic(decision.description()));
-    if (const auto delegate = delegate_.lock())
-        co_await delegate->didDecideSwitch(decision);
+    recentDecisions_.append(std::move(decision));
+    if (recentDecisions_.size() > maxHistorySize)
+        recentDecisions_.removeFirst();
     state_ = Phase::analyzing;
 }
 

@@ -1,7 +1,8 @@
 // The decision loop of the automatic director: every 0.2 s after the previous cycle ended it
-// refreshes each source's track state from the subject registry, reads the audio states, scores
-// every tracked source and, when the switch rule and its own checks allow, executes a decision:
-// recorded in its history, taken as the program source and handed to its delegate. A manual
+// refreshes each registered camera's track state from the subject registry, reads the audio
+// states, scores the cameras and, when the switch rule and its own checks allow, executes a
+// decision: handed to its delegate and, once the switcher took it, recorded in its history and
+// taken as the program source. A manual
 // switch takes the same path. With subject tracking or audio analysis switched off in the
 // settings, the subjects or the sound of the sources are not looked at. Confined to the
 // director's worker; the loop sleeps on `timers`.

@@ -34,15 +34,21 @@ public:
     {
     }
 
-    QCoro::Task<> didDecideSwitch(DirectorDecision decision) override
+    QCoro::Task<bool> didDecideSwitch(DirectorDecision decision) override
     {
-        onMain([decision](DirectorViewModel& owner) {
-            owner.state.lastDecision = decision;
-            owner.state.currentProgramSource = decision.toSourceID;
+        // The switcher answers the request on the main thread, at once: its program source is
+        // what it took.
+        auto ask = [decision, lifetime = lifetime_, &owner = owner_] {
+            if (!lifetime.lock())
+                return false;
             owner.notifications_.post(platform::NotificationNames::aiEngineerSwitchRequest, nullptr,
                 {{DirectorDecision::userInfoKey, QVariant::fromValue(decision)}});
-        });
-        co_return;
+            const bool taken = owner.state.currentProgramSource.get() == decision.toSourceID;
+            if (taken)
+                owner.state.lastDecision = decision;
+            return taken;
+        };
+        co_return co_await platform::MainThread::run(std::move(ask));
     }
 
     QCoro::Task<> didUpdateScores(QList<ShotScore> scores, ShotWeights) override
@@ -241,9 +247,17 @@ QCoro::Task<void> DirectorViewModel::addCamera(CameraConfig camera)
 QCoro::Task<> DirectorViewModel::connectPTZ(std::shared_ptr<ptz::PTZDriver> driver)
 {
     const std::weak_ptr<QObject> alive = lifetime_;
-    const auto connected = co_await driver->connect();
+    auto connected = co_await driver->connect();
     if (!alive.lock())
         co_return;
+    // Over UDP the link opens without a word from the camera: connected means it answered.
+    if (connected) {
+        const auto answered = co_await driver->queryPosition();
+        if (!alive.lock())
+            co_return;
+        if (!answered)
+            connected = std::unexpected(answered.error());
+    }
     auto table = state.ptzConnected.get();
     table.insert(driver->sourceID(), connected.has_value());
     state.ptzConnected = table;

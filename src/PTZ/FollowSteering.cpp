@@ -20,6 +20,14 @@ PTZPosition FollowSteering::target(const FollowTarget& followTarget)
     return {float((x - 0.5) * 2), float((y - 0.5) * 2), zoom};
 }
 
+PTZPosition FollowSteering::retargeted(const PTZPosition& current, const PTZPosition& framed)
+{
+    const auto turned = [](float from, float offset) {
+        return std::clamp(from + std::clamp(offset, -maxTurnPerSighting, maxTurnPerSighting), -1.0f, 1.0f);
+    };
+    return {turned(current.pan, framed.pan), turned(current.tilt, framed.tilt), framed.zoom};
+}
+
 PTZPosition FollowSteering::smoothed(
     const PTZPosition& current, const PTZPosition& target, float smoothingFactor)
 {

@@ -16,9 +16,19 @@ class FollowSteering {
 public:
     FollowSteering() = delete;
 
+    // The largest turn in pan or tilt one sighting of the subject asks for.
+    static constexpr float maxTurnPerSighting = 0.5f;
+
     // Pan and tilt from the centre, zoom 0.6 for small boxes (area under 0.2), 0.2 for large
     // ones (over 0.6), 0.4 between. Not clamped: the driver clamps.
     static director::PTZPosition target(const FollowTarget& followTarget);
+    // Where a camera pointing at `current` goes to centre a subject whose box puts the camera at
+    // `framed` (target() of it): the subject's offset from the middle of the picture it was seen
+    // in turns the camera from where it points, by at most maxTurnPerSighting, so the picture
+    // moving with the camera brings the offset, and the turns, down to nothing. Pan and tilt stay
+    // within -1 to 1; the zoom is the box's.
+    static director::PTZPosition retargeted(
+        const director::PTZPosition& current, const director::PTZPosition& framed);
     // current + (target - current) * (1 - smoothingFactor), per component.
     static director::PTZPosition smoothed(
         const director::PTZPosition& current, const director::PTZPosition& target, float smoothingFactor);

@@ -80,6 +80,7 @@ QCoro::Task<> PTZScheduler::unregisterDriver(QString sourceID)
         drivers_.erase(sourceID);
         modes_.erase(sourceID);
         followTargets_.erase(sourceID);
+        followedSightings_.erase(sourceID);
         targetPositions_.erase(sourceID);
         currentPositions_.erase(sourceID);
         // Nobody drives the camera any more, so its link is not kept open.
@@ -97,18 +98,25 @@ QCoro::Task<std::shared_ptr<PTZDriver>> PTZScheduler::getDriver(QString sourceID
 
 QCoro::Task<> PTZScheduler::startFollowing(QString sourceID, Subject subject)
 {
-    auto work = [this, sourceID, subject] {
+    auto work = [this, sourceID, subject]() -> QCoro::Task<> {
         modes_[sourceID] = Mode::following;
-        recordFollowTarget(sourceID, subject);
         log_.info("Started following subject {} on {}", logPublic(subject.id.toString(QUuid::WithoutBraces)),
             logPublic(sourceID));
+        co_await recordFollowTarget(sourceID, subject);
     };
     co_await executor_->run(std::move(work));
 }
 
 QCoro::Task<> PTZScheduler::updateFollowTarget(QString sourceID, Subject subject)
 {
-    auto work = [this, sourceID, subject] { recordFollowTarget(sourceID, subject); };
+    auto work = [this, sourceID, subject]() -> QCoro::Task<> {
+        const auto followed = followTargets_.find(sourceID);
+        const auto sighting = followedSightings_.find(sourceID);
+        if (followed != followTargets_.end() && followed->second.subjectID == subject.id
+            && sighting != followedSightings_.end() && sighting->second == subject.lastSeen)
+            co_return;
+        co_await recordFollowTarget(sourceID, subject);
+    };
     co_await executor_->run(std::move(work));
 }
 
@@ -117,6 +125,7 @@ QCoro::Task<> PTZScheduler::stopFollowing(QString sourceID)
     auto work = [this, sourceID]() -> QCoro::Task<> {
         modes_[sourceID] = Mode::idle;
         followTargets_.erase(sourceID);
+        followedSightings_.erase(sourceID);
         if (const auto driver = driverFor(sourceID)) {
             // A camera that cannot stop is no reason to keep following.
             const auto stopped = co_await driver->stopMovement();
@@ -301,10 +310,20 @@ QCoro::Task<> PTZScheduler::stopAllDrivers()
     signpost_.event("PTZSchedulerStop");
 }
 
-void PTZScheduler::recordFollowTarget(const QString& sourceID, const Subject& subject)
+QCoro::Task<> PTZScheduler::recordFollowTarget(QString sourceID, Subject subject)
 {
+    // Before the wait, so the same sighting handed in meanwhile is not steered by twice.
+    followedSightings_[sourceID] = subject.lastSeen;
+    // The subject was seen in the picture of the camera as it points now, which a camera still on
+    // its way to the last step is not where it was sent; without an answer, the steps it took.
+    const auto known = currentPositions_.find(sourceID);
+    PTZPosition pointing = known == currentPositions_.end() ? PTZPosition::home() : known->second;
+    if (const auto driver = driverFor(sourceID)) {
+        if (const auto read = co_await driver->queryPosition())
+            pointing = *read;
+    }
     FollowTarget target {subject.id, sourceID, subject.center(), subject.boundingBox.size(), clock_.now()};
-    targetPositions_[sourceID] = FollowSteering::target(target);
+    targetPositions_[sourceID] = FollowSteering::retargeted(pointing, FollowSteering::target(target));
     followTargets_[sourceID] = std::move(target);
 }
 

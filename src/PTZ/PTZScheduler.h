@@ -52,6 +52,8 @@ public:
 
     // No driver is needed: the loop skips the source until it has one.
     QCoro::Task<> startFollowing(QString sourceID, director::Subject subject);
+    // Each new sighting turns the target from where the camera points now; the same sighting
+    // handed in again changes nothing.
     QCoro::Task<> updateFollowTarget(QString sourceID, director::Subject subject);
     // Never fails; the camera's stop error is ignored.
     QCoro::Task<> stopFollowing(QString sourceID);
@@ -81,7 +83,7 @@ private:
     QCoro::Task<> followLoop(platform::CancellationToken token);
     QCoro::Task<> followPass();
     QCoro::Task<> stopAllDrivers();
-    void recordFollowTarget(const QString& sourceID, const director::Subject& subject);
+    QCoro::Task<> recordFollowTarget(QString sourceID, director::Subject subject);
     std::shared_ptr<PTZDriver> driverFor(const QString& sourceID) const;
 
     platform::Scheduler& timers_;
@@ -93,6 +95,8 @@ private:
     std::map<QString, std::shared_ptr<PTZDriver>> drivers_;
     std::map<QString, Mode> modes_;
     std::map<QString, FollowTarget> followTargets_;
+    // When the followed subject was last seen, per source: a sighting is steered by once.
+    std::map<QString, QDateTime> followedSightings_;
     std::map<QString, director::PTZPosition> targetPositions_;
     std::map<QString, director::PTZPosition> currentPositions_;
     FollowSettings settings_;

@@ -55,7 +55,7 @@ PreviewProgramManager::PreviewProgramManager(devices::CameraFeedManager& cameraF
           SwitcherDirectorLink::ProgramSound {programAudioTap, isProgramPlaying},
           environment.notificationCenter ? *environment.notificationCenter
                                          : platform::NotificationCenter::shared(),
-          aiEngineer, aiEngineerEnabled, programSource,
+          aiEngineer, aiEngineerEnabled, programSource, ptzCameras,
           [this](const std::shared_ptr<devices::CameraFeed>& feed) { cutCameraToProgram(feed); }))
     , busServices_ {effectManager, frameProcessor, hostClock_, scheduler_, environment.playback,
           hdrToneMapEnabled, targetFPS, director_->feedEnabled(),

@@ -37,6 +37,7 @@
 #include "Platform/Runtime/Task.h"
 #include "Platform/Time/MediaTime.h"
 #include "Platform/Time/TimerHandle.h"
+#include "Project/CameraPTZSettings.h"
 
 #include <QImage>
 #include <QMap>
@@ -131,6 +132,8 @@ public:
     platform::Published<bool> studioModeEnabled {this, false};
     platform::Published<std::shared_ptr<director::AIEngineerViewModel>> aiEngineer {this, nullptr};
     platform::Published<bool> aiEngineerEnabled {this, false};
+    // The project's PTZ cameras, by camera device id; the director steers those it finds running.
+    platform::Published<QList<project::CameraPTZSettings>> ptzCameras {this};
     platform::Published<std::shared_ptr<platform::MediaPlayerVideoOutput>> programItemVideoOutput {
         this, nullptr};
     // Why the bus media stopped (a damaged or unreadable file); none while it plays or is not media.

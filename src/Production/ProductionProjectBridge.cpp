@@ -73,6 +73,7 @@ struct Shortfall {
     int lostLayers = 0;
     int lostScenes = 0;
     int lostChains = 0;
+    int lostPTZCameras = 0;
     QStringList unknownEffectKinds;
     QStringList missingMedia;
 
@@ -93,6 +94,8 @@ struct Shortfall {
             parts.append(QStringLiteral("%1 scene(s)").arg(lostScenes));
         if (lostChains > 0)
             parts.append(QStringLiteral("%1 effect chain(s)").arg(lostChains));
+        if (lostPTZCameras > 0)
+            parts.append(QStringLiteral("the PTZ control of %1 camera(s)").arg(lostPTZCameras));
         if (parts.isEmpty())
             return std::nullopt;
         return project::ProjectError {project::ProjectError::Kind::entriesUnreadable,
@@ -152,6 +155,7 @@ ProductionProjectBridge::ProductionProjectBridge(
     subscriptions_ += scenes_.scenes.didChange.connect(write);
     subscriptions_
         += production_.previewProgramManager().autoTransitionDurationSeconds.didChange.connect(write);
+    subscriptions_ += production_.previewProgramManager().ptzCameras.didChange.connect(write);
     // A preset applied or a chain selected: the table may hold another chain under a key.
     subscriptions_ += production_.effectManager().objectWillChange.connect([this] { writeDocument(); });
     subscriptions_ += production_.cameraFeedManager().activeFeeds.didChange.connect(
@@ -255,6 +259,14 @@ void ProductionProjectBridge::applyDocument()
 
     production_.previewProgramManager().autoTransitionDurationSeconds
         = document_->routing->previewProgramMapping.transitionDuration;
+    QList<project::CameraPTZSettings> ptzCameras;
+    for (const nlohmann::json& entry : records.ptzCameras) {
+        if (auto settings = project::CameraPTZSettings::fromJson(entry))
+            ptzCameras.append(std::move(*settings));
+        else
+            ++shortfall.lostPTZCameras;
+    }
+    production_.previewProgramManager().ptzCameras = std::move(ptzCameras);
     applying_ = false;
 
     using Occasion = project::ProjectAlert::Occasion;
@@ -290,6 +302,8 @@ void ProductionProjectBridge::writeDocument()
             records.effectChains.append(nlohmann::json {
                 {"sourceID", key.toStdString()}, {"chain", effects::storedChainToJson(*chain)}});
     }
+    for (const project::CameraPTZSettings& settings : production_.previewProgramManager().ptzCameras.get())
+        records.ptzCameras.append(settings.toJson());
 
     bool changed = false;
     if (records != document_->production.get()) {

@@ -1,10 +1,10 @@
 // The production manager as the project sees it (ProductionManagerInterface): what applying a
 // project's template and routing to the live production uses, over one UnifiedProductionManager.
 // It also carries the show between the production and the current project: when a project becomes
-// current it puts the project's layer stacks, scenes, effect chains and AUTO duration into the
-// production at once (before the next frame is drawn) and tells the user of what it could not
-// restore; afterwards every change the production publishes is written into the document, which is
-// then marked unsaved, and autosave and Save store it. The document is the only store.
+// current it puts the project's layer stacks, scenes, effect chains, AUTO duration and PTZ cameras
+// into the production at once (before the next frame is drawn) and tells the user of what it could
+// not restore; afterwards every change the production publishes is written into the document,
+// which is then marked unsaved, and autosave and Save store it. The document is the only store.
 // Made by the main window for each application; holds the manager, the scenes and the session,
 // which must outlive it. Main thread only.
 #pragma once

@@ -36,7 +36,7 @@ SwitcherDirectorLink::SwitcherDirectorLink(devices::CameraFeedManager& cameraFee
     platform::NotificationCenter& notificationCenter,
     platform::Published<std::shared_ptr<director::AIEngineerViewModel>>& engineer,
     platform::Published<bool>& enabled, platform::Published<ContentSource>& programSource,
-    SwitchToCamera switchToCamera)
+    platform::Published<QList<project::CameraPTZSettings>>& ptzCameras, SwitchToCamera switchToCamera)
     : cameraFeedManager_(cameraFeedManager)
     , audioEngine_(audioEngine)
     , timers_(timers)
@@ -44,6 +44,7 @@ SwitcherDirectorLink::SwitcherDirectorLink(devices::CameraFeedManager& cameraFee
     , engineer_(engineer)
     , enabled_(enabled)
     , programSource_(programSource)
+    , ptzCameras_(ptzCameras)
     , switchToCamera_(std::move(switchToCamera))
 {
     switchObserver_ = notificationCenter.addObserver(platform::NotificationNames::aiEngineerSwitchRequest,
@@ -65,6 +66,10 @@ SwitcherDirectorLink::SwitcherDirectorLink(devices::CameraFeedManager& cameraFee
         followCameraFrames();
         registerSources();
     });
+    ptzObserver_ = ptzCameras_.didChange.connect([this](const auto&) {
+        if (enabled_.get())
+            registerSources();
+    });
 }
 
 SwitcherDirectorLink::~SwitcherDirectorLink()
@@ -73,6 +78,7 @@ SwitcherDirectorLink::~SwitcherDirectorLink()
     switchObserver_.cancel();
     programObserver_.cancel();
     feedsObserver_.cancel();
+    ptzObserver_.cancel();
     cameraFrameObservers_.clear();
     if (microphoneFeed_)
         microphoneFeed_->cancel();
@@ -191,6 +197,21 @@ QCoro::Task<void> SwitcherDirectorLink::feedMicrophone(platform::CancellationTok
         co_await engine.stopMicrophoneCapture(microphone);
 }
 
+director::CameraConfig SwitcherDirectorLink::configOf(const devices::CameraFeed& feed) const
+{
+    director::CameraConfig config;
+    config.name = QString::fromStdString(feed.device().displayName);
+    const QString deviceID = QString::fromStdString(feed.deviceInfo.deviceID);
+    for (const project::CameraPTZSettings& settings : ptzCameras_.get()) {
+        if (settings.cameraID == deviceID && settings.protocol == QLatin1String(settings.viscaOverIP)) {
+            config.isPTZ = true;
+            config.ptzAddress = settings.address;
+            config.ptzPort = settings.port;
+        }
+    }
+    return config;
+}
+
 QCoro::Task<void> SwitcherDirectorLink::registerSources()
 {
     const std::weak_ptr<QObject> alive = lifetime_;
@@ -200,13 +221,22 @@ QCoro::Task<void> SwitcherDirectorLink::registerSources()
     const auto feeds = cameraFeedManager_.activeFeeds.get();
     for (const auto& feed : feeds) {
         const QString sourceID = ContentSource::camera(feed).id();
-        // Each camera is registered once, however often the director is turned on.
-        if (registeredSources_.contains(sourceID))
-            continue;
-        registeredSources_.insert(sourceID);
-        director::CameraConfig config;
-        config.name = QString::fromStdString(feed->device().displayName);
+        director::CameraConfig config = configOf(*feed);
         config.sourceID = sourceID;
+        // Each camera is registered once, however often the director is turned on, and again only
+        // when its PTZ control changed.
+        const auto registered = registeredSources_.find(sourceID);
+        if (registered != registeredSources_.end()) {
+            const director::CameraConfig& known = registered->second;
+            if (known.isPTZ == config.isPTZ && known.ptzAddress == config.ptzAddress
+                && known.ptzPort == config.ptzPort)
+                continue;
+            registeredSources_.erase(registered);
+            co_await engineer->removeCamera(sourceID);
+            if (!alive.lock())
+                co_return;
+        }
+        registeredSources_.insert_or_assign(sourceID, config);
         co_await engineer->addCamera(config);
         if (!alive.lock())
             co_return;

@@ -5,8 +5,9 @@
 // the program media's (its player's tap, read every tenth of a second while it plays, under the
 // program source's id). It tells the director every change of the program source, and carries out
 // the director's switch requests (only while switching is on) by handing the matching camera to
-// the switcher. The published director and its flag belong to the switcher; the link reads and
-// writes them.
+// the switcher. A camera the project has PTZ settings for is registered as a PTZ camera, and
+// registered anew when its settings change. The published director and its flag belong to the
+// switcher; the link reads and writes them.
 //
 // Owned by the switcher. Main thread only, except `feedEnabled`, which playback threads read.
 #pragma once
@@ -22,6 +23,7 @@
 #include "Platform/Runtime/Task.h"
 #include "Platform/Time/MediaTime.h"
 #include "Platform/Time/TimerHandle.h"
+#include "Project/CameraPTZSettings.h"
 
 #include <QObject>
 #include <QString>
@@ -30,9 +32,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace tessaroy::audio {
@@ -64,10 +66,11 @@ public:
     static constexpr std::chrono::milliseconds programSoundInterval {100};
 
     SwitcherDirectorLink(devices::CameraFeedManager& cameraFeedManager, audio::AudioEngine& audioEngine,
-        platform::Scheduler& timers, ProgramSound programSound, platform::NotificationCenter& notificationCenter,
+        platform::Scheduler& timers, ProgramSound programSound,
+        platform::NotificationCenter& notificationCenter,
         platform::Published<std::shared_ptr<director::AIEngineerViewModel>>& engineer,
         platform::Published<bool>& enabled, platform::Published<ContentSource>& programSource,
-        SwitchToCamera switchToCamera);
+        platform::Published<QList<project::CameraPTZSettings>>& ptzCameras, SwitchToCamera switchToCamera);
     ~SwitcherDirectorLink();
     SwitcherDirectorLink(const SwitcherDirectorLink&) = delete;
     SwitcherDirectorLink& operator=(const SwitcherDirectorLink&) = delete;
@@ -80,6 +83,7 @@ public:
 private:
     void handleSwitch(const director::DirectorDecision& decision);
     QCoro::Task<void> registerSources();
+    director::CameraConfig configOf(const devices::CameraFeed& feed) const;
     // Follows the active cameras' frames while switching is on, none otherwise.
     void followCameraFrames();
     std::optional<QString> programSourceID() const;
@@ -96,16 +100,19 @@ private:
     platform::Published<std::shared_ptr<director::AIEngineerViewModel>>& engineer_;
     platform::Published<bool>& enabled_;
     platform::Published<ContentSource>& programSource_;
+    platform::Published<QList<project::CameraPTZSettings>>& ptzCameras_;
     SwitchToCamera switchToCamera_;
     platform::Subscription switchObserver_;
     platform::Subscription programObserver_;
     platform::Subscription feedsObserver_;
+    platform::Subscription ptzObserver_;
     std::vector<platform::Subscription> cameraFrameObservers_;
     std::unique_ptr<platform::CancellationSource> microphoneFeed_;
     platform::TimerHandle programSoundTimer_;
     // The last block handed on, so a tap that has nothing new is not heard twice.
     std::vector<float> lastProgramBlock_;
-    std::set<QString> registeredSources_;
+    // What each camera was registered with.
+    std::map<QString, director::CameraConfig> registeredSources_;
     std::shared_ptr<std::atomic<bool>> feedEnabled_ = std::make_shared<std::atomic<bool>>(false);
     // Coroutines hold this weakly and stop once the link is gone.
     std::shared_ptr<QObject> lifetime_ = std::make_shared<QObject>();

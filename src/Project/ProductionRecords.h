@@ -1,6 +1,7 @@
 // What the operator builds in the production, as the project keeps it: the layers of both stacks
 // ("layers.json", each entry naming its stack), the saved scenes ("scenes.json") and the effect
-// chains by key ("effectChains.json"). The project stores the entries as JSON it does not interpret;
+// chains by key ("effectChains.json") and the PTZ control of its cameras ("ptzCameras.json",
+// CameraPTZSettings). The project stores the entries as JSON it does not interpret;
 // the production decodes them when a project is applied and encodes them when they change, so the
 // layer and effect models stay the production's own. A plain value; any thread.
 #pragma once
@@ -15,10 +16,12 @@ struct ProductionRecords {
     static constexpr const char* layersFile = "layers.json";
     static constexpr const char* scenesFile = "scenes.json";
     static constexpr const char* effectChainsFile = "effectChains.json";
+    static constexpr const char* ptzCamerasFile = "ptzCameras.json";
 
     QList<nlohmann::json> layers;
     QList<nlohmann::json> scenes;
     QList<nlohmann::json> effectChains;
+    QList<nlohmann::json> ptzCameras;
 
     bool operator==(const ProductionRecords&) const = default;
 };

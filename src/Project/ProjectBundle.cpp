@@ -255,7 +255,7 @@ const QStringList& ProjectBundle::recordFiles()
 {
     static const QStringList files {"manifest.json", "timeline.json", "routing.json", "mixer.json",
         "effects.json", mediaReferencesFile, ProductionRecords::layersFile, ProductionRecords::scenesFile,
-        ProductionRecords::effectChainsFile, saveSetFile};
+        ProductionRecords::effectChainsFile, ProductionRecords::ptzCamerasFile, saveSetFile};
     return files;
 }
 
@@ -325,6 +325,7 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
     production.scenes = readStoredEntries(folder, ProductionRecords::scenesFile, kind, noted.leftOut);
     production.effectChains
         = readStoredEntries(folder, ProductionRecords::effectChainsFile, kind, noted.leftOut);
+    production.ptzCameras = readStoredEntries(folder, ProductionRecords::ptzCamerasFile, kind, noted.leftOut);
     QList<ProjectMediaReference> references;
     QHash<QString, ProjectMediaReference> storedCopies;
     for (const ProjectMediaReference& reference : stored) {
@@ -366,6 +367,8 @@ std::expected<void, ProjectError> ProjectBundle::write(
             encodeEntries(ProductionRecords::scenesFile, records.production.scenes)},
         {ProductionRecords::effectChainsFile,
             encodeEntries(ProductionRecords::effectChainsFile, records.production.effectChains)},
+        {ProductionRecords::ptzCamerasFile,
+            encodeEntries(ProductionRecords::ptzCamerasFile, records.production.ptzCameras)},
     };
     nlohmann::json sums = nlohmann::json::object();
     QStringList notEncoded;

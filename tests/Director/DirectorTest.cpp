@@ -15,10 +15,10 @@ using Reason = DirectorDecision::Reason;
 
 class RecordingDelegate : public DirectorDelegate {
 public:
-    QCoro::Task<> didDecideSwitch(DirectorDecision decision) override
+    QCoro::Task<bool> didDecideSwitch(DirectorDecision decision) override
     {
         decisions.append(decision);
-        co_return;
+        co_return switcherTakes;
     }
     QCoro::Task<> didUpdateScores(QList<ShotScore> scores, ShotWeights) override
     {
@@ -28,6 +28,7 @@ public:
     }
 
     QList<DirectorDecision> decisions;
+    bool switcherTakes = true;
     QList<ShotScore> lastScores;
     int cycles = 0;
 };
@@ -175,6 +176,40 @@ TEST_F(DirectorTest, FeaturesSwitchedOffPlayNoPart)
         }
         EXPECT_TRUE(test::spinUntil([&] { return clock.pendingTimerCount() == 0; }));
     }
+}
+
+TEST_F(DirectorTest, OnlyRegisteredCamerasAreCandidatesAndARefusedCutIsNotRecorded)
+{
+    // People on a clip the switcher shows are seen by the tracker, but it is no camera.
+    showPerson("media-clip");
+    director.setCurrentProgram("a");
+    director.start();
+    runFor(std::chrono::milliseconds(600));
+    EXPECT_TRUE(delegate->decisions.isEmpty());
+    EXPECT_FALSE(director.currentState().trackStates.contains("media-clip"));
+    for (const ShotScore& score : delegate->lastScores)
+        EXPECT_NE(score.sourceID, "media-clip");
+
+    // A camera the switcher will not take: the program stays and nothing is counted or listed.
+    delegate->switcherTakes = false;
+    // Past the minimum interval since "a" went on program.
+    runFor(std::chrono::milliseconds(2600));
+    showPerson("b");
+    runFor(std::chrono::milliseconds(200));
+    ASSERT_FALSE(delegate->decisions.isEmpty());
+    EXPECT_EQ(director.currentState().currentProgram, "a");
+    EXPECT_TRUE(director.recentDecisions().isEmpty());
+    EXPECT_EQ(director.metrics().totalDecisions, 0);
+    EXPECT_EQ(director.metrics().autoSwitchCount, 0);
+
+    // Once taken, the same cut is recorded.
+    delegate->switcherTakes = true;
+    showPerson("b");
+    runFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(director.currentState().currentProgram, "b");
+    ASSERT_EQ(director.recentDecisions().size(), 1);
+    EXPECT_EQ(director.metrics().autoSwitchCount, 1);
+    director.stop();
 }
 
 TEST_F(DirectorTest, ManualSwitchesAreRecordedButNotCountedAsAutomatic)

@@ -31,12 +31,14 @@ TEST(DirectorViewModelTest, CutsToTheCameraShowingAPersonAndTurnsItsHeadTowardsT
     platform::NotificationCenter notifications;
     test::ViscaCameraSimulator head {clock};
     QList<DirectorDecision> decisions;
+    DirectorViewModel director {
+        {clock, clock, notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()}};
+    // Answered as the switcher does: the source goes on program.
     const auto observer = notifications.addObserver(platform::NotificationNames::aiEngineerSwitchRequest,
         [&](const platform::Notification& notification) {
             decisions.append(notification.userInfo.value(DirectorDecision::userInfoKey).value<DirectorDecision>());
+            director.setCurrentProgram(decisions.last().toSourceID);
         });
-    DirectorViewModel director {
-        {clock, clock, notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()}};
 
     QCoro::waitFor(director.start());
     EXPECT_TRUE(director.state.isEnabled);
@@ -92,6 +94,8 @@ protected:
             [this](const platform::Notification& notification) {
                 requests.append(
                     notification.userInfo.value(DirectorDecision::userInfoKey).value<DirectorDecision>());
+                if (switcherTakes)
+                    director->setCurrentProgram(requests.last().toSourceID);
             });
         changes = director->state.objectWillChange.connect([this] { ++changeCount; });
     }
@@ -111,6 +115,8 @@ protected:
     platform::Subscription observer;
     platform::Subscription changes;
     QList<DirectorDecision> requests;
+    // Whether the stand-in switcher puts the requested source on program.
+    bool switcherTakes = true;
     int changeCount = 0;
     platform::SharedPixelBuffer frame
         = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();

@@ -1,5 +1,6 @@
 #include "PTZ/PTZScheduler.h"
 #include "PTZ/VISCAOverIPDriver.h"
+#include "PTZ/ViscaScaling.h"
 #include "Platform/Time/ManualClock.h"
 #include "RecordingPTZDriver.h"
 #include "Support/EventLoop.h"
@@ -101,7 +102,61 @@ TEST_F(PTZSchedulerTest, ConvergesOnAMovingTargetWithoutOvershoot)
         EXPECT_LE(moves[index].speed, moves[index == beforeTurn ? index : index - 1].speed + 1e-6f);
         previous = step;
     }
+    // The camera reads back home, where the subject was seen half a frame left of and above the
+    // middle: the camera turns from there.
     expectNear(moves.back().position, {-0.5f, 0.5f, 0.4f}, 0.005f);
+}
+
+TEST_F(PTZSchedulerTest, KeepsASubjectMovingAcrossThePictureFramed)
+{
+    test::ViscaCameraSimulator head(clock);
+    auto driver = std::make_shared<VISCAOverIPDriver>(
+        "camera-2", "127.0.0.1", head.udpPort(), ConnectionMode::udp, quint8(1), std::nullopt, clock);
+    QCoro::waitFor(scheduler.registerDriver(driver));
+    ASSERT_TRUE(QCoro::waitFor(driver->connect()));
+    const auto panTiltMoves = [&] {
+        return std::ranges::count_if(head.received(),
+            [](const auto& packet) { return packet.payload.mid(1, 3) == QByteArray::fromHex("010602"); });
+    };
+    // The camera's picture spans one unit of pan either side of where its head points; the subject
+    // walks from -0.6 to 0.6 and stops there.
+    Subject walker = subjectAt(0, 0.5, 0.3, 0.6);
+    float walkerPan = -0.6f;
+    const auto headPan = [&] { return float(head.position().pan) / ViscaScaling::panUnits; };
+    const auto sighting = [&] {
+        walker.boundingBox.moveCenter(QPointF(0.5 + (walkerPan - headPan()) / 2, 0.5));
+        walker.lastSeen = clock.now();
+        return walker;
+    };
+    QCoro::waitFor(scheduler.startFollowing("camera-2", sighting()));
+    startLoop();
+    std::vector<float> offsets;
+    for (int cycle = 0; cycle < 90; ++cycle) {
+        if (cycle < 30)
+            walkerPan += 0.04f;
+        // A tracking result about every 0.2 s, handed in again in between.
+        for (int pass = 0; pass < 6; ++pass) {
+            runPasses(1);
+            // Each step accepted is an absolute pan-tilt move on its way to the camera.
+            const auto steps = QCoro::waitFor(scheduler.getMetrics()).commandsSent;
+            ASSERT_TRUE(test::spinUntil([&] { return panTiltMoves() == steps; }));
+            QCoro::waitFor(scheduler.updateFollowTarget("camera-2", walker));
+        }
+        QCoro::waitFor(scheduler.updateFollowTarget("camera-2", sighting()));
+        offsets.push_back(walkerPan - headPan());
+    }
+    // The camera went after the subject and ends with it in the middle third of its picture.
+    EXPECT_GT(headPan(), 0.3f);
+    for (std::size_t cycle = 60; cycle < offsets.size(); ++cycle)
+        EXPECT_LT(std::abs(offsets[cycle]), 1.0f / 3) << "cycle " << cycle;
+    // Settled: nothing more is sent.
+    ASSERT_TRUE(test::spinUntil([&] { return !head.isMoving(); }));
+    const auto sent = panTiltMoves();
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        runPasses(6);
+        QCoro::waitFor(scheduler.updateFollowTarget("camera-2", sighting()));
+    }
+    EXPECT_EQ(panTiltMoves(), sent);
 }
 
 TEST_F(PTZSchedulerTest, StopLeavesTheCameraStillAndStartResumes)
@@ -203,14 +258,17 @@ TEST_F(PTZSchedulerTest, FollowsWithACameraOnTheNetwork)
     QCoro::waitFor(scheduler.registerDriver(driver));
     ASSERT_TRUE(QCoro::waitFor(driver->connect()));
     QCoro::waitFor(scheduler.startFollowing("camera-2", subjectAt(0.75, 0.5, 0.5, 0.8)));
+    // Where the head points was asked for first.
+    const auto asked = head.received().size();
+    ASSERT_GT(asked, 0);
     startLoop();
     runPasses(8);
-    ASSERT_TRUE(test::spinUntil([&] { return head.received().size() == 8; }));
+    ASSERT_TRUE(test::spinUntil([&] { return head.received().size() == asked + 8; }));
     ASSERT_TRUE(head.isMoving());
 
     QCoro::waitFor(scheduler.stop());
-    ASSERT_TRUE(test::spinUntil([&] { return head.received().size() == 10; }));
-    EXPECT_EQ(head.received()[8].payload, QByteArray::fromHex("8101060100000303ff"));
+    ASSERT_TRUE(test::spinUntil([&] { return head.received().size() == asked + 10; }));
+    EXPECT_EQ(head.received()[asked + 8].payload, QByteArray::fromHex("8101060100000303ff"));
     const auto stoppedAt = head.position();
     clock.advance(std::chrono::seconds(2));
     EXPECT_EQ(head.position().pan, stoppedAt.pan);

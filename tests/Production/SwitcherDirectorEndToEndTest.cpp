@@ -79,4 +79,69 @@ TEST(SwitcherDirectorEndToEndTest, TheDirectorPutsTheCameraShowingPeopleOnProgra
     switcher.aiEngineer = nullptr;
 }
 
+TEST(SwitcherDirectorEndToEndTest, AClipOfPeopleIsNoCandidateAndTheDirectorStillCutsBetweenCameras)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const auto people = test::bgraFrameOf(photo);
+    const auto wall = test::bgraFrameOf(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
+
+    test::SwitcherRig rig;
+    production::PreviewProgramManager& switcher = *rig.switcher;
+    const auto engine
+        = std::make_shared<director::DirectorViewModel>(director::DirectorViewModel::Environment {rig.clock,
+            rig.clock, rig.notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()});
+    switcher.aiEngineer = engine;
+    const auto wide = rig.addCamera("Wide");
+    const auto stage = rig.addCamera("Stage");
+    auto enabling = switcher.setAIEngineerEnabled(true);
+    ASSERT_TRUE(test::spinUntil([&] { return enabling.isReady(); }));
+    switcher.loadToProgram(ContentSource::camera(wide));
+    // The clip on preview hands its pictures to the director as a playing bus does.
+    const QString clip = QStringLiteral("media-clip");
+
+    int cycles = 0;
+    std::uint64_t analysed = 0;
+    // Each picture is analysed before the next is handed in.
+    const auto analyse = [&](const std::function<void()>& handIn) {
+        handIn();
+        ++analysed;
+        return test::spinUntil(
+            [&] { return QCoro::waitFor(engine->trackerMetrics()).totalFramesProcessed >= analysed; },
+            std::chrono::seconds(30));
+    };
+    const auto runCycle = [&](const platform::SharedPixelBuffer& onStage) {
+        ++cycles;
+        const auto time = std::uint64_t(cycles);
+        ASSERT_TRUE(analyse([&] { wide->handleSample({wall, platform::MediaTime::zero(), 0, time}); }));
+        ASSERT_TRUE(analyse([&] { stage->handleSample({onStage, platform::MediaTime::zero(), 0, time}); }));
+        ASSERT_TRUE(analyse(
+            [&] { QCoro::waitFor(engine->publishFrame(clip, people, platform::MediaTime::zero(), time)); }));
+        rig.clock.advance(director::Director::cycleInterval);
+        test::spinFor(std::chrono::milliseconds(20));
+    };
+    // Only the clip shows people: nothing to cut to.
+    for (int cycle = 0; cycle < 20; ++cycle)
+        runCycle(wall);
+    EXPECT_FALSE(engine->subjects(clip).isEmpty()) << "the clip's people are seen";
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(wide));
+    EXPECT_TRUE(engine->state.recentDecisions->isEmpty());
+    EXPECT_EQ(engine->state.totalDecisions.get(), 0);
+    for (const director::ShotScore& score : engine->state.shotScores.get())
+        EXPECT_NE(score.sourceID, clip);
+
+    // People on the stage camera: the director cuts to it and records that cut alone.
+    while (cycles < 60 && switcher.programSource.get() != ContentSource::camera(stage))
+        runCycle(people);
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(stage)) << "after " << cycles << " cycles";
+    runCycle(people);
+    ASSERT_EQ(engine->state.recentDecisions->size(), 1);
+    EXPECT_EQ(engine->state.recentDecisions->front().toSourceID, ContentSource::camera(stage).id());
+
+    auto disabling = switcher.setAIEngineerEnabled(false);
+    ASSERT_TRUE(test::spinUntil([&] { return disabling.isReady(); }));
+    switcher.aiEngineer = nullptr;
+}
+
 } // namespace

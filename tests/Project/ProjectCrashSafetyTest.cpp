@@ -40,7 +40,7 @@ TEST(ProjectCrashChild, SavesUntilKilled)
             QStringLiteral("take%1.mov").arg(round), ProjectMediaReference::MediaType::video, true);
         document->addMediaReference(linked);
         const nlohmann::json stamp {{"round", round}};
-        document->production = ProductionRecords {{stamp, stamp}, {stamp}, {}};
+        document->production = ProductionRecords {{stamp, stamp}, {stamp}, {}, {}};
         ASSERT_TRUE(awaited(store.saveProject(document)));
         std::printf("saved\n");
         std::fflush(stdout);

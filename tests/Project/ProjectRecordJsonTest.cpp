@@ -1,3 +1,4 @@
+#include "Project/CameraPTZSettings.h"
 #include "Project/ProjectRecordSamples.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,22 @@ TEST(ProjectRecordJson, NonFiniteNumbersAreRefusedOnEncode)
         ASSERT_FALSE(encoded) << keyPath;
         EXPECT_EQ(encoded.error().keyPath, keyPath);
     }
+}
+
+TEST(ProjectRecordJson, PTZCameraEntriesRoundTripAndUnusableOnesAreLeftOut)
+{
+    const CameraPTZSettings camera {"usb-cam-1", "VISCA over IP", "fe80::1", 52381};
+    EXPECT_EQ(CameraPTZSettings::fromJson(camera.toJson()), camera);
+    const char* unusable[] = {
+        R"({"protocol": "VISCA over IP", "address": "10.0.0.5", "port": 52381})",
+        R"({"cameraID": "cam", "protocol": "ONVIF", "address": "10.0.0.5", "port": 52381})",
+        R"({"cameraID": "cam", "protocol": "VISCA over IP", "address": "10.0.0.5; reboot", "port": 52381})",
+        R"({"cameraID": "cam", "protocol": "VISCA over IP", "address": "10.0.0.5", "port": 70000})",
+        R"({"cameraID": "cam", "protocol": "VISCA over IP", "address": "10.0.0.5", "port": "52381"})",
+        R"(["cam"])",
+    };
+    for (const char* text : unusable)
+        EXPECT_FALSE(CameraPTZSettings::fromJson(nlohmann::json::parse(text))) << text;
 }
 
 } // namespace

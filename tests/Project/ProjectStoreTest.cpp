@@ -59,8 +59,8 @@ TEST(ProjectStore, CreateLaysOutTheBundleAndSavesOnce)
     EXPECT_TRUE(document.lastSavedAt.get());
     EXPECT_EQ(folder.entries(bundle),
         (QStringList {".versions", "cache", "effectChains.json", "effects.json", "layers.json",
-            "manifest.json", "media", "mediaReferences.json", "mixer.json", "routing.json", "saveSet.json",
-            "scenes.json", "thumbnails", "timeline.json"}));
+            "manifest.json", "media", "mediaReferences.json", "mixer.json", "ptzCameras.json", "routing.json",
+            "saveSet.json", "scenes.json", "thumbnails", "timeline.json"}));
     // The first save snapshots a bundle without files: one empty snapshot.
     const QStringList snapshots = folder.entries(bundle + QStringLiteral("/.versions"));
     ASSERT_EQ(snapshots.size(), 1);
@@ -571,8 +571,8 @@ TEST(ProjectStore, SnapshotsKeepTheNewestFifty)
         [](const QString& name) { return name.startsWith(QStringLiteral("v54_")); });
     EXPECT_EQ(folder.entries(versions + '/' + newest),
         (QStringList {"effectChains.json", "effects.json", "layers.json", "manifest.json",
-            "mediaReferences.json", "mixer.json", "routing.json", "saveSet.json", "scenes.json",
-            "timeline.json"}));
+            "mediaReferences.json", "mixer.json", "ptzCameras.json", "routing.json", "saveSet.json",
+            "scenes.json", "timeline.json"}));
 }
 
 TEST(ProjectStore, DuplicateCopiesTheStoredBundleUnderANewIdentity)

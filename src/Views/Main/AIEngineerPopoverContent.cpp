@@ -131,9 +131,9 @@ void AIEngineerPopoverContent::openFullPanel()
     QWidget* panel = viewModel && m_makePanel ? m_makePanel(*viewModel) : nullptr;
     if (!panel)
         return;
-    // A window of its own, which closes with the main window, so it never outlives the director.
-    QWidget* mainWindow = parentWidget() ? parentWidget()->window() : nullptr;
-    panel->setParent(mainWindow, panel->windowFlags() | Qt::Window);
+    // A window of its own, bound to this production's views rather than the main window: the views
+    // go before the production (and its director) at Close Project, and so does the panel.
+    panel->setParent(parentWidget(), panel->windowFlags() | Qt::Window);
     panel->show();
     panel->raise();
     panel->activateWindow();

@@ -1,12 +1,15 @@
 #include "Views/Monitor/CameraDeviceButton.h"
 
+#include "Views/Monitor/PTZControlDialog.h"
 #include "Views/Switcher/CameraSourceRouting.h"
 
 #include "Devices/CameraFeed.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Production/PreviewProgramManager.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QAction>
 #include <QPainter>
 
 #include <algorithm>
@@ -70,6 +73,22 @@ CameraDeviceButton::CameraDeviceButton(devices::LegacyCameraDevice device,
                 setText(name + QLatin1Char('\n') + summary);
         });
     connect(this, &QToolButton::clicked, this, [this] { QCoro::connect(activate(), this, [] {}); });
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* ptzControl = new QAction(tr("PTZ Control…"), this);
+    ptzControl->setObjectName(QStringLiteral("ptzControlAction"));
+    connect(ptzControl, &QAction::triggered, this, [this] { openPTZControl(); });
+    addAction(ptzControl);
+}
+
+PTZControlDialog* CameraDeviceButton::openPTZControl()
+{
+    if (!productionManager_)
+        return nullptr;
+    auto* dialog = new PTZControlDialog(productionManager_->previewProgramManager(),
+        QString::fromStdString(device_.deviceID), QString::fromStdString(device_.displayName), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
 }
 
 namespace {

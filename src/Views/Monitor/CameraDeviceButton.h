@@ -2,8 +2,8 @@
 // preview colour (always lit: the camera has no picture here yet) over the camera's name and
 // what the device layer knows of its pictures (its largest size and fastest rate), once the device
 // manager has answered. A click starts the camera's feed (or finds the running one) and loads it where
-// a camera click goes (`CameraSourceRouting`). Owned by its parent widget; the production manager must
-// outlive it. Main thread only.
+// a camera click goes (`CameraSourceRouting`); its context menu offers "PTZ Control…". Owned by its
+// parent widget; the production manager must outlive it. Main thread only.
 #pragma once
 
 #include "Devices/CameraDevice.h"
@@ -19,6 +19,8 @@ class UnifiedProductionManager;
 }
 
 namespace tessaroy::views {
+
+class PTZControlDialog;
 
 class CameraDeviceButton : public QToolButton {
     Q_OBJECT
@@ -41,6 +43,8 @@ public:
     QSize sizeHint() const override;
     // What a click does; completes once the camera is on its bus.
     QCoro::Task<void> activate();
+    // "PTZ Control…" of its context menu: the camera's PTZ Control dialog, open until closed.
+    PTZControlDialog* openPTZControl();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

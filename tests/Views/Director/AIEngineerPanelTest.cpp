@@ -1,5 +1,7 @@
+#include "Views/Director/Panel/AIEngineerPanel.h"
 #include "Director/DirectorViewModel.h"
 #include "Platform/Observe/NotificationCenter.h"
+#include "Platform/Observe/NotificationNames.h"
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Ui/AccessibleNames.h"
 #include "Platform/Vision/PeopleAndFaces.h"
@@ -7,7 +9,6 @@
 #include "Support/ViscaCameraSimulator.h"
 #include "Views/Controls/FloatSlider.h"
 #include "Views/Director/DirectorOverlayToggle.h"
-#include "Views/Director/Panel/AIEngineerPanel.h"
 #include "Views/Director/Panel/CameraConfigCard.h"
 #include "Views/Director/Panel/CamerasTab.h"
 #include "Views/Director/Panel/SettingsSlider.h"
@@ -144,7 +145,13 @@ TEST_F(AIEngineerPanelTest, TheOverviewFollowsTheDirectorsState)
 TEST_F(AIEngineerPanelTest, CamerasFollowTheStateAndTheirButtonsDriveTheDirector)
 {
     test::ViscaCameraSimulator head {clock};
-    // A running director reports the switches it is asked for.
+    // A running director reports the switches it is asked for; the switcher here takes each.
+    const auto switcher = notifications.addObserver(platform::NotificationNames::aiEngineerSwitchRequest,
+        [this](const platform::Notification& notification) {
+            viewModel.setCurrentProgram(notification.userInfo.value(DirectorDecision::userInfoKey)
+                                            .value<DirectorDecision>()
+                                            .toSourceID);
+        });
     QCoro::waitFor(viewModel.start());
     auto* cameras = showTab<CamerasTab>(AIEngineerPanelTab::cameras);
     ASSERT_TRUE(cameras);

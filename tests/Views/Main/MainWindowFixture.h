@@ -121,6 +121,7 @@ protected:
         made.chooseMediaFiles = [this](QWidget*) { return chosenFiles; };
         made.openSupportPage = [this] { ++supportOpened; };
         made.scheduler = &rig.devices.clock;
+        made.makeAIEngineerPanel = makeAIEngineerPanel;
         // The virtual studio is not built yet: a page of its own name stands in for it.
         if (withVirtualStudio) {
             made.makeVirtualProductionView = [](production::UnifiedProductionManager&) -> QWidget* {
@@ -168,6 +169,8 @@ protected:
     // False: the window is built as the application is, with no virtual studio.
     bool withVirtualStudio = true;
     bool withVirtualCameraDemo = false;
+    // Unset: the factory's stand-in panel.
+    std::function<QWidget*(director::AIEngineerViewModel&)> makeAIEngineerPanel;
 };
 
 } // namespace tessaroy::test

@@ -4,6 +4,7 @@
 // toolbar, the recording badge and finalisation card, the output controls and the streaming settings.
 #include "MainWindowFixture.h"
 
+#include "Director/DirectorViewModel.h"
 #include "Effects/EffectDragItem.h"
 #include "Effects/EffectManager.h"
 #include "Media/MediaManager.h"
@@ -735,6 +736,51 @@ TEST_F(MainWindow, TheStudioSheetLoadsAStudioAndTheDirectorPopoverSwitchesIt)
     EXPECT_EQ(director->toolTip(), AIEngineerToolbarButton::inactiveHelp) << "no engine runs";
     EXPECT_TRUE(director->popover()->fullPanelButton()->isVisibleTo(director->popover()));
     EXPECT_EQ(director->popover()->fullPanelButton()->text(), QStringLiteral("Open Director Panel…"));
+}
+
+TEST_F(MainWindow, TheDirectorPanelClosesWithItsProject)
+{
+    // A panel whose switch talks to the director it was opened for.
+    int starts = 0;
+    makeAIEngineerPanel = [&starts](director::AIEngineerViewModel& viewModel) -> QWidget* {
+        auto* panel = new QPushButton(QStringLiteral("Run"));
+        QObject::connect(panel, &QPushButton::clicked, panel, [&viewModel, &starts] {
+            ++starts;
+            viewModel.start();
+        });
+        return panel;
+    };
+    openProject(QStringLiteral("Show"));
+    // The main window outlives the project's views, as in the application.
+    QWidget mainWindow;
+    ContentView& view = makeWindow();
+    view.setParent(&mainWindow);
+    mainWindow.show();
+    ASSERT_TRUE(running());
+    production::PreviewProgramManager& switcher = view.productionManager()->previewProgramManager();
+    switcher.aiEngineer = std::make_shared<director::DirectorViewModel>();
+    switcher.aiEngineerEnabled = true;
+    auto* director = view.toolbar()->findChild<AIEngineerToolbarButton*>();
+    ASSERT_TRUE(director);
+    director->showPopover();
+    ASSERT_TRUE(director->popover());
+    director->popover()->fullPanelButton()->click();
+    QPointer<QPushButton> panel;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* run = qobject_cast<QPushButton*>(window); run && run->text() == QStringLiteral("Run"))
+            panel = run;
+    }
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->isWindow());
+    panel->click();
+    EXPECT_EQ(starts, 1);
+
+    // Close Project: the production, and its director, go.
+    window.reset();
+    ASSERT_TRUE(spinUntil([] { return views::ContentView::productionsBeingReleased() == 0; }));
+    EXPECT_FALSE(panel) << "a panel left open would act on a released director";
+    if (panel)
+        panel->click();
 }
 
 TEST_F(MainWindow, TheVirtualCameraDemoButtonOpensTheDemoInASheet)

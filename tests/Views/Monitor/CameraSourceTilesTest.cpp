@@ -1,20 +1,28 @@
 // The camera tiles of the sources panel on a production with synthetic cameras: a click reuses the
 // running feed and loads it to preview, or under the gaming template to program as the program camera;
 // the feed tile follows its feed's picture, frame and status, and a camera that fails or goes away
-// leaves the tile without its last picture.
+// leaves the tile without its last picture. A device tile's "PTZ Control…" is driven against the
+// project's VISCA-over-IP simulator on loopback.
 #include "Views/Main/CamerasSourceView.h"
 #include "Views/Main/MainWindowFactory.h"
 #include "Views/Monitor/CameraDeviceButton.h"
 #include "Views/Monitor/LiveCameraFeedButton.h"
+#include "Views/Monitor/PTZControlDialog.h"
 #include "Views/Shell/StatusIndicatorLabel.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/CameraFeedItem.h"
 
 #include "Production/ProductionTestRig.h"
+#include "Support/ViscaCameraSimulator.h"
 
 #include "Devices/CameraFeed.h"
 #include "Platform/Capture/fake/FakeCameraBackend.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace tessaroy;
@@ -183,6 +191,119 @@ TEST(CameraSourceTilesTest, TheFeedTileFollowsItsFeedAndShowsAnEndedCameraWithou
         EXPECT_EQ(card.statusColor(), ending.dot);
         QCoro::waitFor(manager->cleanup());
     }
+}
+
+class PTZControlDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rig.devices.addCamera("A");
+        manager = rig.build();
+        ASSERT_TRUE(manager && test::ProductionTestRig::feedsRunning(*manager, 1));
+        tile = std::make_unique<views::CameraDeviceButton>(
+            manager->cameraFeedManager().activeFeeds->front()->device(), *manager);
+    }
+
+    void TearDown() override
+    {
+        tile.reset();
+        if (manager)
+            QCoro::waitFor(manager->cleanup());
+    }
+
+    // Through the tile's context menu, as the operator opens it.
+    views::PTZControlDialog* openFromTheMenu()
+    {
+        for (QAction* action : tile->actions()) {
+            if (action->text() == QStringLiteral("PTZ Control…"))
+                action->trigger();
+        }
+        const auto dialogs = tile->findChildren<views::PTZControlDialog*>();
+        return dialogs.isEmpty() ? nullptr : dialogs.last();
+    }
+
+    void type(views::PTZControlDialog& dialog, const QString& address, const QString& port)
+    {
+        dialog.addressField()->setText(address);
+        dialog.portField()->setText(port);
+    }
+
+    test::ProductionTestRig rig;
+    std::unique_ptr<production::UnifiedProductionManager> manager;
+    std::unique_ptr<views::CameraDeviceButton> tile;
+};
+
+TEST_F(PTZControlDialogTest, RefusesInputThatCannotReachACameraAndSavesNothing)
+{
+    views::PTZControlDialog* dialog = openFromTheMenu();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->protocolField()->currentText(), QStringLiteral("VISCA over IP"));
+    EXPECT_EQ(dialog->portField()->text(), QStringLiteral("52381"));
+    EXPECT_TRUE(dialog->addressField()->text().isEmpty());
+    for (QWidget* control :
+        {static_cast<QWidget*>(dialog->testButton()), static_cast<QWidget*>(dialog->saveButton())})
+        EXPECT_EQ(control->accessibleName(), static_cast<QPushButton*>(control)->text());
+
+    const struct {
+        const char* address;
+        const char* port;
+        const char* message;
+    } cases[] = {
+        {"", "52381", "Enter the camera's IP address or host name."},
+        {"192.168.0.300", "52381", "\"192.168.0.300\" is not an IP address or host name."},
+        {"camera one", "52381", "\"camera one\" is not an IP address or host name."},
+        {"-camera.local", "52381", "\"-camera.local\" is not an IP address or host name."},
+        {"192.168.0.10", "0", "The port must be a number from 1 to 65535."},
+        {"192.168.0.10", "65536", "The port must be a number from 1 to 65535."},
+        {"192.168.0.10", "visca", "The port must be a number from 1 to 65535."},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.address + std::string(" : ") + entry.port);
+        type(*dialog, entry.address, entry.port);
+        dialog->saveButton()->click();
+        EXPECT_TRUE(dialog->message()->isVisibleTo(dialog));
+        EXPECT_EQ(dialog->message()->text(), QString::fromUtf8(entry.message));
+        EXPECT_TRUE(manager->previewProgramManager().ptzCameras->isEmpty());
+        dialog->testButton()->click();
+        EXPECT_EQ(dialog->message()->text(), QString::fromUtf8(entry.message)) << "nothing is sent";
+    }
+}
+
+TEST_F(PTZControlDialogTest, TestShowsTheCamerasAnswerOrItsSilenceAndSaveKeepsTheSettings)
+{
+    test::ViscaCameraSimulator camera {rig.devices.clock};
+    views::PTZControlDialog* dialog = openFromTheMenu();
+    ASSERT_TRUE(dialog);
+    const QString port = QString::number(camera.udpPort());
+    type(*dialog, QStringLiteral(" 127.0.0.1 "), port);
+    dialog->testButton()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return dialog->testButton()->isEnabled(); }));
+    EXPECT_EQ(
+        dialog->message()->text(), QStringLiteral("Connected: the camera points at P: 0.0 T: 0.0 Z: 0.0"));
+    EXPECT_FALSE(camera.received().isEmpty());
+
+    // A camera that keeps quiet is not taken for connected.
+    camera.setSilent(true);
+    dialog->testButton()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return dialog->testButton()->isEnabled(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(dialog->message()->text(), QStringLiteral("Operation timed out"));
+
+    dialog->saveButton()->click();
+    const QString cameraID = QString::fromStdString(tile->device().deviceID);
+    const QList<project::CameraPTZSettings> saved = manager->previewProgramManager().ptzCameras;
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(
+        saved[0], (project::CameraPTZSettings {cameraID, "VISCA over IP", "127.0.0.1", camera.udpPort()}));
+
+    // Saved again with another port: one entry for the camera, shown when the dialog opens.
+    views::PTZControlDialog* again = openFromTheMenu();
+    ASSERT_NE(again, dialog);
+    EXPECT_EQ(again->addressField()->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(again->portField()->text(), port);
+    again->portField()->setText(QStringLiteral("52381"));
+    ASSERT_TRUE(again->saveSettings());
+    ASSERT_EQ(manager->previewProgramManager().ptzCameras->size(), 1);
+    EXPECT_EQ(manager->previewProgramManager().ptzCameras->front().port, 52381);
 }
 
 } // namespace

@@ -1,0 +1,82 @@
+#include "Project/CameraPTZSettings.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+
+namespace tessaroy::project {
+
+namespace {
+
+// Letters, digits and hyphens in dot-separated labels of at most 63, not starting or ending in a
+// hyphen; 253 characters at most.
+bool isHostName(const QString& name)
+{
+    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
+    if (name.isEmpty() || name.size() > 253)
+        return false;
+    const QStringList labels = name.split(u'.');
+    // All digits and dots is a mistyped IPv4 address, not a name.
+    static const QRegularExpression numeric(QStringLiteral("^[0-9.]+$"));
+    if (numeric.match(name).hasMatch())
+        return false;
+    return std::ranges::all_of(labels, [](const QString& part) { return label.match(part).hasMatch(); });
+}
+
+std::optional<std::uint16_t> portOf(const QString& text)
+{
+    bool isNumber = false;
+    const int port = text.trimmed().toInt(&isNumber);
+    if (!isNumber || port < 1 || port > 65535)
+        return std::nullopt;
+    return std::uint16_t(port);
+}
+
+} // namespace
+
+std::expected<CameraPTZSettings, QString> CameraPTZSettings::fromInput(
+    const QString& cameraID, const QString& protocol, const QString& address, const QString& port)
+{
+    if (protocol != QLatin1String(viscaOverIP))
+        return std::unexpected(QStringLiteral("The protocol %1 is not supported.").arg(protocol));
+    const QString host = address.trimmed();
+    if (host.isEmpty())
+        return std::unexpected(QStringLiteral("Enter the camera's IP address or host name."));
+    if (QHostAddress probe; !probe.setAddress(host) && !isHostName(host))
+        return std::unexpected(QStringLiteral("\"%1\" is not an IP address or host name.").arg(host));
+    const auto portNumber = portOf(port);
+    if (!portNumber)
+        return std::unexpected(QStringLiteral("The port must be a number from 1 to 65535."));
+    return CameraPTZSettings {cameraID, protocol, host, *portNumber};
+}
+
+std::optional<CameraPTZSettings> CameraPTZSettings::fromJson(const nlohmann::json& entry)
+{
+    if (!entry.is_object())
+        return std::nullopt;
+    const auto text = [&](const char* key) -> std::optional<QString> {
+        const auto found = entry.find(key);
+        if (found == entry.end() || !found->is_string())
+            return std::nullopt;
+        return QString::fromStdString(found->get<std::string>());
+    };
+    const auto cameraID = text("cameraID");
+    const auto protocol = text("protocol");
+    const auto address = text("address");
+    const auto port = entry.find("port");
+    if (!cameraID || cameraID->isEmpty() || !protocol || !address || port == entry.end()
+        || !port->is_number_integer())
+        return std::nullopt;
+    // Stored entries pass the same checks as typed ones.
+    auto settings = fromInput(*cameraID, *protocol, *address, QString::number(port->get<std::int64_t>()));
+    if (!settings)
+        return std::nullopt;
+    return *settings;
+}
+
+nlohmann::json CameraPTZSettings::toJson() const
+{
+    return nlohmann::json {{"cameraID", cameraID.toStdString()}, {"protocol", protocol.toStdString()},
+        {"address", address.toStdString()}, {"port", port}};
+}
+
+} // namespace tessaroy::project
