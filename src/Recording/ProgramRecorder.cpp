@@ -1,6 +1,7 @@
 #include "Recording/ProgramRecorder.h"
 
 #include "Recording/FragmentedMovieRewriter.h"
+#include "Recording/FragmentedMovieTrim.h"
 #include "Recording/MovieWriter.h"
 
 #include "Platform/Log/Console.h"
@@ -294,6 +295,9 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                 handler = failureHandler_;
         }
         writer.reset();
+        // A write that failed may have torn a fragment's index, which readers refuse the whole file for.
+        if (const auto trimmed = FragmentedMovieTrim::trimTornIndex(recording->path); !trimmed)
+            log(QStringLiteral("Could not cut the torn end of the file: ") + trimmed.error());
         if (handler)
             handler(*failure);
         outcome = std::unexpected(*failure);
