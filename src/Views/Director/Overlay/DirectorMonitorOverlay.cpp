@@ -31,11 +31,12 @@ public:
         if (!changed_.exchange(false) || repaintQueued_.exchange(true))
             return;
         // The posted work keeps the client alive; the overlay may be gone by the time it runs.
-        platform::postQueued(QCoreApplication::instance(), [this, self = shared_from_this(), overlay = overlay_]() {
-            repaintQueued_.store(false);
-            if (overlay)
-                overlay->update();
-        });
+        platform::postQueued(
+            QCoreApplication::instance(), [this, self = shared_from_this(), overlay = overlay_]() {
+                repaintQueued_.store(false);
+                if (overlay)
+                    overlay->update();
+            });
     }
 
 private:
@@ -45,10 +46,11 @@ private:
     std::atomic<bool> repaintQueued_ {false};
 };
 
-DirectorMonitorOverlay::DirectorMonitorOverlay(
-    QWidget* monitor, std::function<QRect()> pictureArea, video::DisplayLinkHub& displayLink)
+DirectorMonitorOverlay::DirectorMonitorOverlay(QWidget* monitor, std::function<QRect()> pictureArea,
+    video::DisplayLinkHub& displayLink, SourcePictureArea sourcePicture)
     : QWidget(monitor)
     , pictureArea_(std::move(pictureArea))
+    , sourcePicture_(std::move(sourcePicture))
     , displayLink_(displayLink)
     , ticks_(std::make_shared<TickClient>(this))
 {
@@ -114,7 +116,8 @@ bool DirectorMonitorOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     // The monitor lays its own overlays out and raises them after this filter has run, so the
     // overlay follows a turn later and ends on top.
-    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && !layoutQueued_) {
+    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        && !layoutQueued_) {
         layoutQueued_ = true;
         platform::MainThread::post(this, [this] {
             layoutQueued_ = false;
@@ -127,8 +130,13 @@ bool DirectorMonitorOverlay::eventFilter(QObject* watched, QEvent* event)
 void DirectorMonitorOverlay::paintContent(QPainter& painter, QSizeF size) const
 {
     RuleOfThirdsGrid().paint(painter, size);
-    if (state_)
-        AIEngineerCompositeOverlay(*state_, sourceID_, true, true, true, true).paint(painter, size);
+    if (!state_)
+        return;
+    const QRectF source = sourcePicture_ ? sourcePicture_(size) : QRectF({}, size);
+    painter.save();
+    painter.translate(source.topLeft());
+    AIEngineerCompositeOverlay(*state_, sourceID_, true, true, true, true).paint(painter, source.size());
+    painter.restore();
 }
 
 void DirectorMonitorOverlay::paintEvent(QPaintEvent*)
