@@ -1,12 +1,14 @@
 #include "Director/DirectorViewModel.h"
-#include "ScriptedDetector.h"
 #include "Platform/Observe/NotificationNames.h"
 #include "Platform/Time/ManualClock.h"
+#include "ScriptedDetector.h"
 #include "Support/EventLoop.h"
 #include "Support/OpenCvDocPictures.h"
 #include "Support/ViscaCameraSimulator.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace tessaroy::director {
 namespace {
@@ -36,15 +38,20 @@ TEST(DirectorViewModelTest, CutsToTheCameraShowingAPersonAndTurnsItsHeadTowardsT
     // Answered as the switcher does: the source goes on program.
     const auto observer = notifications.addObserver(platform::NotificationNames::aiEngineerSwitchRequest,
         [&](const platform::Notification& notification) {
-            decisions.append(notification.userInfo.value(DirectorDecision::userInfoKey).value<DirectorDecision>());
+            decisions.append(
+                notification.userInfo.value(DirectorDecision::userInfoKey).value<DirectorDecision>());
             director.setCurrentProgram(decisions.last().toSourceID);
         });
 
     QCoro::waitFor(director.start());
     EXPECT_TRUE(director.state.isEnabled);
     QCoro::waitFor(director.addCamera({.name = "Wide", .sourceID = "wide", .priority = 10}));
-    const CameraConfig ptz {.name = "PTZ", .sourceID = "ptz", .isPTZ = true, .ptzAddress = "127.0.0.1",
-        .ptzPort = head.udpPort(), .priority = 10};
+    const CameraConfig ptz {.name = "PTZ",
+        .sourceID = "ptz",
+        .isPTZ = true,
+        .ptzAddress = "127.0.0.1",
+        .ptzPort = head.udpPort(),
+        .priority = 10};
     QCoro::waitFor(director.addCamera(ptz));
     // Registered once per source id, however often it is added.
     QCoro::waitFor(director.addCamera(ptz));
@@ -88,8 +95,10 @@ protected:
     DirectorViewModelStateTest()
     {
         platform::VisionDetection person {QRectF(0.4, 0.2, 0.2, 0.6), 0.9f};
-        director = std::make_unique<DirectorViewModel>(DirectorViewModel::Environment {clock, clock, notifications,
-            std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {{person}, {}}, detections)});
+        director
+            = std::make_unique<DirectorViewModel>(DirectorViewModel::Environment {clock, clock, notifications,
+                std::make_unique<ScriptedDetector>(
+                    platform::PeopleAndFacesFound {{person}, {}}, detections, &failingDetections)});
         observer = notifications.addObserver(platform::NotificationNames::aiEngineerSwitchRequest,
             [this](const platform::Notification& notification) {
                 requests.append(
@@ -111,6 +120,8 @@ protected:
     platform::ManualClock clock;
     platform::NotificationCenter notifications;
     int detections = 0;
+    // The detections that throw, counting from 1.
+    std::set<int> failingDetections;
     std::unique_ptr<DirectorViewModel> director;
     platform::Subscription observer;
     platform::Subscription changes;
@@ -140,7 +151,8 @@ TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns
     QCoro::waitFor(director->publishFrame("desk", frame, {}, 0));
     // A source of sound alone is analysed from its first block.
     director->publishAudio("microphone", std::vector<float>(1024, 0.5f));
-    ASSERT_TRUE(test::spinUntil([&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
     refresh();
     EXPECT_EQ(state.trackedSubjectCount.get(), 1);
     ASSERT_TRUE(state.audioStates->contains("microphone"));
@@ -176,6 +188,33 @@ TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns
     EXPECT_EQ(QCoro::waitFor(director->directorMetrics()).cameraCount, 0);
 }
 
+TEST_F(DirectorViewModelStateTest, AFailedAnalysisIsShownAndTheNextFrameIsAnalysed)
+{
+    AIEngineerState& state = director->state;
+    failingDetections = {1};
+    QCoro::waitFor(director->start());
+    QCoro::waitFor(director->addCamera({.name = "Desk", .sourceID = "desk"}));
+    QCoro::waitFor(director->publishFrame("desk", frame, {}, 0));
+    ASSERT_TRUE(
+        test::spinUntil([&] { return QCoro::waitFor(director->trackerMetrics()).failedFrames == 1; }));
+    refresh();
+    const QString message = state.errorMessage.get().value_or(QString());
+    EXPECT_TRUE(message.contains("Tracking failed on desk")) << message.toStdString();
+    EXPECT_TRUE(state.isProcessing.get());
+
+    clock.advance(std::chrono::milliseconds(100));
+    QCoro::waitFor(director->publishFrame("desk", frame, {}, 0));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
+    refresh();
+    EXPECT_EQ(state.trackedSubjectCount.get(), 1);
+    // The two analyses were a refresh and 100 ms apart.
+    const double seconds
+        = double((DirectorViewModel::refreshInterval + std::chrono::milliseconds(100)).count()) / 1000;
+    EXPECT_NEAR(state.fps.get(), 1 / seconds, 0.01);
+    QCoro::waitFor(director->stop());
+}
+
 TEST_F(DirectorViewModelStateTest, APTZCameraIsConnectedFollowedAndLetGo)
 {
     test::ViscaCameraSimulator head {clock};
@@ -184,10 +223,14 @@ TEST_F(DirectorViewModelStateTest, APTZCameraIsConnectedFollowedAndLetGo)
     ASSERT_FALSE(home);
     EXPECT_EQ(home.error().description(), "Not connected to camera");
 
-    QCoro::waitFor(director->addCamera(
-        {.name = "PTZ", .sourceID = "ptz", .isPTZ = true, .ptzAddress = "127.0.0.1", .ptzPort = head.udpPort()}));
+    QCoro::waitFor(director->addCamera({.name = "PTZ",
+        .sourceID = "ptz",
+        .isPTZ = true,
+        .ptzAddress = "127.0.0.1",
+        .ptzPort = head.udpPort()}));
     // An address without a port: no driver.
-    QCoro::waitFor(director->addCamera({.name = "Half", .sourceID = "half", .isPTZ = true, .ptzAddress = "127.0.0.1"}));
+    QCoro::waitFor(
+        director->addCamera({.name = "Half", .sourceID = "half", .isPTZ = true, .ptzAddress = "127.0.0.1"}));
     ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }));
     EXPECT_FALSE(state.ptzConnected->contains("half"));
     EXPECT_FALSE(state.errorMessage.get());

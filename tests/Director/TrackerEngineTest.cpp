@@ -1,9 +1,11 @@
 #include "Director/TrackerEngine.h"
-#include "ScriptedDetector.h"
 #include "Platform/Time/ManualClock.h"
+#include "ScriptedDetector.h"
 #include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace tessaroy::director {
 namespace {
@@ -36,7 +38,8 @@ TEST(TrackerEngineTest, FacesRaiseThePersonWhoseBoxHoldsThem)
         {"a face elsewhere", 0.5f, {subjectIn({0.8, 0.8, 0.1, 0.1}, 0.9f)}, 0.5f, 1},
     };
     for (const auto& entry : cases) {
-        const auto merged = TrackerEngine::mergeDetections({subjectIn(person, entry.personConfidence)}, entry.faces);
+        const auto merged
+            = TrackerEngine::mergeDetections({subjectIn(person, entry.personConfidence)}, entry.faces);
         ASSERT_EQ(merged.size(), 1 + entry.facesLeft) << entry.name;
         EXPECT_FLOAT_EQ(merged[0].confidence, entry.raisedTo) << entry.name;
         EXPECT_EQ(merged[0].boundingBox, person) << entry.name;
@@ -49,7 +52,8 @@ TEST(TrackerEngineTest, AnalysesEachSourceAtMostFifteenTimesASecond)
     FrameBus bus {clock};
     SubjectRegistry registry {clock};
     int calls = 0;
-    platform::PeopleAndFacesFound found {{{QRectF(0.1, 0.1, 0.3, 0.6), 0.8f}, {QRectF(0.5, 0.5, 0.2, 0.2), 0.4f}},
+    platform::PeopleAndFacesFound found {
+        {{QRectF(0.1, 0.1, 0.3, 0.6), 0.8f}, {QRectF(0.5, 0.5, 0.2, 0.2), 0.4f}},
         {{QRectF(0.2, 0.5, 0.1, 0.1), 0.6f}}};
     TrackerEngine engine {registry, bus, std::make_unique<ScriptedDetector>(found, calls), clock};
     const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
@@ -78,8 +82,8 @@ TEST(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)
     FrameBus bus {clock};
     SubjectRegistry registry {clock};
     int calls = 0;
-    TrackerEngine engine {registry, bus, std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {}, calls),
-        clock};
+    TrackerEngine engine {
+        registry, bus, std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {}, calls), clock};
     const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
     engine.start();
     engine.start();
@@ -93,6 +97,61 @@ TEST(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)
     bus.publish("a", picture, {}, 0);
     test::spinFor(std::chrono::milliseconds(20));
     EXPECT_EQ(calls, 1);
+}
+
+TEST(TrackerEngineTest, AFrameWhoseAnalysisThrowsIsReportedAndTheNextOneIsAnalysed)
+{
+    platform::ManualClock clock;
+    FrameBus bus {clock};
+    SubjectRegistry registry {clock};
+    int calls = 0;
+    const std::set<int> failing {1};
+    TrackerEngine engine {registry, bus,
+        std::make_unique<ScriptedDetector>(
+            platform::PeopleAndFacesFound {{{QRectF(0.1, 0.1, 0.3, 0.6), 0.8f}}, {}}, calls, &failing),
+        clock};
+    const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
+    engine.start();
+    bus.publish("desk", picture, {}, 0);
+    ASSERT_TRUE(test::spinUntil([&] { return calls == 1; }));
+    TrackerMetrics metrics = engine.metrics();
+    EXPECT_TRUE(metrics.isRunning);
+    EXPECT_EQ(metrics.failedFrames, 1u);
+    ASSERT_TRUE(metrics.lastError);
+    EXPECT_TRUE(metrics.lastError->contains("desk")) << metrics.lastError->toStdString();
+    EXPECT_TRUE(metrics.lastError->contains("scripted failure")) << metrics.lastError->toStdString();
+    EXPECT_TRUE(registry.snapshot().subjectsFor("desk").isEmpty());
+
+    clock.advance(std::chrono::milliseconds(100));
+    bus.publish("desk", picture, {}, 0);
+    ASSERT_TRUE(test::spinUntil([&] { return calls == 2; }));
+    metrics = engine.metrics();
+    EXPECT_EQ(metrics.failedFrames, 1u);
+    EXPECT_EQ(metrics.totalFramesProcessed, 1u);
+    EXPECT_EQ(registry.snapshot().subjectsFor("desk").size(), 1);
+}
+
+TEST(TrackerEngineTest, MeasuresTheAnalysisRateOfEachSource)
+{
+    platform::ManualClock clock;
+    FrameBus bus {clock};
+    SubjectRegistry registry {clock};
+    int calls = 0;
+    TrackerEngine engine {
+        registry, bus, std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {}, calls), clock};
+    const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
+    EXPECT_FALSE(engine.metrics().analysisRate) << "nothing analysed yet";
+    engine.processFrameThrottled({"a", picture, {}, 0, 1});
+    EXPECT_FALSE(engine.metrics().analysisRate) << "one analysis is no rate";
+    // Two sources, each analysed every 100 ms.
+    for (int step = 0; step < 10; ++step) {
+        clock.advance(std::chrono::milliseconds(50));
+        engine.processFrameThrottled({step % 2 ? "a" : "b", picture, {}, 0, 1});
+    }
+    ASSERT_TRUE(engine.metrics().analysisRate);
+    EXPECT_NEAR(*engine.metrics().analysisRate, 10, 0.01);
+    clock.advance(std::chrono::seconds(5));
+    EXPECT_FALSE(engine.metrics().analysisRate) << "no analysis for a while is no rate";
 }
 
 } // namespace
