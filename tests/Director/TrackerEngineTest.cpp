@@ -18,7 +18,18 @@ Subject subjectIn(QRectF box, float confidence)
     return subject;
 }
 
-TEST(TrackerEngineTest, FacesRaiseThePersonWhoseBoxHoldsThem)
+// A tracker's surroundings on a manual clock, and a small picture to show it.
+class TrackerEngineTest : public ::testing::Test {
+protected:
+    platform::ManualClock clock;
+    FrameBus bus {clock};
+    SubjectRegistry registry {clock};
+    int calls = 0;
+    const platform::SharedPixelBuffer picture
+        = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
+};
+
+TEST_F(TrackerEngineTest, FacesRaiseThePersonWhoseBoxHoldsThem)
 {
     const QRectF person(0.25, 0.25, 0.5, 0.5);
     const struct {
@@ -46,17 +57,12 @@ TEST(TrackerEngineTest, FacesRaiseThePersonWhoseBoxHoldsThem)
     }
 }
 
-TEST(TrackerEngineTest, AnalysesEachSourceAtMostFifteenTimesASecond)
+TEST_F(TrackerEngineTest, AnalysesEachSourceAtMostFifteenTimesASecond)
 {
-    platform::ManualClock clock;
-    FrameBus bus {clock};
-    SubjectRegistry registry {clock};
-    int calls = 0;
     platform::PeopleAndFacesFound found {
         {{QRectF(0.1, 0.1, 0.3, 0.6), 0.8f}, {QRectF(0.5, 0.5, 0.2, 0.2), 0.4f}},
         {{QRectF(0.2, 0.5, 0.1, 0.1), 0.6f}}};
     TrackerEngine engine {registry, bus, std::make_unique<ScriptedDetector>(found, calls), clock};
-    const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
     const auto frameOf = [&](const char* sourceID) { return CVFrame {sourceID, picture, {}, 0, 1}; };
 
     engine.processFrameThrottled(frameOf("a"));
@@ -76,15 +82,10 @@ TEST(TrackerEngineTest, AnalysesEachSourceAtMostFifteenTimesASecond)
     EXPECT_EQ(subjects[0].label, "Person");
 }
 
-TEST(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)
+TEST_F(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)
 {
-    platform::ManualClock clock;
-    FrameBus bus {clock};
-    SubjectRegistry registry {clock};
-    int calls = 0;
     TrackerEngine engine {
         registry, bus, std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {}, calls), clock};
-    const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
     engine.start();
     engine.start();
     EXPECT_EQ(bus.subscriberCount(), 1);
@@ -99,18 +100,13 @@ TEST(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)
     EXPECT_EQ(calls, 1);
 }
 
-TEST(TrackerEngineTest, AFrameWhoseAnalysisThrowsIsReportedAndTheNextOneIsAnalysed)
+TEST_F(TrackerEngineTest, AFrameWhoseAnalysisThrowsIsReportedAndTheNextOneIsAnalysed)
 {
-    platform::ManualClock clock;
-    FrameBus bus {clock};
-    SubjectRegistry registry {clock};
-    int calls = 0;
     const std::set<int> failing {1};
     TrackerEngine engine {registry, bus,
         std::make_unique<ScriptedDetector>(
             platform::PeopleAndFacesFound {{{QRectF(0.1, 0.1, 0.3, 0.6), 0.8f}}, {}}, calls, &failing),
         clock};
-    const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
     engine.start();
     bus.publish("desk", picture, {}, 0);
     ASSERT_TRUE(test::spinUntil([&] { return calls == 1; }));
@@ -131,15 +127,10 @@ TEST(TrackerEngineTest, AFrameWhoseAnalysisThrowsIsReportedAndTheNextOneIsAnalys
     EXPECT_EQ(registry.snapshot().subjectsFor("desk").size(), 1);
 }
 
-TEST(TrackerEngineTest, MeasuresTheAnalysisRateOfEachSource)
+TEST_F(TrackerEngineTest, MeasuresTheAnalysisRateOfEachSource)
 {
-    platform::ManualClock clock;
-    FrameBus bus {clock};
-    SubjectRegistry registry {clock};
-    int calls = 0;
     TrackerEngine engine {
         registry, bus, std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {}, calls), clock};
-    const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
     EXPECT_FALSE(engine.metrics().analysisRate) << "nothing analysed yet";
     engine.processFrameThrottled({"a", picture, {}, 0, 1});
     EXPECT_FALSE(engine.metrics().analysisRate) << "one analysis is no rate";
