@@ -172,16 +172,15 @@ QList<Subject> TrackerEngine::mergeDetections(const QList<Subject>& persons, con
     QList<Subject> merged;
     for (const Subject& person : persons) {
         Subject raised = person;
-        const auto face = std::ranges::find_if(faces, [&](const Subject& candidate) {
-            return trackerBoxHolds(person.boundingBox, candidate.center());
-        });
+        const auto face = std::ranges::find_if(
+            faces, [&](const Subject& candidate) { return trackerBoxHolds(person.boundingBox, candidate.center()); });
         if (face != faces.end())
             raised.confidence = std::min(1.0f, person.confidence + face->confidence * 0.3f);
         merged.append(raised);
     }
     for (const Subject& face : faces) {
-        if (std::ranges::none_of(persons,
-                [&](const Subject& person) { return trackerBoxHolds(person.boundingBox, face.center()); }))
+        if (std::ranges::none_of(
+                persons, [&](const Subject& person) { return trackerBoxHolds(person.boundingBox, face.center()); }))
             merged.append(face);
     }
     return merged;

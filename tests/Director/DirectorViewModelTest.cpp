@@ -1,7 +1,7 @@
 #include "Director/DirectorViewModel.h"
+#include "ScriptedDetector.h"
 #include "Platform/Observe/NotificationNames.h"
 #include "Platform/Time/ManualClock.h"
-#include "ScriptedDetector.h"
 #include "Support/EventLoop.h"
 #include "Support/OpenCvDocPictures.h"
 #include "Support/ViscaCameraSimulator.h"
@@ -38,20 +38,15 @@ TEST(DirectorViewModelTest, CutsToTheCameraShowingAPersonAndTurnsItsHeadTowardsT
     // Answered as the switcher does: the source goes on program.
     const auto observer = notifications.addObserver(platform::NotificationNames::aiEngineerSwitchRequest,
         [&](const platform::Notification& notification) {
-            decisions.append(
-                notification.userInfo.value(DirectorDecision::userInfoKey).value<DirectorDecision>());
+            decisions.append(notification.userInfo.value(DirectorDecision::userInfoKey).value<DirectorDecision>());
             director.setCurrentProgram(decisions.last().toSourceID);
         });
 
     QCoro::waitFor(director.start());
     EXPECT_TRUE(director.state.isEnabled);
     QCoro::waitFor(director.addCamera({.name = "Wide", .sourceID = "wide", .priority = 10}));
-    const CameraConfig ptz {.name = "PTZ",
-        .sourceID = "ptz",
-        .isPTZ = true,
-        .ptzAddress = "127.0.0.1",
-        .ptzPort = head.udpPort(),
-        .priority = 10};
+    const CameraConfig ptz {.name = "PTZ", .sourceID = "ptz", .isPTZ = true, .ptzAddress = "127.0.0.1",
+        .ptzPort = head.udpPort(), .priority = 10};
     QCoro::waitFor(director.addCamera(ptz));
     // Registered once per source id, however often it is added.
     QCoro::waitFor(director.addCamera(ptz));
@@ -151,8 +146,7 @@ TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns
     QCoro::waitFor(director->publishFrame("desk", frame, {}, 0));
     // A source of sound alone is analysed from its first block.
     director->publishAudio("microphone", std::vector<float>(1024, 0.5f));
-    ASSERT_TRUE(test::spinUntil(
-        [&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
+    ASSERT_TRUE(test::spinUntil([&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
     refresh();
     EXPECT_EQ(state.trackedSubjectCount.get(), 1);
     ASSERT_TRUE(state.audioStates->contains("microphone"));
@@ -223,14 +217,10 @@ TEST_F(DirectorViewModelStateTest, APTZCameraIsConnectedFollowedAndLetGo)
     ASSERT_FALSE(home);
     EXPECT_EQ(home.error().description(), "Not connected to camera");
 
-    QCoro::waitFor(director->addCamera({.name = "PTZ",
-        .sourceID = "ptz",
-        .isPTZ = true,
-        .ptzAddress = "127.0.0.1",
-        .ptzPort = head.udpPort()}));
+    QCoro::waitFor(director->addCamera(
+        {.name = "PTZ", .sourceID = "ptz", .isPTZ = true, .ptzAddress = "127.0.0.1", .ptzPort = head.udpPort()}));
     // An address without a port: no driver.
-    QCoro::waitFor(
-        director->addCamera({.name = "Half", .sourceID = "half", .isPTZ = true, .ptzAddress = "127.0.0.1"}));
+    QCoro::waitFor(director->addCamera({.name = "Half", .sourceID = "half", .isPTZ = true, .ptzAddress = "127.0.0.1"}));
     ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }));
     EXPECT_FALSE(state.ptzConnected->contains("half"));
     EXPECT_FALSE(state.errorMessage.get());

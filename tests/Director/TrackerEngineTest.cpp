@@ -1,6 +1,6 @@
 #include "Director/TrackerEngine.h"
-#include "Platform/Time/ManualClock.h"
 #include "ScriptedDetector.h"
+#include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +49,7 @@ TEST_F(TrackerEngineTest, FacesRaiseThePersonWhoseBoxHoldsThem)
         {"a face elsewhere", 0.5f, {subjectIn({0.8, 0.8, 0.1, 0.1}, 0.9f)}, 0.5f, 1},
     };
     for (const auto& entry : cases) {
-        const auto merged
-            = TrackerEngine::mergeDetections({subjectIn(person, entry.personConfidence)}, entry.faces);
+        const auto merged = TrackerEngine::mergeDetections({subjectIn(person, entry.personConfidence)}, entry.faces);
         ASSERT_EQ(merged.size(), 1 + entry.facesLeft) << entry.name;
         EXPECT_FLOAT_EQ(merged[0].confidence, entry.raisedTo) << entry.name;
         EXPECT_EQ(merged[0].boundingBox, person) << entry.name;

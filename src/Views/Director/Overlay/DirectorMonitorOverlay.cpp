@@ -31,12 +31,11 @@ public:
         if (!changed_.exchange(false) || repaintQueued_.exchange(true))
             return;
         // The posted work keeps the client alive; the overlay may be gone by the time it runs.
-        platform::postQueued(
-            QCoreApplication::instance(), [this, self = shared_from_this(), overlay = overlay_]() {
-                repaintQueued_.store(false);
-                if (overlay)
-                    overlay->update();
-            });
+        platform::postQueued(QCoreApplication::instance(), [this, self = shared_from_this(), overlay = overlay_]() {
+            repaintQueued_.store(false);
+            if (overlay)
+                overlay->update();
+        });
     }
 
 private:
@@ -116,8 +115,7 @@ bool DirectorMonitorOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     // The monitor lays its own overlays out and raises them after this filter has run, so the
     // overlay follows a turn later and ends on top.
-    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
-        && !layoutQueued_) {
+    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && !layoutQueued_) {
         layoutQueued_ = true;
         platform::MainThread::post(this, [this] {
             layoutQueued_ = false;

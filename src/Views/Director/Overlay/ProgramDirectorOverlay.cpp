@@ -15,8 +15,7 @@ namespace {
 // The picture as the monitor fits it: the program canvas scaled into the monitor, centred.
 QRect programPictureArea(const QWidget& monitor, production::UnifiedProductionManager& production)
 {
-    const QSize fitted
-        = production.programCompositor().canvasSize().scaled(monitor.size(), Qt::KeepAspectRatio);
+    const QSize fitted = production.programCompositor().canvasSize().scaled(monitor.size(), Qt::KeepAspectRatio);
     return {QPoint((monitor.width() - fitted.width()) / 2, (monitor.height() - fitted.height()) / 2), fitted};
 }
 
