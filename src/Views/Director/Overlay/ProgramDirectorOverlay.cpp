@@ -19,13 +19,15 @@ QRect programPictureArea(const QWidget& monitor, production::UnifiedProductionMa
     return {QPoint((monitor.width() - fitted.width()) / 2, (monitor.height() - fitted.height()) / 2), fitted};
 }
 
-// The size of the picture the program bus shows, empty until there is one.
+// The size of the picture the program bus shows, empty until there is one. A camera's own frame first:
+// right after a cut the bus may still hold the previous camera's picture.
 QSize programBusPictureSize(production::UnifiedProductionManager& production)
 {
-    if (const platform::SharedTexture picture = production.currentProgramOutputTexture())
-        return {picture->width(), picture->height()};
-    const auto* camera = production.previewProgramManager().programSource->asCamera();
-    return camera && camera->feed ? camera->feed->previewImage->size() : QSize();
+    if (const auto* camera = production.previewProgramManager().programSource->asCamera(); camera && camera->feed)
+        if (const platform::SharedPixelBuffer frame = camera->feed->currentFrame.get())
+            return {frame->width(), frame->height()};
+    const platform::SharedTexture picture = production.currentProgramOutputTexture();
+    return picture ? QSize(picture->width(), picture->height()) : QSize();
 }
 
 } // namespace
