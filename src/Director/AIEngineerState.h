@@ -45,8 +45,9 @@ public:
     platform::Published<AIEngineerSettings> settings {this, AIEngineerSettings {}};
     // Oldest first, at most the director's history size.
     platform::Published<QList<DirectorDecision>> recentDecisions {this, {}};
-    // The last PTZ connection failure.
+    // The last failure: a PTZ connection, or the analysis of a frame.
     platform::Published<std::optional<QString>> errorMessage {this, std::nullopt};
+    // Analyses a second of each source, as measured; 0 until measured.
     platform::Published<double> fps {this, 0.0};
     platform::Published<std::int64_t> totalDecisions {this, 0};
     platform::Published<std::int64_t> autoSwitchCount {this, 0};

@@ -20,6 +20,7 @@ struct DirectorRefreshReading {
     std::optional<QString> currentProgram;
     QList<DirectorDecision> recentDecisions;
     DirectorMetrics metrics;
+    TrackerMetrics tracker;
 };
 
 } // namespace
@@ -436,7 +437,8 @@ QCoro::Task<bool> DirectorViewModel::refreshState()
     const std::weak_ptr<QObject> alive = lifetime_;
     auto read = [this] {
         return DirectorRefreshReading {registry_.snapshot(), audio_.allStates(),
-            director_.currentState().currentProgram, director_.recentDecisions(), director_.metrics()};
+            director_.currentState().currentProgram, director_.recentDecisions(), director_.metrics(),
+            tracker_.metrics()};
     };
     const DirectorRefreshReading reading = co_await executor_->run(std::move(read));
     if (!alive.lock())
@@ -451,6 +453,13 @@ QCoro::Task<bool> DirectorViewModel::refreshState()
         state.lastDecision = reading.recentDecisions.last();
     state.totalDecisions = reading.metrics.totalDecisions;
     state.autoSwitchCount = reading.metrics.autoSwitchCount;
+    if (reading.tracker.analysisRate)
+        state.fps = *reading.tracker.analysisRate;
+    // A new failure is shown once; an older one the operator has seen is not put back over a later message.
+    if (reading.tracker.failedFrames != shownTrackerFailures_) {
+        shownTrackerFailures_ = reading.tracker.failedFrames;
+        state.errorMessage = reading.tracker.lastError;
+    }
     const QList<CameraConfig> cameras = state.cameraConfigs;
     for (const CameraConfig& camera : cameras) {
         if (!camera.isPTZ)

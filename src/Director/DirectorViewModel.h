@@ -109,6 +109,8 @@ private:
     // Executor side: the automatic follow leaves these alone.
     QSet<QString> followStoppedByOperator_;
     bool autoZoomEnabled_ = true;
+    // Main thread: the tracker's failed frames when its last failure was put in the state.
+    std::uint64_t shownTrackerFailures_ = 0;
     // Made last and stopped first, in the destructor, so no job outlives the engines.
     std::unique_ptr<platform::SerialExecutor> executor_;
 };

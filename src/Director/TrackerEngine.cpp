@@ -1,7 +1,9 @@
 #include "Director/TrackerEngine.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 
+#include <exception>
 #include <numeric>
 
 namespace tessaroy::director {
@@ -9,6 +11,7 @@ namespace tessaroy::director {
 namespace {
 
 constexpr std::size_t trackerTimingWindow = 100;
+constexpr qint64 trackerRateWindowMilliseconds = 2000;
 
 // All four edges count as inside.
 bool trackerBoxHolds(const QRectF& box, const QPointF& point)
@@ -27,6 +30,7 @@ TrackerEngine::TrackerEngine(SubjectRegistry& registry, FrameBus& frameBus,
     , detector_(std::move(detector))
     , clock_(clock)
     , signpost_("com.tessaroy", "TrackerEngine")
+    , log_("com.tessaroy", "TrackerEngine")
 {
 }
 
@@ -65,8 +69,28 @@ void TrackerEngine::configure(std::optional<double> targetFPS, std::optional<flo
 TrackerMetrics TrackerEngine::metrics() const
 {
     const double total = std::accumulate(processingTimes_.begin(), processingTimes_.end(), 0.0);
+    std::optional<double> rate;
+    if (recentAnalyses_.size() >= 2
+        && recentAnalyses_.back().first.msecsTo(clock_.now()) <= trackerRateWindowMilliseconds) {
+        const double seconds
+            = double(recentAnalyses_.front().first.msecsTo(recentAnalyses_.back().first)) / 1000.0;
+        QSet<QString> sources;
+        for (const auto& analysis : recentAnalyses_)
+            sources.insert(analysis.second);
+        if (seconds > 0)
+            rate = double(recentAnalyses_.size() - 1) / seconds / double(sources.size());
+    }
     return {isRunning(), totalFramesProcessed_, totalDetections_,
-        processingTimes_.empty() ? 0 : total / double(processingTimes_.size())};
+        processingTimes_.empty() ? 0 : total / double(processingTimes_.size()), rate, failedFrames_,
+        lastError_};
+}
+
+void TrackerEngine::recordAnalysis(const CVFrame& frame)
+{
+    const QDateTime now = clock_.now();
+    recentAnalyses_.emplace_back(now, frame.sourceID);
+    while (recentAnalyses_.front().first.msecsTo(now) > trackerRateWindowMilliseconds)
+        recentAnalyses_.pop_front();
 }
 
 QCoro::Task<> TrackerEngine::receiveLoop(std::shared_ptr<FrameBus::Mailbox> mailbox)
@@ -95,10 +119,26 @@ void TrackerEngine::processFrame(const CVFrame& frame)
 {
     QElapsedTimer timer;
     timer.start();
-    const platform::PeopleAndFacesFound found
-        = frame.pixelBuffer ? detector_->detect(*frame.pixelBuffer, frame.sourceID) : platform::PeopleAndFacesFound {};
-    const QList<Subject> subjects = mergeDetections(subjectsFrom(found.people, QStringLiteral("Person"), frame.sourceID),
-        subjectsFrom(found.faces, QStringLiteral("Face"), frame.sourceID));
+    recordAnalysis(frame);
+    platform::PeopleAndFacesFound found;
+    try {
+        if (frame.pixelBuffer)
+            found = detector_->detect(*frame.pixelBuffer, frame.sourceID);
+    } catch (const std::exception& failure) {
+        // One bad frame (OpenCV throws on pictures it cannot take) must not end the analysis of the rest.
+        ++failedFrames_;
+        const QString what = QString::fromUtf8(failure.what()).trimmed();
+        lastError_ = QStringLiteral("Tracking failed on %1, frame %2: %3")
+                         .arg(frame.sourceID)
+                         .arg(frame.frameNumber)
+                         .arg(what);
+        log_.error("Analysis of frame {} of source {} failed: {}", frame.frameNumber,
+            platform::logPublic(frame.sourceID), platform::logPublic(what));
+        return;
+    }
+    const QList<Subject> subjects
+        = mergeDetections(subjectsFrom(found.people, QStringLiteral("Person"), frame.sourceID),
+            subjectsFrom(found.faces, QStringLiteral("Face"), frame.sourceID));
     registry_.registerBatch(subjects);
     processingTimes_.push_back(double(timer.nsecsElapsed()) / 1e9);
     if (processingTimes_.size() > trackerTimingWindow)

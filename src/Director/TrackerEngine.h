@@ -1,11 +1,13 @@
 // The director's eyes: takes frames from the frame bus, analyses each source at most 15 times a
 // second for people and faces, raises a person's confidence when a face's centre lies in its box,
-// and hands every analysed frame's subjects to the registry. Detection runs where the engine
+// and hands every analysed frame's subjects to the registry. A frame whose analysis throws is logged
+// and counted, and the next frame is analysed as usual. Detection runs where the engine
 // lives, the director's worker, never on a capture, render or main thread. Confined to that worker.
 #pragma once
 
 #include "Director/FrameBus.h"
 #include "Director/SubjectRegistry.h"
+#include "Platform/Log/Logger.h"
 #include "Platform/Log/Signpost.h"
 #include "Platform/Vision/PeopleAndFaces.h"
 
@@ -22,6 +24,11 @@ struct TrackerMetrics {
     std::uint64_t totalFramesProcessed = 0;
     std::uint64_t totalDetections = 0;
     double averageProcessingTime = 0;
+    // Analyses a second of each source over the last seconds; none until two analyses were timed.
+    std::optional<double> analysisRate;
+    // Frames whose analysis failed, and what the last failure said.
+    std::uint64_t failedFrames = 0;
+    std::optional<QString> lastError;
 };
 
 class TrackerEngine {
@@ -50,20 +57,27 @@ public:
 private:
     QCoro::Task<> receiveLoop(std::shared_ptr<FrameBus::Mailbox> mailbox);
     void processFrame(const CVFrame& frame);
-    QList<Subject> subjectsFrom(
-        const std::vector<platform::VisionDetection>& found, const QString& label, const QString& sourceID) const;
+    // Keeps the analyses of the last rate window, this one included.
+    void recordAnalysis(const CVFrame& frame);
+    QList<Subject> subjectsFrom(const std::vector<platform::VisionDetection>& found, const QString& label,
+        const QString& sourceID) const;
 
     SubjectRegistry& registry_;
     FrameBus& frameBus_;
     std::unique_ptr<platform::PeopleAndFacesDetector> detector_;
     const platform::WallClock& clock_;
     platform::Signpost signpost_;
+    platform::Logger log_;
     std::optional<FrameBus::Subscription> subscription_;
     double minInterval_ = 1 / defaultTargetFPS;
     double targetFPS_ = defaultTargetFPS;
     float confidenceThreshold_ = 0.5f;
     QHash<QString, QDateTime> lastProcessedTime_;
     std::deque<double> processingTimes_;
+    // When each recent analysis began, and of which source.
+    std::deque<std::pair<QDateTime, QString>> recentAnalyses_;
+    std::uint64_t failedFrames_ = 0;
+    std::optional<QString> lastError_;
     std::uint64_t totalFramesProcessed_ = 0;
     std::uint64_t totalDetections_ = 0;
 };

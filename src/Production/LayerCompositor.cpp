@@ -65,10 +65,8 @@ Rect fillCrop(const Texture& source, int width, int height)
 // The bus picture's place when it is fitted into the canvas with its shape kept.
 Rect fitInto(const Texture& source, int width, int height)
 {
-    const double scale = std::min(double(width) / source.width(), double(height) / source.height());
-    const int fittedWidth = std::clamp(int(std::lround(source.width() * scale)), 1, width);
-    const int fittedHeight = std::clamp(int(std::lround(source.height() * scale)), 1, height);
-    return {(width - fittedWidth) / 2, (height - fittedHeight) / 2, fittedWidth, fittedHeight};
+    const QRect place = LayerCompositor::busPictureArea({source.width(), source.height()}, {width, height});
+    return {place.x(), place.y(), place.width(), place.height()};
 }
 
 // Scales `crop` of `source` into all of `target`, rows [rowBegin, rowEnd) of the target only.
@@ -296,6 +294,18 @@ struct LayerCompositor::CanvasPass {
     const Texture* mixOver = nullptr;
     int share = 0;
 };
+
+QRect LayerCompositor::busPictureArea(QSize picture, QSize canvas)
+{
+    if (picture.isEmpty() || canvas.isEmpty())
+        return {};
+    const double scale
+        = std::min(double(canvas.width()) / picture.width(), double(canvas.height()) / picture.height());
+    const int fittedWidth = std::clamp(int(std::lround(picture.width() * scale)), 1, canvas.width());
+    const int fittedHeight = std::clamp(int(std::lround(picture.height() * scale)), 1, canvas.height());
+    return {
+        (canvas.width() - fittedWidth) / 2, (canvas.height() - fittedHeight) / 2, fittedWidth, fittedHeight};
+}
 
 LayerCompositor::RowRunner LayerCompositor::oneCore()
 {

@@ -24,6 +24,8 @@
 #include "Platform/Gfx/GfxError.h"
 #include "Platform/Gfx/Texture.h"
 
+#include <QRect>
+#include <QSize>
 #include <QUuid>
 
 #include <cstdint>
@@ -42,6 +44,10 @@ public:
     static RowRunner allCores();
 
     explicit LayerCompositor(RowRunner rows = allCores());
+
+    // Where a bus picture of `picture`'s size lies on a `canvas`-sized canvas: fitted with its shape
+    // kept and centred, black bars on the rest. Empty when either size is.
+    static QRect busPictureArea(QSize picture, QSize canvas);
 
     // `output` is a writable bgra8Unorm canvas; a missing or non-BGRA bus draws black. Layers without a
     // picture, title or placeholder, or with an empty box, draw nothing.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace tessaroy::director {
 namespace {
 
@@ -88,8 +90,10 @@ protected:
     DirectorViewModelStateTest()
     {
         platform::VisionDetection person {QRectF(0.4, 0.2, 0.2, 0.6), 0.9f};
-        director = std::make_unique<DirectorViewModel>(DirectorViewModel::Environment {clock, clock, notifications,
-            std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {{person}, {}}, detections)});
+        director
+            = std::make_unique<DirectorViewModel>(DirectorViewModel::Environment {clock, clock, notifications,
+                std::make_unique<ScriptedDetector>(
+                    platform::PeopleAndFacesFound {{person}, {}}, detections, &failingDetections)});
         observer = notifications.addObserver(platform::NotificationNames::aiEngineerSwitchRequest,
             [this](const platform::Notification& notification) {
                 requests.append(
@@ -111,6 +115,8 @@ protected:
     platform::ManualClock clock;
     platform::NotificationCenter notifications;
     int detections = 0;
+    // The detections that throw, counting from 1.
+    std::set<int> failingDetections;
     std::unique_ptr<DirectorViewModel> director;
     platform::Subscription observer;
     platform::Subscription changes;
@@ -174,6 +180,33 @@ TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns
     QCoro::waitFor(director->removeCamera("desk"));
     EXPECT_TRUE(state.cameraConfigs->isEmpty());
     EXPECT_EQ(QCoro::waitFor(director->directorMetrics()).cameraCount, 0);
+}
+
+TEST_F(DirectorViewModelStateTest, AFailedAnalysisIsShownAndTheNextFrameIsAnalysed)
+{
+    AIEngineerState& state = director->state;
+    failingDetections = {1};
+    QCoro::waitFor(director->start());
+    QCoro::waitFor(director->addCamera({.name = "Desk", .sourceID = "desk"}));
+    QCoro::waitFor(director->publishFrame("desk", frame, {}, 0));
+    ASSERT_TRUE(
+        test::spinUntil([&] { return QCoro::waitFor(director->trackerMetrics()).failedFrames == 1; }));
+    refresh();
+    const QString message = state.errorMessage.get().value_or(QString());
+    EXPECT_TRUE(message.contains("Tracking failed on desk")) << message.toStdString();
+    EXPECT_TRUE(state.isProcessing.get());
+
+    clock.advance(std::chrono::milliseconds(100));
+    QCoro::waitFor(director->publishFrame("desk", frame, {}, 0));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
+    refresh();
+    EXPECT_EQ(state.trackedSubjectCount.get(), 1);
+    // The two analyses were a refresh and 100 ms apart.
+    const double seconds
+        = double((DirectorViewModel::refreshInterval + std::chrono::milliseconds(100)).count()) / 1000;
+    EXPECT_NEAR(state.fps.get(), 1 / seconds, 0.01);
+    QCoro::waitFor(director->stop());
 }
 
 TEST_F(DirectorViewModelStateTest, APTZCameraIsConnectedFollowedAndLetGo)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace tessaroy::director {
 namespace {
 
@@ -16,7 +18,18 @@ Subject subjectIn(QRectF box, float confidence)
     return subject;
 }
 
-TEST(TrackerEngineTest, FacesRaiseThePersonWhoseBoxHoldsThem)
+// A tracker's surroundings on a manual clock, and a small picture to show it.
+class TrackerEngineTest : public ::testing::Test {
+protected:
+    platform::ManualClock clock;
+    FrameBus bus {clock};
+    SubjectRegistry registry {clock};
+    int calls = 0;
+    const platform::SharedPixelBuffer picture
+        = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
+};
+
+TEST_F(TrackerEngineTest, FacesRaiseThePersonWhoseBoxHoldsThem)
 {
     const QRectF person(0.25, 0.25, 0.5, 0.5);
     const struct {
@@ -43,16 +56,12 @@ TEST(TrackerEngineTest, FacesRaiseThePersonWhoseBoxHoldsThem)
     }
 }
 
-TEST(TrackerEngineTest, AnalysesEachSourceAtMostFifteenTimesASecond)
+TEST_F(TrackerEngineTest, AnalysesEachSourceAtMostFifteenTimesASecond)
 {
-    platform::ManualClock clock;
-    FrameBus bus {clock};
-    SubjectRegistry registry {clock};
-    int calls = 0;
-    platform::PeopleAndFacesFound found {{{QRectF(0.1, 0.1, 0.3, 0.6), 0.8f}, {QRectF(0.5, 0.5, 0.2, 0.2), 0.4f}},
+    platform::PeopleAndFacesFound found {
+        {{QRectF(0.1, 0.1, 0.3, 0.6), 0.8f}, {QRectF(0.5, 0.5, 0.2, 0.2), 0.4f}},
         {{QRectF(0.2, 0.5, 0.1, 0.1), 0.6f}}};
     TrackerEngine engine {registry, bus, std::make_unique<ScriptedDetector>(found, calls), clock};
-    const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
     const auto frameOf = [&](const char* sourceID) { return CVFrame {sourceID, picture, {}, 0, 1}; };
 
     engine.processFrameThrottled(frameOf("a"));
@@ -72,15 +81,10 @@ TEST(TrackerEngineTest, AnalysesEachSourceAtMostFifteenTimesASecond)
     EXPECT_EQ(subjects[0].label, "Person");
 }
 
-TEST(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)
+TEST_F(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)
 {
-    platform::ManualClock clock;
-    FrameBus bus {clock};
-    SubjectRegistry registry {clock};
-    int calls = 0;
-    TrackerEngine engine {registry, bus, std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {}, calls),
-        clock};
-    const auto picture = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
+    TrackerEngine engine {
+        registry, bus, std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {}, calls), clock};
     engine.start();
     engine.start();
     EXPECT_EQ(bus.subscriberCount(), 1);
@@ -93,6 +97,51 @@ TEST(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)
     bus.publish("a", picture, {}, 0);
     test::spinFor(std::chrono::milliseconds(20));
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TrackerEngineTest, AFrameWhoseAnalysisThrowsIsReportedAndTheNextOneIsAnalysed)
+{
+    const std::set<int> failing {1};
+    TrackerEngine engine {registry, bus,
+        std::make_unique<ScriptedDetector>(
+            platform::PeopleAndFacesFound {{{QRectF(0.1, 0.1, 0.3, 0.6), 0.8f}}, {}}, calls, &failing),
+        clock};
+    engine.start();
+    bus.publish("desk", picture, {}, 0);
+    ASSERT_TRUE(test::spinUntil([&] { return calls == 1; }));
+    TrackerMetrics metrics = engine.metrics();
+    EXPECT_TRUE(metrics.isRunning);
+    EXPECT_EQ(metrics.failedFrames, 1u);
+    ASSERT_TRUE(metrics.lastError);
+    EXPECT_TRUE(metrics.lastError->contains("desk")) << metrics.lastError->toStdString();
+    EXPECT_TRUE(metrics.lastError->contains("scripted failure")) << metrics.lastError->toStdString();
+    EXPECT_TRUE(registry.snapshot().subjectsFor("desk").isEmpty());
+
+    clock.advance(std::chrono::milliseconds(100));
+    bus.publish("desk", picture, {}, 0);
+    ASSERT_TRUE(test::spinUntil([&] { return calls == 2; }));
+    metrics = engine.metrics();
+    EXPECT_EQ(metrics.failedFrames, 1u);
+    EXPECT_EQ(metrics.totalFramesProcessed, 1u);
+    EXPECT_EQ(registry.snapshot().subjectsFor("desk").size(), 1);
+}
+
+TEST_F(TrackerEngineTest, MeasuresTheAnalysisRateOfEachSource)
+{
+    TrackerEngine engine {
+        registry, bus, std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {}, calls), clock};
+    EXPECT_FALSE(engine.metrics().analysisRate) << "nothing analysed yet";
+    engine.processFrameThrottled({"a", picture, {}, 0, 1});
+    EXPECT_FALSE(engine.metrics().analysisRate) << "one analysis is no rate";
+    // Two sources, each analysed every 100 ms.
+    for (int step = 0; step < 10; ++step) {
+        clock.advance(std::chrono::milliseconds(50));
+        engine.processFrameThrottled({step % 2 ? "a" : "b", picture, {}, 0, 1});
+    }
+    ASSERT_TRUE(engine.metrics().analysisRate);
+    EXPECT_NEAR(*engine.metrics().analysisRate, 10, 0.01);
+    clock.advance(std::chrono::seconds(5));
+    EXPECT_FALSE(engine.metrics().analysisRate) << "no analysis for a while is no rate";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/Vision/PeopleAndFaces.h"
 
+#include "Platform/Log/Logger.h"
 #include "Platform/Vision/BoxTracker.h"
 #include "Platform/Vision/FaceDetector.h"
 #include "Platform/Vision/PeopleDetector.h"
@@ -31,16 +32,23 @@ struct OpenCvPeopleAndFacesDetector::Stream {
 
 struct OpenCvPeopleAndFacesDetector::Detectors {
     PeopleDetector people;
-    std::optional<FaceDetector> faces = FaceDetector::load();
+    std::optional<FaceDetector> faces;
     QHash<QString, std::shared_ptr<Stream>> streams;
 };
 
 PeopleAndFacesDetector::~PeopleAndFacesDetector() = default;
 
-OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(int detectionInterval)
+OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(int detectionInterval, const QString& faceCascadePath)
     : detectors_(std::make_unique<Detectors>())
     , detectionInterval_(std::max(1, detectionInterval))
 {
+    const QString cascade = faceCascadePath.isEmpty() ? FaceDetector::defaultCascadePath() : faceCascadePath;
+    detectors_->faces = FaceDetector::load(cascade);
+    if (!detectors_->faces)
+        Logger("com.tessaroy", "Vision")
+            .error("Face detection is off: the face cascade {} could not be loaded (install opencv-data); only "
+                   "people are detected",
+                logPublic(cascade));
 }
 
 OpenCvPeopleAndFacesDetector::~OpenCvPeopleAndFacesDetector() = default;

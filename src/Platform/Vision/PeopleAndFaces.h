@@ -27,15 +27,17 @@ public:
     virtual PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey) = 0;
 };
 
-// HOG people and the Haar face cascade; without the cascade only people are found.
+// HOG people and the Haar face cascade; without the cascade only people are found, and the detector
+// says so once, in the log, when it is made.
 class OpenCvPeopleAndFacesDetector final : public PeopleAndFacesDetector {
 public:
     // One detection a second per stream at the tracker's 15 analyses a second; measured in
     // bench/DirectorAnalysisBenchmark.cpp.
     static constexpr int defaultDetectionInterval = 15;
 
-    // 1: detect on every frame, follow nothing.
-    explicit OpenCvPeopleAndFacesDetector(int detectionInterval = defaultDetectionInterval);
+    // 1: detect on every frame, follow nothing. An empty `faceCascadePath` is the system's cascade.
+    explicit OpenCvPeopleAndFacesDetector(
+        int detectionInterval = defaultDetectionInterval, const QString& faceCascadePath = {});
     ~OpenCvPeopleAndFacesDetector() override;
 
     PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey) override;

@@ -1,3 +1,4 @@
+#include "Platform/Log/LogCapture.h"
 #include "Platform/Vision/FaceDetector.h"
 #include "Platform/Vision/PeopleAndFaces.h"
 #include "Platform/Vision/PeopleDetector.h"
@@ -129,6 +130,26 @@ TEST(PeopleAndFacesTest, FollowsWhatItFoundOnTheFramesBetweenDetections)
             << described(found.people);
         EXPECT_TRUE(detector.detect(*wall, "wall").people.empty()) << "streams are kept apart";
     }
+}
+
+TEST(PeopleAndFacesTest, AMissingFaceCascadeIsLoggedOnceAndPeopleAreStillFound)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const auto players = test::bgraFrameOf(photo);
+    LogCapture log;
+    OpenCvPeopleAndFacesDetector detector {1, QStringLiteral("/nonexistent/faces.xml")};
+    for (int frame = 0; frame < 2; ++frame) {
+        const auto found = detector.detect(*players, "players");
+        EXPECT_FALSE(found.people.empty());
+        EXPECT_TRUE(found.faces.empty());
+    }
+    const auto lines = log.entries();
+    const auto missing = std::ranges::count_if(
+        lines, [](const LogCapture::Entry& entry) { return entry.text.contains("/nonexistent/faces.xml"); });
+    EXPECT_EQ(missing, 1);
+    EXPECT_TRUE(log.contains(u"Face detection is off"));
 }
 
 } // namespace

@@ -136,6 +136,16 @@ TEST_F(AIEngineerPanelTest, TheOverviewFollowsTheDirectorsState)
     EXPECT_EQ(labelTexts(overview, "scorePercent"), QStringList({"6%", "100%", "0%"}));
     EXPECT_EQ(labelTexts(overview, "recentDestination"), QStringList({"d7", "d6", "d5", "d4", "d3"}));
 
+    const auto* error = overview->findChild<QLabel*>("directorErrorMessage");
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(error->isVisibleTo(overview)) << "no error, no line";
+    viewModel.state.errorMessage = QStringLiteral("Tracking failed on cam1, frame 9: bad picture");
+    settle();
+    EXPECT_TRUE(error->isVisibleTo(overview));
+    EXPECT_EQ(error->text(), "Tracking failed on cam1, frame 9: bad picture");
+    EXPECT_EQ(error->accessibleName(), error->text());
+    EXPECT_EQ(labelTexts(overview, "toSource"), QStringList({"cam2"})) << "the cards below stay in place";
+
     // A present but empty program source is not "None".
     viewModel.state.currentProgramSource = QString();
     settle();

@@ -1,10 +1,13 @@
 #include "OverlayCanvas.h"
 
 #include "Director/AIEngineerState.h"
+#include "Production/LayerCompositor.h"
 #include "Support/EventLoop.h"
 #include "Video/DisplayLinkHub.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 #include "Views/Director/Overlay/DirectorMonitorOverlay.h"
+#include "Views/Director/Overlay/ProgramDirectorOverlay.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -88,6 +91,95 @@ TEST_F(DirectorMonitorOverlayTest, StateChangesRepaintOnceOnTheNextDisplayTick)
     EXPECT_EQ(counter.paints, before + 1);
     tick();
     EXPECT_EQ(counter.paints, before + 1) << "a tick without a change draws nothing";
+}
+
+// A black camera picture with a white subject over the part `subject` of it (top-left origin).
+platform::SharedTexture cameraPicture(QSize size, QRectF subject)
+{
+    platform::SharedTexture picture
+        = *platform::Texture::make({size.width(), size.height(), platform::PixelFormat::bgra8Unorm,
+            platform::TextureUsage::shaderRead | platform::TextureUsage::shaderWrite, "camera"});
+    const QRect white(int(subject.x() * size.width()), int(subject.y() * size.height()),
+        int(subject.width() * size.width()), int(subject.height() * size.height()));
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(picture->mutableRow(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = white.contains(x, y) ? 0xffffffffu : 0xff000000u;
+    }
+    return picture;
+}
+
+// Where the composed program shows white.
+QRect whiteArea(const platform::Texture& program)
+{
+    QRect area;
+    for (int y = 0; y < program.height(); ++y)
+        for (int x = 0; x < program.width(); ++x)
+            if ((reinterpret_cast<const std::uint32_t*>(program.row(y))[x] & 0xff) > 128)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+bool colourNear(const QImage& canvas, int x, int y, QColor colour)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (test::isColour(canvas, x + dx, y + dy, colour))
+                return true;
+    return false;
+}
+
+TEST(ProgramDirectorOverlayBoxes, LandOnTheSubjectOfTheCameraPictureAsTheCompositorFitsIt)
+{
+    const QSize programCanvas(640, 360);
+    const QRectF subjectInPicture(0.25, 0.3, 0.25, 0.4);
+    const struct {
+        const char* name;
+        QSize camera;
+    } cases[] = {
+        {"4:3 camera, pillarboxed", {320, 240}},
+        {"9:16 camera, pillarboxed", {180, 320}},
+        {"21:9 camera, letterboxed", {420, 180}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SharedTexture program = *platform::Texture::make(
+            {programCanvas.width(), programCanvas.height(), platform::PixelFormat::bgra8Unorm,
+                platform::TextureUsage::shaderRead | platform::TextureUsage::shaderWrite, "program"});
+        production::LayerCompositor compositor(production::LayerCompositor::oneCore());
+        ASSERT_TRUE(compositor.compose(cameraPicture(c.camera, subjectInPicture).get(), {}, *program));
+        const QRect subjectOnProgram = whiteArea(*program);
+        ASSERT_FALSE(subjectOnProgram.isEmpty());
+
+        QWidget monitor;
+        director::AIEngineerState state;
+        director::Subject subject;
+        subject.label = QStringLiteral("Person");
+        subject.sourceID = QStringLiteral("cam1");
+        subject.confidence = 0.9f;
+        // The director's boxes have their origin at the bottom left.
+        subject.boundingBox = {subjectInPicture.x(), 1 - subjectInPicture.bottom(), subjectInPicture.width(),
+            subjectInPicture.height()};
+        state.subjects = {subject};
+        DirectorMonitorOverlay overlay(
+            &monitor, [&] { return QRect({}, programCanvas); }, video::DisplayLinkHub::shared(),
+            [&](QSizeF shown) {
+                return ProgramDirectorOverlay::sourcePictureArea(c.camera, programCanvas, shown);
+            });
+        overlay.setState(&state);
+        overlay.setSourceID(QStringLiteral("cam1"));
+        const QImage drawn = test::paintedCanvas(
+            programCanvas, [&](QPainter& painter) { overlay.paintContent(painter, programCanvas); });
+
+        const QColor green = TahoeDesign::SystemColors::green;
+        const QPoint centre = subjectOnProgram.center();
+        EXPECT_TRUE(colourNear(drawn, subjectOnProgram.left(), centre.y(), green)) << "left edge";
+        EXPECT_TRUE(colourNear(drawn, subjectOnProgram.right(), centre.y(), green)) << "right edge";
+        EXPECT_TRUE(colourNear(drawn, centre.x(), subjectOnProgram.bottom(), green)) << "bottom edge";
+        EXPECT_TRUE(colourNear(drawn, subjectOnProgram.right() - 4, subjectOnProgram.top(), green))
+            << "top edge";
+        EXPECT_FALSE(test::isColour(drawn, centre.x(), centre.y(), green)) << "the box is not filled";
+    }
 }
 
 } // namespace

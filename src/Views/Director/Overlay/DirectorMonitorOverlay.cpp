@@ -45,10 +45,11 @@ private:
     std::atomic<bool> repaintQueued_ {false};
 };
 
-DirectorMonitorOverlay::DirectorMonitorOverlay(
-    QWidget* monitor, std::function<QRect()> pictureArea, video::DisplayLinkHub& displayLink)
+DirectorMonitorOverlay::DirectorMonitorOverlay(QWidget* monitor, std::function<QRect()> pictureArea,
+    video::DisplayLinkHub& displayLink, SourcePictureArea sourcePicture)
     : QWidget(monitor)
     , pictureArea_(std::move(pictureArea))
+    , sourcePicture_(std::move(sourcePicture))
     , displayLink_(displayLink)
     , ticks_(std::make_shared<TickClient>(this))
 {
@@ -127,8 +128,13 @@ bool DirectorMonitorOverlay::eventFilter(QObject* watched, QEvent* event)
 void DirectorMonitorOverlay::paintContent(QPainter& painter, QSizeF size) const
 {
     RuleOfThirdsGrid().paint(painter, size);
-    if (state_)
-        AIEngineerCompositeOverlay(*state_, sourceID_, true, true, true, true).paint(painter, size);
+    if (!state_)
+        return;
+    const QRectF source = sourcePicture_ ? sourcePicture_(size) : QRectF({}, size);
+    painter.save();
+    painter.translate(source.topLeft());
+    AIEngineerCompositeOverlay(*state_, sourceID_, true, true, true, true).paint(painter, source.size());
+    painter.restore();
 }
 
 void DirectorMonitorOverlay::paintEvent(QPaintEvent*)

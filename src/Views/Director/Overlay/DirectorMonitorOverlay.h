@@ -1,9 +1,9 @@
 // The director's overlays over a monitor's picture: a transparent child of the monitor that lets
 // every mouse event through, covering the picture area the monitor reports, drawing the rule-of-
-// thirds grid and the composite overlay of the source on the monitor. It never touches the picture
-// itself, so nothing of it is recorded or streamed. Changes of the state are only marked; the next
-// display tick turns any number of them into one repaint, and the state is read when painting.
-// Owned by its monitor; main thread only (the display tick only sets a flag).
+// thirds grid over it and the composite overlay of the source over the source's own picture there. It never
+// touches the picture itself, so nothing of it is recorded or streamed. Changes of the state are only marked;
+// the next display tick turns any number of them into one repaint, and the state is read when painting. Owned
+// by its monitor; main thread only (the display tick only sets a flag).
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -26,9 +26,14 @@ namespace tessaroy::views {
 class DirectorMonitorOverlay : public QWidget {
     Q_OBJECT
 public:
-    // `pictureArea` gives the picture's rectangle in the monitor's coordinates.
+    // Where the source's own picture lies within a monitor picture of the given size.
+    using SourcePictureArea = std::function<QRectF(QSizeF)>;
+
+    // `pictureArea` gives the picture's rectangle in the monitor's coordinates; `sourcePicture`, where
+    // the source's boxes and plates go within it (all of it when not given).
     DirectorMonitorOverlay(QWidget* monitor, std::function<QRect()> pictureArea,
-        video::DisplayLinkHub& displayLink = video::DisplayLinkHub::shared());
+        video::DisplayLinkHub& displayLink = video::DisplayLinkHub::shared(),
+        SourcePictureArea sourcePicture = {});
     ~DirectorMonitorOverlay() override;
 
     // The state to read; null draws the grid alone. It must outlive the overlay or be replaced first.
@@ -50,6 +55,7 @@ private:
     void followMonitor();
 
     std::function<QRect()> pictureArea_;
+    SourcePictureArea sourcePicture_;
     video::DisplayLinkHub& displayLink_;
     std::shared_ptr<TickClient> ticks_;
     QUuid tickRegistration_;

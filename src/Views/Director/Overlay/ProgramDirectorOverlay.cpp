@@ -1,7 +1,9 @@
 #include "Views/Director/Overlay/ProgramDirectorOverlay.h"
 
+#include "Devices/CameraFeed.h"
 #include "Director/AIEngineerViewModel.h"
 #include "Production/BusCompositor.h"
+#include "Production/LayerCompositor.h"
 #include "Production/PreviewProgramManager.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Views/Director/DirectorOverlayToggle.h"
@@ -17,13 +19,40 @@ QRect programPictureArea(const QWidget& monitor, production::UnifiedProductionMa
     return {QPoint((monitor.width() - fitted.width()) / 2, (monitor.height() - fitted.height()) / 2), fitted};
 }
 
+// The size of the picture the program bus shows, empty until there is one. A camera's own frame first:
+// right after a cut the bus may still hold the previous camera's picture.
+QSize programBusPictureSize(production::UnifiedProductionManager& production)
+{
+    if (const auto* camera = production.previewProgramManager().programSource->asCamera(); camera && camera->feed)
+        if (const platform::SharedPixelBuffer frame = camera->feed->currentFrame.get())
+            return {frame->width(), frame->height()};
+    const platform::SharedTexture picture = production.currentProgramOutputTexture();
+    return picture ? QSize(picture->width(), picture->height()) : QSize();
+}
+
 } // namespace
 
-ProgramDirectorOverlay::ProgramDirectorOverlay(QWidget* programMonitor, production::UnifiedProductionManager& production,
-    std::shared_ptr<DirectorOverlayToggle> toggle, video::DisplayLinkHub& displayLink)
+QRectF ProgramDirectorOverlay::sourcePictureArea(QSize picture, QSize canvas, QSizeF shown)
+{
+    const QRect place = production::LayerCompositor::busPictureArea(picture, canvas);
+    if (place.isEmpty())
+        return {{}, shown};
+    const double scaleX = shown.width() / canvas.width();
+    const double scaleY = shown.height() / canvas.height();
+    return {place.x() * scaleX, place.y() * scaleY, place.width() * scaleX, place.height() * scaleY};
+}
+
+ProgramDirectorOverlay::ProgramDirectorOverlay(QWidget* programMonitor,
+    production::UnifiedProductionManager& production, std::shared_ptr<DirectorOverlayToggle> toggle,
+    video::DisplayLinkHub& displayLink)
     : DirectorMonitorOverlay(
-          programMonitor, [programMonitor, &production] { return programPictureArea(*programMonitor, production); },
-          displayLink)
+        programMonitor,
+        [programMonitor, &production] { return programPictureArea(*programMonitor, production); },
+        displayLink,
+        [&production](QSizeF shown) {
+            return sourcePictureArea(
+                programBusPictureSize(production), production.programCompositor().canvasSize(), shown);
+        })
     , production_(production)
     , toggle_(std::move(toggle))
 {

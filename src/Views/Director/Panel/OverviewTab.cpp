@@ -3,11 +3,14 @@
 #include "Director/AIEngineerState.h"
 #include "Views/Director/DirectorTotals.h"
 #include "Views/Director/Panel/LastDecisionView.h"
+#include "Views/Director/Panel/PanelStyle.h"
 #include "Views/Director/Panel/RecentDecisionsView.h"
 #include "Views/Director/Panel/ShotScoresView.h"
 #include "Views/Director/Panel/StatusCard.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -37,6 +40,10 @@ OverviewTab::OverviewTab(const director::AIEngineerState& state, QWidget* parent
     tracked_ = new StatusCard(QStringLiteral("Tracked Subjects"), QString(), QStringLiteral("person.2.fill"));
     autoSwitches_ = new StatusCard(QStringLiteral("Auto Switches"), QString(), QStringLiteral("arrow.triangle.swap"));
     decisions_ = new StatusCard(QStringLiteral("Total Decisions"), QString(), QStringLiteral("brain"));
+    errorMessage_ = panel::text(QString(), platform::FontRole::caption, TahoeDesign::SystemColors::red);
+    errorMessage_->setObjectName(QStringLiteral("directorErrorMessage"));
+    errorMessage_->setWordWrap(true);
+    column_->addWidget(errorMessage_);
     column_->addLayout(overviewRow(program_, tracked_));
     column_->addLayout(overviewRow(autoSwitches_, decisions_));
     column_->addStretch();
@@ -61,9 +68,13 @@ void OverviewTab::refresh()
     tracked_->setValue(QString::number(state_.trackedSubjectCount));
     autoSwitches_->setValue(QString::number(state_.autoSwitchCount));
     decisions_->setValue(QString::number(state_.totalDecisions));
+    const QString error = state_.errorMessage->value_or(QString());
+    errorMessage_->setText(error);
+    errorMessage_->setAccessibleName(error);
+    errorMessage_->setVisible(!error.isEmpty());
 
-    // Below the two rows, in this order; an absent card takes no place.
-    int index = 2;
+    // Below the error line and the two rows, in this order; an absent card takes no place.
+    int index = 3;
     if (state_.lastDecision.get() != shownLastDecision_) {
         shownLastDecision_ = state_.lastDecision;
         replaceCard(lastDecision_, index, shownLastDecision_ ? new LastDecisionView(*shownLastDecision_) : nullptr);

@@ -1,7 +1,7 @@
-// The director panel's Overview: four status cards (the program source as the director sees it,
-// tracked subjects, automatic switches, all decisions), then, each only when there is something to
-// show, the last decision, the shot scores and the recent decisions. Reads the state on each
-// refresh; the lower cards are built anew only when what they show changed. Main thread only.
+// The director panel's Overview: the director's last error when it has one, four status cards (the program
+// source as the director sees it, tracked subjects, automatic switches, all decisions), then, each only when
+// there is something to show, the last decision, the shot scores and the recent decisions. Reads the state on
+// each refresh; the lower cards are built anew only when what they show changed. Main thread only.
 #pragma once
 
 #include "Director/Model/DirectorDecision.h"
@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace tessaroy::director {
@@ -38,6 +39,7 @@ private:
     StatusCard* tracked_;
     StatusCard* autoSwitches_;
     StatusCard* decisions_;
+    QLabel* errorMessage_;
     QWidget* lastDecision_ = nullptr;
     QWidget* scores_ = nullptr;
     QWidget* recent_ = nullptr;
