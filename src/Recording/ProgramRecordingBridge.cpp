@@ -150,7 +150,11 @@ QCoro::Task<void> ProgramRecordingBridge::forwardCamera(
         ProgramRecorder* recorder = state->currentRecorder();
         auto picture
             = platform::Texture::wrapPlane(sample->pixelBuffer, 0, platform::PixelFormat::bgra8Unorm);
-        if (!recorder || !picture)
+        if (!recorder) {
+            ++state->droppedCameraFrames;
+            continue;
+        }
+        if (!picture)
             continue;
         recorder->appendVideoPixelBuffer(std::move(*picture), sample->hostTimeNanoseconds);
         if (std::exchange(firstFrame, false))

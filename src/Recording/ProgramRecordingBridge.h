@@ -22,6 +22,8 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <atomic>
+#include <cstdint>
 #include <optional>
 
 namespace tessaroy::recording {
@@ -42,6 +44,8 @@ public:
     void useCameraStream(std::shared_ptr<CameraStream> stream);
     void stop() override;
     bool isIdle() const;
+    // Camera pictures that came while no recorder was set, and were dropped.
+    std::uint64_t droppedCameraFrames() const { return state_->droppedCameraFrames; }
 
     // Once a second below 1 frame a second, else the nanoseconds of one frame.
     static std::chrono::nanoseconds pollingInterval(double targetFPS);
@@ -56,6 +60,7 @@ private:
         std::optional<platform::CancellationSource> cameraTask;
         std::shared_ptr<CameraStream> cameraStream;
         std::optional<platform::CancellationSource> mediaTask;
+        std::atomic<std::uint64_t> droppedCameraFrames = 0;
         ProgramRecorder* currentRecorder() const;
     };
     struct MediaSnapshot {

@@ -61,7 +61,7 @@ TEST(ProgramRecordingBridgeTest, ForwardsCameraPicturesToTheRecorderUntilStopped
     EXPECT_FALSE(bridge.isIdle());
     // No recorder yet: dropped.
     stream->send(cameraSample(1'000'000'000));
-    ASSERT_TRUE(test::spinUntil([&] { return stream->size() == 0; }));
+    ASSERT_TRUE(test::spinUntil([&] { return bridge.droppedCameraFrames() == 1; }));
     bridge.configure(recorder, nullptr);
     for (int index = 1; index <= 3; ++index)
         stream->send(cameraSample(1'000'000'000 + index * 33'333'333));
