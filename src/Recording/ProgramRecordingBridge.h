@@ -19,11 +19,11 @@
 #include "Production/PreviewProgramManager.h"
 #include "Production/RecordingBridge.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
-#include <atomic>
-#include <cstdint>
 #include <optional>
 
 namespace tessaroy::recording {
