@@ -166,7 +166,12 @@ TEST_F(RecordingHookupMediaTest, GivesThePlayedRangeOnlyWhenACopyOfTheFileLosesN
                 switcher.pauseProgram();
                 switcher.playProgram();
             }},
-        {"sought back", [&] { switcher.seekProgram(0.0); }},
+        {"sought back",
+            [&] {
+                switcher.seekProgram(0.0);
+                // Until the seek lands, the clip still reads its old time.
+                EXPECT_TRUE(playUntil([&] { return played() < 0.2; }));
+            }},
         {"muted", [&] { switcher.programMuted = true; }},
         {"the microphone heard",
             [&] {
