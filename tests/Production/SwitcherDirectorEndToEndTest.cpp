@@ -14,20 +14,30 @@ using production::ContentSource;
 
 namespace {
 
-TEST(SwitcherDirectorEndToEndTest, TheDirectorPutsTheCameraShowingPeopleOnProgramAndTurnsItsHeadToThem)
-{
-    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
-    if (photo.empty())
-        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
-    const auto people = test::bgraFrameOf(photo);
-    const auto wall = test::bgraFrameOf(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
+// A photograph of people, a plain wall and the switcher with the real director beside it.
+class SwitcherDirectorEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+        if (photo.empty())
+            GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+        people = test::bgraFrameOf(photo);
+    }
 
+    platform::SharedPixelBuffer people;
+    const platform::SharedPixelBuffer wall
+        = test::bgraFrameOf(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
     test::SwitcherRig rig;
     production::PreviewProgramManager& switcher = *rig.switcher;
-    test::ViscaCameraSimulator head {rig.clock};
-    const auto engine
+    const std::shared_ptr<director::DirectorViewModel> engine
         = std::make_shared<director::DirectorViewModel>(director::DirectorViewModel::Environment {rig.clock,
             rig.clock, rig.notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()});
+};
+
+TEST_F(SwitcherDirectorEndToEndTest, TheDirectorPutsTheCameraShowingPeopleOnProgramAndTurnsItsHeadToThem)
+{
+    test::ViscaCameraSimulator head {rig.clock};
     switcher.aiEngineer = engine;
     const auto wide = rig.addCamera("Wide");
     const auto stage = rig.addCamera("Stage");
@@ -79,19 +89,8 @@ TEST(SwitcherDirectorEndToEndTest, TheDirectorPutsTheCameraShowingPeopleOnProgra
     switcher.aiEngineer = nullptr;
 }
 
-TEST(SwitcherDirectorEndToEndTest, AClipOfPeopleIsNoCandidateAndTheDirectorStillCutsBetweenCameras)
+TEST_F(SwitcherDirectorEndToEndTest, AClipOfPeopleIsNoCandidateAndTheDirectorStillCutsBetweenCameras)
 {
-    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
-    if (photo.empty())
-        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
-    const auto people = test::bgraFrameOf(photo);
-    const auto wall = test::bgraFrameOf(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
-
-    test::SwitcherRig rig;
-    production::PreviewProgramManager& switcher = *rig.switcher;
-    const auto engine
-        = std::make_shared<director::DirectorViewModel>(director::DirectorViewModel::Environment {rig.clock,
-            rig.clock, rig.notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()});
     switcher.aiEngineer = engine;
     const auto wide = rig.addCamera("Wide");
     const auto stage = rig.addCamera("Stage");
