@@ -123,15 +123,10 @@ std::expected<bool, RecordingError> MovieWriter::writePicture(const platform::Te
 
 std::expected<void, RecordingError> MovieWriter::fillSilenceUntil(std::int64_t nanoseconds)
 {
-    const int rate = sound_->codecContext().sample_rate;
-    const int channels = sound_->codecContext().ch_layout.nb_channels;
-    const std::int64_t placed = sound_->placedSamples();
-    const std::int64_t missing = av_rescale(nanoseconds, rate, 1'000'000'000) - placed;
-    // Less than a codec frame is left to the sound that is still on its way.
-    if (missing < sound_->codecContext().frame_size)
-        return {};
-    const std::vector<float> silence(std::size_t(missing) * std::size_t(channels), 0.0f);
-    return writeSound(silence, rate, channels, av_rescale(placed, 1'000'000'000, rate));
+    platform::EncodedPackets packets;
+    if (auto encoded = sound_->encodeSilenceUntil(nanoseconds, packets); !encoded)
+        return std::unexpected(encoderFailed("sound", encoded.error()));
+    return writePackets(packets, soundStream_, sound_->timeBase());
 }
 
 std::expected<void, RecordingError> MovieWriter::writeSound(

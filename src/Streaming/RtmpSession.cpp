@@ -154,23 +154,6 @@ public:
         return {};
     }
 
-    // Silent sound from where the track stands to `nanoseconds`, in whole codec frames: a shorter
-    // gap is left to sound still on its way.
-    std::expected<void, platform::EncoderError> placeSilenceUntil(
-        std::int64_t nanoseconds, platform::EncodedPackets& out)
-    {
-        const AVCodecContext& codec = audioEncoder_->codecContext();
-        const std::int64_t frames
-            = (av_rescale(nanoseconds, codec.sample_rate, 1'000'000'000) - audioEncoder_->placedSamples())
-            / codec.frame_size;
-        if (frames <= 0)
-            return {};
-        const std::size_t channels = std::size_t(codec.ch_layout.nb_channels);
-        const std::vector<float> quiet(std::size_t(frames * codec.frame_size) * channels, 0.0f);
-        return audioEncoder_->encode(quiet, codec.sample_rate, int(channels),
-            av_rescale(audioEncoder_->placedSamples(), 1'000'000'000, codec.sample_rate), out);
-    }
-
     platform::H264Encoder& videoEncoder() { return *videoEncoder_; }
     platform::AacEncoder& audioEncoder() { return *audioEncoder_; }
 
@@ -377,9 +360,8 @@ void RtmpSession::encode()
         // Where no sound comes (none chosen, no microphone, a source that stalled), silence keeps
         // the AAC track with the pictures: ingests expect one.
         encoded.clear();
-        if (auto filled
-            = muxer_->placeSilenceUntil(lastPictureNanoseconds - soundLagAllowanceNanoseconds, encoded);
-            !filled) {
+        const std::int64_t soundDue = lastPictureNanoseconds - soundLagAllowanceNanoseconds;
+        if (auto filled = muxer_->audioEncoder().encodeSilenceUntil(soundDue, encoded); !filled) {
             fail(QStringLiteral("Encoding failed: ") + encoderText(filled.error()));
             packets_.close();
             return;

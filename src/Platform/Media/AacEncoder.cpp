@@ -100,6 +100,18 @@ bool AacEncoder::prepareResampler(int inputRate, int inputChannels)
     return true;
 }
 
+std::expected<void, EncoderError> AacEncoder::encodeSilenceUntil(
+    std::int64_t nanosecondsFromStart, EncodedPackets& out)
+{
+    const int rate = context_->sample_rate;
+    const int channels = context_->ch_layout.nb_channels;
+    const std::int64_t missing = av_rescale(nanosecondsFromStart, rate, 1'000'000'000) - placedSamples_;
+    if (missing < context_->frame_size)
+        return {};
+    const std::vector<float> silence(std::size_t(missing) * std::size_t(channels), 0.0f);
+    return encode(silence, rate, channels, av_rescale(placedSamples_, 1'000'000'000, rate), out);
+}
+
 std::expected<void, EncoderError> AacEncoder::encode(std::span<const float> interleaved, double sampleRate,
     int channels, std::int64_t nanosecondsFromStart, EncodedPackets& out)
 {

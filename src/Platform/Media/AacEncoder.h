@@ -46,6 +46,10 @@ public:
     // `nanosecondsFromStart`. Appends the packets that are ready to `out`.
     std::expected<void, EncoderError> encode(std::span<const float> interleaved, double sampleRate,
         int channels, std::int64_t nanosecondsFromStart, EncodedPackets& out);
+    // Silence from where the track stands to `nanosecondsFromStart`, when at least a codec frame is
+    // missing: a shorter gap is left to sound still on its way.
+    std::expected<void, EncoderError> encodeSilenceUntil(
+        std::int64_t nanosecondsFromStart, EncodedPackets& out);
     // The sound still gathered (the last frame padded with silence) and the packets still held.
     std::expected<void, EncoderError> finish(EncodedPackets& out);
 
