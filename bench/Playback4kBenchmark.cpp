@@ -3,7 +3,9 @@
 // the texture playback on a 60 Hz display tick in real time). Counters: the peer's decode rate ("fps"),
 // and for ours the frames that reached a texture of the frames due in the file's duration ("shown",
 // "due", "shown_of_due") and the rate the file was shown at over its own ("vs_realtime"); plus our
-// unpaced decode + convert rate over ffmpeg's ("vs_ffmpeg", above 1 is faster).
+// unpaced decode + convert rate over ffmpeg's ("vs_ffmpeg", above 1 is faster). The second argument
+// runs ours with every core busy by a burner loop ("loaded"): real-time playback should then still show
+// its frames whenever decode alone keeps ahead of real time.
 #include "Platform/Gfx/CommandQueue.h"
 #include "Platform/Gfx/ConvertParams.h"
 #include "Platform/Gfx/Device.h"
@@ -12,12 +14,14 @@
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Media/VideoPacketQueue.h"
 #include "Platform/Media/VideoStreamDecoder.h"
+#include "Platform/Runtime/RealTimeThreadPriority.h"
 #include "Platform/Time/ManualClock.h"
 #include "Video/AVPlayerMetalPlayback.h"
 #include "Video/DisplayLinkHub.h"
 #include "Video/MediaFrameRegistry.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
+#include "CpuBurners.h"
 #include "FfmpegNullDecode.h"
 
 #include <benchmark/benchmark.h>
@@ -87,6 +91,11 @@ const std::string& pathOf(const Fixture& fixture)
 
 std::map<std::string, double> ffmpegFramesPerSecond;
 
+std::string labelOf(const Fixture& fixture, const benchmark::State& state)
+{
+    return std::string(fixture.name) + (state.range(1) != 0 ? " loaded" : "");
+}
+
 void BM_FfmpegNullDecode(benchmark::State& state)
 {
     const Fixture& fixture = fixtures[state.range(0)];
@@ -102,7 +111,7 @@ void BM_FfmpegNullDecode(benchmark::State& state)
 void BM_OurDecodeAndConvert(benchmark::State& state)
 {
     const Fixture& fixture = fixtures[state.range(0)];
-    state.SetLabel(fixture.name);
+    state.SetLabel(labelOf(fixture, state));
     auto device = Device::systemDefault();
     auto queue = device->makeCommandQueue();
     auto converter = NV12ToBGRAConverter::make(device).value();
@@ -111,6 +120,7 @@ void BM_OurDecodeAndConvert(benchmark::State& state)
         ring.push_back(converter.makeOutputTexture(3840, 2160).value());
     double seconds = 0;
     int frames = 0;
+    const bench::CpuBurners burners(state.range(1) != 0);
     for (auto _ : state) {
         auto container = MediaContainer::open(pathOf(fixture)).value();
         auto decoder = VideoStreamDecoder::make(container->stream(container->videoStreamIndex())).value();
@@ -152,6 +162,7 @@ void BM_OurDecodeAndConvert(benchmark::State& state)
     }
     const double fps = double(frames) * double(state.iterations()) / seconds;
     state.counters["fps"] = fps;
+    state.counters["vs_realtime"] = fps / fixture.rate;
     if (const double peer = ffmpegFramesPerSecond[fixture.name]; peer > 0)
         state.counters["vs_ffmpeg"] = fps / peer;
 }
@@ -160,10 +171,11 @@ void BM_OurDecodeAndConvert(benchmark::State& state)
 void BM_OurRealTimePlayback(benchmark::State& state)
 {
     const Fixture& fixture = fixtures[state.range(0)];
-    state.SetLabel(fixture.name);
+    state.SetLabel(labelOf(fixture, state));
     const int due = fixture.rate * fileSeconds;
     double shownTotal = 0;
     double seconds = 0;
+    const bench::CpuBurners burners(state.range(1) != 0);
     for (auto _ : state) {
         auto* source = new ManualDisplayTickSource;
         DisplayLinkHub hub {std::unique_ptr<DisplayTickSource>(source)};
@@ -185,13 +197,17 @@ void BM_OurRealTimePlayback(benchmark::State& state)
         playback->start();
         player->play();
         const auto start = Clock::now();
-        const auto tick = std::chrono::nanoseconds(16'666'667);
-        for (auto at = start; player->currentTime().seconds() < double(fileSeconds) - 1e-3
-             && at - start < std::chrono::seconds(fileSeconds * 3);
-             at += tick) {
-            std::this_thread::sleep_until(at);
-            source->tick(std::uint64_t(player->hostClock().nowNanoseconds()));
-        }
+        // The display clock's own thread, as in the program, with its priority.
+        std::thread([&] {
+            raiseRealTimeThreadPriority();
+            const auto tick = std::chrono::nanoseconds(16'666'667);
+            for (auto at = start; player->currentTime().seconds() < double(fileSeconds) - 1e-3
+                 && at - start < std::chrono::seconds(fileSeconds * 3);
+                 at += tick) {
+                std::this_thread::sleep_until(at);
+                source->tick(std::uint64_t(player->hostClock().nowNanoseconds()));
+            }
+        }).join();
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         playback->stop();
         state.SetIterationTime(elapsed);
@@ -210,14 +226,12 @@ void BM_OurRealTimePlayback(benchmark::State& state)
 
 BENCHMARK(BM_FfmpegNullDecode)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OurDecodeAndConvert)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK(BM_OurRealTimePlayback)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

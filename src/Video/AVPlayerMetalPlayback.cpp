@@ -5,6 +5,7 @@
 
 #include "Platform/Log/Console.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Runtime/RealTimeThreadPriority.h"
 #include "Platform/Time/QtScheduler.h"
 
 #include <QUrl>
@@ -67,6 +68,7 @@ AVPlayerMetalPlayback::AVPlayerMetalPlayback(std::shared_ptr<platform::MediaPlay
           QStringLiteral("tessaroy.avplayeritemvideooutput.queue")))
 {
     commandQueue_->setLabel("Playback");
+    outputQueue_->post([] { platform::raiseRealTimeThreadPriority(); });
     if (auto converter = platform::NV12ToBGRAConverter::make(device_))
         converter_.emplace(std::move(*converter));
     contentFPS_.store(estimateContentFPS());

@@ -1,5 +1,7 @@
 #include "Video/DisplayClockThread.h"
 
+#include "Platform/Runtime/RealTimeThreadPriority.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
@@ -78,6 +80,7 @@ bool DisplayClockThread::isRunning() const
 
 void DisplayClockThread::run()
 {
+    platform::raiseRealTimeThreadPriority();
     const auto periodNanoseconds = std::int64_t(1e9 / refreshRateHz_);
     std::unique_lock lock(mutex_);
     while (!quitting_) {

@@ -1,6 +1,7 @@
 #include "Platform/Gfx/CommandQueue.h"
 
 #include "Platform/Gfx/CommandQueueLane.h"
+#include "Platform/Runtime/RealTimeThreadPriority.h"
 
 namespace tessaroy::platform {
 
@@ -8,7 +9,10 @@ std::shared_ptr<CommandQueue> CommandQueue::make()
 {
     std::shared_ptr<CommandQueue> queue(new CommandQueue);
     queue->lane_ = std::make_shared<CommandQueueLane>();
-    queue->thread_ = std::thread([lane = queue->lane_] { lane->run(); });
+    queue->thread_ = std::thread([lane = queue->lane_] {
+        raiseRealTimeThreadPriority();
+        lane->run();
+    });
     return queue;
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/Gfx/WorkerPool.h"
 
+#include "Platform/Runtime/RealTimeThreadPriority.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -62,6 +64,7 @@ WorkerPool& WorkerPool::shared()
 
 void WorkerPool::workerLoop()
 {
+    raiseRealTimeThreadPriority();
     for (;;) {
         std::shared_ptr<Job> job;
         {

@@ -3,6 +3,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Media/AudioStreamDecoder.h"
 #include "Platform/Media/MediaContainer.h"
+#include "Platform/Runtime/RealTimeThreadPriority.h"
 #include "Platform/Media/PlayerAudioOutput.h"
 #include "Platform/Media/PlayerAudioRenderer.h"
 #include "Platform/Media/VideoPacketQueue.h"
@@ -149,6 +150,8 @@ private:
 
     void runDemux(const std::string& path)
     {
+        // Before the decoder opens, so its frame threads inherit the priority.
+        raiseRealTimeThreadPriority();
         auto opened = MediaContainer::open(path);
         if (!opened)
             return fail(opened.error());
@@ -368,6 +371,7 @@ private:
 
     void runDecode()
     {
+        raiseRealTimeThreadPriority();
         std::uint64_t generation = 0;
         std::int64_t showFrom = 0;
         bool firstOfGeneration = true;
