@@ -3,6 +3,7 @@
 #include "Effects/EffectDragItem.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Shell/LiquidGlassMonitor.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QApplication>
@@ -43,9 +44,13 @@ void EffectDragButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    shape.addRoundedRect(bounds, 6, 6);
     painter.fillPath(shape, tileColor(m_effect->category));
+    // The glass frame in the category's colour, lit while the keyboard is on this effect.
+    LiquidGlassMonitor {effects::categoryColor(m_effect->category), 6, 0.6, hasFocus()}.paintOutline(
+        painter, bounds);
     const QByteArray symbol = m_effect->icon.get().toUtf8();
     const QIcon icon
         = platform::SymbolIcon::icon(std::string_view(symbol.constData(), std::size_t(symbol.size())));
