@@ -360,13 +360,16 @@ private:
         if (clock->itemNanoseconds(now()) < end)
             return;
         endHandled_ = true;
-        notify_([callback = onEnd_] { callback(); });
         if (loops.load()) {
+            notify_([callback = onEnd_] { callback(); });
             seekTo(startNanoseconds_);
-        } else {
-            clock->setRate(0, now());
-            clock->setItemTime(std::max(end, startNanoseconds_), now());
+            return;
         }
+        // Stopped before anyone hears of the end: a listener that restarts the item at once (a bus
+        // looping by itself) must not be stopped again by this thread afterwards.
+        clock->setRate(0, now());
+        clock->setItemTime(std::max(end, startNanoseconds_), now());
+        notify_([callback = onEnd_] { callback(); });
     }
 
     void runDecode()
