@@ -3,6 +3,7 @@
 #include "App/TessaroyApp.h"
 #include "Platform/Launch/SingleInstance.h"
 #include "Platform/Launch/TerminationSignals.h"
+#include "Platform/Runtime/LargeAllocations.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Ui/AccessibleNames.h"
 #include "Video/PreviewRendererKernels.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 {
     using namespace tessaroy;
 
+    platform::keepLargeAllocationsMapped();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tessaroy"));
     QApplication::setApplicationName(QStringLiteral("Tessaroy"));
