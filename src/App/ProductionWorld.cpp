@@ -2,8 +2,6 @@
 
 #include "Audio/output/multimedia/MultimediaAudioOutput.h"
 #include "Control/ControlSurfaces.h"
-#include "Devices/CameraDebugHelper.h"
-#include "Devices/CameraSessionDiagnostic.h"
 #include "Director/DirectorViewModel.h"
 #include "Output/ExternalOutput.h"
 #include "Platform/Capture/fake/FakeCameraBackend.h"
@@ -41,18 +39,6 @@ ProductionWorld::ProductionWorld()
 }
 
 ProductionWorld::~ProductionWorld() = default;
-
-QCoro::Task<void> ProductionWorld::testCameraAccess()
-{
-    devices::CameraDebugHelper helper(*m_cameras, *m_hub, platform::QtScheduler::shared());
-    co_await helper.testSimpleCameraCapture();
-}
-
-QCoro::Task<void> ProductionWorld::runFullCameraDiagnostic()
-{
-    devices::CameraSessionDiagnostic diagnostic(*m_cameras, *m_hub, platform::QtScheduler::shared());
-    co_await diagnostic.runFullDiagnostic();
-}
 
 std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWorld::builder(
     production::RecordingServiceInterface* recordingService)

@@ -30,9 +30,6 @@ public:
     std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> builder(
         production::RecordingServiceInterface* recordingService);
     bool usesTestCamera() const { return m_testCamera; }
-    // The console camera diagnostics of the virtual production screen, on this world's cameras.
-    QCoro::Task<void> testCameraAccess();
-    QCoro::Task<void> runFullCameraDiagnostic();
 
 private:
     ProductionWorld();

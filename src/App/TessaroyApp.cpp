@@ -226,11 +226,6 @@ views::MainWindowFactory TessaroyApp::mainWindowFactory()
             = [](studio::VirtualStudioManager& stage, platform::Published<std::set<QUuid>>& selection) {
                   return new views::SceneOutliner(stage, selection);
               };
-        // Nobody waits for a diagnostic; it prints its report when it ends.
-        parts.testCameraAccess
-            = [] { QCoro::connect(ProductionWorld::shared().testCameraAccess(), qApp, [] {}); };
-        parts.runFullDiagnostic
-            = [] { QCoro::connect(ProductionWorld::shared().runFullCameraDiagnostic(), qApp, [] {}); };
         return new views::VirtualProductionScreen(production, std::move(parts));
     };
     return factory;

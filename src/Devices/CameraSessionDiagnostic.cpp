@@ -1,13 +1,9 @@
 #include "Devices/CameraSessionDiagnostic.h"
 
 #include "Devices/CameraCaptureConfiguration.h"
-#include "Devices/CameraPermissionHelper.h"
 #include "Devices/CameraSessionProbe.h"
-#include "Platform/Log/Console.h"
 
 namespace tessaroy::devices {
-
-using platform::console;
 
 namespace {
 
@@ -26,104 +22,89 @@ bool supports(
 
 } // namespace
 
-CameraSessionDiagnostic::CameraSessionDiagnostic(
-    platform::CameraBackend& backend, platform::CameraCaptureHub& hub, platform::Scheduler& scheduler)
+CameraSessionDiagnostic::CameraSessionDiagnostic(platform::CameraBackend& backend,
+    platform::CameraCaptureHub& hub, platform::Scheduler& scheduler, CameraDiagnosticReport report)
     : m_backend(backend)
     , m_hub(hub)
     , m_scheduler(scheduler)
+    , m_report(std::move(report))
 {
 }
 
 QCoro::Task<void> CameraSessionDiagnostic::runFullDiagnostic(platform::CancellationToken token)
 {
-    console(std::string_view("🏥 === CAMERA SESSION DIAGNOSTIC ==="));
-    co_await checkPermissions();
+    m_report.line("🏥 === CAMERA SESSION DIAGNOSTIC ===");
+    checkDeviceAccess();
     if (!token.isCancelled())
-        checkAvailableDevices();
+        co_await checkAvailableDevices(token);
     if (!token.isCancelled())
         co_await testBasicSession(token);
-    console(std::string_view(
-        token.isCancelled() ? "🏥 === DIAGNOSTIC CANCELLED ===" : "🏥 === DIAGNOSTIC COMPLETE ==="));
+    m_report.line(token.isCancelled() ? "🏥 === DIAGNOSTIC CANCELLED ===" : "🏥 === DIAGNOSTIC COMPLETE ===");
 }
 
-QCoro::Task<void> CameraSessionDiagnostic::checkPermissions()
+void CameraSessionDiagnostic::checkDeviceAccess()
 {
-    console(std::string_view("📋 Checking camera permissions..."));
-    switch (CameraPermissionHelper::getCurrentPermissionStatus()) {
-    case AuthorizationStatus::notDetermined: {
-        console(std::string_view("❓ Camera permission: NOT DETERMINED"));
-        const bool granted = co_await CameraPermissionHelper::checkAndRequestCameraPermission();
-        console(std::string("   Requested permission: ") + (granted ? "GRANTED" : "DENIED"));
-        co_return;
-    }
-    case AuthorizationStatus::restricted:
-        console(std::string_view("⚠️ Camera permission: RESTRICTED"));
-        co_return;
-    case AuthorizationStatus::denied:
-        console(std::string_view("❌ Camera permission: DENIED"));
-        co_return;
-    case AuthorizationStatus::authorized:
-        console(std::string_view("✅ Camera permission: AUTHORIZED"));
-        co_return;
-    }
-    console(std::string_view("❓ Camera permission: UNKNOWN"));
+    m_report.line("📋 Checking camera device access...");
+    m_report.line(CameraSessionProbe::deviceAccessLine);
 }
 
-void CameraSessionDiagnostic::checkAvailableDevices()
+QCoro::Task<void> CameraSessionDiagnostic::checkAvailableDevices(platform::CancellationToken token)
 {
-    console(std::string_view("📱 Checking available camera devices..."));
-    const auto cameras = m_backend.cameras();
-    console("   Found " + std::to_string(cameras.size()) + " devices:");
+    m_report.line("📱 Checking available camera devices...");
+    const auto cameras = co_await CameraSessionProbe::cameras(m_backend);
+    m_report.line("   Found " + std::to_string(cameras.size()) + " devices:");
     int number = 0;
     for (const auto& camera : cameras) {
-        console("   " + std::to_string(++number) + ". " + camera.name);
-        console("      - Unique ID: " + camera.uniqueId);
-        console("      - Model ID: " + camera.modelId);
-        console(std::string("      - Connected: ") + (camera.isConnected ? "true" : "false"));
-        const auto input = CameraSessionProbe::createInput(m_backend, camera.uniqueId);
-        console(CameraSessionProbe::inputLine(input));
+        if (token.isCancelled())
+            co_return;
+        m_report.line("   " + std::to_string(++number) + ". " + camera.name);
+        m_report.line("      - Unique ID: " + camera.uniqueId);
+        m_report.line("      - Model ID: " + camera.modelId);
+        m_report.line(std::string("      - Connected: ") + (camera.isConnected ? "true" : "false"));
+        const auto look = co_await CameraSessionProbe::look(m_backend, m_hub, camera.uniqueId);
+        m_report.line(CameraSessionProbe::inUseLine(look.probe));
+        m_report.line(CameraSessionProbe::inputLine(look.probe));
     }
 }
 
 QCoro::Task<void> CameraSessionDiagnostic::testBasicSession(platform::CancellationToken token)
 {
     using Preset = CameraCaptureConfiguration::SessionPreset;
-    console(std::string_view("🧪 Testing basic capture session..."));
-    const auto cameras = m_backend.cameras();
+    m_report.line("🧪 Testing basic capture session...");
+    const auto cameras = co_await CameraSessionProbe::cameras(m_backend);
     if (cameras.empty()) {
-        console(std::string_view("❌ No default camera device found"));
+        m_report.line("❌ No default camera device found");
         co_return;
     }
     const auto camera = cameras.front();
-    console("   Using device: " + camera.name);
-    if (!m_hub.isOpen(camera.uniqueId)) {
-        if (const auto input = CameraSessionProbe::createInput(m_backend, camera.uniqueId); !input) {
-            console("   ❌ Session test failed: " + platform::captureErrorText(input.error()));
-            co_return;
-        }
-    }
-    console(std::string_view("   ✅ Added input to session"));
+    m_report.line("   Using device: " + camera.name);
     for (const auto preset : {Preset::high, Preset::medium, Preset::low, Preset::cif352x288}) {
-        console(std::string(
-                    supports(camera, preset) ? "   ✅ Supports preset: " : "   ❌ Does not support preset: ")
+        m_report.line(std::string(supports(camera, preset) ? "   ✅ Supports preset: "
+                                                           : "   ❌ Does not support preset: ")
             + CameraCaptureConfiguration::identifier(preset));
     }
-    console(std::string_view("   🎬 Starting session..."));
+    if (token.isCancelled())
+        co_return;
+    m_report.line("   🎬 Starting session...");
     const auto result = co_await CameraSessionProbe::run(
         m_hub, camera.uniqueId, m_scheduler, std::chrono::seconds(2), token);
+    if (result.startError) {
+        m_report.line("   ❌ Session failed to start: " + platform::captureErrorText(*result.startError));
+        co_return;
+    }
+    m_report.line(result.joinedRunningCapture ? "   ✅ Joined Tessaroy's running capture of the camera"
+                                              : "   ✅ Added input to session");
     // Success is a frame that arrived, not a device that opened; a cut-short run measured nothing.
     if (token.isCancelled()) {
-        console(std::string_view("   🛑 Session test cancelled"));
+        m_report.line("   🛑 Session test cancelled");
     } else if (result.framesReceived > 0) {
-        console(std::string_view("   ✅ Session is running successfully!"));
+        m_report.line("   ✅ Session is running successfully!");
         for (const auto& line : CameraSessionProbe::measurementLines(result, "      - "))
-            console(line);
-    } else if (result.startError) {
-        console("   ❌ Session failed to start: " + platform::captureErrorText(*result.startError));
+            m_report.line(line);
     } else {
-        console(std::string_view("   ❌ Session started but no frame arrived"));
+        m_report.line("   ❌ Session started but no frame arrived");
     }
-    console(std::string_view("   🛑 Test session stopped"));
+    m_report.line("   🛑 Test session stopped");
 }
 
 } // namespace tessaroy::devices

@@ -7,43 +7,45 @@
 
 namespace tessaroy::devices {
 
-std::expected<void, platform::CaptureError> CameraSessionProbe::createInput(
-    platform::CameraBackend& backend, const std::string& uniqueId)
+QCoro::Task<std::vector<platform::CameraDeviceDescription>> CameraSessionProbe::cameras(
+    platform::CameraBackend& backend)
 {
-    auto stream = backend.open(uniqueId);
-    if (!stream)
-        return std::unexpected(stream.error());
-    return {};
+    // Listing V4L2 cameras opens every video node.
+    auto list = [&backend] { return backend.cameras(); };
+    co_return co_await platform::BlockingWork::run(std::move(list));
 }
 
-bool CameraSessionProbe::isBusyElsewhere(platform::CameraBackend& backend, const std::string& uniqueId)
+QCoro::Task<CameraSessionProbe::Look> CameraSessionProbe::look(
+    platform::CameraBackend& backend, platform::CameraCaptureHub& hub, std::string uniqueId)
 {
-    auto stream = backend.open(uniqueId);
-    if (!stream)
-        return stream.error() == platform::CaptureError::deviceBusy;
-    const auto started
-        = (*stream)->start([](const platform::RawCameraFrame&) {}, [](platform::CaptureError) {});
-    (*stream)->stop();
-    return !started && started.error() == platform::CaptureError::deviceBusy;
+    auto work = [&backend, &hub, &uniqueId] {
+        Look look {hub.probe(uniqueId), {}};
+        // An empty request only asks what the camera is set to.
+        const auto active = backend.configure(uniqueId, {});
+        look.activeFormat = active ? platform::CameraPixelFormat::displayName(active->format.pixelFormatCode)
+                + " " + std::to_string(active->format.width) + "x" + std::to_string(active->format.height)
+                + ", " + DiscoveryReport::decimal(active->frameInterval.framesPerSecond()) + " fps"
+                                   : platform::captureErrorText(active.error());
+        return look;
+    };
+    co_return co_await platform::BlockingWork::run(std::move(work));
 }
 
-std::string CameraSessionProbe::inputLine(const std::expected<void, platform::CaptureError>& input)
+std::string CameraSessionProbe::inUseLine(const platform::CameraCaptureHub::Probe& probe)
 {
-    return input ? "      - ✅ Can create input"
-                 : "      - ❌ Cannot create input: " + platform::captureErrorText(input.error());
+    if (probe.attachments > 0)
+        return "      - In use: by Tessaroy (" + std::to_string(probe.attachments)
+            + (probe.attachments == 1 ? " capture)" : " captures)");
+    return probe.error == platform::CaptureError::deviceBusy ? "      - In use: by another application"
+                                                             : "      - In use: no";
 }
 
-std::string CameraSessionProbe::activeFormatText(
-    platform::CameraBackend& backend, const std::string& uniqueId)
+std::string CameraSessionProbe::inputLine(const platform::CameraCaptureHub::Probe& probe)
 {
-    const auto active = backend.configure(uniqueId, {});
-    if (!active)
-        return platform::captureErrorText(active.error());
-    // Appended rather than "'" + name: GCC 12 at -O3 warns falsely of an overlapping copy there.
-    std::string text = "'";
-    return text.append(platform::CameraPixelFormat::name(active->format.pixelFormatCode)) + "' "
-        + std::to_string(active->format.width) + "x" + std::to_string(active->format.height) + ", "
-        + DiscoveryReport::decimal(active->frameInterval.framesPerSecond()) + " fps";
+    if (probe.attachments > 0)
+        return "      - ✅ Can create input: it joins Tessaroy's running capture";
+    return probe.error ? "      - ❌ Cannot create input: " + platform::captureErrorText(*probe.error)
+                       : "      - ✅ Can create input";
 }
 
 namespace {
@@ -53,6 +55,7 @@ struct Capture {
         = std::make_shared<platform::CameraCaptureHub::FrameChannel>(platform::ChannelPolicy::newestOnly);
     platform::CameraCaptureHub::Attachment attachment;
     std::optional<platform::CaptureError> error;
+    bool joined = false;
     uint64_t framesRead = 0;
     std::optional<platform::CameraSampleBuffer> first;
     std::optional<platform::CameraSampleBuffer> last;
@@ -97,6 +100,7 @@ QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::Camera
     // The work is named before it is awaited: GCC 12 destroys a lambda that is built inside a
     // co_await expression twice, which would release `capture` once too often.
     auto attach = [&hub, &uniqueId, capture] {
+        capture->joined = hub.isOpen(uniqueId);
         auto attached = hub.attach(uniqueId, capture->frames);
         if (attached)
             capture->attachment = std::move(*attached);
@@ -106,6 +110,7 @@ QCoro::Task<CameraSessionProbe::Result> CameraSessionProbe::run(platform::Camera
     co_await platform::BlockingWork::run(std::move(attach));
     Result result;
     result.startError = capture->error;
+    result.joinedRunningCapture = capture->joined;
     if (result.startError)
         co_return result;
     auto collecting = collectFrames(capture);

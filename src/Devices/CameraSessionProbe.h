@@ -1,7 +1,8 @@
-// What the camera diagnostics do to a camera: open its node once to see that it can be opened,
-// try to take it for a stream to see whether another program holds it, describe its active format, and run a
-// throw-away capture through the hub for a while. The opening and closing run on a worker thread, so the main
-// thread never waits for a device. Stateless; the backend and hub must outlive the calls.
+// What the camera diagnostics do to a camera: list the cameras, look at one through the hub (held
+// by a capture of ours, or opened and started once to see whether it can be taken and whether
+// another program holds it), describe its active format, and run a throw-away capture through the
+// hub for a while. Device I/O runs on a worker thread, so the main thread never waits for a
+// device. Stateless; the backend and hub must outlive the calls.
 #pragma once
 
 #include "Platform/Capture/CameraBackend.h"
@@ -24,6 +25,8 @@ public:
     // What the throw-away capture saw.
     struct Result {
         std::optional<platform::CaptureError> startError;
+        // The camera already ran for a capture of ours, which the run joined.
+        bool joinedRunningCapture = false;
         bool running = false;
         bool receivedFrames = false;
         // Frames that arrived, also those a newer one replaced before they were read.
@@ -35,17 +38,27 @@ public:
         std::optional<double> framesPerSecond;
     };
 
-    static std::expected<void, platform::CaptureError> createInput(
-        platform::CameraBackend& backend, const std::string& uniqueId);
-    // Whether a program other than a capture of ours holds the camera. A camera another program
-    // streams can still be opened (V4L2 allows that); only taking it for a stream, which sets its
-    // format and asks for its buffers, fails with EBUSY. So the camera is opened and started, and
-    // stopped and dropped at once; the call waits for both.
-    static bool isBusyElsewhere(platform::CameraBackend& backend, const std::string& uniqueId);
-    // "      - ✅ Can create input", or the line with the reason it cannot.
-    static std::string inputLine(const std::expected<void, platform::CaptureError>& input);
-    // "'yuvs' 640x480, 30 fps", or the error text.
-    static std::string activeFormatText(platform::CameraBackend& backend, const std::string& uniqueId);
+    // Linux asks the user nothing for a camera: a device node's file permissions decide, and the
+    // device checks open each node.
+    static constexpr const char* deviceAccessLine
+        = "✅ V4L2 device access: Linux asks no camera permission; each device node is opened below";
+
+    // What the diagnostics show of one camera.
+    struct Look {
+        platform::CameraCaptureHub::Probe probe;
+        // "YUYV 640x480, 30.0 fps", or why the camera cannot say.
+        std::string activeFormat;
+    };
+
+    static QCoro::Task<std::vector<platform::CameraDeviceDescription>> cameras(
+        platform::CameraBackend& backend);
+    static QCoro::Task<Look> look(
+        platform::CameraBackend& backend, platform::CameraCaptureHub& hub, std::string uniqueId);
+    // "      - In use: by Tessaroy (1 capture)", "... by another application" or "... no".
+    static std::string inUseLine(const platform::CameraCaptureHub::Probe& probe);
+    // "      - ✅ Can create input", the same sharing Tessaroy's capture, or the line with the reason
+    // it cannot.
+    static std::string inputLine(const platform::CameraCaptureHub::Probe& probe);
     // "Frames received: 60", "Frame size: 1280x720", "Frame rate: 30.0 fps", each after `indent`;
     // none without frames.
     static std::vector<std::string> measurementLines(const Result& result, const std::string& indent);

@@ -1,7 +1,8 @@
 #include "DeviceTestRig.h"
 #include "Devices/CameraDebugHelper.h"
-#include "Devices/CameraPermissionHelper.h"
+#include "Devices/CameraDiagnosticReport.h"
 #include "Devices/CameraSessionDiagnostic.h"
+#include "Devices/CameraSessionProbe.h"
 #include "Platform/Log/LogCapture.h"
 #include "Platform/Runtime/CancellationSource.h"
 #include "Support/EventLoop.h"
@@ -94,15 +95,17 @@ TEST_F(CameraDiagnosticsTest, FullDiagnosticReportsTheFramesItMeasured)
     ASSERT_TRUE(test::spinUntil([&] { return run.isReady(); }));
     EXPECT_TRUE(printedInOrder({
         "🏥 === CAMERA SESSION DIAGNOSTIC ===",
-        "✅ Camera permission: AUTHORIZED",
+        CameraSessionProbe::deviceAccessLine,
         "   Found 1 devices:",
         "   1. Camera cam-a",
         "      - Unique ID: cam-a",
+        "      - In use: no",
         "      - ✅ Can create input",
         "   Using device: Camera cam-a",
         "   ✅ Supports preset: high",
         "   ✅ Supports preset: 352x288",
         "   🎬 Starting session...",
+        "   ✅ Added input to session",
         "   ✅ Session is running successfully!",
         "      - Frames received: 4",
         "      - Frame size: 1280x720",
@@ -126,8 +129,8 @@ TEST_F(CameraDiagnosticsTest, ACancelledDiagnosticStopsItsSessionAtOnce)
     cancellation.cancel();
     ASSERT_TRUE(test::spinUntil([&] { return run.isReady(); }));
     EXPECT_FALSE(rig.hub.isOpen("cam-a"));
-    EXPECT_TRUE(printedInOrder({"   🎬 Starting session...", "   🛑 Session test cancelled",
-        "   🛑 Test session stopped", "🏥 === DIAGNOSTIC CANCELLED ==="}));
+    EXPECT_TRUE(printedInOrder({"   🎬 Starting session...", "   ✅ Added input to session",
+        "   🛑 Session test cancelled", "   🛑 Test session stopped", "🏥 === DIAGNOSTIC CANCELLED ==="}));
     EXPECT_FALSE(log.contains(u"Frames received"));
     EXPECT_FALSE(log.contains(u"DIAGNOSTIC COMPLETE"));
 }
@@ -179,20 +182,52 @@ TEST_F(CameraDiagnosticsTest, RefusedAndBusyCamerasAreReported)
     auto frames = std::make_shared<platform::CameraCaptureHub::FrameChannel>();
     auto production = rig.hub.attach("cam-b", frames);
     ASSERT_TRUE(production);
-    helper.testCameraAccess();
+    auto access = helper.testCameraAccess();
+    finish(access);
+    // The camera the production streams is ours, not another application's, and is left streaming.
     EXPECT_TRUE(printedInOrder({
-        "✅ Camera access authorized",
+        CameraSessionProbe::deviceAccessLine,
         "📱 Found 2 camera devices:",
-        "      - In use: false",
+        "      - In use: no",
         "      - ❌ Cannot create input: Access to the camera was denied",
         "   2. Camera cam-b",
-        "      - In use: true",
-        "      - Active format: 'dmb1' 1280x720, 30.0 fps",
+        "      - In use: by Tessaroy (1 capture)",
+        "      - Active format: MJPEG 1280x720, 30.0 fps",
+        "      - ✅ Can create input: it joins Tessaroy's running capture",
         "📱 Found 2 video devices via legacy method:",
         "   2. Camera cam-b (ID: cam-b)",
     }));
-    EXPECT_TRUE(QCoro::waitFor(CameraPermissionHelper::checkAndRequestCameraPermission()));
-    EXPECT_TRUE(log.contains(u"✅ Camera permission already granted"));
+    EXPECT_FALSE(log.contains(u"another application"));
+    EXPECT_EQ(rig.hub.attachmentCount("cam-b"), 1);
+    EXPECT_TRUE(rig.cameras.isStreaming("cam-b"));
+}
+
+// A camera a production of ours streams: the full diagnostic says so, joins that capture and
+// leaves it running; the window that listens gets every line the console got, in order.
+TEST_F(CameraDiagnosticsTest, TheFullDiagnosticNamesTessaroyWhenItHoldsTheCamera)
+{
+    rig.addCamera("cam-a", false);
+    auto frames = std::make_shared<platform::CameraCaptureHub::FrameChannel>();
+    auto production = rig.hub.attach("cam-a", frames);
+    ASSERT_TRUE(production);
+    std::vector<QString> shown;
+    CameraSessionDiagnostic diagnostic(rig.cameras, rig.hub, rig.clock,
+        CameraDiagnosticReport(
+            [&](const std::string& line) { shown.push_back(QString::fromStdString(line)); }));
+    auto run = diagnostic.runFullDiagnostic();
+    finish(run);
+    EXPECT_TRUE(printedInOrder({
+        "      - In use: by Tessaroy (1 capture)",
+        "      - ✅ Can create input: it joins Tessaroy's running capture",
+        "   🎬 Starting session...",
+        "   ✅ Joined Tessaroy's running capture of the camera",
+        "🏥 === DIAGNOSTIC COMPLETE ===",
+    }));
+    EXPECT_FALSE(log.contains(u"another application"));
+    EXPECT_FALSE(log.contains(u"Added input"));
+    EXPECT_EQ(rig.hub.attachmentCount("cam-a"), 1);
+    EXPECT_TRUE(printedInOrder(shown));
+    EXPECT_EQ(shown.back(), QStringLiteral("🏥 === DIAGNOSTIC COMPLETE ==="));
 }
 
 TEST_F(CameraDiagnosticsTest, ACameraAnotherProgramStreamsIsInUse)
@@ -200,15 +235,17 @@ TEST_F(CameraDiagnosticsTest, ACameraAnotherProgramStreamsIsInUse)
     rig.addCamera("cam-a", false);
     rig.addCamera("cam-b", false);
     CamerasStreamedElsewhere cameras(rig.cameras, {"cam-b"});
-    CameraDebugHelper helper(cameras, rig.hub, rig.clock);
-    helper.listAvailableCameras();
+    platform::CameraCaptureHub hub(cameras, rig.clock);
+    CameraDebugHelper helper(cameras, hub, rig.clock);
+    auto listing = helper.listAvailableCameras();
+    finish(listing);
     EXPECT_TRUE(printedInOrder({
         "   1. Camera cam-a",
-        "      - In use: false",
+        "      - In use: no",
         "      - ✅ Can create input",
         "   2. Camera cam-b",
-        "      - In use: true",
-        "      - ✅ Can create input",
+        "      - In use: by another application",
+        "      - ❌ Cannot create input: The camera is in use by another application",
     }));
     // The free camera was only tried: nothing streams it and the production can take it.
     EXPECT_FALSE(rig.cameras.isStreaming("cam-a"));

@@ -353,6 +353,29 @@ std::expected<CameraActiveFormat, CaptureError> CameraCaptureHub::configure(
     return configured;
 }
 
+CameraCaptureHub::Probe CameraCaptureHub::probe(const std::string& uniqueId)
+{
+    auto& state = *m_state;
+    const auto camera = state.camera(uniqueId);
+    std::lock_guard lifecycle(camera->lifecycle);
+    {
+        std::lock_guard lock(state.mutex);
+        if (camera->device) {
+            std::lock_guard sinkLock(camera->device->sinkMutex);
+            if (!camera->device->ended)
+                return {int(camera->device->sinks.size()), std::nullopt};
+        }
+    }
+    // V4L2 lets a second opener in while another program streams; only starting a stream, which
+    // sets the format and asks for buffers, fails then.
+    auto stream = state.backend.open(uniqueId);
+    if (!stream)
+        return {0, stream.error()};
+    const auto started = (*stream)->start([](const RawCameraFrame&) {}, [](CaptureError) {});
+    (*stream)->stop();
+    return {0, started ? std::nullopt : std::optional(started.error())};
+}
+
 template<class Read>
 auto CameraCaptureHub::readDevice(const std::string& uniqueId, Read read) const
 {

@@ -89,6 +89,18 @@ public:
     std::expected<CameraActiveFormat, CaptureError> configure(
         const std::string& uniqueId, const CameraBackend::FormatRequest& request);
 
+    // What a look at a camera found: held by consumers of this hub, or free and whether it could be
+    // taken for a stream.
+    struct Probe {
+        // Consumers attached to the running camera; the device itself was left alone then.
+        int attachments = 0;
+        // Why the camera could not be opened and started; deviceBusy when another program streams it.
+        std::optional<CaptureError> error;
+    };
+    // Opens and starts a camera nobody here holds, and stops it at once, under the camera's
+    // lifecycle lock, so an attach waits for the look instead of racing it. Blocks on device I/O.
+    Probe probe(const std::string& uniqueId);
+
     bool isOpen(const std::string& uniqueId) const;
     int attachmentCount(const std::string& uniqueId) const;
     // Frames of the camera that could not be decoded, since it was opened.

@@ -31,6 +31,9 @@ public:
     static std::optional<uint32_t> toV4l2(uint32_t pixelFormatCode);
     // The four letters of a code, for logs ("420v"); codes below 0x20202020 print as numbers.
     static std::string name(uint32_t pixelFormatCode);
+    // The name a Linux user knows the format by, as V4L2 tools show it ("YUYV", "MJPEG", "NV12");
+    // name() for a code no camera format maps to.
+    static std::string displayName(uint32_t pixelFormatCode);
 };
 
 } // namespace tessaroy::platform

@@ -7,10 +7,11 @@
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 #include "Views/Diagnostics/DiagnosticsDefaultCamera.h"
 #include "Views/Diagnostics/DiagnosticsLabel.h"
+#include "Views/Diagnostics/DiagnosticsLogList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,6 +55,13 @@ AdvancedCameraDebugView::AdvancedCameraDebugView(
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    // Busy while the diagnostic runs: its steps wait on devices and a two-second capture.
+    m_diagnosticProgress = new QProgressBar(this);
+    m_diagnosticProgress->setObjectName(QStringLiteral("diagnosticProgress"));
+    m_diagnosticProgress->setAccessibleName(QStringLiteral("Diagnostic running"));
+    m_diagnosticProgress->setRange(0, 0);
+    m_diagnosticProgress->setTextVisible(false);
+    layout->addWidget(m_diagnosticProgress);
 
     m_livePanel = new QWidget(this);
     m_livePanel->setObjectName(QStringLiteral("liveFrameTestPanel"));
@@ -72,12 +80,8 @@ AdvancedCameraDebugView::AdvancedCameraDebugView(
         live->addWidget(label, 0, Qt::AlignHCenter);
     layout->addWidget(m_livePanel);
 
-    m_log = new QListWidget(this);
+    m_log = new DiagnosticsLogList(logLimit, QStringLiteral("Debug Log"), this);
     m_log->setObjectName(QStringLiteral("debugLog"));
-    m_log->setAccessibleName(QStringLiteral("Debug Log"));
-    m_log->setMaximumHeight(400);
-    m_log->setFont(QFont(QStringLiteral("DejaVu Sans Mono")));
-    m_log->setStyleSheet(QStringLiteral("QListWidget { background: rgba(0,0,0,230); border-radius: 8px; }"));
     layout->addWidget(m_log, 1);
     refresh();
 }
@@ -90,30 +94,21 @@ AdvancedCameraDebugView::~AdvancedCameraDebugView()
         m_testSession->endCapture();
 }
 
-QColor AdvancedCameraDebugView::colorForLogLine(const QString& line)
-{
-    if (line.contains(QStringLiteral("❌")) || line.contains(QLatin1String("Error")))
-        return Qt::red;
-    if (line.contains(QStringLiteral("⚠️")) || line.contains(QLatin1String("WARNING")))
-        return QColor(255, 165, 0);
-    if (line.contains(QStringLiteral("✅")) || line.contains(QStringLiteral("🎉")))
-        return Qt::green;
-    if (line.contains(QStringLiteral("🧪")) || line.contains(QStringLiteral("📹")))
-        return QColor(80, 140, 255);
-    return Qt::white;
-}
-
 QCoro::Task<void> AdvancedCameraDebugView::runFullDiagnostic(QPointer<AdvancedCameraDebugView> self)
 {
     self->m_isRunningDiagnostic = true;
     self->m_diagnosticRun = {};
     const platform::CancellationToken token = self->m_diagnosticRun.token();
-    self->m_debugOutput.clear();
     self->m_log->clear();
     self->refresh();
-    // The report goes to the console; it runs its throw-away capture through the hub like any consumer.
+    // The report goes to the console and into the log; it runs its throw-away capture through the
+    // hub like any consumer.
     const devices::DeviceManager::Dependencies capture = self->m_deviceManager->captureWorld();
-    devices::CameraSessionDiagnostic diagnostic(capture.cameras, capture.hub, self->m_scheduler);
+    devices::CameraSessionDiagnostic diagnostic(capture.cameras, capture.hub, self->m_scheduler,
+        devices::CameraDiagnosticReport([self](const std::string& line) {
+            if (self)
+                self->showLogLine(QString::fromStdString(line));
+        }));
     co_await diagnostic.runFullDiagnostic(token);
     if (!self)
         co_return;
@@ -123,7 +118,6 @@ QCoro::Task<void> AdvancedCameraDebugView::runFullDiagnostic(QPointer<AdvancedCa
 
 QCoro::Task<void> AdvancedCameraDebugView::testFrameReception(QPointer<AdvancedCameraDebugView> self)
 {
-    self->m_debugOutput.clear();
     self->m_log->clear();
     self->m_frameCount = 0;
     self->m_lastFrameTime.reset();
@@ -214,7 +208,6 @@ void AdvancedCameraDebugView::stopFrameTest()
 
 void AdvancedCameraDebugView::clearLog()
 {
-    m_debugOutput.clear();
     m_log->clear();
     m_frameCount = 0;
     m_lastFrameTime.reset();
@@ -223,16 +216,13 @@ void AdvancedCameraDebugView::clearLog()
 
 void AdvancedCameraDebugView::addLog(const QString& message)
 {
-    m_debugOutput << QStringLiteral("[%1] %2").arg(
-        diagnosticsTimeText(QDateTime::currentDateTime()), message);
     platform::console(message);
-    auto* item = new QListWidgetItem(m_debugOutput.back(), m_log);
-    item->setForeground(colorForLogLine(m_debugOutput.back()));
-    if (m_debugOutput.size() > logLimit) {
-        m_debugOutput.removeFirst();
-        delete m_log->takeItem(0);
-    }
-    m_log->scrollToBottom();
+    showLogLine(message);
+}
+
+void AdvancedCameraDebugView::showLogLine(const QString& message)
+{
+    m_log->append(QStringLiteral("[%1] %2").arg(diagnosticsTimeText(QDateTime::currentDateTime()), message));
     refresh();
 }
 
@@ -241,6 +231,7 @@ void AdvancedCameraDebugView::refresh()
     m_diagnosticButton->setEnabled(!m_isRunningDiagnostic);
     m_cancelDiagnosticButton->setVisible(m_isRunningDiagnostic);
     m_cancelDiagnosticButton->setEnabled(!m_diagnosticRun.isCancelled());
+    m_diagnosticProgress->setVisible(m_isRunningDiagnostic);
     m_testButton->setEnabled(!m_isRunningDiagnostic && !m_testSession && !m_isStartingTest);
     m_stopButton->setEnabled(m_testSession != nullptr);
     m_livePanel->setVisible(m_testSession != nullptr);

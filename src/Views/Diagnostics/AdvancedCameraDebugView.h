@@ -1,8 +1,9 @@
-// Advanced camera debug: runs the full console diagnostic of the capture path, and a frame
-// reception test that opens the default camera as a feed of its own (through the hub, beside the
-// show's feed), counts its frames live and writes what happens into a timestamped, coloured log
-// of at most 200 lines (also printed). A running diagnostic can be cancelled; closing the window
-// ends it, and the test's feed and its checks. Main thread only.
+// Advanced camera debug: runs the full diagnostic of the capture path (its devices worked off the
+// main thread, through the hub), and a frame reception test that opens the default camera as a
+// feed of its own (through the hub, beside the show's feed), counts its frames live and writes
+// what happens into a timestamped, coloured log of at most 200 lines (also printed); the
+// diagnostic's report goes into the same log. A running diagnostic shows that it runs and can be
+// cancelled; closing the window ends it, and the test's feed and its checks. Main thread only.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -11,17 +12,15 @@
 #include "Platform/Time/Scheduler.h"
 #include "Platform/Time/TimerHandle.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
 class QLabel;
-class QListWidget;
+class QProgressBar;
 class QPushButton;
 
 namespace tessaroy::devices {
@@ -30,6 +29,8 @@ class DeviceManager;
 } // namespace tessaroy::devices
 
 namespace tessaroy::views {
+
+class DiagnosticsLogList;
 
 class AdvancedCameraDebugView final : public QWidget {
     Q_OBJECT
@@ -40,8 +41,6 @@ public:
         platform::Scheduler& scheduler, QWidget* parent = nullptr);
     ~AdvancedCameraDebugView() override;
 
-    static QColor colorForLogLine(const QString& line);
-
 private:
     static QCoro::Task<void> runFullDiagnostic(QPointer<AdvancedCameraDebugView> self);
     static QCoro::Task<void> testFrameReception(QPointer<AdvancedCameraDebugView> self);
@@ -50,12 +49,14 @@ private:
     void frameUpdate();
     void statusCheck(const std::shared_ptr<devices::CameraFeed>& session);
     void silenceCheck();
+    // Prints the message and shows it in the log.
     void addLog(const QString& message);
+    // Shows an already printed line in the log.
+    void showLogLine(const QString& message);
     void refresh();
 
     std::shared_ptr<devices::DeviceManager> m_deviceManager;
     platform::Scheduler& m_scheduler;
-    QStringList m_debugOutput;
     bool m_isRunningDiagnostic = false;
     bool m_isStartingTest = false;
     // The frame test's capture: a feed of the view's own.
@@ -70,12 +71,13 @@ private:
     platform::CancellationSource m_diagnosticRun;
     QPushButton* m_diagnosticButton;
     QPushButton* m_cancelDiagnosticButton;
+    QProgressBar* m_diagnosticProgress;
     QPushButton* m_testButton;
     QPushButton* m_stopButton;
     QWidget* m_livePanel;
     QLabel* m_liveFrames;
     QLabel* m_lastFrame;
-    QListWidget* m_log;
+    DiagnosticsLogList* m_log;
 };
 
 } // namespace tessaroy::views

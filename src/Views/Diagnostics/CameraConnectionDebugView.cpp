@@ -47,6 +47,12 @@ CameraConnectionDebugView::CameraConnectionDebugView(DiagnosticsProduction::Buil
     for (QLabel* label : {m_status, m_duration, m_frames, m_lastFrame})
         lines->addWidget(label, 0, Qt::AlignHCenter);
     layout->addWidget(panel);
+    // A failed load or refresh is said here as well as on the console.
+    m_problem = diagnosticsLabel({}, diagnosticsColourStyle(QStringLiteral("red")));
+    m_problem->setObjectName(QStringLiteral("connectionProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+    layout->addWidget(m_problem);
     layout->addStretch(1);
     rebuild();
     refreshStatus();
@@ -57,6 +63,12 @@ CameraConnectionDebugView::~CameraConnectionDebugView()
     m_lifetime.cancel();
     if (m_testFeed)
         m_testFeed->endCapture();
+}
+
+void CameraConnectionDebugView::showProblem(const QString& problem)
+{
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
 }
 
 QString CameraConnectionDebugView::formatDuration(double seconds)
@@ -82,10 +94,13 @@ QCoro::Task<void> CameraConnectionDebugView::loadDevices(QPointer<CameraConnecti
         co_return;
     auto built = co_await self->m_build();
     if (!built) {
-        platform::console(
-            "Failed to initialize production manager: " + DiagnosticsProduction::errorName(built.error()));
-        if (self)
+        const std::string problem
+            = "Failed to initialize production manager: " + DiagnosticsProduction::errorName(built.error());
+        platform::console(problem);
+        if (self) {
             self->m_loading = false;
+            self->showProblem(QString::fromStdString(problem));
+        }
         co_return;
     }
     // A window closed meanwhile still cleans up what was built for it.
@@ -107,11 +122,15 @@ QCoro::Task<void> CameraConnectionDebugView::refreshDevices(QPointer<CameraConne
         = self->m_productionManager.get()->deviceManager();
     const auto discovered = co_await deviceManager->discoverDevices(true, self->m_lifetime.token());
     if (!discovered) {
-        platform::console("Failed to refresh devices: " + discovered.error().localizedDescription());
+        const std::string problem = "Failed to refresh devices: " + discovered.error().localizedDescription();
+        platform::console(problem);
+        if (self)
+            self->showProblem(QString::fromStdString(problem));
         co_return;
     }
     if (!self)
         co_return;
+    self->showProblem({});
     self->m_availableDevices = discovered->cameras;
     self->m_rebuildLater.request();
 }

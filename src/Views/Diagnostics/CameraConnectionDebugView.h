@@ -49,6 +49,8 @@ private:
     void stopTest();
     void rebuild();
     void refreshStatus();
+    // Shows why the list could not be loaded; empty hides it.
+    void showProblem(const QString& problem);
     QWidget* deviceRow(const devices::LegacyCameraDevice& camera);
 
     DiagnosticsProduction::Builder m_build;
@@ -70,6 +72,7 @@ private:
     QLabel* m_duration;
     QLabel* m_frames;
     QLabel* m_lastFrame;
+    QLabel* m_problem;
 };
 
 } // namespace tessaroy::views

@@ -21,6 +21,12 @@ QString cameraDiagnosticsTitle(CameraDiagnosticsKind kind)
         return QStringLiteral("Camera Display Test");
     case CameraDiagnosticsKind::dropCatcher:
         return QStringLiteral("Drop Catcher");
+    case CameraDiagnosticsKind::fullDiagnostic:
+        return QStringLiteral("Camera Session Diagnostic");
+    case CameraDiagnosticsKind::cameraAccessTest:
+        return QStringLiteral("Camera Access Test");
+    case CameraDiagnosticsKind::cameraDetection:
+        return QStringLiteral("Camera Detection Debug");
     }
     return {};
 }
@@ -36,6 +42,9 @@ QSize cameraDiagnosticsSize(CameraDiagnosticsKind kind)
         return {800, 600};
     case CameraDiagnosticsKind::stateMonitor:
     case CameraDiagnosticsKind::connectionDebug:
+    case CameraDiagnosticsKind::fullDiagnostic:
+    case CameraDiagnosticsKind::cameraAccessTest:
+    case CameraDiagnosticsKind::cameraDetection:
         return {600, 500};
     case CameraDiagnosticsKind::displayTest:
         return {600, 700};

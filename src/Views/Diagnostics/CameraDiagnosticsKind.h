@@ -16,6 +16,10 @@ enum class CameraDiagnosticsKind {
     connectionDebug,
     displayTest,
     dropCatcher,
+    // The reports the studio's debug buttons run.
+    fullDiagnostic,
+    cameraAccessTest,
+    cameraDetection,
 };
 
 QString cameraDiagnosticsTitle(CameraDiagnosticsKind kind);

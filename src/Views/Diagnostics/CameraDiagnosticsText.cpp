@@ -1,5 +1,7 @@
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 
+#include "Platform/Capture/CameraPixelFormat.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -8,21 +10,13 @@ namespace tessaroy::views {
 
 namespace {
 
-// The four characters of a pixel-format code ("yuvs"), or the code itself when it is none.
-QString diagnosticsFourCharacterCode(const std::string& decimalCode)
+// The pixel format as a Linux user knows it ("YUYV", "MJPEG"), from its decimal code.
+QString diagnosticsPixelFormatName(const std::string& decimalCode)
 {
     bool ok = false;
     const uint code = QString::fromStdString(decimalCode).toUInt(&ok);
-    if (!ok)
-        return QString::fromStdString(decimalCode);
-    QString text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const char character = char((code >> shift) & 0xff);
-        if (character < ' ' || character > '~')
-            return QString::fromStdString(decimalCode);
-        text += QLatin1Char(character);
-    }
-    return text.trimmed();
+    return ok ? QString::fromStdString(platform::CameraPixelFormat::displayName(code))
+              : QString::fromStdString(decimalCode);
 }
 
 } // namespace
@@ -45,7 +39,7 @@ QString cameraFormatsText(const std::vector<devices::VideoFormatInfo>& formats)
         QString text = QStringLiteral("%1×%2 %3")
                            .arg(qRound(format.dimensions.width))
                            .arg(qRound(format.dimensions.height))
-                           .arg(diagnosticsFourCharacterCode(format.pixelFormat));
+                           .arg(diagnosticsPixelFormatName(format.pixelFormat));
         if (!rates.isEmpty())
             text += QLatin1Char(' ') + rates.join(QStringLiteral(", ")) + QStringLiteral(" fps");
         described << text;

@@ -14,7 +14,7 @@ namespace tessaroy::views {
 
 // The locale's time of day with seconds, without a date or time zone.
 QString diagnosticsTimeText(const QDateTime& moment);
-// "Formats: 640×480 yuvs 30, 15 fps; 1280×720 dmb1 30 fps", or "Formats: none reported".
+// "Formats: 640×480 YUYV 30, 15 fps; 1280×720 MJPEG 30 fps", or "Formats: none reported".
 QString cameraFormatsText(const std::vector<devices::VideoFormatInfo>& formats);
 // The style-sheet colour of a feed's status.
 QString connectionStatusColour(devices::CameraFeed::ConnectionStatus::Color colour);

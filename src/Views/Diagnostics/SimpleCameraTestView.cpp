@@ -54,13 +54,16 @@ SimpleCameraTestView::SimpleCameraTestView(
     symbol->setPixmap(platform::SymbolIcon::icon("camera").pixmap(40, 40));
     auto* noPreview = new QLabel(QStringLiteral("No camera preview"), m_placeholder);
     noPreview->setStyleSheet(QStringLiteral("color: white;"));
-    m_placeholderCount = new QLabel(m_placeholder);
-    m_placeholderCount->setObjectName(QStringLiteral("simpleTestFrameCount"));
-    m_placeholderCount->setStyleSheet(QStringLiteral("color: green; font-family: 'DejaVu Sans Mono';"));
-    for (QLabel* label : {symbol, noPreview, m_placeholderCount})
+    for (QLabel* label : {symbol, noPreview})
         placeholder->addWidget(label, 0, Qt::AlignHCenter);
     placeholder->addStretch(1);
     layout->addWidget(m_placeholder, 0, Qt::AlignHCenter);
+    // One count, shown under the picture and the placeholder alike: a count inside the hidden
+    // placeholder went stale for assistive tools while the picture showed.
+    m_frameCountLine = new QLabel(this);
+    m_frameCountLine->setObjectName(QStringLiteral("simpleTestFrameCount"));
+    m_frameCountLine->setStyleSheet(QStringLiteral("color: green; font-family: 'DejaVu Sans Mono';"));
+    layout->addWidget(m_frameCountLine, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(20);
@@ -127,7 +130,7 @@ QCoro::Task<void> SimpleCameraTestView::startCamera(QPointer<SimpleCameraTestVie
     self->m_captureSession = session;
     self->m_sessionSubscriptions += session->frameCount.didChange.connect(self, [self](int frames) {
         if (self && frames > 0)
-            self->frameUpdate();
+            self->frameUpdate(frames);
     });
     self->m_sessionSubscriptions
         += session->previewNSImage.didChange.connect(self, [self](const QPixmap& picture) {
@@ -142,9 +145,10 @@ QCoro::Task<void> SimpleCameraTestView::startCamera(QPointer<SimpleCameraTestVie
     self->refresh();
 }
 
-void SimpleCameraTestView::frameUpdate()
+void SimpleCameraTestView::frameUpdate(int frames)
 {
-    ++m_frameCount;
+    // The feed's own count: the one the camera path measured.
+    m_frameCount = frames;
     m_status->setText(QStringLiteral("Receiving frames (%1)").arg(m_frameCount));
     refresh();
 }
@@ -166,7 +170,7 @@ void SimpleCameraTestView::refresh()
     const bool hasImage = m_captureSession && m_preview->pixmap().isNull() == false;
     m_preview->setVisible(hasImage);
     m_placeholder->setVisible(!hasImage);
-    m_placeholderCount->setText(QStringLiteral("Frames received: %1").arg(m_frameCount));
+    m_frameCountLine->setText(QStringLiteral("Frames received: %1").arg(m_frameCount));
     m_startButton->setEnabled(!isRunning() && !m_starting);
     m_stopButton->setEnabled(isRunning());
 }

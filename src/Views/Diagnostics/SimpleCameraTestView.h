@@ -33,7 +33,7 @@ private:
     bool isRunning() const;
     static QCoro::Task<void> startCamera(QPointer<SimpleCameraTestView> self);
     void stopCamera();
-    void frameUpdate();
+    void frameUpdate(int frames);
     void refresh();
 
     std::shared_ptr<devices::DeviceManager> m_deviceManager;
@@ -45,7 +45,7 @@ private:
     QLabel* m_status;
     QLabel* m_formats;
     QLabel* m_preview;
-    QLabel* m_placeholderCount;
+    QLabel* m_frameCountLine;
     QWidget* m_placeholder;
     QPushButton* m_startButton;
     QPushButton* m_stopButton;

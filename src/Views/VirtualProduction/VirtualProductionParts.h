@@ -36,8 +36,6 @@ struct VirtualProductionParts {
     std::function<QWidget*(studio::VirtualStudioManager&)> makeAssetLibrary;
     std::function<QWidget*(studio::VirtualStudioManager&, platform::Published<std::set<QUuid>>& selection)>
         makeOutliner;
-    std::function<void()> testCameraAccess;
-    std::function<void()> runFullDiagnostic;
     std::function<std::unique_ptr<PerformanceMonitor>()> makePerformanceMonitor;
 };
 

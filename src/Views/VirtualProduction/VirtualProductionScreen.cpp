@@ -79,12 +79,6 @@ QCoro::Task<void> screenDiscoverCameras(devices::CameraFeedManager& feeds)
     screenReportDevices(feeds);
 }
 
-QCoro::Task<void> screenDebugCameras(devices::CameraFeedManager& feeds)
-{
-    platform::console(" Running camera debug session...");
-    co_await feeds.debugCameraDetection();
-}
-
 } // namespace
 
 VirtualProductionScreen::VirtualProductionScreen(
@@ -119,12 +113,16 @@ VirtualProductionScreen::VirtualProductionScreen(
     m_assetDrawer = new DraggableObjectMenu(m_state.draggableMenuExpanded, this);
     m_assetDrawer->setVisible(m_state.showingDraggableMenu);
 
+    // The debug reports show in windows of their own, over the show's devices.
+    const auto report = [&production](CameraDiagnosticsKind kind) {
+        return [&production, kind] { openCameraDiagnosticsWindow(kind, production); };
+    };
     LeftPanel::Actions actions {
         .discoverCameras = [&feeds] { screenRun(screenDiscoverCameras(feeds)); },
-        .debugCameras = [&feeds] { screenRun(screenDebugCameras(feeds)); },
-        .testCameraAccess = m_parts.testCameraAccess,
+        .debugCameras = report(CameraDiagnosticsKind::cameraDetection),
+        .testCameraAccess = report(CameraDiagnosticsKind::cameraAccessTest),
         .testLEDWallMaterials = [this] { testLEDWallMaterials(); },
-        .runFullDiagnostic = m_parts.runFullDiagnostic,
+        .runFullDiagnostic = report(CameraDiagnosticsKind::fullDiagnostic),
         .openDiagnosticsWindow
         = [&production](CameraDiagnosticsKind kind) { openCameraDiagnosticsWindow(kind, production); },
     };

@@ -5,6 +5,7 @@
 #include "Views/Diagnostics/CameraConnectionDebugView.h"
 #include "Views/Diagnostics/CameraDiagnosticsWindow.h"
 #include "Views/Diagnostics/CameraStateMonitorView.h"
+#include "Views/Diagnostics/DiagnosticsLogList.h"
 #include "Views/Diagnostics/DropCatcherView.h"
 
 #include "Production/ProductionTestRig.h"
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -163,7 +165,7 @@ TEST_P(CameraDiagnosticsWindowsTest, ShowsLiveFiguresAndLeavesTheShowRunningWhen
         if (first <= 0 && !testCase.press.isEmpty())
             diagnosticsPress(window, testCase.press);
         return first > 0
-            && diagnosticsTexts(window).join(u'\n').contains(QStringLiteral("640×480 yuvs 30, 15 fps"));
+            && diagnosticsTexts(window).join(u'\n').contains(QStringLiteral("640×480 YUYV 30, 15 fps"));
     })) << diagnosticsTexts(window).join(u'\n').toStdString();
     if (!testCase.countsOnce) {
         EXPECT_TRUE(
@@ -217,6 +219,11 @@ TEST_F(CameraDiagnosticsShowTest, TheFullDiagnosticEndsWhenCancelledOrItsWindowC
         ASSERT_TRUE(diagnosticsPress(window, QStringLiteral("Run Full Diagnostic")));
         ASSERT_TRUE(test::spinUntil([&] { return rig.devices.hub.attachmentCount("A") > showAttachments; }));
         EXPECT_TRUE(cancel->isVisibleTo(window));
+        // The report is in the window's log, and the camera the show streams is named as Tessaroy's.
+        EXPECT_TRUE(test::spinUntil([&] {
+            return diagnosticsTexts(window).join(u'\n').contains(QStringLiteral("In use: by Tessaroy"));
+        })) << diagnosticsTexts(window).join(u'\n').toStdString();
+        EXPECT_FALSE(diagnosticsTexts(window).join(u'\n').contains(QStringLiteral("another application")));
         if (closing)
             window->close();
         else
@@ -233,6 +240,135 @@ TEST_F(CameraDiagnosticsShowTest, TheFullDiagnosticEndsWhenCancelledOrItsWindowC
         EXPECT_TRUE(test::spinUntil([&] { return !window; }));
     }
     EXPECT_TRUE(showFeed->isCapturing());
+}
+
+// The studio's debug reports, each in a window of its own: the lines come into the window as the
+// report runs, say what is true of the camera the show streams, and the run ends "Finished" and can
+// be run again.
+TEST_F(CameraDiagnosticsShowTest, EachDebugReportShowsItsLinesInItsWindow)
+{
+    const struct {
+        CameraDiagnosticsKind kind;
+        QStringList lines;
+    } reports[] {
+        {CameraDiagnosticsKind::fullDiagnostic,
+            {QStringLiteral("      - In use: by Tessaroy (1 capture)"),
+                QStringLiteral("   ✅ Joined Tessaroy's running capture of the camera"),
+                QStringLiteral("   ✅ Session is running successfully!"),
+                QStringLiteral("🏥 === DIAGNOSTIC COMPLETE ===")}},
+        {CameraDiagnosticsKind::cameraAccessTest,
+            {QStringLiteral("✅ Joined Tessaroy's running capture of the camera"),
+                QStringLiteral("✅ Capture session is running successfully!"),
+                QStringLiteral("🛑 Test session stopped")}},
+        {CameraDiagnosticsKind::cameraDetection,
+            {QStringLiteral("- Total cameras: 1"), QStringLiteral("- Connected cameras: 1")}},
+    };
+    for (const auto& report : reports) {
+        SCOPED_TRACE(views::cameraDiagnosticsTitle(report.kind).toStdString());
+        QPointer<QWidget> window = views::openCameraDiagnosticsWindow(report.kind, *show, rig.devices.clock);
+        ASSERT_TRUE(window);
+        auto* status = window->findChild<QLabel*>(QStringLiteral("diagnosticStatus"));
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(advanceUntil([&] { return status->text() == QStringLiteral("Finished"); }));
+        const auto* log = window->findChild<QListWidget*>(QStringLiteral("diagnosticReport"));
+        ASSERT_TRUE(log);
+        QStringList shown;
+        for (int row = 0; row < log->count(); ++row)
+            shown << log->item(row)->text();
+        for (const QString& line : report.lines)
+            EXPECT_TRUE(shown.contains(line)) << line.toStdString() << "\n"
+                                              << shown.join(u'\n').toStdString();
+        EXPECT_FALSE(shown.join(u'\n').contains(QStringLiteral("another application")));
+        EXPECT_TRUE(diagnosticsButton(window, QStringLiteral("Run Again"))->isEnabled());
+        EXPECT_FALSE(diagnosticsButton(window, QStringLiteral("Cancel"))->isEnabled());
+        EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("diagnosticProgress"))->isVisibleTo(window));
+        window->close();
+        EXPECT_TRUE(test::spinUntil([&] { return !window; }));
+    }
+    EXPECT_TRUE(showFeed->isCapturing());
+}
+
+// While the full diagnostic waits for a device (here the camera list, held on its worker thread),
+// the window's loop keeps turning: a timer fires, the busy bar shows, and "Cancel" ends the run.
+TEST_F(CameraDiagnosticsShowTest, TheFullDiagnosticLeavesTheWindowResponsiveAndCanBeCancelled)
+{
+    rig.devices.cameras.holdEnumeration();
+    QPointer<QWidget> window
+        = views::openCameraDiagnosticsWindow(CameraDiagnosticsKind::fullDiagnostic, *show, rig.devices.clock);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(test::spinUntil([&] { return rig.devices.cameras.isEnumerating(); }));
+    bool fired = false;
+    QTimer::singleShot(0, window, [&] { fired = true; });
+    EXPECT_TRUE(test::spinUntil([&] { return fired; }));
+    EXPECT_TRUE(rig.devices.cameras.isEnumerating());
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("diagnosticProgress"))->isVisibleTo(window));
+    EXPECT_TRUE(diagnosticsPress(window, QStringLiteral("Cancel")));
+    rig.devices.cameras.releaseEnumeration();
+    auto* status = window->findChild<QLabel*>(QStringLiteral("diagnosticStatus"));
+    EXPECT_TRUE(test::spinUntil([&] { return status->text() == QStringLiteral("Cancelled"); }));
+    const QString shown = diagnosticsTexts(window).join(u'\n');
+    EXPECT_TRUE(shown.contains(QStringLiteral("🏥 === DIAGNOSTIC CANCELLED ==="))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Starting session")));
+    EXPECT_TRUE(diagnosticsButton(window, QStringLiteral("Run Again"))->isEnabled());
+    window->close();
+    EXPECT_TRUE(test::spinUntil([&] { return !window; }));
+}
+
+// The simple test shows one count of the frames its feed got, the same in its status and its
+// count line, and no second, hidden count; a stop puts both back to the start.
+TEST_F(CameraDiagnosticsShowTest, TheSimpleTestShowsOneTruthfulCount)
+{
+    QPointer<QWidget> window
+        = views::openCameraDiagnosticsWindow(CameraDiagnosticsKind::simpleTest, *show, rig.devices.clock);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(diagnosticsPress(window, QStringLiteral("Start Camera")));
+    EXPECT_TRUE(advanceUntil(
+        [&] { return diagnosticsNumberAfter(window, QStringLiteral("Receiving frames (")) >= 3; }));
+    EXPECT_EQ(diagnosticsNumberAfter(window, QStringLiteral("Frames received: ")),
+        diagnosticsNumberAfter(window, QStringLiteral("Receiving frames (")));
+    int counts = 0;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("Frames received: "))) {
+            ++counts;
+            EXPECT_TRUE(label->isVisibleTo(window));
+        }
+    }
+    EXPECT_EQ(counts, 1);
+    ASSERT_TRUE(diagnosticsPress(window, QStringLiteral("Stop Camera")));
+    EXPECT_TRUE(diagnosticsTexts(window).contains(QStringLiteral("Camera stopped")));
+    EXPECT_EQ(diagnosticsNumberAfter(window, QStringLiteral("Frames received: ")), 0);
+    window->close();
+    EXPECT_TRUE(test::spinUntil([&] { return !window; }));
+}
+
+// The drop catcher's window says that nothing was dropped until files are, then lists them.
+TEST_F(CameraDiagnosticsShowTest, TheDropCatcherWindowShowsItsDropsOrThatNoneArrived)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QPointer<QWidget> window
+        = views::openCameraDiagnosticsWindow(CameraDiagnosticsKind::dropCatcher, *show, rig.devices.clock);
+    ASSERT_TRUE(window);
+    auto* summary = window->findChild<QLabel*>(QStringLiteral("droppedFilesSummary"));
+    auto* files = window->findChild<QListWidget*>(QStringLiteral("droppedFiles"));
+    auto* catcher = window->findChild<views::DropCatcherView*>();
+    ASSERT_TRUE(summary && files && catcher);
+    EXPECT_EQ(summary->text(), QStringLiteral("No files dropped yet"));
+    EXPECT_FALSE(files->isVisibleTo(window));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder.filePath(QStringLiteral("clip.mov"))),
+        QUrl::fromLocalFile(folder.filePath(QStringLiteral("still.png")))});
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(catcher, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(catcher, &drop);
+    EXPECT_EQ(summary->text(), QStringLiteral("Files dropped: 2"));
+    EXPECT_TRUE(files->isVisibleTo(window));
+    ASSERT_EQ(files->count(), 2);
+    EXPECT_EQ(files->item(1)->text(), folder.filePath(QStringLiteral("still.png")));
+    window->close();
 }
 
 // A window with a production of its own, closed while that production still discovers the cameras,
@@ -294,7 +430,6 @@ TEST(DropCatcherViewTest, AppendsEveryDroppedFile)
 TEST(CameraDiagnosticsRulesTest, ColoursDurationsAndTheExportedLog)
 {
     using Monitor = views::CameraStateMonitorView;
-    using Advanced = views::AdvancedCameraDebugView;
     const struct {
         QString entry;
         QColor colour;
@@ -317,7 +452,7 @@ TEST(CameraDiagnosticsRulesTest, ColoursDurationsAndTheExportedLog)
         {QStringLiteral("📊 Total frames received: 12"), Qt::white},
     };
     for (const auto& row : lines)
-        EXPECT_EQ(Advanced::colorForLogLine(row.line), row.colour) << row.line.toStdString();
+        EXPECT_EQ(views::DiagnosticsLogList::colorForLine(row.line), row.colour) << row.line.toStdString();
     EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(59.9), QStringLiteral("00:59"));
     EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(60), QStringLiteral("01:00"));
     EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(3725.9), QStringLiteral("62:05"));

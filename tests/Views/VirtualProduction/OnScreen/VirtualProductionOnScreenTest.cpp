@@ -226,25 +226,35 @@ TEST_F(OnScreenStage, AClickSelectsAWallAndTheModalPutsALiveFeedOnIt)
 
 TEST_F(OnScreenStage, EachPressOfADiagnosticButtonOpensOneMoreWindow)
 {
-    QPushButton* monitor = nullptr;
-    for (auto* each : screen->findChildren<QPushButton*>())
-        if (each->text() == "State Monitor")
-            monitor = each;
-    ASSERT_TRUE(monitor);
-    EXPECT_TRUE(monitor->isEnabled());
     const auto windowsTitled = [](const QString& title) {
         return std::ranges::count_if(QApplication::topLevelWidgets(),
             [&](QWidget* each) { return each->isVisible() && each->windowTitle() == title; });
     };
-    const QString title = cameraDiagnosticsTitle(CameraDiagnosticsKind::stateMonitor);
-    monitor->click();
-    monitor->click();
-    EXPECT_EQ(windowsTitled(title), 2);
-    for (QWidget* each : QApplication::topLevelWidgets())
-        if (each->windowTitle() == title)
-            each->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(windowsTitled(title), 0);
+    // The debug reports show in windows too, not on the terminal alone.
+    const std::pair<QString, CameraDiagnosticsKind> buttons[] {
+        {QStringLiteral("State Monitor"), CameraDiagnosticsKind::stateMonitor},
+        {QStringLiteral("Run Full Diagnostic"), CameraDiagnosticsKind::fullDiagnostic},
+        {QStringLiteral("Test Camera Access"), CameraDiagnosticsKind::cameraAccessTest},
+        {QStringLiteral("Debug Cameras"), CameraDiagnosticsKind::cameraDetection},
+    };
+    for (const auto& [text, kind] : buttons) {
+        SCOPED_TRACE(text.toStdString());
+        QPushButton* button = nullptr;
+        for (auto* each : screen->findChildren<QPushButton*>())
+            if (each->text() == text)
+                button = each;
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isEnabled());
+        const QString title = cameraDiagnosticsTitle(kind);
+        button->click();
+        button->click();
+        EXPECT_EQ(windowsTitled(title), 2);
+        for (QWidget* each : QApplication::topLevelWidgets())
+            if (each->windowTitle() == title)
+                each->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(windowsTitled(title), 0);
+    }
 }
 
 TEST_F(OnScreenStage, TheReadoutInTheTopTrailingCornerShowsTheFramesTheViewportDrew)
