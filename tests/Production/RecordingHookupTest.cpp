@@ -153,6 +153,7 @@ TEST_F(RecordingHookupMediaTest, GivesThePlayedRangeOnlyWhenACopyOfTheFileLosesN
     const auto played = [&] { return switcher.programPlayer.get()->currentTime().seconds(); };
     ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
 
+    std::shared_ptr<NotedSink> sink;
     struct Case {
         const char* name;
         // What happens while the recording runs; the range is given only for the first.
@@ -175,8 +176,12 @@ TEST_F(RecordingHookupMediaTest, GivesThePlayedRangeOnlyWhenACopyOfTheFileLosesN
         {"muted", [&] { switcher.programMuted = true; }},
         {"the microphone heard",
             [&] {
+                // The program sound is paced by the microphone: its block is counted once the sink
+                // has one block more.
+                const int before = sink->soundBlocks;
                 rig.microphone.deliver(
                     audio::test::floatBuffer(1024, 2, 48000.0, [](int, int) { return 0.1f; }));
+                EXPECT_TRUE(playUntil([&] { return sink->soundBlocks > before; }));
             }},
     };
     for (const Case& each : cases) {
@@ -184,7 +189,7 @@ TEST_F(RecordingHookupMediaTest, GivesThePlayedRangeOnlyWhenACopyOfTheFileLosesN
         switcher.programMuted = false;
         manager.layerStackManager().layers = std::vector<production::CompositedLayer> {};
         switcher.playProgram();
-        const auto sink = std::make_shared<NotedSink>();
+        sink = std::make_shared<NotedSink>();
         QCoro::waitFor(manager.connectRecordingSink(sink));
         EXPECT_EQ(sink->modes, std::vector {production::RecordingSourceMode::filePlayback});
         const double start = played();
