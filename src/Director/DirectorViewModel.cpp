@@ -274,7 +274,12 @@ QCoro::Task<void> DirectorViewModel::removeCamera(QString sourceID)
     registeredSources_.remove(sourceID);
     const std::weak_ptr<QObject> alive = lifetime_;
     auto work = [this, sourceID] {
+        // Its track state, its subjects and what the tracker kept of it: a camera that is gone
+        // is no candidate, and shows no one.
         director_.unregisterCamera(sourceID);
+        registry_.clearSource(sourceID);
+        tracker_.forgetSource(sourceID);
+        kenBurns_.disable(sourceID);
         audio_.stopAnalyzing(sourceID);
         followStoppedByOperator_.remove(sourceID);
     };

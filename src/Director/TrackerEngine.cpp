@@ -66,6 +66,12 @@ void TrackerEngine::configure(std::optional<double> targetFPS, std::optional<flo
     confidenceThreshold_ = confidenceThreshold.value_or(confidenceThreshold_);
 }
 
+void TrackerEngine::forgetSource(const QString& sourceID)
+{
+    lastProcessedTime_.remove(sourceID);
+    detector_->forgetStream(sourceID);
+}
+
 TrackerMetrics TrackerEngine::metrics() const
 {
     const double total = std::accumulate(processingTimes_.begin(), processingTimes_.end(), 0.0);

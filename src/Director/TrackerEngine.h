@@ -47,6 +47,8 @@ public:
     bool isRunning() const { return subscription_.has_value(); }
     // Minimum detector confidence of a subject.
     void configure(std::optional<double> targetFPS, std::optional<float> confidenceThreshold);
+    // A source that is gone: its throttle and what the detector kept of it go too.
+    void forgetSource(const QString& sourceID);
     TrackerMetrics metrics() const;
 
     // One analysis when the source's last admitted frame is at least 1/targetFPS old.

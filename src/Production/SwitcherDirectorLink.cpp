@@ -219,6 +219,19 @@ QCoro::Task<void> SwitcherDirectorLink::registerSources()
     if (!engineer)
         co_return;
     const auto feeds = cameraFeedManager_.activeFeeds.get();
+    // A camera unplugged or taken out of the production is no source to cut to any more.
+    std::vector<QString> gone;
+    for (const auto& [sourceID, config] : registeredSources_) {
+        if (std::ranges::none_of(
+                feeds, [&](const auto& feed) { return ContentSource::camera(feed).id() == sourceID; }))
+            gone.push_back(sourceID);
+    }
+    for (const QString& sourceID : gone) {
+        registeredSources_.erase(sourceID);
+        co_await engineer->removeCamera(sourceID);
+        if (!alive.lock())
+            co_return;
+    }
     for (const auto& feed : feeds) {
         const QString sourceID = ContentSource::camera(feed).id();
         director::CameraConfig config = configOf(*feed);

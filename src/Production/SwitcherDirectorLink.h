@@ -5,9 +5,9 @@
 // the program media's (its player's tap, read every tenth of a second while it plays, under the
 // program source's id). It tells the director every change of the program source, and carries out
 // the director's switch requests (only while switching is on) by handing the matching camera to
-// the switcher. A camera the project has PTZ settings for is registered as a PTZ camera, and
-// registered anew when its settings change. The published director and its flag belong to the
-// switcher; the link reads and writes them.
+// the switcher. A camera that leaves the active feeds is unregistered. A camera the project has PTZ
+// settings for is registered as a PTZ camera, and registered anew when its settings change. The
+// published director and its flag belong to the switcher; the link reads and writes them.
 //
 // Owned by the switcher. Main thread only, except `feedEnabled`, which playback threads read.
 #pragma once

@@ -38,6 +38,8 @@ struct OpenCvPeopleAndFacesDetector::Detectors {
 
 PeopleAndFacesDetector::~PeopleAndFacesDetector() = default;
 
+void PeopleAndFacesDetector::forgetStream(const QString&) { }
+
 OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(int detectionInterval, const QString& faceCascadePath)
     : detectors_(std::make_unique<Detectors>())
     , detectionInterval_(std::max(1, detectionInterval))
@@ -92,6 +94,11 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(const PixelBuffer& fram
     }
     ++stream->framesSinceDetection;
     return found;
+}
+
+void OpenCvPeopleAndFacesDetector::forgetStream(const QString& streamKey)
+{
+    detectors_->streams.remove(streamKey);
 }
 
 } // namespace tessaroy::platform

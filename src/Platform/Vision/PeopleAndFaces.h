@@ -25,6 +25,8 @@ public:
 
     // `streamKey` names the stream the frame belongs to (the frames of one key follow each other).
     virtual PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey) = 0;
+    // What was kept between the frames of a stream that has ended.
+    virtual void forgetStream(const QString& streamKey);
 };
 
 // HOG people and the Haar face cascade; without the cascade only people are found, and the detector
@@ -41,6 +43,7 @@ public:
     ~OpenCvPeopleAndFacesDetector() override;
 
     PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey) override;
+    void forgetStream(const QString& streamKey) override;
 
 private:
     struct Detectors;
