@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 
 namespace tessaroy::platform {
@@ -44,6 +46,9 @@ OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(int detectionInterval
     : detectors_(std::make_unique<Detectors>())
     , detectionInterval_(std::max(1, detectionInterval))
 {
+    // OpenCV's own pool would spread each detection over every core; all the sources' analyses run
+    // on the one thread that calls detect, so they share the director's one core.
+    cv::setNumThreads(analysisThreads);
     const QString cascade = faceCascadePath.isEmpty() ? FaceDetector::defaultCascadePath() : faceCascadePath;
     detectors_->faces = FaceDetector::load(cascade);
     if (!detectors_->faces)

@@ -30,12 +30,15 @@ public:
 };
 
 // HOG people and the Haar face cascade; without the cascade only people are found, and the detector
-// says so once, in the log, when it is made.
+// says so once, in the log, when it is made. Making one bounds OpenCV's threads for the process to
+// `analysisThreads`: the detection runs on the caller's thread only.
 class OpenCvPeopleAndFacesDetector final : public PeopleAndFacesDetector {
 public:
     // One detection a second per stream at the tracker's 15 analyses a second; measured in
     // bench/DirectorAnalysisBenchmark.cpp.
     static constexpr int defaultDetectionInterval = 15;
+    // OpenCV's count for "no pool, on the calling thread".
+    static constexpr int analysisThreads = 1;
 
     // 1: detect on every frame, follow nothing. An empty `faceCascadePath` is the system's cascade.
     explicit OpenCvPeopleAndFacesDetector(

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/core/utility.hpp>
+
 namespace tessaroy::platform {
 namespace {
 
@@ -130,6 +132,21 @@ TEST(PeopleAndFacesTest, FollowsWhatItFoundOnTheFramesBetweenDetections)
             << described(found.people);
         EXPECT_TRUE(detector.detect(*wall, "wall").people.empty()) << "streams are kept apart";
     }
+}
+
+TEST(PeopleAndFacesTest, RunsOnTheCallersThreadAndAForgottenStreamStartsWithADetection)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const auto players = test::bgraFrameOf(photo);
+    const auto wall = test::bgraFrameOf(emptyScene());
+    OpenCvPeopleAndFacesDetector detector {3};
+    EXPECT_EQ(cv::getNumThreads(), OpenCvPeopleAndFacesDetector::analysisThreads);
+    ASSERT_FALSE(detector.detect(*players, "camera").people.empty());
+    // Had the stream gone on, the players would be followed onto this frame.
+    detector.forgetStream("camera");
+    EXPECT_TRUE(detector.detect(*wall, "camera").people.empty());
 }
 
 TEST(PeopleAndFacesTest, AMissingFaceCascadeIsLoggedOnceAndPeopleAreStillFound)
