@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::size_t trackerTimingWindow = 100;
 constexpr qint64 trackerRateWindowMilliseconds = 2000;
+// Every other frame of a 30 fps camera comes a hair under 1/15 s after the last one taken (and the
+// wall clock reads whole milliseconds): without some give only every third frame is analysed, 10 a
+// second instead of 15.
+constexpr double trackerThrottleGive = 0.95;
 
 // All four edges count as inside.
 bool trackerBoxHolds(const QRectF& box, const QPointF& point)
@@ -115,7 +119,7 @@ void TrackerEngine::processFrameThrottled(const CVFrame& frame)
 {
     const QDateTime now = clock_.now();
     const auto last = lastProcessedTime_.constFind(frame.sourceID);
-    if (last != lastProcessedTime_.cend() && double(last->msecsTo(now)) / 1000.0 < minInterval_)
+    if (last != lastProcessedTime_.cend() && double(last->msecsTo(now)) / 1000.0 < minInterval_ * trackerThrottleGive)
         return;
     lastProcessedTime_.insert(frame.sourceID, now);
     processFrame(frame);

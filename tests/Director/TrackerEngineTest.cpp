@@ -79,6 +79,14 @@ TEST_F(TrackerEngineTest, AnalysesEachSourceAtMostFifteenTimesASecond)
     ASSERT_EQ(subjects.size(), 1);
     EXPECT_FLOAT_EQ(subjects[0].confidence, 0.98f);
     EXPECT_EQ(subjects[0].label, "Person");
+
+    // A 30 fps camera for a second: every other frame is analysed.
+    calls = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        clock.advance(std::chrono::milliseconds(frame % 3 == 2 ? 34 : 33));
+        engine.processFrameThrottled(frameOf("c"));
+    }
+    EXPECT_EQ(calls, 15);
 }
 
 TEST_F(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)
