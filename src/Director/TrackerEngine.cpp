@@ -117,11 +117,14 @@ QCoro::Task<> TrackerEngine::receiveLoop(std::shared_ptr<FrameBus::Mailbox> mail
 
 void TrackerEngine::processFrameThrottled(const CVFrame& frame)
 {
-    const QDateTime now = clock_.now();
+    const double now = double(clock_.now().toMSecsSinceEpoch()) / 1000.0;
     const auto last = lastProcessedTime_.constFind(frame.sourceID);
-    if (last != lastProcessedTime_.cend() && double(last->msecsTo(now)) / 1000.0 < minInterval_ * trackerThrottleGive)
+    if (last != lastProcessedTime_.cend() && now - *last < minInterval_ * trackerThrottleGive)
         return;
-    lastProcessedTime_.insert(frame.sourceID, now);
+    // Each admission takes the next slot of the source's 1/targetFPS grid, so a frame the busy engine
+    // reaches late does not push the next slot back; a source that paused starts a new grid.
+    const bool onGrid = last != lastProcessedTime_.cend() && now - *last < 2 * minInterval_;
+    lastProcessedTime_.insert(frame.sourceID, onGrid ? *last + minInterval_ : now);
     processFrame(frame);
 }
 

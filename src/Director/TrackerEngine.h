@@ -74,7 +74,8 @@ private:
     double minInterval_ = 1 / defaultTargetFPS;
     double targetFPS_ = defaultTargetFPS;
     float confidenceThreshold_ = 0.5f;
-    QHash<QString, QDateTime> lastProcessedTime_;
+    // Wall-clock seconds of each source's last analysis slot.
+    QHash<QString, double> lastProcessedTime_;
     std::deque<double> processingTimes_;
     // When each recent analysis began, and of which source.
     std::deque<std::pair<QDateTime, QString>> recentAnalyses_;

@@ -80,13 +80,23 @@ TEST_F(TrackerEngineTest, AnalysesEachSourceAtMostFifteenTimesASecond)
     EXPECT_FLOAT_EQ(subjects[0].confidence, 0.98f);
     EXPECT_EQ(subjects[0].label, "Person");
 
-    // A 30 fps camera for a second: every other frame is analysed.
-    calls = 0;
-    for (int frame = 0; frame < 30; ++frame) {
-        clock.advance(std::chrono::milliseconds(frame % 3 == 2 ? 34 : 33));
-        engine.processFrameThrottled(frameOf("c"));
+    // A 30 fps camera for a second: every other frame is analysed, also when the engine reaches
+    // some of them late.
+    for (const int lateMilliseconds : {0, 8}) {
+        SCOPED_TRACE(lateMilliseconds);
+        calls = 0;
+        const QString source = QStringLiteral("late by %1").arg(lateMilliseconds);
+        int arrived = 0;
+        int reached = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            arrived += frame % 3 == 2 ? 34 : 33;
+            const int late = frame % 4 == 2 ? lateMilliseconds : 0;
+            clock.advance(std::chrono::milliseconds(arrived + late - reached));
+            reached = arrived + late;
+            engine.processFrameThrottled({source, picture, {}, 0, 1});
+        }
+        EXPECT_EQ(calls, 15);
     }
-    EXPECT_EQ(calls, 15);
 }
 
 TEST_F(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)
