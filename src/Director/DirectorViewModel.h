@@ -75,6 +75,8 @@ public:
     QCoro::Task<DirectorMetrics> directorMetrics();
     QCoro::Task<TrackerMetrics> trackerMetrics();
     ptz::PTZScheduler& ptzScheduler() { return ptz_; }
+    // Frames published and dropped per source, for diagnostics; any thread.
+    FrameBusStats frameBusStats() const { return frameBus_.stats(); }
 
 private:
     class Delegate;
