@@ -1,6 +1,6 @@
 // The director's analysis of 1080p frames (grey copy scaled to 480 wide, HOG people and Haar faces
-// once every OpenCvPeopleAndFacesDetector::defaultDetectionInterval frames of a stream, KCF
-// following what they found on the frames between) beside OpenCV's same detectors on every
+// once every OpenCvPeopleAndFacesDetector::defaultDetectionInterval frames of a stream, the
+// box tracker following what they found on the frames between) beside OpenCV's same detectors on every
 // full-size frame. The pictures are two photographs from Debian's opencv-doc package scaled up
 // to 1920 x 1080, taken in turn as one stream. Cost is the process's CPU time, all OpenCV
 // threads included: `four_sources_at_15fps_cores` is the share of one core that four sources

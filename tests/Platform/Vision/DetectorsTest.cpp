@@ -1,4 +1,5 @@
 #include "Platform/Log/LogCapture.h"
+#include "Platform/Vision/BoxTracker.h"
 #include "Platform/Vision/FaceDetector.h"
 #include "Platform/Vision/PeopleAndFaces.h"
 #include "Platform/Vision/PeopleDetector.h"
@@ -112,6 +113,31 @@ TEST(PeopleDetectorTest, FindsAStandingManAndNobodyInAnEmptyScene)
     EXPECT_TRUE(std::ranges::any_of(people, [&](const auto& found) { return overlaps(found.boundingBox, man, 0.6); }))
         << described(people);
     EXPECT_TRUE(detector.detect(VisionImage::fromBgr(emptyScene())).empty());
+}
+
+TEST(BoxTrackerTest, FollowsAManAcrossFramesAndLosesHimOnABlankWall)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const VisionImage first = VisionImage::fromBgr(photo);
+    const cv::Rect man(34, 30, 79, 248);
+    BoxTracker tracker {first, man};
+    // The picture moves 3 pixels right and 1 down a frame.
+    for (int frame = 1; frame <= 10; ++frame) {
+        SCOPED_TRACE(frame);
+        const cv::Mat moveBy = (cv::Mat_<double>(2, 3) << 1, 0, 3 * frame, 0, 1, frame);
+        VisionImage moved;
+        cv::warpAffine(first.grey, moved.grey, moveBy, first.grey.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        const auto box = tracker.follow(moved);
+        ASSERT_TRUE(box);
+        EXPECT_NEAR(box->x, man.x + 3 * frame, 1);
+        EXPECT_NEAR(box->y, man.y + frame, 1);
+        EXPECT_GT(tracker.score(), 0.9f);
+    }
+    const VisionImage wall {cv::Mat(first.grey.size(), CV_8UC1, cv::Scalar(128))};
+    EXPECT_FALSE(tracker.follow(wall));
+    EXPECT_FALSE(tracker.follow(first)) << "lost stays lost";
 }
 
 TEST(PeopleAndFacesTest, FollowsWhatItFoundOnTheFramesBetweenDetections)
