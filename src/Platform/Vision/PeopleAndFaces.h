@@ -21,10 +21,14 @@ struct PeopleAndFacesFound {
 
 class PeopleAndFacesDetector {
 public:
+    enum class Look { people, faces, peopleAndFaces };
+
     virtual ~PeopleAndFacesDetector();
 
     // `streamKey` names the stream the frame belongs to (the frames of one key follow each other).
     virtual PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey) = 0;
+    // Only what `look` asks for; by default what detect finds, with the rest left out.
+    virtual PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey, Look look);
     // What was kept between the frames of a stream that has ended.
     virtual void forgetStream(const QString& streamKey);
 };
@@ -46,6 +50,8 @@ public:
     ~OpenCvPeopleAndFacesDetector() override;
 
     PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey) override;
+    // Runs only the detectors asked for.
+    PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey, Look look) override;
     void forgetStream(const QString& streamKey) override;
 
 private:
