@@ -383,6 +383,13 @@ QCoro::Task<void> DirectorViewModel::disableKenBurns(QString sourceID)
     co_await executor_->run(std::move(work));
 }
 
+std::optional<QRectF> DirectorViewModel::stillCropRect(const QString& sourceID) const
+{
+    if (!state.isEnabled.get() || !state.settings->kenBurnsEnabled)
+        return std::nullopt;
+    return kenBurns_.publishedCropRect(sourceID);
+}
+
 QCoro::Task<void> DirectorViewModel::updateSettings(AIEngineerSettings settings)
 {
     // The binding hands them on as well: configuring twice with one record is configuring once.
