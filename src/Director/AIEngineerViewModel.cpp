@@ -7,6 +7,11 @@ namespace tessaroy::director {
 // Out of line, so the interface's type information lives in this library.
 AIEngineerViewModel::~AIEngineerViewModel() = default;
 
+std::optional<QRectF> AIEngineerViewModel::stillCropRect(const QString&) const
+{
+    return std::nullopt;
+}
+
 std::optional<CameraConfig> AIEngineerViewModel::cameraConfig(const QString& sourceID) const
 {
     const auto& configs = state.cameraConfigs.get();

@@ -15,6 +15,7 @@
 #include "Platform/Runtime/Task.h"
 #include "Platform/Time/MediaTime.h"
 
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -60,6 +61,9 @@ public:
     virtual QCoro::Task<void> enableKenBurns(QString sourceID, KenBurnsStillFollow::MovementPattern pattern)
         = 0;
     virtual QCoro::Task<void> disableKenBurns(QString sourceID) = 0;
+    // The part of a still source to show while still follow moves over it (normalised, origin
+    // bottom left, possibly reaching past the picture's edges); none: the whole picture.
+    virtual std::optional<QRectF> stillCropRect(const QString& sourceID) const;
 
     virtual QCoro::Task<void> updateSettings(AIEngineerSettings settings) = 0;
     // A decision with the reason manualOverride, taken like an automatic one.

@@ -86,6 +86,7 @@ void AudioAnalyzer::processSamples(const QString& sourceID, std::span<const floa
     const float decibels = 20 * std::log10(std::max(std::sqrt(meanSquare), 1e-10f));
     const float normalised = (decibels + loudnessRangeDB) / loudnessRangeDB;
     found->loudness = std::max(0.0f, std::min(1.0f, normalised));
+    found->hasAudio = true;
     found->lastUpdateTime = clock_.now();
     updateSpeechActivity(*found, sourceID, soundsLikeSpeech(samples) && normalised > speechLevelGate);
 }

@@ -274,7 +274,12 @@ QCoro::Task<void> DirectorViewModel::removeCamera(QString sourceID)
     registeredSources_.remove(sourceID);
     const std::weak_ptr<QObject> alive = lifetime_;
     auto work = [this, sourceID] {
+        // Its track state, its subjects and what the tracker kept of it: a camera that is gone
+        // is no candidate, and shows no one.
         director_.unregisterCamera(sourceID);
+        registry_.clearSource(sourceID);
+        tracker_.forgetSource(sourceID);
+        kenBurns_.disable(sourceID);
         audio_.stopAnalyzing(sourceID);
         followStoppedByOperator_.remove(sourceID);
     };
@@ -376,6 +381,13 @@ QCoro::Task<void> DirectorViewModel::disableKenBurns(QString sourceID)
 {
     auto work = [this, sourceID] { kenBurns_.disable(sourceID); };
     co_await executor_->run(std::move(work));
+}
+
+std::optional<QRectF> DirectorViewModel::stillCropRect(const QString& sourceID) const
+{
+    if (!state.isEnabled.get() || !state.settings->kenBurnsEnabled)
+        return std::nullopt;
+    return kenBurns_.publishedCropRect(sourceID);
 }
 
 QCoro::Task<void> DirectorViewModel::updateSettings(AIEngineerSettings settings)

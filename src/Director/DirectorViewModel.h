@@ -67,6 +67,8 @@ public:
 
     QCoro::Task<void> enableKenBurns(QString sourceID, KenBurnsStillFollow::MovementPattern pattern) override;
     QCoro::Task<void> disableKenBurns(QString sourceID) override;
+    // Only while the director runs with still follow switched on in its settings.
+    std::optional<QRectF> stillCropRect(const QString& sourceID) const override;
 
     QCoro::Task<void> updateSettings(AIEngineerSettings settings) override;
     QCoro::Task<void> forceSwitch(QString sourceID) override;
@@ -75,6 +77,8 @@ public:
     QCoro::Task<DirectorMetrics> directorMetrics();
     QCoro::Task<TrackerMetrics> trackerMetrics();
     ptz::PTZScheduler& ptzScheduler() { return ptz_; }
+    // Frames published and dropped per source, for diagnostics; any thread.
+    FrameBusStats frameBusStats() const { return frameBus_.stats(); }
 
 private:
     class Delegate;

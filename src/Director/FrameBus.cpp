@@ -33,7 +33,7 @@ FrameBus::FrameBus(const platform::WallClock& clock)
 
 FrameBus::Subscription FrameBus::subscribe(SourceFilter sources)
 {
-    Subscription subscription {QUuid::createUuid(), std::make_shared<Mailbox>(platform::ChannelPolicy::newestOnly)};
+    Subscription subscription {QUuid::createUuid(), std::make_shared<Mailbox>()};
     std::lock_guard lock(mutex_);
     subscribers_.insert(subscription.id, {std::move(sources), subscription.mailbox});
     return subscription;
@@ -84,9 +84,10 @@ void FrameBus::publishLocked(const CVFrame& frame)
         if (!frameBusAdmits(subscriber.filter, frame.sourceID))
             continue;
         // A send never runs the receiver inline, so it is short enough for the lock.
-        const std::uint64_t droppedBefore = subscriber.mailbox->droppedCount();
-        subscriber.mailbox->send(frame);
-        totalFramesDropped_ += subscriber.mailbox->droppedCount() - droppedBefore;
+        if (subscriber.mailbox->send(frame) == Mailbox::Delivery::replacedUnread) {
+            ++totalFramesDropped_;
+            ++framesDropped_[frame.sourceID];
+        }
     }
 }
 
@@ -99,7 +100,8 @@ qsizetype FrameBus::subscriberCount() const
 FrameBusStats FrameBus::stats() const
 {
     std::lock_guard lock(mutex_);
-    return {subscribers_.size(), totalFramesPublished_, totalFramesDropped_, frameCounters_, lastFrameTime_};
+    return {subscribers_.size(), totalFramesPublished_, totalFramesDropped_, frameCounters_, lastFrameTime_,
+        framesDropped_};
 }
 
 std::uint64_t FrameBus::frameCount(const QString& sourceID) const
@@ -122,6 +124,7 @@ void FrameBus::resetStats()
     lastFrameTime_.clear();
     totalFramesPublished_ = 0;
     totalFramesDropped_ = 0;
+    framesDropped_.clear();
 }
 
 } // namespace tessaroy::director

@@ -1,12 +1,14 @@
-// The door through which frames enter the director. Each subscriber gets a newest-only mailbox:
-// a subscriber still busy with a frame finds only the newest one waiting, and every frame that
-// replaced an unread one counts in totalFramesDropped, so no picture piles up behind a slow
-// analysis. The bus numbers each source's frames and remembers when each source last published.
-// It neither reads nor copies pixels. Any thread; one short lock guards its tables.
+// The door through which frames enter the director. Each subscriber gets a mailbox with a
+// newest-only slot per source, handed out in turn: a subscriber still busy with a frame finds only
+// each source's newest one waiting, so no picture piles up behind a slow analysis and a fast source
+// cannot starve a slow one. Every frame that replaced an unread one of its source counts as
+// dropped, in total and per source. The bus numbers each source's frames and remembers when each
+// source last published. It neither reads nor copies pixels. Any thread; one short lock guards its
+// tables.
 #pragma once
 
 #include "Director/CVFrame.h"
-#include "Platform/Runtime/Channel.h"
+#include "Director/FrameMailbox.h"
 #include "Platform/Time/WallClock.h"
 
 #include <QDateTime>
@@ -27,6 +29,8 @@ struct FrameBusStats {
     std::uint64_t totalFramesDropped = 0;
     QHash<QString, std::uint64_t> frameCountsBySource {};
     QHash<QString, QDateTime> lastFrameTimeBySource {};
+    // Frames that replaced an unread one of their source in a subscriber's mailbox.
+    QHash<QString, std::uint64_t> framesDroppedBySource {};
 
     // Sources whose last frame is less than 1 s old at `now`.
     QStringList activeSources(const QDateTime& now) const;
@@ -34,7 +38,7 @@ struct FrameBusStats {
 
 class FrameBus {
 public:
-    using Mailbox = platform::Channel<CVFrame>;
+    using Mailbox = FrameMailbox;
     // No filter: every source; a filter: only its sources (an empty one admits nothing).
     using SourceFilter = std::optional<QSet<QString>>;
 
@@ -53,8 +57,8 @@ public:
     void updateFilter(const QUuid& id, SourceFilter sources);
 
     // Numbers the frame within its source (1, 2, ...) and publishes it.
-    void publish(QString sourceID, platform::SharedPixelBuffer pixelBuffer, platform::MediaTime presentationTime,
-        std::uint64_t hostTime);
+    void publish(QString sourceID, platform::SharedPixelBuffer pixelBuffer,
+        platform::MediaTime presentationTime, std::uint64_t hostTime);
     // Counts the frame, keeping its number, and leaves it in every admitting subscriber's mailbox.
     void publish(const CVFrame& frame);
 
@@ -81,6 +85,7 @@ private:
     QHash<QString, QDateTime> lastFrameTime_;
     std::uint64_t totalFramesPublished_ = 0;
     std::uint64_t totalFramesDropped_ = 0;
+    QHash<QString, std::uint64_t> framesDropped_;
 };
 
 } // namespace tessaroy::director

@@ -103,11 +103,29 @@ void KenBurnsStillFollow::enable(
     sources_.insert(sourceID,
         Source {
             origin, target, std::move(pattern), clock_.now(), durationSeconds.value_or(defaultDuration_)});
+    publishCropRects();
 }
 
 void KenBurnsStillFollow::disable(const QString& sourceID)
 {
     sources_.remove(sourceID);
+    publishCropRects();
+}
+
+std::optional<QRectF> KenBurnsStillFollow::publishedCropRect(const QString& sourceID) const
+{
+    std::lock_guard lock(publishedMutex_);
+    const auto found = publishedCropRects_.constFind(sourceID);
+    return found == publishedCropRects_.cend() ? std::nullopt : std::optional(*found);
+}
+
+void KenBurnsStillFollow::publishCropRects()
+{
+    QHash<QString, QRectF> crops;
+    for (auto source = sources_.cbegin(); source != sources_.cend(); ++source)
+        crops.insert(source.key(), source->current.cropRect());
+    std::lock_guard lock(publishedMutex_);
+    publishedCropRects_ = std::move(crops);
 }
 
 void KenBurnsStillFollow::followSubject(const Subject& subject, const QString& sourceID)
@@ -138,6 +156,7 @@ void KenBurnsStillFollow::updateAllViewports()
     const QDateTime now = clock_.now();
     for (Source& source : sources_)
         updateSource(source, now);
+    publishCropRects();
 }
 
 void KenBurnsStillFollow::updateSource(Source& source, const QDateTime& now)

@@ -3,7 +3,8 @@
 // pass about 30 times a second moves by the source's pattern: a repeating slow zoom or pan, a
 // drift between random framings, a smooth follow of a subject, or timed key frames, whose last one
 // is held. Whoever draws the source reads the viewport back; the follower touches no picture.
-// Confined to the director's worker; the loop sleeps on `timers`.
+// Confined to the director's worker, where the loop sleeps on `timers`, except publishedCropRect:
+// any thread reads the crops as the last pass, enable or disable left them, behind one short lock.
 #pragma once
 
 #include "Director/Model/Subject.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -106,6 +108,8 @@ public:
     // not enter it.
     std::optional<Matrix> transformMatrix(const QString& sourceID, QSize outputSize) const;
     bool isEnabled(const QString& sourceID) const { return sources_.contains(sourceID); }
+    // Any thread: the source's crop rectangle as last published; none when it is not enabled.
+    std::optional<QRectF> publishedCropRect(const QString& sourceID) const;
     std::optional<MovementPattern> pattern(const QString& sourceID) const;
 
     static Viewport interpolateKeyFrames(const KeyFrames& keyFrames, double elapsedSeconds);
@@ -124,6 +128,7 @@ private:
     QCoro::Task<> updateLoop(platform::CancellationToken token);
     void updateSource(Source& source, const QDateTime& now);
     Viewport targetFor(const MovementPattern& pattern) const;
+    void publishCropRects();
 
     platform::Scheduler& timers_;
     const platform::WallClock& clock_;
@@ -133,6 +138,8 @@ private:
     float maxZoom_ = 2.5f;
     float minZoom_ = 1.0f;
     std::unique_ptr<platform::CancellationSource> loop_;
+    mutable std::mutex publishedMutex_;
+    QHash<QString, QRectF> publishedCropRects_;
 };
 
 } // namespace tessaroy::director

@@ -35,9 +35,10 @@ ShotScore ShotScorer::score(const QString& sourceID, const TrackState& trackStat
     const std::optional<QString>& currentProgramSource, double timeSinceLastSwitch,
     const CameraConfig* cameraConfig, const platform::WallClock& clock) const
 {
+    const std::optional<float> audio = scoreAudio(audioState, clock);
     return {sourceID, clock.now(), scoreComposition(trackState), scoreSubjects(trackState), scoreMotion(trackState),
-        scoreAudio(audioState, clock), scoreVariety(sourceID, currentProgramSource, timeSinceLastSwitch),
-        scoreQuality(cameraConfig)};
+        audio.value_or(0), scoreVariety(sourceID, currentProgramSource, timeSinceLastSwitch),
+        scoreQuality(cameraConfig), audio.has_value()};
 }
 
 bool ShotScorer::shouldSwitch(
@@ -109,10 +110,10 @@ float ShotScorer::scoreMotion(const TrackState& trackState) const
     return 0.2f;
 }
 
-float ShotScorer::scoreAudio(const AudioState* audioState, const platform::WallClock& clock) const
+std::optional<float> ShotScorer::scoreAudio(const AudioState* audioState, const platform::WallClock& clock) const
 {
-    if (!audioState)
-        return 0;
+    if (!audioState || !audioState->hasAudio)
+        return std::nullopt;
     switch (audioState->speechActivity) {
     case AudioState::SpeechActivity::speaking: {
         const float score = 0.7f + audioState->voiceConfidence * 0.3f;
@@ -124,7 +125,7 @@ float ShotScorer::scoreAudio(const AudioState* audioState, const platform::WallC
     case AudioState::SpeechActivity::ended:
         break;
     }
-    return audioState->loudness > 0.3f ? 0.2f : 0;
+    return audioState->loudness > 0.3f ? 0.2f : 0.0f;
 }
 
 float ShotScorer::scoreVariety(

@@ -41,7 +41,8 @@ private:
     float scoreComposition(const TrackState& trackState) const;
     float scoreSubjects(const TrackState& trackState) const;
     float scoreMotion(const TrackState& trackState) const;
-    float scoreAudio(const AudioState* audioState, const platform::WallClock& clock) const;
+    // None for a source with no audio.
+    std::optional<float> scoreAudio(const AudioState* audioState, const platform::WallClock& clock) const;
     float scoreVariety(const QString& sourceID, const std::optional<QString>& currentProgram,
         double timeSinceSwitch) const;
     float scoreQuality(const CameraConfig* config) const;

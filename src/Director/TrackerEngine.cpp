@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::size_t trackerTimingWindow = 100;
 constexpr qint64 trackerRateWindowMilliseconds = 2000;
+// Every other frame of a 30 fps camera comes a hair under 1/15 s after the last one taken (and the
+// wall clock reads whole milliseconds): without some give only every third frame is analysed, 10 a
+// second instead of 15.
+constexpr double trackerThrottleGive = 0.95;
 
 // All four edges count as inside.
 bool trackerBoxHolds(const QRectF& box, const QPointF& point)
@@ -56,14 +60,46 @@ void TrackerEngine::stop()
         frameBus_.unsubscribe(subscription_->id);
         subscription_.reset();
     }
+    tracks_.clear();
+    lastDetections_.clear();
     signpost_.event("TrackerStop");
 }
 
-void TrackerEngine::configure(std::optional<double> targetFPS, std::optional<float> confidenceThreshold)
+void TrackerEngine::configure(
+    std::optional<TrackingMode> mode, std::optional<double> targetFPS, std::optional<float> confidenceThreshold)
 {
+    mode_ = mode.value_or(mode_);
     if (targetFPS && *targetFPS > 0)
         targetFPS_ = *targetFPS;
     confidenceThreshold_ = confidenceThreshold.value_or(confidenceThreshold_);
+}
+
+QUuid TrackerEngine::startTracking(const QRectF& boundingBox, const QString& sourceID)
+{
+    const QUuid id = QUuid::createUuid();
+    tracks_.add(id, sourceID, boundingBox.normalized());
+    log_.info("Started tracking object {} in source {}", platform::logPublic(id.toString(QUuid::WithoutBraces)),
+        platform::logPublic(sourceID));
+    return id;
+}
+
+void TrackerEngine::stopTracking(const QUuid& trackID)
+{
+    tracks_.remove(trackID);
+    log_.info("Stopped tracking object {}", platform::logPublic(trackID.toString(QUuid::WithoutBraces)));
+}
+
+void TrackerEngine::clearTracking()
+{
+    tracks_.clear();
+}
+
+void TrackerEngine::forgetSource(const QString& sourceID)
+{
+    lastProcessedTime_.remove(sourceID);
+    lastDetections_.remove(sourceID);
+    tracks_.removeStream(sourceID);
+    detector_->forgetStream(sourceID);
 }
 
 TrackerMetrics TrackerEngine::metrics() const
@@ -81,8 +117,8 @@ TrackerMetrics TrackerEngine::metrics() const
             rate = double(recentAnalyses_.size() - 1) / seconds / double(sources.size());
     }
     return {isRunning(), totalFramesProcessed_, totalDetections_,
-        processingTimes_.empty() ? 0 : total / double(processingTimes_.size()), rate, failedFrames_,
-        lastError_};
+        processingTimes_.empty() ? 0 : total / double(processingTimes_.size()), rate, failedFrames_, lastError_,
+        tracks_.size(), mode_};
 }
 
 void TrackerEngine::recordAnalysis(const CVFrame& frame)
@@ -107,11 +143,14 @@ QCoro::Task<> TrackerEngine::receiveLoop(std::shared_ptr<FrameBus::Mailbox> mail
 
 void TrackerEngine::processFrameThrottled(const CVFrame& frame)
 {
-    const QDateTime now = clock_.now();
+    const double now = double(clock_.now().toMSecsSinceEpoch()) / 1000.0;
     const auto last = lastProcessedTime_.constFind(frame.sourceID);
-    if (last != lastProcessedTime_.cend() && double(last->msecsTo(now)) / 1000.0 < minInterval_)
+    if (last != lastProcessedTime_.cend() && now - *last < minInterval_ * trackerThrottleGive)
         return;
-    lastProcessedTime_.insert(frame.sourceID, now);
+    // Each admission takes the next slot of the source's 1/targetFPS grid, so a frame the busy engine
+    // reaches late does not push the next slot back; a source that paused starts a new grid.
+    const bool onGrid = last != lastProcessedTime_.cend() && now - *last < 2 * minInterval_;
+    lastProcessedTime_.insert(frame.sourceID, onGrid ? *last + minInterval_ : now);
     processFrame(frame);
 }
 
@@ -120,10 +159,10 @@ void TrackerEngine::processFrame(const CVFrame& frame)
     QElapsedTimer timer;
     timer.start();
     recordAnalysis(frame);
-    platform::PeopleAndFacesFound found;
+    QList<Subject> subjects;
     try {
         if (frame.pixelBuffer)
-            found = detector_->detect(*frame.pixelBuffer, frame.sourceID);
+            subjects = mode_ == TrackingMode::objectTracking ? trackObjects(frame) : detect(frame);
     } catch (const std::exception& failure) {
         // One bad frame (OpenCV throws on pictures it cannot take) must not end the analysis of the rest.
         ++failedFrames_;
@@ -136,9 +175,6 @@ void TrackerEngine::processFrame(const CVFrame& frame)
             platform::logPublic(frame.sourceID), platform::logPublic(what));
         return;
     }
-    const QList<Subject> subjects
-        = mergeDetections(subjectsFrom(found.people, QStringLiteral("Person"), frame.sourceID),
-            subjectsFrom(found.faces, QStringLiteral("Face"), frame.sourceID));
     registry_.registerBatch(subjects);
     processingTimes_.push_back(double(timer.nsecsElapsed()) / 1e9);
     if (processingTimes_.size() > trackerTimingWindow)
@@ -147,24 +183,59 @@ void TrackerEngine::processFrame(const CVFrame& frame)
     totalDetections_ += std::uint64_t(subjects.size());
 }
 
+QList<Subject> TrackerEngine::detect(const CVFrame& frame)
+{
+    using Look = platform::PeopleAndFacesDetector::Look;
+    const Look look = mode_ == TrackingMode::personDetection ? Look::people
+        : mode_ == TrackingMode::faceDetection               ? Look::faces
+                                                             : Look::peopleAndFaces;
+    const platform::PeopleAndFacesFound found = detector_->detect(*frame.pixelBuffer, frame.sourceID, look);
+    const QList<Subject> people = subjectsFrom(found.people, QStringLiteral("Person"), frame.sourceID);
+    const QList<Subject> faces = subjectsFrom(found.faces, QStringLiteral("Face"), frame.sourceID);
+    QList<Subject> subjects = mode_ == TrackingMode::combined ? mergeDetections(people, faces) : people + faces;
+    lastDetections_.insert(frame.sourceID, subjects);
+    return subjects;
+}
+
+QList<Subject> TrackerEngine::trackObjects(const CVFrame& frame)
+{
+    // Turning to tracking carries on from what the source's last detection found.
+    if (!tracks_.hasTracksOn(frame.sourceID))
+        for (const Subject& seen : lastDetections_.take(frame.sourceID))
+            tracks_.add(seen.trackingID.value_or(QUuid::createUuid()), frame.sourceID, seen.boundingBox);
+    QList<Subject> subjects;
+    for (const auto& [trackID, found] : tracks_.follow(*frame.pixelBuffer, frame.sourceID)) {
+        if (found.confidence >= confidenceThreshold_)
+            subjects.append(subjectOf(found, QStringLiteral("Tracked"), frame.sourceID, trackID));
+        else
+            tracks_.remove(trackID);
+    }
+    return subjects;
+}
+
 QList<Subject> TrackerEngine::subjectsFrom(
     const std::vector<platform::VisionDetection>& found, const QString& label, const QString& sourceID) const
 {
     QList<Subject> subjects;
     for (const platform::VisionDetection& detection : found) {
-        if (detection.confidence < confidenceThreshold_)
-            continue;
-        Subject subject;
-        subject.label = label;
-        subject.boundingBox = detection.boundingBox;
-        subject.confidence = detection.confidence;
-        subject.lastSeen = clock_.now();
-        subject.sourceID = sourceID;
         // A detector finds things anew on every frame; the registry joins them up.
-        subject.trackingID = QUuid::createUuid();
-        subjects.append(subject);
+        if (detection.confidence >= confidenceThreshold_)
+            subjects.append(subjectOf(detection, label, sourceID, QUuid::createUuid()));
     }
     return subjects;
+}
+
+Subject TrackerEngine::subjectOf(const platform::VisionDetection& detection, const QString& label,
+    const QString& sourceID, const QUuid& trackingID) const
+{
+    Subject subject;
+    subject.label = label;
+    subject.boundingBox = detection.boundingBox;
+    subject.confidence = detection.confidence;
+    subject.lastSeen = clock_.now();
+    subject.sourceID = sourceID;
+    subject.trackingID = trackingID;
+    return subject;
 }
 
 QList<Subject> TrackerEngine::mergeDetections(const QList<Subject>& persons, const QList<Subject>& faces)

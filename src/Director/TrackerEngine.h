@@ -1,7 +1,10 @@
 // The director's eyes: takes frames from the frame bus, analyses each source at most 15 times a
-// second for people and faces, raises a person's confidence when a face's centre lies in its box,
-// and hands every analysed frame's subjects to the registry. A frame whose analysis throws is logged
-// and counted, and the next frame is analysed as usual. Detection runs where the engine
+// second and hands every analysed frame's subjects to the registry. What an analysis looks for is
+// the mode: people, faces, both (a face's centre in a person's box raises the person's confidence),
+// or only the tracked objects. Objects are tracked from a box started by hand, or from what the
+// last detection on the source found once the mode turns to tracking; a track follows its own
+// source only and ends when lost, stopped or cleared, and at stop. A frame whose analysis throws is
+// logged and counted, and the next frame is analysed as usual. Detection runs where the engine
 // lives, the director's worker, never on a capture, render or main thread. Confined to that worker.
 #pragma once
 
@@ -9,6 +12,7 @@
 #include "Director/SubjectRegistry.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Log/Signpost.h"
+#include "Platform/Vision/ObjectTracks.h"
 #include "Platform/Vision/PeopleAndFaces.h"
 
 #include <QHash>
@@ -18,6 +22,8 @@
 #include <optional>
 
 namespace tessaroy::director {
+
+enum class TrackingMode { personDetection, objectTracking, faceDetection, combined };
 
 struct TrackerMetrics {
     bool isRunning = false;
@@ -29,6 +35,8 @@ struct TrackerMetrics {
     // Frames whose analysis failed, and what the last failure said.
     std::uint64_t failedFrames = 0;
     std::optional<QString> lastError;
+    qsizetype activeTrackingCount = 0;
+    TrackingMode mode = TrackingMode::combined;
 };
 
 class TrackerEngine {
@@ -45,8 +53,18 @@ public:
     void start(FrameBus::SourceFilter sources = std::nullopt);
     void stop();
     bool isRunning() const { return subscription_.has_value(); }
-    // Minimum detector confidence of a subject.
-    void configure(std::optional<double> targetFPS, std::optional<float> confidenceThreshold);
+    // Each value given replaces its setting; a new rate applies from the next start. The threshold is
+    // the minimum detector confidence of a subject.
+    void configure(std::optional<TrackingMode> mode, std::optional<double> targetFPS,
+        std::optional<float> confidenceThreshold);
+    TrackingMode mode() const { return mode_; }
+    // A track of the box (normalised, origin bottom left) on the source, from its next frame.
+    QUuid startTracking(const QRectF& boundingBox, const QString& sourceID);
+    // An id not tracked changes nothing.
+    void stopTracking(const QUuid& trackID);
+    void clearTracking();
+    // A source that is gone: its throttle and what the detector kept of it go too.
+    void forgetSource(const QString& sourceID);
     TrackerMetrics metrics() const;
 
     // One analysis when the source's last admitted frame is at least 1/targetFPS old.
@@ -61,6 +79,10 @@ private:
     void recordAnalysis(const CVFrame& frame);
     QList<Subject> subjectsFrom(const std::vector<platform::VisionDetection>& found, const QString& label,
         const QString& sourceID) const;
+    Subject subjectOf(const platform::VisionDetection& detection, const QString& label, const QString& sourceID,
+        const QUuid& trackingID) const;
+    QList<Subject> detect(const CVFrame& frame);
+    QList<Subject> trackObjects(const CVFrame& frame);
 
     SubjectRegistry& registry_;
     FrameBus& frameBus_;
@@ -72,7 +94,12 @@ private:
     double minInterval_ = 1 / defaultTargetFPS;
     double targetFPS_ = defaultTargetFPS;
     float confidenceThreshold_ = 0.5f;
-    QHash<QString, QDateTime> lastProcessedTime_;
+    TrackingMode mode_ = TrackingMode::combined;
+    platform::ObjectTracks tracks_;
+    // What the last detection on each source found, to track once the mode turns to tracking.
+    QHash<QString, QList<Subject>> lastDetections_;
+    // Wall-clock seconds of each source's last analysis slot.
+    QHash<QString, double> lastProcessedTime_;
     std::deque<double> processingTimes_;
     // When each recent analysis began, and of which source.
     std::deque<std::pair<QDateTime, QString>> recentAnalyses_;

@@ -184,7 +184,29 @@ platform::SharedTexture BusCompositionSources::busPicture()
     // preview loop last made.
     if (!isPreview_ && source.isNone() && loop.picture)
         return loop.picture;
-    return processed(isPreview_ ? switcher_.previewImage.get() : switcher_.programImage.get(), still_);
+    return processed(isPreview_ ? switcher_.previewImage.get() : followedStill(switcher_.programImage.get()), still_);
+}
+
+QImage BusCompositionSources::followedStill(const QImage& image)
+{
+    const auto engineer = switcher_.aiEngineer.get();
+    if (!engineer || image.isNull())
+        return image;
+    const auto crop = engineer->stillCropRect(switcher_.programSource->id());
+    if (!crop)
+        return image;
+    // The crop keeps its size and is moved back inside a picture it reaches past.
+    const int width = std::clamp(int(std::lround(crop->width() * image.width())), 1, image.width());
+    const int height = std::clamp(int(std::lround(crop->height() * image.height())), 1, image.height());
+    const int left = std::clamp(int(std::lround(crop->x() * image.width())), 0, image.width() - width);
+    const int top = std::clamp(
+        int(std::lround((1 - crop->y() - crop->height()) * image.height())), 0, image.height() - height);
+    const QRect pixels(left, top, width, height);
+    if (pixels == image.rect())
+        return image;
+    if (stillCrop_.imageKey != image.cacheKey() || stillCrop_.pixels != pixels)
+        stillCrop_ = {image.cacheKey(), pixels, image.copy(pixels)};
+    return stillCrop_.cropped;
 }
 
 platform::SharedTexture BusCompositionSources::processed(const QImage& image, ImageTexture& slot)

@@ -1,7 +1,8 @@
 // Reads, on the main thread, what the compositor of one bus draws: the bus picture (the bus media; for a
 // camera on the bus the production's camera loop picture when that camera made it, else, while the loop
 // starts, the camera's preview image without effects; for an empty program bus the program camera loop
-// picture; for a camera of the virtual stage its render; else the bus still image through the bus effects) and each enabled layer of the bus's stack
+// picture; for a camera of the virtual stage its render; else the bus still image through the bus effects,
+// on program the part of it the director's still follow shows) and each enabled layer of the bus's stack
 // with its picture: the camera's newest picture ("Camera offline" while its feed is not running), the
 // decoded still image ("Image not found" when it cannot be read, left out while it is decoded), the newest
 // picture of its movie from the bus's own player of the layer with the bus chain to run after its key (left
@@ -99,6 +100,13 @@ private:
     platform::SharedTexture processed(const QImage& image, ImageTexture& slot);
     // A texture over the image, made again only when the image changes.
     static platform::SharedTexture textureOf(const QImage& image, ImageTexture& slot);
+    // The part of the program still the director's still follow shows, cut again only when it moves.
+    QImage followedStill(const QImage& image);
+    struct StillCrop {
+        qint64 imageKey = 0;
+        QRect pixels;
+        QImage cropped;
+    };
 
     const bool isPreview_;
     LayerStackManager& layers_;
@@ -115,6 +123,7 @@ private:
     std::map<QUuid, ImageTexture> cameraTextures_;
     ImageTexture busCamera_;
     ImageTexture still_;
+    StillCrop stillCrop_;
 };
 
 } // namespace tessaroy::production

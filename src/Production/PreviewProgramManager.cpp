@@ -191,6 +191,9 @@ void PreviewProgramManager::cutCameraToProgram(const std::shared_ptr<devices::Ca
 {
     if (!feed)
         return;
+    // The later cut wins: an AUTO under way would take its preview over this camera when it ended.
+    if (isTransitioning.get())
+        endTransition();
     loadToProgram(ContentSource::camera(feed));
     switchProgramCamera(feed);
 }

@@ -149,7 +149,7 @@ public:
     void loadToProgram(const ContentSource& source);
     // A camera straight on air, as the director and the multiview's program gestures put it: the
     // program bus shows it in place of whatever it held, the program camera loop moves to it, preview
-    // and the layers stay as they are.
+    // and the layers stay as they are. A timed transition under way ends without its take.
     void cutCameraToProgram(const std::shared_ptr<devices::CameraFeed>& feed);
     void stopPreview();
     void stopProgram();

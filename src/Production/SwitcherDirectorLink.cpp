@@ -59,6 +59,7 @@ SwitcherDirectorLink::SwitcherDirectorLink(devices::CameraFeedManager& cameraFee
     programObserver_ = programSource_.didChange.connect([this](const ContentSource&) {
         if (const auto engineer = engineer_.get(); engineer && enabled_.get())
             engineer->setCurrentProgram(programSourceID());
+        followStill();
     });
     feedsObserver_ = cameraFeedManager_.activeFeeds.didChange.connect([this](const auto&) {
         if (!enabled_.get())
@@ -96,6 +97,23 @@ void SwitcherDirectorLink::feedProgramSound()
         return;
     lastProgramBlock_ = block->samples;
     engineer->publishAudio(programSource_->id(), directorMonoOf(block->samples, block->channelCount));
+}
+
+void SwitcherDirectorLink::followStill()
+{
+    const auto engineer = engineer_.get();
+    const auto* media = programSource_->asMedia();
+    std::optional<QString> wanted;
+    if (engineer && enabled_.get() && media && media->file.fileType == media::MediaFileType::image)
+        wanted = programSource_->id();
+    if (wanted == followedStill_)
+        return;
+    // Both reach the director in this order.
+    if (followedStill_ && engineer)
+        engineer->disableKenBurns(*followedStill_);
+    followedStill_ = wanted;
+    if (wanted)
+        engineer->enableKenBurns(*wanted, {director::KenBurnsStillFollow::MovementPattern::Kind::slowZoomIn});
 }
 
 std::optional<QString> SwitcherDirectorLink::programSourceID() const
@@ -143,6 +161,7 @@ QCoro::Task<void> SwitcherDirectorLink::setEnabled(bool enabled)
     followCameraFrames();
     const auto engineer = engineer_.get();
     followSound(enabled && engineer);
+    followStill();
     if (!engineer)
         co_return;
     if (enabled) {
@@ -219,6 +238,19 @@ QCoro::Task<void> SwitcherDirectorLink::registerSources()
     if (!engineer)
         co_return;
     const auto feeds = cameraFeedManager_.activeFeeds.get();
+    // A camera unplugged or taken out of the production is no source to cut to any more.
+    std::vector<QString> gone;
+    for (const auto& [sourceID, config] : registeredSources_) {
+        if (std::ranges::none_of(
+                feeds, [&](const auto& feed) { return ContentSource::camera(feed).id() == sourceID; }))
+            gone.push_back(sourceID);
+    }
+    for (const QString& sourceID : gone) {
+        registeredSources_.erase(sourceID);
+        co_await engineer->removeCamera(sourceID);
+        if (!alive.lock())
+            co_return;
+    }
     for (const auto& feed : feeds) {
         const QString sourceID = ContentSource::camera(feed).id();
         director::CameraConfig config = configOf(*feed);

@@ -5,9 +5,10 @@
 // the program media's (its player's tap, read every tenth of a second while it plays, under the
 // program source's id). It tells the director every change of the program source, and carries out
 // the director's switch requests (only while switching is on) by handing the matching camera to
-// the switcher. A camera the project has PTZ settings for is registered as a PTZ camera, and
-// registered anew when its settings change. The published director and its flag belong to the
-// switcher; the link reads and writes them.
+// the switcher. A still on program gets the director's still follow while switching is on. A camera
+// that leaves the active feeds is unregistered. A camera the project has PTZ
+// settings for is registered as a PTZ camera, and registered anew when its settings change. The
+// published director and its flag belong to the switcher; the link reads and writes them.
 //
 // Owned by the switcher. Main thread only, except `feedEnabled`, which playback threads read.
 #pragma once
@@ -92,6 +93,8 @@ private:
     // Until `token` is cancelled or the link goes.
     QCoro::Task<void> feedMicrophone(platform::CancellationToken token);
     void feedProgramSound();
+    // Still follow for the still on program while switching is on, and for nothing else.
+    void followStill();
 
     devices::CameraFeedManager& cameraFeedManager_;
     audio::AudioEngine& audioEngine_;
@@ -111,6 +114,8 @@ private:
     platform::TimerHandle programSoundTimer_;
     // The last block handed on, so a tap that has nothing new is not heard twice.
     std::vector<float> lastProgramBlock_;
+    // The source still follow was last enabled for.
+    std::optional<QString> followedStill_;
     // What each camera was registered with.
     std::map<QString, director::CameraConfig> registeredSources_;
     std::shared_ptr<std::atomic<bool>> feedEnabled_ = std::make_shared<std::atomic<bool>>(false);

@@ -66,7 +66,8 @@ TEST_F(AudioAnalyzerTest, LoudnessAndTheVoiceBand)
     }
     analyzer.stopAnalyzing("a");
     analyzer.startAnalyzing("a");
-    EXPECT_EQ(fed(std::vector<float>(1024, 0.0f)).loudness, 0);
+    EXPECT_FALSE(analyzer.state("a")->measuredLoudness()) << "no audio until a block is heard";
+    EXPECT_EQ(fed(std::vector<float>(1024, 0.0f)).measuredLoudness(), std::optional(0.0f));
     EXPECT_NEAR(fed(tone(1000, 1)).loudness, 0.95f, 0.005f);
     EXPECT_NEAR(analyzer.createResult("a")->loudnessDB, -3, 0.3);
 }

@@ -106,10 +106,14 @@ TEST_F(ShotScorerTest, AudioVarietyAndQuality)
     };
     for (const auto& entry : sounds) {
         AudioState audio {.sourceID = "a", .speechActivity = entry.activity, .voiceConfidence = entry.confidence,
-            .loudness = entry.loudness, .speechStartTime = clock.now().addMSecs(qint64(-entry.spokenFor * 1000))};
-        EXPECT_FLOAT_EQ(scoreOf(TrackState {}, &audio).audioScore, entry.audio) << int(entry.activity);
+            .loudness = entry.loudness, .speechStartTime = clock.now().addMSecs(qint64(-entry.spokenFor * 1000)),
+            .hasAudio = true};
+        EXPECT_EQ(scoreOf(TrackState {}, &audio).audioTerm(), std::optional(entry.audio)) << int(entry.activity);
     }
-    EXPECT_EQ(scoreOf(TrackState {}).audioScore, 0);
+    // No state, or one no sound has reached yet: no audio, not a measured 0.
+    const AudioState unheard {.sourceID = "a"};
+    EXPECT_FALSE(scoreOf(TrackState {}).audioTerm());
+    EXPECT_FALSE(scoreOf(TrackState {}, &unheard).audioTerm());
 
     const struct {
         std::optional<QString> program;

@@ -1,7 +1,9 @@
 #include "Director/TrackerEngine.h"
 #include "ScriptedDetector.h"
+#include "Platform/Log/LogCapture.h"
 #include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
+#include "Support/OpenCvDocPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,120 @@ TEST_F(TrackerEngineTest, AnalysesEachSourceAtMostFifteenTimesASecond)
     ASSERT_EQ(subjects.size(), 1);
     EXPECT_FLOAT_EQ(subjects[0].confidence, 0.98f);
     EXPECT_EQ(subjects[0].label, "Person");
+
+    // A 30 fps camera for a second: every other frame is analysed, also when the engine reaches
+    // some of them late.
+    for (const int lateMilliseconds : {0, 8}) {
+        SCOPED_TRACE(lateMilliseconds);
+        calls = 0;
+        const QString source = QStringLiteral("late by %1").arg(lateMilliseconds);
+        int arrived = 0;
+        int reached = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            arrived += frame % 3 == 2 ? 34 : 33;
+            const int late = frame % 4 == 2 ? lateMilliseconds : 0;
+            clock.advance(std::chrono::milliseconds(arrived + late - reached));
+            reached = arrived + late;
+            engine.processFrameThrottled({source, picture, {}, 0, 1});
+        }
+        EXPECT_EQ(calls, 15);
+    }
+}
+
+TEST_F(TrackerEngineTest, TheModeSaysWhatEachFrameIsLookedFor)
+{
+    using Mode = TrackingMode;
+    const platform::PeopleAndFacesFound found {
+        {{QRectF(0.1, 0.1, 0.4, 0.8), 0.6f}}, {{QRectF(0.2, 0.6, 0.1, 0.1), 0.5f}, {QRectF(0.7, 0.7, 0.1, 0.1), 0.8f}}};
+    const struct {
+        Mode mode;
+        QStringList labels;
+        float personConfidence;
+    } cases[] = {
+        {Mode::personDetection, {"Person"}, 0.6f},
+        {Mode::faceDetection, {"Face", "Face"}, 0},
+        {Mode::combined, {"Person", "Face"}, 0.75f},
+        // No track on the source and nothing detected on it yet.
+        {Mode::objectTracking, {}, 0},
+    };
+    EXPECT_EQ(TrackerEngine(registry, bus, nullptr, clock).metrics().mode, Mode::combined);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(int(entry.mode));
+        const QString source = QStringLiteral("source %1").arg(int(entry.mode));
+        TrackerEngine engine {registry, bus, std::make_unique<ScriptedDetector>(found, calls), clock};
+        engine.configure(entry.mode, std::nullopt, std::nullopt);
+        engine.processFrameThrottled({source, picture, {}, 0, 1});
+        EXPECT_EQ(engine.metrics().mode, entry.mode);
+        QStringList labels;
+        for (const Subject& subject : registry.snapshot().subjectsFor(source)) {
+            labels.append(subject.label);
+            if (subject.label == "Person") {
+                EXPECT_FLOAT_EQ(subject.confidence, entry.personConfidence);
+            }
+        }
+        EXPECT_EQ(labels, entry.labels);
+    }
+}
+
+TEST_F(TrackerEngineTest, TracksAnObjectOnItsOwnSourceFromABoxOrFromTheLastDetection)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const auto court = test::bgraFrameOf(photo);
+    // The man standing on the left of the photograph, clear of its edges.
+    const QRectF man(45.0 / 640, 1 - 440.0 / 480, 105.0 / 640, 330.0 / 480);
+    TrackerEngine engine {registry, bus,
+        std::make_unique<ScriptedDetector>(platform::PeopleAndFacesFound {{{man, 0.9f}}, {}}, calls), clock};
+    engine.start();
+    std::uint64_t frameNumber = 0;
+    // How many subjects the analysis of one frame of the source produced.
+    const auto analyse = [&](const char* sourceID) {
+        const std::uint64_t before = engine.metrics().totalDetections;
+        clock.advance(std::chrono::milliseconds(100));
+        engine.processFrameThrottled({sourceID, court, {}, 0, ++frameNumber});
+        return engine.metrics().totalDetections - before;
+    };
+    const auto held = [&] { return registry.snapshot().subjectsFor("court"); };
+
+    // Detected, then followed once the mode turns to tracking: the registry's subject stays fresh
+    // and framed with no detector run.
+    ASSERT_EQ(analyse("court"), 1u);
+    engine.configure(TrackingMode::objectTracking, std::nullopt, std::nullopt);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(analyse("court"), 1u);
+        ASSERT_EQ(held().size(), 1);
+        EXPECT_EQ(held()[0].lastSeen, clock.now());
+        const QRectF common = held()[0].boundingBox.intersected(man);
+        EXPECT_GT(common.width() * common.height(), 0.8 * man.width() * man.height());
+    }
+    EXPECT_EQ(engine.metrics().activeTrackingCount, 1);
+    EXPECT_EQ(calls, 1) << "tracking runs no detector";
+    engine.clearTracking();
+    EXPECT_EQ(engine.metrics().activeTrackingCount, 0);
+    EXPECT_EQ(analyse("court"), 0u);
+
+    // A box started by hand is followed on its source only, and logged as it starts and stops.
+    platform::LogCapture log;
+    const QUuid byHand = engine.startTracking(man, "court");
+    EXPECT_TRUE(log.contains(QStringLiteral("Started tracking object %1 in source court")
+                                 .arg(byHand.toString(QUuid::WithoutBraces))));
+    EXPECT_EQ(analyse("other"), 0u);
+    EXPECT_EQ(analyse("court"), 1u);
+    EXPECT_EQ(analyse("court"), 1u);
+    engine.stopTracking(byHand);
+    engine.stopTracking(byHand);
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Stopped tracking object %1").arg(byHand.toString(QUuid::WithoutBraces))));
+    EXPECT_EQ(engine.metrics().activeTrackingCount, 0);
+    EXPECT_EQ(analyse("court"), 0u);
+
+    engine.startTracking(man, "court");
+    engine.startTracking(man, "other");
+    EXPECT_EQ(engine.metrics().activeTrackingCount, 2);
+    engine.stop();
+    EXPECT_EQ(engine.metrics().activeTrackingCount, 0);
 }
 
 TEST_F(TrackerEngineTest, TakesFramesFromTheBusWhileRunning)

@@ -228,4 +228,30 @@ TEST_F(SwitcherTakeTest, DirectorSwitchesOnlyWhileOnAndRegistersCamerasOnce)
     (void)wide;
 }
 
+TEST_F(SwitcherTakeTest, ADirectorCutDuringAutoEndsTheTransitionAndStaysOnProgram)
+{
+    const auto desk = rig.addCamera("Desk");
+    const auto wide = rig.addCamera("Wide");
+    const auto stage = rig.addCamera("Stage");
+    auto enabling = switcher.setAIEngineerEnabled(true);
+    rig.turn();
+    ASSERT_TRUE(enabling.isReady());
+    switcher.loadToProgram(ContentSource::camera(desk));
+    switcher.loadToPreview(ContentSource::camera(wide));
+    switcher.autoTransition();
+    rig.advanceTicks(30);
+    ASSERT_TRUE(switcher.isTransitioning.get());
+
+    postDecision(ContentSource::camera(stage).id());
+    rig.turn();
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(stage));
+    EXPECT_FALSE(switcher.isTransitioning.get());
+    EXPECT_EQ(switcher.crossfaderValue.get(), 0.0);
+    // Past the AUTO's end: the director's cut is still on air, and the operator's shot still waits.
+    rig.advanceTicks(60);
+    EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(stage));
+    EXPECT_EQ(switcher.previewSource.get(), ContentSource::camera(wide));
+    EXPECT_EQ(rig.production.programSwitches.back(), "device-Stage");
+}
+
 } // namespace

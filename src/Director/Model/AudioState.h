@@ -1,5 +1,6 @@
-// The speech and loudness state of one source, as the audio analyzer last measured it. A plain
-// value; any thread.
+// The speech and loudness state of one source, as the audio analyzer last measured it. Until a block
+// of the source's sound has been measured the source has no audio: its loudness and speech are no
+// measurement, and it reads "no audio" rather than a silent 0. A plain value; any thread.
 #pragma once
 
 #include "Platform/Json/RawValue.h"
@@ -24,7 +25,11 @@ struct AudioState {
     std::optional<QDateTime> speechStartTime {};
     double speechDuration = 0;
     QDateTime lastUpdateTime {};
+    // A block of the source's sound has been measured.
+    bool hasAudio = false;
 
+    // The loudness, none while the source has no audio.
+    std::optional<float> measuredLoudness() const { return hasAudio ? std::optional(loudness) : std::nullopt; }
     // Speaking with a voice confidence above one half.
     bool isAudioActive() const;
     // Seconds since the current run of speech began; 0 unless speaking with a known start.

@@ -5,7 +5,7 @@ namespace tessaroy::director {
 float ShotScore::totalScore(const ShotWeights& weights) const
 {
     return compositionScore * weights.composition + subjectScore * weights.subject + motionScore * weights.motion
-        + audioScore * weights.audio + varietyScore * weights.variety + qualityScore * weights.quality;
+        + audioTerm().value_or(0) * weights.audio + varietyScore * weights.variety + qualityScore * weights.quality;
 }
 
 } // namespace tessaroy::director

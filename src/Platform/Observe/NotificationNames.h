@@ -6,6 +6,9 @@
 namespace tessaroy::platform::NotificationNames {
 
 inline const QString aiEngineerSwitchRequest = QStringLiteral("aiEngineerSwitchRequest");
+// Declared for the director's panels and overlays; nothing posts them yet.
+inline const QString aiEngineerSubjectSelected = QStringLiteral("aiEngineerSubjectSelected");
+inline const QString aiEngineerStateChanged = QStringLiteral("aiEngineerStateChanged");
 inline const QString outputMappingDidChange = QStringLiteral("outputMappingDidChange");
 inline const QString toggleCommandPalette = QStringLiteral("toggleCommandPalette");
 inline const QString toggleLeftPanel = QStringLiteral("toggleLeftPanel");

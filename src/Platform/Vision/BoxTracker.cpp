@@ -1,47 +1,51 @@
 #include "Platform/Vision/BoxTracker.h"
 
-#include <opencv2/tracking.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
 
 namespace tessaroy::platform {
 
 namespace {
 
-cv::TrackerKCF::Params boxTrackerParameters()
-{
-    cv::TrackerKCF::Params parameters;
-    // The pictures are grey; colour names would ask for three channels, and without them there is
-    // nothing to compress.
-    parameters.desc_npca = cv::TrackerKCF::GRAY;
-    parameters.desc_pca = 0;
-    parameters.compress_feature = false;
-    return parameters;
-}
+constexpr int boxTrackerSearchDivisor = 4;
+constexpr double boxTrackerLostBelow = 1.0 / 3;
 
 } // namespace
 
 BoxTracker::BoxTracker(const VisionImage& image, const cv::Rect& box)
-    : tracker_(cv::TrackerKCF::create(boxTrackerParameters()))
+    : box_(box & cv::Rect(0, 0, image.grey.cols, image.grey.rows))
 {
-    // OpenCV reports a box it cannot follow by throwing; it stays inside this file.
-    try {
-        tracker_->init(image.grey, box & cv::Rect(0, 0, image.grey.cols, image.grey.rows));
-    } catch (const cv::Exception&) {
-        tracker_.reset();
-    }
+    if (box_.area() > 0)
+        picture_ = image.grey(box_).clone();
 }
 
 std::optional<cv::Rect> BoxTracker::follow(const VisionImage& image)
 {
-    if (!tracker_)
+    if (picture_.empty() || image.grey.cols < box_.width || image.grey.rows < box_.height) {
+        picture_.release();
         return std::nullopt;
-    cv::Rect box;
-    try {
-        if (tracker_->update(image.grey, box) && box.area() > 0)
-            return box;
-    } catch (const cv::Exception&) {
     }
-    tracker_.reset();
-    return std::nullopt;
+    const int margin = std::max(1, std::max(box_.width, box_.height) / boxTrackerSearchDivisor);
+    const cv::Rect search = cv::Rect(box_.x - margin, box_.y - margin, box_.width + 2 * margin,
+                                box_.height + 2 * margin)
+        & cv::Rect(0, 0, image.grey.cols, image.grey.rows);
+    double best = 0;
+    cv::Point at;
+    if (search.width >= box_.width && search.height >= box_.height) {
+        cv::Mat scores;
+        cv::matchTemplate(image.grey(search), picture_, scores, cv::TM_CCOEFF_NORMED);
+        cv::minMaxLoc(scores, nullptr, &best, nullptr, &at);
+    }
+    // A flat picture matches nothing: its score is not a number.
+    if (!(best >= boxTrackerLostBelow)) {
+        picture_.release();
+        return std::nullopt;
+    }
+    score_ = float(std::min(best, 1.0));
+    box_ = cv::Rect(search.x + at.x, search.y + at.y, box_.width, box_.height);
+    picture_ = image.grey(box_).clone();
+    return box_;
 }
 
 } // namespace tessaroy::platform

@@ -1,12 +1,13 @@
-// Follows one box from frame to frame of the same stream with OpenCV's KCF tracker on grey
-// pictures, much cheaper than finding it again: the detectors run now and then, and this carries
-// what they found between. Not thread-safe: one per box on one worker.
+// Follows one box from frame to frame of the same stream on grey pictures, much cheaper than finding
+// it again: the detectors run now and then, and this carries what they found between. Each frame
+// the box's last picture is looked for near where it was (normalised cross-correlation, within a
+// quarter of its longer side); the match's score, from 0 to 1, says how sure the step is, and a box
+// whose best match scores below one third is lost. Not thread-safe: one per box on one worker.
 #pragma once
 
 #include "Platform/Vision/VisionImage.h"
 
-#include <opencv2/core/types.hpp>
-#include <opencv2/video/tracking.hpp>
+#include <opencv2/core.hpp>
 
 #include <optional>
 
@@ -14,14 +15,18 @@ namespace tessaroy::platform {
 
 class BoxTracker {
 public:
-    // `box` in the picture's pixels; a box the tracker cannot take is lost from the start.
+    // `box` in the picture's pixels; a box with nothing of the picture in it is lost from the start.
     BoxTracker(const VisionImage& image, const cv::Rect& box);
 
     // Where the box went in the next picture of the stream; none once it is lost.
     std::optional<cv::Rect> follow(const VisionImage& image);
+    // The score of the last step: 1 at the start, then how well the box's picture matched.
+    float score() const { return score_; }
 
 private:
-    cv::Ptr<cv::Tracker> tracker_;
+    cv::Mat picture_;
+    cv::Rect box_;
+    float score_ = 1;
 };
 
 } // namespace tessaroy::platform

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 
 namespace tessaroy::platform {
@@ -38,10 +40,25 @@ struct OpenCvPeopleAndFacesDetector::Detectors {
 
 PeopleAndFacesDetector::~PeopleAndFacesDetector() = default;
 
+void PeopleAndFacesDetector::forgetStream(const QString&) { }
+
+PeopleAndFacesFound PeopleAndFacesDetector::detect(const PixelBuffer& frame, const QString& streamKey, Look look)
+{
+    PeopleAndFacesFound found = detect(frame, streamKey);
+    if (look == Look::faces)
+        found.people.clear();
+    if (look == Look::people)
+        found.faces.clear();
+    return found;
+}
+
 OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(int detectionInterval, const QString& faceCascadePath)
     : detectors_(std::make_unique<Detectors>())
     , detectionInterval_(std::max(1, detectionInterval))
 {
+    // OpenCV's own pool would spread each detection over every core; all the sources' analyses run
+    // on the one thread that calls detect, so they share the director's one core.
+    cv::setNumThreads(analysisThreads);
     const QString cascade = faceCascadePath.isEmpty() ? FaceDetector::defaultCascadePath() : faceCascadePath;
     detectors_->faces = FaceDetector::load(cascade);
     if (!detectors_->faces)
@@ -55,6 +72,12 @@ OpenCvPeopleAndFacesDetector::~OpenCvPeopleAndFacesDetector() = default;
 
 PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(const PixelBuffer& frame, const QString& streamKey)
 {
+    return detect(frame, streamKey, Look::peopleAndFaces);
+}
+
+PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(
+    const PixelBuffer& frame, const QString& streamKey, Look look)
+{
     const auto image = VisionImage::from(frame);
     if (!image)
         return {};
@@ -64,8 +87,9 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(const PixelBuffer& fram
     const cv::Size size = image->grey.size();
     PeopleAndFacesFound found;
     if (stream->framesSinceDetection % detectionInterval_ == 0) {
-        found.people = detectors_->people.detect(*image);
-        if (detectors_->faces)
+        if (look != Look::faces)
+            found.people = detectors_->people.detect(*image);
+        if (detectors_->faces && look != Look::people)
             found.faces = detectors_->faces->detect(*image);
         stream->framesSinceDetection = 0;
         stream->tracks.clear();
@@ -84,6 +108,8 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(const PixelBuffer& fram
         // Between detections the boxes are followed; one the tracker loses stays where it was last
         // seen until the next detection, at most an interval later.
         for (Stream::Track& track : stream->tracks) {
+            if (track.isFace ? look == Look::people : look == Look::faces)
+                continue;
             if (const auto box = track.tracker.follow(*image))
                 track.box = *box;
             (track.isFace ? found.faces : found.people)
@@ -92,6 +118,11 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(const PixelBuffer& fram
     }
     ++stream->framesSinceDetection;
     return found;
+}
+
+void OpenCvPeopleAndFacesDetector::forgetStream(const QString& streamKey)
+{
+    detectors_->streams.remove(streamKey);
 }
 
 } // namespace tessaroy::platform

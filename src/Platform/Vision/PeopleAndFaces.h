@@ -21,19 +21,28 @@ struct PeopleAndFacesFound {
 
 class PeopleAndFacesDetector {
 public:
+    enum class Look { people, faces, peopleAndFaces };
+
     virtual ~PeopleAndFacesDetector();
 
     // `streamKey` names the stream the frame belongs to (the frames of one key follow each other).
     virtual PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey) = 0;
+    // Only what `look` asks for; by default what detect finds, with the rest left out.
+    virtual PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey, Look look);
+    // What was kept between the frames of a stream that has ended.
+    virtual void forgetStream(const QString& streamKey);
 };
 
 // HOG people and the Haar face cascade; without the cascade only people are found, and the detector
-// says so once, in the log, when it is made.
+// says so once, in the log, when it is made. Making one bounds OpenCV's threads for the process to
+// `analysisThreads`: the detection runs on the caller's thread only.
 class OpenCvPeopleAndFacesDetector final : public PeopleAndFacesDetector {
 public:
     // One detection a second per stream at the tracker's 15 analyses a second; measured in
     // bench/DirectorAnalysisBenchmark.cpp.
     static constexpr int defaultDetectionInterval = 15;
+    // OpenCV's count for "no pool, on the calling thread".
+    static constexpr int analysisThreads = 1;
 
     // 1: detect on every frame, follow nothing. An empty `faceCascadePath` is the system's cascade.
     explicit OpenCvPeopleAndFacesDetector(
@@ -41,6 +50,9 @@ public:
     ~OpenCvPeopleAndFacesDetector() override;
 
     PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey) override;
+    // Runs only the detectors asked for.
+    PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey, Look look) override;
+    void forgetStream(const QString& streamKey) override;
 
 private:
     struct Detectors;

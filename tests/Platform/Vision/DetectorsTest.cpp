@@ -1,10 +1,13 @@
 #include "Platform/Log/LogCapture.h"
+#include "Platform/Vision/BoxTracker.h"
 #include "Platform/Vision/FaceDetector.h"
 #include "Platform/Vision/PeopleAndFaces.h"
 #include "Platform/Vision/PeopleDetector.h"
 #include "Support/OpenCvDocPictures.h"
 
 #include <gtest/gtest.h>
+
+#include <opencv2/core/utility.hpp>
 
 namespace tessaroy::platform {
 namespace {
@@ -112,6 +115,31 @@ TEST(PeopleDetectorTest, FindsAStandingManAndNobodyInAnEmptyScene)
     EXPECT_TRUE(detector.detect(VisionImage::fromBgr(emptyScene())).empty());
 }
 
+TEST(BoxTrackerTest, FollowsAManAcrossFramesAndLosesHimOnABlankWall)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const VisionImage first = VisionImage::fromBgr(photo);
+    const cv::Rect man(34, 30, 79, 248);
+    BoxTracker tracker {first, man};
+    // The picture moves 3 pixels right and 1 down a frame.
+    for (int frame = 1; frame <= 10; ++frame) {
+        SCOPED_TRACE(frame);
+        const cv::Mat moveBy = (cv::Mat_<double>(2, 3) << 1, 0, 3 * frame, 0, 1, frame);
+        VisionImage moved;
+        cv::warpAffine(first.grey, moved.grey, moveBy, first.grey.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        const auto box = tracker.follow(moved);
+        ASSERT_TRUE(box);
+        EXPECT_NEAR(box->x, man.x + 3 * frame, 1);
+        EXPECT_NEAR(box->y, man.y + frame, 1);
+        EXPECT_GT(tracker.score(), 0.9f);
+    }
+    const VisionImage wall {cv::Mat(first.grey.size(), CV_8UC1, cv::Scalar(128))};
+    EXPECT_FALSE(tracker.follow(wall));
+    EXPECT_FALSE(tracker.follow(first)) << "lost stays lost";
+}
+
 TEST(PeopleAndFacesTest, FollowsWhatItFoundOnTheFramesBetweenDetections)
 {
     const cv::Mat photo = test::openCvDocPicture("basketball1.png");
@@ -130,6 +158,21 @@ TEST(PeopleAndFacesTest, FollowsWhatItFoundOnTheFramesBetweenDetections)
             << described(found.people);
         EXPECT_TRUE(detector.detect(*wall, "wall").people.empty()) << "streams are kept apart";
     }
+}
+
+TEST(PeopleAndFacesTest, RunsOnTheCallersThreadAndAForgottenStreamStartsWithADetection)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const auto players = test::bgraFrameOf(photo);
+    const auto wall = test::bgraFrameOf(emptyScene());
+    OpenCvPeopleAndFacesDetector detector {3};
+    EXPECT_EQ(cv::getNumThreads(), OpenCvPeopleAndFacesDetector::analysisThreads);
+    ASSERT_FALSE(detector.detect(*players, "camera").people.empty());
+    // Had the stream gone on, the players would be followed onto this frame.
+    detector.forgetStream("camera");
+    EXPECT_TRUE(detector.detect(*wall, "camera").people.empty());
 }
 
 TEST(PeopleAndFacesTest, AMissingFaceCascadeIsLoggedOnceAndPeopleAreStillFound)
