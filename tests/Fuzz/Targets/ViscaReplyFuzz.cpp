@@ -1,10 +1,10 @@
 // What a VISCA-over-IP camera sends back, as datagrams to a real link on loopback and as one TCP
 // stream cut into pieces. The input's first byte picks the answer size of the inquiry; then each
-// datagram is a flag byte (odd: sent while the inquiry waits; even: sent while none waits), a length
-// byte and that many bytes. The link takes exactly the answer or error a model of the protocol
-// picks: the first in order from camera 1 with the inquiry's sequence number, among the first few
-// such replies; what arrives while no inquiry waits is never taken. The stream reads the same
-// packets however it is cut.
+// datagram (up to 64) is a flag byte (odd: sent while the inquiry waits; even: sent while none
+// waits), a length byte and that many bytes. The link takes exactly the answer or error a model of
+// the protocol picks: the first in order from camera 1 with the inquiry's sequence number, among
+// the first few such replies; what arrives while no inquiry waits is never taken. The stream reads
+// the same packets however it is cut.
 #include "PTZ/ViscaConnection.h"
 #include "PTZ/ViscaIpPacket.h"
 #include "PTZ/ViscaReply.h"
@@ -37,6 +37,9 @@ constexpr auto replyTimeout = std::chrono::seconds(1);
 // As many replies to one inquiry as the link keeps.
 constexpr int repliesKept = 8;
 
+// Far fewer than a socket's receive buffer holds, so the kernel drops none.
+constexpr qsizetype maximumDatagrams = 64;
+
 struct Datagrams {
     qsizetype answerSize = ViscaReply::zoomAnswerSize;
     QList<QByteArray> whileWaiting;
@@ -51,7 +54,7 @@ Datagrams split(Bytes input)
         return datagrams;
     datagrams.answerSize = input[0] & 1 ? ViscaReply::panTiltAnswerSize : ViscaReply::zoomAnswerSize;
     std::size_t at = 1;
-    while (at + 2 <= input.size()) {
+    while (at + 2 <= input.size() && datagrams.all.size() < maximumDatagrams) {
         const bool waiting = input[at] & 1;
         const std::size_t length = std::min<std::size_t>(input[at + 1], input.size() - at - 2);
         const QByteArray datagram(reinterpret_cast<const char*>(input.data() + at + 2), qsizetype(length));
