@@ -37,6 +37,26 @@ int hexDigitValue(char c)
     return -1;
 }
 
+// Stored dates are read only this far from the reference date (some 278,000 years): up to here the
+// doubles lie less than a millisecond apart, so each millisecond has a seconds value of its own.
+constexpr double dateLimitSeconds = 8'796'093'022'208.0; // 2^43
+
+double secondsOf(qint64 milliseconds)
+{
+    return double(milliseconds) / 1000.0;
+}
+
+// The millisecond whose seconds value is `seconds`, if there is one, else the nearest: far from the
+// reference date the rounded product is a millisecond off, which each save would carry further.
+qint64 millisecondsOf(double seconds)
+{
+    const auto nearest = qint64(std::llround(seconds * 1000.0));
+    for (const qint64 candidate : {nearest, nearest - 1, nearest + 1})
+        if (secondsOf(candidate) == seconds)
+            return candidate;
+    return nearest;
+}
+
 std::expected<std::string, JsonDecodeError> stdStringFromJson(
     const nlohmann::json& value, const JsonKeyPath& path)
 {
@@ -77,7 +97,7 @@ nlohmann::json dateToJson(const QDateTime& date)
 {
     if (!date.isValid())
         return std::numeric_limits<double>::quiet_NaN();
-    return double(date.toMSecsSinceEpoch() - referenceDateMSecsSinceEpoch) / 1000.0;
+    return secondsOf(date.toMSecsSinceEpoch() - referenceDateMSecsSinceEpoch);
 }
 
 std::expected<QDateTime, JsonDecodeError> dateFromJson(const nlohmann::json& value, const JsonKeyPath& path)
@@ -85,11 +105,9 @@ std::expected<QDateTime, JsonDecodeError> dateFromJson(const nlohmann::json& val
     auto seconds = doubleFromJson(value, path);
     if (!seconds)
         return std::unexpected(seconds.error());
-    // Beyond some 290 million years a millisecond count no longer fits; no file of ours goes there.
-    constexpr double limitSeconds = 9.0e12;
-    if (std::abs(*seconds) > limitSeconds)
+    if (!(std::abs(*seconds) < dateLimitSeconds))
         return std::unexpected(corruptDataError(path, "date out of range"));
-    const auto msecs = qint64(std::llround(*seconds * 1000.0)) + referenceDateMSecsSinceEpoch;
+    const qint64 msecs = millisecondsOf(*seconds) + referenceDateMSecsSinceEpoch;
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
     if (!date.isValid())
         return std::unexpected(corruptDataError(path, "date out of range"));

@@ -24,7 +24,8 @@ nlohmann::json uuidToJson(const QUuid& uuid);
 // Only the 36-character hyphenated form, in either case.
 std::expected<QUuid, JsonDecodeError> uuidFromJson(const nlohmann::json& value, const JsonKeyPath& path = {});
 
-// An invalid date becomes NaN, which the encoder then refuses.
+// An invalid date becomes NaN, which the encoder then refuses. A date within some 278,000 years of
+// 2001 reads back to the millisecond it was written with; a farther one is refused when read.
 nlohmann::json dateToJson(const QDateTime& date);
 std::expected<QDateTime, JsonDecodeError> dateFromJson(
     const nlohmann::json& value, const JsonKeyPath& path = {});

@@ -15,6 +15,10 @@ const std::vector<FuzzTarget>& fuzzTargets()
         {"sign-in-link", fuzzSignInLink, 5000},
         {"account-service-answer", fuzzAccountServiceAnswer, 300},
         {"media-file", fuzzMediaFile, 40},
+        {"osc-message", fuzzOSCMessage, 300},
+        {"midi-bytes", fuzzMIDIBytes, 1000},
+        {"output-presets", fuzzOutputPresets, 300},
+        {"visca-reply", fuzzViscaReply, 500},
     };
     return targets;
 }

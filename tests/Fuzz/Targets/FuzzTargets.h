@@ -31,5 +31,9 @@ void fuzzSnapshotName(Bytes input);
 void fuzzSignInLink(Bytes input);
 void fuzzAccountServiceAnswer(Bytes input);
 void fuzzMediaFile(Bytes input);
+void fuzzOSCMessage(Bytes input);
+void fuzzMIDIBytes(Bytes input);
+void fuzzOutputPresets(Bytes input);
+void fuzzViscaReply(Bytes input);
 
 } // namespace tessaroy::fuzz

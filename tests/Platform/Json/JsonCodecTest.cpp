@@ -230,5 +230,30 @@ TEST(JsonCodec, ValueFormsMatchTheStoredConventions)
     EXPECT_EQ(allCases<Shade>(), (std::array {Shade::light, Shade::dark}));
 }
 
+TEST(JsonCodec, DatesReadBackToTheMillisecondOverTheWholeReadableRange)
+{
+    // Milliseconds from the reference date; the last readable second lies just below 2^43.
+    constexpr qint64 lastReadable = 8'796'093'022'207'999;
+    const qint64 cases[] = {0, 1, -1, 4'472'757'504'176'938, -4'472'757'504'176'938, 4'398'046'511'104'001,
+        lastReadable, -lastReadable, lastReadable - 1, -lastReadable + 1};
+    const qint64 reference = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    for (const qint64 offset : cases) {
+        const QDateTime date = QDateTime::fromMSecsSinceEpoch(reference + offset, Qt::UTC);
+        const auto again = dateFromJson(dateToJson(date));
+        ASSERT_TRUE(again) << offset;
+        EXPECT_EQ(again->toMSecsSinceEpoch() - reference, offset);
+        // The text a file holds reads back as well.
+        EXPECT_EQ(dateFromJson(*decodeJson(encodeJson(dateToJson(date)).value())), again) << offset;
+    }
+    // A value no save wrote (between two milliseconds) is read as one, which then stays.
+    for (const double seconds : {-4472757504176.938, 4398046511104.0005, 0.0005, -8'796'093'022'207.9995}) {
+        const auto read = dateFromJson(seconds);
+        ASSERT_TRUE(read) << seconds;
+        EXPECT_EQ(dateFromJson(dateToJson(*read)), read) << seconds;
+    }
+    for (const double seconds : {8'796'093'022'208.0, -8'796'093'022'208.0, 9.0e12, 1.0e300})
+        EXPECT_EQ(dateFromJson(seconds).error().kind, JsonDecodeError::Kind::corruptData) << seconds;
+}
+
 } // namespace
 } // namespace tessaroy::platform
