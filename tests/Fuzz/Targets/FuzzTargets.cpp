@@ -15,6 +15,7 @@ const std::vector<FuzzTarget>& fuzzTargets()
         {"sign-in-link", fuzzSignInLink, 5000},
         {"account-service-answer", fuzzAccountServiceAnswer, 300},
         {"media-file", fuzzMediaFile, 40},
+        {"studio-record", fuzzStudioRecord, 3000},
     };
     return targets;
 }

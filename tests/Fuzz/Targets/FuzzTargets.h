@@ -31,5 +31,6 @@ void fuzzSnapshotName(Bytes input);
 void fuzzSignInLink(Bytes input);
 void fuzzAccountServiceAnswer(Bytes input);
 void fuzzMediaFile(Bytes input);
+void fuzzStudioRecord(Bytes input);
 
 } // namespace tessaroy::fuzz
