@@ -52,7 +52,7 @@ std::optional<project::ProjectError> ProjectStudioStage::stage(
     if (!set) {
         stage.resetStage();
         return project::ProjectError {project::ProjectError::Kind::entriesUnreadable,
-            QStringLiteral("The studio set could not be read (%1)").arg(set.error().description())};
+            QStringLiteral("the studio set (%1)").arg(set.error().description())};
     }
     holdsSavedSet_ = true;
     notShown_ = stage.buildSet(*set);

@@ -37,19 +37,11 @@ namespace tessaroy::studio {
 
 namespace {
 
-bool isCatalogKind(StudioTool kind)
-{
-    return kind == StudioTool::ledWall || kind == StudioTool::setPiece || kind == StudioTool::light
-        || kind == StudioTool::staging;
-}
-
 std::optional<std::string> studioSetFault(const StudioSet& set)
 {
     if (set.version < 1 || set.version > StudioSet::currentVersion)
         return "a set of version " + std::to_string(set.version) + ", which this version cannot read";
     for (const StudioSet::Object& object : set.objects) {
-        if (!isCatalogKind(object.kind))
-            return "an object of a kind no catalog builds";
         if (object.feedDeviceID && object.kind != StudioTool::ledWall)
             return "a camera feed on an object that is no LED wall";
     }

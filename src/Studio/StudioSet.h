@@ -119,9 +119,9 @@ struct StudioSet {
     }
     bool operator==(const StudioSet&) const = default;
 
-    // A stored set, checked beyond its form: a version this one reads, objects of the kinds a
-    // catalog builds, a feed only on a wall, a lens longer than zero, camera ids that are unique
-    // and bus cameras among them.
+    // A stored set, checked beyond its form: a version this one reads, a feed only on a wall, a
+    // lens longer than zero, camera ids that are unique and bus cameras among them. An object of a
+    // kind no catalog builds is taken; the stage leaves it out.
     static std::expected<StudioSet, platform::JsonDecodeError> fromJson(const nlohmann::json& json);
     nlohmann::json toJson() const;
 };

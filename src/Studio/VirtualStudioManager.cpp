@@ -170,9 +170,10 @@ std::optional<osg::Vec3d> VirtualStudioManager::worldPosition(double x, double y
 void VirtualStudioManager::startLEDWallFeed(const SharedStudioObject& wall, std::shared_ptr<devices::CameraFeed> feed)
 {
     stopLEDWallFeed(wall);
+    // Known before the wall announces its feed, so whoever reads the set then finds the camera.
+    m_wallFeedDevices[wall->id] = feed->deviceInfo.deviceID;
     wall->connectCameraFeed(feed->id);
     wall->optimizeLEDWallForVideo();
-    m_wallFeedDevices[wall->id] = feed->deviceInfo.deviceID;
     m_feedLoops.push_back(std::make_unique<LEDWallFeedLoop>(wall, std::move(feed)));
 }
 

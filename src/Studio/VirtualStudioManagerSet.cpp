@@ -59,7 +59,8 @@ StudioSet VirtualStudioManager::stageSet() const
             .isLocked = object->isLocked,
             .content = object->ledWallContentType,
             .feedDeviceID = std::nullopt};
-        if (const auto device = m_wallFeedDevices.find(object->id); device != m_wallFeedDevices.end())
+        const auto device = m_wallFeedDevices.find(object->id);
+        if (object->type.get() == StudioTool::ledWall && device != m_wallFeedDevices.end())
             stored.feedDeviceID = QString::fromStdString(device->second);
         set.objects.append(std::move(stored));
     }

@@ -412,8 +412,9 @@ void dressTheNewsStage(UnifiedProductionManager& manager)
     camera->rotation = osg::Vec3d(-0.125, -0.4, 0);
     camera->focalLength = 85;
     camera->updateTransform();
-    stage.startLEDWallFeed(firstWall(manager), manager.cameraFeedManager().activeFeeds->front());
     manager.previewProgramManager().loadToProgram(ContentSource::virtualCamera(camera));
+    // Last: what the feed writes into the project is what is saved.
+    stage.startLEDWallFeed(firstWall(manager), manager.cameraFeedManager().activeFeeds->front());
 }
 
 } // namespace

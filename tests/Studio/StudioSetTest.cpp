@@ -71,7 +71,6 @@ TEST(StudioSetTest, ASetReadsBackAsWrittenAndABadOneIsRefusedWhole)
     const std::pair<const char*, std::function<void(nlohmann::json&)>> damages[] = {
         {"a newer version", [](auto& json) { json["version"] = 2; }},
         {"no objects", [](auto& json) { json.erase("objects"); }},
-        {"a camera as an object", [](auto& json) { json["objects"][1]["kind"] = "camera"; }},
         {"an unknown kind", [](auto& json) { json["objects"][1]["kind"] = "tree"; }},
         {"a feed on a desk", [](auto& json) { json["objects"][1]["feedDeviceID"] = "usb-1"; }},
         {"a short vector",
@@ -146,14 +145,17 @@ TEST(StudioSetTest, AStageIsBuiltAgainFromItsSetWithItsWallsFed)
     EXPECT_EQ(second.stageSet(), set) << "a fed wall keeps its camera";
 }
 
-TEST(StudioSetTest, AnUnknownCatalogEntryIsLeftOutAndAResetStageIsANewOne)
+TEST(StudioSetTest, AnObjectNoCatalogBuildsIsLeftOutAndAResetStageIsANewOne)
 {
     StudioSet set = fullSet();
     set.objects[1].catalogEntry.name = QStringLiteral("Hovercraft");
+    set.objects.append(set.objects[0]);
+    set.objects.back().kind = StudioTool::camera;
+    set.objects.back().feedDeviceID = std::nullopt;
+    ASSERT_TRUE(StudioSet::fromJson(set.toJson())) << "a kind no catalog builds is still a set";
     VirtualStudioManager stage;
     const auto leftOut = stage.buildSet(set);
-    ASSERT_EQ(leftOut.size(), 1);
-    EXPECT_EQ(leftOut.front(), set.objects[1]);
+    ASSERT_EQ(leftOut, (QList {set.objects[1], set.objects[2]}));
     ASSERT_EQ(stage.studioObjects->size(), 1u);
     EXPECT_EQ(stage.virtualCameras->front()->id, set.cameras.front().id);
 
