@@ -9,6 +9,7 @@
 #include "Production/UnifiedProductionManager.h"
 #include "Project/ProjectCoordinator.h"
 #include "Project/ProjectState.h"
+#include "Studio/StudioSetChanges.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -147,6 +148,9 @@ ProductionProjectBridge::ProductionProjectBridge(
     , projects_(projects)
     , switcher_(std::make_unique<Switcher>(production))
     , cameraDevices_(production.cameraFeedManager())
+    , stage_(production)
+    , studioChanges_(
+          std::make_unique<studio::StudioSetChanges>(production.studioManager(), [this] { writeDocument(); }))
 {
     LayerStackManager& layers = production_.layerStackManager();
     const auto write = [this](const auto&) { writeDocument(); };
@@ -156,6 +160,8 @@ ProductionProjectBridge::ProductionProjectBridge(
     subscriptions_
         += production_.previewProgramManager().autoTransitionDurationSeconds.didChange.connect(write);
     subscriptions_ += production_.previewProgramManager().ptzCameras.didChange.connect(write);
+    subscriptions_ += production_.previewProgramManager().previewSource.didChange.connect(write);
+    subscriptions_ += production_.previewProgramManager().programSource.didChange.connect(write);
     // A preset applied or a chain selected: the table may hold another chain under a key.
     subscriptions_ += production_.effectManager().objectWillChange.connect([this] { writeDocument(); });
     subscriptions_ += production_.cameraFeedManager().activeFeeds.didChange.connect(
@@ -174,6 +180,8 @@ void ProductionProjectBridge::attach(std::shared_ptr<project::ProjectState> docu
     document_ = std::move(document);
     if (document_)
         applyDocument();
+    else
+        stageStudio(nullptr);
     observeChains();
 }
 
@@ -182,6 +190,7 @@ void ProductionProjectBridge::applyDocument()
     applying_ = true;
     const project::ProductionRecords& records = document_->production.get();
     Shortfall shortfall;
+    stageStudio(document_);
 
     cameraDevices_.clear();
     for (const nlohmann::json& entry : records.layers)
@@ -276,9 +285,21 @@ void ProductionProjectBridge::applyDocument()
         projects_.alert.emit(project::ProjectAlert {Occasion::openedWithLoss, *unavailable});
 }
 
+void ProductionProjectBridge::stageStudio(const std::shared_ptr<project::ProjectState>& document)
+{
+    const bool wasApplying = applying_;
+    applying_ = true;
+    const auto problem = stage_.stage(document);
+    applying_ = wasApplying;
+    if (problem)
+        projects_.alert.emit(
+            project::ProjectAlert {project::ProjectAlert::Occasion::openedWithLoss, *problem});
+}
+
 void ProductionProjectBridge::writeDocument()
 {
-    if (applying_ || !document_)
+    // The stage may already hold the project becoming current, which this one is not yet.
+    if (applying_ || !document_ || !stage_.holds(document_))
         return;
     observeChains();
     project::ProductionRecords records;
@@ -304,6 +325,7 @@ void ProductionProjectBridge::writeDocument()
     }
     for (const project::CameraPTZSettings& settings : production_.previewProgramManager().ptzCameras.get())
         records.ptzCameras.append(settings.toJson());
+    records.studio = stage_.record();
 
     bool changed = false;
     if (records != document_->production.get()) {
@@ -339,6 +361,7 @@ void ProductionProjectBridge::reconnectCameraLayers()
         scenesChanged = cameraDevices_.reconnect(scene.layers) || scenesChanged;
     if (scenesChanged)
         scenes_.scenes = std::move(scenes);
+    stage_.reconnectWallFeeds();
     applying_ = false;
 }
 
@@ -394,7 +417,16 @@ void ProductionProjectBridge::setCurrentTemplate(project::StudioTemplate studioT
 
 void ProductionProjectBridge::loadTemplate(project::StudioTemplate studioTemplate)
 {
+    // Asked while a project becomes current, maybe before this bridge follows it: stage it first.
+    stageStudio(projects_.currentProjectState.get());
+    if (stage_.holdsSavedSet()) {
+        production_.currentTemplate = productionTemplate(studioTemplate);
+        return;
+    }
+    // The template's stage is what the project is until the operator changes it: no edit.
+    applying_ = true;
     production_.loadTemplate(productionTemplate(studioTemplate));
+    applying_ = false;
 }
 
 void ProductionProjectBridge::switchToVirtualMode()

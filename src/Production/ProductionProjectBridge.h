@@ -1,15 +1,17 @@
 // The production manager as the project sees it (ProductionManagerInterface): what applying a
 // project's template and routing to the live production uses, over one UnifiedProductionManager.
 // It also carries the show between the production and the current project: when a project becomes
-// current it puts the project's layer stacks, scenes, effect chains, AUTO duration and PTZ cameras
-// into the production at once (before the next frame is drawn) and tells the user of what it could
-// not restore; afterwards every change the production publishes is written into the document,
-// which is then marked unsaved, and autosave and Save store it. The document is the only store.
-// Made by the main window for each application; holds the manager, the scenes and the session,
-// which must outlive it. Main thread only.
+// current it puts the project's layer stacks, scenes, effect chains, AUTO duration, PTZ cameras and
+// studio set into the production at once (before the next frame is drawn) and tells the user of
+// what it could not restore; a template adds no stage to a project that keeps a set. Afterwards
+// every change the production publishes is written into the document, which is then marked
+// unsaved, and autosave and Save store it. The document is the only store. Made by the main window
+// for each application; holds the manager, the scenes and the session, which must outlive it. Main
+// thread only.
 #pragma once
 
 #include "Production/CameraLayerDevices.h"
+#include "Production/ProjectStudioStage.h"
 
 #include "Project/ProductionManagerInterface.h"
 #include "Project/StudioModeSwitcher.h"
@@ -22,6 +24,10 @@ namespace tessaroy::project {
 class ProjectCoordinator;
 class ProjectState;
 } // namespace tessaroy::project
+
+namespace tessaroy::studio {
+class StudioSetChanges;
+}
 
 namespace tessaroy::production {
 
@@ -58,9 +64,11 @@ private:
     void applyDocument();
     // Production to document; marks the document unsaved when something differs.
     void writeDocument();
-    // Camera layers whose camera came up under a new feed show it again.
+    // Camera layers and LED walls whose camera came up under a new feed show it again.
     void reconnectCameraLayers();
     void observeChains();
+    // Stages the document's studio set (tearing the last one down) and tells what it lacks.
+    void stageStudio(const std::shared_ptr<project::ProjectState>& document);
 
     UnifiedProductionManager& production_;
     ScenesManager& scenes_;
@@ -68,6 +76,8 @@ private:
     std::unique_ptr<Switcher> switcher_;
     std::shared_ptr<project::ProjectState> document_;
     CameraLayerDevices cameraDevices_;
+    ProjectStudioStage stage_;
+    std::unique_ptr<studio::StudioSetChanges> studioChanges_;
     // Set while the production takes the document's state, whose echoes are no edits.
     bool applying_ = false;
     platform::SubscriptionBag subscriptions_;

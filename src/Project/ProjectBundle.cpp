@@ -76,16 +76,21 @@ std::expected<QByteArray, ProjectError> encodeRecord(const char* name, const T& 
     return std::move(*bytes);
 }
 
+std::expected<QByteArray, ProjectError> encodeDocument(const char* name, const nlohmann::json& document)
+{
+    auto bytes = platform::encodeJson(document);
+    if (!bytes)
+        return std::unexpected(ProjectError {ProjectError::Kind::encoding,
+            QString::fromUtf8(name) + QStringLiteral(": ") + bytes.error().description()});
+    return std::move(*bytes);
+}
+
 std::expected<QByteArray, ProjectError> encodeEntries(const char* name, const QList<nlohmann::json>& entries)
 {
     nlohmann::json list = nlohmann::json::array();
     for (const nlohmann::json& entry : entries)
         list.push_back(entry);
-    auto bytes = platform::encodeJson(list);
-    if (!bytes)
-        return std::unexpected(ProjectError {ProjectError::Kind::encoding,
-            QString::fromUtf8(name) + QStringLiteral(": ") + bytes.error().description()});
-    return std::move(*bytes);
+    return encodeDocument(name, list);
 }
 
 std::string checksum(const QByteArray& bytes)
@@ -106,9 +111,14 @@ std::optional<nlohmann::json> readSaveSet(const QString& folder)
 }
 
 // Whether a list record loses entries on reading: torn, no list, or (the references) entries
-// that do not decode. No save writes such a file; other records' files are never read this way.
+// that do not decode; the studio set, whether it is no JSON object. No save writes such a file;
+// other records' files are never read this way.
 bool listLosesEntries(const std::string& name, const QByteArray& bytes)
 {
+    if (name == ProductionRecords::studioFile) {
+        const auto document = platform::decodeJson(bytes);
+        return !document || !document->is_object();
+    }
     const bool references = name == ProjectBundle::mediaReferencesFile;
     if (!references && name != ProductionRecords::layersFile && name != ProductionRecords::scenesFile
         && name != ProductionRecords::effectChainsFile)
@@ -193,6 +203,29 @@ QList<nlohmann::json> readStoredEntries(
     return std::move(list->entries);
 }
 
+// The studio set: null when missing; when it is no JSON object, null too, and `lost` tells.
+nlohmann::json readStoredStudio(const QString& bundle, QList<ProjectError>& lost)
+{
+    const char* name = ProductionRecords::studioFile;
+    const QString path = join(bundle, name);
+    if (isMissing(path))
+        return nullptr;
+    const auto unreadable = [&](const QString& why) {
+        lost.append(ProjectError {
+            ProjectError::Kind::entriesUnreadable, QString::fromUtf8(name) + QStringLiteral(": ") + why});
+        return nullptr;
+    };
+    const auto bytes = readWhole(path);
+    if (!bytes)
+        return unreadable(bytes.error().description());
+    auto document = platform::decodeJson(*bytes);
+    if (!document)
+        return unreadable(document.error().description());
+    if (!document->is_object())
+        return unreadable(QStringLiteral("the studio set is not a JSON object"));
+    return std::move(*document);
+}
+
 // The references of "mediaReferences.json". The file only adds linked media and the identities of
 // copies to what the media folder holds, so damage to it costs the entries that do not decode,
 // never the project.
@@ -255,7 +288,8 @@ const QStringList& ProjectBundle::recordFiles()
 {
     static const QStringList files {"manifest.json", "timeline.json", "routing.json", "mixer.json",
         "effects.json", mediaReferencesFile, ProductionRecords::layersFile, ProductionRecords::scenesFile,
-        ProductionRecords::effectChainsFile, ProductionRecords::ptzCamerasFile, saveSetFile};
+        ProductionRecords::effectChainsFile, ProductionRecords::ptzCamerasFile, ProductionRecords::studioFile,
+        saveSetFile};
     return files;
 }
 
@@ -326,6 +360,7 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
     production.effectChains
         = readStoredEntries(folder, ProductionRecords::effectChainsFile, kind, noted.leftOut);
     production.ptzCameras = readStoredEntries(folder, ProductionRecords::ptzCamerasFile, kind, noted.leftOut);
+    production.studio = readStoredStudio(folder, noted.leftOut);
     QList<ProjectMediaReference> references;
     QHash<QString, ProjectMediaReference> storedCopies;
     for (const ProjectMediaReference& reference : stored) {
@@ -354,7 +389,7 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
 std::expected<void, ProjectError> ProjectBundle::write(
     const QString& bundle, const BundleRecords& records, const FileWriter& writer)
 {
-    const std::pair<const char*, std::expected<QByteArray, ProjectError>> encoded[] = {
+    std::vector<std::pair<const char*, std::expected<QByteArray, ProjectError>>> encoded = {
         {manifestFile, encodeRecord(manifestFile, records.manifest)},
         {"timeline.json", encodeRecord("timeline.json", records.timeline)},
         {"routing.json", encodeRecord("routing.json", records.routing)},
@@ -370,6 +405,10 @@ std::expected<void, ProjectError> ProjectBundle::write(
         {ProductionRecords::ptzCamerasFile,
             encodeEntries(ProductionRecords::ptzCamerasFile, records.production.ptzCameras)},
     };
+    // A project without a set leaves the file out, as readers from before sets did.
+    if (!records.production.studio.is_null())
+        encoded.emplace_back(ProductionRecords::studioFile,
+            encodeDocument(ProductionRecords::studioFile, records.production.studio));
     nlohmann::json sums = nlohmann::json::object();
     QStringList notEncoded;
     for (const auto& [name, bytes] : encoded) {

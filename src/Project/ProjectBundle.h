@@ -77,8 +77,8 @@ public:
     // The records of the last whole save (see saveSetFile), with linked media from the references file and
     // copied media from a scan of "media". Missing optional files read as their empty records; a present
     // record file that does not decode fails. A damaged list record (the references, the layers, the scenes,
-    // the effect chains) only costs the entries it cannot give back, which `notes` tells, as it
-    // tells a migrated schema.
+    // the effect chains) only costs the entries it cannot give back, and a studio set that is no JSON
+    // object only the set, which `notes` tells, as it tells a migrated schema.
     static std::expected<BundleRecords, ProjectError> read(
         const QString& bundle, BundleReadNotes* notes = nullptr);
     using FileWriter
@@ -96,9 +96,10 @@ public:
         const QString& bundle, const FileWriter& writer = platform::writeFileAtomically);
     // A folder (the bundle or a snapshot) with a manifest and the records its save set names; one
     // without a set cannot tell and counts as whole. A list record (the references, the layers,
-    // the scenes, the effect chains) that loses entries on reading is damage no save makes (atomic
-    // writes never tear a file): its good entries are kept, so it does not count against the
-    // folder, and the intact records of the newer save are not traded for a snapshot's.
+    // the scenes, the effect chains) that loses entries on reading, or a studio set that is no JSON
+    // object, is damage no save makes (atomic writes never tear a file): its good entries are kept,
+    // so it does not count against the folder, and the intact records of the newer save are not
+    // traded for a snapshot's.
     static bool holdsWholeSave(const QString& folder);
     static QList<ProjectMediaReference> scanMediaFolder(const QString& bundle);
 

@@ -5,6 +5,7 @@
 // never disagree. Owned (shared) by the studio manager; main thread only.
 #pragma once
 
+#include "Studio/StudioCatalogEntry.h"
 #include "Studio/StudioTool.h"
 
 #include "Platform/Observe/ObservableObject.h"
@@ -40,6 +41,8 @@ public:
     platform::Published<LEDWallContentType> ledWallContentType {this, LEDWallContentType::none};
     platform::Published<std::optional<QUuid>> connectedCameraFeedID {this, std::nullopt};
     const platform::SceneNode node;
+    // Set by the stage that builds the object; empty for objects made without a catalog.
+    StudioCatalogEntry catalogEntry;
 
     void updateNodeTransform();
     void updateFromNode();

@@ -4,8 +4,9 @@
 
 namespace tessaroy::studio {
 
-VirtualCamera::VirtualCamera(QString name, osg::Vec3d position)
-    : name(this, std::move(name))
+VirtualCamera::VirtualCamera(QString name, osg::Vec3d position, QUuid id)
+    : id(id)
+    , name(this, std::move(name))
     , position(this, position)
     , node(platform::SceneNode::named(this->name.get()))
 {

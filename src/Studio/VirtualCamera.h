@@ -16,9 +16,10 @@ namespace tessaroy::studio {
 
 class VirtualCamera final : public platform::ObservableObject {
 public:
-    explicit VirtualCamera(QString name, osg::Vec3d position = {});
+    // A saved camera comes back under its `id`, which bus sources and effect chains name it by.
+    explicit VirtualCamera(QString name, osg::Vec3d position = {}, QUuid id = QUuid::createUuid());
 
-    const QUuid id = QUuid::createUuid();
+    const QUuid id;
     platform::Published<QString> name;
     platform::Published<osg::Vec3d> position;
     platform::Published<osg::Vec3d> rotation {this, osg::Vec3d()}; // Euler angles in radians

@@ -28,10 +28,7 @@ VirtualStudioManager::VirtualStudioManager()
     stage::addGrid(m_floorNode);
     m_rootNode.addChild(stage::makeAmbientLight());
 
-    auto camera = std::make_shared<VirtualCamera>(QStringLiteral("Default Cam"), osg::Vec3d(0, 2, 5));
-    virtualCameras = {camera};
-    m_rootNode.addChild(camera->node);
-    selectedCamera = camera;
+    addDefaultCamera();
 }
 
 VirtualStudioManager::~VirtualStudioManager() = default;
@@ -51,9 +48,11 @@ void VirtualStudioManager::addObjectToStage(const SharedStudioObject& object)
     m_rootNode.addChild(object->node);
 }
 
-void VirtualStudioManager::addLEDWall(const LEDWallAsset& asset, const osg::Vec3d& position)
+VirtualStudioManager::SharedStudioObject VirtualStudioManager::addLEDWall(
+    const LEDWallAsset& asset, const osg::Vec3d& position)
 {
     auto object = std::make_shared<StudioObject>(asset.name, StudioTool::ledWall, position);
+    object->catalogEntry = {asset.name};
     platform::SceneNode node = object->node;
     node.addChild(buildLEDWallGroup(asset.name, asset.width, asset.height));
     node.setName(asset.name + QStringLiteral("_ledwall"));
@@ -65,9 +64,11 @@ void VirtualStudioManager::addLEDWall(const LEDWallAsset& asset, const osg::Vec3
     platform::console(QStringLiteral("   - Size: ") + managerDecimalText(asset.width) + u'x' + managerDecimalText(asset.height) + u'm');
     platform::console("   - With realistic frame and support structure");
     platform::console(QStringLiteral("   - Highlight setup complete: ") + consoleFlag(hasHighlightChild(node)));
+    return object;
 }
 
-void VirtualStudioManager::addCamera(const CameraAsset& asset, const osg::Vec3d& position)
+VirtualStudioManager::SharedVirtualCamera VirtualStudioManager::addCamera(
+    const CameraAsset& asset, const osg::Vec3d& position)
 {
     auto camera = std::make_shared<VirtualCamera>(asset.name, position);
     // Through the property, which sets the lens: the two never disagree.
@@ -76,9 +77,11 @@ void VirtualStudioManager::addCamera(const CameraAsset& asset, const osg::Vec3d&
     cameras.push_back(camera);
     virtualCameras = std::move(cameras);
     m_rootNode.addChild(camera->node);
+    return camera;
 }
 
-void VirtualStudioManager::addSetPieceFromAsset(const SetPieceAsset& asset, const osg::Vec3d& position)
+VirtualStudioManager::SharedStudioObject VirtualStudioManager::addSetPieceFromAsset(
+    const SetPieceAsset& asset, const osg::Vec3d& position)
 {
     const osg::Vec3d& size = asset.size;
     auto geometry = [&] {
@@ -96,6 +99,7 @@ void VirtualStudioManager::addSetPieceFromAsset(const SetPieceAsset& asset, cons
     geometry.setFirstMaterial(material);
 
     auto object = std::make_shared<StudioObject>(asset.name, StudioTool::setPiece, position);
+    object->catalogEntry = {asset.name, true};
     platform::SceneNode node = object->node;
     node.setGeometry(geometry);
     node.setName(asset.name);
@@ -105,6 +109,7 @@ void VirtualStudioManager::addSetPieceFromAsset(const SetPieceAsset& asset, cons
         node.setEulerAngles({-std::numbers::pi / 2, 0, 0});
     addObjectToStage(object);
     platform::console(QStringLiteral("➕ Added Set Piece from Asset: ") + asset.name + QStringLiteral(" at ") + consoleVectorText(position));
+    return object;
 }
 
 VirtualStudioManager::SharedStudioObject VirtualStudioManager::getObject(const platform::SceneNode& node) const
@@ -165,6 +170,8 @@ std::optional<osg::Vec3d> VirtualStudioManager::worldPosition(double x, double y
 void VirtualStudioManager::startLEDWallFeed(const SharedStudioObject& wall, std::shared_ptr<devices::CameraFeed> feed)
 {
     stopLEDWallFeed(wall);
+    // Known before the wall announces its feed, so whoever reads the set then finds the camera.
+    m_wallFeedDevices[wall->id] = feed->deviceInfo.deviceID;
     wall->connectCameraFeed(feed->id);
     wall->optimizeLEDWallForVideo();
     m_feedLoops.push_back(std::make_unique<LEDWallFeedLoop>(wall, std::move(feed)));
@@ -172,6 +179,7 @@ void VirtualStudioManager::startLEDWallFeed(const SharedStudioObject& wall, std:
 
 void VirtualStudioManager::stopLEDWallFeed(const SharedStudioObject& wall)
 {
+    m_wallFeedDevices.erase(wall->id);
     const auto removed = std::erase_if(m_feedLoops, [&](const auto& loop) { return loop->wall() == wall; });
     if (removed > 0)
         wall->clearLEDWallCameraFeedContent();

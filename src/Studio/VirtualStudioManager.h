@@ -6,6 +6,7 @@
 #include "Studio/LEDWallFeedLoop.h"
 #include "Studio/StudioAssets.h"
 #include "Studio/StudioObject.h"
+#include "Studio/StudioSet.h"
 #include "Studio/VirtualCamera.h"
 
 #include "Platform/Observe/ObservableObject.h"
@@ -13,6 +14,7 @@
 #include "Platform/Scene/SceneNode.h"
 #include "Platform/Scene/SceneProjection.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,15 +39,16 @@ public:
     // Marks only the given camera active (by id) and selects it, also when it is not in the list.
     void selectCamera(const SharedVirtualCamera& camera);
 
-    void addLEDWall(const LEDWallAsset& asset, const osg::Vec3d& position);
+    // Each adding operation returns the object it placed.
+    SharedStudioObject addLEDWall(const LEDWallAsset& asset, const osg::Vec3d& position);
     // A virtual camera with the asset's name and focal length; no studio object, selection unchanged.
-    void addCamera(const CameraAsset& asset, const osg::Vec3d& position);
+    SharedVirtualCamera addCamera(const CameraAsset& asset, const osg::Vec3d& position);
     // A set piece as one coloured primitive centred on `position`.
-    void addSetPieceFromAsset(const SetPieceAsset& asset, const osg::Vec3d& position);
+    SharedStudioObject addSetPieceFromAsset(const SetPieceAsset& asset, const osg::Vec3d& position);
     // Objects standing at `position` in a group named after the asset, drawn from primitives.
-    void addSetPiece(const SetPieceAsset& asset, const osg::Vec3d& position);
-    void addLight(const LightAsset& asset, const osg::Vec3d& position);
-    void addStagingEquipment(const StagingAsset& asset, const osg::Vec3d& position);
+    SharedStudioObject addSetPiece(const SetPieceAsset& asset, const osg::Vec3d& position);
+    SharedStudioObject addLight(const LightAsset& asset, const osg::Vec3d& position);
+    SharedStudioObject addStagingEquipment(const StagingAsset& asset, const osg::Vec3d& position);
     // The first catalog entry of the kind; nothing for select.
     void addObject(StudioTool type, const osg::Vec3d& position);
 
@@ -81,14 +84,29 @@ public:
     void stopLEDWallFeed(const SharedStudioObject& wall);
     LEDWallFeedLoop* feedLoopOf(const SharedStudioObject& wall) const;
 
+    // The stage as it was made: every object, camera and wall feed gone, the default camera back.
+    void resetStage();
+    // The objects and cameras as a saved set keeps them (no bus cameras: the stage knows no buses).
+    StudioSet stageSet() const;
+    // Resets the stage and builds `set` on it; returns the objects whose catalog entry this
+    // version does not have, which are left out. A wall's feed starts once its camera
+    // is among the running feeds (see reconnectWallFeeds).
+    QList<StudioSet::Object> buildSet(const StudioSet& set);
+    // Puts every wall whose camera is known but not shown on that camera's running feed.
+    void reconnectWallFeeds(const std::vector<std::shared_ptr<devices::CameraFeed>>& runningFeeds);
+
 private:
     void addObjectToStage(const SharedStudioObject& object);
     SharedStudioObject addGroupObject(const QString& name, StudioTool type, const osg::Vec3d& position,
         const platform::SceneNode& group);
+    void addDefaultCamera();
+    SharedStudioObject buildObject(const StudioSet::Object& stored);
 
     platform::SceneNode m_rootNode;
     platform::SceneNode m_floorNode;
     std::vector<std::unique_ptr<LEDWallFeedLoop>> m_feedLoops;
+    // The camera device each fed wall shows, by the wall's id: kept while the camera is away.
+    std::map<QUuid, std::string> m_wallFeedDevices;
 };
 
 } // namespace tessaroy::studio

@@ -27,11 +27,13 @@ VirtualStudioManager::SharedStudioObject VirtualStudioManager::addGroupObject(
     const QString& name, StudioTool type, const osg::Vec3d& position, const platform::SceneNode& group)
 {
     auto object = std::make_shared<StudioObject>(name, type, position);
+    object->catalogEntry = {name};
     platform::SceneNode(object->node).addChild(group);
     return object;
 }
 
-void VirtualStudioManager::addSetPiece(const SetPieceAsset& asset, const osg::Vec3d& position)
+VirtualStudioManager::SharedStudioObject VirtualStudioManager::addSetPiece(
+    const SetPieceAsset& asset, const osg::Vec3d& position)
 {
     auto group = platform::SceneNode::named(asset.name);
     buildSetPiece(setPieceShapeFor(asset.name), asset, group);
@@ -39,9 +41,11 @@ void VirtualStudioManager::addSetPiece(const SetPieceAsset& asset, const osg::Ve
     object->setupHighlightAfterGeometry();
     addObjectToStage(object);
     platform::console(QStringLiteral("➕ Added Enhanced Set Piece: ") + asset.name + QStringLiteral(" at ") + consoleVectorText(position));
+    return object;
 }
 
-void VirtualStudioManager::addLight(const LightAsset& asset, const osg::Vec3d& position)
+VirtualStudioManager::SharedStudioObject VirtualStudioManager::addLight(
+    const LightAsset& asset, const osg::Vec3d& position)
 {
     auto group = platform::SceneNode::named(asset.name);
     platform::SceneLight light {.kind = addingLightKind(asset.lightType), .intensity = asset.intensity, .color = asset.color()};
@@ -60,9 +64,11 @@ void VirtualStudioManager::addLight(const LightAsset& asset, const osg::Vec3d& p
     addObjectToStage(object);
     platform::console(QStringLiteral("➕ Added Enhanced Light: ") + asset.name + QStringLiteral(" (") + asset.lightType
         + QStringLiteral(") at ") + consoleVectorText(position));
+    return object;
 }
 
-void VirtualStudioManager::addStagingEquipment(const StagingAsset& asset, const osg::Vec3d& position)
+VirtualStudioManager::SharedStudioObject VirtualStudioManager::addStagingEquipment(
+    const StagingAsset& asset, const osg::Vec3d& position)
 {
     auto group = platform::SceneNode::named(asset.name);
     buildStagingEquipment(asset, group);
@@ -71,6 +77,7 @@ void VirtualStudioManager::addStagingEquipment(const StagingAsset& asset, const 
     object->setupHighlightAfterGeometry();
     platform::console(QStringLiteral("➕ Added Staging Equipment: ") + asset.name + QStringLiteral(" (")
         + stagingCategoryName(asset.category) + QStringLiteral(") at ") + consoleVectorText(position));
+    return object;
 }
 
 void VirtualStudioManager::addObject(StudioTool type, const osg::Vec3d& position)

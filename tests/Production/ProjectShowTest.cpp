@@ -11,6 +11,7 @@
 #include "Production/ScenesManager.h"
 #include "Project/ProjectCoordinator.h"
 #include "Project/ProjectState.h"
+#include "Project/TemplateConfiguration.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,17 @@ using namespace tessaroy::production;
 namespace {
 
 // One run of the program: a production, its scenes, a project session and the bridge between them.
+// With a template on opening, each project that becomes current is set up with it as the main
+// window does, which hears of the change before the bridge.
 struct Session {
     explicit Session(test::ProductionTestRig& rig)
         : manager(rig.build())
     {
+        told += projects.currentProjectState.didChange.connect(
+            [this](const std::shared_ptr<project::ProjectState>& document) {
+                if (document && templateOnOpening)
+                    project::TemplateConfiguration::applyTemplate(*templateOnOpening, *bridge, *document);
+            });
         bridge = std::make_unique<ProductionProjectBridge>(*manager, scenes, projects);
         told += projects.alert.connect(
             [this](const project::ProjectAlert& alert) { alerts.push_back(alert); });
@@ -39,6 +47,7 @@ struct Session {
     project::ProjectCoordinator projects;
     std::unique_ptr<ProductionProjectBridge> bridge;
     std::vector<project::ProjectAlert> alerts;
+    std::optional<project::ProjectTemplate> templateOnOpening;
     platform::SubscriptionBag told;
 };
 
@@ -311,4 +320,245 @@ TEST(ProjectShow, ATemplatesTransitionReachesTheProduction)
         project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path())))));
     EXPECT_EQ(session.manager->previewProgramManager().autoTransitionDurationSeconds.get(), 0.5);
     EXPECT_FALSE(session.projects.currentProjectState.get()->hasUnsavedChanges.get());
+}
+
+namespace {
+
+// What of a stage an operator sees: each object by kind, catalog entry and node transform with the
+// camera its wall shows, and each camera by id with its pose and lens.
+struct StageView {
+    struct Object {
+        studio::StudioTool kind;
+        studio::StudioCatalogEntry entry;
+        osg::Vec3d position, rotation, scale;
+        std::string feedDevice;
+    };
+    struct Camera {
+        QUuid id;
+        osg::Vec3d position, rotation;
+        double focalLength;
+    };
+    std::vector<Object> objects;
+    std::vector<Camera> cameras;
+    std::optional<QUuid> programCamera;
+};
+
+StageView viewOf(UnifiedProductionManager& manager)
+{
+    StageView view;
+    const studio::VirtualStudioManager& stage = manager.studioManager();
+    for (const auto& object : stage.studioObjects.get()) {
+        const studio::LEDWallFeedLoop* loop = stage.feedLoopOf(object);
+        view.objects.push_back(
+            {object->type, object->catalogEntry, object->node.position(), object->node.eulerAngles(),
+                object->node.scale(), loop ? loop->feed()->deviceInfo.deviceID : std::string()});
+    }
+    for (const auto& camera : stage.virtualCameras.get())
+        view.cameras.push_back(
+            {camera->id, camera->node.position(), camera->node.eulerAngles(), camera->focalLength});
+    if (const auto* camera = manager.previewProgramManager().programSource->asVirtualCamera())
+        view.programCamera = camera->camera->id;
+    return view;
+}
+
+void expectNear(const osg::Vec3d& actual, const osg::Vec3d& expected, const std::string& what)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(actual[axis], expected[axis], 1e-5) << what << ", axis " << axis;
+}
+
+void expectSameStage(const StageView& actual, const StageView& expected, const std::string& when)
+{
+    ASSERT_EQ(actual.objects.size(), expected.objects.size()) << when;
+    for (std::size_t index = 0; index < expected.objects.size(); ++index) {
+        const auto& [kind, entry, position, rotation, scale, feed] = expected.objects[index];
+        const std::string what = when + ", object " + std::to_string(index);
+        EXPECT_EQ(actual.objects[index].kind, kind) << what;
+        EXPECT_EQ(actual.objects[index].entry, entry) << what;
+        expectNear(actual.objects[index].position, position, what + " position");
+        expectNear(actual.objects[index].rotation, rotation, what + " rotation");
+        expectNear(actual.objects[index].scale, scale, what + " scale");
+        EXPECT_EQ(actual.objects[index].feedDevice, feed) << what;
+    }
+    ASSERT_EQ(actual.cameras.size(), expected.cameras.size()) << when;
+    for (std::size_t index = 0; index < expected.cameras.size(); ++index) {
+        const std::string what = when + ", camera " + std::to_string(index);
+        EXPECT_EQ(actual.cameras[index].id, expected.cameras[index].id) << what;
+        expectNear(actual.cameras[index].position, expected.cameras[index].position, what + " position");
+        expectNear(actual.cameras[index].rotation, expected.cameras[index].rotation, what + " rotation");
+        EXPECT_EQ(actual.cameras[index].focalLength, expected.cameras[index].focalLength) << what;
+    }
+    EXPECT_EQ(actual.programCamera, expected.programCamera) << when;
+}
+
+std::shared_ptr<studio::StudioObject> firstWall(UnifiedProductionManager& manager)
+{
+    for (const auto& object : manager.studioManager().studioObjects.get())
+        if (object->type.get() == studio::StudioTool::ledWall)
+            return object;
+    return nullptr;
+}
+
+// The news template's stage, two objects more, a camera moved and on program, a wall showing the camera.
+void dressTheNewsStage(UnifiedProductionManager& manager)
+{
+    studio::VirtualStudioManager& stage = manager.studioManager();
+    const auto light = stage.addLight(studio::LightAsset::predefinedLights()[1], {2, 4.5, -1});
+    light->rotation = osg::Vec3d(-0.5, 0.25, 0);
+    const auto block = stage.addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces()[2], {-3, 0, 1.5});
+    block->scale = osg::Vec3d(1.5, 0.75, 2);
+    const auto camera = stage.virtualCameras->at(1);
+    camera->position = osg::Vec3d(-2.5, 1.75, 4.125);
+    camera->rotation = osg::Vec3d(-0.125, -0.4, 0);
+    camera->focalLength = 85;
+    camera->updateTransform();
+    manager.previewProgramManager().loadToProgram(ContentSource::virtualCamera(camera));
+    // Last: what the feed writes into the project is what is saved.
+    stage.startLEDWallFeed(firstWall(manager), manager.cameraFeedManager().activeFeeds->front());
+}
+
+} // namespace
+
+// The set as the operator left it comes back after a save and a close, in the same run and in a
+// new one whose feeds, objects and nodes are all new.
+TEST(ProjectShow, TheStudioSetSurvivesSaveCloseReopenAndARestart)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    rig.devices.addCamera("A");
+    QString bundle;
+    StageView dressed;
+    {
+        Session first(rig);
+        first.templateOnOpening = project::ProjectTemplate::news;
+        ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*first.manager, 1));
+        ASSERT_TRUE(
+            ok(QCoro::waitFor(first.projects.createNewProject("Evening", project::ProjectTemplate::news,
+                project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path())))));
+        bundle = first.projects.currentProjectState.get()->projectURL()->toLocalFile();
+        ASSERT_EQ(first.manager->studioManager().virtualCameras->size(), 3u)
+            << "the default and the template's two";
+        dressTheNewsStage(*first.manager);
+        dressed = viewOf(*first.manager);
+        ASSERT_EQ(dressed.objects.size(), 4u);
+        ASSERT_EQ(dressed.objects[0].feedDevice, "A");
+        ASSERT_TRUE(dressed.programCamera);
+        EXPECT_TRUE(first.projects.currentProjectState.get()->hasUnsavedChanges.get());
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.saveCurrentProject())));
+        EXPECT_TRUE(QFile::exists(QDir(bundle).filePath("studio.json")));
+
+        const auto wall = firstWall(*first.manager);
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.closeCurrentProject())));
+        const studio::VirtualStudioManager& stage = first.manager->studioManager();
+        EXPECT_TRUE(stage.studioObjects->empty()) << "a closed project leaves no stage";
+        EXPECT_EQ(stage.feedLoopOf(wall), nullptr);
+        EXPECT_TRUE(first.manager->previewProgramManager().programSource->isNone());
+
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.openProject(QUrl::fromLocalFile(bundle)))));
+        expectSameStage(viewOf(*first.manager), dressed, "reopened");
+        EXPECT_TRUE(first.alerts.empty());
+        EXPECT_FALSE(first.projects.currentProjectState.get()->hasUnsavedChanges.get());
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.closeCurrentProject())));
+    }
+
+    Session second(rig);
+    second.templateOnOpening = project::ProjectTemplate::news;
+    ASSERT_TRUE(ok(QCoro::waitFor(second.projects.openProject(QUrl::fromLocalFile(bundle)))));
+    ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*second.manager, 1));
+    ASSERT_TRUE(test::spinUntil([&] {
+        return second.manager->studioManager().feedLoopOf(firstWall(*second.manager));
+    })) << "the wall shows its camera once it runs";
+    expectSameStage(viewOf(*second.manager), dressed, "restarted");
+    EXPECT_TRUE(second.alerts.empty());
+    EXPECT_FALSE(second.projects.currentProjectState.get()->hasUnsavedChanges.get());
+}
+
+// Another project opened while one is open shows only its own set, and the first comes back whole.
+TEST(ProjectShow, OpeningAnotherProjectLeavesOnlyItsStage)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    rig.devices.addCamera("A");
+    Session session(rig);
+    ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*session.manager, 1));
+    const auto create = [&](const char* title, project::ProjectTemplate projectTemplate) {
+        session.templateOnOpening = projectTemplate;
+        EXPECT_TRUE(ok(QCoro::waitFor(session.projects.createNewProject(title, projectTemplate,
+            project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path())))));
+        return QUrl::fromLocalFile(session.projects.currentProjectState.get()->projectURL()->toLocalFile());
+    };
+    const QUrl talk = create("Talk", project::ProjectTemplate::talkShow);
+    const StageView talkStage = viewOf(*session.manager);
+    ASSERT_EQ(talkStage.objects.size(), 3u);
+
+    const QUrl news = create("News", project::ProjectTemplate::news);
+    dressTheNewsStage(*session.manager);
+    const StageView newsStage = viewOf(*session.manager);
+    const std::weak_ptr<studio::StudioObject> newsWall = firstWall(*session.manager);
+    ASSERT_TRUE(ok(QCoro::waitFor(session.projects.saveCurrentProject())));
+
+    session.templateOnOpening = project::ProjectTemplate::talkShow;
+    ASSERT_TRUE(ok(QCoro::waitFor(session.projects.openProject(talk))));
+    StageView opened = viewOf(*session.manager);
+    expectSameStage(
+        {opened.objects, {}, opened.programCamera}, {talkStage.objects, {}, {}}, "the other project");
+    EXPECT_EQ(opened.cameras.size(), talkStage.cameras.size());
+    EXPECT_TRUE(newsWall.expired()) << "the first project's wall and its feed are gone";
+
+    session.templateOnOpening = project::ProjectTemplate::news;
+    ASSERT_TRUE(ok(QCoro::waitFor(session.projects.openProject(news))));
+    expectSameStage(viewOf(*session.manager), newsStage, "the first project again");
+    EXPECT_TRUE(session.alerts.empty());
+}
+
+// A set file torn or not a set costs the set alone: the layers come back and the user is told.
+TEST(ProjectShow, ADamagedStudioRecordKeepsTheRestOfTheProjectAndSaysSo)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    rig.devices.addCamera("A");
+    QString bundle;
+    const std::vector<CompositedLayer> layers {placed("Title", LayerSource::title({}), 0.3)};
+    {
+        Session first(rig);
+        ASSERT_TRUE(
+            ok(QCoro::waitFor(first.projects.createNewProject("Damaged", project::ProjectTemplate::blank,
+                project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path())))));
+        bundle = first.projects.currentProjectState.get()->projectURL()->toLocalFile();
+        first.manager->layerStackManager().setLayers(layers, false);
+        first.manager->studioManager().addLEDWall(studio::LEDWallAsset::predefinedWalls()[0], {0, 2, -5});
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.saveCurrentProject())));
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.closeCurrentProject())));
+    }
+    QFile studio(QDir(bundle).filePath("studio.json"));
+    ASSERT_TRUE(studio.open(QIODevice::ReadWrite));
+    const QByteArray whole = studio.readAll();
+    const std::pair<const char*, std::function<void(Session&)>> damages[] = {
+        {"a file torn in half", [&](Session&) { studio.resize(whole.size() / 2); }},
+        {"a saved set of no stage",
+            [&](Session& session) {
+                ASSERT_TRUE(ok(QCoro::waitFor(session.projects.openProject(QUrl::fromLocalFile(bundle)))));
+                project::ProductionRecords records = session.projects.currentProjectState.get()->production;
+                records.studio = nlohmann::json {{"version", 1}, {"objects", "none"}};
+                session.projects.currentProjectState.get()->production = records;
+                session.projects.currentProjectState.get()->markUnsaved();
+                ASSERT_TRUE(ok(QCoro::waitFor(session.projects.closeCurrentProject())));
+            }},
+    };
+    for (const auto& [damage, apply] : damages) {
+        {
+            Session damaging(rig);
+            apply(damaging);
+        }
+        Session opening(rig);
+        ASSERT_TRUE(ok(QCoro::waitFor(opening.projects.openProject(QUrl::fromLocalFile(bundle))))) << damage;
+        EXPECT_EQ(opening.manager->layerStackManager().layers.get(), layers) << damage;
+        EXPECT_TRUE(opening.manager->studioManager().studioObjects->empty()) << damage;
+        QStringList told;
+        for (const auto& alert : opening.alerts)
+            told.append(alert.message());
+        EXPECT_TRUE(told.join('\n').contains("studio", Qt::CaseInsensitive))
+            << damage << ": " << told.join('\n').toStdString();
+        QCoro::waitFor(opening.projects.closeCurrentProjectWithoutSaving());
+    }
 }

@@ -129,6 +129,7 @@ TEST(ProjectBundle, ASaveCutShortAtAnyFileReadsAsTheOldSaveOrTheNew)
         made.manifest.title = QString::fromUtf8(title);
         made.production.layers = {nlohmann::json {{"entry", entry}}};
         made.production.scenes = {nlohmann::json {{"entry", entry}}};
+        made.production.studio = nlohmann::json {{"entry", entry}};
         return made;
     };
     const qsizetype files = ProjectBundle::recordFiles().size();
@@ -158,6 +159,7 @@ TEST(ProjectBundle, ASaveCutShortAtAnyFileReadsAsTheOldSaveOrTheNew)
         EXPECT_EQ(read->manifest.title, finished ? "New" : "Old");
         EXPECT_EQ(read->production.layers, expected);
         EXPECT_EQ(read->production.scenes, expected);
+        EXPECT_EQ(read->production.studio, expected.front());
         // Said whenever the bundle itself held a mix.
         const bool mixed = failing > 0 && !finished;
         EXPECT_EQ(notes.leftOut.size(), mixed ? 1 : 0);

@@ -40,7 +40,7 @@ TEST(ProjectCrashChild, SavesUntilKilled)
             QStringLiteral("take%1.mov").arg(round), ProjectMediaReference::MediaType::video, true);
         document->addMediaReference(linked);
         const nlohmann::json stamp {{"round", round}};
-        document->production = ProductionRecords {{stamp, stamp}, {stamp}, {}, {}};
+        document->production = ProductionRecords {{stamp, stamp}, {stamp}, {}, {}, stamp};
         ASSERT_TRUE(awaited(store.saveProject(document)));
         std::printf("saved\n");
         std::fflush(stdout);
@@ -102,7 +102,7 @@ TEST(ProjectCrashSafety, EveryBundleOpensAfterAKillDuringRepeatedSaves)
         EXPECT_EQ(document.manifest->title, QStringLiteral("Crash")) << "trial " << trial;
         EXPECT_EQ(document.routing->inputSources.size(), 2) << "trial " << trial;
         // The stored rounds never go back, and every record comes from one save: the round's layers
-        // and scene, and one linked take per round.
+        // and scene, its studio set, and one linked take per round.
         const auto& storedLayers = document.production->layers;
         const int round = storedLayers.isEmpty() ? -1 : storedLayers.first().value("round", -2);
         EXPECT_GE(round, previousRound) << "trial " << trial;
@@ -113,6 +113,8 @@ TEST(ProjectCrashSafety, EveryBundleOpensAfterAKillDuringRepeatedSaves)
         ASSERT_EQ(production.scenes.size(), stamps) << "trial " << trial;
         for (const nlohmann::json& entry : production.layers + production.scenes)
             EXPECT_EQ(entry.value("round", -2), round) << "trial " << trial;
+        EXPECT_EQ(production.studio.is_null() ? -1 : production.studio.value("round", -2), round)
+            << "trial " << trial;
         qsizetype takes = 0;
         for (const ProjectMediaReference& reference : document.mediaReferences.get())
             takes += reference.isLinked ? 1 : 0;

@@ -321,10 +321,11 @@ QCoro::Task<void> ContentView::applyProjectTemplate(std::shared_ptr<project::Pro
 {
     if (!m_production || !m_bridge || !document)
         co_return;
-    // Once per project: a project that comes back keeps what the operator made of it.
-    const QUuid projectId = document->manifest->projectId;
-    if (!m_templatesApplied.insert(projectId).second)
+    // Once per opening, as a new start would: an opened project that keeps a set of its own gets
+    // no template stage over it (the bridge sees to that), one without gets its template's again.
+    if (m_templateAppliedTo.lock() == document)
         co_return;
+    m_templateAppliedTo = document;
     project::TemplateConfiguration::applyTemplate(
         determineProjectTemplate(document->manifest->title), *m_bridge, *document);
 }

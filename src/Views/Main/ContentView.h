@@ -133,7 +133,8 @@ private:
     production::StreamingViewModelInterface* m_stream = nullptr;
     std::optional<QString> m_error;
     bool m_initializing = false;
-    std::set<QUuid> m_templatesApplied;
+    // The opening whose template was applied last.
+    std::weak_ptr<project::ProjectState> m_templateAppliedTo;
     // The references of the open project shown as media tiles.
     std::set<QUuid> m_tiledReferences;
     platform::TimerHandle m_animationHold;

@@ -19,6 +19,7 @@ const std::vector<FuzzTarget>& fuzzTargets()
         {"midi-bytes", fuzzMIDIBytes, 1000},
         {"output-presets", fuzzOutputPresets, 300},
         {"visca-reply", fuzzViscaReply, 500},
+        {"studio-record", fuzzStudioRecord, 3000},
     };
     return targets;
 }

@@ -35,5 +35,6 @@ void fuzzOSCMessage(Bytes input);
 void fuzzMIDIBytes(Bytes input);
 void fuzzOutputPresets(Bytes input);
 void fuzzViscaReply(Bytes input);
+void fuzzStudioRecord(Bytes input);
 
 } // namespace tessaroy::fuzz
