@@ -128,7 +128,7 @@ void AIEngineerPopoverContent::refresh()
 void AIEngineerPopoverContent::openFullPanel()
 {
     const auto& viewModel = m_switcher.aiEngineer.get();
-    QWidget* panel = viewModel && m_makePanel ? m_makePanel(*viewModel) : nullptr;
+    QWidget* panel = viewModel && m_makePanel ? m_makePanel(*viewModel, m_switcher) : nullptr;
     if (!panel)
         return;
     // A window of its own, bound to this production's views rather than the main window: the views

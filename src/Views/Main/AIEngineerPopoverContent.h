@@ -29,7 +29,8 @@ namespace tessaroy::views {
 class AIEngineerPopoverContent : public QFrame {
     Q_OBJECT
 public:
-    using PanelMaker = std::function<QWidget*(director::AIEngineerViewModel&)>;
+    using PanelMaker
+        = std::function<QWidget*(director::AIEngineerViewModel&, production::PreviewProgramManager&)>;
 
     AIEngineerPopoverContent(
         production::PreviewProgramManager& switcher, PanelMaker makePanel, QWidget* parent = nullptr);

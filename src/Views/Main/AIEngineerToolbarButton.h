@@ -25,7 +25,8 @@ class AIEngineerPopoverContent;
 class AIEngineerToolbarButton : public QToolButton {
     Q_OBJECT
 public:
-    using PanelMaker = std::function<QWidget*(director::AIEngineerViewModel&)>;
+    using PanelMaker
+        = std::function<QWidget*(director::AIEngineerViewModel&, production::PreviewProgramManager&)>;
 
     static inline const QString activeHelp = QStringLiteral("AI Engineer Active - Click to configure");
     static inline const QString inactiveHelp = QStringLiteral("AI Video Engineer - Click to configure");

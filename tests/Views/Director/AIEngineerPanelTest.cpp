@@ -9,6 +9,8 @@
 #include "Support/ViscaCameraSimulator.h"
 #include "Views/Controls/FloatSlider.h"
 #include "Views/Director/DirectorOverlayToggle.h"
+#include "Views/Director/DirectorSourceNames.h"
+#include "Production/ContentSource.h"
 #include "Views/Director/Panel/CameraConfigCard.h"
 #include "Views/Director/Panel/CamerasTab.h"
 #include "Views/Director/Panel/SettingsSlider.h"
@@ -21,6 +23,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -150,6 +154,88 @@ TEST_F(AIEngineerPanelTest, TheOverviewFollowsTheDirectorsState)
     viewModel.state.currentProgramSource = QString();
     settle();
     EXPECT_EQ(overview->findChildren<StatusCard*>().front()->value(), "");
+}
+
+TEST(DirectorSourceNamesTest, NamesSourcesAsTheOperatorKnowsThemAndNeverByTheirIds)
+{
+    struct Buses : platform::ObservableObject {
+        DirectorSourceNames::Bus preview {this, production::ContentSource::none()};
+        DirectorSourceNames::Bus program {this, production::ContentSource::none()};
+    } buses;
+    director::AIEngineerState state;
+    state.cameraConfigs = {CameraConfig {.name = "Test Camera", .sourceID = "camera-A1"}};
+    const auto clip = [](QString name) {
+        media::MediaFile file;
+        file.name = std::move(name);
+        return production::ContentSource::media(file);
+    };
+    const production::ContentSource walkers = clip("walkers.avi");
+    const production::ContentSource interview = clip("interview.mp4");
+    buses.preview = walkers;
+    DirectorSourceNames names(state, {&buses.preview, &buses.program});
+    buses.program = interview;
+    buses.program = production::ContentSource::none();
+
+    const struct {
+        QString sourceID;
+        QString name;
+    } cases[] = {
+        {"camera-A1", "Test Camera"},
+        {walkers.id(), "walkers.avi"},
+        {interview.id(), "interview.mp4"}, // left the buses, still known
+        {"camera-B2", "Camera"},
+        {"media-C3-MediaPlayer(0x55d8)", "Clip"},
+        {"virtual-D4", "Virtual Camera"},
+        {"microphone", "Microphone"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(names.nameOf(c.sourceID), c.name) << c.sourceID.toStdString();
+}
+
+TEST_F(AIEngineerPanelTest, SourcesReadByNameReasonsInWordsAndALongNameNeverWidensThePanel)
+{
+    const QString longName = QStringLiteral("Balcony camera above the stage, left of the organ loft, wide lens");
+    viewModel.state.cameraConfigs
+        = {CameraConfig {.name = "Test Camera", .sourceID = "camera-A1"}, CameraConfig {.name = longName, .sourceID = "camera-B2"}};
+    viewModel.state.currentProgramSource = QStringLiteral("camera-B2");
+    viewModel.state.lastDecision = DirectorDecision {.toSourceID = "camera-B2",
+        .reason = DirectorDecision::Reason::compositionSwitch, .fromSourceID = "camera-A1", .confidence = 0.8f};
+    viewModel.state.recentDecisions = {*viewModel.state.lastDecision.get()};
+    viewModel.state.shotScores = {director::ShotScore {.sourceID = "camera-B2"}, director::ShotScore {.sourceID = "camera-A1"}};
+    viewModel.state.subjects = {panelSubject("camera-A1")};
+    panel.resize(320, 600);
+    panel.show();
+    settle();
+
+    const QWidget* overview = panel.tabContent();
+    EXPECT_EQ(overview->findChildren<StatusCard*>().front()->value(), longName);
+    const auto fullTexts = [&](const QWidget* root, const QString& objectName) {
+        QStringList texts;
+        for (const QLabel* label : root->findChildren<QLabel*>(objectName))
+            texts << label->accessibleName();
+        return texts;
+    };
+    EXPECT_EQ(fullTexts(overview, "fromSource"), QStringList({"Test Camera"}));
+    EXPECT_EQ(fullTexts(overview, "toSource"), QStringList({longName}));
+    EXPECT_EQ(fullTexts(overview, "scoreSource"), QStringList({longName, "Test Camera"}));
+    EXPECT_EQ(fullTexts(overview, "recentDestination"), QStringList({longName}));
+    EXPECT_EQ(labelTexts(overview, "decisionReason"), QStringList({"Better framing"}));
+    const QLabel* chip = overview->findChild<QLabel*>("toSource");
+    EXPECT_NE(chip->text(), longName) << "cut to its room";
+    EXPECT_TRUE(chip->text().contains(QChar(0x2026)));
+    const auto* area = panel.findChild<QScrollArea*>("aiEngineerTabArea");
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "no sideways scrolling";
+    for (const QLabel* label : panel.findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains("camera-")) << label->text().toStdString();
+
+    auto* subjects = showTab<SubjectsTab>(AIEngineerPanelTab::subjects);
+    settle();
+    ASSERT_EQ(subjects->cards().size(), 1);
+    EXPECT_EQ(fullTexts(subjects, "subjectSource"), QStringList({"Source: Test Camera"}));
+    auto* cameras = showTab<CamerasTab>(AIEngineerPanelTab::cameras);
+    settle();
+    EXPECT_EQ(fullTexts(cameras, "cameraName"), QStringList({"Test Camera", longName}));
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(AIEngineerPanelTest, CamerasFollowTheStateAndTheirButtonsDriveTheDirector)
