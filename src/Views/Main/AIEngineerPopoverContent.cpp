@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,15 +33,19 @@ QLabel* popoverText(const QString& content, platform::FontRole role, bool second
 
 AIEngineerPopoverContent::AIEngineerPopoverContent(
     production::PreviewProgramManager& switcher, PanelMaker makePanel, QWidget* parent)
-    : QFrame(parent, Qt::Popup)
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_switcher(switcher)
     , m_makePanel(std::move(makePanel))
     , m_engine(switcher, this, [this] { refresh(); })
 {
     setObjectName(QStringLiteral("aiEngineerPopover"));
+    // A window of its own, listed by assistive tools under its title.
+    setWindowTitle(tr("AI Video Engineer"));
+    setAccessibleName(tr("AI Video Engineer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
     setFixedWidth(280);
+    setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
@@ -96,6 +101,23 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     column->addWidget(m_fullPanel, 0, Qt::AlignLeft);
 
     refresh();
+}
+
+bool AIEngineerPopoverContent::event(QEvent* event)
+{
+    // As a popup would: a click into another window ends it.
+    if (event->type() == QEvent::WindowDeactivate)
+        close();
+    return QFrame::event(event);
+}
+
+void AIEngineerPopoverContent::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void AIEngineerPopoverContent::refresh()
