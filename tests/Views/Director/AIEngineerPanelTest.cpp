@@ -1,16 +1,18 @@
 #include "Views/Director/Panel/AIEngineerPanel.h"
 #include "Director/DirectorViewModel.h"
+#include "OverlayCanvas.h"
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Ui/AccessibleNames.h"
 #include "Platform/Vision/PeopleAndFaces.h"
+#include "Production/ContentSource.h"
 #include "Support/EventLoop.h"
 #include "Support/ViscaCameraSimulator.h"
 #include "Views/Controls/FloatSlider.h"
 #include "Views/Director/DirectorOverlayToggle.h"
 #include "Views/Director/DirectorSourceNames.h"
-#include "Production/ContentSource.h"
+#include "Views/Director/Overlay/DirectorMonitorOverlay.h"
 #include "Views/Director/Panel/CameraConfigCard.h"
 #include "Views/Director/Panel/CamerasTab.h"
 #include "Views/Director/Panel/SettingsSlider.h"
@@ -18,6 +20,7 @@
 #include "Views/Director/Panel/StatusCard.h"
 #include "Views/Director/Panel/SubjectCard.h"
 #include "Views/Director/Panel/SubjectsTab.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -194,14 +197,18 @@ TEST(DirectorSourceNamesTest, NamesSourcesAsTheOperatorKnowsThemAndNeverByTheirI
 
 TEST_F(AIEngineerPanelTest, SourcesReadByNameReasonsInWordsAndALongNameNeverWidensThePanel)
 {
-    const QString longName = QStringLiteral("Balcony camera above the stage, left of the organ loft, wide lens");
-    viewModel.state.cameraConfigs
-        = {CameraConfig {.name = "Test Camera", .sourceID = "camera-A1"}, CameraConfig {.name = longName, .sourceID = "camera-B2"}};
+    const QString longName
+        = QStringLiteral("Balcony camera above the stage, left of the organ loft, wide lens");
+    viewModel.state.cameraConfigs = {CameraConfig {.name = "Test Camera", .sourceID = "camera-A1"},
+        CameraConfig {.name = longName, .sourceID = "camera-B2"}};
     viewModel.state.currentProgramSource = QStringLiteral("camera-B2");
     viewModel.state.lastDecision = DirectorDecision {.toSourceID = "camera-B2",
-        .reason = DirectorDecision::Reason::compositionSwitch, .fromSourceID = "camera-A1", .confidence = 0.8f};
+        .reason = DirectorDecision::Reason::compositionSwitch,
+        .fromSourceID = "camera-A1",
+        .confidence = 0.8f};
     viewModel.state.recentDecisions = {*viewModel.state.lastDecision.get()};
-    viewModel.state.shotScores = {director::ShotScore {.sourceID = "camera-B2"}, director::ShotScore {.sourceID = "camera-A1"}};
+    viewModel.state.shotScores
+        = {director::ShotScore {.sourceID = "camera-B2"}, director::ShotScore {.sourceID = "camera-A1"}};
     viewModel.state.subjects = {panelSubject("camera-A1")};
     panel.resize(320, 600);
     panel.show();
@@ -310,6 +317,35 @@ TEST_F(AIEngineerPanelTest, SubjectsAreListedAndThePrimaryIsChosenByHand)
     EXPECT_EQ(viewModel.state.primarySubjectID.get(), flagged.id);
     EXPECT_FALSE(subjects->cards()[1]->setPrimaryButton()->isVisibleTo(subjects->cards()[1]));
     EXPECT_FALSE(subjects->cards()[0]->isPrimary());
+}
+
+TEST_F(AIEngineerPanelTest, TheSubjectsTabAndTheOverlayShowTheSameSubjects)
+{
+    QWidget monitor;
+    DirectorMonitorOverlay overlay(&monitor, [] { return QRect(0, 0, 200, 100); });
+    overlay.setState(&viewModel.state);
+    overlay.setSourceID(QStringLiteral("camera-A1"));
+    auto* subjects = showTab<SubjectsTab>(AIEngineerPanelTab::subjects);
+    ASSERT_TRUE(subjects);
+    const auto boxDrawn = [&] {
+        const QImage drawn = test::paintedCanvas({200, 100}, [&](QPainter& painter) {
+            overlay.paintContent(painter, {200, 100});
+        });
+        return test::longestRun(drawn, TahoeDesign::SystemColors::green) > 5;
+    };
+    EXPECT_TRUE(subjects->emptyMessage()->isVisibleTo(subjects));
+    EXPECT_FALSE(boxDrawn());
+
+    viewModel.state.subjects = {panelSubject("camera-A1"), panelSubject("camera-B2")};
+    settle();
+    EXPECT_EQ(subjects->cards().size(), 2);
+    EXPECT_FALSE(subjects->emptyMessage()->isVisibleTo(subjects));
+    EXPECT_TRUE(boxDrawn()) << "the program camera's subject is boxed";
+
+    viewModel.state.subjects = QList<director::Subject>();
+    settle();
+    EXPECT_TRUE(subjects->emptyMessage()->isVisibleTo(subjects));
+    EXPECT_FALSE(boxDrawn());
 }
 
 TEST_F(AIEngineerPanelTest, SettingsWriteThroughAndARefusedChangeShowsTheSettingsInForce)

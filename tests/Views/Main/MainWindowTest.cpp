@@ -773,8 +773,8 @@ TEST_F(MainWindow, TheDirectorPanelClosesWithItsProject)
 {
     // A panel whose switch talks to the director it was opened for.
     int starts = 0;
-    makeAIEngineerPanel
-        = [&starts](director::AIEngineerViewModel& viewModel, production::PreviewProgramManager&) -> QWidget* {
+    makeAIEngineerPanel = [&starts](director::AIEngineerViewModel& viewModel,
+                              production::PreviewProgramManager&) -> QWidget* {
         auto* panel = new QPushButton(QStringLiteral("Run"));
         QObject::connect(panel, &QPushButton::clicked, panel, [&viewModel, &starts] {
             ++starts;
