@@ -4,11 +4,12 @@
     ptz_end_to_end.py BUILD OUT [ACCOUNT-SERVICE-URL]
 
 Signs in, makes a project, makes the test camera a PTZ camera from its tile's "PTZ Control…" at a
-VISCA-over-IP camera on loopback (Test, Save), switches the director on from the toolbar popover
-and its panel, reads the camera "Connected" in the panel, sends it home and asks it to follow;
-the loopback camera must hear moves and its head must arrive. Then closes the project with the
-panel open: the program lives on, the panel is gone, and the reopened project has the camera's PTZ
-settings back. Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
+VISCA-over-IP camera on loopback (Test, Save), takes it to program, switches the director on from
+the toolbar popover and its panel, reads the camera by its name in the panel and "Connected",
+sends it home and asks it to follow; the loopback camera must hear moves and its head must come
+home. Then closes the project with the panel open: the program lives on, the panel is gone, and
+the reopened project has the camera's PTZ settings back. Exit status 0 passed, 1 failed (the
+reason and screenshots in OUT), 77 skipped.
 """
 import os
 import subprocess
@@ -54,7 +55,8 @@ class LoopbackCamera:
 
     def moves(self):
         """The pan-tilt and zoom commands heard (not the inquiries): 81 01 06 .. and 81 01 04 07/47."""
-        return [command for command in self.commands if command.startswith(("810106", "81010407", "81010447"))]
+        moves = ("810106", "81010407", "81010447")
+        return [command for command in self.commands if command.startswith(moves)]
 
     def stop(self, out):
         self.process.kill()
@@ -100,6 +102,14 @@ def open_director(app):
     return panel
 
 
+def overview_names_sources(app, panel):
+    """The camera on program is "Current Program" by its name; no source shows as its id."""
+    app.find("Test Camera", "label", within=panel, timeout=30)
+    raw = [node.name for node in app.nodes(panel) if "camera-" in (node.name or "")]
+    check(not raw, f"the director panel shows sources by their ids: {raw}")
+    app.screenshot("director-overview")
+
+
 def steer(app, panel, camera):
     app.press("Cameras", "push button")
     app.find("Connected", within=panel, timeout=60)
@@ -112,19 +122,18 @@ def steer(app, panel, camera):
     check(all(later <= earlier for earlier, later in zip(travel, travel[1:])),
           f"the head did not come steadily home: {camera.heads}")
     # Follow needs a person tracked on the camera: the test camera's moving pattern shows none.
-    followed = len(camera.moves())
     app.act(app.find("Follow", "push button", within=panel))
+    app.screenshot("director-cameras")
+    following = app.find_now("Stop Follow", "push button", within=panel) is not None
     print(f"loopback camera: {len(camera.commands)} messages, {len(camera.moves())} moves, head from "
           f"{START_HEAD} to {camera.heads[-1][:2]} in {len(camera.heads)} readings; "
-          f"{'no person to follow' if app.find_now('Stop Follow', 'push button', within=panel) is None else 'following'}",
-          flush=True)
-    return followed
+          f"{'following' if following else 'no person to follow'}", flush=True)
 
 
 def close_with_panel_open(app):
     # Without a window manager the panel opens over the menu bar: moved aside, as a user would.
-    found = subprocess.run(["xdotool", "search", "--all", "--pid", str(app.pid), "--name", "^AI Video Engineer$"],
-                           capture_output=True, text=True)
+    found = subprocess.run(["xdotool", "search", "--all", "--pid", str(app.pid), "--name",
+                            "^AI Video Engineer$"], capture_output=True, text=True)
     for window in found.stdout.split():
         subprocess.run(["xdotool", "windowmove", "--sync", window, "900", "400"], check=False, timeout=30)
     show_road.menu_item(app, "File", "Close Project")
@@ -158,7 +167,9 @@ def drive(app, build, out):
         app.sign_in()
         show_road.make_project(app, PROJECT)
         make_ptz_camera(app, camera.port)
+        show_road.take_camera(app)
         panel = open_director(app)
+        overview_names_sources(app, panel)
         steer(app, panel, camera)
         close_with_panel_open(app)
         settings_kept(app, camera.port)
