@@ -10,8 +10,9 @@ namespace tessaroy::app {
 void addDirectorViews(views::MainWindowFactory& factory)
 {
     auto overlays = std::make_shared<views::DirectorOverlayToggle>();
-    factory.makeAIEngineerPanel = [overlays](director::AIEngineerViewModel& viewModel) -> QWidget* {
-        return views::AIEngineerPanel::makeWindow(viewModel, overlays);
+    factory.makeAIEngineerPanel = [overlays](director::AIEngineerViewModel& viewModel,
+                                      production::PreviewProgramManager& switcher) -> QWidget* {
+        return views::AIEngineerPanel::makeWindow(viewModel, overlays, &switcher);
     };
     factory.makeMonitor = [overlays](views::MainWindowFactory::Production& production, bool isPreview) -> QWidget* {
         auto* monitor = new views::BusMonitorView(production, isPreview);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,15 +33,19 @@ QLabel* popoverText(const QString& content, platform::FontRole role, bool second
 
 AIEngineerPopoverContent::AIEngineerPopoverContent(
     production::PreviewProgramManager& switcher, PanelMaker makePanel, QWidget* parent)
-    : QFrame(parent, Qt::Popup)
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_switcher(switcher)
     , m_makePanel(std::move(makePanel))
     , m_engine(switcher, this, [this] { refresh(); })
 {
     setObjectName(QStringLiteral("aiEngineerPopover"));
+    // A window of its own, listed by assistive tools under its title.
+    setWindowTitle(tr("AI Video Engineer"));
+    setAccessibleName(tr("AI Video Engineer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
     setFixedWidth(280);
+    setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
@@ -98,6 +103,23 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     refresh();
 }
 
+bool AIEngineerPopoverContent::event(QEvent* event)
+{
+    // As a popup would: a click into another window ends it.
+    if (event->type() == QEvent::WindowDeactivate)
+        close();
+    return QFrame::event(event);
+}
+
+void AIEngineerPopoverContent::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
 void AIEngineerPopoverContent::refresh()
 {
     const bool enabled = m_switcher.aiEngineerEnabled;
@@ -128,7 +150,7 @@ void AIEngineerPopoverContent::refresh()
 void AIEngineerPopoverContent::openFullPanel()
 {
     const auto& viewModel = m_switcher.aiEngineer.get();
-    QWidget* panel = viewModel && m_makePanel ? m_makePanel(*viewModel) : nullptr;
+    QWidget* panel = viewModel && m_makePanel ? m_makePanel(*viewModel, m_switcher) : nullptr;
     if (!panel)
         return;
     // A window of its own, bound to this production's views rather than the main window: the views

@@ -4,7 +4,9 @@
 // director's panel as a window of its own. The switch calls the switcher's setAIEngineerEnabled; without a
 // director it is disabled and says so. The popover follows the switcher's flag and the engine's
 // state. 280 wide.
-// Shown by the toolbar button as a popup; main thread only; the switcher outlives it.
+// Shown by the toolbar button as a frameless tool window rather than a popup, which assistive tools
+// do not see; it closes on Escape and when another window takes the focus. Main thread only; the
+// switcher outlives it.
 #pragma once
 
 #include "Views/Main/AIEngineerEngineWatch.h"
@@ -29,7 +31,8 @@ namespace tessaroy::views {
 class AIEngineerPopoverContent : public QFrame {
     Q_OBJECT
 public:
-    using PanelMaker = std::function<QWidget*(director::AIEngineerViewModel&)>;
+    using PanelMaker
+        = std::function<QWidget*(director::AIEngineerViewModel&, production::PreviewProgramManager&)>;
 
     AIEngineerPopoverContent(
         production::PreviewProgramManager& switcher, PanelMaker makePanel, QWidget* parent = nullptr);
@@ -40,6 +43,10 @@ public:
     QLabel* sourceCount() const { return m_sources; }
     QPushButton* fullPanelButton() const { return m_fullPanel; }
     void openFullPanel();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();

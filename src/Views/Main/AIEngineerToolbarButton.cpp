@@ -5,6 +5,7 @@
 #include "Views/Main/AIEngineerPopoverContent.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QCheckBox>
 #include <QPainter>
 
 namespace tessaroy::views {
@@ -19,7 +20,14 @@ AIEngineerToolbarButton::AIEngineerToolbarButton(
     setObjectName(QStringLiteral("aiEngineerButton"));
     setIcon(platform::SymbolIcon::icon("brain.head.profile"));
     setAutoRaise(true);
-    connect(this, &QToolButton::clicked, this, [this] { showPopover(); });
+    // Reached with Tab and opened with Space like any button.
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (m_popover)
+            m_popover->close();
+        else
+            showPopover();
+    });
     refresh();
 }
 
@@ -38,13 +46,17 @@ void AIEngineerToolbarButton::refresh()
 
 void AIEngineerToolbarButton::showPopover()
 {
-    // It only opens: the popup closes by a click outside it.
     if (m_popover)
         return;
     m_popover = new AIEngineerPopoverContent(m_switcher, m_makePanel, this);
     m_popover->adjustSize();
     m_popover->move(mapToGlobal(QPoint(width() / 2 - m_popover->width() / 2, height())));
     m_popover->show();
+    // Keyboard users land on its switch, or on the popover while the switch is unavailable, so
+    // Escape still closes it.
+    m_popover->activateWindow();
+    QWidget* first = m_popover->enableSwitch();
+    (first->isEnabled() ? first : m_popover.data())->setFocus(Qt::PopupFocusReason);
 }
 
 void AIEngineerToolbarButton::paintEvent(QPaintEvent* event)

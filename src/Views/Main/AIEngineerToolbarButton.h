@@ -1,5 +1,6 @@
 // The automatic director's control in the top toolbar: a brain symbol, green with a green dot while
-// the director's engine runs, with a tooltip naming the state. A click opens its popover below it.
+// the director's engine runs, with a tooltip naming the state. A click (or Space, once Tab has reached
+// it) opens its popover below it, and a second one closes it.
 // It follows the switcher's `aiEngineerEnabled` and its engine. Owned by the toolbar; main thread
 // only; the switcher outlives it.
 #pragma once
@@ -25,7 +26,8 @@ class AIEngineerPopoverContent;
 class AIEngineerToolbarButton : public QToolButton {
     Q_OBJECT
 public:
-    using PanelMaker = std::function<QWidget*(director::AIEngineerViewModel&)>;
+    using PanelMaker
+        = std::function<QWidget*(director::AIEngineerViewModel&, production::PreviewProgramManager&)>;
 
     static inline const QString activeHelp = QStringLiteral("AI Engineer Active - Click to configure");
     static inline const QString inactiveHelp = QStringLiteral("AI Video Engineer - Click to configure");

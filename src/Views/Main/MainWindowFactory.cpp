@@ -143,7 +143,8 @@ MainWindowFactory MainWindowFactory::withStandIns() const
     if (!factory.makeVirtualCameraDemo)
         factory.makeVirtualCameraDemo = []() -> QWidget* { return emptyPanel("virtualCameraDemo"); };
     if (!factory.makeAIEngineerPanel)
-        factory.makeAIEngineerPanel = [](director::AIEngineerViewModel&) -> QWidget* {
+        factory.makeAIEngineerPanel
+            = [](director::AIEngineerViewModel&, production::PreviewProgramManager&) -> QWidget* {
             return emptyPanel("aiEngineerPanel");
         };
     return factory;

@@ -89,7 +89,8 @@ struct MainWindowFactory {
     std::function<QWidget*(Production&)> makeOutputMappingControls;
     std::function<QWidget*(Production&)> makeVirtualProductionView;
     std::function<QWidget*()> makeVirtualCameraDemo;
-    std::function<QWidget*(director::AIEngineerViewModel&)> makeAIEngineerPanel;
+    std::function<QWidget*(director::AIEngineerViewModel&, production::PreviewProgramManager&)>
+        makeAIEngineerPanel;
     // Set by withStandIns(): whether a virtual production view was given. Without one the virtual
     // studio is not built, and its mode is offered disabled with the reason.
     bool hasVirtualStudio = false;

@@ -1,14 +1,18 @@
 #include "Views/Director/Panel/AIEngineerPanel.h"
 #include "Director/DirectorViewModel.h"
+#include "OverlayCanvas.h"
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Ui/AccessibleNames.h"
 #include "Platform/Vision/PeopleAndFaces.h"
+#include "Production/ContentSource.h"
 #include "Support/EventLoop.h"
 #include "Support/ViscaCameraSimulator.h"
 #include "Views/Controls/FloatSlider.h"
 #include "Views/Director/DirectorOverlayToggle.h"
+#include "Views/Director/DirectorSourceNames.h"
+#include "Views/Director/Overlay/DirectorMonitorOverlay.h"
 #include "Views/Director/Panel/CameraConfigCard.h"
 #include "Views/Director/Panel/CamerasTab.h"
 #include "Views/Director/Panel/SettingsSlider.h"
@@ -16,11 +20,14 @@
 #include "Views/Director/Panel/StatusCard.h"
 #include "Views/Director/Panel/SubjectCard.h"
 #include "Views/Director/Panel/SubjectsTab.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -152,6 +159,92 @@ TEST_F(AIEngineerPanelTest, TheOverviewFollowsTheDirectorsState)
     EXPECT_EQ(overview->findChildren<StatusCard*>().front()->value(), "");
 }
 
+TEST(DirectorSourceNamesTest, NamesSourcesAsTheOperatorKnowsThemAndNeverByTheirIds)
+{
+    struct Buses : platform::ObservableObject {
+        DirectorSourceNames::Bus preview {this, production::ContentSource::none()};
+        DirectorSourceNames::Bus program {this, production::ContentSource::none()};
+    } buses;
+    director::AIEngineerState state;
+    state.cameraConfigs = {CameraConfig {.name = "Test Camera", .sourceID = "camera-A1"}};
+    const auto clip = [](QString name) {
+        media::MediaFile file;
+        file.name = std::move(name);
+        return production::ContentSource::media(file);
+    };
+    const production::ContentSource walkers = clip("walkers.avi");
+    const production::ContentSource interview = clip("interview.mp4");
+    buses.preview = walkers;
+    DirectorSourceNames names(state, {&buses.preview, &buses.program});
+    buses.program = interview;
+    buses.program = production::ContentSource::none();
+
+    const struct {
+        QString sourceID;
+        QString name;
+    } cases[] = {
+        {"camera-A1", "Test Camera"},
+        {walkers.id(), "walkers.avi"},
+        {interview.id(), "interview.mp4"}, // left the buses, still known
+        {"camera-B2", "Camera"},
+        {"media-C3-MediaPlayer(0x55d8)", "Clip"},
+        {"virtual-D4", "Virtual Camera"},
+        {"microphone", "Microphone"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(names.nameOf(c.sourceID), c.name) << c.sourceID.toStdString();
+}
+
+TEST_F(AIEngineerPanelTest, SourcesReadByNameReasonsInWordsAndALongNameNeverWidensThePanel)
+{
+    const QString longName
+        = QStringLiteral("Balcony camera above the stage, left of the organ loft, wide lens");
+    viewModel.state.cameraConfigs = {CameraConfig {.name = "Test Camera", .sourceID = "camera-A1"},
+        CameraConfig {.name = longName, .sourceID = "camera-B2"}};
+    viewModel.state.currentProgramSource = QStringLiteral("camera-B2");
+    viewModel.state.lastDecision = DirectorDecision {.toSourceID = "camera-B2",
+        .reason = DirectorDecision::Reason::compositionSwitch,
+        .fromSourceID = "camera-A1",
+        .confidence = 0.8f};
+    viewModel.state.recentDecisions = {*viewModel.state.lastDecision.get()};
+    viewModel.state.shotScores
+        = {director::ShotScore {.sourceID = "camera-B2"}, director::ShotScore {.sourceID = "camera-A1"}};
+    viewModel.state.subjects = {panelSubject("camera-A1")};
+    panel.resize(320, 600);
+    panel.show();
+    settle();
+
+    const QWidget* overview = panel.tabContent();
+    EXPECT_EQ(overview->findChildren<StatusCard*>().front()->value(), longName);
+    const auto fullTexts = [&](const QWidget* root, const QString& objectName) {
+        QStringList texts;
+        for (const QLabel* label : root->findChildren<QLabel*>(objectName))
+            texts << label->accessibleName();
+        return texts;
+    };
+    EXPECT_EQ(fullTexts(overview, "fromSource"), QStringList({"Test Camera"}));
+    EXPECT_EQ(fullTexts(overview, "toSource"), QStringList({longName}));
+    EXPECT_EQ(fullTexts(overview, "scoreSource"), QStringList({longName, "Test Camera"}));
+    EXPECT_EQ(fullTexts(overview, "recentDestination"), QStringList({longName}));
+    EXPECT_EQ(labelTexts(overview, "decisionReason"), QStringList({"Better framing"}));
+    const QLabel* chip = overview->findChild<QLabel*>("toSource");
+    EXPECT_NE(chip->text(), longName) << "cut to its room";
+    EXPECT_TRUE(chip->text().contains(QChar(0x2026)));
+    const auto* area = panel.findChild<QScrollArea*>("aiEngineerTabArea");
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "no sideways scrolling";
+    for (const QLabel* label : panel.findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains("camera-")) << label->text().toStdString();
+
+    auto* subjects = showTab<SubjectsTab>(AIEngineerPanelTab::subjects);
+    settle();
+    ASSERT_EQ(subjects->cards().size(), 1);
+    EXPECT_EQ(fullTexts(subjects, "subjectSource"), QStringList({"Source: Test Camera"}));
+    auto* cameras = showTab<CamerasTab>(AIEngineerPanelTab::cameras);
+    settle();
+    EXPECT_EQ(fullTexts(cameras, "cameraName"), QStringList({"Test Camera", longName}));
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(AIEngineerPanelTest, CamerasFollowTheStateAndTheirButtonsDriveTheDirector)
 {
     test::ViscaCameraSimulator head {clock};
@@ -224,6 +317,35 @@ TEST_F(AIEngineerPanelTest, SubjectsAreListedAndThePrimaryIsChosenByHand)
     EXPECT_EQ(viewModel.state.primarySubjectID.get(), flagged.id);
     EXPECT_FALSE(subjects->cards()[1]->setPrimaryButton()->isVisibleTo(subjects->cards()[1]));
     EXPECT_FALSE(subjects->cards()[0]->isPrimary());
+}
+
+TEST_F(AIEngineerPanelTest, TheSubjectsTabAndTheOverlayShowTheSameSubjects)
+{
+    QWidget monitor;
+    DirectorMonitorOverlay overlay(&monitor, [] { return QRect(0, 0, 200, 100); });
+    overlay.setState(&viewModel.state);
+    overlay.setSourceID(QStringLiteral("camera-A1"));
+    auto* subjects = showTab<SubjectsTab>(AIEngineerPanelTab::subjects);
+    ASSERT_TRUE(subjects);
+    const auto boxDrawn = [&] {
+        const QImage drawn = test::paintedCanvas({200, 100}, [&](QPainter& painter) {
+            overlay.paintContent(painter, {200, 100});
+        });
+        return test::longestRun(drawn, TahoeDesign::SystemColors::green) > 5;
+    };
+    EXPECT_TRUE(subjects->emptyMessage()->isVisibleTo(subjects));
+    EXPECT_FALSE(boxDrawn());
+
+    viewModel.state.subjects = {panelSubject("camera-A1"), panelSubject("camera-B2")};
+    settle();
+    EXPECT_EQ(subjects->cards().size(), 2);
+    EXPECT_FALSE(subjects->emptyMessage()->isVisibleTo(subjects));
+    EXPECT_TRUE(boxDrawn()) << "the program camera's subject is boxed";
+
+    viewModel.state.subjects = QList<director::Subject>();
+    settle();
+    EXPECT_TRUE(subjects->emptyMessage()->isVisibleTo(subjects));
+    EXPECT_FALSE(boxDrawn());
 }
 
 TEST_F(AIEngineerPanelTest, SettingsWriteThroughAndARefusedChangeShowsTheSettingsInForce)

@@ -11,6 +11,7 @@
 #include "Views/Director/Overlay/ScoreBar.h"
 #include "Views/Director/Overlay/ShotScoreOverlay.h"
 #include "Views/Director/Overlay/SubjectBoundingBox.h"
+#include "Views/Director/SourceAudio.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST(AudioLevelOverlayPaint, LightsTheSegmentsBelowTheLoudness)
         director::AudioState state;
         state.sourceID = "cam1";
         state.loudness = c.loudness;
-        const AudioLevelOverlay meter({{"cam1", state}}, "cam1");
+        const AudioLevelOverlay meter(state);
         const QImage canvas = paintedCanvas({80, 40}, [&](QPainter& painter) { meter.paint(painter, {0, 0}); });
         // Segment i spans x 8 + 6i .. 8 + 6i + 4 on row 16.
         int green = 0, yellow = 0, red = 0;
@@ -180,7 +181,34 @@ TEST(AudioLevelOverlayPaint, LightsTheSegmentsBelowTheLoudness)
         EXPECT_EQ(yellow, c.yellow);
         EXPECT_EQ(red, c.red);
     }
-    EXPECT_TRUE(AudioLevelOverlay({}, "cam1").size().isEmpty());
+}
+
+TEST(NoAudioOverlays, ASourceWithoutSoundReadsNoAudioInItsMeterAndItsScore)
+{
+    director::AIEngineerState state;
+    director::AudioState heard;
+    heard.loudness = 0.6f;
+    state.audioStates = {{"mic", heard}};
+    ASSERT_TRUE(heardAudio(state, "mic"));
+    ASSERT_FALSE(heardAudio(state, "cam1"));
+
+    const AudioLevelOverlay silent(heardAudio(state, "cam1"));
+    EXPECT_EQ(silent.caption(), "No audio");
+    const QImage plate = paintedCanvas({120, 40}, [&](QPainter& painter) { silent.paint(painter, {0, 0}); });
+    EXPECT_GT(plate.pixelColor(4, int(silent.size().height() / 2)).alpha(), 100) << "a plate, not nothing";
+    EXPECT_EQ(test::longestRun(plate, TahoeDesign::withOpacity(Colors::gray, 0.3)), 0) << "no meter of zero";
+    EXPECT_EQ(AudioLevelOverlay(heardAudio(state, "mic")).caption(), "");
+
+    // The audio term of a silent source's score is no bar of 0.5 but the words.
+    director::ShotScore score;
+    score.audioScore = 0.5f;
+    const QImage card = paintedCanvas({100, 100}, [&](QPainter& painter) {
+        ShotScoreOverlay(score, {}, heardAudio(state, "cam1").has_value()).paint(painter, {0, 0});
+    });
+    EXPECT_EQ(test::longestRun(card, Colors::yellow), 0);
+    EXPECT_EQ(ScoreBar("A", std::nullopt).caption(), "No audio");
+    EXPECT_EQ(ScoreBar("A", std::nullopt).fillWidth(66), 0);
+    EXPECT_EQ(ScoreBar("A", 0.5f).caption(), "");
 }
 
 TEST(PTZStatusOverlayText, ReadoutFollowsPrintfSigns)
@@ -194,7 +222,7 @@ TEST(PTZStatusOverlayText, ReadoutFollowsPrintfSigns)
 TEST(CompositeOverlayPaint, DrawsOnlyItsSourceAndThePTZPlateOnlyForAPTZCamera)
 {
     director::AIEngineerState state;
-    const director::Subject other = overlaySubject("Person", {0.05, 0.05, 0.3, 0.3}, "cam2");
+    const director::Subject other = overlaySubject("Person", {0.05, 0.65, 0.3, 0.3}, "cam2");
     state.subjects = {overlaySubject("Face", {0.4, 0.55, 0.3, 0.3}), other};
     state.primarySubjectID = other.id;
     state.ptzFollowing = {{"cam1", true}};
@@ -207,9 +235,9 @@ TEST(CompositeOverlayPaint, DrawsOnlyItsSourceAndThePTZPlateOnlyForAPTZCamera)
         });
     };
     QImage canvas = paint(true);
-    // cam1's face spans x 80..140, y 15..45; cam2's person would be at x 10..70, y 65..95.
+    // cam1's face spans x 80..140, y 15..45; cam2's person would be at x 10..70, y 5..35.
     EXPECT_TRUE(isColour(canvas, 80, 30, Colors::blue));
-    EXPECT_EQ(canvas.pixelColor(10, 80).alpha(), 0);
+    EXPECT_EQ(canvas.pixelColor(10, 20).alpha(), 0);
     EXPECT_EQ(canvas.pixelColor(190, 4).alpha(), 0) << "not a PTZ camera: no status plate";
 
     state.cameraConfigs = {director::CameraConfig {.sourceID = "cam1", .isPTZ = true}};

@@ -170,7 +170,8 @@ protected:
     bool withVirtualStudio = true;
     bool withVirtualCameraDemo = false;
     // Unset: the factory's stand-in panel.
-    std::function<QWidget*(director::AIEngineerViewModel&)> makeAIEngineerPanel;
+    std::function<QWidget*(director::AIEngineerViewModel&, production::PreviewProgramManager&)>
+        makeAIEngineerPanel;
 };
 
 } // namespace tessaroy::test

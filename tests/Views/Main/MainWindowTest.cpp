@@ -39,6 +39,7 @@
 #include "Views/ViewMotionOn.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -738,11 +739,42 @@ TEST_F(MainWindow, TheStudioSheetLoadsAStudioAndTheDirectorPopoverSwitchesIt)
     EXPECT_EQ(director->popover()->fullPanelButton()->text(), QStringLiteral("Open Director Panel…"));
 }
 
+TEST_F(MainWindow, TheDirectorPopoverIsReachedFromTheKeyboardAndListedForAssistiveTools)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    view.show();
+    ASSERT_TRUE(running());
+    auto* director = view.toolbar()->findChild<AIEngineerToolbarButton*>();
+    ASSERT_TRUE(director);
+    EXPECT_TRUE(director->focusPolicy() & Qt::TabFocus);
+    director->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(director, Qt::Key_Space);
+    QPointer<AIEngineerPopoverContent> popover = director->popover();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isVisible());
+    // Without a director its switch is unavailable: the keyboard lands on the popover itself.
+    EXPECT_FALSE(popover->enableSwitch()->isEnabled());
+    EXPECT_EQ(popover->focusWidget(), popover.data());
+    // A screen reader finds windows among the application's children, where Qt lists no popup.
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    bool listed = false;
+    for (int index = 0; index < application->childCount(); ++index) {
+        const QAccessibleInterface* window = application->child(index);
+        listed = listed || (window && window->object() == popover.data());
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(popover->accessibleName(), QStringLiteral("AI Video Engineer"));
+    QTest::keyClick(popover, Qt::Key_Escape);
+    EXPECT_TRUE(spinUntil([&] { return popover.isNull(); })) << "Escape closes it";
+}
+
 TEST_F(MainWindow, TheDirectorPanelClosesWithItsProject)
 {
     // A panel whose switch talks to the director it was opened for.
     int starts = 0;
-    makeAIEngineerPanel = [&starts](director::AIEngineerViewModel& viewModel) -> QWidget* {
+    makeAIEngineerPanel = [&starts](director::AIEngineerViewModel& viewModel,
+                              production::PreviewProgramManager&) -> QWidget* {
         auto* panel = new QPushButton(QStringLiteral("Run"));
         QObject::connect(panel, &QPushButton::clicked, panel, [&viewModel, &starts] {
             ++starts;

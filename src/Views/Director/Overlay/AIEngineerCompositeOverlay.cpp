@@ -5,13 +5,14 @@
 #include "Views/Director/Overlay/AudioLevelOverlay.h"
 #include "Views/Director/Overlay/PTZStatusOverlay.h"
 #include "Views/Director/Overlay/ShotScoreOverlay.h"
+#include "Views/Director/SourceAudio.h"
 
 #include <algorithm>
 
 namespace tessaroy::views {
 
-AIEngineerCompositeOverlay::AIEngineerCompositeOverlay(const director::AIEngineerState& state, QString sourceID,
-    bool showSubjects, bool showAudio, bool showPTZ, bool showScore)
+AIEngineerCompositeOverlay::AIEngineerCompositeOverlay(const director::AIEngineerState& state,
+    QString sourceID, bool showSubjects, bool showAudio, bool showPTZ, bool showScore)
     : state_(state)
     , sourceID_(std::move(sourceID))
     , showSubjects_(showSubjects)
@@ -23,8 +24,9 @@ AIEngineerCompositeOverlay::AIEngineerCompositeOverlay(const director::AIEnginee
 
 bool AIEngineerCompositeOverlay::isPTZCamera() const
 {
-    return std::ranges::any_of(state_.cameraConfigs.get(),
-        [this](const director::CameraConfig& config) { return config.sourceID == sourceID_ && config.isPTZ; });
+    return std::ranges::any_of(state_.cameraConfigs.get(), [this](const director::CameraConfig& config) {
+        return config.sourceID == sourceID_ && config.isPTZ;
+    });
 }
 
 void AIEngineerCompositeOverlay::paint(QPainter& painter, QSizeF size) const
@@ -35,15 +37,17 @@ void AIEngineerCompositeOverlay::paint(QPainter& painter, QSizeF size) const
             if (subject.sourceID == sourceID_)
                 subjects.append(subject);
         }
-        AIEngineerOverlay(std::move(subjects), state_.primarySubjectID, true, true, true).paint(painter, size);
+        AIEngineerOverlay(std::move(subjects), state_.primarySubjectID, true, true, true)
+            .paint(painter, size);
     }
     if (showAudio_) {
-        const AudioLevelOverlay audio(state_.audioStates, sourceID_);
+        const AudioLevelOverlay audio(heardAudio(state_, sourceID_));
         audio.paint(painter, {0, size.height() - audio.size().height()});
     }
     if (showPTZ_ && isPTZCamera()) {
         const auto position = state_.ptzPositions->constFind(sourceID_);
-        const PTZStatusOverlay status(position == state_.ptzPositions->cend() ? std::nullopt : std::optional(*position),
+        const PTZStatusOverlay status(
+            position == state_.ptzPositions->cend() ? std::nullopt : std::optional(*position),
             state_.ptzFollowing->value(sourceID_, false), state_.ptzConnected->value(sourceID_, false));
         status.paint(painter, {size.width() - cornerInset - status.size().width(), cornerInset});
     }
@@ -52,9 +56,11 @@ void AIEngineerCompositeOverlay::paint(QPainter& painter, QSizeF size) const
         const auto first = std::ranges::find_if(
             scores, [this](const director::ShotScore& score) { return score.sourceID == sourceID_; });
         if (first != scores.cend()) {
-            const ShotScoreOverlay card(*first, weightsInForce(state_));
+            const ShotScoreOverlay card(
+                *first, weightsInForce(state_), heardAudio(state_, sourceID_).has_value());
             const QSizeF extent = card.size();
-            card.paint(painter, {size.width() - cornerInset - extent.width(), size.height() - cornerInset - extent.height()});
+            card.paint(painter,
+                {size.width() - cornerInset - extent.width(), size.height() - cornerInset - extent.height()});
         }
     }
 }

@@ -1,12 +1,11 @@
 // One source's sound as the director hears it: a meter of ten segments lit below its loudness,
-// with a "SPEAKING" badge under it while the analysis reports speech. Nothing for a source without
-// an audio state. A value; main thread.
+// with a "SPEAKING" badge under it while the analysis reports speech; "No audio" on a plate for a
+// source whose sound is not measured. A value; main thread.
 #pragma once
 
 #include "Director/Model/AudioState.h"
 
 #include <QColor>
-#include <QHash>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -19,9 +18,11 @@ namespace tessaroy::views {
 
 class AudioLevelOverlay {
 public:
-    AudioLevelOverlay(QHash<QString, director::AudioState> audioStates, QString sourceID);
+    // `heard`: what was measured of the source, nothing when it has no sound.
+    explicit AudioLevelOverlay(std::optional<director::AudioState> heard);
 
-    // Empty without a state for the source.
+    // "No audio" without a measured sound, otherwise empty.
+    QString caption() const;
     QSizeF size() const;
     void paint(QPainter& painter, QPointF topLeft) const;
 

@@ -1,6 +1,7 @@
 #include "Views/Director/Overlay/ScoreBar.h"
 
 #include "Views/Director/Overlay/OverlayDrawing.h"
+#include "Views/Director/SourceAudio.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QFontMetricsF>
@@ -12,7 +13,7 @@
 
 namespace tessaroy::views {
 
-ScoreBar::ScoreBar(QString label, float value)
+ScoreBar::ScoreBar(QString label, std::optional<float> value)
     : label_(std::move(label))
     , value_(value)
 {
@@ -21,18 +22,24 @@ ScoreBar::ScoreBar(QString label, float value)
 QColor ScoreBar::barColor() const
 {
     using Colors = TahoeDesign::SystemColors;
-    if (value_ > 0.7f)
+    const float value = value_.value_or(0);
+    if (value > 0.7f)
         return Colors::green;
-    if (value_ > 0.4f)
+    if (value > 0.4f)
         return Colors::yellow;
     return Colors::red;
 }
 
+QString ScoreBar::caption() const
+{
+    return value_ ? QString() : noAudioText();
+}
+
 qreal ScoreBar::fillWidth(qreal trackWidth) const
 {
-    if (std::isnan(value_))
+    if (!value_ || std::isnan(*value_))
         return 0;
-    return std::clamp(trackWidth * static_cast<qreal>(value_), 0.0, trackWidth);
+    return std::clamp(trackWidth * static_cast<qreal>(*value_), 0.0, trackWidth);
 }
 
 qreal ScoreBar::height() const
@@ -48,6 +55,12 @@ void ScoreBar::paint(QPainter& painter, QRectF row) const
     painter.drawText(QRectF(row.left(), row.top(), labelWidth, row.height()), Qt::AlignCenter, label_);
     const QRectF track(row.left() + labelWidth + spacing, row.center().y() - barHeight / 2,
         row.width() - labelWidth - spacing, barHeight);
+    if (!value_) {
+        painter.drawText(QRectF(track.left(), row.top(), track.width(), row.height()),
+            Qt::AlignVCenter | Qt::AlignLeft, caption());
+        painter.restore();
+        return;
+    }
     QPainterPath clip;
     clip.addRoundedRect(track, 2, 2);
     painter.setRenderHint(QPainter::Antialiasing);

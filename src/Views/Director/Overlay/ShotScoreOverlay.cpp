@@ -18,10 +18,12 @@ namespace {
 constexpr qreal scoreRowSpacing = 4;
 constexpr qreal scoreBarSpacing = 2;
 
-std::array<ScoreBar, 4> scoreBars(const director::ShotScore& score)
+std::array<ScoreBar, 4> scoreBars(const director::ShotScore& score, bool audioHeard)
 {
-    return {ScoreBar(QStringLiteral("S"), score.subjectScore), ScoreBar(QStringLiteral("A"), score.audioScore),
-        ScoreBar(QStringLiteral("C"), score.compositionScore), ScoreBar(QStringLiteral("M"), score.motionScore)};
+    return {ScoreBar(QStringLiteral("S"), score.subjectScore),
+        ScoreBar(QStringLiteral("A"), audioHeard ? std::optional(score.audioScore) : std::nullopt),
+        ScoreBar(QStringLiteral("C"), score.compositionScore),
+        ScoreBar(QStringLiteral("M"), score.motionScore)};
 }
 
 qreal scoreHeaderHeight()
@@ -32,9 +34,10 @@ qreal scoreHeaderHeight()
 
 } // namespace
 
-ShotScoreOverlay::ShotScoreOverlay(director::ShotScore score, director::ShotWeights weights)
+ShotScoreOverlay::ShotScoreOverlay(director::ShotScore score, director::ShotWeights weights, bool audioHeard)
     : score_(std::move(score))
     , weights_(weights)
+    , audioHeard_(audioHeard)
 {
 }
 
@@ -46,7 +49,7 @@ QString ShotScoreOverlay::totalText() const
 QSizeF ShotScoreOverlay::size() const
 {
     qreal height = scoreHeaderHeight() + scoreRowSpacing;
-    for (const ScoreBar& bar : scoreBars(score_))
+    for (const ScoreBar& bar : scoreBars(score_, audioHeard_))
         height += bar.height();
     height += 3 * scoreBarSpacing;
     return {contentWidth + 2 * padding, height + 2 * padding};
@@ -63,12 +66,13 @@ void ShotScoreOverlay::paint(QPainter& painter, QPointF topLeft) const
     const qreal header = scoreHeaderHeight();
     painter.setPen(Qt::white);
     painter.setFont(overlay::font(9, QFont::Bold));
-    painter.drawText(QRectF(left, y, contentWidth, header), Qt::AlignVCenter | Qt::AlignLeft, QObject::tr("SCORE"));
+    painter.drawText(
+        QRectF(left, y, contentWidth, header), Qt::AlignVCenter | Qt::AlignLeft, QObject::tr("SCORE"));
     painter.setFont(overlay::font(11, QFont::Bold));
     painter.drawText(QRectF(left, y, contentWidth, header), Qt::AlignVCenter | Qt::AlignRight, totalText());
     y += header + scoreRowSpacing;
     painter.restore();
-    for (const ScoreBar& bar : scoreBars(score_)) {
+    for (const ScoreBar& bar : scoreBars(score_, audioHeard_)) {
         bar.paint(painter, QRectF(left, y, contentWidth, bar.height()));
         y += bar.height() + scoreBarSpacing;
     }

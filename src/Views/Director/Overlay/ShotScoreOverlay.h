@@ -1,5 +1,6 @@
 // A source's score as a small dark card: "SCORE" with the total as a rounded percentage, and bars
-// for the subject, audio, composition and motion components. 92 wide. A value; main thread.
+// for the subject, audio ("No audio" for a source without sound), composition and motion
+// components. 92 wide. A value; main thread.
 #pragma once
 
 #include "Director/Model/ShotScore.h"
@@ -16,8 +17,9 @@ public:
     static constexpr qreal contentWidth = 80;
     static constexpr qreal padding = 6;
 
-    // The total is taken with `weights`, the weights in force.
-    ShotScoreOverlay(director::ShotScore score, director::ShotWeights weights);
+    // The total is taken with `weights`, the weights in force; `audioHeard` says whether the source's
+    // sound was measured.
+    ShotScoreOverlay(director::ShotScore score, director::ShotWeights weights, bool audioHeard = true);
 
     QString totalText() const;
     QSizeF size() const;
@@ -26,6 +28,7 @@ public:
 private:
     director::ShotScore score_;
     director::ShotWeights weights_;
+    bool audioHeard_;
 };
 
 } // namespace tessaroy::views

@@ -1,7 +1,9 @@
 #include "Views/Director/Panel/AIEngineerPanel.h"
 
 #include "Director/AIEngineerViewModel.h"
+#include "Production/PreviewProgramManager.h"
 #include "Views/Director/DirectorOverlayToggle.h"
+#include "Views/Director/DirectorSourceNames.h"
 #include "Views/Director/Panel/CamerasTab.h"
 #include "Views/Director/Panel/OverviewTab.h"
 #include "Views/Director/Panel/PanelStyle.h"
@@ -38,10 +40,15 @@ QWidget* panelTab(Tab* tab, std::function<void()>& refresh)
 
 } // namespace
 
-AIEngineerPanel::AIEngineerPanel(
-    director::AIEngineerViewModel& viewModel, std::shared_ptr<DirectorOverlayToggle> overlays, QWidget* parent)
+AIEngineerPanel::AIEngineerPanel(director::AIEngineerViewModel& viewModel,
+    std::shared_ptr<DirectorOverlayToggle> overlays, production::PreviewProgramManager* switcher,
+    QWidget* parent)
     : QWidget(parent)
     , viewModel_(viewModel)
+    , names_(new DirectorSourceNames(viewModel.state,
+          switcher ? QList<DirectorSourceNames::Bus*> {&switcher->previewSource, &switcher->programSource}
+                   : QList<DirectorSourceNames::Bus*> {},
+          this))
     , overlays_(std::move(overlays))
     , refreshSoon_(this, [this] { refresh(); })
 {
@@ -116,10 +123,11 @@ AIEngineerPanel::AIEngineerPanel(
     refresh();
 }
 
-AIEngineerPanel* AIEngineerPanel::makeWindow(
-    director::AIEngineerViewModel& viewModel, std::shared_ptr<DirectorOverlayToggle> overlays, QWidget* parent)
+AIEngineerPanel* AIEngineerPanel::makeWindow(director::AIEngineerViewModel& viewModel,
+    std::shared_ptr<DirectorOverlayToggle> overlays, production::PreviewProgramManager* switcher,
+    QWidget* parent)
 {
-    auto* window = new AIEngineerPanel(viewModel, std::move(overlays), parent);
+    auto* window = new AIEngineerPanel(viewModel, std::move(overlays), switcher, parent);
     window->setWindowFlag(Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(tr("AI Video Engineer"));
@@ -143,20 +151,21 @@ void AIEngineerPanel::selectTab(AIEngineerPanelTab tab)
 void AIEngineerPanel::showTab()
 {
     for (auto [tab, button] : tabButtons_.asKeyValueRange()) {
-        const QColor fill = tab == selectedTab_ ? TahoeDesign::withOpacity(panel::accentColour(), 0.2) : QColor(Qt::transparent);
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; border: none; border-radius: 4px; padding: 6px 12px; }")
-                .arg(panel::cssColour(fill)));
+        const QColor fill = tab == selectedTab_ ? TahoeDesign::withOpacity(panel::accentColour(), 0.2)
+                                                : QColor(Qt::transparent);
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { background: %1; border: none; border-radius: 4px; padding: 6px 12px; }")
+                                  .arg(panel::cssColour(fill)));
     }
     switch (selectedTab_) {
     case AIEngineerPanelTab::overview:
-        content_ = panelTab(new OverviewTab(viewModel_.state), refreshContent_);
+        content_ = panelTab(new OverviewTab(viewModel_.state, *names_), refreshContent_);
         break;
     case AIEngineerPanelTab::cameras:
         content_ = panelTab(new CamerasTab(viewModel_), refreshContent_);
         break;
     case AIEngineerPanelTab::subjects:
-        content_ = panelTab(new SubjectsTab(viewModel_), refreshContent_);
+        content_ = panelTab(new SubjectsTab(viewModel_, *names_), refreshContent_);
         break;
     case AIEngineerPanelTab::settings:
         content_ = panelTab(new SettingsTab(viewModel_), refreshContent_);

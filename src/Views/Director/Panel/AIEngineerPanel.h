@@ -2,8 +2,10 @@
 // ("Active" or "Inactive") and a switch that starts and stops it, the overlay switch of the program
 // monitor when there is one, a row of four tab buttons, and the selected tab's content in a scroll
 // area (only that tab is built). Every change the state announces refreshes the header and the
-// shown tab once, a turn later. It talks only to the view model it is given, which must outlive
-// it; closing it leaves the director as it was. Main thread only.
+// shown tab once, a turn later. Sources are shown by the names the operator knows them by, learnt
+// from the director's cameras and the switcher's buses. It talks only to the view model it is given;
+// the view model and the switcher must outlive it, and closing it leaves the director as it was.
+// Main thread only.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -24,23 +26,29 @@ class QScrollArea;
 namespace tessaroy::director {
 class AIEngineerViewModel;
 }
+namespace tessaroy::production {
+class PreviewProgramManager;
+}
 
 namespace tessaroy::views {
 
 class DirectorOverlayToggle;
+class DirectorSourceNames;
 
 class AIEngineerPanel final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int minimumPanelWidth = 300;
 
-    // Without `overlays` the panel offers no overlay switch.
+    // Without `overlays` the panel offers no overlay switch; without `switcher` only cameras have names.
     explicit AIEngineerPanel(director::AIEngineerViewModel& viewModel,
-        std::shared_ptr<DirectorOverlayToggle> overlays = nullptr, QWidget* parent = nullptr);
+        std::shared_ptr<DirectorOverlayToggle> overlays = nullptr,
+        production::PreviewProgramManager* switcher = nullptr, QWidget* parent = nullptr);
 
     // A panel of its own window, "AI Video Engineer", at least 600 by 500, released when closed.
     static AIEngineerPanel* makeWindow(director::AIEngineerViewModel& viewModel,
-        std::shared_ptr<DirectorOverlayToggle> overlays, QWidget* parent = nullptr);
+        std::shared_ptr<DirectorOverlayToggle> overlays, production::PreviewProgramManager* switcher,
+        QWidget* parent = nullptr);
 
     AIEngineerPanelTab selectedTab() const { return selectedTab_; }
     void selectTab(AIEngineerPanelTab tab);
@@ -55,6 +63,7 @@ private:
     void showTab();
 
     director::AIEngineerViewModel& viewModel_;
+    DirectorSourceNames* names_;
     AIEngineerPanelTab selectedTab_ = AIEngineerPanelTab::overview;
     QLabel* status_;
     QCheckBox* runSwitch_;

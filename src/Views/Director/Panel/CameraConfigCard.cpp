@@ -1,5 +1,6 @@
 #include "Views/Director/Panel/CameraConfigCard.h"
 
+#include "Views/Controls/ElidedLabel.h"
 #include "Views/Director/DirectorPercent.h"
 #include "Views/Director/Panel/PanelStyle.h"
 #include "Views/Style/TahoeDesign.h"
@@ -32,14 +33,13 @@ CameraConfigCard::CameraConfigCard(Values values, Actions actions, QWidget* pare
 
     auto* header = new QHBoxLayout;
     auto* names = new QVBoxLayout;
-    name_ = panel::text(QString(), FontRole::body, {}, QFont::Medium);
+    name_ = panel::elidedText(QString(), FontRole::body, {}, QFont::Medium);
     name_->setObjectName(QStringLiteral("cameraName"));
     source_ = panel::text(QString(), FontRole::caption, panel::secondaryColour());
     source_->setObjectName(QStringLiteral("cameraSource"));
     names->addWidget(name_);
     names->addWidget(source_);
-    header->addLayout(names);
-    header->addStretch();
+    header->addLayout(names, 1);
     live_ = panel::badge(tr("LIVE"), FontRole::caption, TahoeDesign::SystemColors::red, 6, 2);
     live_->setObjectName(QStringLiteral("liveBadge"));
     header->addWidget(live_, 0, Qt::AlignTop);
@@ -109,22 +109,30 @@ void CameraConfigCard::display(const Values& values)
 {
     const bool live = values.isCurrentProgram;
     panel::setCardLook(*this,
-        live ? TahoeDesign::withOpacity(panel::accentColour(), 0.1) : TahoeDesign::withOpacity(panel::secondaryColour(), 0.05),
+        live ? TahoeDesign::withOpacity(panel::accentColour(), 0.1)
+             : TahoeDesign::withOpacity(panel::secondaryColour(), 0.05),
         8, live ? panel::accentColour() : QColor());
-    name_->setText(values.config.name);
-    source_->setText(values.config.sourceID);
+    name_->setFullText(values.config.name);
+    // Where a PTZ camera is reached; the source's id means nothing to the operator.
+    const director::CameraConfig& config = values.config;
+    source_->setVisible(config.isPTZ);
+    source_->setText(config.isPTZ ? tr("VISCA over IP, %1:%2")
+                                        .arg(config.ptzAddress.value_or(QString()))
+                                        .arg(config.ptzPort.value_or(0))
+                                  : QString());
     live_->setVisible(live);
 
     const bool isPTZ = values.config.isPTZ;
     ptzRows_->setVisible(isPTZ);
-    linkDot_->setStyleSheet(
-        cameraDotStyle(values.ptzConnected ? TahoeDesign::SystemColors::green : TahoeDesign::SystemColors::red));
+    linkDot_->setStyleSheet(cameraDotStyle(
+        values.ptzConnected ? TahoeDesign::SystemColors::green : TahoeDesign::SystemColors::red));
     link_->setText(values.ptzConnected ? tr("Connected") : tr("Disconnected"));
     following_->setVisible(values.isFollowing);
     position_->setVisible(values.ptzPosition.has_value());
     if (values.ptzPosition) {
         const director::PTZPosition& at = *values.ptzPosition;
-        position_->setText(QString::asprintf("P: %.1f T: %.1f Z: %.1f", double(at.pan), double(at.tilt), double(at.zoom)));
+        position_->setText(
+            QString::asprintf("P: %.1f T: %.1f Z: %.1f", double(at.pan), double(at.tilt), double(at.zoom)));
     }
 
     scoreRows_->setVisible(values.totalScore.has_value());

@@ -1,4 +1,5 @@
-// One camera the director knows, as a card of the Cameras tab: name and source, "LIVE" with the
+// One camera the director knows, as a card of the Cameras tab: its name (for a PTZ camera, where it
+// is reached), "LIVE" with the
 // accent tint and border while on program; for a PTZ camera its link, follow state and position;
 // its score as a bar and a rounded percentage; "Select", and for a PTZ camera "Follow" or
 // "Stop Follow" and "Home". It shows the values it is given and runs the actions it is given; the
@@ -19,6 +20,8 @@ class QPushButton;
 class QWidget;
 
 namespace tessaroy::views {
+
+class ElidedLabel;
 
 class CameraConfigCard final : public QFrame {
     Q_OBJECT
@@ -53,7 +56,7 @@ private:
     void display(const Values& values);
 
     Values values_;
-    QLabel* name_;
+    ElidedLabel* name_;
     QLabel* source_;
     QLabel* live_;
     QWidget* ptzRows_;

@@ -1,6 +1,7 @@
 #include "Views/Director/Panel/OverviewTab.h"
 
 #include "Director/AIEngineerState.h"
+#include "Views/Director/DirectorSourceNames.h"
 #include "Views/Director/DirectorTotals.h"
 #include "Views/Director/Panel/LastDecisionView.h"
 #include "Views/Director/Panel/PanelStyle.h"
@@ -28,9 +29,11 @@ QHBoxLayout* overviewRow(QWidget* leading, QWidget* trailing)
 
 } // namespace
 
-OverviewTab::OverviewTab(const director::AIEngineerState& state, QWidget* parent)
+OverviewTab::OverviewTab(
+    const director::AIEngineerState& state, const DirectorSourceNames& names, QWidget* parent)
     : QWidget(parent)
     , state_(state)
+    , names_(names)
 {
     setObjectName(QStringLiteral("overviewContent"));
     column_ = new QVBoxLayout(this);
@@ -38,7 +41,8 @@ OverviewTab::OverviewTab(const director::AIEngineerState& state, QWidget* parent
     column_->setContentsMargins(16, 16, 16, 16);
     program_ = new StatusCard(QStringLiteral("Current Program"), QString(), QStringLiteral("video.fill"));
     tracked_ = new StatusCard(QStringLiteral("Tracked Subjects"), QString(), QStringLiteral("person.2.fill"));
-    autoSwitches_ = new StatusCard(QStringLiteral("Auto Switches"), QString(), QStringLiteral("arrow.triangle.swap"));
+    autoSwitches_
+        = new StatusCard(QStringLiteral("Auto Switches"), QString(), QStringLiteral("arrow.triangle.swap"));
     decisions_ = new StatusCard(QStringLiteral("Total Decisions"), QString(), QStringLiteral("brain"));
     errorMessage_ = panel::text(QString(), platform::FontRole::caption, TahoeDesign::SystemColors::red);
     errorMessage_->setObjectName(QStringLiteral("directorErrorMessage"));
@@ -64,7 +68,9 @@ void OverviewTab::replaceCard(QWidget*& slot, int index, QWidget* card)
 void OverviewTab::refresh()
 {
     // Plain decimal digits in every locale.
-    program_->setValue(state_.currentProgramSource->value_or(QStringLiteral("None")));
+    const std::optional<QString>& program = state_.currentProgramSource;
+    program_->setValue(
+        program ? (program->isEmpty() ? QString() : names_.nameOf(*program)) : QStringLiteral("None"));
     tracked_->setValue(QString::number(state_.trackedSubjectCount));
     autoSwitches_->setValue(QString::number(state_.autoSwitchCount));
     decisions_->setValue(QString::number(state_.totalDecisions));
@@ -77,18 +83,21 @@ void OverviewTab::refresh()
     int index = 3;
     if (state_.lastDecision.get() != shownLastDecision_) {
         shownLastDecision_ = state_.lastDecision;
-        replaceCard(lastDecision_, index, shownLastDecision_ ? new LastDecisionView(*shownLastDecision_) : nullptr);
+        replaceCard(lastDecision_, index,
+            shownLastDecision_ ? new LastDecisionView(*shownLastDecision_, names_) : nullptr);
     }
     index += lastDecision_ ? 1 : 0;
     const std::pair scores {state_.shotScores.get(), weightsInForce(state_)};
     if (scores != shownScores_) {
         shownScores_ = scores;
-        replaceCard(scores_, index, scores.first.isEmpty() ? nullptr : new ShotScoresView(scores.first, scores.second));
+        replaceCard(scores_, index,
+            scores.first.isEmpty() ? nullptr : new ShotScoresView(scores.first, scores.second, names_));
     }
     index += scores_ ? 1 : 0;
     if (state_.recentDecisions.get() != shownRecent_) {
         shownRecent_ = state_.recentDecisions;
-        replaceCard(recent_, index, shownRecent_->isEmpty() ? nullptr : new RecentDecisionsView(*shownRecent_));
+        replaceCard(recent_, index,
+            shownRecent_->isEmpty() ? nullptr : new RecentDecisionsView(*shownRecent_, names_));
     }
 }
 

@@ -1,5 +1,5 @@
-// The director panel's Overview: the director's last error when it has one, four status cards (the program
-// source as the director sees it, tracked subjects, automatic switches, all decisions), then, each only when
+// The director panel's Overview: the director's last error when it has one, four status cards (the name of
+// the source on program, tracked subjects, automatic switches, all decisions), then, each only when
 // there is something to show, the last decision, the shot scores and the recent decisions. Reads the state on
 // each refresh; the lower cards are built anew only when what they show changed. Main thread only.
 #pragma once
@@ -20,12 +20,14 @@ class AIEngineerState;
 
 namespace tessaroy::views {
 
+class DirectorSourceNames;
 class StatusCard;
 
 class OverviewTab final : public QWidget {
     Q_OBJECT
 public:
-    explicit OverviewTab(const director::AIEngineerState& state, QWidget* parent = nullptr);
+    OverviewTab(
+        const director::AIEngineerState& state, const DirectorSourceNames& names, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -34,6 +36,7 @@ private:
     void replaceCard(QWidget*& slot, int index, QWidget* card);
 
     const director::AIEngineerState& state_;
+    const DirectorSourceNames& names_;
     QVBoxLayout* column_;
     StatusCard* program_;
     StatusCard* tracked_;

@@ -1,5 +1,6 @@
 #include "Views/Director/Panel/PanelStyle.h"
 
+#include "Views/Controls/ElidedLabel.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QFrame>
@@ -27,16 +28,33 @@ QColor accentColour()
     return TahoeDesign::SystemColors::accent;
 }
 
-QLabel* text(const QString& content, platform::FontRole role, QColor colour, QFont::Weight weight)
+namespace {
+
+template<typename Label>
+Label* styled(Label* label, platform::FontRole role, QColor colour, QFont::Weight weight)
 {
-    auto* label = new QLabel(content);
-    label->setTextFormat(Qt::PlainText);
     QFont font = platform::font(role);
     if (weight != QFont::Normal)
         font.setWeight(weight);
     label->setFont(font);
     if (colour.isValid())
         setColour(*label, colour);
+    return label;
+}
+
+} // namespace
+
+QLabel* text(const QString& content, platform::FontRole role, QColor colour, QFont::Weight weight)
+{
+    auto* label = new QLabel(content);
+    label->setTextFormat(Qt::PlainText);
+    return styled(label, role, colour, weight);
+}
+
+ElidedLabel* elidedText(const QString& content, platform::FontRole role, QColor colour, QFont::Weight weight)
+{
+    auto* label = styled(new ElidedLabel(Qt::ElideMiddle), role, colour, weight);
+    label->setFullText(content);
     return label;
 }
 
@@ -55,7 +73,8 @@ void setCardLook(QFrame& card, QColor fill, int radius, QColor border)
     card.setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; border: %4; }")
                            .arg(card.objectName(), cssColour(fill))
                            .arg(radius)
-                           .arg(border.isValid() ? QStringLiteral("2px solid ") + cssColour(border) : QStringLiteral("none")));
+                           .arg(border.isValid() ? QStringLiteral("2px solid ") + cssColour(border)
+                                                 : QStringLiteral("none")));
 }
 
 QVBoxLayout* titledCardColumn(QFrame& card, const QString& objectName, const QString& title)
@@ -71,10 +90,11 @@ QVBoxLayout* titledCardColumn(QFrame& card, const QString& objectName, const QSt
 QLabel* badge(const QString& content, platform::FontRole role, QColor fill, int paddingX, int paddingY)
 {
     auto* label = text(content, role, Qt::white, QFont::Bold);
-    label->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; padding: %2px %3px; }")
-                             .arg(cssColour(fill))
-                             .arg(paddingY)
-                             .arg(paddingX));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; padding: %2px %3px; }")
+            .arg(cssColour(fill))
+            .arg(paddingY)
+            .arg(paddingX));
     return label;
 }
 

@@ -11,6 +11,10 @@ class QFrame;
 class QLabel;
 class QVBoxLayout;
 
+namespace tessaroy::views {
+class ElidedLabel;
+}
+
 namespace tessaroy::views::panel {
 
 // A colour as a style sheet writes it, its opacity included.
@@ -18,7 +22,12 @@ QString cssColour(const QColor& colour);
 QColor secondaryColour();
 QColor accentColour();
 // A label in `role`, `colour` (the default text colour when invalid).
-QLabel* text(const QString& content, platform::FontRole role, QColor colour = {}, QFont::Weight weight = QFont::Normal);
+QLabel* text(const QString& content, platform::FontRole role, QColor colour = {},
+    QFont::Weight weight = QFont::Normal);
+// A one-line label for a name that may be long: it is cut with an ellipsis to the room it is given
+// instead of widening the panel, and keeps the whole name as its tooltip and accessible name.
+ElidedLabel* elidedText(const QString& content, platform::FontRole role, QColor colour = {},
+    QFont::Weight weight = QFont::Normal);
 void setColour(QLabel& label, QColor colour);
 // The card look: `fill` behind, corners of `radius`, and a 2-wide `border` when it is valid.
 void setCardLook(QFrame& card, QColor fill, int radius, QColor border = {});

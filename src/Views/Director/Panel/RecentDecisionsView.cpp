@@ -1,5 +1,7 @@
 #include "Views/Director/Panel/RecentDecisionsView.h"
 
+#include "Views/Director/DecisionReasonText.h"
+#include "Views/Director/DirectorSourceNames.h"
 #include "Views/Director/Panel/PanelStyle.h"
 
 #include <QHBoxLayout>
@@ -9,21 +11,25 @@
 
 namespace tessaroy::views {
 
-RecentDecisionsView::RecentDecisionsView(const QList<director::DirectorDecision>& decisions, QWidget* parent)
+RecentDecisionsView::RecentDecisionsView(
+    const QList<director::DirectorDecision>& decisions, const DirectorSourceNames& names, QWidget* parent)
     : QFrame(parent)
 {
-    QVBoxLayout* column = panel::titledCardColumn(*this, QStringLiteral("recentDecisionsView"), tr("Recent Decisions"));
+    QVBoxLayout* column
+        = panel::titledCardColumn(*this, QStringLiteral("recentDecisionsView"), tr("Recent Decisions"));
     const qsizetype first = std::max<qsizetype>(0, decisions.size() - shownCount);
     for (qsizetype index = decisions.size() - 1; index >= first; --index) {
         const director::DirectorDecision& decision = decisions[index];
         auto* row = new QHBoxLayout;
-        auto* destination = panel::text(decision.toSourceID, platform::FontRole::caption);
+        QLabel* destination
+            = panel::elidedText(names.nameOf(decision.toSourceID), platform::FontRole::caption);
         destination->setObjectName(QStringLiteral("recentDestination"));
-        row->addWidget(destination);
-        row->addStretch();
-        row->addWidget(panel::text(director::rawValue(decision.reason), platform::FontRole::caption2, panel::secondaryColour()));
-        row->addWidget(panel::text(QLocale().toString(decision.timestamp.toLocalTime().time(), QLocale::ShortFormat), platform::FontRole::caption2,
-            panel::secondaryColour()));
+        row->addWidget(destination, 1);
+        row->addWidget(panel::text(
+            decisionReasonText(decision.reason), platform::FontRole::caption2, panel::secondaryColour()));
+        row->addWidget(
+            panel::text(QLocale().toString(decision.timestamp.toLocalTime().time(), QLocale::ShortFormat),
+                platform::FontRole::caption2, panel::secondaryColour()));
         column->addLayout(row);
     }
 }

@@ -1,6 +1,7 @@
 #include "Views/Director/Panel/ShotScoresView.h"
 
 #include "Views/Director/DirectorPercent.h"
+#include "Views/Director/DirectorSourceNames.h"
 #include "Views/Director/Panel/PanelStyle.h"
 
 #include <QHBoxLayout>
@@ -10,20 +11,21 @@
 
 namespace tessaroy::views {
 
-ShotScoresView::ShotScoresView(const QList<director::ShotScore>& scores, const director::ShotWeights& weights, QWidget* parent)
+ShotScoresView::ShotScoresView(const QList<director::ShotScore>& scores, const director::ShotWeights& weights,
+    const DirectorSourceNames& names, QWidget* parent)
     : QFrame(parent)
 {
     QVBoxLayout* column = panel::titledCardColumn(*this, QStringLiteral("shotScoresView"), tr("Shot Scores"));
     for (const director::ShotScore& score : scores) {
         const float total = score.totalScore(weights);
         auto* row = new QHBoxLayout;
-        auto* source = panel::text(score.sourceID, platform::FontRole::body);
+        const QString name = names.nameOf(score.sourceID);
+        QLabel* source = panel::elidedText(name, platform::FontRole::body);
         source->setObjectName(QStringLiteral("scoreSource"));
-        row->addWidget(source);
-        row->addStretch();
+        row->addWidget(source, 1);
         auto* bar = new QProgressBar;
         bar->setObjectName(QStringLiteral("scoreBar"));
-        bar->setAccessibleName(score.sourceID);
+        bar->setAccessibleName(name);
         bar->setRange(0, 1000);
         bar->setValue(progressSteps(total, 1000));
         bar->setTextVisible(false);

@@ -1,6 +1,7 @@
 #include "Views/Director/Panel/StatusCard.h"
 
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Controls/ElidedLabel.h"
 #include "Views/Director/Panel/PanelStyle.h"
 #include "Views/Style/TahoeDesign.h"
 
@@ -26,8 +27,7 @@ StatusCard::StatusCard(const QString& title, const QString& value, const QString
     caption->addWidget(title_);
     caption->addStretch();
     column->addLayout(caption);
-    value_ = panel::text(value, platform::FontRole::headline);
-    value_->setWordWrap(true);
+    value_ = panel::elidedText(value, platform::FontRole::headline);
     column->addWidget(value_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
@@ -39,13 +39,12 @@ QString StatusCard::title() const
 
 QString StatusCard::value() const
 {
-    return value_->text();
+    return value_->fullText();
 }
 
 void StatusCard::setValue(const QString& value)
 {
-    if (value_->text() != value)
-        value_->setText(value);
+    value_->setFullText(value);
 }
 
 } // namespace tessaroy::views

@@ -1,10 +1,15 @@
 // A small titled tile of the director's Overview: a symbol and a caption over one figure, already
-// formatted by the caller; it takes the width it is offered. Main thread only.
+// formatted by the caller, on one line, cut with an ellipsis when it is too long; it takes the width
+// it is offered. Main thread only.
 #pragma once
 
 #include <QFrame>
 
 class QLabel;
+
+namespace tessaroy::views {
+class ElidedLabel;
+}
 
 namespace tessaroy::views {
 
@@ -19,7 +24,7 @@ public:
 
 private:
     QLabel* title_;
-    QLabel* value_;
+    ElidedLabel* value_;
 };
 
 } // namespace tessaroy::views

@@ -1,5 +1,6 @@
 #include "Views/Director/Panel/SubjectCard.h"
 
+#include "Views/Controls/ElidedLabel.h"
 #include "Views/Director/DirectorPercent.h"
 #include "Views/Director/Panel/PanelStyle.h"
 #include "Views/Style/TahoeDesign.h"
@@ -11,7 +12,8 @@
 
 namespace tessaroy::views {
 
-SubjectCard::SubjectCard(director::Subject subject, bool isPrimary, std::function<void()> onSetPrimary, QWidget* parent)
+SubjectCard::SubjectCard(director::Subject subject, bool isPrimary, QString sourceName,
+    std::function<void()> onSetPrimary, QWidget* parent)
     : QFrame(parent)
 {
     using platform::FontRole;
@@ -28,26 +30,26 @@ SubjectCard::SubjectCard(director::Subject subject, bool isPrimary, std::functio
     header->addWidget(badge_);
     header->addStretch();
     column->addLayout(header);
-    source_ = panel::text(QString(), FontRole::caption, panel::secondaryColour());
+    source_ = panel::elidedText(QString(), FontRole::caption, panel::secondaryColour());
     source_->setObjectName(QStringLiteral("subjectSource"));
     column->addWidget(source_);
+    // The name may be long: the column takes the room the button leaves, no more.
     confidence_ = panel::text(QString(), FontRole::caption, panel::secondaryColour());
     confidence_->setObjectName(QStringLiteral("subjectConfidence"));
     column->addWidget(confidence_);
-    row->addLayout(column);
-    row->addStretch();
+    row->addLayout(column, 1);
     setPrimary_ = new QPushButton(tr("Set Primary"));
     row->addWidget(setPrimary_);
     connect(setPrimary_, &QPushButton::clicked, this, [run = std::move(onSetPrimary)] { run(); });
-    setValues(subject, isPrimary);
+    setValues(subject, isPrimary, sourceName);
 }
 
-void SubjectCard::setValues(const director::Subject& subject, bool isPrimary)
+void SubjectCard::setValues(const director::Subject& subject, bool isPrimary, const QString& sourceName)
 {
     isPrimary_ = isPrimary;
     label_->setText(subject.label);
     badge_->setVisible(isPrimary);
-    source_->setText(tr("Source: %1").arg(subject.sourceID));
+    source_->setFullText(tr("Source: %1").arg(sourceName));
     confidence_->setText(tr("Confidence: %1").arg(roundedPercentText(subject.confidence)));
     setPrimary_->setVisible(!isPrimary);
     panel::setCardLook(*this,

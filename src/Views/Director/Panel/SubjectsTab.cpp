@@ -2,6 +2,7 @@
 
 #include "Director/AIEngineerViewModel.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Director/DirectorSourceNames.h"
 #include "Views/Director/Panel/PanelStyle.h"
 #include "Views/Director/Panel/SubjectCard.h"
 
@@ -11,9 +12,11 @@
 
 namespace tessaroy::views {
 
-SubjectsTab::SubjectsTab(director::AIEngineerViewModel& viewModel, QWidget* parent)
+SubjectsTab::SubjectsTab(
+    director::AIEngineerViewModel& viewModel, const DirectorSourceNames& names, QWidget* parent)
     : QWidget(parent)
     , viewModel_(viewModel)
+    , names_(names)
 {
     using platform::FontRole;
     setObjectName(QStringLiteral("subjectsContent"));
@@ -61,14 +64,16 @@ void SubjectsTab::refresh()
         for (const director::Subject& subject : subjects) {
             director::AIEngineerViewModel& viewModel = viewModel_;
             const QUuid id = subject.id;
-            auto* card = new SubjectCard(subject, primary == id, [&viewModel, id] { viewModel.setPrimarySubject(id); });
+            auto* card = new SubjectCard(subject, primary == id, names_.nameOf(subject.sourceID),
+                [&viewModel, id] { viewModel.setPrimarySubject(id); });
             cards_.append(card);
             column_->insertWidget(int(cards_.size()) - 1, card);
         }
         shownIDs_ = ids;
     } else {
         for (qsizetype index = 0; index < subjects.size(); ++index)
-            cards_[index]->setValues(subjects[index], primary == subjects[index].id);
+            cards_[index]->setValues(
+                subjects[index], primary == subjects[index].id, names_.nameOf(subjects[index].sourceID));
     }
     empty_->setVisible(subjects.isEmpty());
     autoSelect_->setEnabled(!subjects.isEmpty());

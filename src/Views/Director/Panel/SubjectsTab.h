@@ -1,7 +1,7 @@
 // The director panel's Subjects tab: a card per tracked subject of every source, in the state's
 // order, the one named by the primary identifier marked; a message while there is none; and
 // "Auto-Select Primary", disabled while the list is empty. Cards are kept while the same subjects
-// are listed and given new values in place. Main thread only; the view model outlives it.
+// are listed and given new values in place. Main thread only; the view model and the names outlive it.
 #pragma once
 
 #include <QList>
@@ -17,12 +17,14 @@ class AIEngineerViewModel;
 
 namespace tessaroy::views {
 
+class DirectorSourceNames;
 class SubjectCard;
 
 class SubjectsTab final : public QWidget {
     Q_OBJECT
 public:
-    explicit SubjectsTab(director::AIEngineerViewModel& viewModel, QWidget* parent = nullptr);
+    SubjectsTab(director::AIEngineerViewModel& viewModel, const DirectorSourceNames& names,
+        QWidget* parent = nullptr);
 
     void refresh();
     const QList<SubjectCard*>& cards() const { return cards_; }
@@ -31,6 +33,7 @@ public:
 
 private:
     director::AIEngineerViewModel& viewModel_;
+    const DirectorSourceNames& names_;
     QVBoxLayout* column_;
     QWidget* empty_;
     QPushButton* autoSelect_;
