@@ -434,9 +434,10 @@ QCoro::Task<void> DirectorViewModel::forceSwitch(QString sourceID)
 QCoro::Task<> DirectorViewModel::refreshLoop(platform::CancellationToken token)
 {
     while (!token.isCancelled()) {
-        // A cancelled sleep returns before `this` is touched again.
+        // A sleep that elapsed just before the cancel still says so, and its resume may come after the
+        // view model is gone: the token, held by this frame, is asked before `this` is touched again.
         const bool elapsed = co_await platform::sleepFor(timers_, refreshInterval, token);
-        if (!elapsed)
+        if (!elapsed || token.isCancelled())
             co_return;
         const bool alive = co_await refreshState();
         if (!alive)
