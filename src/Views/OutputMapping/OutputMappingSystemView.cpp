@@ -217,8 +217,8 @@ QGroupBox* OutputMappingSystemView::makeStatusGroup()
     auto* group = systemGroup(tr("System Status"), "systemStatus");
     auto* column = new QVBoxLayout(group);
     column->setSpacing(8);
-    for (const QString& label : {tr("Output Resolution"), tr("Metal Device"), tr("Snap to Edges"), tr("OSC Port"),
-             tr("MIDI Devices")}) {
+    for (const QString& label :
+        {tr("Output Resolution"), tr("Renderer"), tr("Snap to Edges"), tr("OSC Port"), tr("MIDI Devices")}) {
         auto* row = new OutputStatusRow(label);
         statusRows_.append(row);
         column->addWidget(row);

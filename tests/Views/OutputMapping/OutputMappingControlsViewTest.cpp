@@ -85,7 +85,7 @@ TEST_F(OutputMappingControlsViewTest, APresetAppliesWithOneClickAndShowsSelected
     QApplication::processEvents();
     EXPECT_EQ(manager->currentMapping->size, QSizeF(1, 0.5));
     EXPECT_TRUE(topHalf->property("selected").toBool());
-    EXPECT_EQ(view.processing()->text(), QStringLiteral("GPU Active"));
+    EXPECT_EQ(view.processing()->text(), QStringLiteral("Mapping Active"));
 
     manager->saveCurrentAsPreset(QStringLiteral("Stage"), std::nullopt);
     QApplication::processEvents();
