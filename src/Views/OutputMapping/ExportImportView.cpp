@@ -1,5 +1,7 @@
 #include "Views/OutputMapping/ExportImportView.h"
 
+#include "Views/Shell/WindowGeometry.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,6 +39,7 @@ ExportImportView::ExportImportView(output::OutputMappingManager& mappingManager,
     setWindowTitle(tr("Export & Import"));
     setAccessibleName(tr("Export & Import"));
     setMinimumSize(400, 300);
+    WindowGeometry::adopt(*this, QStringLiteral("presetExportImport"), QSize(480, 360));
     auto* column = new QVBoxLayout(this);
     column->setSpacing(20);
     auto* heading = new QLabel(tr("Export & Import Presets"));

@@ -106,7 +106,6 @@ TEST_F(OutputMappingControlsViewTest, TheOutputPanelAndTheOverviewOpenInWindowsO
     ASSERT_TRUE(view.outputPanel());
     EXPECT_TRUE(view.outputPanel()->isWindow());
     EXPECT_TRUE(view.outputPanel()->isVisible());
-    EXPECT_EQ(view.outputPanel()->size(), QSize(350, 600));
     QWidget* first = view.outputPanel();
     view.outputPanelButton()->click();
     EXPECT_EQ(view.outputPanel(), first);

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -50,17 +52,19 @@ protected:
     }
 };
 
-
-TEST_F(OutputMappingPanelTest, IsFixedInSizeAndEveryControlIsNamed)
+TEST_F(OutputMappingPanelTest, OpensShowingEverySectionAndEveryControlIsNamed)
 {
     OutputMappingPanel panel(*manager, {});
     panel.show();
     settle();
-    EXPECT_EQ(panel.size(), QSize(350, 600));
-    // What does not fit scrolls down, never sideways out of sight.
+    // Nothing to scroll to, down or sideways: every section is in sight as the panel opens.
+    const auto* scroll = panel.findChild<QScrollArea*>(QStringLiteral("panelScroll"));
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
     for (const QWidget* section : std::initializer_list<const QWidget*> {panel.quickControlsSection(),
              panel.positionSizeSection(), panel.scaleRotationSection(), panel.presetsSection(), panel.advancedSection()})
-        EXPECT_LE(section->mapTo(&panel, QPoint(section->width(), 0)).x(), panel.width())
+        EXPECT_TRUE(panel.rect().contains(QRect(section->mapTo(&panel, QPoint(0, 0)), section->size())))
             << section->metaObject()->className();
     for (const QAbstractButton* button : panel.findChildren<QAbstractButton*>())
         EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
