@@ -41,6 +41,9 @@ void WindowGeometry::adopt(QWidget& window, const QString& name, QSize defaultSi
     }
     const QRect available = availableAround(window.geometry());
     window.resize(defaultSize.boundedTo(available.size()).expandedTo(window.minimumSize()));
+    // A sheet is placed over its parent when shown; a window of its own opens in the middle.
+    if (!window.parentWidget())
+        window.move(available.center() - window.rect().center());
 }
 
 QRect WindowGeometry::clamped(QRect wanted, const QRect& available)

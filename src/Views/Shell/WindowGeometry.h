@@ -1,7 +1,8 @@
 // Where a window or sheet opens: the place and size it had when it was last hidden (kept in the
-// user's settings under "windowGeometry/<name>"), else its default size where the desktop puts it;
-// always within the available area of a screen, so a window saved on a screen that has gone, or
-// larger than this one, opens whole on the screen there is. adopt() makes it as a child of the
+// user's settings under "windowGeometry/<name>"), else its default size, a sheet over its parent
+// and a window in the middle of the screen; always within the available area of a screen, so a
+// window saved on a screen that has gone, or larger than this one, opens whole on the screen there
+// is. adopt() makes it as a child of the
 // window, and it goes with the window. Main thread only.
 #pragma once
 

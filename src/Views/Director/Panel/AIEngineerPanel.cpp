@@ -7,6 +7,7 @@
 #include "Views/Director/Panel/PanelStyle.h"
 #include "Views/Director/Panel/SettingsTab.h"
 #include "Views/Director/Panel/SubjectsTab.h"
+#include "Views/Shell/WindowGeometry.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QCheckBox>
@@ -124,6 +125,7 @@ AIEngineerPanel* AIEngineerPanel::makeWindow(
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(tr("AI Video Engineer"));
     window->setMinimumSize(600, 500);
+    WindowGeometry::adopt(*window, QStringLiteral("aiEngineer"), window->sizeHint());
     return window;
 }
 
