@@ -134,6 +134,34 @@ TEST_F(OutputMappingPanelTest, PositionAndSizeFieldsWriteThroughTheManager)
     EXPECT_EQ(section->widthField()->text(), pixels(1280));
 }
 
+TEST_F(OutputMappingPanelTest, ATypedPositionTheScreenCannotHoldSaysWhyItWasNotTaken)
+{
+    OutputMappingPanel panel(*manager, {});
+    auto* section = panel.positionSizeSection();
+    struct Case {
+        double size;
+        bool x;
+        const char* typed;
+        QString said;
+    };
+    const Case cases[] {
+        {1.0, true, "200", "X 200 was not taken: at this size the output fills the screen, so X stays 0."},
+        {1.0, false, "0", ""},
+        {0.5, false, "900",
+            "Y 900 was not taken: the output stays on the screen, so Y runs from 0 to 540 at this size."},
+        {0.5, true, "-20",
+            "X -20 was not taken: the output stays on the screen, so X runs from 0 to 960 at this size."},
+        {0.5, true, "100", ""},
+    };
+    for (const Case& each : cases) {
+        manager->setSize(QSizeF(each.size, each.size));
+        commit(each.x ? section->xField() : section->yField(), QString::fromLatin1(each.typed));
+        EXPECT_EQ(section->refusal()->text(), each.said) << each.typed;
+        EXPECT_EQ(section->refusal()->isVisibleTo(&panel), !each.said.isEmpty()) << each.typed;
+        EXPECT_EQ(section->refusal()->accessibleName(), each.said);
+    }
+}
+
 TEST_F(OutputMappingPanelTest, SlidersStepAndReadOutTheStoredValues)
 {
     OutputMappingPanel panel(*manager, {});
