@@ -231,7 +231,7 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
             QStringLiteral("Diagnostics")}));
     EXPECT_EQ(visibleItems(commands.helpMenu()->findChild<QMenu*>(QStringLiteral("diagnosticsMenu"))),
         (QStringList {QStringLiteral("Camera Connection Debug"), QStringLiteral("Camera Display Test"),
-            QStringLiteral("Drop Catcher")}));
+            QStringLiteral("Drop Catcher"), QStringLiteral("Virtual Camera Demo")}));
     // The guide comes from the production's output, whether or not its inspector section is open.
     const auto shownGuide = [] {
         for (QWidget* widget : QApplication::topLevelWidgets())

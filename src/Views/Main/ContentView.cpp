@@ -437,6 +437,7 @@ void ContentView::presentVirtualCameraDemo()
         return;
     auto* sheet = new QDialog(this);
     sheet->setObjectName(QStringLiteral("virtualCameraDemoSheet"));
+    sheet->setWindowTitle(tr("Virtual Camera Demo"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setMinimumSize(1000, 700);
     WindowGeometry::adopt(*sheet, QStringLiteral("virtualCameraDemo"), sheet->minimumSize());

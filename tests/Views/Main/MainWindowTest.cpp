@@ -783,20 +783,20 @@ TEST_F(MainWindow, TheDirectorPanelClosesWithItsProject)
         panel->click();
 }
 
-TEST_F(MainWindow, TheVirtualCameraDemoButtonOpensTheDemoInASheet)
+TEST_F(MainWindow, TheVirtualCameraDemoOpensInATitledSheetAndNoDeveloperToolIsOnTheToolbar)
 {
     withVirtualCameraDemo = true;
     openProject(QStringLiteral("Show"));
     ContentView& view = makeWindow();
     ASSERT_TRUE(running());
-    auto* button = view.toolbar()->findChild<QAbstractButton*>(QStringLiteral("virtualCameraButton"));
-    ASSERT_TRUE(button);
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_FALSE(button->toolTip().contains(QStringLiteral("Not available yet")));
-    button->click();
+    for (const char* developerTool : {"virtualCameraButton", "captureMenu"})
+        EXPECT_FALSE(view.toolbar()->findChild<QWidget*>(QLatin1String(developerTool))) << developerTool;
+    EXPECT_TRUE(view.hasVirtualCameraDemo());
+    view.state().showingVirtualCameraDemo = true;
     QCoreApplication::sendPostedEvents();
     auto* sheet = view.findChild<QDialog*>(QStringLiteral("virtualCameraDemoSheet"));
     ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Virtual Camera Demo"));
     EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("virtualCameraDemoContent")));
 }
 
@@ -815,16 +815,10 @@ TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithIt
         EXPECT_FALSE(button->accessibleName().isEmpty());
         EXPECT_TRUE(button->toolTip().startsWith(button->accessibleName()));
     }
-    for (const char* unbuilt : {"gearButton", "virtualCameraButton"}) {
-        SCOPED_TRACE(unbuilt);
-        auto* button = view.toolbar()->findChild<QAbstractButton*>(QLatin1String(unbuilt));
-        ASSERT_TRUE(button);
-        EXPECT_FALSE(button->isEnabled());
-        EXPECT_TRUE(button->toolTip().endsWith(QStringLiteral("Not available yet.")));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    EXPECT_FALSE(view.state().showingVirtualCameraDemo);
-    EXPECT_FALSE(view.findChild<QDialog*>(QStringLiteral("virtualCameraDemoSheet")));
+    auto* gear = view.toolbar()->findChild<QAbstractButton*>(QStringLiteral("gearButton"));
+    ASSERT_TRUE(gear);
+    EXPECT_FALSE(gear->isEnabled());
+    EXPECT_TRUE(gear->toolTip().endsWith(QStringLiteral("Not available yet.")));
 
     // No virtual studio: its mode is not offered as a blank page, nor its indicator lit.
     TopToolbarView* toolbar = view.toolbar();
