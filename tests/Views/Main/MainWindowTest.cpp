@@ -33,6 +33,7 @@
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
 #include "Views/Main/VirtualSourceView.h"
+#include "Views/Monitor/CameraDeviceButton.h"
 #include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/AudioLevelMeter.h"
@@ -843,6 +844,14 @@ TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
     view.state().selectedTab = MainWindowState::virtualTab;
     auto* tab = view.findChild<VirtualSourceView*>();
     ASSERT_TRUE(tab);
+    // Its heading in the panel's caption colour, readable on the panel.
+    const auto labels = tab->findChildren<QLabel*>();
+    const auto heading = std::ranges::find_if(
+        labels, [](const QLabel* label) { return label->text() == QStringLiteral("Virtual Sources"); });
+    ASSERT_NE(heading, labels.end());
+    EXPECT_GE(TahoeDesign::contrastRatio(
+                  (*heading)->palette().color(QPalette::WindowText), TahoeDesign::Colors::panelSurface),
+        4.5);
     // Every stage starts with its default camera.
     EXPECT_EQ(
         tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("1 cameras"));
@@ -1158,6 +1167,10 @@ TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
         {"live feed count", Colors::live, Colors::panelSurface},
         {"tab", Colors::primaryText, tabOnPanel},
         {"chosen tab", Qt::white, Colors::accentFill},
+        {"camera tile hovered", Colors::primaryText,
+            TahoeDesign::over(CameraDeviceButton::hoverFill(false), Colors::panelSurface)},
+        {"camera tile pressed", Colors::primaryText,
+            TahoeDesign::over(CameraDeviceButton::hoverFill(true), Colors::panelSurface)},
     };
     // TAKE, AUTO, Multiview and Add Files, released and pressed; disabled ones are never pressed.
     const struct {
