@@ -112,9 +112,14 @@ QWidget* ExportImportView::makeCard(
     body->setAccessibleName(text);
     body->setWordWrap(true);
     body->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    result->setWordWrap(true);
     result->hide();
-    for (QWidget* item : std::initializer_list<QWidget*> {heading, body, button, result})
-        column->addWidget(item, 0, Qt::AlignLeft);
+    // The texts take the card's width and wrap in it; aligned, they kept a width of their own and
+    // were cut off.
+    column->addWidget(heading);
+    column->addWidget(body);
+    column->addWidget(button, 0, Qt::AlignLeft);
+    column->addWidget(result);
     return card;
 }
 

@@ -92,6 +92,16 @@ TEST_F(OutputWindowsOnASmallScreen, EachOpensWholeWithEveryNamedControlInsideAnd
         std::unique_ptr<QWidget> window(shown(each.open()));
         EXPECT_TRUE(smallScreen.contains(window->frameGeometry()))
             << window->frameGeometry().width() << "×" << window->frameGeometry().height();
+        // No text is cut off: a label is as wide as its text, or as tall as its wrapped lines.
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(window.get()) || label->text().isEmpty() || !label->pixmap().isNull())
+                continue;
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << label->text().toStdString();
+            else
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
         for (QWidget* control : window->findChildren<QWidget*>()) {
             const QString name = control->accessibleName();
             if (name.isEmpty() || !control->isVisibleTo(window.get()))
