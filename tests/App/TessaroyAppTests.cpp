@@ -220,7 +220,7 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     coordinator.openProject(
         std::make_shared<tessaroy::project::ProjectState>(tessaroy::project::ProjectTemplate::news));
     ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::content; }));
-    expectRoot(*tessaroy, TessaroyApp::Root::content, {1200, 800}, "contentView");
+    expectRoot(*tessaroy, TessaroyApp::Root::content, {1200, 680}, "contentView");
     EXPECT_EQ(visibleItems(commands.fileMenu()),
         (QStringList {QStringLiteral("New Project..."), QStringLiteral("Open Project..."),
             QStringLiteral("Close Project"), QStringLiteral("-"), QStringLiteral("Save Project"),

@@ -66,7 +66,8 @@ bool WindowGeometry::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &window_ && window_.isWindow()) {
         // A sheet is placed over its parent as it is shown, which may be near a screen's edge.
-        if (event->type() == QEvent::Show)
+        // A window that grows for new content (the main window does) stays whole on the screen.
+        if (event->type() == QEvent::Show || (event->type() == QEvent::Resize && window_.isVisible()))
             keepOnScreen();
         else if (event->type() == QEvent::Hide)
             platform::UserDefaults::standard().setValue(key_, window_.geometry());
