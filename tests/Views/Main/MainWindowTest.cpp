@@ -3,6 +3,7 @@
 // loading to preview with their late change notice, TAKE and AUTO, monitors that keep one size, the
 // toolbar, the recording badge and finalisation card, the output controls and the streaming settings.
 #include "MainWindowFixture.h"
+#include "Views/AnotherPlatformsWords.h"
 
 #include "Director/DirectorViewModel.h"
 #include "Effects/EffectDragItem.h"
@@ -799,6 +800,26 @@ TEST_F(MainWindow, TheVirtualCameraDemoOpensInATitledSheetAndNoDeveloperToolIsOn
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Virtual Camera Demo"));
     EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("virtualCameraDemoContent")));
+}
+
+TEST_F(MainWindow, NoNameTooltipOrTextOfTheWindowNamesAnotherPlatform)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    for (const QWidget* widget : view.findChildren<QWidget*>()) {
+        QStringList shown {widget->accessibleName(), widget->toolTip()};
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            shown << label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            shown << button->text();
+        for (const QAction* action : widget->actions())
+            shown << action->text() << action->toolTip()
+                  << action->shortcut().toString(QKeySequence::NativeText);
+        for (const QString& text : shown)
+            EXPECT_FALSE(test::namesAnotherPlatform(text))
+                << widget->objectName().toStdString() << ": " << text.toStdString();
+    }
 }
 
 TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithItsReason)

@@ -16,6 +16,7 @@
 #include "Platform/Time/ManualClock.h"
 #include "Production/CompositedFrameBroadcast.h"
 #include "Video/fake/ManualDisplayTickSource.h"
+#include "Views/AnotherPlatformsWords.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,13 +78,7 @@ protected:
     QWidget parent;
 };
 
-bool namesAnotherPlatform(const QString& text)
-{
-    for (const QChar key : {u'⌘', u'⌥', u'⇧', u'⌫'})
-        if (text.contains(key))
-            return true;
-    return text.contains(QStringLiteral("Metal"));
-}
+using test::namesAnotherPlatform;
 
 TEST_F(OutputWindowsOnASmallScreen, EachOpensWholeWithEveryNamedControlInsideAndLinuxWords)
 {
