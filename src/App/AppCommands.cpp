@@ -105,6 +105,15 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
                     QStringLiteral("The production is not running yet."));
         });
     }
+    // A developer's look at a virtual camera moving through the studio, kept off the operator's toolbar.
+    addItem(diagnostics, QStringLiteral("Virtual Camera Demo"), {}, [this] {
+        auto* content = m_window.findChild<views::ContentView*>();
+        if (content && content->hasVirtualCameraDemo())
+            content->state().showingVirtualCameraDemo = true;
+        else
+            QMessageBox::information(&m_window, QStringLiteral("Virtual Camera Demo"),
+                QStringLiteral("This build has no virtual camera demo."));
+    });
     update();
 }
 

@@ -1,5 +1,7 @@
 #include "App/MainWindow.h"
 
+#include "Views/Shell/WindowGeometry.h"
+
 #include <QCloseEvent>
 
 namespace tessaroy::app {
@@ -13,7 +15,7 @@ MainWindow::MainWindow(QWidget* parent)
     auto* placeholder = new QWidget;
     placeholder->setObjectName(QStringLiteral("root"));
     setRoot(placeholder, signInMinimumSize);
-    resize(signInMinimumSize);
+    views::WindowGeometry::adopt(*this, QStringLiteral("main"), signInMinimumSize);
 }
 
 void MainWindow::setRoot(QWidget* root, QSize minimumSize)

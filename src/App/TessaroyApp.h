@@ -48,7 +48,7 @@ class TessaroyApp : public QObject {
 public:
     enum class Root { none, signIn, projectHub, content };
     static constexpr QSize projectHubMinimumSize {1000, 700};
-    static constexpr QSize contentMinimumSize {1200, 800};
+    static constexpr QSize contentMinimumSize {1200, 680};
 
     struct Dependencies {
         std::unique_ptr<account::AuthenticationManager> authManager;

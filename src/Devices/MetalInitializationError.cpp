@@ -6,11 +6,11 @@ std::string errorDescription(MetalInitializationError error)
 {
     switch (error) {
     case MetalInitializationError::deviceUnavailable:
-        return "This Mac does not report a compatible Metal graphics device.";
+        return "Tessaroy could not start its video processing device.";
     case MetalInitializationError::commandQueueUnavailable:
-        return "Tessaroy could not create a Metal command queue.";
+        return "Tessaroy could not create a video processing queue.";
     }
-    return "This Mac does not report a compatible Metal graphics device.";
+    return "Tessaroy could not start its video processing device.";
 }
 
 } // namespace tessaroy::devices

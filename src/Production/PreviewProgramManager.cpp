@@ -537,14 +537,4 @@ QImage PreviewProgramManager::processImageWithEffects(const QImage& image, Outpu
     return processed->toImage().copy();
 }
 
-void PreviewProgramManager::captureNextPreviewFrame()
-{
-    preview_->captureNextFrame();
-}
-
-void PreviewProgramManager::captureNextProgramFrame()
-{
-    program_->captureNextFrame();
-}
-
 } // namespace tessaroy::production

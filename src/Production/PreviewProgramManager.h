@@ -203,8 +203,6 @@ public:
     TextureSupplier makeProgramTextureSupplier() const;
     // The bus chain over one still picture; the picture itself when the chain has no effects.
     QImage processImageWithEffects(const QImage& image, OutputType output) const;
-    void captureNextPreviewFrame();
-    void captureNextProgramFrame();
 
 private:
     BusMediaPipeline& busFor(OutputType output)

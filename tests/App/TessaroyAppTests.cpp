@@ -220,7 +220,7 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     coordinator.openProject(
         std::make_shared<tessaroy::project::ProjectState>(tessaroy::project::ProjectTemplate::news));
     ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::content; }));
-    expectRoot(*tessaroy, TessaroyApp::Root::content, {1200, 800}, "contentView");
+    expectRoot(*tessaroy, TessaroyApp::Root::content, {1200, 680}, "contentView");
     EXPECT_EQ(visibleItems(commands.fileMenu()),
         (QStringList {QStringLiteral("New Project..."), QStringLiteral("Open Project..."),
             QStringLiteral("Close Project"), QStringLiteral("-"), QStringLiteral("Save Project"),
@@ -231,7 +231,7 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
             QStringLiteral("Diagnostics")}));
     EXPECT_EQ(visibleItems(commands.helpMenu()->findChild<QMenu*>(QStringLiteral("diagnosticsMenu"))),
         (QStringList {QStringLiteral("Camera Connection Debug"), QStringLiteral("Camera Display Test"),
-            QStringLiteral("Drop Catcher")}));
+            QStringLiteral("Drop Catcher"), QStringLiteral("Virtual Camera Demo")}));
     // The guide comes from the production's output, whether or not its inspector section is open.
     const auto shownGuide = [] {
         for (QWidget* widget : QApplication::topLevelWidgets())

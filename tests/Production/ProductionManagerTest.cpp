@@ -122,7 +122,7 @@ TEST(ProductionStartUp, BuildsInOrderAndTheFirstFailureEndsTheStartUp)
                     return std::shared_ptr<platform::Device>();
                 };
             },
-            {"device"}, "This Mac does not report a compatible Metal graphics device."},
+            {"device"}, "Tessaroy could not start its video processing device."},
         {"no command queue",
             [](ProductionDependencies& dependencies, Made& made) {
                 dependencies.makeEffectManager = [&made](std::shared_ptr<platform::Device>)
@@ -132,7 +132,7 @@ TEST(ProductionStartUp, BuildsInOrderAndTheFirstFailureEndsTheStartUp)
                     return std::unexpected(effects::MetalInitializationError::commandQueueUnavailable);
                 };
             },
-            {"device", "effect manager"}, "Tessaroy could not create a Metal command queue."},
+            {"device", "effect manager"}, "Tessaroy could not create a video processing queue."},
         {"no frame processor",
             [](ProductionDependencies& dependencies, Made& made) {
                 dependencies.makeFrameProcessor

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimeZone>
 #include <QToolButton>
@@ -165,17 +166,19 @@ TEST(MultiviewWindowController, EveryShowInstallsItsDrawerAndTellsWhenClosed)
     ASSERT_NE(controller.window(), nullptr);
     QWidget* window = controller.window();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Multiview"));
-    EXPECT_EQ(window->geometry(), QRect(200, 200, 900, 500));
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_EQ(window->size(), QSize(900, 500).boundedTo(screen.size()));
+    EXPECT_TRUE(screen.contains(window->geometry())) << "opens on the screen";
     EXPECT_EQ(controller.drawer(), first);
 
     window->close();
     EXPECT_EQ(closedFirst, 1);
-    window->setGeometry(300, 250, 700, 400);
+    window->setGeometry(60, 50, 700, 400);
     auto* second = new QLabel(QStringLiteral("second"));
     controller.show(second, [&] { ++closedSecond; });
     EXPECT_EQ(controller.window(), window);
     EXPECT_EQ(controller.drawer(), second);
-    EXPECT_EQ(window->geometry(), QRect(300, 250, 700, 400));
+    EXPECT_EQ(window->geometry(), QRect(60, 50, 700, 400));
     controller.close();
     EXPECT_EQ(closedSecond, 1);
     EXPECT_EQ(closedFirst, 1);

@@ -13,7 +13,8 @@ constexpr ModifierFlags ctrlAltShift = modifier::control | modifier::option | mo
 HotkeyMapping row(int keyCode, HotkeyAction action, const QString& what)
 {
     HotkeyMapping mapping {keyCode, ctrlAltShift, action, {}};
-    mapping.description = QStringLiteral("%1 - %2").arg(keyCombinationText(*mapping.combination()), what);
+    mapping.description
+        = QStringLiteral("%1 - %2").arg(keySequenceText(qtKeyCombination(*mapping.combination())), what);
     return mapping;
 }
 

@@ -1,7 +1,5 @@
 #include "Control/Hotkeys/KeyCombinationText.h"
 
-#include <QKeySequence>
-
 #include <array>
 #include <utility>
 
@@ -31,7 +29,12 @@ Qt::Key qtKey(quint32 keysym)
 
 } // namespace
 
-QString keyCombinationText(KeyCombination combination)
+QString keySequenceText(const QKeySequence& keys)
+{
+    return keys.toString(QKeySequence::NativeText);
+}
+
+QKeyCombination qtKeyCombination(KeyCombination combination)
 {
     Qt::KeyboardModifiers modifiers;
     if (combination.modifiers & KeyCombination::control)
@@ -40,8 +43,7 @@ QString keyCombinationText(KeyCombination combination)
         modifiers |= Qt::AltModifier;
     if (combination.modifiers & KeyCombination::shift)
         modifiers |= Qt::ShiftModifier;
-    return QKeySequence(QKeyCombination(modifiers, qtKey(combination.keysym)))
-        .toString(QKeySequence::NativeText);
+    return QKeyCombination(modifiers, qtKey(combination.keysym));
 }
 
 } // namespace tessaroy::control

@@ -15,12 +15,11 @@
 #include "Views/Diagnostics/DropCatcherView.h"
 #include "Views/Diagnostics/QuickCameraTestView.h"
 #include "Views/Diagnostics/SimpleCameraTestView.h"
+#include "Views/Shell/WindowGeometry.h"
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QListWidget>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -138,9 +137,7 @@ QWidget* openCameraDiagnosticsWindow(CameraDiagnosticsKind kind,
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(diagnosticsView(kind, production, scheduler));
-    window->resize(cameraDiagnosticsSize(kind));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    WindowGeometry::adopt(*window, QStringLiteral("cameraDiagnostics"), cameraDiagnosticsSize(kind));
     window->show();
     window->raise();
     window->activateWindow();

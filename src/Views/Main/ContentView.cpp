@@ -19,6 +19,7 @@
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
 #include "Views/Shell/AppUpdateNotificationView.h"
+#include "Views/Shell/WindowGeometry.h"
 
 #include <QDialog>
 #include <QDragEnterEvent>
@@ -437,8 +438,10 @@ void ContentView::presentVirtualCameraDemo()
         return;
     auto* sheet = new QDialog(this);
     sheet->setObjectName(QStringLiteral("virtualCameraDemoSheet"));
+    sheet->setWindowTitle(tr("Virtual Camera Demo"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setMinimumSize(1000, 700);
+    WindowGeometry::adopt(*sheet, QStringLiteral("virtualCameraDemo"), sheet->minimumSize());
     auto* column = new QVBoxLayout(sheet);
     if (QWidget* demo = m_factory.makeVirtualCameraDemo())
         column->addWidget(demo);

@@ -80,6 +80,8 @@ public:
     std::optional<QString> productionInitializationError() const { return m_error; }
     production::UnifiedProductionManager* productionManager() const { return m_production.get(); }
     MainWindowState& state() { return m_state; }
+    // Whether this build has the virtual camera demo that Help › Diagnostics opens.
+    bool hasVirtualCameraDemo() const { return m_factory.hasVirtualCameraDemo; }
     ProductionInitializationFailureView* failureView() const { return m_failure; }
     TopToolbarView* toolbar() const { return m_toolbar; }
     LiveProductionLayoutView* liveLayout() const { return m_live; }

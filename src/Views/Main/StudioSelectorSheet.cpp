@@ -1,5 +1,7 @@
 #include "Views/Main/StudioSelectorSheet.h"
 
+#include "Views/Shell/WindowGeometry.h"
+
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Production/UnifiedProductionManager.h"
@@ -17,6 +19,7 @@ StudioSelectorSheet::StudioSelectorSheet(production::UnifiedProductionManager& p
     setObjectName(QStringLiteral("studioSelectorSheet"));
     setWindowTitle(tr("Select Studio"));
     setFixedSize(600, 400);
+    WindowGeometry::adopt(*this, QStringLiteral("studioSelector"), size());
     auto* column = new QVBoxLayout(this);
     column->setSpacing(20);
     auto* title = new QLabel(tr("Select Studio"));

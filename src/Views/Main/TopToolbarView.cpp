@@ -102,15 +102,6 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
         [this](bool on) { m_production.previewProgramManager().setStudioModeEnabled(on); });
     tools->addWidget(studio);
 
-    QToolButton* capture
-        = makeMenuButton("camera.aperture", tr("Capture next GPU frame (NV12→BGRA + Effects)"));
-    capture->setObjectName(QStringLiteral("captureMenu"));
-    capture->menu()->addAction(tr("Capture Preview Frame"), this,
-        [this] { m_production.previewProgramManager().captureNextPreviewFrame(); });
-    capture->menu()->addAction(tr("Capture Program Frame"), this,
-        [this] { m_production.previewProgramManager().captureNextProgramFrame(); });
-    tools->addWidget(capture);
-
     QToolButton* performance = makeMenuButton("speedometer", tr("Performance settings"));
     performance->setObjectName(QStringLiteral("performanceMenu"));
     m_hdr = performance->menu()->addAction(tr("HDR Tone Map"));
@@ -141,18 +132,6 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
     gear->setEnabled(false);
     gear->setAutoRaise(true);
     tools->addWidget(gear);
-
-    auto* virtualCamera = new QToolButton;
-    virtualCamera->setObjectName(QStringLiteral("virtualCameraButton"));
-    virtualCamera->setIcon(platform::SymbolIcon::icon("video.3d"));
-    const QString demoHelp = tr("Virtual Camera Demo: a virtual camera moving through a 3D studio.");
-    virtualCamera->setToolTip(m_factory.hasVirtualCameraDemo ? demoHelp : demoHelp + tr(" Not available yet."));
-    virtualCamera->setAccessibleName(tr("Virtual Camera Demo"));
-    virtualCamera->setAutoRaise(true);
-    // Without a demo its sheet would be an empty window.
-    virtualCamera->setEnabled(m_factory.hasVirtualCameraDemo);
-    connect(virtualCamera, &QToolButton::clicked, this, [this] { m_state.showingVirtualCameraDemo = true; });
-    tools->addWidget(virtualCamera);
 
     m_record = new QPushButton;
     m_record->setObjectName(QStringLiteral("recordButton"));

@@ -2,10 +2,10 @@
 // without a project, a button with the studio's name that opens the studio selector) with an
 // orange dot while anything is unsaved; the switch between "Virtual Studio" and "Live Production";
 // then the update badge, the account button, the virtual-studio and LIVE/OFFLINE indicators, the
-// studio-mode, frame-capture and performance menus, the director button, the gear, the virtual
-// camera button and Record. Every icon-only button has its name as its tooltip; the gear and the
-// virtual camera button, whose features are not built, are disabled and say so. It only sets the window's
-// mode and sheet flags and calls the managers. Owned by the root view; main thread only; everything it is
+// studio-mode and performance menus, the director button, the gear and Record; developer tools
+// are in Help › Diagnostics, not here. Every icon-only button has its name as its tooltip; the
+// gear, whose feature is not built, is disabled and says so. It only sets the window's mode and
+// calls the managers. Owned by the root view; main thread only; everything it is
 // given outlives it.
 #pragma once
 

@@ -28,7 +28,8 @@ QLabel* secondary(const QString& text, platform::FontRole role)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    // The panel's caption colour: the palette's placeholder grey is too dark on the panel.
+    palette.setColor(QPalette::WindowText, TahoeDesign::Colors::secondaryText);
     label->setPalette(palette);
     return label;
 }

@@ -103,6 +103,11 @@ LiquidGlassMonitor CameraDeviceButton::pictureFrame()
     return {TahoeDesign::Colors::preview, 12, 0.4, true};
 }
 
+QColor CameraDeviceButton::hoverFill(bool pressed)
+{
+    return TahoeDesign::withOpacity(TahoeDesign::Colors::primaryText, pressed ? 0.12 : 0.06);
+}
+
 QRectF CameraDeviceButton::pictureArea() const
 {
     return QRectF(tileInset, tileInset, width() - 2 * tileInset, pictureHeight);
@@ -120,8 +125,7 @@ void CameraDeviceButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (underMouse() || isDown())
-        painter.fillRect(
-            rect(), TahoeDesign::withOpacity(palette().color(QPalette::ButtonText), isDown() ? 0.12 : 0.06));
+        painter.fillRect(rect(), hoverFill(isDown()));
     const QRectF area = pictureArea();
     pictureFrame().paint(painter, area, [&](QPainter& picture) {
         picture.fillRect(area, TahoeDesign::withOpacity(TahoeDesign::SystemColors::blue, 0.1));

@@ -40,6 +40,9 @@ public:
     static constexpr int pictureHeight = 60;
     // The frame of the symbol's area.
     static LiquidGlassMonitor pictureFrame();
+    // What the tile is filled with under the pointer or pressed: a light veil its caption stays
+    // readable on.
+    static QColor hoverFill(bool pressed);
     QSize sizeHint() const override;
     // What a click does; completes once the camera is on its bus.
     QCoro::Task<void> activate();

@@ -1,5 +1,6 @@
 #include "Views/Monitor/LiveCameraFeedButton.h"
 
+#include "Views/Monitor/CameraDeviceButton.h"
 #include "Views/Switcher/CameraFeedItem.h"
 #include "Views/Switcher/CameraSourceRouting.h"
 
@@ -7,6 +8,7 @@
 #include "Production/UnifiedProductionManager.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -33,6 +35,18 @@ LiveCameraFeedButton::LiveCameraFeedButton(std::shared_ptr<devices::CameraFeed> 
     connect(card_, &CameraFeedItem::refreshed, this, [this] { nameForAccessibility(); });
     connect(this, &QToolButton::clicked, this, [this] { QCoro::connect(activate(), this, [] {}); });
     nameForAccessibility();
+}
+
+void LiveCameraFeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown())
+        painter.fillRect(rect(), CameraDeviceButton::hoverFill(isDown()));
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
 }
 
 QString LiveCameraFeedButton::frameCountText(long long frames)

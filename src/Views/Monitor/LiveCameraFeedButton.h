@@ -37,6 +37,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    // The card draws itself; the button adds only the camera tiles' hover veil and focus ring. The
+    // style's raised panel was light, and left the light caption unreadable on it.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void nameForAccessibility();
 

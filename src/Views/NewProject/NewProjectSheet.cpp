@@ -2,6 +2,7 @@
 
 #include "Views/Hub/HubLabel.h"
 #include "Views/NewProject/TemplatePickerView.h"
+#include "Views/Shell/WindowGeometry.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -27,6 +28,7 @@ NewProjectSheet::NewProjectSheet(platform::Published<QString>& title,
     setWindowTitle(tr("Create New Project"));
     setModal(true);
     setFixedSize(600, 500);
+    WindowGeometry::adopt(*this, QStringLiteral("newProject"), size());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(24);

@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/ControllerSheets.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/Shell/WindowGeometry.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -36,6 +37,7 @@ ControllerSettingsView::ControllerSettingsView(QWidget* parent)
     setAccessibleName(tr("Controllers"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(500, 400);
+    WindowGeometry::adopt(*this, QStringLiteral("controllers"), minimumSize());
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel;
     setPanelText(title, tr("Controller Settings"));
@@ -59,6 +61,7 @@ HotkeyListView::HotkeyListView(ControlSurface* hotkeys, QWidget* parent)
     setAccessibleName(tr("Keyboard Shortcuts"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(400, 300);
+    WindowGeometry::adopt(*this, QStringLiteral("keyboardShortcuts"), QSize(480, 560));
     auto* column = new QVBoxLayout(this);
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("hotkeyList"));

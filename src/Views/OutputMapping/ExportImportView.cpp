@@ -1,5 +1,7 @@
 #include "Views/OutputMapping/ExportImportView.h"
 
+#include "Views/Shell/WindowGeometry.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,6 +39,7 @@ ExportImportView::ExportImportView(output::OutputMappingManager& mappingManager,
     setWindowTitle(tr("Export & Import"));
     setAccessibleName(tr("Export & Import"));
     setMinimumSize(400, 300);
+    WindowGeometry::adopt(*this, QStringLiteral("presetExportImport"), QSize(480, 360));
     auto* column = new QVBoxLayout(this);
     column->setSpacing(20);
     auto* heading = new QLabel(tr("Export & Import Presets"));
@@ -109,9 +112,14 @@ QWidget* ExportImportView::makeCard(
     body->setAccessibleName(text);
     body->setWordWrap(true);
     body->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    result->setWordWrap(true);
     result->hide();
-    for (QWidget* item : std::initializer_list<QWidget*> {heading, body, button, result})
-        column->addWidget(item, 0, Qt::AlignLeft);
+    // The texts take the card's width and wrap in it; aligned, they kept a width of their own and
+    // were cut off.
+    column->addWidget(heading);
+    column->addWidget(body);
+    column->addWidget(button, 0, Qt::AlignLeft);
+    column->addWidget(result);
     return card;
 }
 

@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/ExternalDisplaySetupGuide.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/Shell/WindowGeometry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +39,7 @@ ExternalDisplaySetupGuide::ExternalDisplaySetupGuide(output::ExternalDisplayMana
     setObjectName(QStringLiteral("externalDisplaySetupGuide"));
     setWindowTitle(tr("External Display Setup"));
     setAccessibleName(tr("External Display Setup"));
-    setFixedSize(fixedSize);
+    WindowGeometry::adopt(*this, QStringLiteral("externalDisplaySetup"), defaultSize);
     auto* column = new QVBoxLayout(this);
     column->setSpacing(20);
 

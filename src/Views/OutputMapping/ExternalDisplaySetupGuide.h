@@ -20,7 +20,7 @@ namespace tessaroy::views {
 class ExternalDisplaySetupGuide final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize fixedSize {600, 700};
+    static constexpr QSize defaultSize {600, 700};
 
     explicit ExternalDisplaySetupGuide(output::ExternalDisplayManager& externalDisplayManager, QWidget* parent = nullptr);
 

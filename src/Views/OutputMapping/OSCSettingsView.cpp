@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/OSCSettingsView.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/Shell/WindowGeometry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +45,7 @@ OSCSettingsView::OSCSettingsView(control::ControlSurfaces& controllers, QWidget*
     setAccessibleName(tr("OSC Settings"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(460);
+    WindowGeometry::adopt(*this, QStringLiteral("oscSettings"), QSize(460, 520));
     auto* column = new QVBoxLayout(this);
     column->addWidget(panelSectionTitle(tr("OSC Settings")));
     listening_ = panelCaption(QStringLiteral("oscListeningOn"));

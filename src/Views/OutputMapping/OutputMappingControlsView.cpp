@@ -234,7 +234,8 @@ void OutputMappingControlsView::refresh()
                  : tr("No Output"),
         renderer ? "#30d158" : "#8e8e93");
     const bool significant = mapping_.hasSignificantMapping();
-    colour(processing_, significant ? tr("GPU Active") : tr("Bypassed"), significant ? "#ff9f0a" : "#8e8e93");
+    colour(processing_, significant ? tr("Mapping Active") : tr("Bypassed"),
+        significant ? "#ff9f0a" : "#8e8e93");
     const bool preview = mapping_.livePreviewEnabled;
     colour(livePreview_, preview ? tr("On") : tr("Off"), preview ? "#30d158" : "#8e8e93");
 }

@@ -8,11 +8,13 @@
 #include "Views/OutputMapping/PanelScaleRotation.h"
 #include "Views/OutputMapping/PresetManagerView.h"
 #include "Views/OutputMapping/SavePresetDialog.h"
+#include "Views/Shell/WindowGeometry.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,7 +51,6 @@ OutputMappingPanel::OutputMappingPanel(
     setObjectName(QStringLiteral("outputMappingPanel"));
     setWindowTitle(tr("Output Mapping"));
     setAccessibleName(tr("Output Mapping Panel"));
-    setFixedSize(fixedSize);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -76,31 +77,42 @@ OutputMappingPanel::OutputMappingPanel(
     connect(close_, &QToolButton::clicked, this, [this] { window()->close(); });
     headerRow->addWidget(close_);
     column->addWidget(header);
-    column->addWidget(panelDivider());
+    QFrame* headerDivider = panelDivider();
+    column->addWidget(headerDivider);
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("panelScroll"));
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* sections = new QWidget;
-    auto* stack = new QVBoxLayout(sections);
-    stack->setContentsMargins(12, 12, 12, 12);
-    stack->setSpacing(16);
+    auto* columns = new QHBoxLayout(sections);
+    columns->setContentsMargins(12, 12, 12, 12);
+    columns->setSpacing(24);
     quick_ = new PanelQuickControls(mappingManager_);
     positionSize_ = new PanelPositionSize(mappingManager_);
     scaleRotation_ = new PanelScaleRotation(mappingManager_);
     presets_ = new PanelPresets(mappingManager_, [this] { showNewPresetDialog(); }, [this] { showPresetManager(); });
     advanced_ = new PanelAdvanced(mappingManager_, surfaces);
-    const QList<QWidget*> ordered {quick_, positionSize_, scaleRotation_, presets_, advanced_};
-    for (QWidget* section : ordered) {
-        if (section != quick_)
-            stack->addWidget(panelDivider());
-        stack->addWidget(section);
+    for (const QList<QWidget*>& ordered :
+        {QList<QWidget*> {quick_, positionSize_, scaleRotation_}, QList<QWidget*> {presets_, advanced_}}) {
+        auto* stack = new QVBoxLayout;
+        stack->setSpacing(16);
+        for (QWidget* section : ordered) {
+            if (section != ordered.first())
+                stack->addWidget(panelDivider());
+            stack->addWidget(section);
+        }
+        stack->addStretch();
+        columns->addLayout(stack, 1);
     }
-    stack->addStretch();
     scroll->setWidget(sections);
     column->addWidget(scroll, 1);
+    // Large enough for every section without scrolling, where the screen allows.
+    const int scrollBarWidth = scroll->verticalScrollBar()->sizeHint().width();
+    WindowGeometry::adopt(*this, QStringLiteral("outputMappingPanel"),
+        QSize(sections->sizeHint().width() + scrollBarWidth,
+            header->sizeHint().height() + headerDivider->sizeHint().height()
+                + sections->sizeHint().height()));
 }
 
 void OutputMappingPanel::showPresetManager()

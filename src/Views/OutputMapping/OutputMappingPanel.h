@@ -1,6 +1,7 @@
-// The full output mapping panel, a fixed 350 by 600 window: a header with the export and import and
-// close buttons over a scrolling column of five sections (quick controls, position and size, scale
-// and rotation, presets, advanced). It presents the preset manager, the export and import sheet and
+// The full output mapping panel, a window of its own: a header with the export and import and close
+// buttons over five sections in two columns (quick controls, position and size, scale and rotation
+// beside presets and advanced), which opens large enough to show them all and scrolls only when
+// made smaller. It presents the preset manager, the export and import sheet and
 // the dialog that saves the current mapping as a preset. It keeps only which of those is open; every
 // change goes through the manager. The manager and the surfaces must outlive it. Main thread only.
 #pragma once
@@ -26,8 +27,6 @@ class PanelScaleRotation;
 class OutputMappingPanel final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize fixedSize {350, 600};
-
     OutputMappingPanel(output::OutputMappingManager& mappingManager, ControlSurfaces surfaces,
         QWidget* parent = nullptr);
 

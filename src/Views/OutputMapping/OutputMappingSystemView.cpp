@@ -9,6 +9,7 @@
 #include "Views/OutputMapping/SavePresetDialog.h"
 #include "Views/OutputMapping/SystemControlGroup.h"
 #include "Views/OutputMapping/StoredPreset.h"
+#include "Views/Shell/WindowGeometry.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -46,6 +47,7 @@ OutputMappingSystemView::OutputMappingSystemView(
     setWindowTitle(tr("Output Mapping System"));
     setAccessibleName(tr("Output Mapping System"));
     setMinimumSize(400, 600);
+    WindowGeometry::adopt(*this, QStringLiteral("outputMappingSystem"), QSize(480, 680));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -217,8 +219,8 @@ QGroupBox* OutputMappingSystemView::makeStatusGroup()
     auto* group = systemGroup(tr("System Status"), "systemStatus");
     auto* column = new QVBoxLayout(group);
     column->setSpacing(8);
-    for (const QString& label : {tr("Output Resolution"), tr("Metal Device"), tr("Snap to Edges"), tr("OSC Port"),
-             tr("MIDI Devices")}) {
+    for (const QString& label :
+        {tr("Output Resolution"), tr("Renderer"), tr("Snap to Edges"), tr("OSC Port"), tr("MIDI Devices")}) {
         auto* row = new OutputStatusRow(label);
         statusRows_.append(row);
         column->addWidget(row);

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessaroy::views {
@@ -54,6 +55,12 @@ PanelPositionSize::PanelPositionSize(output::OutputMappingManager& mappingManage
     place(1, 0, tr("W:"), width_);
     place(1, 2, tr("H:"), height_);
     column->addLayout(fields);
+    refusal_ = new QLabel;
+    refusal_->setObjectName(QStringLiteral("panelPositionRefusal"));
+    refusal_->setWordWrap(true);
+    refusal_->setStyleSheet(QStringLiteral("color: #ff9f0a;"));
+    refusal_->hide();
+    column->addWidget(refusal_);
 
     auto* presets = new QHBoxLayout;
     presets->setSpacing(4);
@@ -95,14 +102,40 @@ QLineEdit* PanelPositionSize::makeField(const QString& title, void (PanelPositio
 
 void PanelPositionSize::commitX(double pixels)
 {
+    explainRange(Qt::Horizontal, pixels);
     mappingManager_.setPosition(
         QPointF(pixels / mappingManager_.canvasSize->width(), mappingManager_.currentMapping->position.y()));
 }
 
 void PanelPositionSize::commitY(double pixels)
 {
+    explainRange(Qt::Vertical, pixels);
     mappingManager_.setPosition(
         QPointF(mappingManager_.currentMapping->position.x(), pixels / mappingManager_.canvasSize->height()));
+}
+
+void PanelPositionSize::explainRange(Qt::Orientation axis, double pixels)
+{
+    const bool horizontal = axis == Qt::Horizontal;
+    const QSizeF scaled = mappingManager_.currentMapping->scaledSize();
+    const double canvas
+        = horizontal ? mappingManager_.canvasSize->width() : mappingManager_.canvasSize->height();
+    const double furthest = std::max(0.0, (1 - (horizontal ? scaled.width() : scaled.height())) * canvas);
+    const QString name = horizontal ? tr("X") : tr("Y");
+    const QLocale locale;
+    QString why;
+    if (pixels >= -0.5 && pixels <= furthest + 0.5)
+        why = QString();
+    else if (furthest < 0.5)
+        why = tr("%1 %2 was not taken: at this size the output fills the screen, so %1 stays 0.")
+                  .arg(name, locale.toString(pixels, 'g', 10));
+    else
+        why = tr("%1 %2 was not taken: the output stays on the screen, so %1 runs from 0 to %3 at this size.")
+                  .arg(
+                      name, locale.toString(pixels, 'g', 10), locale.toString(std::round(furthest), 'g', 10));
+    refusal_->setText(why);
+    refusal_->setAccessibleName(why);
+    refusal_->setVisible(!why.isEmpty());
 }
 
 void PanelPositionSize::commitWidth(double pixels)

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -26,6 +27,8 @@ public:
     QLineEdit* yField() const { return y_; }
     QLineEdit* widthField() const { return width_; }
     QLineEdit* heightField() const { return height_; }
+    // Why the last typed X or Y was not taken; hidden while there is nothing to say.
+    QLabel* refusal() const { return refusal_; }
     QToolButton* aspectLock() const { return lock_; }
     QList<QPushButton*> sizePresets() const { return sizePresets_; }
 
@@ -36,6 +39,8 @@ private:
     void commitWidth(double pixels);
     void commitHeight(double pixels);
     void commitSide(Qt::Orientation side, double pixels);
+    // Says why a typed X or Y beyond what keeps the output on the screen was not taken.
+    void explainRange(Qt::Orientation axis, double pixels);
     void refresh();
 
     output::OutputMappingManager& mappingManager_;
@@ -43,6 +48,7 @@ private:
     QLineEdit* y_ = nullptr;
     QLineEdit* width_ = nullptr;
     QLineEdit* height_ = nullptr;
+    QLabel* refusal_ = nullptr;
     QToolButton* lock_ = nullptr;
     QList<QPushButton*> sizePresets_;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};

@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/PresetEditView.h"
 
 #include "Views/OutputMapping/PresetFigures.h"
+#include "Views/Shell/WindowGeometry.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -52,6 +53,7 @@ PresetEditView::PresetEditView(
     setWindowTitle(tr("Edit Preset"));
     setAccessibleName(tr("Edit Preset"));
     setMinimumSize(400, 300);
+    WindowGeometry::adopt(*this, QStringLiteral("presetEdit"), minimumSize());
     auto* column = new QVBoxLayout(this);
 
     auto* information = new QGroupBox(tr("Preset Information"));

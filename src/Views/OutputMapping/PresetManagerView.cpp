@@ -3,6 +3,7 @@
 #include "Views/OutputMapping/PresetEditView.h"
 #include "Views/OutputMapping/PresetRowView.h"
 #include "Views/OutputMapping/StoredPreset.h"
+#include "Views/Shell/WindowGeometry.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -48,6 +49,7 @@ PresetManagerView::PresetManagerView(
     setWindowTitle(tr("Preset Manager"));
     setAccessibleName(tr("Preset Manager"));
     setMinimumSize(500, 400);
+    WindowGeometry::adopt(*this, QStringLiteral("presetManager"), QSize(600, 560));
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/SavePresetDialog.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/Shell/WindowGeometry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,7 @@ SavePresetDialog::SavePresetDialog(output::OutputMappingManager& mappingManager,
             manager->saveCurrentAsPreset(name_->text(), std::nullopt);
         accept();
     });
+    WindowGeometry::adopt(*this, QStringLiteral("savePreset"), sizeHint());
 }
 
 } // namespace tessaroy::views

@@ -1,9 +1,8 @@
 #include "Views/Shell/AccountWindowController.h"
 
 #include "Views/Account/AccountView.h"
+#include "Views/Shell/WindowGeometry.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -32,9 +31,7 @@ void AccountWindowController::show(account::AuthenticationManager& authManager)
     auto* view = new AccountView(authManager);
     view->setMinimumSize(500, 400);
     layout->addWidget(view);
-    window->resize(500, 400);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    WindowGeometry::adopt(*window, QStringLiteral("account"), QSize(500, 400));
     s_window = window;
     window->show();
     window->raise();

@@ -2,6 +2,7 @@
 
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Shell/WindowGeometry.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QFrame>
@@ -45,6 +46,7 @@ ReleaseNotesView::ReleaseNotesView(const AppUpdate& update, QWidget* parent)
 {
     setObjectName(QStringLiteral("releaseNotes"));
     setFixedSize(600, 500);
+    WindowGeometry::adopt(*this, QStringLiteral("releaseNotes"), size());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -4,6 +4,7 @@
 #include "Platform/Log/Console.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Shell/WindowGeometry.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QDialogButtonBox>
@@ -60,7 +61,7 @@ CameraSelectionModal::CameraSelectionModal(
 {
     setObjectName(QStringLiteral("cameraSelectionModal"));
     setWindowTitle(tr("Select Camera"));
-    resize(500, 400);
+    WindowGeometry::adopt(*this, QStringLiteral("cameraSelection"), QSize(500, 400));
 
     auto* empty = new QVBoxLayout(emptyState_);
     empty->setSpacing(16);

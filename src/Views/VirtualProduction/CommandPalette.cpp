@@ -3,6 +3,8 @@
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 
+#include "Control/Hotkeys/KeyCombinationText.h"
+
 #include "Platform/Ui/SymbolIcon.h"
 
 #include <QHBoxLayout>
@@ -66,18 +68,18 @@ CommandPalette::CommandPalette(VirtualProductionState& state, QWidget* parent)
 
     struct Command {
         QString title;
-        QString shortcut;
+        QKeySequence keys;
         const char* icon;
         std::function<void()> action;
     };
     const auto choose = [this](StudioTool tool) { return [this, tool] { m_state.selectedTool = tool; }; };
     const std::array commands {
-        Command {tr("Add LED Wall"), QStringLiteral("L"), "tv.fill", choose(StudioTool::ledWall)},
-        Command {tr("Add Camera"), QStringLiteral("C"), "video.fill", choose(StudioTool::camera)},
-        Command {tr("Add Light"), QStringLiteral("⇧L"), "lightbulb.fill", choose(StudioTool::light)},
-        Command {tr("Toggle Object Browser"), QStringLiteral("B"), "cube.box.fill",
+        Command {tr("Add LED Wall"), QKeySequence(Qt::Key_L), "tv.fill", choose(StudioTool::ledWall)},
+        Command {tr("Add Camera"), QKeySequence(Qt::Key_C), "video.fill", choose(StudioTool::camera)},
+        Command {tr("Add Light"), QKeySequence(), "lightbulb.fill", choose(StudioTool::light)},
+        Command {tr("Toggle Object Browser"), QKeySequence(Qt::Key_B), "cube.box.fill",
             [this] { m_state.showingObjectBrowser = !m_state.showingObjectBrowser.get(); }},
-        Command {tr("Select Tool"), QStringLiteral("V"), "cursorarrow", choose(StudioTool::select)},
+        Command {tr("Select Tool"), QKeySequence(Qt::Key_V), "cursorarrow", choose(StudioTool::select)},
     };
     auto* list = new QVBoxLayout;
     list->setContentsMargins(24, 0, 24, 16);
@@ -92,9 +94,14 @@ CommandPalette::CommandPalette(VirtualProductionState& state, QWidget* parent)
         auto* row = new QHBoxLayout(entry);
         row->setContentsMargins(0, 0, 12, 0);
         row->addStretch();
-        QLabel* shortcut = badge(command.shortcut, TahoeDesign::withOpacity(Qt::white, 0.5));
-        shortcut->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(shortcut);
+        // The light has no key on this screen, so its row names none.
+        if (!command.keys.isEmpty()) {
+            QLabel* shortcut
+                = badge(control::keySequenceText(command.keys), TahoeDesign::withOpacity(Qt::white, 0.5));
+            shortcut->setObjectName(QStringLiteral("commandPaletteShortcut"));
+            shortcut->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row->addWidget(shortcut);
+        }
         connect(entry, &QPushButton::clicked, this, [this, action = command.action] {
             action();
             m_state.showingCommandPalette = false;

@@ -3,6 +3,9 @@
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 
+#include "Control/Hotkeys/KeyCombinationText.h"
+
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -88,12 +91,11 @@ void LeftPanel::addShortcuts(QVBoxLayout& column)
 {
     QVBoxLayout* section = nullptr;
     column.addWidget(propertySection(tr("Shortcuts"), section));
-    const std::array shortcuts {std::pair {QStringLiteral("V"), tr("Select")}, std::pair {QStringLiteral("L"), tr("LED Wall")},
-        std::pair {QStringLiteral("C"), tr("Camera")}, std::pair {QStringLiteral("B"), tr("Object Browser")},
-        std::pair {QStringLiteral("D"), tr("Drag Menu")}, std::pair {QStringLiteral("⇧L"), tr("Light")},
-        std::pair {QStringLiteral("⇧A"), tr("Add Menu")}};
+    const std::array shortcuts {std::pair {Qt::Key_V, tr("Select")}, std::pair {Qt::Key_L, tr("LED Wall")},
+        std::pair {Qt::Key_C, tr("Camera")}, std::pair {Qt::Key_B, tr("Object Browser")},
+        std::pair {Qt::Key_D, tr("Drag Menu")}};
     for (const auto& [key, description] : shortcuts)
-        section->addWidget(shortcutRow(key, description));
+        section->addWidget(shortcutRow(control::keySequenceText(QKeySequence(key)), description));
 }
 
 void LeftPanel::addSelectedObjects(QVBoxLayout& column)

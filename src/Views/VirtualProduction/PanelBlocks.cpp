@@ -126,6 +126,7 @@ QWidget* shortcutRow(const QString& key, const QString& description)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     QLabel* keyBadge = badge(key, ScreenColors::white);
+    keyBadge->setObjectName(QStringLiteral("shortcutKey"));
     keyBadge->setFixedSize(24, 20);
     keyBadge->setAlignment(Qt::AlignCenter);
     layout->addWidget(keyBadge);

@@ -3,6 +3,7 @@
 // loading to preview with their late change notice, TAKE and AUTO, monitors that keep one size, the
 // toolbar, the recording badge and finalisation card, the output controls and the streaming settings.
 #include "MainWindowFixture.h"
+#include "Views/AnotherPlatformsWords.h"
 
 #include "Director/DirectorViewModel.h"
 #include "Effects/EffectDragItem.h"
@@ -33,6 +34,7 @@
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
 #include "Views/Main/VirtualSourceView.h"
+#include "Views/Monitor/CameraDeviceButton.h"
 #include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/AudioLevelMeter.h"
@@ -815,21 +817,41 @@ TEST_F(MainWindow, TheDirectorPanelClosesWithItsProject)
         panel->click();
 }
 
-TEST_F(MainWindow, TheVirtualCameraDemoButtonOpensTheDemoInASheet)
+TEST_F(MainWindow, TheVirtualCameraDemoOpensInATitledSheetAndNoDeveloperToolIsOnTheToolbar)
 {
     withVirtualCameraDemo = true;
     openProject(QStringLiteral("Show"));
     ContentView& view = makeWindow();
     ASSERT_TRUE(running());
-    auto* button = view.toolbar()->findChild<QAbstractButton*>(QStringLiteral("virtualCameraButton"));
-    ASSERT_TRUE(button);
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_FALSE(button->toolTip().contains(QStringLiteral("Not available yet")));
-    button->click();
+    for (const char* developerTool : {"virtualCameraButton", "captureMenu"})
+        EXPECT_FALSE(view.toolbar()->findChild<QWidget*>(QLatin1String(developerTool))) << developerTool;
+    EXPECT_TRUE(view.hasVirtualCameraDemo());
+    view.state().showingVirtualCameraDemo = true;
     QCoreApplication::sendPostedEvents();
     auto* sheet = view.findChild<QDialog*>(QStringLiteral("virtualCameraDemoSheet"));
     ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Virtual Camera Demo"));
     EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("virtualCameraDemoContent")));
+}
+
+TEST_F(MainWindow, NoNameTooltipOrTextOfTheWindowNamesAnotherPlatform)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    for (const QWidget* widget : view.findChildren<QWidget*>()) {
+        QStringList shown {widget->accessibleName(), widget->toolTip()};
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            shown << label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            shown << button->text();
+        for (const QAction* action : widget->actions())
+            shown << action->text() << action->toolTip()
+                  << action->shortcut().toString(QKeySequence::NativeText);
+        for (const QString& text : shown)
+            EXPECT_FALSE(test::namesAnotherPlatform(text))
+                << widget->objectName().toStdString() << ": " << text.toStdString();
+    }
 }
 
 TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithItsReason)
@@ -847,16 +869,10 @@ TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithIt
         EXPECT_FALSE(button->accessibleName().isEmpty());
         EXPECT_TRUE(button->toolTip().startsWith(button->accessibleName()));
     }
-    for (const char* unbuilt : {"gearButton", "virtualCameraButton"}) {
-        SCOPED_TRACE(unbuilt);
-        auto* button = view.toolbar()->findChild<QAbstractButton*>(QLatin1String(unbuilt));
-        ASSERT_TRUE(button);
-        EXPECT_FALSE(button->isEnabled());
-        EXPECT_TRUE(button->toolTip().endsWith(QStringLiteral("Not available yet.")));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    EXPECT_FALSE(view.state().showingVirtualCameraDemo);
-    EXPECT_FALSE(view.findChild<QDialog*>(QStringLiteral("virtualCameraDemoSheet")));
+    auto* gear = view.toolbar()->findChild<QAbstractButton*>(QStringLiteral("gearButton"));
+    ASSERT_TRUE(gear);
+    EXPECT_FALSE(gear->isEnabled());
+    EXPECT_TRUE(gear->toolTip().endsWith(QStringLiteral("Not available yet.")));
 
     // No virtual studio: its mode is not offered as a blank page, nor its indicator lit.
     TopToolbarView* toolbar = view.toolbar();
@@ -881,6 +897,14 @@ TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
     view.state().selectedTab = MainWindowState::virtualTab;
     auto* tab = view.findChild<VirtualSourceView*>();
     ASSERT_TRUE(tab);
+    // Its heading in the panel's caption colour, readable on the panel.
+    const auto labels = tab->findChildren<QLabel*>();
+    const auto heading = std::ranges::find_if(
+        labels, [](const QLabel* label) { return label->text() == QStringLiteral("Virtual Sources"); });
+    ASSERT_NE(heading, labels.end());
+    EXPECT_GE(TahoeDesign::contrastRatio(
+                  (*heading)->palette().color(QPalette::WindowText), TahoeDesign::Colors::panelSurface),
+        4.5);
     // Every stage starts with its default camera.
     EXPECT_EQ(
         tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("1 cameras"));
@@ -1196,6 +1220,10 @@ TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
         {"live feed count", Colors::live, Colors::panelSurface},
         {"tab", Colors::primaryText, tabOnPanel},
         {"chosen tab", Qt::white, Colors::accentFill},
+        {"camera tile hovered", Colors::primaryText,
+            TahoeDesign::over(CameraDeviceButton::hoverFill(false), Colors::panelSurface)},
+        {"camera tile pressed", Colors::primaryText,
+            TahoeDesign::over(CameraDeviceButton::hoverFill(true), Colors::panelSurface)},
     };
     // TAKE, AUTO, Multiview and Add Files, released and pressed; disabled ones are never pressed.
     const struct {

@@ -85,7 +85,7 @@ TEST_F(OutputMappingControlsViewTest, APresetAppliesWithOneClickAndShowsSelected
     QApplication::processEvents();
     EXPECT_EQ(manager->currentMapping->size, QSizeF(1, 0.5));
     EXPECT_TRUE(topHalf->property("selected").toBool());
-    EXPECT_EQ(view.processing()->text(), QStringLiteral("GPU Active"));
+    EXPECT_EQ(view.processing()->text(), QStringLiteral("Mapping Active"));
 
     manager->saveCurrentAsPreset(QStringLiteral("Stage"), std::nullopt);
     QApplication::processEvents();
@@ -106,7 +106,6 @@ TEST_F(OutputMappingControlsViewTest, TheOutputPanelAndTheOverviewOpenInWindowsO
     ASSERT_TRUE(view.outputPanel());
     EXPECT_TRUE(view.outputPanel()->isWindow());
     EXPECT_TRUE(view.outputPanel()->isVisible());
-    EXPECT_EQ(view.outputPanel()->size(), QSize(350, 600));
     QWidget* first = view.outputPanel();
     view.outputPanelButton()->click();
     EXPECT_EQ(view.outputPanel(), first);

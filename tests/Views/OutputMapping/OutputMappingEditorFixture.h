@@ -1,8 +1,9 @@
 // An output mapping manager on a presets file of its own and a private notification centre, for the
-// editor's tests; snapping off unless a test turns it on.
+// editor's tests; snapping off unless a test turns it on, and windows at their default places.
 #pragma once
 
 #include "Output/OutputMappingManager.h"
+#include "Platform/Settings/UserDefaults.h"
 
 #include <QTemporaryDir>
 
@@ -17,6 +18,7 @@ protected:
             folder.filePath(QStringLiteral("presets.json")), notifications)))
     {
         manager->snapToEdges = false;
+        platform::UserDefaults::standard().remove(QStringLiteral("windowGeometry"));
         observer = notifications.addObserver(output::OutputMappingManager::didChangeNotification,
             [this](const platform::Notification&) { ++posted; });
     }

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -50,17 +52,19 @@ protected:
     }
 };
 
-
-TEST_F(OutputMappingPanelTest, IsFixedInSizeAndEveryControlIsNamed)
+TEST_F(OutputMappingPanelTest, OpensShowingEverySectionAndEveryControlIsNamed)
 {
     OutputMappingPanel panel(*manager, {});
     panel.show();
     settle();
-    EXPECT_EQ(panel.size(), QSize(350, 600));
-    // What does not fit scrolls down, never sideways out of sight.
+    // Nothing to scroll to, down or sideways: every section is in sight as the panel opens.
+    const auto* scroll = panel.findChild<QScrollArea*>(QStringLiteral("panelScroll"));
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
     for (const QWidget* section : std::initializer_list<const QWidget*> {panel.quickControlsSection(),
              panel.positionSizeSection(), panel.scaleRotationSection(), panel.presetsSection(), panel.advancedSection()})
-        EXPECT_LE(section->mapTo(&panel, QPoint(section->width(), 0)).x(), panel.width())
+        EXPECT_TRUE(panel.rect().contains(QRect(section->mapTo(&panel, QPoint(0, 0)), section->size())))
             << section->metaObject()->className();
     for (const QAbstractButton* button : panel.findChildren<QAbstractButton*>())
         EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
@@ -128,6 +132,34 @@ TEST_F(OutputMappingPanelTest, PositionAndSizeFieldsWriteThroughTheManager)
     manager->canvasSize = QSizeF(1280, 720);
     settle();
     EXPECT_EQ(section->widthField()->text(), pixels(1280));
+}
+
+TEST_F(OutputMappingPanelTest, ATypedPositionTheScreenCannotHoldSaysWhyItWasNotTaken)
+{
+    OutputMappingPanel panel(*manager, {});
+    auto* section = panel.positionSizeSection();
+    struct Case {
+        double size;
+        bool x;
+        const char* typed;
+        QString said;
+    };
+    const Case cases[] {
+        {1.0, true, "200", "X 200 was not taken: at this size the output fills the screen, so X stays 0."},
+        {1.0, false, "0", ""},
+        {0.5, false, "900",
+            "Y 900 was not taken: the output stays on the screen, so Y runs from 0 to 540 at this size."},
+        {0.5, true, "-20",
+            "X -20 was not taken: the output stays on the screen, so X runs from 0 to 960 at this size."},
+        {0.5, true, "100", ""},
+    };
+    for (const Case& each : cases) {
+        manager->setSize(QSizeF(each.size, each.size));
+        commit(each.x ? section->xField() : section->yField(), QString::fromLatin1(each.typed));
+        EXPECT_EQ(section->refusal()->text(), each.said) << each.typed;
+        EXPECT_EQ(section->refusal()->isVisibleTo(&panel), !each.said.isEmpty()) << each.typed;
+        EXPECT_EQ(section->refusal()->accessibleName(), each.said);
+    }
 }
 
 TEST_F(OutputMappingPanelTest, SlidersStepAndReadOutTheStoredValues)

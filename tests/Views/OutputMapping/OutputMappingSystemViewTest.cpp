@@ -63,11 +63,13 @@ TEST_F(OutputMappingSystemViewTest, GroupsReadoutAndStatusOfAFreshManager)
     view.showAdvancedButton()->click();
     EXPECT_EQ(view.shownGroups().size(), 3);
 
-    EXPECT_EQ(texts(view.readout()), QStringList({QStringLiteral("Position: 0, 0"), QStringLiteral("Size: 1920×1080"),
-                                        QStringLiteral("Scale: 1.00x"), QStringLiteral("Rotation: 0.0°")}));
-    const QString device = QString::fromStdString(manager->metalDevice()->name());
-    EXPECT_EQ(shownRows(view), QStringList({QStringLiteral("Output Resolution=1920×1080"),
-                                   QStringLiteral("Metal Device=") + device, QStringLiteral("Snap to Edges=±10px")}));
+    EXPECT_EQ(texts(view.readout()),
+        QStringList({QStringLiteral("Position: 0, 0"), QStringLiteral("Size: 1920×1080"),
+            QStringLiteral("Scale: 1.00x"), QStringLiteral("Rotation: 0.0°")}));
+    // The mapping is drawn by the compute device, which works on the CPU.
+    EXPECT_EQ(shownRows(view),
+        QStringList({QStringLiteral("Output Resolution=1920×1080"), QStringLiteral("Renderer=CPU"),
+            QStringLiteral("Snap to Edges=±10px")}));
     EXPECT_EQ(view.statusRows()[0]->status(), OutputStatusRow::StatusType::info);
     manager->snapToEdges = false;
     manager->canvasSize = QSizeF(640.6, 480.4);

@@ -9,6 +9,7 @@
 #include "Views/Director/Panel/PanelStyle.h"
 #include "Views/Director/Panel/SettingsTab.h"
 #include "Views/Director/Panel/SubjectsTab.h"
+#include "Views/Shell/WindowGeometry.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QCheckBox>
@@ -132,6 +133,7 @@ AIEngineerPanel* AIEngineerPanel::makeWindow(director::AIEngineerViewModel& view
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(tr("AI Video Engineer"));
     window->setMinimumSize(600, 500);
+    WindowGeometry::adopt(*window, QStringLiteral("aiEngineer"), window->sizeHint());
     return window;
 }
 

@@ -5,6 +5,10 @@
 #include "Views/VirtualProduction/Workspace/CommandItem.h"
 #include "Views/VirtualProduction/Workspace/CommandSection.h"
 #include "Views/VirtualProduction/Workspace/StudioSceneClearing.h"
+#include "Views/VirtualProduction/Workspace/StudioTemplates.h"
+#include "Views/VirtualProduction/Workspace/StudioWorkspaceKeys.h"
+
+#include "Control/Hotkeys/KeyCombinationText.h"
 
 #include "Studio/VirtualStudioManager.h"
 
@@ -63,12 +67,6 @@ CommandPaletteView::CommandPaletteView(studio::VirtualStudioManager& studioManag
 
 CommandPaletteView::~CommandPaletteView() = default;
 
-QString CommandPaletteView::shortcutForTool(StudioToolType tool)
-{
-    constexpr const char* shortcuts[] {"Tab", "L", "C", "P", "Shift+L", "S"};
-    return QString::fromLatin1(shortcuts[static_cast<int>(tool)]);
-}
-
 QList<CommandItem*> CommandPaletteView::items() const
 {
     QList<CommandItem*> rows;
@@ -104,10 +102,13 @@ QWidget* CommandPaletteView::makeSearchHeader()
 }
 
 CommandItem* CommandPaletteView::makeItem(const QString& icon, const QString& title, const QString& subtitle,
-    const QString& shortcut, int index, std::function<void()> action, bool isDestructive)
+    const QKeySequence& keys, int index, std::function<void()> action, bool isDestructive)
 {
-    return new CommandItem({icon, title, subtitle, shortcut}, index, m_selectedIndex, m_hoveredIndex, isDestructive,
-        std::move(action));
+    // A row names only a key the workspace binds, in the desktop's key names.
+    const std::optional<QString> shortcut
+        = keys.isEmpty() ? std::nullopt : std::optional(control::keySequenceText(keys));
+    return new CommandItem({icon, title, subtitle, shortcut}, index, m_selectedIndex, m_hoveredIndex,
+        isDestructive, std::move(action));
 }
 
 QWidget* CommandPaletteView::makeCommandResults()
@@ -124,32 +125,39 @@ QWidget* CommandPaletteView::makeCommandResults()
     for (StudioToolType tool : allStudioToolTypes) {
         const auto kind = static_cast<studio::StudioTool>(tool);
         const QString name = studio::studioToolName(kind);
-        tools.push_back(makeItem(studio::studioToolIcon(kind), name, tr("Switch to %1 tool").arg(name.toLower()),
-            shortcutForTool(tool), paletteFirstToolIndex + static_cast<int>(tool), setTool(tool)));
+        tools.push_back(
+            makeItem(studio::studioToolIcon(kind), name, tr("Switch to %1 tool").arg(name.toLower()),
+                studioWorkspaceToolKey(tool), paletteFirstToolIndex + static_cast<int>(tool), setTool(tool)));
     }
     m_sections = {
         new CommandSection(tr("Recent"),
-            {makeItem(QStringLiteral("tv"), tr("Add LED Wall"), tr("Place a new LED wall in the scene"), QStringLiteral("L"), 0,
-                 [this] { addLEDWall(); }),
-                makeItem(QStringLiteral("cube"), tr("Add Set Piece"), tr("Browse and place set pieces"), QStringLiteral("P"), 1,
-                    setTool(StudioToolType::setPiece)),
-                makeItem(QStringLiteral("video"), tr("Add Camera"), tr("Place a virtual camera"), QStringLiteral("C"), 2,
-                    [this] { addCamera(); })}),
+            {makeItem(QStringLiteral("tv"), tr("Add LED Wall"), tr("Place a new LED wall in the scene"),
+                 studioWorkspaceToolKey(StudioToolType::ledWall), 0, [this] { addLEDWall(); }),
+                makeItem(QStringLiteral("cube"), tr("Add Set Piece"), tr("Browse and place set pieces"),
+                    studioWorkspaceToolKey(StudioToolType::setPiece), 1, setTool(StudioToolType::setPiece)),
+                makeItem(QStringLiteral("video"), tr("Add Camera"), tr("Place a virtual camera"),
+                    studioWorkspaceToolKey(StudioToolType::camera), 2, [this] { addCamera(); })}),
         new CommandSection(tr("Studio Actions"),
-            {makeItem(QStringLiteral("square.grid.3x3"), tr("Load News Template"), tr("Pre-built news studio layout"),
-                 QStringLiteral("⌘1"), 3, templateLoader(QStringLiteral("News"))),
-                makeItem(QStringLiteral("mic.circle"), tr("Load Podcast Template"), tr("Intimate podcast studio setup"),
-                    QStringLiteral("⌘2"), 4, templateLoader(QStringLiteral("Podcast"))),
-                makeItem(QStringLiteral("music.note"), tr("Load Concert Template"), tr("Large concert stage layout"),
-                    QStringLiteral("⌘3"), 5, templateLoader(QStringLiteral("Concert")))}),
+            {makeItem(QStringLiteral("square.grid.3x3"), tr("Load News Template"),
+                 tr("Pre-built news studio layout"), keyForTemplate(QStringLiteral("News")), 3,
+                 templateLoader(QStringLiteral("News"))),
+                makeItem(QStringLiteral("mic.circle"), tr("Load Podcast Template"),
+                    tr("Intimate podcast studio setup"), keyForTemplate(QStringLiteral("Podcast")), 4,
+                    templateLoader(QStringLiteral("Podcast"))),
+                makeItem(QStringLiteral("music.note"), tr("Load Concert Template"),
+                    tr("Large concert stage layout"), keyForTemplate(QStringLiteral("Concert")), 5,
+                    templateLoader(QStringLiteral("Concert")))}),
         new CommandSection(tr("Tools"), tools),
         new CommandSection(tr("Scene Management"),
-            {makeItem(QStringLiteral("trash"), tr("Clear Scene"), tr("Remove all objects from scene"), QStringLiteral("⌘⌫"), 15,
-                 [this] { clearScene(); }, true),
-                makeItem(QStringLiteral("square.and.arrow.up"), tr("Export Scene"), tr("Save current scene layout"),
-                    QStringLiteral("⌘E"), 16, [this] { exportScene(); }),
-                makeItem(QStringLiteral("square.and.arrow.down"), tr("Import Scene"), tr("Load saved scene layout"),
-                    QStringLiteral("⌘I"), 17, [this] { importScene(); })}),
+            {makeItem(
+                 QStringLiteral("trash"), tr("Clear Scene"), tr("Remove all objects from scene"),
+                 QKeySequence(), 15, [this] { clearScene(); }, true),
+                makeItem(QStringLiteral("square.and.arrow.up"), tr("Export Scene"),
+                    tr("Save current scene layout"), studioWorkspaceExportKey(), 16,
+                    [this] { exportScene(); }),
+                makeItem(QStringLiteral("square.and.arrow.down"), tr("Import Scene"),
+                    tr("Load saved scene layout"), studioWorkspaceImportKey(), 17,
+                    [this] { importScene(); })}),
     };
     m_filteredResults = panelText(QString(), ScreenColors::secondaryText, 14);
     m_filteredResults->setObjectName(QStringLiteral("commandPaletteSearchResults"));

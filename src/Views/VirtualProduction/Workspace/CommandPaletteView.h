@@ -12,6 +12,7 @@
 #include "Platform/Observe/SubscriptionBag.h"
 
 #include <QFrame>
+#include <QKeySequence>
 
 #include <optional>
 
@@ -35,9 +36,6 @@ public:
         platform::Published<StudioToolType>& selectedTool, QWidget* parent = nullptr);
     ~CommandPaletteView() override;
 
-    // The shortcut text of a tool's row.
-    static QString shortcutForTool(StudioToolType tool);
-
     QList<CommandSection*> sections() const { return m_sections; }
     QList<CommandItem*> items() const;
     QLineEdit* searchField() const { return m_search; }
@@ -47,8 +45,8 @@ public:
 private:
     QWidget* makeSearchHeader();
     QWidget* makeCommandResults();
-    CommandItem* makeItem(const QString& icon, const QString& title, const QString& subtitle, const QString& shortcut,
-        int index, std::function<void()> action, bool isDestructive = false);
+    CommandItem* makeItem(const QString& icon, const QString& title, const QString& subtitle,
+        const QKeySequence& keys, int index, std::function<void()> action, bool isDestructive = false);
     void showSearchText(const QString& text);
 
     void addLEDWall();

@@ -4,13 +4,47 @@
 
 namespace tessaroy::views {
 
+QKeySequence studioWorkspaceToolKey(StudioToolType tool)
+{
+    switch (tool) {
+    case StudioToolType::select:
+        return QKeySequence(Qt::Key_Tab);
+    case StudioToolType::ledWall:
+        return QKeySequence(Qt::Key_L);
+    case StudioToolType::camera:
+        return QKeySequence(Qt::Key_C);
+    case StudioToolType::setPiece:
+        return QKeySequence(Qt::Key_P);
+    case StudioToolType::light:
+        return QKeySequence();
+    case StudioToolType::staging:
+        return QKeySequence(Qt::Key_T);
+    }
+    return QKeySequence();
+}
+
+QKeySequence studioWorkspaceImportKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_I);
+}
+
+QKeySequence studioWorkspaceExportKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_E);
+}
+
 bool applyStudioWorkspaceKey(int key, Qt::KeyboardModifiers modifiers, StudioWorkspaceState& state,
     const std::function<void()>& deleteSelectedObjects)
 {
     if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
+    for (StudioToolType tool : allStudioToolTypes) {
+        if (studioWorkspaceToolKey(tool) == QKeySequence(key)) {
+            state.selectedTool = tool;
+            return true;
+        }
+    }
     const auto setMode = [&state](TransformMode mode) { state.transformMode = mode; };
-    const auto setTool = [&state](StudioToolType tool) { state.selectedTool = tool; };
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return true;
@@ -18,11 +52,6 @@ bool applyStudioWorkspaceKey(int key, Qt::KeyboardModifiers modifiers, StudioWor
     case Qt::Key_G: setMode(TransformMode::move); return true;
     case Qt::Key_R: setMode(TransformMode::rotate); return true;
     case Qt::Key_S: setMode(TransformMode::scale); return true;
-    case Qt::Key_L: setTool(StudioToolType::ledWall); return true;
-    case Qt::Key_C: setTool(StudioToolType::camera); return true;
-    case Qt::Key_P: setTool(StudioToolType::setPiece); return true;
-    case Qt::Key_Tab: setTool(StudioToolType::select); return true;
-    case Qt::Key_T: setTool(StudioToolType::staging); return true;
     default: return false;
     }
 }

@@ -3,13 +3,22 @@
 // and does nothing. Any modifier but the keypad's leaves the key to others. Main thread only.
 #pragma once
 
-#include <qnamespace.h>
+#include "Views/StudioEditing/StudioToolType.h"
+
+#include <QKeySequence>
 
 #include <functional>
 
 namespace tessaroy::views {
 
 class StudioWorkspaceState;
+
+// The plain key that chooses a tool here; none for the light, which has no key.
+QKeySequence studioWorkspaceToolKey(StudioToolType tool);
+
+// The toolbar's file keys, Ctrl+I and Ctrl+E, which the palette names too.
+QKeySequence studioWorkspaceImportKey();
+QKeySequence studioWorkspaceExportKey();
 
 // True when the key was one of the workspace's and is consumed.
 bool applyStudioWorkspaceKey(int key, Qt::KeyboardModifiers modifiers, StudioWorkspaceState& state,

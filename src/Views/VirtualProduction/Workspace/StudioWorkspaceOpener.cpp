@@ -1,5 +1,6 @@
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceOpener.h"
 
+#include "Views/Shell/WindowGeometry.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceView.h"
 
 namespace tessaroy::views {
@@ -22,7 +23,7 @@ StudioWorkspaceView* StudioWorkspaceOpener::openWorkspace()
         m_workspace = new StudioWorkspaceView(m_studioManager, &m_owner);
         m_workspace->setWindowFlag(Qt::Window);
         m_workspace->setAttribute(Qt::WA_DeleteOnClose);
-        m_workspace->resize(1440, 900);
+        WindowGeometry::adopt(*m_workspace, QStringLiteral("studioWorkspace"), QSize(1440, 900));
     }
     m_workspace->show();
     m_workspace->raise();

@@ -3,6 +3,7 @@
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 #include "Views/VirtualProduction/Workspace/StudioTemplates.h"
+#include "Views/VirtualProduction/Workspace/StudioWorkspaceKeys.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
 
 #include "Platform/Ui/SymbolIcon.h"
@@ -208,8 +209,8 @@ QWidget* WorkspaceToolbar::makeFileGroup()
     auto* group = new QWidget;
     auto* row = toolbarGroupRow(group, 6);
     // Neither has an operation yet: the studio has no file format of its own for a layout.
-    row->addWidget(toolbarTintedButton(tr("Import"), ScreenColors::gray, QKeySequence(Qt::CTRL | Qt::Key_I)));
-    row->addWidget(toolbarTintedButton(tr("Export"), ScreenColors::green, QKeySequence(Qt::CTRL | Qt::Key_E)));
+    row->addWidget(toolbarTintedButton(tr("Import"), ScreenColors::gray, studioWorkspaceImportKey()));
+    row->addWidget(toolbarTintedButton(tr("Export"), ScreenColors::green, studioWorkspaceExportKey()));
     return group;
 }
 

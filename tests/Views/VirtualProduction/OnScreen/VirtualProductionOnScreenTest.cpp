@@ -28,6 +28,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -304,3 +305,52 @@ TEST_F(OnScreenStage, TheReadoutInTheTopTrailingCornerShowsTheFramesTheViewportD
 }
 
 } // namespace
+
+// Every key the left panel's legend or the command palette shows is the screen's key for what its
+// line names, read back from the shown text as the desktop names keys.
+TEST_F(OnScreenStage, EveryKeyTheLegendAndThePaletteShowDoesWhatItsLineNames)
+{
+    const auto press = [this](const QString& shown) {
+        const QKeySequence keys = QKeySequence::fromString(shown, QKeySequence::NativeText);
+        if (keys.count() != 1)
+            return false;
+        const QKeyCombination combination = keys[0];
+        const QString text = combination.keyboardModifiers() == Qt::NoModifier ? shown.toLower() : QString();
+        QKeyEvent event(QEvent::KeyPress, combination.key(), combination.keyboardModifiers(), text);
+        return screen->keys().handle(event);
+    };
+    std::vector<std::pair<QString, QString>> legend;
+    for (QLabel* key : screen->findChildren<QLabel*>(QStringLiteral("shortcutKey")))
+        for (QLabel* label : key->parentWidget()->findChildren<QLabel*>())
+            if (label != key)
+                legend.emplace_back(key->text(), label->text());
+    ASSERT_FALSE(legend.empty());
+    for (const auto& [key, description] : legend) {
+        EXPECT_TRUE(press(key)) << key.toStdString();
+        EXPECT_TRUE(screen->keyboardFeedback().currentMessage.get().contains(description))
+            << key.toStdString() << " says " << screen->keyboardFeedback().currentMessage.get().toStdString();
+    }
+
+    VirtualProductionState& state = screen->state();
+    const auto outcome
+        = [&] { return std::pair(state.selectedTool.get(), state.showingObjectBrowser.get()); };
+    const auto reset = [&] {
+        state.selectedTool = studio::StudioTool::light;
+        state.showingObjectBrowser = false;
+    };
+    int hinted = 0;
+    for (auto* row : screen->findChildren<QPushButton*>(QStringLiteral("commandPaletteItem"))) {
+        const auto* hint = row->findChild<QLabel*>(QStringLiteral("commandPaletteShortcut"));
+        if (!hint)
+            continue;
+        ++hinted;
+        reset();
+        row->click();
+        const auto clicked = outcome();
+        reset();
+        EXPECT_TRUE(press(hint->text())) << hint->text().toStdString();
+        EXPECT_EQ(outcome(), clicked) << row->text().toStdString() << " hints " << hint->text().toStdString();
+    }
+    EXPECT_GT(hinted, 0);
+    reset();
+}

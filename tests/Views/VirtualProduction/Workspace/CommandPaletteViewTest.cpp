@@ -1,7 +1,7 @@
 // The workspace's command palette on a real stage: its rows and their numbers, the search line
 // that replaces them, and what each command does to the stage and the tool.
-#include "Views/VirtualProduction/Workspace/CommandItem.h"
 #include "Views/VirtualProduction/Workspace/CommandPaletteView.h"
+#include "Views/VirtualProduction/Workspace/CommandItem.h"
 #include "Views/VirtualProduction/Workspace/CommandSection.h"
 
 #include "Studio/VirtualStudioManager.h"
@@ -53,18 +53,23 @@ TEST_F(PaletteStage, ListsItsSectionsWithNumberedRows)
         {"Recent", "0", "tv", "Add LED Wall", "Place a new LED wall in the scene", "L"},
         {"Recent", "1", "cube", "Add Set Piece", "Browse and place set pieces", "P"},
         {"Recent", "2", "video", "Add Camera", "Place a virtual camera", "C"},
-        {"Studio Actions", "3", "square.grid.3x3", "Load News Template", "Pre-built news studio layout", "⌘1"},
-        {"Studio Actions", "4", "mic.circle", "Load Podcast Template", "Intimate podcast studio setup", "⌘2"},
-        {"Studio Actions", "5", "music.note", "Load Concert Template", "Large concert stage layout", "⌘3"},
+        {"Studio Actions", "3", "square.grid.3x3", "Load News Template", "Pre-built news studio layout",
+            "Ctrl+1"},
+        {"Studio Actions", "4", "mic.circle", "Load Podcast Template", "Intimate podcast studio setup",
+            "Ctrl+3"},
+        {"Studio Actions", "5", "music.note", "Load Concert Template", "Large concert stage layout",
+            "Ctrl+4"},
         {"Tools", "6", "cursorarrow", "Select", "Switch to select tool", "Tab"},
         {"Tools", "7", "tv", "LED Wall", "Switch to led wall tool", "L"},
         {"Tools", "8", "video", "Camera", "Switch to camera tool", "C"},
         {"Tools", "9", "cube.box", "Set Piece", "Switch to set piece tool", "P"},
-        {"Tools", "10", "lightbulb", "Light", "Switch to light tool", "Shift+L"},
-        {"Tools", "11", "rectangle.stack", "Staging", "Switch to staging tool", "S"},
-        {"Scene Management", "15", "trash", "Clear Scene", "Remove all objects from scene", "⌘⌫"},
-        {"Scene Management", "16", "square.and.arrow.up", "Export Scene", "Save current scene layout", "⌘E"},
-        {"Scene Management", "17", "square.and.arrow.down", "Import Scene", "Load saved scene layout", "⌘I"},
+        {"Tools", "10", "lightbulb", "Light", "Switch to light tool", "none"},
+        {"Tools", "11", "rectangle.stack", "Staging", "Switch to staging tool", "T"},
+        {"Scene Management", "15", "trash", "Clear Scene", "Remove all objects from scene", "none"},
+        {"Scene Management", "16", "square.and.arrow.up", "Export Scene", "Save current scene layout",
+            "Ctrl+E"},
+        {"Scene Management", "17", "square.and.arrow.down", "Import Scene", "Load saved scene layout",
+            "Ctrl+I"},
     };
     std::vector<QStringList> shown;
     for (CommandSection* section : palette.sections()) {

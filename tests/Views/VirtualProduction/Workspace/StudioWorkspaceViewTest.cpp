@@ -1,9 +1,11 @@
 // The studio workspace on a real stage: its keys while it holds the focus, the selection
 // operations with camera and stale ids, the templates, the toolbar, the side columns and the
 // properties panel, and how the menu's request opens one window.
-#include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
-#include "Views/VirtualProduction/Workspace/StudioWorkspaceOpener.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceView.h"
+#include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
+#include "Views/VirtualProduction/Workspace/CommandItem.h"
+#include "Views/VirtualProduction/Workspace/CommandPaletteView.h"
+#include "Views/VirtualProduction/Workspace/StudioWorkspaceOpener.h"
 #include "Views/VirtualProduction/Workspace/WorkspacePropertiesPanel.h"
 #include "Views/VirtualProduction/Workspace/WorkspaceSidebar.h"
 #include "Views/VirtualProduction/Workspace/WorkspaceStatusBar.h"
@@ -36,6 +38,7 @@ struct WorkspaceScreen : ::testing::Test {
     studio::VirtualStudioManager stage;
     StudioWorkspaceView workspace {stage};
     StudioWorkspaceState& state = workspace.state();
+    platform::Published<QString> searchText {QString()};
 
     std::shared_ptr<studio::StudioObject> addPiece(const QString& name, const osg::Vec3d& position)
     {
@@ -225,6 +228,33 @@ TEST_F(WorkspaceScreen, TemplatesRebuildTheStageFromTheirButtonsAndKeys)
     EXPECT_FALSE(inScene(wall->node));
     toolbarButton("News")->click();
     EXPECT_EQ(stage.studioObjects.get().size(), 2u);
+}
+
+// Every hint of the palette, read back as the desktop names keys, is the workspace's key for what
+// its row names: a toolbar button's key whose title the row names, or a plain key that picks the
+// row's tool.
+TEST_F(WorkspaceScreen, EveryPaletteHintIsTheKeyOfWhatItsRowNames)
+{
+    CommandPaletteView palette {stage, searchText, state.selectedTool};
+    const auto buttons = workspace.topToolbar()->findChildren<QPushButton*>();
+    for (CommandItem* row : palette.items()) {
+        const std::optional<QString> hint = row->shortcut();
+        if (!hint)
+            continue;
+        const std::string what = row->title().toStdString() + " hints " + hint->toStdString();
+        const QKeySequence keys = QKeySequence::fromString(*hint, QKeySequence::NativeText);
+        ASSERT_EQ(keys.count(), 1) << what;
+        const auto bound
+            = std::ranges::find_if(buttons, [&](QPushButton* button) { return button->shortcut() == keys; });
+        if (bound != buttons.end()) {
+            EXPECT_TRUE(row->title().contains((*bound)->text()))
+                << what << ", the key of " << (*bound)->text().toStdString();
+            continue;
+        }
+        state.selectedTool = StudioToolType::light;
+        QTest::keyClick(&workspace, keys[0].key(), keys[0].keyboardModifiers());
+        EXPECT_TRUE(row->title().contains(studioToolTypeName(state.selectedTool.get()))) << what;
+    }
 }
 
 TEST_F(WorkspaceScreen, EditButtonsAndTheirKeysFollowTheSelection)

@@ -1,0 +1,78 @@
+#include "Views/Shell/WindowGeometry.h"
+
+#include "Platform/Settings/UserDefaults.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace tessaroy::views {
+
+namespace {
+
+QRect availableAround(const QRect& area)
+{
+    const QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : area;
+}
+
+} // namespace
+
+WindowGeometry::WindowGeometry(QWidget& window, const QString& name)
+    : QObject(&window)
+    , window_(window)
+    , key_(QStringLiteral("windowGeometry/") + name)
+{
+    window.installEventFilter(this);
+}
+
+void WindowGeometry::adopt(QWidget& window, const QString& name, QSize defaultSize)
+{
+    auto* geometry = new WindowGeometry(window, name);
+    const QRect saved = platform::UserDefaults::standard().value<QRect>(geometry->key_);
+    if (saved.isValid()) {
+        window.setGeometry(clamped(saved, availableAround(saved)));
+        return;
+    }
+    const QRect available = availableAround(window.geometry());
+    window.resize(defaultSize.boundedTo(available.size()).expandedTo(window.minimumSize()));
+    // A sheet is placed over its parent when shown; a window of its own opens in the middle.
+    if (!window.parentWidget())
+        window.move(available.center() - window.rect().center());
+}
+
+QRect WindowGeometry::clamped(QRect wanted, const QRect& available)
+{
+    wanted.setSize(wanted.size().boundedTo(available.size()));
+    wanted.moveLeft(std::clamp(wanted.left(), available.left(), available.right() - wanted.width() + 1));
+    wanted.moveTop(std::clamp(wanted.top(), available.top(), available.bottom() - wanted.height() + 1));
+    return wanted;
+}
+
+void WindowGeometry::keepOnScreen()
+{
+    const QRect placed = window_.geometry();
+    const QRect inside = clamped(placed, availableAround(placed));
+    if (inside != placed)
+        window_.setGeometry(inside);
+}
+
+bool WindowGeometry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_ && window_.isWindow()) {
+        // A sheet is placed over its parent as it is shown, which may be near a screen's edge.
+        // A window that grows for new content (the main window does) stays whole on the screen.
+        if (event->type() == QEvent::Show || (event->type() == QEvent::Resize && window_.isVisible()))
+            keepOnScreen();
+        else if (event->type() == QEvent::Hide)
+            platform::UserDefaults::standard().setValue(key_, window_.geometry());
+    }
+    return false;
+}
+
+} // namespace tessaroy::views
