@@ -152,9 +152,9 @@ TEST_F(KeyTable, AxisKeysDuringATransformOnlyLockTheAxis)
     EXPECT_EQ(message(), "Y - Constrained to Y-axis (Green)");
 }
 
-TEST_F(KeyTable, ArrowsNudgeOnlyDuringATransformAndSayWhatTheAxisAllows)
+TEST_F(KeyTable, ArrowsNudgeAndSayWhatTheAxisAllows)
 {
-    EXPECT_FALSE(press(Qt::Key_Up)) << "nothing runs: the press goes on";
+    EXPECT_FALSE(press(Qt::Key_Up)) << "nothing selected: the press goes on";
     EXPECT_FALSE(press(Qt::Key_Up, {}, Qt::ShiftModifier));
     EXPECT_TRUE(transform.calls.isEmpty());
     selectAll();

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace tessaroy::views {
 
@@ -37,6 +38,7 @@ Viewport3DView::Viewport3DView(studio::VirtualStudioManager& stage, VirtualProdu
     studio::TransformController& transformController, QWidget* parent)
     : StageGLView(stage, ViewportCameraRig::cameraNodeName, parent)
     , m_state(state)
+    , m_transform(transformController)
 {
     setObjectName(QStringLiteral("studioViewport"));
     setAccessibleName(tr("Studio Viewport"));
@@ -160,10 +162,80 @@ void Viewport3DView::cameraMoved()
     update();
 }
 
+bool Viewport3DView::beginPointerGesture(QPointF point)
+{
+    if (m_transform.isDistanceScaling)
+        return false;
+    m_gesturePressPoint = point;
+    if (m_transform.isActive) {
+        m_gesture = PointerGesture::endingTransform;
+        return true;
+    }
+    const auto object = objectUnder(m_stage, viewpoint(), point);
+    if (!object || !m_state.selectedObjects->contains(object->id))
+        return false;
+    m_gesture = m_transform.handleMouseDown(point, object) ? PointerGesture::controllerDrag
+                                                           : PointerGesture::selectionDrag;
+    return true;
+}
+
+void Viewport3DView::mousePressEvent(QMouseEvent* event)
+{
+    m_gesture = PointerGesture::none;
+    if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)
+        && beginPointerGesture(event->position())) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    StageGLView::mousePressEvent(event);
+}
+
 void Viewport3DView::mouseMoveEvent(QMouseEvent* event)
 {
     Q_EMIT pointerMoved(event->position());
-    StageGLView::mouseMoveEvent(event);
+    const QPointF point = event->position();
+    switch (m_gesture) {
+    case PointerGesture::none:
+        // A running transform follows the pointer; the camera stays where it is.
+        if (!m_transform.isActive || m_transform.isDistanceScaling)
+            StageGLView::mouseMoveEvent(event);
+        return;
+    case PointerGesture::endingTransform:
+        return;
+    case PointerGesture::controllerDrag:
+        m_transform.handleMouseDrag(point);
+        return;
+    case PointerGesture::selectionDrag: {
+        const QPointF travel = point - m_gesturePressPoint;
+        if (!m_transform.isActive
+            && std::hypot(travel.x(), travel.y()) > studio::TransformController::minimumDragDistance)
+            m_transform.startMouseTransform(studio::TransformController::TransformMode::move,
+                selectedObjectsOf(m_stage, m_state.selectedObjects.get()), m_gesturePressPoint,
+                m_stage.scene());
+        if (m_transform.isActive)
+            m_transform.updateMouseTransform(point);
+        return;
+    }
+    }
+}
+
+void Viewport3DView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const PointerGesture gesture = std::exchange(m_gesture, PointerGesture::none);
+    if (event->button() != Qt::LeftButton || gesture == PointerGesture::none) {
+        StageGLView::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    const bool transformed = m_transform.isActive;
+    if (gesture == PointerGesture::controllerDrag)
+        m_transform.handleMouseUp();
+    else if (transformed)
+        m_transform.confirmTransform();
+    // A press on a selected object that never became a drag is a click like any other.
+    if (!transformed && gesture != PointerGesture::endingTransform)
+        click(event->position(), event->modifiers());
 }
 
 void Viewport3DView::wheelEvent(QWheelEvent* event)
@@ -203,6 +275,10 @@ bool Viewport3DView::event(QEvent* event)
 
 void Viewport3DView::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (m_transform.isActive && !m_transform.isDistanceScaling) {
+        m_transform.cancelTransform();
+        return;
+    }
     const QPointF point = event->pos();
     QPointer<QMenu> menu = contextMenu(point).release();
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -98,6 +98,15 @@ void selectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selec
     selection = std::move(ids);
 }
 
+std::vector<std::shared_ptr<studio::StudioObject>> selectedObjectsOf(
+    const studio::VirtualStudioManager& stage, const std::set<QUuid>& selection)
+{
+    std::vector<std::shared_ptr<studio::StudioObject>> selected;
+    std::ranges::copy_if(stage.studioObjects.get(), std::back_inserter(selected),
+        [&](const auto& object) { return selection.contains(object->id); });
+    return selected;
+}
+
 void deselectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selection)
 {
     for (const auto& each : stage.studioObjects.get())
