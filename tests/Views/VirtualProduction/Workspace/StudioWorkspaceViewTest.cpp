@@ -10,6 +10,7 @@
 #include "Views/VirtualProduction/Workspace/WorkspaceToolbar.h"
 #include "Views/VirtualProduction/Workspace/WorkspaceViewportArea.h"
 
+#include "Views/StudioEditing/FunctionalContextMenu.h"
 #include "Views/StudioEditing/ObjectPropertiesView.h"
 
 #include "Studio/VirtualStudioManager.h"
@@ -362,3 +363,42 @@ TEST(StudioWorkspaceOpenerTest, OpensOneWindowAndRaisesItAgainUntilClosed)
 }
 
 } // namespace
+
+// What a row's menu posts is done on the object its id names, and only on this workspace's stage.
+TEST_F(WorkspaceScreen, TheOutlinersRequestsActOnTheObjectTheirIdNames)
+{
+    const auto desk = addPiece(QStringLiteral("Desk"), {2, 0, 1});
+    const auto chair = addPiece(QStringLiteral("Chair"), {-2, 0, 0});
+    studio::VirtualStudioManager elsewhere;
+    elsewhere.addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces().front(), {});
+    const auto stranger = elsewhere.studioObjects->front();
+    for (const QString& request :
+        {FunctionalContextMenu::duplicateObject, FunctionalContextMenu::deleteObject,
+            FunctionalContextMenu::hideOthers, FunctionalContextMenu::focusOnObject})
+        FunctionalContextMenu::post(request, *stranger);
+    EXPECT_EQ(stage.studioObjects->size(), 2u);
+    EXPECT_EQ(elsewhere.studioObjects->size(), 1u);
+    EXPECT_TRUE(desk->isVisible && chair->isVisible);
+
+    FunctionalContextMenu::post(FunctionalContextMenu::focusOnObject, *desk);
+    EXPECT_EQ(workspace.viewport()->rig().focusPoint(), osg::Vec3d(2, 0, 1));
+
+    FunctionalContextMenu::post(FunctionalContextMenu::hideOthers, *desk);
+    EXPECT_TRUE(desk->isVisible);
+    EXPECT_FALSE(chair->isVisible);
+    EXPECT_TRUE(chair->node.isHidden());
+
+    state.selectedObjects = std::set<QUuid> {chair->id};
+    FunctionalContextMenu::post(FunctionalContextMenu::duplicateObject, *desk);
+    ASSERT_EQ(stage.studioObjects->size(), 3u);
+    const auto copy = stage.studioObjects->back();
+    EXPECT_EQ(copy->name.get(), QStringLiteral("Desk Copy"));
+    EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {copy->id}) << "the copy is selected";
+    EXPECT_TRUE(inScene(copy->node));
+
+    state.selectedObjects = std::set<QUuid> {desk->id, chair->id};
+    FunctionalContextMenu::post(FunctionalContextMenu::deleteObject, *desk);
+    EXPECT_EQ(stage.studioObjects->size(), 2u);
+    EXPECT_FALSE(inScene(desk->node));
+    EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {chair->id});
+}
