@@ -15,6 +15,7 @@
 #include "Views/VirtualProduction/Viewport/Viewport3DCompass.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
 #include "Views/VirtualProduction/VirtualProductionKeys.h"
+#include "Views/VirtualProduction/Workspace/OutlinerRequests.h"
 
 #include "Views/Diagnostics/CameraDiagnosticsWindow.h"
 #include "Views/Shell/PerformanceOverlay.h"
@@ -109,6 +110,11 @@ VirtualProductionScreen::VirtualProductionScreen(
         = std::make_unique<VirtualProductionKeys>(stage, m_state, *m_transformController, m_keyboardFeedback);
 
     m_viewport = new Viewport3DView(stage, m_state, *m_transformController, this);
+    m_outlinerRequests = std::make_unique<OutlinerRequests>(
+        *this, stage, m_state.selectedObjects, [this](const studio::StudioObject& object) {
+            m_viewport->rig().focus(object.position.get());
+            m_viewport->update();
+        });
     connect(m_viewport, &Viewport3DView::pointerMoved, this,
         [this](QPointF point) { m_keys->pointerMoved(m_viewport->mapTo(this, point.toPoint())); });
     m_compass = new Viewport3DCompass(m_state, this);

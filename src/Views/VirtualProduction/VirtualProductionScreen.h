@@ -34,6 +34,7 @@ namespace tessaroy::views {
 
 class DraggableObjectMenu;
 class DraggableResizableWindow;
+class OutlinerRequests;
 class PerformanceOverlay;
 class StudioToolbar;
 class Viewport3DView;
@@ -90,6 +91,7 @@ private:
     KeyboardFeedbackController m_keyboardFeedback;
     std::unique_ptr<studio::TransformController> m_transformController;
     std::unique_ptr<VirtualProductionKeys> m_keys;
+    std::unique_ptr<OutlinerRequests> m_outlinerRequests;
     Viewport3DView* m_viewport = nullptr;
     QWidget* m_compass = nullptr;
     QWidget* m_leftPanel = nullptr;

@@ -1,12 +1,16 @@
-// Carries out what the outliner's rows ask for through the notification centre: duplicate, delete,
-// focus on, or hide every other object, each by the studio object's id. Only objects of its own
-// stage are acted on, so another stage's outliner is left to its own workspace. Owned by the
-// workspace that shows the outliner; main thread only; the stage and the selection outlive it.
+// Carries out what the outliner's rows inside `host` ask for through the notification centre:
+// duplicate, delete, focus on, or hide every other object, each by the studio object's id on its
+// own stage. Requests of rows elsewhere (another screen's outliner on the same stage) are that
+// screen's. Owned by the screen that shows the outliner; main thread only; the host, the stage and
+// the selection outlive it.
 #pragma once
 
 #include "Views/VirtualProduction/Workspace/StudioSelectionOperations.h"
 
+#include "Platform/Observe/Notification.h"
 #include "Platform/Observe/SubscriptionBag.h"
+
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -21,14 +25,17 @@ class OutlinerRequests {
 public:
     using Focus = std::function<void(const studio::StudioObject&)>;
 
-    OutlinerRequests(studio::VirtualStudioManager& stage, StudioSelection& selection, Focus focus);
+    OutlinerRequests(
+        const QWidget& host, studio::VirtualStudioManager& stage, StudioSelection& selection, Focus focus);
 
 private:
-    std::shared_ptr<studio::StudioObject> objectWithID(const QUuid& id) const;
-    void duplicate(const QUuid& id);
-    void remove(const QUuid& id);
-    void hideOthers(const QUuid& id);
+    // The object a request of a row inside the host names; none for any other request.
+    std::shared_ptr<studio::StudioObject> requestedObject(const platform::Notification& request) const;
+    void duplicate(const studio::StudioObject& object);
+    void remove(const std::shared_ptr<studio::StudioObject>& object);
+    void hideOthers(const studio::StudioObject& object);
 
+    const QWidget& m_host;
     studio::VirtualStudioManager& m_stage;
     StudioSelection& m_selection;
     Focus m_focus;

@@ -71,7 +71,7 @@ StudioWorkspaceView::StudioWorkspaceView(studio::VirtualStudioManager& studioMan
     m_viewport->installEventFilter(this);
     m_viewportArea = new WorkspaceViewportArea(m_viewport, new WorkspaceStatusBar(studioManager, m_state));
     m_outlinerRequests = std::make_unique<OutlinerRequests>(
-        studioManager, m_state.selectedObjects, [this](const studio::StudioObject& object) {
+        *this, studioManager, m_state.selectedObjects, [this](const studio::StudioObject& object) {
             m_viewport->rig().focus(object.position.get());
             m_viewport->update();
         });

@@ -12,6 +12,7 @@
 
 #include "Views/StudioEditing/FunctionalContextMenu.h"
 #include "Views/StudioEditing/ObjectPropertiesView.h"
+#include "Views/StudioEditing/OutlinerObjectRow.h"
 
 #include "Studio/VirtualStudioManager.h"
 
@@ -364,32 +365,41 @@ TEST(StudioWorkspaceOpenerTest, OpensOneWindowAndRaisesItAgainUntilClosed)
 
 } // namespace
 
-// What a row's menu posts is done on the object its id names, and only on this workspace's stage.
+// What a row's menu posts is done on the object its id names, on this workspace's stage, when the
+// row is the workspace's own.
 TEST_F(WorkspaceScreen, TheOutlinersRequestsActOnTheObjectTheirIdNames)
 {
     const auto desk = addPiece(QStringLiteral("Desk"), {2, 0, 1});
     const auto chair = addPiece(QStringLiteral("Chair"), {-2, 0, 0});
+    QObject* row = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] {
+        row = workspace.findChild<OutlinerObjectRow*>(QStringLiteral("outlinerObjectRow"));
+        return row != nullptr;
+    }));
     studio::VirtualStudioManager elsewhere;
     elsewhere.addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces().front(), {});
-    const auto stranger = elsewhere.studioObjects->front();
-    for (const QString& request :
-        {FunctionalContextMenu::duplicateObject, FunctionalContextMenu::deleteObject,
-            FunctionalContextMenu::hideOthers, FunctionalContextMenu::focusOnObject})
-        FunctionalContextMenu::post(request, *stranger);
+    QWidget otherScreen;
+    const std::array requests {FunctionalContextMenu::duplicateObject, FunctionalContextMenu::deleteObject,
+        FunctionalContextMenu::hideOthers, FunctionalContextMenu::focusOnObject};
+    for (const QString& request : requests) {
+        FunctionalContextMenu::post(request, *elsewhere.studioObjects->front(), row);
+        FunctionalContextMenu::post(request, *desk, &otherScreen);
+    }
     EXPECT_EQ(stage.studioObjects->size(), 2u);
     EXPECT_EQ(elsewhere.studioObjects->size(), 1u);
     EXPECT_TRUE(desk->isVisible && chair->isVisible);
+    EXPECT_NE(workspace.viewport()->rig().focusPoint(), osg::Vec3d(2, 0, 1));
 
-    FunctionalContextMenu::post(FunctionalContextMenu::focusOnObject, *desk);
+    FunctionalContextMenu::post(FunctionalContextMenu::focusOnObject, *desk, row);
     EXPECT_EQ(workspace.viewport()->rig().focusPoint(), osg::Vec3d(2, 0, 1));
 
-    FunctionalContextMenu::post(FunctionalContextMenu::hideOthers, *desk);
+    FunctionalContextMenu::post(FunctionalContextMenu::hideOthers, *desk, row);
     EXPECT_TRUE(desk->isVisible);
     EXPECT_FALSE(chair->isVisible);
     EXPECT_TRUE(chair->node.isHidden());
 
     state.selectedObjects = std::set<QUuid> {chair->id};
-    FunctionalContextMenu::post(FunctionalContextMenu::duplicateObject, *desk);
+    FunctionalContextMenu::post(FunctionalContextMenu::duplicateObject, *desk, row);
     ASSERT_EQ(stage.studioObjects->size(), 3u);
     const auto copy = stage.studioObjects->back();
     EXPECT_EQ(copy->name.get(), QStringLiteral("Desk Copy"));
@@ -397,7 +407,7 @@ TEST_F(WorkspaceScreen, TheOutlinersRequestsActOnTheObjectTheirIdNames)
     EXPECT_TRUE(inScene(copy->node));
 
     state.selectedObjects = std::set<QUuid> {desk->id, chair->id};
-    FunctionalContextMenu::post(FunctionalContextMenu::deleteObject, *desk);
+    FunctionalContextMenu::post(FunctionalContextMenu::deleteObject, *desk, row);
     EXPECT_EQ(stage.studioObjects->size(), 2u);
     EXPECT_FALSE(inScene(desk->node));
     EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {chair->id});
