@@ -1,5 +1,6 @@
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
 
+#include "Views/StudioEditing/TransformPropertiesView.h"
 #include "Views/VirtualProduction/CommandPalette.h"
 #include "Views/VirtualProduction/KeyboardFeedbackOverlay.h"
 #include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
@@ -290,10 +291,23 @@ void VirtualProductionScreen::followInspectedObject()
     if (!m_parts.makeInspector)
         return;
     const auto selected = m_keys->selectedStudioObjects();
+    if (selected.size() > 1) {
+        // Several objects: their summary, made anew for another selection.
+        const std::set<QUuid>& ids = m_state.selectedObjects.get();
+        if (m_inspector && m_summarized == ids)
+            return;
+        delete m_inspector;
+        m_inspected.reset();
+        m_summarized = ids;
+        m_inspector = new TransformPropertiesView(ids, m_production.studioManager());
+        m_inspectorSlot->layout()->addWidget(m_inspector);
+        return;
+    }
     const std::shared_ptr<studio::StudioObject> first = selected.empty() ? nullptr : selected.front();
-    if (first == m_inspected.lock() && (first == nullptr) == (m_inspector == nullptr))
+    if (m_summarized.empty() && first == m_inspected.lock() && (first == nullptr) == (m_inspector == nullptr))
         return;
     delete m_inspector;
+    m_summarized.clear();
     m_inspected = first;
     if (first) {
         m_inspector = m_parts.makeInspector(first, m_transformController.get());

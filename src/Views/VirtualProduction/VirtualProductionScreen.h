@@ -99,6 +99,8 @@ private:
     QWidget* m_inspectorSlot = nullptr;
     QPointer<QWidget> m_inspector;
     std::weak_ptr<studio::StudioObject> m_inspected;
+    // The ids the shown multi-selection summary counts; empty while it shows one object or none.
+    std::set<QUuid> m_summarized;
     StudioToolbar* m_toolbar = nullptr;
     DraggableObjectMenu* m_assetDrawer = nullptr;
     QPointer<DraggableResizableWindow> m_objectBrowser;

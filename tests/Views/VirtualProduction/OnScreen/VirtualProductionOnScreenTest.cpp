@@ -16,6 +16,11 @@
 #include "Views/Diagnostics/CameraDiagnosticsKind.h"
 #include "Views/Shell/PerformanceOverlay.h"
 #include "Views/Shell/SystemProcessSampler.h"
+#include "Views/StudioEditing/FunctionalContextMenu.h"
+#include "Views/StudioEditing/ObjectPropertiesView.h"
+#include "Views/StudioEditing/OutlinerObjectRow.h"
+#include "Views/StudioEditing/SceneOutliner.h"
+#include "Views/StudioEditing/TransformPropertiesView.h"
 
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
@@ -294,3 +299,55 @@ TEST_F(OnScreenStage, TheReadoutInTheTopTrailingCornerShowsTheFramesTheViewportD
 }
 
 } // namespace
+
+// With the application's inspector and outliner: one selected object gets its inspector, several
+// their summary, and the outliner's row menu acts on the screen's own stage.
+TEST_F(OnScreenStage, TheInspectorSummarisesSeveralObjectsAndTheOutlinersRequestsAreCarriedOut)
+{
+    VirtualProductionParts parts;
+    parts.makeInspector
+        = [](std::shared_ptr<studio::StudioObject> object, studio::TransformController* controller) {
+              return new ObjectPropertiesView(std::move(object), controller);
+          };
+    parts.makeOutliner
+        = [](studio::VirtualStudioManager& stage, platform::Published<std::set<QUuid>>& selection) {
+              return new SceneOutliner(stage, selection);
+          };
+    screen = std::make_unique<VirtualProductionScreen>(*production, std::move(parts));
+    stage().addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {-4, 2, -2});
+    stage().addLEDWall(studio::LEDWallAsset::predefinedWalls().at(1), {4, 2, -2});
+    const auto first = stage().studioObjects->at(0);
+    const auto second = stage().studioObjects->at(1);
+    VirtualProductionState& state = screen->state();
+
+    state.selectedObjects = std::set<QUuid> {first->id};
+    ASSERT_TRUE(screen->findChild<ObjectPropertiesView*>());
+    EXPECT_EQ(screen->findChild<ObjectPropertiesView*>()->object(), first);
+    state.selectedObjects = std::set<QUuid> {first->id, second->id};
+    EXPECT_TRUE(test::spinUntil([&] { return !screen->findChild<ObjectPropertiesView*>(); }));
+    ASSERT_TRUE(screen->findChild<TransformPropertiesView*>());
+    QStringList texts;
+    for (const auto* label : screen->findChild<TransformPropertiesView*>()->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("2 objects selected"));
+    state.selectedObjects = std::set<QUuid> {second->id};
+    EXPECT_TRUE(test::spinUntil([&] { return !screen->findChild<TransformPropertiesView*>(); }));
+    ASSERT_TRUE(screen->findChild<ObjectPropertiesView*>());
+    EXPECT_EQ(screen->findChild<ObjectPropertiesView*>()->object(), second);
+
+    OutlinerObjectRow* row = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] {
+        for (auto* each : screen->findChildren<OutlinerObjectRow*>())
+            if (each->id() == first->id)
+                row = each;
+        return row != nullptr;
+    }));
+    FunctionalContextMenu::post(FunctionalContextMenu::hideOthers, *first, row);
+    EXPECT_TRUE(first->isVisible);
+    EXPECT_FALSE(second->isVisible);
+    FunctionalContextMenu::post(FunctionalContextMenu::focusOnObject, *first, row);
+    EXPECT_EQ(viewport().rig().focusPoint(), osg::Vec3d(-4, 2, -2));
+    row->deleteObject();
+    EXPECT_EQ(stage().studioObjects->size(), 1u);
+    EXPECT_EQ(stage().studioObjects->front(), second);
+}
