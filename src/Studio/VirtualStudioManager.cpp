@@ -7,7 +7,6 @@
 #include "Platform/Log/Console.h"
 
 #include <algorithm>
-#include <numbers>
 
 namespace tessaroy::studio {
 
@@ -95,14 +94,14 @@ void VirtualStudioManager::addSetPieceFromAsset(const SetPieceAsset& asset, cons
     material.diffuseColor = asset.color();
     geometry.setFirstMaterial(material);
 
-    auto object = std::make_shared<StudioObject>(asset.name, StudioTool::setPiece, position);
+    // A wall's screen is a plane about its centre, upright and facing +z: it stands on the floor.
+    const bool standing = asset.subcategory == SetPieceSubcategory::ledWalls;
+    const osg::Vec3d placed = standing ? position + osg::Vec3d(0, size.y() / 2, 0) : position;
+    auto object = std::make_shared<StudioObject>(asset.name, StudioTool::setPiece, placed);
     platform::SceneNode node = object->node;
     node.setGeometry(geometry);
     node.setName(asset.name);
     object->setupHighlightAfterGeometry();
-    // Laid flat on the node alone: the object's rotation stays zero.
-    if (asset.subcategory == SetPieceSubcategory::ledWalls)
-        node.setEulerAngles({-std::numbers::pi / 2, 0, 0});
     addObjectToStage(object);
     platform::console(QStringLiteral("➕ Added Set Piece from Asset: ") + asset.name + QStringLiteral(" at ") + consoleVectorText(position));
 }

@@ -224,13 +224,13 @@ TEST(VirtualStudioManagerTest, SetPiecesFromAssetsArePrimitivesOfTheirSubcategor
         SetPieceSubcategory subcategory;
         osg::Vec3d size;
         QString line;
-        osg::Vec3d eulerAngles;
     };
+    // A wall's screen stands upright with its lower edge on the floor point.
     const Case cases[] = {
-        {SetPieceSubcategory::furniture, {1, 2, 0.5}, "Piece box 1x2x0.5 c0.05 @ 1,0,2", {}},
-        {SetPieceSubcategory::props, {1, 2, 0.5}, "Piece box 1x2x0.5 c0.05 @ 1,0,2", {}},
-        {SetPieceSubcategory::lighting, {0.3, 1.2, 0.3}, "Piece sphere r0.3 @ 1,0,2", {}},
-        {SetPieceSubcategory::ledWalls, {4, 3, 0.2}, "Piece plane 4x3 @ 1,0,2", {-std::numbers::pi / 2, 0, 0}},
+        {SetPieceSubcategory::furniture, {1, 2, 0.5}, "Piece box 1x2x0.5 c0.05 @ 1,0,2"},
+        {SetPieceSubcategory::props, {1, 2, 0.5}, "Piece box 1x2x0.5 c0.05 @ 1,0,2"},
+        {SetPieceSubcategory::lighting, {0.3, 1.2, 0.3}, "Piece sphere r0.3 @ 1,0,2"},
+        {SetPieceSubcategory::ledWalls, {4, 3, 0.2}, "Piece plane 4x3 @ 1,1.5,2"},
     };
     for (const Case& each : cases) {
         VirtualStudioManager manager;
@@ -240,8 +240,11 @@ TEST(VirtualStudioManagerTest, SetPiecesFromAssetsArePrimitivesOfTheirSubcategor
         const auto piece = manager.studioObjects->back();
         EXPECT_EQ(nodeLine(piece->node), each.line);
         EXPECT_EQ(piece->type.get(), StudioTool::setPiece);
-        expectVectorNear(piece->node.eulerAngles(), each.eulerAngles);
-        EXPECT_EQ(piece->rotation.get(), osg::Vec3d()) << "only the node is laid flat";
+        expectVectorNear(piece->node.eulerAngles(), {});
+        expectVectorNear(piece->node.position(), piece->position);
+        // What the object holds is what is drawn, so a later transform keeps the piece as it stands.
+        piece->updateNodeTransform();
+        EXPECT_EQ(nodeLine(piece->node), each.line);
         EXPECT_EQ(manager.scene().children().size(), stageSize + 1);
         if (each.subcategory == SetPieceSubcategory::lighting) {
             EXPECT_NEAR(piece->node.geometry()->shape().radius, 0.3, 1e-9);
