@@ -1,6 +1,7 @@
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
 
 #include "Views/StudioEditing/TransformPropertiesView.h"
+#include "Views/StudioEditing/VirtualProductionCommands.h"
 #include "Views/VirtualProduction/CommandPalette.h"
 #include "Views/VirtualProduction/KeyboardFeedbackOverlay.h"
 #include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
@@ -200,7 +201,29 @@ VirtualProductionScreen::VirtualProductionScreen(
     platform::console(" Virtual Production: Ready - cameras available for user selection");
 }
 
-VirtualProductionScreen::~VirtualProductionScreen() = default;
+VirtualProductionScreen::~VirtualProductionScreen()
+{
+    if (isVisible())
+        announceShown(false);
+}
+
+void VirtualProductionScreen::announceShown(bool shown)
+{
+    platform::NotificationCenter::shared().post(
+        VirtualProductionCommands::studioScreenShown, this, {{VirtualProductionCommands::shownKey, shown}});
+}
+
+void VirtualProductionScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    announceShown(true);
+}
+
+void VirtualProductionScreen::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    announceShown(false);
+}
 
 QWidget* VirtualProductionScreen::panelFrame(
     QWidget* header, QWidget* content, const char* objectName, int width)
@@ -411,6 +434,14 @@ void VirtualProductionScreen::observeNotifications()
     using namespace platform::NotificationNames;
     auto& center = platform::NotificationCenter::shared();
     const QPointer<VirtualProductionScreen> screen = this;
+    // The menu's tool items are the screen's own keys.
+    m_subscriptions
+        += center.addObserver(VirtualProductionCommands::chooseStudioTool, [screen](const auto& request) {
+               const QString letter = request.userInfo.value(VirtualProductionCommands::keyKey).toString();
+               if (screen && screen->isVisible() && letter.size() == 1)
+                   screen->m_keys->handle(
+                       QKeyEvent(QEvent::KeyPress, QKeySequence(letter)[0].key(), Qt::NoModifier, letter));
+           });
     const auto flip = [screen](platform::Published<bool> VirtualProductionState::*flag) {
         return [screen, flag](const platform::Notification&) {
             if (screen)

@@ -71,10 +71,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tells the menu bar the studio's tools are there or gone.
+    void announceShown(bool shown);
     void observeNotifications();
     std::shared_ptr<studio::StudioObject> stageObject(const void* object) const;
     QWidget* panelFrame(QWidget* header, QWidget* content, const char* objectName, int width);

@@ -21,6 +21,7 @@
 #include "Views/StudioEditing/OutlinerObjectRow.h"
 #include "Views/StudioEditing/SceneOutliner.h"
 #include "Views/StudioEditing/TransformPropertiesView.h"
+#include "Views/StudioEditing/VirtualProductionCommands.h"
 
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
@@ -34,6 +35,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -350,4 +353,20 @@ TEST_F(OnScreenStage, TheInspectorSummarisesSeveralObjectsAndTheOutlinersRequest
     row->deleteObject();
     EXPECT_EQ(stage().studioObjects->size(), 1u);
     EXPECT_EQ(stage().studioObjects->front(), second);
+}
+
+TEST_F(OnScreenStage, TheStudioMenusToolsAreEnabledWhileTheScreenIsShownAndChooseItsTools)
+{
+    screen->hide();
+    QMenuBar bar;
+    QMenu* menu = VirtualProductionCommands::addTo(bar);
+    QAction* ledWallTool = menu->actions().at(menu->actions().size() - 2);
+    ASSERT_EQ(ledWallTool->text(), "LED Wall Tool");
+    EXPECT_FALSE(ledWallTool->isEnabled());
+    screen->show();
+    EXPECT_TRUE(ledWallTool->isEnabled());
+    ledWallTool->trigger();
+    EXPECT_EQ(screen->state().selectedTool.get(), studio::StudioTool::ledWall);
+    screen.reset();
+    EXPECT_FALSE(ledWallTool->isEnabled());
 }
