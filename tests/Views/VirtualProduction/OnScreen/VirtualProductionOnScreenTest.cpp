@@ -222,6 +222,9 @@ TEST_F(OnScreenStage, AClickSelectsAWallAndTheModalPutsALiveFeedOnIt)
                 row = each;
         return row != nullptr;
     })) << "the modal lists the running feed";
+    for (const auto* label : screen->cameraFeedModal()->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().startsWith("Debug Info") || label->text().startsWith("Available Devices"))
+            << "no developer box on the operator's sheet";
     row->click();
     EXPECT_FALSE(screen->state().showingCameraFeedModal) << "choosing a feed closes the modal";
     EXPECT_TRUE(wall->isDisplayingCameraFeed());
