@@ -94,12 +94,18 @@ void VirtualStudioManager::addSetPieceFromAsset(const SetPieceAsset& asset, cons
     material.diffuseColor = asset.color();
     geometry.setFirstMaterial(material);
 
-    // A wall's screen is a plane about its centre, upright and facing +z: it stands on the floor.
-    const bool standing = asset.subcategory == SetPieceSubcategory::ledWalls;
-    const osg::Vec3d placed = standing ? position + osg::Vec3d(0, size.y() / 2, 0) : position;
-    auto object = std::make_shared<StudioObject>(asset.name, StudioTool::setPiece, placed);
+    auto object = std::make_shared<StudioObject>(asset.name, StudioTool::setPiece, position);
     platform::SceneNode node = object->node;
-    node.setGeometry(geometry);
+    if (asset.subcategory == SetPieceSubcategory::ledWalls) {
+        // A wall's screen is a plane about its centre, upright and facing +z: raised by half its
+        // height it stands on the floor point, as every piece does, with no turn of its own.
+        platform::SceneNode screen;
+        screen.setGeometry(geometry);
+        screen.setPosition({0, size.y() / 2, 0});
+        node.addChild(screen);
+    } else {
+        node.setGeometry(geometry);
+    }
     node.setName(asset.name);
     object->setupHighlightAfterGeometry();
     addObjectToStage(object);

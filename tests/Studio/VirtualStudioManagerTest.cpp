@@ -223,14 +223,14 @@ TEST(VirtualStudioManagerTest, SetPiecesFromAssetsArePrimitivesOfTheirSubcategor
     struct Case {
         SetPieceSubcategory subcategory;
         osg::Vec3d size;
-        QString line;
+        QStringList lines;
     };
-    // A wall's screen stands upright with its lower edge on the floor point.
+    // A wall's screen stands upright in the piece with its lower edge on the floor point.
     const Case cases[] = {
-        {SetPieceSubcategory::furniture, {1, 2, 0.5}, "Piece box 1x2x0.5 c0.05 @ 1,0,2"},
-        {SetPieceSubcategory::props, {1, 2, 0.5}, "Piece box 1x2x0.5 c0.05 @ 1,0,2"},
-        {SetPieceSubcategory::lighting, {0.3, 1.2, 0.3}, "Piece sphere r0.3 @ 1,0,2"},
-        {SetPieceSubcategory::ledWalls, {4, 3, 0.2}, "Piece plane 4x3 @ 1,1.5,2"},
+        {SetPieceSubcategory::furniture, {1, 2, 0.5}, {"Piece box 1x2x0.5 c0.05 @ 1,0,2"}},
+        {SetPieceSubcategory::props, {1, 2, 0.5}, {"Piece box 1x2x0.5 c0.05 @ 1,0,2"}},
+        {SetPieceSubcategory::lighting, {0.3, 1.2, 0.3}, {"Piece sphere r0.3 @ 1,0,2"}},
+        {SetPieceSubcategory::ledWalls, {4, 3, 0.2}, {"Piece @ 1,0,2", "- plane 4x3 @ 0,1.5,0"}},
     };
     for (const Case& each : cases) {
         VirtualStudioManager manager;
@@ -238,13 +238,20 @@ TEST(VirtualStudioManagerTest, SetPiecesFromAssetsArePrimitivesOfTheirSubcategor
         manager.addSetPieceFromAsset(SetPieceAsset("Piece", StudioCategory::podcast, each.subcategory, each.size, {}, "cube"), {1, 0, 2});
         ASSERT_EQ(manager.studioObjects->size(), 1u);
         const auto piece = manager.studioObjects->back();
-        EXPECT_EQ(nodeLine(piece->node), each.line);
+        const auto shown = [&] {
+            QStringList lines {nodeLine(piece->node)};
+            for (const auto& child : piece->node.children())
+                if (!piece->highlightNode() || child != *piece->highlightNode())
+                    lines << nodeLine(child);
+            return lines;
+        };
+        EXPECT_EQ(shown(), each.lines);
         EXPECT_EQ(piece->type.get(), StudioTool::setPiece);
         expectVectorNear(piece->node.eulerAngles(), {});
         expectVectorNear(piece->node.position(), piece->position);
         // What the object holds is what is drawn, so a later transform keeps the piece as it stands.
         piece->updateNodeTransform();
-        EXPECT_EQ(nodeLine(piece->node), each.line);
+        EXPECT_EQ(shown(), each.lines);
         EXPECT_EQ(manager.scene().children().size(), stageSize + 1);
         if (each.subcategory == SetPieceSubcategory::lighting) {
             EXPECT_NEAR(piece->node.geometry()->shape().radius, 0.3, 1e-9);
