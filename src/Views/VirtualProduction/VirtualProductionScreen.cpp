@@ -222,6 +222,8 @@ void VirtualProductionScreen::showEvent(QShowEvent* event)
 void VirtualProductionScreen::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // A window of its own would stay over whatever comes next.
+    m_state.showingObjectBrowser = false;
     announceShown(false);
 }
 
@@ -295,7 +297,9 @@ void VirtualProductionScreen::followObjectBrowser()
     auto content = [this, &stage]() -> QWidget* {
         return m_parts.makeObjectBrowser ? m_parts.makeObjectBrowser(stage) : nullptr;
     };
-    m_objectBrowser = new DraggableResizableWindow(tr("Studio Objects"), std::move(content), this);
+    // It opens over the view between the side panels, never over them or past the screen's edge.
+    m_objectBrowser = new DraggableResizableWindow(
+        tr("Studio Objects"), std::move(content), this, [this] { return freeArea(); });
     m_objectBrowser->show();
     layOut();
 }
@@ -507,6 +511,13 @@ void VirtualProductionScreen::placePerformanceOverlay()
     m_performanceOverlay->move(width() - inset - m_performanceOverlay->width(), inset);
 }
 
+QRect VirtualProductionScreen::freeArea() const
+{
+    const int left = m_leftPanel->isVisibleTo(this) ? LeftPanel::panelWidth : 0;
+    const int right = m_rightPanel->isVisibleTo(this) ? width() - screenRightPanelWidth : width();
+    return {left, 0, std::max(0, right - left), height()};
+}
+
 void VirtualProductionScreen::layOut()
 {
     const QRect area = rect();
@@ -515,9 +526,9 @@ void VirtualProductionScreen::layOut()
     m_leftPanel->setGeometry(0, 0, LeftPanel::panelWidth, area.height());
     m_rightPanel->setGeometry(area.width() - screenRightPanelWidth, 0, screenRightPanelWidth, area.height());
     // The left panel lies over the screen's leading edge, so the column starts where it ends.
-    const int viewLeft = m_leftPanel->isVisibleTo(this) ? LeftPanel::panelWidth : 0;
-    const int viewRight
-        = m_rightPanel->isVisibleTo(this) ? area.width() - screenRightPanelWidth : area.width();
+    const QRect free = freeArea();
+    const int viewLeft = free.left();
+    const int viewRight = free.left() + free.width();
     m_toolbar->setGeometry(viewLeft, 0, area.width() - viewLeft, area.height());
     m_assetDrawer->setGeometry(viewLeft, 0, std::max(0, viewRight - viewLeft), area.height());
     const auto centre = [&](QWidget* widget) {

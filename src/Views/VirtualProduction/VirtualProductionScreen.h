@@ -86,6 +86,8 @@ private:
     void followObjectBrowser();
     void followInspectedObject();
     void followCameraFeedModal();
+    // The part of the screen the side panels leave to the view.
+    QRect freeArea() const;
     void layOut();
     void placePerformanceOverlay();
 

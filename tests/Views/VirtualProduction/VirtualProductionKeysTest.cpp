@@ -232,9 +232,9 @@ TEST_F(KeyTable, ToolAndPanelKeysActWithoutASelection)
     EXPECT_EQ(state.selectedTool.get(), studio::StudioTool::select);
     EXPECT_EQ(message(), "V - Select Tool");
     letter('b');
-    EXPECT_FALSE(state.showingObjectBrowser);
-    letter('b');
     EXPECT_TRUE(state.showingObjectBrowser);
+    letter('b');
+    EXPECT_FALSE(state.showingObjectBrowser);
     letter('d');
     EXPECT_FALSE(state.showingDraggableMenu);
     EXPECT_EQ(message(), "D - Toggle Drag Menu");

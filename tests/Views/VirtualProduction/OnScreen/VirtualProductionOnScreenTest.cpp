@@ -178,22 +178,36 @@ TEST_F(OnScreenStage, TheToolColumnAddsFromItsMenuAndOpensTheDrawer)
         900 - DraggableObjectMenu::minMenuHeight);
 }
 
-TEST_F(OnScreenStage, TheStudioObjectsWindowClosedByItsButtonComesBackNewAfterTwoBPresses)
+TEST_F(
+    OnScreenStage, TheStudioObjectsWindowOpensOnRequestBetweenThePanelsAndClosedComesBackNewAfterTwoBPresses)
 {
+    EXPECT_EQ(screen->objectBrowser(), nullptr) << "not shown at every visit";
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    screen->keys().handle(press);
     DraggableResizableWindow* window = screen->objectBrowser();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->title(), "Studio Objects");
+    EXPECT_TRUE(window->isWindow()) << "the desktop's own window";
+    const QRect screenArea(screen->mapToGlobal(QPoint(0, 0)), screen->size());
+    const QRect rightPanel(screen->findChild<QWidget*>("rightPanelFrame")->mapToGlobal(QPoint(0, 0)),
+        screen->findChild<QWidget*>("rightPanelFrame")->size());
+    EXPECT_TRUE(screenArea.contains(window->geometry())) << "within the window's edge";
+    EXPECT_FALSE(window->geometry().intersects(rightPanel)) << "clear of the right-hand panel";
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(screen->state().showingObjectBrowser) << "the window tells the screen nothing";
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
     screen->keys().handle(press);
     EXPECT_EQ(screen->objectBrowser(), nullptr);
     screen->keys().handle(press);
     ASSERT_TRUE(screen->objectBrowser());
     EXPECT_TRUE(screen->objectBrowser()->isVisible());
     EXPECT_FALSE(screen->objectBrowser()->isClosed());
-    EXPECT_EQ(screen->objectBrowser()->windowPosition(), DraggableResizableWindow::initialPosition);
+
+    // Leaving the screen takes it away; the next visit starts without it.
+    screen->hide();
+    EXPECT_EQ(screen->objectBrowser(), nullptr);
+    screen->show();
+    EXPECT_EQ(screen->objectBrowser(), nullptr);
 }
 
 TEST_F(OnScreenStage, AClickSelectsAWallAndTheModalPutsALiveFeedOnIt)
