@@ -168,7 +168,9 @@ TEST_F(WorkspaceScreen, DuplicateCopiesTheSelectedObjectsWithTheirPartsAndSelect
         EXPECT_EQ(object->rotation.get(), desk->rotation.get());
         EXPECT_EQ(object->scale.get(), desk->scale.get());
         EXPECT_EQ(object->type.get(), studio::StudioTool::setPiece);
-        EXPECT_TRUE(object->node.geometry());
+        // The source's parts, so the copy takes the room its source does.
+        EXPECT_GT(desk->node.bounds().radius(), 1);
+        EXPECT_NEAR(object->node.bounds().radius(), desk->node.bounds().radius(), 1e-6);
         EXPECT_TRUE(inScene(object->node));
     }
     EXPECT_EQ(state.selectedObjects.get(), std::set({objects[3]->id}));
