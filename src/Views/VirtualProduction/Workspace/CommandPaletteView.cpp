@@ -5,6 +5,7 @@
 #include "Views/VirtualProduction/Workspace/CommandItem.h"
 #include "Views/VirtualProduction/Workspace/CommandSection.h"
 #include "Views/VirtualProduction/Workspace/StudioSceneClearing.h"
+#include "Views/VirtualProduction/Workspace/StudioTemplates.h"
 
 #include "Studio/VirtualStudioManager.h"
 
@@ -145,11 +146,7 @@ QWidget* CommandPaletteView::makeCommandResults()
         new CommandSection(tr("Tools"), tools),
         new CommandSection(tr("Scene Management"),
             {makeItem(QStringLiteral("trash"), tr("Clear Scene"), tr("Remove all objects from scene"), QStringLiteral("⌘⌫"), 15,
-                 [this] { clearScene(); }, true),
-                makeItem(QStringLiteral("square.and.arrow.up"), tr("Export Scene"), tr("Save current scene layout"),
-                    QStringLiteral("⌘E"), 16, [this] { exportScene(); }),
-                makeItem(QStringLiteral("square.and.arrow.down"), tr("Import Scene"), tr("Load saved scene layout"),
-                    QStringLiteral("⌘I"), 17, [this] { importScene(); })}),
+                 [this] { clearScene(); }, true)}),
     };
     m_filteredResults = panelText(QString(), ScreenColors::secondaryText, 14);
     m_filteredResults->setObjectName(QStringLiteral("commandPaletteSearchResults"));
@@ -213,22 +210,12 @@ void CommandPaletteView::addCamera()
 
 void CommandPaletteView::loadTemplate(const QString& name)
 {
-    platform::console(QStringLiteral("Loading template: ") + name);
+    loadStudioTemplate(m_studioManager, name);
 }
 
 void CommandPaletteView::clearScene()
 {
     clearStudioObjects(m_studioManager);
-}
-
-void CommandPaletteView::exportScene()
-{
-    platform::console("Exporting scene...");
-}
-
-void CommandPaletteView::importScene()
-{
-    platform::console("Importing scene...");
 }
 
 void CommandPaletteView::executeSelectedCommand()

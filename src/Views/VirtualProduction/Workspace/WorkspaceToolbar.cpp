@@ -89,8 +89,6 @@ WorkspaceToolbar::WorkspaceToolbar(StudioWorkspaceState& state, Actions actions,
     row->addWidget(makeViewGroup());
     row->addStretch();
     row->addWidget(makeEditGroup());
-    row->addStretch();
-    row->addWidget(makeFileGroup());
     const auto refreshAll = [this](const auto&) {
         for (const auto& refresh : m_refreshers)
             refresh();
@@ -200,16 +198,6 @@ QWidget* WorkspaceToolbar::makeEditGroup()
     });
     for (QPushButton* button : {selectAll, remove, duplicate})
         row->addWidget(button);
-    return group;
-}
-
-QWidget* WorkspaceToolbar::makeFileGroup()
-{
-    auto* group = new QWidget;
-    auto* row = toolbarGroupRow(group, 6);
-    // Neither has an operation yet: the studio has no file format of its own for a layout.
-    row->addWidget(toolbarTintedButton(tr("Import"), ScreenColors::gray, QKeySequence(Qt::CTRL | Qt::Key_I)));
-    row->addWidget(toolbarTintedButton(tr("Export"), ScreenColors::green, QKeySequence(Qt::CTRL | Qt::Key_E)));
     return group;
 }
 
