@@ -102,6 +102,11 @@ VirtualProductionKeys::Objects VirtualProductionKeys::selectedStudioObjects() co
     return selectedObjectsOf(m_stage, m_state.selectedObjects.get());
 }
 
+VirtualProductionKeys::Objects VirtualProductionKeys::transformTargets() const
+{
+    return transformTargetsOf(m_stage, m_state.selectedObjects.get());
+}
+
 void VirtualProductionKeys::pointerMoved(QPointF point)
 {
     m_state.currentMousePosition = point;
@@ -220,7 +225,7 @@ bool VirtualProductionKeys::showRefusal()
 void VirtualProductionKeys::startMode(Mode mode)
 {
     const bool grab = mode == Mode::move;
-    const Objects objects = selectedStudioObjects();
+    const Objects objects = transformTargets();
     if (objects.empty()) {
         platform::console(grab ? " No objects selected for grab mode" : " No objects selected for rotate mode");
         show(QStringLiteral(" No objects selected"), ScreenColors::orange);
@@ -241,7 +246,7 @@ void VirtualProductionKeys::startMode(Mode mode)
 
 void VirtualProductionKeys::startDistanceScaling()
 {
-    const Objects objects = selectedStudioObjects();
+    const Objects objects = transformTargets();
     if (objects.empty()) {
         platform::console(" No objects selected for distance-based scaling");
         show(QStringLiteral(" No objects selected"), ScreenColors::orange);
@@ -263,7 +268,7 @@ void VirtualProductionKeys::setTransformAxis(Axis axis)
         m_transform.setAxis(axis);
         platform::console(QStringLiteral(" Set transform axis to: ") + label);
     } else {
-        const Objects objects = selectedStudioObjects();
+        const Objects objects = transformTargets();
         if (objects.empty()) {
             platform::console(" No objects selected for axis constraint");
             show(QStringLiteral(" No objects selected"), ScreenColors::orange);
@@ -284,7 +289,7 @@ bool VirtualProductionKeys::nudge(Nudge direction)
     // Without a running transform an arrow nudges the selection at once, as one confirmed step.
     const bool single = !m_transform.isActive;
     if (single) {
-        const Objects objects = selectedStudioObjects();
+        const Objects objects = transformTargets();
         if (objects.empty())
             return false;
         m_transform.startTransform(Mode::move, objects, m_state.currentMousePosition, m_stage.scene());

@@ -148,3 +148,33 @@ TEST_F(StudioViewport, ArrowsNudgeTheSelectionWithoutATransform)
     viewportExpectNear(wall->position, start + osg::Vec3d(0.1, 0.1, 0));
     EXPECT_EQ(feedback.currentMessage.get(), QStringLiteral(" Nudge Up (Y+)"));
 }
+
+// A stage camera in the selection is framed like any object: moved by G, turned by R, its node
+// (and so its picture) with it.
+TEST_F(StudioViewport, TheTransformToolsMoveAndTurnASelectedCamera)
+{
+    const auto camera = stage.virtualCameras->front();
+    const osg::Vec3d from = camera->position;
+    state.selectedObjects = std::set<QUuid> {camera->id};
+    const QPointF at(800, 450);
+    mouse(QEvent::MouseMove, at, Qt::NoButton);
+    type(QStringLiteral("g"));
+    ASSERT_TRUE(transform.isActive);
+    mouse(QEvent::MouseMove, at + QPointF(100, -50), Qt::NoButton);
+    viewportExpectNear(camera->position, from + osg::Vec3d(1, 0.5, 0));
+    viewportExpectNear(camera->node.position(), from + osg::Vec3d(1, 0.5, 0));
+    keys.handle(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+
+    type(QStringLiteral("r"));
+    mouse(QEvent::MouseMove, at + QPointF(160, -50), Qt::NoButton);
+    EXPECT_NEAR(camera->rotation->y(), 15 * std::numbers::pi / 180, 1e-5);
+    EXPECT_NEAR(camera->node.eulerAngles().y(), 15 * std::numbers::pi / 180, 1e-5);
+    keys.handle(QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_NEAR(camera->rotation->y(), 0, 1e-9) << "a cancel puts the camera back too";
+
+    // With an object: both move together.
+    state.selectedObjects = std::set<QUuid> {camera->id, wall->id};
+    keys.handle(QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+    viewportExpectNear(camera->position, from + osg::Vec3d(1.1, 0.5, 0));
+    viewportExpectNear(wall->position, start + osg::Vec3d(0.1, 0, 0));
+}

@@ -211,7 +211,7 @@ void Viewport3DView::mouseMoveEvent(QMouseEvent* event)
         if (!m_transform.isActive
             && std::hypot(travel.x(), travel.y()) > studio::TransformController::minimumDragDistance)
             m_transform.startMouseTransform(studio::TransformController::TransformMode::move,
-                selectedObjectsOf(m_stage, m_state.selectedObjects.get()), m_gesturePressPoint,
+                transformTargetsOf(m_stage, m_state.selectedObjects.get()), m_gesturePressPoint,
                 m_stage.scene());
         if (m_transform.isActive)
             m_transform.updateMouseTransform(point);

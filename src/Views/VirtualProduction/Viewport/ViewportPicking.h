@@ -42,6 +42,9 @@ void selectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selec
 // The stage's objects whose ids are selected, in stage order.
 std::vector<std::shared_ptr<studio::StudioObject>> selectedObjectsOf(
     const studio::VirtualStudioManager& stage, const std::set<QUuid>& selection);
+// What a transform of the selection moves: its objects, then a handle for each selected camera.
+std::vector<std::shared_ptr<studio::StudioObject>> transformTargetsOf(
+    const studio::VirtualStudioManager& stage, const std::set<QUuid>& selection);
 void deselectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selection);
 
 // x and z to the nearest multiple of the grid, halves away from zero; y kept.
