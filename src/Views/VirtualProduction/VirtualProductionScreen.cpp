@@ -1,6 +1,7 @@
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
 
 #include "Views/StudioEditing/TransformPropertiesView.h"
+#include "Views/StudioEditing/VirtualCameraInspector.h"
 #include "Views/StudioEditing/VirtualProductionCommands.h"
 #include "Views/VirtualProduction/CommandPalette.h"
 #include "Views/VirtualProduction/KeyboardFeedbackOverlay.h"
@@ -195,6 +196,8 @@ VirtualProductionScreen::VirtualProductionScreen(
         += m_state.selectedObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
     m_subscriptions
         += stage.studioObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
+    m_subscriptions
+        += stage.virtualCameras.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
     followObjectBrowser();
     observeNotifications();
     layOut();
@@ -317,30 +320,50 @@ void VirtualProductionScreen::followInspectedObject()
 {
     if (!m_parts.makeInspector)
         return;
+    studio::VirtualStudioManager& stage = m_production.studioManager();
     const auto selected = m_keys->selectedStudioObjects();
-    if (selected.size() > 1) {
-        // Several objects: their summary, made anew for another selection.
-        const std::set<QUuid>& ids = m_state.selectedObjects.get();
-        if (m_inspector && m_summarized == ids)
-            return;
-        delete m_inspector;
-        m_inspected.reset();
-        m_summarized = ids;
-        m_inspector = new TransformPropertiesView(ids, m_production.studioManager());
-        m_inspectorSlot->layout()->addWidget(m_inspector);
-        return;
+    const std::set<QUuid>& ids = m_state.selectedObjects.get();
+    // One object: its inspector; several: their summary; no object and one camera: the camera's.
+    std::shared_ptr<studio::VirtualCamera> camera;
+    if (selected.empty() && ids.size() == 1) {
+        for (const auto& each : stage.virtualCameras.get())
+            if (each->id == *ids.begin())
+                camera = each;
     }
-    const std::shared_ptr<studio::StudioObject> first = selected.empty() ? nullptr : selected.front();
-    if (m_summarized.empty() && first == m_inspected.lock() && (first == nullptr) == (m_inspector == nullptr))
+    Inspected wanted = Inspected::nothing;
+    std::set<QUuid> shown;
+    if (selected.size() > 1) {
+        wanted = Inspected::summary;
+        shown = ids;
+    } else if (selected.size() == 1) {
+        wanted = Inspected::object;
+        shown = {selected.front()->id};
+    } else if (camera) {
+        wanted = Inspected::camera;
+        shown = ids;
+    }
+    // Made anew only for another subject, so an edit in progress survives.
+    if (wanted == m_inspectedKind && shown == m_inspectedIDs
+        && (m_inspector != nullptr) == (wanted != Inspected::nothing))
         return;
     delete m_inspector;
-    m_summarized.clear();
-    m_inspected = first;
-    if (first) {
-        m_inspector = m_parts.makeInspector(first, m_transformController.get());
-        if (m_inspector)
-            m_inspectorSlot->layout()->addWidget(m_inspector);
+    m_inspectedKind = wanted;
+    m_inspectedIDs = shown;
+    switch (wanted) {
+    case Inspected::nothing:
+        return;
+    case Inspected::summary:
+        m_inspector = new TransformPropertiesView(ids, stage);
+        break;
+    case Inspected::object:
+        m_inspector = m_parts.makeInspector(selected.front(), m_transformController.get());
+        break;
+    case Inspected::camera:
+        m_inspector = new VirtualCameraInspector(camera);
+        break;
     }
+    if (m_inspector)
+        m_inspectorSlot->layout()->addWidget(m_inspector);
 }
 
 void VirtualProductionScreen::followCameraFeedModal()

@@ -104,9 +104,10 @@ private:
     QWidget* m_rightPanel = nullptr;
     QWidget* m_inspectorSlot = nullptr;
     QPointer<QWidget> m_inspector;
-    std::weak_ptr<studio::StudioObject> m_inspected;
-    // The ids the shown multi-selection summary counts; empty while it shows one object or none.
-    std::set<QUuid> m_summarized;
+    // What the inspector slot shows, and for which ids.
+    enum class Inspected { nothing, object, summary, camera };
+    Inspected m_inspectedKind = Inspected::nothing;
+    std::set<QUuid> m_inspectedIDs;
     StudioToolbar* m_toolbar = nullptr;
     DraggableObjectMenu* m_assetDrawer = nullptr;
     QPointer<DraggableResizableWindow> m_objectBrowser;

@@ -34,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -354,6 +355,20 @@ TEST_F(OnScreenStage, TheInspectorSummarisesSeveralObjectsAndTheOutlinersRequest
     EXPECT_TRUE(test::spinUntil([&] { return !screen->findChild<TransformPropertiesView*>(); }));
     ASSERT_TRUE(screen->findChild<ObjectPropertiesView*>());
     EXPECT_EQ(screen->findChild<ObjectPropertiesView*>()->object(), second);
+
+    // A camera alone: its own inspector, whose focal length is the camera's lens.
+    const auto camera = stage().virtualCameras->front();
+    state.selectedObjects = std::set<QUuid> {camera->id};
+    EXPECT_TRUE(test::spinUntil([&] { return !screen->findChild<ObjectPropertiesView*>(); }));
+    auto* lens = screen->findChild<QDoubleSpinBox*>("virtualCameraFocalLength");
+    ASSERT_TRUE(lens);
+    EXPECT_EQ(lens->value(), camera->focalLength.get());
+    lens->setValue(85);
+    EXPECT_EQ(camera->focalLength.get(), 85);
+    EXPECT_NEAR(camera->node.camera()->focalLength(), 85, 1e-6);
+    camera->focalLength = 50;
+    EXPECT_EQ(lens->value(), 50);
+    state.selectedObjects = std::set<QUuid> {second->id};
 
     OutlinerObjectRow* row = nullptr;
     ASSERT_TRUE(test::spinUntil([&] {
