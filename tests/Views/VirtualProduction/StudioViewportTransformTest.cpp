@@ -178,3 +178,17 @@ TEST_F(StudioViewport, TheTransformToolsMoveAndTurnASelectedCamera)
     viewportExpectNear(camera->position, from + osg::Vec3d(1.1, 0.5, 0));
     viewportExpectNear(wall->position, start + osg::Vec3d(0.1, 0, 0));
 }
+
+TEST_F(StudioViewport, TheObjectUnderTheBarePointerGlows)
+{
+    mouse(QEvent::MouseMove, centreOfWall(), Qt::NoButton);
+    EXPECT_TRUE(wall->isHighlighted);
+    ASSERT_TRUE(wall->highlightNode());
+    EXPECT_FALSE(wall->highlightNode()->isHidden());
+    mouse(QEvent::MouseMove, QPointF(800, 5), Qt::NoButton);
+    EXPECT_FALSE(wall->isHighlighted);
+    mouse(QEvent::MouseMove, centreOfWall(), Qt::NoButton);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&viewport, &leave);
+    EXPECT_FALSE(wall->isHighlighted) << "leaving the view ends the glow";
+}

@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -23,6 +25,19 @@
 namespace tessaroy::views {
 
 namespace {
+
+// A pulsing outline is drawn anew at most 30 times a second.
+constexpr int outlineFrameMilliseconds = 33;
+
+double viewportSeconds()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
 
 // One notch of a wheel is 15 degrees, 120 units; a notch with Ctrl zooms by a tenth.
 constexpr double viewportZoomPerWheelUnit = 0.1 / 120;
@@ -39,7 +54,11 @@ Viewport3DView::Viewport3DView(studio::VirtualStudioManager& stage, VirtualProdu
     : StageGLView(stage, ViewportCameraRig::cameraNodeName, parent)
     , m_state(state)
     , m_transform(transformController)
+    , m_outlineFrame(new QTimer(this))
 {
+    m_outlineFrame->setSingleShot(true);
+    m_outlineFrame->setInterval(outlineFrameMilliseconds);
+    connect(m_outlineFrame, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     setObjectName(QStringLiteral("studioViewport"));
     setAccessibleName(tr("Studio Viewport"));
     setFocusPolicy(Qt::ClickFocus);
@@ -162,6 +181,39 @@ void Viewport3DView::cameraMoved()
     update();
 }
 
+void Viewport3DView::paintGL()
+{
+    const double now = viewportSeconds();
+    bool moving = false;
+    for (const auto& object : m_stage.studioObjects.get())
+        moving = object->animateHighlight(now) || moving;
+    StageGLView::paintGL();
+    if (moving && !m_outlineFrame->isActive())
+        m_outlineFrame->start();
+}
+
+void Viewport3DView::hoverAt(QPointF point)
+{
+    const auto under = objectUnder(m_stage, viewpoint(), point);
+    const auto before = m_hovered.lock();
+    if (under == before)
+        return;
+    if (before)
+        before->setHighlighted(false);
+    if (under)
+        under->setHighlighted(true);
+    m_hovered = under;
+    update();
+}
+
+void Viewport3DView::leaveEvent(QEvent* event)
+{
+    if (const auto before = m_hovered.lock())
+        before->setHighlighted(false);
+    m_hovered.reset();
+    StageGLView::leaveEvent(event);
+}
+
 bool Viewport3DView::beginPointerGesture(QPointF point)
 {
     if (m_transform.isDistanceScaling)
@@ -197,6 +249,8 @@ void Viewport3DView::mouseMoveEvent(QMouseEvent* event)
     const QPointF point = event->position();
     switch (m_gesture) {
     case PointerGesture::none:
+        if (event->buttons() == Qt::NoButton && !m_transform.isActive)
+            hoverAt(point);
         // A running transform follows the pointer; the camera stays where it is.
         if (!m_transform.isActive || m_transform.isDistanceScaling)
             StageGLView::mouseMoveEvent(event);
