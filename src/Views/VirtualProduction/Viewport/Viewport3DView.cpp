@@ -26,8 +26,9 @@ namespace tessaroy::views {
 
 namespace {
 
-// A pulsing outline is drawn anew at most 30 times a second.
-constexpr int outlineFrameMilliseconds = 33;
+// A pulsing outline is drawn anew at most 10 times a second: the stage is drawn on the main
+// thread, and a selection left in place must not keep it busy.
+constexpr int outlineFrameMilliseconds = 100;
 
 double viewportSeconds()
 {
