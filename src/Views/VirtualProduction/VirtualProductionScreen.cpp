@@ -1,5 +1,6 @@
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
 
+#include "Views/Controls/ViewMotion.h"
 #include "Views/StudioEditing/TransformPropertiesView.h"
 #include "Views/StudioEditing/VirtualCameraInspector.h"
 #include "Views/StudioEditing/VirtualProductionCommands.h"
@@ -35,6 +36,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -173,8 +175,10 @@ VirtualProductionScreen::VirtualProductionScreen(
             layOut();
         };
     };
-    m_subscriptions += m_state.showingLeftPanel.didChange.connect(this, show(m_leftPanel));
-    m_subscriptions += m_state.showingRightPanel.didChange.connect(this, show(m_rightPanel));
+    m_subscriptions += m_state.showingLeftPanel.didChange.connect(
+        this, [this](bool shown) { slidePanel(m_leftPanel, true, shown); });
+    m_subscriptions += m_state.showingRightPanel.didChange.connect(
+        this, [this](bool shown) { slidePanel(m_rightPanel, false, shown); });
     m_subscriptions += m_state.showingDraggableMenu.didChange.connect(this, show(m_assetDrawer));
     m_subscriptions += m_state.showingCommandPalette.didChange.connect(this, [this](bool shown) {
         m_commandPalette->setVisible(shown);
@@ -532,6 +536,35 @@ void VirtualProductionScreen::placePerformanceOverlay()
     // layers behind.
     const int inset = int(TahoeDesign::Spacing::lg);
     m_performanceOverlay->move(width() - inset - m_performanceOverlay->width(), inset);
+}
+
+void VirtualProductionScreen::slidePanel(QWidget* panel, bool leadingEdge, bool shown)
+{
+    const AnimationCurve& curve = TahoeAnimations::statusChange;
+    auto* fade = new QGraphicsOpacityEffect(panel);
+    panel->setGraphicsEffect(fade);
+    // Settled, a panel draws straight again.
+    const auto settle = [panel] { panel->setGraphicsEffect(nullptr); };
+    if (shown) {
+        panel->show();
+        layOut();
+    }
+    const QPoint place = panel->pos();
+    const QPoint away = place + QPoint(leadingEdge ? -panel->width() : panel->width(), 0);
+    if (shown) {
+        ViewMotion::animate(panel, "pos", away, place, curve);
+        if (!ViewMotion::animate(fade, "opacity", 0.0, 1.0, curve, settle))
+            settle();
+        return;
+    }
+    ViewMotion::animate(panel, "pos", place, away, curve);
+    const auto gone = [this, panel, settle] {
+        settle();
+        panel->hide();
+        layOut();
+    };
+    if (!ViewMotion::animate(fade, "opacity", 1.0, 0.0, curve, gone))
+        gone();
 }
 
 QRect VirtualProductionScreen::freeArea() const

@@ -86,6 +86,8 @@ private:
     void followObjectBrowser();
     void followInspectedObject();
     void followCameraFeedModal();
+    // A side panel slides from or to its own edge while it fades in or out.
+    void slidePanel(QWidget* panel, bool leadingEdge, bool shown);
     // The part of the screen the side panels leave to the view.
     QRect freeArea() const;
     void layOut();

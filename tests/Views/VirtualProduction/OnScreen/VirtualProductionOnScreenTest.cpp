@@ -35,10 +35,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -401,4 +403,51 @@ TEST_F(OnScreenStage, TheStudioMenusToolsAreEnabledWhileTheScreenIsShownAndChoos
     EXPECT_EQ(screen->state().selectedTool.get(), studio::StudioTool::ledWall);
     screen.reset();
     EXPECT_FALSE(ledWallTool->isEnabled());
+}
+
+// How far a shown panel was moved either way from where it rests, by its move events.
+struct PanelTravel : QObject {
+    QPoint rest;
+    int leftmost = 0;
+    int rightmost = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && static_cast<QWidget*>(watched)->isVisible()) {
+            const int offset = static_cast<QMoveEvent*>(event)->pos().x() - rest.x();
+            leftmost = std::min(leftmost, offset);
+            rightmost = std::max(rightmost, offset);
+        }
+        return false;
+    }
+};
+
+TEST_F(OnScreenStage, ASidePanelSlidesToItsOwnEdgeAndFadesAndComesBackTheSameWay)
+{
+    QWidget* left = screen->findChild<QWidget*>("leftPanelFrame");
+    ASSERT_TRUE(left && left->isVisible());
+    EXPECT_EQ(left->pos(), QPoint(0, 0));
+    platform::NotificationCenter::shared().post(platform::NotificationNames::toggleLeftPanel);
+    EXPECT_TRUE(left->isVisible()) << "it leaves over a moment";
+    EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(left->graphicsEffect()));
+    PanelTravel travel;
+    travel.rest = left->pos();
+    left->installEventFilter(&travel);
+    ASSERT_TRUE(test::spinUntil([&] { return !left->isVisible(); }));
+    EXPECT_EQ(travel.leftmost, -left->width()) << "out past the leading edge, shown all the way";
+    EXPECT_EQ(travel.rightmost, 0);
+
+    platform::NotificationCenter::shared().post(platform::NotificationNames::toggleLeftPanel);
+    EXPECT_TRUE(left->isVisible());
+    EXPECT_LT(left->pos().x(), 0) << "in from the leading edge";
+    ASSERT_TRUE(test::spinUntil([&] { return left->pos() == QPoint(0, 0) && !left->graphicsEffect(); }));
+
+    QWidget* right = screen->findChild<QWidget*>("rightPanelFrame");
+    const QPoint rightPlace = right->pos();
+    platform::NotificationCenter::shared().post(platform::NotificationNames::toggleRightPanel);
+    PanelTravel rightTravel;
+    rightTravel.rest = rightPlace;
+    right->installEventFilter(&rightTravel);
+    ASSERT_TRUE(test::spinUntil([&] { return !right->isVisible(); }));
+    EXPECT_EQ(rightTravel.rightmost, right->width()) << "out past the trailing edge";
+    EXPECT_EQ(rightTravel.leftmost, 0);
 }
