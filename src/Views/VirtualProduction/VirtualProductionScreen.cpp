@@ -182,8 +182,10 @@ VirtualProductionScreen::VirtualProductionScreen(
     m_subscriptions += m_state.showingDraggableMenu.didChange.connect(this, show(m_assetDrawer));
     m_subscriptions += m_state.showingCommandPalette.didChange.connect(this, [this](bool shown) {
         m_commandPalette->setVisible(shown);
-        if (shown)
+        if (shown) {
             m_commandPalette->raise();
+            fadeIn(m_commandPalette);
+        }
     });
     m_subscriptions
         += m_state.showingObjectBrowser.didChange.connect(this, [this](bool) { followObjectBrowser(); });
@@ -565,6 +567,15 @@ void VirtualProductionScreen::slidePanel(QWidget* panel, bool leadingEdge, bool 
     };
     if (!ViewMotion::animate(fade, "opacity", 1.0, 0.0, curve, gone))
         gone();
+}
+
+void VirtualProductionScreen::fadeIn(QWidget* widget)
+{
+    auto* fade = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(fade);
+    const auto settle = [widget] { widget->setGraphicsEffect(nullptr); };
+    if (!ViewMotion::animate(fade, "opacity", 0.0, 1.0, TahoeAnimations::statusChange, settle))
+        settle();
 }
 
 QRect VirtualProductionScreen::freeArea() const

@@ -88,6 +88,8 @@ private:
     void followCameraFeedModal();
     // A side panel slides from or to its own edge while it fades in or out.
     void slidePanel(QWidget* panel, bool leadingEdge, bool shown);
+    // The palette fades in as it opens.
+    void fadeIn(QWidget* widget);
     // The part of the screen the side panels leave to the view.
     QRect freeArea() const;
     void layOut();

@@ -451,3 +451,14 @@ TEST_F(OnScreenStage, ASidePanelSlidesToItsOwnEdgeAndFadesAndComesBackTheSameWay
     EXPECT_EQ(rightTravel.rightmost, right->width()) << "out past the trailing edge";
     EXPECT_EQ(rightTravel.leftmost, 0);
 }
+
+TEST_F(OnScreenStage, ThePaletteFadesInAsItOpens)
+{
+    auto* palette = screen->findChild<QWidget*>("commandPalette");
+    ASSERT_TRUE(palette);
+    platform::NotificationCenter::shared().post(platform::NotificationNames::toggleCommandPalette);
+    ASSERT_TRUE(palette->isVisible());
+    EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(palette->graphicsEffect()));
+    ASSERT_TRUE(test::spinUntil([&] { return !palette->graphicsEffect(); })) << "settled, it draws straight";
+    EXPECT_TRUE(palette->isVisible());
+}
