@@ -1,5 +1,6 @@
 #include "Studio/StudioObject.h"
 
+#include "Studio/SelectionOutlineAnimation.h"
 #include "Studio/StudioColors.h"
 #include "Studio/StudioConsoleText.h"
 
@@ -127,10 +128,33 @@ void StudioObject::updateHighlight()
 {
     if (m_highlightNode)
         m_highlightNode->setHidden(!(isSelected || isHighlighted));
+    // The pulse or glow starts again at the next drawing.
+    m_highlightStartSeconds.reset();
     if (isSelected)
         platform::console(QStringLiteral("🌟 SELECTION HIGHLIGHT ACTIVE for ") + name.get());
     platform::console(QStringLiteral("✨ Updated beautiful highlight for ") + name.get() + QStringLiteral(": selected=")
         + consoleFlag(isSelected) + QStringLiteral(", highlighted=") + consoleFlag(isHighlighted));
+}
+
+bool StudioObject::animateHighlight(double nowSeconds)
+{
+    if (!m_highlightNode || m_highlightNode->isHidden())
+        return false;
+    auto geometry = m_highlightNode->geometry();
+    if (!geometry || geometry->materials().empty())
+        return false;
+    platform::SceneMaterial material = geometry->materials().front();
+    if (!m_highlightStartSeconds) {
+        m_highlightStartSeconds = nowSeconds;
+        m_highlightStartIntensity = material.emissionIntensity;
+    }
+    const double since = nowSeconds - *m_highlightStartSeconds;
+    const auto look = isSelected ? SelectionOutlineAnimation::selected(since)
+                                 : SelectionOutlineAnimation::highlighted(m_highlightStartIntensity, since);
+    material.emissionIntensity = look.emissionIntensity;
+    geometry->setFirstMaterial(material);
+    m_highlightNode->setScale({look.scale, look.scale, look.scale});
+    return SelectionOutlineAnimation::isMoving(isSelected, since);
 }
 
 } // namespace tessaroy::studio

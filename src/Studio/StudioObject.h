@@ -53,6 +53,10 @@ public:
     // The selection outline, built from the node's finished geometry.
     void setupHighlightAfterGeometry();
     std::optional<platform::SceneNode> highlightNode() const { return m_highlightNode; }
+    // Moves a shown outline to its look at `nowSeconds` on a monotonic clock (its pulse restarts
+    // with each change of the flags or the transform); true while it still moves, so the one who
+    // draws the stage asks again.
+    bool animateHighlight(double nowSeconds);
 
     // LED walls: the "screen" node's material shows camera pictures.
     void optimizeLEDWallForVideo();
@@ -83,6 +87,9 @@ private:
     osg::Vec4 colorForObjectType() const;
 
     std::optional<platform::SceneNode> m_highlightNode;
+    // When the outline's present state began, on the drawing clock; none until it is next drawn.
+    std::optional<double> m_highlightStartSeconds;
+    double m_highlightStartIntensity = 2.0;
     std::optional<platform::SceneNode> m_screenNodeCache;
     platform::SubscriptionBag m_nodeFollowsObject;
 };

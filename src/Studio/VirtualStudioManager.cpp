@@ -7,7 +7,6 @@
 #include "Platform/Log/Console.h"
 
 #include <algorithm>
-#include <numbers>
 
 namespace tessaroy::studio {
 
@@ -101,12 +100,18 @@ VirtualStudioManager::SharedStudioObject VirtualStudioManager::addSetPieceFromAs
     auto object = std::make_shared<StudioObject>(asset.name, StudioTool::setPiece, position);
     object->catalogEntry = {asset.name, true};
     platform::SceneNode node = object->node;
-    node.setGeometry(geometry);
+    if (asset.subcategory == SetPieceSubcategory::ledWalls) {
+        // A wall's screen is a plane about its centre, upright and facing +z: raised by half its
+        // height it stands on the floor point, as every piece does, with no turn of its own.
+        platform::SceneNode screen;
+        screen.setGeometry(geometry);
+        screen.setPosition({0, size.y() / 2, 0});
+        node.addChild(screen);
+    } else {
+        node.setGeometry(geometry);
+    }
     node.setName(asset.name);
     object->setupHighlightAfterGeometry();
-    // Laid flat on the node alone: the object's rotation stays zero.
-    if (asset.subcategory == SetPieceSubcategory::ledWalls)
-        node.setEulerAngles({-std::numbers::pi / 2, 0, 0});
     addObjectToStage(object);
     platform::console(QStringLiteral("➕ Added Set Piece from Asset: ") + asset.name + QStringLiteral(" at ") + consoleVectorText(position));
     return object;

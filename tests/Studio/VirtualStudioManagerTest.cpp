@@ -1,4 +1,5 @@
 #include "Studio/VirtualStudioManager.h"
+#include "Studio/SelectionOutlineAnimation.h"
 
 #include "Platform/Scene/SceneHitTest.h"
 #include "SceneNodeLines.h"
@@ -223,14 +224,14 @@ TEST(VirtualStudioManagerTest, SetPiecesFromAssetsArePrimitivesOfTheirSubcategor
     struct Case {
         SetPieceSubcategory subcategory;
         osg::Vec3d size;
-        QString line;
-        osg::Vec3d eulerAngles;
+        QStringList lines;
     };
+    // A wall's screen stands upright in the piece with its lower edge on the floor point.
     const Case cases[] = {
-        {SetPieceSubcategory::furniture, {1, 2, 0.5}, "Piece box 1x2x0.5 c0.05 @ 1,0,2", {}},
-        {SetPieceSubcategory::props, {1, 2, 0.5}, "Piece box 1x2x0.5 c0.05 @ 1,0,2", {}},
-        {SetPieceSubcategory::lighting, {0.3, 1.2, 0.3}, "Piece sphere r0.3 @ 1,0,2", {}},
-        {SetPieceSubcategory::ledWalls, {4, 3, 0.2}, "Piece plane 4x3 @ 1,0,2", {-std::numbers::pi / 2, 0, 0}},
+        {SetPieceSubcategory::furniture, {1, 2, 0.5}, {"Piece box 1x2x0.5 c0.05 @ 1,0,2"}},
+        {SetPieceSubcategory::props, {1, 2, 0.5}, {"Piece box 1x2x0.5 c0.05 @ 1,0,2"}},
+        {SetPieceSubcategory::lighting, {0.3, 1.2, 0.3}, {"Piece sphere r0.3 @ 1,0,2"}},
+        {SetPieceSubcategory::ledWalls, {4, 3, 0.2}, {"Piece @ 1,0,2", "- plane 4x3 @ 0,1.5,0"}},
     };
     for (const Case& each : cases) {
         VirtualStudioManager manager;
@@ -238,10 +239,20 @@ TEST(VirtualStudioManagerTest, SetPiecesFromAssetsArePrimitivesOfTheirSubcategor
         manager.addSetPieceFromAsset(SetPieceAsset("Piece", StudioCategory::podcast, each.subcategory, each.size, {}, "cube"), {1, 0, 2});
         ASSERT_EQ(manager.studioObjects->size(), 1u);
         const auto piece = manager.studioObjects->back();
-        EXPECT_EQ(nodeLine(piece->node), each.line);
+        const auto shown = [&] {
+            QStringList lines {nodeLine(piece->node)};
+            for (const auto& child : piece->node.children())
+                if (!piece->highlightNode() || child != *piece->highlightNode())
+                    lines << nodeLine(child);
+            return lines;
+        };
+        EXPECT_EQ(shown(), each.lines);
         EXPECT_EQ(piece->type.get(), StudioTool::setPiece);
-        expectVectorNear(piece->node.eulerAngles(), each.eulerAngles);
-        EXPECT_EQ(piece->rotation.get(), osg::Vec3d()) << "only the node is laid flat";
+        expectVectorNear(piece->node.eulerAngles(), {});
+        expectVectorNear(piece->node.position(), piece->position);
+        // What the object holds is what is drawn, so a later transform keeps the piece as it stands.
+        piece->updateNodeTransform();
+        EXPECT_EQ(shown(), each.lines);
         EXPECT_EQ(manager.scene().children().size(), stageSize + 1);
         if (each.subcategory == SetPieceSubcategory::lighting) {
             EXPECT_NEAR(piece->node.geometry()->shape().radius, 0.3, 1e-9);
@@ -301,4 +312,42 @@ TEST(VirtualStudioManagerTest, CatalogCamerasJoinTheStageWithTheirLens)
     EXPECT_FALSE(camera->isActive);
     EXPECT_EQ(manager.selectedCamera.get(), selected);
     EXPECT_EQ(manager.scene().children().back(), camera->node);
+}
+
+TEST(SelectionOutline, ASelectedOutlinePulsesAndAHighlightedOneGlowsAndHolds)
+{
+    using Look = SelectionOutlineAnimation::Look;
+    struct Case {
+        double seconds;
+        Look selected;
+    };
+    // Out in 0.8 s and back in 0.8 s, eased: half way at 0.4 s, at rest at the ends.
+    const Case cases[] = {{0, {1.5, 1}}, {0.4, {2.75, 1.015}}, {0.8, {4.0, 1.03}}, {1.2, {2.75, 1.015}},
+        {1.6, {1.5, 1}}, {2.4, {4.0, 1.03}}};
+    for (const Case& each : cases) {
+        const Look look = SelectionOutlineAnimation::selected(each.seconds);
+        EXPECT_NEAR(look.emissionIntensity, each.selected.emissionIntensity, 1e-9) << each.seconds;
+        EXPECT_NEAR(look.scale, each.selected.scale, 1e-9) << each.seconds;
+    }
+    EXPECT_EQ(SelectionOutlineAnimation::highlighted(2.0, 0), (Look {2.0, 1}));
+    EXPECT_NEAR(SelectionOutlineAnimation::highlighted(2.0, 0.1).emissionIntensity, 2.25, 1e-9);
+    EXPECT_EQ(SelectionOutlineAnimation::highlighted(2.0, 5), (Look {2.5, 1})) << "held";
+
+    // On an object: shown and moving while selected, and again from the start after any change.
+    VirtualStudioManager manager;
+    manager.addSetPieceFromAsset(SetPieceAsset::predefinedPieces().front(), {});
+    const auto piece = manager.studioObjects->front();
+    EXPECT_FALSE(piece->animateHighlight(10)) << "nothing shown, nothing moves";
+    piece->setSelected(true);
+    EXPECT_TRUE(piece->animateHighlight(10));
+    EXPECT_TRUE(piece->animateHighlight(10.8));
+    const auto outline = *piece->highlightNode();
+    EXPECT_NEAR(outline.geometry()->materials().front().emissionIntensity, 4.0, 1e-9);
+    EXPECT_NEAR(outline.scale().x(), 1.03, 1e-9);
+    piece->setSelected(false);
+    piece->setHighlighted(true);
+    EXPECT_TRUE(piece->animateHighlight(20));
+    EXPECT_FALSE(piece->animateHighlight(20.5)) << "the glow holds still";
+    EXPECT_NEAR(outline.geometry()->materials().front().emissionIntensity, 2.5, 1e-9);
+    EXPECT_NEAR(outline.scale().x(), 1, 1e-9);
 }

@@ -1,9 +1,10 @@
 #include "Views/Main/VirtualSourceView.h"
 
+#include "Views/Main/VirtualCameraButton.h"
+
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
-#include "Production/ContentSource.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Studio/VirtualStudioManager.h"
 #include "Views/Style/TahoeDesign.h"
@@ -11,8 +12,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -72,8 +71,7 @@ VirtualSourceView::VirtualSourceView(production::UnifiedProductionManager& produ
     cube->setAlignment(Qt::AlignCenter);
     empty->addWidget(cube);
     empty->addWidget(secondary(tr("No Virtual Cameras"), platform::FontRole::headline));
-    empty->addWidget(secondary(
-        tr("Virtual cameras come with Virtual Studio mode, not available yet."), platform::FontRole::caption));
+    empty->addWidget(secondary(tr("Add cameras in Virtual Studio mode"), platform::FontRole::caption));
     column->addWidget(m_empty);
 
     m_gridBox = new QWidget;
@@ -90,7 +88,6 @@ VirtualSourceView::VirtualSourceView(production::UnifiedProductionManager& produ
 
 void VirtualSourceView::rebuild()
 {
-    m_cameraSubscriptions.clear();
     for (QWidget* tile : std::as_const(m_tiles)) {
         // Hidden at once: the deletion waits for the event loop.
         tile->hide();
@@ -103,28 +100,7 @@ void VirtualSourceView::rebuild()
     m_gridBox->setVisible(!cameras.empty());
     int index = 0;
     for (const auto& camera : cameras) {
-        auto* tile = new QPushButton;
-        tile->setObjectName(QStringLiteral("virtualCameraTile"));
-        tile->setIcon(platform::SymbolIcon::icon("video.3d"));
-        const auto label = [tile, camera] {
-            tile->setText(camera->name.get() + u'\n' + focalLengthText(camera->focalLength));
-        };
-        label();
-        m_cameraSubscriptions += camera->name.didChange.connect(tile, [label](const auto&) { label(); });
-        m_cameraSubscriptions
-            += camera->focalLength.didChange.connect(tile, [label](const auto&) { label(); });
-        connect(tile, &QPushButton::clicked, this,
-            [this, camera] { m_production.switchToVirtualCamera(camera); });
-        tile->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(tile, &QWidget::customContextMenuRequested, this, [this, tile, camera](const QPoint& at) {
-            auto* menu = new QMenu(tile);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            const auto source = production::ContentSource::virtualCamera(camera);
-            production::PreviewProgramManager& switcher = m_production.previewProgramManager();
-            menu->addAction(tr("Load to Preview"), this, [&switcher, source] { switcher.loadToPreview(source); });
-            menu->addAction(tr("Load to Program"), this, [&switcher, source] { switcher.loadToProgram(source); });
-            menu->popup(tile->mapToGlobal(at));
-        });
+        auto* tile = new VirtualCameraButton(camera, m_production);
         m_grid->addWidget(tile, index / 2, index % 2);
         m_tiles.append(tile);
         ++index;

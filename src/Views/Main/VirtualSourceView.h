@@ -1,8 +1,8 @@
 // The "Virtual" tab of the sources panel: "Virtual Sources" with the camera count ("N cameras")
 // over a two-column grid of the virtual studio's cameras, each a tile with its name and "Focal:
-// 50mm", or, with no camera, "No Virtual Cameras" and where to add them. A click makes the camera
-// the studio's selected one; its context menu loads it to preview or program. It follows the camera list and each camera's
-// name and focal length. Owned by the sources panel; main thread only; the production outlives it.
+// 50mm" (a `VirtualCameraButton`, which loads it to a bus), or, with no camera, "No Virtual Cameras"
+// and where to add them. It follows the camera list. Owned by the sources panel; main thread only;
+// the production outlives it.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -37,7 +37,6 @@ private:
     QGridLayout* m_grid;
     QList<QWidget*> m_tiles;
     platform::SubscriptionBag m_subscriptions;
-    platform::SubscriptionBag m_cameraSubscriptions;
 };
 
 } // namespace tessaroy::views

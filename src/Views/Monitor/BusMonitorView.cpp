@@ -1,5 +1,7 @@
 #include "Views/Monitor/BusMonitorView.h"
 
+#include "Views/Monitor/VirtualCameraDrag.h"
+
 #include "Devices/CameraFeed.h"
 
 #include <QContextMenuEvent>
@@ -207,6 +209,16 @@ bool BusMonitorView::dropEffects(const QMimeData& data)
     return true;
 }
 
+bool BusMonitorView::dropVirtualCamera(const QMimeData& data)
+{
+    const auto camera = VirtualCameraDrag::decode(data, production_.studioManager());
+    if (!camera)
+        return false;
+    const auto source = production::ContentSource::virtualCamera(camera);
+    isPreview_ ? switcher().loadToPreview(source) : switcher().loadToProgram(source);
+    return true;
+}
+
 void BusMonitorView::setDropHighlighted(bool highlighted)
 {
     dropHighlight_->setVisible(highlighted);
@@ -216,6 +228,10 @@ void BusMonitorView::setDropHighlighted(bool highlighted)
 
 void BusMonitorView::dragEnterEvent(QDragEnterEvent* event)
 {
+    if (VirtualCameraDrag::carriesCamera(*event->mimeData())) {
+        event->acceptProposedAction();
+        return;
+    }
     setDropHighlighted(BusEffectTarget::acceptDrag(*event));
 }
 
@@ -228,7 +244,8 @@ void BusMonitorView::dragLeaveEvent(QDragLeaveEvent* event)
 void BusMonitorView::dropEvent(QDropEvent* event)
 {
     setDropHighlighted(false);
-    dropEffects(*event->mimeData());
+    if (!dropVirtualCamera(*event->mimeData()))
+        dropEffects(*event->mimeData());
     event->acceptProposedAction();
 }
 

@@ -4,7 +4,8 @@
 // bus has nothing to show ("No Preview", "Program Output", "Virtual Source", "Waiting for camera..."),
 // why the bus media stopped (the bus's media error, readable over the picture until the error clears),
 // the number of effects in the bus chain in the bottom-right corner, effect drops that join the end of
-// the bus chain (with "Drop Effect Here" while a drag hovers) and a context menu with "Clear Effects"
+// the bus chain (with "Drop Effect Here" while a drag hovers), a dropped virtual camera put on the bus,
+// and a context menu with "Clear Effects"
 // and "View Effects". The captions and the badge follow structural changes only: announcements are
 // coalesced into one check per event-loop turn that touches the widgets only when something changed.
 //
@@ -54,6 +55,9 @@ public:
     int effectCount() const { return effects_.effectCount(); }
     // The first effect item of a drop joins the end of the bus chain; false when there is none.
     bool dropEffects(const QMimeData& data);
+    // A dragged virtual camera of this production's stage goes on this bus; false when the data
+    // names none.
+    bool dropVirtualCamera(const QMimeData& data);
     // The context menu's actions, empty while the bus chain holds no effect.
     QList<QAction*> contextActions() const { return effects_.contextActions(); }
 

@@ -5,24 +5,32 @@
 #include "Platform/Observe/NotificationCenter.h"
 
 #include <QMenu>
+#include <QPointer>
 
 namespace tessaroy::views {
 
-void FunctionalContextMenu::post(const QString& name, const studio::StudioObject& object)
+void FunctionalContextMenu::post(const QString& name, const studio::StudioObject& object, QObject* from)
 {
-    platform::NotificationCenter::shared().post(name, &object, {{idKey, object.id}});
+    platform::NotificationCenter::shared().post(
+        name, &object, {{idKey, object.id}, {fromKey, QVariant::fromValue(QPointer<QObject>(from))}});
+}
+
+QObject* FunctionalContextMenu::sender(const QVariantMap& userInfo)
+{
+    return userInfo.value(fromKey).value<QPointer<QObject>>().data();
 }
 
 void FunctionalContextMenu::populate(QMenu& menu, const std::shared_ptr<studio::StudioObject>& object,
-    std::function<void()> onRename, std::function<void()> onDuplicate, std::function<void()> onDelete)
+    QObject* from, std::function<void()> onRename, std::function<void()> onDuplicate,
+    std::function<void()> onDelete)
 {
     menu.addAction(QMenu::tr("Rename"), std::move(onRename))->setShortcut(QKeySequence(Qt::Key_R));
     menu.addAction(QMenu::tr("Duplicate"), std::move(onDuplicate))
         ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_D));
     menu.addSeparator();
-    menu.addAction(QMenu::tr("Focus"), [object] { post(focusOnObject, *object); })
+    menu.addAction(QMenu::tr("Focus"), [object, from] { post(focusOnObject, *object, from); })
         ->setShortcut(QKeySequence(Qt::Key_F));
-    menu.addAction(QMenu::tr("Hide Others"), [object] { post(hideOthers, *object); })
+    menu.addAction(QMenu::tr("Hide Others"), [object, from] { post(hideOthers, *object, from); })
         ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_H));
     menu.addSeparator();
     auto* remove = menu.addAction(QMenu::tr("Delete"), std::move(onDelete));

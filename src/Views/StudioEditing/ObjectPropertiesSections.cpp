@@ -1,19 +1,19 @@
-// The inspector's per-kind property list: constant sample values of each kind and one button
-// that only notes its request on the console.
+// The inspector's per-kind property list, read from the object itself: a wall's screen size, the
+// picture it shows and its content; a set piece's size and colour; a light's kind, intensity and
+// colour; a camera's field of view and focal length.
 #include "Views/StudioEditing/ObjectPropertiesView.h"
 
 #include "Views/StudioEditing/StudioEditingStyle.h"
 
-#include "Platform/Log/Console.h"
 #include "Platform/Ui/FontRole.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <optional>
+#include <vector>
 
 namespace tessaroy::views {
 
@@ -21,40 +21,139 @@ namespace {
 
 struct KindPropertyRow {
     const char* symbol;
-    const char* title;
-    const char* value;
+    QString title;
+    QString value;
 };
 
-struct KindPropertyList {
-    KindPropertyRow rows[3];
-    const char* buttonTitle;
-    const char* consoleText;
-};
+// The first node of the object's own parts, depth first, that `has` accepts; the selection
+// outline is no part of it.
+template<typename Value>
+std::optional<Value> firstInParts(const studio::StudioObject& object,
+    const std::function<std::optional<Value>(const platform::SceneNode&)>& has)
+{
+    const auto outline = object.highlightNode();
+    std::function<std::optional<Value>(const platform::SceneNode&)> search
+        = [&](const platform::SceneNode& node) -> std::optional<Value> {
+        if (outline && node == *outline)
+            return std::nullopt;
+        if (auto found = has(node))
+            return found;
+        for (const auto& child : node.children()) {
+            if (auto found = search(child))
+                return found;
+        }
+        return std::nullopt;
+    };
+    return search(object.node);
+}
 
-std::optional<KindPropertyList> kindPropertyList(studio::StudioTool kind)
+QString kindNumber(double value, int decimals)
+{
+    return QLocale().toString(value, 'f', decimals);
+}
+
+QString kindColorText(const osg::Vec4& color)
+{
+    return QColor::fromRgbF(color.r(), color.g(), color.b()).name().toUpper();
+}
+
+// Width × height × length of a shape as the object's scale stretches it, in metres.
+QString kindSizeText(const platform::SceneShape& shape, const osg::Vec3d& scale, bool flat)
+{
+    QString text = kindNumber(shape.width * scale.x(), 1) + QStringLiteral(" × ")
+        + kindNumber(shape.height * scale.y(), 1);
+    if (!flat)
+        text += QStringLiteral(" × ") + kindNumber(shape.length * scale.z(), 1);
+    return text + QStringLiteral(" m");
+}
+
+const QString kindUnknown = QStringLiteral("—");
+
+std::vector<KindPropertyRow> ledWallRows(studio::StudioObject& wall)
+{
+    std::vector<KindPropertyRow> rows;
+    const auto screen = wall.screenNode();
+    const auto geometry = screen ? screen->geometry() : std::nullopt;
+    rows.push_back({"tv", QObject::tr("Screen Size"),
+        geometry ? kindSizeText(geometry->shape(), wall.scale, true) : kindUnknown});
+    QString picture = QObject::tr("None");
+    if (geometry && !geometry->materials().empty()) {
+        if (const auto& image = geometry->materials().front().diffuseImage; image && image->s() > 0)
+            picture = QStringLiteral("%1×%2").arg(image->s()).arg(image->t());
+    }
+    rows.push_back({"photo", QObject::tr("Picture"), picture});
+    rows.push_back(
+        {"video", QObject::tr("Content"), studio::ledWallContentTypeName(wall.ledWallContentType)});
+    return rows;
+}
+
+std::vector<KindPropertyRow> setPieceRows(const studio::StudioObject& piece)
+{
+    const auto geometry
+        = firstInParts<platform::SceneGeometry>(piece, [](const auto& node) { return node.geometry(); });
+    const bool coloured = geometry && !geometry->materials().empty();
+    return {{"cube", QObject::tr("Size"),
+                geometry ? kindSizeText(geometry->shape(), piece.scale, false) : kindUnknown},
+        {"paintbrush", QObject::tr("Color"),
+            coloured ? kindColorText(geometry->materials().front().diffuseColor) : kindUnknown}};
+}
+
+QString lightKindText(platform::SceneLight::Kind kind)
 {
     switch (kind) {
+    case platform::SceneLight::Kind::ambient:
+        return QObject::tr("Ambient");
+    case platform::SceneLight::Kind::directional:
+        return QObject::tr("Directional");
+    case platform::SceneLight::Kind::omni:
+        return QObject::tr("Omni");
+    case platform::SceneLight::Kind::spot:
+        return QObject::tr("Spot");
+    }
+    return kindUnknown;
+}
+
+std::vector<KindPropertyRow> lightRows(const studio::StudioObject& fixture)
+{
+    const auto light
+        = firstInParts<platform::SceneLight>(fixture, [](const auto& node) { return node.light(); });
+    if (!light)
+        return {};
+    std::vector<KindPropertyRow> rows {{"lightbulb", QObject::tr("Type"), lightKindText(light->kind)},
+        {"sun.max", QObject::tr("Intensity"), kindNumber(light->intensity, 0) + QStringLiteral(" lm")},
+        {"paintpalette", QObject::tr("Color"), kindColorText(light->color)}};
+    if (light->kind == platform::SceneLight::Kind::spot)
+        rows.push_back(
+            {"light.beacon.max", QObject::tr("Beam"), kindNumber(light->spotAngle, 0) + QStringLiteral("°")});
+    return rows;
+}
+
+std::vector<KindPropertyRow> cameraRows(const studio::StudioObject& camera)
+{
+    const auto lens
+        = firstInParts<platform::SceneCamera>(camera, [](const auto& node) { return node.camera(); });
+    if (!lens)
+        return {};
+    return {{"camera.viewfinder", QObject::tr("FOV"), kindNumber(lens->fieldOfView, 0) + QStringLiteral("°")},
+        {"focus", QObject::tr("Focal Length"), kindNumber(lens->focalLength(), 0) + QStringLiteral("mm")}};
+}
+
+std::vector<KindPropertyRow> kindPropertyRows(studio::StudioObject& object)
+{
+    switch (object.type.get()) {
     case studio::StudioTool::ledWall:
-        return KindPropertyList {{{"tv", "Resolution", "1920×1080"}, {"light.max", "Brightness", "5000 nits"},
-                                     {"grid", "Pixel Pitch", "2.5mm"}},
-            "Configure Display Settings", "Opening LED wall configuration for "};
+        return ledWallRows(object);
     case studio::StudioTool::camera:
-        return KindPropertyList {{{"camera.viewfinder", "FOV", "60°"}, {"focus", "Focal Length", "50mm"},
-                                     {"aspectratio", "Aspect", "16:9"}},
-            "Camera Settings", "Opening camera settings for "};
+        return cameraRows(object);
     case studio::StudioTool::setPiece:
-        return KindPropertyList {{{"cube", "Material", "Default"}, {"paintbrush", "Color", "Gray"},
-                                     {"weight", "Physics", "Static"}},
-            "Material Editor", "Opening material editor for "};
+        return setPieceRows(object);
     case studio::StudioTool::light:
-        return KindPropertyList {{{"lightbulb", "Type", "Directional"}, {"sun.max", "Intensity", "1000 lm"},
-                                     {"thermometer", "Temperature", "5600K"}},
-            "Lighting Controls", "Opening lighting controls for "};
+        return lightRows(object);
     case studio::StudioTool::select:
     case studio::StudioTool::staging:
         break;
     }
-    return std::nullopt;
+    return {};
 }
 
 QWidget* kindPropertyRowWidget(const KindPropertyRow& row)
@@ -71,11 +170,12 @@ QWidget* kindPropertyRowWidget(const KindPropertyRow& row)
     auto* symbol = StudioEditingStyle::symbol(row.symbol, 12);
     symbol->setFixedWidth(16);
     layout->addWidget(symbol);
-    auto* title = new QLabel(QString::fromUtf8(row.title));
+    auto* title = new QLabel(row.title);
     title->setFont(platform::font(platform::FontRole::caption));
     layout->addWidget(title);
     layout->addStretch();
-    auto* value = new QLabel(QString::fromUtf8(row.value));
+    auto* value = new QLabel(row.value);
+    value->setObjectName(QStringLiteral("propertyValue"));
     value->setFont(platform::monospacedFont(platform::FontRole::caption));
     StudioEditingStyle::setTextColor(value, StudioEditingStyle::secondaryTextColor(value));
     layout->addWidget(value);
@@ -94,29 +194,19 @@ QWidget* ObjectPropertiesView::makeTypeSpecificProperties()
     const studio::StudioTool kind = m_object->type;
     column->addWidget(StudioEditingStyle::sectionHeader(studio::studioToolName(kind) + tr(" Properties"),
         studio::studioToolIcon(kind).toLatin1().constData()));
-    const auto list = kindPropertyList(kind);
-    if (!list) {
+    const auto rows = kindPropertyRows(*m_object);
+    if (rows.empty()) {
         auto* note = new QLabel(tr("No advanced properties available"));
         note->setFont(platform::font(platform::FontRole::caption));
         StudioEditingStyle::setTextColor(note, StudioEditingStyle::secondaryTextColor(note));
         column->addWidget(note);
         return section;
     }
-    auto* rows = new QVBoxLayout;
-    rows->setSpacing(8);
-    for (const KindPropertyRow& row : list->rows)
-        rows->addWidget(kindPropertyRowWidget(row));
-    auto* button = new QPushButton(QString::fromUtf8(list->buttonTitle));
-    button->setObjectName(QStringLiteral("kindSettingsButton"));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { padding: 6px 12px; border-radius: 6px; background: %1; color: %2; }")
-            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::blue, 0.1).name(QColor::HexArgb),
-                TahoeDesign::SystemColors::blue.name()));
-    const QString consoleText = QString::fromUtf8(list->consoleText);
-    connect(button, &QPushButton::clicked, this,
-        [this, consoleText] { platform::console(consoleText + m_object->name.get()); });
-    rows->addWidget(button, 0, Qt::AlignLeft);
-    column->addLayout(rows);
+    auto* list = new QVBoxLayout;
+    list->setSpacing(8);
+    for (const KindPropertyRow& row : rows)
+        list->addWidget(kindPropertyRowWidget(row));
+    column->addLayout(list);
     return section;
 }
 

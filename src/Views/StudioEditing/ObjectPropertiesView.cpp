@@ -75,6 +75,10 @@ ObjectPropertiesView::ObjectPropertiesView(std::shared_ptr<studio::StudioObject>
     m_subscriptions += m_object->isVisible.didChange.connect(this, follow);
     m_subscriptions += m_object->isSelected.didChange.connect(this, follow);
     m_subscriptions += m_object->isLocked.didChange.connect(this, follow);
+    // The kind's values are read from the object as it is now.
+    const auto rebuildKind = [this](const auto&) { refreshTypeSpecificProperties(); };
+    m_subscriptions += m_object->scale.didChange.connect(this, rebuildKind);
+    m_subscriptions += m_object->ledWallContentType.didChange.connect(this, rebuildKind);
     if (m_controller) {
         const auto followController = [this](const auto&) { refreshTransformModeIndicator(); };
         m_subscriptions += m_controller->isActive.didChange.connect(this, followController);
@@ -333,6 +337,15 @@ QWidget* ObjectPropertiesView::makeAdvancedToggle()
     connect(
         m_advancedToggle, &QPushButton::clicked, this, [this] { setShowingAdvanced(!m_showingAdvanced); });
     return inspectorPadded(m_advancedToggle);
+}
+
+void ObjectPropertiesView::refreshTypeSpecificProperties()
+{
+    QWidget* rebuilt = makeTypeSpecificProperties();
+    delete layout()->replaceWidget(m_typeSpecific, rebuilt);
+    delete m_typeSpecific;
+    m_typeSpecific = rebuilt;
+    m_typeSpecific->setVisible(m_showingAdvanced);
 }
 
 void ObjectPropertiesView::setShowingAdvanced(bool showing)

@@ -1,7 +1,7 @@
 // The object inspector: the running transform's mode and axis (with a controller), the object's
 // kind, name (renamed in place: Return commits, Escape cancels) and short id, its position,
 // rotation in degrees and scale as fields that write straight to the object (and so its node), its
-// visibility and selection, and a per-kind property list behind "Advanced Properties". Fields read
+// visibility and selection, and the object's own values of its kind behind "Advanced Properties". Fields read
 // and show numbers in the user's locale; an entry that is refused keeps the previous value and
 // says why. A locked object's transform fields are read-only, with the reason shown. It follows
 // every change of the object and of the controller. Main thread only; the object and the
@@ -53,6 +53,7 @@ private:
     QWidget* makeTransformSection();
     QWidget* makeVisibilitySection();
     QWidget* makeTypeSpecificProperties();
+    void refreshTypeSpecificProperties();
     QWidget* makeAdvancedToggle();
     void commitField(const TransformField& field);
     QString shownText(const TransformField& field) const;

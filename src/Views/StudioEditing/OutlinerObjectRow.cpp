@@ -108,12 +108,12 @@ void OutlinerObjectRow::cancelRename()
 
 void OutlinerObjectRow::duplicateObject()
 {
-    FunctionalContextMenu::post(FunctionalContextMenu::duplicateObject, *m_object);
+    FunctionalContextMenu::post(FunctionalContextMenu::duplicateObject, *m_object, this);
 }
 
 void OutlinerObjectRow::deleteObject()
 {
-    FunctionalContextMenu::post(FunctionalContextMenu::deleteObject, *m_object);
+    FunctionalContextMenu::post(FunctionalContextMenu::deleteObject, *m_object, this);
 }
 
 void OutlinerObjectRow::contextMenuEvent(QContextMenuEvent* event)
@@ -121,7 +121,7 @@ void OutlinerObjectRow::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("outlinerContextMenu"));
     FunctionalContextMenu::populate(
-        menu, m_object, [this] { startRenaming(); }, [this] { duplicateObject(); },
+        menu, m_object, this, [this] { startRenaming(); }, [this] { duplicateObject(); },
         [this] { deleteObject(); });
     menu.exec(event->globalPos());
 }

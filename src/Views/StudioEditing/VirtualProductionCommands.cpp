@@ -5,6 +5,9 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+
+#include <memory>
 
 namespace tessaroy::views {
 
@@ -24,15 +27,29 @@ QMenu* VirtualProductionCommands::addTo(QMenuBar& menuBar)
     menu->addAction(QMenu::tr("Toggle Properties Panel"), poster(Names::toggleRightPanel))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
     menu->addSeparator();
-    const std::pair<QString, QKeySequence> tools[] {
-        {QMenu::tr("Select Tool"), QKeySequence(Qt::CTRL | Qt::Key_Tab)},
-        {QMenu::tr("LED Wall Tool"), QKeySequence(Qt::CTRL | Qt::Key_L)},
-        {QMenu::tr("Camera Tool"), QKeySequence(Qt::CTRL | Qt::Key_C)}};
-    for (const auto& [title, shortcut] : tools) {
-        QAction* item = menu->addAction(title);
-        item->setShortcut(shortcut);
+    const std::pair<QString, Qt::Key> tools[] {{QMenu::tr("Select Tool"), Qt::Key_V},
+        {QMenu::tr("LED Wall Tool"), Qt::Key_L}, {QMenu::tr("Camera Tool"), Qt::Key_C}};
+    QList<QPointer<QAction>> items;
+    for (const auto& [title, key] : tools) {
+        const QString letter = QKeySequence(key).toString().toLower();
+        QAction* item = menu->addAction(title, [letter] {
+            platform::NotificationCenter::shared().post(chooseStudioTool, nullptr, {{keyKey, letter}});
+        });
+        item->setShortcut(QKeySequence(key));
+        // Shown as the screen's key; it is the screen that takes the key.
+        item->setShortcutContext(Qt::WidgetShortcut);
         item->setEnabled(false);
+        items << item;
     }
+    // The subscription goes with the menu.
+    auto shown = std::make_shared<platform::Subscription>(platform::NotificationCenter::shared().addObserver(
+        studioScreenShown, [items](const platform::Notification& notification) {
+            for (const auto& item : items) {
+                if (item)
+                    item->setEnabled(notification.userInfo.value(shownKey).toBool());
+            }
+        }));
+    QObject::connect(menu, &QObject::destroyed, [shown] {});
     return menu;
 }
 

@@ -1,9 +1,10 @@
 // The "Virtual Studio" menu of the menu bar: "Toggle Command Palette" (Ctrl+K), "Toggle Tools
 // Panel" (Ctrl+1) and "Toggle Properties Panel" (Ctrl+2) each post their request on the shared
-// notification centre for the virtual production screen to flip; the three tool items have no
-// action yet and are shown disabled, so their shortcuts (Ctrl+C among them) never take a key from
-// anything else. "Open Studio Workspace…" posts its request for the studio workspace's opener.
-// Main thread only.
+// notification centre for the virtual production screen to flip. The three tool items ask that
+// screen for its tool key (V, L, C) and are enabled only while it is shown; their keys are the
+// screen's own and act inside the menu alone, so the standard shortcuts (Ctrl+C, Ctrl+L, Ctrl+Tab)
+// keep their meaning and no letter is taken from a text field. "Open Studio Workspace…" posts its
+// request for the studio workspace's opener. Main thread only.
 #pragma once
 
 #include <QString>
@@ -16,6 +17,12 @@ namespace tessaroy::views {
 class VirtualProductionCommands {
 public:
     static inline const QString openStudioWorkspace = QStringLiteral("openStudioWorkspace");
+    // A tool item chosen: the screen's key under `keyKey`, as the text the key types.
+    static inline const QString chooseStudioTool = QStringLiteral("chooseStudioTool");
+    static inline const QString keyKey = QStringLiteral("key");
+    // The virtual production screen came or went: true or false under `shownKey`.
+    static inline const QString studioScreenShown = QStringLiteral("studioScreenShown");
+    static inline const QString shownKey = QStringLiteral("shown");
 
     static QMenu* addTo(QMenuBar& menuBar);
 };

@@ -116,7 +116,7 @@ void LEDWallCameraFeedModal::build(QVBoxLayout& column)
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(24);
     stack->addWidget(wallInfo());
-    stack->addWidget(debugInfo());
+    stack->addWidget(discoveryStatus());
     stack->addWidget(cameraFeedList());
     stack->addStretch();
     scroll->setWidget(content);
@@ -183,26 +183,22 @@ QWidget* LEDWallCameraFeedModal::wallInfo()
     return card;
 }
 
-QWidget* LEDWallCameraFeedModal::debugInfo()
+QWidget* LEDWallCameraFeedModal::discoveryStatus()
 {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("feedModalDebugInfo"));
-    card->setStyleSheet(QStringLiteral("QFrame#feedModalDebugInfo { background: %1; border-radius: 6px; }")
-            .arg(cssColor(TahoeDesign::withOpacity(ScreenColors::orange, 0.1))));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(8, 8, 8, 8);
+    auto* status = new QWidget;
+    status->setObjectName(QStringLiteral("feedModalDiscoveryStatus"));
+    auto* column = new QVBoxLayout(status);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(panelText(tr("Debug Info"), ScreenColors::orange, 13, true));
-    auto* counts = new QHBoxLayout;
-    counts->addWidget(panelText(tr("Available Devices: %1").arg(m_feeds.availableDevices().size()), ScreenColors::secondaryText, 11));
-    counts->addStretch();
-    counts->addWidget(panelText(tr("Active Feeds: %1").arg(m_feeds.activeFeeds->size()), ScreenColors::secondaryText, 11));
-    column->addLayout(counts);
     if (m_feeds.isDiscovering)
-        column->addWidget(panelText(tr("Discovering cameras..."), ScreenColors::blue, 10));
-    if (const auto& error = m_feeds.lastDiscoveryError.get())
-        column->addWidget(panelText(tr("Error: ") + QString::fromStdString(*error), ScreenColors::red, 10));
-    return card;
+        column->addWidget(panelText(tr("Discovering cameras..."), ScreenColors::blue, 12));
+    if (const auto& error = m_feeds.lastDiscoveryError.get()) {
+        QLabel* line = panelText(tr("Error: ") + QString::fromStdString(*error), ScreenColors::red, 12);
+        line->setWordWrap(true);
+        column->addWidget(line);
+    }
+    status->setVisible(column->count() > 0);
+    return status;
 }
 
 QWidget* LEDWallCameraFeedModal::cameraFeedList()

@@ -40,7 +40,8 @@ protected:
 private:
     QWidget* header();
     QWidget* wallInfo();
-    QWidget* debugInfo();
+    // Only while cameras are being discovered or the last discovery failed.
+    QWidget* discoveryStatus();
     QWidget* cameraFeedList();
     QWidget* deviceRow(const devices::CameraDevice& device);
     QWidget* feedRow(const std::shared_ptr<devices::CameraFeed>& feed);

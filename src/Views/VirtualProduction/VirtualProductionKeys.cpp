@@ -1,6 +1,7 @@
 #include "Views/VirtualProduction/VirtualProductionKeys.h"
 
 #include "Views/VirtualProduction/ScreenColors.h"
+#include "Views/VirtualProduction/Viewport/ViewportPicking.h"
 
 #include "Platform/Log/Console.h"
 
@@ -98,12 +99,12 @@ bool VirtualProductionKeys::handle(const QKeyEvent& press)
 
 VirtualProductionKeys::Objects VirtualProductionKeys::selectedStudioObjects() const
 {
-    Objects selected;
-    for (const auto& object : m_stage.studioObjects.get()) {
-        if (m_state.selectedObjects->contains(object->id))
-            selected.push_back(object);
-    }
-    return selected;
+    return selectedObjectsOf(m_stage, m_state.selectedObjects.get());
+}
+
+VirtualProductionKeys::Objects VirtualProductionKeys::transformTargets() const
+{
+    return transformTargetsOf(m_stage, m_state.selectedObjects.get());
 }
 
 void VirtualProductionKeys::pointerMoved(QPointF point)
@@ -111,6 +112,8 @@ void VirtualProductionKeys::pointerMoved(QPointF point)
     m_state.currentMousePosition = point;
     if (m_transform.isDistanceScaling)
         m_transform.updateDistanceBasedScaling(point);
+    else if (m_transform.isActive && !m_transform.isDragging)
+        m_transform.updateTransformWithMouse(point);
 }
 
 void VirtualProductionKeys::add(const QString& letter, std::function<void()> act)
@@ -222,7 +225,7 @@ bool VirtualProductionKeys::showRefusal()
 void VirtualProductionKeys::startMode(Mode mode)
 {
     const bool grab = mode == Mode::move;
-    const Objects objects = selectedStudioObjects();
+    const Objects objects = transformTargets();
     if (objects.empty()) {
         platform::console(grab ? " No objects selected for grab mode" : " No objects selected for rotate mode");
         show(QStringLiteral(" No objects selected"), ScreenColors::orange);
@@ -230,7 +233,8 @@ void VirtualProductionKeys::startMode(Mode mode)
     }
     platform::console(QStringLiteral(" Starting %1 mode for %2 objects").arg(grab ? u"grab" : u"rotate").arg(objects.size()));
     m_state.selectedTool = studio::StudioTool::select;
-    m_transform.startTransform(mode, objects, QPointF(0, 0), m_stage.scene());
+    // The pointer's travel from where it is now moves or turns the objects.
+    m_transform.startTransform(mode, objects, m_state.currentMousePosition, m_stage.scene());
     m_transform.setAxis(Axis::free);
     if (showRefusal())
         return;
@@ -242,7 +246,7 @@ void VirtualProductionKeys::startMode(Mode mode)
 
 void VirtualProductionKeys::startDistanceScaling()
 {
-    const Objects objects = selectedStudioObjects();
+    const Objects objects = transformTargets();
     if (objects.empty()) {
         platform::console(" No objects selected for distance-based scaling");
         show(QStringLiteral(" No objects selected"), ScreenColors::orange);
@@ -264,13 +268,13 @@ void VirtualProductionKeys::setTransformAxis(Axis axis)
         m_transform.setAxis(axis);
         platform::console(QStringLiteral(" Set transform axis to: ") + label);
     } else {
-        const Objects objects = selectedStudioObjects();
+        const Objects objects = transformTargets();
         if (objects.empty()) {
             platform::console(" No objects selected for axis constraint");
             show(QStringLiteral(" No objects selected"), ScreenColors::orange);
             return;
         }
-        m_transform.startTransform(Mode::move, objects, QPointF(0, 0), m_stage.scene());
+        m_transform.startTransform(Mode::move, objects, m_state.currentMousePosition, m_stage.scene());
         m_transform.setAxis(axis);
         platform::console(QStringLiteral(" Started grab mode with axis: ") + label);
         if (showRefusal())
@@ -282,10 +286,22 @@ void VirtualProductionKeys::setTransformAxis(Axis axis)
 
 bool VirtualProductionKeys::nudge(Nudge direction)
 {
-    if (!m_transform.isActive)
-        return false;
+    // Without a running transform an arrow nudges the selection at once, as one confirmed step.
+    const bool single = !m_transform.isActive;
+    if (single) {
+        const Objects objects = transformTargets();
+        if (objects.empty())
+            return false;
+        m_transform.startTransform(Mode::move, objects, m_state.currentMousePosition, m_stage.scene());
+        if (!m_transform.isActive) {
+            showRefusal();
+            return true;
+        }
+    }
     const KeysNudgeMessage message = keysNudgeMessage(direction, m_transform.axis);
     m_transform.nudgeObjects(direction);
+    if (single)
+        m_transform.confirmTransform();
     show(message.text, message.color);
     return true;
 }

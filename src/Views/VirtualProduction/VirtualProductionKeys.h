@@ -31,6 +31,8 @@ public:
 
     // The stage's objects whose ids are selected, in stage order.
     Objects selectedStudioObjects() const;
+    // What G, R, S, the axis keys and the arrows move: those objects, then the selected cameras.
+    Objects transformTargets() const;
 
     // Distance scaling follows the pointer (screen coordinates) while it runs.
     void pointerMoved(QPointF point);

@@ -1,5 +1,9 @@
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
 
+#include "Views/Controls/ViewMotion.h"
+#include "Views/StudioEditing/TransformPropertiesView.h"
+#include "Views/StudioEditing/VirtualCameraInspector.h"
+#include "Views/StudioEditing/VirtualProductionCommands.h"
 #include "Views/VirtualProduction/CommandPalette.h"
 #include "Views/VirtualProduction/KeyboardFeedbackOverlay.h"
 #include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
@@ -15,6 +19,7 @@
 #include "Views/VirtualProduction/Viewport/Viewport3DCompass.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
 #include "Views/VirtualProduction/VirtualProductionKeys.h"
+#include "Views/VirtualProduction/Workspace/OutlinerRequests.h"
 
 #include "Views/Diagnostics/CameraDiagnosticsWindow.h"
 #include "Views/Shell/PerformanceOverlay.h"
@@ -31,6 +36,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -103,6 +109,11 @@ VirtualProductionScreen::VirtualProductionScreen(
         = std::make_unique<VirtualProductionKeys>(stage, m_state, *m_transformController, m_keyboardFeedback);
 
     m_viewport = new Viewport3DView(stage, m_state, *m_transformController, this);
+    m_outlinerRequests = std::make_unique<OutlinerRequests>(
+        *this, stage, m_state.selectedObjects, [this](const studio::StudioObject& object) {
+            m_viewport->rig().focus(object.position.get());
+            m_viewport->update();
+        });
     connect(m_viewport, &Viewport3DView::pointerMoved, this,
         [this](QPointF point) { m_keys->pointerMoved(m_viewport->mapTo(this, point.toPoint())); });
     m_compass = new Viewport3DCompass(m_state, this);
@@ -162,13 +173,17 @@ VirtualProductionScreen::VirtualProductionScreen(
             layOut();
         };
     };
-    m_subscriptions += m_state.showingLeftPanel.didChange.connect(this, show(m_leftPanel));
-    m_subscriptions += m_state.showingRightPanel.didChange.connect(this, show(m_rightPanel));
+    m_subscriptions += m_state.showingLeftPanel.didChange.connect(
+        this, [this](bool shown) { slidePanel(m_leftPanel, true, shown); });
+    m_subscriptions += m_state.showingRightPanel.didChange.connect(
+        this, [this](bool shown) { slidePanel(m_rightPanel, false, shown); });
     m_subscriptions += m_state.showingDraggableMenu.didChange.connect(this, show(m_assetDrawer));
     m_subscriptions += m_state.showingCommandPalette.didChange.connect(this, [this](bool shown) {
         m_commandPalette->setVisible(shown);
-        if (shown)
+        if (shown) {
             m_commandPalette->raise();
+            fadeIn(m_commandPalette);
+        }
     });
     m_subscriptions
         += m_state.showingObjectBrowser.didChange.connect(this, [this](bool) { followObjectBrowser(); });
@@ -185,13 +200,39 @@ VirtualProductionScreen::VirtualProductionScreen(
         += m_state.selectedObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
     m_subscriptions
         += stage.studioObjects.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
+    m_subscriptions
+        += stage.virtualCameras.didChange.connect(this, [this](const auto&) { followInspectedObject(); });
     followObjectBrowser();
     observeNotifications();
     layOut();
     platform::console(" Virtual Production: Ready - cameras available for user selection");
 }
 
-VirtualProductionScreen::~VirtualProductionScreen() = default;
+VirtualProductionScreen::~VirtualProductionScreen()
+{
+    if (isVisible())
+        announceShown(false);
+}
+
+void VirtualProductionScreen::announceShown(bool shown)
+{
+    platform::NotificationCenter::shared().post(
+        VirtualProductionCommands::studioScreenShown, this, {{VirtualProductionCommands::shownKey, shown}});
+}
+
+void VirtualProductionScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    announceShown(true);
+}
+
+void VirtualProductionScreen::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A window of its own would stay over whatever comes next.
+    m_state.showingObjectBrowser = false;
+    announceShown(false);
+}
 
 QWidget* VirtualProductionScreen::panelFrame(
     QWidget* header, QWidget* content, const char* objectName, int width)
@@ -263,7 +304,9 @@ void VirtualProductionScreen::followObjectBrowser()
     auto content = [this, &stage]() -> QWidget* {
         return m_parts.makeObjectBrowser ? m_parts.makeObjectBrowser(stage) : nullptr;
     };
-    m_objectBrowser = new DraggableResizableWindow(tr("Studio Objects"), std::move(content), this);
+    // It opens over the view between the side panels, never over them or past the screen's edge.
+    m_objectBrowser = new DraggableResizableWindow(
+        tr("Studio Objects"), std::move(content), this, [this] { return freeArea(); });
     m_objectBrowser->show();
     layOut();
 }
@@ -281,17 +324,50 @@ void VirtualProductionScreen::followInspectedObject()
 {
     if (!m_parts.makeInspector)
         return;
+    studio::VirtualStudioManager& stage = m_production.studioManager();
     const auto selected = m_keys->selectedStudioObjects();
-    const std::shared_ptr<studio::StudioObject> first = selected.empty() ? nullptr : selected.front();
-    if (first == m_inspected.lock() && (first == nullptr) == (m_inspector == nullptr))
+    const std::set<QUuid>& ids = m_state.selectedObjects.get();
+    // One object: its inspector; several: their summary; no object and one camera: the camera's.
+    std::shared_ptr<studio::VirtualCamera> camera;
+    if (selected.empty() && ids.size() == 1) {
+        for (const auto& each : stage.virtualCameras.get())
+            if (each->id == *ids.begin())
+                camera = each;
+    }
+    Inspected wanted = Inspected::nothing;
+    std::set<QUuid> shown;
+    if (selected.size() > 1) {
+        wanted = Inspected::summary;
+        shown = ids;
+    } else if (selected.size() == 1) {
+        wanted = Inspected::object;
+        shown = {selected.front()->id};
+    } else if (camera) {
+        wanted = Inspected::camera;
+        shown = ids;
+    }
+    // Made anew only for another subject, so an edit in progress survives.
+    if (wanted == m_inspectedKind && shown == m_inspectedIDs
+        && (m_inspector != nullptr) == (wanted != Inspected::nothing))
         return;
     delete m_inspector;
-    m_inspected = first;
-    if (first) {
-        m_inspector = m_parts.makeInspector(first, m_transformController.get());
-        if (m_inspector)
-            m_inspectorSlot->layout()->addWidget(m_inspector);
+    m_inspectedKind = wanted;
+    m_inspectedIDs = shown;
+    switch (wanted) {
+    case Inspected::nothing:
+        return;
+    case Inspected::summary:
+        m_inspector = new TransformPropertiesView(ids, stage);
+        break;
+    case Inspected::object:
+        m_inspector = m_parts.makeInspector(selected.front(), m_transformController.get());
+        break;
+    case Inspected::camera:
+        m_inspector = new VirtualCameraInspector(camera);
+        break;
     }
+    if (m_inspector)
+        m_inspectorSlot->layout()->addWidget(m_inspector);
 }
 
 void VirtualProductionScreen::followCameraFeedModal()
@@ -389,6 +465,14 @@ void VirtualProductionScreen::observeNotifications()
     using namespace platform::NotificationNames;
     auto& center = platform::NotificationCenter::shared();
     const QPointer<VirtualProductionScreen> screen = this;
+    // The menu's tool items are the screen's own keys.
+    m_subscriptions
+        += center.addObserver(VirtualProductionCommands::chooseStudioTool, [screen](const auto& request) {
+               const QString letter = request.userInfo.value(VirtualProductionCommands::keyKey).toString();
+               if (screen && screen->isVisible() && letter.size() == 1)
+                   screen->m_keys->handle(
+                       QKeyEvent(QEvent::KeyPress, QKeySequence(letter)[0].key(), Qt::NoModifier, letter));
+           });
     const auto flip = [screen](platform::Published<bool> VirtualProductionState::*flag) {
         return [screen, flag](const platform::Notification&) {
             if (screen)
@@ -454,6 +538,51 @@ void VirtualProductionScreen::placePerformanceOverlay()
     m_performanceOverlay->move(width() - inset - m_performanceOverlay->width(), inset);
 }
 
+void VirtualProductionScreen::slidePanel(QWidget* panel, bool leadingEdge, bool shown)
+{
+    const AnimationCurve& curve = TahoeAnimations::statusChange;
+    auto* fade = new QGraphicsOpacityEffect(panel);
+    panel->setGraphicsEffect(fade);
+    // Settled, a panel draws straight again.
+    const auto settle = [panel] { panel->setGraphicsEffect(nullptr); };
+    if (shown) {
+        panel->show();
+        layOut();
+    }
+    const QPoint place = panel->pos();
+    const QPoint away = place + QPoint(leadingEdge ? -panel->width() : panel->width(), 0);
+    if (shown) {
+        ViewMotion::animate(panel, "pos", away, place, curve);
+        if (!ViewMotion::animate(fade, "opacity", 0.0, 1.0, curve, settle))
+            settle();
+        return;
+    }
+    ViewMotion::animate(panel, "pos", place, away, curve);
+    const auto gone = [this, panel, settle] {
+        settle();
+        panel->hide();
+        layOut();
+    };
+    if (!ViewMotion::animate(fade, "opacity", 1.0, 0.0, curve, gone))
+        gone();
+}
+
+void VirtualProductionScreen::fadeIn(QWidget* widget)
+{
+    auto* fade = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(fade);
+    const auto settle = [widget] { widget->setGraphicsEffect(nullptr); };
+    if (!ViewMotion::animate(fade, "opacity", 0.0, 1.0, TahoeAnimations::statusChange, settle))
+        settle();
+}
+
+QRect VirtualProductionScreen::freeArea() const
+{
+    const int left = m_leftPanel->isVisibleTo(this) ? LeftPanel::panelWidth : 0;
+    const int right = m_rightPanel->isVisibleTo(this) ? width() - screenRightPanelWidth : width();
+    return {left, 0, std::max(0, right - left), height()};
+}
+
 void VirtualProductionScreen::layOut()
 {
     const QRect area = rect();
@@ -462,9 +591,9 @@ void VirtualProductionScreen::layOut()
     m_leftPanel->setGeometry(0, 0, LeftPanel::panelWidth, area.height());
     m_rightPanel->setGeometry(area.width() - screenRightPanelWidth, 0, screenRightPanelWidth, area.height());
     // The left panel lies over the screen's leading edge, so the column starts where it ends.
-    const int viewLeft = m_leftPanel->isVisibleTo(this) ? LeftPanel::panelWidth : 0;
-    const int viewRight
-        = m_rightPanel->isVisibleTo(this) ? area.width() - screenRightPanelWidth : area.width();
+    const QRect free = freeArea();
+    const int viewLeft = free.left();
+    const int viewRight = free.left() + free.width();
     m_toolbar->setGeometry(viewLeft, 0, area.width() - viewLeft, area.height());
     m_assetDrawer->setGeometry(viewLeft, 0, std::max(0, viewRight - viewLeft), area.height());
     const auto centre = [&](QWidget* widget) {

@@ -34,6 +34,7 @@ namespace tessaroy::views {
 
 class DraggableObjectMenu;
 class DraggableResizableWindow;
+class OutlinerRequests;
 class PerformanceOverlay;
 class StudioToolbar;
 class Viewport3DView;
@@ -70,10 +71,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tells the menu bar the studio's tools are there or gone.
+    void announceShown(bool shown);
     void observeNotifications();
     std::shared_ptr<studio::StudioObject> stageObject(const void* object) const;
     QWidget* panelFrame(QWidget* header, QWidget* content, const char* objectName, int width);
@@ -81,6 +86,12 @@ private:
     void followObjectBrowser();
     void followInspectedObject();
     void followCameraFeedModal();
+    // A side panel slides from or to its own edge while it fades in or out.
+    void slidePanel(QWidget* panel, bool leadingEdge, bool shown);
+    // The palette fades in as it opens.
+    void fadeIn(QWidget* widget);
+    // The part of the screen the side panels leave to the view.
+    QRect freeArea() const;
     void layOut();
     void placePerformanceOverlay();
 
@@ -90,13 +101,17 @@ private:
     KeyboardFeedbackController m_keyboardFeedback;
     std::unique_ptr<studio::TransformController> m_transformController;
     std::unique_ptr<VirtualProductionKeys> m_keys;
+    std::unique_ptr<OutlinerRequests> m_outlinerRequests;
     Viewport3DView* m_viewport = nullptr;
     QWidget* m_compass = nullptr;
     QWidget* m_leftPanel = nullptr;
     QWidget* m_rightPanel = nullptr;
     QWidget* m_inspectorSlot = nullptr;
     QPointer<QWidget> m_inspector;
-    std::weak_ptr<studio::StudioObject> m_inspected;
+    // What the inspector slot shows, and for which ids.
+    enum class Inspected { nothing, object, summary, camera };
+    Inspected m_inspectedKind = Inspected::nothing;
+    std::set<QUuid> m_inspectedIDs;
     StudioToolbar* m_toolbar = nullptr;
     DraggableObjectMenu* m_assetDrawer = nullptr;
     QPointer<DraggableResizableWindow> m_objectBrowser;

@@ -33,7 +33,8 @@ public:
     // Whether the asset drawer is there at all, and whether it is unfolded.
     platform::Published<bool> showingDraggableMenu {this, true};
     platform::Published<bool> draggableMenuExpanded {this, false};
-    platform::Published<bool> showingObjectBrowser {this, true};
+    // Shown on request only, not at every visit.
+    platform::Published<bool> showingObjectBrowser {this, false};
     platform::Published<bool> showingCameraFeedModal {this, false};
     platform::Published<std::shared_ptr<studio::StudioObject>> selectedLEDWallForFeed {this, nullptr};
     platform::Published<QString> searchText {this, {}};

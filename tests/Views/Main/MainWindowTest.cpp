@@ -33,8 +33,11 @@
 #include "Views/Main/SourcesPanel.h"
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
+#include "Views/Main/VirtualCameraButton.h"
 #include "Views/Main/VirtualSourceView.h"
+#include "Views/Monitor/BusMonitorView.h"
 #include "Views/Monitor/CameraDeviceButton.h"
+#include "Views/Monitor/VirtualCameraDrag.h"
 #include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/AudioLevelMeter.h"
@@ -47,6 +50,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -885,7 +889,7 @@ TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithIt
         toolbar->findChild<QWidget*>(QStringLiteral("virtualStudioIndicator"))->isVisibleTo(toolbar));
 }
 
-TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
+TEST_F(MainWindow, AVirtualCameraTileGoesToPreviewOnAClickAndToEitherBusOnADrop)
 {
     EXPECT_EQ(VirtualSourceView::focalLengthText(35.9), QStringLiteral("Focal: 35mm"));
     EXPECT_EQ(VirtualSourceView::focalLengthText(50), QStringLiteral("Focal: 50mm"));
@@ -894,6 +898,7 @@ TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
     ContentView& view = makeWindow();
     ASSERT_TRUE(running());
     production::UnifiedProductionManager& production = *view.productionManager();
+    production::PreviewProgramManager& switcher = production.previewProgramManager();
     view.state().selectedTab = MainWindowState::virtualTab;
     auto* tab = view.findChild<VirtualSourceView*>();
     ASSERT_TRUE(tab);
@@ -909,30 +914,66 @@ TEST_F(MainWindow, VirtualCameraTilesSelectTheCamera)
     EXPECT_EQ(
         tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("1 cameras"));
     auto camera = std::make_shared<studio::VirtualCamera>(QStringLiteral("Wide"));
-    production.studioManager().virtualCameras = {camera};
-    ASSERT_TRUE(spinUntil([&] {
-        auto* tile = tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile"));
-        return tile && tile->text().startsWith(QStringLiteral("Wide"));
-    }));
+    auto other = std::make_shared<studio::VirtualCamera>(QStringLiteral("Close"));
+    production.studioManager().virtualCameras = {camera, other};
+    const auto tileOf = [&](const QString& name) -> VirtualCameraButton* {
+        for (auto* tile : tab->findChildren<VirtualCameraButton*>(QStringLiteral("virtualCameraTile"))) {
+            if (tile->isVisible() && tile->text().startsWith(name))
+                return tile;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(spinUntil([&] { return tileOf(QStringLiteral("Wide")) && tileOf(QStringLiteral("Close")); }));
     EXPECT_EQ(
-        tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("1 cameras"));
-    QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile")), Qt::LeftButton);
+        tab->findChild<QLabel*>(QStringLiteral("virtualCameraCount"))->text(), QStringLiteral("2 cameras"));
+    EXPECT_EQ(tileOf(QStringLiteral("Wide"))->accessibleName(), QStringLiteral("Wide\nFocal: 50mm"));
+
+    // A click selects the camera and puts it on preview; TAKE puts it on program.
+    QTest::mouseClick(tileOf(QStringLiteral("Wide")), Qt::LeftButton);
     EXPECT_EQ(production.studioManager().selectedCamera.get(), camera);
     EXPECT_TRUE(production.hasUnsavedChanges);
+    ASSERT_TRUE(switcher.previewSource->asVirtualCamera());
+    EXPECT_EQ(switcher.previewSource->asVirtualCamera()->camera, camera);
     EXPECT_TRUE(view.state().selectedTab.get() == MainWindowState::virtualTab);
     EXPECT_TRUE(view.findChild<SourcesPanel*>()->tabButton(2)->isChecked());
+    PreviewProgramCenterView* centre = view.liveLayout()->centre();
+    ASSERT_TRUE(centre->takeButton()->isEnabled());
+    QTest::mouseClick(centre->takeButton(), Qt::LeftButton);
+    ASSERT_TRUE(switcher.programSource->asVirtualCamera());
+    EXPECT_EQ(switcher.programSource->asVirtualCamera()->camera, camera);
+
+    // What a drag carries lands on the monitor it is dropped on; a camera of no stage of ours does not.
+    auto* preview = view.findChild<BusMonitorView*>(QStringLiteral("previewMonitor"));
+    auto* program = view.findChild<BusMonitorView*>(QStringLiteral("programMonitor"));
+    ASSERT_TRUE(preview && program);
+    const auto dropped = tileOf(QStringLiteral("Close"))->dragData();
+    const auto drop = [&](QWidget* monitor, const QMimeData& data) {
+        const QPoint at = monitor->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(monitor, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(monitor, &dropEvent);
+    };
+    drop(preview, *dropped);
+    ASSERT_TRUE(switcher.previewSource->asVirtualCamera());
+    EXPECT_EQ(switcher.previewSource->asVirtualCamera()->camera, other);
+    EXPECT_EQ(switcher.programSource->asVirtualCamera()->camera, camera);
+    drop(program, *dropped);
+    EXPECT_EQ(switcher.programSource->asVirtualCamera()->camera, other);
+    const auto stranger = VirtualCameraDrag::encode(studio::VirtualCamera(QStringLiteral("Elsewhere")));
+    drop(program, *stranger);
+    EXPECT_EQ(switcher.programSource->asVirtualCamera()->camera, other);
 
     // Its menu puts the camera on a bus, as any source.
-    auto* tile = tab->findChild<QPushButton*>(QStringLiteral("virtualCameraTile"));
+    auto* tile = tileOf(QStringLiteral("Wide"));
     Q_EMIT tile->customContextMenuRequested(QPoint(4, 4));
     auto* menu = tile->findChild<QMenu*>();
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Load to Program"));
     menu->actions().at(1)->trigger();
-    const auto* onProgram = production.previewProgramManager().programSource->asVirtualCamera();
-    ASSERT_TRUE(onProgram);
-    EXPECT_EQ(onProgram->camera, camera);
+    EXPECT_EQ(switcher.programSource->asVirtualCamera()->camera, camera);
 }
 
 TEST_F(MainWindow, TheEffectsTabListsTheManagersLibraryAsTilesToDrag)

@@ -1,6 +1,7 @@
 #include "Views/StudioEditing/ObjectPropertiesView.h"
 
 #include "Studio/Transform/TransformController.h"
+#include "Studio/VirtualStudioManager.h"
 
 #include "UnnamedControls.h"
 
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <numbers>
 
 using namespace tessaroy;
@@ -202,11 +205,79 @@ TEST_F(ObjectPropertiesViewTest, SectionsFollowTheControllerVisibilityAndTheAdva
     for (const auto* label : typeSection->findChildren<QLabel*>())
         texts << label->text();
     EXPECT_TRUE(texts.contains("Set Piece Properties"));
-    EXPECT_TRUE(texts.contains("Static"));
-    EXPECT_EQ(typeSection->findChild<QPushButton*>()->text(), "Material Editor");
+    EXPECT_FALSE(typeSection->findChild<QPushButton*>()) << "no button that does nothing";
     view.findChild<QPushButton*>("advancedToggle")->click();
     EXPECT_FALSE(typeSection->isVisible());
     EXPECT_EQ(unnamedControls(&view), QStringList());
 }
 
 } // namespace
+
+namespace {
+
+// The values of the kind section, row title to value, as the inspector of the object shows them.
+std::map<QString, QString> kindValues(const std::shared_ptr<StudioObject>& object)
+{
+    ObjectPropertiesView view(object);
+    std::map<QString, QString> values;
+    for (auto* row :
+        view.findChild<QWidget*>("typeSpecificProperties")->findChildren<QWidget*>("propertyRow")) {
+        const auto labels = row->findChildren<QLabel*>();
+        const auto* value = row->findChild<QLabel*>("propertyValue");
+        for (const auto* label : labels)
+            if (label != value && !label->text().isEmpty())
+                values[label->text()] = value->text();
+    }
+    return values;
+}
+
+} // namespace
+
+TEST(ObjectKindProperties, EachObjectShowsItsOwnValues)
+{
+    studio::VirtualStudioManager stage;
+    const auto& walls = studio::LEDWallAsset::predefinedWalls();
+    stage.addLEDWall(walls.at(0), {});
+    stage.addLEDWall(walls.at(1), {});
+    const auto& lights = studio::LightAsset::predefinedLights();
+    const auto spot
+        = std::ranges::find_if(lights, [](const auto& light) { return light.beamAngle.has_value(); });
+    stage.addLight(*spot, {});
+    const auto& pieces = studio::SetPieceAsset::predefinedPieces();
+    auto piece = *std::ranges::find_if(
+        pieces, [](const auto& each) { return each.subcategory == studio::SetPieceSubcategory::furniture; });
+    piece.size = {2, 1, 0.5};
+    stage.addSetPieceFromAsset(piece, {});
+    const auto objects = stage.studioObjects.get();
+    objects.at(1)->scale = osg::Vec3d(2, 1, 1);
+    objects.at(1)->connectCameraFeed(QUuid::createUuid());
+    objects.at(1)->updateCameraFeedContent(QImage(640, 360, QImage::Format_RGB32));
+    const QColor pieceColor = QColor::fromRgbF(piece.color().r(), piece.color().g(), piece.color().b());
+    const QColor lightColor = QColor::fromRgbF(spot->color().r(), spot->color().g(), spot->color().b());
+
+    using Values = std::map<QString, QString>;
+    const std::array expected {
+        Values {{"Screen Size", "16.0 × 9.0 m"}, {"Picture", "None"}, {"Content", "None"}},
+        Values {{"Screen Size", "12.0 × 8.0 m"}, {"Picture", "640×360"},
+            {"Content", studio::ledWallContentTypeName(objects.at(1)->ledWallContentType)}},
+        Values {{"Type", "Spot"}, {"Intensity", QString::number(spot->intensity, 'f', 0) + " lm"},
+            {"Color", lightColor.name().toUpper()},
+            {"Beam", QString::number(*spot->beamAngle, 'f', 0) + "°"}},
+        Values {{"Size", "2.0 × 1.0 × 0.5 m"}, {"Color", pieceColor.name().toUpper()}},
+    };
+    ASSERT_EQ(objects.size(), expected.size());
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(kindValues(objects[i]), expected[i]) << objects[i]->name.get().toStdString();
+
+    // A shown inspector follows the wall's size and content.
+    ObjectPropertiesView shown(objects.at(0));
+    objects.at(0)->scale = osg::Vec3d(0.5, 0.5, 1);
+    objects.at(0)->connectCameraFeed(QUuid::createUuid());
+    QStringList texts;
+    for (const auto* label :
+        shown.findChild<QWidget*>("typeSpecificProperties")->findChildren<QLabel*>("propertyValue"))
+        texts << label->text();
+    EXPECT_EQ(texts,
+        QStringList(
+            {"8.0 × 4.5 m", "None", studio::ledWallContentTypeName(objects.at(0)->ledWallContentType)}));
+}

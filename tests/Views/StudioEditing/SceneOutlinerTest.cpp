@@ -124,6 +124,7 @@ TEST_F(SceneOutlinerTest, TheEyeHidesTheObjectAndRenamingTrims)
 TEST_F(SceneOutlinerTest, TheMenuRenamesAndPostsItsRequests)
 {
     const auto piece = manager.studioObjects->at(1);
+    OutlinerObjectRow* target = row(1, 0);
     std::vector<std::pair<QString, QUuid>> posted;
     std::vector<platform::Subscription> observers;
     for (const QString& name : {FunctionalContextMenu::duplicateObject, FunctionalContextMenu::deleteObject,
@@ -132,11 +133,11 @@ TEST_F(SceneOutlinerTest, TheMenuRenamesAndPostsItsRequests)
             platform::NotificationCenter::shared().addObserver(name, [&](const platform::Notification& n) {
                 EXPECT_EQ(n.object, piece.get());
                 posted.emplace_back(n.name, n.userInfo.value(FunctionalContextMenu::idKey).toUuid());
+                EXPECT_EQ(FunctionalContextMenu::sender(n.userInfo), target) << "the row asked";
             }));
-    OutlinerObjectRow* target = row(1, 0);
     QMenu menu;
     FunctionalContextMenu::populate(
-        menu, piece, [target] { target->startRenaming(); }, [target] { target->duplicateObject(); },
+        menu, piece, target, [target] { target->startRenaming(); }, [target] { target->duplicateObject(); },
         [target] { target->deleteObject(); });
     QStringList titles;
     for (auto* action : menu.actions())

@@ -101,7 +101,7 @@ TEST(StudioPanelsTest, AToolButtonShowsItsToolAndCallsItsHost)
     EXPECT_EQ(StudioToolButton(StudioToolType::staging, false, [] {}).toolTip(), "Staging (T)");
 }
 
-TEST(StudioPanelsTest, TheVirtualStudioMenuPostsItsToggles)
+TEST(StudioPanelsTest, TheVirtualStudioMenuPostsItsTogglesAndAsksTheScreenForItsTools)
 {
     QMenuBar bar;
     QMenu* menu = VirtualProductionCommands::addTo(bar);
@@ -110,22 +110,45 @@ TEST(StudioPanelsTest, TheVirtualStudioMenuPostsItsToggles)
     std::vector<platform::Subscription> observers;
     namespace Names = platform::NotificationNames;
     for (const QString& name : {Names::toggleCommandPalette, VirtualProductionCommands::openStudioWorkspace,
-             Names::toggleLeftPanel, Names::toggleRightPanel})
-        observers.push_back(platform::NotificationCenter::shared().addObserver(
-            name, [&](const platform::Notification& n) { posted << n.name; }));
+             Names::toggleLeftPanel, Names::toggleRightPanel, VirtualProductionCommands::chooseStudioTool})
+        observers.push_back(
+            platform::NotificationCenter::shared().addObserver(name, [&](const platform::Notification& n) {
+                posted << n.name + n.userInfo.value(VirtualProductionCommands::keyKey).toString();
+            }));
     QStringList titles;
+    const auto tools = menu->actions().mid(menu->actions().size() - 3);
+    for (QAction* tool : tools)
+        EXPECT_FALSE(tool->isEnabled()) << "greyed while no studio screen is shown";
+    platform::NotificationCenter::shared().post(
+        VirtualProductionCommands::studioScreenShown, nullptr, {{VirtualProductionCommands::shownKey, true}});
     for (QAction* action : menu->actions()) {
         titles << (action->isSeparator() ? QStringLiteral("-")
                                          : action->text() + u' ' + action->shortcut().toString());
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
         action->trigger();
     }
     EXPECT_EQ(titles,
-        QStringList({"Toggle Command Palette Ctrl+K", "Open Studio Workspace… ", "-", "Toggle Tools Panel Ctrl+1",
-            "Toggle Properties Panel Ctrl+2", "-", "Select Tool Ctrl+Tab", "LED Wall Tool Ctrl+L",
-            "Camera Tool Ctrl+C"}));
+        QStringList(
+            {"Toggle Command Palette Ctrl+K", "Open Studio Workspace… ", "-", "Toggle Tools Panel Ctrl+1",
+                "Toggle Properties Panel Ctrl+2", "-", "Select Tool V", "LED Wall Tool L", "Camera Tool C"}));
     EXPECT_EQ(posted,
-        QStringList({"toggleCommandPalette", "openStudioWorkspace", "toggleLeftPanel", "toggleRightPanel"}));
-    EXPECT_FALSE(menu->actions().back()->isEnabled()) << "Ctrl+C stays copy";
+        QStringList({"toggleCommandPalette", "openStudioWorkspace", "toggleLeftPanel", "toggleRightPanel",
+            "chooseStudioToolv", "chooseStudioTooll", "chooseStudioToolc"}));
+    // The standard shortcuts stay free: no item takes a Ctrl key the rest of the program means
+    // otherwise, and the tool letters act inside the menu only.
+    for (QAction* tool : tools)
+        EXPECT_EQ(tool->shortcutContext(), Qt::WidgetShortcut);
+    const std::array<QKeySequence, 7> standards {QKeySequence(QKeySequence::Copy),
+        QKeySequence(QKeySequence::Paste), QKeySequence(QKeySequence::Cut), QKeySequence(QKeySequence::Undo),
+        QKeySequence(QKeySequence::SelectAll), QKeySequence(Qt::CTRL | Qt::Key_L),
+        QKeySequence(Qt::CTRL | Qt::Key_Tab)};
+    for (const QKeySequence& standard : standards) {
+        for (QAction* action : menu->actions())
+            EXPECT_NE(action->shortcut(), standard) << action->text().toStdString();
+    }
+    platform::NotificationCenter::shared().post(VirtualProductionCommands::studioScreenShown, nullptr,
+        {{VirtualProductionCommands::shownKey, false}});
+    EXPECT_FALSE(tools.back()->isEnabled());
 }
 
 } // namespace

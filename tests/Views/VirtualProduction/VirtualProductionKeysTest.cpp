@@ -152,9 +152,9 @@ TEST_F(KeyTable, AxisKeysDuringATransformOnlyLockTheAxis)
     EXPECT_EQ(message(), "Y - Constrained to Y-axis (Green)");
 }
 
-TEST_F(KeyTable, ArrowsNudgeOnlyDuringATransformAndSayWhatTheAxisAllows)
+TEST_F(KeyTable, ArrowsNudgeAndSayWhatTheAxisAllows)
 {
-    EXPECT_FALSE(press(Qt::Key_Up)) << "nothing runs: the press goes on";
+    EXPECT_FALSE(press(Qt::Key_Up)) << "nothing selected: the press goes on";
     EXPECT_FALSE(press(Qt::Key_Up, {}, Qt::ShiftModifier));
     EXPECT_TRUE(transform.calls.isEmpty());
     selectAll();
@@ -232,9 +232,9 @@ TEST_F(KeyTable, ToolAndPanelKeysActWithoutASelection)
     EXPECT_EQ(state.selectedTool.get(), studio::StudioTool::select);
     EXPECT_EQ(message(), "V - Select Tool");
     letter('b');
-    EXPECT_FALSE(state.showingObjectBrowser);
-    letter('b');
     EXPECT_TRUE(state.showingObjectBrowser);
+    letter('b');
+    EXPECT_FALSE(state.showingObjectBrowser);
     letter('d');
     EXPECT_FALSE(state.showingDraggableMenu);
     EXPECT_EQ(message(), "D - Toggle Drag Menu");

@@ -3,8 +3,11 @@
 #include "Views/VirtualProduction/AlternateViewport/ViewportInteraction.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 #include "Views/VirtualProduction/Viewport/ViewportPicking.h"
+#include "Views/VirtualProduction/Workspace/AxisGizmo.h"
 
 #include "Studio/VirtualStudioManager.h"
+
+#include "Platform/Observe/NotificationCenter.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -18,6 +21,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <numbers>
 
 namespace tessaroy::views {
 
@@ -67,9 +71,41 @@ Enhanced3DViewport::Enhanced3DViewport(studio::VirtualStudioManager& stage, Stud
     m_subscriptions += state.viewMode.didChange.connect(
         this, [this](ViewMode mode) { setWireframe(mode == ViewMode::wireframe); });
     setWireframe(state.viewMode.get() == ViewMode::wireframe);
+    m_subscriptions += platform::NotificationCenter::shared().addObserver(
+        AxisGizmo::snapToView, [this](const platform::Notification& request) { snapTo(request); });
+    AxisGizmo::postCameraDidMove(m_rig.cameraNode().worldTransform());
 }
 
 Enhanced3DViewport::~Enhanced3DViewport() = default;
+
+void Enhanced3DViewport::cameraMoved()
+{
+    AxisGizmo::postCameraDidMove(m_rig.cameraNode().worldTransform());
+    update();
+}
+
+void Enhanced3DViewport::snapTo(const platform::Notification& request)
+{
+    const auto view = AxisGizmo::requestedView(request);
+    if (!view)
+        return;
+    constexpr float quarterTurn = std::numbers::pi_v<float> / 2;
+    switch (*view) {
+    case AxisGizmo::ViewType::front:
+        m_rig.look(0, 0);
+        break;
+    case AxisGizmo::ViewType::top:
+        m_rig.look(0, quarterTurn);
+        break;
+    case AxisGizmo::ViewType::right:
+        m_rig.look(quarterTurn, 0);
+        break;
+    case AxisGizmo::ViewType::home:
+        m_rig.home();
+        break;
+    }
+    cameraMoved();
+}
 
 void Enhanced3DViewport::click(QPointF point)
 {

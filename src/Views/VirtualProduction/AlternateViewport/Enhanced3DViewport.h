@@ -5,7 +5,8 @@
 // when snapping; G, R and S start a modal transform of the selection (ModalTransform) that the
 // bare pointer drives and X, Y and Z constrain, Return or a click confirm and Escape or a context
 // click cancel. Drags and
-// transforms are announced to the overlays (ViewportInteraction). Reads and writes the
+// transforms are announced to the overlays (ViewportInteraction). Its camera is reported to the
+// axis gizmo after every move, and a standard view the gizmo asks for is taken at once. Reads and writes the
 // workspace's tool, transform mode, view mode, selection, grid size and snapping. Main thread only.
 #pragma once
 
@@ -20,6 +21,10 @@
 
 class QFrame;
 class QMenu;
+
+namespace tessaroy::platform {
+struct Notification;
+}
 
 namespace tessaroy::views {
 
@@ -50,6 +55,8 @@ public:
 
 protected:
     void clicked(QPointF point, Qt::KeyboardModifiers modifiers) override;
+    // Tells the axis gizmo where the camera now looks.
+    void cameraMoved() override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -64,6 +71,7 @@ protected:
 private:
     // True for the keys of the transform table (which act), false for those passed on.
     bool handleTransformKey(int key, bool act);
+    void snapTo(const platform::Notification& request);
     void select(QPointF point);
     void place(QPointF point);
 

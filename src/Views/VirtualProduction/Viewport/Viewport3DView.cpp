@@ -10,18 +10,35 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace tessaroy::views {
 
 namespace {
+
+// A pulsing outline is drawn anew at most 10 times a second: the stage is drawn on the main
+// thread, and a selection left in place must not keep it busy.
+constexpr int outlineFrameMilliseconds = 100;
+
+double viewportSeconds()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
 
 // One notch of a wheel is 15 degrees, 120 units; a notch with Ctrl zooms by a tenth.
 constexpr double viewportZoomPerWheelUnit = 0.1 / 120;
@@ -37,7 +54,12 @@ Viewport3DView::Viewport3DView(studio::VirtualStudioManager& stage, VirtualProdu
     studio::TransformController& transformController, QWidget* parent)
     : StageGLView(stage, ViewportCameraRig::cameraNodeName, parent)
     , m_state(state)
+    , m_transform(transformController)
+    , m_outlineFrame(new QTimer(this))
 {
+    m_outlineFrame->setSingleShot(true);
+    m_outlineFrame->setInterval(outlineFrameMilliseconds);
+    connect(m_outlineFrame, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     setObjectName(QStringLiteral("studioViewport"));
     setAccessibleName(tr("Studio Viewport"));
     setFocusPolicy(Qt::ClickFocus);
@@ -160,10 +182,115 @@ void Viewport3DView::cameraMoved()
     update();
 }
 
+void Viewport3DView::paintGL()
+{
+    const double now = viewportSeconds();
+    bool moving = false;
+    for (const auto& object : m_stage.studioObjects.get())
+        moving = object->animateHighlight(now) || moving;
+    StageGLView::paintGL();
+    if (moving && !m_outlineFrame->isActive())
+        m_outlineFrame->start();
+}
+
+void Viewport3DView::hoverAt(QPointF point)
+{
+    const auto under = objectUnder(m_stage, viewpoint(), point);
+    const auto before = m_hovered.lock();
+    if (under == before)
+        return;
+    if (before)
+        before->setHighlighted(false);
+    if (under)
+        under->setHighlighted(true);
+    m_hovered = under;
+    update();
+}
+
+void Viewport3DView::leaveEvent(QEvent* event)
+{
+    if (const auto before = m_hovered.lock())
+        before->setHighlighted(false);
+    m_hovered.reset();
+    StageGLView::leaveEvent(event);
+}
+
+bool Viewport3DView::beginPointerGesture(QPointF point)
+{
+    if (m_transform.isDistanceScaling)
+        return false;
+    m_gesturePressPoint = point;
+    if (m_transform.isActive) {
+        m_gesture = PointerGesture::endingTransform;
+        return true;
+    }
+    const auto object = objectUnder(m_stage, viewpoint(), point);
+    if (!object || !m_state.selectedObjects->contains(object->id))
+        return false;
+    m_gesture = m_transform.handleMouseDown(point, object) ? PointerGesture::controllerDrag
+                                                           : PointerGesture::selectionDrag;
+    return true;
+}
+
+void Viewport3DView::mousePressEvent(QMouseEvent* event)
+{
+    m_gesture = PointerGesture::none;
+    if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)
+        && beginPointerGesture(event->position())) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    StageGLView::mousePressEvent(event);
+}
+
 void Viewport3DView::mouseMoveEvent(QMouseEvent* event)
 {
     Q_EMIT pointerMoved(event->position());
-    StageGLView::mouseMoveEvent(event);
+    const QPointF point = event->position();
+    switch (m_gesture) {
+    case PointerGesture::none:
+        if (event->buttons() == Qt::NoButton && !m_transform.isActive)
+            hoverAt(point);
+        // A running transform follows the pointer; the camera stays where it is.
+        if (!m_transform.isActive || m_transform.isDistanceScaling)
+            StageGLView::mouseMoveEvent(event);
+        return;
+    case PointerGesture::endingTransform:
+        return;
+    case PointerGesture::controllerDrag:
+        m_transform.handleMouseDrag(point);
+        return;
+    case PointerGesture::selectionDrag: {
+        const QPointF travel = point - m_gesturePressPoint;
+        if (!m_transform.isActive
+            && std::hypot(travel.x(), travel.y()) > studio::TransformController::minimumDragDistance)
+            m_transform.startMouseTransform(studio::TransformController::TransformMode::move,
+                transformTargetsOf(m_stage, m_state.selectedObjects.get()), m_gesturePressPoint,
+                m_stage.scene());
+        if (m_transform.isActive)
+            m_transform.updateMouseTransform(point);
+        return;
+    }
+    }
+}
+
+void Viewport3DView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const PointerGesture gesture = std::exchange(m_gesture, PointerGesture::none);
+    if (event->button() != Qt::LeftButton || gesture == PointerGesture::none) {
+        StageGLView::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    const bool transformed = m_transform.isActive;
+    if (gesture == PointerGesture::controllerDrag)
+        m_transform.handleMouseUp();
+    else if (transformed)
+        m_transform.confirmTransform();
+    // A press on a selected object that never became a drag is a click like any other.
+    if (!transformed && gesture != PointerGesture::endingTransform)
+        click(event->position(), event->modifiers());
 }
 
 void Viewport3DView::wheelEvent(QWheelEvent* event)
@@ -203,6 +330,10 @@ bool Viewport3DView::event(QEvent* event)
 
 void Viewport3DView::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (m_transform.isActive && !m_transform.isDistanceScaling) {
+        m_transform.cancelTransform();
+        return;
+    }
     const QPointF point = event->pos();
     QPointer<QMenu> menu = contextMenu(point).release();
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -3,7 +3,12 @@
 // loop). Drags orbit (left), pan (middle, or with Shift), scrolls orbit (Shift: pan, Ctrl: zoom),
 // touchpad pinches zoom and twists roll; a click selects or places with the current tool; a
 // context click offers the object or empty-space commands; a dropped catalog id adds that asset.
-// Main thread only.
+// The pointer transforms: while a keyboard transform runs the pointer drives it (the screen feeds
+// its moves to the controller), a left click or drag ends it confirmed and a context click
+// cancels it; otherwise a left drag that starts on a selected object moves the selection (along
+// the axis kept from the last transform, through the controller's click-and-drag) instead of
+// orbiting. A selected object's outline pulses while the viewport is drawn, and the object under
+// the bare pointer glows. Main thread only.
 #pragma once
 
 #include "Views/VirtualProduction/Viewport/StageGLView.h"
@@ -14,6 +19,7 @@
 #include <memory>
 
 class QMenu;
+class QTimer;
 
 namespace tessaroy::studio {
 class TransformController;
@@ -41,7 +47,11 @@ Q_SIGNALS:
 protected:
     void clicked(QPointF point, Qt::KeyboardModifiers modifiers) override { click(point, modifiers); }
     void cameraMoved() override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -50,10 +60,28 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // What the left button is doing besides the camera's own drags.
+    enum class PointerGesture {
+        none,
+        endingTransform, // pressed during a keyboard transform: the release confirms it
+        controllerDrag, // armed by the controller's click-and-drag (an axis is locked)
+        selectionDrag, // pressed on a selected object: moves the selection once past the threshold
+    };
+
+    // The object under the bare pointer is the highlighted one.
+    void hoverAt(QPointF point);
+    // True when the press began a gesture of the transform (and so orbits nothing).
+    bool beginPointerGesture(QPointF point);
     void addObjectMenu(QMenu& menu, const std::shared_ptr<studio::StudioObject>& object);
     void addEmptySpaceMenu(QMenu& menu, QPointF point);
 
     VirtualProductionState& m_state;
+    studio::TransformController& m_transform;
+    PointerGesture m_gesture = PointerGesture::none;
+    QPointF m_gesturePressPoint;
+    std::weak_ptr<studio::StudioObject> m_hovered;
+    // The next frame of a moving outline, at most this often.
+    QTimer* m_outlineFrame;
     platform::SubscriptionBag m_subscriptions;
 };
 

@@ -70,6 +70,21 @@ void ViewportCameraRig::focus(const osg::Vec3d& point)
     updateCameraPosition();
 }
 
+void ViewportCameraRig::look(float azimuth, float elevation)
+{
+    m_azimuth = azimuth;
+    m_elevation = std::clamp(elevation, -elevationLimit, elevationLimit);
+    m_roll = 0;
+    updateCameraPosition();
+}
+
+void ViewportCameraRig::home()
+{
+    m_focusPoint = homeFocusPoint;
+    m_distance = homeDistance;
+    look(0, homeElevation);
+}
+
 void ViewportCameraRig::updateCameraPosition()
 {
     const float x = m_distance * std::cos(m_elevation) * std::sin(m_azimuth);

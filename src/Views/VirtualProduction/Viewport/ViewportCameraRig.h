@@ -48,16 +48,24 @@ public:
     void zoom(float factor);
     void rotate(float rotation);
     void focus(const osg::Vec3d& point);
+    // Looks at the focus point from the given angles (the elevation within its limits), unrolled.
+    void look(float azimuth, float elevation);
+    // Back to where a new rig stands.
+    void home();
 
 private:
     void updateCameraPosition();
 
     platform::SceneNode m_cameraNode;
-    float m_distance = 15;
+    static constexpr float homeDistance = 15;
+    static constexpr float homeElevation = 0.3f;
+    inline static const osg::Vec3d homeFocusPoint {0, 1, 0};
+
+    float m_distance = homeDistance;
     float m_azimuth = 0;
-    float m_elevation = 0.3f;
+    float m_elevation = homeElevation;
     float m_roll = 0;
-    osg::Vec3d m_focusPoint {0, 1, 0};
+    osg::Vec3d m_focusPoint = homeFocusPoint;
 };
 
 } // namespace tessaroy::views

@@ -1,5 +1,7 @@
 #include "Views/VirtualProduction/Viewport/ViewportPicking.h"
 
+#include "Studio/Transform/CameraTransformHandle.h"
+
 #include "Platform/Scene/SceneHitTest.h"
 
 #include <algorithm>
@@ -96,6 +98,26 @@ void selectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selec
         ids.insert(each->id);
     }
     selection = std::move(ids);
+}
+
+std::vector<std::shared_ptr<studio::StudioObject>> selectedObjectsOf(
+    const studio::VirtualStudioManager& stage, const std::set<QUuid>& selection)
+{
+    std::vector<std::shared_ptr<studio::StudioObject>> selected;
+    std::ranges::copy_if(stage.studioObjects.get(), std::back_inserter(selected),
+        [&](const auto& object) { return selection.contains(object->id); });
+    return selected;
+}
+
+std::vector<std::shared_ptr<studio::StudioObject>> transformTargetsOf(
+    const studio::VirtualStudioManager& stage, const std::set<QUuid>& selection)
+{
+    auto targets = selectedObjectsOf(stage, selection);
+    for (const auto& camera : stage.virtualCameras.get()) {
+        if (selection.contains(camera->id))
+            targets.push_back(studio::CameraTransformHandle::make(camera));
+    }
+    return targets;
 }
 
 void deselectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selection)

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace tessaroy::views {
 
@@ -38,6 +39,12 @@ void selectAt(const studio::VirtualStudioManager& stage, ObjectSelection& select
     const platform::SceneViewpoint& view, QPointF point, bool toggle);
 void selectOnly(const studio::VirtualStudioManager& stage, ObjectSelection& selection, studio::StudioObject& object);
 void selectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selection);
+// The stage's objects whose ids are selected, in stage order.
+std::vector<std::shared_ptr<studio::StudioObject>> selectedObjectsOf(
+    const studio::VirtualStudioManager& stage, const std::set<QUuid>& selection);
+// What a transform of the selection moves: its objects, then a handle for each selected camera.
+std::vector<std::shared_ptr<studio::StudioObject>> transformTargetsOf(
+    const studio::VirtualStudioManager& stage, const std::set<QUuid>& selection);
 void deselectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selection);
 
 // x and z to the nearest multiple of the grid, halves away from zero; y kept.

@@ -151,13 +151,7 @@ QWidget* CommandPaletteView::makeCommandResults()
         new CommandSection(tr("Scene Management"),
             {makeItem(
                  QStringLiteral("trash"), tr("Clear Scene"), tr("Remove all objects from scene"),
-                 QKeySequence(), 15, [this] { clearScene(); }, true),
-                makeItem(QStringLiteral("square.and.arrow.up"), tr("Export Scene"),
-                    tr("Save current scene layout"), studioWorkspaceExportKey(), 16,
-                    [this] { exportScene(); }),
-                makeItem(QStringLiteral("square.and.arrow.down"), tr("Import Scene"),
-                    tr("Load saved scene layout"), studioWorkspaceImportKey(), 17,
-                    [this] { importScene(); })}),
+                 QKeySequence(), 15, [this] { clearScene(); }, true)}),
     };
     m_filteredResults = panelText(QString(), ScreenColors::secondaryText, 14);
     m_filteredResults->setObjectName(QStringLiteral("commandPaletteSearchResults"));
@@ -221,22 +215,12 @@ void CommandPaletteView::addCamera()
 
 void CommandPaletteView::loadTemplate(const QString& name)
 {
-    platform::console(QStringLiteral("Loading template: ") + name);
+    loadStudioTemplate(m_studioManager, name);
 }
 
 void CommandPaletteView::clearScene()
 {
     clearStudioObjects(m_studioManager);
-}
-
-void CommandPaletteView::exportScene()
-{
-    platform::console("Exporting scene...");
-}
-
-void CommandPaletteView::importScene()
-{
-    platform::console("Importing scene...");
 }
 
 void CommandPaletteView::executeSelectedCommand()

@@ -1,9 +1,9 @@
 // The studio workspace's command palette: a search header over the sections "Recent", "Studio
-// Actions", "Tools" and "Scene Management", whose rows add an LED wall or a camera, switch the
-// studio tool, empty the stage, or announce a template load, an export or an import on the
-// console. A search text is quoted above the rows whose title or subtitle holds it; Return in the
-// field announces the selected row's number and runs nothing. The host owns the search text and the
-// tool, shows the palette and hides it. Main thread only; the manager and both values outlive it.
+// Actions", "Tools" and "Scene Management", whose rows add an LED wall or a camera, load a
+// ready-made studio, switch the studio tool or empty the stage. A search text is quoted above the rows whose
+// title or subtitle holds it; Return in the field announces the selected row's number and runs nothing. The
+// host owns the search text and the tool, shows the palette and hides it. Main thread only; the manager and
+// both values outlive it.
 #pragma once
 
 #include "Views/StudioEditing/StudioToolType.h"
@@ -53,8 +53,6 @@ private:
     void addCamera();
     void loadTemplate(const QString& name);
     void clearScene();
-    void exportScene();
-    void importScene();
     void executeSelectedCommand();
 
     studio::VirtualStudioManager& m_studioManager;

@@ -60,6 +60,8 @@ std::shared_ptr<studio::StudioObject> copiedStudioObject(
 {
     auto copy = std::make_shared<studio::StudioObject>(
         name, source.type.get(), position, source.rotation.get(), source.scale.get());
+    // The copy is saved as what it was copied from, so it comes back after a reopen.
+    copy->catalogEntry = source.catalogEntry;
     objectCopyContent(source.node, copy->node);
     copy->setupHighlightAfterGeometry();
     return copy;

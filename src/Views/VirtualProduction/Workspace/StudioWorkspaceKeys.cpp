@@ -23,16 +23,6 @@ QKeySequence studioWorkspaceToolKey(StudioToolType tool)
     return QKeySequence();
 }
 
-QKeySequence studioWorkspaceImportKey()
-{
-    return QKeySequence(Qt::CTRL | Qt::Key_I);
-}
-
-QKeySequence studioWorkspaceExportKey()
-{
-    return QKeySequence(Qt::CTRL | Qt::Key_E);
-}
-
 bool applyStudioWorkspaceKey(int key, Qt::KeyboardModifiers modifiers, StudioWorkspaceState& state,
     const std::function<void()>& deleteSelectedObjects)
 {

@@ -16,10 +16,6 @@ class StudioWorkspaceState;
 // The plain key that chooses a tool here; none for the light, which has no key.
 QKeySequence studioWorkspaceToolKey(StudioToolType tool);
 
-// The toolbar's file keys, Ctrl+I and Ctrl+E, which the palette names too.
-QKeySequence studioWorkspaceImportKey();
-QKeySequence studioWorkspaceExportKey();
-
 // True when the key was one of the workspace's and is consumed.
 bool applyStudioWorkspaceKey(int key, Qt::KeyboardModifiers modifiers, StudioWorkspaceState& state,
     const std::function<void()>& deleteSelectedObjects);

@@ -2,6 +2,7 @@
 
 #include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
 #include "Views/VirtualProduction/Workspace/CommandPaletteView.h"
+#include "Views/VirtualProduction/Workspace/OutlinerRequests.h"
 #include "Views/VirtualProduction/Workspace/StudioSelectionOperations.h"
 #include "Views/VirtualProduction/Workspace/StudioTemplates.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceKeys.h"
@@ -10,6 +11,8 @@
 #include "Views/VirtualProduction/Workspace/WorkspaceStatusBar.h"
 #include "Views/VirtualProduction/Workspace/WorkspaceToolbar.h"
 #include "Views/VirtualProduction/Workspace/WorkspaceViewportArea.h"
+
+#include "Studio/StudioObject.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -67,6 +70,11 @@ StudioWorkspaceView::StudioWorkspaceView(studio::VirtualStudioManager& studioMan
     // Tab would move the focus out of the viewport before the workspace could take it.
     m_viewport->installEventFilter(this);
     m_viewportArea = new WorkspaceViewportArea(m_viewport, new WorkspaceStatusBar(studioManager, m_state));
+    m_outlinerRequests = std::make_unique<OutlinerRequests>(
+        *this, studioManager, m_state.selectedObjects, [this](const studio::StudioObject& object) {
+            m_viewport->rig().focus(object.position.get());
+            m_viewport->update();
+        });
     m_propertiesPanel = new WorkspacePropertiesPanel(studioManager, m_state, [this] { deleteSelectedObjects(); });
 
     auto* row = new QHBoxLayout(this);

@@ -1,7 +1,8 @@
 // The full-window studio editor over a virtual stage: the library and outliner on the left, the
 // toolbar over the viewport in the centre, the properties on the right. It holds the editing
 // state its areas share and changes the stage only through its manager. Ctrl+K shows or hides
-// its command palette. Nothing of it is stored: closing it leaves the stage as it is. Main thread
+// its command palette; the outliner's row menus act on its stage and its viewport's view. Nothing
+// of it is stored: closing it leaves the stage as it is. Main thread
 // only; the manager outlives it.
 #pragma once
 
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace tessaroy::studio {
 class VirtualStudioManager;
 }
@@ -20,6 +23,7 @@ class VirtualStudioManager;
 namespace tessaroy::views {
 
 class CommandPaletteView;
+class OutlinerRequests;
 class Enhanced3DViewport;
 class WorkspacePropertiesPanel;
 class WorkspaceSidebar;
@@ -65,6 +69,7 @@ private:
     WorkspaceViewportArea* m_viewportArea;
     WorkspacePropertiesPanel* m_propertiesPanel;
     QPointer<CommandPaletteView> m_palette;
+    std::unique_ptr<OutlinerRequests> m_outlinerRequests;
     platform::SubscriptionBag m_subscriptions;
 };
 

@@ -90,8 +90,6 @@ WorkspaceToolbar::WorkspaceToolbar(StudioWorkspaceState& state, Actions actions,
     row->addWidget(makeViewGroup());
     row->addStretch();
     row->addWidget(makeEditGroup());
-    row->addStretch();
-    row->addWidget(makeFileGroup());
     const auto refreshAll = [this](const auto&) {
         for (const auto& refresh : m_refreshers)
             refresh();
@@ -201,16 +199,6 @@ QWidget* WorkspaceToolbar::makeEditGroup()
     });
     for (QPushButton* button : {selectAll, remove, duplicate})
         row->addWidget(button);
-    return group;
-}
-
-QWidget* WorkspaceToolbar::makeFileGroup()
-{
-    auto* group = new QWidget;
-    auto* row = toolbarGroupRow(group, 6);
-    // Neither has an operation yet: the studio has no file format of its own for a layout.
-    row->addWidget(toolbarTintedButton(tr("Import"), ScreenColors::gray, studioWorkspaceImportKey()));
-    row->addWidget(toolbarTintedButton(tr("Export"), ScreenColors::green, studioWorkspaceExportKey()));
     return group;
 }
 

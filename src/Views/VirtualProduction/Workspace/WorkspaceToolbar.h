@@ -1,8 +1,8 @@
 // The strip across the top of the studio workspace: the template buttons (Ctrl+1 to Ctrl+4), the
 // transform modes, the view modes with grid snapping and the two side-column toggles, "Select
 // All" with "Delete" and "Duplicate" (shown, and their shortcuts live, only while something is
-// selected), and "Import" and "Export", which do nothing yet. It keeps no state: every control
-// reads and writes the workspace's. Main thread only; the state outlives it.
+// selected). It keeps no state: every control reads and writes the workspace's. Main thread only; the state
+// outlives it.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -37,7 +37,6 @@ private:
     QWidget* makeTransformGroup();
     QWidget* makeViewGroup();
     QWidget* makeEditGroup();
-    QWidget* makeFileGroup();
     // A checkable button that shows `isOn` and runs `onClick`; clicking never unchecks it by itself.
     void follow(QAbstractButton* button, std::function<bool()> isOn, std::function<void()> onClick);
 

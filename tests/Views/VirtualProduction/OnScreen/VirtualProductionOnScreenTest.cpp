@@ -16,6 +16,12 @@
 #include "Views/Diagnostics/CameraDiagnosticsKind.h"
 #include "Views/Shell/PerformanceOverlay.h"
 #include "Views/Shell/SystemProcessSampler.h"
+#include "Views/StudioEditing/FunctionalContextMenu.h"
+#include "Views/StudioEditing/ObjectPropertiesView.h"
+#include "Views/StudioEditing/OutlinerObjectRow.h"
+#include "Views/StudioEditing/SceneOutliner.h"
+#include "Views/StudioEditing/TransformPropertiesView.h"
+#include "Views/StudioEditing/VirtualProductionCommands.h"
 
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
@@ -28,9 +34,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -171,22 +182,36 @@ TEST_F(OnScreenStage, TheToolColumnAddsFromItsMenuAndOpensTheDrawer)
         900 - DraggableObjectMenu::minMenuHeight);
 }
 
-TEST_F(OnScreenStage, TheStudioObjectsWindowClosedByItsButtonComesBackNewAfterTwoBPresses)
+TEST_F(
+    OnScreenStage, TheStudioObjectsWindowOpensOnRequestBetweenThePanelsAndClosedComesBackNewAfterTwoBPresses)
 {
+    EXPECT_EQ(screen->objectBrowser(), nullptr) << "not shown at every visit";
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    screen->keys().handle(press);
     DraggableResizableWindow* window = screen->objectBrowser();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->title(), "Studio Objects");
+    EXPECT_TRUE(window->isWindow()) << "the desktop's own window";
+    const QRect screenArea(screen->mapToGlobal(QPoint(0, 0)), screen->size());
+    const QRect rightPanel(screen->findChild<QWidget*>("rightPanelFrame")->mapToGlobal(QPoint(0, 0)),
+        screen->findChild<QWidget*>("rightPanelFrame")->size());
+    EXPECT_TRUE(screenArea.contains(window->geometry())) << "within the window's edge";
+    EXPECT_FALSE(window->geometry().intersects(rightPanel)) << "clear of the right-hand panel";
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(screen->state().showingObjectBrowser) << "the window tells the screen nothing";
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
     screen->keys().handle(press);
     EXPECT_EQ(screen->objectBrowser(), nullptr);
     screen->keys().handle(press);
     ASSERT_TRUE(screen->objectBrowser());
     EXPECT_TRUE(screen->objectBrowser()->isVisible());
     EXPECT_FALSE(screen->objectBrowser()->isClosed());
-    EXPECT_EQ(screen->objectBrowser()->windowPosition(), DraggableResizableWindow::initialPosition);
+
+    // Leaving the screen takes it away; the next visit starts without it.
+    screen->hide();
+    EXPECT_EQ(screen->objectBrowser(), nullptr);
+    screen->show();
+    EXPECT_EQ(screen->objectBrowser(), nullptr);
 }
 
 TEST_F(OnScreenStage, AClickSelectsAWallAndTheModalPutsALiveFeedOnIt)
@@ -215,6 +240,9 @@ TEST_F(OnScreenStage, AClickSelectsAWallAndTheModalPutsALiveFeedOnIt)
                 row = each;
         return row != nullptr;
     })) << "the modal lists the running feed";
+    for (const auto* label : screen->cameraFeedModal()->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().startsWith("Debug Info") || label->text().startsWith("Available Devices"))
+            << "no developer box on the operator's sheet";
     row->click();
     EXPECT_FALSE(screen->state().showingCameraFeedModal) << "choosing a feed closes the modal";
     EXPECT_TRUE(wall->isDisplayingCameraFeed());
@@ -353,4 +381,144 @@ TEST_F(OnScreenStage, EveryKeyTheLegendAndThePaletteShowDoesWhatItsLineNames)
     }
     EXPECT_GT(hinted, 0);
     reset();
+}
+
+// With the application's inspector and outliner: one selected object gets its inspector, several
+// their summary, and the outliner's row menu acts on the screen's own stage.
+TEST_F(OnScreenStage, TheInspectorSummarisesSeveralObjectsAndTheOutlinersRequestsAreCarriedOut)
+{
+    VirtualProductionParts parts;
+    parts.makeInspector
+        = [](std::shared_ptr<studio::StudioObject> object, studio::TransformController* controller) {
+              return new ObjectPropertiesView(std::move(object), controller);
+          };
+    parts.makeOutliner
+        = [](studio::VirtualStudioManager& stage, platform::Published<std::set<QUuid>>& selection) {
+              return new SceneOutliner(stage, selection);
+          };
+    screen = std::make_unique<VirtualProductionScreen>(*production, std::move(parts));
+    stage().addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {-4, 2, -2});
+    stage().addLEDWall(studio::LEDWallAsset::predefinedWalls().at(1), {4, 2, -2});
+    const auto first = stage().studioObjects->at(0);
+    const auto second = stage().studioObjects->at(1);
+    VirtualProductionState& state = screen->state();
+
+    state.selectedObjects = std::set<QUuid> {first->id};
+    ASSERT_TRUE(screen->findChild<ObjectPropertiesView*>());
+    EXPECT_EQ(screen->findChild<ObjectPropertiesView*>()->object(), first);
+    state.selectedObjects = std::set<QUuid> {first->id, second->id};
+    EXPECT_TRUE(test::spinUntil([&] { return !screen->findChild<ObjectPropertiesView*>(); }));
+    ASSERT_TRUE(screen->findChild<TransformPropertiesView*>());
+    QStringList texts;
+    for (const auto* label : screen->findChild<TransformPropertiesView*>()->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("2 objects selected"));
+    state.selectedObjects = std::set<QUuid> {second->id};
+    EXPECT_TRUE(test::spinUntil([&] { return !screen->findChild<TransformPropertiesView*>(); }));
+    ASSERT_TRUE(screen->findChild<ObjectPropertiesView*>());
+    EXPECT_EQ(screen->findChild<ObjectPropertiesView*>()->object(), second);
+
+    // A camera alone: its own inspector, whose focal length is the camera's lens.
+    const auto camera = stage().virtualCameras->front();
+    state.selectedObjects = std::set<QUuid> {camera->id};
+    EXPECT_TRUE(test::spinUntil([&] { return !screen->findChild<ObjectPropertiesView*>(); }));
+    auto* lens = screen->findChild<QDoubleSpinBox*>("virtualCameraFocalLength");
+    ASSERT_TRUE(lens);
+    EXPECT_EQ(lens->value(), camera->focalLength.get());
+    lens->setValue(85);
+    EXPECT_EQ(camera->focalLength.get(), 85);
+    EXPECT_NEAR(camera->node.camera()->focalLength(), 85, 1e-6);
+    camera->focalLength = 50;
+    EXPECT_EQ(lens->value(), 50);
+    state.selectedObjects = std::set<QUuid> {second->id};
+
+    OutlinerObjectRow* row = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] {
+        for (auto* each : screen->findChildren<OutlinerObjectRow*>())
+            if (each->id() == first->id)
+                row = each;
+        return row != nullptr;
+    }));
+    FunctionalContextMenu::post(FunctionalContextMenu::hideOthers, *first, row);
+    EXPECT_TRUE(first->isVisible);
+    EXPECT_FALSE(second->isVisible);
+    FunctionalContextMenu::post(FunctionalContextMenu::focusOnObject, *first, row);
+    EXPECT_EQ(viewport().rig().focusPoint(), osg::Vec3d(-4, 2, -2));
+    row->deleteObject();
+    EXPECT_EQ(stage().studioObjects->size(), 1u);
+    EXPECT_EQ(stage().studioObjects->front(), second);
+}
+
+TEST_F(OnScreenStage, TheStudioMenusToolsAreEnabledWhileTheScreenIsShownAndChooseItsTools)
+{
+    screen->hide();
+    QMenuBar bar;
+    QMenu* menu = VirtualProductionCommands::addTo(bar);
+    QAction* ledWallTool = menu->actions().at(menu->actions().size() - 2);
+    ASSERT_EQ(ledWallTool->text(), "LED Wall Tool");
+    EXPECT_FALSE(ledWallTool->isEnabled());
+    screen->show();
+    EXPECT_TRUE(ledWallTool->isEnabled());
+    ledWallTool->trigger();
+    EXPECT_EQ(screen->state().selectedTool.get(), studio::StudioTool::ledWall);
+    screen.reset();
+    EXPECT_FALSE(ledWallTool->isEnabled());
+}
+
+// How far a shown panel was moved either way from where it rests, by its move events.
+struct PanelTravel : QObject {
+    QPoint rest;
+    int leftmost = 0;
+    int rightmost = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && static_cast<QWidget*>(watched)->isVisible()) {
+            const int offset = static_cast<QMoveEvent*>(event)->pos().x() - rest.x();
+            leftmost = std::min(leftmost, offset);
+            rightmost = std::max(rightmost, offset);
+        }
+        return false;
+    }
+};
+
+TEST_F(OnScreenStage, ASidePanelSlidesToItsOwnEdgeAndFadesAndComesBackTheSameWay)
+{
+    QWidget* left = screen->findChild<QWidget*>("leftPanelFrame");
+    ASSERT_TRUE(left && left->isVisible());
+    EXPECT_EQ(left->pos(), QPoint(0, 0));
+    platform::NotificationCenter::shared().post(platform::NotificationNames::toggleLeftPanel);
+    EXPECT_TRUE(left->isVisible()) << "it leaves over a moment";
+    EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(left->graphicsEffect()));
+    PanelTravel travel;
+    travel.rest = left->pos();
+    left->installEventFilter(&travel);
+    ASSERT_TRUE(test::spinUntil([&] { return !left->isVisible(); }));
+    EXPECT_EQ(travel.leftmost, -left->width()) << "out past the leading edge, shown all the way";
+    EXPECT_EQ(travel.rightmost, 0);
+
+    platform::NotificationCenter::shared().post(platform::NotificationNames::toggleLeftPanel);
+    EXPECT_TRUE(left->isVisible());
+    EXPECT_LT(left->pos().x(), 0) << "in from the leading edge";
+    ASSERT_TRUE(test::spinUntil([&] { return left->pos() == QPoint(0, 0) && !left->graphicsEffect(); }));
+
+    QWidget* right = screen->findChild<QWidget*>("rightPanelFrame");
+    const QPoint rightPlace = right->pos();
+    platform::NotificationCenter::shared().post(platform::NotificationNames::toggleRightPanel);
+    PanelTravel rightTravel;
+    rightTravel.rest = rightPlace;
+    right->installEventFilter(&rightTravel);
+    ASSERT_TRUE(test::spinUntil([&] { return !right->isVisible(); }));
+    EXPECT_EQ(rightTravel.rightmost, right->width()) << "out past the trailing edge";
+    EXPECT_EQ(rightTravel.leftmost, 0);
+}
+
+TEST_F(OnScreenStage, ThePaletteFadesInAsItOpens)
+{
+    auto* palette = screen->findChild<QWidget*>("commandPalette");
+    ASSERT_TRUE(palette);
+    platform::NotificationCenter::shared().post(platform::NotificationNames::toggleCommandPalette);
+    ASSERT_TRUE(palette->isVisible());
+    EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(palette->graphicsEffect()));
+    ASSERT_TRUE(test::spinUntil([&] { return !palette->graphicsEffect(); })) << "settled, it draws straight";
+    EXPECT_TRUE(palette->isVisible());
 }

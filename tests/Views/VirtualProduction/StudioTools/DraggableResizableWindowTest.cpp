@@ -1,11 +1,8 @@
-// The floating window's moves, resizes, fold and close, and how it keeps its title bar on the
-// screens there are. The screens are stand-ins, so one can go away.
+// The floating window: a tool window of the desktop's own over its host, placed inside the room the
+// host gives it, and closed for good.
 #include "Views/VirtualProduction/StudioTools/DraggableResizableWindow.h"
-#include "Views/VirtualProduction/StudioTools/ScreenAreas.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -16,34 +13,15 @@ using namespace tessaroy::views;
 
 namespace {
 
-class WindowTestScreens final : public ScreenAreas {
-public:
-    explicit WindowTestScreens(QList<QRect> areas)
-        : m_areas(std::move(areas))
-    {
-    }
-    QList<QRect> areas() const override { return m_areas; }
-    void set(QList<QRect> areas)
-    {
-        m_areas = std::move(areas);
-        Q_EMIT changed();
-    }
-
-private:
-    QList<QRect> m_areas;
-};
-
 struct WindowStage : ::testing::Test {
-    static constexpr QRect left {0, 0, 1600, 1000};
-    static constexpr QRect right {1600, 0, 1600, 1000};
-    WindowTestScreens screens {{left, right}};
     QWidget host;
+    QRect room {280, 0, 1000, 900};
     int built = 0;
     DraggableResizableWindow* window = nullptr;
 
     WindowStage()
     {
-        host.setGeometry(0, 0, 3200, 1000);
+        host.setGeometry(100, 50, 1600, 900);
         host.show();
         window = new DraggableResizableWindow(
             QStringLiteral("Studio Objects"),
@@ -51,116 +29,57 @@ struct WindowStage : ::testing::Test {
                 ++built;
                 return new QLabel(QStringLiteral("content"));
             },
-            &host, screens);
-        window->show();
-    }
-
-    QWidget* titleBar() { return window->findChild<QWidget*>(QStringLiteral("floatingWindowTitleBar")); }
-    QWidget* grip() { return window->findChild<QWidget*>(QStringLiteral("floatingWindowGrip")); }
-    QPoint centred(QSize size) { return host.rect().center() + QPoint(1, 1) - QPoint(size.width() / 2, size.height() / 2); }
-
-    // A drag of the bar by `by`, in global coordinates, as the pointer does it.
-    void dragBar(QPoint by)
-    {
-        const QPoint press = titleBar()->mapToGlobal(QPoint(150, 20));
-        QTest::mousePress(titleBar(), Qt::LeftButton, {}, titleBar()->mapFromGlobal(press));
-        QTest::mouseMove(titleBar(), titleBar()->mapFromGlobal(press + by));
-        QTest::mouseRelease(titleBar(), Qt::LeftButton, {}, titleBar()->mapFromGlobal(press + by));
-    }
-    // A drag of the grip by `by` in its own place, which moves as the window resizes.
-    void dragGrip(QPoint by)
-    {
-        const QPoint press(6, 6);
-        QTest::mousePress(grip(), Qt::LeftButton, {}, press);
-        QTest::mouseMove(grip(), press + by);
-        QTest::mouseRelease(grip(), Qt::LeftButton, {}, press + by);
+            &host, [this] { return room; });
     }
 };
 
-TEST_F(WindowStage, ANewWindowStandsOffTheCentreAtItsFirstSize)
+TEST_F(WindowStage, ItIsADesktopToolWindowOfItsHostWithTheContentBuiltOnce)
 {
-    EXPECT_EQ(window->windowPosition(), QPoint(200, 200));
-    EXPECT_EQ(window->windowSize(), QSize(300, 500));
-    EXPECT_EQ(window->geometry(), QRect(centred({300, 500}) + QPoint(200, 200), QSize(300, 500)));
-    ASSERT_TRUE(window->content());
-    EXPECT_EQ(window->content()->size(), QSize(300, 460));
+    window->show();
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowType(), Qt::Tool);
+    EXPECT_EQ(window->parentWidget(), &host) << "it stays with the host's window";
+    EXPECT_EQ(window->windowTitle(), "Studio Objects");
+    EXPECT_EQ(window->accessibleName(), "Studio Objects");
     EXPECT_EQ(built, 1);
-    for (const char* name : {"Close Studio Objects", "Minimize Studio Objects", "Resize Studio Objects"})
-        EXPECT_EQ(std::ranges::count_if(window->findChildren<QWidget*>(),
-                      [&](const QWidget* each) { return each->accessibleName() == QString::fromUtf8(name); }),
-            1)
-            << name;
+    ASSERT_TRUE(window->content());
+    EXPECT_TRUE(window->findChildren<QAbstractButton*>().isEmpty()) << "the window manager draws its buttons";
 }
 
-TEST_F(WindowStage, DragsMoveAndResizeOnlyPastTenPointsAndNeverBelowTheLeastSize)
+TEST_F(WindowStage, ItOpensInsideTheRoomAndNeverPastItsEdge)
 {
-    dragBar({6, 6});
-    EXPECT_EQ(window->windowPosition(), QPoint(200, 200)) << "a drag under 10 points is no drag";
-    dragBar({50, -30});
-    EXPECT_EQ(window->windowPosition(), QPoint(250, 170));
-    EXPECT_EQ(window->dragOffset(), QPoint(0, 0));
-    EXPECT_FALSE(window->isDragging());
+    struct Case {
+        QRect room;
+        QRect placed;
+    };
+    const int m = DraggableResizableWindow::roomMargin;
+    const std::array cases {
+        Case {{280, 0, 1000, 900}, {280 + m, m, 300, 500}},
+        Case {{0, 0, 200, 300}, {m, m, 200 - 2 * m, 300 - 2 * m}},
+        Case {{0, 0, 10, 10}, {m, m, 0, 0}},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(DraggableResizableWindow::placement(each.room, DraggableResizableWindow::initialSize),
+            each.placed);
 
-    dragGrip({5, 5});
-    EXPECT_EQ(window->windowSize(), QSize(300, 500));
-    dragGrip({-400, -600});
-    EXPECT_EQ(window->windowSize(), DraggableResizableWindow::minimumWindowSize);
-    EXPECT_EQ(window->content()->size(), QSize(250, 160));
-    dragGrip({700, 300});
-    EXPECT_EQ(window->windowSize(), QSize(950, 500)) << "no most size";
-    EXPECT_EQ(window->windowPosition(), QPoint(250, 170)) << "a resize leaves the position";
+    window->show();
+    EXPECT_EQ(window->geometry(), QRect(host.mapToGlobal(QPoint(280 + m, m)), QSize(300, 500)));
+    // Moved by the operator, it keeps its place when shown again.
+    window->move(window->pos() + QPoint(40, 0));
+    const QPoint moved = window->pos();
+    window->hide();
+    window->show();
+    EXPECT_EQ(window->pos(), moved);
 }
 
-TEST_F(WindowStage, FoldingKeepsTheSizeAndBuildsTheContentAnewAndClosingIsForGood)
+TEST_F(WindowStage, ClosingIsForGood)
 {
-    dragGrip({100, 100});
-    ASSERT_EQ(window->windowSize(), QSize(400, 600));
-    static_cast<QAbstractButton*>(window->findChild<QWidget*>(QStringLiteral("floatingWindowMinimizeButton")))->click();
-    EXPECT_EQ(window->size(), QSize(400, 40));
-    EXPECT_EQ(window->content(), nullptr);
-    EXPECT_FALSE(grip()->isVisible());
-    dragGrip({100, 100});
-    EXPECT_EQ(window->windowSize(), QSize(400, 600)) << "folded, there is no grip to resize by";
-    window->toggleMinimized();
-    EXPECT_EQ(window->size(), QSize(400, 600));
-    EXPECT_EQ(built, 2);
-
-    static_cast<QAbstractButton*>(window->findChild<QWidget*>(QStringLiteral("floatingWindowCloseButton")))->click();
+    window->show();
+    window->close();
     EXPECT_TRUE(window->isClosed());
     EXPECT_FALSE(window->isVisible());
     window->show();
     EXPECT_FALSE(window->isVisible()) << "only a new window shows again";
-}
-
-TEST_F(WindowStage, TheTitleBarStaysOnAScreenThatExists)
-{
-    // Onto the right screen, where it stays.
-    dragBar({1200, 0});
-    EXPECT_EQ(window->windowPosition(), QPoint(1400, 200));
-    const QRect onRight = window->geometry();
-    EXPECT_TRUE(right.contains(window->mapToGlobal(QPoint(0, 0))));
-
-    // The right screen goes: the bar comes back onto the nearest screen left, whole.
-    screens.set({left});
-    const QRect bar(window->mapToGlobal(QPoint(0, 0)), QSize(window->width(), DraggableResizableWindow::titleBarHeight));
-    EXPECT_TRUE(left.contains(bar)) << bar.x() << "," << bar.y();
-    EXPECT_EQ(bar.right(), left.right());
-    EXPECT_EQ(window->geometry().y(), onRight.y()) << "only as far as needed";
-
-    // Partly off the screen is fine while enough of the bar is in reach; off every screen is not.
-    dragBar({-1400, 0});
-    const QPoint partly = window->windowPosition();
-    dragBar({0, 400});
-    EXPECT_EQ(window->windowPosition(), partly + QPoint(0, 400)) << "a bar still whole on the screen stays where it is put";
-    dragBar({0, 600});
-    const QRect dropped(window->mapToGlobal(QPoint(0, 0)), QSize(window->width(), DraggableResizableWindow::titleBarHeight));
-    EXPECT_TRUE(left.contains(dropped)) << "dragged below every screen, the bar comes back";
-    EXPECT_EQ(dropped.bottom(), left.bottom());
-
-    // With no screen showing any of the host there is nowhere to bring it.
-    const QPoint before = window->windowPosition();
-    screens.set({});
-    EXPECT_EQ(window->windowPosition(), before);
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // The axis gizmo: the camera posts it follows, the entries it ignores, and the views its clicks
 // ask for.
 #include "Views/VirtualProduction/Workspace/AxisGizmo.h"
+#include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
+#include "Views/VirtualProduction/Workspace/StudioWorkspaceView.h"
+
+#include "Studio/VirtualStudioManager.h"
 
 #include "Platform/Observe/NotificationCenter.h"
 
@@ -74,6 +78,52 @@ TEST(AxisGizmoTest, HoverFollowsThePointerOverAnAxisTip)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&gizmo, &leave);
     EXPECT_EQ(gizmo.hoveredAxis(), std::nullopt);
+}
+
+// In the workspace: the gizmo turns with its viewport's camera and a click on it snaps that view.
+TEST(AxisGizmoTest, TurnsWithTheWorkspaceCameraAndSnapsItsView)
+{
+    studio::VirtualStudioManager stage;
+    StudioWorkspaceView workspace {stage};
+    workspace.resize(1600, 900);
+    workspace.show();
+    Enhanced3DViewport& viewport = *workspace.viewport();
+    auto* gizmo = workspace.findChild<AxisGizmo*>();
+    ASSERT_TRUE(gizmo);
+    // A new camera looks down on the stage from the front: Y leans up, X lies to the right.
+    EXPECT_GT(gizmo->axisDirection(AxisGizmo::AxisType::x).x(), 24);
+    // An orbit drag over empty sky.
+    QTest::mousePress(&viewport, Qt::LeftButton, {}, QPoint(800, 20));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(1000, 20), viewport.mapToGlobal(QPointF(1000, 20)),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&viewport, &drag);
+    QTest::mouseRelease(&viewport, Qt::LeftButton, {}, QPoint(1000, 20));
+    ASSERT_NE(viewport.rig().azimuth(), 0);
+    EXPECT_LT(gizmo->axisDirection(AxisGizmo::AxisType::x).x(), 24) << "the gizmo turned with the camera";
+
+    const auto cameraFromFocus = [&] {
+        osg::Vec3d offset = viewport.rig().cameraNode().worldPosition() - viewport.rig().focusPoint();
+        offset.normalize();
+        return offset;
+    };
+    const auto near = [](const osg::Vec3d& a, const osg::Vec3d& b) { return (a - b).length() < 1e-3; };
+    const QPoint centre = gizmo->rect().center();
+    QTest::mouseClick(
+        gizmo, Qt::LeftButton, {}, centre + gizmo->axisDirection(AxisGizmo::AxisType::x).toPoint());
+    EXPECT_TRUE(near(cameraFromFocus(), {1, 0, 0})) << "X: the right view";
+    // Seen from the right, X points at the viewer and Z to the left.
+    EXPECT_NEAR(gizmo->axisDirection(AxisGizmo::AxisType::x).manhattanLength(), 0, 1e-3)
+        << "and the gizmo with it";
+    EXPECT_NEAR(gizmo->axisDirection(AxisGizmo::AxisType::z).x(), -25, 1e-3);
+    QTest::mouseClick(
+        gizmo, Qt::LeftButton, {}, centre + gizmo->axisDirection(AxisGizmo::AxisType::z).toPoint());
+    EXPECT_TRUE(near(cameraFromFocus(), {0, 0, 1})) << "Z: the front view";
+    QTest::mouseClick(
+        gizmo, Qt::LeftButton, {}, centre + gizmo->axisDirection(AxisGizmo::AxisType::y).toPoint());
+    EXPECT_GT(cameraFromFocus().y(), 0.99) << "Y: the top view";
+    QTest::mouseClick(gizmo, Qt::LeftButton, {}, centre);
+    EXPECT_FLOAT_EQ(viewport.rig().elevation(), 0.3f) << "the dot: home";
+    EXPECT_FLOAT_EQ(viewport.rig().distance(), 15);
 }
 
 } // namespace

@@ -66,10 +66,6 @@ TEST_F(PaletteStage, ListsItsSectionsWithNumberedRows)
         {"Tools", "10", "lightbulb", "Light", "Switch to light tool", "none"},
         {"Tools", "11", "rectangle.stack", "Staging", "Switch to staging tool", "T"},
         {"Scene Management", "15", "trash", "Clear Scene", "Remove all objects from scene", "none"},
-        {"Scene Management", "16", "square.and.arrow.up", "Export Scene", "Save current scene layout",
-            "Ctrl+E"},
-        {"Scene Management", "17", "square.and.arrow.down", "Import Scene", "Load saved scene layout",
-            "Ctrl+I"},
     };
     std::vector<QStringList> shown;
     for (CommandSection* section : palette.sections()) {
@@ -102,7 +98,7 @@ TEST_F(PaletteStage, ASearchTextKeepsTheRowsThatHoldItUnderALineQuotingIt)
         return titles;
     };
     const QStringList everyRow = shownTitles();
-    EXPECT_EQ(everyRow.size(), 15);
+    EXPECT_EQ(everyRow.size(), 13);
     EXPECT_FALSE(results->isVisibleTo(&palette));
     EXPECT_FALSE(clear->isVisibleTo(&palette));
     const struct {
@@ -113,9 +109,8 @@ TEST_F(PaletteStage, ASearchTextKeepsTheRowsThatHoldItUnderALineQuotingIt)
         {QStringLiteral("led"), {"Add LED Wall", "LED Wall"}, {"Recent", "Tools"}},
         {QStringLiteral("template"), {"Load News Template", "Load Podcast Template", "Load Concert Template"},
             {"Studio Actions"}},
-        // Subtitles count: "Remove all objects from scene", "Save current scene layout", ...
-        {QStringLiteral("SCENE"), {"Add LED Wall", "Clear Scene", "Export Scene", "Import Scene"},
-            {"Recent", "Scene Management"}},
+        // Subtitles count: "Remove all objects from scene", ...
+        {QStringLiteral("SCENE"), {"Add LED Wall", "Clear Scene"}, {"Recent", "Scene Management"}},
         {QStringLiteral(" "), everyRow, {"Recent", "Studio Actions", "Tools", "Scene Management"}},
         {QStringLiteral("nothing like it"), {}, {}},
     };
@@ -166,7 +161,7 @@ TEST_F(PaletteStage, AddsCamerasAndWallsAndClearsOnlyTheObjects)
     EXPECT_TRUE(stage.studioObjects.get().empty());
 }
 
-TEST_F(PaletteStage, ToolRowsSetTheToolAndAnnouncingRowsChangeNothing)
+TEST_F(PaletteStage, ToolRowsSetTheToolAndTemplateRowsBuildTheirStudio)
 {
     run("Add Set Piece");
     EXPECT_EQ(tool.get(), StudioToolType::setPiece);
@@ -176,16 +171,21 @@ TEST_F(PaletteStage, ToolRowsSetTheToolAndAnnouncingRowsChangeNothing)
     }
     stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {0, 0, 0});
     const auto objects = stage.studioObjects.get();
-    const auto cameras = stage.virtualCameras.get();
-    for (const char* title : {"Load News Template", "Load Podcast Template", "Load Concert Template", "Export Scene",
-             "Import Scene"})
-        run(title);
     QTest::keyClick(palette.searchField(), Qt::Key_Return);
     QTest::keyClick(palette.searchField(), Qt::Key_1, Qt::ControlModifier);
-    EXPECT_EQ(stage.studioObjects.get(), objects);
-    EXPECT_EQ(stage.virtualCameras.get(), cameras);
+    EXPECT_EQ(stage.studioObjects.get(), objects) << "keys in the field run nothing";
     EXPECT_EQ(tool.get(), StudioToolType::staging);
     EXPECT_EQ(palette.selectedIndex(), 0);
+
+    // As the workspace's own template buttons do: the stage is emptied, then built.
+    run("Load News Template");
+    EXPECT_FALSE(stage.studioObjects->empty());
+    EXPECT_FALSE(inScene(objects.front()->node)) << "the old set goes";
+    for (const char* title : {"Load Podcast Template", "Load Concert Template"}) {
+        run("Load News Template");
+        run(title);
+        EXPECT_TRUE(stage.studioObjects->empty()) << title;
+    }
 }
 
 TEST_F(PaletteStage, RowsHighlightForTheSelectedAndTheHoveredIndex)
@@ -207,7 +207,7 @@ TEST_F(PaletteStage, RowsHighlightForTheSelectedAndTheHoveredIndex)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(row("Add Camera"), &leave);
     EXPECT_EQ(palette.hoveredIndex(), std::nullopt) << "leaving clears whatever was hovered";
-    row("Export Scene")->click();
+    row("Add Set Piece")->click();
     EXPECT_EQ(highlighted(), std::vector<int>({0}));
 }
 

@@ -12,7 +12,9 @@
 #include "Views/VirtualProduction/Workspace/WorkspaceToolbar.h"
 #include "Views/VirtualProduction/Workspace/WorkspaceViewportArea.h"
 
+#include "Views/StudioEditing/FunctionalContextMenu.h"
 #include "Views/StudioEditing/ObjectPropertiesView.h"
+#include "Views/StudioEditing/OutlinerObjectRow.h"
 
 #include "Studio/VirtualStudioManager.h"
 
@@ -169,7 +171,9 @@ TEST_F(WorkspaceScreen, DuplicateCopiesTheSelectedObjectsWithTheirPartsAndSelect
         EXPECT_EQ(object->rotation.get(), desk->rotation.get());
         EXPECT_EQ(object->scale.get(), desk->scale.get());
         EXPECT_EQ(object->type.get(), studio::StudioTool::setPiece);
-        EXPECT_TRUE(object->node.geometry());
+        // The source's parts, so the copy takes the room its source does.
+        EXPECT_GT(desk->node.bounds().radius(), 1);
+        EXPECT_NEAR(object->node.bounds().radius(), desk->node.bounds().radius(), 1e-6);
         EXPECT_TRUE(inScene(object->node));
     }
     EXPECT_EQ(state.selectedObjects.get(), std::set({objects[3]->id}));
@@ -392,3 +396,51 @@ TEST(StudioWorkspaceOpenerTest, OpensOneWindowAndRaisesItAgainUntilClosed)
 }
 
 } // namespace
+
+// What a row's menu posts is done on the object its id names, on this workspace's stage, when the
+// row is the workspace's own.
+TEST_F(WorkspaceScreen, TheOutlinersRequestsActOnTheObjectTheirIdNames)
+{
+    const auto desk = addPiece(QStringLiteral("Desk"), {2, 0, 1});
+    const auto chair = addPiece(QStringLiteral("Chair"), {-2, 0, 0});
+    QObject* row = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] {
+        row = workspace.findChild<OutlinerObjectRow*>(QStringLiteral("outlinerObjectRow"));
+        return row != nullptr;
+    }));
+    studio::VirtualStudioManager elsewhere;
+    elsewhere.addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces().front(), {});
+    QWidget otherScreen;
+    const std::array requests {FunctionalContextMenu::duplicateObject, FunctionalContextMenu::deleteObject,
+        FunctionalContextMenu::hideOthers, FunctionalContextMenu::focusOnObject};
+    for (const QString& request : requests) {
+        FunctionalContextMenu::post(request, *elsewhere.studioObjects->front(), row);
+        FunctionalContextMenu::post(request, *desk, &otherScreen);
+    }
+    EXPECT_EQ(stage.studioObjects->size(), 2u);
+    EXPECT_EQ(elsewhere.studioObjects->size(), 1u);
+    EXPECT_TRUE(desk->isVisible && chair->isVisible);
+    EXPECT_NE(workspace.viewport()->rig().focusPoint(), osg::Vec3d(2, 0, 1));
+
+    FunctionalContextMenu::post(FunctionalContextMenu::focusOnObject, *desk, row);
+    EXPECT_EQ(workspace.viewport()->rig().focusPoint(), osg::Vec3d(2, 0, 1));
+
+    FunctionalContextMenu::post(FunctionalContextMenu::hideOthers, *desk, row);
+    EXPECT_TRUE(desk->isVisible);
+    EXPECT_FALSE(chair->isVisible);
+    EXPECT_TRUE(chair->node.isHidden());
+
+    state.selectedObjects = std::set<QUuid> {chair->id};
+    FunctionalContextMenu::post(FunctionalContextMenu::duplicateObject, *desk, row);
+    ASSERT_EQ(stage.studioObjects->size(), 3u);
+    const auto copy = stage.studioObjects->back();
+    EXPECT_EQ(copy->name.get(), QStringLiteral("Desk Copy"));
+    EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {copy->id}) << "the copy is selected";
+    EXPECT_TRUE(inScene(copy->node));
+
+    state.selectedObjects = std::set<QUuid> {desk->id, chair->id};
+    FunctionalContextMenu::post(FunctionalContextMenu::deleteObject, *desk, row);
+    EXPECT_EQ(stage.studioObjects->size(), 2u);
+    EXPECT_FALSE(inScene(desk->node));
+    EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {chair->id});
+}
