@@ -24,6 +24,8 @@ VirtualCamera::VirtualCamera(QString name, osg::Vec3d position)
     body.setFirstMaterial(material);
     platform::SceneNode bodyNode;
     bodyNode.setGeometry(body);
+    // The body shows where the camera stands in the editor; no picture of the set shows it.
+    bodyNode.setEditorOnly(true);
     platform::SceneNode(node).addChild(bodyNode);
     updateTransform();
 }

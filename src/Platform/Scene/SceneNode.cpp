@@ -17,6 +17,7 @@ struct NodeRecord : osg::Referenced {
     osg::Vec3d position;
     osg::Vec3d eulerAngles;
     osg::Vec3d scale {1, 1, 1};
+    bool editorOnly = false;
     std::optional<SceneCamera> camera;
     std::optional<SceneLight> light;
     osg::ref_ptr<osg::Geode> geode;
@@ -130,7 +131,26 @@ void SceneNode::setScale(const osg::Vec3d& scale)
 }
 
 bool SceneNode::isHidden() const { return m_transform->getNodeMask() == 0; }
-void SceneNode::setHidden(bool hidden) { m_transform->setNodeMask(hidden ? 0u : ~0u); }
+void SceneNode::setHidden(bool hidden)
+{
+    updateMask(hidden);
+}
+bool SceneNode::isEditorOnly() const
+{
+    return nodeRecordOf(m_transform.get()).editorOnly;
+}
+
+void SceneNode::setEditorOnly(bool editorOnly)
+{
+    nodeRecordOf(m_transform.get()).editorOnly = editorOnly;
+    updateMask(isHidden());
+}
+
+void SceneNode::updateMask(bool hidden)
+{
+    const unsigned shown = isEditorOnly() ? ~onAirMask : ~0u;
+    m_transform->setNodeMask(hidden ? 0u : shown);
+}
 
 osg::Matrixd SceneNode::localTransform() const { return m_transform->getMatrix(); }
 

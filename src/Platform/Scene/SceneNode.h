@@ -1,8 +1,8 @@
 // A node of the stage in SceneKit's terms over an OSG transform: a name, ordered children, a
 // position, Euler angles (radians; roll about Z first, then yaw about Y, then pitch about X) and a
-// scale, a hidden flag, and optionally one geometry, one camera and one light. A handle: copies
-// refer to the same OSG node, which holds everything, so OSG's graph is the only graph.
-// Main thread (or the thread that owns the scene), like any OSG graph edit.
+// scale, a hidden flag, an editor-only flag, and optionally one geometry, one camera and one light. A handle:
+// copies refer to the same OSG node, which holds everything, so OSG's graph is the only graph. Main thread
+// (or the thread that owns the scene), like any OSG graph edit.
 #pragma once
 
 #include "Platform/Scene/SceneGeometry.h"
@@ -21,7 +21,7 @@
 namespace osg {
 class LightSource;
 class MatrixTransform;
-}
+} // namespace osg
 
 namespace tessaroy::platform {
 
@@ -49,6 +49,10 @@ struct SceneLight {
 
 class SceneNode {
 public:
+    // The node-mask bit of what goes on air. Editor-only nodes leave it out, so a renderer whose
+    // cull mask is this bit alone draws the set without the editor's aids.
+    static constexpr unsigned onAirMask = 1u;
+
     // A new node without name, geometry or children, at the origin.
     SceneNode();
     static SceneNode named(const QString& name);
@@ -70,6 +74,9 @@ public:
     void setScale(const osg::Vec3d& scale);
     bool isHidden() const;
     void setHidden(bool hidden);
+    // Shown in the editor's views only: selection outlines, gizmos, camera bodies.
+    bool isEditorOnly() const;
+    void setEditorOnly(bool editorOnly);
 
     std::vector<SceneNode> children() const;
     std::optional<SceneNode> parent() const;
@@ -102,6 +109,7 @@ public:
 private:
     explicit SceneNode(osg::ref_ptr<osg::MatrixTransform> transform);
     void updateMatrix();
+    void updateMask(bool hidden);
 
     osg::ref_ptr<osg::MatrixTransform> m_transform;
 };
