@@ -200,18 +200,20 @@ void UnifiedProductionManager::startCompositors(
                 previewPictureDeviceID_, previewCurrentTexture.get()};
         },
         moviePlayers());
-    programVirtualCamera_
-        = std::make_unique<VirtualCameraBusPicture>(*studioManager_, QStringLiteral("program"));
-    previewVirtualCamera_
-        = std::make_unique<VirtualCameraBusPicture>(*studioManager_, QStringLiteral("preview"));
-    programSources_->showVirtualCamerasWith(programVirtualCamera_.get());
-    previewSources_->showVirtualCamerasWith(previewVirtualCamera_.get());
     programCompositor_ = std::make_unique<BusCompositor>(
         QStringLiteral("production.compositor.program"),
         [sources = programSources_.get()] { return sources->read(); }, scheduler, hostClock);
     previewCompositor_ = std::make_unique<BusCompositor>(
         QStringLiteral("production.compositor.preview"),
         [sources = previewSources_.get()] { return sources->read(); }, scheduler, hostClock);
+    // A stage camera is drawn at the program canvas's size: a 1080p program gets a 1080p render, a
+    // vertical one a vertical render.
+    programVirtualCamera_ = std::make_unique<VirtualCameraBusPicture>(
+        *studioManager_, QStringLiteral("program"), programCompositor_->canvasSize());
+    previewVirtualCamera_ = std::make_unique<VirtualCameraBusPicture>(
+        *studioManager_, QStringLiteral("preview"), previewCompositor_->canvasSize());
+    programSources_->showVirtualCamerasWith(programVirtualCamera_.get());
+    previewSources_->showVirtualCamerasWith(previewVirtualCamera_.get());
     // AUTO dissolves on program into what preview shows.
     programSources_->mixTransitionsWith(
         [preview = previewCompositor_.get()] { return preview->latestFrame().texture; });

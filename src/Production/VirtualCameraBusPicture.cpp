@@ -7,9 +7,11 @@
 
 namespace tessaroy::production {
 
-VirtualCameraBusPicture::VirtualCameraBusPicture(studio::VirtualStudioManager& stage, QString busName)
+VirtualCameraBusPicture::VirtualCameraBusPicture(
+    studio::VirtualStudioManager& stage, QString busName, QSize renderSize)
     : stage_(stage)
     , busName_(std::move(busName))
+    , renderSize_(renderSize)
 {
 }
 
@@ -23,7 +25,7 @@ platform::SharedTexture VirtualCameraBusPicture::picture(
     // At most 30 times a second: without a GPU the stage is drawn on the CPU.
     framesPerSecond = std::min(framesPerSecond, 30.0);
     if (!source_) {
-        auto made = studio::VirtualCameraFrameSource::make(stage_, renderWidth, renderHeight);
+        auto made = studio::VirtualCameraFrameSource::make(stage_, renderSize_.width(), renderSize_.height());
         if (!made) {
             unavailable_ = true;
             platform::console(QStringLiteral("⚠️ Virtual camera on ") + busName_ + QStringLiteral(" cannot be drawn: ") + made.error());
@@ -56,6 +58,8 @@ platform::SharedTexture VirtualCameraBusPicture::picture(
 
 void VirtualCameraBusPicture::idle()
 {
+    // The next stage camera on the bus tries for a context again.
+    unavailable_ = false;
     if (source_ && source_->isStreamingVirtualFeed.get())
         source_->stopVirtualStream();
     texture_ = nullptr;

@@ -1,11 +1,14 @@
 // The picture of a bus that shows a camera of the virtual stage: the stage rendered offscreen from
-// that camera at the bus's rate while the bus shows it, nothing rendered otherwise. The renderer is
-// made on first use; when no GL context can be had the reason is logged once and the bus stays
-// dark. Main thread only (the renderer's context lives there); the stage must outlive it.
+// that camera at the bus's rate and the program canvas's size while the bus shows it, nothing
+// rendered otherwise. The renderer is
+// made on first use; when no GL context can be had the reason is logged and the bus stays dark
+// until it shows something else, and a stage camera later on it tries again. Main thread only (the renderer's
+// context lives there); the stage must outlive it.
 #pragma once
 
 #include "Platform/Gfx/Texture.h"
 
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -20,10 +23,7 @@ namespace tessaroy::production {
 
 class VirtualCameraBusPicture {
 public:
-    static constexpr int renderWidth = 1280;
-    static constexpr int renderHeight = 720;
-
-    VirtualCameraBusPicture(studio::VirtualStudioManager& stage, QString busName);
+    VirtualCameraBusPicture(studio::VirtualStudioManager& stage, QString busName, QSize renderSize);
     ~VirtualCameraBusPicture();
 
     // The newest render of the camera's view, none before the first.
@@ -36,6 +36,7 @@ public:
 private:
     studio::VirtualStudioManager& stage_;
     const QString busName_;
+    const QSize renderSize_;
     std::unique_ptr<studio::VirtualCameraFrameSource> source_;
     bool unavailable_ = false;
     double framesPerSecond_ = 0;
