@@ -206,12 +206,14 @@ void UnifiedProductionManager::startCompositors(
     previewCompositor_ = std::make_unique<BusCompositor>(
         QStringLiteral("production.compositor.preview"),
         [sources = previewSources_.get()] { return sources->read(); }, scheduler, hostClock);
-    // A stage camera is drawn at the program canvas's size: a 1080p program gets a 1080p render, a
-    // vertical one a vertical render.
-    programVirtualCamera_ = std::make_unique<VirtualCameraBusPicture>(
-        *studioManager_, QStringLiteral("program"), programCompositor_->canvasSize());
-    previewVirtualCamera_ = std::make_unique<VirtualCameraBusPicture>(
-        *studioManager_, QStringLiteral("preview"), previewCompositor_->canvasSize());
+    // Stage cameras are drawn at the program canvas's size, once per camera whichever buses show
+    // it: a 1080p program gets a 1080p render, a vertical one a vertical render.
+    virtualCameraRenders_
+        = std::make_unique<VirtualCameraRenders>(*studioManager_, programCompositor_->canvasSize());
+    programVirtualCamera_
+        = std::make_unique<VirtualCameraBusPicture>(*virtualCameraRenders_, QStringLiteral("program"));
+    previewVirtualCamera_
+        = std::make_unique<VirtualCameraBusPicture>(*virtualCameraRenders_, QStringLiteral("preview"));
     programSources_->showVirtualCamerasWith(programVirtualCamera_.get());
     previewSources_->showVirtualCamerasWith(previewVirtualCamera_.get());
     // AUTO dissolves on program into what preview shows.

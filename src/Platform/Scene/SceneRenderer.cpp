@@ -120,6 +120,12 @@ std::expected<void, QString> SceneRenderer::resize(int width, int height)
 std::expected<SharedPixelBuffer, QString> SceneRenderer::render(
     const SceneNode& root, const SceneNode& cameraNode)
 {
+    return render(root, cameraNode.worldTransform(), cameraNode.camera().value_or(SceneCamera {}));
+}
+
+std::expected<SharedPixelBuffer, QString> SceneRenderer::render(
+    const SceneNode& root, const osg::Matrixd& cameraWorldTransform, const SceneCamera& lens)
+{
     const auto start = std::chrono::steady_clock::now();
     auto buffer = m_pool->makePixelBuffer();
     if (!buffer)
@@ -130,9 +136,8 @@ std::expected<SharedPixelBuffer, QString> SceneRenderer::render(
         m_stage->addChild(root.osgNode());
     }
     lightStage(*m_stage->getOrCreateStateSet(), root);
-    const SceneCamera lens = cameraNode.camera().value_or(SceneCamera {});
     osg::Camera* camera = m_viewer->getCamera();
-    camera->setViewMatrix(osg::Matrixd::inverse(cameraNode.worldTransform()));
+    camera->setViewMatrix(osg::Matrixd::inverse(cameraWorldTransform));
     camera->setProjectionMatrix(lens.projection(static_cast<double>(m_width) / m_height));
     m_viewer->frame();
 

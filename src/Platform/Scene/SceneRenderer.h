@@ -43,6 +43,9 @@ public:
     // One picture of `root` through `cameraNode` (a node carrying a camera, somewhere under root);
     // fails when the pool has no free buffer. A failed picture counts in no statistic.
     std::expected<SharedPixelBuffer, QString> render(const SceneNode& root, const SceneNode& cameraNode);
+    // The same through a camera at `cameraWorldTransform` with `lens`.
+    std::expected<SharedPixelBuffer, QString> render(
+        const SceneNode& root, const osg::Matrixd& cameraWorldTransform, const SceneCamera& lens);
 
     std::uint64_t frameCount() const { return m_frameCount; }
     // Of the last picture drawn, read back included.
