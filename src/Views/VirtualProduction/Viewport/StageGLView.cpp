@@ -79,6 +79,12 @@ StageGLView::StageGLView(studio::VirtualStudioManager& stage, const QString& cam
     m_openGLProblemStandIn->setAccessibleName(m_openGLProblemStandIn->text());
     m_openGLProblemStandIn->setAlignment(Qt::AlignCenter);
     m_openGLProblemStandIn->setWordWrap(true);
+    // Light on the black the stage would be drawn on.
+    QPalette stageColours = m_openGLProblemStandIn->palette();
+    stageColours.setColor(QPalette::Window, Qt::black);
+    stageColours.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    m_openGLProblemStandIn->setPalette(stageColours);
+    m_openGLProblemStandIn->setAutoFillBackground(true);
     connect(m_openGLProblemStandIn, &QObject::destroyed, this, [this] { m_openGLProblemStandIn = nullptr; });
     // A view made inside its parent belongs to it, so it goes when the stand-in in its place does.
     // One put in a window later may belong to someone else and is left to them.
