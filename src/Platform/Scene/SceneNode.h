@@ -19,7 +19,6 @@
 #include <vector>
 
 namespace osg {
-class LightSource;
 class MatrixTransform;
 } // namespace osg
 
@@ -102,8 +101,6 @@ public:
     void lookAt(const osg::Vec3d& target, const osg::Vec3d& up = {0, 1, 0});
 
     osg::MatrixTransform* osgNode() const { return m_transform.get(); }
-    // The OSG light of a light other than ambient, for the renderer to switch on.
-    osg::LightSource* osgLightSource() const;
     bool operator==(const SceneNode& other) const { return m_transform == other.m_transform; }
 
 private:

@@ -135,9 +135,10 @@ std::expected<SharedPixelBuffer, QString> SceneRenderer::render(
         m_stage->removeChildren(0, m_stage->getNumChildren());
         m_stage->addChild(root.osgNode());
     }
-    lightStage(*m_stage->getOrCreateStateSet(), root);
+    const osg::Matrixd view = osg::Matrixd::inverse(cameraWorldTransform);
+    lightStage(*m_stage->getOrCreateStateSet(), root, view);
     osg::Camera* camera = m_viewer->getCamera();
-    camera->setViewMatrix(osg::Matrixd::inverse(cameraWorldTransform));
+    camera->setViewMatrix(view);
     camera->setProjectionMatrix(lens.projection(static_cast<double>(m_width) / m_height));
     m_viewer->frame();
 

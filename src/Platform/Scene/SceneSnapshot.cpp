@@ -42,7 +42,6 @@ SceneNode SceneSnapshot::copied(const SceneNode& node, SceneTextureMirror& textu
     copy.setEulerAngles(node.eulerAngles());
     copy.setScale(node.scale());
     copy.setCamera(node.camera());
-    // Its own light: the renderer numbers the lights it switches on.
     copy.setLight(node.light());
     sign(node.osgNode()->getMatrix());
     if (const auto light = node.light()) {

@@ -1,5 +1,5 @@
-// A stage as it is at one moment, for another thread to draw: its own nodes, lights and surface
-// states, sharing with the stage only what nobody changes once made (vertex arrays, material
+// A stage as it is at one moment, for another thread to draw: its own nodes (with their lights)
+// and surface states, sharing with the stage only what nobody changes once made (vertex arrays, material
 // attributes, pictures: a new picture is a new image), its textures those of a
 // `SceneTextureMirror`. Hidden and editor-only nodes are left out, as no picture of the set shows
 // them. Two snapshots of an unchanged stage and camera have the same signature.

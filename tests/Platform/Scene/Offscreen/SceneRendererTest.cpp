@@ -169,3 +169,28 @@ TEST(SceneRendererTest, ResizesForTheNextPictureAndRefusesSizesItCannotDraw)
     EXPECT_GT((*renderer)->currentFPS(), 0);
     EXPECT_TRUE((*renderer)->deviceInfo().contains(QStringLiteral("Render Size: (180.0, 320.0)")));
 }
+
+TEST(SceneRendererTest, LightsWithEveryLightOfTheStageNotOnlyTheFirstEight)
+{
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    OffscreenStage stage;
+    auto geometry = SceneGeometry::plane(2, 2);
+    SceneMaterial white;
+    white.roughness = 1; // no highlight
+    geometry.setFirstMaterial(white);
+    stage.card.setGeometry(geometry);
+    stage.card.setPosition({0, 0, 0});
+    // Twelve lights from the camera's side, each a twelfth of full: together as bright as one.
+    constexpr int lights = 12;
+    for (int i = 0; i < lights; ++i) {
+        SceneNode light;
+        light.setLight(SceneLight {.kind = SceneLight::Kind::directional, .intensity = 1000.0 / lights});
+        stage.root.addChild(light);
+    }
+    auto picture = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(picture.has_value());
+    const auto lit = rgbAt(**picture, 160, 90);
+    EXPECT_GT(lit[0], 235) << "all twelve, not eight twelfths";
+    EXPECT_NEAR(lit[0], lit[2], 4);
+}
