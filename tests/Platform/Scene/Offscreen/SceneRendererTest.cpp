@@ -194,3 +194,24 @@ TEST(SceneRendererTest, LightsWithEveryLightOfTheStageNotOnlyTheFirstEight)
     EXPECT_GT(lit[0], 235) << "all twelve, not eight twelfths";
     EXPECT_NEAR(lit[0], lit[2], 4);
 }
+
+TEST(SceneRendererTest, AGlowingSurfaceShowsItsGlowWithoutLight)
+{
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    OffscreenStage stage;
+    // A light fixture's panel: white, glowing warm at 0.8.
+    auto geometry = SceneGeometry::box(1.5, 1.0, 0.1, 0.02);
+    SceneMaterial glow;
+    glow.emissionColor = {1, 0.9f, 0.5f, 1};
+    glow.emissionIntensity = 0.8;
+    geometry.setFirstMaterial(glow);
+    stage.card.setGeometry(geometry);
+    stage.card.setPosition({0, 0, 0});
+    auto picture = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(picture.has_value());
+    const auto lit = rgbAt(**picture, 160, 90);
+    EXPECT_NEAR(lit[0], 204, 6);
+    EXPECT_NEAR(lit[1], 184, 6);
+    EXPECT_NEAR(lit[2], 102, 6);
+}
