@@ -30,7 +30,8 @@ uniform bool stageLit;
 
 vec4 lit(vec3 normal, vec3 position)
 {
-    vec3 toEye = normalize(-position);
+    // Highlights as fixed function places them, for a viewer infinitely far along the view.
+    vec3 toEye = vec3(0.0, 0.0, 1.0);
     vec4 colour = gl_FrontMaterial.emission + stageAmbient * gl_FrontMaterial.ambient;
     for (int i = 0; i < maximumLights; ++i) {
         if (i >= stageLightCount)
