@@ -3,17 +3,24 @@
 // the same renderer drawing one lit box (the floor of a frame: the pass and the read-back into a
 // pooled buffer). Mesa draws without a GPU: on two cores and on one. Counters: milliseconds per
 // frame ("ms"), and the CPU the process spends at 30 frames a second ("cores_at_30fps", 1 = one
-// core busy). Needs an X display: run under scripts/with-xvfb.
+// core busy). Beside them, the same stage as a camera on program runs it: a frame source drawing
+// on its render thread at 30 frames a second while the wall's picture changes 30 times a second,
+// one second of the show per iteration, with the pictures it delivered ("fps"), the CPU of the
+// whole process ("cores") and of the main thread alone ("main_thread_cores"), which only takes
+// the snapshots. Needs an X display: run under scripts/with-xvfb.
 #include "CoreLimit.h"
 #include "RunBenchmarks.h"
 #include "Support/ConnectedFeed.h"
 
 #include "Platform/Scene/SceneRenderer.h"
 #include "Production/StudioTemplateStage.h"
+#include "Studio/VirtualCameraFrameSource.h"
 #include "Studio/VirtualStudioManager.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTimer>
 
 #include <ctime>
 
@@ -24,11 +31,16 @@ using namespace tessaroy;
 constexpr int stageWidth = 1920;
 constexpr int stageHeight = 1080;
 
-double processCpuSeconds()
+double cpuSeconds(clockid_t clock)
 {
     timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double processCpuSeconds()
+{
+    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Renders `frame` once per iteration and reports the counters.
@@ -76,6 +88,54 @@ void newsStage(benchmark::State& state, int cores)
     });
 }
 
+void BM_VirtualStage_NewsStudio_OnProgramOffTheMainThread(benchmark::State& state)
+{
+    studio::VirtualStudioManager stage;
+    production::buildTemplateStage(production::StudioTemplate::news, stage);
+    const auto wall = stage.studioObjects->front();
+    auto feed = test::connectedFeed("bench");
+    stage.startLEDWallFeed(wall, feed);
+    auto source = studio::VirtualCameraFrameSource::make(stage, stageWidth, stageHeight);
+    if (!source) {
+        state.SkipWithError(("no GL context: " + source.error().toStdString()).c_str());
+        return;
+    }
+    (*source)->currentCamera = stage.virtualCameras->at(1);
+    QImage pictures[2] {QImage(1280, 720, QImage::Format_ARGB32), QImage(1280, 720, QImage::Format_ARGB32)};
+    pictures[0].fill(Qt::red);
+    pictures[1].fill(Qt::blue);
+    int turn = 0;
+    // The camera's pictures, as its feed brings them, and the wall taking each.
+    QTimer camera;
+    camera.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&camera, &QTimer::timeout, [&] {
+        feed->previewImage = pictures[turn++ % 2];
+        stage.feedLoopOf(wall)->tick();
+    });
+    camera.start(33);
+    (*source)->startVirtualStream(30);
+    const std::uint64_t framesBefore = (*source)->renderedFrameCount();
+    const double cpuStart = processCpuSeconds();
+    const double mainStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    double elapsed = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QEventLoop second;
+        QTimer::singleShot(1000, &second, &QEventLoop::quit);
+        second.exec();
+        const double seconds
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        elapsed += seconds;
+    }
+    (*source)->stopVirtualStream();
+    const double shown = std::max(elapsed, 1e-9);
+    state.counters["fps"] = double((*source)->renderedFrameCount() - framesBefore) / shown;
+    state.counters["cores"] = (processCpuSeconds() - cpuStart) / shown;
+    state.counters["main_thread_cores"] = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart) / shown;
+    state.counters["dropped"] = double((*source)->droppedFrameCount());
+}
+
 void litBox(benchmark::State& state, int cores)
 {
     platform::SceneNode root;
@@ -104,6 +164,10 @@ void BM_VirtualStage_PeerLitBox_OneCore(benchmark::State& state) { litBox(state,
 
 BENCHMARK(BM_VirtualStage_NewsStudio_TwoCores)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_VirtualStage_NewsStudio_OneCore)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_VirtualStage_NewsStudio_OnProgramOffTheMainThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(BM_VirtualStage_PeerLitBox_TwoCores)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_VirtualStage_PeerLitBox_OneCore)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -167,7 +167,10 @@ platform::SharedTexture BusCompositionSources::busPicture()
     const ContentSource& source = isPreview_ ? switcher_.previewSource.get() : switcher_.programSource.get();
     if (const auto* virtualCamera = source.asVirtualCamera(); virtualCamera && virtualCamera->camera) {
         busCamera_ = {};
-        return virtualCameras_ ? virtualCameras_->picture(virtualCamera->camera, switcher_.targetFPS.get()) : nullptr;
+        // Through the bus's effects, as any camera on the bus.
+        return virtualCameras_ ? virtualCameras_->picture(virtualCamera->camera, switcher_.targetFPS.get(),
+                   isPreview_ ? switcher_.getPreviewEffectChain() : switcher_.getProgramEffectChain())
+                               : nullptr;
     }
     if (virtualCameras_)
         virtualCameras_->idle();

@@ -200,18 +200,22 @@ void UnifiedProductionManager::startCompositors(
                 previewPictureDeviceID_, previewCurrentTexture.get()};
         },
         moviePlayers());
-    programVirtualCamera_
-        = std::make_unique<VirtualCameraBusPicture>(*studioManager_, QStringLiteral("program"));
-    previewVirtualCamera_
-        = std::make_unique<VirtualCameraBusPicture>(*studioManager_, QStringLiteral("preview"));
-    programSources_->showVirtualCamerasWith(programVirtualCamera_.get());
-    previewSources_->showVirtualCamerasWith(previewVirtualCamera_.get());
     programCompositor_ = std::make_unique<BusCompositor>(
         QStringLiteral("production.compositor.program"),
         [sources = programSources_.get()] { return sources->read(); }, scheduler, hostClock);
     previewCompositor_ = std::make_unique<BusCompositor>(
         QStringLiteral("production.compositor.preview"),
         [sources = previewSources_.get()] { return sources->read(); }, scheduler, hostClock);
+    // Stage cameras are drawn at the program canvas's size, once per camera whichever buses show
+    // it: a 1080p program gets a 1080p render, a vertical one a vertical render.
+    virtualCameraRenders_
+        = std::make_unique<VirtualCameraRenders>(*studioManager_, programCompositor_->canvasSize());
+    programVirtualCamera_
+        = std::make_unique<VirtualCameraBusPicture>(*virtualCameraRenders_, QStringLiteral("program"));
+    previewVirtualCamera_
+        = std::make_unique<VirtualCameraBusPicture>(*virtualCameraRenders_, QStringLiteral("preview"));
+    programSources_->showVirtualCamerasWith(programVirtualCamera_.get());
+    previewSources_->showVirtualCamerasWith(previewVirtualCamera_.get());
     // AUTO dissolves on program into what preview shows.
     programSources_->mixTransitionsWith(
         [preview = previewCompositor_.get()] { return preview->latestFrame().texture; });

@@ -37,6 +37,7 @@
 #include "Production/StudioConfiguration.h"
 #include "Production/StudioTemplate.h"
 #include "Production/VirtualCameraBusPicture.h"
+#include "Production/VirtualCameraRenders.h"
 #include "Studio/VirtualStudioManager.h"
 
 #include <QObject>
@@ -111,6 +112,7 @@ public:
     // The one picture of each bus, its source with its layers, made on every tick: the program
     // monitor, the recorder, the streamer and the external output read the program one.
     BusCompositor& programCompositor() const { return *programCompositor_; }
+    const VirtualCameraRenders& virtualCameraRenders() const { return *virtualCameraRenders_; }
     BusCompositor& previewCompositor() const { return *previewCompositor_; }
     // What each compositor draws, with the players of the bus's movie layers.
     const BusCompositionSources& programCompositionSources() const { return *programSources_; }
@@ -213,6 +215,7 @@ private:
     // After the engines, so it goes before them.
     std::unique_ptr<PreviewProgramManager> switcher_;
     // Before the sources that draw with them.
+    std::unique_ptr<VirtualCameraRenders> virtualCameraRenders_;
     std::unique_ptr<VirtualCameraBusPicture> programVirtualCamera_;
     std::unique_ptr<VirtualCameraBusPicture> previewVirtualCamera_;
     // After the switcher and the stacks they read, so they stop first.

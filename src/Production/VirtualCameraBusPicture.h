@@ -1,45 +1,72 @@
-// The picture of a bus that shows a camera of the virtual stage: the stage rendered offscreen from
-// that camera at the bus's rate while the bus shows it, nothing rendered otherwise. The renderer is
-// made on first use; when no GL context can be had the reason is logged once and the bus stays
-// dark. Main thread only (the renderer's context lives there); the stage must outlive it.
+// The picture of a bus that shows a camera of the virtual stage: that camera's render (shared with
+// the other bus when it shows the same camera, see `VirtualCameraRenders`), drawn off the main
+// thread while the bus shows it, nothing drawn for the bus otherwise. Right after a cut, until the
+// new camera's first picture is drawn, the bus keeps the picture it had. The bus's effect chain
+// runs on each new picture on a command queue of the bus picture's own, never on the main thread;
+// the bus shows the newest picture that went through it (the plain one while the chain has not
+// run on any yet). When no GL context can be
+// had the reason is logged and the bus stays dark until it shows something else; a stage camera
+// later on it tries again. Main thread only.
 #pragma once
 
+#include "Effects/EffectChain.h"
+#include "Platform/Gfx/CommandQueue.h"
+#include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
 
 #include <QString>
 
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace tessaroy::studio {
 class VirtualCamera;
 class VirtualCameraFrameSource;
-class VirtualStudioManager;
 }
 
 namespace tessaroy::production {
 
+class VirtualCameraRenders;
+
 class VirtualCameraBusPicture {
 public:
-    static constexpr int renderWidth = 1280;
-    static constexpr int renderHeight = 720;
-
-    VirtualCameraBusPicture(studio::VirtualStudioManager& stage, QString busName);
+    VirtualCameraBusPicture(VirtualCameraRenders& renders, QString busName);
     ~VirtualCameraBusPicture();
 
-    // The newest render of the camera's view, none before the first.
-    platform::SharedTexture picture(const std::shared_ptr<studio::VirtualCamera>& camera, double framesPerSecond);
-    // The bus shows something else: rendering stops.
+    // The newest render of the camera's view through the bus's chain (none for no chain), none
+    // before the first.
+    platform::SharedTexture picture(const std::shared_ptr<studio::VirtualCamera>& camera,
+        double framesPerSecond, const effects::SharedEffectChain& busEffects = nullptr);
+    // The bus shows something else: its render stops unless the other bus shows the camera.
     void idle();
 
-    const studio::VirtualCameraFrameSource* frameSource() const { return source_.get(); }
+    const studio::VirtualCameraFrameSource* frameSource() const { return source_; }
 
 private:
-    studio::VirtualStudioManager& stage_;
+    // What the chain made of which picture; written on the queue's thread.
+    struct Effected {
+        std::mutex mutex;
+        platform::SharedTexture picture;
+        bool isRunning = false;
+    };
+    platform::SharedTexture throughEffects(
+        const platform::SharedTexture& plain, const effects::SharedEffectChain& busEffects);
+
+    VirtualCameraRenders& renders_;
     const QString busName_;
-    std::unique_ptr<studio::VirtualCameraFrameSource> source_;
+    std::shared_ptr<studio::VirtualCamera> camera_;
+    studio::VirtualCameraFrameSource* source_ = nullptr;
     bool unavailable_ = false;
     double framesPerSecond_ = 0;
     platform::SharedTexture texture_;
+    const std::shared_ptr<platform::Device> device_ = platform::Device::systemDefault();
+    const std::shared_ptr<platform::CommandQueue> effectQueue_
+        = device_ ? device_->makeCommandQueue() : nullptr;
+    const std::shared_ptr<Effected> effected_ = std::make_shared<Effected>();
+    // The plain picture and chain state the last run was given.
+    platform::SharedTexture effectedFrom_;
+    std::string effectedSignature_;
 };
 
 } // namespace tessaroy::production

@@ -114,6 +114,7 @@ void StudioObject::setupHighlightAfterGeometry()
     outline.setGeometry(geometry);
     outline.setPosition(centre);
     outline.setHidden(true);
+    outline.setEditorOnly(true);
     platform::SceneNode(node).addChild(outline);
     m_highlightNode = outline;
 

@@ -25,6 +25,8 @@ VirtualCamera::VirtualCamera(QString name, osg::Vec3d position, QUuid id)
     body.setFirstMaterial(material);
     platform::SceneNode bodyNode;
     bodyNode.setGeometry(body);
+    // The body shows where the camera stands in the editor; no picture of the set shows it.
+    bodyNode.setEditorOnly(true);
     platform::SceneNode(node).addChild(bodyNode);
     updateTransform();
 }

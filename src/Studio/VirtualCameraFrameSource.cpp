@@ -1,5 +1,7 @@
 #include "Studio/VirtualCameraFrameSource.h"
 
+#include "Platform/Scene/SceneSnapshot.h"
+
 #include <chrono>
 #include <cmath>
 
@@ -8,13 +10,14 @@ namespace tessaroy::studio {
 std::expected<std::unique_ptr<VirtualCameraFrameSource>, QString> VirtualCameraFrameSource::make(
     VirtualStudioManager& studio, int width, int height)
 {
-    auto renderer = platform::SceneRenderer::make(width, height);
+    auto renderer = platform::SceneRenderThread::make(width, height);
     if (!renderer)
         return std::unexpected(renderer.error());
     return std::unique_ptr<VirtualCameraFrameSource>(new VirtualCameraFrameSource(studio, std::move(*renderer)));
 }
 
-VirtualCameraFrameSource::VirtualCameraFrameSource(VirtualStudioManager& studio, std::unique_ptr<platform::SceneRenderer> renderer)
+VirtualCameraFrameSource::VirtualCameraFrameSource(
+    VirtualStudioManager& studio, std::unique_ptr<platform::SceneRenderThread> renderer)
     : m_studio(studio)
     , m_renderer(std::move(renderer))
 {
@@ -45,6 +48,8 @@ void VirtualCameraFrameSource::stopVirtualStream()
 {
     m_timer.stop();
     isStreamingVirtualFeed = false;
+    m_renderer->forgetLatestFrame();
+    m_drawnSignature.reset();
 }
 
 void VirtualCameraFrameSource::tick()
@@ -52,20 +57,13 @@ void VirtualCameraFrameSource::tick()
     const auto camera = currentCamera.get();
     if (!camera)
         return;
-    auto frame = m_renderer->render(m_studio.scene(), camera->node);
-    if (!frame) {
-        ++m_dropped;
+    auto snapshot = platform::SceneSnapshot::take(m_studio.scene(), camera->node, m_textures);
+    const std::uint64_t dropped = m_renderer->droppedFrameCount();
+    if (m_drawnSignature == snapshot->signature() && dropped == m_droppedSeen)
         return;
-    }
-    ++m_rendered;
-    std::lock_guard lock(m_frameMutex);
-    m_latestFrame = std::move(*frame);
-}
-
-platform::SharedPixelBuffer VirtualCameraFrameSource::latestFrame() const
-{
-    std::lock_guard lock(m_frameMutex);
-    return m_latestFrame;
+    m_drawnSignature = snapshot->signature();
+    m_droppedSeen = dropped;
+    m_renderer->draw(std::move(snapshot));
 }
 
 } // namespace tessaroy::studio

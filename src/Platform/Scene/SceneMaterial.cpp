@@ -1,5 +1,7 @@
 #include "Platform/Scene/SceneMaterial.h"
 
+#include "Platform/Scene/SceneLighting.h"
+
 #include <osg/BlendFunc>
 #include <osg/CullFace>
 #include <osg/Material>
@@ -44,6 +46,10 @@ void SceneMaterial::applyTo(osg::StateSet& stateSet) const
     stateSet.setMode(GL_LIGHTING, lightingModel == LightingModel::constant
             ? osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED
             : osg::StateAttribute::ON);
+    // The stage's lighting program reads these in place of the modes. New ones each time: a
+    // snapshot being drawn elsewhere may share the old ones.
+    stateSet.addUniform(new osg::Uniform(stageLitUniform, lightingModel != LightingModel::constant));
+    stateSet.addUniform(new osg::Uniform(stageTexturedUniform, diffuseImage != nullptr));
 
     if (diffuseImage) {
         // A live picture replaces the last one in the same texture object, 15 times a second.

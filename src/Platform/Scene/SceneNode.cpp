@@ -2,7 +2,6 @@
 
 #include <osg/ComputeBoundsVisitor>
 #include <osg/Geode>
-#include <osg/LightSource>
 #include <osg/MatrixTransform>
 
 #include <cmath>
@@ -17,10 +16,10 @@ struct NodeRecord : osg::Referenced {
     osg::Vec3d position;
     osg::Vec3d eulerAngles;
     osg::Vec3d scale {1, 1, 1};
+    bool editorOnly = false;
     std::optional<SceneCamera> camera;
     std::optional<SceneLight> light;
     osg::ref_ptr<osg::Geode> geode;
-    osg::ref_ptr<osg::LightSource> lightSource;
 };
 
 NodeRecord& nodeRecordOf(const osg::MatrixTransform* transform)
@@ -35,30 +34,6 @@ bool isSceneNode(const osg::Node* node)
 }
 
 double nodeRadians(double degrees) { return degrees * std::numbers::pi / 180; }
-
-osg::ref_ptr<osg::Light> osgLightFor(const SceneLight& light)
-{
-    osg::ref_ptr<osg::Light> result = new osg::Light;
-    const float share = static_cast<float>(light.intensity / 1000);
-    const osg::Vec4 color(light.color.r() * share, light.color.g() * share, light.color.b() * share, 1);
-    result->setAmbient({0, 0, 0, 1});
-    result->setDiffuse(color);
-    result->setSpecular(color);
-    // SceneKit's lights shine along their node's -Z.
-    if (light.kind == SceneLight::Kind::directional) {
-        result->setPosition({0, 0, 1, 0});
-    } else {
-        result->setPosition({0, 0, 0, 1});
-        if (light.kind == SceneLight::Kind::spot) {
-            result->setDirection({0, 0, -1});
-            result->setSpotCutoff(static_cast<float>(light.spotAngle / 2));
-            // Fixed function has no inner cone: a narrower one fades sooner towards the edge.
-            if (light.innerSpotAngle > 0 && light.innerSpotAngle < light.spotAngle)
-                result->setSpotExponent(static_cast<float>(8 * (1 - light.innerSpotAngle / light.spotAngle)));
-        }
-    }
-    return result;
-}
 
 } // namespace
 
@@ -130,7 +105,26 @@ void SceneNode::setScale(const osg::Vec3d& scale)
 }
 
 bool SceneNode::isHidden() const { return m_transform->getNodeMask() == 0; }
-void SceneNode::setHidden(bool hidden) { m_transform->setNodeMask(hidden ? 0u : ~0u); }
+void SceneNode::setHidden(bool hidden)
+{
+    updateMask(hidden);
+}
+bool SceneNode::isEditorOnly() const
+{
+    return nodeRecordOf(m_transform.get()).editorOnly;
+}
+
+void SceneNode::setEditorOnly(bool editorOnly)
+{
+    nodeRecordOf(m_transform.get()).editorOnly = editorOnly;
+    updateMask(isHidden());
+}
+
+void SceneNode::updateMask(bool hidden)
+{
+    const unsigned shown = isEditorOnly() ? ~onAirMask : ~0u;
+    m_transform->setNodeMask(hidden ? 0u : shown);
+}
 
 osg::Matrixd SceneNode::localTransform() const { return m_transform->getMatrix(); }
 
@@ -214,23 +208,11 @@ void SceneNode::setCamera(const std::optional<SceneCamera>& camera) { nodeRecord
 
 std::optional<SceneLight> SceneNode::light() const { return nodeRecordOf(m_transform.get()).light; }
 
+// The stage's lighting program reads the lights from the nodes' records.
 void SceneNode::setLight(const std::optional<SceneLight>& light)
 {
-    NodeRecord& record = nodeRecordOf(m_transform.get());
-    record.light = light;
-    if (record.lightSource) {
-        m_transform->removeChild(record.lightSource.get());
-        record.lightSource = nullptr;
-    }
-    // Ambient light has no place; the renderer sums it over the scene.
-    if (light && light->kind != SceneLight::Kind::ambient) {
-        record.lightSource = new osg::LightSource;
-        record.lightSource->setLight(osgLightFor(*light));
-        m_transform->addChild(record.lightSource.get());
-    }
+    nodeRecordOf(m_transform.get()).light = light;
 }
-
-osg::LightSource* SceneNode::osgLightSource() const { return nodeRecordOf(m_transform.get()).lightSource.get(); }
 
 osg::Matrixd SceneNode::worldTransform() const
 {

@@ -1,8 +1,8 @@
 // A node of the stage in SceneKit's terms over an OSG transform: a name, ordered children, a
 // position, Euler angles (radians; roll about Z first, then yaw about Y, then pitch about X) and a
-// scale, a hidden flag, and optionally one geometry, one camera and one light. A handle: copies
-// refer to the same OSG node, which holds everything, so OSG's graph is the only graph.
-// Main thread (or the thread that owns the scene), like any OSG graph edit.
+// scale, a hidden flag, an editor-only flag, and optionally one geometry, one camera and one light. A handle:
+// copies refer to the same OSG node, which holds everything, so OSG's graph is the only graph. Main thread
+// (or the thread that owns the scene), like any OSG graph edit.
 #pragma once
 
 #include "Platform/Scene/SceneGeometry.h"
@@ -19,9 +19,8 @@
 #include <vector>
 
 namespace osg {
-class LightSource;
 class MatrixTransform;
-}
+} // namespace osg
 
 namespace tessaroy::platform {
 
@@ -49,6 +48,10 @@ struct SceneLight {
 
 class SceneNode {
 public:
+    // The node-mask bit of what goes on air. Editor-only nodes leave it out, so a renderer whose
+    // cull mask is this bit alone draws the set without the editor's aids.
+    static constexpr unsigned onAirMask = 1u;
+
     // A new node without name, geometry or children, at the origin.
     SceneNode();
     static SceneNode named(const QString& name);
@@ -70,6 +73,9 @@ public:
     void setScale(const osg::Vec3d& scale);
     bool isHidden() const;
     void setHidden(bool hidden);
+    // Shown in the editor's views only: selection outlines, gizmos, camera bodies.
+    bool isEditorOnly() const;
+    void setEditorOnly(bool editorOnly);
 
     std::vector<SceneNode> children() const;
     std::optional<SceneNode> parent() const;
@@ -95,13 +101,12 @@ public:
     void lookAt(const osg::Vec3d& target, const osg::Vec3d& up = {0, 1, 0});
 
     osg::MatrixTransform* osgNode() const { return m_transform.get(); }
-    // The OSG light of a light other than ambient, for the renderer to switch on.
-    osg::LightSource* osgLightSource() const;
     bool operator==(const SceneNode& other) const { return m_transform == other.m_transform; }
 
 private:
     explicit SceneNode(osg::ref_ptr<osg::MatrixTransform> transform);
     void updateMatrix();
+    void updateMask(bool hidden);
 
     osg::ref_ptr<osg::MatrixTransform> m_transform;
 };

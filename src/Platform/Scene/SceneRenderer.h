@@ -1,7 +1,7 @@
 // Draws a scene from one of its camera nodes into BGRA pixel buffers, offscreen: a pbuffer context
 // on the X display of $DISPLAY (Mesa renders it without a GPU) with a framebuffer-object camera
-// whose picture is read back into a buffer from a pool. Every call on the thread that made it,
-// which owns the GL context.
+// whose picture is read back into a buffer from a pool. It draws what goes on air only: nodes
+// marked editor-only are culled. Every call on the thread that made it, which owns the GL context.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"
@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <expected>
 #include <memory>
 
@@ -25,19 +26,40 @@ namespace tessaroy::platform {
 
 class SceneRenderer {
 public:
-    // Fails when no GL context can be made (no display, no GLX).
+    // GL's framebuffers go no larger on the renderers we meet; a larger picture is refused.
+    static constexpr int maximumSide = 8192;
+
+    // Fails on a size that is not positive or past `maximumSide`, and when no GL context can be
+    // made (no display, no GLX).
     static std::expected<std::unique_ptr<SceneRenderer>, QString> make(int width, int height);
     ~SceneRenderer();
 
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // A new size for the next picture; the current size stays when it is refused. Buffers already
+    // handed out keep theirs.
+    std::expected<void, QString> resize(int width, int height);
 
     // One picture of `root` through `cameraNode` (a node carrying a camera, somewhere under root);
-    // fails when the pool has no free buffer.
+    // fails when the pool has no free buffer. A failed picture counts in no statistic.
     std::expected<SharedPixelBuffer, QString> render(const SceneNode& root, const SceneNode& cameraNode);
+    // The same through a camera at `cameraWorldTransform` with `lens`.
+    std::expected<SharedPixelBuffer, QString> render(
+        const SceneNode& root, const osg::Matrixd& cameraWorldTransform, const SceneCamera& lens);
+
+    std::uint64_t frameCount() const { return m_frameCount; }
+    // Of the last picture drawn, read back included.
+    double lastFrameSeconds() const { return m_lastFrameSeconds; }
+    // 0 before the first picture.
+    double currentFPS() const { return m_lastFrameSeconds > 0 ? 1 / m_lastFrameSeconds : 0; }
+    // The GL renderer's own name ("llvmpipe (LLVM 15.0.6, 256 bits)" on Mesa without a GPU).
+    const QString& deviceName() const { return m_deviceName; }
+    // Device, size, rate and frames, one a line.
+    QString deviceInfo() const;
 
 private:
     SceneRenderer(int width, int height, std::shared_ptr<PixelBufferPool> pool);
+    void attachTargets();
 
     int m_width;
     int m_height;
@@ -45,6 +67,9 @@ private:
     std::unique_ptr<osgViewer::Viewer> m_viewer;
     osg::ref_ptr<osg::Group> m_stage;
     osg::ref_ptr<osg::Image> m_image;
+    QString m_deviceName;
+    std::uint64_t m_frameCount = 0;
+    double m_lastFrameSeconds = 0;
 };
 
 } // namespace tessaroy::platform

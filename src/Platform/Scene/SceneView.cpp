@@ -57,11 +57,12 @@ void SceneView::render(const SceneNode& root, const SceneNode& cameraNode, unsig
         m_stage->removeChildren(0, m_stage->getNumChildren());
         m_stage->addChild(root.osgNode());
     }
-    lightStage(*m_stage->getOrCreateStateSet(), root);
+    const osg::Matrixd view = osg::Matrixd::inverse(cameraNode.worldTransform());
+    lightStage(*m_stage->getOrCreateStateSet(), root, view);
     m_window->setDefaultFboId(framebuffer);
     const SceneCamera lens = cameraNode.camera().value_or(SceneCamera {});
     osg::Camera* camera = m_viewer->getCamera();
-    camera->setViewMatrix(osg::Matrixd::inverse(cameraNode.worldTransform()));
+    camera->setViewMatrix(view);
     camera->setProjectionMatrix(lens.projection(static_cast<double>(m_width) / std::max(1, m_height)));
     m_viewer->frame();
 }

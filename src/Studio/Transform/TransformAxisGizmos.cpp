@@ -51,6 +51,7 @@ platform::SceneNode TransformController::createAxisGizmo(
     platform::SceneNode root = platform::SceneNode::named(
         QStringLiteral("transform_gizmo_") + object.id.toString(QUuid::WithoutBraces).toUpper());
     root.setPosition(object.position);
+    root.setEditorOnly(true);
 
     auto lineGeometry = platform::SceneGeometry::cylinder(gizmoLineRadius, gizmoLineLength);
     platform::SceneMaterial lineMaterial;

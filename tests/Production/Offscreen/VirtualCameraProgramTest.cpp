@@ -1,10 +1,14 @@
-// A camera of the news stage loaded to preview and taken to program: the program compositor's
-// picture, which the monitor, the recorder and the streamer read, shows the stage with the live
-// picture of its LED wall, and the wall's next picture after it changes.
+// Cameras of the news stage on the buses: the program compositor's picture, which the monitor, the
+// recorder and the streamer read, shows the stage with the live picture of its LED wall, and the
+// wall's next picture after it changes; drawn once per camera whichever buses show it, at the
+// program canvas's size, through the bus's effects, and not at all while no bus shows the stage.
 #include "ProductionTestRig.h"
 
 #include "Production/ContentSource.h"
+#include "Production/VirtualCameraRenders.h"
 
+#include "Effects/BlackWhiteEffect.h"
+#include "Studio/VirtualCameraFrameSource.h"
 #include "Support/ConnectedFeed.h"
 #include "Support/SolidPicture.h"
 
@@ -32,32 +36,30 @@ bool programColourNear(std::uint32_t a, std::uint32_t b)
     return true;
 }
 
-} // namespace
+// The news stage with its wall showing a red picture, and "Main Camera", which at (0, 2, 5)
+// looks straight at the wall, above the desk.
+class StageCameraOnTheBuses : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        manager = rig.build();
+        ASSERT_TRUE(manager);
+        manager->loadTemplate(production::StudioTemplate::news);
+        studio::VirtualStudioManager& stage = manager->studioManager();
+        wall = manager->availableLEDWalls().front();
+        feed->previewImage = test::solidPicture(QColor(255, 0, 0));
+        stage.startLEDWallFeed(wall, feed);
+        stage.feedLoopOf(wall)->tick();
+        camera = manager->availableVirtualCameras().at(1);
+        ASSERT_EQ(camera->name.get(), "Main Camera");
+        manager->previewProgramManager().setStudioModeEnabled(true);
+    }
 
-TEST(VirtualCameraProgramTest, AStageCameraTakenToProgramShowsTheStageWithItsLiveWall)
-{
-    test::ProductionTestRig rig;
-    auto manager = rig.build();
-    ASSERT_TRUE(manager);
-    manager->loadTemplate(production::StudioTemplate::news);
-    studio::VirtualStudioManager& stage = manager->studioManager();
-    const auto wall = manager->availableLEDWalls().front();
-    auto feed = test::connectedFeed("fake");
-    feed->previewImage = test::solidPicture(QColor(255, 0, 0));
-    stage.startLEDWallFeed(wall, feed);
-    stage.feedLoopOf(wall)->tick();
-
-    production::PreviewProgramManager& switcher = manager->previewProgramManager();
-    production::BusCompositor& program = manager->programCompositor();
-    production::BusCompositor& preview = manager->previewCompositor();
-    switcher.setStudioModeEnabled(true);
-    // "Main Camera" at (0, 2, 5) looks straight at the wall, above the desk.
-    const auto camera = manager->availableVirtualCameras().at(1);
-    ASSERT_EQ(camera->name.get(), "Main Camera");
-    switcher.loadToPreview(production::ContentSource::virtualCamera(camera));
-    switcher.take();
-
-    const auto drawn = [&](std::uint32_t colour) {
+    // Ticks both buses until the middle of program shows the colour.
+    bool programShows(std::uint32_t colour)
+    {
+        production::BusCompositor& program = manager->programCompositor();
+        production::BusCompositor& preview = manager->previewCompositor();
         return test::spinUntil(
             [&] {
                 preview.tick();
@@ -65,16 +67,96 @@ TEST(VirtualCameraProgramTest, AStageCameraTakenToProgramShowsTheStageWithItsLiv
                 if (!test::spinUntil([&] { return !program.isDrawing() && !preview.isDrawing(); }))
                     return false;
                 const auto picture = program.latestFrame().texture;
-                return picture && programColourNear(programPixelAt(picture, picture->width() / 2, picture->height() / 2), colour);
+                return picture
+                    && programColourNear(
+                        programPixelAt(picture, picture->width() / 2, picture->height() / 2), colour);
             },
             std::chrono::seconds(60));
-    };
-    ASSERT_TRUE(drawn(0xffff0000u)) << "the wall's red picture in the middle of program";
+    }
+
+    test::ProductionTestRig rig;
+    std::unique_ptr<production::UnifiedProductionManager> manager;
+    std::shared_ptr<devices::CameraFeed> feed = test::connectedFeed("fake");
+    std::shared_ptr<studio::StudioObject> wall;
+    std::shared_ptr<studio::VirtualCamera> camera;
+};
+
+} // namespace
+
+TEST_F(StageCameraOnTheBuses, ACameraTakenToProgramShowsTheStageWithItsLiveWall)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    switcher.loadToPreview(production::ContentSource::virtualCamera(camera));
+    switcher.take();
+    ASSERT_TRUE(programShows(0xffff0000u)) << "the wall's red picture in the middle of program";
     EXPECT_EQ(switcher.programSource->asVirtualCamera()->camera, camera);
-    const auto picture = program.latestFrame().texture;
+    const auto picture = manager->programCompositor().latestFrame().texture;
     EXPECT_FALSE(programColourNear(programPixelAt(picture, picture->width() / 2, picture->height() - 4), 0xffff0000u))
         << "the desk and floor below it";
 
     feed->previewImage = test::solidPicture(QColor(0, 0, 255));
-    EXPECT_TRUE(drawn(0xff0000ffu)) << "the wall's next picture";
+    EXPECT_TRUE(programShows(0xff0000ffu)) << "the wall's next picture";
+}
+
+TEST_F(StageCameraOnTheBuses, OneRenderAtTheCanvasSizeServesBothBusesAndNoneRunsWhenNoBusShowsTheStage)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    switcher.loadToPreview(production::ContentSource::virtualCamera(camera));
+    switcher.take();
+    switcher.loadToPreview(production::ContentSource::virtualCamera(camera));
+    ASSERT_TRUE(programShows(0xffff0000u));
+    const production::VirtualCameraRenders& renders = manager->virtualCameraRenders();
+    const studio::VirtualCameraFrameSource* source = renders.sourceOf(*camera);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(renders.sourceOf(*manager->availableVirtualCameras().at(0)), nullptr)
+        << "no other camera is drawn";
+    ASSERT_NE(source->latestFrame(), nullptr);
+    EXPECT_EQ(source->latestFrame()->width(), manager->programCompositor().canvasSize().width());
+    EXPECT_EQ(source->latestFrame()->height(), manager->programCompositor().canvasSize().height());
+
+    // Both buses off the stage: the wall's feed stays, and nothing of the stage is drawn however
+    // it changes.
+    switcher.loadToProgram(production::ContentSource::none());
+    switcher.loadToPreview(production::ContentSource::none());
+    const std::uint64_t drawn = source->renderedFrameCount();
+    for (int step = 0; step < 5; ++step) {
+        feed->previewImage = test::solidPicture(step % 2 ? QColor(0, 255, 0) : QColor(0, 0, 255));
+        manager->studioManager().feedLoopOf(wall)->tick();
+        camera->position = osg::Vec3d(0, 2, 5 + 0.1 * step);
+        camera->updateTransform();
+        manager->previewCompositor().tick();
+        manager->programCompositor().tick();
+        test::spinUntil([&] { return !manager->programCompositor().isDrawing(); });
+    }
+    EXPECT_EQ(source->renderedFrameCount(), drawn);
+    EXPECT_FALSE(source->isStreamingVirtualFeed.get());
+    EXPECT_NE(manager->studioManager().feedLoopOf(wall), nullptr) << "the wall's feed stays connected";
+
+    // Back on program, the stage as it is now.
+    switcher.loadToPreview(production::ContentSource::virtualCamera(camera));
+    switcher.take();
+    EXPECT_TRUE(programShows(0xff0000ffu)) << "the wall's newest picture, blue";
+}
+
+TEST_F(StageCameraOnTheBuses, TheProgramEffectsApplyToAStageCamera)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    switcher.loadToPreview(production::ContentSource::virtualCamera(camera));
+    switcher.take();
+    ASSERT_TRUE(programShows(0xffff0000u));
+    switcher.getProgramEffectChain()->addEffect(std::make_shared<effects::BlackWhiteEffect>());
+    const auto grey = [&] {
+        const auto picture = manager->programCompositor().latestFrame().texture;
+        const std::uint32_t pixel = programPixelAt(picture, picture->width() / 2, picture->height() / 2);
+        const int blue = int(pixel & 0xff), green = int((pixel >> 8) & 0xff), red = int((pixel >> 16) & 0xff);
+        return std::abs(red - green) < 8 && std::abs(green - blue) < 8 && red < 200;
+    };
+    EXPECT_TRUE(test::spinUntil(
+        [&] {
+            manager->programCompositor().tick();
+            test::spinUntil([&] { return !manager->programCompositor().isDrawing(); });
+            return grey();
+        },
+        std::chrono::seconds(60)))
+        << "the red wall in black and white";
 }

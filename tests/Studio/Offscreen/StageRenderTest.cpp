@@ -1,5 +1,6 @@
 // The news stage drawn from its default camera, as the virtual camera source draws it, with a
 // live picture on its LED wall. The feed is a real CameraFeed whose picture the test sets.
+#include "Studio/Transform/TransformController.h"
 #include "Studio/VirtualStudioManager.h"
 
 #include "Platform/Scene/SceneRenderer.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
 using namespace tessaroy;
 using namespace tessaroy::studio;
@@ -72,4 +74,55 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     auto lost = (*renderer)->render(manager.scene(), camera);
     ASSERT_TRUE(lost.has_value());
     EXPECT_EQ(pixelAt(**lost, wallCentre), (std::array {85, 85, 85})) << "no signal";
+}
+
+TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCamera)
+{
+    constexpr int width = 480;
+    constexpr int height = 270;
+    auto renderer = platform::SceneRenderer::make(width, height);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    VirtualStudioManager manager;
+    manager.addSetPieceFromAsset(
+        SetPieceAsset::pieces(StudioCategory::newsStudio, SetPieceSubcategory::furniture)[0], {0, 0.6, -1});
+    const auto desk = manager.studioObjects->front();
+    const auto& camera = manager.selectedCamera.get()->node;
+    auto plain = (*renderer)->render(manager.scene(), camera);
+    ASSERT_TRUE(plain.has_value());
+
+    // The operator's editing, all of it in front of the camera: a selected desk being moved along X
+    // and a second camera standing between the lens and the desk.
+    manager.selectObject(desk);
+    ASSERT_TRUE(desk->isSelected);
+    TransformController transform([] { return false; });
+    transform.startTransform(TransformController::TransformMode::move, {desk}, {}, manager.scene());
+    transform.setAxis(TransformController::TransformAxis::x);
+    ASSERT_FALSE(transform.axisGizmoNodes().empty());
+    manager.addCamera(CameraAsset(QStringLiteral("Side Cam"), 35, 54), {0.8, 1.4, 2});
+    auto edited = (*renderer)->render(manager.scene(), camera);
+    ASSERT_TRUE(edited.has_value());
+
+    const auto differingPixels = [&](const platform::PixelBuffer& a, const platform::PixelBuffer& b) {
+        int count = 0;
+        for (int y = 0; y < height; ++y)
+            count += std::memcmp(a.plane(0).data + a.plane(0).bytesPerRow * y,
+                         b.plane(0).data + b.plane(0).bytesPerRow * y, std::size_t(width) * 4)
+                != 0;
+        return count;
+    };
+    EXPECT_EQ(differingPixels(**plain, **edited), 0) << "rows that differ from the set alone";
+
+    // The same aids as part of the set do show: they are in the picture's view.
+    std::vector<platform::SceneNode> aids = transform.axisGizmoNodes();
+    aids.push_back(*desk->node.childNamed(
+        QStringLiteral("selection_outline_") + desk->id.toString(QUuid::WithoutBraces).toUpper()));
+    aids.push_back(manager.virtualCameras->back()->node.children().front());
+    for (auto& aid : aids) {
+        ASSERT_TRUE(aid.isEditorOnly());
+        aid.setEditorOnly(false);
+        auto shown = (*renderer)->render(manager.scene(), camera);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_GT(differingPixels(**plain, **shown), 0) << aid.name().toStdString();
+        aid.setEditorOnly(true);
+    }
 }

@@ -2,8 +2,11 @@
 // stage, one of its objects or a live wall's picture changes, when the camera moves, and when
 // asked; never in a loop. Several of them may show one stage at once, each with its own camera
 // node. Drags orbit (left) or pan (middle, or Shift with any button), Shift with the pointer
-// moving and no button pans (from its second move inside the view); a press takes the keyboard focus, and a left press released without
-// a drag is a click. The studio viewports build on it. Main thread only.
+// moving and no button pans (from its second move inside the view); a press takes the keyboard focus, and a
+// left press released without a drag is a click. Sized in device pixels. Where no OpenGL context can be had,
+// a GL widget in a window takes the whole window down when it is drawn, so the view leaves the window: a
+// stand-in showing "3D needs OpenGL: " and the reason takes its place (and its visibility) and the view draws
+// nothing; a view made later tries again. The studio viewports build on it. Main thread only.
 #pragma once
 
 #include "Views/VirtualProduction/Viewport/ViewportCameraRig.h"
@@ -11,9 +14,12 @@
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Scene/SceneProjection.h"
 
+#include <QLabel>
 #include <QOpenGLWidget>
+#include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace tessaroy::platform {
 class SceneView;
@@ -36,6 +42,12 @@ public:
     // The work camera's view at the widget's size, in the widget's coordinates.
     platform::SceneViewpoint viewpoint() const;
     int framesDrawn() const { return m_framesDrawn; }
+    // Why this view cannot draw the stage, none while it can.
+    std::optional<QString> openGLProblem() const { return m_openGLProblem; }
+    static inline const QString noOpenGLPrefix = QStringLiteral("3D needs OpenGL: ");
+    // What stands in the window for a view that cannot draw; none while it can.
+    QLabel* openGLProblemStandIn() const { return m_openGLProblemStandIn; }
+    void setVisible(bool visible) override;
 
 protected:
     // A wheel's movement in points; a notch of 15 degrees is 15 points.
@@ -60,8 +72,15 @@ protected:
 private:
     void followStage();
     void scheduleFollowStage();
+    // Out of the window it was put in, with the stand-in in its place.
+    void leaveWindow();
 
     std::unique_ptr<platform::SceneView> m_sceneView;
+    std::optional<QString> m_openGLProblem;
+    QPointer<QLabel> m_openGLProblemStandIn;
+    // Shown where the view would be; the view itself stays hidden out of any window.
+    bool m_standInShown = true;
+    bool m_isLeavingWindow = false;
     platform::SubscriptionBag m_stageSubscriptions;
     platform::SubscriptionBag m_objectSubscriptions;
     QPointF m_pressPoint;

@@ -16,6 +16,17 @@ std::array<int, 3> rgbAt(const PixelBuffer& buffer, int x, int y)
     return {pixel[2], pixel[1], pixel[0]};
 }
 
+// An unlit plane in one colour.
+SceneGeometry flatCard(osg::Vec4 colour)
+{
+    auto geometry = SceneGeometry::plane(1, 1);
+    SceneMaterial material;
+    material.diffuseColor = colour;
+    material.lightingModel = SceneMaterial::LightingModel::constant;
+    geometry.setFirstMaterial(material);
+    return geometry;
+}
+
 struct OffscreenStage {
     SceneNode root;
     SceneNode camera;
@@ -39,12 +50,7 @@ TEST(SceneRendererTest, DrawsAnUnlitCardInItsColourOnBlackRowsTopDown)
     auto renderer = SceneRenderer::make(320, 180);
     ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString() << " (run under scripts/with-xvfb)";
     OffscreenStage stage;
-    auto geometry = SceneGeometry::plane(1, 1);
-    SceneMaterial material;
-    material.diffuseColor = {1, 0, 0, 1};
-    material.lightingModel = SceneMaterial::LightingModel::constant;
-    geometry.setFirstMaterial(material);
-    stage.card.setGeometry(geometry);
+    stage.card.setGeometry(flatCard({1, 0, 0, 1}));
     stage.card.setPosition({-1, 1, 0}); // upper left
 
     auto picture = (*renderer)->render(stage.root, stage.camera);
@@ -100,4 +106,112 @@ TEST(SceneRendererTest, LightsTheStageAndShowsANewPictureOnTheNextFrame)
     EXPECT_GT(now[2], 150) << "the new picture";
     EXPECT_LT(now[1], 30);
     EXPECT_EQ(rgbAt(**first, cardX, 90), lit) << "the first frame is its own buffer";
+}
+
+TEST(SceneRendererTest, LeavesEditorOnlyNodesOutAndTheirSetSiblingsIn)
+{
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    OffscreenStage stage;
+    stage.card.setGeometry(flatCard({1, 0, 0, 1}));
+    // An editor aid in front of the right half, and a set card under a shown editor-only group.
+    SceneNode aid;
+    aid.setGeometry(flatCard({0, 1, 0, 1}));
+    aid.setPosition({1, 0, 0});
+    aid.setEditorOnly(true);
+    aid.setHidden(true);
+    aid.setHidden(false);
+    stage.root.addChild(aid);
+    EXPECT_TRUE(aid.isEditorOnly());
+    EXPECT_FALSE(aid.isHidden());
+
+    auto picture = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(picture.has_value()) << picture.error().toStdString();
+    EXPECT_GT(rgbAt(**picture, 160 - 45, 90)[0], 200) << "the set card";
+    EXPECT_EQ(rgbAt(**picture, 160 + 45, 90), (std::array {0, 0, 0})) << "no editor aid, shown or not";
+
+    aid.setEditorOnly(false);
+    picture = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_GT(rgbAt(**picture, 160 + 45, 90)[1], 200) << "the same node as part of the set";
+}
+
+TEST(SceneRendererTest, ResizesForTheNextPictureAndRefusesSizesItCannotDraw)
+{
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    EXPECT_EQ((*renderer)->currentFPS(), 0) << "before the first picture";
+    EXPECT_FALSE((*renderer)->deviceName().isEmpty());
+    OffscreenStage stage;
+    stage.card.setGeometry(flatCard({1, 0, 0, 1}));
+    stage.card.setPosition({0, 0, 0});
+    auto before = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(before.has_value());
+
+    for (const auto& [width, height] :
+        {std::pair {0, 180}, {320, -1}, {SceneRenderer::maximumSide + 1, 10}}) {
+        EXPECT_FALSE((*renderer)->resize(width, height).has_value()) << width << "x" << height;
+        EXPECT_EQ((*renderer)->width(), 320);
+        EXPECT_EQ((*renderer)->height(), 180);
+    }
+    EXPECT_FALSE(SceneRenderer::make(0, 0).has_value());
+
+    // A vertical picture: the card in the middle, black above and below it.
+    ASSERT_TRUE((*renderer)->resize(180, 320).has_value());
+    auto after = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(after.has_value()) << after.error().toStdString();
+    EXPECT_EQ((*after)->width(), 180);
+    EXPECT_EQ((*after)->height(), 320);
+    EXPECT_GT(rgbAt(**after, 90, 160)[0], 200);
+    EXPECT_EQ(rgbAt(**after, 90, 5), (std::array {0, 0, 0}));
+    EXPECT_EQ((*before)->width(), 320) << "a picture handed out keeps its size";
+    EXPECT_EQ((*renderer)->frameCount(), 2u);
+    EXPECT_GT((*renderer)->currentFPS(), 0);
+    EXPECT_TRUE((*renderer)->deviceInfo().contains(QStringLiteral("Render Size: (180.0, 320.0)")));
+}
+
+TEST(SceneRendererTest, LightsWithEveryLightOfTheStageNotOnlyTheFirstEight)
+{
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    OffscreenStage stage;
+    auto geometry = SceneGeometry::plane(2, 2);
+    SceneMaterial white;
+    white.roughness = 1; // no highlight
+    geometry.setFirstMaterial(white);
+    stage.card.setGeometry(geometry);
+    stage.card.setPosition({0, 0, 0});
+    // Twelve lights from the camera's side, each a twelfth of full: together as bright as one.
+    constexpr int lights = 12;
+    for (int i = 0; i < lights; ++i) {
+        SceneNode light;
+        light.setLight(SceneLight {.kind = SceneLight::Kind::directional, .intensity = 1000.0 / lights});
+        stage.root.addChild(light);
+    }
+    auto picture = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(picture.has_value());
+    const auto lit = rgbAt(**picture, 160, 90);
+    EXPECT_GT(lit[0], 235) << "all twelve, not eight twelfths";
+    EXPECT_NEAR(lit[0], lit[2], 4);
+}
+
+TEST(SceneRendererTest, AGlowingSurfaceShowsItsGlowWithoutLight)
+{
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    OffscreenStage stage;
+    // A light fixture's panel: white, glowing warm at 0.8.
+    auto geometry = SceneGeometry::box(1.5, 1.0, 0.1, 0.02);
+    SceneMaterial glow;
+    glow.emissionColor = {1, 0.9f, 0.5f, 1};
+    glow.emissionIntensity = 0.8;
+    geometry.setFirstMaterial(glow);
+    stage.card.setGeometry(geometry);
+    stage.card.setPosition({0, 0, 0});
+    auto picture = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(picture.has_value());
+    const auto lit = rgbAt(**picture, 160, 90);
+    EXPECT_NEAR(lit[0], 204, 6);
+    EXPECT_NEAR(lit[1], 184, 6);
+    EXPECT_NEAR(lit[2], 102, 6);
 }

@@ -118,6 +118,25 @@ QImage solidPicture(QColor color)
     return picture;
 }
 
+TEST_F(OnScreenStage, TheViewportShowsTheEditorsAidsThatPicturesOfTheSetLeaveOut)
+{
+    // The offscreen render of a stage camera culls these; the editor's own view shows them.
+    stage().addObject(studio::StudioTool::setPiece, {0, 0, 0});
+    const auto piece = stage().studioObjects->back();
+    const QImage plain = picture();
+    stage().selectObject(piece);
+    const QImage selected = picture();
+    EXPECT_NE(selected, plain) << "the selection outline";
+    stage().addCamera(studio::CameraAsset(QStringLiteral("Side Cam"), 35, 54), {1, 1.5, 4});
+    EXPECT_NE(picture(), selected) << "another camera's body";
+    // The stage outlives this screen: the camera leaves it again.
+    auto cameras = stage().virtualCameras.get();
+    platform::SceneNode(cameras.back()->node).removeFromParent();
+    cameras.pop_back();
+    stage().virtualCameras = cameras;
+    stage().deleteObject(piece);
+}
+
 TEST_F(OnScreenStage, TheViewportDrawsTheStageAndAnOrbitDragTurnsIt)
 {
     const QImage first = picture();

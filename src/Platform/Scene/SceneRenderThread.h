@@ -1,0 +1,74 @@
+// Draws snapshots of a stage offscreen on a thread of its own, which makes and owns the GL context
+// of its `SceneRenderer`, so no render and no picture upload runs on the scene's thread. Newest
+// first: a snapshot still waiting when a newer one comes is replaced (and counted), and readers
+// take the newest picture without waiting; a picture that cannot be drawn (every buffer still
+// held downstream) is counted as dropped and the last one stays. A drawn snapshot goes back to the
+// scene's thread to be released there, one picture later, once the renderer no longer holds any of
+// it.
+//
+// Made, fed, resized and destroyed on the scene's thread (the main thread, whose event loop
+// releases the snapshots); pictures, counters and the report from any thread.
+#pragma once
+
+#include "Platform/Gfx/PixelBuffer.h"
+#include "Platform/Scene/SceneSnapshot.h"
+
+#include <QObject>
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <expected>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace tessaroy::platform {
+
+class SceneRenderer;
+
+class SceneRenderThread {
+public:
+    // Waits for the thread's context: fails as `SceneRenderer::make` does.
+    static std::expected<std::unique_ptr<SceneRenderThread>, QString> make(int width, int height);
+    ~SceneRenderThread();
+    SceneRenderThread(const SceneRenderThread&) = delete;
+    SceneRenderThread& operator=(const SceneRenderThread&) = delete;
+
+    void draw(std::shared_ptr<const SceneSnapshot> snapshot);
+    // For the next picture; a size the renderer refuses leaves the current one.
+    void resize(int width, int height);
+    // Until the next picture, there is none (a picture of an earlier moment is no picture of now).
+    void forgetLatestFrame();
+
+    SharedPixelBuffer latestFrame() const;
+    std::uint64_t renderedFrameCount() const;
+    std::uint64_t droppedFrameCount() const;
+    std::uint64_t replacedSnapshotCount() const;
+    // The renderer's device, size and rate as of its last picture.
+    QString deviceInfo() const;
+
+private:
+    SceneRenderThread() = default;
+    void run(int width, int height, std::promise<std::optional<QString>>& started);
+    void release(std::shared_ptr<const SceneSnapshot> snapshot);
+
+    // Lives on the scene's thread; drawn snapshots are released in its turns of that loop.
+    QObject m_releaser;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::shared_ptr<const SceneSnapshot> m_waiting;
+    std::optional<std::pair<int, int>> m_resize;
+    SharedPixelBuffer m_latestFrame;
+    std::uint64_t m_rendered = 0;
+    std::uint64_t m_dropped = 0;
+    std::uint64_t m_replaced = 0;
+    QString m_deviceInfo;
+    std::thread m_thread;
+};
+
+} // namespace tessaroy::platform

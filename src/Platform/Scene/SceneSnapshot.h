@@ -1,0 +1,56 @@
+// A stage as it is at one moment, for another thread to draw: its own nodes (with their lights)
+// and surface states, sharing with the stage only what nobody changes once made (vertex arrays, material
+// attributes, pictures: a new picture is a new image), its textures those of a
+// `SceneTextureMirror`. Hidden and editor-only nodes are left out, as no picture of the set shows
+// them. Two snapshots of an unchanged stage and camera have the same signature.
+//
+// Taken and released on the scene's thread (a snapshot's surface states are registered with the
+// stage's shared attributes, whose bookkeeping is that thread's); drawn, with `applyPictures`
+// first, on one drawing thread at a time.
+#pragma once
+
+#include "Platform/Scene/SceneNode.h"
+#include "Platform/Scene/SceneTextureMirror.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace osg {
+class Image;
+}
+
+namespace tessaroy::platform {
+
+class SceneSnapshot {
+public:
+    static std::shared_ptr<const SceneSnapshot> take(
+        const SceneNode& root, const SceneNode& cameraNode, SceneTextureMirror& textures);
+
+    const SceneNode& root() const { return m_root; }
+    const osg::Matrixd& cameraWorldTransform() const { return m_cameraWorldTransform; }
+    const SceneCamera& lens() const { return m_lens; }
+    std::uint64_t signature() const { return m_signature; }
+    // Drawing thread: each mirrored texture takes the picture its stage texture had.
+    void applyPictures() const;
+
+private:
+    SceneSnapshot() = default;
+    SceneNode copied(const SceneNode& node, SceneTextureMirror& textures);
+    osg::ref_ptr<osg::StateSet> copiedState(const osg::StateSet& state, SceneTextureMirror& textures);
+    void sign(const void* bytes, std::size_t count);
+    template<typename Value>
+    void sign(const Value& value)
+    {
+        sign(&value, sizeof value);
+    }
+
+    SceneNode m_root;
+    osg::Matrixd m_cameraWorldTransform;
+    SceneCamera m_lens;
+    std::vector<std::pair<osg::ref_ptr<osg::Texture2D>, osg::ref_ptr<osg::Image>>> m_pictures;
+    std::uint64_t m_signature = 14695981039346656037ull;
+};
+
+} // namespace tessaroy::platform
