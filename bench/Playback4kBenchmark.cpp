@@ -16,7 +16,7 @@
 #include "Platform/Media/VideoStreamDecoder.h"
 #include "Platform/Runtime/RealTimeThreadPriority.h"
 #include "Platform/Time/ManualClock.h"
-#include "Video/AVPlayerMetalPlayback.h"
+#include "Video/PlayerTexturePlayback.h"
 #include "Video/DisplayLinkHub.h"
 #include "Video/MediaFrameRegistry.h"
 #include "Video/fake/ManualDisplayTickSource.h"
@@ -43,7 +43,7 @@ extern "C" {
 #include <thread>
 
 using namespace tessaroy::platform;
-using tessaroy::video::AVPlayerMetalPlayback;
+using tessaroy::video::PlayerTexturePlayback;
 using tessaroy::video::DisplayLinkHub;
 using tessaroy::video::DisplayTickSource;
 using tessaroy::video::ManualDisplayTickSource;
@@ -184,7 +184,7 @@ void BM_OurRealTimePlayback(benchmark::State& state)
         auto player = std::make_shared<MediaPlayer>(pathOf(fixture));
         while (player->status() == MediaPlayerStatus::unknown)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        auto playback = AVPlayerMetalPlayback::make(
+        auto playback = PlayerTexturePlayback::make(
             player, player->videoOutput(), Device::systemDefault(), {&hub, &registry, &scheduler});
         std::mutex mutex;
         std::set<std::int64_t> shown;

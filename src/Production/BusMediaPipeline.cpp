@@ -7,7 +7,7 @@
 #include "Platform/Media/MediaError.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Time/HostClock.h"
-#include "Video/AVPlayerMetalPlayback.h"
+#include "Video/PlayerTexturePlayback.h"
 #include "Video/EffectRunner.h"
 #include "Video/PlayerAudioTap.h"
 
@@ -131,7 +131,7 @@ void BusMediaPipeline::buildPipeline(const media::MediaFile& file)
     binding_->directorSourceID = directorSourceID();
     observePlayer(player, true);
 
-    auto playback = video::AVPlayerMetalPlayback::make(
+    auto playback = video::PlayerTexturePlayback::make(
         player, player->videoOutput(), services_.effects.metalDevice(), services_.playback);
     if (playback) {
         playback_ = playback;
@@ -196,7 +196,7 @@ QString BusMediaPipeline::directorSourceID() const
     return role_.frameStreamID.value_or(fields_.source->id());
 }
 
-void BusMediaPipeline::installPlaybackCallbacks(video::AVPlayerMetalPlayback& playback)
+void BusMediaPipeline::installPlaybackCallbacks(video::PlayerTexturePlayback& playback)
 {
     // These run on the playback's queue or a command queue's thread. They touch nothing there but the
     // director flag: the work hops to the main thread, where the binding names the bus (a take moves it).

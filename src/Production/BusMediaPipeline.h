@@ -50,7 +50,7 @@ class HostClock;
 class Scheduler;
 } // namespace tessaroy::platform
 namespace tessaroy::video {
-class AVPlayerMetalPlayback;
+class PlayerTexturePlayback;
 class EffectRunner;
 class PlayerAudioTap;
 } // namespace tessaroy::video
@@ -178,7 +178,7 @@ private:
     void buildPipeline(const media::MediaFile& file);
     void buildAudioOnly(const media::MediaFile& file);
     void startDurationProbe(const media::MediaFile& file);
-    void installPlaybackCallbacks(video::AVPlayerMetalPlayback& playback);
+    void installPlaybackCallbacks(video::PlayerTexturePlayback& playback);
     void observePlayer(const SharedPlayer& player, bool playsWhenReady);
     void attachTimeObserver(const SharedPlayer& player);
     void handleEndOfItem(const SharedPlayer& player);
@@ -195,7 +195,7 @@ private:
     // Moves on with every load, clear and take; a deferred load carrying an older one is stale.
     std::uint64_t generation_ = 0;
     std::shared_ptr<Binding> binding_;
-    std::shared_ptr<video::AVPlayerMetalPlayback> playback_;
+    std::shared_ptr<video::PlayerTexturePlayback> playback_;
     std::unique_ptr<platform::PlayerTimeObserver> timeObserver_;
     platform::Subscription endOfItem_;
     platform::Subscription status_;

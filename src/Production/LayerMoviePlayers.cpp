@@ -50,7 +50,7 @@ LayerMoviePlayers::Movie LayerMoviePlayers::started(const QUrl& url) const
         = std::make_shared<platform::MediaPlayer>(url.toLocalFile().toStdString(), movie.sound, *hostClock_);
     movie.player->setLoops(true);
     movie.tap = std::make_shared<video::PlayerAudioTap>(movie.player);
-    movie.playback = video::AVPlayerMetalPlayback::make(
+    movie.playback = video::PlayerTexturePlayback::make(
         movie.player, movie.player->videoOutput(), device_, environment_);
     if (movie.playback)
         movie.playback->start();

@@ -15,7 +15,7 @@
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Time/HostClock.h"
-#include "Video/AVPlayerMetalPlayback.h"
+#include "Video/PlayerTexturePlayback.h"
 #include "Video/PlaybackEnvironment.h"
 #include "Video/PlayerAudioTap.h"
 
@@ -56,7 +56,7 @@ private:
     struct Movie {
         QUrl url;
         std::shared_ptr<platform::MediaPlayer> player;
-        std::shared_ptr<video::AVPlayerMetalPlayback> playback;
+        std::shared_ptr<video::PlayerTexturePlayback> playback;
         std::shared_ptr<video::PlayerAudioTap> tap;
         std::shared_ptr<platform::AudioFrameFifo> sound;
         Movie() = default;

@@ -1,7 +1,7 @@
 // Files as users bring them, across codecs, containers, ranges, matrices and geometry, each checked
 // against FFmpeg's own reading of it: the pictures the player delivers against ffprobe's count, the first
 // picture on the texture against FFmpeg's decode of it to BGRA, and the size it is shown at.
-#include "Video/AVPlayerMetalPlayback.h"
+#include "Video/PlayerTexturePlayback.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
 #include "Platform/Media/MediaFixture.h"
@@ -177,7 +177,7 @@ TEST(MediaFileMatrix, DeliversEveryPictureInFfmpegsColoursAtItsDisplaySize)
         ASSERT_EQ(player->status(), platform::MediaPlayerStatus::readyToPlay);
         EXPECT_EQ(player->itemInfo().displayWidth, c.displayWidth);
         EXPECT_EQ(player->itemInfo().displayHeight, c.displayHeight);
-        auto playback = AVPlayerMetalPlayback::make(
+        auto playback = PlayerTexturePlayback::make(
             player, player->videoOutput(), platform::Device::systemDefault(), {&hub, &registry, &scheduler});
         ASSERT_TRUE(playback);
         playback->start();

@@ -1,5 +1,5 @@
 #include "Video/VideoDecoder.h"
-#include "Video/VideoPlaybackVT.h"
+#include "Video/DecoderTexturePlayback.h"
 
 #include "Platform/Gfx/Device.h"
 #include "Platform/Media/MediaFixture.h"
@@ -122,7 +122,7 @@ TEST(VideoDecoder, FilesItCannotDecodeEndWithAClearError)
     }
 }
 
-TEST(VideoPlaybackVT, AudioClockWindow)
+TEST(DecoderTexturePlayback, AudioClockWindow)
 {
     const struct {
         double picture;
@@ -130,14 +130,14 @@ TEST(VideoPlaybackVT, AudioClockWindow)
     } cases[] = {{9.96, true}, {10.0, true}, {10.02, true}, {9.95, true}, {10.03, true}, {9.94, false},
         {10.04, false}, {std::nan(""), true}};
     for (const auto& c : cases)
-        EXPECT_EQ(VideoPlaybackVT::isWithinAudioWindow(c.picture, 10.0), c.passes) << c.picture;
-    EXPECT_TRUE(VideoPlaybackVT::isWithinAudioWindow(3.0, std::nan("")));
+        EXPECT_EQ(DecoderTexturePlayback::isWithinAudioWindow(c.picture, 10.0), c.passes) << c.picture;
+    EXPECT_TRUE(DecoderTexturePlayback::isWithinAudioWindow(3.0, std::nan("")));
 }
 
-TEST(VideoPlaybackVT, DeliversConvertedPicturesWithTheStreamsRange)
+TEST(DecoderTexturePlayback, DeliversConvertedPicturesWithTheStreamsRange)
 {
     // Video-range black must come out black, not the grey that full-range parameters would give.
-    auto playback = VideoPlaybackVT::make(
+    auto playback = DecoderTexturePlayback::make(
         MediaFixture::solidColour(QStringLiteral("black"), false, QStringLiteral("bt709")).toStdString(),
         platform::Device::systemDefault());
     ASSERT_TRUE(playback);
@@ -171,13 +171,13 @@ TEST(VideoPlaybackVT, DeliversConvertedPicturesWithTheStreamsRange)
             EXPECT_LE(channel, 2);
     // The first picture after the ring is made lands in slot 1, and the ring is reused.
     std::set<const platform::Texture*> distinct(textures.begin(), textures.end());
-    EXPECT_LE(distinct.size(), std::size_t(VideoPlaybackVT::maximumRingSize));
+    EXPECT_LE(distinct.size(), std::size_t(DecoderTexturePlayback::maximumRingSize));
 }
 
-TEST(VideoPlaybackVT, DropsPicturesOutsideTheAudioWindow)
+TEST(DecoderTexturePlayback, DropsPicturesOutsideTheAudioWindow)
 {
     auto playback
-        = VideoPlaybackVT::make(MediaFixture::h264Aac().toStdString(), platform::Device::systemDefault());
+        = DecoderTexturePlayback::make(MediaFixture::h264Aac().toStdString(), platform::Device::systemDefault());
     ASSERT_TRUE(playback);
     std::mutex mutex;
     std::vector<double> times;
@@ -197,5 +197,5 @@ TEST(VideoPlaybackVT, DropsPicturesOutsideTheAudioWindow)
     ASSERT_GE(times.size(), 2u);
     ASSERT_LE(times.size(), 3u);
     for (double time : times)
-        EXPECT_TRUE(VideoPlaybackVT::isWithinAudioWindow(time, 1.0)) << time;
+        EXPECT_TRUE(DecoderTexturePlayback::isWithinAudioWindow(time, 1.0)) << time;
 }

@@ -9,7 +9,7 @@
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Time/SystemHostClock.h"
-#include "Video/AVPlayerMetalPlayback.h"
+#include "Video/PlayerTexturePlayback.h"
 #include "Video/EffectRunner.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
@@ -70,7 +70,7 @@ struct PlaybackToMonitorTest : ::testing::Test {
     video::DisplayLinkHub hub {std::unique_ptr<video::DisplayTickSource>(ticks)};
     platform::ManualClock playbackScheduler;
     std::shared_ptr<platform::MediaPlayer> player;
-    std::shared_ptr<video::AVPlayerMetalPlayback> playback;
+    std::shared_ptr<video::PlayerTexturePlayback> playback;
     // The monitor follows the same display tick as the playback.
     views::MetalVideoView view {nullptr, hub};
     // Draws that asked the supplier for a picture; each presents at most once, in order (main thread).
@@ -85,7 +85,7 @@ struct PlaybackToMonitorTest : ::testing::Test {
             test::spinUntil([&] { return player->status() != platform::MediaPlayerStatus::unknown; }));
         ASSERT_EQ(player->status(), platform::MediaPlayerStatus::readyToPlay);
         player->setLoops(true);
-        playback = video::AVPlayerMetalPlayback::make(player, player->videoOutput(),
+        playback = video::PlayerTexturePlayback::make(player, player->videoOutput(),
             platform::Device::systemDefault(),
             {&hub, &video::MediaFrameRegistry::shared(), &playbackScheduler});
         ASSERT_TRUE(playback);

@@ -50,10 +50,10 @@ void LayerAVPlayerView::build(bool isMuted, bool autoplay)
     player_ = std::make_shared<platform::MediaPlayer>(url_.toLocalFile().toStdString());
     player_->setLoops(loops_);
     layerManager_.registerPiPAudioTap(layerID_, std::make_shared<video::PlayerAudioTap>(player_));
-    playback_ = video::AVPlayerMetalPlayback::make(player_, player_->videoOutput(), device_, environment_);
+    playback_ = video::PlayerTexturePlayback::make(player_, player_->videoOutput(), device_, environment_);
     if (playback_) {
         playback_->start();
-        const std::weak_ptr<video::AVPlayerMetalPlayback> weak = playback_;
+        const std::weak_ptr<video::PlayerTexturePlayback> weak = playback_;
         monitor_->setTextureSupplier([weak]() -> platform::SharedTexture {
             const auto playback = weak.lock();
             return playback ? playback->latestTexture() : nullptr;

@@ -11,7 +11,7 @@
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Observe/Subscription.h"
 #include "Production/LayerStackManager.h"
-#include "Video/AVPlayerMetalPlayback.h"
+#include "Video/PlayerTexturePlayback.h"
 #include "Video/PlaybackEnvironment.h"
 
 #include <QUrl>
@@ -62,7 +62,7 @@ private:
     std::shared_ptr<platform::MediaPlayer> player_;
     // The player reached the end of a movie that does not loop.
     bool ended_ = false;
-    std::shared_ptr<video::AVPlayerMetalPlayback> playback_;
+    std::shared_ptr<video::PlayerTexturePlayback> playback_;
     MetalVideoView* monitor_;
     QLabel* error_;
     platform::Subscription statusFollower_;

@@ -67,7 +67,7 @@ MetalVideoView::MetalVideoView(
     : QWidget(parent)
     , displayLink_(displayLink)
     , layer_(std::make_shared<video::DrawableLayer>(device))
-    , renderer_(video::MetalTextureRenderer::make(device, nullptr))
+    , renderer_(video::MonitorTextureRenderer::make(device, nullptr))
     , repaintQueued_(std::make_shared<std::atomic<bool>>(false))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -114,7 +114,7 @@ QString MetalVideoView::rendererFailureText()
     return tr("Video unavailable");
 }
 
-void MetalVideoView::setTextureSupplier(video::MetalTextureRenderer::TextureSupplier supplier)
+void MetalVideoView::setTextureSupplier(video::MonitorTextureRenderer::TextureSupplier supplier)
 {
     if (renderer_)
         renderer_->setTextureSupplier(std::move(supplier));

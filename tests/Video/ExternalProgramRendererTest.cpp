@@ -1,4 +1,4 @@
-#include "Video/ExternalProgramMetalRenderer.h"
+#include "Video/ExternalProgramRenderer.h"
 
 #include "Platform/Gfx/Device.h"
 #include "Platform/Time/ManualClock.h"
@@ -11,7 +11,7 @@
 #include <deque>
 
 using namespace tessaroy;
-using video::ExternalProgramMetalRenderer;
+using video::ExternalProgramRenderer;
 
 namespace {
 
@@ -33,19 +33,19 @@ std::uint32_t pixel(const platform::Texture& texture, int x, int y)
     return reinterpret_cast<const std::uint32_t*>(texture.row(y))[x];
 }
 
-struct ExternalProgramMetalRendererTest : ::testing::Test {
+struct ExternalProgramRendererTest : ::testing::Test {
     platform::ManualClock clock {1'000'000'000};
     std::shared_ptr<video::DrawableLayer> layer = std::make_shared<video::DrawableLayer>();
     video::ManualDisplayTickSource* link = nullptr;
     std::deque<platform::SharedTexture> provided;
-    std::unique_ptr<ExternalProgramMetalRenderer> renderer;
+    std::unique_ptr<ExternalProgramRenderer> renderer;
 
     void SetUp() override
     {
         layer->setDrawableSize(QSize(64, 36));
         auto source = std::make_unique<video::ManualDisplayTickSource>();
         link = source.get();
-        renderer = ExternalProgramMetalRenderer::make(
+        renderer = ExternalProgramRenderer::make(
             platform::Device::systemDefault(), layer,
             [this]() -> platform::SharedTexture {
                 if (provided.empty())
@@ -96,12 +96,12 @@ TEST(ExternalProgramViewportTest, FitsTheTextureIntoTheDrawable)
         {1920, 1080, 0, 1080, QRectF(0, 0, 1920, 1080)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExternalProgramMetalRenderer::viewportFor(
+        EXPECT_EQ(ExternalProgramRenderer::viewportFor(
                       c.drawableWidth, c.drawableHeight, c.textureWidth, c.textureHeight),
             c.viewport);
 }
 
-TEST_F(ExternalProgramMetalRendererTest, DrawsAtMostThirtyFramesASecond)
+TEST_F(ExternalProgramRendererTest, DrawsAtMostThirtyFramesASecond)
 {
     EXPECT_EQ(runDisplay(60, 1.0), 0u); // not started
     renderer->start();
@@ -114,7 +114,7 @@ TEST_F(ExternalProgramMetalRendererTest, DrawsAtMostThirtyFramesASecond)
     EXPECT_EQ(runDisplay(60, 0.5), 0u);
 }
 
-TEST_F(ExternalProgramMetalRendererTest, KeepsTheNewestTextureWhileTheProviderPauses)
+TEST_F(ExternalProgramRendererTest, KeepsTheNewestTextureWhileTheProviderPauses)
 {
     constexpr std::uint32_t colours[] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu};
     renderer->start();

@@ -26,14 +26,14 @@
 
 namespace tessaroy::video {
 
-class MetalTextureRenderer {
+class MonitorTextureRenderer {
 public:
     using TextureSupplier = std::function<platform::SharedTexture()>;
 
     static constexpr int maximumFramesInFlight = 3;
 
     // Null without a device or a command queue.
-    static std::shared_ptr<MetalTextureRenderer> make(
+    static std::shared_ptr<MonitorTextureRenderer> make(
         std::shared_ptr<platform::Device> device, TextureSupplier textureSupplier);
 
     // The next frame uses the new supplier.
@@ -51,7 +51,7 @@ public:
     std::uint64_t skippedFrameCount() const { return inFlight_->skippedCount(); }
 
 private:
-    MetalTextureRenderer(std::shared_ptr<platform::Device> device,
+    MonitorTextureRenderer(std::shared_ptr<platform::Device> device,
         std::shared_ptr<platform::CommandQueue> commandQueue, TextureSupplier textureSupplier);
 
     // `supplied`, when the supplier was already asked this frame.

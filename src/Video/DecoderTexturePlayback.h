@@ -28,7 +28,7 @@
 
 namespace tessaroy::video {
 
-class VideoPlaybackVT : public std::enable_shared_from_this<VideoPlaybackVT> {
+class DecoderTexturePlayback : public std::enable_shared_from_this<DecoderTexturePlayback> {
 public:
     static constexpr int ringSize = 3;
     static constexpr int maximumRingSize = 6;
@@ -37,8 +37,8 @@ public:
     static constexpr double lateToleranceSeconds = 0.03;
 
     // None when the device gives no command queue.
-    static std::shared_ptr<VideoPlaybackVT> make(std::string path, std::shared_ptr<platform::Device> device);
-    ~VideoPlaybackVT();
+    static std::shared_ptr<DecoderTexturePlayback> make(std::string path, std::shared_ptr<platform::Device> device);
+    ~DecoderTexturePlayback();
 
     const std::string& path() const { return path_; }
 
@@ -59,7 +59,7 @@ public:
     static bool isWithinAudioWindow(double pictureSeconds, double audioSeconds);
 
 private:
-    VideoPlaybackVT(std::string path, std::shared_ptr<platform::Device> device,
+    DecoderTexturePlayback(std::string path, std::shared_ptr<platform::Device> device,
         std::shared_ptr<platform::CommandQueue> commandQueue);
     void handlePicture(const platform::SharedPixelBuffer& buffer, platform::MediaTime time);
     platform::SharedTexture takeRingTexture(int width, int height);

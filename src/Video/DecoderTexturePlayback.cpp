@@ -1,4 +1,4 @@
-#include "Video/VideoPlaybackVT.h"
+#include "Video/DecoderTexturePlayback.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 
 namespace tessaroy::video {
 
-std::shared_ptr<VideoPlaybackVT> VideoPlaybackVT::make(
+std::shared_ptr<DecoderTexturePlayback> DecoderTexturePlayback::make(
     std::string path, std::shared_ptr<platform::Device> device)
 {
     if (!device)
@@ -14,11 +14,11 @@ std::shared_ptr<VideoPlaybackVT> VideoPlaybackVT::make(
     auto commandQueue = device->makeCommandQueue();
     if (!commandQueue)
         return nullptr;
-    return std::shared_ptr<VideoPlaybackVT>(
-        new VideoPlaybackVT(std::move(path), std::move(device), std::move(commandQueue)));
+    return std::shared_ptr<DecoderTexturePlayback>(
+        new DecoderTexturePlayback(std::move(path), std::move(device), std::move(commandQueue)));
 }
 
-VideoPlaybackVT::VideoPlaybackVT(std::string path, std::shared_ptr<platform::Device> device,
+DecoderTexturePlayback::DecoderTexturePlayback(std::string path, std::shared_ptr<platform::Device> device,
     std::shared_ptr<platform::CommandQueue> commandQueue)
     : path_(std::move(path))
     , device_(std::move(device))
@@ -28,23 +28,23 @@ VideoPlaybackVT::VideoPlaybackVT(std::string path, std::shared_ptr<platform::Dev
         converter_.emplace(std::move(*converter));
 }
 
-VideoPlaybackVT::~VideoPlaybackVT()
+DecoderTexturePlayback::~DecoderTexturePlayback()
 {
     stop();
 }
 
-bool VideoPlaybackVT::isWithinAudioWindow(double pictureSeconds, double audioSeconds)
+bool DecoderTexturePlayback::isWithinAudioWindow(double pictureSeconds, double audioSeconds)
 {
     // A NaN on either side makes both comparisons false, so the picture passes.
     return !(pictureSeconds < audioSeconds - earlyToleranceSeconds
         || pictureSeconds > audioSeconds + lateToleranceSeconds);
 }
 
-void VideoPlaybackVT::start()
+void DecoderTexturePlayback::start()
 {
     stop();
     auto decoder = VideoDecoder::make(path_);
-    const std::weak_ptr<VideoPlaybackVT> weak = weak_from_this();
+    const std::weak_ptr<DecoderTexturePlayback> weak = weak_from_this();
     decoder->onFrame = [weak](const platform::SharedPixelBuffer& buffer, platform::MediaTime time) {
         if (auto self = weak.lock())
             self->handlePicture(buffer, time);
@@ -64,7 +64,7 @@ void VideoPlaybackVT::start()
     decoder->start();
 }
 
-void VideoPlaybackVT::stop()
+void DecoderTexturePlayback::stop()
 {
     std::shared_ptr<VideoDecoder> decoder;
     {
@@ -75,20 +75,20 @@ void VideoPlaybackVT::stop()
         decoder->stop();
 }
 
-void VideoPlaybackVT::seek(double seconds)
+void DecoderTexturePlayback::seek(double seconds)
 {
     std::lock_guard lock(decoderMutex_);
     if (decoder_)
         decoder_->seek(platform::MediaTime::fromSeconds(seconds, 600));
 }
 
-bool VideoPlaybackVT::isPlaying() const
+bool DecoderTexturePlayback::isPlaying() const
 {
     std::lock_guard lock(decoderMutex_);
     return bool(decoder_);
 }
 
-platform::SharedTexture VideoPlaybackVT::takeRingTexture(int width, int height)
+platform::SharedTexture DecoderTexturePlayback::takeRingTexture(int width, int height)
 {
     if (width != currentWidth_ || height != currentHeight_ || outputRing_.empty()) {
         currentWidth_ = width;
@@ -120,7 +120,7 @@ platform::SharedTexture VideoPlaybackVT::takeRingTexture(int width, int height)
     return std::move(*texture);
 }
 
-void VideoPlaybackVT::handlePicture(const platform::SharedPixelBuffer& buffer, platform::MediaTime time)
+void DecoderTexturePlayback::handlePicture(const platform::SharedPixelBuffer& buffer, platform::MediaTime time)
 {
     if (!converter_ || !buffer)
         return;
@@ -141,7 +141,7 @@ void VideoPlaybackVT::handlePicture(const platform::SharedPixelBuffer& buffer, p
         ++inFlight_;
     }
     const platform::SharedCommandBuffer commandBuffer = commandQueue_->makeCommandBuffer();
-    const std::weak_ptr<VideoPlaybackVT> weak = weak_from_this();
+    const std::weak_ptr<DecoderTexturePlayback> weak = weak_from_this();
     commandBuffer->addCompletedHandler([weak](const platform::CommandBuffer&) {
         if (auto self = weak.lock()) {
             {

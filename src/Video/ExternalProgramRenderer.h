@@ -26,7 +26,7 @@
 
 namespace tessaroy::video {
 
-class ExternalProgramMetalRenderer {
+class ExternalProgramRenderer {
 public:
     using TextureProvider = std::function<platform::SharedTexture()>;
 
@@ -34,12 +34,12 @@ public:
 
     // Null without a device, a command queue or a display link. Without one given, the link is a display
     // clock thread at the primary screen's refresh rate.
-    static std::unique_ptr<ExternalProgramMetalRenderer> make(std::shared_ptr<platform::Device> device,
+    static std::unique_ptr<ExternalProgramRenderer> make(std::shared_ptr<platform::Device> device,
         std::weak_ptr<DrawableLayer> metalLayer, TextureProvider textureProvider,
         std::unique_ptr<DisplayTickSource> displayLink = nullptr);
-    ~ExternalProgramMetalRenderer();
-    ExternalProgramMetalRenderer(const ExternalProgramMetalRenderer&) = delete;
-    ExternalProgramMetalRenderer& operator=(const ExternalProgramMetalRenderer&) = delete;
+    ~ExternalProgramRenderer();
+    ExternalProgramRenderer(const ExternalProgramRenderer&) = delete;
+    ExternalProgramRenderer& operator=(const ExternalProgramRenderer&) = delete;
 
     void start();
     void stop();
@@ -53,7 +53,7 @@ public:
 private:
     struct CallbackBox;
 
-    ExternalProgramMetalRenderer(std::shared_ptr<platform::Device> device,
+    ExternalProgramRenderer(std::shared_ptr<platform::Device> device,
         std::shared_ptr<platform::CommandQueue> commandQueue, std::weak_ptr<DrawableLayer> metalLayer,
         TextureProvider textureProvider, std::unique_ptr<DisplayTickSource> displayLink);
 

@@ -1,4 +1,4 @@
-#include "Video/ExternalProgramMetalRenderer.h"
+#include "Video/ExternalProgramRenderer.h"
 
 #include "Platform/Log/Console.h"
 #include "Platform/Time/SystemHostClock.h"
@@ -14,12 +14,12 @@ using platform::SharedTexture;
 
 // What the display link's handler reaches the renderer through: cleared on release, and held locked while
 // a frame is drawn, so release waits for that frame and later ticks find nothing.
-struct ExternalProgramMetalRenderer::CallbackBox {
+struct ExternalProgramRenderer::CallbackBox {
     std::mutex mutex;
-    ExternalProgramMetalRenderer* owner = nullptr;
+    ExternalProgramRenderer* owner = nullptr;
 };
 
-std::unique_ptr<ExternalProgramMetalRenderer> ExternalProgramMetalRenderer::make(
+std::unique_ptr<ExternalProgramRenderer> ExternalProgramRenderer::make(
     std::shared_ptr<platform::Device> device, std::weak_ptr<DrawableLayer> metalLayer,
     TextureProvider textureProvider, std::unique_ptr<DisplayTickSource> displayLink)
 {
@@ -28,18 +28,18 @@ std::unique_ptr<ExternalProgramMetalRenderer> ExternalProgramMetalRenderer::make
     auto commandQueue = device->makeCommandQueue();
     if (!commandQueue)
         return nullptr;
-    commandQueue->setLabel("ExternalProgramMetalRenderer");
+    commandQueue->setLabel("ExternalProgramRenderer");
     if (!displayLink)
         displayLink = std::make_unique<DisplayClockThread>(
             platform::SystemHostClock::shared(), DisplayClockThread::primaryScreenRefreshRate());
-    std::unique_ptr<ExternalProgramMetalRenderer> renderer(new ExternalProgramMetalRenderer(std::move(device),
+    std::unique_ptr<ExternalProgramRenderer> renderer(new ExternalProgramRenderer(std::move(device),
         std::move(commandQueue), std::move(metalLayer), std::move(textureProvider), std::move(displayLink)));
     platform::console(
-        std::string_view("🎬 ExternalProgramMetalRenderer: Initialized with memory optimizations"));
+        std::string_view("🎬 ExternalProgramRenderer: Initialized with memory optimizations"));
     return renderer;
 }
 
-ExternalProgramMetalRenderer::ExternalProgramMetalRenderer(std::shared_ptr<platform::Device> device,
+ExternalProgramRenderer::ExternalProgramRenderer(std::shared_ptr<platform::Device> device,
     std::shared_ptr<platform::CommandQueue> commandQueue, std::weak_ptr<DrawableLayer> metalLayer,
     TextureProvider textureProvider, std::unique_ptr<DisplayTickSource> displayLink)
     : device_(std::move(device))
@@ -60,9 +60,9 @@ ExternalProgramMetalRenderer::ExternalProgramMetalRenderer(std::shared_ptr<platf
     });
 }
 
-ExternalProgramMetalRenderer::~ExternalProgramMetalRenderer()
+ExternalProgramRenderer::~ExternalProgramRenderer()
 {
-    platform::console(std::string_view("🧹 ExternalProgramMetalRenderer: Starting cleanup"));
+    platform::console(std::string_view("🧹 ExternalProgramRenderer: Starting cleanup"));
     stop();
     {
         std::lock_guard lock(callbackBox_->mutex);
@@ -70,27 +70,27 @@ ExternalProgramMetalRenderer::~ExternalProgramMetalRenderer()
     }
     displayLink_.reset();
     lastTexture_.reset();
-    platform::console(std::string_view("🧹 ExternalProgramMetalRenderer: Cleanup completed"));
+    platform::console(std::string_view("🧹 ExternalProgramRenderer: Cleanup completed"));
 }
 
-void ExternalProgramMetalRenderer::start()
+void ExternalProgramRenderer::start()
 {
     if (isRunning_)
         return;
     isRunning_ = true;
     displayLink_->start();
-    platform::console(std::string_view("🎬 ExternalProgramMetalRenderer: Started"));
+    platform::console(std::string_view("🎬 ExternalProgramRenderer: Started"));
 }
 
-void ExternalProgramMetalRenderer::stop()
+void ExternalProgramRenderer::stop()
 {
     if (displayLink_->isRunning())
         displayLink_->stop();
     isRunning_ = false;
-    platform::console(std::string_view("🎬 ExternalProgramMetalRenderer: Stopped"));
+    platform::console(std::string_view("🎬 ExternalProgramRenderer: Stopped"));
 }
 
-QRectF ExternalProgramMetalRenderer::viewportFor(
+QRectF ExternalProgramRenderer::viewportFor(
     int drawableWidth, int drawableHeight, int textureWidth, int textureHeight)
 {
     const double dw = drawableWidth;
@@ -104,17 +104,17 @@ QRectF ExternalProgramMetalRenderer::viewportFor(
     return QRectF((dw - dh * textureAspect) / 2, 0, dh * textureAspect, dh);
 }
 
-void ExternalProgramMetalRenderer::drawFrameFromDisplayLink(std::uint64_t hostTime)
+void ExternalProgramRenderer::drawFrameFromDisplayLink(std::uint64_t hostTime)
 {
     // The gate keeps half a display tick of tolerance, so a 60 Hz link draws every second tick.
     if (frameGate_.pass(hostTime))
         drawFrame();
 }
 
-void ExternalProgramMetalRenderer::drawFrame()
+void ExternalProgramRenderer::drawFrame()
 {
     auto layer = metalLayer_.lock();
-    auto frame = layer ? inFlight_->beginFrame(*layer, *commandQueue_, "ExternalProgramMetalRendererCB")
+    auto frame = layer ? inFlight_->beginFrame(*layer, *commandQueue_, "ExternalProgramRendererCB")
                        : std::nullopt;
     if (!frame)
         return;

@@ -1,4 +1,4 @@
-#include "Video/MetalTextureRenderer.h"
+#include "Video/MonitorTextureRenderer.h"
 
 #include "Video/LetterboxDraw.h"
 
@@ -10,7 +10,7 @@ namespace tessaroy::video {
 using platform::ScaleUniforms;
 using platform::SharedTexture;
 
-std::shared_ptr<MetalTextureRenderer> MetalTextureRenderer::make(
+std::shared_ptr<MonitorTextureRenderer> MonitorTextureRenderer::make(
     std::shared_ptr<platform::Device> device, TextureSupplier textureSupplier)
 {
     if (!device)
@@ -18,12 +18,12 @@ std::shared_ptr<MetalTextureRenderer> MetalTextureRenderer::make(
     auto commandQueue = device->makeCommandQueue();
     if (!commandQueue)
         return nullptr;
-    commandQueue->setLabel("MetalTextureRenderer");
-    return std::shared_ptr<MetalTextureRenderer>(
-        new MetalTextureRenderer(std::move(device), std::move(commandQueue), std::move(textureSupplier)));
+    commandQueue->setLabel("MonitorTextureRenderer");
+    return std::shared_ptr<MonitorTextureRenderer>(
+        new MonitorTextureRenderer(std::move(device), std::move(commandQueue), std::move(textureSupplier)));
 }
 
-MetalTextureRenderer::MetalTextureRenderer(std::shared_ptr<platform::Device> device,
+MonitorTextureRenderer::MonitorTextureRenderer(std::shared_ptr<platform::Device> device,
     std::shared_ptr<platform::CommandQueue> commandQueue, TextureSupplier textureSupplier)
     : device_(std::move(device))
     , commandQueue_(std::move(commandQueue))
@@ -32,12 +32,12 @@ MetalTextureRenderer::MetalTextureRenderer(std::shared_ptr<platform::Device> dev
 {
 }
 
-void MetalTextureRenderer::setTextureSupplier(TextureSupplier textureSupplier)
+void MonitorTextureRenderer::setTextureSupplier(TextureSupplier textureSupplier)
 {
     textureSupplier_ = std::move(textureSupplier);
 }
 
-ScaleUniforms MetalTextureRenderer::scaleFor(
+ScaleUniforms MonitorTextureRenderer::scaleFor(
     int drawableWidth, int drawableHeight, int textureWidth, int textureHeight)
 {
     const double viewAspect = double(std::max(1, drawableWidth)) / double(std::max(1, drawableHeight));
@@ -47,7 +47,7 @@ ScaleUniforms MetalTextureRenderer::scaleFor(
     return {1.0f, float(viewAspect / textureAspect)};
 }
 
-QRect MetalTextureRenderer::boxFor(ScaleUniforms scale, int drawableWidth, int drawableHeight)
+QRect MonitorTextureRenderer::boxFor(ScaleUniforms scale, int drawableWidth, int drawableHeight)
 {
     auto side = [](float fraction, int full) {
         const float f = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 1.0f;
@@ -58,7 +58,7 @@ QRect MetalTextureRenderer::boxFor(ScaleUniforms scale, int drawableWidth, int d
     return QRect((drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height);
 }
 
-void MetalTextureRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
+void MonitorTextureRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
 {
     if (layer && lastDrawable_
         && layer->drawableSize() == QSize(lastDrawable_->width(), lastDrawable_->height())) {
@@ -73,14 +73,14 @@ void MetalTextureRenderer::draw(const std::shared_ptr<DrawableLayer>& layer)
     drawFrame(layer, std::nullopt);
 }
 
-void MetalTextureRenderer::presentAgain(const std::shared_ptr<DrawableLayer>& layer)
+void MonitorTextureRenderer::presentAgain(const std::shared_ptr<DrawableLayer>& layer)
 {
     // Behind the frames in flight, so the drawable is shown only once drawn, and only if it was.
     const SharedTexture drawable = lastDrawable_;
     const platform::SharedCommandBuffer buffer = commandQueue_->makeCommandBuffer();
     if (!buffer)
         return;
-    buffer->setLabel("MetalTextureRenderer unchanged");
+    buffer->setLabel("MonitorTextureRenderer unchanged");
     buffer->addCompletedHandler([target = std::weak_ptr<DrawableLayer>(layer), drawable](const auto&) {
         if (auto shown = target.lock(); shown && shown->presentedDrawable() == drawable)
             shown->present(drawable);
@@ -88,10 +88,10 @@ void MetalTextureRenderer::presentAgain(const std::shared_ptr<DrawableLayer>& la
     (void)buffer->commit();
 }
 
-void MetalTextureRenderer::drawFrame(
+void MonitorTextureRenderer::drawFrame(
     const std::shared_ptr<DrawableLayer>& layer, std::optional<SharedTexture> supplied)
 {
-    auto frame = layer ? inFlight_->beginFrame(*layer, *commandQueue_, "MetalTextureRenderer") : std::nullopt;
+    auto frame = layer ? inFlight_->beginFrame(*layer, *commandQueue_, "MonitorTextureRenderer") : std::nullopt;
     if (!frame)
         return;
     const SharedTexture drawable = frame->drawable;

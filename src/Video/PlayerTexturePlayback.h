@@ -48,8 +48,8 @@
 
 namespace tessaroy::video {
 
-class AVPlayerMetalPlayback final : public DisplayLinkClient,
-                                    public std::enable_shared_from_this<AVPlayerMetalPlayback> {
+class PlayerTexturePlayback final : public DisplayLinkClient,
+                                    public std::enable_shared_from_this<PlayerTexturePlayback> {
 public:
     using Environment = PlaybackEnvironment;
 
@@ -60,10 +60,10 @@ public:
     static constexpr std::chrono::milliseconds defaultRefreshDelay {20};
 
     // None when the device gives no command queue.
-    static std::shared_ptr<AVPlayerMetalPlayback> make(std::shared_ptr<platform::MediaPlayer> player,
+    static std::shared_ptr<PlayerTexturePlayback> make(std::shared_ptr<platform::MediaPlayer> player,
         std::shared_ptr<platform::MediaPlayerVideoOutput> itemOutput,
         std::shared_ptr<platform::Device> device, Environment environment = {});
-    ~AVPlayerMetalPlayback() override;
+    ~PlayerTexturePlayback() override;
 
     void start();
     void stop();
@@ -101,7 +101,7 @@ public:
     void postToOutputQueue(std::function<void()> work);
 
 private:
-    AVPlayerMetalPlayback(std::shared_ptr<platform::MediaPlayer> player,
+    PlayerTexturePlayback(std::shared_ptr<platform::MediaPlayer> player,
         std::shared_ptr<platform::MediaPlayerVideoOutput> itemOutput,
         std::shared_ptr<platform::Device> device, std::shared_ptr<platform::CommandQueue> commandQueue,
         Environment environment);

@@ -1,4 +1,4 @@
-#include "Video/AVPlayerMetalPlayback.h"
+#include "Video/PlayerTexturePlayback.h"
 
 #include "Video/BgraResample.h"
 #include "Video/QueueDisposal.h"
@@ -23,7 +23,7 @@ namespace {
 
 const platform::Logger& playbackLog()
 {
-    static const platform::Logger logger("com.tessaroy", "AVPlayerMetalPlayback");
+    static const platform::Logger logger("com.tessaroy", "PlayerTexturePlayback");
     return logger;
 }
 
@@ -35,7 +35,7 @@ constexpr int lateTicks = 2;
 
 } // namespace
 
-std::shared_ptr<AVPlayerMetalPlayback> AVPlayerMetalPlayback::make(
+std::shared_ptr<PlayerTexturePlayback> PlayerTexturePlayback::make(
     std::shared_ptr<platform::MediaPlayer> player,
     std::shared_ptr<platform::MediaPlayerVideoOutput> itemOutput, std::shared_ptr<platform::Device> device,
     Environment environment)
@@ -45,11 +45,11 @@ std::shared_ptr<AVPlayerMetalPlayback> AVPlayerMetalPlayback::make(
     auto commandQueue = device->makeCommandQueue();
     if (!commandQueue)
         return nullptr;
-    return std::shared_ptr<AVPlayerMetalPlayback>(new AVPlayerMetalPlayback(
+    return std::shared_ptr<PlayerTexturePlayback>(new PlayerTexturePlayback(
         std::move(player), std::move(itemOutput), std::move(device), std::move(commandQueue), environment));
 }
 
-AVPlayerMetalPlayback::AVPlayerMetalPlayback(std::shared_ptr<platform::MediaPlayer> player,
+PlayerTexturePlayback::PlayerTexturePlayback(std::shared_ptr<platform::MediaPlayer> player,
     std::shared_ptr<platform::MediaPlayerVideoOutput> itemOutput, std::shared_ptr<platform::Device> device,
     std::shared_ptr<platform::CommandQueue> commandQueue, Environment environment)
     : player_(std::move(player))
@@ -74,7 +74,7 @@ AVPlayerMetalPlayback::AVPlayerMetalPlayback(std::shared_ptr<platform::MediaPlay
     contentFPS_.store(estimateContentFPS());
 }
 
-AVPlayerMetalPlayback::~AVPlayerMetalPlayback()
+PlayerTexturePlayback::~PlayerTexturePlayback()
 {
     isActive_.store(false);
     if (displaySubID_)
@@ -86,13 +86,13 @@ AVPlayerMetalPlayback::~AVPlayerMetalPlayback()
     disposeQueue(std::move(outputQueue_));
 }
 
-double AVPlayerMetalPlayback::estimateContentFPS() const
+double PlayerTexturePlayback::estimateContentFPS() const
 {
     const double rate = player_->itemInfo().nominalFrameRate;
     return rate > 0 ? rate : 30.0;
 }
 
-void AVPlayerMetalPlayback::start()
+void PlayerTexturePlayback::start()
 {
     isActive_.store(true);
     {
@@ -110,7 +110,7 @@ void AVPlayerMetalPlayback::start()
     playbackLog().debug("PlaybackStart");
 }
 
-void AVPlayerMetalPlayback::stop()
+void PlayerTexturePlayback::stop()
 {
     isActive_.store(false);
     latestTexture_.store(nullptr);
@@ -124,7 +124,7 @@ void AVPlayerMetalPlayback::stop()
         "PlaybackStop dropped={} misses={}", droppedDueToBackpressure_.load(), consecutiveMisses_.load());
 }
 
-void AVPlayerMetalPlayback::displayTick(std::uint64_t hostTime)
+void PlayerTexturePlayback::displayTick(std::uint64_t hostTime)
 {
     outputQueue_->post([weak = weak_from_this(), hostTime] {
         if (auto self = weak.lock())
@@ -132,23 +132,23 @@ void AVPlayerMetalPlayback::displayTick(std::uint64_t hostTime)
     });
 }
 
-void AVPlayerMetalPlayback::notifyPlaybackResumed()
+void PlayerTexturePlayback::notifyPlaybackResumed()
 {
     consecutiveMisses_.store(0);
 }
 
-void AVPlayerMetalPlayback::postToOutputQueue(std::function<void()> work)
+void PlayerTexturePlayback::postToOutputQueue(std::function<void()> work)
 {
     outputQueue_->post(std::move(work));
 }
 
-std::string AVPlayerMetalPlayback::sourceKey() const
+std::string PlayerTexturePlayback::sourceKey() const
 {
     const auto runner = effectRunner();
     return identity_ + "|effects:" + (runner ? runner->cacheSignature() : std::string("none"));
 }
 
-PlaybackStatistics AVPlayerMetalPlayback::statistics() const
+PlaybackStatistics PlayerTexturePlayback::statistics() const
 {
     PlaybackStatistics statistics;
     {
@@ -165,7 +165,7 @@ PlaybackStatistics AVPlayerMetalPlayback::statistics() const
     return statistics;
 }
 
-bool AVPlayerMetalPlayback::passesGate(std::uint64_t hostTime)
+bool PlayerTexturePlayback::passesGate(std::uint64_t hostTime)
 {
     gate_.setContentFPS(contentFPS_.load());
     gate_.setTargetFPS(targetFPS_.load());
@@ -175,7 +175,7 @@ bool AVPlayerMetalPlayback::passesGate(std::uint64_t hostTime)
     return true;
 }
 
-bool AVPlayerMetalPlayback::takeInFlightSlot()
+bool PlayerTexturePlayback::takeInFlightSlot()
 {
     int current = inFlight_.load();
     while (current < inFlightLimit) {
@@ -185,7 +185,7 @@ bool AVPlayerMetalPlayback::takeInFlightSlot()
     return false;
 }
 
-void AVPlayerMetalPlayback::missed(const std::string& key, std::uint64_t hostTime, bool force)
+void PlayerTexturePlayback::missed(const std::string& key, std::uint64_t hostTime, bool force)
 {
     registry_.cancelProduction(key, hostTime);
     consecutiveMisses_.fetch_add(1);
@@ -195,7 +195,7 @@ void AVPlayerMetalPlayback::missed(const std::string& key, std::uint64_t hostTim
         gate_.retrySoon();
 }
 
-void AVPlayerMetalPlayback::heldBack(const std::string& key, std::uint64_t hostTime, bool force)
+void PlayerTexturePlayback::heldBack(const std::string& key, std::uint64_t hostTime, bool force)
 {
     droppedDueToBackpressure_.fetch_add(1);
     registry_.cancelProduction(key, hostTime);
@@ -204,7 +204,7 @@ void AVPlayerMetalPlayback::heldBack(const std::string& key, std::uint64_t hostT
         gate_.retrySoon();
 }
 
-bool AVPlayerMetalPlayback::ringHasRoom() const
+bool PlayerTexturePlayback::ringHasRoom() const
 {
     if (outputRing_.empty() || int(outputRing_.size()) < maximumRingSize)
         return true;
@@ -212,7 +212,7 @@ bool AVPlayerMetalPlayback::ringHasRoom() const
         outputRing_, [](const platform::SharedTexture& texture) { return texture.use_count() == 1; });
 }
 
-double AVPlayerMetalPlayback::itemSecondsPerHostSecond(std::uint64_t hostTime) const
+double PlayerTexturePlayback::itemSecondsPerHostSecond(std::uint64_t hostTime) const
 {
     const auto now = itemOutput_->itemTimeForHostTime(std::int64_t(hostTime));
     const auto later = itemOutput_->itemTimeForHostTime(std::int64_t(hostTime) + 1'000'000'000);
@@ -221,7 +221,7 @@ double AVPlayerMetalPlayback::itemSecondsPerHostSecond(std::uint64_t hostTime) c
     return later.seconds() - now.seconds();
 }
 
-void AVPlayerMetalPlayback::followPicture(
+void PlayerTexturePlayback::followPicture(
     std::uint64_t hostTime, platform::MediaTime itemTime, platform::MediaTime displayTime)
 {
     const double rate = itemSecondsPerHostSecond(hostTime);
@@ -236,7 +236,7 @@ void AVPlayerMetalPlayback::followPicture(
     gate_.pictureTaken(hostTime + std::uint64_t(std::llround(std::max(untilNext, 0.0) * 1e9)));
 }
 
-platform::SharedTexture AVPlayerMetalPlayback::takeRingTexture(int width, int height)
+platform::SharedTexture PlayerTexturePlayback::takeRingTexture(int width, int height)
 {
     if (width != currentWidth_ || height != currentHeight_ || outputRing_.empty()) {
         currentWidth_ = width;
@@ -279,7 +279,7 @@ platform::SharedTexture AVPlayerMetalPlayback::takeRingTexture(int width, int he
     return std::move(*texture);
 }
 
-void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
+void PlayerTexturePlayback::pullFrame(std::uint64_t hostTime, bool force)
 {
     if (!converter_ || !isActive_.load())
         return;
@@ -330,7 +330,7 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
     if (!loggedPixelFormatOnce_) {
         loggedPixelFormatOnce_ = true;
         platform::console(fmt::format(
-            "AVPlayerMetalPlayback: First pixelBuffer format = 0x{:08X} ('420f'=0x{:08X}, '420v'=0x{:08X})",
+            "PlayerTexturePlayback: First pixelBuffer format = 0x{:08X} ('420f'=0x{:08X}, '420v'=0x{:08X})",
             buffer->formatCode(), std::uint32_t(platform::PixelBufferFormat::nv12FullRange),
             std::uint32_t(platform::PixelBufferFormat::nv12VideoRange)));
     }
@@ -355,7 +355,7 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
         index = ++frameIndex_;
     }
     commandBuffer->setLabel(fmt::format("Playback CB #{}", index));
-    const std::weak_ptr<AVPlayerMetalPlayback> weak = weak_from_this();
+    const std::weak_ptr<PlayerTexturePlayback> weak = weak_from_this();
     // Added last, so a free slot means the frame before it has been presented.
     const auto releaseSlot = [weak](const platform::CommandBuffer&) {
         if (auto self = weak.lock())
@@ -401,7 +401,7 @@ void AVPlayerMetalPlayback::pullFrame(std::uint64_t hostTime, bool force)
     (void)commandBuffer->commit();
 }
 
-AVPlayerMetalPlayback::ShownGeometry AVPlayerMetalPlayback::shownGeometry(
+PlayerTexturePlayback::ShownGeometry PlayerTexturePlayback::shownGeometry(
     const platform::PixelBuffer& buffer) const
 {
     const platform::MediaItemInfo info = player_->itemInfo();
@@ -421,7 +421,7 @@ AVPlayerMetalPlayback::ShownGeometry AVPlayerMetalPlayback::shownGeometry(
     return geometry;
 }
 
-platform::SharedTexture AVPlayerMetalPlayback::scratchTexture(
+platform::SharedTexture PlayerTexturePlayback::scratchTexture(
     platform::SharedTexture& scratch, int width, int height)
 {
     if (!scratch || scratch->width() != width || scratch->height() != height) {
@@ -431,7 +431,7 @@ platform::SharedTexture AVPlayerMetalPlayback::scratchTexture(
     return scratch;
 }
 
-bool AVPlayerMetalPlayback::encodeReshaped(platform::CommandBuffer& commandBuffer,
+bool PlayerTexturePlayback::encodeReshaped(platform::CommandBuffer& commandBuffer,
     const platform::NV12ToBGRAConverter::PlaneTextures& planes, const platform::PixelBuffer& buffer,
     const ShownGeometry& geometry, const platform::ConvertParams& params,
     const platform::SharedTexture& target)
@@ -466,7 +466,7 @@ bool AVPlayerMetalPlayback::encodeReshaped(platform::CommandBuffer& commandBuffe
     return true;
 }
 
-void AVPlayerMetalPlayback::postPresentBookkeeping()
+void PlayerTexturePlayback::postPresentBookkeeping()
 {
     std::optional<double> average;
     bool fireWatchdog = false;
@@ -498,7 +498,7 @@ void AVPlayerMetalPlayback::postPresentBookkeeping()
         onWatchdog();
 }
 
-void AVPlayerMetalPlayback::setEffectRunner(std::shared_ptr<EffectRunner> runner)
+void PlayerTexturePlayback::setEffectRunner(std::shared_ptr<EffectRunner> runner)
 {
     std::shared_ptr<EffectRunner> previous;
     {
@@ -520,18 +520,18 @@ void AVPlayerMetalPlayback::setEffectRunner(std::shared_ptr<EffectRunner> runner
     scheduleEffectRefresh();
 }
 
-std::shared_ptr<EffectRunner> AVPlayerMetalPlayback::effectRunner() const
+std::shared_ptr<EffectRunner> PlayerTexturePlayback::effectRunner() const
 {
     std::lock_guard lock(runnerMutex_);
     return effectRunner_;
 }
 
-void AVPlayerMetalPlayback::captureNextFrame()
+void PlayerTexturePlayback::captureNextFrame()
 {
     scheduleEffectRefresh(std::chrono::milliseconds(0));
 }
 
-void AVPlayerMetalPlayback::observeEffectChain(const effects::SharedEffectChain& chain)
+void PlayerTexturePlayback::observeEffectChain(const effects::SharedEffectChain& chain)
 {
     effectRefreshSubscription_.cancel();
     if (!chain)
@@ -542,7 +542,7 @@ void AVPlayerMetalPlayback::observeEffectChain(const effects::SharedEffectChain&
     });
 }
 
-void AVPlayerMetalPlayback::scheduleEffectRefresh(std::chrono::milliseconds delay)
+void PlayerTexturePlayback::scheduleEffectRefresh(std::chrono::milliseconds delay)
 {
     outputQueue_->post([weak = weak_from_this(), delay] {
         auto self = weak.lock();
@@ -567,7 +567,7 @@ void AVPlayerMetalPlayback::scheduleEffectRefresh(std::chrono::milliseconds dela
     });
 }
 
-bool AVPlayerMetalPlayback::reprocessLatestTextureWithCurrentEffects()
+bool PlayerTexturePlayback::reprocessLatestTextureWithCurrentEffects()
 {
     const platform::SharedTexture raw = latestRawTexture_.load();
     if (!isActive_.load() || !raw)

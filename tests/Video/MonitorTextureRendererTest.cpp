@@ -1,4 +1,4 @@
-#include "Video/MetalTextureRenderer.h"
+#include "Video/MonitorTextureRenderer.h"
 
 #include "Platform/Gfx/Device.h"
 #include "Support/EventLoop.h"
@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-using tessaroy::video::MetalTextureRenderer;
+using tessaroy::video::MonitorTextureRenderer;
 
-TEST(MetalTextureRendererTest, FitsTheTextureKeepingItsAspect)
+TEST(MonitorTextureRendererTest, FitsTheTextureKeepingItsAspect)
 {
     struct Case {
         int drawableWidth, drawableHeight, textureWidth, textureHeight;
@@ -26,15 +26,15 @@ TEST(MetalTextureRendererTest, FitsTheTextureKeepingItsAspect)
         {100, 100, 0, 50, 0.02f, 1.0f, QRect(49, 0, 2, 100)},
     };
     for (const Case& c : cases) {
-        const auto scale = MetalTextureRenderer::scaleFor(
+        const auto scale = MonitorTextureRenderer::scaleFor(
             c.drawableWidth, c.drawableHeight, c.textureWidth, c.textureHeight);
         EXPECT_FLOAT_EQ(scale.x, c.x) << c.drawableWidth << "x" << c.drawableHeight;
         EXPECT_FLOAT_EQ(scale.y, c.y) << c.drawableWidth << "x" << c.drawableHeight;
-        EXPECT_EQ(MetalTextureRenderer::boxFor(scale, c.drawableWidth, c.drawableHeight), c.box);
+        EXPECT_EQ(MonitorTextureRenderer::boxFor(scale, c.drawableWidth, c.drawableHeight), c.box);
     }
 }
 
-TEST(MetalTextureRendererTest, AnUnchangedPictureIsPresentedAgainAndANewOneOrSizeIsDrawn)
+TEST(MonitorTextureRendererTest, AnUnchangedPictureIsPresentedAgainAndANewOneOrSizeIsDrawn)
 {
     const auto device = tessaroy::platform::Device::systemDefault();
     auto picture = [&](std::uint32_t colour) {
@@ -49,7 +49,7 @@ TEST(MetalTextureRendererTest, AnUnchangedPictureIsPresentedAgainAndANewOneOrSiz
         return texture;
     };
     tessaroy::platform::SharedTexture supplied = picture(0xffff0000u);
-    const auto renderer = MetalTextureRenderer::make(device, [&] { return supplied; });
+    const auto renderer = MonitorTextureRenderer::make(device, [&] { return supplied; });
     ASSERT_TRUE(renderer);
     const auto layer = std::make_shared<tessaroy::video::DrawableLayer>(device);
     layer->setDrawableSize(QSize(64, 36));

@@ -1,4 +1,4 @@
-#include "Video/AVPlayerMetalPlayback.h"
+#include "Video/PlayerTexturePlayback.h"
 #include "Effects/TestEffects.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
@@ -31,14 +31,14 @@ struct Rig {
     DisplayLinkHub hub {std::unique_ptr<DisplayTickSource>(source)};
     platform::ManualClock scheduler;
     std::shared_ptr<platform::MediaPlayer> player;
-    std::shared_ptr<AVPlayerMetalPlayback> playback;
+    std::shared_ptr<PlayerTexturePlayback> playback;
 
     Rig(const QString& path, MediaFrameRegistry& registry,
         const platform::HostClock& hostClock = platform::SystemHostClock::shared())
     {
         player = std::make_shared<platform::MediaPlayer>(path.toStdString(), hostClock);
         spinUntil([&] { return player->status() != platform::MediaPlayerStatus::unknown; });
-        playback = AVPlayerMetalPlayback::make(
+        playback = PlayerTexturePlayback::make(
             player, player->videoOutput(), platform::Device::systemDefault(), {&hub, &registry, &scheduler});
     }
     // A frame still being drawn publishes to the test's registry: it completes before the registry goes.
@@ -83,7 +83,7 @@ std::array<int, 3> centrePixel(const platform::SharedTexture& texture)
 
 } // namespace
 
-TEST(AVPlayerMetalPlayback, PlaysAFileIntoTexturesOnTheDisplayTick)
+TEST(PlayerTexturePlayback, PlaysAFileIntoTexturesOnTheDisplayTick)
 {
     MediaFrameRegistry registry;
     Rig rig(MediaFixture::h264Aac(), registry);
@@ -120,7 +120,7 @@ TEST(AVPlayerMetalPlayback, PlaysAFileIntoTexturesOnTheDisplayTick)
     EXPECT_FALSE(rig.hub.isRunning());
 }
 
-TEST(AVPlayerMetalPlayback, TheGateHoldsPullsToTheContentRate)
+TEST(PlayerTexturePlayback, TheGateHoldsPullsToTheContentRate)
 {
     MediaFrameRegistry registry;
     Rig rig(MediaFixture::solidColour(
@@ -136,7 +136,7 @@ TEST(AVPlayerMetalPlayback, TheGateHoldsPullsToTheContentRate)
     EXPECT_NEAR(double(rig.playback->statistics().gatedTicks), 60.0, 1.0);
 }
 
-TEST(AVPlayerMetalPlayback, PlaybacksOfTheSameSourceShareTheFrameOfATick)
+TEST(PlayerTexturePlayback, PlaybacksOfTheSameSourceShareTheFrameOfATick)
 {
     MediaFrameRegistry registry;
     const QString path = MediaFixture::h264Aac();
@@ -167,7 +167,7 @@ TEST(AVPlayerMetalPlayback, PlaybacksOfTheSameSourceShareTheFrameOfATick)
     EXPECT_EQ(consumerPulls.load(), 0);
 }
 
-TEST(AVPlayerMetalPlayback, NeverRewritesATextureStillHeld)
+TEST(PlayerTexturePlayback, NeverRewritesATextureStillHeld)
 {
     MediaFrameRegistry registry;
     Rig rig(MediaFixture::h264Aac(), registry);
@@ -179,7 +179,7 @@ TEST(AVPlayerMetalPlayback, NeverRewritesATextureStillHeld)
     std::vector<platform::SharedTexture> held;
     std::set<const platform::Texture*> distinct;
     platform::SharedTexture last;
-    while (held.size() < std::size_t(AVPlayerMetalPlayback::maximumRingSize)) {
+    while (held.size() < std::size_t(PlayerTexturePlayback::maximumRingSize)) {
         last = rig.tickUntilFrame(last);
         ASSERT_TRUE(last);
         held.push_back(last);
@@ -188,7 +188,7 @@ TEST(AVPlayerMetalPlayback, NeverRewritesATextureStillHeld)
     rig.playback->setLatestTexture(nullptr);
     last.reset();
     EXPECT_EQ(distinct.size(), held.size());
-    EXPECT_EQ(rig.playback->statistics().ringSize, AVPlayerMetalPlayback::maximumRingSize);
+    EXPECT_EQ(rig.playback->statistics().ringSize, PlayerTexturePlayback::maximumRingSize);
     ASSERT_TRUE(spinUntil([&] {
         rig.source->tick(Rig::now());
         spinFor(std::chrono::milliseconds(5));
@@ -200,7 +200,7 @@ TEST(AVPlayerMetalPlayback, NeverRewritesATextureStillHeld)
     EXPECT_TRUE(rig.tickUntilFrame());
 }
 
-TEST(AVPlayerMetalPlayback, ConvertsWithTheStreamsRange)
+TEST(PlayerTexturePlayback, ConvertsWithTheStreamsRange)
 {
     const struct {
         QString colour;
@@ -225,7 +225,7 @@ TEST(AVPlayerMetalPlayback, ConvertsWithTheStreamsRange)
     }
 }
 
-TEST(AVPlayerMetalPlayback, ChainEditsRedrawThePausedFrameOncePerBurst)
+TEST(PlayerTexturePlayback, ChainEditsRedrawThePausedFrameOncePerBurst)
 {
     MediaFrameRegistry registry;
     Rig rig(MediaFixture::solidColour(QStringLiteral("black"), false, {}), registry);
@@ -340,7 +340,7 @@ std::vector<int> framesUpTo(int frames)
 
 } // namespace
 
-TEST(AVPlayerMetalPlayback, EveryFrameReachesTheTextureOnASixtyHertzTick)
+TEST(PlayerTexturePlayback, EveryFrameReachesTheTextureOnASixtyHertzTick)
 {
     const struct {
         QString rate;
@@ -362,7 +362,7 @@ TEST(AVPlayerMetalPlayback, EveryFrameReachesTheTextureOnASixtyHertzTick)
             }
 }
 
-TEST(AVPlayerMetalPlayback, APictureHeldBackForWantOfATextureIsShownNextTick)
+TEST(PlayerTexturePlayback, APictureHeldBackForWantOfATextureIsShownNextTick)
 {
     // The first frames are all kept by a consumer until the ring is at its limit; the picture due then
     // waits in the queue instead of being taken and thrown away.
@@ -370,9 +370,9 @@ TEST(AVPlayerMetalPlayback, APictureHeldBackForWantOfATextureIsShownNextTick)
     const auto played = playOneSecond(
         QStringLiteral("60"), 60, 60, [](int tick) { return double(tick); },
         [&](int tick, Rig& rig) {
-            if (tick < AVPlayerMetalPlayback::maximumRingSize)
+            if (tick < PlayerTexturePlayback::maximumRingSize)
                 held.push_back(rig.playback->latestTexture());
-            else if (tick == AVPlayerMetalPlayback::maximumRingSize) {
+            else if (tick == PlayerTexturePlayback::maximumRingSize) {
                 EXPECT_EQ(rig.playback->statistics().droppedDueToBackpressure, 1);
                 held.clear();
             }
