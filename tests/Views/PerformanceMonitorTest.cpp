@@ -7,7 +7,7 @@
 #include "Support/EventLoop.h"
 #include "Video/DisplayLinkHub.h"
 #include "Video/fake/ManualDisplayTickSource.h"
-#include "Views/Monitor/MetalVideoView.h"
+#include "Views/Monitor/MonitorVideoView.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +148,7 @@ TEST(PerformanceMonitor, CountsTheFramesTheMonitorsPutOnScreen)
     using tessaroy::platform::RenderedFrameCounter;
     auto* ticks = new tessaroy::video::ManualDisplayTickSource;
     tessaroy::video::DisplayLinkHub displayLink {std::unique_ptr<tessaroy::video::DisplayTickSource>(ticks)};
-    tessaroy::views::MetalVideoView monitor {nullptr, displayLink};
+    tessaroy::views::MonitorVideoView monitor {nullptr, displayLink};
     ASSERT_NE(monitor.renderer(), nullptr);
     const auto picture = tessaroy::platform::Device::systemDefault()
                              ->makeTexture({32, 18, tessaroy::platform::PixelFormat::bgra8Unorm,

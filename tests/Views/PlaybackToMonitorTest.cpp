@@ -1,6 +1,6 @@
 // The whole picture road: a generated 1080p file decoded by the media player, turned into textures on
 // the display tick, run through an effect chain and painted by a monitor view, checked by pixel.
-#include "Views/Monitor/MetalVideoView.h"
+#include "Views/Monitor/MonitorVideoView.h"
 
 #include "Effects/ColorAdjustmentEffect.h"
 #include "Effects/EffectChain.h"
@@ -72,7 +72,7 @@ struct PlaybackToMonitorTest : ::testing::Test {
     std::shared_ptr<platform::MediaPlayer> player;
     std::shared_ptr<video::PlayerTexturePlayback> playback;
     // The monitor follows the same display tick as the playback.
-    views::MetalVideoView view {nullptr, hub};
+    views::MonitorVideoView view {nullptr, hub};
     // Draws that asked the supplier for a picture; each presents at most once, in order (main thread).
     std::uint64_t suppliedDraws = 0;
 

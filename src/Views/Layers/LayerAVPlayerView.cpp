@@ -2,7 +2,7 @@
 
 #include "Video/PlayerAudioTap.h"
 #include "Views/Hub/HubLabel.h"
-#include "Views/Monitor/MetalVideoView.h"
+#include "Views/Monitor/MonitorVideoView.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -19,7 +19,7 @@ LayerAVPlayerView::LayerAVPlayerView(QUrl url, QUuid layerID, Options options,
     , layerManager_(layerManager)
     , device_(std::move(device))
     , environment_(environment)
-    , monitor_(new MetalVideoView)
+    , monitor_(new MonitorVideoView)
     , error_(HubLabel::make({}, platform::FontRole::caption, HubLabel::Colour::secondary))
 {
     setObjectName(QStringLiteral("layerPlayer"));

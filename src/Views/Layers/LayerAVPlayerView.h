@@ -24,7 +24,7 @@ class QLabel;
 
 namespace tessaroy::views {
 
-class MetalVideoView;
+class MonitorVideoView;
 
 class LayerAVPlayerView final : public QWidget {
     Q_OBJECT
@@ -46,7 +46,7 @@ public:
     void applyOptions(bool isMuted, bool autoplay);
 
     const std::shared_ptr<platform::MediaPlayer>& player() const { return player_; }
-    MetalVideoView* monitor() const { return monitor_; }
+    MonitorVideoView* monitor() const { return monitor_; }
     QLabel* errorText() const { return error_; }
 
 private:
@@ -63,7 +63,7 @@ private:
     // The player reached the end of a movie that does not loop.
     bool ended_ = false;
     std::shared_ptr<video::PlayerTexturePlayback> playback_;
-    MetalVideoView* monitor_;
+    MonitorVideoView* monitor_;
     QLabel* error_;
     platform::Subscription statusFollower_;
     platform::Subscription endFollower_;

@@ -43,7 +43,7 @@ BusMonitorView::BusMonitorView(production::UnifiedProductionManager& production,
 {
     setObjectName(isPreview ? QStringLiteral("previewMonitor") : QStringLiteral("programMonitor"));
     setAcceptDrops(true);
-    video_ = new MetalVideoView(this, displayLink, production.effectManager().metalDevice());
+    video_ = new MonitorVideoView(this, displayLink, production.effectManager().metalDevice());
     video_->setObjectName(QStringLiteral("monitorPicture"));
     video_->setTextureSupplier([frames = frames_] { return frames->latest().texture; });
     video_->setPreferredFramesPerSecond(60);

@@ -1,5 +1,5 @@
 // The preview or the program monitor: the bus's composited picture (its source with its layers, as
-// the bus compositor makes it for every output) in a `MetalVideoView`, the layers' handles over the
+// the bus compositor makes it for every output) in a `MonitorVideoView`, the layers' handles over the
 // picture area (`LayersInteractiveOverlay`), a caption over it while the
 // bus has nothing to show ("No Preview", "Program Output", "Virtual Source", "Waiting for camera..."),
 // why the bus media stopped (the bus's media error, readable over the picture until the error clears),
@@ -17,7 +17,7 @@
 #include "Views/Monitor/BusEffectTarget.h"
 #include "Views/Monitor/CoalescedRefresh.h"
 #include "Views/Monitor/LayersInteractiveOverlay.h"
-#include "Views/Monitor/MetalVideoView.h"
+#include "Views/Monitor/MonitorVideoView.h"
 
 #include "Platform/Observe/SubscriptionBag.h"
 
@@ -46,7 +46,7 @@ public:
     ~BusMonitorView() override;
 
     bool isPreview() const { return isPreview_; }
-    MetalVideoView& videoView() const { return *video_; }
+    MonitorVideoView& videoView() const { return *video_; }
     LayersInteractiveOverlay& layersOverlay() const { return *overlay_; }
     // The caption shown over the picture, if any.
     std::optional<QString> caption() const;
@@ -80,7 +80,7 @@ private:
     production::UnifiedProductionManager& production_;
     const bool isPreview_;
     std::shared_ptr<production::CompositedFrameMailbox> frames_;
-    MetalVideoView* video_ = nullptr;
+    MonitorVideoView* video_ = nullptr;
     LayersInteractiveOverlay* overlay_ = nullptr;
     QLabel* caption_ = nullptr;
     QLabel* mediaError_ = nullptr;

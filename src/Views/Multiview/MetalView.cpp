@@ -1,6 +1,6 @@
 #include "Views/Multiview/MetalView.h"
 
-#include "Views/Monitor/MetalVideoView.h"
+#include "Views/Monitor/MonitorVideoView.h"
 
 #include <QVBoxLayout>
 
@@ -13,7 +13,7 @@ MetalView::MetalView(bool isPreview, float blurAmount, bool isBlurEnabled, QWidg
     : QWidget(parent)
     , isPreview_(isPreview)
     , surface_(std::make_shared<video::DrawableLayer>(device))
-    , picture_(new MetalVideoView(nullptr, displayLink, device))
+    , picture_(new MonitorVideoView(nullptr, displayLink, device))
 {
     setObjectName(QStringLiteral("metalView"));
     if (isPreview_)

@@ -1,7 +1,7 @@
 // A view that one of the two view renderers draws into, chosen once when it is made: the preview role's
 // `PreviewRenderer` or the main role's `MainRenderer`, given a blur switch and amount; later blur
 // settings reach the same renderer. The renderer draws on the shared display tick at 60 frames a second
-// into a surface of the view's size, which a monitor view (`MetalVideoView`) paints, so these views draw
+// into a surface of the view's size, which a monitor view (`MonitorVideoView`) paints, so these views draw
 // and pace themselves as the monitors do. Without a renderer (no video device) the view stays black.
 // No screen places it. Owned by its parent widget; main thread only.
 #pragma once
@@ -18,7 +18,7 @@
 
 namespace tessaroy::views {
 
-class MetalVideoView;
+class MonitorVideoView;
 
 class MetalView final : public QWidget {
     Q_OBJECT
@@ -35,7 +35,7 @@ public:
     // The renderer of the view's role; the other is always null.
     video::PreviewRenderer* previewRenderer() const { return previewRenderer_.get(); }
     video::MainRenderer* mainRenderer() const { return mainRenderer_.get(); }
-    MetalVideoView* picture() const { return picture_; }
+    MonitorVideoView* picture() const { return picture_; }
 
 private:
     platform::SharedTexture drawRoleFrame();
@@ -44,7 +44,7 @@ private:
     std::unique_ptr<video::PreviewRenderer> previewRenderer_;
     std::unique_ptr<video::MainRenderer> mainRenderer_;
     std::shared_ptr<video::DrawableLayer> surface_;
-    MetalVideoView* picture_;
+    MonitorVideoView* picture_;
 };
 
 } // namespace tessaroy::views

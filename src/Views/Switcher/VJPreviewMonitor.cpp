@@ -6,7 +6,7 @@
 #include "Production/PreviewProgramManager.h"
 #include "Studio/VirtualCamera.h"
 #include "Views/Monitor/FittedImageView.h"
-#include "Views/Monitor/MetalVideoView.h"
+#include "Views/Monitor/MonitorVideoView.h"
 #include "Views/Switcher/EfficientCameraView.h"
 
 #include <QContextMenuEvent>
@@ -110,7 +110,7 @@ QWidget* VJPreviewMonitor::makePicture()
                                        : previewProgramManager_.programImage.get());
             return still;
         }
-        auto* video = new MetalVideoView(nullptr, displayLink_, effectManager_.metalDevice());
+        auto* video = new MonitorVideoView(nullptr, displayLink_, effectManager_.metalDevice());
         video->setTextureSupplier(isPreview_ ? previewProgramManager_.makePreviewTextureSupplier()
                                              : previewProgramManager_.makeProgramTextureSupplier());
         video->setPreferredFramesPerSecond(int(previewProgramManager_.targetFPS.get()));

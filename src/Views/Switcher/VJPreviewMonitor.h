@@ -1,5 +1,5 @@
 // The small bus monitor of the compact switcher pane: the bus's source on black (a camera through
-// `EfficientCameraView`, a media file through `MetalVideoView` on the bus's texture supplier or, for a
+// `EfficientCameraView`, a media file through `MonitorVideoView` on the bus's texture supplier or, for a
 // still image, the bus's picture fitted in, a virtual camera's symbol and name, or "No Preview" /
 // "No Program"), the number of effects in the bus chain in its bottom-right corner, effect drops that
 // join the end of the chain ("Drop Effect Here" while a drag hovers) and "Clear Effects" / "View Effects"

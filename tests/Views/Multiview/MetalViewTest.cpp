@@ -3,7 +3,7 @@
 #include "Views/Multiview/MetalView.h"
 #include "Views/Multiview/MetalViewContainer.h"
 
-#include "Views/Monitor/MetalVideoView.h"
+#include "Views/Monitor/MonitorVideoView.h"
 
 #include "Support/EventLoop.h"
 #include "Video/PreviewRendererKernels.h"

@@ -1,6 +1,6 @@
 // A monitor whose renderer cannot be made (no video device) logs why and says so on its black picture,
 // so an operator does not take it for a black source.
-#include "Views/Monitor/MetalVideoView.h"
+#include "Views/Monitor/MonitorVideoView.h"
 
 #include "Platform/Log/LogCapture.h"
 #include "Video/DisplayLinkHub.h"
@@ -11,11 +11,11 @@
 
 using namespace tessaroy;
 
-TEST(MetalVideoViewFailure, ANonexistentRendererIsLoggedAndShown)
+TEST(MonitorVideoViewFailure, ANonexistentRendererIsLoggedAndShown)
 {
     platform::LogCapture log;
     video::DisplayLinkHub hub {std::make_unique<video::ManualDisplayTickSource>()};
-    views::MetalVideoView view(nullptr, hub, nullptr);
+    views::MonitorVideoView view(nullptr, hub, nullptr);
     EXPECT_FALSE(view.renderer());
     EXPECT_TRUE(log.contains(u"The monitor cannot show video"));
 

@@ -18,14 +18,14 @@
 
 namespace tessaroy::views {
 
-class MetalVideoView : public QWidget {
+class MonitorVideoView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MetalVideoView(QWidget* parent = nullptr,
+    explicit MonitorVideoView(QWidget* parent = nullptr,
         video::DisplayLinkHub& displayLink = video::DisplayLinkHub::shared(),
         std::shared_ptr<platform::Device> device = platform::Device::systemDefault());
-    ~MetalVideoView() override;
+    ~MonitorVideoView() override;
 
     // Replaces the supplier; the next frame uses it. A view without a renderer (no device) shows none.
     void setTextureSupplier(video::MonitorTextureRenderer::TextureSupplier supplier);

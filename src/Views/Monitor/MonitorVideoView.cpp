@@ -1,4 +1,4 @@
-#include "Views/Monitor/MetalVideoView.h"
+#include "Views/Monitor/MonitorVideoView.h"
 
 #include "Platform/Log/Logger.h"
 #include "Platform/Observe/RenderedFrameCounter.h"
@@ -21,11 +21,11 @@ namespace tessaroy::views {
 
 // Turns display ticks (on the display clock's thread) into draws on the main thread, at the
 // monitor's rate, with at most one draw waiting at a time.
-class MetalVideoView::TickForwarder final
+class MonitorVideoView::TickForwarder final
     : public video::DisplayLinkClient,
-      public std::enable_shared_from_this<MetalVideoView::TickForwarder> {
+      public std::enable_shared_from_this<MonitorVideoView::TickForwarder> {
 public:
-    explicit TickForwarder(MetalVideoView* view)
+    explicit TickForwarder(MonitorVideoView* view)
         : view_(view)
     {
     }
@@ -47,7 +47,7 @@ public:
         }
         if (drawQueued_.exchange(true))
             return;
-        QPointer<MetalVideoView> view = view_;
+        QPointer<MonitorVideoView> view = view_;
         platform::postQueued(QCoreApplication::instance(), [this, self = shared_from_this(), view]() {
             drawQueued_.store(false);
             if (view)
@@ -56,13 +56,13 @@ public:
     }
 
 private:
-    const QPointer<MetalVideoView> view_;
+    const QPointer<MonitorVideoView> view_;
     std::mutex mutex_;
     video::FrameRateGate gate_;
     std::atomic<bool> drawQueued_ {false};
 };
 
-MetalVideoView::MetalVideoView(
+MonitorVideoView::MonitorVideoView(
     QWidget* parent, video::DisplayLinkHub& displayLink, std::shared_ptr<platform::Device> device)
     : QWidget(parent)
     , displayLink_(displayLink)
@@ -72,7 +72,7 @@ MetalVideoView::MetalVideoView(
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (!renderer_) {
-        static const platform::Logger log("com.tessaroy", "MetalVideoView");
+        static const platform::Logger log("com.tessaroy", "MonitorVideoView");
         log.error("The monitor cannot show video: no renderer could be made on {}",
             platform::logPublic(device ? "its video device" : "a missing video device"));
     }
@@ -81,7 +81,7 @@ MetalVideoView::MetalVideoView(
 
     // Presents arrive on the renderer's queue thread: the pointer is only looked at on the main thread,
     // and the flag keeps the event queue from filling with repaints.
-    QPointer<MetalVideoView> view(this);
+    QPointer<MonitorVideoView> view(this);
     auto queued = repaintQueued_;
     std::weak_ptr<video::DrawableLayer> layer = layer_;
     auto shown = std::make_shared<std::weak_ptr<platform::Texture>>();
@@ -103,31 +103,31 @@ MetalVideoView::MetalVideoView(
     });
 }
 
-MetalVideoView::~MetalVideoView()
+MonitorVideoView::~MonitorVideoView()
 {
     stopFrames();
     layer_->setPresentedHandler(nullptr);
 }
 
-QString MetalVideoView::rendererFailureText()
+QString MonitorVideoView::rendererFailureText()
 {
     return tr("Video unavailable");
 }
 
-void MetalVideoView::setTextureSupplier(video::MonitorTextureRenderer::TextureSupplier supplier)
+void MonitorVideoView::setTextureSupplier(video::MonitorTextureRenderer::TextureSupplier supplier)
 {
     if (renderer_)
         renderer_->setTextureSupplier(std::move(supplier));
 }
 
-void MetalVideoView::setPreferredFramesPerSecond(int framesPerSecond)
+void MonitorVideoView::setPreferredFramesPerSecond(int framesPerSecond)
 {
     preferredFramesPerSecond_ = std::clamp(framesPerSecond, 1, 240);
     if (ticks_)
         ticks_->setFramesPerSecond(preferredFramesPerSecond_);
 }
 
-void MetalVideoView::startFrames()
+void MonitorVideoView::startFrames()
 {
     if (ticks_)
         return;
@@ -136,7 +136,7 @@ void MetalVideoView::startFrames()
     tickRegistration_ = displayLink_.registerClient(ticks_);
 }
 
-void MetalVideoView::stopFrames()
+void MonitorVideoView::stopFrames()
 {
     if (!ticks_)
         return;
@@ -144,7 +144,7 @@ void MetalVideoView::stopFrames()
     ticks_.reset();
 }
 
-void MetalVideoView::drawFrame()
+void MonitorVideoView::drawFrame()
 {
     if (!renderer_)
         return;
@@ -153,19 +153,19 @@ void MetalVideoView::drawFrame()
     renderer_->draw(layer_);
 }
 
-void MetalVideoView::showEvent(QShowEvent* event)
+void MonitorVideoView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     startFrames();
 }
 
-void MetalVideoView::hideEvent(QHideEvent* event)
+void MonitorVideoView::hideEvent(QHideEvent* event)
 {
     stopFrames();
     QWidget::hideEvent(event);
 }
 
-void MetalVideoView::paintEvent(QPaintEvent*)
+void MonitorVideoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const platform::SharedTexture drawable = layer_->presentedDrawable();

@@ -1,4 +1,4 @@
-#include "Views/Monitor/MetalVideoView.h"
+#include "Views/Monitor/MonitorVideoView.h"
 
 #include "Platform/Gfx/Device.h"
 #include "Support/EventLoop.h"
@@ -47,11 +47,11 @@ bool near(QRgb actual, std::uint32_t expected)
     return true;
 }
 
-struct MetalVideoViewTest : ::testing::Test {
+struct MonitorVideoViewTest : ::testing::Test {
     video::ManualDisplayTickSource* ticks = new video::ManualDisplayTickSource;
     video::DisplayLinkHub displayLink {std::unique_ptr<video::DisplayTickSource>(ticks)};
     std::uint64_t hostTime = 1'000'000'000;
-    views::MetalVideoView view {nullptr, displayLink};
+    views::MonitorVideoView view {nullptr, displayLink};
 
     // One display refresh at 60 Hz.
     void tick()
@@ -86,7 +86,7 @@ struct MetalVideoViewTest : ::testing::Test {
     }
 };
 
-TEST_F(MetalVideoViewTest, PaintsTheSupplierPictureFittedOnBlackThenBlackWithoutOne)
+TEST_F(MonitorVideoViewTest, PaintsTheSupplierPictureFittedOnBlackThenBlackWithoutOne)
 {
     ASSERT_NE(view.renderer(), nullptr);
     view.resize(200, 100);
@@ -115,7 +115,7 @@ TEST_F(MetalVideoViewTest, PaintsTheSupplierPictureFittedOnBlackThenBlackWithout
     EXPECT_TRUE(near(frame.pixel(60, 10), red));
 }
 
-TEST_F(MetalVideoViewTest, FollowsTheWidgetSizeInDevicePixels)
+TEST_F(MonitorVideoViewTest, FollowsTheWidgetSizeInDevicePixels)
 {
     view.resize(160, 90);
     supply(quadrants(64));
@@ -134,10 +134,10 @@ TEST_F(MetalVideoViewTest, FollowsTheWidgetSizeInDevicePixels)
     EXPECT_TRUE(near(frame.pixel(70, 100), white));
 }
 
-TEST_F(MetalVideoViewTest, MonitorsDrawOnTheSharedDisplayTickAtTheirOwnRate)
+TEST_F(MonitorVideoViewTest, MonitorsDrawOnTheSharedDisplayTickAtTheirOwnRate)
 {
     const auto picture = quadrants(64);
-    views::MetalVideoView second {nullptr, displayLink};
+    views::MonitorVideoView second {nullptr, displayLink};
     for (auto* monitor : {&view, &second}) {
         monitor->resize(64, 36);
         monitor->setTextureSupplier([picture] { return picture; });
