@@ -1,7 +1,7 @@
 // The renderer host views: the role chosen when made, blur settings that reach that role's renderer on
 // every update, and frames drawn by the role's renderer on the display tick, painted by the view.
-#include "Views/Multiview/MetalView.h"
-#include "Views/Multiview/MetalViewContainer.h"
+#include "Views/Multiview/RendererView.h"
+#include "Views/Multiview/RendererViewContainer.h"
 
 #include "Views/Monitor/MonitorVideoView.h"
 
@@ -17,13 +17,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct MetalViewTest : ::testing::Test {
+struct RendererViewTest : ::testing::Test {
     video::ManualDisplayTickSource* ticks = new video::ManualDisplayTickSource;
     video::DisplayLinkHub displayLink {std::unique_ptr<video::DisplayTickSource>(ticks)};
     std::uint64_t hostTime = 1'000'000'000;
 
     // Display refreshes until the view has painted `frames` more of its renderer's frames.
-    bool paints(views::MetalView& view, std::uint64_t frames)
+    bool paints(views::RendererView& view, std::uint64_t frames)
     {
         const auto before = view.picture()->layer()->presentedCount();
         return test::spinUntil([&] {
@@ -35,10 +35,10 @@ struct MetalViewTest : ::testing::Test {
     }
 };
 
-TEST_F(MetalViewTest, TheRoleIsFixedAndBlurSettingsReachItsRenderer)
+TEST_F(RendererViewTest, TheRoleIsFixedAndBlurSettingsReachItsRenderer)
 {
     for (bool isPreview : {true, false}) {
-        views::MetalViewContainer view(isPreview, 0.25f, true, nullptr, displayLink);
+        views::RendererViewContainer view(isPreview, 0.25f, true, nullptr, displayLink);
         EXPECT_EQ(view.isPreview(), isPreview);
         ASSERT_EQ(view.previewRenderer() != nullptr, isPreview);
         ASSERT_EQ(view.mainRenderer() != nullptr, !isPreview);
@@ -53,20 +53,20 @@ TEST_F(MetalViewTest, TheRoleIsFixedAndBlurSettingsReachItsRenderer)
     }
 }
 
-TEST_F(MetalViewTest, EachRoleDrawsOnTheDisplayTick)
+TEST_F(RendererViewTest, EachRoleDrawsOnTheDisplayTick)
 {
-    views::MetalView main(false, 0, false, nullptr, displayLink);
+    views::RendererView main(false, 0, false, nullptr, displayLink);
     main.resize(160, 90);
     main.show();
     // Two frames: the first one painted may still be the surface's empty start.
     ASSERT_TRUE(paints(main, 2));
     const QImage cleared = main.grab().toImage();
     EXPECT_EQ(qGray(cleared.pixel(80, 45)), 0);
-    EXPECT_EQ(main.picture()->preferredFramesPerSecond(), views::MetalView::framesPerSecond);
+    EXPECT_EQ(main.picture()->preferredFramesPerSecond(), views::RendererView::framesPerSecond);
 
     // Registered where the application starts.
     video::PreviewRendererKernels::registerKernels();
-    views::MetalView preview(true, 0, false, nullptr, displayLink);
+    views::RendererView preview(true, 0, false, nullptr, displayLink);
     preview.resize(160, 90);
     preview.show();
     ASSERT_TRUE(preview.previewRenderer()->hasPipeline());

@@ -1,4 +1,4 @@
-#include "Views/Multiview/MetalView.h"
+#include "Views/Multiview/RendererView.h"
 
 #include "Views/Monitor/MonitorVideoView.h"
 
@@ -8,7 +8,7 @@
 
 namespace tessaroy::views {
 
-MetalView::MetalView(bool isPreview, float blurAmount, bool isBlurEnabled, QWidget* parent,
+RendererView::RendererView(bool isPreview, float blurAmount, bool isBlurEnabled, QWidget* parent,
     video::DisplayLinkHub& displayLink, std::shared_ptr<platform::Device> device)
     : QWidget(parent)
     , isPreview_(isPreview)
@@ -28,13 +28,13 @@ MetalView::MetalView(bool isPreview, float blurAmount, bool isBlurEnabled, QWidg
     picture_->setTextureSupplier([this] { return drawRoleFrame(); });
 }
 
-MetalView::~MetalView()
+RendererView::~RendererView()
 {
     // Its supplier reaches into this view.
     delete picture_;
 }
 
-void MetalView::setBlur(bool isBlurEnabled, float blurAmount)
+void RendererView::setBlur(bool isBlurEnabled, float blurAmount)
 {
     if (previewRenderer_)
         previewRenderer_->updateBlur(isBlurEnabled, blurAmount);
@@ -42,7 +42,7 @@ void MetalView::setBlur(bool isBlurEnabled, float blurAmount)
         mainRenderer_->updateBlur(isBlurEnabled, blurAmount);
 }
 
-platform::SharedTexture MetalView::drawRoleFrame()
+platform::SharedTexture RendererView::drawRoleFrame()
 {
     const qreal ratio = devicePixelRatioF();
     surface_->setDrawableSize(QSize(int(std::lround(width() * ratio)), int(std::lround(height() * ratio))));

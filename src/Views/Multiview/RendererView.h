@@ -20,15 +20,15 @@ namespace tessaroy::views {
 
 class MonitorVideoView;
 
-class MetalView final : public QWidget {
+class RendererView final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int framesPerSecond = 60;
 
-    MetalView(bool isPreview, float blurAmount, bool isBlurEnabled, QWidget* parent = nullptr,
+    RendererView(bool isPreview, float blurAmount, bool isBlurEnabled, QWidget* parent = nullptr,
         video::DisplayLinkHub& displayLink = video::DisplayLinkHub::shared(),
         std::shared_ptr<platform::Device> device = platform::Device::systemDefault());
-    ~MetalView() override;
+    ~RendererView() override;
 
     bool isPreview() const { return isPreview_; }
     void setBlur(bool isBlurEnabled, float blurAmount);
