@@ -1,4 +1,4 @@
-#include "Views/Layers/LayerAVPlayerView.h"
+#include "Views/Layers/LayerMovieView.h"
 
 #include "Video/PlayerAudioTap.h"
 #include "Views/Hub/HubLabel.h"
@@ -9,7 +9,7 @@
 
 namespace tessaroy::views {
 
-LayerAVPlayerView::LayerAVPlayerView(QUrl url, QUuid layerID, Options options,
+LayerMovieView::LayerMovieView(QUrl url, QUuid layerID, Options options,
     production::LayerStackManager& layerManager, std::shared_ptr<platform::Device> device,
     video::PlaybackEnvironment environment, QWidget* parent)
     : QWidget(parent)
@@ -33,13 +33,13 @@ LayerAVPlayerView::LayerAVPlayerView(QUrl url, QUuid layerID, Options options,
     build(options.isMuted, options.autoplay);
 }
 
-LayerAVPlayerView::~LayerAVPlayerView()
+LayerMovieView::~LayerMovieView()
 {
     if (playback_)
         playback_->stop();
 }
 
-void LayerAVPlayerView::build(bool isMuted, bool autoplay)
+void LayerMovieView::build(bool isMuted, bool autoplay)
 {
     // Off the old player before it goes.
     statusFollower_.cancel();
@@ -71,7 +71,7 @@ void LayerAVPlayerView::build(bool isMuted, bool autoplay)
         player_->play();
 }
 
-void LayerAVPlayerView::applyOptions(bool isMuted, bool autoplay)
+void LayerMovieView::applyOptions(bool isMuted, bool autoplay)
 {
     if (ended_) {
         build(isMuted, autoplay);
@@ -82,7 +82,7 @@ void LayerAVPlayerView::applyOptions(bool isMuted, bool autoplay)
         player_->play();
 }
 
-void LayerAVPlayerView::showStatus(platform::MediaPlayerStatus status)
+void LayerMovieView::showStatus(platform::MediaPlayerStatus status)
 {
     const auto error = player_->error();
     const bool failed = status == platform::MediaPlayerStatus::failed;

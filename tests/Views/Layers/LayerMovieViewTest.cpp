@@ -1,21 +1,21 @@
 #include "Platform/Media/MediaFixture.h"
 #include "Support/EventLoop.h"
 
-#include "Views/Layers/LayerAVPlayerView.h"
+#include "Views/Layers/LayerMovieView.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace tessaroy;
 
-TEST(LayerAVPlayerView, PlaysTheLayersMovieAndHandsItsAudioTapToTheManager)
+TEST(LayerMovieView, PlaysTheLayersMovieAndHandsItsAudioTapToTheManager)
 {
     production::LayerStackManager layerManager;
     const QUuid layerID = QUuid::createUuid();
     const QString clip = test::MediaFixture::h264Aac();
     ASSERT_FALSE(clip.isEmpty());
     {
-        views::LayerAVPlayerView view(QUrl::fromLocalFile(clip), layerID, {true, true, true}, layerManager);
+        views::LayerMovieView view(QUrl::fromLocalFile(clip), layerID, {true, true, true}, layerManager);
         view.resize(320, 180);
         view.show();
         EXPECT_TRUE(layerManager.pipAudioTap(layerID));
@@ -32,13 +32,13 @@ TEST(LayerAVPlayerView, PlaysTheLayersMovieAndHandsItsAudioTapToTheManager)
     layerManager.removeLayer(layerID);
     EXPECT_FALSE(layerManager.pipAudioTap(layerID));
 
-    views::LayerAVPlayerView broken(
+    views::LayerMovieView broken(
         QUrl::fromLocalFile(test::MediaFixture::garbage()), layerID, {}, layerManager);
     ASSERT_TRUE(test::spinUntil([&] { return !broken.errorText()->isHidden(); }));
     EXPECT_FALSE(broken.errorText()->text().isEmpty());
 }
 
-TEST(LayerAVPlayerView, AMovieThatDoesNotLoopPlaysAgainFromTheStartAtTheUpdateAfterItsEnd)
+TEST(LayerMovieView, AMovieThatDoesNotLoopPlaysAgainFromTheStartAtTheUpdateAfterItsEnd)
 {
     production::LayerStackManager layerManager;
     const QString clip
@@ -51,7 +51,7 @@ TEST(LayerAVPlayerView, AMovieThatDoesNotLoopPlaysAgainFromTheStartAtTheUpdateAf
     for (const Case& played : {Case {false, true}, Case {false, false}, Case {true, true}}) {
         SCOPED_TRACE(testing::Message() << "loop " << played.loop << ", autoplay " << played.autoplay);
         const QUuid layerID = QUuid::createUuid();
-        views::LayerAVPlayerView view(
+        views::LayerMovieView view(
             QUrl::fromLocalFile(clip), layerID, {true, true, played.loop}, layerManager);
         const std::shared_ptr<platform::MediaPlayer> first = view.player();
         const auto firstTap = layerManager.pipAudioTap(layerID);

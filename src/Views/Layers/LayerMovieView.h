@@ -26,7 +26,7 @@ namespace tessaroy::views {
 
 class MonitorVideoView;
 
-class LayerAVPlayerView final : public QWidget {
+class LayerMovieView final : public QWidget {
     Q_OBJECT
 public:
     struct Options {
@@ -36,10 +36,10 @@ public:
         bool loop = true;
     };
 
-    LayerAVPlayerView(QUrl url, QUuid layerID, Options options, production::LayerStackManager& layerManager,
+    LayerMovieView(QUrl url, QUuid layerID, Options options, production::LayerStackManager& layerManager,
         std::shared_ptr<platform::Device> device = platform::Device::systemDefault(),
         video::PlaybackEnvironment environment = {}, QWidget* parent = nullptr);
-    ~LayerAVPlayerView() override;
+    ~LayerMovieView() override;
 
     // Applies the mute and, with autoplay, starts playing; the looping stays as built. After the end of
     // a movie that does not loop, builds a new player (and tap) instead.
