@@ -20,14 +20,14 @@ void addLine(const QString& what, const QString& sourceID)
 
 } // namespace
 
-std::expected<std::unique_ptr<EffectManager>, MetalInitializationError> EffectManager::make(
+std::expected<std::unique_ptr<EffectManager>, GraphicsInitializationError> EffectManager::make(
     std::shared_ptr<platform::Device> device)
 {
     if (!device)
-        return std::unexpected(MetalInitializationError::deviceUnavailable);
+        return std::unexpected(GraphicsInitializationError::deviceUnavailable);
     std::shared_ptr<platform::CommandQueue> queue = device->makeCommandQueue();
     if (!queue)
-        return std::unexpected(MetalInitializationError::commandQueueUnavailable);
+        return std::unexpected(GraphicsInitializationError::commandQueueUnavailable);
     return std::unique_ptr<EffectManager>(new EffectManager(std::move(device), std::move(queue)));
 }
 

@@ -15,7 +15,7 @@
 #include "Effects/BaseVideoEffect.h"
 #include "Effects/EffectChain.h"
 #include "Effects/EffectsLibrary.h"
-#include "Effects/MetalInitializationError.h"
+#include "Effects/GraphicsInitializationError.h"
 #include "Platform/Gfx/CommandBuffer.h"
 #include "Platform/Gfx/CommandQueue.h"
 #include "Platform/Gfx/Device.h"
@@ -46,7 +46,7 @@ public:
     using Completion = std::function<void(platform::SharedTexture)>;
 
     // Both bus chains empty, named "Preview Effects" and "Program Effects"; the four preset chains.
-    static std::expected<std::unique_ptr<EffectManager>, MetalInitializationError> make(
+    static std::expected<std::unique_ptr<EffectManager>, GraphicsInitializationError> make(
         std::shared_ptr<platform::Device> device);
 
     // Made with the manager and never replaced; main thread.

@@ -12,7 +12,7 @@ production::ProductionDependencies::OutputsMaker ExternalOutput::maker(
 {
     return
         [&scheduler, &hostClock, madeMapping = std::move(madeMapping)](std::shared_ptr<platform::Device> device)
-            -> std::expected<std::unique_ptr<production::ProgramOutputs>, devices::MetalInitializationError> {
+            -> std::expected<std::unique_ptr<production::ProgramOutputs>, devices::GraphicsInitializationError> {
             auto mapping = OutputMappingManager::make(std::move(device));
             if (!mapping)
                 return std::unexpected(mapping.error());

@@ -31,13 +31,13 @@ long long truncated(double value)
 
 } // namespace
 
-std::expected<std::unique_ptr<OutputMappingManager>, devices::MetalInitializationError>
+std::expected<std::unique_ptr<OutputMappingManager>, devices::GraphicsInitializationError>
 OutputMappingManager::make(std::shared_ptr<platform::Device> device, QString presetsPath,
     platform::NotificationCenter& notifications)
 {
     std::shared_ptr<platform::CommandQueue> queue = device ? device->makeCommandQueue() : nullptr;
     if (!queue)
-        return std::unexpected(devices::MetalInitializationError::commandQueueUnavailable);
+        return std::unexpected(devices::GraphicsInitializationError::commandQueueUnavailable);
     return std::unique_ptr<OutputMappingManager>(
         new OutputMappingManager(std::move(device), std::move(queue), std::move(presetsPath), notifications));
 }

@@ -12,7 +12,7 @@
 #include "Output/OutputMappingPreset.h"
 #include "Output/OutputPresetFile.h"
 
-#include "Devices/MetalInitializationError.h"
+#include "Devices/GraphicsInitializationError.h"
 #include "Platform/Gfx/CommandQueue.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Log/Logger.h"
@@ -49,7 +49,7 @@ public:
 
     static QString defaultPresetsPath() { return OutputPresetFile::defaultPath(); }
     // Fails when the device gives no command queue; then no file is touched.
-    static std::expected<std::unique_ptr<OutputMappingManager>, devices::MetalInitializationError> make(
+    static std::expected<std::unique_ptr<OutputMappingManager>, devices::GraphicsInitializationError> make(
         std::shared_ptr<platform::Device> device, QString presetsPath = defaultPresetsPath(),
         platform::NotificationCenter& notifications = platform::NotificationCenter::shared());
     ~OutputMappingManager() override;

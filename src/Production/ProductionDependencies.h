@@ -9,7 +9,7 @@
 #include "Audio/AudioEngine.h"
 #include "Audio/FrameProcessor.h"
 #include "Devices/DeviceManager.h"
-#include "Devices/MetalInitializationError.h"
+#include "Devices/GraphicsInitializationError.h"
 #include "Effects/EffectManager.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Time/Scheduler.h"
@@ -28,7 +28,7 @@ class StreamingViewModelInterface;
 struct ProductionDependencies {
     using DeviceMaker = std::function<std::shared_ptr<platform::Device>()>;
     using EffectManagerMaker = std::function<std::expected<std::unique_ptr<effects::EffectManager>,
-        effects::MetalInitializationError>(std::shared_ptr<platform::Device>)>;
+        effects::GraphicsInitializationError>(std::shared_ptr<platform::Device>)>;
     using FrameProcessorMaker
         = std::function<std::expected<std::unique_ptr<audio::FrameProcessor>, audio::ProcessingError>(
             std::shared_ptr<const platform::Device>, const platform::HostClock&)>;
@@ -38,7 +38,7 @@ struct ProductionDependencies {
     // Makes where the program's layers are heard on this machine.
     using LocalSoundMaker = std::function<std::shared_ptr<audio::LocalAudioOutput>()>;
     using OutputsMaker
-        = std::function<std::expected<std::unique_ptr<ProgramOutputs>, devices::MetalInitializationError>(
+        = std::function<std::expected<std::unique_ptr<ProgramOutputs>, devices::GraphicsInitializationError>(
             std::shared_ptr<platform::Device>)>;
 
     devices::DeviceManager::Dependencies capture;

@@ -4,7 +4,7 @@ namespace tessaroy::production {
 
 std::string ProductionStartError::description() const
 {
-    if (const auto* metal = std::get_if<devices::MetalInitializationError>(&cause_))
+    if (const auto* metal = std::get_if<devices::GraphicsInitializationError>(&cause_))
         return devices::errorDescription(*metal);
     return std::get<audio::ProcessingError>(cause_).text();
 }

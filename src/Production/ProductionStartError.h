@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Audio/ProcessingError.h"
-#include "Devices/MetalInitializationError.h"
+#include "Devices/GraphicsInitializationError.h"
 
 #include <string>
 #include <variant>
@@ -12,7 +12,7 @@ namespace tessaroy::production {
 
 class ProductionStartError {
 public:
-    using Cause = std::variant<devices::MetalInitializationError, audio::ProcessingError>;
+    using Cause = std::variant<devices::GraphicsInitializationError, audio::ProcessingError>;
 
     explicit ProductionStartError(Cause cause)
         : cause_(std::move(cause))

@@ -22,11 +22,11 @@ QString flagText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-devices::MetalInitializationError startError(effects::MetalInitializationError error)
+devices::GraphicsInitializationError startError(effects::GraphicsInitializationError error)
 {
-    return error == effects::MetalInitializationError::deviceUnavailable
-        ? devices::MetalInitializationError::deviceUnavailable
-        : devices::MetalInitializationError::commandQueueUnavailable;
+    return error == effects::GraphicsInitializationError::deviceUnavailable
+        ? devices::GraphicsInitializationError::deviceUnavailable
+        : devices::GraphicsInitializationError::commandQueueUnavailable;
 }
 
 // What a camera loop's pump reports when it stops.
@@ -83,7 +83,7 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
 
     std::shared_ptr<platform::Device> device = dependencies.systemDevice();
     if (!device)
-        co_return std::unexpected(ProductionStartError(devices::MetalInitializationError::deviceUnavailable));
+        co_return std::unexpected(ProductionStartError(devices::GraphicsInitializationError::deviceUnavailable));
     auto effectManager = dependencies.makeEffectManager(device);
     if (!effectManager)
         co_return std::unexpected(ProductionStartError(startError(effectManager.error())));

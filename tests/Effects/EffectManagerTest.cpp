@@ -60,7 +60,7 @@ TEST_F(EffectManagerTest, StartsWithEmptyBusChainsAndTheFourPresets)
 
     auto refused = EffectManager::make(nullptr);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), MetalInitializationError::deviceUnavailable);
+    EXPECT_EQ(refused.error(), GraphicsInitializationError::deviceUnavailable);
 }
 
 TEST_F(EffectManagerTest, AddsByDisplayNameToBusesAndSourceKeys)

@@ -127,9 +127,9 @@ TEST(ProductionStartUp, BuildsInOrderAndTheFirstFailureEndsTheStartUp)
             [](ProductionDependencies& dependencies, Made& made) {
                 dependencies.makeEffectManager = [&made](std::shared_ptr<platform::Device>)
                     -> std::expected<std::unique_ptr<effects::EffectManager>,
-                        effects::MetalInitializationError> {
+                        effects::GraphicsInitializationError> {
                     made.push_back("effect manager");
-                    return std::unexpected(effects::MetalInitializationError::commandQueueUnavailable);
+                    return std::unexpected(effects::GraphicsInitializationError::commandQueueUnavailable);
                 };
             },
             {"device", "effect manager"}, "Tessaroy could not create a video processing queue."},

@@ -28,8 +28,8 @@ DiagnosticsProduction::Builder DiagnosticsProduction::onDevicesOf(
 
 std::string DiagnosticsProduction::errorName(const production::ProductionStartError& error)
 {
-    if (const auto* metal = std::get_if<devices::MetalInitializationError>(&error.cause()))
-        return *metal == devices::MetalInitializationError::deviceUnavailable ? "deviceUnavailable"
+    if (const auto* metal = std::get_if<devices::GraphicsInitializationError>(&error.cause()))
+        return *metal == devices::GraphicsInitializationError::deviceUnavailable ? "deviceUnavailable"
                                                                               : "commandQueueUnavailable";
     switch (std::get<audio::ProcessingError>(error.cause()).code()) {
     case audio::ProcessingError::Code::effectApplicationFailed:

@@ -7,8 +7,8 @@
 
 namespace tessaroy::devices {
 
-enum class MetalInitializationError { deviceUnavailable, commandQueueUnavailable };
+enum class GraphicsInitializationError { deviceUnavailable, commandQueueUnavailable };
 
-std::string errorDescription(MetalInitializationError error);
+std::string errorDescription(GraphicsInitializationError error);
 
 } // namespace tessaroy::devices

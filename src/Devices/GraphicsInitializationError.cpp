@@ -1,13 +1,13 @@
-#include "Devices/MetalInitializationError.h"
+#include "Devices/GraphicsInitializationError.h"
 
 namespace tessaroy::devices {
 
-std::string errorDescription(MetalInitializationError error)
+std::string errorDescription(GraphicsInitializationError error)
 {
     switch (error) {
-    case MetalInitializationError::deviceUnavailable:
+    case GraphicsInitializationError::deviceUnavailable:
         return "Tessaroy could not start its video processing device.";
-    case MetalInitializationError::commandQueueUnavailable:
+    case GraphicsInitializationError::commandQueueUnavailable:
         return "Tessaroy could not create a video processing queue.";
     }
     return "Tessaroy could not start its video processing device.";

@@ -6,17 +6,17 @@
 
 namespace tessaroy::effects {
 
-enum class MetalInitializationError {
+enum class GraphicsInitializationError {
     deviceUnavailable,
     commandQueueUnavailable,
 };
 
-constexpr std::string_view metalInitializationErrorText(MetalInitializationError error)
+constexpr std::string_view metalInitializationErrorText(GraphicsInitializationError error)
 {
     switch (error) {
-    case MetalInitializationError::deviceUnavailable:
+    case GraphicsInitializationError::deviceUnavailable:
         return "No graphics device is available for effects.";
-    case MetalInitializationError::commandQueueUnavailable:
+    case GraphicsInitializationError::commandQueueUnavailable:
         return "The graphics device gave no command queue for effects.";
     }
     return "The effects could not be set up.";
