@@ -246,11 +246,11 @@ void takeLatencyMedia(benchmark::State& state)
     std::vector<double> latencies;
     for (auto _ : state) {
         switcher.loadToPreview(production::ContentSource::media(file));
-        spinUntil([&] { return switcher.isPreviewPlaying.get() && switcher.previewMetalTexture(); },
+        spinUntil([&] { return switcher.isPreviewPlaying.get() && switcher.previewTexture(); },
             world.cameras, {});
         const auto start = std::chrono::steady_clock::now();
         switcher.take();
-        spinUntil([&] { return bool(switcher.programMetalTexture()); }, world.cameras, {});
+        spinUntil([&] { return bool(switcher.programTexture()); }, world.cameras, {});
         reportTake(state, start, latencies);
     }
     reportTakes(state, std::move(latencies));

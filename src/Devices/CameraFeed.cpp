@@ -191,7 +191,7 @@ QCoro::Task<void> CameraFeed::convert(
     if (conversion != m_conversion || frameCount < frameNumber)
         co_return;
     // Camera pictures are opaque: no need to look at every pixel to find that out, 15 times a second.
-    previewNSImage = image.isNull() ? QPixmap() : QPixmap::fromImage(image, Qt::NoOpaqueDetection);
+    previewPixmap = image.isNull() ? QPixmap() : QPixmap::fromImage(image, Qt::NoOpaqueDetection);
     previewImage = std::move(image);
     objectWillChange.emit();
 }
@@ -231,7 +231,7 @@ void CameraFeed::resetPublishedState()
     currentFrame = nullptr;
     currentSampleBuffer = std::nullopt;
     previewImage = QImage();
-    previewNSImage = QPixmap();
+    previewPixmap = QPixmap();
     frameCount = 0;
     m_frameProcessingCount = 0;
     m_lastProcessedPixelBuffer.reset();

@@ -69,7 +69,7 @@ public:
     platform::Published<ConnectionStatus> connectionStatus {this, ConnectionStatus::disconnected()};
     platform::Published<QImage> previewImage {this, QImage()};
     // The same picture ready to paint.
-    platform::Published<QPixmap> previewNSImage {this, QPixmap()};
+    platform::Published<QPixmap> previewPixmap {this, QPixmap()};
     platform::Published<int> frameCount {this, 0};
 
     LegacyCameraDevice device() const { return LegacyCameraDevice::from(deviceInfo); }

@@ -72,10 +72,10 @@ QImage CameraFeedManager::liveProductionPreviewImage() const
     return feed ? feed->previewImage.get() : QImage();
 }
 
-QPixmap CameraFeedManager::liveProductionNSImage() const
+QPixmap CameraFeedManager::liveProductionPixmap() const
 {
     const auto& feed = selectedFeedForLiveProduction.get();
-    return feed ? feed->previewNSImage.get() : QPixmap();
+    return feed ? feed->previewPixmap.get() : QPixmap();
 }
 
 QCoro::Task<void> CameraFeedManager::startDeviceChangeMonitoring()

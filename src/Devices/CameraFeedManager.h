@@ -50,7 +50,7 @@ public:
     const std::vector<CameraDevice>& availableDevices() const { return discoveredCameraDevices.get(); }
     platform::SharedPixelBuffer liveProductionFrame() const;
     QImage liveProductionPreviewImage() const;
-    QPixmap liveProductionNSImage() const;
+    QPixmap liveProductionPixmap() const;
 
     // The camera's feed, listed at once and started if new; never none.
     QCoro::Task<std::shared_ptr<CameraFeed>> startFeed(CameraDeviceInfo deviceInfo);

@@ -161,7 +161,7 @@ void BusCompositionSources::hearOnly(std::vector<audio::AudioMixInput> heard)
 
 platform::SharedTexture BusCompositionSources::busPicture()
 {
-    if (auto media = isPreview_ ? switcher_.previewMetalTexture() : switcher_.programMetalTexture())
+    if (auto media = isPreview_ ? switcher_.previewTexture() : switcher_.programTexture())
         return media;
     const CameraLoopPicture loop = cameraLoop_ ? cameraLoop_() : CameraLoopPicture {};
     const ContentSource& source = isPreview_ ? switcher_.previewSource.get() : switcher_.programSource.get();

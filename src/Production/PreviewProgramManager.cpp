@@ -307,8 +307,8 @@ void PreviewProgramManager::take()
         layers_->take();
     crossfaderValue = 0.0;
     objectWillChange.emit();
-    platform::console(QStringLiteral("✅ TAKE completed - programMetalTexture available: ")
-        + boolText(programMetalTexture() != nullptr));
+    platform::console(QStringLiteral("✅ TAKE completed - programTexture available: ")
+        + boolText(programTexture() != nullptr));
 }
 
 void PreviewProgramManager::transition(double durationSeconds)
@@ -487,12 +487,12 @@ void PreviewProgramManager::clearProgramEffects()
     refreshEffectPipeline(*program_);
 }
 
-platform::SharedTexture PreviewProgramManager::previewMetalTexture() const
+platform::SharedTexture PreviewProgramManager::previewTexture() const
 {
     return preview_->texture();
 }
 
-platform::SharedTexture PreviewProgramManager::programMetalTexture() const
+platform::SharedTexture PreviewProgramManager::programTexture() const
 {
     return program_->texture();
 }

@@ -196,8 +196,8 @@ public:
     effects::SharedEffectChain getProgramEffectChain() const;
 
     // The bus playback's newest texture, else the bus video texture.
-    platform::SharedTexture previewMetalTexture() const;
-    platform::SharedTexture programMetalTexture() const;
+    platform::SharedTexture previewTexture() const;
+    platform::SharedTexture programTexture() const;
     // Read the bus at each call; safe to keep after the switcher is gone (they then give none).
     TextureSupplier makePreviewTextureSupplier() const;
     TextureSupplier makeProgramTextureSupplier() const;

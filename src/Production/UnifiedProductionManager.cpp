@@ -327,7 +327,7 @@ PreviewProgramManager& UnifiedProductionManager::previewProgramManager()
 
 platform::SharedTexture UnifiedProductionManager::currentProgramOutputTexture()
 {
-    if (platform::SharedTexture media = previewProgramManager().programMetalTexture())
+    if (platform::SharedTexture media = previewProgramManager().programTexture())
         return media;
     return programCurrentTexture.get();
 }

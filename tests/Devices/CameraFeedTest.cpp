@@ -109,7 +109,7 @@ TEST_F(CameraFeedTest, CapturesFramesUntilStoppedAndCountsAgainAfterARestart)
     ASSERT_TRUE(test::spinUntil([&] { return feed->frameCount == 1; }));
     ASSERT_TRUE(test::spinUntil([&] { return previews == 1; }));
     EXPECT_EQ(feed->previewImage->size(), QSize(1280, 720));
-    EXPECT_FALSE(feed->previewNSImage->isNull());
+    EXPECT_FALSE(feed->previewPixmap->isNull());
     EXPECT_EQ(feed->currentFrame.get(), feed->currentSampleBuffer.get()->pixelBuffer);
 
     QCoro::waitFor(feed->stopCapture());

@@ -43,7 +43,7 @@ TEST_F(BusMediaTest, VideoOnProgramPlaysSeeksAndServesTextures)
     // The clip lasts 2 s of real time: looping keeps it playing up to the seek on a slow machine.
     switcher.programLoopEnabled = true;
     switcher.loadToProgram(ContentSource::media(video()));
-    ASSERT_TRUE(playUntil([&] { return switcher.isProgramPlaying.get() && switcher.programMetalTexture(); }));
+    ASSERT_TRUE(playUntil([&] { return switcher.isProgramPlaying.get() && switcher.programTexture(); }));
     const auto* media = switcher.programSource->asMedia();
     ASSERT_TRUE(media);
     EXPECT_EQ(media->player, switcher.programPlayer.get());
@@ -70,9 +70,9 @@ TEST_F(BusMediaTest, VideoOnProgramPlaysSeeksAndServesTextures)
 
     // A camera over the video: nothing of the video's pictures reaches program any more.
     switcher.loadToProgram(ContentSource::camera(rig.addCamera("Desk")));
-    EXPECT_FALSE(switcher.programMetalTexture());
+    EXPECT_FALSE(switcher.programTexture());
     playUntil([] { return false; }, 100ms);
-    EXPECT_FALSE(switcher.programMetalTexture());
+    EXPECT_FALSE(switcher.programTexture());
 }
 
 TEST_F(BusMediaTest, LoopAtTwiceTheRateKeepsTheRateAndFollowsTheRestart)
@@ -111,12 +111,12 @@ TEST_F(BusMediaTest, AudioFileOnProgramWaitsForPlay)
     EXPECT_FALSE(switcher.programItemVideoOutput.get());
     playUntil([] { return false; }, 200ms);
     EXPECT_FALSE(switcher.isProgramPlaying.get());
-    EXPECT_FALSE(switcher.programMetalTexture());
+    EXPECT_FALSE(switcher.programTexture());
 
     switcher.playProgram();
     EXPECT_TRUE(switcher.isProgramPlaying.get());
     EXPECT_TRUE(playUntil([&] { return switcher.programCurrentTime.get() > 0.2; }));
-    EXPECT_FALSE(switcher.programMetalTexture()) << "an audio file makes no pictures";
+    EXPECT_FALSE(switcher.programTexture()) << "an audio file makes no pictures";
 }
 
 TEST_F(BusMediaTest, DamagedFileEndsWithAClearErrorAndTheBusStaysUsable)
@@ -131,7 +131,7 @@ TEST_F(BusMediaTest, DamagedFileEndsWithAClearErrorAndTheBusStaysUsable)
     EXPECT_TRUE(log.contains(u"❌ [PGM]"));
 
     switcher.loadToProgram(ContentSource::media(video()));
-    ASSERT_TRUE(playUntil([&] { return switcher.isProgramPlaying.get() && switcher.programMetalTexture(); }));
+    ASSERT_TRUE(playUntil([&] { return switcher.isProgramPlaying.get() && switcher.programTexture(); }));
     EXPECT_FALSE(switcher.programMediaError.get());
 }
 
@@ -141,7 +141,7 @@ TEST_F(BusMediaTest, TakenFilePlaysOnWithoutARestartAndReportsAsProgram)
     switcher.setStudioModeEnabled(true);
     switcher.loadToPreview(ContentSource::media(video()));
     ASSERT_TRUE(playUntil([&] {
-        return switcher.isPreviewPlaying.get() && switcher.previewMetalTexture()
+        return switcher.isPreviewPlaying.get() && switcher.previewTexture()
             && switcher.previewCurrentTime.get() > 0.3;
     }));
     const auto player = switcher.previewPlayer.get();
@@ -150,9 +150,9 @@ TEST_F(BusMediaTest, TakenFilePlaysOnWithoutARestartAndReportsAsProgram)
     EXPECT_EQ(switcher.programPlayer.get(), player);
     EXPECT_TRUE(switcher.isProgramPlaying.get());
     EXPECT_GT(switcher.programCurrentTime.get(), 0.3);
-    EXPECT_TRUE(log.contains(u"✅ TAKE completed - programMetalTexture available: true"));
+    EXPECT_TRUE(log.contains(u"✅ TAKE completed - programTexture available: true"));
     EXPECT_TRUE(switcher.previewSource->isNone());
-    EXPECT_FALSE(switcher.previewMetalTexture());
+    EXPECT_FALSE(switcher.previewTexture());
     const double at = switcher.programCurrentTime.get();
     EXPECT_TRUE(playUntil([&] { return switcher.programCurrentTime.get() > at + 0.2; }));
     EXPECT_GT(player->rate(), 0.0);

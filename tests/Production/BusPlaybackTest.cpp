@@ -59,7 +59,7 @@ struct BusPlaybackTest : ::testing::Test {
     }
     platform::SharedTexture texture(Bus bus)
     {
-        return bus == Bus::preview ? switcher.previewMetalTexture() : switcher.programMetalTexture();
+        return bus == Bus::preview ? switcher.previewTexture() : switcher.programTexture();
     }
     void play(Bus bus) { bus == Bus::preview ? switcher.playPreview() : switcher.playProgram(); }
     void seek(Bus bus, double seconds)
@@ -173,8 +173,8 @@ TEST_F(BusPlaybackTest, AnEndedClipPlaysAgainFromTheStartOnEitherBus)
         playFor(1.0);
         EXPECT_NEAR(time(bus).get(), 1.0, 0.3) << busName(bus) << " after stop and play";
         EXPECT_TRUE(waitFor([&] {
-            return bus == Bus::preview ? bool(switcher.previewMetalTexture())
-                                       : bool(switcher.programMetalTexture());
+            return bus == Bus::preview ? bool(switcher.previewTexture())
+                                       : bool(switcher.programTexture());
         })) << busName(bus)
             << " shows pictures after stop and play";
     }
@@ -220,7 +220,7 @@ TEST_F(BusPlaybackTest, AClipTakenMidwayKeepsItsPositionAndPlaysOn)
     EXPECT_NEAR(taken->currentTime().seconds(), 3.5, 0.3);
     EXPECT_NEAR(switcher.programCurrentTime.get(), 3.5, 0.3);
     EXPECT_TRUE(movesForward(published.begin(), published.end()));
-    EXPECT_TRUE(switcher.programMetalTexture());
+    EXPECT_TRUE(switcher.programTexture());
 }
 
 TEST_F(BusPlaybackTest, ThePublishedTimeOnlyMovesWithThePlayerAndTheOperator)
@@ -338,7 +338,7 @@ TEST_F(BusPlaybackTest, FailuresAreNamedOnTheBusThatHoldsTheMedia)
         EXPECT_FALSE(player(bus).get()) << busName(bus);
         const auto left = video.lock();
         EXPECT_TRUE(!left || left->rate() == 0.0) << busName(bus) << ": the old video is stopped";
-        EXPECT_FALSE(bus == Bus::preview ? switcher.previewMetalTexture() : switcher.programMetalTexture());
+        EXPECT_FALSE(bus == Bus::preview ? switcher.previewTexture() : switcher.programTexture());
     }
 
     // A good file afterwards plays and clears the error.

@@ -49,7 +49,7 @@ TEST_F(ClipRecordingTest, KeepsTheMicrophoneAndThePausesOfAClipAloneOnProgram)
 
     switcher().loadToProgram(
         production::ContentSource::media(test::mediaFileAt(clip, media::MediaFileType::video)));
-    ASSERT_TRUE(playUntil([&] { return bool(switcher().programMetalTexture()); }));
+    ASSERT_TRUE(playUntil([&] { return bool(switcher().programTexture()); }));
     switcher().playProgram();
     ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
     const auto played = [&] { return switcher().programPlayer.get()->currentTime().seconds(); };

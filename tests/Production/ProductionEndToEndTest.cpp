@@ -57,10 +57,10 @@ TEST(ProductionEndToEnd, CameraOnPreviewFileOnProgramTakenAcrossByATimedTransiti
     file.url = QUrl::fromLocalFile(clip);
     file.fileType = media::MediaFileType::video;
     switcher.loadToProgram(ContentSource::media(file));
-    ASSERT_TRUE(playUntil([&] { return bool(switcher.programMetalTexture()); }));
+    ASSERT_TRUE(playUntil([&] { return bool(switcher.programTexture()); }));
     // The file plays on while this reads, so the two reads may straddle a new picture.
     EXPECT_TRUE(test::spinUntil(
-        [&] { return manager.currentProgramOutputTexture() == switcher.programMetalTexture(); }));
+        [&] { return manager.currentProgramOutputTexture() == switcher.programTexture(); }));
     EXPECT_FALSE(manager.isProgramActive.get());
 
     switcher.transition(1.0);

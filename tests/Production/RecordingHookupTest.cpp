@@ -120,7 +120,7 @@ TEST_F(RecordingHookupMediaTest, CarriesTheSoundOfTheMediaOnProgramAtTheProgramV
     switcher().previewLoopEnabled = true;
     switcher().loadToPreview(
         production::ContentSource::media(test::mediaFileAt(clip, media::MediaFileType::video)));
-    ASSERT_TRUE(playUntil([&] { return bool(switcher().previewMetalTexture()); }));
+    ASSERT_TRUE(playUntil([&] { return bool(switcher().previewTexture()); }));
     switcher().take();
     switcher().playProgram();
     ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
@@ -149,7 +149,7 @@ TEST_F(RecordingHookupMediaTest, GivesThePlayedRangeOnlyWhenACopyOfTheFileLosesN
     switcher.programLoopEnabled = true;
     switcher.loadToProgram(
         production::ContentSource::media(test::mediaFileAt(clip, media::MediaFileType::video)));
-    ASSERT_TRUE(playUntil([&] { return bool(switcher.programMetalTexture()); }));
+    ASSERT_TRUE(playUntil([&] { return bool(switcher.programTexture()); }));
     const auto played = [&] { return switcher.programPlayer.get()->currentTime().seconds(); };
     ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
 

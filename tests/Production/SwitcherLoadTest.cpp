@@ -130,7 +130,7 @@ TEST_F(SwitcherLoadTest, ALaterLoadOfTheBusWinsOverOnesStillOnTheirWay)
     switcher.loadToProgram(ContentSource::camera(desk));
     rig.turn();
     EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(desk));
-    EXPECT_FALSE(switcher.programMetalTexture())
+    EXPECT_FALSE(switcher.programTexture())
         << "no texture of the video reaches program under the camera";
 
     // A still overtaken by another: the last one is shown.

@@ -83,7 +83,7 @@ TEST_F(SwitcherTakeTest, TakeMovesThePreviewBusToProgram)
         {"log",
             [&] {
                 return log.contains(u"✂️ TAKE: Moving preview to program")
-                    && log.contains(u"✅ TAKE completed - programMetalTexture available: false");
+                    && log.contains(u"✅ TAKE completed - programTexture available: false");
             }},
     };
     for (const auto& field : after)

@@ -85,7 +85,7 @@ CameraDisplayTest::Shape CameraDisplayTest::shapeNow() const
     const auto& selected = m_cameraFeedManager.selectedFeedForLiveProduction.get();
     if (!selected)
         return {};
-    return {selected.get(), !selected->previewImage->isNull(), !selected->previewNSImage->isNull()};
+    return {selected.get(), !selected->previewImage->isNull(), !selected->previewPixmap->isNull()};
 }
 
 void CameraDisplayTest::showSelectedFeed(const devices::CameraFeed& feed)
@@ -109,7 +109,7 @@ void CameraDisplayTest::showSelectedFeed(const devices::CameraFeed& feed)
         diagnosticsColourStyle(m_shape.hasPicture ? QStringLiteral("green") : QStringLiteral("red"))));
     if (m_shape.hasPicture) {
         QWidget* block
-            = displayTestPicture(QStringLiteral("Pixmap Display Test:"), feed.previewNSImage.get(), "green");
+            = displayTestPicture(QStringLiteral("Pixmap Display Test:"), feed.previewPixmap.get(), "green");
         m_lines.picture = block->findChild<QLabel*>(QStringLiteral("displayTestImage"));
         m_panel->addWidget(block);
     }
@@ -128,7 +128,7 @@ void CameraDisplayTest::updateSelectedFeed(const devices::CameraFeed& feed)
     m_lines.status->setStyleSheet(diagnosticsColourStyle(connectionStatusColour(status.color())));
     m_lines.frames->setText(QStringLiteral("Frame Count: %1").arg(feed.frameCount.get()));
     if (m_lines.picture)
-        m_lines.picture->setPixmap(displayTestScaled(feed.previewNSImage.get()));
+        m_lines.picture->setPixmap(displayTestScaled(feed.previewPixmap.get()));
     if (m_lines.image)
         m_lines.image->setPixmap(displayTestScaled(QPixmap::fromImage(feed.previewImage.get())));
 }

@@ -133,7 +133,7 @@ QCoro::Task<void> SimpleCameraTestView::startCamera(QPointer<SimpleCameraTestVie
             self->frameUpdate(frames);
     });
     self->m_sessionSubscriptions
-        += session->previewNSImage.didChange.connect(self, [self](const QPixmap& picture) {
+        += session->previewPixmap.didChange.connect(self, [self](const QPixmap& picture) {
                if (!self || picture.isNull())
                    return;
                self->m_preview->setPixmap(

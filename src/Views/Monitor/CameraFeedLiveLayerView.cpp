@@ -59,7 +59,7 @@ void CameraFeedLiveLayerView::refresh()
     badge_->setText(QStringLiteral("📷 ") + QString::fromStdString(feed_->connectionStatus->displayText()));
     badge_->adjustSize();
     const bool noPicture = !feed_->currentSampleBuffer->has_value() && feed_->previewImage->isNull()
-        && feed_->previewNSImage->isNull();
+        && feed_->previewPixmap->isNull();
     waitingLabel_->setText(waitingCaption());
     waiting_->setVisible(noPicture);
     waiting_->adjustSize();

@@ -31,7 +31,7 @@ double LiveCameraPreviewView::aspect() const
     const QImage& picture = feed().previewImage.get();
     if (!picture.isNull())
         return picture.height() < 1 ? wide : double(picture.width()) / picture.height();
-    const QPixmap& painted = feed().previewNSImage.get();
+    const QPixmap& painted = feed().previewPixmap.get();
     if (!painted.isNull())
         return painted.height() > 0 ? double(painted.width()) / painted.height() : wide;
     return wide;

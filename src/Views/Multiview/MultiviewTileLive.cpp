@@ -21,7 +21,7 @@ MultiviewTileLive::MultiviewTileLive(MultiviewViewModel::Tile tile, std::shared_
     spinner_->setLoopCount(-1);
     connect(spinner_, &QVariantAnimation::valueChanged, this, [this] { update(); });
     subscriptions_
-        += feed_->previewNSImage.didChange.connect(this, [this](const QPixmap&) { showFeedPicture(); });
+        += feed_->previewPixmap.didChange.connect(this, [this](const QPixmap&) { showFeedPicture(); });
     showFeedPicture();
 }
 
@@ -32,7 +32,7 @@ bool MultiviewTileLive::isSpinning() const
 
 void MultiviewTileLive::showFeedPicture()
 {
-    setImage(feed_->previewNSImage.get());
+    setImage(feed_->previewPixmap.get());
     runSpinner();
 }
 

@@ -76,7 +76,7 @@ CameraFeedItem::CameraFeedItem(std::shared_ptr<devices::CameraFeed> feed, QWidge
     column->addLayout(caption);
 
     // The count is read with each new picture (at most 15 a second) and each status change.
-    subscriptions_ += feed_->previewNSImage.didChange.connect(this, [this](const auto&) { refresh(); });
+    subscriptions_ += feed_->previewPixmap.didChange.connect(this, [this](const auto&) { refresh(); });
     subscriptions_ += feed_->previewImage.didChange.connect(this, [this](const auto&) { refresh(); });
     subscriptions_ += feed_->connectionStatus.didChange.connect(this, [this](const auto&) { refresh(); });
     subscriptions_ += feed_->isActive.didChange.connect(this, [this](const auto&) { refresh(); });
@@ -85,8 +85,8 @@ CameraFeedItem::CameraFeedItem(std::shared_ptr<devices::CameraFeed> feed, QWidge
 
 QPixmap CameraFeedItem::shownPicture(const devices::CameraFeed& feed)
 {
-    if (!feed.previewNSImage->isNull())
-        return feed.previewNSImage.get();
+    if (!feed.previewPixmap->isNull())
+        return feed.previewPixmap.get();
     if (!feed.previewImage->isNull())
         return QPixmap::fromImage(feed.previewImage.get());
     return {};
@@ -113,7 +113,7 @@ void CameraFeedItem::refresh()
 void CameraFeedItem::showPicture()
 {
     // The feed announces its two forms of one picture one after the other; the second needs no work.
-    const qint64 key = !feed_->previewNSImage->isNull() ? feed_->previewNSImage->cacheKey()
+    const qint64 key = !feed_->previewPixmap->isNull() ? feed_->previewPixmap->cacheKey()
                                                         : feed_->previewImage->cacheKey();
     const QSize area(std::max(thumbnail_->width(), 60), 60);
     if (key == shownKey_ && area == shownArea_)

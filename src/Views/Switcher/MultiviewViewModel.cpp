@@ -127,7 +127,7 @@ void MultiviewViewModel::closePopOut()
 QPixmap MultiviewViewModel::imageForTile(const Tile& tile) const
 {
     const auto shown = feed(tile);
-    return shown ? shown->previewNSImage.get() : QPixmap();
+    return shown ? shown->previewPixmap.get() : QPixmap();
 }
 
 std::shared_ptr<devices::CameraFeed> MultiviewViewModel::feed(const Tile& tile) const

@@ -141,7 +141,7 @@ TEST(MainWindowOnScreen, ASignedInUserImportsAMovieAndTakesItToProgram)
     QTest::mouseClick(tile, Qt::LeftButton);
     ASSERT_TRUE(switcher.previewSource->asMedia());
     ASSERT_TRUE(
-        spinUntil([&] { return switcher.previewMetalTexture() != nullptr; }, std::chrono::seconds(20)));
+        spinUntil([&] { return switcher.previewTexture() != nullptr; }, std::chrono::seconds(20)));
     views::PreviewProgramCenterView* centre = view->liveLayout()->centre();
     QTest::mouseClick(centre->takeButton(), Qt::LeftButton);
     ASSERT_TRUE(switcher.programSource->asMedia());

@@ -179,7 +179,7 @@ TEST(CameraSourceTilesTest, TheFeedTileFollowsItsFeedAndShowsAnEndedCameraWithou
         EXPECT_NE(card.frameCountText(), QStringLiteral("0 frames"));
 
         // Only the plain image: the tile still shows it.
-        feed->previewNSImage = QPixmap();
+        feed->previewPixmap = QPixmap();
         EXPECT_TRUE(card.showsPicture());
 
         ending.end(rig);
