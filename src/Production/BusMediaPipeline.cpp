@@ -7,9 +7,9 @@
 #include "Platform/Media/MediaError.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Time/HostClock.h"
-#include "Video/PlayerTexturePlayback.h"
 #include "Video/EffectRunner.h"
 #include "Video/PlayerAudioTap.h"
+#include "Video/PlayerTexturePlayback.h"
 
 #include <QFile>
 #include <QImageReader>

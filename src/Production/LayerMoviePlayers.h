@@ -15,9 +15,9 @@
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Time/HostClock.h"
-#include "Video/PlayerTexturePlayback.h"
 #include "Video/PlaybackEnvironment.h"
 #include "Video/PlayerAudioTap.h"
+#include "Video/PlayerTexturePlayback.h"
 
 #include <QUrl>
 #include <QUuid>

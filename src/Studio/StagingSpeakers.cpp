@@ -13,7 +13,7 @@ using platform::SceneNode;
 
 const osg::Vec3d speakerFacingFront(quarterTurn, 0, 0);
 const PartLook speakerPlainDriver {.diffuse = StudioColors::darkGray};
-const PartLook speakerMetalDriver {.diffuse = StudioColors::darkGray, .metalness = 0.3};
+const PartLook speakerSteelDriver {.diffuse = StudioColors::darkGray, .metalness = 0.3};
 const PartLook speakerPole {.diffuse = StudioColors::darkGray, .metalness = 0.8};
 
 void addRiggingPoints(const StagingAsset& asset, SceneNode& group)
@@ -37,7 +37,7 @@ void buildLineArrayModule(const StagingAsset& asset, SceneNode& group, const Par
     const osg::Vec3d& s = asset.size;
     addPart(group, SceneGeometry::box(s.x(), s.y(), s.z(), 0.02), look, {0, s.y() / 2, 0});
     for (int k = 0; k < 4; ++k)
-        addPart(group, SceneGeometry::cylinder(0.025, 0.005), speakerMetalDriver, {0, s.y() / 2 + (k - 1.5) * 0.04, s.z() / 2 + 0.003},
+        addPart(group, SceneGeometry::cylinder(0.025, 0.005), speakerSteelDriver, {0, s.y() / 2 + (k - 1.5) * 0.04, s.z() / 2 + 0.003},
             speakerFacingFront);
     addRiggingPoints(asset, group);
 }
@@ -46,7 +46,7 @@ void buildSubwoofer(const StagingAsset& asset, SceneNode& group, const PartLook&
 {
     const osg::Vec3d& s = asset.size;
     addPart(group, SceneGeometry::box(s.x(), s.y(), s.z(), 0.05), look, {0, s.y() / 2, 0});
-    addPart(group, SceneGeometry::cylinder(0.35 * std::min(s.x(), s.z()), 0.02), speakerMetalDriver, {0, s.y() / 2, s.z() / 2 + 0.01},
+    addPart(group, SceneGeometry::cylinder(0.35 * std::min(s.x(), s.z()), 0.02), speakerSteelDriver, {0, s.y() / 2, s.z() / 2 + 0.01},
         speakerFacingFront);
     addPart(group, SceneGeometry::cylinder(0.05, 0.1), {.diffuse = StudioColors::black, .metalness = 0.8},
         {s.x() / 3, s.y() / 2, s.z() / 2 + 0.05}, speakerFacingFront);

@@ -195,7 +195,7 @@ void StudioObject::updateCameraFeedContent(const QImage& picture)
         return;
     showScreenPicture(picture);
     if (countLEDWallUpdate())
-        platform::console(QStringLiteral("📺 LED wall '") + name.get() + QStringLiteral("' updated with CGImage content (update #")
+        platform::console(QStringLiteral("📺 LED wall '") + name.get() + QStringLiteral("' updated with picture content (update #")
             + QString::number(ledWallUpdates) + u')');
 }
 

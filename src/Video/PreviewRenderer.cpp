@@ -15,7 +15,7 @@ std::unique_ptr<PreviewRenderer> PreviewRenderer::make(
         device = platform::Device::systemDefault();
     auto commandQueue = device ? device->makeCommandQueue() : nullptr;
     if (!commandQueue) {
-        platform::console(std::string_view("❌ Failed to create Metal device or command queue"));
+        platform::console(std::string_view("❌ Failed to create the graphics device or command queue"));
         return nullptr;
     }
     std::unique_ptr<PreviewRenderer> renderer(

@@ -28,17 +28,17 @@ std::string TextureToSampleBufferConverter::ConversionError::description() const
 {
     switch (kind) {
     case Kind::deviceError:
-        return "Metal device error: " + detail;
+        return "Graphics device error: " + detail;
     case Kind::metalComputeError:
-        return "Metal compute error: " + detail;
+        return "Graphics compute error: " + detail;
     case Kind::pixelBufferPoolCreationFailed:
         return "Failed to create pixel buffer pool";
     case Kind::pixelBufferCreationFailed:
         return "Failed to create pixel buffer";
     case Kind::metalTextureCreationFailed:
-        return "Failed to create Metal texture from pixel buffer";
+        return "Failed to create a texture from the pixel buffer";
     case Kind::commandBufferCreationFailed:
-        return "Failed to create Metal command buffer";
+        return "Failed to create a command buffer";
     case Kind::cancelled:
         return "The conversion was cancelled";
     }
@@ -142,7 +142,7 @@ TextureToSampleBufferConverter::convertTexture(
         plane.data, plane.bytesPerRow, *pixelBuffer, true);
     if (!destination) {
         platform::console(fmt::format(
-            "🎬 TextureConverter: Failed to create Metal texture - result: {}", int(destination.error())));
+            "🎬 TextureConverter: Failed to create a texture - result: {}", int(destination.error())));
         co_return std::unexpected(ConversionError {Kind::metalTextureCreationFailed, {}});
     }
     auto commandBuffer = commandQueue_->makeCommandBuffer();

@@ -89,7 +89,7 @@ TEST(TextureToSampleBufferConverterTest, FailuresNameTheirStep)
         converter->convertTexture(gradient(64, 32, platform::PixelFormat::r8Unorm), MediaTime::zero()));
     ASSERT_FALSE(wrongFormat.has_value());
     EXPECT_EQ(wrongFormat.error().description(),
-        "Metal compute error: " + std::string(platform::gfxErrorText(platform::GfxError::formatMismatch)));
+        "Graphics compute error: " + std::string(platform::gfxErrorText(platform::GfxError::formatMismatch)));
 
     platform::CancellationSource cancel;
     cancel.cancel();

@@ -9,8 +9,8 @@
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Time/SystemHostClock.h"
-#include "Video/PlayerTexturePlayback.h"
 #include "Video/EffectRunner.h"
+#include "Video/PlayerTexturePlayback.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
 #include "Support/EventLoop.h"

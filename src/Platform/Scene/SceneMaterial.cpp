@@ -36,7 +36,7 @@ void SceneMaterial::applyTo(osg::StateSet& stateSet) const
     material->setColorMode(osg::Material::OFF);
     material->setDiffuse(osg::Material::FRONT_AND_BACK, base);
     material->setAmbient(osg::Material::FRONT_AND_BACK, base);
-    // Metals reflect highlights in their own colour; roughness spreads them.
+    // A metal reflects highlights in its own colour; roughness spreads them.
     const float specular = static_cast<float>(std::clamp(1.0 - roughness, 0.0, 1.0));
     material->setSpecular(osg::Material::FRONT_AND_BACK, osg::Vec4(specular, specular, specular, 1));
     material->setShininess(osg::Material::FRONT_AND_BACK, static_cast<float>(128 * (1 - std::clamp(roughness, 0.0, 1.0))));

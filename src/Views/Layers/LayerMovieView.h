@@ -11,8 +11,8 @@
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Observe/Subscription.h"
 #include "Production/LayerStackManager.h"
-#include "Video/PlayerTexturePlayback.h"
 #include "Video/PlaybackEnvironment.h"
+#include "Video/PlayerTexturePlayback.h"
 
 #include <QUrl>
 #include <QUuid>

@@ -1,6 +1,7 @@
 // A drawing surface standing for one bus that draws nothing of its own: it shows its clear colour (dark
 // grey, 0.1 on every channel), whatever its bus and blur inputs say. Without a graphics device it shows
-// "Metal is not supported on this device." in its place. Owned by its parent widget; main thread only.
+// "Video rendering is not supported on this device." in its place. Owned by its parent widget; main
+// thread only.
 #pragma once
 
 #include "Platform/Gfx/Device.h"
@@ -14,7 +15,7 @@ namespace tessaroy::views {
 class DualRendererView : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString unsupportedText = QStringLiteral("Metal is not supported on this device.");
+    static inline const QString unsupportedText = QStringLiteral("Video rendering is not supported on this device.");
     static inline const QColor clearColor = QColor::fromRgbF(0.1f, 0.1f, 0.1f, 1.0f);
 
     explicit DualRendererView(bool isPreview, QWidget* parent = nullptr,
