@@ -16,9 +16,9 @@
 #include "Platform/Media/VideoStreamDecoder.h"
 #include "Platform/Runtime/RealTimeThreadPriority.h"
 #include "Platform/Time/ManualClock.h"
-#include "Video/PlayerTexturePlayback.h"
 #include "Video/DisplayLinkHub.h"
 #include "Video/MediaFrameRegistry.h"
+#include "Video/PlayerTexturePlayback.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
 #include "CpuBurners.h"

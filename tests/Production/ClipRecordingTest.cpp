@@ -82,6 +82,8 @@ TEST_F(ClipRecordingTest, KeepsTheMicrophoneAndThePausesOfAClipAloneOnProgram)
     ASSERT_TRUE(playWithMicrophone([&] { return clock.nowNanoseconds() > pausedAt + 400'000'000; }));
     switcher().seekProgram(0.0);
     switcher().playProgram();
+    // Until the seek lands, the clip still reads its old time.
+    ASSERT_TRUE(playWithMicrophone([&] { return played() < 0.3; }));
     ASSERT_TRUE(playWithMicrophone([&] { return played() > 0.3 && played() < startSeconds + 0.5; }));
     const double playedRange = played() - startSeconds;
     const double recordedSeconds = double(clock.nowNanoseconds() - startedAt) / 1e9;
