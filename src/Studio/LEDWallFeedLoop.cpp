@@ -7,9 +7,11 @@
 
 namespace tessaroy::studio {
 
-LEDWallFeedLoop::LEDWallFeedLoop(std::shared_ptr<StudioObject> wall, std::shared_ptr<devices::CameraFeed> feed)
+LEDWallFeedLoop::LEDWallFeedLoop(std::shared_ptr<StudioObject> wall, std::shared_ptr<devices::CameraFeed> feed,
+    std::shared_ptr<const int> watchers)
     : m_wall(std::move(wall))
     , m_feed(std::move(feed))
+    , m_watchers(std::move(watchers))
 {
     m_timer.setInterval(std::chrono::milliseconds(1000 / 15));
     connect(&m_timer, &QTimer::timeout, this, &LEDWallFeedLoop::tick);
@@ -31,6 +33,8 @@ void LEDWallFeedLoop::tick()
         return;
     }
     m_showsNoSignal = false;
+    if (*m_watchers == 0)
+        return;
     // Only a new frame: an unchanged picture is not uploaded again.
     const int frame = m_feed->frameCount;
     const QImage& picture = m_feed->previewImage;

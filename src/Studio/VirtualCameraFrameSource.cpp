@@ -41,6 +41,7 @@ void VirtualCameraFrameSource::startVirtualStream(double targetFPS)
     if (isStreamingVirtualFeed || !(targetFPS > 0) || !std::isfinite(targetFPS))
         return;
     isStreamingVirtualFeed = true;
+    m_stageWatch = m_studio.watchStage();
     m_timer.start(std::chrono::milliseconds(std::max<long long>(1, std::llround(1000 / targetFPS))));
 }
 
@@ -48,6 +49,7 @@ void VirtualCameraFrameSource::stopVirtualStream()
 {
     m_timer.stop();
     isStreamingVirtualFeed = false;
+    m_stageWatch.reset();
     m_renderer->forgetLatestFrame();
     m_drawnSignature.reset();
 }

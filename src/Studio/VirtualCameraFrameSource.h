@@ -58,6 +58,8 @@ private:
     std::unique_ptr<platform::SceneRenderThread> m_renderer;
     platform::SceneTextureMirror m_textures;
     QTimer m_timer;
+    // Held while streaming: a bus that shows this camera watches the stage.
+    VirtualStudioManager::StageWatch m_stageWatch;
     // Of the last snapshot handed over, and the drops seen then: a dropped picture is drawn again.
     std::optional<std::uint64_t> m_drawnSignature;
     std::uint64_t m_droppedSeen = 0;

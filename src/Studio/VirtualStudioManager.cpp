@@ -172,6 +172,12 @@ std::optional<osg::Vec3d> VirtualStudioManager::worldPosition(double x, double y
     return view.floorPoint(x, y);
 }
 
+VirtualStudioManager::StageWatch VirtualStudioManager::watchStage()
+{
+    ++*m_watchers;
+    return StageWatch(nullptr, [watchers = m_watchers](void*) { --*watchers; });
+}
+
 void VirtualStudioManager::startLEDWallFeed(const SharedStudioObject& wall, std::shared_ptr<devices::CameraFeed> feed)
 {
     stopLEDWallFeed(wall);
@@ -179,7 +185,7 @@ void VirtualStudioManager::startLEDWallFeed(const SharedStudioObject& wall, std:
     m_wallFeedDevices[wall->id] = feed->deviceInfo.deviceID;
     wall->connectCameraFeed(feed->id);
     wall->optimizeLEDWallForVideo();
-    m_feedLoops.push_back(std::make_unique<LEDWallFeedLoop>(wall, std::move(feed)));
+    m_feedLoops.push_back(std::make_unique<LEDWallFeedLoop>(wall, std::move(feed), m_watchers));
 }
 
 void VirtualStudioManager::stopLEDWallFeed(const SharedStudioObject& wall)

@@ -79,6 +79,12 @@ public:
     // away from it.
     static std::optional<osg::Vec3d> worldPosition(double x, double y, const platform::SceneViewpoint& view);
 
+    // Who looks at the stage: a viewport while shown, a stage camera while a bus renders it. Held for
+    // as long as the look lasts; while nobody holds one, walls convert and upload no pictures.
+    using StageWatch = std::shared_ptr<void>;
+    [[nodiscard]] StageWatch watchStage();
+    bool isWatched() const { return *m_watchers > 0; }
+
     // Shows the feed's pictures on the wall until it is disconnected or deleted.
     void startLEDWallFeed(const SharedStudioObject& wall, std::shared_ptr<devices::CameraFeed> feed);
     void stopLEDWallFeed(const SharedStudioObject& wall);
@@ -105,6 +111,8 @@ private:
     platform::SceneNode m_rootNode;
     platform::SceneNode m_floorNode;
     std::vector<std::unique_ptr<LEDWallFeedLoop>> m_feedLoops;
+    // Shared with the watches, which may outlive the stage.
+    std::shared_ptr<int> m_watchers = std::make_shared<int>(0);
     // The camera device each fed wall shows, by the wall's id: kept while the camera is away.
     std::map<QUuid, std::string> m_wallFeedDevices;
 };

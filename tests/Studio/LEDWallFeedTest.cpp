@@ -47,6 +47,8 @@ devices::CameraDeviceInfo fakeCamera()
 
 struct FeedStage {
     VirtualStudioManager manager;
+    // A viewport looks at the stage; walls of a stage nobody watches rest.
+    VirtualStudioManager::StageWatch watch = manager.watchStage();
     std::shared_ptr<StudioObject> wall;
     std::shared_ptr<devices::CameraFeed> feed = std::make_shared<devices::CameraFeed>(fakeCamera());
     int disconnectedPosts = 0;
@@ -78,6 +80,26 @@ TEST(LEDWallFeedTest, EachNewPictureOfTheFeedReachesTheScreen)
     stage.feed->previewImage = solidPicture(Qt::blue);
     stage.manager.feedLoopOf(stage.wall)->tick();
     EXPECT_EQ(screenTexel(*stage.wall), (std::array {0, 0, 255}));
+}
+
+TEST(LEDWallFeedTest, AStageNobodyWatchesConvertsNoPictureAndTheNextLookBringsTheNewest)
+{
+    FeedStage stage;
+    auto& loop = *stage.manager.feedLoopOf(stage.wall);
+    stage.watch.reset();
+    EXPECT_FALSE(stage.manager.isWatched());
+    stage.feed->previewImage = solidPicture(Qt::red);
+    const auto before = StudioObject::ledWallUpdateCount();
+    loop.tick();
+    EXPECT_EQ(StudioObject::ledWallUpdateCount(), before);
+    EXPECT_EQ(screenTexel(*stage.wall)[0], -1);
+
+    auto viewport = stage.manager.watchStage();
+    auto bus = stage.manager.watchStage();
+    viewport.reset();
+    ASSERT_TRUE(stage.manager.isWatched()) << "a bus still shows the stage";
+    loop.tick();
+    EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0}));
 }
 
 TEST(LEDWallFeedTest, ALostFeedShowsNoSignalOnceAndRecovers)

@@ -45,6 +45,7 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     const auto wall = manager.studioObjects->front();
     auto feed = test::connectedFeed("fake");
     manager.startLEDWallFeed(wall, feed);
+    const auto watch = manager.watchStage();
     const auto& camera = manager.selectedCamera.get()->node;
 
     feed->previewImage = test::solidPicture(QColor(255, 0, 0));

@@ -151,6 +151,19 @@ void StageGLView::setVisible(bool visible)
         m_openGLProblemStandIn->setVisible(visible);
 }
 
+void StageGLView::showEvent(QShowEvent* event)
+{
+    QOpenGLWidget::showEvent(event);
+    if (!m_stageWatch)
+        m_stageWatch = m_stage.watchStage();
+}
+
+void StageGLView::hideEvent(QHideEvent* event)
+{
+    QOpenGLWidget::hideEvent(event);
+    m_stageWatch.reset();
+}
+
 platform::SceneViewpoint StageGLView::viewpoint() const
 {
     return platform::SceneViewpoint::through(m_rig.cameraNode(), std::max(1, width()), std::max(1, height()));

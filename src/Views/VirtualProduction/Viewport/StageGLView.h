@@ -65,6 +65,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Shown, it watches the stage, so its walls get their pictures; hidden (itself or its screen), it
+    // lets them rest.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     studio::VirtualStudioManager& m_stage;
     ViewportCameraRig m_rig;
@@ -81,6 +85,7 @@ private:
     // Shown where the view would be; the view itself stays hidden out of any window.
     bool m_standInShown = true;
     bool m_isLeavingWindow = false;
+    std::shared_ptr<void> m_stageWatch;
     platform::SubscriptionBag m_stageSubscriptions;
     platform::SubscriptionBag m_objectSubscriptions;
     QPointF m_pressPoint;
