@@ -53,8 +53,10 @@ std::expected<void, RecordingError> copyInto(AVFormatContext& input, const QStri
             av_packet_free(&packet);
             break;
         }
-        // A stream that appeared after the header was read has no output stream.
-        if (packet->stream_index < 0 || std::size_t(packet->stream_index) >= held.size()) {
+        // A stream that appeared after the header was read has no output stream; a packet cut short
+        // by the end of a torn file would not decode.
+        if (packet->stream_index < 0 || std::size_t(packet->stream_index) >= held.size()
+            || (packet->flags & AV_PKT_FLAG_CORRUPT) != 0) {
             av_packet_free(&packet);
             continue;
         }
