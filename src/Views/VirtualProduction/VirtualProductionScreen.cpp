@@ -2,7 +2,7 @@
 
 #include "Views/Controls/ViewMotion.h"
 #include "Views/StudioEditing/TransformPropertiesView.h"
-#include "Views/StudioEditing/VirtualCameraInspector.h"
+#include "Views/StudioEditing/VirtualCameraPropertiesView.h"
 #include "Views/StudioEditing/VirtualProductionCommands.h"
 #include "Views/VirtualProduction/CommandPalette.h"
 #include "Views/VirtualProduction/KeyboardFeedbackOverlay.h"
@@ -363,7 +363,7 @@ void VirtualProductionScreen::followInspectedObject()
         m_inspector = m_parts.makeInspector(selected.front(), m_transformController.get());
         break;
     case Inspected::camera:
-        m_inspector = new VirtualCameraInspector(camera);
+        m_inspector = new VirtualCameraPropertiesView(camera);
         break;
     }
     if (m_inspector)

@@ -1,4 +1,4 @@
-#include "Views/StudioEditing/VirtualCameraInspector.h"
+#include "Views/StudioEditing/VirtualCameraPropertiesView.h"
 
 #include "Views/StudioEditing/StudioEditingStyle.h"
 
@@ -12,7 +12,7 @@
 
 namespace tessaroy::views {
 
-VirtualCameraInspector::VirtualCameraInspector(std::shared_ptr<studio::VirtualCamera> camera, QWidget* parent)
+VirtualCameraPropertiesView::VirtualCameraPropertiesView(std::shared_ptr<studio::VirtualCamera> camera, QWidget* parent)
     : QWidget(parent)
     , m_camera(std::move(camera))
     , m_name(new QLabel)

@@ -19,13 +19,13 @@ class VirtualCamera;
 
 namespace tessaroy::views {
 
-class VirtualCameraInspector final : public QWidget {
+class VirtualCameraPropertiesView final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double shortestFocalLength = 10;
     static constexpr double longestFocalLength = 300;
 
-    explicit VirtualCameraInspector(std::shared_ptr<studio::VirtualCamera> camera, QWidget* parent = nullptr);
+    explicit VirtualCameraPropertiesView(std::shared_ptr<studio::VirtualCamera> camera, QWidget* parent = nullptr);
 
     const std::shared_ptr<studio::VirtualCamera>& camera() const { return m_camera; }
 
