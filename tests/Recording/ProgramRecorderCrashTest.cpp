@@ -90,12 +90,19 @@ TEST(RecordingChild, RecordsUntilKilled)
         [](recording::RecordingError error) { std::_Exit(failureExitBase + int(error)); });
     ASSERT_TRUE(recorder.start(QString::fromUtf8(path), recording::RecordingContainer::mov,
         recording::VideoConfig::defaults(320, 180, 30.0)));
-    // Faster than real time, so fragments (one per 60 pictures) come often.
+    // As fast as the writer takes it, so fragments (one per 60 pictures) come often. Fed faster, a
+    // loaded machine's writer spends itself on the sound, sheds every picture and cuts no fragment.
+    const auto backlog = [&] {
+        const recording::ProgramRecorder::Statistics counts = recorder.statistics();
+        return counts.totalAudioFramesReceived - counts.totalAudioFramesWritten - counts.droppedAudioFrames;
+    };
     for (std::int64_t index = 0;; ++index) {
         const std::int64_t at = index * 1'000'000'000 / 30;
         recorder.appendAudioSampleBuffer(test::toneBlock(at, index * 1600));
         recorder.appendVideoPixelBuffer(test::programPicture(320, 180, std::uint8_t(index)), at);
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        do
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        while (backlog() > 4);
     }
 }
 
