@@ -9,7 +9,7 @@ namespace tessaroy::studio {
 
 inline QString consoleVectorText(const osg::Vec3d& v)
 {
-    return QStringLiteral("SCNVector3(x: %1, y: %2, z: %3)").arg(v.x()).arg(v.y()).arg(v.z());
+    return QStringLiteral("(x: %1, y: %2, z: %3)").arg(v.x()).arg(v.y()).arg(v.z());
 }
 
 // The default decimal text of a double: always with a fraction ("5.0").

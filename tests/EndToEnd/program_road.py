@@ -58,7 +58,11 @@ class Program:
 
     def __init__(self, app_path, out, arguments=(), launcher=()):
         import pyatspi
+        from gi.repository import Atspi
         self.pyatspi = pyatspi
+        # A control's action is answered once its handler returns; on a loaded machine opening a window
+        # with a 3D view can take longer than the bus's default 25 s to answer.
+        Atspi.set_timeout(90_000, 180_000)
         self.app_path = app_path
         self.out = out
         log = open(os.path.join(out, "app.log"), "a")

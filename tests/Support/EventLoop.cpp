@@ -22,6 +22,11 @@ bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 void spinFor(std::chrono::milliseconds duration)
 {
     spinUntil([] { return false; }, duration);
+    // However loaded the machine, what was posted by then (layouts and what they set off) is delivered.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace tessaroy::test

@@ -10,7 +10,8 @@ namespace tessaroy::test {
 bool spinUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-// Processes events for `duration`, for checks that something does *not* happen.
+// Processes events for `duration`, then what is still posted, for checks that something does *not*
+// happen and for layouts to settle.
 void spinFor(std::chrono::milliseconds duration);
 
 } // namespace tessaroy::test
