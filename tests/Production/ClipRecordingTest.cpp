@@ -73,7 +73,12 @@ TEST_F(ClipRecordingTest, KeepsTheMicrophoneAndThePausesOfAClipAloneOnProgram)
     };
 
     service.startOrStop();
-    ASSERT_TRUE(playWithMicrophone([&] { return service.isRecording.get() && !service.isBusy(); }));
+    // The file's time starts at its first picture, which a slow machine's compositor may draw a few
+    // steps after the start.
+    ASSERT_TRUE(playWithMicrophone([&] {
+        return service.isRecording.get() && !service.isBusy()
+            && service.recorder().statistics().totalVideoFramesReceived > 0;
+    }));
     const std::int64_t startedAt = clock.nowNanoseconds();
     const double startSeconds = played();
     ASSERT_TRUE(playWithMicrophone([&] { return played() > startSeconds + 0.5; }));
