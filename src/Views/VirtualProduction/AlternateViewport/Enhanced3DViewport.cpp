@@ -5,6 +5,7 @@
 #include "Views/VirtualProduction/Viewport/ViewportPicking.h"
 #include "Views/VirtualProduction/Workspace/AxisGizmo.h"
 
+#include "Studio/Transform/TransformController.h"
 #include "Studio/VirtualStudioManager.h"
 
 #include "Platform/Observe/NotificationCenter.h"
@@ -69,6 +70,9 @@ Enhanced3DViewport::Enhanced3DViewport(studio::VirtualStudioManager& stage, Stud
     m_dropBorder->setStyleSheet(
         QStringLiteral("QFrame { border: 2px solid %1; background: transparent; }").arg(ScreenColors::blue.name()));
     m_dropBorder->hide();
+    // A stage camera under transform is no studio object the view watches, so the transform's
+    // every step asks for a new picture.
+    m_subscriptions += m_transform.controller().objectWillChange.connect(this, [this] { update(); });
     m_subscriptions += state.viewMode.didChange.connect(
         this, [this](ViewMode mode) { setWireframe(mode == ViewMode::wireframe); });
     setWireframe(state.viewMode.get() == ViewMode::wireframe);
