@@ -1,5 +1,7 @@
 // The pointer's transforms in the virtual production screen's viewport, with the screen's key table
 // and a real transform controller on a real stage, wired as the screen wires them: no GL.
+#include "StageVectorExpectations.h"
+
 #include "Views/VirtualProduction/KeyboardFeedbackController.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
 #include "Views/VirtualProduction/VirtualProductionKeys.h"
@@ -66,13 +68,6 @@ struct StudioViewport : ::testing::Test {
     }
 };
 
-void viewportExpectNear(const osg::Vec3d& actual, const osg::Vec3d& expected)
-{
-    EXPECT_NEAR(actual.x(), expected.x(), 1e-5);
-    EXPECT_NEAR(actual.y(), expected.y(), 1e-5);
-    EXPECT_NEAR(actual.z(), expected.z(), 1e-5);
-}
-
 } // namespace
 
 TEST_F(StudioViewport, AfterGThePointerMovesTheSelectionAndAClickOrADragEndsIt)
@@ -82,17 +77,17 @@ TEST_F(StudioViewport, AfterGThePointerMovesTheSelectionAndAClickOrADragEndsIt)
     type(QStringLiteral("g"));
     EXPECT_EQ(wall->position.get(), start) << "nothing moves before the pointer does";
     mouse(QEvent::MouseMove, from + QPointF(100, -50), Qt::NoButton);
-    viewportExpectNear(wall->position, start + osg::Vec3d(1, 0.5, 0));
-    viewportExpectNear(wall->node.position(), start + osg::Vec3d(1, 0.5, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(1, 0.5, 0));
+    expectNearStageVector(wall->node.position(), start + osg::Vec3d(1, 0.5, 0));
     const float azimuth = viewport.rig().azimuth();
 
     // A drag goes on moving the objects, not the view, and its release keeps where they are.
     drag(from + QPointF(100, -50), from + QPointF(200, 0));
     EXPECT_FALSE(transform.isActive);
-    viewportExpectNear(wall->position, start + osg::Vec3d(2, 0, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(2, 0, 0));
     EXPECT_EQ(viewport.rig().azimuth(), azimuth);
     mouse(QEvent::MouseMove, from, Qt::NoButton);
-    viewportExpectNear(wall->position, start + osg::Vec3d(2, 0, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(2, 0, 0));
 
     // R turns about the vertical; a context click puts the object back.
     type(QStringLiteral("r"));
@@ -111,19 +106,19 @@ TEST_F(StudioViewport, ADragFromASelectedObjectMovesTheSelectionAndElsewhereOrbi
     const QPointF on = centreOfWall();
     drag(on, on + QPointF(100, -100));
     EXPECT_FALSE(transform.isActive);
-    viewportExpectNear(wall->position, start + osg::Vec3d(1, 1, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(1, 1, 0));
     EXPECT_EQ(viewport.rig().azimuth(), azimuth) << "the view stays";
     EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {wall->id});
 
     // A short press and release on it is a click: it stays the only selection and nothing moves.
     drag(centreOfWall(), centreOfWall() + QPointF(2, 0));
-    viewportExpectNear(wall->position, start + osg::Vec3d(1, 1, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(1, 1, 0));
     EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {wall->id});
 
     // An unselected object or the sky is the view's.
     state.selectedObjects = std::set<QUuid> {};
     drag(centreOfWall(), centreOfWall() + QPointF(100, 0));
-    viewportExpectNear(wall->position, start + osg::Vec3d(1, 1, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(1, 1, 0));
     EXPECT_NE(viewport.rig().azimuth(), azimuth);
 }
 
@@ -135,7 +130,7 @@ TEST_F(StudioViewport, AnAxisKeptFromTheLastTransformHoldsADragOnTheObjectToIt)
     ASSERT_EQ(transform.axis.get(), studio::TransformController::TransformAxis::x);
     const QPointF on = centreOfWall();
     drag(on, on + QPointF(100, -100));
-    viewportExpectNear(wall->position, start + osg::Vec3d(1, 0, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(1, 0, 0));
     EXPECT_FALSE(transform.isActive);
     EXPECT_TRUE(transform.axisGizmoNodes().empty()) << "the gizmo goes with the drag";
 }
@@ -145,7 +140,7 @@ TEST_F(StudioViewport, ArrowsNudgeTheSelectionWithoutATransform)
     keys.handle(QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
     keys.handle(QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
     EXPECT_FALSE(transform.isActive);
-    viewportExpectNear(wall->position, start + osg::Vec3d(0.1, 0.1, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(0.1, 0.1, 0));
     EXPECT_EQ(feedback.currentMessage.get(), QStringLiteral(" Nudge Up (Y+)"));
 }
 
@@ -161,8 +156,8 @@ TEST_F(StudioViewport, TheTransformToolsMoveAndTurnASelectedCamera)
     type(QStringLiteral("g"));
     ASSERT_TRUE(transform.isActive);
     mouse(QEvent::MouseMove, at + QPointF(100, -50), Qt::NoButton);
-    viewportExpectNear(camera->position, from + osg::Vec3d(1, 0.5, 0));
-    viewportExpectNear(camera->node.position(), from + osg::Vec3d(1, 0.5, 0));
+    expectNearStageVector(camera->position, from + osg::Vec3d(1, 0.5, 0));
+    expectNearStageVector(camera->node.position(), from + osg::Vec3d(1, 0.5, 0));
     keys.handle(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
 
     type(QStringLiteral("r"));
@@ -175,8 +170,8 @@ TEST_F(StudioViewport, TheTransformToolsMoveAndTurnASelectedCamera)
     // With an object: both move together.
     state.selectedObjects = std::set<QUuid> {camera->id, wall->id};
     keys.handle(QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
-    viewportExpectNear(camera->position, from + osg::Vec3d(1.1, 0.5, 0));
-    viewportExpectNear(wall->position, start + osg::Vec3d(0.1, 0, 0));
+    expectNearStageVector(camera->position, from + osg::Vec3d(1.1, 0.5, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(0.1, 0, 0));
 }
 
 TEST_F(StudioViewport, TheObjectUnderTheBarePointerGlows)

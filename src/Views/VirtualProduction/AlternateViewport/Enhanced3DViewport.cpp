@@ -5,6 +5,7 @@
 #include "Views/VirtualProduction/Viewport/ViewportPicking.h"
 #include "Views/VirtualProduction/Workspace/AxisGizmo.h"
 
+#include "Studio/Transform/TransformController.h"
 #include "Studio/VirtualStudioManager.h"
 
 #include "Platform/Observe/NotificationCenter.h"
@@ -56,6 +57,7 @@ Enhanced3DViewport::Enhanced3DViewport(studio::VirtualStudioManager& stage, Stud
     : StageGLView(stage, cameraNodeName, parent)
     , m_state(state)
     , m_transform(stage, state)
+    , m_gesture(stage, state.selectedObjects, m_transform.controller())
     , m_dropBorder(new QFrame(this))
 {
     setObjectName(QStringLiteral("workspaceViewport"));
@@ -68,6 +70,9 @@ Enhanced3DViewport::Enhanced3DViewport(studio::VirtualStudioManager& stage, Stud
     m_dropBorder->setStyleSheet(
         QStringLiteral("QFrame { border: 2px solid %1; background: transparent; }").arg(ScreenColors::blue.name()));
     m_dropBorder->hide();
+    // A stage camera under transform is no studio object the view watches, so the transform's
+    // every step asks for a new picture.
+    m_subscriptions += m_transform.controller().objectWillChange.connect(this, [this] { update(); });
     m_subscriptions += state.viewMode.didChange.connect(
         this, [this](ViewMode mode) { setWireframe(mode == ViewMode::wireframe); });
     setWireframe(state.viewMode.get() == ViewMode::wireframe);
@@ -119,20 +124,21 @@ void Enhanced3DViewport::click(QPointF point)
 
 void Enhanced3DViewport::select(QPointF point)
 {
-    // One object at a time: a click on a selected object takes it out, on another makes it the
-    // only one. The objects' own highlights belong to the studio screen's selection.
+    // One object or camera at a time: a click on a selected one takes it out, on another makes it
+    // the only one. The objects' own highlights belong to the studio screen's selection.
     const StagePick pick = pickAt(m_stage, viewpoint(), point);
     if (!pick.hitSomething) {
         m_state.selectedObjects = std::set<QUuid> {};
         return;
     }
-    if (!pick.object)
+    const auto id = pick.id();
+    if (!id)
         return;
     std::set<QUuid> ids = m_state.selectedObjects.get();
-    if (ids.contains(pick.object->id))
-        ids.erase(pick.object->id);
+    if (ids.contains(*id))
+        ids.erase(*id);
     else
-        ids = {pick.object->id};
+        ids = {*id};
     m_state.selectedObjects = std::move(ids);
 }
 
@@ -230,8 +236,23 @@ void Enhanced3DViewport::keyPressEvent(QKeyEvent* event)
         StageGLView::keyPressEvent(event);
 }
 
+void Enhanced3DViewport::mousePressEvent(QMouseEvent* event)
+{
+    // A running mode keeps the press: its click confirms, its drag moves the camera.
+    if (!m_transform.isTransforming() && m_gesture.press(*event, viewpoint())) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    StageGLView::mousePressEvent(event);
+}
+
 void Enhanced3DViewport::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_gesture.move(event->position())) {
+        event->accept();
+        return;
+    }
     // A running transform follows the bare pointer; a drag still moves the camera.
     if (m_transform.isTransforming() && event->buttons() == Qt::NoButton) {
         event->accept();
@@ -239,6 +260,14 @@ void Enhanced3DViewport::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     StageGLView::mouseMoveEvent(event);
+}
+
+void Enhanced3DViewport::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_gesture.release(*event, [&] { click(event->position()); }))
+        event->accept();
+    else
+        StageGLView::mouseReleaseEvent(event);
 }
 
 void Enhanced3DViewport::wheelEvent(QWheelEvent* event)

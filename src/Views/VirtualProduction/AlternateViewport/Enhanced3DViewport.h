@@ -1,6 +1,7 @@
 // The studio workspace's viewport: the stage drawn through a work camera of its own, beside (and
-// in step with) the studio viewport. Drags orbit and pan, the wheel and pinches zoom; a click
-// selects or, with a placing tool, adds the tool's first catalog entry on the floor; a context
+// in step with) the studio viewport. Drags orbit and pan, but a left drag that starts on the
+// selection moves it (PointerGesture); the wheel and pinches zoom; a click selects an object or a
+// stage camera or, with a placing tool, adds the tool's first catalog entry on the floor; a context
 // click opens a small menu; a dragged set-piece id is dropped on the floor, snapped to the grid
 // when snapping; G, R and S start a modal transform of the selection (ModalTransform) that the
 // bare pointer drives and X, Y and Z constrain, Return or a click confirm and Escape or a context
@@ -11,6 +12,7 @@
 #pragma once
 
 #include "Views/VirtualProduction/AlternateViewport/ModalTransform.h"
+#include "Views/VirtualProduction/Viewport/PointerGesture.h"
 #include "Views/VirtualProduction/Viewport/StageGLView.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
 
@@ -59,7 +61,9 @@ protected:
     void cameraMoved() override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -77,6 +81,7 @@ private:
 
     StudioWorkspaceState& m_state;
     ModalTransform m_transform;
+    PointerGesture m_gesture;
     QFrame* m_dropBorder;
     platform::SubscriptionBag m_subscriptions;
 };

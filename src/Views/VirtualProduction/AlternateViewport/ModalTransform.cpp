@@ -1,23 +1,16 @@
 #include "Views/VirtualProduction/AlternateViewport/ModalTransform.h"
 
 #include "Views/VirtualProduction/AlternateViewport/ViewportInteraction.h"
+#include "Views/VirtualProduction/Viewport/ViewportPicking.h"
 
 #include "Studio/Transform/TransformController.h"
 #include "Studio/VirtualStudioManager.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace tessaroy::views {
 
 namespace {
-
-std::shared_ptr<studio::StudioObject> modalTransformObject(const studio::VirtualStudioManager& stage, const QUuid& id)
-{
-    const auto& objects = stage.studioObjects.get();
-    const auto found = std::ranges::find_if(objects, [&](const auto& object) { return object->id == id; });
-    return found == objects.end() ? nullptr : *found;
-}
 
 studio::TransformController::TransformMode modalTransformControllerMode(TransformMode mode)
 {
@@ -67,13 +60,10 @@ void ModalTransform::enter(TransformMode mode, QPointF pointer)
     m_isTransforming = true;
     m_axis = TransformAxis::free;
     m_stored.clear();
-    studio::TransformController::Objects objects;
-    for (const QUuid& id : m_state.selectedObjects.get()) {
-        if (const auto object = modalTransformObject(m_stage, id)) {
-            m_stored[id] = {object->position, object->rotation, object->scale};
-            objects.push_back(object);
-        }
-    }
+    const studio::TransformController::Objects objects
+        = transformTargetsOf(m_stage, m_state.selectedObjects.get());
+    for (const auto& object : objects)
+        m_stored[object->id] = {object->position, object->rotation, object->scale};
     // Entering again starts from where the objects are now, whichever of them are unlocked.
     if (m_controller->isActive)
         m_controller->confirmTransform();
@@ -111,14 +101,16 @@ void ModalTransform::cancel()
     // The stored values also cover the locked objects the controller left out, and whatever else
     // changed an object meanwhile.
     const auto stored = std::exchange(m_stored, {});
-    // Objects deleted meanwhile are skipped.
-    for (const auto& [id, values] : stored) {
-        if (const auto object = modalTransformObject(m_stage, id)) {
-            object->position = values.position;
-            object->rotation = values.rotation;
-            object->scale = values.scale;
-            object->updateNodeTransform();
-        }
+    std::set<QUuid> ids;
+    for (const auto& [id, values] : stored)
+        ids.insert(id);
+    // Objects and cameras deleted meanwhile are skipped.
+    for (const auto& object : transformTargetsOf(m_stage, ids)) {
+        const StoredTransform& values = stored.at(object->id);
+        object->position = values.position;
+        object->rotation = values.rotation;
+        object->scale = values.scale;
+        object->updateNodeTransform();
     }
     end();
 }

@@ -1,10 +1,11 @@
-// The workspace viewport's keyboard transform of its selection. Entering stores each selected
-// object's position, rotation and scale, sets the workspace's transform mode and posts
-// transformStarted; from then on the pointer's travel over the viewport moves (across the floor),
-// rotates (about the vertical) or scales (evenly) the unlocked ones, always from their values at
-// entry, and an axis chosen with X, Y or Z constrains that travel (a studio TransformController
-// does the work and draws the axis). Confirming keeps what the objects became, cancelling puts the
-// stored values back. Both end with transformEnded. Owned by its viewport; main thread only.
+// The workspace viewport's keyboard transform of its selection (its objects and stage cameras).
+// Entering stores each selected object's position, rotation and scale, sets the workspace's
+// transform mode and posts transformStarted; from then on the pointer's travel over the viewport
+// moves (across the floor), rotates (about the vertical) or scales (evenly) the unlocked ones,
+// always from their values at entry, and an axis chosen with X, Y or Z constrains that travel (a
+// studio TransformController does the work and draws the axis). Confirming keeps what the objects
+// became, cancelling puts the stored values back. Both end with transformEnded. Owned by its
+// viewport; main thread only.
 #pragma once
 
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
@@ -31,6 +32,8 @@ public:
     ~ModalTransform();
 
     bool isTransforming() const { return m_isTransforming; }
+    // What does the work; the viewport's pointer drags drive it too.
+    studio::TransformController& controller() { return *m_controller; }
     TransformAxis axis() const { return m_axis; }
 
     // Nothing with an empty selection; while a mode runs, enters again with the values of now.

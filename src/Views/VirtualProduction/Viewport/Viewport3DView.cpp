@@ -55,6 +55,7 @@ Viewport3DView::Viewport3DView(studio::VirtualStudioManager& stage, VirtualProdu
     : StageGLView(stage, ViewportCameraRig::cameraNodeName, parent)
     , m_state(state)
     , m_transform(transformController)
+    , m_gesture(stage, state.selectedObjects, transformController)
     , m_outlineFrame(new QTimer(this))
 {
     m_outlineFrame->setSingleShot(true);
@@ -215,28 +216,9 @@ void Viewport3DView::leaveEvent(QEvent* event)
     StageGLView::leaveEvent(event);
 }
 
-bool Viewport3DView::beginPointerGesture(QPointF point)
-{
-    if (m_transform.isDistanceScaling)
-        return false;
-    m_gesturePressPoint = point;
-    if (m_transform.isActive) {
-        m_gesture = PointerGesture::endingTransform;
-        return true;
-    }
-    const auto object = objectUnder(m_stage, viewpoint(), point);
-    if (!object || !m_state.selectedObjects->contains(object->id))
-        return false;
-    m_gesture = m_transform.handleMouseDown(point, object) ? PointerGesture::controllerDrag
-                                                           : PointerGesture::selectionDrag;
-    return true;
-}
-
 void Viewport3DView::mousePressEvent(QMouseEvent* event)
 {
-    m_gesture = PointerGesture::none;
-    if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)
-        && beginPointerGesture(event->position())) {
+    if (m_gesture.press(*event, viewpoint())) {
         setFocus(Qt::MouseFocusReason);
         event->accept();
         return;
@@ -247,50 +229,21 @@ void Viewport3DView::mousePressEvent(QMouseEvent* event)
 void Viewport3DView::mouseMoveEvent(QMouseEvent* event)
 {
     Q_EMIT pointerMoved(event->position());
-    const QPointF point = event->position();
-    switch (m_gesture) {
-    case PointerGesture::none:
-        if (event->buttons() == Qt::NoButton && !m_transform.isActive)
-            hoverAt(point);
-        // A running transform follows the pointer; the camera stays where it is.
-        if (!m_transform.isActive || m_transform.isDistanceScaling)
-            StageGLView::mouseMoveEvent(event);
+    if (m_gesture.move(event->position()))
         return;
-    case PointerGesture::endingTransform:
-        return;
-    case PointerGesture::controllerDrag:
-        m_transform.handleMouseDrag(point);
-        return;
-    case PointerGesture::selectionDrag: {
-        const QPointF travel = point - m_gesturePressPoint;
-        if (!m_transform.isActive
-            && std::hypot(travel.x(), travel.y()) > studio::TransformController::minimumDragDistance)
-            m_transform.startMouseTransform(studio::TransformController::TransformMode::move,
-                transformTargetsOf(m_stage, m_state.selectedObjects.get()), m_gesturePressPoint,
-                m_stage.scene());
-        if (m_transform.isActive)
-            m_transform.updateMouseTransform(point);
-        return;
-    }
-    }
+    if (event->buttons() == Qt::NoButton && !m_transform.isActive)
+        hoverAt(event->position());
+    // A running transform follows the pointer; the camera stays where it is.
+    if (!m_transform.isActive || m_transform.isDistanceScaling)
+        StageGLView::mouseMoveEvent(event);
 }
 
 void Viewport3DView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const PointerGesture gesture = std::exchange(m_gesture, PointerGesture::none);
-    if (event->button() != Qt::LeftButton || gesture == PointerGesture::none) {
+    if (m_gesture.release(*event, [&] { click(event->position(), event->modifiers()); }))
+        event->accept();
+    else
         StageGLView::mouseReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    const bool transformed = m_transform.isActive;
-    if (gesture == PointerGesture::controllerDrag)
-        m_transform.handleMouseUp();
-    else if (transformed)
-        m_transform.confirmTransform();
-    // A press on a selected object that never became a drag is a click like any other.
-    if (!transformed && gesture != PointerGesture::endingTransform)
-        click(event->position(), event->modifiers());
 }
 
 void Viewport3DView::wheelEvent(QWheelEvent* event)

@@ -11,6 +11,7 @@
 // the bare pointer glows. Main thread only.
 #pragma once
 
+#include "Views/VirtualProduction/Viewport/PointerGesture.h"
 #include "Views/VirtualProduction/Viewport/StageGLView.h"
 #include "Views/VirtualProduction/VirtualProductionState.h"
 
@@ -60,25 +61,14 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // What the left button is doing besides the camera's own drags.
-    enum class PointerGesture {
-        none,
-        endingTransform, // pressed during a keyboard transform: the release confirms it
-        controllerDrag, // armed by the controller's click-and-drag (an axis is locked)
-        selectionDrag, // pressed on a selected object: moves the selection once past the threshold
-    };
-
     // The object under the bare pointer is the highlighted one.
     void hoverAt(QPointF point);
-    // True when the press began a gesture of the transform (and so orbits nothing).
-    bool beginPointerGesture(QPointF point);
     void addObjectMenu(QMenu& menu, const std::shared_ptr<studio::StudioObject>& object);
     void addEmptySpaceMenu(QMenu& menu, QPointF point);
 
     VirtualProductionState& m_state;
     studio::TransformController& m_transform;
-    PointerGesture m_gesture = PointerGesture::none;
-    QPointF m_gesturePressPoint;
+    PointerGesture m_gesture;
     std::weak_ptr<studio::StudioObject> m_hovered;
     // The next frame of a moving outline, at most this often.
     QTimer* m_outlineFrame;

@@ -40,7 +40,37 @@ const Asset* pickingEntryWithID(const std::vector<Asset>& catalog, const QString
     return found == catalog.end() ? nullptr : &*found;
 }
 
+// The stage camera whose node is `node` or holds it.
+std::shared_ptr<studio::VirtualCamera> pickingCameraOf(
+    const studio::VirtualStudioManager& stage, const platform::SceneNode& node)
+{
+    for (std::optional<platform::SceneNode> at = node; at; at = at->parent()) {
+        for (const auto& camera : stage.virtualCameras.get()) {
+            if (camera->node == *at)
+                return camera;
+        }
+    }
+    return nullptr;
+}
+
+// Only the id's object shows as selected.
+void pickingSelectOnly(const studio::VirtualStudioManager& stage, ObjectSelection& selection, const QUuid& id)
+{
+    for (const auto& each : stage.studioObjects.get())
+        each->setSelected(each->id == id);
+    selection = std::set<QUuid> {id};
+}
+
 } // namespace
+
+std::optional<QUuid> StagePick::id() const
+{
+    if (object)
+        return object->id;
+    if (camera)
+        return camera->id;
+    return std::nullopt;
+}
 
 std::shared_ptr<studio::StudioObject> objectUnder(
     const studio::VirtualStudioManager& stage, const platform::SceneViewpoint& view, QPointF point)
@@ -55,7 +85,9 @@ StagePick pickAt(const studio::VirtualStudioManager& stage, const platform::Scen
     const auto hit = std::ranges::find_if(hits, [](const auto& each) { return !pickingLooksThrough(each.node); });
     if (hit == hits.end())
         return {};
-    return {true, stage.getObject(hit->node)};
+    if (auto object = stage.getObject(hit->node))
+        return {true, std::move(object), nullptr};
+    return {true, nullptr, pickingCameraOf(stage, hit->node)};
 }
 
 void selectAt(const studio::VirtualStudioManager& stage, ObjectSelection& selection,
@@ -67,27 +99,25 @@ void selectAt(const studio::VirtualStudioManager& stage, ObjectSelection& select
             deselectAll(stage, selection);
         return;
     }
-    const auto& object = pick.object;
-    if (!object)
+    const auto id = pick.id();
+    if (!id)
         return;
     if (!toggle) {
-        selectOnly(stage, selection, *object);
+        pickingSelectOnly(stage, selection, *id);
         return;
     }
     std::set<QUuid> ids = selection.get();
-    const bool wasSelected = ids.erase(object->id) > 0;
+    const bool wasSelected = ids.erase(*id) > 0;
     if (!wasSelected)
-        ids.insert(object->id);
-    object->setSelected(!wasSelected);
+        ids.insert(*id);
+    if (pick.object)
+        pick.object->setSelected(!wasSelected);
     selection = std::move(ids);
 }
 
 void selectOnly(const studio::VirtualStudioManager& stage, ObjectSelection& selection, studio::StudioObject& object)
 {
-    for (const auto& each : stage.studioObjects.get())
-        each->setSelected(false);
-    object.setSelected(true);
-    selection = std::set<QUuid> {object.id};
+    pickingSelectOnly(stage, selection, object.id);
 }
 
 void selectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selection)

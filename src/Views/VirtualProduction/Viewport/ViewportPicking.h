@@ -21,10 +21,14 @@ namespace tessaroy::views {
 using ObjectSelection = platform::Published<std::set<QUuid>>;
 
 // What lies nearest under a view point, outlines, gizmos and highlights looked through: nothing,
-// a part of the stage that belongs to no object (the floor, the grid), or an object.
+// a part of the stage that belongs to no object (the floor, the grid), an object, or a stage
+// camera's body (which no picture of the set shows, but the viewports do).
 struct StagePick {
     bool hitSomething = false;
     std::shared_ptr<studio::StudioObject> object;
+    std::shared_ptr<studio::VirtualCamera> camera;
+    // The picked object's or camera's id, as the selection holds it.
+    std::optional<QUuid> id() const;
 };
 StagePick pickAt(const studio::VirtualStudioManager& stage, const platform::SceneViewpoint& view, QPointF point);
 
@@ -32,9 +36,10 @@ StagePick pickAt(const studio::VirtualStudioManager& stage, const platform::Scen
 std::shared_ptr<studio::StudioObject> objectUnder(
     const studio::VirtualStudioManager& stage, const platform::SceneViewpoint& view, QPointF point);
 
-// With `toggle` (Shift or Ctrl held) the object under the point joins or leaves the selection;
-// otherwise it becomes the only one. Outlines, gizmos and highlights are looked through. A click
-// on nothing clears the selection unless toggling; a click on the floor changes nothing.
+// With `toggle` (Shift or Ctrl held) the object or camera under the point joins or leaves the
+// selection; otherwise it becomes the only one. Outlines, gizmos and highlights are looked
+// through. A click on nothing clears the selection unless toggling; a click on the floor changes
+// nothing.
 void selectAt(const studio::VirtualStudioManager& stage, ObjectSelection& selection,
     const platform::SceneViewpoint& view, QPointF point, bool toggle);
 void selectOnly(const studio::VirtualStudioManager& stage, ObjectSelection& selection, studio::StudioObject& object);

@@ -1,8 +1,8 @@
 // The studio workspace's viewport beside the studio viewport on a display, drawn by Mesa: both
 // show one stage and draw again on every edit of it, the workspace's shading switches to lines
 // and back, a click gives the workspace viewport the keyboard ahead of the window's shortcuts, the
-// pointer moves its selection in a move mode, and closing it gives back its GL context, its
-// camera and its hold on the stage.
+// pointer moves its selection in a move mode and a picked camera by a drag, and closing it gives
+// back its GL context, its camera and its hold on the stage.
 #include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
@@ -152,6 +152,34 @@ TEST_F(TwoViewports, ThePointerMovesTheSelectionInAMoveModeAndBothViewportsShowI
     QTest::keyClick(window.windowHandle(), Qt::Key_Return);
     EXPECT_FALSE(workspaceViewport->transform().isTransforming());
     EXPECT_NEAR(light->position->x(), 2, 1e-5);
+}
+
+// A stage camera is no studio object the viewport watches: the drag itself has it drawn anew.
+TEST_F(TwoViewports, ADragFromAPickedCamerasBodyShowsTheCameraWhereItGoes)
+{
+    const auto camera = stage.addCamera(studio::CameraAsset::predefinedCameras().front(), {0, 1, 4});
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, workspaceViewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(workspaceViewport, &event);
+    };
+    const osg::Vec3d projected = workspaceViewport->viewpoint().project(
+        camera->node.bounds().center() * camera->node.worldTransform());
+    const QPointF body(projected.x(), projected.y());
+    send(QEvent::MouseButtonPress, body, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, body, Qt::NoButton);
+    ASSERT_EQ(workspaceState.selectedObjects.get(), std::set<QUuid> {camera->id});
+    const QImage before = workspaceViewport->grabFramebuffer();
+    // What the click and the grab left to draw is drawn first, so only the drag can draw again.
+    test::spinFor(std::chrono::milliseconds(300));
+    const int drawn = workspaceViewport->framesDrawn();
+
+    send(QEvent::MouseButtonPress, body, Qt::LeftButton);
+    send(QEvent::MouseMove, body + QPointF(100, -100), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, body + QPointF(100, -100), Qt::NoButton);
+    EXPECT_NEAR(camera->position->x(), 1, 1e-5);
+    ASSERT_TRUE(test::spinUntil([&] { return workspaceViewport->framesDrawn() > drawn; }));
+    EXPECT_NE(workspaceViewport->grabFramebuffer(), before);
 }
 
 TEST_F(TwoViewports, ClosingTheWorkspaceViewportGivesBackItsContextCameraAndHoldOnTheStage)
