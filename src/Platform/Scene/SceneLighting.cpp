@@ -17,6 +17,8 @@ namespace {
 // Fixed function's sums, per vertex as fixed function does them (per pixel, Mesa's rasteriser
 // took half as long again for a stage): emission, ambient, and each light's diffuse and Blinn
 // highlight on the material, for either side of the surface; the picture modulates the result.
+// The light that casts the stage's shadow is summed apart, into the secondary colour, so each
+// pixel can take away what its shadow hides of it; the shadow map is looked up per pixel.
 constexpr const char* stageVertexShader = R"(#version 120
 const int maximumLights = 64;
 uniform int stageLightCount;
@@ -27,12 +29,15 @@ uniform float stageLightCosCutoff[maximumLights];
 uniform float stageLightExponent[maximumLights];
 uniform vec4 stageAmbient;
 uniform bool stageLit;
+uniform int stageShadowedLight;
+uniform mat4 stageShadowMatrix;
 
-vec4 lit(vec3 normal, vec3 position)
+void lit(vec3 normal, vec3 position, out vec4 open, out vec4 shadowed)
 {
     // Highlights as fixed function places them, for a viewer infinitely far along the view.
     vec3 toEye = vec3(0.0, 0.0, 1.0);
-    vec4 colour = gl_FrontMaterial.emission + stageAmbient * gl_FrontMaterial.ambient;
+    open = gl_FrontMaterial.emission + stageAmbient * gl_FrontMaterial.ambient;
+    shadowed = vec4(0.0);
     for (int i = 0; i < maximumLights; ++i) {
         if (i >= stageLightCount)
             break;
@@ -43,15 +48,20 @@ vec4 lit(vec3 normal, vec3 position)
             float along = dot(-toLight, normalize(stageLightDirection[i]));
             share = along < stageLightCosCutoff[i] ? 0.0 : pow(along, stageLightExponent[i]);
         }
+        vec4 colour = vec4(0.0);
         float diffuse = max(dot(normal, toLight), 0.0);
         colour += share * diffuse * stageLightColor[i] * gl_FrontMaterial.diffuse;
         if (diffuse > 0.0) {
             float highlight = pow(max(dot(normal, normalize(toLight + toEye)), 0.0), gl_FrontMaterial.shininess);
             colour += share * highlight * stageLightColor[i] * gl_FrontMaterial.specular;
         }
+        if (i == stageShadowedLight)
+            shadowed += colour;
+        else
+            open += colour;
     }
-    colour.a = gl_FrontMaterial.diffuse.a;
-    return colour;
+    open.a = gl_FrontMaterial.diffuse.a;
+    shadowed.a = 0.0;
 }
 
 void main()
@@ -59,9 +69,17 @@ void main()
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
     vec3 position = eye.xyz / eye.w;
     vec3 normal = normalize(gl_NormalMatrix * gl_Normal);
-    gl_FrontColor = stageLit ? lit(normal, position) : gl_Color;
-    gl_BackColor = stageLit ? lit(-normal, position) : gl_Color;
+    if (stageLit) {
+        lit(normal, position, gl_FrontColor, gl_FrontSecondaryColor);
+        lit(-normal, position, gl_BackColor, gl_BackSecondaryColor);
+    } else {
+        gl_FrontColor = gl_Color;
+        gl_BackColor = gl_Color;
+        gl_FrontSecondaryColor = vec4(0.0);
+        gl_BackSecondaryColor = vec4(0.0);
+    }
     gl_TexCoord[0] = gl_MultiTexCoord0;
+    gl_TexCoord[1] = stageShadowMatrix * eye;
     gl_Position = gl_ProjectionMatrix * eye;
 }
 )";
@@ -69,10 +87,30 @@ void main()
 constexpr const char* stageFragmentShader = R"(#version 120
 uniform bool stageTextured;
 uniform sampler2D stageTexture;
+uniform int stageShadowedLight;
+uniform sampler2DShadow stageShadowMap;
+
+// How much of the shadow-casting light reaches this pixel: all of it outside the map.
+float shadowLight()
+{
+    vec4 mapped = gl_TexCoord[1];
+    if (stageShadowedLight < 0 || mapped.w <= 0.0)
+        return 1.0;
+    vec3 at = mapped.xyz / mapped.w;
+    if (at.x < 0.0 || at.x > 1.0 || at.y < 0.0 || at.y > 1.0)
+        return 1.0;
+    // Past the far end of the map nothing can stand in front but what the map holds.
+    at.z = min(at.z, 1.0);
+    return shadow2D(stageShadowMap, at).r;
+}
+
 void main()
 {
     vec4 picture = stageTextured ? texture2D(stageTexture, gl_TexCoord[0].st) : vec4(1.0);
-    gl_FragColor = gl_Color * picture;
+    vec4 colour = gl_Color;
+    if (stageShadowedLight >= 0)
+        colour.rgb = min(colour.rgb + gl_SecondaryColor.rgb * shadowLight(), vec3(1.0));
+    gl_FragColor = colour * picture;
 }
 )";
 
@@ -123,9 +161,13 @@ void prepareStageState(osg::StateSet& state)
     state.addUniform(new osg::Uniform("stageTexture", 0));
     state.addUniform(new osg::Uniform("stageLightCount", 0));
     state.addUniform(new osg::Uniform("stageAmbient", osg::Vec4(0, 0, 0, 1)));
+    state.addUniform(new osg::Uniform(stageShadowedLightUniform, -1));
+    state.addUniform(new osg::Uniform(stageShadowMatrixUniform, osg::Matrixf()));
+    state.addUniform(new osg::Uniform("stageShadowMap", stageShadowMapUnit));
 }
 
-void lightStage(osg::StateSet& state, const SceneNode& root, const osg::Matrixd& viewMatrix)
+std::optional<ShadowingLight> lightStage(
+    osg::StateSet& state, const SceneNode& root, const osg::Matrixd& viewMatrix)
 {
     osg::Vec4 ambient(0, 0, 0, 1);
     std::vector<StageLight> lights;
@@ -138,8 +180,12 @@ void lightStage(osg::StateSet& state, const SceneNode& root, const osg::Matrixd&
     osg::Uniform* colours = stageArray(state, "stageLightColor", osg::Uniform::FLOAT_VEC4);
     osg::Uniform* cutoffs = stageArray(state, "stageLightCosCutoff", osg::Uniform::FLOAT);
     osg::Uniform* exponents = stageArray(state, "stageLightExponent", osg::Uniform::FLOAT);
+    state.getOrCreateUniform(stageShadowedLightUniform, osg::Uniform::INT)->set(-1);
+    std::optional<ShadowingLight> shadowing;
     for (int i = 0; i < count; ++i) {
         const SceneLight& light = lights[i].light;
+        if (light.castsShadow && (!shadowing || light.intensity > shadowing->light.intensity))
+            shadowing = ShadowingLight {light, lights[i].worldTransform, i};
         const osg::Matrixd toEye = lights[i].worldTransform * viewMatrix;
         const float share = static_cast<float>(light.intensity / 1000);
         colours->setElement(
@@ -160,6 +206,7 @@ void lightStage(osg::StateSet& state, const SceneNode& root, const osg::Matrixd&
         exponents->setElement(
             i, fades ? static_cast<float>(8 * (1 - light.innerSpotAngle / light.spotAngle)) : 0.0f);
     }
+    return shadowing;
 }
 
 } // namespace tessaroy::platform

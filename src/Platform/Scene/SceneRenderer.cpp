@@ -1,6 +1,7 @@
 #include "Platform/Scene/SceneRenderer.h"
 
 #include "Platform/Scene/SceneLighting.h"
+#include "Platform/Scene/SceneShadowMap.h"
 
 #include <osg/MatrixTransform>
 #include <osgViewer/Viewer>
@@ -63,12 +64,13 @@ std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int w
     camera->setClearColor({0, 0, 0, 1});
     camera->setCullMask(SceneNode::onAirMask);
     renderer->attachTargets();
-    viewer.setSceneData(renderer->m_stage.get());
+    viewer.setSceneData(renderer->m_top.get());
     viewer.realize();
     if (!viewer.isRealized() || !context->makeCurrent())
         return std::unexpected(QStringLiteral("the offscreen GL context did not start"));
     if (const auto* name = glGetString(GL_RENDERER))
         renderer->m_deviceName = QString::fromLatin1(reinterpret_cast<const char*>(name));
+    renderer->m_shadows->enableFor(context->getState()->getContextID());
     context->releaseContext();
     return renderer;
 }
@@ -78,9 +80,12 @@ SceneRenderer::SceneRenderer(int width, int height, std::shared_ptr<PixelBufferP
     , m_height(height)
     , m_pool(std::move(pool))
     , m_viewer(std::make_unique<osgViewer::Viewer>())
+    , m_top(new osg::Group)
     , m_stage(new osg::Group)
+    , m_shadows(std::make_unique<SceneShadowMap>(*m_top, *m_stage))
 {
     prepareStageState(*m_stage->getOrCreateStateSet());
+    m_top->addChild(m_stage.get());
 }
 
 SceneRenderer::~SceneRenderer() = default;
@@ -136,7 +141,7 @@ std::expected<SharedPixelBuffer, QString> SceneRenderer::render(
         m_stage->addChild(root.osgNode());
     }
     const osg::Matrixd view = osg::Matrixd::inverse(cameraWorldTransform);
-    lightStage(*m_stage->getOrCreateStateSet(), root, view);
+    m_shadows->follow(root, view, lightStage(*m_stage->getOrCreateStateSet(), root, view));
     osg::Camera* camera = m_viewer->getCamera();
     camera->setViewMatrix(view);
     camera->setProjectionMatrix(lens.projection(static_cast<double>(m_width) / m_height));
@@ -150,6 +155,11 @@ std::expected<SharedPixelBuffer, QString> SceneRenderer::render(
     ++m_frameCount;
     m_lastFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return SharedPixelBuffer(std::move(*buffer));
+}
+
+bool SceneRenderer::drawsShadows() const
+{
+    return m_shadows->isEnabled();
 }
 
 QString SceneRenderer::deviceInfo() const

@@ -1,7 +1,8 @@
 // Draws a scene from one of its camera nodes into BGRA pixel buffers, offscreen: a pbuffer context
 // on the X display of $DISPLAY (Mesa renders it without a GPU) with a framebuffer-object camera
 // whose picture is read back into a buffer from a pool. It draws what goes on air only: nodes
-// marked editor-only are culled. Every call on the thread that made it, which owns the GL context.
+// marked editor-only are culled. The key light casts its shadow where the GL allows. Every call on the thread
+// that made it, which owns the GL context.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"
@@ -23,6 +24,8 @@ class Viewer;
 }
 
 namespace tessaroy::platform {
+
+class SceneShadowMap;
 
 class SceneRenderer {
 public:
@@ -56,6 +59,8 @@ public:
     const QString& deviceName() const { return m_deviceName; }
     // Device, size, rate and frames, one a line.
     QString deviceInfo() const;
+    // Whether this renderer's GL draws shadows.
+    bool drawsShadows() const;
 
 private:
     SceneRenderer(int width, int height, std::shared_ptr<PixelBufferPool> pool);
@@ -65,7 +70,9 @@ private:
     int m_height;
     std::shared_ptr<PixelBufferPool> m_pool;
     std::unique_ptr<osgViewer::Viewer> m_viewer;
+    osg::ref_ptr<osg::Group> m_top;
     osg::ref_ptr<osg::Group> m_stage;
+    std::unique_ptr<SceneShadowMap> m_shadows;
     osg::ref_ptr<osg::Image> m_image;
     QString m_deviceName;
     std::uint64_t m_frameCount = 0;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstring>
+#include <numbers>
 
 using namespace tessaroy;
 using namespace tessaroy::studio;
@@ -77,7 +78,7 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     EXPECT_EQ(pixelAt(**lost, wallCentre), (std::array {85, 85, 85})) << "no signal";
 }
 
-TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCamera)
+TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCameraNorTheirShadows)
 {
     constexpr int width = 480;
     constexpr int height = 270;
@@ -87,6 +88,9 @@ TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCamera)
     manager.addSetPieceFromAsset(
         SetPieceAsset::pieces(StudioCategory::newsStudio, SetPieceSubcategory::furniture)[0], {0, 0.6, -1});
     const auto desk = manager.studioObjects->front();
+    // The catalog's key light, high on the right and turned down over the desk: it casts shadows.
+    const auto key = manager.addLight(LightAsset::predefinedLights().front(), {3, 5, 0});
+    key->rotation = osg::Vec3d(-std::numbers::pi / 3, std::numbers::pi / 4, 0);
     const auto& camera = manager.selectedCamera.get()->node;
     auto plain = (*renderer)->render(manager.scene(), camera);
     ASSERT_TRUE(plain.has_value());
@@ -126,4 +130,22 @@ TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCamera)
         EXPECT_GT(differingPixels(**plain, **shown), 0) << aid.name().toStdString();
         aid.setEditorOnly(true);
     }
+
+    // The desk's shadow is in the picture: without it the set is lighter, and only lighter.
+    // The light's own node comes last in its group, after the fixture.
+    platform::SceneNode lightNode = key->node.childNamed(key->name.get())->children().back();
+    auto source = *lightNode.light();
+    ASSERT_TRUE(source.castsShadow);
+    source.castsShadow = false;
+    lightNode.setLight(source);
+    auto unshadowed = (*renderer)->render(manager.scene(), camera);
+    ASSERT_TRUE(unshadowed.has_value());
+    EXPECT_GT(differingPixels(**plain, **unshadowed), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                ASSERT_LE((*plain)->plane(0).data[(*plain)->plane(0).bytesPerRow * y + x * 4 + channel],
+                    (*unshadowed)->plane(0).data[(*unshadowed)->plane(0).bytesPerRow * y + x * 4 + channel]
+                        + 1)
+                    << x << ", " << y;
 }
