@@ -187,20 +187,23 @@ void SceneShadowMap::follow(
     casters.setTraversalMask(SceneNode::shadowCasterMask);
     root.osgNode()->accept(casters);
     const osg::BoundingBox& box = casters.getBoundingBox();
-    // Without a light or anything to cast, the pass is skipped.
+    osg::StateSet* state = m_stage.getOrCreateStateSet();
+    // Without a light or anything to cast, the pass is skipped; the light, lit per pixel whenever
+    // it is the shadow's, then reaches everything (a map matrix of zeros puts nothing on the map).
     const bool drawn = light && box.valid();
     m_camera->setNodeMask(drawn ? ~0u : 0u);
-    if (!drawn)
-        return;
-    const auto [view, projection] = shadowFrustum(*light, osg::BoundingSphere(box));
-    m_camera->setViewMatrix(view);
-    m_camera->setProjectionMatrix(projection);
-    // Eye space of the picture to the map's texture space: [-1, 1] to [0, 1] on every axis.
-    const osg::Matrixd toMap = osg::Matrixd::inverse(viewMatrix) * view * projection
-        * osg::Matrixd::scale(0.5, 0.5, 0.5) * osg::Matrixd::translate(0.5, 0.5, 0.5);
-    osg::StateSet* state = m_stage.getOrCreateStateSet();
-    state->getOrCreateUniform(stageShadowMatrixUniform, osg::Uniform::FLOAT_MAT4)->set(osg::Matrixf(toMap));
-    state->getOrCreateUniform(stageShadowedLightUniform, osg::Uniform::INT)->set(light->index);
+    if (light)
+        state->getOrCreateUniform(stageShadowedLightUniform, osg::Uniform::INT)->set(light->index);
+    osg::Matrixf toMap(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    if (drawn) {
+        const auto [view, projection] = shadowFrustum(*light, osg::BoundingSphere(box));
+        m_camera->setViewMatrix(view);
+        m_camera->setProjectionMatrix(projection);
+        // Eye space of the picture to the map's texture space: [-1, 1] to [0, 1] on every axis.
+        toMap = osg::Matrixf(osg::Matrixd::inverse(viewMatrix) * view * projection
+            * osg::Matrixd::scale(0.5, 0.5, 0.5) * osg::Matrixd::translate(0.5, 0.5, 0.5));
+    }
+    state->getOrCreateUniform(stageShadowMatrixUniform, osg::Uniform::FLOAT_MAT4)->set(toMap);
 }
 
 } // namespace tessaroy::platform

@@ -1,12 +1,15 @@
 // The renderer on the X display that scripts/with-xvfb gives this program, drawn by Mesa.
 #include "Platform/Scene/SceneRenderer.h"
+#include "Platform/Log/LogCapture.h"
 #include "Platform/Scene/SceneProjection.h"
 #include "Platform/Scene/SceneShadowMap.h"
 #include "Platform/Scene/SceneSnapshot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 using namespace tessaroy::platform;
 
@@ -311,13 +314,18 @@ TEST(SceneShadowTest, AnObjectUnderAShadowCastingLightDarkensTheFloorUnderItAndN
         light.setLight(open);
         auto unshadowed = (*renderer)->render(stage.root, stage.camera);
         ASSERT_TRUE(unshadowed.has_value());
+        // Without the box the same light casts nothing: the rest of the floor is as it was.
+        light.setLight(each.light);
+        stage.box.setHidden(true);
+        auto empty = (*renderer)->render(stage.root, stage.camera);
+        ASSERT_TRUE(empty.has_value());
 
         const int lit = stage.floorAt(**unshadowed, -0.9, 0);
         EXPECT_GT(lit, 100);
+        EXPECT_GT(stage.floorAt(**empty, -0.9, 0), 100);
         EXPECT_LT(stage.floorAt(**shadowed, -0.9, 0), lit / 2) << "in the box's shadow";
         for (const auto& [x, z] : {std::pair {1.5, 0.0}, {-0.9, 1.5}, {-2.5, 0.0}, {0.0, -1.5}})
-            EXPECT_NEAR(stage.floorAt(**shadowed, x, z), stage.floorAt(**unshadowed, x, z), 2)
-                << x << ", " << z;
+            EXPECT_NEAR(stage.floorAt(**shadowed, x, z), stage.floorAt(**empty, x, z), 2) << x << ", " << z;
     }
 }
 
@@ -411,4 +419,35 @@ TEST(SceneShadowTest, SaysWhatARendererLacksForShadows)
             "depth comparison"}};
     for (const Case& each : cases)
         EXPECT_EQ(SceneShadowMap::missingFor(each.capabilities), QString::fromLatin1(each.missing));
+}
+
+// Run on a GL without depth comparison (platform_scene_offscreen_without_shadows); skipped where
+// shadows are drawn.
+TEST(SceneShadowTest, WithoutShadowsOnItsGLTheStageIsDrawnAsWithoutShadowCastingLightsAndTheLogSaysSoOnce)
+{
+    LogCapture log;
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    if ((*renderer)->drawsShadows())
+        GTEST_SKIP() << "this GL draws shadows";
+    auto second = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(second.has_value());
+    const auto entries = log.entries();
+    const auto said = std::count_if(entries.begin(), entries.end(), [](const LogCapture::Entry& entry) {
+        return entry.text.contains(QStringLiteral("cast no shadows: the renderer has no depth comparison"));
+    });
+    EXPECT_EQ(said, 1) << "once, not once a renderer";
+
+    ShadowStage stage;
+    SceneNode light = stage.addLight(sunlight(600, true), {4, 8, 0});
+    auto casting = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(casting.has_value());
+    light.setLight(sunlight(600, false));
+    auto open = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(open.has_value());
+    for (int y = 0; y < 180; ++y)
+        ASSERT_EQ(std::memcmp((*casting)->plane(0).data + (*casting)->plane(0).bytesPerRow * y,
+                      (*open)->plane(0).data + (*open)->plane(0).bytesPerRow * y, 320 * 4),
+            0)
+            << "row " << y;
 }
