@@ -30,18 +30,13 @@ std::expected<std::shared_ptr<PixelBufferPool>, QString> sceneRendererPool(int w
 
 } // namespace
 
-std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int width, int height)
+std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> SceneRenderer::makeOffscreenContext()
 {
-    auto pool = sceneRendererPool(width, height);
-    if (!pool)
-        return std::unexpected(pool.error());
-    std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(width, height, std::move(*pool)));
-
     osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
     // Without it OSG opens ":0" whatever $DISPLAY says.
     traits->readDISPLAY();
     traits->setUndefinedScreenDetailsToDefaultScreen();
-    // The picture is drawn into a framebuffer object; the pbuffer only carries the context.
+    // Pictures are drawn into framebuffer objects; the pbuffer only carries the context.
     traits->width = 1;
     traits->height = 1;
     traits->pbuffer = true;
@@ -51,6 +46,19 @@ std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int w
     if (!context)
         return std::unexpected(QStringLiteral("no offscreen GL context on display \"%1\"")
                                    .arg(QString::fromStdString(traits->displayName())));
+    return context;
+}
+
+std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int width, int height)
+{
+    auto pool = sceneRendererPool(width, height);
+    if (!pool)
+        return std::unexpected(pool.error());
+    std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(width, height, std::move(*pool)));
+    auto made = makeOffscreenContext();
+    if (!made)
+        return std::unexpected(made.error());
+    const osg::ref_ptr<osg::GraphicsContext> context = *made;
 
     auto& viewer = *renderer->m_viewer;
     viewer.setThreadingModel(osgViewer::Viewer::SingleThreaded);

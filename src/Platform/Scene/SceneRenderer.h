@@ -16,8 +16,9 @@
 #include <memory>
 
 namespace osg {
+class GraphicsContext;
 class Group;
-}
+} // namespace osg
 
 namespace osgViewer {
 class Viewer;
@@ -35,6 +36,9 @@ public:
     // Fails on a size that is not positive or past `maximumSide`, and when no GL context can be
     // made (no display, no GLX).
     static std::expected<std::unique_ptr<SceneRenderer>, QString> make(int width, int height);
+    // A GL context without a window on the X display of $DISPLAY, not yet realized; fails as
+    // `make` does.
+    static std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> makeOffscreenContext();
     ~SceneRenderer();
 
     int width() const { return m_width; }

@@ -4,8 +4,13 @@
 #include "Platform/Scene/SceneProjection.h"
 #include "Platform/Scene/SceneShadowMap.h"
 #include "Platform/Scene/SceneSnapshot.h"
+#include "Platform/Scene/SceneView.h"
 
 #include <gtest/gtest.h>
+
+#include <osg/FrameBufferObject>
+#include <osg/GLExtensions>
+#include <osg/GraphicsContext>
 
 #include <algorithm>
 #include <array>
@@ -272,11 +277,17 @@ struct ShadowStage {
         return node;
     }
 
-    // The brightness of the floor's picture at the floor point (x, 0, z).
+    // Where the floor point (x, 0, z) is in a picture of that size, in whole pixels from the top left.
+    std::pair<int, int> floorPixel(double x, double z, int width, int height) const
+    {
+        const auto at = SceneViewpoint::through(camera, width, height).project({x, 0, z});
+        return {static_cast<int>(at.x()), static_cast<int>(at.y())};
+    }
+    // The brightness of the floor's picture there.
     int floorAt(const PixelBuffer& picture, double x, double z) const
     {
-        const auto at = SceneViewpoint::through(camera, picture.width(), picture.height()).project({x, 0, z});
-        return rgbAt(picture, static_cast<int>(at.x()), static_cast<int>(at.y()))[0];
+        const auto [column, row] = floorPixel(x, z, picture.width(), picture.height());
+        return rgbAt(picture, column, row)[0];
     }
 };
 
@@ -450,4 +461,78 @@ TEST(SceneShadowTest, WithoutShadowsOnItsGLTheStageIsDrawnAsWithoutShadowCasting
                       (*open)->plane(0).data + (*open)->plane(0).bytesPerRow * y, 320 * 4),
             0)
             << "row " << y;
+}
+
+namespace {
+
+// A framebuffer of its own in an offscreen GL context, as a GL widget gives its view one: the
+// context stays current while the test lives.
+struct EmbeddingFramebuffer {
+    static constexpr int width = 320;
+    static constexpr int height = 180;
+    osg::ref_ptr<osg::GraphicsContext> context;
+    osg::GLExtensions* gl = nullptr;
+    GLuint framebuffer = 0;
+    GLuint buffers[2] {};
+
+    EmbeddingFramebuffer()
+    {
+        auto made = SceneRenderer::makeOffscreenContext();
+        if (!made)
+            return;
+        context = *made;
+        if (!context->realize() || !context->makeCurrent())
+            return;
+        gl = osg::GLExtensions::Get(context->getState()->getContextID(), true);
+        gl->glGenRenderbuffers(2, buffers);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER_EXT, buffers[0]);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER_EXT, buffers[1]);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
+        gl->glGenFramebuffers(1, &framebuffer);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+        gl->glFramebufferRenderbuffer(
+            GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, buffers[0]);
+        gl->glFramebufferRenderbuffer(
+            GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, buffers[1]);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+    }
+
+    ~EmbeddingFramebuffer()
+    {
+        if (!gl)
+            return;
+        gl->glDeleteFramebuffers(1, &framebuffer);
+        gl->glDeleteRenderbuffers(2, buffers);
+        context->releaseContext();
+    }
+
+    // The red of the framebuffer's pixel, counted from the top left.
+    int redAt(int column, int row) const
+    {
+        std::array<std::uint8_t, 4> pixel {};
+        gl->glBindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+        glReadPixels(column, height - 1 - row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        return pixel[0];
+    }
+};
+
+} // namespace
+
+TEST(SceneShadowTest, AViewDrawsTheShadowIntoTheFramebufferItIsGiven)
+{
+    EmbeddingFramebuffer target;
+    ASSERT_NE(target.gl, nullptr) << "no offscreen GL context (run under scripts/with-xvfb)";
+    ShadowStage stage;
+    stage.addLight(sunlight(600, true), {4, 8, 0});
+    SceneView view(EmbeddingFramebuffer::width, EmbeddingFramebuffer::height);
+    view.render(stage.root, stage.camera, target.framebuffer);
+
+    const auto pixel = [&](double x, double z) {
+        const auto [column, row]
+            = stage.floorPixel(x, z, EmbeddingFramebuffer::width, EmbeddingFramebuffer::height);
+        return target.redAt(column, row);
+    };
+    EXPECT_LT(pixel(-0.9, 0), 80) << "in the box's shadow";
+    EXPECT_GT(pixel(1.5, 0), 100) << "the lit floor, in the given framebuffer after the shadow's pass";
 }
