@@ -2,9 +2,8 @@
 // scaled nodes, and lighting by every light of the stage (its ambient lights summed, up to
 // `maximumLights` others), done per vertex by one shader program with the fixed-function
 // materials, so a stage is not limited to the eight lights fixed function has. One light's
-// shadow can be drawn over it (`SceneShadowMap`). A surface drawn unlit or with a picture says so through its
-// own state
-// (`stageLitUniform`, `stageTexturedUniform`, which `SceneMaterial` sets).
+// shadow can be drawn over it (`SceneShadowMap`). A surface drawn unlit or with a picture says so
+// through its own state (`stageLitUniform`, `stageTexturedUniform`, which `SceneMaterial` sets).
 #pragma once
 
 #include "Platform/Scene/SceneNode.h"

@@ -30,25 +30,6 @@ std::expected<std::shared_ptr<PixelBufferPool>, QString> sceneRendererPool(int w
 
 } // namespace
 
-std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> SceneRenderer::makeOffscreenContext()
-{
-    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
-    // Without it OSG opens ":0" whatever $DISPLAY says.
-    traits->readDISPLAY();
-    traits->setUndefinedScreenDetailsToDefaultScreen();
-    // Pictures are drawn into framebuffer objects; the pbuffer only carries the context.
-    traits->width = 1;
-    traits->height = 1;
-    traits->pbuffer = true;
-    traits->doubleBuffer = false;
-    traits->windowDecoration = false;
-    osg::ref_ptr<osg::GraphicsContext> context = osg::GraphicsContext::createGraphicsContext(traits.get());
-    if (!context)
-        return std::unexpected(QStringLiteral("no offscreen GL context on display \"%1\"")
-                                   .arg(QString::fromStdString(traits->displayName())));
-    return context;
-}
-
 std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int width, int height)
 {
     auto pool = sceneRendererPool(width, height);
@@ -81,6 +62,25 @@ std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int w
     renderer->m_shadows->enableFor(context->getState()->getContextID());
     context->releaseContext();
     return renderer;
+}
+
+std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> SceneRenderer::makeOffscreenContext()
+{
+    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
+    // Without it OSG opens ":0" whatever $DISPLAY says.
+    traits->readDISPLAY();
+    traits->setUndefinedScreenDetailsToDefaultScreen();
+    // Pictures are drawn into framebuffer objects; the pbuffer only carries the context.
+    traits->width = 1;
+    traits->height = 1;
+    traits->pbuffer = true;
+    traits->doubleBuffer = false;
+    traits->windowDecoration = false;
+    osg::ref_ptr<osg::GraphicsContext> context = osg::GraphicsContext::createGraphicsContext(traits.get());
+    if (!context)
+        return std::unexpected(QStringLiteral("no offscreen GL context on display \"%1\"")
+                                   .arg(QString::fromStdString(traits->displayName())));
+    return context;
 }
 
 SceneRenderer::SceneRenderer(int width, int height, std::shared_ptr<PixelBufferPool> pool)
