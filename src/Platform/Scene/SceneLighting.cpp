@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace tessaroy::platform {
@@ -17,9 +18,10 @@ namespace {
 // Fixed function's sums, per vertex as fixed function does them (per pixel, Mesa's rasteriser
 // took half as long again for a stage): emission, ambient, and each light's diffuse and Blinn
 // highlight on the material, for either side of the surface; the picture modulates the result.
-// The light that casts the stage's shadow is summed apart, into the secondary colour, so each
-// pixel can take away what its shadow hides of it; the shadow map is looked up per pixel.
-constexpr const char* stageVertexShader = R"(#version 120
+// Built twice: plain, and with a shadow (STAGE_SHADOWED), where the light that casts it is summed
+// apart, into the secondary colour, and each pixel takes away what the shadow map hides of it.
+// A stage without a shadow keeps the plain program, which costs Mesa half as much per frame.
+constexpr const char* stageVertexShader = R"(
 const int maximumLights = 64;
 uniform int stageLightCount;
 uniform vec4 stageLightPosition[maximumLights];
@@ -29,14 +31,16 @@ uniform float stageLightCosCutoff[maximumLights];
 uniform float stageLightExponent[maximumLights];
 uniform vec4 stageAmbient;
 uniform bool stageLit;
+#ifdef STAGE_SHADOWED
 uniform int stageShadowedLight;
 uniform mat4 stageShadowMatrix;
+#endif
 
-void lit(vec3 normal, vec3 position, out vec4 open, out vec4 shadowed)
+vec4 lit(vec3 normal, vec3 position, out vec4 shadowed)
 {
     // Highlights as fixed function places them, for a viewer infinitely far along the view.
     vec3 toEye = vec3(0.0, 0.0, 1.0);
-    open = gl_FrontMaterial.emission + stageAmbient * gl_FrontMaterial.ambient;
+    vec4 open = gl_FrontMaterial.emission + stageAmbient * gl_FrontMaterial.ambient;
     shadowed = vec4(0.0);
     for (int i = 0; i < maximumLights; ++i) {
         if (i >= stageLightCount)
@@ -48,20 +52,23 @@ void lit(vec3 normal, vec3 position, out vec4 open, out vec4 shadowed)
             float along = dot(-toLight, normalize(stageLightDirection[i]));
             share = along < stageLightCosCutoff[i] ? 0.0 : pow(along, stageLightExponent[i]);
         }
-        vec4 colour = vec4(0.0);
         float diffuse = max(dot(normal, toLight), 0.0);
-        colour += share * diffuse * stageLightColor[i] * gl_FrontMaterial.diffuse;
+        vec4 colour = share * diffuse * stageLightColor[i] * gl_FrontMaterial.diffuse;
         if (diffuse > 0.0) {
             float highlight = pow(max(dot(normal, normalize(toLight + toEye)), 0.0), gl_FrontMaterial.shininess);
             colour += share * highlight * stageLightColor[i] * gl_FrontMaterial.specular;
         }
-        if (i == stageShadowedLight)
+#ifdef STAGE_SHADOWED
+        if (i == stageShadowedLight) {
             shadowed += colour;
-        else
-            open += colour;
+            continue;
+        }
+#endif
+        open += colour;
     }
     open.a = gl_FrontMaterial.diffuse.a;
     shadowed.a = 0.0;
+    return open;
 }
 
 void main()
@@ -69,50 +76,43 @@ void main()
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
     vec3 position = eye.xyz / eye.w;
     vec3 normal = normalize(gl_NormalMatrix * gl_Normal);
-    if (stageLit) {
-        lit(normal, position, gl_FrontColor, gl_FrontSecondaryColor);
-        lit(-normal, position, gl_BackColor, gl_BackSecondaryColor);
-    } else {
-        gl_FrontColor = gl_Color;
-        gl_BackColor = gl_Color;
-        gl_FrontSecondaryColor = vec4(0.0);
-        gl_BackSecondaryColor = vec4(0.0);
-    }
-    gl_TexCoord[0] = gl_MultiTexCoord0;
+    vec4 frontShadowed = vec4(0.0);
+    vec4 backShadowed = vec4(0.0);
+    gl_FrontColor = stageLit ? lit(normal, position, frontShadowed) : gl_Color;
+    gl_BackColor = stageLit ? lit(-normal, position, backShadowed) : gl_Color;
+#ifdef STAGE_SHADOWED
+    gl_FrontSecondaryColor = stageLit ? frontShadowed : vec4(0.0);
+    gl_BackSecondaryColor = stageLit ? backShadowed : vec4(0.0);
     gl_TexCoord[1] = stageShadowMatrix * eye;
+#endif
+    gl_TexCoord[0] = gl_MultiTexCoord0;
     gl_Position = gl_ProjectionMatrix * eye;
 }
 )";
 
-constexpr const char* stageFragmentShader = R"(#version 120
+constexpr const char* stageFragmentShader = R"(
 uniform bool stageTextured;
 uniform sampler2D stageTexture;
-uniform int stageShadowedLight;
+#ifdef STAGE_SHADOWED
 uniform sampler2DShadow stageShadowMap;
-
-// How much of the shadow-casting light reaches this pixel: all of it outside the map.
-float shadowLight()
-{
-    vec4 mapped = gl_TexCoord[1];
-    if (stageShadowedLight < 0 || mapped.w <= 0.0)
-        return 1.0;
-    vec3 at = mapped.xyz / mapped.w;
-    if (at.x < 0.0 || at.x > 1.0 || at.y < 0.0 || at.y > 1.0)
-        return 1.0;
-    // Past the far end of the map nothing can stand in front but what the map holds.
-    at.z = min(at.z, 1.0);
-    return shadow2D(stageShadowMap, at).r;
-}
-
+#endif
 void main()
 {
     vec4 picture = stageTextured ? texture2D(stageTexture, gl_TexCoord[0].st) : vec4(1.0);
     vec4 colour = gl_Color;
-    if (stageShadowedLight >= 0)
-        colour.rgb = min(colour.rgb + gl_SecondaryColor.rgb * shadowLight(), vec3(1.0));
+#ifdef STAGE_SHADOWED
+    // Off the map its border, at the far end, lets the light through; so does behind the light.
+    float reaching = gl_TexCoord[1].w > 0.0 ? shadow2DProj(stageShadowMap, gl_TexCoord[1]).r : 1.0;
+    colour.rgb = min(colour.rgb + gl_SecondaryColor.rgb * reaching, vec3(1.0));
+#endif
     gl_FragColor = colour * picture;
 }
 )";
+
+std::string stageShaderSource(const char* body, bool shadowed)
+{
+    return std::string("#version 120\n") + (shadowed ? "#define STAGE_SHADOWED\n" : "") + body;
+}
 
 struct StageLight {
     SceneLight light;
@@ -146,16 +146,22 @@ osg::Uniform* stageArray(osg::StateSet& state, const char* name, osg::Uniform::T
 
 } // namespace
 
+osg::ref_ptr<osg::Program> stageProgram(bool shadowed)
+{
+    osg::ref_ptr<osg::Program> program = new osg::Program;
+    program->addShader(new osg::Shader(osg::Shader::VERTEX, stageShaderSource(stageVertexShader, shadowed)));
+    program->addShader(
+        new osg::Shader(osg::Shader::FRAGMENT, stageShaderSource(stageFragmentShader, shadowed)));
+    return program;
+}
+
 void prepareStageState(osg::StateSet& state)
 {
     state.setMode(GL_DEPTH_TEST, osg::StateAttribute::ON);
     state.setMode(GL_RESCALE_NORMAL, osg::StateAttribute::ON);
     // Faces seen from behind take the colour lit for their back.
     state.setMode(GL_VERTEX_PROGRAM_TWO_SIDE, osg::StateAttribute::ON);
-    osg::ref_ptr<osg::Program> program = new osg::Program;
-    program->addShader(new osg::Shader(osg::Shader::VERTEX, stageVertexShader));
-    program->addShader(new osg::Shader(osg::Shader::FRAGMENT, stageFragmentShader));
-    state.setAttributeAndModes(program.get(), osg::StateAttribute::ON);
+    state.setAttributeAndModes(stageProgram(false).get(), osg::StateAttribute::ON);
     state.addUniform(new osg::Uniform(stageLitUniform, true));
     state.addUniform(new osg::Uniform(stageTexturedUniform, false));
     state.addUniform(new osg::Uniform("stageTexture", 0));
@@ -180,7 +186,6 @@ std::optional<ShadowingLight> lightStage(
     osg::Uniform* colours = stageArray(state, "stageLightColor", osg::Uniform::FLOAT_VEC4);
     osg::Uniform* cutoffs = stageArray(state, "stageLightCosCutoff", osg::Uniform::FLOAT);
     osg::Uniform* exponents = stageArray(state, "stageLightExponent", osg::Uniform::FLOAT);
-    state.getOrCreateUniform(stageShadowedLightUniform, osg::Uniform::INT)->set(-1);
     std::optional<ShadowingLight> shadowing;
     for (int i = 0; i < count; ++i) {
         const SceneLight& light = lights[i].light;

@@ -9,6 +9,7 @@
 #include "Platform/Scene/SceneNode.h"
 
 #include <osg/Matrixd>
+#include <osg/Program>
 #include <osg/StateSet>
 
 #include <optional>
@@ -18,8 +19,8 @@ namespace tessaroy::platform {
 inline constexpr int maximumLights = 64;
 inline constexpr const char* stageLitUniform = "stageLit";
 inline constexpr const char* stageTexturedUniform = "stageTextured";
-// The index of the lit light whose share the shadow map takes away where it is hidden, or -1;
-// the map's matrix takes eye space to the map's texture space.
+// The index of the lit light whose share the shadow map takes away where it hides it; the map's
+// matrix takes eye space to the map's texture space.
 inline constexpr const char* stageShadowedLightUniform = "stageShadowedLight";
 inline constexpr const char* stageShadowMatrixUniform = "stageShadowMatrix";
 inline constexpr int stageShadowMapUnit = 1;
@@ -31,6 +32,9 @@ struct ShadowingLight {
     int index;
 };
 
+// The stage's lighting program; the shadowed one takes the shadow of the light at
+// `stageShadowedLightUniform` from the map at `stageShadowMapUnit`.
+osg::ref_ptr<osg::Program> stageProgram(bool shadowed);
 void prepareStageState(osg::StateSet& state);
 // Follows the lights under `root` as they are now, seen through a camera with `viewMatrix`; call
 // before each frame. Draws no shadow, and answers the light that would cast it: of the lit lights

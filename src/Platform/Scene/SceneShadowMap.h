@@ -1,7 +1,8 @@
 // The shadow of a stage's key light (`lightStage` picks it): a depth picture of what casts shadows
 // (nodes with `SceneNode::shadowCasterMask`, so no editor aid), seen from that light and drawn
 // before each picture of the stage, which the stage's lighting program looks up per pixel. One map
-// of `mapSide` squared whatever the number of lights, so a shadow costs one depth pass. A
+// of `mapSide` squared whatever the number of lights, so a shadow costs one depth pass and the
+// lighting program's shadowed form, which the stage has only while a shadow is drawn. A
 // directional light's map covers the casters; a spot light's its cone; an omni light's the casters
 // as seen from it. On a GL that lacks what it needs (GLSL 1.20, framebuffer objects, depth
 // textures with comparison) it draws nothing, the stage is drawn as without it, and the log says
@@ -17,6 +18,7 @@
 namespace osg {
 class Camera;
 class Group;
+class Program;
 class Texture2D;
 } // namespace osg
 
@@ -56,6 +58,8 @@ private:
     osg::Group& m_stage;
     osg::ref_ptr<osg::Camera> m_camera;
     osg::ref_ptr<osg::Texture2D> m_map;
+    osg::ref_ptr<osg::Program> m_plainProgram;
+    osg::ref_ptr<osg::Program> m_shadowedProgram;
     bool m_enabled = false;
 };
 

@@ -94,6 +94,14 @@ TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCameraNorTheirSh
     const auto& camera = manager.selectedCamera.get()->node;
     auto plain = (*renderer)->render(manager.scene(), camera);
     ASSERT_TRUE(plain.has_value());
+    // From above and in front, where the desk's shadow falls in view.
+    platform::SceneNode above;
+    above.setCamera(platform::SceneCamera {.fieldOfView = 60, .zNear = 0.1, .zFar = 100});
+    above.setPosition({0, 6, 6});
+    platform::SceneNode(manager.scene()).addChild(above);
+    above.lookAt({0, 0, -1});
+    auto plainAbove = (*renderer)->render(manager.scene(), above);
+    ASSERT_TRUE(plainAbove.has_value());
 
     // The operator's editing, all of it in front of the camera: a selected desk being moved along X
     // and a second camera standing between the lens and the desk.
@@ -106,6 +114,8 @@ TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCameraNorTheirSh
     manager.addCamera(CameraAsset(QStringLiteral("Side Cam"), 35, 54), {0.8, 1.4, 2});
     auto edited = (*renderer)->render(manager.scene(), camera);
     ASSERT_TRUE(edited.has_value());
+    auto editedAbove = (*renderer)->render(manager.scene(), above);
+    ASSERT_TRUE(editedAbove.has_value());
 
     const auto differingPixels = [&](const platform::PixelBuffer& a, const platform::PixelBuffer& b) {
         int count = 0;
@@ -116,6 +126,7 @@ TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCameraNorTheirSh
         return count;
     };
     EXPECT_EQ(differingPixels(**plain, **edited), 0) << "rows that differ from the set alone";
+    EXPECT_EQ(differingPixels(**plainAbove, **editedAbove), 0) << "no aid's shadow on the set";
 
     // The same aids as part of the set do show: they are in the picture's view.
     std::vector<platform::SceneNode> aids = transform.axisGizmoNodes();
@@ -138,14 +149,15 @@ TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCameraNorTheirSh
     ASSERT_TRUE(source.castsShadow);
     source.castsShadow = false;
     lightNode.setLight(source);
-    auto unshadowed = (*renderer)->render(manager.scene(), camera);
+    auto unshadowed = (*renderer)->render(manager.scene(), above);
     ASSERT_TRUE(unshadowed.has_value());
-    EXPECT_GT(differingPixels(**plain, **unshadowed), 0);
+    EXPECT_GT(differingPixels(**plainAbove, **unshadowed), 0);
+    const auto shadowedPlane = (*plainAbove)->plane(0);
+    const auto unshadowedPlane = (*unshadowed)->plane(0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int channel = 0; channel < 3; ++channel)
-                ASSERT_LE((*plain)->plane(0).data[(*plain)->plane(0).bytesPerRow * y + x * 4 + channel],
-                    (*unshadowed)->plane(0).data[(*unshadowed)->plane(0).bytesPerRow * y + x * 4 + channel]
-                        + 1)
+                ASSERT_LE(shadowedPlane.data[shadowedPlane.bytesPerRow * y + x * 4 + channel],
+                    unshadowedPlane.data[unshadowedPlane.bytesPerRow * y + x * 4 + channel] + 1)
                     << x << ", " << y;
 }
