@@ -15,6 +15,9 @@ platform::SceneNode makeFloor()
     auto floor = platform::SceneNode::named(QStringLiteral("Floor"));
     floor.setGeometry(plane);
     floor.setEulerAngles({-std::numbers::pi / 2, 0, 0});
+    // It takes shadows; nothing is under it to take one of it, and a map around it would be too
+    // coarse for the set's.
+    floor.setCastsShadow(false);
     return floor;
 }
 

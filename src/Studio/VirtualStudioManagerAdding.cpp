@@ -48,13 +48,16 @@ VirtualStudioManager::SharedStudioObject VirtualStudioManager::addLight(
     const LightAsset& asset, const osg::Vec3d& position)
 {
     auto group = platform::SceneNode::named(asset.name);
-    platform::SceneLight light {.kind = addingLightKind(asset.lightType), .intensity = asset.intensity, .color = asset.color()};
+    platform::SceneLight light {
+        .kind = addingLightKind(asset.lightType), .intensity = asset.intensity, .color = asset.color(), .castsShadow = true};
     if (light.kind == platform::SceneLight::Kind::spot) {
         const double beam = asset.beamAngle.value_or(30);
         light.spotAngle = beam;
         light.innerSpotAngle = 0.7 * beam;
     }
     buildLightFixture(light.kind, asset, group);
+    // The light sits inside its fixture, which would otherwise shadow all it lights.
+    group.setCastsShadow(false);
     platform::SceneNode source;
     source.setLight(light);
     group.addChild(source);

@@ -17,6 +17,7 @@ struct NodeRecord : osg::Referenced {
     osg::Vec3d eulerAngles;
     osg::Vec3d scale {1, 1, 1};
     bool editorOnly = false;
+    bool castsShadow = true;
     std::optional<SceneCamera> camera;
     std::optional<SceneLight> light;
     osg::ref_ptr<osg::Geode> geode;
@@ -120,9 +121,24 @@ void SceneNode::setEditorOnly(bool editorOnly)
     updateMask(isHidden());
 }
 
+bool SceneNode::castsShadow() const
+{
+    return nodeRecordOf(m_transform.get()).castsShadow;
+}
+
+void SceneNode::setCastsShadow(bool castsShadow)
+{
+    nodeRecordOf(m_transform.get()).castsShadow = castsShadow;
+    updateMask(isHidden());
+}
+
 void SceneNode::updateMask(bool hidden)
 {
-    const unsigned shown = isEditorOnly() ? ~onAirMask : ~0u;
+    unsigned shown = ~0u;
+    if (isEditorOnly())
+        shown &= ~(onAirMask | shadowCasterMask);
+    if (!castsShadow())
+        shown &= ~shadowCasterMask;
     m_transform->setNodeMask(hidden ? 0u : shown);
 }
 

@@ -1,8 +1,8 @@
 // A node of the stage in SceneKit's terms over an OSG transform: a name, ordered children, a
 // position, Euler angles (radians; roll about Z first, then yaw about Y, then pitch about X) and a
-// scale, a hidden flag, an editor-only flag, and optionally one geometry, one camera and one light. A handle:
-// copies refer to the same OSG node, which holds everything, so OSG's graph is the only graph. Main thread
-// (or the thread that owns the scene), like any OSG graph edit.
+// scale, a hidden flag, an editor-only flag, whether it casts shadows, and optionally one geometry, one
+// camera and one light. A handle: copies refer to the same OSG node, which holds everything, so OSG's graph
+// is the only graph. Main thread (or the thread that owns the scene), like any OSG graph edit.
 #pragma once
 
 #include "Platform/Scene/SceneGeometry.h"
@@ -44,6 +44,7 @@ struct SceneLight {
     osg::Vec4 color {1, 1, 1, 1};
     double spotAngle = 45; // degrees, the cone's full opening
     double innerSpotAngle = 0; // degrees; full strength inside it, fading out to spotAngle
+    bool castsShadow = false; // never for an ambient light
 };
 
 class SceneNode {
@@ -51,6 +52,8 @@ public:
     // The node-mask bit of what goes on air. Editor-only nodes leave it out, so a renderer whose
     // cull mask is this bit alone draws the set without the editor's aids.
     static constexpr unsigned onAirMask = 1u;
+    // The bit of what casts shadows; editor-only nodes leave it out too.
+    static constexpr unsigned shadowCasterMask = 2u;
 
     // A new node without name, geometry or children, at the origin.
     SceneNode();
@@ -76,6 +79,10 @@ public:
     // Shown in the editor's views only: selection outlines, gizmos, camera bodies.
     bool isEditorOnly() const;
     void setEditorOnly(bool editorOnly);
+    // Whether this node and what is below it cast shadows (they still receive them); yes unless
+    // told otherwise. An editor-only node casts none whatever this says.
+    bool castsShadow() const;
+    void setCastsShadow(bool castsShadow);
 
     std::vector<SceneNode> children() const;
     std::optional<SceneNode> parent() const;

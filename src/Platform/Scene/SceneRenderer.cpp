@@ -1,6 +1,7 @@
 #include "Platform/Scene/SceneRenderer.h"
 
 #include "Platform/Scene/SceneLighting.h"
+#include "Platform/Scene/SceneShadowMap.h"
 
 #include <osg/MatrixTransform>
 #include <osgViewer/Viewer>
@@ -35,21 +36,10 @@ std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int w
     if (!pool)
         return std::unexpected(pool.error());
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(width, height, std::move(*pool)));
-
-    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
-    // Without it OSG opens ":0" whatever $DISPLAY says.
-    traits->readDISPLAY();
-    traits->setUndefinedScreenDetailsToDefaultScreen();
-    // The picture is drawn into a framebuffer object; the pbuffer only carries the context.
-    traits->width = 1;
-    traits->height = 1;
-    traits->pbuffer = true;
-    traits->doubleBuffer = false;
-    traits->windowDecoration = false;
-    osg::ref_ptr<osg::GraphicsContext> context = osg::GraphicsContext::createGraphicsContext(traits.get());
-    if (!context)
-        return std::unexpected(QStringLiteral("no offscreen GL context on display \"%1\"")
-                                   .arg(QString::fromStdString(traits->displayName())));
+    auto made = makeOffscreenContext();
+    if (!made)
+        return std::unexpected(made.error());
+    const osg::ref_ptr<osg::GraphicsContext> context = *made;
 
     auto& viewer = *renderer->m_viewer;
     viewer.setThreadingModel(osgViewer::Viewer::SingleThreaded);
@@ -63,14 +53,34 @@ std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int w
     camera->setClearColor({0, 0, 0, 1});
     camera->setCullMask(SceneNode::onAirMask);
     renderer->attachTargets();
-    viewer.setSceneData(renderer->m_stage.get());
+    viewer.setSceneData(renderer->m_top.get());
     viewer.realize();
     if (!viewer.isRealized() || !context->makeCurrent())
         return std::unexpected(QStringLiteral("the offscreen GL context did not start"));
     if (const auto* name = glGetString(GL_RENDERER))
         renderer->m_deviceName = QString::fromLatin1(reinterpret_cast<const char*>(name));
+    renderer->m_shadows->enableFor(context->getState()->getContextID());
     context->releaseContext();
     return renderer;
+}
+
+std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> SceneRenderer::makeOffscreenContext()
+{
+    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
+    // Without it OSG opens ":0" whatever $DISPLAY says.
+    traits->readDISPLAY();
+    traits->setUndefinedScreenDetailsToDefaultScreen();
+    // Pictures are drawn into framebuffer objects; the pbuffer only carries the context.
+    traits->width = 1;
+    traits->height = 1;
+    traits->pbuffer = true;
+    traits->doubleBuffer = false;
+    traits->windowDecoration = false;
+    osg::ref_ptr<osg::GraphicsContext> context = osg::GraphicsContext::createGraphicsContext(traits.get());
+    if (!context)
+        return std::unexpected(QStringLiteral("no offscreen GL context on display \"%1\"")
+                                   .arg(QString::fromStdString(traits->displayName())));
+    return context;
 }
 
 SceneRenderer::SceneRenderer(int width, int height, std::shared_ptr<PixelBufferPool> pool)
@@ -78,9 +88,12 @@ SceneRenderer::SceneRenderer(int width, int height, std::shared_ptr<PixelBufferP
     , m_height(height)
     , m_pool(std::move(pool))
     , m_viewer(std::make_unique<osgViewer::Viewer>())
+    , m_top(new osg::Group)
     , m_stage(new osg::Group)
+    , m_shadows(std::make_unique<SceneShadowMap>(*m_top, *m_stage))
 {
     prepareStageState(*m_stage->getOrCreateStateSet());
+    m_top->addChild(m_stage.get());
 }
 
 SceneRenderer::~SceneRenderer() = default;
@@ -136,7 +149,7 @@ std::expected<SharedPixelBuffer, QString> SceneRenderer::render(
         m_stage->addChild(root.osgNode());
     }
     const osg::Matrixd view = osg::Matrixd::inverse(cameraWorldTransform);
-    lightStage(*m_stage->getOrCreateStateSet(), root, view);
+    m_shadows->follow(root, view, lightStage(*m_stage->getOrCreateStateSet(), root, view));
     osg::Camera* camera = m_viewer->getCamera();
     camera->setViewMatrix(view);
     camera->setProjectionMatrix(lens.projection(static_cast<double>(m_width) / m_height));
@@ -150,6 +163,11 @@ std::expected<SharedPixelBuffer, QString> SceneRenderer::render(
     ++m_frameCount;
     m_lastFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return SharedPixelBuffer(std::move(*buffer));
+}
+
+bool SceneRenderer::drawsShadows() const
+{
+    return m_shadows->isEnabled();
 }
 
 QString SceneRenderer::deviceInfo() const

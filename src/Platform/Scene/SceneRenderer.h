@@ -1,7 +1,8 @@
 // Draws a scene from one of its camera nodes into BGRA pixel buffers, offscreen: a pbuffer context
 // on the X display of $DISPLAY (Mesa renders it without a GPU) with a framebuffer-object camera
 // whose picture is read back into a buffer from a pool. It draws what goes on air only: nodes
-// marked editor-only are culled. Every call on the thread that made it, which owns the GL context.
+// marked editor-only are culled. The key light casts its shadow where the GL allows. Every call on the thread
+// that made it, which owns the GL context.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"
@@ -15,14 +16,17 @@
 #include <memory>
 
 namespace osg {
+class GraphicsContext;
 class Group;
-}
+} // namespace osg
 
 namespace osgViewer {
 class Viewer;
 }
 
 namespace tessaroy::platform {
+
+class SceneShadowMap;
 
 class SceneRenderer {
 public:
@@ -32,6 +36,9 @@ public:
     // Fails on a size that is not positive or past `maximumSide`, and when no GL context can be
     // made (no display, no GLX).
     static std::expected<std::unique_ptr<SceneRenderer>, QString> make(int width, int height);
+    // A GL context without a window on the X display of $DISPLAY, not yet realized; fails as
+    // `make` does.
+    static std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> makeOffscreenContext();
     ~SceneRenderer();
 
     int width() const { return m_width; }
@@ -56,6 +63,8 @@ public:
     const QString& deviceName() const { return m_deviceName; }
     // Device, size, rate and frames, one a line.
     QString deviceInfo() const;
+    // Whether this renderer's GL draws shadows.
+    bool drawsShadows() const;
 
 private:
     SceneRenderer(int width, int height, std::shared_ptr<PixelBufferPool> pool);
@@ -65,7 +74,9 @@ private:
     int m_height;
     std::shared_ptr<PixelBufferPool> m_pool;
     std::unique_ptr<osgViewer::Viewer> m_viewer;
+    osg::ref_ptr<osg::Group> m_top;
     osg::ref_ptr<osg::Group> m_stage;
+    std::unique_ptr<SceneShadowMap> m_shadows;
     osg::ref_ptr<osg::Image> m_image;
     QString m_deviceName;
     std::uint64_t m_frameCount = 0;

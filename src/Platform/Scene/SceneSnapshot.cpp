@@ -43,13 +43,16 @@ SceneNode SceneSnapshot::copied(const SceneNode& node, SceneTextureMirror& textu
     copy.setScale(node.scale());
     copy.setCamera(node.camera());
     copy.setLight(node.light());
+    copy.setCastsShadow(node.castsShadow());
     sign(node.osgNode()->getMatrix());
+    sign(node.castsShadow());
     if (const auto light = node.light()) {
         sign(light->kind);
         sign(light->intensity);
         sign(light->color);
         sign(light->spotAngle);
         sign(light->innerSpotAngle);
+        sign(light->castsShadow);
     }
     if (const auto geometry = node.geometry()) {
         const osg::Drawable* source = geometry->drawable();

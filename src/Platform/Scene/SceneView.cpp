@@ -1,6 +1,7 @@
 #include "Platform/Scene/SceneView.h"
 
 #include "Platform/Scene/SceneLighting.h"
+#include "Platform/Scene/SceneShadowMap.h"
 
 #include <osg/PolygonMode>
 #include <osg/MatrixTransform>
@@ -14,7 +15,9 @@ SceneView::SceneView(int width, int height)
     : m_width(width)
     , m_height(height)
     , m_viewer(std::make_unique<osgViewer::Viewer>())
+    , m_top(new osg::Group)
     , m_stage(new osg::Group)
+    , m_shadows(std::make_unique<SceneShadowMap>(*m_top, *m_stage))
 {
     m_window = m_viewer->setUpViewerAsEmbeddedInWindow(0, 0, width, height);
     m_viewer->setThreadingModel(osgViewer::Viewer::SingleThreaded);
@@ -26,7 +29,8 @@ SceneView::SceneView(int width, int height)
     camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
     camera->setClearColor({0, 0, 0, 1});
     prepareStageState(*m_stage->getOrCreateStateSet());
-    m_viewer->setSceneData(m_stage.get());
+    m_top->addChild(m_stage.get());
+    m_viewer->setSceneData(m_top.get());
     m_viewer->realize();
 }
 
@@ -58,7 +62,12 @@ void SceneView::render(const SceneNode& root, const SceneNode& cameraNode, unsig
         m_stage->addChild(root.osgNode());
     }
     const osg::Matrixd view = osg::Matrixd::inverse(cameraNode.worldTransform());
-    lightStage(*m_stage->getOrCreateStateSet(), root, view);
+    // The first picture is the first moment the context is sure to be current.
+    if (!m_shadowsAsked) {
+        m_shadows->enableFor(m_window->getState()->getContextID());
+        m_shadowsAsked = true;
+    }
+    m_shadows->follow(root, view, lightStage(*m_stage->getOrCreateStateSet(), root, view));
     m_window->setDefaultFboId(framebuffer);
     const SceneCamera lens = cameraNode.camera().value_or(SceneCamera {});
     osg::Camera* camera = m_viewer->getCamera();

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstring>
+#include <numbers>
 
 using namespace tessaroy;
 using namespace tessaroy::studio;
@@ -77,7 +78,7 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     EXPECT_EQ(pixelAt(**lost, wallCentre), (std::array {85, 85, 85})) << "no signal";
 }
 
-TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCamera)
+TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCameraNorTheirShadows)
 {
     constexpr int width = 480;
     constexpr int height = 270;
@@ -87,9 +88,20 @@ TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCamera)
     manager.addSetPieceFromAsset(
         SetPieceAsset::pieces(StudioCategory::newsStudio, SetPieceSubcategory::furniture)[0], {0, 0.6, -1});
     const auto desk = manager.studioObjects->front();
+    // The catalog's key light, high on the right and turned down over the desk: it casts shadows.
+    const auto key = manager.addLight(LightAsset::predefinedLights().front(), {3, 5, 0});
+    key->rotation = osg::Vec3d(-std::numbers::pi / 3, std::numbers::pi / 4, 0);
     const auto& camera = manager.selectedCamera.get()->node;
     auto plain = (*renderer)->render(manager.scene(), camera);
     ASSERT_TRUE(plain.has_value());
+    // From above and in front, where the desk's shadow falls in view.
+    platform::SceneNode above;
+    above.setCamera(platform::SceneCamera {.fieldOfView = 60, .zNear = 0.1, .zFar = 100});
+    above.setPosition({0, 6, 6});
+    platform::SceneNode(manager.scene()).addChild(above);
+    above.lookAt({0, 0, -1});
+    auto plainAbove = (*renderer)->render(manager.scene(), above);
+    ASSERT_TRUE(plainAbove.has_value());
 
     // The operator's editing, all of it in front of the camera: a selected desk being moved along X
     // and a second camera standing between the lens and the desk.
@@ -102,6 +114,8 @@ TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCamera)
     manager.addCamera(CameraAsset(QStringLiteral("Side Cam"), 35, 54), {0.8, 1.4, 2});
     auto edited = (*renderer)->render(manager.scene(), camera);
     ASSERT_TRUE(edited.has_value());
+    auto editedAbove = (*renderer)->render(manager.scene(), above);
+    ASSERT_TRUE(editedAbove.has_value());
 
     const auto differingPixels = [&](const platform::PixelBuffer& a, const platform::PixelBuffer& b) {
         int count = 0;
@@ -112,6 +126,7 @@ TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCamera)
         return count;
     };
     EXPECT_EQ(differingPixels(**plain, **edited), 0) << "rows that differ from the set alone";
+    EXPECT_EQ(differingPixels(**plainAbove, **editedAbove), 0) << "no aid's shadow on the set";
 
     // The same aids as part of the set do show: they are in the picture's view.
     std::vector<platform::SceneNode> aids = transform.axisGizmoNodes();
@@ -126,4 +141,23 @@ TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCamera)
         EXPECT_GT(differingPixels(**plain, **shown), 0) << aid.name().toStdString();
         aid.setEditorOnly(true);
     }
+
+    // The desk's shadow is in the picture: without it the set is lighter, and only lighter.
+    // The light's own node comes last in its group, after the fixture.
+    platform::SceneNode lightNode = key->node.childNamed(key->name.get())->children().back();
+    auto source = *lightNode.light();
+    ASSERT_TRUE(source.castsShadow);
+    source.castsShadow = false;
+    lightNode.setLight(source);
+    auto unshadowed = (*renderer)->render(manager.scene(), above);
+    ASSERT_TRUE(unshadowed.has_value());
+    EXPECT_GT(differingPixels(**plainAbove, **unshadowed), 0);
+    const auto shadowedPlane = (*plainAbove)->plane(0);
+    const auto unshadowedPlane = (*unshadowed)->plane(0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                ASSERT_LE(shadowedPlane.data[shadowedPlane.bytesPerRow * y + x * 4 + channel],
+                    unshadowedPlane.data[unshadowedPlane.bytesPerRow * y + x * 4 + channel] + 1)
+                    << x << ", " << y;
 }

@@ -1,9 +1,20 @@
 // The renderer on the X display that scripts/with-xvfb gives this program, drawn by Mesa.
 #include "Platform/Scene/SceneRenderer.h"
+#include "Platform/Log/LogCapture.h"
+#include "Platform/Scene/SceneProjection.h"
+#include "Platform/Scene/SceneShadowMap.h"
+#include "Platform/Scene/SceneSnapshot.h"
+#include "Platform/Scene/SceneView.h"
 
 #include <gtest/gtest.h>
 
+#include <osg/FrameBufferObject>
+#include <osg/GLExtensions>
+#include <osg/GraphicsContext>
+
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 using namespace tessaroy::platform;
 
@@ -214,4 +225,314 @@ TEST(SceneRendererTest, AGlowingSurfaceShowsItsGlowWithoutLight)
     EXPECT_NEAR(lit[0], 204, 6);
     EXPECT_NEAR(lit[1], 184, 6);
     EXPECT_NEAR(lit[2], 102, 6);
+}
+
+namespace {
+
+// A white floor seen from straight above, a box standing over its middle, and dim ambient light.
+struct ShadowStage {
+    SceneNode root;
+    SceneNode camera;
+    SceneNode floor = SceneNode::named("floor");
+    SceneNode box = SceneNode::named("box");
+
+    ShadowStage()
+    {
+        camera.setCamera(SceneCamera {.fieldOfView = 60, .zNear = 0.1, .zFar = 100});
+        camera.setPosition({0, 8, 0});
+        camera.lookAt({0, 0, 0});
+        root.addChild(camera);
+        // Small enough for a spot light's cone to take in its corners, which it is lit at.
+        auto plane = SceneGeometry::plane(6, 6);
+        SceneMaterial white;
+        white.roughness = 1; // no highlight
+        plane.setFirstMaterial(white);
+        floor.setGeometry(plane);
+        floor.setEulerAngles({-std::numbers::pi / 2, 0, 0});
+        floor.setCastsShadow(false);
+        root.addChild(floor);
+        box.setGeometry(solidBox());
+        box.setPosition({0, 1, 0});
+        root.addChild(box);
+        SceneNode ambient;
+        ambient.setLight(SceneLight {.kind = SceneLight::Kind::ambient, .intensity = 200});
+        root.addChild(ambient);
+    }
+
+    static SceneGeometry solidBox()
+    {
+        auto geometry = SceneGeometry::box(1, 1, 1, 0);
+        geometry.setFirstMaterial(SceneMaterial {});
+        return geometry;
+    }
+
+    // A light shining at `target` on the floor from `from`.
+    SceneNode addLight(SceneLight light, const osg::Vec3d& from, const osg::Vec3d& target = {})
+    {
+        SceneNode node;
+        node.setLight(light);
+        node.setPosition(from);
+        node.lookAt(target);
+        root.addChild(node);
+        return node;
+    }
+
+    // Where the floor point (x, 0, z) is in a picture of that size, in whole pixels from the top left.
+    std::pair<int, int> floorPixel(double x, double z, int width, int height) const
+    {
+        const auto at = SceneViewpoint::through(camera, width, height).project({x, 0, z});
+        return {static_cast<int>(at.x()), static_cast<int>(at.y())};
+    }
+    // The brightness of the floor's picture there.
+    int floorAt(const PixelBuffer& picture, double x, double z) const
+    {
+        const auto [column, row] = floorPixel(x, z, picture.width(), picture.height());
+        return rgbAt(picture, column, row)[0];
+    }
+};
+
+SceneLight sunlight(double intensity, bool castsShadow)
+{
+    return {.kind = SceneLight::Kind::directional, .intensity = intensity, .castsShadow = castsShadow};
+}
+
+} // namespace
+
+TEST(SceneShadowTest, AnObjectUnderAShadowCastingLightDarkensTheFloorUnderItAndNowhereElse)
+{
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ASSERT_TRUE((*renderer)->drawsShadows()) << "Mesa can";
+    struct Case {
+        const char* name;
+        SceneLight light;
+        osg::Vec3d from;
+    };
+    // From up and to the right (+x): the box's shadow falls to its left, beside it, where the
+    // camera above sees it. Dim enough that no lit point is white.
+    const Case cases[] = {{"directional", sunlight(600, true), {4, 8, 0}},
+        {"spot", {.kind = SceneLight::Kind::spot, .intensity = 600, .spotAngle = 90, .castsShadow = true},
+            {4, 8, 0}},
+        {"omni", {.kind = SceneLight::Kind::omni, .intensity = 600, .castsShadow = true}, {4, 8, 0}}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ShadowStage stage;
+        SceneNode light = stage.addLight(each.light, each.from);
+        auto shadowed = (*renderer)->render(stage.root, stage.camera);
+        ASSERT_TRUE(shadowed.has_value());
+        SceneLight open = each.light;
+        open.castsShadow = false;
+        light.setLight(open);
+        auto unshadowed = (*renderer)->render(stage.root, stage.camera);
+        ASSERT_TRUE(unshadowed.has_value());
+        // Without the box the same light casts nothing: the rest of the floor is as it was.
+        light.setLight(each.light);
+        stage.box.setHidden(true);
+        auto empty = (*renderer)->render(stage.root, stage.camera);
+        ASSERT_TRUE(empty.has_value());
+
+        const int lit = stage.floorAt(**unshadowed, -0.9, 0);
+        EXPECT_GT(lit, 100);
+        EXPECT_GT(stage.floorAt(**empty, -0.9, 0), 100);
+        EXPECT_LT(stage.floorAt(**shadowed, -0.9, 0), lit / 2) << "in the box's shadow";
+        for (const auto& [x, z] : {std::pair {1.5, 0.0}, {-0.9, 1.5}, {-2.5, 0.0}, {0.0, -1.5}})
+            EXPECT_NEAR(stage.floorAt(**shadowed, x, z), stage.floorAt(**empty, x, z), 2) << x << ", " << z;
+    }
+}
+
+TEST(SceneShadowTest, EditorAidsAndNodesThatCastNoShadowLeaveTheFloorLitOnAirAndInSnapshots)
+{
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ShadowStage stage;
+    // Aimed parallel to the middle, from beside the camera: what surrounds the light would shadow
+    // the floor at (0, 0, 2).
+    stage.addLight(sunlight(600, true), {8, 8, 2}, {0, 0, 2});
+    // An editor aid over the floor in front (+z), and a light's fixture: a shell around the light
+    // that casts nothing.
+    SceneNode aid;
+    aid.setGeometry(ShadowStage::solidBox());
+    aid.setPosition({-1, 1, -1.5});
+    aid.setEditorOnly(true);
+    stage.root.addChild(aid);
+    SceneNode fixture;
+    auto shell = SceneGeometry::sphere(0.5);
+    shell.setFirstMaterial(SceneMaterial {});
+    fixture.setGeometry(shell);
+    fixture.setPosition({8, 8, 2});
+    fixture.setCastsShadow(false);
+    stage.root.addChild(fixture);
+
+    SceneTextureMirror textures;
+    const auto snapshot = SceneSnapshot::take(stage.root, stage.camera, textures);
+    for (const bool fromSnapshot : {false, true}) {
+        SCOPED_TRACE(fromSnapshot ? "snapshot" : "stage");
+        auto picture = fromSnapshot
+            ? (*renderer)->render(snapshot->root(), snapshot->cameraWorldTransform(), snapshot->lens())
+            : (*renderer)->render(stage.root, stage.camera);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_LT(stage.floorAt(**picture, -0.9, 0), 80) << "the box still casts";
+        EXPECT_GT(stage.floorAt(**picture, -2.4, -1.5), 100) << "the aid casts nothing";
+        EXPECT_GT(stage.floorAt(**picture, 0, 2), 100) << "nor does the fixture";
+    }
+    // The same stage with the aid and the fixture casting, to show where their shadows would be.
+    aid.setEditorOnly(false);
+    fixture.setCastsShadow(true);
+    auto casting = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(casting.has_value());
+    EXPECT_LT(stage.floorAt(**casting, -2.4, -1.5), 80);
+    EXPECT_LT(stage.floorAt(**casting, 0, 2), 80);
+}
+
+TEST(SceneShadowTest, OnlyTheBrightestOfManyShadowCastingLightsCastsAndAllOfThemLight)
+{
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    // A key light from the right, and dimmer ones from the left, all meant to cast.
+    ShadowStage stage;
+    stage.addLight(sunlight(300, true), {-4, 8, 0});
+    stage.addLight(sunlight(600, true), {4, 8, 0});
+    stage.addLight(sunlight(300, true), {-4, 8, 0.5});
+    auto picture = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(picture.has_value());
+    ShadowStage open;
+    for (const osg::Vec3d& from : {osg::Vec3d(-4, 8, 0), osg::Vec3d(4, 8, 0), osg::Vec3d(-4, 8, 0.5)})
+        open.addLight(sunlight(from.x() > 0 ? 600 : 300, false), from);
+    auto unshadowed = (*renderer)->render(open.root, open.camera);
+    ASSERT_TRUE(unshadowed.has_value());
+
+    EXPECT_LT(stage.floorAt(**picture, -0.9, 0), stage.floorAt(**unshadowed, -0.9, 0) - 60)
+        << "the key light's shadow";
+    EXPECT_NEAR(stage.floorAt(**picture, 0.9, 0), stage.floorAt(**unshadowed, 0.9, 0), 2)
+        << "no other shadow";
+    EXPECT_NEAR(stage.floorAt(**picture, 2.5, 0), stage.floorAt(**unshadowed, 2.5, 0), 2)
+        << "every light lights";
+}
+
+TEST(SceneShadowTest, SaysWhatARendererLacksForShadows)
+{
+    using Capabilities = SceneShadowMap::Capabilities;
+    const Capabilities able {
+        .glslVersion = 1.2f, .framebufferObjects = true, .depthTextures = true, .shadowComparison = true};
+    EXPECT_EQ(SceneShadowMap::missingFor(able), std::nullopt);
+    struct Case {
+        Capabilities capabilities;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {{.glslVersion = 1.1f, .framebufferObjects = true, .depthTextures = true, .shadowComparison = true},
+            "GLSL 1.20"},
+        {{.glslVersion = 4.5f, .framebufferObjects = false, .depthTextures = true, .shadowComparison = true},
+            "framebuffer objects"},
+        {{.glslVersion = 1.3f, .framebufferObjects = true, .depthTextures = false, .shadowComparison = true},
+            "depth textures"},
+        {{.glslVersion = 1.3f, .framebufferObjects = true, .depthTextures = true, .shadowComparison = false},
+            "depth comparison"}};
+    for (const Case& each : cases)
+        EXPECT_EQ(SceneShadowMap::missingFor(each.capabilities), QString::fromLatin1(each.missing));
+}
+
+// Run on a GL without depth comparison (platform_scene_offscreen_without_shadows); skipped where
+// shadows are drawn.
+TEST(SceneShadowTest, WithoutShadowsOnItsGLTheStageIsDrawnAsWithoutShadowCastingLightsAndTheLogSaysSoOnce)
+{
+    LogCapture log;
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    if ((*renderer)->drawsShadows())
+        GTEST_SKIP() << "this GL draws shadows";
+    auto second = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(second.has_value());
+    const auto entries = log.entries();
+    const auto said = std::count_if(entries.begin(), entries.end(), [](const LogCapture::Entry& entry) {
+        return entry.text.contains(QStringLiteral("cast no shadows: the renderer has no depth comparison"));
+    });
+    EXPECT_EQ(said, 1) << "once, not once a renderer";
+
+    ShadowStage stage;
+    SceneNode light = stage.addLight(sunlight(600, true), {4, 8, 0});
+    auto casting = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(casting.has_value());
+    light.setLight(sunlight(600, false));
+    auto open = (*renderer)->render(stage.root, stage.camera);
+    ASSERT_TRUE(open.has_value());
+    for (int y = 0; y < 180; ++y)
+        ASSERT_EQ(std::memcmp((*casting)->plane(0).data + (*casting)->plane(0).bytesPerRow * y,
+                      (*open)->plane(0).data + (*open)->plane(0).bytesPerRow * y, 320 * 4),
+            0)
+            << "row " << y;
+}
+
+namespace {
+
+// A framebuffer of its own in an offscreen GL context, as a GL widget gives its view one: the
+// context stays current while the test lives.
+struct EmbeddingFramebuffer {
+    static constexpr int width = 320;
+    static constexpr int height = 180;
+    osg::ref_ptr<osg::GraphicsContext> context;
+    osg::GLExtensions* gl = nullptr;
+    GLuint framebuffer = 0;
+    GLuint buffers[2] {};
+
+    EmbeddingFramebuffer()
+    {
+        auto made = SceneRenderer::makeOffscreenContext();
+        if (!made)
+            return;
+        context = *made;
+        if (!context->realize() || !context->makeCurrent())
+            return;
+        gl = osg::GLExtensions::Get(context->getState()->getContextID(), true);
+        gl->glGenRenderbuffers(2, buffers);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER_EXT, buffers[0]);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER_EXT, buffers[1]);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
+        gl->glGenFramebuffers(1, &framebuffer);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+        gl->glFramebufferRenderbuffer(
+            GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, buffers[0]);
+        gl->glFramebufferRenderbuffer(
+            GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, buffers[1]);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+    }
+
+    ~EmbeddingFramebuffer()
+    {
+        if (!gl)
+            return;
+        gl->glDeleteFramebuffers(1, &framebuffer);
+        gl->glDeleteRenderbuffers(2, buffers);
+        context->releaseContext();
+    }
+
+    // The red of the framebuffer's pixel, counted from the top left.
+    int redAt(int column, int row) const
+    {
+        std::array<std::uint8_t, 4> pixel {};
+        gl->glBindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+        glReadPixels(column, height - 1 - row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        return pixel[0];
+    }
+};
+
+} // namespace
+
+TEST(SceneShadowTest, AViewDrawsTheShadowIntoTheFramebufferItIsGiven)
+{
+    EmbeddingFramebuffer target;
+    ASSERT_NE(target.gl, nullptr) << "no offscreen GL context (run under scripts/with-xvfb)";
+    ShadowStage stage;
+    stage.addLight(sunlight(600, true), {4, 8, 0});
+    SceneView view(EmbeddingFramebuffer::width, EmbeddingFramebuffer::height);
+    view.render(stage.root, stage.camera, target.framebuffer);
+
+    const auto pixel = [&](double x, double z) {
+        const auto [column, row]
+            = stage.floorPixel(x, z, EmbeddingFramebuffer::width, EmbeddingFramebuffer::height);
+        return target.redAt(column, row);
+    };
+    EXPECT_LT(pixel(-0.9, 0), 80) << "in the box's shadow";
+    EXPECT_GT(pixel(1.5, 0), 100) << "the lit floor, in the given framebuffer after the shadow's pass";
 }
