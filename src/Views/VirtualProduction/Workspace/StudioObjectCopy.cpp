@@ -48,6 +48,7 @@ void objectCopyContent(const platform::SceneNode& source, platform::SceneNode ta
         part.setEulerAngles(child.eulerAngles());
         part.setScale(child.scale());
         part.setHidden(child.isHidden());
+        part.setCastsShadow(child.castsShadow());
         objectCopyContent(child, part);
         target.addChild(part);
     }

@@ -22,6 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <set>
+
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
@@ -192,6 +196,29 @@ TEST_F(WorkspaceScreen, DuplicateCopiesTheSelectedObjectsWithTheirPartsAndSelect
     workspace.duplicateSelected();
     EXPECT_EQ(stage.studioObjects.get().size(), 6u);
     EXPECT_TRUE(state.selectedObjects.get().empty());
+}
+
+TEST_F(WorkspaceScreen, ADuplicatedLightsFixtureCastsNoShadowAsItsSourcesDoesNot)
+{
+    const auto light = stage.addLight(studio::LightAsset::predefinedLights()[0], {0, 3, 0});
+    state.selectedObjects = {light->id};
+    workspace.duplicateSelected();
+    const auto copy = stage.studioObjects.get().back();
+    ASSERT_NE(copy, light);
+    // Each part by name with whether it casts; the source's selection outline has no copy.
+    const std::function<void(const platform::SceneNode&, std::multiset<std::pair<QString, bool>>&)> parts
+        = [&](const platform::SceneNode& node, std::multiset<std::pair<QString, bool>>& found) {
+              for (const platform::SceneNode& child : node.children())
+                  if (!child.name().startsWith(QStringLiteral("selection_outline_"))) {
+                      found.emplace(child.name(), child.castsShadow());
+                      parts(child, found);
+                  }
+          };
+    std::multiset<std::pair<QString, bool>> source, copied;
+    parts(light->node, source);
+    parts(copy->node, copied);
+    EXPECT_TRUE(std::ranges::any_of(source, [](const auto& part) { return !part.second; }));
+    EXPECT_EQ(copied, source);
 }
 
 TEST_F(WorkspaceScreen, TemplatesRebuildTheStageFromTheirButtonsAndKeys)
