@@ -17,8 +17,6 @@
 #include "Studio/VirtualStudioManager.h"
 
 #include <QApplication>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 
 #include <chrono>
 #include <ctime>
@@ -95,10 +93,7 @@ void orbitingViewport(benchmark::State& state, int cores)
     measureViewportFrames(state, cores, [&] {
         viewport.rig().orbit(2, 0);
         news.nextPicture();
-        viewport.repaint();
-        viewport.makeCurrent();
-        QOpenGLContext::currentContext()->functions()->glFinish();
-        viewport.doneCurrent();
+        benchmark::DoNotOptimize(viewport.grabFramebuffer());
     });
 }
 
