@@ -315,9 +315,13 @@ void StageGLView::followStage()
     m_objectSubscriptions.clear();
     for (const auto& object : m_stage.studioObjects.get()) {
         m_objectSubscriptions += object->objectWillChange.connect(this, [this] { scheduleFollowStage(); });
-        if (const auto* loop = m_stage.feedLoopOf(object))
+        // A wall takes each new frame of its feed, or its preview picture.
+        if (const auto* loop = m_stage.feedLoopOf(object)) {
+            m_objectSubscriptions
+                += loop->feed()->frameCount.didChange.connect(this, [this](int) { requestFrame(); });
             m_objectSubscriptions += loop->feed()->previewImage.didChange.connect(
                 this, [this](const QImage&) { requestFrame(); });
+        }
     }
     requestFrame();
 }
