@@ -17,7 +17,8 @@ LEDWallFeedLoop::LEDWallFeedLoop(std::shared_ptr<StudioObject> wall, std::shared
     connect(&m_timer, &QTimer::timeout, this, &LEDWallFeedLoop::tick);
     m_timer.start();
     // Each new frame goes up as it comes, so the wall keeps the camera's rate.
-    m_subscriptions += m_feed->frameCount.didChange.connect(this, [this](int) { tick(); });
+    m_subscriptions += m_feed->currentFrame.didChange.connect(
+        this, [this](const platform::SharedPixelBuffer&) { tick(); });
 }
 
 void LEDWallFeedLoop::tick()

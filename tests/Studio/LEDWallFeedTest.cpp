@@ -96,14 +96,15 @@ TEST(LEDWallFeedTest, EachNewPictureOfTheFeedReachesTheScreen)
 TEST(LEDWallFeedTest, EachFrameReachesTheScreenAsItComesAndTheLaterPreviewOfAnOlderOneStaysAway)
 {
     FeedStage stage;
-    stage.feed->currentFrame = solidFrame("\x00\x00\xff\xff", 64, 36);
+    // Counted first, then stored, as the feed does.
     stage.feed->frameCount = 1;
+    stage.feed->currentFrame = solidFrame("\x00\x00\xff\xff", 64, 36);
     EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0})) << "with the frame, not at the loop's next turn";
     stage.feed->previewImage = solidPicture(Qt::blue);
     stage.manager.feedLoopOf(stage.wall)->tick();
     EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0}));
-    stage.feed->currentFrame = solidFrame("\x00\xff\x00\xff", 64, 36);
     stage.feed->frameCount = 2;
+    stage.feed->currentFrame = solidFrame("\x00\xff\x00\xff", 64, 36);
     EXPECT_EQ(screenTexel(*stage.wall), (std::array {0, 255, 0}));
 }
 
@@ -197,8 +198,8 @@ TEST(LEDWallFeedTest, WithoutAPreviewPictureTheFeedsNewFramesAreShownAndCounted)
     FeedStage stage;
     auto& loop = *stage.manager.feedLoopOf(stage.wall);
     const auto before = StudioObject::ledWallUpdateCount();
-    stage.feed->currentFrame = solidFrame("\x00\x00\xff\xff", 1920, 1080);
     stage.feed->frameCount = 1;
+    stage.feed->currentFrame = solidFrame("\x00\x00\xff\xff", 1920, 1080);
     loop.tick();
     loop.tick();
     EXPECT_EQ(StudioObject::ledWallUpdateCount(), before + 1) << "an unchanged frame is not shown again";
@@ -207,8 +208,8 @@ TEST(LEDWallFeedTest, WithoutAPreviewPictureTheFeedsNewFramesAreShownAndCounted)
     EXPECT_EQ(QSize(image->s(), image->t()), QSize(1280, 720));
 
     // A frame that cannot be converted still counts; the last picture stays.
-    stage.feed->currentFrame = platform::SharedPixelBuffer(*platform::PixelBuffer::make(platform::PixelBufferFormat::nv12FullRange, 64, 36));
     stage.feed->frameCount = 2;
+    stage.feed->currentFrame = platform::SharedPixelBuffer(*platform::PixelBuffer::make(platform::PixelBufferFormat::nv12FullRange, 64, 36));
     loop.tick();
     EXPECT_EQ(StudioObject::ledWallUpdateCount(), before + 2);
     EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0}));

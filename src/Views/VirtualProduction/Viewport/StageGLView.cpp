@@ -317,8 +317,8 @@ void StageGLView::followStage()
         m_objectSubscriptions += object->objectWillChange.connect(this, [this] { scheduleFollowStage(); });
         // A wall takes each new frame of its feed, or its preview picture.
         if (const auto* loop = m_stage.feedLoopOf(object)) {
-            m_objectSubscriptions
-                += loop->feed()->frameCount.didChange.connect(this, [this](int) { requestFrame(); });
+            m_objectSubscriptions += loop->feed()->currentFrame.didChange.connect(
+                this, [this](const platform::SharedPixelBuffer&) { requestFrame(); });
             m_objectSubscriptions += loop->feed()->previewImage.didChange.connect(
                 this, [this](const QImage&) { requestFrame(); });
         }
