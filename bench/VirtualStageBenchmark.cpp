@@ -7,10 +7,15 @@
 // on its render thread at 30 frames a second while the wall's picture changes 30 times a second,
 // one second of the show per iteration, with the pictures it delivered ("fps"), the CPU of the
 // whole process ("cores") and of the main thread alone ("main_thread_cores"), which only takes
-// the snapshots. Needs an X display: run under scripts/with-xvfb.
+// the snapshots. The same again with the program recorded as it goes: each 1/30 s the newest
+// picture goes to the recorder, as the program's does, with the pictures recorded a second
+// ("recorded_fps") beside the rest. Needs an X display: run under scripts/with-xvfb.
 #include "CoreLimit.h"
 #include "RunBenchmarks.h"
 #include "Support/ConnectedFeed.h"
+
+#include "Recording/ProgramRecorder.h"
+#include "Recording/RecordingFixture.h"
 
 #include "Platform/Scene/SceneRenderer.h"
 #include "Production/StudioTemplateStage.h"
@@ -20,6 +25,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <ctime>
@@ -59,7 +65,8 @@ void measureStageFrames(benchmark::State& state, int cores, Frame&& frame)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         frame(**renderer);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         wall += seconds;
     }
@@ -88,7 +95,7 @@ void newsStage(benchmark::State& state, int cores)
     });
 }
 
-void BM_VirtualStage_NewsStudio_OnProgramOffTheMainThread(benchmark::State& state)
+void onProgram(benchmark::State& state, bool recorded)
 {
     studio::VirtualStudioManager stage;
     production::buildTemplateStage(production::StudioTemplate::news, stage);
@@ -113,6 +120,30 @@ void BM_VirtualStage_NewsStudio_OnProgramOffTheMainThread(benchmark::State& stat
         stage.feedLoopOf(wall)->tick();
     });
     camera.start(33);
+    QTemporaryDir folder;
+    recording::ProgramRecorder recorder;
+    QTimer program;
+    program.setTimerType(Qt::PreciseTimer);
+    if (recorded) {
+        if (!recorder.start(
+                folder.filePath(QStringLiteral("program.mov")), recording::RecordingContainer::mov)) {
+            state.SkipWithError("the recorder did not start");
+            return;
+        }
+        const auto startedAt = std::chrono::steady_clock::now();
+        QObject::connect(&program, &QTimer::timeout, [&] {
+            const platform::SharedPixelBuffer frame = (*source)->latestFrame();
+            if (!frame)
+                return;
+            auto picture = platform::Texture::wrapPlane(frame, 0, platform::PixelFormat::bgra8Unorm);
+            if (picture)
+                recorder.appendVideoPixelBuffer(*picture,
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now() - startedAt)
+                        .count());
+        });
+        program.start(33);
+    }
     (*source)->startVirtualStream(30);
     const std::uint64_t framesBefore = (*source)->renderedFrameCount();
     const double cpuStart = processCpuSeconds();
@@ -128,12 +159,27 @@ void BM_VirtualStage_NewsStudio_OnProgramOffTheMainThread(benchmark::State& stat
         state.SetIterationTime(seconds);
         elapsed += seconds;
     }
-    (*source)->stopVirtualStream();
     const double shown = std::max(elapsed, 1e-9);
     state.counters["fps"] = double((*source)->renderedFrameCount() - framesBefore) / shown;
     state.counters["cores"] = (processCpuSeconds() - cpuStart) / shown;
     state.counters["main_thread_cores"] = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart) / shown;
     state.counters["dropped"] = double((*source)->droppedFrameCount());
+    (*source)->stopVirtualStream();
+    if (recorded) {
+        program.stop();
+        state.counters["recorded_fps"] = double(recorder.statistics().totalVideoFramesWritten) / shown;
+        if (!test::stopAndWait(recorder))
+            state.SkipWithError("the recording failed");
+    }
+}
+
+void BM_VirtualStage_NewsStudio_OnProgramOffTheMainThread(benchmark::State& state)
+{
+    onProgram(state, false);
+}
+void BM_VirtualStage_NewsStudio_OnProgramWhileRecording(benchmark::State& state)
+{
+    onProgram(state, true);
 }
 
 void litBox(benchmark::State& state, int cores)
@@ -150,21 +196,36 @@ void litBox(benchmark::State& state, int cores)
     camera.setCamera(platform::SceneCamera {});
     camera.setPosition({0, 0, 4});
     root.addChild(camera);
-    measureStageFrames(state, cores, [&](platform::SceneRenderer& renderer) {
-        benchmark::DoNotOptimize(renderer.render(root, camera));
-    });
+    measureStageFrames(state, cores,
+        [&](platform::SceneRenderer& renderer) { benchmark::DoNotOptimize(renderer.render(root, camera)); });
 }
 
-void BM_VirtualStage_NewsStudio_TwoCores(benchmark::State& state) { newsStage(state, 2); }
-void BM_VirtualStage_NewsStudio_OneCore(benchmark::State& state) { newsStage(state, 1); }
-void BM_VirtualStage_PeerLitBox_TwoCores(benchmark::State& state) { litBox(state, 2); }
-void BM_VirtualStage_PeerLitBox_OneCore(benchmark::State& state) { litBox(state, 1); }
+void BM_VirtualStage_NewsStudio_TwoCores(benchmark::State& state)
+{
+    newsStage(state, 2);
+}
+void BM_VirtualStage_NewsStudio_OneCore(benchmark::State& state)
+{
+    newsStage(state, 1);
+}
+void BM_VirtualStage_PeerLitBox_TwoCores(benchmark::State& state)
+{
+    litBox(state, 2);
+}
+void BM_VirtualStage_PeerLitBox_OneCore(benchmark::State& state)
+{
+    litBox(state, 1);
+}
 
 } // namespace
 
 BENCHMARK(BM_VirtualStage_NewsStudio_TwoCores)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_VirtualStage_NewsStudio_OneCore)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_VirtualStage_NewsStudio_OnProgramOffTheMainThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_VirtualStage_NewsStudio_OnProgramWhileRecording)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);

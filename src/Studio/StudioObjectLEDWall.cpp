@@ -51,15 +51,14 @@ osg::ref_ptr<osg::Image> ledWallImageFrom(const QImage& picture)
     const QSize size = devices::CameraImageConverter::previewSize(picture.width(), picture.height());
     if (size != picture.size())
         scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // GL's rows run bottom-up, and the plane's texture origin is its lower left corner.
     const QImage rgba = scaled.convertToFormat(QImage::Format_RGBA8888);
     osg::ref_ptr<osg::Image> image = new osg::Image;
     image->allocateImage(rgba.width(), rgba.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE);
-    // GL's rows run bottom-up, and the plane's texture origin is its lower left corner: the rows are
-    // turned over as they are copied, with no mirrored copy of the picture between.
-    const int last = rgba.height() - 1;
-    for (int row = 0; row <= last; ++row)
-        std::memcpy(
-            image->data(0, row), rgba.constScanLine(last - row), static_cast<std::size_t>(rgba.width()) * 4);
+    // Flipped in the copy: a wall takes up to 30 pictures a second on the main thread.
+    for (int row = 0; row < rgba.height(); ++row)
+        std::memcpy(image->data(0, row), rgba.constScanLine(rgba.height() - 1 - row),
+            static_cast<std::size_t>(rgba.width()) * 4);
     return image;
 }
 

@@ -23,6 +23,17 @@ QImage solidPicture(QColor color)
     return picture;
 }
 
+// `bgra`: the four bytes of every pixel.
+platform::SharedPixelBuffer solidFrame(const char* bgra, int width, int height)
+{
+    auto frame = *platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, width, height);
+    const auto plane = frame->mutablePlane(0);
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x)
+            std::memcpy(plane.data + plane.bytesPerRow * row + x * 4, bgra, 4);
+    return platform::SharedPixelBuffer(frame);
+}
+
 std::array<int, 3> screenTexel(StudioObject& wall)
 {
     const auto material = wall.screenNode()->geometry()->materials().front();
@@ -80,6 +91,21 @@ TEST(LEDWallFeedTest, EachNewPictureOfTheFeedReachesTheScreen)
     stage.feed->previewImage = solidPicture(Qt::blue);
     stage.manager.feedLoopOf(stage.wall)->tick();
     EXPECT_EQ(screenTexel(*stage.wall), (std::array {0, 0, 255}));
+}
+
+TEST(LEDWallFeedTest, EachFrameReachesTheScreenAsItComesAndTheLaterPreviewOfAnOlderOneStaysAway)
+{
+    FeedStage stage;
+    // Counted first, then stored, as the feed does.
+    stage.feed->frameCount = 1;
+    stage.feed->currentFrame = solidFrame("\x00\x00\xff\xff", 64, 36);
+    EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0})) << "with the frame, not at the loop's next turn";
+    stage.feed->previewImage = solidPicture(Qt::blue);
+    stage.manager.feedLoopOf(stage.wall)->tick();
+    EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0}));
+    stage.feed->frameCount = 2;
+    stage.feed->currentFrame = solidFrame("\x00\xff\x00\xff", 64, 36);
+    EXPECT_EQ(screenTexel(*stage.wall), (std::array {0, 255, 0}));
 }
 
 TEST(LEDWallFeedTest, AStageNobodyWatchesConvertsNoPictureAndTheNextLookBringsTheNewest)
@@ -171,14 +197,9 @@ TEST(LEDWallFeedTest, WithoutAPreviewPictureTheFeedsNewFramesAreShownAndCounted)
 {
     FeedStage stage;
     auto& loop = *stage.manager.feedLoopOf(stage.wall);
-    auto frame = *platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 1920, 1080);
-    const auto plane = frame->mutablePlane(0);
-    for (int row = 0; row < 1080; ++row)
-        for (int x = 0; x < 1920; ++x)
-            std::memcpy(plane.data + plane.bytesPerRow * row + x * 4, "\x00\x00\xff\xff", 4);
-    stage.feed->currentFrame = platform::SharedPixelBuffer(frame);
-    stage.feed->frameCount = 1;
     const auto before = StudioObject::ledWallUpdateCount();
+    stage.feed->frameCount = 1;
+    stage.feed->currentFrame = solidFrame("\x00\x00\xff\xff", 1920, 1080);
     loop.tick();
     loop.tick();
     EXPECT_EQ(StudioObject::ledWallUpdateCount(), before + 1) << "an unchanged frame is not shown again";
@@ -187,8 +208,8 @@ TEST(LEDWallFeedTest, WithoutAPreviewPictureTheFeedsNewFramesAreShownAndCounted)
     EXPECT_EQ(QSize(image->s(), image->t()), QSize(1280, 720));
 
     // A frame that cannot be converted still counts; the last picture stays.
-    stage.feed->currentFrame = platform::SharedPixelBuffer(*platform::PixelBuffer::make(platform::PixelBufferFormat::nv12FullRange, 64, 36));
     stage.feed->frameCount = 2;
+    stage.feed->currentFrame = platform::SharedPixelBuffer(*platform::PixelBuffer::make(platform::PixelBufferFormat::nv12FullRange, 64, 36));
     loop.tick();
     EXPECT_EQ(StudioObject::ledWallUpdateCount(), before + 2);
     EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0}));

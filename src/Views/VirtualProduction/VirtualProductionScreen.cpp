@@ -112,7 +112,7 @@ VirtualProductionScreen::VirtualProductionScreen(
     m_outlinerRequests = std::make_unique<OutlinerRequests>(
         *this, stage, m_state.selectedObjects, [this](const studio::StudioObject& object) {
             m_viewport->rig().focus(object.position.get());
-            m_viewport->update();
+            m_viewport->requestFrame();
         });
     connect(m_viewport, &Viewport3DView::pointerMoved, this,
         [this](QPointF point) { m_keys->pointerMoved(m_viewport->mapTo(this, point.toPoint())); });

@@ -86,7 +86,7 @@ Enhanced3DViewport::~Enhanced3DViewport() = default;
 void Enhanced3DViewport::cameraMoved()
 {
     AxisGizmo::postCameraDidMove(m_rig.cameraNode().worldTransform());
-    update();
+    requestFrame();
 }
 
 void Enhanced3DViewport::snapTo(const platform::Notification& request)
@@ -231,7 +231,7 @@ void Enhanced3DViewport::keyPressEvent(QKeyEvent* event)
 {
     if (handleTransformKey(event->key(), true)) {
         event->accept();
-        update(); // an axis's gizmo comes and goes with no object changing
+        requestFrame(); // an axis's gizmo comes and goes with no object changing
     } else
         StageGLView::keyPressEvent(event);
 }

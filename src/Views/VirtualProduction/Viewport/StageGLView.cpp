@@ -5,12 +5,18 @@
 #include "Studio/VirtualStudioManager.h"
 
 #include "Platform/Scene/SceneView.h"
+#include "Platform/Time/QtScheduler.h"
+#include "Platform/Time/SystemHostClock.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -65,10 +71,23 @@ private:
 } // namespace
 
 StageGLView::StageGLView(studio::VirtualStudioManager& stage, const QString& cameraNodeName, QWidget* parent)
-    : QOpenGLWidget(parent)
+    : StageGLView(
+        stage, cameraNodeName, parent, platform::SystemHostClock::shared(), platform::QtScheduler::shared())
+{
+}
+
+StageGLView::StageGLView(studio::VirtualStudioManager& stage, const QString& cameraNodeName, QWidget* parent,
+    platform::HostClock& clock, platform::Scheduler& scheduler)
+    : QWidget(parent)
     , m_stage(stage)
     , m_rig(stage.scene(), cameraNodeName)
+    , m_pacer(clock, scheduler, [this] {
+        if (isVisible())
+            drawFrame();
+    })
 {
+    // Every pixel comes from the picture.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_stageSubscriptions += stage.objectWillChange.connect(this, [this] { scheduleFollowStage(); });
     followStage();
     m_openGLProblem = stageViewOpenGLProblem();
@@ -100,12 +119,12 @@ StageGLView::~StageGLView()
         disconnect(m_openGLProblemStandIn, nullptr, this, nullptr);
         delete m_openGLProblemStandIn;
     }
-    if (!m_sceneView)
+    if (!m_context || !makeContextCurrent())
         return;
-    // The GL objects of the scene view belong to this widget's context.
-    makeCurrent();
+    // The GL objects of the scene view and the framebuffer belong to this view's context.
     m_sceneView.reset();
-    doneCurrent();
+    m_framebuffer.reset();
+    m_context->doneCurrent();
 }
 
 void StageGLView::leaveWindow()
@@ -143,7 +162,7 @@ void StageGLView::leaveWindow()
 void StageGLView::setVisible(bool visible)
 {
     if (!m_openGLProblemStandIn || m_isLeavingWindow) {
-        QOpenGLWidget::setVisible(visible && !m_openGLProblemStandIn);
+        QWidget::setVisible(visible && !m_openGLProblemStandIn);
         return;
     }
     m_standInShown = visible;
@@ -153,14 +172,16 @@ void StageGLView::setVisible(bool visible)
 
 void StageGLView::showEvent(QShowEvent* event)
 {
-    QOpenGLWidget::showEvent(event);
+    QWidget::showEvent(event);
     if (!m_stageWatch)
         m_stageWatch = m_stage.watchStage();
+    // What changed while hidden was not drawn.
+    requestFrame();
 }
 
 void StageGLView::hideEvent(QHideEvent* event)
 {
-    QOpenGLWidget::hideEvent(event);
+    QWidget::hideEvent(event);
     m_stageWatch.reset();
 }
 
@@ -178,24 +199,76 @@ QPointF StageGLView::scrollPoints(const QWheelEvent& event)
 void StageGLView::setWireframe(bool wireframe)
 {
     m_wireframe = wireframe;
-    update();
+    requestFrame();
 }
 
-void StageGLView::initializeGL()
+void StageGLView::requestFrame()
 {
-    // A context that did not start leaves the view blank rather than OSG drawing into none.
-    if (m_openGLProblem || !context() || !context()->isValid())
+    if (m_openGLProblem || !isVisible())
         return;
-    m_sceneView = std::make_unique<platform::SceneView>(
-        std::lround(width() * devicePixelRatioF()), std::lround(height() * devicePixelRatioF()));
+    const QScreen* display = screen();
+    m_pacer.setInterval(FramePacer::intervalForRate(display ? display->refreshRate() : 0));
+    m_pacer.request();
 }
 
-void StageGLView::resizeGL(int width, int height)
+QImage StageGLView::grabFramebuffer()
 {
-    // Qt gives the size in points; the framebuffer has the screen's pixels.
-    if (m_sceneView)
-        m_sceneView->resize(
-            std::lround(width * devicePixelRatioF()), std::lround(height * devicePixelRatioF()));
+    m_pacer.drawnNow();
+    drawFrame();
+    return m_picture;
+}
+
+bool StageGLView::makeContextCurrent()
+{
+    return m_context->makeCurrent(m_surface.get());
+}
+
+bool StageGLView::drawFrame()
+{
+    if (m_openGLProblem)
+        return false;
+    if (!m_context) {
+        m_context = std::make_unique<QOpenGLContext>();
+        m_surface = std::make_unique<QOffscreenSurface>();
+        // A context that does not start leaves the view blank rather than OSG drawing into none.
+        if (!m_context->create())
+            return false;
+        m_surface->setFormat(m_context->format());
+        m_surface->create();
+    }
+    if (!m_surface->isValid() || !makeContextCurrent())
+        return false;
+    // Qt gives the size in points; the picture has the screen's pixels.
+    const qreal pixelRatio = devicePixelRatioF();
+    const QSize pixels(std::max(1, static_cast<int>(std::lround(width() * pixelRatio))),
+        std::max(1, static_cast<int>(std::lround(height() * pixelRatio))));
+    if (!m_framebuffer || m_framebuffer->size() != pixels) {
+        m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(
+            pixels, QOpenGLFramebufferObject::CombinedDepthStencil);
+        if (m_sceneView)
+            m_sceneView->resize(pixels.width(), pixels.height());
+        else
+            m_sceneView = std::make_unique<platform::SceneView>(pixels.width(), pixels.height());
+        m_picture = QImage(pixels, QImage::Format_RGB32);
+    }
+    m_framebuffer->bind();
+    paintGL();
+    // GL's rows run bottom up, and its BGRA bytes are the picture's 0xAARRGGBB words.
+    m_framebuffer->bind();
+    QOpenGLFunctions* gl = m_context->functions();
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glReadPixels(0, 0, pixels.width(), pixels.height(), GL_BGRA, GL_UNSIGNED_BYTE, m_picture.bits());
+    m_framebuffer->release();
+    m_context->doneCurrent();
+    m_picture.mirror(false, true);
+    m_picture.setDevicePixelRatio(pixelRatio);
+    update();
+    return true;
+}
+
+unsigned StageGLView::defaultFramebufferObject() const
+{
+    return m_framebuffer ? m_framebuffer->handle() : 0;
 }
 
 void StageGLView::paintGL()
@@ -208,9 +281,24 @@ void StageGLView::paintGL()
     platform::RenderedFrameCounter::frameRendered();
 }
 
+void StageGLView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_picture.isNull() || m_picture.deviceIndependentSize().toSize() != size())
+        painter.fillRect(rect(), Qt::black);
+    if (!m_picture.isNull())
+        painter.drawImage(QPointF(0, 0), m_picture);
+}
+
+void StageGLView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    requestFrame();
+}
+
 void StageGLView::scheduleFollowStage()
 {
-    update();
+    requestFrame();
     if (m_followPending)
         return;
     // After the change: a stage announces it before storing it, and a wall's feed loop is listed
@@ -227,11 +315,15 @@ void StageGLView::followStage()
     m_objectSubscriptions.clear();
     for (const auto& object : m_stage.studioObjects.get()) {
         m_objectSubscriptions += object->objectWillChange.connect(this, [this] { scheduleFollowStage(); });
-        if (const auto* loop = m_stage.feedLoopOf(object))
-            m_objectSubscriptions
-                += loop->feed()->previewImage.didChange.connect(this, [this](const QImage&) { update(); });
+        // A wall takes each new frame of its feed, or its preview picture.
+        if (const auto* loop = m_stage.feedLoopOf(object)) {
+            m_objectSubscriptions += loop->feed()->currentFrame.didChange.connect(
+                this, [this](const platform::SharedPixelBuffer&) { requestFrame(); });
+            m_objectSubscriptions += loop->feed()->previewImage.didChange.connect(
+                this, [this](const QImage&) { requestFrame(); });
+        }
     }
-    update();
+    requestFrame();
 }
 
 void StageGLView::mousePressEvent(QMouseEvent* event)
@@ -284,7 +376,7 @@ void StageGLView::mouseReleaseEvent(QMouseEvent* event)
 void StageGLView::leaveEvent(QEvent* event)
 {
     m_isTrackingShiftMove = false;
-    QOpenGLWidget::leaveEvent(event);
+    QWidget::leaveEvent(event);
 }
 
 } // namespace tessaroy::views

@@ -1,6 +1,11 @@
-// A GL widget that shows the stage through a work camera of its own, drawn on demand: when the
+// A widget that shows the stage through a work camera of its own, drawn on demand: when the
 // stage, one of its objects or a live wall's picture changes, when the camera moves, and when
-// asked; never in a loop. Several of them may show one stage at once, each with its own camera
+// asked (`requestFrame`); never in a loop, and at most once per interval of its screen's refresh
+// rate, requests in between gathered into one draw. The stage is drawn with a GL context of the
+// view's own into an offscreen framebuffer and read back into a picture that the widget paints, so
+// the window around it stays a plain raster window: a GL widget would have the whole window composed
+// through GL on every repaint of any of its widgets, for as long as it lives, shown or not. A paint
+// only shows the last picture. Several of them may show one stage at once, each with its own camera
 // node. Drags orbit (left) or pan (middle, or Shift with any button), Shift with the pointer
 // moving and no button pans (from its second move inside the view); a press takes the keyboard focus, and a
 // left press released without a drag is a click. Sized in device pixels. Where no OpenGL context can be had,
@@ -14,16 +19,25 @@
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Scene/SceneProjection.h"
 
+#include "Views/VirtualProduction/Viewport/FramePacer.h"
+
+#include <QImage>
 #include <QLabel>
-#include <QOpenGLWidget>
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 #include <optional>
 
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
+
 namespace tessaroy::platform {
+class HostClock;
+class Scheduler;
 class SceneView;
-}
+} // namespace tessaroy::platform
 
 namespace tessaroy::studio {
 class VirtualStudioManager;
@@ -31,9 +45,12 @@ class VirtualStudioManager;
 
 namespace tessaroy::views {
 
-class StageGLView : public QOpenGLWidget {
+class StageGLView : public QWidget {
 public:
     StageGLView(studio::VirtualStudioManager& stage, const QString& cameraNodeName, QWidget* parent);
+    // Paced by `clock` and `scheduler` instead of the system's.
+    StageGLView(studio::VirtualStudioManager& stage, const QString& cameraNodeName, QWidget* parent,
+        platform::HostClock& clock, platform::Scheduler& scheduler);
     // Releases the GL objects with the context and takes the camera off the stage.
     ~StageGLView() override;
 
@@ -42,6 +59,12 @@ public:
     // The work camera's view at the widget's size, in the widget's coordinates.
     platform::SceneViewpoint viewpoint() const;
     int framesDrawn() const { return m_framesDrawn; }
+    // A new picture at the display's next interval.
+    void requestFrame();
+    // The stage as it is now, drawn at once.
+    QImage grabFramebuffer();
+    // The view's own, made at its first picture; none before, or where no context can be made.
+    QOpenGLContext* context() const { return m_context.get(); }
     // Why this view cannot draw the stage, none while it can.
     std::optional<QString> openGLProblem() const { return m_openGLProblem; }
     static inline const QString noOpenGLPrefix = QStringLiteral("3D needs OpenGL: ");
@@ -56,11 +79,13 @@ protected:
 
     virtual void clicked(QPointF point, Qt::KeyboardModifiers modifiers) = 0;
     // After every camera move by the pointer.
-    virtual void cameraMoved() { update(); }
+    virtual void cameraMoved() { requestFrame(); }
     void setWireframe(bool wireframe);
-    void initializeGL() override;
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
+    // Draws the stage into the view's framebuffer (`defaultFramebufferObject`), its context current.
+    virtual void paintGL();
+    unsigned defaultFramebufferObject() const;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -74,12 +99,20 @@ protected:
     ViewportCameraRig m_rig;
 
 private:
+    // The picture drawn and read back; false where there is no context to draw with.
+    bool drawFrame();
+    bool makeContextCurrent();
     void followStage();
     void scheduleFollowStage();
     // Out of the window it was put in, with the stand-in in its place.
     void leaveWindow();
 
+    std::unique_ptr<QOpenGLContext> m_context;
+    std::unique_ptr<QOffscreenSurface> m_surface;
+    std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
     std::unique_ptr<platform::SceneView> m_sceneView;
+    QImage m_picture;
+    FramePacer m_pacer;
     std::optional<QString> m_openGLProblem;
     QPointer<QLabel> m_openGLProblemStandIn;
     // Shown where the view would be; the view itself stays hidden out of any window.

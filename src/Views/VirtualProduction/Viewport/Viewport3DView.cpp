@@ -60,13 +60,13 @@ Viewport3DView::Viewport3DView(studio::VirtualStudioManager& stage, VirtualProdu
 {
     m_outlineFrame->setSingleShot(true);
     m_outlineFrame->setInterval(outlineFrameMilliseconds);
-    connect(m_outlineFrame, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(m_outlineFrame, &QTimer::timeout, this, &StageGLView::requestFrame);
     setObjectName(QStringLiteral("studioViewport"));
     setAccessibleName(tr("Studio Viewport"));
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     setAcceptDrops(true);
-    m_subscriptions += transformController.objectWillChange.connect(this, [this] { update(); });
+    m_subscriptions += transformController.objectWillChange.connect(this, [this] { requestFrame(); });
     m_subscriptions += state.viewMode.didChange.connect(
         this, [this](ViewportViewMode mode) { setWireframe(mode == ViewportViewMode::wireframe); });
     setWireframe(state.viewMode.get() == ViewportViewMode::wireframe);
@@ -180,7 +180,7 @@ void Viewport3DView::cameraMoved()
         m_state.cameraElevation = m_rig.elevation();
     if (m_state.cameraRoll.get() != m_rig.roll())
         m_state.cameraRoll = m_rig.roll();
-    update();
+    requestFrame();
 }
 
 void Viewport3DView::paintGL()
@@ -205,7 +205,7 @@ void Viewport3DView::hoverAt(QPointF point)
     if (under)
         under->setHighlighted(true);
     m_hovered = under;
-    update();
+    requestFrame();
 }
 
 void Viewport3DView::leaveEvent(QEvent* event)
@@ -274,11 +274,11 @@ bool Viewport3DView::event(QEvent* event)
         else if (gesture->gestureType() == Qt::RotateNativeGesture)
             m_rig.rotate(static_cast<float>(gesture->value() * std::numbers::pi / 180));
         else
-            return QOpenGLWidget::event(event);
+            return StageGLView::event(event);
         cameraMoved();
         return true;
     }
-    return QOpenGLWidget::event(event);
+    return StageGLView::event(event);
 }
 
 void Viewport3DView::contextMenuEvent(QContextMenuEvent* event)

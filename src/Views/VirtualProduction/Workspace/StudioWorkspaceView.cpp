@@ -73,7 +73,7 @@ StudioWorkspaceView::StudioWorkspaceView(studio::VirtualStudioManager& studioMan
     m_outlinerRequests = std::make_unique<OutlinerRequests>(
         *this, studioManager, m_state.selectedObjects, [this](const studio::StudioObject& object) {
             m_viewport->rig().focus(object.position.get());
-            m_viewport->update();
+            m_viewport->requestFrame();
         });
     m_propertiesPanel = new WorkspacePropertiesPanel(studioManager, m_state, [this] { deleteSelectedObjects(); });
 

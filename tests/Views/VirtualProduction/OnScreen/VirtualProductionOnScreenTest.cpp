@@ -86,7 +86,7 @@ struct OnScreenStage : ::testing::Test {
     bool drawnOnce()
     {
         const int before = viewport().framesDrawn();
-        viewport().update();
+        viewport().requestFrame();
         return test::spinUntil([&] { return viewport().framesDrawn() > before; });
     }
     QImage picture()
