@@ -72,7 +72,7 @@ Enhanced3DViewport::Enhanced3DViewport(studio::VirtualStudioManager& stage, Stud
     m_dropBorder->hide();
     // A stage camera under transform is no studio object the view watches, so the transform's
     // every step asks for a new picture.
-    m_subscriptions += m_transform.controller().objectWillChange.connect(this, [this] { update(); });
+    m_subscriptions += m_transform.controller().objectWillChange.connect(this, [this] { requestFrame(); });
     m_subscriptions += state.viewMode.didChange.connect(
         this, [this](ViewMode mode) { setWireframe(mode == ViewMode::wireframe); });
     setWireframe(state.viewMode.get() == ViewMode::wireframe);
