@@ -16,9 +16,6 @@ LEDWallFeedLoop::LEDWallFeedLoop(std::shared_ptr<StudioObject> wall, std::shared
     m_timer.setInterval(std::chrono::milliseconds(1000 / 15));
     connect(&m_timer, &QTimer::timeout, this, &LEDWallFeedLoop::tick);
     m_timer.start();
-    // Each new frame goes up as it comes, so the wall keeps the camera's rate.
-    m_subscriptions += m_feed->currentFrame.didChange.connect(
-        this, [this](const platform::SharedPixelBuffer&) { tick(); });
 }
 
 void LEDWallFeedLoop::tick()
@@ -42,16 +39,6 @@ void LEDWallFeedLoop::tick()
     // Only a new frame: an unchanged picture is not uploaded again.
     const int frame = m_feed->frameCount;
     const QImage& picture = m_feed->previewImage;
-    // Frames the wall can take as they are come at the camera's rate, the preview pictures at a
-    // fraction of it and later; once there are such frames, they alone go up.
-    if (const platform::SharedPixelBuffer& buffer = m_feed->currentFrame;
-        buffer && buffer->format() == platform::PixelBufferFormat::bgra8) {
-        if (frame != m_shownFrame) {
-            m_shownFrame = frame;
-            m_wall->updateCameraFeedContent(buffer);
-        }
-        return;
-    }
     if (!picture.isNull()) {
         if (picture.cacheKey() == m_shownPicture)
             return;

@@ -1,6 +1,6 @@
-// Puts a camera feed's newest picture on an LED wall, on the main thread: each BGRA frame as it
-// comes (the camera's rate), else its preview image or its frame, 15 times a second; the feed's
-// capture thread is never waited for, a picture already shown is not uploaded again, a stage nobody watches gets no pictures (the next turn after a look starts
+// Puts a camera feed's newest picture (its preview image, else its frame) on an LED wall, 15 times a
+// second, on the main thread: the feed's capture thread is never waited for, a picture already shown
+// is not uploaded again, a stage nobody watches gets no pictures (the next turn after a look starts
 // brings the newest), and a feed that stops being connected turns the wall to its "no signal" look
 // (once per loss, with one `ledWallCameraFeedDisconnected` post) instead of leaving the last picture
 // up forever.
@@ -9,8 +9,6 @@
 #include "Studio/StudioObject.h"
 
 #include "Devices/CameraFeed.h"
-
-#include "Platform/Observe/SubscriptionBag.h"
 
 #include <QObject>
 #include <QTimer>
@@ -35,7 +33,6 @@ private:
     std::shared_ptr<devices::CameraFeed> m_feed;
     std::shared_ptr<const int> m_watchers;
     QTimer m_timer;
-    platform::SubscriptionBag m_subscriptions;
     qint64 m_shownPicture = 0;
     // Without a preview picture, the feed's frame by its count.
     int m_shownFrame = -1;

@@ -93,21 +93,6 @@ TEST(LEDWallFeedTest, EachNewPictureOfTheFeedReachesTheScreen)
     EXPECT_EQ(screenTexel(*stage.wall), (std::array {0, 0, 255}));
 }
 
-TEST(LEDWallFeedTest, EachFrameReachesTheScreenAsItComesAndTheLaterPreviewOfAnOlderOneStaysAway)
-{
-    FeedStage stage;
-    // Counted first, then stored, as the feed does.
-    stage.feed->frameCount = 1;
-    stage.feed->currentFrame = solidFrame("\x00\x00\xff\xff", 64, 36);
-    EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0})) << "with the frame, not at the loop's next turn";
-    stage.feed->previewImage = solidPicture(Qt::blue);
-    stage.manager.feedLoopOf(stage.wall)->tick();
-    EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0}));
-    stage.feed->frameCount = 2;
-    stage.feed->currentFrame = solidFrame("\x00\xff\x00\xff", 64, 36);
-    EXPECT_EQ(screenTexel(*stage.wall), (std::array {0, 255, 0}));
-}
-
 TEST(LEDWallFeedTest, AStageNobodyWatchesConvertsNoPictureAndTheNextLookBringsTheNewest)
 {
     FeedStage stage;

@@ -315,13 +315,9 @@ void StageGLView::followStage()
     m_objectSubscriptions.clear();
     for (const auto& object : m_stage.studioObjects.get()) {
         m_objectSubscriptions += object->objectWillChange.connect(this, [this] { scheduleFollowStage(); });
-        // A wall takes each new frame of its feed, or its preview picture.
-        if (const auto* loop = m_stage.feedLoopOf(object)) {
-            m_objectSubscriptions += loop->feed()->currentFrame.didChange.connect(
-                this, [this](const platform::SharedPixelBuffer&) { requestFrame(); });
+        if (const auto* loop = m_stage.feedLoopOf(object))
             m_objectSubscriptions += loop->feed()->previewImage.didChange.connect(
                 this, [this](const QImage&) { requestFrame(); });
-        }
     }
     requestFrame();
 }
