@@ -46,5 +46,7 @@ elseif(TESSAROY_SANITIZE MATCHES "thread")
   # test at that fork, before any report. The system libraries (Qt, glib, D-Bus, FFmpeg) are not
   # instrumented: what they do inside is not checked, only what our code does with them.
   list(APPEND TESSAROY_SANITIZER_ENVIRONMENT
-    "TSAN_OPTIONS=suppressions=${suppressions}:print_suppressions=0:second_deadlock_stack=1:die_after_fork=0:ignore_noninstrumented_modules=1")
+    "TSAN_OPTIONS=suppressions=${suppressions}:print_suppressions=0:second_deadlock_stack=1:die_after_fork=0:ignore_noninstrumented_modules=1"
+    # Several times slower than a plain build, more so beside other builds: the tests' bounds grow.
+    "TESSAROY_TEST_TIME_SCALE=4")
 endif()

@@ -84,6 +84,10 @@ function(tessaroy_tests name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  if(TESSAROY_SANITIZE)
+    # A sanitized program runs several times slower.
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+  endif()
   add_test(NAME ${name} COMMAND ${target})
   set(environment QT_QPA_PLATFORM=offscreen TESSAROY_SOURCE_DIR=${PROJECT_SOURCE_DIR}
     TESSAROY_BINARY_DIR=${PROJECT_BINARY_DIR} ${TESSAROY_SANITIZER_ENVIRONMENT})

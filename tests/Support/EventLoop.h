@@ -6,7 +6,8 @@
 
 namespace tessaroy::test {
 
-// Processes events until `done` returns true or `timeout` passes; returns the last `done()`.
+// Processes events until `done` returns true or `timeout` passes (times TESSAROY_TEST_TIME_SCALE, for
+// the slower sanitizer builds); returns the last `done()`.
 bool spinUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
