@@ -36,6 +36,13 @@ struct BusMediaTest : ::testing::Test {
             },
             timeout);
     }
+
+    // The players run for `duration` of real time, however slow the build.
+    void playFor(std::chrono::milliseconds duration)
+    {
+        const auto end = std::chrono::steady_clock::now() + duration;
+        playUntil([&] { return std::chrono::steady_clock::now() >= end; }, duration + 5s);
+    }
 };
 
 TEST_F(BusMediaTest, VideoOnProgramPlaysSeeksAndServesTextures)
@@ -59,7 +66,7 @@ TEST_F(BusMediaTest, VideoOnProgramPlaysSeeksAndServesTextures)
     std::vector<double> published;
     auto watching
         = switcher.programCurrentTime.didChange.connect([&](double value) { published.push_back(value); });
-    playUntil([] { return false; }, 400ms);
+    playFor(400ms);
     for (double value : published)
         EXPECT_GE(value, 0.95);
     EXPECT_TRUE(switcher.isProgramPlaying.get()) << "a playing bus plays on after a seek";
@@ -71,7 +78,7 @@ TEST_F(BusMediaTest, VideoOnProgramPlaysSeeksAndServesTextures)
     // A camera over the video: nothing of the video's pictures reaches program any more.
     switcher.loadToProgram(ContentSource::camera(rig.addCamera("Desk")));
     EXPECT_FALSE(switcher.programTexture());
-    playUntil([] { return false; }, 100ms);
+    playFor(100ms);
     EXPECT_FALSE(switcher.programTexture());
 }
 
@@ -109,7 +116,7 @@ TEST_F(BusMediaTest, AudioFileOnProgramWaitsForPlay)
     ASSERT_TRUE(playUntil([&] { return switcher.programPlayer.get() != nullptr; }));
     EXPECT_TRUE(switcher.programAudioTap.get());
     EXPECT_FALSE(switcher.programItemVideoOutput.get());
-    playUntil([] { return false; }, 200ms);
+    playFor(200ms);
     EXPECT_FALSE(switcher.isProgramPlaying.get());
     EXPECT_FALSE(switcher.programTexture());
 
