@@ -8,13 +8,13 @@
 // ("main_thread_cores_at_30fps", 1 = the main thread always busy). Needs an X display: run under
 // scripts/with-xvfb with LIBGL_ALWAYS_SOFTWARE=1.
 #include "CoreLimit.h"
+#include "LiveNewsStage.h"
 #include "RunBenchmarks.h"
 
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
 #include "Views/VirtualProduction/VirtualProductionState.h"
 
 #include "Platform/Scene/SceneRenderer.h"
-#include "Production/StudioTemplateStage.h"
 #include "Studio/Transform/TransformController.h"
 #include "Studio/VirtualCameraFrameSource.h"
 #include "Studio/VirtualStudioManager.h"
@@ -40,33 +40,6 @@ double mainThreadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The news stage with its first wall showing a feed whose picture alternates every frame.
-struct LiveNewsStage {
-    studio::VirtualStudioManager stage;
-    std::shared_ptr<studio::StudioObject> wall;
-    std::shared_ptr<devices::CameraFeed> feed;
-    QImage pictures[2] {QImage(1280, 720, QImage::Format_ARGB32), QImage(1280, 720, QImage::Format_ARGB32)};
-    int turn = 0;
-
-    LiveNewsStage()
-    {
-        production::buildTemplateStage(production::StudioTemplate::news, stage);
-        wall = stage.studioObjects->front();
-        devices::CameraDeviceInfo device;
-        device.id = device.deviceID = "bench";
-        feed = std::make_shared<devices::CameraFeed>(device);
-        feed->connectionStatus = devices::CameraFeed::ConnectionStatus::connected();
-        stage.startLEDWallFeed(wall, feed);
-        pictures[0].fill(Qt::red);
-        pictures[1].fill(Qt::blue);
-    }
-    void nextPicture()
-    {
-        feed->previewImage = pictures[turn++ % 2];
-        stage.feedLoopOf(wall)->tick();
-    }
-};
-
 template<typename Frame>
 void measureViewportFrames(benchmark::State& state, int cores, Frame&& frame)
 {
@@ -89,7 +62,7 @@ void measureViewportFrames(benchmark::State& state, int cores, Frame&& frame)
 
 void orbitingViewport(benchmark::State& state, int cores, bool programOnStageCamera)
 {
-    LiveNewsStage news;
+    bench::LiveNewsStage news;
     views::VirtualProductionState screenState;
     studio::TransformController transform;
     views::Viewport3DView viewport(news.stage, screenState, transform);
@@ -125,7 +98,7 @@ void orbitingViewport(benchmark::State& state, int cores, bool programOnStageCam
 
 void offscreenPeer(benchmark::State& state, int cores)
 {
-    LiveNewsStage news;
+    bench::LiveNewsStage news;
     auto renderer = platform::SceneRenderer::make(viewportWidth, viewportHeight);
     if (!renderer) {
         state.SkipWithError(("no GL context: " + renderer.error().toStdString()).c_str());

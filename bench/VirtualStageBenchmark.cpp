@@ -11,20 +11,18 @@
 // picture goes to the recorder, as the program's does, with the pictures recorded a second
 // ("recorded_fps") beside the rest. Needs an X display: run under scripts/with-xvfb.
 #include "CoreLimit.h"
+#include "LiveNewsStage.h"
 #include "RunBenchmarks.h"
-#include "Support/ConnectedFeed.h"
 
 #include "Recording/ProgramRecorder.h"
 #include "Recording/RecordingFixture.h"
 
 #include "Platform/Scene/SceneRenderer.h"
-#include "Production/StudioTemplateStage.h"
 #include "Studio/VirtualCameraFrameSource.h"
 #include "Studio/VirtualStudioManager.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -77,48 +75,28 @@ void measureStageFrames(benchmark::State& state, int cores, Frame&& frame)
 
 void newsStage(benchmark::State& state, int cores)
 {
-    studio::VirtualStudioManager stage;
-    production::buildTemplateStage(production::StudioTemplate::news, stage);
-    const auto wall = stage.studioObjects->front();
-    auto feed = test::connectedFeed("bench");
-    stage.startLEDWallFeed(wall, feed);
-    const auto camera = stage.virtualCameras->at(1);
-    QImage pictures[2] {QImage(1280, 720, QImage::Format_ARGB32), QImage(1280, 720, QImage::Format_ARGB32)};
-    pictures[0].fill(Qt::red);
-    pictures[1].fill(Qt::blue);
-    int turn = 0;
+    bench::LiveNewsStage set;
+    const auto camera = set.stage.virtualCameras->at(1);
     measureStageFrames(state, cores, [&](platform::SceneRenderer& renderer) {
         // A new camera picture every frame: the wall's texture is uploaded each time.
-        feed->previewImage = pictures[turn++ % 2];
-        stage.feedLoopOf(wall)->tick();
-        benchmark::DoNotOptimize(renderer.render(stage.scene(), camera->node));
+        set.nextPicture();
+        benchmark::DoNotOptimize(renderer.render(set.stage.scene(), camera->node));
     });
 }
 
 void onProgram(benchmark::State& state, bool recorded)
 {
-    studio::VirtualStudioManager stage;
-    production::buildTemplateStage(production::StudioTemplate::news, stage);
-    const auto wall = stage.studioObjects->front();
-    auto feed = test::connectedFeed("bench");
-    stage.startLEDWallFeed(wall, feed);
-    auto source = studio::VirtualCameraFrameSource::make(stage, stageWidth, stageHeight);
+    bench::LiveNewsStage set;
+    auto source = studio::VirtualCameraFrameSource::make(set.stage, stageWidth, stageHeight);
     if (!source) {
         state.SkipWithError(("no GL context: " + source.error().toStdString()).c_str());
         return;
     }
-    (*source)->currentCamera = stage.virtualCameras->at(1);
-    QImage pictures[2] {QImage(1280, 720, QImage::Format_ARGB32), QImage(1280, 720, QImage::Format_ARGB32)};
-    pictures[0].fill(Qt::red);
-    pictures[1].fill(Qt::blue);
-    int turn = 0;
+    (*source)->currentCamera = set.stage.virtualCameras->at(1);
     // The camera's pictures, as its feed brings them, and the wall taking each.
     QTimer camera;
     camera.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&camera, &QTimer::timeout, [&] {
-        feed->previewImage = pictures[turn++ % 2];
-        stage.feedLoopOf(wall)->tick();
-    });
+    QObject::connect(&camera, &QTimer::timeout, [&] { set.nextPicture(); });
     camera.start(33);
     QTemporaryDir folder;
     recording::ProgramRecorder recorder;
