@@ -47,7 +47,10 @@ void LEDWallFeedLoop::tick()
     } else if (const platform::SharedPixelBuffer& buffer = m_feed->currentFrame; buffer && frame != m_shownFrame) {
         m_shownFrame = frame;
         m_wall->updateCameraFeedContent(buffer);
+    } else {
+        return;
     }
+    pictureShown.emit();
 }
 
 } // namespace tessaroy::studio

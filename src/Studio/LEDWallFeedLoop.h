@@ -9,6 +9,7 @@
 #include "Studio/StudioObject.h"
 
 #include "Devices/CameraFeed.h"
+#include "Platform/Observe/Signal.h"
 
 #include <QObject>
 #include <QTimer>
@@ -27,6 +28,8 @@ public:
     const std::shared_ptr<devices::CameraFeed>& feed() const { return m_feed; }
     // One turn of the loop, as the timer runs it.
     void tick();
+    // After each new picture put on the wall.
+    platform::Signal<> pictureShown;
 
 private:
     std::shared_ptr<StudioObject> m_wall;

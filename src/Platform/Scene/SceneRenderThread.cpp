@@ -1,24 +1,29 @@
 #include "Platform/Scene/SceneRenderThread.h"
 
 #include "Platform/Log/Console.h"
-#include "Platform/Scene/SceneRenderer.h"
 
 #include <QMetaObject>
 
 namespace tessaroy::platform {
 
-std::expected<std::unique_ptr<SceneRenderThread>, QString> SceneRenderThread::make(int width, int height)
+std::expected<std::unique_ptr<SceneRenderThread>, QString> SceneRenderThread::make(
+    int width, int height, SceneRenderer::Purpose purpose, std::function<void()> pictureDrawn)
 {
-    std::unique_ptr<SceneRenderThread> renderer(new SceneRenderThread);
+    std::unique_ptr<SceneRenderThread> renderer(new SceneRenderThread(std::move(pictureDrawn)));
     std::promise<std::optional<QString>> started;
     auto failure = started.get_future();
-    renderer->m_thread
-        = std::thread([raw = renderer.get(), width, height, &started] { raw->run(width, height, started); });
+    renderer->m_thread = std::thread(
+        [raw = renderer.get(), width, height, purpose, &started] { raw->run(width, height, purpose, started); });
     if (auto problem = failure.get()) {
         renderer->m_thread.join();
         return std::unexpected(*problem);
     }
     return renderer;
+}
+
+SceneRenderThread::SceneRenderThread(std::function<void()> pictureDrawn)
+    : m_pictureDrawn(std::move(pictureDrawn))
+{
 }
 
 SceneRenderThread::~SceneRenderThread()
@@ -29,6 +34,7 @@ SceneRenderThread::~SceneRenderThread()
         m_waiting = nullptr;
     }
     m_wake.notify_one();
+    m_finished.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -39,10 +45,26 @@ void SceneRenderThread::draw(std::shared_ptr<const SceneSnapshot> snapshot)
     {
         std::lock_guard lock(m_mutex);
         replaced = std::exchange(m_waiting, std::move(snapshot));
+        ++m_handedOver;
         if (replaced)
             ++m_replaced;
     }
     m_wake.notify_one();
+}
+
+SharedPixelBuffer SceneRenderThread::drawAndWait(std::shared_ptr<const SceneSnapshot> snapshot)
+{
+    draw(std::move(snapshot));
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t ticket = m_handedOver;
+    m_finished.wait(lock, [&] { return m_stopping || m_done >= ticket; });
+    return m_latestFrame;
+}
+
+bool SceneRenderThread::hasWaitingSnapshot() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_waiting != nullptr;
 }
 
 void SceneRenderThread::resize(int width, int height)
@@ -50,6 +72,15 @@ void SceneRenderThread::resize(int width, int height)
     {
         std::lock_guard lock(m_mutex);
         m_resize = std::pair {width, height};
+    }
+    m_wake.notify_one();
+}
+
+void SceneRenderThread::setWireframe(bool wireframe)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_wireframe = wireframe;
     }
     m_wake.notify_one();
 }
@@ -97,9 +128,10 @@ void SceneRenderThread::release(std::shared_ptr<const SceneSnapshot> snapshot)
             &m_releaser, [snapshot = std::move(snapshot)] {}, Qt::QueuedConnection);
 }
 
-void SceneRenderThread::run(int width, int height, std::promise<std::optional<QString>>& started)
+void SceneRenderThread::run(
+    int width, int height, SceneRenderer::Purpose purpose, std::promise<std::optional<QString>>& started)
 {
-    auto made = SceneRenderer::make(width, height);
+    auto made = SceneRenderer::make(width, height, purpose);
     if (!made) {
         started.set_value(made.error());
         return;
@@ -111,18 +143,24 @@ void SceneRenderThread::run(int width, int height, std::promise<std::optional<QS
     std::shared_ptr<const SceneSnapshot> drawn;
     while (true) {
         std::shared_ptr<const SceneSnapshot> next;
+        std::uint64_t ticket = 0;
         std::optional<std::pair<int, int>> size;
+        std::optional<bool> wireframe;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stopping || m_waiting || m_resize; });
+            m_wake.wait(lock, [&] { return m_stopping || m_waiting || m_resize || m_wireframe; });
             if (m_stopping)
                 break;
             next = std::exchange(m_waiting, nullptr);
+            ticket = m_handedOver;
             size = std::exchange(m_resize, std::nullopt);
+            wireframe = std::exchange(m_wireframe, std::nullopt);
         }
         if (size)
             if (auto resized = renderer->resize(size->first, size->second); !resized)
                 console(QStringLiteral("⚠️ Stage render keeps its size: ") + resized.error());
+        if (wireframe)
+            renderer->setWireframe(*wireframe);
         if (!next)
             continue;
         next->applyPictures();
@@ -135,8 +173,12 @@ void SceneRenderThread::run(int width, int height, std::promise<std::optional<QS
             } else {
                 ++m_dropped;
             }
+            m_done = ticket;
             m_deviceInfo = renderer->deviceInfo();
         }
+        m_finished.notify_all();
+        if (frame && m_pictureDrawn)
+            m_pictureDrawn();
         release(std::exchange(drawn, std::move(next)));
     }
     renderer.reset();

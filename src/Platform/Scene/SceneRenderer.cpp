@@ -4,6 +4,7 @@
 #include "Platform/Scene/SceneShadowMap.h"
 
 #include <osg/MatrixTransform>
+#include <osg/PolygonMode>
 #include <osgViewer/Viewer>
 
 #include <algorithm>
@@ -14,15 +15,21 @@ namespace tessaroy::platform {
 
 namespace {
 
-// Pictures held downstream (bus, monitors, recorder) before a render is refused.
-constexpr int sceneRendererPoolCapacity = 8;
+// Pictures held downstream before a render is refused: by the bus, monitors and recorder on air,
+// by the view showing one while the next is drawn in an editor.
+int sceneRendererPoolCapacity(SceneRenderer::Purpose purpose)
+{
+    return purpose == SceneRenderer::Purpose::onAir ? 8 : 3;
+}
 
-std::expected<std::shared_ptr<PixelBufferPool>, QString> sceneRendererPool(int width, int height)
+std::expected<std::shared_ptr<PixelBufferPool>, QString> sceneRendererPool(
+    int width, int height, SceneRenderer::Purpose purpose)
 {
     if (width <= 0 || height <= 0 || width > SceneRenderer::maximumSide
         || height > SceneRenderer::maximumSide)
         return std::unexpected(QStringLiteral("no picture of %1x%2 can be drawn").arg(width).arg(height));
-    auto pool = PixelBufferPool::make(PixelBufferFormat::bgra8, width, height, sceneRendererPoolCapacity);
+    auto pool = PixelBufferPool::make(
+        PixelBufferFormat::bgra8, width, height, sceneRendererPoolCapacity(purpose));
     if (!pool)
         return std::unexpected(QStringLiteral("no pixel buffers of %1x%2").arg(width).arg(height));
     return std::move(*pool);
@@ -30,12 +37,12 @@ std::expected<std::shared_ptr<PixelBufferPool>, QString> sceneRendererPool(int w
 
 } // namespace
 
-std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int width, int height)
+std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int width, int height, Purpose purpose)
 {
-    auto pool = sceneRendererPool(width, height);
+    auto pool = sceneRendererPool(width, height, purpose);
     if (!pool)
         return std::unexpected(pool.error());
-    std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(width, height, std::move(*pool)));
+    std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(width, height, purpose, std::move(*pool)));
     auto made = makeOffscreenContext();
     if (!made)
         return std::unexpected(made.error());
@@ -51,7 +58,7 @@ std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int w
     camera->setRenderTargetImplementation(osg::Camera::FRAME_BUFFER_OBJECT);
     camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
     camera->setClearColor({0, 0, 0, 1});
-    camera->setCullMask(SceneNode::onAirMask);
+    camera->setCullMask(purpose == Purpose::onAir ? SceneNode::onAirMask : ~0u);
     renderer->attachTargets();
     viewer.setSceneData(renderer->m_top.get());
     viewer.realize();
@@ -83,9 +90,10 @@ std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> SceneRenderer::makeOf
     return context;
 }
 
-SceneRenderer::SceneRenderer(int width, int height, std::shared_ptr<PixelBufferPool> pool)
+SceneRenderer::SceneRenderer(int width, int height, Purpose purpose, std::shared_ptr<PixelBufferPool> pool)
     : m_width(width)
     , m_height(height)
+    , m_purpose(purpose)
     , m_pool(std::move(pool))
     , m_viewer(std::make_unique<osgViewer::Viewer>())
     , m_top(new osg::Group)
@@ -120,7 +128,7 @@ std::expected<void, QString> SceneRenderer::resize(int width, int height)
 {
     if (width == m_width && height == m_height)
         return {};
-    auto pool = sceneRendererPool(width, height);
+    auto pool = sceneRendererPool(width, height, m_purpose);
     if (!pool)
         return std::unexpected(pool.error());
     m_pool = std::move(*pool);
@@ -128,6 +136,17 @@ std::expected<void, QString> SceneRenderer::resize(int width, int height)
     m_height = height;
     attachTargets();
     return {};
+}
+
+void SceneRenderer::setWireframe(bool wireframe)
+{
+    osg::StateSet* state = m_stage->getOrCreateStateSet();
+    // Over the fill mode every material sets for itself.
+    if (wireframe)
+        state->setAttributeAndModes(new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE),
+            osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
+    else
+        state->removeAttribute(osg::StateAttribute::POLYGONMODE);
 }
 
 std::expected<SharedPixelBuffer, QString> SceneRenderer::render(

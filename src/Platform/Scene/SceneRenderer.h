@@ -1,8 +1,8 @@
 // Draws a scene from one of its camera nodes into BGRA pixel buffers, offscreen: a pbuffer context
 // on the X display of $DISPLAY (Mesa renders it without a GPU) with a framebuffer-object camera
-// whose picture is read back into a buffer from a pool. It draws what goes on air only: nodes
-// marked editor-only are culled. The key light casts its shadow where the GL allows. Every call on the thread
-// that made it, which owns the GL context.
+// whose picture is read back into a buffer from a pool. Pictures for the program draw what goes on
+// air only (nodes marked editor-only are culled); the editor's draw its aids too. The key light casts its
+// shadow where the GL allows. Every call on the thread that made it, which owns the GL context.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"
@@ -33,9 +33,14 @@ public:
     // GL's framebuffers go no larger on the renderers we meet; a larger picture is refused.
     static constexpr int maximumSide = 8192;
 
+    // The program's pictures are held downstream (bus, monitors, recorder) for a while; an
+    // editor's are shown and let go.
+    enum class Purpose { onAir, editing };
+
     // Fails on a size that is not positive or past `maximumSide`, and when no GL context can be
     // made (no display, no GLX).
-    static std::expected<std::unique_ptr<SceneRenderer>, QString> make(int width, int height);
+    static std::expected<std::unique_ptr<SceneRenderer>, QString> make(
+        int width, int height, Purpose purpose = Purpose::onAir);
     // A GL context without a window on the X display of $DISPLAY, not yet realized; fails as
     // `make` does.
     static std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> makeOffscreenContext();
@@ -46,6 +51,8 @@ public:
     // A new size for the next picture; the current size stays when it is refused. Buffers already
     // handed out keep theirs.
     std::expected<void, QString> resize(int width, int height);
+    // Lines instead of filled faces, from the next picture on.
+    void setWireframe(bool wireframe);
 
     // One picture of `root` through `cameraNode` (a node carrying a camera, somewhere under root);
     // fails when the pool has no free buffer. A failed picture counts in no statistic.
@@ -67,11 +74,12 @@ public:
     bool drawsShadows() const;
 
 private:
-    SceneRenderer(int width, int height, std::shared_ptr<PixelBufferPool> pool);
+    SceneRenderer(int width, int height, Purpose purpose, std::shared_ptr<PixelBufferPool> pool);
     void attachTargets();
 
     int m_width;
     int m_height;
+    Purpose m_purpose;
     std::shared_ptr<PixelBufferPool> m_pool;
     std::unique_ptr<osgViewer::Viewer> m_viewer;
     osg::ref_ptr<osg::Group> m_top;

@@ -7,10 +7,10 @@
 namespace tessaroy::platform {
 
 std::shared_ptr<const SceneSnapshot> SceneSnapshot::take(
-    const SceneNode& root, const SceneNode& cameraNode, SceneTextureMirror& textures)
+    const SceneNode& root, const SceneNode& cameraNode, SceneTextureMirror& textures, Contents contents)
 {
     std::shared_ptr<SceneSnapshot> snapshot(new SceneSnapshot);
-    snapshot->m_root = snapshot->copied(root, textures);
+    snapshot->m_root = snapshot->copied(root, textures, contents);
     snapshot->m_cameraWorldTransform = cameraNode.worldTransform();
     snapshot->m_lens = cameraNode.camera().value_or(SceneCamera {});
     snapshot->sign(snapshot->m_cameraWorldTransform);
@@ -35,7 +35,7 @@ void SceneSnapshot::sign(const void* bytes, std::size_t count)
         m_signature = (m_signature ^ byte[i]) * 1099511628211ull;
 }
 
-SceneNode SceneSnapshot::copied(const SceneNode& node, SceneTextureMirror& textures)
+SceneNode SceneSnapshot::copied(const SceneNode& node, SceneTextureMirror& textures, Contents contents)
 {
     SceneNode copy = SceneNode::named(node.name());
     copy.setPosition(node.position());
@@ -44,6 +44,7 @@ SceneNode SceneSnapshot::copied(const SceneNode& node, SceneTextureMirror& textu
     copy.setCamera(node.camera());
     copy.setLight(node.light());
     copy.setCastsShadow(node.castsShadow());
+    copy.setEditorOnly(node.isEditorOnly());
     sign(node.osgNode()->getMatrix());
     sign(node.castsShadow());
     if (const auto light = node.light()) {
@@ -66,9 +67,9 @@ SceneNode SceneSnapshot::copied(const SceneNode& node, SceneTextureMirror& textu
         copy.setGeometry(SceneGeometry::wrapping(drawable.get()));
     }
     for (const SceneNode& child : node.children()) {
-        if (child.isHidden() || child.isEditorOnly())
+        if (child.isHidden() || (child.isEditorOnly() && contents == Contents::set))
             continue;
-        copy.addChild(copied(child, textures));
+        copy.addChild(copied(child, textures, contents));
     }
     sign(std::uint8_t(0)); // the end of this node's children
     return copy;

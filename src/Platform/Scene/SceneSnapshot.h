@@ -1,8 +1,8 @@
 // A stage as it is at one moment, for another thread to draw: its own nodes (with their lights)
 // and surface states, sharing with the stage only what nobody changes once made (vertex arrays, material
 // attributes, pictures: a new picture is a new image), its textures those of a
-// `SceneTextureMirror`. Hidden and editor-only nodes are left out, as no picture of the set shows
-// them. Two snapshots of an unchanged stage and camera have the same signature.
+// `SceneTextureMirror`. Hidden nodes are left out, and so are editor-only ones unless the snapshot is
+// for an editor's view. Two snapshots of an unchanged stage and camera have the same signature.
 //
 // Taken and released on the scene's thread (a snapshot's surface states are registered with the
 // stage's shared attributes, whose bookkeeping is that thread's); drawn, with `applyPictures`
@@ -25,8 +25,10 @@ namespace tessaroy::platform {
 
 class SceneSnapshot {
 public:
-    static std::shared_ptr<const SceneSnapshot> take(
-        const SceneNode& root, const SceneNode& cameraNode, SceneTextureMirror& textures);
+    enum class Contents { set, setAndEditorAids };
+
+    static std::shared_ptr<const SceneSnapshot> take(const SceneNode& root, const SceneNode& cameraNode,
+        SceneTextureMirror& textures, Contents contents = Contents::set);
 
     const SceneNode& root() const { return m_root; }
     const osg::Matrixd& cameraWorldTransform() const { return m_cameraWorldTransform; }
@@ -37,7 +39,7 @@ public:
 
 private:
     SceneSnapshot() = default;
-    SceneNode copied(const SceneNode& node, SceneTextureMirror& textures);
+    SceneNode copied(const SceneNode& node, SceneTextureMirror& textures, Contents contents);
     osg::ref_ptr<osg::StateSet> copiedState(const osg::StateSet& state, SceneTextureMirror& textures);
     void sign(const void* bytes, std::size_t count);
     template<typename Value>

@@ -4,17 +4,16 @@
 
 #include "Studio/VirtualStudioManager.h"
 
-#include "Platform/Scene/SceneView.h"
+#include "Platform/Scene/SceneRenderThread.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -91,8 +90,17 @@ StageGLView::StageGLView(studio::VirtualStudioManager& stage, const QString& cam
     m_stageSubscriptions += stage.objectWillChange.connect(this, [this] { scheduleFollowStage(); });
     followStage();
     m_openGLProblem = stageViewOpenGLProblem();
-    if (!m_openGLProblem)
-        return;
+    if (!m_openGLProblem) {
+        // The thread calls back for each picture; the view's queue drops the call once it is gone.
+        auto renderer = platform::SceneRenderThread::make(1, 1, platform::SceneRenderer::Purpose::editing, [this] {
+            QMetaObject::invokeMethod(this, [this] { showPicture(m_renderer->latestFrame()); }, Qt::QueuedConnection);
+        });
+        if (renderer) {
+            m_renderer = std::move(*renderer);
+            return;
+        }
+        m_openGLProblem = renderer.error();
+    }
     m_openGLProblemStandIn = new QLabel(noOpenGLPrefix + *m_openGLProblem);
     m_openGLProblemStandIn->setObjectName(QStringLiteral("stageViewOpenGLProblem"));
     m_openGLProblemStandIn->setAccessibleName(m_openGLProblemStandIn->text());
@@ -119,12 +127,8 @@ StageGLView::~StageGLView()
         disconnect(m_openGLProblemStandIn, nullptr, this, nullptr);
         delete m_openGLProblemStandIn;
     }
-    if (!m_context || !makeContextCurrent())
-        return;
-    // The GL objects of the scene view and the framebuffer belong to this view's context.
-    m_sceneView.reset();
-    m_framebuffer.reset();
-    m_context->doneCurrent();
+    // Joined before the members it calls back into go.
+    m_renderer.reset();
 }
 
 void StageGLView::leaveWindow()
@@ -198,7 +202,12 @@ QPointF StageGLView::scrollPoints(const QWheelEvent& event)
 
 void StageGLView::setWireframe(bool wireframe)
 {
+    if (m_wireframe == wireframe)
+        return;
     m_wireframe = wireframe;
+    if (!m_renderer)
+        return;
+    m_renderer->setWireframe(wireframe);
     requestFrame();
 }
 
@@ -214,80 +223,73 @@ void StageGLView::requestFrame()
 QImage StageGLView::grabFramebuffer()
 {
     m_pacer.drawnNow();
-    drawFrame();
-    return m_picture;
+    if (auto snapshot = frameToDraw())
+        showPicture(m_renderer->drawAndWait(std::move(snapshot)));
+    if (!m_picture)
+        return {};
+    const auto plane = m_picture->plane(0);
+    return QImage(plane.data, m_picture->width(), m_picture->height(), static_cast<qsizetype>(plane.bytesPerRow),
+        QImage::Format_RGB32)
+        .copy();
 }
 
-bool StageGLView::makeContextCurrent()
+std::shared_ptr<const platform::SceneSnapshot> StageGLView::frameToDraw()
 {
-    return m_context->makeCurrent(m_surface.get());
-}
-
-bool StageGLView::drawFrame()
-{
-    if (m_openGLProblem)
-        return false;
-    if (!m_context) {
-        m_context = std::make_unique<QOpenGLContext>();
-        m_surface = std::make_unique<QOffscreenSurface>();
-        // A context that does not start leaves the view blank rather than OSG drawing into none.
-        if (!m_context->create())
-            return false;
-        m_surface->setFormat(m_context->format());
-        m_surface->create();
-    }
-    if (!m_surface->isValid() || !makeContextCurrent())
-        return false;
+    if (!m_renderer)
+        return nullptr;
     // Qt gives the size in points; the picture has the screen's pixels.
     const qreal pixelRatio = devicePixelRatioF();
     const QSize pixels(std::max(1, static_cast<int>(std::lround(width() * pixelRatio))),
         std::max(1, static_cast<int>(std::lround(height() * pixelRatio))));
-    if (!m_framebuffer || m_framebuffer->size() != pixels) {
-        m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(
-            pixels, QOpenGLFramebufferObject::CombinedDepthStencil);
-        if (m_sceneView)
-            m_sceneView->resize(pixels.width(), pixels.height());
-        else
-            m_sceneView = std::make_unique<platform::SceneView>(pixels.width(), pixels.height());
-        m_picture = QImage(pixels, QImage::Format_RGB32);
+    if (pixels != m_renderSize) {
+        m_renderSize = pixels;
+        m_renderer->resize(pixels.width(), pixels.height());
     }
-    m_framebuffer->bind();
-    paintGL();
-    // GL's rows run bottom up, and its BGRA bytes are the picture's 0xAARRGGBB words.
-    m_framebuffer->bind();
-    QOpenGLFunctions* gl = m_context->functions();
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl->glReadPixels(0, 0, pixels.width(), pixels.height(), GL_BGRA, GL_UNSIGNED_BYTE, m_picture.bits());
-    m_framebuffer->release();
-    m_context->doneCurrent();
-    m_picture.mirror(false, true);
-    m_picture.setDevicePixelRatio(pixelRatio);
-    update();
-    return true;
-}
-
-unsigned StageGLView::defaultFramebufferObject() const
-{
-    return m_framebuffer ? m_framebuffer->handle() : 0;
-}
-
-void StageGLView::paintGL()
-{
-    if (!m_sceneView || m_openGLProblem)
-        return;
-    m_sceneView->setWireframe(m_wireframe);
-    m_sceneView->render(m_stage.scene(), m_rig.cameraNode(), defaultFramebufferObject());
+    prepareFrame();
+    auto snapshot = platform::SceneSnapshot::take(
+        m_stage.scene(), m_rig.cameraNode(), m_textures, platform::SceneSnapshot::Contents::setAndEditorAids);
     ++m_framesDrawn;
+    return snapshot;
+}
+
+void StageGLView::drawFrame()
+{
+    if (!m_renderer)
+        return;
+    // One waits at most: a newer snapshot would only replace it, its copy wasted.
+    if (m_renderer->hasWaitingSnapshot()) {
+        m_pacer.request();
+        return;
+    }
+    if (auto snapshot = frameToDraw())
+        m_renderer->draw(std::move(snapshot));
+}
+
+void StageGLView::showPicture(platform::SharedPixelBuffer picture)
+{
+    if (!picture || picture == m_picture)
+        return;
+    m_picture = std::move(picture);
+    ++m_picturesShown;
     platform::RenderedFrameCounter::frameRendered();
+    update();
 }
 
 void StageGLView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_picture.isNull() || m_picture.deviceIndependentSize().toSize() != size())
+    if (!m_picture) {
         painter.fillRect(rect(), Qt::black);
-    if (!m_picture.isNull())
-        painter.drawImage(QPointF(0, 0), m_picture);
+        return;
+    }
+    // BGRA bytes are the picture's 0xAARRGGBB words; painted where they lie, without a copy.
+    const auto plane = m_picture->plane(0);
+    QImage picture(plane.data, m_picture->width(), m_picture->height(), static_cast<qsizetype>(plane.bytesPerRow),
+        QImage::Format_RGB32);
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    if (picture.deviceIndependentSize().toSize() != size())
+        painter.fillRect(rect(), Qt::black);
+    painter.drawImage(QPointF(0, 0), picture);
 }
 
 void StageGLView::resizeEvent(QResizeEvent* event)
@@ -315,9 +317,8 @@ void StageGLView::followStage()
     m_objectSubscriptions.clear();
     for (const auto& object : m_stage.studioObjects.get()) {
         m_objectSubscriptions += object->objectWillChange.connect(this, [this] { scheduleFollowStage(); });
-        if (const auto* loop = m_stage.feedLoopOf(object))
-            m_objectSubscriptions += loop->feed()->previewImage.didChange.connect(
-                this, [this](const QImage&) { requestFrame(); });
+        if (auto* loop = m_stage.feedLoopOf(object))
+            m_objectSubscriptions += loop->pictureShown.connect(this, [this] { requestFrame(); });
     }
     requestFrame();
 }

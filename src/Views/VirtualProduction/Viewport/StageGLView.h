@@ -1,11 +1,12 @@
 // A widget that shows the stage through a work camera of its own, drawn on demand: when the
 // stage, one of its objects or a live wall's picture changes, when the camera moves, and when
 // asked (`requestFrame`); never in a loop, and at most once per interval of its screen's refresh
-// rate, requests in between gathered into one draw. The stage is drawn with a GL context of the
-// view's own into an offscreen framebuffer and read back into a picture that the widget paints, so
-// the window around it stays a plain raster window: a GL widget would have the whole window composed
-// through GL on every repaint of any of its widgets, for as long as it lives, shown or not. A paint
-// only shows the last picture. Several of them may show one stage at once, each with its own camera
+// rate, requests in between gathered into one draw. Each draw hands a snapshot of the stage, editor
+// aids included, to a render thread of the view's own, which owns its GL context and uploads the walls'
+// pictures; the picture comes back to be painted, so neither the drawing nor the window around
+// it goes through GL on the main thread, and a draw never waits for a picture still being drawn (the
+// next waits for the thread to take the last). A paint only shows the last picture. Several of them
+// may show one stage at once, each with its own camera
 // node. Drags orbit (left) or pan (middle, or Shift with any button), Shift with the pointer
 // moving and no button pans (from its second move inside the view); a press takes the keyboard focus, and a
 // left press released without a drag is a click. Sized in device pixels. Where no OpenGL context can be had,
@@ -16,8 +17,10 @@
 
 #include "Views/VirtualProduction/Viewport/ViewportCameraRig.h"
 
+#include "Platform/Gfx/PixelBuffer.h"
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Scene/SceneProjection.h"
+#include "Platform/Scene/SceneTextureMirror.h"
 
 #include "Views/VirtualProduction/Viewport/FramePacer.h"
 
@@ -29,14 +32,11 @@
 #include <memory>
 #include <optional>
 
-class QOffscreenSurface;
-class QOpenGLContext;
-class QOpenGLFramebufferObject;
-
 namespace tessaroy::platform {
 class HostClock;
 class Scheduler;
-class SceneView;
+class SceneRenderThread;
+class SceneSnapshot;
 } // namespace tessaroy::platform
 
 namespace tessaroy::studio {
@@ -51,20 +51,21 @@ public:
     // Paced by `clock` and `scheduler` instead of the system's.
     StageGLView(studio::VirtualStudioManager& stage, const QString& cameraNodeName, QWidget* parent,
         platform::HostClock& clock, platform::Scheduler& scheduler);
-    // Releases the GL objects with the context and takes the camera off the stage.
+    // Ends the render thread and takes the camera off the stage.
     ~StageGLView() override;
 
     const ViewportCameraRig& rig() const { return m_rig; }
     ViewportCameraRig& rig() { return m_rig; }
     // The work camera's view at the widget's size, in the widget's coordinates.
     platform::SceneViewpoint viewpoint() const;
+    // Snapshots handed to the render thread.
     int framesDrawn() const { return m_framesDrawn; }
+    // Pictures back from it and shown.
+    int picturesShown() const { return m_picturesShown; }
     // A new picture at the display's next interval.
     void requestFrame();
-    // The stage as it is now, drawn at once.
+    // The stage as it is now, drawn at once (waiting for the render thread).
     QImage grabFramebuffer();
-    // The view's own, made at its first picture; none before, or where no context can be made.
-    QOpenGLContext* context() const { return m_context.get(); }
     // Why this view cannot draw the stage, none while it can.
     std::optional<QString> openGLProblem() const { return m_openGLProblem; }
     static inline const QString noOpenGLPrefix = QStringLiteral("3D needs OpenGL: ");
@@ -81,9 +82,8 @@ protected:
     // After every camera move by the pointer.
     virtual void cameraMoved() { requestFrame(); }
     void setWireframe(bool wireframe);
-    // Draws the stage into the view's framebuffer (`defaultFramebufferObject`), its context current.
-    virtual void paintGL();
-    unsigned defaultFramebufferObject() const;
+    // Just before the stage is taken for a picture.
+    virtual void prepareFrame() { }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -99,19 +99,19 @@ protected:
     ViewportCameraRig m_rig;
 
 private:
-    // The picture drawn and read back; false where there is no context to draw with.
-    bool drawFrame();
-    bool makeContextCurrent();
+    // The stage as it is now, to be handed over; none where the view cannot draw.
+    std::shared_ptr<const platform::SceneSnapshot> frameToDraw();
+    void drawFrame();
+    void showPicture(platform::SharedPixelBuffer picture);
     void followStage();
     void scheduleFollowStage();
     // Out of the window it was put in, with the stand-in in its place.
     void leaveWindow();
 
-    std::unique_ptr<QOpenGLContext> m_context;
-    std::unique_ptr<QOffscreenSurface> m_surface;
-    std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
-    std::unique_ptr<platform::SceneView> m_sceneView;
-    QImage m_picture;
+    std::unique_ptr<platform::SceneRenderThread> m_renderer;
+    platform::SceneTextureMirror m_textures;
+    QSize m_renderSize;
+    platform::SharedPixelBuffer m_picture;
     FramePacer m_pacer;
     std::optional<QString> m_openGLProblem;
     QPointer<QLabel> m_openGLProblemStandIn;
@@ -128,6 +128,7 @@ private:
     bool m_wireframe = false;
     bool m_followPending = false;
     int m_framesDrawn = 0;
+    int m_picturesShown = 0;
 };
 
 } // namespace tessaroy::views

@@ -183,13 +183,12 @@ void Viewport3DView::cameraMoved()
     requestFrame();
 }
 
-void Viewport3DView::paintGL()
+void Viewport3DView::prepareFrame()
 {
     const double now = viewportSeconds();
     bool moving = false;
     for (const auto& object : m_stage.studioObjects.get())
         moving = object->animateHighlight(now) || moving;
-    StageGLView::paintGL();
     if (moving && !m_outlineFrame->isActive())
         m_outlineFrame->start();
 }

@@ -48,7 +48,7 @@ Q_SIGNALS:
 protected:
     void clicked(QPointF point, Qt::KeyboardModifiers modifiers) override { click(point, modifiers); }
     void cameraMoved() override;
-    void paintGL() override;
+    void prepareFrame() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

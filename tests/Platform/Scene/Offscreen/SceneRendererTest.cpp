@@ -4,13 +4,9 @@
 #include "Platform/Scene/SceneProjection.h"
 #include "Platform/Scene/SceneShadowMap.h"
 #include "Platform/Scene/SceneSnapshot.h"
-#include "Platform/Scene/SceneView.h"
 
 #include <gtest/gtest.h>
 
-#include <osg/FrameBufferObject>
-#include <osg/GLExtensions>
-#include <osg/GraphicsContext>
 
 #include <algorithm>
 #include <array>
@@ -140,6 +136,22 @@ TEST(SceneRendererTest, LeavesEditorOnlyNodesOutAndTheirSetSiblingsIn)
     ASSERT_TRUE(picture.has_value()) << picture.error().toStdString();
     EXPECT_GT(rgbAt(**picture, 160 - 45, 90)[0], 200) << "the set card";
     EXPECT_EQ(rgbAt(**picture, 160 + 45, 90), (std::array {0, 0, 0})) << "no editor aid, shown or not";
+
+    // An editor's renderer shows the aids, from the stage and from a snapshot taken with them.
+    auto editor = SceneRenderer::make(320, 180, SceneRenderer::Purpose::editing);
+    ASSERT_TRUE(editor.has_value()) << editor.error().toStdString();
+    SceneTextureMirror textures;
+    using Contents = SceneSnapshot::Contents;
+    for (const auto contents : {Contents::set, Contents::setAndEditorAids}) {
+        const auto snapshot = SceneSnapshot::take(stage.root, stage.camera, textures, contents);
+        auto edited = (*editor)->render(snapshot->root(), snapshot->cameraWorldTransform(), snapshot->lens());
+        ASSERT_TRUE(edited.has_value());
+        EXPECT_GT(rgbAt(**edited, 160 - 45, 90)[0], 200) << "the set card";
+        EXPECT_EQ(rgbAt(**edited, 160 + 45, 90)[1] > 200, contents == Contents::setAndEditorAids);
+    }
+    auto edited = (*editor)->render(stage.root, stage.camera);
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_GT(rgbAt(**edited, 160 + 45, 90)[1], 200) << "the aid in an editor's picture of the stage";
 
     aid.setEditorOnly(false);
     picture = (*renderer)->render(stage.root, stage.camera);
@@ -363,13 +375,19 @@ TEST(SceneShadowTest, EditorAidsAndNodesThatCastNoShadowLeaveTheFloorLitOnAirAnd
     fixture.setCastsShadow(false);
     stage.root.addChild(fixture);
 
+    // An editor's view draws the aid, from a snapshot that keeps it; it still casts nothing.
+    auto editor = SceneRenderer::make(320, 180, SceneRenderer::Purpose::editing);
+    ASSERT_TRUE(editor.has_value()) << editor.error().toStdString();
     SceneTextureMirror textures;
     const auto snapshot = SceneSnapshot::take(stage.root, stage.camera, textures);
-    for (const bool fromSnapshot : {false, true}) {
-        SCOPED_TRACE(fromSnapshot ? "snapshot" : "stage");
-        auto picture = fromSnapshot
-            ? (*renderer)->render(snapshot->root(), snapshot->cameraWorldTransform(), snapshot->lens())
-            : (*renderer)->render(stage.root, stage.camera);
+    const auto withAids
+        = SceneSnapshot::take(stage.root, stage.camera, textures, SceneSnapshot::Contents::setAndEditorAids);
+    for (const int view : {0, 1, 2}) {
+        const std::array names {"stage", "snapshot", "editor's snapshot"};
+        SCOPED_TRACE(names[view]);
+        auto picture = view == 0 ? (*renderer)->render(stage.root, stage.camera)
+            : view == 1 ? (*renderer)->render(snapshot->root(), snapshot->cameraWorldTransform(), snapshot->lens())
+                        : (*editor)->render(withAids->root(), withAids->cameraWorldTransform(), withAids->lens());
         ASSERT_TRUE(picture.has_value());
         EXPECT_LT(stage.floorAt(**picture, -0.9, 0), 80) << "the box still casts";
         EXPECT_GT(stage.floorAt(**picture, -2.4, -1.5), 100) << "the aid casts nothing";
@@ -461,78 +479,4 @@ TEST(SceneShadowTest, WithoutShadowsOnItsGLTheStageIsDrawnAsWithoutShadowCasting
                       (*open)->plane(0).data + (*open)->plane(0).bytesPerRow * y, 320 * 4),
             0)
             << "row " << y;
-}
-
-namespace {
-
-// A framebuffer of its own in an offscreen GL context, as a GL widget gives its view one: the
-// context stays current while the test lives.
-struct EmbeddingFramebuffer {
-    static constexpr int width = 320;
-    static constexpr int height = 180;
-    osg::ref_ptr<osg::GraphicsContext> context;
-    osg::GLExtensions* gl = nullptr;
-    GLuint framebuffer = 0;
-    GLuint buffers[2] {};
-
-    EmbeddingFramebuffer()
-    {
-        auto made = SceneRenderer::makeOffscreenContext();
-        if (!made)
-            return;
-        context = *made;
-        if (!context->realize() || !context->makeCurrent())
-            return;
-        gl = osg::GLExtensions::Get(context->getState()->getContextID(), true);
-        gl->glGenRenderbuffers(2, buffers);
-        gl->glBindRenderbuffer(GL_RENDERBUFFER_EXT, buffers[0]);
-        gl->glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
-        gl->glBindRenderbuffer(GL_RENDERBUFFER_EXT, buffers[1]);
-        gl->glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
-        gl->glGenFramebuffers(1, &framebuffer);
-        gl->glBindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
-        gl->glFramebufferRenderbuffer(
-            GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, buffers[0]);
-        gl->glFramebufferRenderbuffer(
-            GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, buffers[1]);
-        gl->glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
-    }
-
-    ~EmbeddingFramebuffer()
-    {
-        if (!gl)
-            return;
-        gl->glDeleteFramebuffers(1, &framebuffer);
-        gl->glDeleteRenderbuffers(2, buffers);
-        context->releaseContext();
-    }
-
-    // The red of the framebuffer's pixel, counted from the top left.
-    int redAt(int column, int row) const
-    {
-        std::array<std::uint8_t, 4> pixel {};
-        gl->glBindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
-        glReadPixels(column, height - 1 - row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-        return pixel[0];
-    }
-};
-
-} // namespace
-
-TEST(SceneShadowTest, AViewDrawsTheShadowIntoTheFramebufferItIsGiven)
-{
-    EmbeddingFramebuffer target;
-    ASSERT_NE(target.gl, nullptr) << "no offscreen GL context (run under scripts/with-xvfb)";
-    ShadowStage stage;
-    stage.addLight(sunlight(600, true), {4, 8, 0});
-    SceneView view(EmbeddingFramebuffer::width, EmbeddingFramebuffer::height);
-    view.render(stage.root, stage.camera, target.framebuffer);
-
-    const auto pixel = [&](double x, double z) {
-        const auto [column, row]
-            = stage.floorPixel(x, z, EmbeddingFramebuffer::width, EmbeddingFramebuffer::height);
-        return target.redAt(column, row);
-    };
-    EXPECT_LT(pixel(-0.9, 0), 80) << "in the box's shadow";
-    EXPECT_GT(pixel(1.5, 0), 100) << "the lit floor, in the given framebuffer after the shadow's pass";
 }

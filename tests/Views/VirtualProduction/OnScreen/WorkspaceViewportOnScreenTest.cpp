@@ -17,7 +17,6 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QMimeData>
-#include <QOpenGLContext>
 #include <QPointer>
 #include <QShortcut>
 #include <QTest>
@@ -182,21 +181,18 @@ TEST_F(TwoViewports, ADragFromAPickedCamerasBodyShowsTheCameraWhereItGoes)
     EXPECT_NE(workspaceViewport->grabFramebuffer(), before);
 }
 
-TEST_F(TwoViewports, ClosingTheWorkspaceViewportGivesBackItsContextCameraAndHoldOnTheStage)
+TEST_F(TwoViewports, ClosingTheWorkspaceViewportGivesBackItsCameraAndHoldOnTheStage)
 {
     stage.addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces().front(), {0, 1, 4});
     const auto piece = stage.studioObjects->back();
     // Both follow a new object a turn after it comes.
     ASSERT_TRUE(test::spinUntil([&] { return piece->objectWillChange.connectionCount() >= 2; }));
-    const QPointer<QOpenGLContext> context = workspaceViewport->context();
-    ASSERT_TRUE(context);
     const std::size_t stageObservers = stage.objectWillChange.connectionCount();
     const std::size_t pieceObservers = piece->objectWillChange.connectionCount();
 
     // A change just before the close leaves a deferred follow-up behind, which must not run.
     piece->position = osg::Vec3d(2, 1, 2);
     delete workspaceViewport;
-    EXPECT_FALSE(context) << "the GL context went with the viewport";
     EXPECT_FALSE(stage.scene().childNamed(Enhanced3DViewport::cameraNodeName));
     EXPECT_TRUE(stage.scene().childNamed(ViewportCameraRig::cameraNodeName)) << "the other camera stays";
     EXPECT_LT(stage.objectWillChange.connectionCount(), stageObservers);
