@@ -51,14 +51,21 @@ osg::ref_ptr<osg::Image> ledWallImageFrom(const QImage& picture)
     const QSize size = devices::CameraImageConverter::previewSize(picture.width(), picture.height());
     if (size != picture.size())
         scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // GL's rows run bottom-up, and the plane's texture origin is its lower left corner.
-    const QImage rgba = scaled.convertToFormat(QImage::Format_RGBA8888);
+    // Their words are BGRA bytes, which GL takes as they are; camera pictures are opaque (up to a
+    // scaler's rounding), so a premultiplied one shows the same.
+    const auto format = scaled.format();
+    const QImage bgra = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+            || format == QImage::Format_ARGB32_Premultiplied
+        ? scaled
+        : scaled.convertToFormat(QImage::Format_ARGB32);
     osg::ref_ptr<osg::Image> image = new osg::Image;
-    image->allocateImage(rgba.width(), rgba.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE);
-    // Flipped in the copy: a wall takes up to 30 pictures a second on the main thread.
-    for (int row = 0; row < rgba.height(); ++row)
-        std::memcpy(image->data(0, row), rgba.constScanLine(rgba.height() - 1 - row),
-            static_cast<std::size_t>(rgba.width()) * 4);
+    image->allocateImage(bgra.width(), bgra.height(), 1, GL_BGRA, GL_UNSIGNED_BYTE);
+    image->setInternalTextureFormat(GL_RGBA8);
+    // GL's rows run bottom-up, and the plane's texture origin is its lower left corner: flipped in
+    // the one copy, 15 times a second on the main thread.
+    for (int row = 0; row < bgra.height(); ++row)
+        std::memcpy(image->data(0, row), bgra.constScanLine(bgra.height() - 1 - row),
+            static_cast<std::size_t>(bgra.width()) * 4);
     return image;
 }
 
