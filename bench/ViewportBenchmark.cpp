@@ -1,6 +1,7 @@
 // The studio viewport at 1600×900 showing the "News Studio" stage with one live LED wall whose
 // picture changes every frame, while the camera orbits continuously: each frame is one orbit
-// step, one feed tick and one picture drawn at once and read back, finished by Mesa; once alone and
+// step, one feed tick and one picture drawn at once on the viewport's render thread, the main thread
+// waiting for it; once alone and
 // once with the program on one of the stage's cameras, drawn at 1080p and 30 frames a second on its
 // render thread meanwhile ("program_fps": the pictures it delivered). Beside them the peer, the
 // offscreen stage renderer drawing the same stage from the same camera into a pooled buffer. Counters:
