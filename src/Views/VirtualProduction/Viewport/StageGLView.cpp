@@ -46,6 +46,14 @@ std::optional<QString> stageViewOpenGLProblem()
     return std::nullopt;
 }
 
+// The picture's memory as an image: its BGRA bytes are the image's 0xAARRGGBB words.
+QImage imageOver(const platform::PixelBuffer& picture)
+{
+    const auto plane = picture.plane(0);
+    return QImage(plane.data, picture.width(), picture.height(), static_cast<qsizetype>(plane.bytesPerRow),
+        QImage::Format_RGB32);
+}
+
 // Calls back whenever the watched widget is given a parent, or its parent resizes.
 class StageViewWatch final : public QObject {
 public:
@@ -225,12 +233,7 @@ QImage StageGLView::grabFramebuffer()
     m_pacer.drawnNow();
     if (auto snapshot = frameToDraw())
         showPicture(m_renderer->drawAndWait(std::move(snapshot)));
-    if (!m_picture)
-        return {};
-    const auto plane = m_picture->plane(0);
-    return QImage(plane.data, m_picture->width(), m_picture->height(), static_cast<qsizetype>(plane.bytesPerRow),
-        QImage::Format_RGB32)
-        .copy();
+    return m_picture ? imageOver(*m_picture).copy() : QImage();
 }
 
 std::shared_ptr<const platform::SceneSnapshot> StageGLView::frameToDraw()
@@ -270,7 +273,6 @@ void StageGLView::showPicture(platform::SharedPixelBuffer picture)
     if (!picture || picture == m_picture)
         return;
     m_picture = std::move(picture);
-    ++m_picturesShown;
     platform::RenderedFrameCounter::frameRendered();
     update();
 }
@@ -282,10 +284,8 @@ void StageGLView::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), Qt::black);
         return;
     }
-    // BGRA bytes are the picture's 0xAARRGGBB words; painted where they lie, without a copy.
-    const auto plane = m_picture->plane(0);
-    QImage picture(plane.data, m_picture->width(), m_picture->height(), static_cast<qsizetype>(plane.bytesPerRow),
-        QImage::Format_RGB32);
+    // Painted where it lies, without a copy.
+    QImage picture = imageOver(*m_picture);
     picture.setDevicePixelRatio(devicePixelRatioF());
     if (picture.deviceIndependentSize().toSize() != size())
         painter.fillRect(rect(), Qt::black);

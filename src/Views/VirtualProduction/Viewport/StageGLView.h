@@ -60,8 +60,6 @@ public:
     platform::SceneViewpoint viewpoint() const;
     // Snapshots handed to the render thread.
     int framesDrawn() const { return m_framesDrawn; }
-    // Pictures back from it and shown.
-    int picturesShown() const { return m_picturesShown; }
     // A new picture at the display's next interval.
     void requestFrame();
     // The stage as it is now, drawn at once (waiting for the render thread).
@@ -128,7 +126,6 @@ private:
     bool m_wireframe = false;
     bool m_followPending = false;
     int m_framesDrawn = 0;
-    int m_picturesShown = 0;
 };
 
 } // namespace tessaroy::views
