@@ -12,8 +12,9 @@ std::expected<std::unique_ptr<SceneRenderThread>, QString> SceneRenderThread::ma
     std::unique_ptr<SceneRenderThread> renderer(new SceneRenderThread(std::move(pictureDrawn)));
     std::promise<std::optional<QString>> started;
     auto failure = started.get_future();
-    renderer->m_thread = std::thread(
-        [raw = renderer.get(), width, height, purpose, &started] { raw->run(width, height, purpose, started); });
+    renderer->m_thread = std::thread([raw = renderer.get(), width, height, purpose, &started] {
+        raw->run(width, height, purpose, started);
+    });
     if (auto problem = failure.get()) {
         renderer->m_thread.join();
         return std::unexpected(*problem);

@@ -35,7 +35,8 @@ public:
     // Waits for the thread's context: fails as `SceneRenderer::make` does. `pictureDrawn` runs on
     // the render thread after each new picture.
     static std::expected<std::unique_ptr<SceneRenderThread>, QString> make(int width, int height,
-        SceneRenderer::Purpose purpose = SceneRenderer::Purpose::onAir, std::function<void()> pictureDrawn = {});
+        SceneRenderer::Purpose purpose = SceneRenderer::Purpose::onAir,
+        std::function<void()> pictureDrawn = {});
     ~SceneRenderThread();
     SceneRenderThread(const SceneRenderThread&) = delete;
     SceneRenderThread& operator=(const SceneRenderThread&) = delete;
@@ -60,7 +61,8 @@ public:
 
 private:
     explicit SceneRenderThread(std::function<void()> pictureDrawn);
-    void run(int width, int height, SceneRenderer::Purpose purpose, std::promise<std::optional<QString>>& started);
+    void run(
+        int width, int height, SceneRenderer::Purpose purpose, std::promise<std::optional<QString>>& started);
     void release(std::shared_ptr<const SceneSnapshot> snapshot);
 
     // Lives on the scene's thread; drawn snapshots are released in its turns of that loop.

@@ -28,8 +28,8 @@ std::expected<std::shared_ptr<PixelBufferPool>, QString> sceneRendererPool(
     if (width <= 0 || height <= 0 || width > SceneRenderer::maximumSide
         || height > SceneRenderer::maximumSide)
         return std::unexpected(QStringLiteral("no picture of %1x%2 can be drawn").arg(width).arg(height));
-    auto pool = PixelBufferPool::make(
-        PixelBufferFormat::bgra8, width, height, sceneRendererPoolCapacity(purpose));
+    auto pool
+        = PixelBufferPool::make(PixelBufferFormat::bgra8, width, height, sceneRendererPoolCapacity(purpose));
     if (!pool)
         return std::unexpected(QStringLiteral("no pixel buffers of %1x%2").arg(width).arg(height));
     return std::move(*pool);
@@ -37,7 +37,8 @@ std::expected<std::shared_ptr<PixelBufferPool>, QString> sceneRendererPool(
 
 } // namespace
 
-std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(int width, int height, Purpose purpose)
+std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(
+    int width, int height, Purpose purpose)
 {
     auto pool = sceneRendererPool(width, height, purpose);
     if (!pool)
@@ -143,7 +144,8 @@ void SceneRenderer::setWireframe(bool wireframe)
     osg::StateSet* state = m_stage->getOrCreateStateSet();
     // Over the fill mode every material sets for itself.
     if (wireframe)
-        state->setAttributeAndModes(new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE),
+        state->setAttributeAndModes(
+            new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE),
             osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
     else
         state->removeAttribute(osg::StateAttribute::POLYGONMODE);

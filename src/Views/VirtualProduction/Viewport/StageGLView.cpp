@@ -100,9 +100,11 @@ StageGLView::StageGLView(studio::VirtualStudioManager& stage, const QString& cam
     m_openGLProblem = stageViewOpenGLProblem();
     if (!m_openGLProblem) {
         // The thread calls back for each picture; the view's queue drops the call once it is gone.
-        auto renderer = platform::SceneRenderThread::make(1, 1, platform::SceneRenderer::Purpose::editing, [this] {
-            QMetaObject::invokeMethod(this, [this] { showPicture(m_renderer->latestFrame()); }, Qt::QueuedConnection);
-        });
+        auto renderer
+            = platform::SceneRenderThread::make(1, 1, platform::SceneRenderer::Purpose::editing, [this] {
+                  QMetaObject::invokeMethod(
+                      this, [this] { showPicture(m_renderer->latestFrame()); }, Qt::QueuedConnection);
+              });
         if (renderer) {
             m_renderer = std::move(*renderer);
             return;

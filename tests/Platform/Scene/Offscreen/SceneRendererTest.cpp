@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -386,8 +385,9 @@ TEST(SceneShadowTest, EditorAidsAndNodesThatCastNoShadowLeaveTheFloorLitOnAirAnd
         const std::array names {"stage", "snapshot", "editor's snapshot"};
         SCOPED_TRACE(names[view]);
         auto picture = view == 0 ? (*renderer)->render(stage.root, stage.camera)
-            : view == 1 ? (*renderer)->render(snapshot->root(), snapshot->cameraWorldTransform(), snapshot->lens())
-                        : (*editor)->render(withAids->root(), withAids->cameraWorldTransform(), withAids->lens());
+            : view == 1
+            ? (*renderer)->render(snapshot->root(), snapshot->cameraWorldTransform(), snapshot->lens())
+            : (*editor)->render(withAids->root(), withAids->cameraWorldTransform(), withAids->lens());
         ASSERT_TRUE(picture.has_value());
         EXPECT_LT(stage.floorAt(**picture, -0.9, 0), 80) << "the box still casts";
         EXPECT_GT(stage.floorAt(**picture, -2.4, -1.5), 100) << "the aid casts nothing";
