@@ -35,6 +35,26 @@ std::expected<std::shared_ptr<PixelBufferPool>, QString> sceneRendererPool(
     return std::move(*pool);
 }
 
+// A GL context without a window on the X display of $DISPLAY, not yet realized.
+std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> offscreenContext()
+{
+    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
+    // Without it OSG opens ":0" whatever $DISPLAY says.
+    traits->readDISPLAY();
+    traits->setUndefinedScreenDetailsToDefaultScreen();
+    // Pictures are drawn into framebuffer objects; the pbuffer only carries the context.
+    traits->width = 1;
+    traits->height = 1;
+    traits->pbuffer = true;
+    traits->doubleBuffer = false;
+    traits->windowDecoration = false;
+    osg::ref_ptr<osg::GraphicsContext> context = osg::GraphicsContext::createGraphicsContext(traits.get());
+    if (!context)
+        return std::unexpected(QStringLiteral("no offscreen GL context on display \"%1\"")
+                                   .arg(QString::fromStdString(traits->displayName())));
+    return context;
+}
+
 } // namespace
 
 std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(
@@ -44,7 +64,7 @@ std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(
     if (!pool)
         return std::unexpected(pool.error());
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(width, height, purpose, std::move(*pool)));
-    auto made = makeOffscreenContext();
+    auto made = offscreenContext();
     if (!made)
         return std::unexpected(made.error());
     const osg::ref_ptr<osg::GraphicsContext> context = *made;
@@ -70,25 +90,6 @@ std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(
     renderer->m_shadows->enableFor(context->getState()->getContextID());
     context->releaseContext();
     return renderer;
-}
-
-std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> SceneRenderer::makeOffscreenContext()
-{
-    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
-    // Without it OSG opens ":0" whatever $DISPLAY says.
-    traits->readDISPLAY();
-    traits->setUndefinedScreenDetailsToDefaultScreen();
-    // Pictures are drawn into framebuffer objects; the pbuffer only carries the context.
-    traits->width = 1;
-    traits->height = 1;
-    traits->pbuffer = true;
-    traits->doubleBuffer = false;
-    traits->windowDecoration = false;
-    osg::ref_ptr<osg::GraphicsContext> context = osg::GraphicsContext::createGraphicsContext(traits.get());
-    if (!context)
-        return std::unexpected(QStringLiteral("no offscreen GL context on display \"%1\"")
-                                   .arg(QString::fromStdString(traits->displayName())));
-    return context;
 }
 
 SceneRenderer::SceneRenderer(int width, int height, Purpose purpose, std::shared_ptr<PixelBufferPool> pool)

@@ -16,9 +16,8 @@
 #include <memory>
 
 namespace osg {
-class GraphicsContext;
 class Group;
-} // namespace osg
+}
 
 namespace osgViewer {
 class Viewer;
@@ -41,9 +40,6 @@ public:
     // made (no display, no GLX).
     static std::expected<std::unique_ptr<SceneRenderer>, QString> make(
         int width, int height, Purpose purpose = Purpose::onAir);
-    // A GL context without a window on the X display of $DISPLAY, not yet realized; fails as
-    // `make` does.
-    static std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> makeOffscreenContext();
     ~SceneRenderer();
 
     int width() const { return m_width; }

@@ -6,7 +6,7 @@
 // directional light's map covers the casters; a spot light's its cone; an omni light's the casters
 // as seen from it. On a GL that lacks what it needs (GLSL 1.20, framebuffer objects, depth
 // textures with comparison) it draws nothing, the stage is drawn as without it, and the log says
-// so once. Owned by a renderer or view; every call on the thread of their GL context.
+// so once. Owned by a renderer; every call on the thread of its GL context.
 #pragma once
 
 #include "Platform/Scene/SceneLighting.h"

@@ -9,8 +9,8 @@
 // may show one stage at once, each with its own camera
 // node. Drags orbit (left) or pan (middle, or Shift with any button), Shift with the pointer
 // moving and no button pans (from its second move inside the view); a press takes the keyboard focus, and a
-// left press released without a drag is a click. Sized in device pixels. Where no OpenGL context can be had,
-// a GL widget in a window takes the whole window down when it is drawn, so the view leaves the window: a
+// left press released without a drag is a click. Sized in device pixels. Where no OpenGL context can be had
+// (Qt's on this display, or the render thread's), the view leaves the window: a
 // stand-in showing "3D needs OpenGL: " and the reason takes its place (and its visibility) and the view draws
 // nothing; a view made later tries again. The studio viewports build on it. Main thread only.
 #pragma once

@@ -1,4 +1,4 @@
-// The studio viewport: the stage drawn through its own work camera in a GL widget, on demand
+// The studio viewport: the stage drawn through its own work camera in a stage view, on demand
 // (a change of the stage, its objects, a transform, or a live wall's new picture; never in a
 // loop). Drags orbit (left), pan (middle, or with Shift), scrolls orbit (Shift: pan, Ctrl: zoom),
 // touchpad pinches zoom and twists roll; a click selects or places with the current tool; a
