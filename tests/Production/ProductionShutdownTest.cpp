@@ -55,8 +55,7 @@ TEST(ProductionShutdown, DestroyingARunningProductionLeavesNoChannelReceiveOrAud
 
         manager.reset();
         EXPECT_TRUE(test::spinUntil([&] { return !rig.microphone.isRunning(); }));
-        // The player reads the rig's clock until it has gone.
-        EXPECT_TRUE(test::playersGone({player}));
+        EXPECT_TRUE(test::playersGone());
     }
     EXPECT_TRUE(test::spinUntil([&] { return engine.expired() && Census().noMoreThan(before); }));
 }

@@ -5,8 +5,9 @@
 #include "Audio/input/fake/FakeAudioInput.h"
 #include "Audio/output/fake/FakeAudioOutput.h"
 #include "Devices/DeviceTestRig.h"
-#include "Platform/Media/MediaFixture.h"
 #include "Platform/Capture/fake/FakeCameraPattern.h"
+#include "Platform/Media/MediaFixture.h"
+#include "Platform/Runtime/RuntimeCensus.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
 #include "Production/RecordingServiceInterface.h"
@@ -88,6 +89,14 @@ struct ManualMediaPlayback {
     void tick() { ticks->tick(std::uint64_t(platform::SystemHostClock::shared().nowNanoseconds())); }
 };
 
+// A bus's movie player may go only once the display clock's next tick lets its playback go, and then
+// on that thread: every player is gone, its threads ended, when none is counted.
+inline bool playersGone()
+{
+    return spinUntil(
+        [] { return platform::RuntimeCensus::count(platform::RuntimeCensus::Kind::mediaPlayer) == 0; });
+}
+
 struct ProductionTestRig {
     DeviceTestRig devices;
     NotedRecordingService recordingService;
@@ -96,6 +105,9 @@ struct ProductionTestRig {
     int microphoneOpenings = 0;
     // What the program sounds like on this machine's speakers.
     std::shared_ptr<audio::FakeAudioOutput> speakers = std::make_shared<audio::FakeAudioOutput>();
+
+    // The players read the devices' clock until they have gone.
+    ~ProductionTestRig() { EXPECT_TRUE(playersGone()) << "a media player outlived its production"; }
 
     production::ProductionDependencies dependencies()
     {
@@ -142,15 +154,6 @@ struct ProductionTestRig {
             texture->bytes(), int32_t(texture->bytesPerRow()), texture->width(), texture->height());
     }
 };
-
-// A bus's movie player goes only once the display clock's next tick lets its playback go: a test that
-// plays movies on the shared display clock waits for that after its cleanup, so no player's threads
-// read the rig's clock once the rig is gone.
-inline bool playersGone(const std::vector<std::weak_ptr<platform::MediaPlayer>>& players)
-{
-    return spinUntil(
-        [&] { return std::ranges::all_of(players, [](const auto& player) { return player.expired(); }); });
-}
 
 // A production over two cameras, "A" and "B", with their feeds running.
 class TwoCameraProductionTest : public ::testing::Test {

@@ -122,7 +122,7 @@ TEST_F(ProgramAudioTest, WithoutAMicrophoneSilentBlocksAtItsPaceCarryTheProgramM
         20s));
     EXPECT_FALSE(rig.microphone.isRunning());
     QCoro::waitFor(manager->cleanup());
-    EXPECT_TRUE(test::playersGone({player}));
+    EXPECT_TRUE(test::playersGone());
 }
 
 // Each side's RMS of interleaved stereo.
@@ -172,15 +172,10 @@ TEST_F(ProgramAudioTest, ProgramMovieLayersAreMixedIntoProgramByTheirSettingsAnd
             all.push_back(&bus->moviePlayers());
         return all;
     };
-    std::vector<std::weak_ptr<platform::MediaPlayer>> seenPlayers;
     const auto playersOpened = [&] {
         return std::ranges::all_of(movies(), [&](const production::LayerMoviePlayers* players) {
             return std::ranges::all_of(movieIDs, [&](const QUuid& id) {
                 const auto player = players->player(id);
-                if (player && std::ranges::none_of(seenPlayers, [&](const auto& seen) {
-                        return seen.lock() == player;
-                    }))
-                    seenPlayers.push_back(player);
                 return !player || player->status() != platform::MediaPlayerStatus::unknown;
             });
         });
@@ -293,7 +288,7 @@ TEST_F(ProgramAudioTest, ProgramMovieLayersAreMixedIntoProgramByTheirSettingsAnd
         },
         20s));
     QCoro::waitFor(manager->cleanup());
-    EXPECT_TRUE(test::playersGone(seenPlayers));
+    EXPECT_TRUE(test::playersGone());
 }
 
 } // namespace

@@ -319,9 +319,8 @@ TEST(ProgramCompositeTest, ProgramMovieLayersFeedTheirMetersThroughTheTapsTheLay
         << movies.audioTap(layer.id)->fetchLatestInterleavedBuffer().has_value();
     EXPECT_EQ(layers.pipAudioTap(layer.id), movies.audioTap(layer.id));
 
-    const std::weak_ptr<platform::MediaPlayer> player = movies.player(layer.id);
     QCoro::waitFor(manager->cleanup());
-    EXPECT_TRUE(test::playersGone({player}));
+    EXPECT_TRUE(test::playersGone());
 }
 
 } // namespace

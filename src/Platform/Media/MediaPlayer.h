@@ -16,6 +16,7 @@
 #include "Platform/Media/MediaPlayerStatus.h"
 #include "Platform/Media/MediaPlayerVideoOutput.h"
 #include "Platform/Observe/Signal.h"
+#include "Platform/Runtime/RuntimeCensus.h"
 #include "Platform/Time/HostClock.h"
 #include "Platform/Time/MediaTime.h"
 #include "Platform/Time/SystemHostClock.h"
@@ -86,6 +87,8 @@ private:
     MediaPlayer(std::string path, Tracks tracks, std::shared_ptr<AudioFrameFifo> soundDestination,
         const HostClock& hostClock);
 
+    // First, so it goes last: counted until the destructor has ended the player's threads.
+    const RuntimeCensus::Member census_ {RuntimeCensus::Kind::mediaPlayer};
     std::string path_;
     const HostClock& hostClock_;
     QObject context_;

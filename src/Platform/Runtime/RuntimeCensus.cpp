@@ -6,13 +6,13 @@ namespace tessaroy::platform {
 
 std::atomic<int>& RuntimeCensus::counter(Kind kind)
 {
-    static std::array<std::atomic<int>, 3> counters {};
+    static std::array<std::atomic<int>, 4> counters {};
     return counters[static_cast<std::size_t>(kind)];
 }
 
 int RuntimeCensus::count(Kind kind)
 {
-    return counter(kind).load(std::memory_order_relaxed);
+    return counter(kind).load(std::memory_order_acquire);
 }
 
 RuntimeCensus::Member::Member(Kind kind)
@@ -28,7 +28,7 @@ RuntimeCensus::Member::Member(const Member& other)
 
 RuntimeCensus::Member::~Member()
 {
-    counter(kind_).fetch_sub(1, std::memory_order_relaxed);
+    counter(kind_).fetch_sub(1, std::memory_order_release);
 }
 
 } // namespace tessaroy::platform

@@ -1,7 +1,9 @@
 // How many of the runtime's waiting parts are alive in the process: channels, receives suspended on
-// a channel, and the long-running loops that take part (an engine's loop of one source, say). A
-// teardown that leaves one behind leaks it with all it holds, so tests compare the counts before
-// and after. Counted in every build, since the test suites build optimised; any thread.
+// a channel, the long-running loops that take part (an engine's loop of one source, say) and media
+// players until their threads have ended. A teardown that leaves one behind leaks it with all it
+// holds, so tests compare the counts before and after. A count seen to drop also shows what the
+// member's owner did before it went. Counted in every build, since the test suites build
+// optimised; any thread.
 #pragma once
 
 #include <atomic>
@@ -10,7 +12,7 @@ namespace tessaroy::platform {
 
 class RuntimeCensus {
 public:
-    enum class Kind { channel, channelReceive, loop };
+    enum class Kind { channel, channelReceive, loop, mediaPlayer };
 
     static int count(Kind kind);
 
