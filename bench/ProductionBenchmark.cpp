@@ -90,6 +90,7 @@ struct CaptureWorld {
     {
         production::ProductionDependencies dependencies {{cameras, audio, hub, clock, clock}, clock, {}};
         dependencies.switcher.scheduler = switcherScheduler;
+        dependencies.programClockStepper = &clock;
         auto built = QCoro::waitFor(production::UnifiedProductionManager::create(dependencies));
         if (!built) {
             state.SkipWithError(built.error().description().c_str());

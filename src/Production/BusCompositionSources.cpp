@@ -90,7 +90,14 @@ PiPChromaKeySettings BusCompositionSources::effectiveChromaKey(PiPChromaKeySetti
 BusCompositor::Inputs BusCompositionSources::read()
 {
     BusCompositor::Inputs inputs;
-    inputs.bus = busPicture();
+    const auto bus = isPreview_ ? PreviewProgramManager::OutputType::preview
+                                : PreviewProgramManager::OutputType::program;
+    // A playing file's newest picture is taken again at each tick, on the compositor's clock.
+    if (auto media = isPreview_ ? switcher_.previewTexture() : switcher_.programTexture()) {
+        inputs.bus = std::move(media);
+        inputs.liveBus = switcher_.liveTexture(bus);
+    } else
+        inputs.bus = busPicture();
     LayerStackManager::Layers stack = layers_.layersOf(isPreview_);
     const effects::SharedEffectChain programChain = switcher_.getProgramEffectChain();
     const effects::SharedEffectChain previewChain = switcher_.getPreviewEffectChain();
@@ -161,8 +168,6 @@ void BusCompositionSources::hearOnly(std::vector<audio::AudioMixInput> heard)
 
 platform::SharedTexture BusCompositionSources::busPicture()
 {
-    if (auto media = isPreview_ ? switcher_.previewTexture() : switcher_.programTexture())
-        return media;
     const CameraLoopPicture loop = cameraLoop_ ? cameraLoop_() : CameraLoopPicture {};
     const ContentSource& source = isPreview_ ? switcher_.previewSource.get() : switcher_.programSource.get();
     if (const auto* virtualCamera = source.asVirtualCamera(); virtualCamera && virtualCamera->camera) {

@@ -86,6 +86,7 @@ public:
         const effects::EffectChain* programChain, const effects::EffectChain* previewChain);
 
 private:
+    // What the bus shows when no media plays on it.
     platform::SharedTexture busPicture();
     std::optional<LayerPicture> layerPicture(const CompositedLayer& layer);
     void hearMovies(const std::vector<CompositedLayer>& stack, const std::set<QUuid>& shown);

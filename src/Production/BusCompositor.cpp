@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <mutex>
-#include <optional>
 
 namespace tessaroy::production {
 
@@ -29,11 +28,6 @@ bool sameInputs(const BusCompositor::Inputs& a, const BusCompositor::Inputs& b)
 } // namespace
 
 struct BusCompositor::State {
-    struct Pending {
-        Inputs inputs;
-        std::int64_t hostTimeNanoseconds = 0;
-    };
-
     State(QSize canvas, LayerCompositor::RowRunner rows)
         : canvasSize(canvas)
         , compositor(std::move(rows))
@@ -56,120 +50,142 @@ struct BusCompositor::State {
         return *made;
     }
 
+    // Draws the newest published inputs for the due time; inputs that equal the drawn ones hand the
+    // last picture on instead.
+    void tick(std::int64_t dueNanoseconds)
+    {
+        std::lock_guard draw(drawMutex);
+        Inputs inputs;
+        {
+            std::lock_guard lock(mutex);
+            inputs = published;
+            drawing = true;
+        }
+        if (inputs.liveBus)
+            if (platform::SharedTexture live = inputs.liveBus())
+                inputs.bus = std::move(live);
+        inputs.liveBus = nullptr;
+        if (!hasDrawn || !sameInputs(inputs, drawn)) {
+            platform::SharedTexture canvas = freeCanvas();
+            if (canvas
+                && compositor.compose(inputs.bus.get(), inputs.layers, *canvas,
+                    inputs.transition ? &*inputs.transition : nullptr)) {
+                std::uint64_t sequence;
+                {
+                    std::lock_guard lock(mutex);
+                    sequence = composed + 1;
+                }
+                last = {std::move(canvas), dueNanoseconds, sequence, false};
+                broadcast.publish(last);
+                drawn = std::move(inputs);
+                hasDrawn = true;
+                std::lock_guard lock(mutex);
+                composed = sequence;
+                drawing = false;
+                return;
+            }
+        }
+        handOn(dueNanoseconds, false);
+        std::lock_guard lock(mutex);
+        drawing = false;
+    }
+
+    // The last picture again, for a later due time.
+    void handOn(std::int64_t dueNanoseconds, bool isRepeat)
+    {
+        if (!last.texture)
+            return;
+        last.hostTimeNanoseconds = dueNanoseconds;
+        CompositedFrame frame = last;
+        frame.isRepeat = isRepeat;
+        broadcast.publish(frame);
+        if (!isRepeat)
+            return;
+        std::lock_guard lock(mutex);
+        ++repeated;
+    }
+
+    void repeat(std::int64_t dueNanoseconds)
+    {
+        std::lock_guard draw(drawMutex);
+        handOn(dueNanoseconds, true);
+    }
+
     const QSize canvasSize;
-    // Touched only on the compositor's thread.
-    LayerCompositor compositor;
-    std::vector<platform::SharedTexture> canvases;
     CompositedFrameBroadcast broadcast;
 
+    // One tick at a time: the clock's, and the ones tests draw themselves.
+    std::mutex drawMutex;
+    LayerCompositor compositor;
+    std::vector<platform::SharedTexture> canvases;
+    Inputs drawn;
+    bool hasDrawn = false;
+    CompositedFrame last;
+
     std::mutex mutex;
+    Inputs published;
     bool drawing = false;
-    bool stopping = false;
-    std::optional<Pending> pending;
     std::uint64_t composed = 0;
-    std::uint64_t dropped = 0;
+    std::uint64_t repeated = 0;
 };
 
 BusCompositor::BusCompositor(QString name, InputSource inputs, platform::Scheduler& scheduler,
-    const platform::HostClock& hostClock, QSize canvasSize, LayerCompositor::RowRunner rows)
+    const platform::HostClock& hostClock, platform::Scheduler* clockStepper, QSize canvasSize,
+    LayerCompositor::RowRunner rows)
     : inputs_(std::move(inputs))
     , scheduler_(scheduler)
     , hostClock_(hostClock)
     , canvasSize_(canvasSize)
     , state_(std::make_shared<State>(canvasSize, std::move(rows)))
-    , executor_(std::make_unique<platform::SerialExecutor>(std::move(name)))
+    , clock_(
+          std::move(name), hostClock, clockStepper, [state = state_](std::int64_t due) { state->tick(due); },
+          [state = state_](std::int64_t due) { state->repeat(due); })
 {
 }
 
 BusCompositor::~BusCompositor()
 {
-    timer_.cancel();
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->stopping = true;
-        state_->pending.reset();
-    }
-    // Waits for a picture being drawn.
-    executor_.reset();
+    reads_.cancel();
 }
 
 void BusCompositor::start(double framesPerSecond)
 {
-    timer_.cancel();
-    if (!(framesPerSecond > 0))
+    reads_.cancel();
+    if (!(framesPerSecond > 0)) {
+        clock_.stop();
         return;
+    }
+    // The first tick finds the inputs as they are now.
+    publishInputs();
     const auto interval = std::chrono::nanoseconds(std::int64_t(1e9 / framesPerSecond));
-    timer_ = scheduler_.scheduleRepeating(interval, [this] { tick(); });
+    reads_ = scheduler_.scheduleRepeating(interval, [this] { publishInputs(); });
+    clock_.start(framesPerSecond);
 }
 
 void BusCompositor::stop()
 {
-    timer_.cancel();
+    reads_.cancel();
+    clock_.stop();
 }
 
 void BusCompositor::tick()
 {
+    publishInputs();
+    state_->tick(hostClock_.nowNanoseconds());
+}
+
+void BusCompositor::publishInputs()
+{
     Inputs inputs = inputs_();
-    if (hasLastInputs_ && sameInputs(inputs, lastInputs_))
-        return;
-    lastInputs_ = inputs;
-    hasLastInputs_ = true;
-    const std::int64_t now = hostClock_.nowNanoseconds();
-    {
-        std::lock_guard lock(state_->mutex);
-        if (state_->drawing) {
-            if (state_->pending)
-                ++state_->dropped;
-            state_->pending = State::Pending {std::move(inputs), now};
-            return;
-        }
-        state_->drawing = true;
-    }
-    auto state = state_;
-    auto* executor = executor_.get();
-    executor_->post([state, executor, inputs = std::move(inputs), now]() mutable {
-        drawAndPublish(state, executor, std::move(inputs), now);
-    });
+    std::lock_guard lock(state_->mutex);
+    // The replaced inputs may hold the last references to pictures of main-thread objects' making;
+    // they go here, on the main thread.
+    std::swap(state_->published, inputs);
 }
 
-void BusCompositor::drawAndPublish(const std::shared_ptr<State>& state, platform::SerialExecutor* executor,
-    Inputs inputs, std::int64_t hostTimeNanoseconds)
+std::shared_ptr<CompositedFrameMailbox> BusCompositor::openReader(CompositedFrameMailbox::Kind kind)
 {
-    platform::SharedTexture canvas = state->freeCanvas();
-    if (canvas
-        && state->compositor.compose(
-            inputs.bus.get(), inputs.layers, *canvas, inputs.transition ? &*inputs.transition : nullptr)) {
-        // One draw at a time, so the number is this frame's; it counts once readers can take it.
-        std::uint64_t sequence;
-        {
-            std::lock_guard lock(state->mutex);
-            sequence = state->composed + 1;
-        }
-        state->broadcast.publish({std::move(canvas), hostTimeNanoseconds, sequence});
-        std::lock_guard lock(state->mutex);
-        state->composed = sequence;
-    }
-    // The inputs may hold the last references to pictures of main-thread objects' making; they are
-    // plain textures, safe to release here.
-    inputs = {};
-    std::optional<State::Pending> next;
-    {
-        std::lock_guard lock(state->mutex);
-        if (state->stopping || !state->pending) {
-            state->drawing = false;
-            return;
-        }
-        next = std::move(state->pending);
-        state->pending.reset();
-    }
-    executor->post([state, executor, next = std::move(*next)]() mutable {
-        drawAndPublish(state, executor, std::move(next.inputs), next.hostTimeNanoseconds);
-    });
-}
-
-std::shared_ptr<CompositedFrameMailbox> BusCompositor::openReader()
-{
-    return state_->broadcast.openReader();
+    return state_->broadcast.openReader(kind);
 }
 
 CompositedFrame BusCompositor::latestFrame() const
@@ -183,16 +199,16 @@ std::uint64_t BusCompositor::composedFrameCount() const
     return state_->composed;
 }
 
+std::uint64_t BusCompositor::repeatedFrameCount() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->repeated;
+}
+
 bool BusCompositor::isDrawing() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->drawing;
-}
-
-std::uint64_t BusCompositor::droppedFrameCount() const
-{
-    std::lock_guard lock(state_->mutex);
-    return state_->dropped;
 }
 
 } // namespace tessaroy::production

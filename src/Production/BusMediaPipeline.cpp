@@ -595,4 +595,11 @@ platform::SharedTexture BusMediaPipeline::texture() const
     return fields_.videoTexture.get();
 }
 
+std::function<platform::SharedTexture()> BusMediaPipeline::liveTexture() const
+{
+    if (!playback_)
+        return {};
+    return [slot = playback_->latestTextureSlot()] { return slot->load(); };
+}
+
 } // namespace tessaroy::production

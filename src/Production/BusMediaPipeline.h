@@ -157,6 +157,8 @@ public:
     void captureNextFrame();
     // The playback's newest texture, else the bus video texture.
     platform::SharedTexture texture() const;
+    // The playback's newest texture, for reading on any thread; none without a playback.
+    std::function<platform::SharedTexture()> liveTexture() const;
     effects::SharedEffectChain chain() const { return role_.chain(); }
 
 private:

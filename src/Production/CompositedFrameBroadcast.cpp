@@ -4,9 +4,10 @@
 
 namespace tessaroy::production {
 
-std::shared_ptr<CompositedFrameMailbox> CompositedFrameBroadcast::openReader()
+std::shared_ptr<CompositedFrameMailbox> CompositedFrameBroadcast::openReader(
+    CompositedFrameMailbox::Kind kind)
 {
-    auto reader = std::make_shared<CompositedFrameMailbox>();
+    auto reader = std::make_shared<CompositedFrameMailbox>(kind);
     std::lock_guard lock(mutex_);
     if (latest_.texture)
         reader->deliver(latest_);

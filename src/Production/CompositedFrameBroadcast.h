@@ -17,7 +17,8 @@ namespace tessaroy::production {
 class CompositedFrameBroadcast {
 public:
     // A new reader; it already holds the newest picture, if there is one, as unread.
-    std::shared_ptr<CompositedFrameMailbox> openReader();
+    std::shared_ptr<CompositedFrameMailbox> openReader(
+        CompositedFrameMailbox::Kind kind = CompositedFrameMailbox::Kind::newestPicture);
     void publish(const CompositedFrame& frame);
     CompositedFrame latest() const;
     std::size_t readerCount() const;

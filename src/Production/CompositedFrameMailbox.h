@@ -1,15 +1,19 @@
-// What one reader of a bus's composited pictures holds: a newest-only box the compositor drops each
-// new picture into. A monitor reads `latest()` whenever it paints; a consumer that needs every new
-// picture once (recorder, streamer, external output) calls `take()` and repeats or skips as it likes.
-// Pictures replaced before they were taken are counted, so a late reader never grows a queue unseen.
+// What one reader of a bus's composited pictures holds. A picture reader is a newest-only box that
+// takes each new picture (a monitor reads `latest()` whenever it paints; the external output calls
+// `take()` and repeats or skips as it likes); the same picture handed on again for a later tick only
+// moves its stamp. A tick reader keeps every tick's picture in order, the ones handed on again
+// included, for outputs that need one picture per tick (recorder, streamer), up to a few ticks behind.
+// Pictures replaced or pushed out before they were taken are counted, so a late reader never grows a
+// queue unseen.
 //
 // Made by `CompositedFrameBroadcast::openReader()` and owned by the reader; releasing it ends delivery.
-// Thread-safe: the compositor delivers on its own thread, readers read on theirs.
+// Thread-safe: the compositor delivers on its clock's thread, readers read on theirs.
 #pragma once
 
 #include "Production/CompositedFrame.h"
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 
@@ -17,19 +21,29 @@ namespace tessaroy::production {
 
 class CompositedFrameMailbox {
 public:
-    // The newest picture not taken yet, once.
+    enum class Kind { newestPicture, everyTick };
+    // Ticks a tick reader keeps before the oldest goes.
+    static constexpr std::size_t keptTicks = 8;
+
+    explicit CompositedFrameMailbox(Kind kind = Kind::newestPicture)
+        : kind_(kind)
+    {
+    }
+
+    // The oldest tick not taken yet (a picture reader: the newest new picture), once.
     std::optional<CompositedFrame> take();
     // The newest picture delivered, taken or not; an empty frame before the first.
     CompositedFrame latest() const;
-    // Pictures that were replaced by a newer one before anyone took them.
+    // Pictures that were replaced or pushed out before anyone took them.
     std::uint64_t droppedCount() const;
 
     void deliver(CompositedFrame frame);
 
 private:
+    const Kind kind_;
     mutable std::mutex mutex_;
     CompositedFrame latest_;
-    bool unread_ = false;
+    std::deque<CompositedFrame> unread_;
     std::uint64_t dropped_ = 0;
 };
 

@@ -497,6 +497,11 @@ platform::SharedTexture PreviewProgramManager::programTexture() const
     return program_->texture();
 }
 
+std::function<platform::SharedTexture()> PreviewProgramManager::liveTexture(OutputType output) const
+{
+    return output == OutputType::preview ? preview_->liveTexture() : program_->liveTexture();
+}
+
 PreviewProgramManager::TextureSupplier PreviewProgramManager::makePreviewTextureSupplier() const
 {
     return makeTextureSupplier(OutputType::preview);

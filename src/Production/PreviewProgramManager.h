@@ -198,6 +198,8 @@ public:
     // The bus playback's newest texture, else the bus video texture.
     platform::SharedTexture previewTexture() const;
     platform::SharedTexture programTexture() const;
+    // The bus media's newest picture, for reading on any thread; none without a playback.
+    std::function<platform::SharedTexture()> liveTexture(OutputType output) const;
     // Read the bus at each call; safe to keep after the switcher is gone (they then give none).
     TextureSupplier makePreviewTextureSupplier() const;
     TextureSupplier makeProgramTextureSupplier() const;

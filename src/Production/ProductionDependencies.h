@@ -57,6 +57,9 @@ struct ProductionDependencies {
     OutputsMaker makeOutputs = nullptr;
     // None: the program's movie layers are recorded and streamed but not heard here.
     LocalSoundMaker makeLocalSound {};
+    // The buses' clocks tick inside its timers (tests step them on a manual clock); none: each bus's
+    // clock is a thread of its own on the capture world's host clock.
+    platform::Scheduler* programClockStepper = nullptr;
 };
 
 } // namespace tessaroy::production

@@ -1,43 +1,32 @@
 #include "Production/ProgramMediaTap.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 
 namespace tessaroy::production {
 
 namespace {
 
-// Well under a frame at any usual rate; the stamps come from the compositor, so the poll adds no jitter.
+// Well under a frame at any usual rate; the stamps come from the program clock, so the poll adds no
+// jitter, and the mailbox keeps every tick meanwhile.
 constexpr std::chrono::milliseconds pollInterval {4};
-
-std::int64_t frameInterval(double framesPerSecond)
-{
-    const double rate = std::isfinite(framesPerSecond) && framesPerSecond > 0 ? framesPerSecond : 30.0;
-    return std::int64_t(1e9 / std::clamp(rate, 1.0, 240.0));
-}
 
 } // namespace
 
 QCoro::Task<std::unique_ptr<ProgramMediaTap>> ProgramMediaTap::open(BusCompositor& compositor,
-    std::shared_ptr<audio::AudioEngine> audioEngine, QString soundSourceID, const platform::HostClock& hostClock,
-    double framesPerSecond, Handlers handlers)
+    std::shared_ptr<audio::AudioEngine> audioEngine, QString soundSourceID, Handlers handlers)
 {
-    std::shared_ptr<CompositedFrameMailbox> pictures = compositor.openReader();
+    std::shared_ptr<CompositedFrameMailbox> pictures
+        = compositor.openReader(CompositedFrameMailbox::Kind::everyTick);
     audio::AudioEngine::ResultStream sound;
     if (audioEngine)
         sound = co_await audioEngine->joinAudioStream(soundSourceID);
-    co_return std::make_unique<ProgramMediaTap>(
-        std::move(pictures), std::move(sound), hostClock, framesPerSecond, std::move(handlers));
+    co_return std::make_unique<ProgramMediaTap>(std::move(pictures), std::move(sound), std::move(handlers));
 }
 
 ProgramMediaTap::ProgramMediaTap(std::shared_ptr<CompositedFrameMailbox> pictures,
-    audio::AudioEngine::ResultStream sound, const platform::HostClock& hostClock, double framesPerSecond,
-    Handlers handlers)
+    audio::AudioEngine::ResultStream sound, Handlers handlers)
     : pictures_(std::move(pictures))
     , sound_(std::move(sound))
-    , hostClock_(hostClock)
-    , frameIntervalNanoseconds_(frameInterval(framesPerSecond))
     , handlers_(std::move(handlers))
     , thread_([this] { run(); })
 {
@@ -67,22 +56,14 @@ void ProgramMediaTap::run()
 
 void ProgramMediaTap::passPictures()
 {
-    const std::int64_t now = hostClock_.nowNanoseconds();
-    if (std::optional<CompositedFrame> picture = pictures_->take(); picture && picture->texture) {
-        lastPicture_ = *picture;
-        lastPictureHandedOnAt_ = now;
+    while (std::optional<CompositedFrame> picture = pictures_->take()) {
+        if (!picture->texture)
+            continue;
         ++picturesHandedOn_;
+        if (picture->isRepeat)
+            ++picturesRepeated_;
         handlers_.picture(*picture);
-        return;
     }
-    if (!lastPicture_ || now - lastPictureHandedOnAt_ < frameIntervalNanoseconds_ * 3 / 2)
-        return;
-    CompositedFrame repeat = *lastPicture_;
-    repeat.hostTimeNanoseconds = std::max(now, lastPicture_->hostTimeNanoseconds + frameIntervalNanoseconds_);
-    lastPicture_ = repeat;
-    lastPictureHandedOnAt_ = now;
-    ++picturesRepeated_;
-    handlers_.picture(repeat);
 }
 
 void ProgramMediaTap::passSound()

@@ -1,8 +1,8 @@
-// What an output of the program (recorder, streamer) reads: every new composited program picture and
-// every block of the program sound, both stamped on the one host clock, handed to its handlers on a
-// thread of the tap's own. The compositor draws nothing while its inputs stand still, so after 1.5
-// frame intervals without a new picture the tap hands the last one on again, stamped now: a still
-// program keeps its length in a file or a stream. Handlers must return at once (queue the work).
+// What an output of the program (recorder, streamer) reads: the program picture of every tick of the
+// program clock, in order and stamped with the tick's due time (a still program's last picture again,
+// and the repeats of ticks that came while a picture was drawn, included), and every block of the
+// program sound, stamped on the same host clock; both handed to its handlers on a thread of the
+// tap's own. Handlers must return at once (queue the work).
 //
 // Opened on the main thread; releasing the tap stops its thread and leaves both sources, after the
 // last handler call has returned. Counters from any thread.
@@ -14,7 +14,6 @@
 #include "Production/CompositedFrame.h"
 
 #include "Platform/Runtime/Task.h"
-#include "Platform/Time/HostClock.h"
 
 #include <QString>
 
@@ -37,18 +36,18 @@ public:
 
     // `soundSourceID` is the audio engine's source whose mixed blocks are the program sound.
     static QCoro::Task<std::unique_ptr<ProgramMediaTap>> open(BusCompositor& compositor,
-        std::shared_ptr<audio::AudioEngine> audioEngine, QString soundSourceID,
-        const platform::HostClock& hostClock, double framesPerSecond, Handlers handlers);
-    // Over an open reader and sound stream; without a stream, pictures only.
+        std::shared_ptr<audio::AudioEngine> audioEngine, QString soundSourceID, Handlers handlers);
+    // Over an open tick reader and sound stream; without a stream, pictures only.
     ProgramMediaTap(std::shared_ptr<CompositedFrameMailbox> pictures, audio::AudioEngine::ResultStream sound,
-        const platform::HostClock& hostClock, double framesPerSecond, Handlers handlers);
+        Handlers handlers);
     ~ProgramMediaTap();
     ProgramMediaTap(const ProgramMediaTap&) = delete;
     ProgramMediaTap& operator=(const ProgramMediaTap&) = delete;
 
     std::uint64_t picturesHandedOn() const { return picturesHandedOn_; }
+    // Ticks whose picture was the one before again because it was still being drawn.
     std::uint64_t picturesRepeated() const { return picturesRepeated_; }
-    // Replaced in the mailbox before the tap took them.
+    // Pushed out of the mailbox before the tap took them.
     std::uint64_t picturesDropped() const { return pictures_->droppedCount(); }
     std::uint64_t soundBlocksHandedOn() const { return soundBlocksHandedOn_; }
 
@@ -59,11 +58,7 @@ private:
 
     const std::shared_ptr<CompositedFrameMailbox> pictures_;
     const audio::AudioEngine::ResultStream sound_;
-    const platform::HostClock& hostClock_;
-    const std::int64_t frameIntervalNanoseconds_;
     const Handlers handlers_;
-    std::optional<CompositedFrame> lastPicture_;
-    std::int64_t lastPictureHandedOnAt_ = 0;
     std::atomic<std::uint64_t> picturesHandedOn_ = 0;
     std::atomic<std::uint64_t> picturesRepeated_ = 0;
     std::atomic<std::uint64_t> soundBlocksHandedOn_ = 0;

@@ -73,8 +73,9 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
     const platform::HostClock& hostClock = dependencies.capture.hostClock;
     Engines engines;
     engines.mediaThumbnailManager = std::make_unique<MediaThumbnailManager>();
-    engines.studioManager
-        = studioManager ? std::move(studioManager) : std::make_shared<studio::VirtualStudioManager>();
+    engines.studioManager = studioManager
+        ? std::move(studioManager)
+        : std::make_shared<studio::VirtualStudioManager>(hostClock, dependencies.scheduler);
     engines.deviceManager = co_await devices::DeviceManager::create(dependencies.capture);
     engines.cameraFeedManager = cameraFeedManager
         ? std::move(cameraFeedManager)
@@ -107,7 +108,7 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
     std::unique_ptr<UnifiedProductionManager> manager(
         new UnifiedProductionManager(std::move(engines), dependencies));
     manager->setupIntegration();
-    manager->startCompositors(dependencies.scheduler, hostClock);
+    manager->startCompositors(dependencies.scheduler, hostClock, dependencies.programClockStepper);
     manager->loadDefaultStudio();
     systemLog().info("🎥 UnifiedProductionManager initialized with recording support");
     co_return Built {std::move(manager)};
@@ -172,7 +173,7 @@ void UnifiedProductionManager::setupIntegration()
 }
 
 void UnifiedProductionManager::startCompositors(
-    platform::Scheduler& scheduler, const platform::HostClock& hostClock)
+    platform::Scheduler& scheduler, const platform::HostClock& hostClock, platform::Scheduler* clockStepper)
 {
     layerStackManager_->setProductionManager(this);
     PreviewProgramManager& switcher = previewProgramManager();
@@ -202,10 +203,10 @@ void UnifiedProductionManager::startCompositors(
         moviePlayers());
     programCompositor_ = std::make_unique<BusCompositor>(
         QStringLiteral("production.compositor.program"),
-        [sources = programSources_.get()] { return sources->read(); }, scheduler, hostClock);
+        [sources = programSources_.get()] { return sources->read(); }, scheduler, hostClock, clockStepper);
     previewCompositor_ = std::make_unique<BusCompositor>(
         QStringLiteral("production.compositor.preview"),
-        [sources = previewSources_.get()] { return sources->read(); }, scheduler, hostClock);
+        [sources = previewSources_.get()] { return sources->read(); }, scheduler, hostClock, clockStepper);
     // Stage cameras are drawn at the program canvas's size, once per camera whichever buses show
     // it: a 1080p program gets a 1080p render, a vertical one a vertical render.
     virtualCameraRenders_
@@ -672,8 +673,8 @@ QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr
     ProgramMediaTap::Handlers handlers {
         [sink](const CompositedFrame& frame) { sink->appendVideo(frame.texture, frame.hostTimeNanoseconds); },
         [sink](const audio::AudioSampleBuffer& buffer) { sink->appendAudio(buffer); }};
-    std::unique_ptr<ProgramMediaTap> tap = co_await ProgramMediaTap::open(*programCompositor_, audioEngine_,
-        programStreamKey, *hostClock_, previewProgramManager().targetFPS.get(), std::move(handlers));
+    std::unique_ptr<ProgramMediaTap> tap = co_await ProgramMediaTap::open(
+        *programCompositor_, audioEngine_, programStreamKey, std::move(handlers));
     // A disconnection or another connection meanwhile wins; this tap is released here.
     if (!self || generation != recordingGeneration_)
         co_return;

@@ -68,7 +68,8 @@ public:
 
     // Builds the engines in their fixed order; the first that cannot start fails the whole start-up
     // and everything made so far is released. `cameraFeedManager` is made over the new device
-    // manager when absent, `studioManager` anew when absent.
+    // manager when absent, `studioManager` anew, on the production's host clock and scheduler, when
+    // absent.
     static QCoro::Task<std::expected<Built, ProductionStartError>> create(ProductionDependencies dependencies,
         std::shared_ptr<studio::VirtualStudioManager> studioManager = {},
         std::shared_ptr<devices::CameraFeedManager> cameraFeedManager = {});
@@ -176,7 +177,8 @@ private:
     void setProgramActive(bool active);
     void noteMediaSegmentStart();
     void spoilMediaSegment();
-    void startCompositors(platform::Scheduler& scheduler, const platform::HostClock& hostClock);
+    void startCompositors(platform::Scheduler& scheduler, const platform::HostClock& hostClock,
+        platform::Scheduler* clockStepper);
     void startProgramAudioProcessing();
     void setupIntegration();
     void handleDeviceChange(const devices::DeviceChangeNotification& notification);

@@ -38,7 +38,7 @@ ProgramStreamFeed::~ProgramStreamFeed()
 
 QCoro::Task<std::unique_ptr<ProgramStreamFeed>> ProgramStreamFeed::open(
     production::UnifiedProductionManager& production, StreamingEngine& engine, AudioSource source,
-    float programVolume, const platform::HostClock& hostClock, LevelsHandler onLevels)
+    float programVolume, LevelsHandler onLevels)
 {
     QPointer<production::UnifiedProductionManager> alive(&production);
     const double framesPerSecond = engine.getConfiguration().videoSettings.frameRate;
@@ -74,8 +74,8 @@ QCoro::Task<std::unique_ptr<ProgramStreamFeed>> ProgramStreamFeed::open(
         },
         [self](const audio::AudioSampleBuffer& buffer) { self->passSound(buffer); }};
     std::shared_ptr<audio::AudioEngine> sound = source == AudioSource::none ? nullptr : feed->audioEngine_;
-    feed->tap_ = co_await production::ProgramMediaTap::open(production.programCompositor(), std::move(sound),
-        soundSource, hostClock, framesPerSecond, std::move(handlers));
+    feed->tap_ = co_await production::ProgramMediaTap::open(
+        production.programCompositor(), std::move(sound), soundSource, std::move(handlers));
     co_return feed;
 }
 

@@ -37,7 +37,7 @@ public:
 
     static QCoro::Task<std::unique_ptr<ProgramStreamFeed>> open(
         production::UnifiedProductionManager& production, StreamingEngine& engine, AudioSource source,
-        float programVolume, const platform::HostClock& hostClock, LevelsHandler onLevels);
+        float programVolume, LevelsHandler onLevels);
     ~ProgramStreamFeed();
     ProgramStreamFeed(const ProgramStreamFeed&) = delete;
     ProgramStreamFeed& operator=(const ProgramStreamFeed&) = delete;

@@ -25,18 +25,15 @@ production::ProductionDependencies::StreamingMaker StreamingViewModel::maker(pla
                -> std::unique_ptr<production::StreamingViewModelInterface> {
         auto engine = std::make_unique<StreamingEngine>(StreamingEngine::Dependencies {
             std::make_unique<FfmpegRtmpClient>(), scheduler, hostClock, wallClock});
-        return std::make_unique<StreamingViewModel>(
-            std::move(engine), std::move(audioEngine), scheduler, hostClock);
+        return std::make_unique<StreamingViewModel>(std::move(engine), std::move(audioEngine), scheduler);
     };
 }
 
 StreamingViewModel::StreamingViewModel(std::unique_ptr<StreamingEngine> engine,
-    std::shared_ptr<audio::AudioEngine> audioEngine, platform::Scheduler& scheduler,
-    const platform::HostClock& hostClock)
+    std::shared_ptr<audio::AudioEngine> audioEngine, platform::Scheduler& scheduler)
     : engine_(std::move(engine))
     , audioEngine_(std::move(audioEngine))
     , scheduler_(scheduler)
-    , hostClock_(hostClock)
 {
     setupAudioSession();
     statusSubscription_ = engine_->statusUpdates.connect(
@@ -280,7 +277,7 @@ QCoro::Task<void> StreamingViewModel::routeProgram()
     };
     std::unique_ptr<ProgramStreamFeed> feed
         = co_await ProgramStreamFeed::open(*productionManager_, *engine_, selectedAudioSource,
-            ProgramStreamFeed::programVolume(includePiPAudioInProgram), hostClock_, std::move(showLevels));
+            ProgramStreamFeed::programVolume(includePiPAudioInProgram), std::move(showLevels));
     if (alive.expired() || generation != feedGeneration_)
         co_return;
     feed_ = std::move(feed);

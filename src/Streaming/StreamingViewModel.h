@@ -35,8 +35,7 @@ public:
         const platform::HostClock& hostClock, const platform::WallClock& wallClock);
 
     StreamingViewModel(std::unique_ptr<StreamingEngine> engine,
-        std::shared_ptr<audio::AudioEngine> audioEngine, platform::Scheduler& scheduler,
-        const platform::HostClock& hostClock);
+        std::shared_ptr<audio::AudioEngine> audioEngine, platform::Scheduler& scheduler);
     ~StreamingViewModel() override;
 
     void bindToProductionManager(production::UnifiedProductionManager& manager) override;
@@ -81,7 +80,6 @@ private:
     std::shared_ptr<CaptureMixer::Output> previewView_;
     std::shared_ptr<audio::AudioEngine> audioEngine_;
     platform::Scheduler& scheduler_;
-    const platform::HostClock& hostClock_;
     // After the engine, so it goes first: its tap hands the engine pictures and sound.
     std::unique_ptr<ProgramStreamFeed> feed_;
     // Raised by each routing and each stop; a feed opened for an older one is let go.

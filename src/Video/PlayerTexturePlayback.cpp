@@ -113,7 +113,7 @@ void PlayerTexturePlayback::start()
 void PlayerTexturePlayback::stop()
 {
     isActive_.store(false);
-    latestTexture_.store(nullptr);
+    latestTexture_->store(nullptr);
     latestRawTexture_.store(nullptr);
     effectRefreshSubscription_.cancel();
     if (displaySubID_) {
@@ -289,7 +289,7 @@ void PlayerTexturePlayback::pullFrame(std::uint64_t hostTime, bool force)
     const std::string key = sourceKey();
     const MediaFrameRegistry::Slot slot = registry_.acquireFrameSlot(key, hostTime);
     if (slot.shared) {
-        latestTexture_.store(slot.shared);
+        latestTexture_->store(slot.shared);
         {
             std::lock_guard lock(bookkeepingMutex_);
             ++sharedFrames_;
@@ -393,7 +393,7 @@ void PlayerTexturePlayback::pullFrame(std::uint64_t hostTime, bool force)
                 return;
             }
             self->latestRawTexture_.store(target);
-            self->latestTexture_.store(output);
+            self->latestTexture_->store(output);
             self->registry_.publish(key, hostTime, output);
             self->postPresentBookkeeping();
         });
@@ -591,7 +591,7 @@ bool PlayerTexturePlayback::reprocessLatestTextureWithCurrentEffects()
         auto self = weak.lock();
         if (!self)
             return;
-        self->latestTexture_.store(output);
+        self->latestTexture_->store(output);
         self->postPresentBookkeeping();
         self->giveInFlightSlot();
     });

@@ -70,8 +70,12 @@ public:
     void displayTick(std::uint64_t hostTime) override;
     void notifyPlaybackResumed();
 
-    platform::SharedTexture latestTexture() const { return latestTexture_.load(); }
-    void setLatestTexture(platform::SharedTexture texture) { latestTexture_.store(std::move(texture)); }
+    platform::SharedTexture latestTexture() const { return latestTexture_->load(); }
+    void setLatestTexture(platform::SharedTexture texture) { latestTexture_->store(std::move(texture)); }
+    // The newest texture for readers on other threads that must not hold the playback itself (it
+    // goes on its owner's thread); it keeps the last texture once the playback has gone.
+    using LatestTextureSlot = std::atomic<platform::SharedTexture>;
+    std::shared_ptr<const LatestTextureSlot> latestTextureSlot() const { return latestTexture_; }
     platform::SharedTexture latestRawTexture() const { return latestRawTexture_.load(); }
 
     double targetFPS() const { return targetFPS_.load(); }
@@ -158,7 +162,7 @@ private:
     const std::string identity_;
 
     std::atomic<bool> isActive_ {false};
-    std::atomic<platform::SharedTexture> latestTexture_;
+    const std::shared_ptr<LatestTextureSlot> latestTexture_ = std::make_shared<LatestTextureSlot>();
     std::atomic<platform::SharedTexture> latestRawTexture_;
     std::atomic<double> targetFPS_ {60.0};
     std::atomic<bool> toneMapEnabled_ {false};

@@ -373,68 +373,90 @@ TEST(LayerCompositorTest, TheBandedPassDrawsWhatLayerByLayerDrawingDoes)
     }
 }
 
-// Draws only once the test opens the gate, so ticks meanwhile pile up where the test can see them.
-struct GatedRows {
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
+TEST(BusCompositorTest, EveryTickHandsEveryReaderOnePictureStampedWithItsDueTime)
+{
+    platform::ManualClock clock(1'000'000'000);
+    int version = 0;
+    std::vector<SharedTexture> buses {solid(4, 2, red), solid(4, 2, blue)};
+    production::BusCompositor compositor(
+        QStringLiteral("test.compositor"),
+        [&] {
+            return production::BusCompositor::Inputs {buses[std::size_t(version)], {}, std::nullopt, {}};
+        },
+        clock, clock, &clock, QSize(4, 2), LayerCompositor::oneCore());
+    auto monitor = compositor.openReader();
+    auto recorder = compositor.openReader(production::CompositedFrameMailbox::Kind::everyTick);
+    compositor.start(60);
 
-    LayerCompositor::RowRunner runner()
-    {
-        return [this](int height, const std::function<void(int, int)>& body) {
-            std::unique_lock lock(mutex);
-            opened.wait(lock, [this] { return open; });
-            body(0, height);
-        };
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex);
-        open = true;
-        opened.notify_all();
-    }
-};
+    clock.advance(0ms); // red, at the start
+    clock.advance(17ms); // red stands still
+    version = 1;
+    clock.advance(17ms); // blue
+    std::vector<production::CompositedFrame> ticks;
+    while (auto frame = recorder->take())
+        ticks.push_back(*frame);
+    ASSERT_EQ(ticks.size(), 3u);
+    for (std::size_t n = 0; n < ticks.size(); ++n)
+        EXPECT_EQ(ticks[n].hostTimeNanoseconds, 1'000'000'000 + std::int64_t(n) * 1'000'000'000 / 60) << n;
+    EXPECT_EQ(ticks[0].texture, ticks[1].texture);
+    EXPECT_EQ(ticks[1].sequence, 1u);
+    EXPECT_FALSE(ticks[1].isRepeat);
+    EXPECT_TRUE(nearPixel(pixel(*ticks[2].texture, 1, 1), blue));
+    EXPECT_EQ(compositor.composedFrameCount(), 2u);
+    EXPECT_EQ(compositor.repeatedFrameCount(), 0u);
 
-TEST(BusCompositorTest, EveryReaderGetsTheSameFrameAndLateInputsAreDroppedNotQueued)
+    // The monitor's box kept the newest new picture; the still tick only moved the red one's stamp.
+    const auto shown = monitor->take();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->texture, ticks[2].texture);
+    EXPECT_EQ(monitor->droppedCount(), 1u);
+    EXPECT_FALSE(monitor->take());
+    // A reader that goes away no longer receives.
+    recorder.reset();
+    EXPECT_EQ(compositor.openReader()->latest().texture, shown->texture);
+}
+
+TEST(BusCompositorTest, ADrawStillRunningAtTheNextDueTimeMakesThatTickACountedRepeat)
 {
     platform::ManualClock clock;
-    GatedRows gate;
+    bool slow = false;
     int version = 0;
     std::vector<SharedTexture> buses {solid(4, 2, red), solid(4, 2, blue), solid(4, 2, green)};
     production::BusCompositor compositor(
         QStringLiteral("test.compositor"),
         [&] {
-            return production::BusCompositor::Inputs {buses[std::size_t(version)], {}, std::nullopt};
+            return production::BusCompositor::Inputs {buses[std::size_t(version)], {}, std::nullopt, {}};
         },
-        clock, clock, QSize(4, 2), gate.runner());
-    auto monitor = compositor.openReader();
-    auto recorder = compositor.openReader();
+        clock, clock, &clock, QSize(4, 2),
+        [&](int height, const std::function<void(int, int)>& body) {
+            // The draw takes 40 ms of the program's time.
+            if (std::exchange(slow, false))
+                clock.advance(40ms);
+            body(0, height);
+        });
+    auto recorder = compositor.openReader(production::CompositedFrameMailbox::Kind::everyTick);
     compositor.start(60);
-
-    clock.advance(17ms); // red starts drawing
+    clock.advance(0ms);
     version = 1;
-    clock.advance(17ms); // blue waits
+    slow = true;
+    clock.advance(17ms); // blue is due at 16.7 ms and drawn until 56.7 ms
     version = 2;
-    clock.advance(17ms); // green takes blue's place
-    clock.advance(17ms); // nothing new: nothing to draw
-    EXPECT_EQ(compositor.droppedFrameCount(), 1u);
-    gate.release();
-    ASSERT_TRUE(test::spinUntil([&] { return compositor.composedFrameCount() == 2; }));
+    clock.advance(17ms); // green, at 66.7 ms
+    std::vector<production::CompositedFrame> ticks;
+    while (auto frame = recorder->take())
+        ticks.push_back(*frame);
 
-    const auto shown = monitor->take();
-    const auto recorded = recorder->take();
-    ASSERT_TRUE(shown && recorded);
-    EXPECT_EQ(shown->texture, recorded->texture);
-    EXPECT_EQ(shown->sequence, 2u);
-    EXPECT_EQ(shown->hostTimeNanoseconds, std::int64_t(3 * 16'666'666));
-    EXPECT_TRUE(nearPixel(pixel(*shown->texture, 1, 1), green));
-    // Each reader missed the red picture it never took.
-    EXPECT_EQ(monitor->droppedCount(), 1u);
-    EXPECT_FALSE(monitor->take());
-    EXPECT_EQ(monitor->latest().texture, shown->texture);
-    // A reader that goes away no longer receives.
-    recorder.reset();
-    EXPECT_EQ(compositor.openReader()->latest().texture, shown->texture);
+    ASSERT_EQ(ticks.size(), 5u);
+    for (std::size_t n = 0; n < ticks.size(); ++n)
+        EXPECT_EQ(ticks[n].hostTimeNanoseconds, std::int64_t(n) * 1'000'000'000 / 60) << n;
+    // The two ticks that fell due during the slow draw repeat it; nothing is late or shifted.
+    EXPECT_EQ(std::vector<bool>({ticks[0].isRepeat, ticks[1].isRepeat, ticks[2].isRepeat, ticks[3].isRepeat,
+                  ticks[4].isRepeat}),
+        std::vector<bool>({false, false, true, true, false}));
+    EXPECT_EQ(ticks[2].texture, ticks[1].texture);
+    EXPECT_TRUE(nearPixel(pixel(*ticks[3].texture, 1, 1), blue));
+    EXPECT_TRUE(nearPixel(pixel(*ticks[4].texture, 1, 1), green));
+    EXPECT_EQ(compositor.repeatedFrameCount(), 2u);
 }
 
 TEST(BusCompositorTest, AChangedMixIsANewPictureAndTheSameMixIsNot)
@@ -447,9 +469,9 @@ TEST(BusCompositorTest, AChangedMixIsANewPictureAndTheSameMixIsNot)
         QStringLiteral("test.compositor"),
         [&] {
             return production::BusCompositor::Inputs {
-                bus, {}, production::TransitionMix {incoming, amount, true}};
+                bus, {}, production::TransitionMix {incoming, amount, true}, {}};
         },
-        clock, clock, QSize(4, 2), LayerCompositor::oneCore());
+        clock, clock, &clock, QSize(4, 2), LayerCompositor::oneCore());
     const auto drawn = [&](std::uint64_t count) {
         return test::spinUntil(
             [&] { return compositor.composedFrameCount() == count && !compositor.isDrawing(); });

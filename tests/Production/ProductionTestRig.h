@@ -118,6 +118,7 @@ struct ProductionTestRig {
             },
             &recordingService};
         made.makeLocalSound = [this] { return speakers; };
+        made.programClockStepper = &devices.clock;
         return made;
     }
 

@@ -2,8 +2,6 @@
 
 #include "Support/EventLoop.h"
 
-#include "Platform/Time/ManualClock.h"
-
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -50,16 +48,19 @@ platform::SharedTexture picture()
 
 } // namespace
 
-TEST(ProgramMediaTap, HandsOnEveryNewPictureAndEverySoundBlockWithTheirHostTimes)
+TEST(ProgramMediaTap, HandsOnEveryTickAndEverySoundBlockWithTheirHostTimes)
 {
-    platform::ManualClock clock(1'000'000'000);
-    auto mailbox = std::make_shared<CompositedFrameMailbox>();
+    auto mailbox = std::make_shared<CompositedFrameMailbox>(CompositedFrameMailbox::Kind::everyTick);
     auto sound = std::make_shared<platform::Channel<audio::AudioProcessingResult>>();
     Received received;
-    ProgramMediaTap tap(mailbox, sound, clock, 30.0, handlersInto(received));
+    ProgramMediaTap tap(mailbox, sound, handlersInto(received));
 
-    mailbox->deliver({picture(), 1'000'000'000, 1});
-    ASSERT_TRUE(test::spinUntil([&] { return received.pictureCount() == 1; }));
+    const platform::SharedTexture first = picture();
+    // Three ticks at once, the last a repeat of a picture still being drawn: none is lost.
+    mailbox->deliver({first, 1'000'000'000, 1, false});
+    mailbox->deliver({first, 1'033'333'333, 1, false});
+    mailbox->deliver({first, 1'066'666'666, 1, true});
+    ASSERT_TRUE(test::spinUntil([&] { return received.pictureCount() == 3; }));
     const std::vector<float> silence(2048, 0.0f);
     for (const std::int64_t stamp : {990'000'000LL, 1'011'333'333LL}) {
         audio::AudioProcessingResult result;
@@ -69,33 +70,17 @@ TEST(ProgramMediaTap, HandsOnEveryNewPictureAndEverySoundBlockWithTheirHostTimes
     }
     sound->send(audio::AudioProcessingResult::failure(audio::AudioProcessingError(audio::AudioProcessingError::Code::processingFailed), 0));
     ASSERT_TRUE(test::spinUntil([&] { return received.soundCount() == 2; }));
-    mailbox->deliver({picture(), 1'033'333'333, 2});
-    ASSERT_TRUE(test::spinUntil([&] { return received.pictureCount() == 2; }));
+    mailbox->deliver({picture(), 1'100'000'000, 2, false});
+    ASSERT_TRUE(test::spinUntil([&] { return received.pictureCount() == 4; }));
 
     std::lock_guard lock(received.mutex);
-    EXPECT_EQ(received.pictures[1].hostTimeNanoseconds, 1'033'333'333);
+    std::vector<std::int64_t> stamps;
+    for (const CompositedFrame& frame : received.pictures)
+        stamps.push_back(frame.hostTimeNanoseconds);
+    EXPECT_EQ(
+        stamps, (std::vector<std::int64_t> {1'000'000'000, 1'033'333'333, 1'066'666'666, 1'100'000'000}));
     EXPECT_EQ(received.soundStamps, (std::vector<std::int64_t> {990'000'000, 1'011'333'333}));
-    EXPECT_EQ(tap.picturesHandedOn(), 2u);
-    EXPECT_EQ(tap.picturesRepeated(), 0u);
-}
-
-TEST(ProgramMediaTap, RepeatsTheLastPictureWhileTheProgramStandsStill)
-{
-    platform::ManualClock clock(1'000'000'000);
-    auto mailbox = std::make_shared<CompositedFrameMailbox>();
-    Received received;
-    ProgramMediaTap tap(mailbox, nullptr, clock, 30.0, handlersInto(received));
-    mailbox->deliver({picture(), 1'000'000'000, 1});
-    ASSERT_TRUE(test::spinUntil([&] { return received.pictureCount() == 1; }));
-    // Within one and a half frames nothing is repeated.
-    clock.advance(std::chrono::milliseconds(40));
-    test::spinFor(std::chrono::milliseconds(30));
-    EXPECT_EQ(received.pictureCount(), 1u);
-    clock.advance(std::chrono::milliseconds(20));
-    ASSERT_TRUE(test::spinUntil([&] { return received.pictureCount() == 2; }));
-
-    std::lock_guard lock(received.mutex);
-    EXPECT_EQ(received.pictures[1].sequence, 1u);
-    EXPECT_EQ(received.pictures[1].hostTimeNanoseconds, 1'060'000'000);
+    EXPECT_EQ(tap.picturesHandedOn(), 4u);
     EXPECT_EQ(tap.picturesRepeated(), 1u);
+    EXPECT_EQ(tap.picturesDropped(), 0u);
 }

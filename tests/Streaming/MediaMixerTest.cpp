@@ -19,7 +19,7 @@ protected:
         auto made = makeEngine();
         viewEngine = made.get();
         model = std::make_unique<streaming::StreamingViewModel>(
-            std::move(made), std::make_shared<audio::AudioEngine>(), clock, clock);
+            std::move(made), std::make_shared<audio::AudioEngine>(), clock);
         mixer.captureFrom(devices);
         statusChanges = model->statusMessage.didChange.connect(
             [this](const QString& text) { texts.push_back(text.toStdString()); });

@@ -26,7 +26,7 @@ protected:
                 = std::make_unique<streaming::StreamingEngine>(streaming::StreamingEngine::Dependencies {
                     std::make_unique<FakeRtmpClient>(notes), clock, clock, clock});
             return std::make_unique<streaming::StreamingViewModel>(
-                std::move(engine), std::move(audioEngine), clock, clock);
+                std::move(engine), std::move(audioEngine), clock);
         };
         auto built = QCoro::waitFor(production::UnifiedProductionManager::create(std::move(dependencies)));
         ASSERT_TRUE(built);

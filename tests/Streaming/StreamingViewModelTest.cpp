@@ -13,7 +13,7 @@ protected:
         auto made = makeEngine();
         viewEngine = made.get();
         model = std::make_unique<streaming::StreamingViewModel>(
-            std::move(made), std::make_shared<audio::AudioEngine>(), clock, clock);
+            std::move(made), std::make_shared<audio::AudioEngine>(), clock);
     }
 
     std::expected<void, QString> startModel(QString url = QStringLiteral("rtmp://127.0.0.1:1935/live"))

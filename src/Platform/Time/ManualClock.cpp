@@ -132,7 +132,8 @@ void ManualClock::advance(std::chrono::nanoseconds step)
         (*callback)();
         lock.lock();
     }
-    state_->nowNs = targetNs;
+    // A callback that advanced the clock itself (a slow step) may have taken it past the target.
+    state_->nowNs = std::max(state_->nowNs, targetNs);
 }
 
 void ManualClock::setWallTime(const QDateTime& wallTime)
