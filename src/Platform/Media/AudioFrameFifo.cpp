@@ -25,10 +25,16 @@ std::size_t AudioFrameFifo::read(std::span<float> interleaved)
 {
     const std::size_t wanted = interleaved.size() & ~std::size_t(1);
     std::lock_guard lock(mutex_);
+    if (filling_ && samples_.size() < wanted + slackSamples_ / 2) {
+        std::fill(interleaved.begin(), interleaved.end(), 0.0f);
+        return 0;
+    }
+    filling_ = false;
     if (samples_.size() > wanted + slackSamples_)
         samples_.erase(
             samples_.begin(), samples_.begin() + std::ptrdiff_t(samples_.size() - wanted - slackSamples_));
     const std::size_t taken = std::min(wanted, samples_.size());
+    filling_ = taken < wanted;
     std::copy_n(samples_.begin(), taken, interleaved.begin());
     std::fill(interleaved.begin() + std::ptrdiff_t(taken), interleaved.end(), 0.0f);
     samples_.erase(samples_.begin(), samples_.begin() + std::ptrdiff_t(taken));

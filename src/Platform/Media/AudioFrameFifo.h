@@ -2,7 +2,10 @@
 // another that reads them at its own: a player's paced output on one side, a mixer on the other.
 // Bounded both ways: the writer drops the oldest frames past the capacity (nobody reads), and a
 // read skips the oldest frames past the slack it allows, so a late first read or a burst never makes
-// the delay grow for good. A short lock on each side; neither is a real-time device thread.
+// the delay grow for good. The reader starts, and starts again after a read that ran dry, only once
+// half the slack waits beyond what it asks for: the two paces' jitter then never leaves a read short,
+// where each short read would put silence into the sound and move all that follows later.
+// A short lock on each side; neither is a real-time device thread.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +23,8 @@ public:
     AudioFrameFifo(std::size_t capacityFrames, std::size_t slackFrames);
 
     void write(std::span<const float> interleaved);
-    // Fills `interleaved` from the oldest frames; what the fifo lacks stays silent. Returns the frames read.
+    // Fills `interleaved` from the oldest frames; what the fifo lacks, or everything while it fills up
+    // again, stays silent. Returns the frames read.
     std::size_t read(std::span<float> interleaved);
     std::size_t bufferedFrames() const;
 
@@ -29,6 +33,7 @@ private:
     const std::size_t slackSamples_;
     mutable std::mutex mutex_;
     std::deque<float> samples_;
+    bool filling_ = true;
 };
 
 } // namespace tessaroy::platform

@@ -19,17 +19,31 @@ std::vector<float> frames(int first, int count)
 
 } // namespace
 
-TEST(AudioFrameFifo, ReadsInOrderAndFillsWhatItLacksWithSilence)
+TEST(AudioFrameFifo, ReadsInOrderOnceACushionWaitsAndFillsWhatItLacksWithSilence)
 {
-    AudioFrameFifo fifo(100, 100);
+    AudioFrameFifo fifo(100, 4);
     fifo.write(frames(1, 3));
     fifo.write(frames(4, 2));
     std::vector<float> out(8, -1.0f);
+    // Four frames asked for and two more behind them before the first read takes any.
+    EXPECT_EQ(fifo.read(out), 0u);
+    EXPECT_EQ(out, std::vector<float>(8, 0.0f));
+    fifo.write(frames(6, 1));
     EXPECT_EQ(fifo.read(out), 4u);
     EXPECT_EQ(out, frames(1, 4));
+    // Once reading, a writer a little behind does not hold the reader up.
+    fifo.write(frames(7, 3));
+    EXPECT_EQ(fifo.read(out), 4u);
+    EXPECT_EQ(out, frames(5, 4));
     EXPECT_EQ(fifo.read(out), 1u);
-    EXPECT_EQ(out, (std::vector<float> {5, 5, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(out, (std::vector<float> {9, 9, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(fifo.bufferedFrames(), 0u);
+    // Run dry, it waits for the cushion again.
+    fifo.write(frames(10, 5));
+    EXPECT_EQ(fifo.read(out), 0u);
+    fifo.write(frames(15, 1));
+    EXPECT_EQ(fifo.read(out), 4u);
+    EXPECT_EQ(out, frames(10, 4));
 }
 
 TEST(AudioFrameFifo, KeepsItsDelayBoundedOnBothSides)
