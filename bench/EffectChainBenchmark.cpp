@@ -2,8 +2,10 @@
 // command buffer, committed and waited for), with output textures from a pool (and, on all cores, with a
 // new texture per effect and frame); beside FFmpeg's gblur then eq on the same frame, with the process
 // held to one core and then free on all, FFmpeg given as many threads. FFmpeg works in YUV 4:4:4, every
-// pixel as ours but three bytes of it to our four (eq takes no RGB). Counters: frames per second;
-// "x_ffmpeg" is FFmpeg's time on the same cores divided by ours (above 1 is faster).
+// pixel as ours but three bytes of it to our four (eq takes no RGB). FFmpeg's threads and the one that feeds
+// ours run at the priority our picture threads ask for, so that neither side starts ahead on a busy core.
+// Counters: frames per second; "x_ffmpeg" is FFmpeg's time on the same cores divided by ours (above 1 is
+// faster).
 #include "Effects/BlurEffect.h"
 #include "Effects/ColorAdjustmentEffect.h"
 #include "Effects/EffectChain.h"
@@ -13,6 +15,8 @@
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/EffectTexturePool.h"
 #include "Platform/Gfx/Texture.h"
+#include "Platform/Runtime/RealTimeThreadPriority.h"
+#include "RunBenchmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,4 +111,9 @@ BENCHMARK(BM_BlurThenColorAdjustment_Ours_NewTextures_AllCores)
     ->UseManualTime();
 BENCHMARK(BM_GblurThenEq_Ffmpeg_AllCores)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Before the peer's graphs and our queues start their threads, which inherit it.
+    platform::raiseRealTimeThreadPriority();
+    return bench::runBenchmarks(argc, argv);
+}

@@ -6,8 +6,20 @@
 #include <atomic>
 
 #include <pthread.h>
+#include <sched.h>
 
 namespace tessaroy::platform {
+
+namespace {
+
+// The cores the calling thread may run on; `unknown` when its affinity cannot be read.
+int coresOfCallingThread(int unknown)
+{
+    cpu_set_t cores;
+    return sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : unknown;
+}
+
+} // namespace
 
 struct WorkerPool::Job {
     const std::function<void(int, int)>* body = nullptr;
@@ -85,9 +97,11 @@ void WorkerPool::parallelFor(int count, int granule, const std::function<void(in
         return;
     granule = std::max(1, granule);
     const int granules = (count + granule - 1) / granule;
+    // Helpers beyond the caller's other cores would only take turns with it on the same cores.
+    const int usableHelpers = std::min(threadCount(), coresOfCallingThread(threadCount() + 1) - 1);
     // A few chunks per thread evens out uneven rows without much claiming traffic.
-    const int wantedChunks = std::min(granules, (threadCount() + 1) * 4);
-    if (wantedChunks <= 1 || threads_.empty()) {
+    const int wantedChunks = std::min(granules, (usableHelpers + 1) * 4);
+    if (wantedChunks <= 1 || usableHelpers <= 0) {
         body(0, count);
         return;
     }
@@ -97,7 +111,7 @@ void WorkerPool::parallelFor(int count, int granule, const std::function<void(in
     job->chunkItems = (granules + wantedChunks - 1) / wantedChunks * granule;
     job->chunkCount = (count + job->chunkItems - 1) / job->chunkItems;
     job->chunksLeft.store(job->chunkCount, std::memory_order_relaxed);
-    const int helpers = std::min(threadCount(), job->chunkCount - 1);
+    const int helpers = std::min(usableHelpers, job->chunkCount - 1);
     {
         std::lock_guard lock(mutex_);
         for (int i = 0; i < helpers; ++i)

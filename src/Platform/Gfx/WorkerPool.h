@@ -1,7 +1,8 @@
 // The threads that run kernels: one shared pool sized to the machine. `parallelFor` splits a range into
 // chunks, runs them on the workers and on the calling thread, and returns when all are done. The caller
 // always takes part, so a kernel running on a worker may itself call `parallelFor` without deadlock.
-// Thread-safe; the functions given must not throw.
+// No more workers join in than the caller has other cores to run on: a thread held to one core does the
+// whole range itself. Thread-safe; the functions given must not throw.
 #pragma once
 
 #include <condition_variable>

@@ -4,10 +4,48 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace tessaroy::platform;
+
+namespace {
+
+// Holds the calling thread to the first `count` of its cores while it lives.
+class CallingThreadCores {
+public:
+    explicit CallingThreadCores(int count)
+    {
+        sched_getaffinity(0, sizeof(all_), &all_);
+        cpu_set_t kept = all_;
+        for (int cpu = 0, seen = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &kept) && ++seen > count)
+                CPU_CLR(cpu, &kept);
+        sched_setaffinity(0, sizeof(kept), &kept);
+    }
+    ~CallingThreadCores() { sched_setaffinity(0, sizeof(all_), &all_); }
+    CallingThreadCores(const CallingThreadCores&) = delete;
+    CallingThreadCores& operator=(const CallingThreadCores&) = delete;
+
+    static int available()
+    {
+        cpu_set_t cores;
+        sched_getaffinity(0, sizeof(cores), &cores);
+        return CPU_COUNT(&cores);
+    }
+
+private:
+    cpu_set_t all_;
+};
+
+} // namespace
 
 TEST(CommandBuffer, RunsItemsInOrderAcrossBuffersThenHandlersBeforeWaitReturns)
 {
@@ -140,4 +178,42 @@ TEST(WorkerPool, CoversEveryIndexOnceAndAllowsNestedCalls)
         2);
     for (auto& hit : hits)
         ASSERT_EQ(hit.load(), 1);
+}
+
+TEST(WorkerPool, CallerHeldToOneCoreRunsTheWholeRangeItself)
+{
+    WorkerPool pool(3);
+    const CallingThreadCores oneCore(1);
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> pieces;
+    std::set<std::thread::id> threads;
+    pool.parallelFor(100, 1, [&](int begin, int end) {
+        std::lock_guard lock(mutex);
+        pieces.emplace_back(begin, end);
+        threads.insert(std::this_thread::get_id());
+    });
+    EXPECT_EQ(pieces, (std::vector<std::pair<int, int>> {{0, 100}}));
+    EXPECT_EQ(threads, (std::set<std::thread::id> {std::this_thread::get_id()}));
+}
+
+TEST(WorkerPool, NoMoreThreadsTakePartThanTheCallerHasCores)
+{
+    if (CallingThreadCores::available() < 2)
+        GTEST_SKIP() << "needs two cores";
+    WorkerPool pool(3);
+    const CallingThreadCores twoCores(2);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::atomic<int> covered = 0;
+    pool.parallelFor(64, 1, [&](int begin, int end) {
+        {
+            std::lock_guard lock(mutex);
+            threads.insert(std::this_thread::get_id());
+        }
+        covered += end - begin;
+        // Long enough that every woken worker would get its turn at a chunk.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    });
+    EXPECT_EQ(covered.load(), 64);
+    EXPECT_LE(threads.size(), 2u);
 }
