@@ -52,7 +52,7 @@ struct BusCompositor::State {
 
     // Draws the newest published inputs for the due time; inputs that equal the drawn ones hand the
     // last picture on instead.
-    void tick(std::int64_t dueNanoseconds)
+    void tick(ProgramClock::Due due)
     {
         std::lock_guard draw(drawMutex);
         Inputs inputs;
@@ -75,7 +75,7 @@ struct BusCompositor::State {
                     std::lock_guard lock(mutex);
                     sequence = composed + 1;
                 }
-                last = {std::move(canvas), dueNanoseconds, sequence, false};
+                last = {std::move(canvas), due.dueNanoseconds, sequence, false, due.frameDurationNanoseconds};
                 broadcast.publish(last);
                 drawn = std::move(inputs);
                 hasDrawn = true;
@@ -85,17 +85,18 @@ struct BusCompositor::State {
                 return;
             }
         }
-        handOn(dueNanoseconds, false);
+        handOn(due, false);
         std::lock_guard lock(mutex);
         drawing = false;
     }
 
     // The last picture again, for a later due time.
-    void handOn(std::int64_t dueNanoseconds, bool isRepeat)
+    void handOn(ProgramClock::Due due, bool isRepeat)
     {
         if (!last.texture)
             return;
-        last.hostTimeNanoseconds = dueNanoseconds;
+        last.hostTimeNanoseconds = due.dueNanoseconds;
+        last.durationNanoseconds = due.frameDurationNanoseconds;
         CompositedFrame frame = last;
         frame.isRepeat = isRepeat;
         broadcast.publish(frame);
@@ -105,10 +106,10 @@ struct BusCompositor::State {
         ++repeated;
     }
 
-    void repeat(std::int64_t dueNanoseconds)
+    void repeat(ProgramClock::Due due)
     {
         std::lock_guard draw(drawMutex);
-        handOn(dueNanoseconds, true);
+        handOn(due, true);
     }
 
     const QSize canvasSize;
@@ -138,8 +139,8 @@ BusCompositor::BusCompositor(QString name, InputSource inputs, platform::Schedul
     , canvasSize_(canvasSize)
     , state_(std::make_shared<State>(canvasSize, std::move(rows)))
     , clock_(
-          std::move(name), hostClock, clockStepper, [state = state_](std::int64_t due) { state->tick(due); },
-          [state = state_](std::int64_t due) { state->repeat(due); })
+          std::move(name), hostClock, clockStepper, [state = state_](ProgramClock::Due due) { state->tick(due); },
+          [state = state_](ProgramClock::Due due) { state->repeat(due); })
 {
 }
 
@@ -171,7 +172,7 @@ void BusCompositor::stop()
 void BusCompositor::tick()
 {
     publishInputs();
-    state_->tick(hostClock_.nowNanoseconds());
+    state_->tick({hostClock_.nowNanoseconds(), 0});
 }
 
 void BusCompositor::publishInputs()

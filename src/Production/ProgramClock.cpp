@@ -82,13 +82,13 @@ std::int64_t ProgramClock::frameDurationNanoseconds() const
     return timeline_ ? timeline_->frameDurationNanoseconds() : 0;
 }
 
-std::optional<std::int64_t> ProgramClock::handOutDue()
+std::optional<ProgramClock::Due> ProgramClock::handOutDue()
 {
     if (!running_ || quitting_ || !timeline_)
         return std::nullopt;
-    const std::int64_t due = timeline_->nextDueNanoseconds();
+    const Due due {timeline_->nextDueNanoseconds(), timeline_->frameDurationNanoseconds()};
     timeline_->advance();
-    lastDueNanoseconds_ = due;
+    lastDueNanoseconds_ = due.dueNanoseconds;
     return due;
 }
 
@@ -110,7 +110,7 @@ void ProgramClock::runThread()
                 [&] { return quitting_ || generation_ != generation; });
             continue;
         }
-        const std::optional<std::int64_t> handedOut = handOutDue();
+        const std::optional<Due> handedOut = handOutDue();
         lock.unlock();
         if (handedOut)
             serve(*handedOut);
@@ -123,7 +123,7 @@ void ProgramClock::armStep()
     const std::int64_t delay
         = std::max<std::int64_t>(timeline_->nextDueNanoseconds() - hostClock_.nowNanoseconds(), 0);
     step_ = stepper_->scheduleOnce(std::chrono::nanoseconds(delay), [this] {
-        std::optional<std::int64_t> due;
+        std::optional<Due> due;
         {
             std::lock_guard lock(mutex_);
             due = handOutDue();
@@ -137,11 +137,11 @@ void ProgramClock::armStep()
     });
 }
 
-void ProgramClock::serve(std::int64_t due)
+void ProgramClock::serve(Due due)
 {
     tick_(due);
     for (;;) {
-        std::optional<std::int64_t> passed;
+        std::optional<Due> passed;
         {
             std::lock_guard lock(mutex_);
             if (!timeline_ || timeline_->nextDueNanoseconds() > hostClock_.nowNanoseconds())

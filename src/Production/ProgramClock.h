@@ -1,5 +1,6 @@
 // The clock of a bus: calls its tick once per due time of a `ProgramTimeline` started at `start()`,
-// whatever the main thread is doing. The tick gets the due time, never the time it runs; due times
+// whatever the main thread is doing. The tick gets the due time, never the time it runs, and the
+// frame's length at the rate of that moment; due times
 // that pass while a tick is still at work are handed to `missed` afterwards, one call each and in
 // order, so every due time is served exactly once and a late tick never shifts a stamp.
 //
@@ -30,7 +31,11 @@ namespace tessaroy::production {
 
 class ProgramClock {
 public:
-    using DueHandler = std::function<void(std::int64_t dueNanoseconds)>;
+    struct Due {
+        std::int64_t dueNanoseconds = 0;
+        std::int64_t frameDurationNanoseconds = 0;
+    };
+    using DueHandler = std::function<void(Due)>;
 
     ProgramClock(QString name, const platform::HostClock& hostClock, platform::Scheduler* stepper,
         DueHandler tick, DueHandler missed);
@@ -51,9 +56,9 @@ private:
     // The timer of the next due time on the stepping scheduler. Under the lock.
     void armStep();
     // The next due time, now counted as served; none once stopped. Under the lock.
-    std::optional<std::int64_t> handOutDue();
+    std::optional<Due> handOutDue();
     // Hands the due time on and every one that passed meanwhile to `missed`.
-    void serve(std::int64_t due);
+    void serve(Due due);
 
     const QString name_;
     const platform::HostClock& hostClock_;

@@ -1,5 +1,7 @@
 #include "Production/ProgramMediaTap.h"
 
+#include "Platform/Runtime/RealTimeThreadPriority.h"
+
 #include <chrono>
 
 namespace tessaroy::production {
@@ -44,6 +46,8 @@ ProgramMediaTap::~ProgramMediaTap()
 
 void ProgramMediaTap::run()
 {
+    // A tap starved for longer than its mailbox keeps ticks loses pictures from the file or stream.
+    platform::raiseRealTimeThreadPriority();
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         lock.unlock();

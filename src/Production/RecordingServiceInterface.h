@@ -65,6 +65,8 @@ public:
     platform::Published<std::optional<RecordingFailure>> failure {this, std::nullopt};
     // Pictures the recorder dropped in the current or last recording.
     platform::Published<std::uint64_t> droppedVideoFrames {this, 0};
+    // Pictures written again for ticks that brought no new one, in the current or last recording.
+    platform::Published<std::uint64_t> repeatedVideoFrames {this, 0};
     platform::Published<std::vector<InterruptedRecording>> interruptedRecordings {this, {}};
 
     // Stops a running recording, else starts one; ignored while a start or stop is in progress.

@@ -7,6 +7,7 @@
 #include "Audio/AudioSampleBuffer.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
+#include "Production/CompositedFrame.h"
 #include "Production/RecordingBridge.h"
 #include "Production/TextureRecordingSink.h"
 
@@ -23,7 +24,8 @@ public:
     virtual ~RecordingSink() = default;
 
     virtual void setSourceMode(RecordingSourceMode mode) = 0;
-    virtual void appendVideo(const platform::SharedTexture& picture, std::int64_t hostTimeNanoseconds) = 0;
+    // Every tick's program picture, in order.
+    virtual void appendVideo(const CompositedFrame& frame) = 0;
     virtual void appendAudio(const audio::AudioSampleBuffer& buffer) = 0;
 
     // The recording side's other ways in to the same recorder, which the production makes and keeps

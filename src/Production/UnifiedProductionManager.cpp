@@ -671,7 +671,7 @@ QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr
         kind == ContentSource::Kind::media ? RecordingSourceMode::filePlayback : RecordingSourceMode::live);
     // The tap calls the sink on its own thread; the sink is the caller's and outlives the tap.
     ProgramMediaTap::Handlers handlers {
-        [sink](const CompositedFrame& frame) { sink->appendVideo(frame.texture, frame.hostTimeNanoseconds); },
+        [sink](const CompositedFrame& frame) { sink->appendVideo(frame); },
         [sink](const audio::AudioSampleBuffer& buffer) { sink->appendAudio(buffer); }};
     std::unique_ptr<ProgramMediaTap> tap = co_await ProgramMediaTap::open(
         *programCompositor_, audioEngine_, programStreamKey, std::move(handlers));

@@ -18,12 +18,13 @@ void ProgramFrameTap::setSourceMode(production::RecordingSourceMode mode)
     recorder_.setSourceMode(mode);
 }
 
-void ProgramFrameTap::appendVideo(const platform::SharedTexture& picture, std::int64_t hostTimeNanoseconds)
+void ProgramFrameTap::appendVideo(const production::CompositedFrame& frame)
 {
     const std::uint64_t count = ++videoFrameCount_;
     if (count == 1 || count % 150 == 0)
         platform::console(QStringLiteral("🎬 ProgramFrameTap: Forwarding video frame #%1").arg(count));
-    recorder_.appendVideoPixelBuffer(picture, hostTimeNanoseconds);
+    recorder_.appendVideoPixelBuffer(
+        frame.texture, frame.hostTimeNanoseconds, {frame.durationNanoseconds, frame.isRepeat});
 }
 
 void ProgramFrameTap::appendAudio(const audio::AudioSampleBuffer& buffer)

@@ -18,7 +18,7 @@ public:
     explicit ProgramFrameTap(ProgramRecorder& recorder);
 
     void setSourceMode(production::RecordingSourceMode mode) override;
-    void appendVideo(const platform::SharedTexture& picture, std::int64_t hostTimeNanoseconds) override;
+    void appendVideo(const production::CompositedFrame& frame) override;
     void appendAudio(const audio::AudioSampleBuffer& buffer) override;
     std::unique_ptr<production::TextureRecordingSink> makeTextureSink(
         std::shared_ptr<platform::Device> device) override;

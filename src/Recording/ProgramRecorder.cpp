@@ -148,7 +148,7 @@ std::expected<void, RecordingError> ProgramRecorder::start(
 }
 
 void ProgramRecorder::appendVideoPixelBuffer(
-    platform::SharedTexture picture, std::int64_t hostTimeNanoseconds)
+    platform::SharedTexture picture, std::int64_t hostTimeNanoseconds, Tick tick)
 {
     if (!picture)
         return;
@@ -158,7 +158,7 @@ void ProgramRecorder::appendVideoPixelBuffer(
             return;
         ++statistics_.totalVideoFramesReceived;
         const std::size_t bytes = picture->allocatedSize();
-        if (!videoQueue_.push({std::move(picture), hostTimeNanoseconds}, bytes))
+        if (!videoQueue_.push({std::move(picture), hostTimeNanoseconds, tick}, bytes))
             ++droppedInProcess;
     }
     wake_.notify_all();
@@ -187,6 +187,7 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
     std::unique_ptr<MovieWriter> writer;
     std::int64_t origin = 0;
     std::int64_t lastPicture = -1;
+    platform::SharedTexture lastWritten;
     std::optional<RecordingError> failure;
     double latencyTotal = 0.0;
     for (;;) {
@@ -229,6 +230,9 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                     settings.video = requestedVideo_;
                     settings.audio = requestedAudio_;
                 }
+                // The program clock's rate is the file's.
+                if (video->tick.durationNanoseconds > 0)
+                    settings.video.fps = 1e9 / double(video->tick.durationNanoseconds);
                 auto made = MovieWriter::create(settings);
                 if (!made) {
                     failure = made.error();
@@ -243,6 +247,15 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                 log(QStringLiteral("startSession at VIDEO PTS = %1s").arg(double(origin) / 1e9));
             }
             const std::int64_t at = video->hostTimeNanoseconds - origin;
+            const auto filled = fillSkippedTicks(*writer, lastWritten, lastPicture, at, video->tick.durationNanoseconds);
+            if (!filled) {
+                failure = filled.error();
+                break;
+            }
+            if (*filled > 0) {
+                std::lock_guard lock(mutex_);
+                statistics_.repeatedVideoFrames += *filled;
+            }
             const auto began = std::chrono::steady_clock::now();
             auto written = at > lastPicture ? writer->writePicture(*video->picture, at)
                                             : std::expected<bool, RecordingError>(false);
@@ -258,10 +271,13 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                 continue;
             }
             lastPicture = at;
+            lastWritten = video->picture;
             const double latency
                 = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
             std::lock_guard lock(mutex_);
             ++statistics_.totalVideoFramesWritten;
+            if (video->tick.isRepeat)
+                ++statistics_.repeatedVideoFrames;
             latencyTotal += latency;
             statistics_.averageWriteLatencyMs = latencyTotal / double(statistics_.totalVideoFramesWritten);
             if (at > 0)
@@ -322,6 +338,24 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
         lastFinishSucceeded_ = outcome.has_value();
     }
     recording->outcome->send(std::move(outcome));
+}
+
+std::expected<std::uint64_t, RecordingError> ProgramRecorder::fillSkippedTicks(MovieWriter& writer,
+    const platform::SharedTexture& last, std::int64_t& lastPicture, std::int64_t until, std::int64_t step)
+{
+    if (!last || step <= 0 || until - lastPicture < step * 3 / 2 || until - lastPicture > step * maxFilledTicks)
+        return 0;
+    std::uint64_t filled = 0;
+    for (std::int64_t at = lastPicture + step; at <= until - step / 2; at += step) {
+        auto written = writer.writePicture(*last, at);
+        if (!written)
+            return std::unexpected(written.error());
+        if (*written) {
+            lastPicture = at;
+            ++filled;
+        }
+    }
+    return filled;
 }
 
 QCoro::Task<ProgramRecorder::Outcome> ProgramRecorder::stopAndFinalize()

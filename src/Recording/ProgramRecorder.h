@@ -51,6 +51,9 @@ public:
         std::uint64_t totalVideoFramesWritten = 0;
         std::uint64_t totalAudioFramesWritten = 0;
         std::uint64_t droppedVideoFrames = 0;
+        // Pictures written for a tick that had no new one: the program's own repeats, and the steps of
+        // pictures lost on the way, so the file keeps its constant rate.
+        std::uint64_t repeatedVideoFrames = 0;
         std::uint64_t droppedAudioFrames = 0;
         double averageWriteLatencyMs = 0.0;
         double estimatedBitrateBps = 0.0;
@@ -81,8 +84,13 @@ public:
         AudioConfig requestedAudio = AudioConfig::defaults());
     QCoro::Task<Outcome> stopAndFinalize();
 
+    // Of a picture from the program clock; none for pictures that came another way.
+    struct Tick {
+        std::int64_t durationNanoseconds;
+        bool isRepeat;
+    };
     // `hostTimeNanoseconds` on the host clock, as the compositor stamps its pictures.
-    void appendVideoPixelBuffer(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds);
+    void appendVideoPixelBuffer(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds, Tick tick = {0, false});
     // Stamped on the same clock.
     void appendAudioSampleBuffer(audio::AudioSampleBuffer buffer);
 
@@ -99,8 +107,15 @@ private:
     struct Video {
         platform::SharedTexture picture;
         std::int64_t hostTimeNanoseconds;
+        Tick tick;
     };
     struct Recording;
+    // Steps between two program pictures further apart than a tick and a half: lost on the way (a
+    // starved machine, or shed behind real time), each gets the picture before it again, so the file
+    // keeps its constant rate. A gap of more than `maxFilledTicks` (the clock stood) is left as it is.
+    static constexpr std::int64_t maxFilledTicks = 120;
+    static std::expected<std::uint64_t, RecordingError> fillSkippedTicks(MovieWriter& writer,
+        const platform::SharedTexture& last, std::int64_t& lastPicture, std::int64_t until, std::int64_t step);
 
     void runWriter(std::shared_ptr<Recording> recording);
     static void log(const QString& message);

@@ -148,6 +148,7 @@ QCoro::Task<void> RecordingService::startRecording(production::RecordingContaine
     showFinalizationHUD = true;
     completedFileSize = 0;
     droppedVideoFrames = 0;
+    repeatedVideoFrames = 0;
     log(QStringLiteral("====== STARTING RECORDING PIPELINE ======"));
 
     QDir().mkpath(defaultFolder_);
@@ -230,6 +231,7 @@ QCoro::Task<void> RecordingService::stopRecording()
     if (recordingPath)
         journal_.remove(*recordingPath);
     droppedVideoFrames = recorder_.statistics().droppedVideoFrames;
+    repeatedVideoFrames = recorder_.statistics().repeatedVideoFrames;
     if (outcome && segment) {
         // Beside the recording, never over it: the file's own pictures and sound, copied.
         finalizeStatusText = QStringLiteral("Exporting…");

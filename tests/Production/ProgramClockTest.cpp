@@ -59,12 +59,12 @@ TEST(ProgramClock, ServesEveryDueTimeOnceAndALateTickNeverShiftsAStamp)
     bool slow = false;
     ProgramClock programClock(
         QStringLiteral("test.clock"), clock, &clock,
-        [&](std::int64_t due) {
-            served.ticks.push_back(due);
+        [&](ProgramClock::Due due) {
+            served.ticks.push_back(due.dueNanoseconds);
             if (std::exchange(slow, false))
                 clock.advance(45ms);
         },
-        [&](std::int64_t due) { served.missed.push_back(due); });
+        [&](ProgramClock::Due due) { served.missed.push_back(due.dueNanoseconds); });
     programClock.start(50);
     clock.advance(20ms); // 0 and 20 ms
     slow = true;
@@ -81,8 +81,8 @@ TEST(ProgramClock, ARateChangeContinuesFromTheLastDueTimeAndARestartNeverGoesBac
     platform::ManualClock clock;
     Served served;
     ProgramClock programClock(
-        QStringLiteral("test.clock"), clock, &clock, [&](std::int64_t due) { served.ticks.push_back(due); },
-        [&](std::int64_t due) { served.missed.push_back(due); });
+        QStringLiteral("test.clock"), clock, &clock, [&](ProgramClock::Due due) { served.ticks.push_back(due.dueNanoseconds); },
+        [&](ProgramClock::Due due) { served.missed.push_back(due.dueNanoseconds); });
     programClock.start(50);
     clock.advance(30ms); // 0 and 20 ms
     programClock.start(25);
@@ -104,13 +104,13 @@ TEST(ProgramClock, OnAThreadOfItsOwnTicksOnTheGridOfTheHostClock)
     {
         ProgramClock programClock(
             QStringLiteral("test.clock"), clock, nullptr,
-            [&](std::int64_t due) {
+            [&](ProgramClock::Due due) {
                 std::lock_guard lock(served.mutex);
-                served.ticks.push_back(due);
+                served.ticks.push_back(due.dueNanoseconds);
             },
-            [&](std::int64_t due) {
+            [&](ProgramClock::Due due) {
                 std::lock_guard lock(served.mutex);
-                served.missed.push_back(due);
+                served.missed.push_back(due.dueNanoseconds);
             });
         programClock.start(200);
         ASSERT_TRUE(test::spinUntil([&] { return served.ticksSoFar().size() >= 10; }));

@@ -25,11 +25,11 @@ namespace {
 
 struct NotedSink final : production::RecordingSink {
     void setSourceMode(production::RecordingSourceMode mode) override { modes.push_back(mode); }
-    void appendVideo(const platform::SharedTexture& picture, std::int64_t hostTimeNanoseconds) override
+    void appendVideo(const production::CompositedFrame& frame) override
     {
         std::lock_guard lock(mutex);
-        if (picture)
-            pictureTimes.push_back(hostTimeNanoseconds);
+        if (frame.texture)
+            pictureTimes.push_back(frame.hostTimeNanoseconds);
     }
     void appendAudio(const audio::AudioSampleBuffer& buffer) override
     {

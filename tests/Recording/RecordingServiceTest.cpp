@@ -55,7 +55,7 @@ struct FakeHookup final : ProgramRecordingHookup {
         for (int index = 0; index < frames; ++index) {
             const std::int64_t at = 1'000'000'000 + std::int64_t(index) * 33'333'333;
             sink->appendAudio(test::toneBlock(at, index * 1600));
-            sink->appendVideo(test::programPicture(320, 180, std::uint8_t(index)), at);
+            sink->appendVideo({test::programPicture(320, 180, std::uint8_t(index)), at, std::uint64_t(index) + 1});
             test::spinUntil([&] {
                 const auto statistics = recorder.statistics();
                 return statistics.totalVideoFramesReceived - statistics.totalVideoFramesWritten < 10;

@@ -38,6 +38,11 @@ QString RecordingStatusCard::droppedText(std::uint64_t pictures)
     return pictures == 1 ? tr("1 picture dropped") : tr("%1 pictures dropped").arg(pictures);
 }
 
+QString RecordingStatusCard::repeatedText(std::uint64_t pictures)
+{
+    return pictures == 1 ? tr("1 picture repeated") : tr("%1 pictures repeated").arg(pictures);
+}
+
 QString RecordingStatusCard::interruptedStateText(production::InterruptedRecording::State state)
 {
     switch (state) {
@@ -55,6 +60,7 @@ RecordingStatusCard::RecordingStatusCard(production::RecordingServiceInterface& 
     : QWidget(parent)
     , m_recording(recording)
     , m_dropped(cardLabel(QStringLiteral("recordingDroppedFrames"), platform::FontRole::caption))
+    , m_repeated(cardLabel(QStringLiteral("recordingRepeatedFrames"), platform::FontRole::caption))
     , m_failure(new QWidget)
     , m_failureTitle(cardLabel(QStringLiteral("recordingFailureTitle"), platform::FontRole::headline))
     , m_failureMessage(cardLabel(QStringLiteral("recordingFailureMessage"), platform::FontRole::caption))
@@ -66,6 +72,7 @@ RecordingStatusCard::RecordingStatusCard(production::RecordingServiceInterface& 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(m_dropped);
+    column->addWidget(m_repeated);
 
     auto* failure = new QVBoxLayout(m_failure);
     failure->setContentsMargins(0, 0, 0, 0);
@@ -81,6 +88,8 @@ RecordingStatusCard::RecordingStatusCard(production::RecordingServiceInterface& 
     m_subscriptions += m_recording.failure.didChange.connect(this, [this](const auto&) { refresh(); });
     m_subscriptions
         += m_recording.droppedVideoFrames.didChange.connect(this, [this](const auto&) { refresh(); });
+    m_subscriptions
+        += m_recording.repeatedVideoFrames.didChange.connect(this, [this](const auto&) { refresh(); });
     m_subscriptions += m_recording.isRecording.didChange.connect(this, [this](const auto&) { refresh(); });
     m_subscriptions
         += m_recording.interruptedRecordings.didChange.connect(this, [this](const auto&) { refresh(); });
@@ -92,6 +101,9 @@ void RecordingStatusCard::refresh()
     const std::uint64_t dropped = m_recording.droppedVideoFrames;
     m_dropped->setText(droppedText(dropped));
     m_dropped->setVisible(dropped > 0);
+    const std::uint64_t repeated = m_recording.repeatedVideoFrames;
+    m_repeated->setText(repeatedText(repeated));
+    m_repeated->setVisible(repeated > 0);
 
     const std::optional<production::RecordingFailure>& failure = m_recording.failure.get();
     m_failure->setVisible(bool(failure));
@@ -136,7 +148,7 @@ void RecordingStatusCard::refresh()
         rows->addLayout(buttons);
         m_interrupted->addWidget(entry);
     }
-    setVisible(dropped > 0 || failure || !m_recording.interruptedRecordings.get().empty());
+    setVisible(dropped > 0 || repeated > 0 || failure || !m_recording.interruptedRecordings.get().empty());
 }
 
 } // namespace tessaroy::views

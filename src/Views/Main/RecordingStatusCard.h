@@ -24,6 +24,8 @@ public:
 
     // "1 picture dropped", "12 pictures dropped".
     static QString droppedText(std::uint64_t pictures);
+    // "1 picture repeated", "12 pictures repeated".
+    static QString repeatedText(std::uint64_t pictures);
     static QString interruptedStateText(production::InterruptedRecording::State state);
 
     QLabel* droppedLabel() const { return m_dropped; }
@@ -33,6 +35,7 @@ private:
 
     production::RecordingServiceInterface& m_recording;
     QLabel* m_dropped;
+    QLabel* m_repeated;
     QWidget* m_failure;
     QLabel* m_failureTitle;
     QLabel* m_failureMessage;

@@ -42,7 +42,7 @@ struct CardRig {
 
 } // namespace
 
-TEST(RecordingStatusCard, ShowsDroppedPicturesOnlyWhenThereAreAny)
+TEST(RecordingStatusCard, ShowsDroppedAndRepeatedPicturesOnlyWhenThereAreAny)
 {
     CardRig rig;
     EXPECT_FALSE(rig.card->isVisibleTo(&rig.host));
@@ -52,7 +52,13 @@ TEST(RecordingStatusCard, ShowsDroppedPicturesOnlyWhenThereAreAny)
         EXPECT_TRUE(rig.shows("recordingDroppedFrames"));
         EXPECT_EQ(rig.text("recordingDroppedFrames"), QString::fromLatin1(text));
     }
+    EXPECT_FALSE(rig.shows("recordingRepeatedFrames"));
+    rig.service.repeatedVideoFrames = 3;
+    EXPECT_EQ(rig.text("recordingRepeatedFrames"), QStringLiteral("3 pictures repeated"));
     rig.service.droppedVideoFrames = 0;
+    EXPECT_TRUE(rig.shows("recordingRepeatedFrames"));
+    EXPECT_FALSE(rig.shows("recordingDroppedFrames"));
+    rig.service.repeatedVideoFrames = 0;
     EXPECT_FALSE(rig.card->isVisibleTo(&rig.host));
 }
 
