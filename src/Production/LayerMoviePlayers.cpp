@@ -8,6 +8,8 @@ namespace {
 // the engine's, enough for the jitter between the player's pace and its own.
 constexpr std::size_t soundCapacityFrames = 4800;
 constexpr std::size_t soundSlackFrames = 2048;
+// One mix block: the player's paced writes of a few hundred frames never leave a block short.
+constexpr std::size_t soundCushionFrames = 1024;
 
 } // namespace
 
@@ -45,7 +47,7 @@ LayerMoviePlayers::Movie LayerMoviePlayers::started(const QUrl& url) const
     movie.url = url;
     if (!url.isLocalFile())
         return movie;
-    movie.sound = std::make_shared<platform::AudioFrameFifo>(soundCapacityFrames, soundSlackFrames);
+    movie.sound = std::make_shared<platform::AudioFrameFifo>(soundCapacityFrames, soundSlackFrames, soundCushionFrames);
     movie.player
         = std::make_shared<platform::MediaPlayer>(url.toLocalFile().toStdString(), movie.sound, *hostClock_);
     movie.player->setLoops(true);

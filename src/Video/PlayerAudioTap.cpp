@@ -11,6 +11,8 @@ namespace {
 // Enough for a mixer that reads every 20 ms to miss a few reads; what waits after a read stays short.
 constexpr std::size_t tapSoundCapacityFrames = 4800;
 constexpr std::size_t tapSoundSlackFrames = 2048;
+// One mix block: the player's paced writes of a few hundred frames never leave a block short.
+constexpr std::size_t tapSoundCushionFrames = 1024;
 
 void analyse(const platform::AudioTapBlock& block, std::vector<float>& out, float& rms, float& peak)
 {
@@ -67,7 +69,8 @@ void PlayerAudioTap::State::write(const platform::AudioTapBlock& block)
 PlayerAudioTap::PlayerAudioTap()
     : state_(std::make_shared<State>())
 {
-    state_->sound = std::make_shared<platform::AudioFrameFifo>(tapSoundCapacityFrames, tapSoundSlackFrames);
+    state_->sound = std::make_shared<platform::AudioFrameFifo>(
+        tapSoundCapacityFrames, tapSoundSlackFrames, tapSoundCushionFrames);
 }
 
 PlayerAudioTap::PlayerAudioTap(const std::shared_ptr<platform::MediaPlayer>& player)

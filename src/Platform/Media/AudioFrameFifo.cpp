@@ -4,9 +4,10 @@
 
 namespace tessaroy::platform {
 
-AudioFrameFifo::AudioFrameFifo(std::size_t capacityFrames, std::size_t slackFrames)
+AudioFrameFifo::AudioFrameFifo(std::size_t capacityFrames, std::size_t slackFrames, std::size_t cushionFrames)
     : capacitySamples_(capacityFrames * channelCount)
     , slackSamples_(slackFrames * channelCount)
+    , cushionSamples_(cushionFrames * channelCount)
 {
 }
 
@@ -25,7 +26,7 @@ std::size_t AudioFrameFifo::read(std::span<float> interleaved)
 {
     const std::size_t wanted = interleaved.size() & ~std::size_t(1);
     std::lock_guard lock(mutex_);
-    if (filling_ && samples_.size() < wanted + slackSamples_ / 2) {
+    if (filling_ && samples_.size() < wanted + cushionSamples_) {
         std::fill(interleaved.begin(), interleaved.end(), 0.0f);
         return 0;
     }

@@ -21,7 +21,7 @@ std::vector<float> frames(int first, int count)
 
 TEST(AudioFrameFifo, ReadsInOrderOnceACushionWaitsAndFillsWhatItLacksWithSilence)
 {
-    AudioFrameFifo fifo(100, 4);
+    AudioFrameFifo fifo(100, 4, 2);
     fifo.write(frames(1, 3));
     fifo.write(frames(4, 2));
     std::vector<float> out(8, -1.0f);
