@@ -30,6 +30,9 @@ RecordingError writeError(int code)
                                                               : RecordingError::writeFailed;
 }
 
+// The stream may encode the same program beside the recording.
+constexpr int encodersSideBySide = 2;
+
 // At least one keyframe, and so one fragment, every two seconds of pictures.
 int keyframeInterval(double fps)
 {
@@ -68,6 +71,7 @@ std::expected<void, RecordingError> MovieWriter::open()
     pictureOptions.bitrate = settings_.video.bitrate;
     pictureOptions.keyframeIntervalFrames = keyframeInterval(settings_.video.fps);
     pictureOptions.maxBFrames = settings_.video.allowFrameReordering ? 2 : 0;
+    pictureOptions.threads = platform::H264EncoderOptions::threadShare(encodersSideBySide);
     auto video = platform::H264Encoder::make(pictureOptions);
     auto sound = platform::AacEncoder::make(
         {int(settings_.audio.sampleRate), int(settings_.audio.channels), settings_.audio.bitrate, true});

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -23,6 +24,9 @@ extern "C" {
 namespace tessaroy::streaming {
 
 namespace {
+
+// The recording may encode the same program beside the stream.
+constexpr int encodersSideBySide = 2;
 
 const platform::Logger& sessionLog()
 {
@@ -93,6 +97,7 @@ public:
         videoOptions.profile = "high";
         videoOptions.keyframeIntervalFrames = video.keyFrameInterval;
         videoOptions.maxBFrames = 0;
+        videoOptions.threads = platform::H264EncoderOptions::threadShare(encodersSideBySide);
         auto videoEncoder = platform::H264Encoder::make(videoOptions);
         if (!videoEncoder)
             return std::unexpected(encoderText(videoEncoder.error()));
@@ -235,6 +240,7 @@ void RtmpSession::stop()
         stopping_ = true;
         inputs_.clear();
         waitingPictures_ = 0;
+        waitingPictureBytes_ = 0;
     }
     aborting_ = true;
     inputReady_.notify_all();
@@ -306,9 +312,23 @@ std::optional<RtmpSession::Input> RtmpSession::nextInput()
         return std::nullopt;
     Input input = std::move(inputs_.front());
     inputs_.pop_front();
-    if (std::holds_alternative<Picture>(input))
+    if (const auto* picture = std::get_if<Picture>(&input)) {
         --waitingPictures_;
+        waitingPictureBytes_ -= picture->bytes;
+    }
     return input;
+}
+
+void RtmpSession::dropOldestPicture()
+{
+    const auto oldest = std::ranges::find_if(
+        inputs_, [](const Input& input) { return std::holds_alternative<Picture>(input); });
+    if (oldest == inputs_.end())
+        return;
+    --waitingPictures_;
+    waitingPictureBytes_ -= std::get<Picture>(*oldest).bytes;
+    ++droppedPictures_;
+    inputs_.erase(oldest);
 }
 
 void RtmpSession::encode()
@@ -325,8 +345,10 @@ void RtmpSession::encode()
         bool video = false;
         if (auto* picture = std::get_if<Picture>(&*input)) {
             const std::int64_t at = picture->hostTimeNanoseconds - origin;
-            if (at <= lastPictureNanoseconds)
+            if (at <= lastPictureNanoseconds) {
+                ++droppedPictures_;
                 continue;
+            }
             lastPictureNanoseconds = at;
             video = true;
             result = muxer_->videoEncoder().encode(*picture->texture, at, encoded);
@@ -380,19 +402,14 @@ void RtmpSession::appendVideo(platform::SharedTexture picture, std::int64_t host
         return;
     if (!originNanoseconds_)
         originNanoseconds_ = hostTimeNanoseconds;
-    if (waitingPictures_ >= maxWaitingPictures) {
-        // The encoder is behind: the oldest waiting picture goes.
-        for (auto it = inputs_.begin(); it != inputs_.end(); ++it) {
-            if (std::holds_alternative<Picture>(*it)) {
-                inputs_.erase(it);
-                --waitingPictures_;
-                ++droppedPictures_;
-                break;
-            }
-        }
-    }
-    inputs_.emplace_back(Picture {std::move(picture), hostTimeNanoseconds});
+    const std::size_t bytes = picture->allocatedSize();
+    // The encoder is behind: the oldest waiting pictures go.
+    while (waitingPictures_ > 0
+        && (waitingPictures_ >= maxWaitingPictures || waitingPictureBytes_ + bytes > maxWaitingPictureBytes))
+        dropOldestPicture();
+    inputs_.emplace_back(Picture {std::move(picture), hostTimeNanoseconds, bytes});
     ++waitingPictures_;
+    waitingPictureBytes_ += bytes;
     lock.unlock();
     inputReady_.notify_one();
 }

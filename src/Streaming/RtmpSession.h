@@ -40,8 +40,11 @@ public:
     static constexpr const char* flashVersion = "FMLE/3.0 (compatible; FMSc/1.0)";
     static constexpr std::chrono::seconds connectTimeout {15};
     static constexpr std::chrono::seconds writeStallLimit {10};
-    // Pictures waiting for the encoder beyond this are let go, oldest first.
-    static constexpr std::size_t maxWaitingPictures = 3;
+    // Pictures waiting for the encoder beyond either bound are let go, oldest first. The recorder's
+    // bounds (about a second of 1080p), so a stream behind real time drops pictures only after the
+    // recording would; the program clock hands on the ticks it missed all at once.
+    static constexpr std::size_t maxWaitingPictures = 30;
+    static constexpr std::size_t maxWaitingPictureBytes = 256u << 20;
     static constexpr std::size_t maxWaitingSoundBlocks = 200;
     // Sound this far behind the pictures is given up for silence, so the track never stops.
     static constexpr std::int64_t soundLagAllowanceNanoseconds = 500'000'000;
@@ -60,7 +63,8 @@ public:
 
     // Why the stream broke (a failed write or encode), once it has.
     std::optional<QString> failure() const;
-    // Pictures let go before the encoder and video packets the queue dropped.
+    // Pictures let go before the encoder (no room, or no later than the one before) and video
+    // packets the queue dropped.
     std::int64_t droppedVideoFrames() const;
     // Packets the connection has taken, and whether a write is under way.
     std::uint64_t packetsWritten() const { return packetsWritten_; }
@@ -70,6 +74,7 @@ private:
     struct Picture {
         platform::SharedTexture texture;
         std::int64_t hostTimeNanoseconds;
+        std::size_t bytes;
     };
     using Input = std::variant<Picture, audio::AudioSampleBuffer>;
     class Muxer;
@@ -78,6 +83,8 @@ private:
     void encode();
     void fail(QString reason);
     std::optional<Input> nextInput();
+    // Under the lock.
+    void dropOldestPicture();
     static int interrupted(void* opaque);
 
     const StreamConfiguration configuration_;
@@ -89,6 +96,7 @@ private:
     std::condition_variable inputReady_;
     std::deque<Input> inputs_;
     std::size_t waitingPictures_ = 0;
+    std::size_t waitingPictureBytes_ = 0;
     bool publishing_ = false;
     bool stopping_ = false;
     std::optional<std::int64_t> originNanoseconds_;

@@ -33,13 +33,14 @@ constexpr std::int64_t blockNanoseconds = blockFrames * 1'000'000'000LL / 48'000
 
 // The test's program: a picture every 1/30 s whose stripes count the frames, as a camera's frame
 // counter does, and a 440 Hz tone in blocks of 1024 frames, both stamped on the host clock and
-// handed to the engine as they fall due. Frames that the engine refuses (while it reconnects)
-// still count, as a camera's would.
+// handed to the engine as they fall due, checked every `handOverEvery`. Frames that the engine
+// refuses (while it reconnects) still count, as a camera's would.
 class ProgramSignal {
 public:
     enum class Sound { tone, none };
 
-    explicit ProgramSignal(streaming::StreamingEngine& engine, Sound sound = Sound::tone)
+    explicit ProgramSignal(streaming::StreamingEngine& engine, Sound sound = Sound::tone,
+        std::chrono::milliseconds handOverEvery = 5ms)
         : engine_(engine)
         , sound_(sound)
     {
@@ -47,7 +48,7 @@ public:
         nextPictureAt_ = now;
         nextBlockAt_ = now;
         QObject::connect(&timer_, &QTimer::timeout, [this] { pump(); });
-        timer_.start(5);
+        timer_.start(handOverEvery);
     }
 
     int framesMade() const { return counter_; }
@@ -150,6 +151,22 @@ TEST_F(RtmpPublishTest, TheStreamReadBackHoldsThePicturesInOrderAndTheSound)
     expectInOrder(reader.finish());
     EXPECT_GE(engine.getStatus().framesPublished, 90);
     EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
+}
+
+TEST_F(RtmpPublishTest, PicturesHandedOverInBurstsAllGoOut)
+{
+    // As the program clock hands on the ticks it missed at once: eight pictures every eight frames.
+    RtmpReadBack reader(server.playURL(key), 120s);
+    const auto started = QCoro::waitFor(engine.startStream(configuration()));
+    ASSERT_TRUE(started) << started.error().errorDescription().toStdString();
+    ProgramSignal signal(engine, ProgramSignal::Sound::tone, 8 * 33ms);
+    ASSERT_TRUE(spinUntil([&] { return reader.picturesSeen() >= 150; }, 120s));
+    QCoro::waitFor(engine.stopStream());
+    reader.stop();
+    const RtmpReadBack::Result result = reader.finish();
+    expectInOrder(result);
+    for (std::size_t i = 1; i < result.counters.size(); ++i)
+        ASSERT_EQ(result.counters[i], result.counters[i - 1] + 1) << "the pictures before picture " << i;
 }
 
 TEST_F(RtmpPublishTest, AStreamWithoutSoundStillCarriesAnAacTrack)

@@ -33,10 +33,16 @@ int profileNumber(const std::string& name)
 
 } // namespace
 
+int H264EncoderOptions::threadShare(int encodersSideBySide, int cores)
+{
+    return std::max(2, cores / (2 * std::max(1, encodersSideBySide)));
+}
+
 std::expected<std::unique_ptr<H264Encoder>, EncoderError> H264Encoder::make(const H264EncoderOptions& options)
 {
     if (options.width <= 0 || options.height <= 0 || options.width % 2 || options.height % 2
-        || !std::isfinite(options.framesPerSecond) || options.framesPerSecond <= 0 || options.bitrate <= 0)
+        || !std::isfinite(options.framesPerSecond) || options.framesPerSecond <= 0 || options.bitrate <= 0
+        || options.threads <= 0)
         return std::unexpected(EncoderError::openFailed);
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec)
@@ -56,6 +62,7 @@ std::expected<std::unique_ptr<H264Encoder>, EncoderError> H264Encoder::make(cons
     context->keyint_min = std::max(1, options.keyframeIntervalFrames);
     context->max_b_frames = std::max(0, options.maxBFrames);
     context->profile = profileNumber(options.profile);
+    context->thread_count = options.threads;
     context->colorspace = AVCOL_SPC_SMPTE170M;
     context->color_primaries = AVCOL_PRI_SMPTE170M;
     context->color_trc = AVCOL_TRC_SMPTE170M;

@@ -14,6 +14,7 @@
 #include <expected>
 #include <memory>
 #include <string>
+#include <thread>
 
 extern "C" {
 #include <libavutil/rational.h>
@@ -38,6 +39,13 @@ struct H264EncoderOptions {
     int keyframeIntervalFrames = 60;
     int maxBFrames = 0;
     bool globalHeader = true;
+    // Never left to libx264, which gives each encoder 1.5 threads a core for itself.
+    int threads = 1;
+
+    // The threads of one of `encodersSideBySide` encoders on a machine of `cores`: half the cores go to
+    // the encoders, shared equally, the other half to what makes their pictures; two at least, as one
+    // thread of the recording's preset falls short of 1080p30.
+    static int threadShare(int encodersSideBySide, int cores = int(std::thread::hardware_concurrency()));
 };
 
 class H264Encoder {

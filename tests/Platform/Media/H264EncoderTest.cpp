@@ -75,32 +75,36 @@ DecodedPictures decodeAll(const H264Encoder& encoder, const EncodedPackets& pack
 
 TEST(H264Encoder, EncodesEveryPictureAsHighProfileWithKeyframesOnTheInterval)
 {
-    H264EncoderOptions options = optionsOfSize(320, 180);
-    options.keyframeIntervalFrames = 10;
-    auto encoder = H264Encoder::make(options);
-    ASSERT_TRUE(encoder);
-    EXPECT_EQ((*encoder)->codecContext().profile, FF_PROFILE_H264_HIGH);
-    EXPECT_GT((*encoder)->codecContext().extradata_size, 0);
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        H264EncoderOptions options = optionsOfSize(320, 180);
+        options.keyframeIntervalFrames = 10;
+        options.threads = threads;
+        auto encoder = H264Encoder::make(options);
+        ASSERT_TRUE(encoder);
+        EXPECT_EQ((*encoder)->codecContext().profile, FF_PROFILE_H264_HIGH);
+        EXPECT_GT((*encoder)->codecContext().extradata_size, 0);
 
-    const auto picture = solidPicture(320, 180, 0xff2040c0u);
-    EncodedPackets packets;
-    for (int index = 0; index < 30; ++index)
-        ASSERT_TRUE((*encoder)->encode(*picture, std::int64_t(index) * 33'333'333, packets));
-    ASSERT_TRUE((*encoder)->finish(packets));
+        const auto picture = solidPicture(320, 180, 0xff2040c0u);
+        EncodedPackets packets;
+        for (int index = 0; index < 30; ++index)
+            ASSERT_TRUE((*encoder)->encode(*picture, std::int64_t(index) * 33'333'333, packets));
+        ASSERT_TRUE((*encoder)->finish(packets));
 
-    ASSERT_EQ(packets.size(), 30u);
-    int keyframes = 0;
-    for (std::size_t index = 0; index < packets.size(); ++index) {
-        // Without B-frames the packets come out in presentation order.
-        EXPECT_EQ(packets[index]->pts, packets[index]->dts);
-        EXPECT_EQ(packets[index]->duration, 3000);
-        if (packets[index]->flags & AV_PKT_FLAG_KEY)
-            ++keyframes;
+        ASSERT_EQ(packets.size(), 30u);
+        int keyframes = 0;
+        for (std::size_t index = 0; index < packets.size(); ++index) {
+            // Without B-frames the packets come out in presentation order.
+            EXPECT_EQ(packets[index]->pts, packets[index]->dts);
+            EXPECT_EQ(packets[index]->duration, 3000);
+            if (packets[index]->flags & AV_PKT_FLAG_KEY)
+                ++keyframes;
+        }
+        EXPECT_TRUE(packets.front()->flags & AV_PKT_FLAG_KEY);
+        EXPECT_EQ(keyframes, 3);
+        EXPECT_EQ(packets.back()->pts, 29 * 3000); // 90 kHz
+        EXPECT_EQ(decodeAll(**encoder, packets).count, 30);
     }
-    EXPECT_TRUE(packets.front()->flags & AV_PKT_FLAG_KEY);
-    EXPECT_EQ(keyframes, 3);
-    EXPECT_EQ(packets.back()->pts, 29 * 3000); // 90 kHz
-    EXPECT_EQ(decodeAll(**encoder, packets).count, 30);
 }
 
 TEST(H264Encoder, FitsPicturesOfAnotherSizeIntoItsOwnOnBlack)
@@ -129,11 +133,27 @@ TEST(H264Encoder, RefusesATimeNotLaterThanTheLastAndUnusableSettings)
     ASSERT_TRUE((*encoder)->encode(*picture, 1'000'000, packets));
     EXPECT_EQ((*encoder)->encode(*picture, 1'000'000, packets).error(), EncoderError::timeNotIncreasing);
 
-    for (const auto& [width, height, fps] : {std::tuple {0, 36, 30.0}, {63, 36, 30.0}, {64, 36, 0.0}}) {
+    for (const auto& [width, height, fps, threads] :
+        {std::tuple {0, 36, 30.0, 1}, {63, 36, 30.0, 1}, {64, 36, 0.0, 1}, {64, 36, 30.0, 0}}) {
         H264EncoderOptions wrong = options;
         wrong.width = width;
         wrong.height = height;
         wrong.framesPerSecond = fps;
-        EXPECT_EQ(H264Encoder::make(wrong).error(), EncoderError::openFailed) << width << "x" << height;
+        wrong.threads = threads;
+        EXPECT_EQ(H264Encoder::make(wrong).error(), EncoderError::openFailed)
+            << width << "x" << height << " at " << fps << " fps on " << threads << " threads";
     }
+}
+
+TEST(H264EncoderOptions, EncodersSideBySideShareHalfTheCoresTwoThreadsAtLeast)
+{
+    struct Machine {
+        int cores;
+        int encodersSideBySide;
+        int threads;
+    };
+    for (const Machine machine :
+        {Machine {15, 2, 3}, {16, 2, 4}, {64, 2, 16}, {16, 1, 8}, {4, 2, 2}, {1, 2, 2}})
+        EXPECT_EQ(H264EncoderOptions::threadShare(machine.encodersSideBySide, machine.cores), machine.threads)
+            << machine.encodersSideBySide << " encoders on " << machine.cores << " cores";
 }
