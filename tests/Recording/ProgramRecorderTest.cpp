@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 }
 
 using namespace tessaroy;
@@ -210,4 +214,66 @@ TEST(ProgramRecorder, ARecorderBehindRealTimeShedsWholePicturesAndKeepsAllTheSou
     // Everything queued at the stop was written: the file runs to the end of what was offered.
     EXPECT_NEAR(movie.audioStart + movie.audioDuration, double(pictures) * frameSeconds, 0.2);
     EXPECT_GT(movie.videoStart + movie.videoDuration, double(pictures) * frameSeconds - 1.5);
+}
+
+namespace {
+
+// The presentation times of the file's pictures, in its video stream's time base, in order.
+std::vector<std::int64_t> picturePresentationTimes(const QString& path, AVRational& timeBase)
+{
+    std::vector<std::int64_t> times;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return times;
+    const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (video >= 0) {
+        timeBase = format->streams[video]->time_base;
+        AVPacket* packet = av_packet_alloc();
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == video)
+                times.push_back(packet->pts);
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+    }
+    avformat_close_input(&format);
+    std::ranges::sort(times);
+    return times;
+}
+
+} // namespace
+
+TEST(ProgramRecorder, TicksLostOnTheWayLeaveTheirStepsToThePictureBeforeSoTheRateStaysConstant)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("steady.mov"));
+    ProgramRecorder recorder;
+    ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+    constexpr std::int64_t tick = 1'000'000'000 / 60;
+    constexpr int ticks = 120;
+    std::int64_t soundFrame = 0;
+    for (int index = 0; index < ticks; ++index) {
+        const std::int64_t at = hostStart + std::int64_t(index) * 1'000'000'000 / 60;
+        for (; hostStart + soundFrame * 1'000'000'000 / 48000 <= at; soundFrame += 1024)
+            recorder.appendAudioSampleBuffer(
+                test::toneBlock(hostStart + soundFrame * 1'000'000'000 / 48000, soundFrame));
+        // 300 ms of ticks never reach the recorder, and one tick is the program's own repeat.
+        if (index >= 40 && index < 58)
+            continue;
+        recorder.appendVideoPixelBuffer(
+            test::programPicture(320, 180, std::uint8_t(index)), at, {tick, index == 90});
+        test::spinUntil([&] {
+            const auto statistics = recorder.statistics();
+            return statistics.totalVideoFramesReceived - statistics.totalVideoFramesWritten < 10;
+        });
+    }
+    ASSERT_TRUE(test::stopAndWait(recorder));
+
+    AVRational timeBase {1, 1};
+    const std::vector<std::int64_t> times = picturePresentationTimes(path, timeBase);
+    ASSERT_EQ(times.size(), std::size_t(ticks));
+    for (std::size_t n = 1; n < times.size(); ++n)
+        EXPECT_EQ(av_rescale_q(times[n] - times[n - 1], timeBase, {1, 60000}), 1000) << n;
+    EXPECT_EQ(recorder.statistics().repeatedVideoFrames, 19u);
+    EXPECT_EQ(recorder.statistics().droppedVideoFrames, 0u);
 }
