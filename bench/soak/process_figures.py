@@ -3,6 +3,7 @@ import os
 import time
 
 TICKS = os.sysconf("SC_CLK_TCK")
+MAIN_THREAD = "main thread"
 
 
 def rss_kib(pid):
@@ -39,13 +40,15 @@ def thread_ticks(pid):
 
 
 def measure_cpu(pid, seconds):
-    """Percent of one core over `seconds`, in all and per thread name (highest first)."""
+    """Percent of one core over `seconds`, in all and per thread name (highest first); the main thread
+    under "main thread", as threads it starts take its name until they give themselves another."""
     before, total_before, start = thread_ticks(pid), process_ticks(pid), time.time()
     time.sleep(seconds)
     after, total_after, elapsed = thread_ticks(pid), process_ticks(pid), time.time() - start
     by_name = {}
     for tid, (name, ticks) in after.items():
         spent = ticks - before.get(tid, (name, 0))[1]
+        name = MAIN_THREAD if tid == str(pid) else name
         by_name[name] = by_name.get(name, 0) + spent
     percent = lambda ticks: 100.0 * ticks / TICKS / elapsed  # noqa: E731
     return percent(total_after - total_before), sorted(
