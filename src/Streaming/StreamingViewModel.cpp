@@ -299,6 +299,9 @@ void StreamingViewModel::refreshStatistics()
     // Said only when it happens, so that it stands out when it does.
     if (statistics.droppedFrames > 0)
         text += QStringLiteral(" · ⚠️ %1 dropped").arg(statistics.droppedFrames);
+    // Ticks whose picture was still being drawn went out as the one before.
+    if (const std::uint64_t repeated = feed_ ? feed_->tap().picturesRepeated() : 0; repeated > 0)
+        text += QStringLiteral(" · %1 repeated").arg(repeated);
     statisticsText = text + QStringLiteral(" · %1 reconnections").arg(statistics.reconnectionCount);
 }
 
