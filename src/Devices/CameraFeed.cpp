@@ -147,14 +147,18 @@ void CameraFeed::updateFrameOptimized(const platform::SharedPixelBuffer& pixelBu
         connectionStatus = ConnectionStatus::connected();
         isActive = true;
     }
-    const double now = m_hostClock.nowSeconds();
-    const bool convertNow = !m_imageConversionInFlight && shouldProcessNewFrame(pixelBuffer)
-        && now - m_lastImageUpdateTime >= imageUpdateInterval;
+    const std::int64_t now = m_hostClock.nowNanoseconds();
+    m_previewPace.frameCame(now);
+    // The capture-time rule after the throttle: it looks at the frames the throttle lets through,
+    // which come 1/15 s apart, so a 30 fps frame whose capture time comes a little early is not
+    // held back by it.
+    const bool convertNow
+        = !m_imageConversionInFlight && m_previewPace.isOpen(now) && shouldProcessNewFrame(pixelBuffer);
     if (!convertNow) {
         if (m_frameProcessingCount % 30 == 0)
             objectWillChange.emit();
     } else {
-        m_lastImageUpdateTime = now;
+        m_previewPace.taken(now);
         m_imageConversionInFlight = true;
         convert(pixelBuffer, frameCount, m_conversion);
     }

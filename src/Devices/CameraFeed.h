@@ -1,6 +1,7 @@
 // One live camera as the app sees it: owns the capture session of one camera, pulls its frames
 // on the main thread, publishes the newest frame and sample, a connection status for display and
-// throttled preview images (at most every 1/15 s, at most one conversion in flight, made on the
+// throttled preview images (one every 1/15 s, from a frame that comes up to half a camera frame
+// early, so a 30 fps camera gives 15 a second; at most one conversion in flight, made on the
 // feed's own converter).
 //
 // Main thread only. Created and started by its owner (the camera feed manager, the quick camera
@@ -18,6 +19,7 @@
 #include "Platform/Runtime/CancellationToken.h"
 #include "Platform/Runtime/Channel.h"
 #include "Platform/Time/HostClock.h"
+#include "Platform/Time/RateGate.h"
 
 #include <QImage>
 #include <QObject>
@@ -114,8 +116,10 @@ private:
     uint64_t m_conversion = 0;
     std::unique_ptr<CameraImageConverter> m_converter;
     platform::SharedPixelBuffer m_lastProcessedPixelBuffer;
+    // The capture time of the last frame converted.
     double m_lastFrameTimestamp = 0;
-    double m_lastImageUpdateTime = 0;
+    // The preview throttle, on the frames' arrival on the main thread.
+    platform::RateGate m_previewPace {std::chrono::nanoseconds(std::int64_t(imageUpdateInterval * 1e9))};
     int m_frameProcessingCount = 0;
     bool m_imageConversionInFlight = false;
 };

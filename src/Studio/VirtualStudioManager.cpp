@@ -5,6 +5,8 @@
 #include "Studio/StudioConsoleText.h"
 
 #include "Platform/Log/Console.h"
+#include "Platform/Time/QtScheduler.h"
+#include "Platform/Time/SystemHostClock.h"
 
 #include <algorithm>
 
@@ -21,7 +23,14 @@ bool hasHighlightChild(const platform::SceneNode& node)
 } // namespace
 
 VirtualStudioManager::VirtualStudioManager()
-    : m_floorNode(stage::makeFloor())
+    : VirtualStudioManager(platform::SystemHostClock::shared(), platform::QtScheduler::shared())
+{
+}
+
+VirtualStudioManager::VirtualStudioManager(const platform::HostClock& clock, platform::Scheduler& scheduler)
+    : m_clock(clock)
+    , m_scheduler(scheduler)
+    , m_floorNode(stage::makeFloor())
 {
     m_rootNode.addChild(m_floorNode);
     stage::addGrid(m_floorNode);
@@ -174,7 +183,10 @@ std::optional<osg::Vec3d> VirtualStudioManager::worldPosition(double x, double y
 
 VirtualStudioManager::StageWatch VirtualStudioManager::watchStage()
 {
-    ++*m_watchers;
+    if (++*m_watchers == 1) {
+        for (const auto& loop : m_feedLoops)
+            loop->lookStarted();
+    }
     return StageWatch(nullptr, [watchers = m_watchers](void*) { --*watchers; });
 }
 
@@ -185,7 +197,8 @@ void VirtualStudioManager::startLEDWallFeed(const SharedStudioObject& wall, std:
     m_wallFeedDevices[wall->id] = feed->deviceInfo.deviceID;
     wall->connectCameraFeed(feed->id);
     wall->optimizeLEDWallForVideo();
-    m_feedLoops.push_back(std::make_unique<LEDWallFeedLoop>(wall, std::move(feed), m_watchers));
+    m_feedLoops.push_back(
+        std::make_unique<LEDWallFeedLoop>(wall, std::move(feed), m_watchers, m_clock, m_scheduler));
 }
 
 void VirtualStudioManager::stopLEDWallFeed(const SharedStudioObject& wall)

@@ -13,6 +13,8 @@
 #include "Platform/Observe/Published.h"
 #include "Platform/Scene/SceneNode.h"
 #include "Platform/Scene/SceneProjection.h"
+#include "Platform/Time/HostClock.h"
+#include "Platform/Time/Scheduler.h"
 
 #include <map>
 #include <memory>
@@ -26,7 +28,10 @@ public:
     using SharedVirtualCamera = std::shared_ptr<VirtualCamera>;
     using SharedStudioObject = std::shared_ptr<StudioObject>;
 
+    // The walls' feeds paced by the system's host clock and scheduler.
     VirtualStudioManager();
+    // Paced by `clock` and `scheduler`, which outlive the stage.
+    VirtualStudioManager(const platform::HostClock& clock, platform::Scheduler& scheduler);
     ~VirtualStudioManager();
 
     platform::Published<std::vector<SharedStudioObject>> studioObjects {this, {}};
@@ -80,7 +85,8 @@ public:
     static std::optional<osg::Vec3d> worldPosition(double x, double y, const platform::SceneViewpoint& view);
 
     // Who looks at the stage: a viewport while shown, a stage camera while a bus renders it. Held for
-    // as long as the look lasts; while nobody holds one, walls convert and upload no pictures.
+    // as long as the look lasts; while nobody holds one, walls convert and upload no pictures, and
+    // a look starting puts each wall's newest picture up.
     using StageWatch = std::shared_ptr<void>;
     [[nodiscard]] StageWatch watchStage();
     bool isWatched() const { return *m_watchers > 0; }
@@ -108,6 +114,8 @@ private:
     void addDefaultCamera();
     SharedStudioObject buildObject(const StudioSet::Object& stored);
 
+    const platform::HostClock& m_clock;
+    platform::Scheduler& m_scheduler;
     platform::SceneNode m_rootNode;
     platform::SceneNode m_floorNode;
     std::vector<std::unique_ptr<LEDWallFeedLoop>> m_feedLoops;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tessaroy;
 using namespace tessaroy::devices;
 using Status = CameraFeed::ConnectionStatus;
@@ -166,6 +168,34 @@ TEST_F(CameraFeedTest, PreviewsAtMostFifteenTimesASecond)
         rig.clock.advance(std::chrono::nanoseconds(33'333'334));
     }
     EXPECT_EQ(previews, 15);
+}
+
+TEST_F(CameraFeedTest, A30FpsCameraWithArrivalJitterPreviewsFifteenTimesASecond)
+{
+    // Each frame comes up to 2 ms either side of its place, so every other one comes as often a
+    // little under as a little over 1/15 s after the last one previewed. Its capture time is either
+    // the camera's own, exact, or (as a camera without its own clock stamps frames) its arrival.
+    for (const bool stampedOnArrival : {false, true}) {
+        auto feed = makeFeed(info);
+        previews = 0;
+        std::mt19937 random(30);
+        std::uniform_int_distribution<std::int64_t> jitter(-2'000'000, 2'000'000);
+        const std::int64_t start = rig.clock.nowNanoseconds() + 1'000'000'000;
+        for (int frame = 0; frame < 60; ++frame) {
+            const std::int64_t arrival = start + std::llround(frame * 1e9 / 30) + jitter(random);
+            rig.clock.advance(std::chrono::nanoseconds(arrival - rig.clock.nowNanoseconds()));
+            const double captured = stampedOnArrival ? double(arrival) / 1e9 : frame / 30.0;
+            feed->handleSample(sample(320, 240, captured));
+            // Every other frame is previewed; its conversion finishes before the next frame comes.
+            if (frame % 2 == 0) {
+                ASSERT_TRUE(test::spinUntil([&] { return previews == frame / 2 + 1; }))
+                    << "frame " << frame << (stampedOnArrival ? ", stamped on arrival" : "");
+            }
+        }
+        test::spinFor(std::chrono::milliseconds(20));
+        EXPECT_EQ(previews, 30) << "two seconds" << (stampedOnArrival ? ", stamped on arrival" : "");
+        subscriptions.clear();
+    }
 }
 
 TEST_F(CameraFeedTest, GateSkipsFramesWithin33MillisecondsUnlessTheSizeChanges)

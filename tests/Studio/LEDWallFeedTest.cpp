@@ -4,11 +4,14 @@
 
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
+#include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <random>
 
 using namespace tessaroy;
 using namespace tessaroy::studio;
@@ -78,7 +81,169 @@ struct FeedStage {
     }
 };
 
+// A fed wall on a stage a viewport watches, everything paced by one manual clock, and the count of
+// pictures put on the wall.
+struct PacedFeedStage {
+    platform::ManualClock clock {1'000'000'000'000};
+    VirtualStudioManager manager {clock, clock};
+    VirtualStudioManager::StageWatch watch = manager.watchStage();
+    std::shared_ptr<StudioObject> wall;
+    std::shared_ptr<devices::CameraFeed> feed = std::make_shared<devices::CameraFeed>(fakeCamera(), clock);
+    int shown = 0;
+    platform::Subscription counter;
+
+    PacedFeedStage()
+    {
+        manager.addLEDWall(LEDWallAsset::predefinedWalls()[0], {0, 4.5, -5});
+        wall = manager.studioObjects->back();
+        feed->connectionStatus = Status::connected();
+        manager.startLEDWallFeed(wall, feed);
+        counter = manager.feedLoopOf(wall)->pictureShown.connect([this] { ++shown; });
+    }
+
+    // Moves the clock to `nanoseconds` after the stage was made.
+    void at(std::int64_t nanoseconds)
+    {
+        clock.advance(std::chrono::nanoseconds(1'000'000'000'000 + nanoseconds - clock.nowNanoseconds()));
+    }
+};
+
+// Where frame `frame` of a 30 fps camera comes: up to 2 ms either side of its place, after a first
+// second of nothing.
+class ThirtyFpsArrivals {
+public:
+    std::int64_t operator()(int frame)
+    {
+        return 1'000'000'000 + std::llround(frame * 1e9 / 30) + m_jitter(m_random);
+    }
+
+private:
+    std::mt19937 m_random {30};
+    std::uniform_int_distribution<std::int64_t> m_jitter {-2'000'000, 2'000'000};
+};
+
+platform::CameraSampleBuffer cameraSample(int width, int height, std::int64_t captured)
+{
+    platform::CameraSampleBuffer sample;
+    sample.pixelBuffer = *platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, width, height);
+    sample.presentationTime = platform::MediaTime(captured, 1'000'000'000);
+    sample.hostTimeNanoseconds = captured;
+    return sample;
+}
+
 } // namespace
+
+TEST(LEDWallFeedTest, AThirtyFpsCameraPutsFifteenPicturesASecondOnTheWall)
+{
+    // The whole way: the feed's frame rules, its preview conversions and the wall's gate, each frame
+    // up to 2 ms either side of its place, so every other one comes as often a little under as a
+    // little over 1/15 s after the last one shown.
+    PacedFeedStage stage;
+    ThirtyFpsArrivals arrival;
+    int previews = 0;
+    const auto previewed = stage.feed->previewImage.didChange.connect([&](const QImage&) { ++previews; });
+    const auto before = StudioObject::ledWallUpdateCount();
+    for (int frame = 0; frame < 60; ++frame) {
+        const std::int64_t at = arrival(frame);
+        stage.at(at);
+        stage.feed->handleSample(cameraSample(320, 180, 1'000'000'000'000 + at));
+        // Every other frame is previewed, its conversion done before the next frame comes; the
+        // first frame goes up as it is, before its preview is ready, and so its preview does not.
+        if (frame % 2 == 0) {
+            ASSERT_TRUE(test::spinUntil([&] { return previews == frame / 2 + 1; })) << "frame " << frame;
+            EXPECT_EQ(stage.shown, frame / 2 + 1) << "frame " << frame;
+        }
+    }
+    test::spinFor(std::chrono::milliseconds(20));
+    stage.at(5'000'000'000);
+    EXPECT_EQ(previews, 30);
+    EXPECT_EQ(stage.shown, 30) << "15 a second for two seconds";
+    EXPECT_EQ(StudioObject::ledWallUpdateCount(), before + 30) << "each uploaded once";
+}
+
+TEST(LEDWallFeedTest, WithoutPreviewsTheWallTakesEveryOtherFrameOfAThirtyFpsCamera)
+{
+    PacedFeedStage stage;
+    ThirtyFpsArrivals arrival;
+    for (int frame = 0; frame < 60; ++frame) {
+        stage.at(arrival(frame));
+        stage.feed->frameCount = frame + 1;
+        stage.feed->currentFrame = solidFrame(frame % 2 ? "\x00\x00\xff\xff" : "\xff\x00\x00\xff", 64, 36);
+        ASSERT_EQ(stage.shown, frame / 2 + 1) << "frame " << frame;
+    }
+    EXPECT_EQ(stage.shown, 30) << "15 a second for two seconds";
+    stage.at(5'000'000'000);
+    EXPECT_EQ(stage.shown, 31) << "the last frame, passed over, goes up late";
+}
+
+TEST(LEDWallFeedTest, PicturesPublishedThirtyTimesASecondReachTheWallFifteenTimes)
+{
+    PacedFeedStage stage;
+    ThirtyFpsArrivals arrival;
+    for (int frame = 0; frame < 60; ++frame) {
+        stage.at(arrival(frame));
+        stage.feed->previewImage = solidPicture(frame % 2 ? Qt::red : Qt::blue);
+    }
+    EXPECT_EQ(stage.shown, 30);
+    // The last picture came too early for the gate: it goes up at the end of the gate's slack.
+    stage.at(arrival(59) + 60'000'000);
+    EXPECT_EQ(stage.shown, 31) << "the last picture is not lost";
+    EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0}));
+    stage.at(10'000'000'000);
+    EXPECT_EQ(stage.shown, 31) << "and shown once";
+}
+
+TEST(LEDWallFeedTest, APicturePassedOverGoesUpInItsTurnWhenNoNewerComes)
+{
+    PacedFeedStage stage;
+    constexpr std::int64_t millisecond = 1'000'000;
+    stage.at(0);
+    stage.feed->previewImage = solidPicture(Qt::red);
+    ASSERT_EQ(stage.shown, 1);
+    stage.at(30 * millisecond);
+    stage.feed->previewImage = solidPicture(Qt::green);
+    EXPECT_EQ(stage.shown, 1) << "too early: 1/15 s after the last but more than half a camera frame";
+    // Due 1/15 s after the first; taken up to half a camera frame (1/60 s, unknown cameras being
+    // 30 fps) after that when nothing newer comes.
+    stage.at(83 * millisecond);
+    EXPECT_EQ(stage.shown, 1);
+    stage.at(84 * millisecond);
+    EXPECT_EQ(stage.shown, 2);
+    EXPECT_EQ(screenTexel(*stage.wall), (std::array {0, 255, 0}));
+    // Counted as taken where the gate opened for it (50 ms), not when it went up: the next is due
+    // 1/15 s after that, and taken from half a camera frame before.
+    stage.at(99 * millisecond);
+    stage.feed->previewImage = solidPicture(Qt::blue);
+    EXPECT_EQ(stage.shown, 2);
+    stage.at(100 * millisecond);
+    stage.feed->previewImage = solidPicture(Qt::white);
+    EXPECT_EQ(stage.shown, 3);
+    EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 255, 255}));
+    stage.at(10'000 * millisecond);
+    EXPECT_EQ(stage.shown, 3) << "the blue one, passed over, had a newer one after it";
+}
+
+TEST(LEDWallFeedTest, AnUnwatchedPacedStageTakesNoPicturesAndALookBringsTheNewestAtOnce)
+{
+    PacedFeedStage stage;
+    stage.watch.reset();
+    ThirtyFpsArrivals arrival;
+    const auto before = StudioObject::ledWallUpdateCount();
+    for (int frame = 0; frame < 30; ++frame) {
+        stage.at(arrival(frame));
+        stage.feed->previewImage = solidPicture(frame % 2 ? Qt::red : Qt::blue);
+    }
+    stage.at(2'000'000'000);
+    EXPECT_EQ(stage.shown, 0);
+    EXPECT_EQ(StudioObject::ledWallUpdateCount(), before);
+
+    auto look = stage.manager.watchStage();
+    EXPECT_EQ(stage.shown, 1);
+    EXPECT_EQ(screenTexel(*stage.wall), (std::array {255, 0, 0})) << "the newest";
+    auto another = stage.manager.watchStage();
+    EXPECT_EQ(stage.shown, 1) << "a second look brings nothing new";
+    EXPECT_EQ(stage.clock.pendingTimerCount(), 0u);
+}
 
 TEST(LEDWallFeedTest, EachNewPictureOfTheFeedReachesTheScreen)
 {

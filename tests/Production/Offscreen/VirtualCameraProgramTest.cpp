@@ -94,7 +94,9 @@ TEST_F(StageCameraOnTheBuses, ACameraTakenToProgramShowsTheStageWithItsLiveWall)
     EXPECT_FALSE(programColourNear(programPixelAt(picture, picture->width() / 2, picture->height() - 4), 0xffff0000u))
         << "the desk and floor below it";
 
+    // On the rig's clock, which stands still, the next picture comes with the first: a turn now.
     feed->previewImage = test::solidPicture(QColor(0, 0, 255));
+    manager->studioManager().feedLoopOf(wall)->tick();
     EXPECT_TRUE(programShows(0xff0000ffu)) << "the wall's next picture";
 }
 

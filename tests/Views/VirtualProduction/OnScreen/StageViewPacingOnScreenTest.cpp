@@ -1,15 +1,20 @@
 // A stage view drawn by Mesa on a display and paced by a manual clock: many requests and stage
 // changes inside one display interval are one picture, a repaint of the widget draws no picture,
-// and a hidden view draws none.
+// a hidden view draws none, and each picture of a live wall on the stage is drawn.
 #include "Views/VirtualProduction/Viewport/StageGLView.h"
 
+#include "Platform/Observe/RenderedFrameCounter.h"
 #include "Platform/Time/ManualClock.h"
 #include "Studio/VirtualStudioManager.h"
+#include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTest>
+
+#include <cmath>
+#include <random>
 
 using namespace tessaroy;
 using namespace std::chrono_literals;
@@ -73,6 +78,69 @@ TEST_F(PacedStageViewOnScreen, AHiddenViewDrawsNothingAndDrawsWhenShownAgain)
     QCoreApplication::processEvents();
     clock.advance(0ns);
     EXPECT_EQ(view.framesDrawn(), 2) << "what changed while hidden is drawn on the next turn";
+}
+
+TEST(PacedStageViewOfALiveWall, DrawsEachOfTheFifteenPicturesASecondOfAThirtyFpsCamera)
+{
+    // The stage, its wall's feed and the view on one manual clock; the camera's frames come up to
+    // 2 ms either side of their places.
+    platform::ManualClock clock;
+    studio::VirtualStudioManager stage {clock, clock};
+    stage.addLEDWall(studio::LEDWallAsset::predefinedWalls()[0], {0, 2, -5});
+    const auto wall = stage.studioObjects->back();
+    devices::CameraDeviceInfo camera;
+    camera.id = camera.deviceID = "fake";
+    camera.displayName = "Fake";
+    const auto feed = std::make_shared<devices::CameraFeed>(camera, clock);
+    feed->connectionStatus = devices::CameraFeed::ConnectionStatus::connected();
+    stage.startLEDWallFeed(wall, feed);
+    PacedStageView view {stage, clock};
+    view.resize(320, 180);
+    const std::uint64_t picturesBeforeShow = platform::RenderedFrameCounter::total();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    clock.advance(0ns);
+    ASSERT_TRUE(test::spinUntil([&] { return platform::RenderedFrameCounter::total() > picturesBeforeShow; }))
+        << "the first picture";
+    // And whatever else the show and the first layout asked for.
+    for (std::uint64_t pictures = ~0ull; pictures != platform::RenderedFrameCounter::total();) {
+        pictures = platform::RenderedFrameCounter::total();
+        clock.advance(20ms);
+        test::spinFor(100ms);
+    }
+    ASSERT_GE(view.framesDrawn(), 1);
+
+    int wallPictures = 0;
+    const auto shown = stage.feedLoopOf(wall)->pictureShown.connect([&] { ++wallPictures; });
+    int previews = 0;
+    const auto previewed = feed->previewImage.didChange.connect([&](const QImage&) { ++previews; });
+    const int drawnBefore = view.framesDrawn();
+    const std::uint64_t picturesBefore = platform::RenderedFrameCounter::total();
+    std::mt19937 random(30);
+    std::uniform_int_distribution<std::int64_t> jitter(-2'000'000, 2'000'000);
+    const std::int64_t start = clock.nowNanoseconds() + 1'000'000'000;
+    for (int frame = 0; frame < 60; ++frame) {
+        const std::int64_t arrival = start + std::llround(frame * 1e9 / 30) + jitter(random);
+        clock.advance(std::chrono::nanoseconds(arrival - clock.nowNanoseconds()));
+        platform::CameraSampleBuffer sample;
+        sample.pixelBuffer = *platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 320, 180);
+        sample.presentationTime = platform::MediaTime(arrival, 1'000'000'000);
+        feed->handleSample(sample);
+        if (frame % 2 == 1)
+            continue;
+        // The frame on the wall (the first as it is, later ones as their previews); the view draws
+        // at its next display interval, and its picture comes back before the next frame comes.
+        ASSERT_TRUE(test::spinUntil([&] { return previews == frame / 2 + 1; })) << "frame " << frame;
+        ASSERT_EQ(wallPictures, frame / 2 + 1) << "frame " << frame;
+        clock.advance(17ms);
+        const auto pictures = [&] { return int(platform::RenderedFrameCounter::total() - picturesBefore); };
+        ASSERT_TRUE(test::spinUntil([&] { return pictures() == wallPictures; }))
+            << "frame " << frame << ": " << pictures() << " pictures for " << wallPictures << " on the wall";
+    }
+    EXPECT_EQ(wallPictures, 30) << "15 a second for two seconds";
+    EXPECT_EQ(view.framesDrawn() - drawnBefore, 30) << "one drawing for each";
+    EXPECT_EQ(int(platform::RenderedFrameCounter::total() - picturesBefore), 30) << "each shown";
 }
 
 } // namespace
