@@ -5,8 +5,9 @@
 // order, so every due time is served exactly once and a late tick never shifts a stamp.
 //
 // Two ways of running: on a thread of the clock's own, which sleeps to each due time on the host clock
-// with a raised priority; or, given a stepping scheduler, inside that scheduler's timers (tests step a
-// manual clock, which is then the host clock).
+// (a manual one too: it ticks once the clock has passed the due time) with a raised priority; or,
+// given a stepping scheduler, inside that scheduler's timers (tests step a manual clock, which is then
+// the host clock).
 //
 // Owned by the bus compositor. Start, stop and destruction on one thread; tick and missed run on the
 // clock's thread (or the stepping scheduler's) and must not call back into the clock.

@@ -118,7 +118,6 @@ struct ProductionTestRig {
             },
             &recordingService};
         made.makeLocalSound = [this] { return speakers; };
-        made.programClockStepper = &devices.clock;
         return made;
     }
 
