@@ -6,8 +6,35 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace tessaroy::recording {
+
+namespace {
+
+// A journal written before paths were kept as JSON strings held one path a line.
+QStringList linesOf(const QByteArray& bytes)
+{
+    QStringList paths;
+    for (const QByteArray& line : bytes.split('\n'))
+        paths.append(QString::fromUtf8(line));
+    return paths;
+}
+
+QStringList pathsOf(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return linesOf(bytes);
+    QStringList paths;
+    for (const QJsonValue& value : document.array())
+        paths.append(value.toString());
+    return paths;
+}
+
+} // namespace
 
 InterruptedRecordingJournal::InterruptedRecordingJournal(QString path)
     : path_(std::move(path))
@@ -20,12 +47,10 @@ QStringList InterruptedRecordingJournal::entries() const
     if (path_.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
     QStringList entries;
-    // One absolute path a line; anything else is not ours.
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QString entry = QString::fromUtf8(line);
+    // Only absolute paths are ours.
+    for (const QString& entry : pathsOf(file.readAll()))
         if (QFileInfo(entry).isAbsolute() && !entries.contains(entry))
             entries.append(entry);
-    }
     return entries;
 }
 
@@ -48,9 +73,8 @@ void InterruptedRecordingJournal::remove(const QString& recordingPath)
 void InterruptedRecordingJournal::write(const QStringList& entries) const
 {
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QByteArray bytes;
-    for (const QString& entry : entries)
-        bytes += entry.toUtf8() + '\n';
+    // One JSON string a path: any name the file system allows, line breaks included, comes back whole.
+    const QByteArray bytes = QJsonDocument(QJsonArray::fromStringList(entries)).toJson();
     if (auto written = platform::writeFileAtomically(path_, bytes); !written)
         platform::console(QStringLiteral("🎬 RecordingService: Could not note the recordings under way: ")
             + written.error().description());

@@ -1,5 +1,6 @@
 #include "Recording/RecordingService.h"
 
+#include "Recording/FragmentedMovieCheck.h"
 #include "Recording/FragmentedMovieRewriter.h"
 #include "Recording/MediaSegmentExporter.h"
 #include "Recording/ProductionRecordingHookup.h"
@@ -298,6 +299,13 @@ void RecordingService::recoverInterruptedRecordings()
             continue;
         // A file that is gone left nothing to rewrite.
         if (!QFileInfo(path).isFile()) {
+            journal_.remove(path);
+            continue;
+        }
+        // Only a recording still in its fragmented form is rewritten, whatever else the journal names.
+        if (!FragmentedMovieCheck::isFragmentedMovie(path)) {
+            log(QStringLiteral("Journal names a file that is no fragmented recording; left as it is: ")
+                + path);
             journal_.remove(path);
             continue;
         }

@@ -74,6 +74,7 @@ public:
 
     // Rewrites, in the background, each recording the journal holds whose stop never came (a crash),
     // listing it in `interruptedRecordings` meanwhile; the fragmented file stays until its rewrite is whole.
+    // A file the journal names that is not a fragmented movie is dropped from it untouched.
     void recoverInterruptedRecordings();
 
     static QString defaultFileName(const QDateTime& localTime, production::RecordingContainer container);

@@ -6,6 +6,7 @@
 #include "Recording/RecordingFixture.h"
 #include "Recording/RecordingService.h"
 
+#include "Platform/Media/MediaFixture.h"
 #include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
 
@@ -57,6 +58,12 @@ pid_t spawnRecordingChild(const QString& path, std::optional<long> fileSizeLimit
     if (posix_spawn(&child, program, nullptr, nullptr, arguments, environment.data()) != 0)
         return -1;
     return child;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Until the child's file exists, and with `pastHeader` until it has grown past its header (a
@@ -171,7 +178,8 @@ TEST(
     ProgramRecorderCrash, TheNextStartRewritesAnInterruptedRecordingAndKeepsTheOriginalUntilTheRewriteIsWhole)
 {
     QTemporaryDir folder;
-    const QString killed = folder.filePath(QStringLiteral("killed.mov"));
+    // Any name the file system allows, a line break included, is journaled whole.
+    const QString killed = folder.filePath(QStringLiteral("killed\nshow.mov"));
     const pid_t child = spawnRecordingChild(killed);
     ASSERT_GT(child, 0);
     waitForRecording(killed, true);
@@ -180,18 +188,25 @@ TEST(
     waitpid(child, &status, 0);
     ASSERT_TRUE(test::readMovie(killed).fragmented);
 
-    // A file no rewrite can read, and one that is gone.
+    // A recording no rewrite can read (its header, then nothing but noise), one that is gone, and
+    // an ordinary movie the journal should never have named.
     const QString torn = folder.filePath(QStringLiteral("torn.mov"));
-    const QByteArray tornBytes(4096, 'x');
+    const QString unrelated = folder.filePath(QStringLiteral("unrelated.mov"));
+    QByteArray tornBytes;
     {
+        QFile recorded(killed);
+        ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+        const QByteArray bytes = recorded.readAll();
+        tornBytes = bytes.left(bytes.indexOf("moof") - 4) + QByteArray(4096, 'x');
         QFile file(torn);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(tornBytes);
     }
+    ASSERT_TRUE(QFile::copy(test::MediaFixture::h264Aac(), unrelated));
+    const QByteArray unrelatedBytes = contentsOf(unrelated);
     const QString journal = folder.filePath(QStringLiteral("state/recordings-under-way"));
-    recording::InterruptedRecordingJournal(journal).add(killed);
-    recording::InterruptedRecordingJournal(journal).add(torn);
-    recording::InterruptedRecordingJournal(journal).add(folder.filePath(QStringLiteral("gone.mov")));
+    for (const QString& path : {killed, torn, folder.filePath(QStringLiteral("gone.mov")), unrelated})
+        recording::InterruptedRecordingJournal(journal).add(path);
 
     platform::ManualClock clock {0};
     const auto recover = [&] {
@@ -219,10 +234,10 @@ TEST(
     EXPECT_GT(movie.videoFrames, 0);
     EXPECT_EQ(movie.decodeErrors, 0);
     EXPECT_FALSE(QFileInfo::exists(recording::FragmentedMovieRewriter::temporaryPath(killed)));
-    QFile unreadable(torn);
-    ASSERT_TRUE(unreadable.open(QIODevice::ReadOnly));
-    EXPECT_EQ(unreadable.readAll(), tornBytes);
+    EXPECT_EQ(contentsOf(torn), tornBytes);
     EXPECT_FALSE(QFileInfo::exists(recording::FragmentedMovieRewriter::temporaryPath(torn)));
+    EXPECT_EQ(contentsOf(unrelated), unrelatedBytes);
+    EXPECT_FALSE(QFileInfo::exists(recording::FragmentedMovieRewriter::temporaryPath(unrelated)));
 
     // Each is found once: the journal has let them go.
     service->dismissInterruptedRecording(killed);
