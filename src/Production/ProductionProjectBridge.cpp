@@ -2,6 +2,7 @@
 
 #include "Effects/EffectManager.h"
 #include "Effects/StoredEffectChain.h"
+#include "Platform/Log/Console.h"
 #include "Production/LayerJson.h"
 #include "Production/LayerStackManager.h"
 #include "Production/PreviewProgramManager.h"
@@ -270,10 +271,18 @@ void ProductionProjectBridge::applyDocument()
         = document_->routing->previewProgramMapping.transitionDuration;
     QList<project::CameraPTZSettings> ptzCameras;
     for (const nlohmann::json& entry : records.ptzCameras) {
-        if (auto settings = project::CameraPTZSettings::fromJson(entry))
-            ptzCameras.append(std::move(*settings));
-        else
+        auto settings = project::CameraPTZSettings::fromJson(entry);
+        if (!settings) {
             ++shortfall.lostPTZCameras;
+        } else if (std::ranges::any_of(
+                       ptzCameras, [&](const auto& taken) { return taken.cameraID == settings->cameraID; })) {
+            // One camera is steered at one address: the first entry holds.
+            platform::console(
+                QStringLiteral("⚠️ Project: a second PTZ entry for camera %1 (%2) was left out")
+                    .arg(settings->cameraID, settings->address));
+        } else {
+            ptzCameras.append(std::move(*settings));
+        }
     }
     production_.previewProgramManager().ptzCameras = std::move(ptzCameras);
     applying_ = false;

@@ -1,25 +1,19 @@
 #include "Project/CameraPTZSettings.h"
 
 #include <QHostAddress>
-#include <QRegularExpression>
 
 namespace tessaroy::project {
 
 namespace {
 
-// Letters, digits and hyphens in dot-separated labels of at most 63, not starting or ending in a
-// hyphen; 253 characters at most.
-bool isHostName(const QString& name)
+// An address that reaches every host, none in particular, or a group, steers no single camera.
+bool reachesManyOrNone(const QHostAddress& address)
 {
-    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
-    if (name.isEmpty() || name.size() > 253)
-        return false;
-    const QStringList labels = name.split(u'.');
-    // All digits and dots is a mistyped IPv4 address, not a name.
-    static const QRegularExpression numeric(QStringLiteral("^[0-9.]+$"));
-    if (numeric.match(name).hasMatch())
-        return false;
-    return std::ranges::all_of(labels, [](const QString& part) { return label.match(part).hasMatch(); });
+    bool isMappedIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isMappedIPv4);
+    const QHostAddress plain = isMappedIPv4 ? QHostAddress(ipv4) : address;
+    return plain.isBroadcast() || plain.isMulticast() || plain == QHostAddress(QHostAddress::AnyIPv4)
+        || plain == QHostAddress(QHostAddress::AnyIPv6);
 }
 
 std::optional<std::uint16_t> portOf(const QString& text)
@@ -40,9 +34,15 @@ std::expected<CameraPTZSettings, QString> CameraPTZSettings::fromInput(
         return std::unexpected(QStringLiteral("The protocol %1 is not supported.").arg(protocol));
     const QString host = address.trimmed();
     if (host.isEmpty())
-        return std::unexpected(QStringLiteral("Enter the camera's IP address or host name."));
-    if (QHostAddress probe; !probe.setAddress(host) && !isHostName(host))
-        return std::unexpected(QStringLiteral("\"%1\" is not an IP address or host name.").arg(host));
+        return std::unexpected(QStringLiteral("Enter the camera's IP address."));
+    // A literal address only: a name could resolve to any host, this one included.
+    QHostAddress literal;
+    if (!literal.setAddress(host))
+        return std::unexpected(QStringLiteral("\"%1\" is not an IP address.").arg(host));
+    if (reachesManyOrNone(literal))
+        return std::unexpected(
+            QStringLiteral("\"%1\" is a broadcast, multicast or unspecified address, not one camera's.")
+                .arg(host));
     const auto portNumber = portOf(port);
     if (!portNumber)
         return std::unexpected(QStringLiteral("The port must be a number from 1 to 65535."));

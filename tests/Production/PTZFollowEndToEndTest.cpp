@@ -3,6 +3,7 @@
 // camera, and the director's follow turns the head after a person walking across its picture until
 // the person stands framed, then sends nothing more. The person is a stand-in detector that sees
 // them where the head's picture would show them, the one piece of the scene we have no camera for.
+// A project's entries that name no single host, or a camera a second time, steer nothing.
 #include "ProductionTestRig.h"
 
 #include "Director/DirectorViewModel.h"
@@ -149,6 +150,41 @@ TEST(PTZFollowEndToEnd, AProjectsPTZCameraComesBackAfterAReopenAndFollowsAWalker
     auto disabling = switcher.setAIEngineerEnabled(false);
     ASSERT_TRUE(test::spinUntil([&] { return disabling.isReady(); }));
     switcher.aiEngineer = nullptr;
+}
+
+TEST(PTZFollowEndToEnd, AProjectSteersEachCameraAtOneHostFromItsFirstEntryAndNamesTheRest)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    rig.devices.addCamera("A");
+    const auto entry = [](const char* cameraID, const char* address) {
+        return nlohmann::json {
+            {"cameraID", cameraID}, {"protocol", "VISCA over IP"}, {"address", address}, {"port", 52381}};
+    };
+    QString bundle;
+    {
+        ProductionRun first(rig);
+        ASSERT_TRUE(QCoro::waitFor(first.projects.createNewProject("PTZ", project::ProjectTemplate::blank,
+            project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path()))));
+        const auto document = first.projects.currentProjectState.get();
+        bundle = document->projectURL()->toLocalFile();
+        project::ProductionRecords records = document->production;
+        records.ptzCameras = {entry("cam-1", "192.168.0.20"), entry("cam-1", "192.168.0.21"),
+            entry("cam-2", "255.255.255.255"), entry("cam-3", "localhost"), entry("cam-4", "0.0.0.0")};
+        document->production = records;
+        document->markUnsaved();
+        ASSERT_TRUE(QCoro::waitFor(first.projects.closeCurrentProject()));
+    }
+
+    ProductionRun second(rig);
+    QStringList told;
+    const platform::Subscription listening = second.projects.alert.connect(
+        [&](const project::ProjectAlert& alert) { told.append(alert.message()); });
+    ASSERT_TRUE(QCoro::waitFor(second.projects.openProject(QUrl::fromLocalFile(bundle))));
+    EXPECT_EQ(second.manager->previewProgramManager().ptzCameras.get(),
+        (QList<project::CameraPTZSettings> {{"cam-1", "VISCA over IP", "192.168.0.20", 52381}}));
+    EXPECT_TRUE(told.join('\n').contains("the PTZ control of 3 camera(s) could not be read"))
+        << told.join('\n').toStdString();
 }
 
 } // namespace

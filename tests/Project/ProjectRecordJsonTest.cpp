@@ -242,13 +242,58 @@ TEST(ProjectRecordJson, PTZCameraEntriesRoundTripAndUnusableOnesAreLeftOut)
     const char* unusable[] = {
         R"({"protocol": "VISCA over IP", "address": "10.0.0.5", "port": 52381})",
         R"({"cameraID": "cam", "protocol": "ONVIF", "address": "10.0.0.5", "port": 52381})",
-        R"({"cameraID": "cam", "protocol": "VISCA over IP", "address": "10.0.0.5; reboot", "port": 52381})",
-        R"({"cameraID": "cam", "protocol": "VISCA over IP", "address": "10.0.0.5", "port": 70000})",
         R"({"cameraID": "cam", "protocol": "VISCA over IP", "address": "10.0.0.5", "port": "52381"})",
         R"(["cam"])",
     };
     for (const char* text : unusable)
         EXPECT_FALSE(CameraPTZSettings::fromJson(nlohmann::json::parse(text))) << text;
+}
+
+// A stored address and port pass the check a typed one does: one host, named by a literal address.
+TEST(ProjectRecordJson, PTZAddressesOfOneHostAreTakenAndAnyOtherIsRefusedAsTyped)
+{
+    const struct {
+        const char* address;
+        std::int64_t port;
+        bool taken;
+    } cases[] = {
+        {"192.168.0.100", 52381, true},
+        {"127.0.0.1", 1, true},
+        {"10.0.0.255", 65535, true}, // a host's address in a /16; no subnet is guessed
+        {"fe80::1", 52381, true},
+        {"2001:db8::10", 52381, true},
+        {"255.255.255.255", 52381, false},
+        {"0.0.0.0", 22, false},
+        {"::", 52381, false},
+        {"::ffff:0.0.0.0", 52381, false},
+        {"::ffff:255.255.255.255", 52381, false},
+        {"224.0.0.1", 52381, false},
+        {"239.255.255.250", 1900, false},
+        {"ff02::1", 52381, false},
+        {"::ffff:224.0.0.251", 5353, false},
+        {"localhost", 631, false},
+        {"camera.local", 52381, false},
+        {"10.0.0.5; reboot", 52381, false},
+        {"192.168.0.300", 52381, false},
+        {"", 52381, false},
+        {"10.0.0.5", 0, false},
+        {"10.0.0.5", 65536, false},
+        {"10.0.0.5", -1, false},
+        {"10.0.0.5", 4294967296 + 52381, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.address + std::string(":") + std::to_string(entry.port));
+        const nlohmann::json stored {{"cameraID", "cam"}, {"protocol", "VISCA over IP"},
+            {"address", entry.address}, {"port", entry.port}};
+        const auto read = CameraPTZSettings::fromJson(stored);
+        const auto typed = CameraPTZSettings::fromInput(QStringLiteral("cam"),
+            QStringLiteral("VISCA over IP"), QString::fromUtf8(entry.address), QString::number(entry.port));
+        EXPECT_EQ(read.has_value(), entry.taken);
+        EXPECT_EQ(typed.has_value(), entry.taken);
+        if (read && typed) {
+            EXPECT_EQ(*read, *typed);
+        }
+    }
 }
 
 } // namespace

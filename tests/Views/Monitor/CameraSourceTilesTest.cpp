@@ -249,10 +249,14 @@ TEST_F(PTZControlDialogTest, RefusesInputThatCannotReachACameraAndSavesNothing)
         const char* port;
         const char* message;
     } cases[] = {
-        {"", "52381", "Enter the camera's IP address or host name."},
-        {"192.168.0.300", "52381", "\"192.168.0.300\" is not an IP address or host name."},
-        {"camera one", "52381", "\"camera one\" is not an IP address or host name."},
-        {"-camera.local", "52381", "\"-camera.local\" is not an IP address or host name."},
+        {"", "52381", "Enter the camera's IP address."},
+        {"192.168.0.300", "52381", "\"192.168.0.300\" is not an IP address."},
+        {"camera one", "52381", "\"camera one\" is not an IP address."},
+        {"camera.local", "52381", "\"camera.local\" is not an IP address."},
+        {"255.255.255.255", "52381",
+            "\"255.255.255.255\" is a broadcast, multicast or unspecified address, not one camera's."},
+        {"0.0.0.0", "52381",
+            "\"0.0.0.0\" is a broadcast, multicast or unspecified address, not one camera's."},
         {"192.168.0.10", "0", "The port must be a number from 1 to 65535."},
         {"192.168.0.10", "65536", "The port must be a number from 1 to 65535."},
         {"192.168.0.10", "visca", "The port must be a number from 1 to 65535."},
