@@ -3,6 +3,7 @@
 #include "Platform/Files/AtomicFileWrite.h"
 #include "Platform/Json/JsonCodec.h"
 #include "Platform/Media/MediaKind.h"
+#include "Project/BundleEntry.h"
 #include "Project/FolderEntries.h"
 #include "Project/JsonEntryList.h"
 #include "Project/ProjectValueRanges.h"
@@ -41,22 +42,29 @@ bool isMissing(const QString& path)
     return fs::symlink_status(fsPath(path), error).type() == fs::file_type::not_found;
 }
 
-std::expected<QByteArray, ProjectError> readWhole(const QString& path)
+// The production's list records, each stored as a JSON list of entries the project does not interpret.
+struct ProductionList {
+    const char* file;
+    QList<nlohmann::json> ProductionRecords::*entries;
+};
+constexpr ProductionList productionLists[] = {
+    {ProductionRecords::layersFile, &ProductionRecords::layers},
+    {ProductionRecords::scenesFile, &ProductionRecords::scenes},
+    {ProductionRecords::effectChainsFile, &ProductionRecords::effectChains},
+    {ProductionRecords::ptzCamerasFile, &ProductionRecords::ptzCameras},
+};
+
+std::expected<QByteArray, ProjectError> readWhole(const QString& folder, const char* name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(
-            ProjectError {ProjectError::Kind::fileSystem, path + QStringLiteral(": ") + file.errorString()});
-    return file.readAll();
+    return BundleEntry::read(folder, QString::fromUtf8(name));
 }
 
 template<class T>
 std::expected<T, ProjectError> readRecord(const QString& bundle, const char* name, bool required)
 {
-    const QString path = join(bundle, name);
-    if (!required && isMissing(path))
+    if (!required && isMissing(join(bundle, name)))
         return T {};
-    auto bytes = readWhole(path);
+    auto bytes = readWhole(bundle, name);
     if (!bytes)
         return std::unexpected(bytes.error());
     auto record = platform::decodeFromJson<T>(*bytes);
@@ -100,7 +108,7 @@ std::string checksum(const QByteArray& bytes)
 
 std::optional<nlohmann::json> readSaveSet(const QString& folder)
 {
-    const auto bytes = readWhole(join(folder, ProjectBundle::saveSetFile));
+    const auto bytes = readWhole(folder, ProjectBundle::saveSetFile);
     if (!bytes)
         return std::nullopt;
     auto document = platform::decodeJson(*bytes);
@@ -110,23 +118,24 @@ std::optional<nlohmann::json> readSaveSet(const QString& folder)
     return std::move(*document);
 }
 
-// Whether a list record loses entries on reading: torn, no list, or (the references) entries
-// that do not decode; the studio set, whether it is no JSON object. No save writes such a file;
-// other records' files are never read this way.
-bool listLosesEntries(const std::string& name, const QByteArray& bytes)
+// Whether a list record loses entries on reading: torn, no list, over the size bound, or (the
+// references) entries that do not decode; the studio set, whether it is no JSON object. No save
+// writes such a file; other records' files are never read this way.
+bool listLosesEntries(const std::string& name, const std::expected<QByteArray, ProjectError>& bytes)
 {
-    if (name == ProductionRecords::studioFile) {
-        const auto document = platform::decodeJson(bytes);
+    const bool studio = name == ProductionRecords::studioFile;
+    if (!studio && !ProjectBundle::listRecordFiles().contains(QString::fromStdString(name)))
+        return false;
+    if (!bytes)
+        return bytes.error().kind == ProjectError::Kind::recordTooLarge;
+    if (studio) {
+        const auto document = platform::decodeJson(*bytes);
         return !document || !document->is_object();
     }
-    const bool references = name == ProjectBundle::mediaReferencesFile;
-    if (!references && name != ProductionRecords::layersFile && name != ProductionRecords::scenesFile
-        && name != ProductionRecords::effectChainsFile)
-        return false;
-    const auto list = readJsonEntryList(bytes);
+    const auto list = readJsonEntryList(*bytes);
     if (!list || list->unreadable > 0)
         return true;
-    return references
+    return name == ProjectBundle::mediaReferencesFile
         && std::any_of(list->entries.begin(), list->entries.end(),
             [](const nlohmann::json& entry) { return !platform::fromJson<ProjectMediaReference>(entry); });
 }
@@ -159,7 +168,7 @@ QString wholeRecordsFolder(const QString& bundle, QList<ProjectError>& lost)
     for (const fs::directory_entry& entry :
         FolderEntries::list(versions).value_or(FolderEntries::Entries {})) {
         const QString name = QFile::decodeName(entry.path().filename().c_str());
-        if (const auto parsed = VersionSnapshots::parseSnapshotName(name))
+        if (const auto parsed = VersionSnapshots::snapshotAt(versions, name))
             snapshots.push_back({*parsed, name});
     }
     std::sort(
@@ -180,13 +189,12 @@ QString wholeRecordsFolder(const QString& bundle, QList<ProjectError>& lost)
 QList<nlohmann::json> readStoredEntries(
     const QString& bundle, const char* name, ProjectError::Kind kind, QList<ProjectError>& lost)
 {
-    const QString path = join(bundle, name);
-    if (isMissing(path))
+    if (isMissing(join(bundle, name)))
         return {};
     const auto unreadable = [&](const QString& why) {
         lost.append(ProjectError {kind, QString::fromUtf8(name) + QStringLiteral(": ") + why});
     };
-    const auto bytes = readWhole(path);
+    const auto bytes = readWhole(bundle, name);
     if (!bytes) {
         unreadable(bytes.error().description());
         return {};
@@ -207,15 +215,14 @@ QList<nlohmann::json> readStoredEntries(
 nlohmann::json readStoredStudio(const QString& bundle, QList<ProjectError>& lost)
 {
     const char* name = ProductionRecords::studioFile;
-    const QString path = join(bundle, name);
-    if (isMissing(path))
+    if (isMissing(join(bundle, name)))
         return nullptr;
     const auto unreadable = [&](const QString& why) {
         lost.append(ProjectError {
             ProjectError::Kind::entriesUnreadable, QString::fromUtf8(name) + QStringLiteral(": ") + why});
         return nullptr;
     };
-    const auto bytes = readWhole(path);
+    const auto bytes = readWhole(bundle, name);
     if (!bytes)
         return unreadable(bytes.error().description());
     auto document = platform::decodeJson(*bytes);
@@ -293,6 +300,17 @@ const QStringList& ProjectBundle::recordFiles()
     return files;
 }
 
+const QStringList& ProjectBundle::listRecordFiles()
+{
+    static const QStringList files = [] {
+        QStringList names {mediaReferencesFile};
+        for (const ProductionList& list : productionLists)
+            names << QString::fromUtf8(list.file);
+        return names;
+    }();
+    return files;
+}
+
 const QStringList& ProjectBundle::folders()
 {
     static const QStringList names {"media", "thumbnails", "cache", versionsFolder};
@@ -306,10 +324,25 @@ bool ProjectBundle::isProjectBundle(const QString& bundle)
         && fs::is_regular_file(fsPath(join(bundle, manifestFile)), error);
 }
 
+std::expected<void, ProjectError> ProjectBundle::checkEntries(const QString& bundle)
+{
+    for (const QString& name : recordFiles() + QStringList {QString::fromUtf8(thumbnailFile)}) {
+        if (auto checked = BundleEntry::check(bundle, name, BundleEntry::Type::file); !checked)
+            return checked;
+    }
+    for (const QString& name : folders()) {
+        if (auto checked = BundleEntry::check(bundle, name, BundleEntry::Type::folder); !checked)
+            return checked;
+    }
+    return {};
+}
+
 std::expected<void, ProjectError> ProjectBundle::validate(const QString& bundle)
 {
     if (!isProjectBundle(bundle))
         return std::unexpected(ProjectError::missingRequiredFile(QString::fromUtf8(manifestFile)));
+    if (auto checked = checkEntries(bundle); !checked)
+        return checked;
     for (const QString& name : folders()) {
         if (name == QLatin1String(versionsFolder))
             continue;
@@ -326,6 +359,8 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
 {
     BundleReadNotes ignored;
     BundleReadNotes& noted = notes ? *notes : ignored;
+    if (auto checked = checkEntries(bundle); !checked)
+        return std::unexpected(checked.error());
     // Records from one save only: those of the bundle or of the snapshot taken before the last save.
     const QString folder = wholeRecordsFolder(bundle, noted.leftOut);
     auto manifest = readRecord<ProjectManifest>(folder, manifestFile, true);
@@ -355,11 +390,8 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
     const QList<ProjectMediaReference> stored = readStoredReferences(folder, noted.leftOut);
     ProductionRecords production;
     const auto kind = ProjectError::Kind::entriesUnreadable;
-    production.layers = readStoredEntries(folder, ProductionRecords::layersFile, kind, noted.leftOut);
-    production.scenes = readStoredEntries(folder, ProductionRecords::scenesFile, kind, noted.leftOut);
-    production.effectChains
-        = readStoredEntries(folder, ProductionRecords::effectChainsFile, kind, noted.leftOut);
-    production.ptzCameras = readStoredEntries(folder, ProductionRecords::ptzCamerasFile, kind, noted.leftOut);
+    for (const ProductionList& list : productionLists)
+        production.*list.entries = readStoredEntries(folder, list.file, kind, noted.leftOut);
     production.studio = readStoredStudio(folder, noted.leftOut);
     QList<ProjectMediaReference> references;
     QHash<QString, ProjectMediaReference> storedCopies;
@@ -389,6 +421,8 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
 std::expected<void, ProjectError> ProjectBundle::write(
     const QString& bundle, const BundleRecords& records, const FileWriter& writer)
 {
+    if (auto checked = checkEntries(bundle); !checked)
+        return checked;
     std::vector<std::pair<const char*, std::expected<QByteArray, ProjectError>>> encoded = {
         {manifestFile, encodeRecord(manifestFile, records.manifest)},
         {"timeline.json", encodeRecord("timeline.json", records.timeline)},
@@ -396,15 +430,9 @@ std::expected<void, ProjectError> ProjectBundle::write(
         {"mixer.json", encodeRecord("mixer.json", records.mixer)},
         {"effects.json", encodeRecord("effects.json", records.effects)},
         {mediaReferencesFile, encodeRecord(mediaReferencesFile, records.mediaReferences)},
-        {ProductionRecords::layersFile,
-            encodeEntries(ProductionRecords::layersFile, records.production.layers)},
-        {ProductionRecords::scenesFile,
-            encodeEntries(ProductionRecords::scenesFile, records.production.scenes)},
-        {ProductionRecords::effectChainsFile,
-            encodeEntries(ProductionRecords::effectChainsFile, records.production.effectChains)},
-        {ProductionRecords::ptzCamerasFile,
-            encodeEntries(ProductionRecords::ptzCamerasFile, records.production.ptzCameras)},
     };
+    for (const ProductionList& list : productionLists)
+        encoded.emplace_back(list.file, encodeEntries(list.file, records.production.*list.entries));
     // A project without a set leaves the file out, as readers from before sets did.
     if (!records.production.studio.is_null())
         encoded.emplace_back(ProductionRecords::studioFile,
@@ -417,8 +445,8 @@ std::expected<void, ProjectError> ProjectBundle::write(
             continue;
         }
         notEncoded << bytes.error().description();
-        if (const QString path = join(bundle, name); !isMissing(path)) {
-            if (const auto stored = readWhole(path))
+        if (!isMissing(join(bundle, name))) {
+            if (const auto stored = readWhole(bundle, name))
                 sums[name] = checksum(*stored);
         }
     }
@@ -455,10 +483,9 @@ std::expected<void, ProjectError> ProjectBundle::nameStoredRecords(
         return {};
     nlohmann::json sums = nlohmann::json::object();
     for (const QString& name : recordFiles()) {
-        const QString path = QDir(bundle).filePath(name);
-        if (name == QLatin1String(saveSetFile) || isMissing(path))
+        if (name == QLatin1String(saveSetFile) || isMissing(QDir(bundle).filePath(name)))
             continue;
-        const auto bytes = readWhole(path);
+        const auto bytes = BundleEntry::read(bundle, name);
         if (!bytes)
             return std::unexpected(bytes.error());
         sums[name.toStdString()] = checksum(*bytes);
@@ -479,10 +506,10 @@ bool ProjectBundle::holdsWholeSave(const QString& folder)
     if (!set)
         return false;
     for (const auto& [name, sum] : (*set)["records"].items()) {
-        const auto bytes = readWhole(join(folder, name.c_str()));
+        const auto bytes = readWhole(folder, name.c_str());
         if (bytes && sum.is_string() && checksum(*bytes) == sum.get<std::string>())
             continue;
-        if (bytes && listLosesEntries(name, *bytes))
+        if (listLosesEntries(name, bytes))
             continue;
         return false;
     }
@@ -493,14 +520,17 @@ QList<ProjectMediaReference> ProjectBundle::scanMediaFolder(const QString& bundl
 {
     QList<ProjectMediaReference> references;
     const QString media = QDir(bundle).filePath(QStringLiteral("media"));
-    std::error_code error;
-    // Copied media lies in the bundle itself: a link, or "media" as a link, may lead anywhere.
-    if (fs::is_symlink(fsPath(media), error))
+    // Copied media lies in the bundle itself: a link, or "media" as a link, may lead anywhere, and
+    // a pipe or a device would hold up whatever reads it.
+    if (!BundleEntry::check(bundle, QStringLiteral("media"), BundleEntry::Type::folder))
         return references;
     // A folder that cannot be listed holds no copied media for this opening; its files stay.
     for (const fs::directory_entry& entry : FolderEntries::list(media).value_or(FolderEntries::Entries {})) {
         const QString name = QFile::decodeName(entry.path().filename().c_str());
-        if (platform::isAtomicWriteTemporaryFile(name) || entry.is_symlink(error))
+        const QString relative = QStringLiteral("media/") + name;
+        const bool real = BundleEntry::check(bundle, relative, BundleEntry::Type::file)
+            || BundleEntry::check(bundle, relative, BundleEntry::Type::folder);
+        if (platform::isAtomicWriteTemporaryFile(name) || !real)
             continue;
         const auto type = mediaTypeForExtension(QFileInfo(name).suffix().toLower());
         if (!type)
@@ -531,6 +561,9 @@ QByteArray ProjectBundle::placeholderThumbnail()
 
 std::expected<void, ProjectError> ProjectBundle::writePlaceholderThumbnail(const QString& bundle)
 {
+    if (auto checked = BundleEntry::check(bundle, QString::fromUtf8(thumbnailFile), BundleEntry::Type::file);
+        !checked)
+        return checked;
     const auto written = platform::writeFileAtomically(join(bundle, thumbnailFile), placeholderThumbnail());
     if (!written)
         return std::unexpected(ProjectError::fileSystem(written.error()));

@@ -66,27 +66,36 @@ public:
 
     // The record files a snapshot keeps, in writing order.
     static const QStringList& recordFiles();
+    // The records read entry by entry ("mediaReferences.json" and the production's lists): damage
+    // costs the entries it touches, and the newer save's other records are kept over a snapshot's.
+    static const QStringList& listRecordFiles();
     // The folders a bundle holds; validation restores all but ".versions".
     static const QStringList& folders();
 
     // A folder with a regular "manifest.json" inside.
     static bool isProjectBundle(const QString& bundle);
-    // Refuses a folder that is not a bundle; makes missing "media", "thumbnails" and "cache".
+    // Refuses a record, the thumbnail or a folder of the bundle that is there but is no regular
+    // file or real folder of it (BundleEntry).
+    static std::expected<void, ProjectError> checkEntries(const QString& bundle);
+    // Refuses a folder that is not a bundle or fails checkEntries; makes missing "media",
+    // "thumbnails" and "cache".
     static std::expected<void, ProjectError> validate(const QString& bundle);
 
     // The records of the last whole save (see saveSetFile), with linked media from the references file and
     // copied media from a scan of "media". Missing optional files read as their empty records; a present
-    // record file that does not decode fails. A damaged list record (the references, the layers, the scenes,
-    // the effect chains) only costs the entries it cannot give back, and a studio set that is no JSON
-    // object only the set, which `notes` tells, as it tells a migrated schema.
+    // record file that does not decode, or a bundle that fails checkEntries, fails. A damaged list record
+    // (listRecordFiles: torn, no list or over the size bound) only costs the entries it cannot give back,
+    // and a studio set that is no JSON object only the set, which `notes` tells, as it tells a migrated
+    // schema.
     static std::expected<BundleRecords, ProjectError> read(
         const QString& bundle, BundleReadNotes* notes = nullptr);
     using FileWriter
         = std::function<std::expected<void, platform::FileError>(const QString&, QByteArrayView)>;
-    // Writes each record that encodes atomically through `writer`, then the save set; stops at the
-    // first failure to write and returns it. A record that does not encode keeps its stored file,
-    // which the set names, so the rest of the save is kept and the bundle still holds one whole
-    // save; the save then fails with the record, the value and where it is.
+    // Refuses a bundle that fails checkEntries. Writes each record that encodes atomically through
+    // `writer`, then the save set; stops at the first failure to write and returns it. A record
+    // that does not encode keeps its stored file, which the set names, so the rest of the save is
+    // kept and the bundle still holds one whole save; the save then fails with the record, the
+    // value and where it is.
     static std::expected<void, ProjectError> write(const QString& bundle, const BundleRecords& records,
         const FileWriter& writer = platform::writeFileAtomically);
     // Gives a bundle without a save set (written before sets were) one that names its records as
@@ -95,11 +104,10 @@ public:
     static std::expected<void, ProjectError> nameStoredRecords(
         const QString& bundle, const FileWriter& writer = platform::writeFileAtomically);
     // A folder (the bundle or a snapshot) with a manifest and the records its save set names; one
-    // without a set cannot tell and counts as whole. A list record (the references, the layers,
-    // the scenes, the effect chains) that loses entries on reading, or a studio set that is no JSON
-    // object, is damage no save makes (atomic writes never tear a file): its good entries are kept,
-    // so it does not count against the folder, and the intact records of the newer save are not
-    // traded for a snapshot's.
+    // without a set cannot tell and counts as whole. A list record (listRecordFiles) that loses
+    // entries on reading, or a studio set that is no JSON object, is damage no save makes (atomic
+    // writes never tear a file): its good entries are kept, so it does not count against the
+    // folder, and the intact records of the newer save are not traded for a snapshot's.
     static bool holdsWholeSave(const QString& folder);
     static QList<ProjectMediaReference> scanMediaFolder(const QString& bundle);
 

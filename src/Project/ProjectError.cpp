@@ -1,5 +1,7 @@
 #include "Project/ProjectError.h"
 
+#include "Project/BundleEntry.h"
+
 #include <QFileInfo>
 
 namespace tessaroy::project {
@@ -68,6 +70,15 @@ QString ProjectError::description() const
                 + detail + ')';
     case Kind::partlyUnavailable:
         return QStringLiteral("Part of the project is not available here: ") + detail;
+    case Kind::unsafeEntry:
+        return QStringLiteral("Not a file or folder inside the project (a link, a device, a pipe, a socket "
+                              "or a path that leads out of it), so it was not used: ")
+            + detail;
+    case Kind::recordTooLarge:
+        return QStringLiteral("A project file is larger than any save writes (over %1 MB), so it was not "
+                              "read: ")
+                   .arg(BundleEntry::maxRecordBytes / (1024 * 1024))
+            + detail;
     case Kind::fileSystem:
     case Kind::decoding:
     case Kind::encoding:

@@ -28,6 +28,8 @@ struct ProjectError {
         entriesUnreadable, // detail: the record and what of it could not be read; opened without it
         unfinishedSave, // detail: the snapshot opened instead, or empty when none held a whole save
         partlyUnavailable, // detail: what was restored but cannot work here (unknown kinds, missing files)
+        unsafeEntry, // detail: the path; a link, device, pipe or socket, or a way out of the bundle
+        recordTooLarge, // detail: the path of a record over BundleEntry::maxRecordBytes
         fileSystem, // detail: the file system's own description
         decoding, // detail: the decoder's own description
         encoding, // detail: the encoder's own description

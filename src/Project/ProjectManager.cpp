@@ -205,7 +205,16 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
         // Leftovers of writers that died mid-write; a live writer's file is left alone.
         platform::removeStaleTemporaryFiles(bundle);
         platform::removeStaleTemporaryFiles(QDir(bundle).filePath(QStringLiteral("thumbnails")));
-        auto read = ProjectBundle::read(bundle, &notes);
+        auto read = [&]() -> Result<BundleRecords> {
+            // Out of memory decoding a record must still end the open with its reason: an exception
+            // escaping here would leave the caller's open waiting for good.
+            try {
+                return ProjectBundle::read(bundle, &notes);
+            } catch (const std::exception& error) {
+                return std::unexpected(
+                    ProjectError {ProjectError::Kind::loadFailed, QString::fromUtf8(error.what())});
+            }
+        }();
         if (!read && !alreadyHeld)
             m_locks->release(bundle);
         return read;
@@ -258,13 +267,15 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
         // A mix of two saves is worth no snapshot; taking one would only push whole ones out.
         if (ProjectBundle::isProjectBundle(bundle) && !ProjectBundle::holdsWholeSave(bundle))
             return {};
-        const QString versions = QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder));
-        m_versionCounter = std::max(m_versionCounter, VersionSnapshots::nextNumber(versions));
+        const auto versions = VersionSnapshots::versionsFolderOf(bundle);
+        if (!versions)
+            return std::unexpected(versions.error());
+        m_versionCounter = std::max(m_versionCounter, VersionSnapshots::nextNumber(*versions));
         const QString name = VersionSnapshots::snapshotName(m_versionCounter, now);
         if (auto taken = VersionSnapshots::take(bundle, name); !taken)
             return taken;
         ++m_versionCounter;
-        return VersionSnapshots::prune(versions, maxVersionHistory);
+        return VersionSnapshots::prune(bundle, maxVersionHistory);
     };
     const auto snapshot = co_await m_executor->run(std::move(snapshotJob));
     if (!snapshot)
@@ -337,6 +348,9 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::dupl
         if (!ProjectBundle::isProjectBundle(source))
             return std::unexpected(
                 ProjectError::missingRequiredFile(QString::fromUtf8(ProjectBundle::manifestFile)));
+        // The copy would take a pipe or a device among the records as it reads them, and never end.
+        if (auto checked = ProjectBundle::checkEntries(source); !checked)
+            return checked;
         if (somethingAt(target))
             return std::unexpected(ProjectError::projectAlreadyExists(target));
         if (auto parent = makeFolder(QFileInfo(target).absolutePath()); !parent)

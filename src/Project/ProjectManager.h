@@ -66,7 +66,9 @@ public:
     // from the template, saved once and locked. A failure removes what this call created.
     QCoro::Task<Result<Opened>> createProject(QString title, ProjectTemplate projectTemplate,
         ProjectManifest::MediaPolicy mediaPolicy, QUrl folder);
-    // Reads the bundle at `folder` into a new document marked saved, and locks it.
+    // Reads the bundle at `folder` into a new document marked saved, and locks it. A bundle with a
+    // link, device, pipe or socket among its records and folders is refused, naming the entry; a
+    // failed open, whatever its reason, comes back as an error and leaves the bundle unlocked.
     QCoro::Task<Result<Opened>> openProject(QUrl folder);
     // Snapshots the bundle's files, then writes the document's records; a newer save of the same
     // bundle supersedes this one (which then fails as cancelled). A bundle without a save set is

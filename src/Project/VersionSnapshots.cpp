@@ -1,6 +1,7 @@
 #include "Project/VersionSnapshots.h"
 
 #include "Platform/Files/AtomicFileWrite.h"
+#include "Project/BundleEntry.h"
 #include "Project/FolderEntries.h"
 #include "Project/ProjectBundle.h"
 
@@ -86,12 +87,30 @@ std::optional<std::pair<QDateTime, int>> VersionSnapshots::parseSnapshotName(con
     return std::pair {time, number};
 }
 
+std::expected<QString, ProjectError> VersionSnapshots::versionsFolderOf(const QString& bundle)
+{
+    const QString name = QString::fromUtf8(ProjectBundle::versionsFolder);
+    if (auto checked = BundleEntry::check(bundle, name, BundleEntry::Type::folder); !checked)
+        return std::unexpected(checked.error());
+    return QDir(bundle).filePath(name);
+}
+
+std::optional<std::pair<QDateTime, int>> VersionSnapshots::snapshotAt(
+    const QString& versionsFolder, const QString& name)
+{
+    const auto parsed = parseSnapshotName(name);
+    if (!parsed || !BundleEntry::check(versionsFolder, name, BundleEntry::Type::folder))
+        return std::nullopt;
+    return parsed;
+}
+
 int VersionSnapshots::nextNumber(const QString& versionsFolder)
 {
     int next = 0;
     for (const fs::directory_entry& entry :
         FolderEntries::list(versionsFolder).value_or(FolderEntries::Entries {})) {
-        if (const auto parsed = parseSnapshotName(QFile::decodeName(entry.path().filename().c_str())))
+        if (const auto parsed
+            = snapshotAt(versionsFolder, QFile::decodeName(entry.path().filename().c_str())))
             next = std::max(next, parsed->second + 1);
     }
     return next;
@@ -99,7 +118,10 @@ int VersionSnapshots::nextNumber(const QString& versionsFolder)
 
 std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, const QString& name)
 {
-    const QString versions = QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::versionsFolder));
+    const auto versionsFolder = versionsFolderOf(bundle);
+    if (!versionsFolder)
+        return std::unexpected(versionsFolder.error());
+    const QString& versions = *versionsFolder;
     const QString snapshot = QDir(versions).filePath(name);
     // Filled under a name no reader takes for a snapshot, then renamed: a snapshot cut short by a
     // crash is never found as one.
@@ -111,7 +133,9 @@ std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, 
         return std::unexpected(ProjectError::fileSystem(partial, error));
     for (const QString& file : ProjectBundle::recordFiles()) {
         const QString source = QDir(bundle).filePath(file);
-        if (!fs::exists(snapshotFsPath(source), error))
+        if (auto checked = BundleEntry::check(bundle, file, BundleEntry::Type::file); !checked)
+            return checked;
+        if (!fs::exists(fs::symlink_status(snapshotFsPath(source), error)))
             continue;
         const QString target = QDir(partial).filePath(file);
         fs::copy_file(
@@ -132,22 +156,29 @@ std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, 
     return {};
 }
 
-std::expected<void, ProjectError> VersionSnapshots::prune(const QString& versionsFolder, int keep)
+std::expected<void, ProjectError> VersionSnapshots::prune(const QString& bundle, int keep)
 {
     struct Entry {
         fs::path path;
         std::optional<std::int64_t> ageNanoseconds;
         int number; // orders snapshots of one store that share a time
     };
+    const auto versions = versionsFolderOf(bundle);
+    if (!versions)
+        return std::unexpected(versions.error());
+    const QString& versionsFolder = *versions;
     const auto listed = FolderEntries::list(versionsFolder);
     if (!listed)
         return std::unexpected(listed.error());
+    // Only the snapshots this program makes: whatever else lies there is not ours to delete.
     std::vector<Entry> entries;
     for (const fs::directory_entry& item : *listed) {
         const QString name = QFile::decodeName(item.path().filename().c_str());
-        const auto parsed = parseSnapshotName(name);
-        entries.push_back({item.path(), entryAgeNanoseconds(QFile::decodeName(item.path().c_str()), name),
-            parsed ? parsed->second : -1});
+        const auto parsed = snapshotAt(versionsFolder, name);
+        if (!parsed)
+            continue;
+        entries.push_back(
+            {item.path(), entryAgeNanoseconds(QFile::decodeName(item.path().c_str()), name), parsed->second});
     }
     if (int(entries.size()) <= keep)
         return {};
@@ -160,8 +191,7 @@ std::expected<void, ProjectError> VersionSnapshots::prune(const QString& version
     std::vector<bool> kept(entries.size(), false);
     int wholeFound = 0;
     for (std::size_t i = entries.size(); i-- > 0 && wholeFound < keptWholeSnapshots;) {
-        if (entries[i].number >= 0
-            && ProjectBundle::holdsWholeSave(QFile::decodeName(entries[i].path.c_str()))) {
+        if (ProjectBundle::holdsWholeSave(QFile::decodeName(entries[i].path.c_str()))) {
             kept[i] = true;
             ++wholeFound;
         }
@@ -169,7 +199,8 @@ std::expected<void, ProjectError> VersionSnapshots::prune(const QString& version
     std::size_t excess = entries.size() - std::size_t(keep);
     std::error_code error;
     for (std::size_t i = 0; i < entries.size() && excess > 0; ++i) {
-        if (kept[i])
+        const QString name = QFile::decodeName(entries[i].path.filename().c_str());
+        if (kept[i] || !snapshotAt(versionsFolder, name))
             continue;
         fs::remove_all(entries[i].path, error);
         if (error)

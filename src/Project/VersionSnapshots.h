@@ -22,8 +22,15 @@ public:
     static QString snapshotName(int number, const QDateTime& time);
     // The time and number in a snapshot's name, when it has that form.
     static std::optional<std::pair<QDateTime, int>> parseSnapshotName(const QString& name);
-    // One above the highest number among the folder's snapshots (0 when there is none), so a store
-    // started again in the same second never takes the name, and the files, of an earlier snapshot.
+    // The bundle's ".versions", refused unless it is a real folder of the bundle (or not there
+    // yet): through a link, snapshots and pruning would write and delete wherever it leads.
+    static std::expected<QString, ProjectError> versionsFolderOf(const QString& bundle);
+    // The time and number of the entry `name` of `versionsFolder` when it is a snapshot this
+    // program made: a real folder (no link) with a snapshot's name.
+    static std::optional<std::pair<QDateTime, int>> snapshotAt(
+        const QString& versionsFolder, const QString& name);
+    // One above the highest number among the folder's snapshots (snapshotAt) (0 when there is none), so a
+    // store started again in the same second never takes the name, and the files, of an earlier snapshot.
     static int nextNumber(const QString& versionsFolder);
 
     // Pruning never takes one of this many newest snapshots that hold a whole save.
@@ -31,13 +38,16 @@ public:
 
     // Copies the record files present in `bundle` into a hidden folder, each flushed to disk, then
     // renames it to `name` and flushes that, so a snapshot is whole or absent after a crash or a
-    // power cut; a failed copy leaves only the hidden folder.
+    // power cut; a failed copy leaves only the hidden folder. Refuses a ".versions" or a record
+    // that is no real folder or regular file of the bundle (BundleEntry).
     static std::expected<void, ProjectError> take(const QString& bundle, const QString& name);
-    // Deletes the oldest entries of `versionsFolder` beyond `keep`, passing over the newest
-    // `keptWholeSnapshots` snapshots that hold a whole save, so failing saves cannot rotate every
-    // one of them away. Age is the birth time where the file system keeps one, else the
-    // modification time, else the time in the name; an entry with none of them counts as oldest.
-    static std::expected<void, ProjectError> prune(const QString& versionsFolder, int keep);
+    // Deletes the oldest snapshots in the bundle's ".versions" beyond `keep`, passing over the
+    // newest `keptWholeSnapshots` that hold a whole save, so failing saves cannot rotate every one
+    // of them away. Only real folders with a snapshot's name count and go; anything else there is
+    // left alone, and a ".versions" that is no real folder of the bundle is refused. Age is the
+    // birth time where the file system keeps one, else the modification time, else the time in the
+    // name; a snapshot with none of them counts as oldest.
+    static std::expected<void, ProjectError> prune(const QString& bundle, int keep);
 };
 
 } // namespace tessaroy::project

@@ -186,7 +186,7 @@ TEST(VersionSnapshots, PruningKeepsTheNewestWholeSnapshots)
     for (int number = 5; number < 12; ++number)
         take(number);
 
-    ASSERT_TRUE(VersionSnapshots::prune(bundle + QStringLiteral("/.versions"), 4));
+    ASSERT_TRUE(VersionSnapshots::prune(bundle, 4));
     QStringList kept;
     for (const QString& name : folder.entries(QStringLiteral("Edited.tsproj/.versions")))
         kept << name.section('_', 0, 0);

@@ -3,6 +3,7 @@
 #include "Platform/Time/ManualClock.h"
 #include "Project/ProjectBundle.h"
 #include "Project/ProjectManager.h"
+#include "Project/VersionSnapshots.h"
 #include "ProjectTestFolder.h"
 #include "Support/EventLoop.h"
 
@@ -553,12 +554,21 @@ TEST(ProjectStore, SnapshotsKeepTheNewestFifty)
     const auto document = created(store, folder, QStringLiteral("History"));
     ASSERT_TRUE(document);
     const QString versions = QStringLiteral("History.tsproj/.versions");
-    // A stray entry made before every snapshot but the first counts and goes first.
+    // Entries the program did not make neither count nor go: a stray file, a folder named like no
+    // snapshot, and a link named like one (it could lead anywhere).
     folder.write(versions + QStringLiteral("/.stray"), "x");
+    folder.write(versions + QStringLiteral("/mine/keep"), "x");
+    folder.write(QStringLiteral("outside/keep"), "x");
+    const QString linkName
+        = VersionSnapshots::snapshotName(0, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
+    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("outside")), folder.path(versions + '/' + linkName)));
     for (int i = 0; i < 54; ++i)
         ASSERT_TRUE(awaited(store.saveProject(document)));
 
-    const QStringList entries = folder.entries(versions);
+    QStringList entries = folder.entries(versions);
+    for (const QString& other : {QStringLiteral(".stray"), QStringLiteral("mine"), linkName})
+        EXPECT_TRUE(entries.removeOne(other)) << other.toStdString();
+    EXPECT_TRUE(folder.exists(QStringLiteral("outside/keep")));
     ASSERT_EQ(entries.size(), ProjectManager::maxVersionHistory);
     QList<int> numbers;
     for (const QString& name : entries)

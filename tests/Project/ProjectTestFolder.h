@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <string>
+
 namespace tessaroy::project {
 
 class ProjectTestFolder {
@@ -23,6 +25,9 @@ public:
     bool exists(const QString& relative) const;
     // Names directly inside a folder, hidden ones included, sorted.
     QStringList entries(const QString& relative) const;
+    // Every entry under a folder, links not followed: its path, type and a checksum of its bytes
+    // (of a link, its target), one line each, sorted. Equal fingerprints mean nothing there changed.
+    std::string fingerprint(const QString& relative = {}) const;
 
 private:
     QTemporaryDir m_dir;

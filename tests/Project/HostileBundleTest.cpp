@@ -1,0 +1,282 @@
+// Bundles handed over by someone else: links, pipes, devices and oversized records among their
+// files, and list records torn over a newer save.
+#include "Platform/Time/ManualClock.h"
+#include "Project/BundleEntry.h"
+#include "Project/ProjectBundle.h"
+#include "Project/ProjectCoordinator.h"
+#include "Project/ProjectManager.h"
+#include "Project/VersionSnapshots.h"
+#include "ProjectTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessaroy::project {
+namespace {
+
+using Kind = ProjectError::Kind;
+
+// Whether any of the errors names `entry` in its message.
+bool names(const QList<ProjectError>& errors, const QString& entry)
+{
+    return std::any_of(errors.begin(), errors.end(),
+        [&](const ProjectError& error) { return error.description().contains(entry); });
+}
+
+// A ".versions" that leads out of the bundle, to a folder of someone's files or to the folder
+// holding the bundle: a save refuses with the entry's name and nothing outside changes, nor the
+// bundle; opening refuses the bundle the same way.
+TEST(HostileBundle, AVersionsFolderLeadingOutOfTheBundleChangesNothingOutside)
+{
+    const struct {
+        const char* name;
+        QString target; // "@" stands for the test folder
+    } cases[] = {
+        {"absolute, to a full folder", QStringLiteral("@/outside")},
+        {"relative, to a full folder", QStringLiteral("../outside")},
+        {"the folder holding the bundle", QStringLiteral("..")},
+        {"the bundle itself", QStringLiteral(".")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectTestFolder folder;
+        for (int i = 0; i < 60; ++i)
+            folder.write(QStringLiteral("outside/file%1").arg(i), "someone's");
+        folder.write(QStringLiteral("outside/sub/deeper"), "someone's");
+        ProjectManager store;
+        const auto created = awaited(store.createProject(QStringLiteral("Given"), ProjectTemplate::news,
+            ProjectManifest::MediaPolicy::copy, folder.url()));
+        ASSERT_TRUE(created);
+        // Opened again, so the store's own work after creating (the thumbnail) is done.
+        const QUrl bundle = *created->document->projectURL();
+        awaited(store.closeProject(bundle));
+        const auto reopened = awaited(store.openProject(bundle));
+        ASSERT_TRUE(reopened);
+        const auto document = reopened->document;
+        const QString versions = folder.path(QStringLiteral("Given.tsproj/.versions"));
+        ASSERT_TRUE(QDir(versions).removeRecursively());
+        ASSERT_TRUE(QFile::link(QString(c.target).replace('@', folder.path()), versions));
+        const std::string before = folder.fingerprint();
+
+        for (int save = 0; save < 2; ++save) {
+            document->markUnsaved();
+            const auto saved = awaited(store.saveProject(document));
+            ASSERT_FALSE(saved);
+            EXPECT_EQ(saved.error().kind, Kind::unsafeEntry);
+            EXPECT_TRUE(saved.error().description().contains(QStringLiteral(".versions")))
+                << saved.error().description().toStdString();
+        }
+        EXPECT_EQ(folder.fingerprint(), before);
+
+        awaited(store.closeProject(*document->projectURL()));
+        const auto opened = awaited(store.openProject(*document->projectURL()));
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error().kind, Kind::unsafeEntry);
+        EXPECT_TRUE(opened.error().description().contains(QStringLiteral(".versions")));
+        EXPECT_EQ(folder.fingerprint(), before);
+    }
+}
+
+// A record that is a link, a device or a pipe is refused with its name, before anything waits on
+// it; one larger than any save writes costs what it held, like a torn one. Either way the session
+// says so and opens the next project.
+TEST(HostileBundle, RecordsThatAreNoRegularFileOrTooLargeAreRefusedAndTheNextOpenWorks)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void(const QString& path)> make;
+        bool opens; // with the record's loss told
+    } cases[] = {
+        {"a link to an endless device", "studio.json",
+            [](const QString& path) {
+                QFile::remove(path);
+                ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+            },
+            false},
+        {"a named pipe", "scenes.json",
+            [](const QString& path) {
+                QFile::remove(path);
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            },
+            false},
+        {"a link to a file outside", "manifest.json",
+            [](const QString& path) {
+                const QString outside
+                    = QFileInfo(path).absolutePath() + QStringLiteral("/../outside-manifest.json");
+                ASSERT_TRUE(QFile::rename(path, outside));
+                ASSERT_TRUE(QFile::link(outside, path));
+            },
+            false},
+        {"300 MB", "layers.json",
+            [](const QString& path) {
+                ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 300 * 1024 * 1024), 0);
+            },
+            true},
+    };
+    platform::ManualClock clock;
+    ProjectCoordinator session(clock);
+    ProjectTestFolder folder;
+    QList<ProjectAlert> alerts;
+    const auto subscription = session.alert.connect([&](const ProjectAlert& alert) { alerts.append(alert); });
+    ProjectManager maker;
+    const auto good = awaited(maker.createProject(
+        QStringLiteral("Good"), ProjectTemplate::news, ProjectManifest::MediaPolicy::copy, folder.url()));
+    ASSERT_TRUE(good);
+    awaited(maker.closeProject(*good->document->projectURL()));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString title = QString::fromUtf8(c.file).section('.', 0, 0);
+        const auto created = awaited(maker.createProject(
+            title, ProjectTemplate::news, ProjectManifest::MediaPolicy::copy, folder.url()));
+        ASSERT_TRUE(created);
+        const QUrl bundle = *created->document->projectURL();
+        awaited(maker.closeProject(bundle));
+        const QString path = QDir(bundle.toLocalFile()).filePath(QString::fromUtf8(c.file));
+        c.make(path);
+        alerts.clear();
+
+        const auto opened = awaited(session.openProject(bundle));
+        EXPECT_EQ(bool(opened), c.opens);
+        EXPECT_FALSE(session.isLoadingProject);
+        if (c.opens) {
+            QList<ProjectError> told;
+            for (const ProjectAlert& alert : alerts)
+                told << alert.error;
+            EXPECT_TRUE(names(told, QString::fromUtf8(c.file)));
+            EXPECT_TRUE(names(told, QStringLiteral("larger than any save writes")));
+        } else {
+            ASSERT_TRUE(session.errorMessage());
+            EXPECT_TRUE(session.errorMessage()->contains(QString::fromUtf8(c.file)))
+                << session.errorMessage()->toStdString();
+            EXPECT_EQ(opened.error().kind, Kind::unsafeEntry);
+        }
+        EXPECT_TRUE(awaited(session.openProject(*good->document->projectURL())));
+    }
+}
+
+// A record that turns into a link or a pipe while the project is open: the save refuses with its
+// name instead of copying it into a snapshot, and nothing outside the bundle changes.
+TEST(HostileBundle, ASaveRefusesARecordThatBecameNoRegularFile)
+{
+    ProjectTestFolder folder;
+    folder.write(QStringLiteral("outside/secret"), "someone's");
+    ProjectManager store;
+    const auto created = awaited(store.createProject(
+        QStringLiteral("Open"), ProjectTemplate::news, ProjectManifest::MediaPolicy::copy, folder.url()));
+    ASSERT_TRUE(created);
+    const QString records = folder.path(QStringLiteral("Open.tsproj/"));
+    QFile::remove(records + QStringLiteral("scenes.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(records + QStringLiteral("scenes.json")).constData(), 0600), 0);
+    QFile::remove(records + QStringLiteral("routing.json"));
+    ASSERT_TRUE(
+        QFile::link(folder.path(QStringLiteral("outside/secret")), records + QStringLiteral("routing.json")));
+    const std::string before = folder.fingerprint(QStringLiteral("outside"));
+
+    created->document->markUnsaved();
+    const auto saved = awaited(store.saveProject(created->document));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().kind, Kind::unsafeEntry);
+    EXPECT_TRUE(saved.error().description().contains(QStringLiteral(".json")));
+    EXPECT_EQ(folder.fingerprint(QStringLiteral("outside")), before);
+}
+
+// Every record of the bundle, torn over a newer save with a whole snapshot of the one before: a
+// list (any record stored as a JSON list, and the studio set) keeps its good entries, names its
+// loss and keeps the newer save's other records; any other record cannot be taken in part, so the
+// snapshot is opened and that is said.
+TEST(HostileBundle, ATornRecordOverANewerSaveFollowsOneRuleForEveryRecord)
+{
+    const auto records = [](const char* title, int entry) {
+        BundleRecords made {ProjectManifest(QString::fromUtf8(title)), {}, {}, {}, {}, {}, {}};
+        ProjectMediaReference linked(QStringLiteral("/elsewhere/clip.mov"), QStringLiteral("clip.mov"),
+            ProjectMediaReference::MediaType::video, true);
+        made.mediaReferences = {linked, linked};
+        const QList<nlohmann::json> entries {
+            nlohmann::json {{"entry", entry}}, nlohmann::json {{"entry", entry}}};
+        made.production = {entries, entries, entries, entries, nlohmann::json {{"entry", entry}}};
+        return made;
+    };
+    ProjectTestFolder layout;
+    const QString sample = layout.path(QStringLiteral("Sample.tsproj"));
+    ASSERT_TRUE(QDir().mkpath(sample));
+    ASSERT_TRUE(ProjectBundle::write(sample, records("New", 2)));
+    QStringList walked;
+    for (const QString& name : layout.entries(QStringLiteral("Sample.tsproj"))) {
+        if (name != QLatin1String(ProjectBundle::saveSetFile))
+            walked << name;
+    }
+    ASSERT_FALSE(walked.isEmpty());
+
+    for (const QString& name : walked) {
+        SCOPED_TRACE(name.toStdString());
+        ProjectTestFolder folder;
+        const QString bundle = folder.path(QStringLiteral("Torn.tsproj"));
+        ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral("/media")));
+        ASSERT_TRUE(ProjectBundle::write(bundle, records("Old", 1)));
+        ASSERT_TRUE(VersionSnapshots::take(
+            bundle, VersionSnapshots::snapshotName(0, QDateTime::currentDateTimeUtc())));
+        ASSERT_TRUE(ProjectBundle::write(bundle, records("New", 2)));
+        const QString relative = QStringLiteral("Torn.tsproj/") + name;
+        const QByteArray whole = folder.read(relative);
+        folder.write(relative, whole.chopped(3));
+
+        BundleReadNotes notes;
+        const auto read = ProjectBundle::read(bundle, &notes);
+        ASSERT_TRUE(read);
+        const bool list = whole.startsWith('[') || name == QLatin1String(ProductionRecords::studioFile);
+        EXPECT_EQ(ProjectBundle::listRecordFiles().contains(name), whole.startsWith('['));
+        const bool rolledBack = std::any_of(notes.leftOut.begin(), notes.leftOut.end(),
+            [](const ProjectError& error) { return error.kind == Kind::unfinishedSave; });
+        EXPECT_EQ(rolledBack, !list);
+        EXPECT_EQ(read->manifest.title, list ? "New" : "Old");
+        if (list) {
+            EXPECT_TRUE(names(notes.leftOut, name));
+            const QList<nlohmann::json> newer {nlohmann::json {{"entry", 2}}, nlohmann::json {{"entry", 2}}};
+            const QList<nlohmann::json> kept {nlohmann::json {{"entry", 2}}};
+            EXPECT_EQ(read->production.layers, name == "layers.json" ? kept : newer);
+            EXPECT_EQ(read->production.ptzCameras, name == "ptzCameras.json" ? kept : newer);
+        }
+    }
+}
+
+// The size bound and the link rule on their own: a path that climbs out, a folder on the way that
+// is a link, and a record just over the bound.
+TEST(HostileBundle, ABundleEntryIsInsideItsBundleAndBounded)
+{
+    ProjectTestFolder folder;
+    folder.write(QStringLiteral("bundle/media/own.mov"), "x");
+    folder.write(QStringLiteral("outside/secret"), "x");
+    ASSERT_TRUE(
+        QFile::link(folder.path(QStringLiteral("outside")), folder.path(QStringLiteral("bundle/cache"))));
+    const QString bundle = folder.path(QStringLiteral("bundle"));
+    using Type = BundleEntry::Type;
+    EXPECT_TRUE(BundleEntry::check(bundle, QStringLiteral("media/own.mov"), Type::file));
+    EXPECT_TRUE(BundleEntry::check(bundle, QStringLiteral("media/new.mov"), Type::file));
+    EXPECT_FALSE(BundleEntry::check(bundle, QStringLiteral("media/own.mov"), Type::folder));
+    EXPECT_FALSE(BundleEntry::check(bundle, QStringLiteral("../outside/secret"), Type::file));
+    EXPECT_FALSE(BundleEntry::check(bundle, QStringLiteral("media/../../outside/secret"), Type::file));
+    EXPECT_FALSE(BundleEntry::check(bundle, folder.path(QStringLiteral("outside/secret")), Type::file));
+    EXPECT_FALSE(BundleEntry::check(bundle, QStringLiteral("cache/secret"), Type::file));
+    EXPECT_FALSE(BundleEntry::check(bundle, QStringLiteral("cache/new"), Type::file));
+
+    const QString large = folder.path(QStringLiteral("bundle/large.json"));
+    folder.write(QStringLiteral("bundle/large.json"), {});
+    ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), BundleEntry::maxRecordBytes), 0);
+    EXPECT_EQ(
+        BundleEntry::read(bundle, QStringLiteral("large.json")).value().size(), BundleEntry::maxRecordBytes);
+    ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), BundleEntry::maxRecordBytes + 1), 0);
+    const auto over = BundleEntry::read(bundle, QStringLiteral("large.json"));
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error().kind, Kind::recordTooLarge);
+}
+
+} // namespace
+} // namespace tessaroy::project
