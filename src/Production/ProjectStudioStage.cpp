@@ -21,6 +21,8 @@ std::optional<QUuid> stageCameraOn(const ContentSource& source)
 ProjectStudioStage::ProjectStudioStage(UnifiedProductionManager& production)
     : production_(production)
 {
+    subscriptions_ += production_.studioManager().objectsStillToBuild.didChange.connect(
+        [this](const auto&) { reconnectWallFeeds(); });
 }
 
 bool ProjectStudioStage::holds(const std::shared_ptr<project::ProjectState>& document) const
@@ -55,17 +57,26 @@ std::optional<project::ProjectError> ProjectStudioStage::stage(
             QStringLiteral("the studio set (%1)").arg(set.error().description())};
     }
     holdsSavedSet_ = true;
+    const QStringList outOfBounds = set->bringWithinBounds();
     notShown_ = stage.buildSet(*set);
     reconnectWallFeeds();
     putCamerasOnTheBuses(*set);
-    if (notShown_.isEmpty())
+    QStringList parts;
+    if (!outOfBounds.isEmpty())
+        parts.append(QStringLiteral("studio objects placed, scaled or with a lens beyond the stage's bounds "
+                                    "(brought within them): ")
+            + outOfBounds.join(QStringLiteral(", ")));
+    if (!notShown_.isEmpty()) {
+        QStringList names;
+        for (const studio::StudioSet::Object& object : notShown_)
+            names.append(object.name);
+        parts.append(QStringLiteral("studio objects this version's catalogs do not have (kept, not shown): ")
+            + names.join(QStringLiteral(", ")));
+    }
+    if (parts.isEmpty())
         return std::nullopt;
-    QStringList names;
-    for (const studio::StudioSet::Object& object : notShown_)
-        names.append(object.name);
-    return project::ProjectError {project::ProjectError::Kind::partlyUnavailable,
-        QStringLiteral("studio objects this version's catalogs do not have (kept, not shown): ")
-            + names.join(QStringLiteral(", "))};
+    return project::ProjectError {
+        project::ProjectError::Kind::partlyUnavailable, parts.join(QStringLiteral("; "))};
 }
 
 void ProjectStudioStage::takeCamerasOffTheBuses()

@@ -1,12 +1,14 @@
 // The current project's studio set on the production's stage. When another project becomes
 // current (or none), the stage of the one before goes: its objects, cameras and wall feeds, and its
 // cameras off the buses; the new one's saved set is built in their place, with its walls fed once
-// their cameras run and its bus cameras back on their buses, or the stage is left fresh for the
-// project's template when it keeps no set. Objects whose catalog entry this version lacks are kept
-// for the next save, not shown. Owned by the project bridge; the production must outlive it.
-// Main thread only.
+// their cameras run (a large set's walls as they are built) and its bus cameras back on their
+// buses, or the stage is left fresh for the project's template when it keeps no set. A set over the
+// stage's object count is refused; a position, scale or lens beyond the stage's bounds is brought
+// within them and told. Objects whose catalog entry this version lacks are kept for the next save,
+// not shown. Owned by the project bridge; the production must outlive it. Main thread only.
 #pragma once
 
+#include "Platform/Observe/SubscriptionBag.h"
 #include "Project/ProjectError.h"
 #include "Studio/StudioSet.h"
 
@@ -48,6 +50,7 @@ private:
     std::weak_ptr<project::ProjectState> staged_;
     bool holdsSavedSet_ = false;
     QList<studio::StudioSet::Object> notShown_;
+    platform::SubscriptionBag subscriptions_;
 };
 
 } // namespace tessaroy::production

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <osg/Vec3d>
@@ -119,11 +120,15 @@ struct StudioSet {
     }
     bool operator==(const StudioSet&) const = default;
 
-    // A stored set, checked beyond its form: a version this one reads, a feed only on a wall, a
-    // lens longer than zero, camera ids that are unique and bus cameras among them. An object of a
-    // kind no catalog builds is taken; the stage leaves it out.
+    // A stored set, checked beyond its form: no more objects and cameras than a stage holds
+    // (counted before any is read), a version this one reads, a feed only on a wall, a lens longer
+    // than zero, camera ids that are unique and bus cameras among them. An object of a kind no
+    // catalog builds is taken; the stage leaves it out.
     static std::expected<StudioSet, platform::JsonDecodeError> fromJson(const nlohmann::json& json);
     nlohmann::json toJson() const;
+    // Clamps each position, scale and lens into StudioBounds, logging each object or camera it
+    // changes; returns their names, in the set's order.
+    QStringList bringWithinBounds();
 };
 
 } // namespace tessaroy::studio

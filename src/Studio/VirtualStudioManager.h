@@ -16,6 +16,8 @@
 #include "Platform/Time/HostClock.h"
 #include "Platform/Time/Scheduler.h"
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +39,11 @@ public:
     platform::Published<std::vector<SharedStudioObject>> studioObjects {this, {}};
     platform::Published<std::vector<SharedVirtualCamera>> virtualCameras {this, {}};
     platform::Published<SharedVirtualCamera> selectedCamera {this, nullptr};
+    // The objects of the set being built that are not on the stage yet; 0 once it stands.
+    platform::Published<qsizetype> objectsStillToBuild {this, 0};
+
+    // A large set is built this many objects per turn of the event loop, so the window answers.
+    static constexpr qsizetype objectsBuiltPerTurn = 25;
 
     // The scene's root node, parent of every object and camera node.
     const platform::SceneNode& scene() const { return m_rootNode; }
@@ -96,13 +103,16 @@ public:
     void stopLEDWallFeed(const SharedStudioObject& wall);
     LEDWallFeedLoop* feedLoopOf(const SharedStudioObject& wall) const;
 
-    // The stage as it was made: every object, camera and wall feed gone, the default camera back.
+    // The stage as it was made: every object, camera and wall feed gone, the default camera back;
+    // a set still being built stops.
     void resetStage();
-    // The objects and cameras as a saved set keeps them (no bus cameras: the stage knows no buses).
+    // The objects and cameras as a saved set keeps them (no bus cameras: the stage knows no buses),
+    // the objects still to build after those built.
     StudioSet stageSet() const;
-    // Resets the stage and builds `set` on it; returns the objects whose catalog entry this
-    // version does not have, which are left out. A wall's feed starts once its camera
-    // is among the running feeds (see reconnectWallFeeds).
+    // Resets the stage and builds `set` on it: its cameras and the first objectsBuiltPerTurn
+    // objects at once, the rest in later turns of the scheduler (objectsStillToBuild counts them
+    // down). Returns the objects whose catalog entry this version does not have, which are left
+    // out. A wall's feed starts once its camera is among the running feeds (see reconnectWallFeeds).
     QList<StudioSet::Object> buildSet(const StudioSet& set);
     // Puts every wall whose camera is known but not shown on that camera's running feed.
     void reconnectWallFeeds(const std::vector<std::shared_ptr<devices::CameraFeed>>& runningFeeds);
@@ -112,7 +122,10 @@ private:
     SharedStudioObject addGroupObject(const QString& name, StudioTool type, const osg::Vec3d& position,
         const platform::SceneNode& group);
     void addDefaultCamera();
-    SharedStudioObject buildObject(const StudioSet::Object& stored);
+    // What places a stored object on the stage; empty when no catalog has its entry.
+    using ObjectBuild = std::function<SharedStudioObject()>;
+    ObjectBuild buildOf(const StudioSet::Object& stored);
+    void buildSomeObjects();
 
     const platform::HostClock& m_clock;
     platform::Scheduler& m_scheduler;
@@ -123,6 +136,9 @@ private:
     std::shared_ptr<int> m_watchers = std::make_shared<int>(0);
     // The camera device each fed wall shows, by the wall's id: kept while the camera is away.
     std::map<QUuid, std::string> m_wallFeedDevices;
+    std::deque<StudioSet::Object> m_objectsToBuild;
+    // Last: it goes first, so no step runs on a stage being torn down.
+    platform::TimerHandle m_buildTurn;
 };
 
 } // namespace tessaroy::studio

@@ -34,6 +34,9 @@ void VirtualStudioManager::addDefaultCamera()
 
 void VirtualStudioManager::resetStage()
 {
+    m_buildTurn.cancel();
+    m_objectsToBuild.clear();
+    restore(objectsStillToBuild, qsizetype(0));
     m_feedLoops.clear();
     m_wallFeedDevices.clear();
     for (const auto& object : studioObjects.get())
@@ -64,6 +67,8 @@ StudioSet VirtualStudioManager::stageSet() const
             stored.feedDeviceID = QString::fromStdString(device->second);
         set.objects.append(std::move(stored));
     }
+    for (const StudioSet::Object& coming : m_objectsToBuild)
+        set.objects.append(coming);
     for (const auto& camera : virtualCameras.get())
         set.cameras.append({.id = camera->id,
             .name = camera->name,
@@ -74,32 +79,35 @@ StudioSet VirtualStudioManager::stageSet() const
     return set;
 }
 
-VirtualStudioManager::SharedStudioObject VirtualStudioManager::buildObject(const StudioSet::Object& stored)
+VirtualStudioManager::ObjectBuild VirtualStudioManager::buildOf(const StudioSet::Object& stored)
 {
     const QString& entry = stored.catalogEntry.name;
+    const osg::Vec3d position = stored.position;
     switch (stored.kind) {
     case StudioTool::ledWall:
         if (const auto* asset = catalogEntryNamed(LEDWallAsset::predefinedWalls(), entry))
-            return addLEDWall(*asset, stored.position);
+            return [this, asset, position] { return addLEDWall(*asset, position); };
         break;
     case StudioTool::setPiece:
-        if (const auto* asset = catalogEntryNamed(SetPieceAsset::predefinedPieces(), entry))
-            return stored.catalogEntry.isSimpleShape ? addSetPieceFromAsset(*asset, stored.position)
-                                                     : addSetPiece(*asset, stored.position);
+        if (const auto* asset = catalogEntryNamed(SetPieceAsset::predefinedPieces(), entry)) {
+            if (stored.catalogEntry.isSimpleShape)
+                return [this, asset, position] { return addSetPieceFromAsset(*asset, position); };
+            return [this, asset, position] { return addSetPiece(*asset, position); };
+        }
         break;
     case StudioTool::light:
         if (const auto* asset = catalogEntryNamed(LightAsset::predefinedLights(), entry))
-            return addLight(*asset, stored.position);
+            return [this, asset, position] { return addLight(*asset, position); };
         break;
     case StudioTool::staging:
         if (const auto* asset = catalogEntryNamed(StagingAsset::predefinedStaging(), entry))
-            return addStagingEquipment(*asset, stored.position);
+            return [this, asset, position] { return addStagingEquipment(*asset, position); };
         break;
     case StudioTool::select:
     case StudioTool::camera:
         break;
     }
-    return nullptr;
+    return {};
 }
 
 QList<StudioSet::Object> VirtualStudioManager::buildSet(const StudioSet& set)
@@ -107,20 +115,12 @@ QList<StudioSet::Object> VirtualStudioManager::buildSet(const StudioSet& set)
     resetStage();
     QList<StudioSet::Object> leftOut;
     for (const StudioSet::Object& stored : set.objects) {
-        const SharedStudioObject object = buildObject(stored);
-        if (!object) {
+        if (buildOf(stored))
+            m_objectsToBuild.push_back(stored);
+        else
             leftOut.append(stored);
-            continue;
-        }
-        restore(object->name, stored.name);
-        restore(object->rotation, stored.rotation);
-        restore(object->scale, stored.scale);
-        restore(object->isVisible, stored.isVisible);
-        restore(object->isLocked, stored.isLocked);
-        restore(object->ledWallContentType, stored.content);
-        if (stored.feedDeviceID)
-            m_wallFeedDevices[object->id] = stored.feedDeviceID->toStdString();
     }
+    buildSomeObjects();
     for (const auto& camera : virtualCameras.get())
         platform::SceneNode(camera->node).removeFromParent();
     std::vector<SharedVirtualCamera> cameras;
@@ -138,6 +138,27 @@ QList<StudioSet::Object> VirtualStudioManager::buildSet(const StudioSet& set)
     if (!cameras.empty())
         selectedCamera = cameras.front();
     return leftOut;
+}
+
+void VirtualStudioManager::buildSomeObjects()
+{
+    for (qsizetype built = 0; built < objectsBuiltPerTurn && !m_objectsToBuild.empty(); ++built) {
+        const StudioSet::Object stored = std::move(m_objectsToBuild.front());
+        m_objectsToBuild.pop_front();
+        const SharedStudioObject object = buildOf(stored)();
+        restore(object->name, stored.name);
+        restore(object->rotation, stored.rotation);
+        restore(object->scale, stored.scale);
+        restore(object->isVisible, stored.isVisible);
+        restore(object->isLocked, stored.isLocked);
+        restore(object->ledWallContentType, stored.content);
+        if (stored.feedDeviceID)
+            m_wallFeedDevices[object->id] = stored.feedDeviceID->toStdString();
+    }
+    restore(objectsStillToBuild, qsizetype(m_objectsToBuild.size()));
+    // A later turn of the loop, so the window draws and answers between steps.
+    if (!m_objectsToBuild.empty())
+        m_buildTurn = m_scheduler.scheduleOnce(std::chrono::nanoseconds(0), [this] { buildSomeObjects(); });
 }
 
 void VirtualStudioManager::reconnectWallFeeds(

@@ -12,6 +12,7 @@
 #include "Project/ProjectCoordinator.h"
 #include "Project/ProjectState.h"
 #include "Project/TemplateConfiguration.h"
+#include "Studio/StudioBounds.h"
 
 #include <QDir>
 #include <QFile>
@@ -419,6 +420,94 @@ void dressTheNewsStage(UnifiedProductionManager& manager)
 
 } // namespace
 
+// A set of values no inspector allows opens within the stage's bounds, and the operator is told
+// which objects were brought in.
+TEST(ProjectShow, AStudioSetBeyondTheStagesBoundsOpensWithinThemAndSaysSo)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    QString bundle;
+    {
+        Session first(rig);
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.createNewProject("Far", project::ProjectTemplate::blank,
+            project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path())))));
+        bundle = first.projects.currentProjectState.get()->projectURL()->toLocalFile();
+        studio::VirtualStudioManager& stage = first.manager->studioManager();
+        stage.addLEDWall(studio::LEDWallAsset::predefinedWalls()[0], {0, 2, -5})->name
+            = QStringLiteral("Giant");
+        stage.addLight(studio::LightAsset::predefinedLights()[0], {0, 5, 0})->name = QStringLiteral("Key");
+        stage.virtualCameras->front()->name = QStringLiteral("Pinhole");
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.saveCurrentProject())));
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.closeCurrentProject())));
+    }
+    {
+        Session damaging(rig);
+        ASSERT_TRUE(ok(QCoro::waitFor(damaging.projects.openProject(QUrl::fromLocalFile(bundle)))));
+        project::ProductionRecords records = damaging.projects.currentProjectState.get()->production;
+        records.studio["objects"][0]["scale"] = {1e308, 0, 1e308};
+        records.studio["objects"][0]["position"] = {1e300, 0, -1e300};
+        records.studio["cameras"][0]["focalLength"] = 1e-300;
+        damaging.projects.currentProjectState.get()->production = records;
+        damaging.projects.currentProjectState.get()->markUnsaved();
+        ASSERT_TRUE(ok(QCoro::waitFor(damaging.projects.closeCurrentProject())));
+    }
+    Session opening(rig);
+    ASSERT_TRUE(ok(QCoro::waitFor(opening.projects.openProject(QUrl::fromLocalFile(bundle)))));
+    const studio::VirtualStudioManager& stage = opening.manager->studioManager();
+    using Bounds = studio::StudioBounds;
+    ASSERT_EQ(stage.studioObjects->size(), 2u);
+    const auto& giant = *stage.studioObjects->front();
+    EXPECT_EQ(
+        giant.scale.get(), osg::Vec3d(Bounds::largestScale, Bounds::smallestScale, Bounds::largestScale));
+    EXPECT_EQ(giant.position.get(), osg::Vec3d(Bounds::positionLimit, 0, -Bounds::positionLimit));
+    expectNear(giant.node.scale(), giant.scale.get(), "the giant's node");
+    EXPECT_EQ(stage.studioObjects->back()->position.get(), osg::Vec3d(0, 5, 0))
+        << "the light within the bounds";
+    ASSERT_EQ(stage.virtualCameras->size(), 1u);
+    EXPECT_EQ(stage.virtualCameras->front()->focalLength.get(), Bounds::shortestFocalLength);
+    ASSERT_EQ(opening.alerts.size(), 1u);
+    const QString told = opening.alerts.front().message();
+    EXPECT_TRUE(told.contains("Giant") && told.contains("Pinhole") && !told.contains("Key"))
+        << told.toStdString();
+}
+
+// A large set opens a few objects per turn of the loop, its cameras on their buses at once, and
+// opening it is no edit.
+TEST(ProjectShow, ALargeStudioSetIsBuiltInStepsAfterTheOpen)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    const qsizetype perTurn = studio::VirtualStudioManager::objectsBuiltPerTurn;
+    const qsizetype count = 2 * perTurn + 1;
+    QString bundle;
+    QUuid programCamera;
+    {
+        Session first(rig);
+        ASSERT_TRUE(
+            ok(QCoro::waitFor(first.projects.createNewProject("Large", project::ProjectTemplate::blank,
+                project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path())))));
+        bundle = first.projects.currentProjectState.get()->projectURL()->toLocalFile();
+        studio::VirtualStudioManager& stage = first.manager->studioManager();
+        for (qsizetype index = 0; index < count; ++index)
+            stage.addLight(studio::LightAsset::predefinedLights()[0], {double(index), 5, 0});
+        programCamera = stage.virtualCameras->front()->id;
+        first.manager->previewProgramManager().loadToProgram(
+            ContentSource::virtualCamera(stage.virtualCameras->front()));
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.saveCurrentProject())));
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.closeCurrentProject())));
+    }
+    Session opening(rig);
+    ASSERT_TRUE(ok(QCoro::waitFor(opening.projects.openProject(QUrl::fromLocalFile(bundle)))));
+    const studio::VirtualStudioManager& stage = opening.manager->studioManager();
+    EXPECT_EQ(stage.studioObjects->size(), std::size_t(perTurn));
+    EXPECT_EQ(viewOf(*opening.manager).programCamera, programCamera);
+    rig.devices.clock.advance(std::chrono::nanoseconds(0));
+    ASSERT_EQ(stage.studioObjects->size(), std::size_t(count));
+    EXPECT_EQ(stage.studioObjects->back()->position.get(), osg::Vec3d(double(count - 1), 5, 0));
+    EXPECT_FALSE(opening.projects.currentProjectState.get()->hasUnsavedChanges.get());
+    EXPECT_TRUE(opening.alerts.empty());
+}
+
 // The set as the operator left it comes back after a save and a close, in the same run and in a
 // new one whose feeds, objects and nodes are all new.
 TEST(ProjectShow, TheStudioSetSurvivesSaveCloseReopenAndARestart)
@@ -533,16 +622,31 @@ TEST(ProjectShow, ADamagedStudioRecordKeepsTheRestOfTheProjectAndSaysSo)
     QFile studio(QDir(bundle).filePath("studio.json"));
     ASSERT_TRUE(studio.open(QIODevice::ReadWrite));
     const QByteArray whole = studio.readAll();
+    const auto storeSet = [&](Session& session, const std::function<void(nlohmann::json&)>& change) {
+        ASSERT_TRUE(ok(QCoro::waitFor(session.projects.openProject(QUrl::fromLocalFile(bundle)))));
+        project::ProductionRecords records = session.projects.currentProjectState.get()->production;
+        change(records.studio);
+        session.projects.currentProjectState.get()->production = records;
+        session.projects.currentProjectState.get()->markUnsaved();
+        ASSERT_TRUE(ok(QCoro::waitFor(session.projects.closeCurrentProject())));
+    };
     const std::pair<const char*, std::function<void(Session&)>> damages[] = {
         {"a file torn in half", [&](Session&) { studio.resize(whole.size() / 2); }},
         {"a saved set of no stage",
             [&](Session& session) {
-                ASSERT_TRUE(ok(QCoro::waitFor(session.projects.openProject(QUrl::fromLocalFile(bundle)))));
-                project::ProductionRecords records = session.projects.currentProjectState.get()->production;
-                records.studio = nlohmann::json {{"version", 1}, {"objects", "none"}};
-                session.projects.currentProjectState.get()->production = records;
-                session.projects.currentProjectState.get()->markUnsaved();
-                ASSERT_TRUE(ok(QCoro::waitFor(session.projects.closeCurrentProject())));
+                storeSet(session, [](auto& set) {
+                    set = nlohmann::json {{"version", 1}, {"objects", "none"}};
+                });
+            }},
+        {"twenty thousand walls",
+            [&](Session& session) {
+                storeSet(session, [&](auto& set) {
+                    set = nlohmann::json::parse(whole.toStdString());
+                    const nlohmann::json wall = set["objects"][0];
+                    set["objects"] = nlohmann::json::array();
+                    for (int index = 0; index < 20'000; ++index)
+                        set["objects"].push_back(wall);
+                });
             }},
     };
     for (const auto& [damage, apply] : damages) {

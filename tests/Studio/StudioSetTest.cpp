@@ -1,7 +1,12 @@
-// The studio set a project keeps: its record read back as written or refused whole, and a stage
-// built again from it in another stage, walls fed once their camera runs.
+// The studio set a project keeps: its record read back as written or refused whole, held to the
+// stage's bounds, and a stage built again from it in another stage, walls fed once their camera
+// runs, a large set a few objects per turn of the loop.
 #include "Studio/StudioSet.h"
+#include "Studio/StudioBounds.h"
 #include "Studio/VirtualStudioManager.h"
+
+#include "Platform/Observe/SubscriptionBag.h"
+#include "Platform/Time/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +97,90 @@ TEST(StudioSetTest, ASetReadsBackAsWrittenAndABadOneIsRefusedWhole)
     }
 }
 
+TEST(StudioSetTest, ASetOfMoreThanAStageHoldsIsRefusedNamingTheLimit)
+{
+    const StudioSet set = fullSet();
+    const auto withObjects = [&](qsizetype count) {
+        nlohmann::json json = set.toJson();
+        const nlohmann::json wall = json["objects"][0];
+        json["objects"] = nlohmann::json::array();
+        for (qsizetype index = 0; index < count; ++index)
+            json["objects"].push_back(wall);
+        return json;
+    };
+    const qsizetype room = StudioBounds::largestItemCount - set.cameras.size();
+    EXPECT_TRUE(StudioSet::fromJson(withObjects(room))) << "objects and cameras up to the limit";
+    const auto full = StudioSet::fromJson(withObjects(room + 1));
+    ASSERT_FALSE(full);
+    EXPECT_TRUE(full.error().description().contains(QString::number(StudioBounds::largestItemCount)))
+        << full.error().description().toStdString();
+    EXPECT_FALSE(StudioSet::fromJson(withObjects(20'000))) << "twenty thousand walls";
+}
+
+TEST(StudioSetTest, PositionsScalesAndLensesBeyondTheBoundsAreBroughtWithinThem)
+{
+    using Bounds = StudioBounds;
+    struct Case {
+        const char* damage;
+        std::function<void(StudioSet&)> apply;
+        std::function<bool(const StudioSet&)> isWithin;
+        bool onCamera;
+    };
+    const Case cases[] = {
+        {"a scale of 1e308",
+            [](auto& set) {
+                set.objects[0].scale = {1e308, 1, 1e308};
+            },
+            [](const auto& set) {
+                return set.objects[0].scale == osg::Vec3d(Bounds::largestScale, 1, Bounds::largestScale);
+            },
+            false},
+        {"a scale of 0",
+            [](auto& set) {
+                set.objects[0].scale = {0, -2, 1};
+            },
+            [](const auto& set) {
+                return set.objects[0].scale == osg::Vec3d(Bounds::smallestScale, Bounds::smallestScale, 1);
+            },
+            false},
+        {"a position of 1e300",
+            [](auto& set) {
+                set.objects[0].position = {1e300, 2, -1e300};
+            },
+            [](const auto& set) {
+                return set.objects[0].position
+                    == osg::Vec3d(Bounds::positionLimit, 2, -Bounds::positionLimit);
+            },
+            false},
+        {"a camera far away",
+            [](auto& set) {
+                set.cameras[0].position = {0, -1e300, 0};
+            },
+            [](const auto& set) {
+                return set.cameras[0].position == osg::Vec3d(0, -Bounds::positionLimit, 0);
+            },
+            true},
+        {"a lens of 1e-300 mm", [](auto& set) { set.cameras[0].focalLength = 1e-300; },
+            [](const auto& set) { return set.cameras[0].focalLength == Bounds::shortestFocalLength; }, true},
+        {"a lens of 1e308 mm", [](auto& set) { set.cameras[0].focalLength = 1e308; },
+            [](const auto& set) { return set.cameras[0].focalLength == Bounds::longestFocalLength; }, true},
+    };
+    for (const Case& each : cases) {
+        StudioSet set = fullSet();
+        each.apply(set);
+        auto read = StudioSet::fromJson(nlohmann::json::parse(set.toJson().dump()));
+        ASSERT_TRUE(read) << each.damage << " is a set still";
+        const QStringList brought = read->bringWithinBounds();
+        EXPECT_TRUE(each.isWithin(*read)) << each.damage;
+        EXPECT_EQ(brought, QStringList {each.onCamera ? set.cameras[0].name : set.objects[0].name})
+            << each.damage;
+    }
+    const StudioSet within = fullSet();
+    StudioSet kept = within;
+    EXPECT_TRUE(kept.bringWithinBounds().isEmpty());
+    EXPECT_EQ(kept, within) << "a set within the bounds stays as it is";
+}
+
 TEST(StudioSetTest, AStageIsBuiltAgainFromItsSetWithItsWallsFed)
 {
     auto feed = std::make_shared<devices::CameraFeed>(setCamera("usb-1"));
@@ -169,4 +258,48 @@ TEST(StudioSetTest, AnObjectNoCatalogBuildsIsLeftOutAndAResetStageIsANewOne)
     ASSERT_EQ(stage.virtualCameras->size(), 1u);
     EXPECT_EQ(stage.virtualCameras->front()->name.get(), QStringLiteral("Default Cam"));
     EXPECT_EQ(stage.selectedCamera.get(), stage.virtualCameras->front());
+}
+
+TEST(StudioSetTest, ALargeSetIsBuiltAFewObjectsPerTurnAndReadsBackWholeMeanwhile)
+{
+    const qsizetype perTurn = VirtualStudioManager::objectsBuiltPerTurn;
+    StudioSet set = fullSet();
+    StudioSet::Object desk = set.objects[1];
+    desk.catalogEntry = {SetPieceAsset::predefinedPieces()[0].name, true};
+    set.objects.removeLast();
+    while (set.objects.size() < 3 * perTurn + 7) {
+        set.objects.append(desk);
+        set.objects.back().name = QStringLiteral("Desk %1").arg(set.objects.size());
+    }
+    set.objects.append(set.objects.front()); // a fed wall among the last
+    set.previewCameraID = set.programCameraID = std::nullopt;
+
+    platform::ManualClock clock;
+    VirtualStudioManager stage(clock, clock);
+    std::vector<std::size_t> builtAfterEachTurn;
+    platform::SubscriptionBag turns;
+    turns += stage.objectsStillToBuild.didChange.connect(
+        [&](const auto&) { builtAfterEachTurn.push_back(stage.studioObjects->size()); });
+    EXPECT_TRUE(stage.buildSet(set).isEmpty());
+    EXPECT_EQ(stage.studioObjects->size(), std::size_t(perTurn)) << "one turn's worth at once";
+    EXPECT_EQ(stage.objectsStillToBuild.get(), set.objects.size() - perTurn);
+    EXPECT_EQ(stage.virtualCameras->front()->id, set.cameras.front().id) << "the cameras stand at once";
+    EXPECT_EQ(stage.stageSet(), set) << "a set half built is saved whole";
+
+    clock.advance(std::chrono::nanoseconds(0));
+    const std::vector<std::size_t> expected {std::size_t(perTurn), std::size_t(2 * perTurn),
+        std::size_t(3 * perTurn), std::size_t(set.objects.size())};
+    EXPECT_EQ(builtAfterEachTurn, expected);
+    EXPECT_EQ(stage.objectsStillToBuild.get(), 0);
+    EXPECT_EQ(stage.stageSet(), set);
+    stage.reconnectWallFeeds({std::make_shared<devices::CameraFeed>(setCamera("usb-1"))});
+    EXPECT_NE(stage.feedLoopOf(stage.studioObjects->back()), nullptr) << "a wall built last is fed too";
+
+    // A stage reset halfway stops the build.
+    stage.buildSet(set);
+    stage.resetStage();
+    clock.advance(std::chrono::nanoseconds(0));
+    EXPECT_TRUE(stage.studioObjects->empty());
+    EXPECT_TRUE(stage.stageSet().objects.isEmpty());
+    EXPECT_EQ(clock.pendingTimerCount(), 0u);
 }

@@ -1,5 +1,7 @@
 #include "Views/StudioEditing/TransformEntry.h"
 
+#include "Studio/StudioBounds.h"
+
 #include <QCoreApplication>
 
 #include <cmath>
@@ -24,20 +26,23 @@ std::expected<double, QString> TransformEntry::storedValue(
     const double value = locale.toDouble(text.trimmed(), &parsed);
     if (!parsed || !std::isfinite(value))
         return std::unexpected(QCoreApplication::translate("TransformEntry", "Enter a number."));
+    using studio::StudioBounds;
     switch (group) {
     case TransformGroup::position:
-        if (std::abs(value) > positionLimit)
+        if (std::abs(value) > StudioBounds::positionLimit)
             return std::unexpected(
                 QCoreApplication::translate("TransformEntry", "Position must be between %1 and %2.")
-                    .arg(locale.toString(-positionLimit), locale.toString(positionLimit)));
+                    .arg(locale.toString(-StudioBounds::positionLimit),
+                        locale.toString(StudioBounds::positionLimit)));
         return value;
     case TransformGroup::rotation:
         return std::fmod(value, 360.0) * std::numbers::pi / 180;
     case TransformGroup::scale:
-        if (value < smallestScale || value > largestScale)
+        if (value < StudioBounds::smallestScale || value > StudioBounds::largestScale)
             return std::unexpected(
                 QCoreApplication::translate("TransformEntry", "Scale must be between %1 and %2.")
-                    .arg(locale.toString(smallestScale), locale.toString(largestScale)));
+                    .arg(locale.toString(StudioBounds::smallestScale),
+                        locale.toString(StudioBounds::largestScale)));
         return value;
     }
     return value;

@@ -3,6 +3,7 @@
 #include "Views/StudioEditing/StudioEditingStyle.h"
 
 #include "Platform/Ui/FontRole.h"
+#include "Studio/StudioBounds.h"
 #include "Studio/VirtualCamera.h"
 
 #include <QDoubleSpinBox>
@@ -28,7 +29,8 @@ VirtualCameraPropertiesView::VirtualCameraPropertiesView(std::shared_ptr<studio:
     auto* form = new QFormLayout;
     m_focalLength->setObjectName(QStringLiteral("virtualCameraFocalLength"));
     m_focalLength->setAccessibleName(tr("Focal Length"));
-    m_focalLength->setRange(shortestFocalLength, longestFocalLength);
+    m_focalLength->setRange(
+        studio::StudioBounds::shortestFocalLength, studio::StudioBounds::longestFocalLength);
     m_focalLength->setDecimals(0);
     m_focalLength->setSuffix(QStringLiteral(" mm"));
     auto* title = new QLabel(tr("Focal Length"));

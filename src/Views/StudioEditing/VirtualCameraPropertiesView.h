@@ -1,7 +1,7 @@
 // The inspector of a stage camera chosen alone: its name and its focal length in millimetres
-// (10 to 300), which the camera's lens and every picture of it follow at once. Moving and turning
-// it is the transform tools' work. It follows the camera's own changes. Main thread only; the
-// camera is shared with the stage.
+// (within the stage's StudioBounds), which the camera's lens and every picture of it follow at
+// once. Moving and turning it is the transform tools' work. It follows the camera's own changes.
+// Main thread only; the camera is shared with the stage.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -22,9 +22,6 @@ namespace tessaroy::views {
 class VirtualCameraPropertiesView final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double shortestFocalLength = 10;
-    static constexpr double longestFocalLength = 300;
-
     explicit VirtualCameraPropertiesView(std::shared_ptr<studio::VirtualCamera> camera, QWidget* parent = nullptr);
 
     const std::shared_ptr<studio::VirtualCamera>& camera() const { return m_camera; }
