@@ -3,6 +3,8 @@
 #include "Platform/Media/MediaContainer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,6 +18,21 @@ namespace {
 // Damage in a few packets is normal at cut points; this many failures in a row ends the stream.
 constexpr int maximumConsecutiveErrors = 32;
 constexpr int maximumPicturesBeforeKeyFrame = 300;
+
+// One decoding thread per 1080p30's worth of pixels a second, plus one for bursts of hard pictures. A
+// thread per core gives each of them its own pictures in flight: for an HD clip on a large machine,
+// dozens of threads and tens of megabytes that decode nothing faster than the rate needs.
+int videoThreadsFor(const AVStream* stream)
+{
+    constexpr double pixelsPerSecondOfOneThread = 1920.0 * 1080.0 * 30.0;
+    const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+    const double framesPerSecond = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30.0;
+    const double pixelsPerSecond
+        = double(stream->codecpar->width) * stream->codecpar->height * std::min(framesPerSecond, 240.0);
+    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    return std::clamp(
+        int(std::ceil(pixelsPerSecond / pixelsPerSecondOfOneThread)) + 1, 2, std::max(2, cores));
+}
 
 } // namespace
 
@@ -35,7 +52,9 @@ std::expected<std::unique_ptr<StreamCodec>, MediaError> StreamCodec::open(
         || avcodec_parameters_to_context(codec->codec_, stream->codecpar) < 0)
         return std::unexpected(MediaError::decoderUnavailable);
     codec->codec_->pkt_timebase = stream->time_base;
-    codec->codec_->thread_count = threadCount;
+    codec->codec_->thread_count = threadCount == 0 && stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO
+        ? videoThreadsFor(stream)
+        : threadCount;
     codec->codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (avcodec_open2(codec->codec_, decoder, nullptr) < 0)
         return std::unexpected(MediaError::decoderUnavailable);

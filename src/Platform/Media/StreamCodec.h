@@ -24,7 +24,8 @@ namespace tessaroy::platform {
 
 class StreamCodec {
 public:
-    // `threadCount` 0 gives one thread per core with frame threading; 1 decodes on the caller's thread.
+    // `threadCount` 0 gives a video stream frame threading with as many threads as its size and rate
+    // need; 1 decodes on the caller's thread.
     static std::expected<std::unique_ptr<StreamCodec>, MediaError> open(
         const AVStream* stream, int threadCount);
     ~StreamCodec();

@@ -1,9 +1,10 @@
-// Decodes one video stream with libavcodec (frame threading over the machine's cores) into bi-planar
-// pixel buffers: '420v'/'420f' for 8-bit material, 'x420'/'xf20' for deeper material, the range taken
-// from the stream and the matrix attached from its colour space (untagged material as BT.601); RGB and
-// grey sources become full-range BT.601, converted and tagged with the same matrix. Interlaced pictures
-// are field-blended. Buffers come from pools that never hand out memory still held by a consumer; 8-bit
-// 4:2:0 pictures keep the decoder's luma plane as is. Owned and used by one thread.
+// Decodes one video stream with libavcodec (frame threading, as many threads as the stream's size and
+// rate need) into bi-planar pixel buffers: '420v'/'420f' for 8-bit material, 'x420'/'xf20' for deeper
+// material, the range taken from the stream and the matrix attached from its colour space (untagged
+// material as BT.601); RGB and grey sources become full-range BT.601, converted and tagged with the
+// same matrix. Interlaced pictures are field-blended. Buffers come from pools that never hand out memory
+// still held by a consumer; 8-bit 4:2:0 pictures keep the decoder's luma plane as is. Owned and used by
+// one thread.
 #pragma once
 
 #include "Platform/Gfx/PixelBufferPool.h"
@@ -28,7 +29,7 @@ namespace tessaroy::platform {
 
 class VideoStreamDecoder {
 public:
-    // `threadCount` 0 lets the decoder pick one thread per core.
+    // `threadCount` 0 gives as many threads as the stream's size and rate need.
     static std::expected<std::unique_ptr<VideoStreamDecoder>, MediaError> make(
         const AVStream* stream, int threadCount = 0);
     ~VideoStreamDecoder();
