@@ -393,6 +393,28 @@ TEST(LiquidGlassMonitorFrame, OutlinesThePictureAndRoundsItsCorners)
     EXPECT_LT(edge.red(), 100);
     EXPECT_NE(QColor(shot.pixel(0, 0)), QColor(Qt::red)) << "the corner is rounded off";
     EXPECT_TRUE(frame->testAttribute(Qt::WA_TransparentForMouseEvents)) << "clicks reach the picture";
+    EXPECT_FALSE(frame->mask().contains(QPoint(160, 90))) << "the picture repaints without the frame";
+}
+
+TEST(LiquidGlassMonitorFrame, RedrawsItsOutlineForANewLookAndSize)
+{
+    QWidget holder;
+    holder.resize(320, 180);
+    auto* picture = new QWidget(&holder);
+    picture->setGeometry(holder.rect());
+    auto* frame = LiquidGlassMonitorFrame::over(picture, {QColor(Qt::green), 12, 0.4, true});
+    holder.show();
+    (void)holder.grab();
+    frame->setLook({QColor(Qt::blue), 12, 0.4, true});
+    EXPECT_GT(QColor(holder.grab().toImage().pixel(0, 90)).blue(), 150) << "the new look at once";
+    holder.resize(400, 200);
+    picture->resize(400, 200);
+    const QImage shot = holder.grab().toImage();
+    for (const QPoint& edge : {QPoint(0, 100), QPoint(399, 100), QPoint(200, 199)}) {
+        const QColor colour(shot.pixel(edge));
+        EXPECT_GT(colour.blue(), 150) << "the outline in the new colour at " << edge.x() << "," << edge.y();
+        EXPECT_LT(colour.green(), 100);
+    }
 }
 
 TEST(StatusIndicatorLabel, PutsItsTextOnTheTintedChip)

@@ -52,4 +52,10 @@ void LiquidGlassMonitor::paintOutline(QPainter& painter, const QRectF& bounds) c
     painter.restore();
 }
 
+double LiquidGlassMonitor::outlineSpread() const
+{
+    const TahoeDesign::ShadowStyle halo = glow();
+    return (borderWidth() + (halo.color.alpha() > 0 ? halo.radius : 0)) / 2;
+}
+
 } // namespace tessaroy::views

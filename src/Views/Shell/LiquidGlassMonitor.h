@@ -33,6 +33,8 @@ struct LiquidGlassMonitor {
     void paint(QPainter& painter, const QRectF& bounds, const std::function<void(QPainter&)>& picture) const;
     // Only what lies over the picture: the glow and the outline.
     void paintOutline(QPainter& painter, const QRectF& bounds) const;
+    // How far the glow and the outline spread to each side of the bounds that paintOutline is given.
+    double outlineSpread() const;
 };
 
 } // namespace tessaroy::views

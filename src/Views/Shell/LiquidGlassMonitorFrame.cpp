@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace tessaroy::views {
 
 LiquidGlassMonitorFrame::LiquidGlassMonitorFrame(LiquidGlassMonitor look, QWidget* parent)
@@ -35,7 +37,46 @@ bool LiquidGlassMonitorFrame::eventFilter(QObject* watched, QEvent* event)
 void LiquidGlassMonitorFrame::setLook(const LiquidGlassMonitor& look)
 {
     m_look = look;
+    m_outline = QImage();
+    coverOutlineBand();
     update();
+}
+
+void LiquidGlassMonitorFrame::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_outline = QImage();
+    coverOutlineBand();
+}
+
+void LiquidGlassMonitorFrame::coverOutlineBand()
+{
+    // A pixel more than the stroke's reach for its antialiased edge; the corners bend in by their radius.
+    const int edge = int(std::ceil(m_look.borderWidth() / 2 + m_look.outlineSpread())) + 1;
+    const int corner = edge + int(std::ceil(m_look.cornerRadius));
+    const QRect whole = rect();
+    QRegion band = QRegion(whole).subtracted(QRegion(whole.adjusted(edge, edge, -edge, -edge)));
+    for (const QPoint& at : {whole.topLeft(), QPoint(whole.right() - corner + 1, whole.top()),
+             QPoint(whole.left(), whole.bottom() - corner + 1),
+             QPoint(whole.right() - corner + 1, whole.bottom() - corner + 1)})
+        band += QRect(at, QSize(corner, corner));
+    setMask(band.intersected(whole));
+}
+
+const QImage& LiquidGlassMonitorFrame::outline()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
+    if (m_outline.size() == pixels && m_outline.devicePixelRatio() == ratio)
+        return m_outline;
+    m_outline = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_outline.setDevicePixelRatio(ratio);
+    m_outline.fill(Qt::transparent);
+    QPainter painter(&m_outline);
+    // The outline's stroke lies whole inside the frame: half of it would fall outside the picture.
+    const double inset = m_look.borderWidth() / 2;
+    m_look.paintOutline(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    return m_outline;
 }
 
 void LiquidGlassMonitorFrame::frame(QWidget* picture, const QRect& area)
@@ -53,9 +94,7 @@ void LiquidGlassMonitorFrame::frame(QWidget* picture, const QRect& area)
 void LiquidGlassMonitorFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    // The outline's stroke lies whole inside the frame: half of it would fall outside the picture.
-    const double inset = m_look.borderWidth() / 2;
-    m_look.paintOutline(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    painter.drawImage(QPointF(0, 0), outline());
 }
 
 } // namespace tessaroy::views

@@ -1,10 +1,13 @@
 // The monitor frame laid over a picture widget: the glow and the outline of a LiquidGlassMonitor,
-// with the picture's corners rounded to its shape. Clicks pass through it to the picture. Owned by
+// with the picture's corners rounded to its shape. Clicks pass through it to the picture. The frame
+// covers only the band along its edges that the outline reaches, drawn once per size and look, so a
+// picture that changes every frame repaints the outline only where it meets it, as a copy. Owned by
 // the widget that holds the picture; main thread only.
 #pragma once
 
 #include "Views/Shell/LiquidGlassMonitor.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,10 +27,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void coverOutlineBand();
+    const QImage& outline();
+
     LiquidGlassMonitor m_look;
+    // The glow and the outline at the frame's size, remade when the size or the look changes.
+    QImage m_outline;
 };
 
 } // namespace tessaroy::views
