@@ -25,6 +25,14 @@ namespace {
 constexpr double frameSeconds = 1.0 / 30.0;
 constexpr std::int64_t hostStart = 5'000'000'000;
 
+// The sound from the start up to `at`, as the engine delivers it beside the pictures.
+void feedSoundUntil(ProgramRecorder& recorder, std::int64_t& soundFrame, std::int64_t at)
+{
+    for (; hostStart + soundFrame * 1'000'000'000 / 48000 <= at; soundFrame += 1024)
+        recorder.appendAudioSampleBuffer(
+            test::toneBlock(hostStart + soundFrame * 1'000'000'000 / 48000, soundFrame));
+}
+
 QByteArray contents(const QString& path)
 {
     QFile file(path);
@@ -190,9 +198,7 @@ TEST(ProgramRecorder, ARecorderBehindRealTimeShedsWholePicturesAndKeepsAllTheSou
     std::int64_t soundFrame = 0;
     for (int index = 0; index < pictures; ++index) {
         const std::int64_t at = hostStart + std::int64_t(index) * 1'000'000'000 / 30;
-        for (; hostStart + soundFrame * 1'000'000'000 / 48000 <= at; soundFrame += 1024)
-            recorder.appendAudioSampleBuffer(
-                test::toneBlock(hostStart + soundFrame * 1'000'000'000 / 48000, soundFrame));
+        feedSoundUntil(recorder, soundFrame, at);
         recorder.appendVideoPixelBuffer(test::programPicture(1920, 1080, std::uint8_t(index)), at);
         test::spinUntil(
             [&] {
@@ -254,9 +260,7 @@ TEST(ProgramRecorder, TicksLostOnTheWayLeaveTheirStepsToThePictureBeforeSoTheRat
     std::int64_t soundFrame = 0;
     for (int index = 0; index < ticks; ++index) {
         const std::int64_t at = hostStart + std::int64_t(index) * 1'000'000'000 / 60;
-        for (; hostStart + soundFrame * 1'000'000'000 / 48000 <= at; soundFrame += 1024)
-            recorder.appendAudioSampleBuffer(
-                test::toneBlock(hostStart + soundFrame * 1'000'000'000 / 48000, soundFrame));
+        feedSoundUntil(recorder, soundFrame, at);
         // 300 ms of ticks never reach the recorder, and one tick is the program's own repeat.
         if (index >= 40 && index < 58)
             continue;
