@@ -1,7 +1,6 @@
 #include "Production/ProgramClock.h"
 
 #include "Platform/Runtime/RealTimeThreadPriority.h"
-#include "Platform/Time/SystemHostClock.h"
 
 #include <pthread.h>
 
@@ -9,12 +8,6 @@
 #include <chrono>
 
 namespace tessaroy::production {
-
-namespace {
-
-constexpr std::chrono::milliseconds otherClockLook {1};
-
-} // namespace
 
 ProgramClock::ProgramClock(QString name, const platform::HostClock& hostClock, platform::Scheduler* stepper,
     DueHandler tick, DueHandler missed)
@@ -109,14 +102,12 @@ void ProgramClock::runThread()
             changed_.wait(lock, [this] { return quitting_ || running_; });
             continue;
         }
+        // Slept in steps of what remains on the host clock, which need not be the steady clock.
         const std::int64_t remaining = timeline_->nextDueNanoseconds() - hostClock_.nowNanoseconds();
         if (remaining > 0) {
-            // Another host clock than the system's (a test's manual one) may run faster than real time.
-            const auto sleep = &hostClock_ == &platform::SystemHostClock::shared()
-                ? std::chrono::nanoseconds(remaining)
-                : std::min<std::chrono::nanoseconds>(std::chrono::nanoseconds(remaining), otherClockLook);
             const std::uint64_t generation = generation_;
-            changed_.wait_for(lock, sleep, [&] { return quitting_ || generation_ != generation; });
+            changed_.wait_for(lock, std::chrono::nanoseconds(remaining),
+                [&] { return quitting_ || generation_ != generation; });
             continue;
         }
         const std::optional<Due> handedOut = handOutDue();

@@ -1,13 +1,13 @@
 // The clock of a bus: calls its tick once per due time of a `ProgramTimeline` started at `start()`,
 // whatever the main thread is doing. The tick gets the due time, never the time it runs, and the
-// frame's length at the rate of that moment; due times that pass while a tick is still at work are
-// handed to `missed` afterwards, one call each and in order, so every due time is served exactly
-// once and a late tick never shifts a stamp.
+// frame's length at the rate of that moment; due times
+// that pass while a tick is still at work are handed to `missed` afterwards, one call each and in
+// order, so every due time is served exactly once and a late tick never shifts a stamp.
 //
-// Two ways of running: on a thread of the clock's own, with a raised priority, which sleeps to each
-// due time on the host clock (another than the system's, a test's manual one, is looked at every
-// millisecond); or, given a stepping scheduler, inside that scheduler's timers (tests step a manual
-// clock, which is then the host clock).
+// Two ways of running: on a thread of the clock's own, which sleeps to each due time on the host clock
+// (a manual one too: it ticks once the clock has passed the due time) with a raised priority; or,
+// given a stepping scheduler, inside that scheduler's timers (tests step a manual clock, which is then
+// the host clock).
 //
 // Owned by the bus compositor. Start, stop and destruction on one thread; tick and missed run on the
 // clock's thread (or the stepping scheduler's) and must not call back into the clock.
