@@ -125,9 +125,13 @@ struct ProductionTestRig {
     std::unique_ptr<production::UnifiedProductionManager> build(ManualMediaPlayback* media = nullptr)
     {
         production::ProductionDependencies made = dependencies();
-        if (media)
+        // Media that plays on the test's own steps is recorded and drawn on those steps too: a bus
+        // clock on a thread of its own would lag a manual clock that runs faster than real time.
+        if (media) {
+            made.programClockStepper = &devices.clock;
             made.switcher.playback = {
                 &media->displayLink, &video::MediaFrameRegistry::shared(), &platform::QtScheduler::shared()};
+        }
         auto built = QCoro::waitFor(production::UnifiedProductionManager::create(made));
         return built ? std::move(built->manager) : nullptr;
     }
