@@ -59,9 +59,18 @@ std::expected<QByteArray, ProjectError> readWhole(const QString& folder, const c
     return BundleEntry::read(folder, QString::fromUtf8(name));
 }
 
-template<class T>
-std::expected<T, ProjectError> readRecord(const QString& bundle, const char* name, bool required)
+ProjectError openCancelled()
 {
+    return ProjectError {ProjectError::Kind::openCancelled, {}};
+}
+
+template<class T>
+std::expected<T, ProjectError> readRecord(
+    const QString& bundle, const char* name, bool required, const platform::CancellationToken& cancel = {})
+{
+    // Each record is read whole, and at most BundleEntry::maxRecordBytes of it: a cancel waits for one.
+    if (cancel.isCancelled())
+        return std::unexpected(openCancelled());
     if (!required && isMissing(join(bundle, name)))
         return T {};
     auto bytes = readWhole(bundle, name);
@@ -355,7 +364,8 @@ std::expected<void, ProjectError> ProjectBundle::validate(const QString& bundle)
     return {};
 }
 
-std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bundle, BundleReadNotes* notes)
+std::expected<BundleRecords, ProjectError> ProjectBundle::read(
+    const QString& bundle, BundleReadNotes* notes, const platform::CancellationToken& cancel)
 {
     BundleReadNotes ignored;
     BundleReadNotes& noted = notes ? *notes : ignored;
@@ -374,24 +384,29 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(const QString& bu
         noted.migratedFrom = manifest->schemaVersion();
         *manifest = manifest->migratedToCurrentSchema();
     }
-    auto timeline = readRecord<ProjectTimeline>(folder, "timeline.json", false);
+    auto timeline = readRecord<ProjectTimeline>(folder, "timeline.json", false, cancel);
     if (!timeline)
         return std::unexpected(timeline.error());
-    auto routing = readRecord<ProjectRouting>(folder, "routing.json", false);
+    auto routing = readRecord<ProjectRouting>(folder, "routing.json", false, cancel);
     if (!routing)
         return std::unexpected(routing.error());
-    auto mixer = readRecord<ProjectMixer>(folder, "mixer.json", false);
+    auto mixer = readRecord<ProjectMixer>(folder, "mixer.json", false, cancel);
     if (!mixer)
         return std::unexpected(mixer.error());
-    auto effects = readRecord<ProjectEffects>(folder, "effects.json", false);
+    auto effects = readRecord<ProjectEffects>(folder, "effects.json", false, cancel);
     if (!effects)
         return std::unexpected(effects.error());
 
     const QList<ProjectMediaReference> stored = readStoredReferences(folder, noted.leftOut);
     ProductionRecords production;
     const auto kind = ProjectError::Kind::entriesUnreadable;
-    for (const ProductionList& list : productionLists)
+    for (const ProductionList& list : productionLists) {
+        if (cancel.isCancelled())
+            return std::unexpected(openCancelled());
         production.*list.entries = readStoredEntries(folder, list.file, kind, noted.leftOut);
+    }
+    if (cancel.isCancelled())
+        return std::unexpected(openCancelled());
     production.studio = readStoredStudio(folder, noted.leftOut);
     QList<ProjectMediaReference> references;
     QHash<QString, ProjectMediaReference> storedCopies;

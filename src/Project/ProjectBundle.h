@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include "Platform/Files/AtomicFileWrite.h"
+#include "Platform/Runtime/CancellationToken.h"
 
 #include <expected>
 #include <filesystem>
@@ -86,9 +87,9 @@ public:
     // record file that does not decode, or a bundle that fails checkEntries, fails. A damaged list record
     // (listRecordFiles: torn, no list or over the size bound) only costs the entries it cannot give back,
     // and a studio set that is no JSON object only the set, which `notes` tells, as it tells a migrated
-    // schema.
-    static std::expected<BundleRecords, ProjectError> read(
-        const QString& bundle, BundleReadNotes* notes = nullptr);
+    // schema. A cancelled `cancel` ends the read before the next record with openCancelled.
+    static std::expected<BundleRecords, ProjectError> read(const QString& bundle,
+        BundleReadNotes* notes = nullptr, const platform::CancellationToken& cancel = {});
     using FileWriter
         = std::function<std::expected<void, platform::FileError>(const QString&, QByteArrayView)>;
     // Refuses a bundle that fails checkEntries. Writes each record that encodes atomically through

@@ -53,6 +53,8 @@ QString ProjectError::description() const
         return QStringLiteral("Media path leaves the project folder: ") + detail;
     case Kind::cancelled:
         return QStringLiteral("The save was superseded by a newer save");
+    case Kind::openCancelled:
+        return QStringLiteral("The project was not opened: its opening was cancelled");
     case Kind::mediaReferencesUnreadable:
         return QStringLiteral("Linked media could not be restored from mediaReferences.json, so the "
                               "project opened without them: ")

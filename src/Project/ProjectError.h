@@ -24,6 +24,7 @@ struct ProjectError {
         openInProgress, // another open of this session is still loading; nothing was done
         invalidMediaPath, // detail: the stored path that leaves the bundle
         cancelled, // superseded by a newer save of the same bundle
+        openCancelled, // the open was cancelled, or the store closed, before the records were read
         mediaReferencesUnreadable, // detail: what could not be read; the project opened without it
         entriesUnreadable, // detail: the record and what of it could not be read; opened without it
         unfinishedSave, // detail: the snapshot opened instead, or empty when none held a whole save

@@ -99,10 +99,17 @@ ProjectManager::ProjectManager()
 
 ProjectManager::~ProjectManager()
 {
+    cancelOpening();
     // An operation under way resumes on this thread's event loop between its executor jobs; left
     // alone, a save would stop half written and wake on a store that is gone.
     while (m_operationsInFlight > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void ProjectManager::cancelOpening()
+{
+    m_openCancellation.cancel();
+    m_openCancellation = platform::CancellationSource {};
 }
 
 QString ProjectManager::sanitizeFileName(const QString& name)
@@ -196,7 +203,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
     const QString bundle = bundleKey(folder);
     m_logger.info("Opening project at: {}", bundle);
     BundleReadNotes notes;
-    auto job = [this, bundle, &notes]() -> Result<BundleRecords> {
+    auto job = [this, bundle, &notes, cancel = m_openCancellation.token()]() -> Result<BundleRecords> {
         if (auto valid = ProjectBundle::validate(bundle); !valid)
             return std::unexpected(valid.error());
         const bool alreadyHeld = m_locks->holds(bundle);
@@ -209,7 +216,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
             // Out of memory decoding a record must still end the open with its reason: an exception
             // escaping here would leave the caller's open waiting for good.
             try {
-                return ProjectBundle::read(bundle, &notes);
+                return ProjectBundle::read(bundle, &notes, cancel);
             } catch (const std::exception& error) {
                 return std::unexpected(
                     ProjectError {ProjectError::Kind::loadFailed, QString::fromUtf8(error.what())});

@@ -70,6 +70,9 @@ public:
     // link, device, pipe or socket among its records and folders is refused, naming the entry; a
     // failed open, whatever its reason, comes back as an error and leaves the bundle unlocked.
     QCoro::Task<Result<Opened>> openProject(QUrl folder);
+    // Ends the opens under way before their next record, as openCancelled; later opens go ahead.
+    // Destroying the store does the same, so an open never holds up the program's exit.
+    void cancelOpening();
     // Snapshots the bundle's files, then writes the document's records; a newer save of the same
     // bundle supersedes this one (which then fails as cancelled). A bundle without a save set is
     // given one first; a bundle whose records are not one save's (a save cut short) is not
@@ -109,6 +112,8 @@ private:
     // Called on the executor only.
     const ProjectBundle::FileWriter m_writer;
     platform::Logger m_logger;
+    // Main thread: cancels the opens started since the last cancelOpening.
+    platform::CancellationSource m_openCancellation;
     // Main thread: the save in flight per bundle path, so a newer one can supersede it.
     QMap<QString, std::shared_ptr<platform::CancellationSource>> m_saveOperations;
     // Executor only.

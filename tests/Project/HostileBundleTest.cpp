@@ -1,5 +1,6 @@
 // Bundles handed over by someone else: links, pipes, devices and oversized records among their
 // files, and list records torn over a newer save.
+#include "Platform/Runtime/CancellationSource.h"
 #include "Platform/Time/ManualClock.h"
 #include "Project/BundleEntry.h"
 #include "Project/ProjectBundle.h"
@@ -186,6 +187,31 @@ TEST(HostileBundle, ASaveRefusesARecordThatBecameNoRegularFile)
     EXPECT_EQ(saved.error().kind, Kind::unsafeEntry);
     EXPECT_TRUE(saved.error().description().contains(QStringLiteral(".json")));
     EXPECT_EQ(folder.fingerprint(QStringLiteral("outside")), before);
+}
+
+// A cancelled open ends before the next record it would read, and says so; the store's cancel
+// touches only the opens already under way, so the next one goes ahead.
+TEST(HostileBundle, ACancelledOpenEndsBeforeItsNextRecordAndTheNextOpenWorks)
+{
+    ProjectTestFolder folder;
+    ProjectManager store;
+    const auto created = awaited(store.createProject(
+        QStringLiteral("Slow"), ProjectTemplate::news, ProjectManifest::MediaPolicy::copy, folder.url()));
+    ASSERT_TRUE(created);
+    const QUrl bundle = *created->document->projectURL();
+    awaited(store.closeProject(bundle));
+
+    platform::CancellationSource cancel;
+    cancel.cancel();
+    const auto read = ProjectBundle::read(bundle.toLocalFile(), nullptr, cancel.token());
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().kind, Kind::openCancelled);
+    EXPECT_FALSE(read.error().description().isEmpty());
+
+    store.cancelOpening();
+    const auto opened = awaited(store.openProject(bundle));
+    ASSERT_TRUE(opened) << opened.error().description().toStdString();
+    EXPECT_EQ(opened->document->manifest->title, QStringLiteral("Slow"));
 }
 
 // Every record of the bundle, torn over a newer save with a whole snapshot of the one before: a
