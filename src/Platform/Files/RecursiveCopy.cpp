@@ -15,6 +15,10 @@ std::expected<void, FileError> copyEntry(const QFileInfo& source, const QString&
             return std::unexpected(FileError {FileError::Kind::copyFailed, to});
         return {};
     }
+    // A pipe, socket or device is read as it streams: a copy could wait for good, or never end.
+    if (!source.isDir() && !source.isFile())
+        return std::unexpected(FileError {
+            FileError::Kind::copyFailed, source.filePath() + QStringLiteral(": not a file, folder or link")});
     if (!source.isDir()) {
         QFile file(source.filePath());
         if (!file.copy(to))

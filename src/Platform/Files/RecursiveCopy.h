@@ -1,6 +1,6 @@
 // Copying a file or a whole folder tree to a destination that does not exist yet.
 // Symbolic links are recreated as links, never followed, so a copy never reaches outside
-// the source tree. Free function; any thread.
+// the source tree; a pipe, socket or device fails the copy, naming it. Free function; any thread.
 #pragma once
 
 #include "Platform/Files/FileError.h"

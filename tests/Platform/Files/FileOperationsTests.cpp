@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "FileContents.h"
 
 using namespace tessaroy::platform;
@@ -50,6 +52,14 @@ TEST(RecursiveCopy, CopiesTreeWithHiddenFilesAndLinksButRefusesUnsafeTargets)
         ASSERT_FALSE(result) << refusal.to.toStdString();
         EXPECT_EQ(result.error().kind, refusal.kind) << refusal.to.toStdString();
     }
+
+    // A pipe among the files would hold the copy until someone writes to it: refused, named.
+    const QString pipe = from + QStringLiteral("/media/pipe.mov");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto withPipe = copyRecursively(from, dir.filePath(QStringLiteral("Piped.tsproj")));
+    ASSERT_FALSE(withPipe);
+    EXPECT_EQ(withPipe.error().kind, FileError::Kind::copyFailed);
+    EXPECT_TRUE(withPipe.error().description().contains(QStringLiteral("pipe.mov")));
 }
 
 TEST(Trash, MovesIntoTheUsersTrashWithRestoreInformation)
