@@ -1,15 +1,18 @@
 #include "Platform/Files/AtomicFileWrite.h"
+#include "Project/ProjectBundle.h"
 #include "Project/ProjectManager.h"
 #include "ProjectTestFolder.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tessaroy::project {
@@ -75,6 +78,10 @@ TEST(ProjectCrashSafety, EveryBundleOpensAfterAKillDuringRepeatedSaves)
 
     constexpr int trials = 200;
     int previousRound = -1;
+    // The kill lands anywhere within one save, however long saves take on this machine: the window
+    // is the longest time between two saves seen so far.
+    qint64 saveMicroseconds = 70'000;
+    int killsInsideRecordWrites = 0;
     for (int trial = 0; trial < trials; ++trial) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -85,15 +92,28 @@ TEST(ProjectCrashSafety, EveryBundleOpensAfterAKillDuringRepeatedSaves)
         // Let a few saves complete (none in some trials), then kill at any point of the next.
         const int completedSaves = QRandomGenerator::global()->bounded(3);
         QByteArray output;
+        QElapsedTimer sinceSaved;
         while ((!output.contains("ready") || output.count("saved") < completedSaves)
-            && child.waitForReadyRead(20000))
-            output += child.readAllStandardOutput();
+            && child.waitForReadyRead(20000)) {
+            const QByteArray read = child.readAllStandardOutput();
+            if (read.contains("saved")) {
+                if (output.contains("saved"))
+                    saveMicroseconds = std::max(saveMicroseconds, sinceSaved.nsecsElapsed() / 1000);
+                sinceSaved.start();
+            }
+            output += read;
+        }
         ASSERT_TRUE(output.contains("ready"))
             << "trial " << trial << ": " << child.readAllStandardError().toStdString();
         ASSERT_GE(output.count("saved"), completedSaves) << "trial " << trial;
-        QThread::usleep(QRandomGenerator::global()->bounded(10'000));
+        QThread::usleep(QRandomGenerator::global()->bounded(saveMicroseconds));
         child.kill();
         ASSERT_TRUE(child.waitForFinished(20000));
+        // Records that are not the ones the save set names, or a write left half done: the kill
+        // came between the first record written and the save set, so the open must fall back.
+        if (!ProjectBundle::holdsWholeSave(bundle.toLocalFile())
+            || !temporaryFilesIn(bundle.toLocalFile()).isEmpty())
+            ++killsInsideRecordWrites;
 
         ProjectManager store;
         const auto opened = awaited(store.openProject(bundle));
@@ -125,6 +145,8 @@ TEST(ProjectCrashSafety, EveryBundleOpensAfterAKillDuringRepeatedSaves)
         awaited(store.closeProject(bundle));
     }
     EXPECT_GE(previousRound, 0) << "no save ever completed before a kill";
+    RecordProperty("killsInsideRecordWrites", killsInsideRecordWrites);
+    EXPECT_GT(killsInsideRecordWrites, 0) << "no kill landed inside the record writes of a save";
 }
 
 } // namespace
