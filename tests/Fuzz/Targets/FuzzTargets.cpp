@@ -20,6 +20,11 @@ const std::vector<FuzzTarget>& fuzzTargets()
         {"output-presets", fuzzOutputPresets, 300},
         {"visca-reply", fuzzViscaReply, 500},
         {"studio-record", fuzzStudioRecord, 3000},
+        {"production-record", fuzzProductionRecord, 3000},
+        {"project-bundle", fuzzProjectBundle, 60},
+        {"recording-journal", fuzzRecordingJournal, 1000},
+        {"stored-settings", fuzzStoredSettings, 500},
+        {"rtmp-server-reply", fuzzRtmpServerReply, 40},
     };
     return targets;
 }

@@ -36,5 +36,10 @@ void fuzzMIDIBytes(Bytes input);
 void fuzzOutputPresets(Bytes input);
 void fuzzViscaReply(Bytes input);
 void fuzzStudioRecord(Bytes input);
+void fuzzProductionRecord(Bytes input);
+void fuzzProjectBundle(Bytes input);
+void fuzzRecordingJournal(Bytes input);
+void fuzzStoredSettings(Bytes input);
+void fuzzRtmpServerReply(Bytes input);
 
 } // namespace tessaroy::fuzz
