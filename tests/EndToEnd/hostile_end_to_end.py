@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+"""Project folders from someone else, opened through the window.
+
+    hostile_end_to_end.py BUILD OUT [ACCOUNT-SERVICE-URL]
+
+Signs in, makes a project and closes it, then makes six copies of its bundle of the kinds a
+download or a shared drive can hand over: a ".versions" leading out of the bundle, "studio.json"
+linked to /dev/zero, "scenes.json" a named pipe, a 300 MB "layers.json", a torn "ptzCameras.json"
+over a newer save, and a studio set of 20,000 walls with scales of 1e308. Each is opened through
+File > Open Project... (the last through the hub's own button): each is refused or opened with a
+message that says why, the window answers throughout, and nothing outside any bundle changes.
+Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
+"""
+import glob
+import hashlib
+import json
+import os
+import shutil
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no caches left in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import program_road as road  # noqa: E402
+import show_road  # noqa: E402
+
+SCREENS = "-screen 0 1600x1000x24"
+PROJECT = "Given"
+# What the window says of each folder: its message, found by a part of its text.
+REFUSED_ENTRY = "Not a file or folder inside the project"
+TOO_LARGE = "larger than any save writes"
+PART_LOST = "could not be restored"
+SET_TOO_LARGE = "more than the"
+
+
+def check(condition, failure):
+    if not condition:
+        raise AssertionError(failure)
+
+
+def fingerprint(folder):
+    """Every path under `folder` with what it is and holds, links not followed."""
+    digest = hashlib.sha256()
+    for root, folders, files in sorted(os.walk(folder, followlinks=False)):
+        for name in sorted(folders + files):
+            path = os.path.join(root, name)
+            digest.update(path.encode())
+            if os.path.islink(path):
+                digest.update(os.readlink(path).encode())
+            elif os.path.isfile(path):
+                with open(path, "rb") as contents:
+                    digest.update(hashlib.sha256(contents.read()).digest())
+    return digest.hexdigest()
+
+
+def write_json(path, document):
+    with open(path, "w") as record:
+        json.dump(document, record)
+
+
+def hostile_copies(given, where):
+    """The six folders, each a copy of the given bundle with one thing changed, beside an outside
+    folder of someone's files; the message each must show."""
+    outside = os.path.join(where, "outside")
+    os.makedirs(os.path.join(outside, "folder"))
+    for name in ("keep.txt", "folder/also.txt"):
+        with open(os.path.join(outside, name), "w") as kept:
+            kept.write("not the project's")
+
+    def copy(name):
+        bundle = os.path.join(where, name + ".tsproj")
+        shutil.copytree(given, bundle, symlinks=True)
+        return bundle
+
+    bundle = copy("Versions Out")
+    shutil.rmtree(os.path.join(bundle, ".versions"), ignore_errors=True)
+    os.symlink(outside, os.path.join(bundle, ".versions"))
+    folders = [(bundle, REFUSED_ENTRY)]
+
+    bundle = copy("Endless Studio")
+    os.symlink("/dev/zero", os.path.join(bundle, "studio.json"))
+    folders.append((bundle, REFUSED_ENTRY))
+
+    bundle = copy("Piped Scenes")
+    os.remove(os.path.join(bundle, "scenes.json"))
+    os.mkfifo(os.path.join(bundle, "scenes.json"))
+    folders.append((bundle, REFUSED_ENTRY))
+
+    bundle = copy("Huge Layers")
+    with open(os.path.join(bundle, "layers.json"), "wb") as layers:
+        layers.truncate(300 * 1024 * 1024)
+    folders.append((bundle, TOO_LARGE))
+
+    bundle = copy("Torn PTZ")
+    with open(os.path.join(bundle, "ptzCameras.json"), "w") as torn:
+        torn.write('[{"cameraID": "cam-1", "protocol": "VISCA over IP", "address": "192.168.1.2')
+    folders.append((bundle, PART_LOST))
+
+    bundle = copy("Huge Set")
+    wall = {"kind": "ledWall", "name": "Wall", "position": [0, 0, 0], "rotation": [0, 0, 0],
+            "scale": [1e308, 1e308, 1e308]}
+    write_json(os.path.join(bundle, "studio.json"), {"objects": [wall] * 20000, "cameras": []})
+    folders.append((bundle, SET_TOO_LARGE))
+    return outside, folders
+
+
+def open_through(app, bundle, button):
+    """File > Open Project... (or the hub's button), the bundle's path typed, Open."""
+    if button:
+        app.press("Open Project...", "push button")
+    else:
+        show_road.menu_item(app, "File", "Open Project...")
+    dialog = app.find("Open Project", "dialog", timeout=60)
+    field = app.find("Directory:", "text", within=dialog, timeout=30)
+    app.type_into(field, bundle)
+    app.press("Open", "push button")
+    road.wait_until(lambda: app.find_now("Open Project", "dialog") is None, "the open dialog closed", 60)
+
+
+def answers(app):
+    """The window answers the accessibility bus within a few seconds (its event loop runs)."""
+    started = time.time()
+    app.find("File", "menu item", timeout=30)
+    return time.time() - started
+
+
+def drive(app, build, out):
+    app.sign_in()
+    show_road.make_project(app, PROJECT)
+    show_road.menu_item(app, "File", "Close Project")
+    app.find("Tessaroy Projects", "label", timeout=60)
+    found = glob.glob(os.path.join(os.path.expanduser("~"), "**", PROJECT + ".tsproj"), recursive=True)
+    check(found, f"the project {PROJECT!r} was not found under the home folder")
+    where = os.path.join(out, "handed-over")
+    os.makedirs(where)
+    outside, folders = hostile_copies(found[0], where)
+    before = fingerprint(outside)
+    slowest = 0.0
+    for index, (bundle, message) in enumerate(folders):
+        name = os.path.basename(bundle)
+        open_through(app, bundle, button=index == len(folders) - 1)
+        shown = app.find(message, exact=False, timeout=90)
+        print(f"{name}: {shown.name!r}", flush=True)
+        app.screenshot(name.replace(" ", "-").lower())
+        slowest = max(slowest, answers(app))
+        check(app.process.poll() is None, f"the program ended opening {name}")
+        check(fingerprint(outside) == before, f"opening {name} changed files outside the bundle")
+        if app.find_now("Tessaroy Projects", "label") is None:
+            show_road.menu_item(app, "File", "Close Project")
+            app.find("Tessaroy Projects", "label", timeout=60)
+    print(f"the window answered within {slowest:.1f} s after every open", flush=True)
+
+
+def main():
+    return road.end_to_end(__file__, drive, SCREENS)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
