@@ -15,8 +15,9 @@ DisplayInfo DisplayInfo::describe(const SystemDisplay& display)
     info.colorSpace = width >= 3840 ? QStringLiteral("P3")
         : width >= 2560             ? QStringLiteral("sRGB/P3")
                                     : QStringLiteral("sRGB");
-    info.name = display.isMain ? QStringLiteral("Main Display")
-                               : QStringLiteral("External Display ") + QString::number(display.id);
+    info.name = display.isMain    ? QStringLiteral("Main Display")
+        : !display.name.isEmpty() ? display.name
+                                  : QStringLiteral("External Display ") + QString::number(display.id);
     return info;
 }
 

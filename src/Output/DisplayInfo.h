@@ -24,7 +24,8 @@ struct DisplayInfo {
     QString colorSpace;
     bool isActive = true;
 
-    // A display whose mode cannot be read gets 60 Hz.
+    // A display whose mode cannot be read gets 60 Hz. An external display is called by the system's
+    // name for it, "External Display " and its identifier when the system has none.
     static DisplayInfo describe(const SystemDisplay& display);
 
     // "1920×1080 @ 60Hz", every number truncated toward zero.

@@ -2,7 +2,6 @@
 
 #include "Platform/Log/Console.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Production/PreviewProgramManager.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Video/DisplayClockThread.h"
 
@@ -54,27 +53,12 @@ ExternalDisplayManager::~ExternalDisplayManager()
 void ExternalDisplayManager::setProductionManager(production::UnifiedProductionManager& production)
 {
     setProgramReaderOpener([&production] { return production.programCompositor().openReader(); });
-    production::PreviewProgramManager& switcher = production.previewProgramManager();
-    programSource_ = switcher.programSource.didChange.connect(
-        this, [this](const production::ContentSource& source) { showProgramSource(source); });
-    showProgramSource(switcher.programSource);
     platform::console("🖥️ External Display Manager: Production manager set");
 }
 
 void ExternalDisplayManager::setProgramReaderOpener(ProgramReaderOpener opener)
 {
     openProgramReader_ = std::move(opener);
-}
-
-void ExternalDisplayManager::showProgramSource(const production::ContentSource& source)
-{
-    std::optional<OutputPlaceholder> placeholder = OutputPlaceholder::of(source);
-    if (placeholder == placeholder_)
-        return;
-    placeholder_ = std::move(placeholder);
-    placeholderPicture_ = placeholder_ ? placeholder_->draw() : QImage();
-    if (renderer_)
-        renderer_->setPlaceholder(placeholderPicture_);
 }
 
 void ExternalDisplayManager::scanForDisplays()
@@ -179,8 +163,7 @@ void ExternalDisplayManager::startFullScreenOutput(const DisplayInfo& display)
     });
     renderer_ = std::make_unique<ExternalOutputRenderer>(
         openProgramReader_(), *surface_, surface_->pixelSize(), makeTicks_(display));
-    renderer_->setMapping(mapping_.currentMapping);
-    renderer_->setPlaceholder(placeholderPicture_);
+    showMapping(mapping_.currentMapping);
     lastUpdateSeconds_ = hostClock_.nowSeconds();
     subscribeToMappingChanges();
     renderer_->start();
@@ -198,6 +181,8 @@ void ExternalDisplayManager::subscribeToMappingChanges()
             if (value.metaType() == QMetaType::fromType<OutputMapping>())
                 handleOutputMappingChange(value.value<OutputMapping>());
         });
+    outputSubscriptions_ += mapping_.isEnabled.didChange.connect(
+        this, [this](bool) { handleOutputMappingChange(mapping_.currentMapping); });
 }
 
 void ExternalDisplayManager::handleOutputMappingChange(const OutputMapping& mapping)
@@ -210,7 +195,7 @@ void ExternalDisplayManager::handleOutputMappingChange(const OutputMapping& mapp
         heldBackMapping_.reset();
         trailingTimer_.cancel();
         lastUpdateSeconds_ = now;
-        renderer_->setMapping(mapping);
+        showMapping(mapping);
         return;
     }
     // Held back, not lost: the newest one goes out when the interval ends.
@@ -225,7 +210,12 @@ void ExternalDisplayManager::deliverHeldBackMapping()
     if (!renderer_ || !heldBackMapping_)
         return;
     lastUpdateSeconds_ = hostClock_.nowSeconds();
-    renderer_->setMapping(*std::exchange(heldBackMapping_, std::nullopt));
+    showMapping(*std::exchange(heldBackMapping_, std::nullopt));
+}
+
+void ExternalDisplayManager::showMapping(const OutputMapping& mapping)
+{
+    renderer_->setMapping(mapping_.isEnabled ? mapping : OutputMapping());
 }
 
 void ExternalDisplayManager::stopFullScreenOutput()

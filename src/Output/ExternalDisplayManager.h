@@ -2,8 +2,9 @@
 // display and shows the program compositor's picture placed by the output mapping. The list is read at
 // construction, every 10 s and 0.5 s after the displays change. While the output is open, mapping
 // changes reach the window at most once per 1/30 s, and the last one held back is delivered at the end
-// of that interval. An empty program or a camera of the virtual stage shows its placeholder on the
-// output. Removing the display that carries the output closes it and tells the user.
+// of that interval; with the mapping switched off the output shows the program unmapped. The output
+// shows what the program compositor draws, whatever the program source. Removing the display that
+// carries the output closes it and tells the user.
 // Failures are told through `showErrorAlert` (title, message).
 //
 // Owned by the production's outputs; destroying it closes the output. Main thread only.
@@ -14,7 +15,6 @@
 #include "Output/ExternalOutputRenderer.h"
 #include "Output/OutputMapping.h"
 #include "Output/OutputMappingManager.h"
-#include "Output/OutputPlaceholder.h"
 
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/ObservableObject.h"
@@ -71,12 +71,9 @@ public:
     platform::Published<QDateTime> lastScanTime {this, QDateTime::currentDateTimeUtc()};
     platform::Published<QString> displayConnectionStatus {this, QStringLiteral("Scanning...")};
 
-    // The program picture comes from the production's program compositor; its program source decides
-    // the placeholder.
+    // The program picture comes from the production's program compositor.
     void setProductionManager(production::UnifiedProductionManager& production);
     void setProgramReaderOpener(ProgramReaderOpener opener);
-    void showProgramSource(const production::ContentSource& source);
-    const std::optional<OutputPlaceholder>& placeholder() const { return placeholder_; }
     void setAlertPresenter(AlertPresenter presenter) { alert_ = std::move(presenter); }
 
     void startFullScreenOutput(const DisplayInfo& display);
@@ -94,6 +91,8 @@ private:
     void subscribeToMappingChanges();
     void handleOutputMappingChange(const OutputMapping& mapping);
     void deliverHeldBackMapping();
+    // What the output is drawn with: the mapping, or none while the mapping is switched off.
+    void showMapping(const OutputMapping& mapping);
     void cleanup();
     void showErrorAlert(const QString& title, const QString& message);
 
@@ -109,9 +108,6 @@ private:
     platform::TimerHandle scanTimer_;
     platform::TimerHandle settleTimer_;
     platform::SubscriptionBag monitoring_;
-    platform::Subscription programSource_;
-    std::optional<OutputPlaceholder> placeholder_;
-    QImage placeholderPicture_;
 
     // The open output, released renderer first.
     std::unique_ptr<OutputSurface> surface_;

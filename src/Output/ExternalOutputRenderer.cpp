@@ -33,57 +33,50 @@ void ExternalOutputRenderer::setMapping(const OutputMapping& mapping)
     mappingChanged_ = true;
 }
 
-void ExternalOutputRenderer::setPlaceholder(QImage placeholder)
-{
-    std::lock_guard lock(mappingMutex_);
-    placeholder_ = std::move(placeholder);
-    mappingChanged_ = true;
-}
-
 void ExternalOutputRenderer::drawTick(std::uint64_t hostTimeNanoseconds)
 {
     std::optional<production::CompositedFrame> frame = frames_->take();
     OutputMapping mapping;
-    QImage placeholder;
     bool changed = false;
     {
         std::lock_guard lock(mappingMutex_);
         mapping = mapping_;
-        placeholder = placeholder_;
         changed = std::exchange(mappingChanged_, false);
     }
-    if (frame && frame->texture) {
+    // The same picture handed on for a later tick is not a new one.
+    const bool isNewPicture = frame && frame->texture && !(hasPicture_ && frame->sequence == lastSequence_);
+    if (isNewPicture) {
         // No copy: the image holds the shared texture, which nobody writes again.
         lastPicture_ = frame->texture->toImage();
+        lastSequence_ = frame->sequence;
         hasPicture_ = true;
-        changed = changed || placeholder.isNull();
     }
-    if (!changed) {
-        if (hasPicture_ || !placeholder.isNull())
+    if (!isNewPicture && !changed) {
+        if (hasPicture_)
             repeated_.fetch_add(1);
         surface_.repaintIfNeeded();
-        measure(hostTimeNanoseconds);
+        measure(hostTimeNanoseconds, false);
         return;
     }
-    surface_.present(
-        OutputFrameRenderer::render(placeholder.isNull() ? lastPicture_ : placeholder, outputSize_, mapping));
+    surface_.present(OutputFrameRenderer::render(lastPicture_, outputSize_, mapping));
     drawn_.fetch_add(1);
-    measure(hostTimeNanoseconds);
+    measure(hostTimeNanoseconds, isNewPicture);
 }
 
-void ExternalOutputRenderer::measure(std::uint64_t hostTimeNanoseconds)
+void ExternalOutputRenderer::measure(std::uint64_t hostTimeNanoseconds, bool showedNewPicture)
 {
-    ++framesThisSecond_;
     if (secondStartNanoseconds_ == 0) {
         secondStartNanoseconds_ = hostTimeNanoseconds;
-        framesThisSecond_ = 0;
+        picturesThisSecond_ = 0;
         return;
     }
+    if (showedNewPicture)
+        ++picturesThisSecond_;
     const std::uint64_t elapsed = hostTimeNanoseconds - secondStartNanoseconds_;
     if (elapsed >= 1'000'000'000) {
-        framesPerSecond_.store(double(framesThisSecond_) * 1e9 / double(elapsed));
+        framesPerSecond_.store(double(picturesThisSecond_) * 1e9 / double(elapsed));
         secondStartNanoseconds_ = hostTimeNanoseconds;
-        framesThisSecond_ = 0;
+        picturesThisSecond_ = 0;
     }
 }
 

@@ -1,12 +1,11 @@
 // Draws the program on the output surface: on each tick of its display clock (on that clock's thread,
 // at the output screen's rate) it takes the newest composited program picture from its mailbox and
-// presents it through the current mapping. While a placeholder is set it stands in for the program's
-// pictures (which are still taken, so none piles up). A tick without a new picture and without a new
-// mapping repeats the last picture and counts it; the main thread is never waited on.
+// presents it through the current mapping. A tick without a new picture and without a new mapping
+// repeats the last picture and counts it; the main thread is never waited on.
 //
 // Owned by the external display manager, which makes it on the main thread with the surface and
 // releases it before the surface: release stops the clock and waits for a tick being drawn.
-// `setMapping`, `setPlaceholder` and the counters from any thread.
+// `setMapping` and the counters from any thread.
 #pragma once
 
 #include "Output/OutputMapping.h"
@@ -35,18 +34,17 @@ public:
 
     void start();
     void setMapping(const OutputMapping& mapping);
-    // A null picture gives the program's pictures back.
-    void setPlaceholder(QImage placeholder);
 
     std::uint64_t drawnFrameCount() const { return drawn_.load(); }
     // Ticks that found no new picture and showed the last one again.
     std::uint64_t repeatedFrameCount() const { return repeated_.load(); }
-    // Pictures presented per second, measured over the last whole second of ticks.
+    // New program pictures shown per second, measured over the last whole second of ticks: a program
+    // that stands still reads 0 whatever the screen's rate.
     double framesPerSecond() const { return framesPerSecond_.load(); }
 
 private:
     void drawTick(std::uint64_t hostTimeNanoseconds);
-    void measure(std::uint64_t hostTimeNanoseconds);
+    void measure(std::uint64_t hostTimeNanoseconds, bool showedNewPicture);
 
     std::shared_ptr<production::CompositedFrameMailbox> frames_;
     OutputSurface& surface_;
@@ -55,14 +53,14 @@ private:
 
     std::mutex mappingMutex_;
     OutputMapping mapping_;
-    QImage placeholder_;
     bool mappingChanged_ = true;
 
     // Clock thread only.
     QImage lastPicture_;
     bool hasPicture_ = false;
+    std::uint64_t lastSequence_ = 0;
     std::uint64_t secondStartNanoseconds_ = 0;
-    std::uint64_t framesThisSecond_ = 0;
+    std::uint64_t picturesThisSecond_ = 0;
 
     std::atomic<std::uint64_t> drawn_ {0};
     std::atomic<std::uint64_t> repeated_ {0};

@@ -57,7 +57,7 @@ void OutputWindow::repaintIfNeeded()
 
 void OutputWindow::paint(const QImage& picture)
 {
-    if (screenGone_.load())
+    if (paintingStopped_.load())
         return;
     const QSize size(width_.load(), height_.load());
     if (size.isEmpty())
@@ -84,12 +84,19 @@ void OutputWindow::paint(const QImage& picture)
 
 void OutputWindow::leaveScreen()
 {
-    if (screenGone_.exchange(true))
+    if (paintingStopped_.exchange(true))
         return;
     platform::console("🖥️ External output's screen went away: output window hidden");
     // No paint is under way once the lock is held, and none starts after.
     std::lock_guard lock(paintMutex_);
     hide();
+}
+
+void OutputWindow::stopPainting()
+{
+    paintingStopped_.store(true);
+    // Waits for a paint under way; none starts after.
+    std::lock_guard lock(paintMutex_);
 }
 
 void OutputWindow::exposeEvent(QExposeEvent*)
@@ -106,8 +113,12 @@ void OutputWindow::resizeEvent(QResizeEvent* event)
 
 bool OutputWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::Close && !closingOurselves_)
+    if (event->type() == QEvent::Close && !closingOurselves_) {
+        // Qt destroys the platform window once the close is handled, while the render thread may be
+        // painting into it.
+        stopPainting();
         closedByUser.emit();
+    }
     return QWindow::event(event);
 }
 

@@ -4,7 +4,8 @@
 // drawn 1:1 at once, so the newest always wins. When the window is uncovered or resized the render
 // thread paints the last picture again at its next tick. When its screen goes away it hides at once,
 // so it never covers the operator's screen while the display manager lets the change settle.
-// Closing it from outside is announced through `closedByUser`.
+// Closing it from outside (the window manager) stops its painting before Qt takes the platform window
+// down, and is announced through `closedByUser`; it paints nothing after either.
 // Made, shown and released on the main thread (after the render thread has stopped); `present` and
 // `repaintIfNeeded` from one other thread at a time.
 #pragma once
@@ -44,11 +45,13 @@ protected:
 private:
     void paint(const QImage& picture);
     void leaveScreen();
+    void stopPainting();
 
     const QSize pixelSize_;
     QPointer<QScreen> screen_;
     std::atomic<bool> needsRepaint_ {false};
-    std::atomic<bool> screenGone_ {false};
+    // Its screen went or it was closed from outside.
+    std::atomic<bool> paintingStopped_ {false};
     // The window's size in its own units, for the painting thread.
     std::atomic<int> width_;
     std::atomic<int> height_;

@@ -51,6 +51,19 @@ std::uint32_t ScreenDisplayProvider::displayID(const QScreen& screen)
     return id == 0 ? 1 : id;
 }
 
+QString ScreenDisplayProvider::displayName(const QScreen& screen)
+{
+    const QString maker = screen.manufacturer().simplified();
+    QString model = screen.model().simplified();
+    // Some monitors put their maker in the model already.
+    if (!maker.isEmpty() && !model.startsWith(maker, Qt::CaseInsensitive))
+        model = model.isEmpty() ? maker : maker + u' ' + model;
+    const QString connector = screen.name().simplified();
+    if (model.isEmpty() || connector.isEmpty())
+        return model.isEmpty() ? connector : model;
+    return model + QStringLiteral(" (") + connector + u')';
+}
+
 std::optional<std::vector<SystemDisplay>> ScreenDisplayProvider::activeDisplays() const
 {
     std::vector<SystemDisplay> displays;
@@ -61,6 +74,7 @@ std::optional<std::vector<SystemDisplay>> ScreenDisplayProvider::activeDisplays(
         display.bounds = screen->geometry();
         display.isMain = screen == primary;
         display.isActive = true;
+        display.name = displayName(*screen);
         if (screen->refreshRate() > 0)
             display.refreshRate = screen->refreshRate();
         displays.push_back(display);

@@ -2,10 +2,10 @@
 
 #include "FakeDisplayProvider.h"
 
+#include "Output/OutputFrameRenderer.h"
+
 #include "Platform/Time/ManualClock.h"
 #include "Production/CompositedFrameBroadcast.h"
-#include "Production/ContentSource.h"
-#include "Studio/VirtualCamera.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 using namespace std::chrono_literals;
 using tessaroy::output::DisplayInfo;
 using tessaroy::output::ExternalDisplayManager;
+using tessaroy::output::OutputFrameRenderer;
 using tessaroy::output::OutputMapping;
 using tessaroy::output::OutputMappingManager;
 using tessaroy::output::test::FakeDisplayProvider;
@@ -48,11 +49,16 @@ protected:
     {
         manager->setProgramReaderOpener([this] { return program.openReader(); });
     }
-    void publishWhiteFrame()
+    static QImage whiteFrame()
     {
         QImage white(192, 108, QImage::Format_ARGB32_Premultiplied);
         white.fill(Qt::white);
-        program.publish({*tessaroy::platform::Texture::fromImage(white), clock.nowNanoseconds(), ++sequence});
+        return white;
+    }
+    void publishWhiteFrame()
+    {
+        program.publish(
+            {*tessaroy::platform::Texture::fromImage(whiteFrame()), clock.nowNanoseconds(), ++sequence});
     }
     QImage tick()
     {
@@ -223,38 +229,56 @@ TEST_F(ExternalDisplayManagerTest, ReopeningAndDestroyingCloseTheOpenOutput)
     EXPECT_EQ(FakeSurface::openCount, 0);
 }
 
-// The output's own placeholders where the program has no picture; a source with a picture of its
-// own gives the program's pictures back.
-TEST_F(ExternalDisplayManagerTest, AnEmptyProgramAndAStageCameraShowTheirPlaceholders)
+TEST_F(ExternalDisplayManagerTest, WithTheMappingSwitchedOffTheOutputShowsTheProgramUnmapped)
+{
+    displays.displays.push_back(FakeDisplayProvider::display(2, false));
+    ExternalDisplayManager& manager = make();
+    withProgram();
+    mapping->applyPreset(mapping->presets->at(2));
+    manager.startFullScreenOutput(external(2));
+    publishWhiteFrame();
+    const QImage mapped = tick();
+    const QImage unmapped = OutputFrameRenderer::render(whiteFrame(), displays.surfaceSize, OutputMapping());
+    ASSERT_NE(mapped, unmapped);
+
+    // Each change comes more than 1/30 s after the last, so none is held back.
+    clock.advance(20ms);
+    mapping->isEnabled = false;
+    EXPECT_EQ(tick(), unmapped);
+    clock.advance(20ms);
+    mapping->setPosition(QPointF(0.1, 0.1));
+    EXPECT_EQ(tick(), unmapped) << "edits while off";
+    clock.advance(20ms);
+    mapping->isEnabled = true;
+    EXPECT_EQ(tick(),
+        OutputFrameRenderer::render(whiteFrame(), displays.surfaceSize, mapping->currentMapping.get()));
+}
+
+// New program pictures shown in the last second of ticks, not the ticks themselves.
+TEST_F(ExternalDisplayManagerTest, TheUpdateRateCountsNewProgramPictures)
 {
     displays.displays.push_back(FakeDisplayProvider::display(2, false));
     ExternalDisplayManager& manager = make();
     withProgram();
     manager.startFullScreenOutput(external(2));
-    const auto stageCamera = std::make_shared<tessaroy::studio::VirtualCamera>(QStringLiteral("Wide"));
+    const double tickRate = 1000.0 / 16;
     const struct {
         const char* what;
-        tessaroy::production::ContentSource source;
-        std::optional<QString> text;
-        QColor tint;
+        int ticksPerPicture;
+        double rate;
     } cases[] = {
-        {"empty", tessaroy::production::ContentSource::none(), QStringLiteral("No Program Source"),
-            tessaroy::output::OutputPlaceholder::grey},
-        {"stage camera", tessaroy::production::ContentSource::virtualCamera(stageCamera),
-            QStringLiteral("Virtual: Wide"), tessaroy::output::OutputPlaceholder::teal},
-        {"camera", tessaroy::production::ContentSource::camera(nullptr), std::nullopt, Qt::white},
+        {"a picture every tick", 1, tickRate},
+        {"every third tick", 3, tickRate / 3},
+        {"a program that stands still", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        manager.showProgramSource(c.source);
-        EXPECT_EQ(manager.placeholder() ? std::optional(manager.placeholder()->text) : std::nullopt, c.text);
-        publishWhiteFrame();
-        const QImage shown = tick();
-        const QColor edge = shown.pixel(4, 54);
-        const double share = c.text ? 0.3 : 1.0;
-        EXPECT_NEAR(edge.red(), c.tint.red() * share, 3);
-        EXPECT_NEAR(edge.green(), c.tint.green() * share, 3);
-        EXPECT_NEAR(edge.blue(), c.tint.blue() * share, 3);
+        for (int step = 0; step < 130; ++step) {
+            if (c.ticksPerPicture > 0 && step % c.ticksPerPicture == 0)
+                publishWhiteFrame();
+            tick();
+        }
+        EXPECT_NEAR(manager.renderer()->framesPerSecond(), c.rate, 1.5);
     }
 }
 

@@ -56,7 +56,7 @@ public:
 
     static SystemDisplay display(std::uint32_t id, bool isMain, QRectF bounds = QRectF(0, 0, 192, 108))
     {
-        return SystemDisplay {id, bounds, isMain, true, 60};
+        return SystemDisplay {id, bounds, isMain, true, 60, {}};
     }
 
     std::vector<SystemDisplay> displays {display(1, true)};

@@ -1,20 +1,20 @@
 #include "Output/OutputWindow.h"
 #include "Output/ExternalOutputRenderer.h"
-#include "Output/OutputPlaceholder.h"
 
 #include "Production/CompositedFrameBroadcast.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 
+#include <atomic>
 #include <thread>
 
 using tessaroy::output::ExternalOutputRenderer;
-using tessaroy::output::OutputPlaceholder;
 using tessaroy::output::OutputWindow;
 
 namespace {
@@ -73,36 +73,43 @@ TEST(OutputWindowTest, TheRenderThreadShowsOnlyTheNewestProgramPicture)
     EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::blue));
 }
 
-TEST(OutputWindowTest, ShowsThePlaceholdersThroughTheRenderer)
+// As the window manager closes it (Alt+F4) while the render clock paints: Qt takes the platform window
+// down on the main thread, and the painting thread must not be inside it then or paint into it after.
+TEST(OutputWindowTest, ClosedFromOutsideWhileTheRenderClockPaints)
 {
-    const struct {
-        OutputPlaceholder placeholder;
-    } cases[] = {{{QStringLiteral("No Program Source"), OutputPlaceholder::grey}},
-        {{QStringLiteral("Virtual: Wide"), OutputPlaceholder::teal}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.placeholder.text.toStdString());
-        OutputWindow window(*QGuiApplication::primaryScreen());
-        tessaroy::production::CompositedFrameBroadcast program;
-        auto ticks = std::make_unique<tessaroy::video::ManualDisplayTickSource>();
-        tessaroy::video::ManualDisplayTickSource& clock = *ticks;
-        ExternalOutputRenderer renderer(program.openReader(), window, window.pixelSize(), std::move(ticks));
-        renderer.setPlaceholder(c.placeholder.draw());
-        renderer.start();
-        onOtherThread([&clock] { clock.tick(1); });
+    OutputWindow window(*QGuiApplication::primaryScreen());
+    int closes = 0;
+    const auto closed = window.closedByUser.connect([&closes] { ++closes; });
+    tessaroy::production::CompositedFrameBroadcast program;
+    auto ticks = std::make_unique<tessaroy::video::ManualDisplayTickSource>();
+    tessaroy::video::ManualDisplayTickSource& clock = *ticks;
+    ExternalOutputRenderer renderer(program.openReader(), window, window.pixelSize(), std::move(ticks));
+    renderer.start();
+    const tessaroy::platform::SharedTexture pictures[]
+        = {*tessaroy::platform::Texture::fromImage(filled({160, 90}, Qt::red)),
+            *tessaroy::platform::Texture::fromImage(filled({160, 90}, Qt::blue))};
+    std::atomic<bool> painting = true;
+    std::thread renderThread([&] {
+        for (std::uint64_t sequence = 1; painting.load(); ++sequence) {
+            program.publish({pictures[sequence % 2], 0, sequence});
+            clock.tick(sequence);
+        }
+    });
+    const auto drawnAtLeast = [&renderer](std::uint64_t count) {
+        while (renderer.drawnFrameCount() < count)
+            std::this_thread::yield();
+    };
+    drawnAtLeast(3);
 
-        const QImage shown = shownBy(window);
-        ASSERT_FALSE(shown.isNull());
-        // The tint at 30 % on black, left of the text (the letterbox bands, if any, are above and below).
-        const QColor corner = shown.pixel(shown.width() / 20, shown.height() / 2);
-        EXPECT_NEAR(corner.red(), c.placeholder.colour.red() * 0.3, 3);
-        EXPECT_NEAR(corner.green(), c.placeholder.colour.green() * 0.3, 3);
-        EXPECT_NEAR(corner.blue(), c.placeholder.colour.blue() * 0.3, 3);
-        // White letters across the middle.
-        int lit = 0;
-        for (int x = 0; x < shown.width(); ++x)
-            lit += qGray(shown.pixel(x, shown.height() / 2)) > 200;
-        EXPECT_GT(lit, 0);
-    }
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&window, &close);
+    // The clock goes on until the display manager, told of the close, stops it.
+    drawnAtLeast(renderer.drawnFrameCount() + 3);
+    painting = false;
+    renderThread.join();
+
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(window.handle()) << "the platform window is gone";
 }
 
 TEST(OutputWindowTest, HidesAtOnceWhenItsScreenGoes)

@@ -33,6 +33,9 @@ TEST(ScreenDisplayProviderOnScreen, TwoXScreensAreTwoDisplaysAndTheOutputOpensOn
     EXPECT_EQ(provider.activeDisplays()->at(1).id, displays->at(1).id);
 
     const DisplayInfo second = DisplayInfo::describe(displays->at(1));
+    // Called by what the system knows of it (Xvfb gives a connector name only), not by its id.
+    EXPECT_EQ(second.name, QGuiApplication::screens()[1]->name().simplified());
+    EXPECT_FALSE(second.name.contains(QString::number(second.id)));
     auto surface = provider.openSurface(second);
     ASSERT_TRUE(surface);
     auto* window = dynamic_cast<OutputWindow*>(surface->get());
