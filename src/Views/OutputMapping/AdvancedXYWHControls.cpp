@@ -1,17 +1,21 @@
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Views/Controls/FloatSlider.h"
+#include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/OutputMapping/PositionRefusal.h"
 #include "Views/OutputMapping/ScrubbableValueField.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace tessaroy::views {
 
@@ -19,17 +23,40 @@ using output::MappingParameter;
 
 namespace {
 
+const QColor blue(10, 132, 255);
+const QColor green(48, 209, 88);
+const QColor purple(191, 90, 242);
+const QColor orange(255, 149, 0);
+const QColor red(255, 69, 58);
+
 QPushButton* actionButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setAccessibleName(text);
     button->setObjectName(QStringLiteral("transform") + text + QStringLiteral("Button"));
+    button->setFont(platform::font(platform::FontRole::caption2));
     return button;
 }
 
+// The whole percent, cut rather than rounded: 99.9 % reads 99. The nudge keeps a single-precision
+// 0.29 from reading 28.
 QString percent(double value)
 {
-    return QString::number(qRound(value * 100)) + QLatin1Char('%');
+    const double hundredths = value * 100;
+    if (!std::isfinite(hundredths) || std::abs(hundredths) > 1e12)
+        return QStringLiteral("–");
+    return QString::number(qint64(std::trunc(hundredths + std::copysign(1e-4, hundredths))))
+        + QLatin1Char('%');
+}
+
+bool isHorizontal(MappingParameter parameter)
+{
+    return parameter == MappingParameter::positionX || parameter == MappingParameter::width;
+}
+
+bool isPosition(MappingParameter parameter)
+{
+    return parameter == MappingParameter::positionX || parameter == MappingParameter::positionY;
 }
 
 } // namespace
@@ -45,64 +72,82 @@ AdvancedXYWHControls::AdvancedXYWHControls(output::OutputMappingManager& manager
 
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(tr("Transform"), this);
+    title->setFont(platform::font(platform::FontRole::headline));
     header->addWidget(title);
     header->addStretch();
-    aspectLock_ = new QCheckBox(tr("Lock Aspect Ratio"), this);
-    aspectLock_->setObjectName(QStringLiteral("aspectLock"));
-    aspectLock_->setAccessibleName(aspectLock_->text());
-    // Through the manager's toggle, so the output hears of it like of every other edit. Toggled rather
-    // than clicked: assistive tools toggle without a click.
-    connect(aspectLock_, &QCheckBox::toggled, this, [this](bool on) {
-        if (on != manager_.currentMapping->aspectRatioLocked)
-            manager_.toggleAspectRatioLock();
-    });
-    header->addWidget(aspectLock_);
-    precision_ = new QPushButton(tr("Precision"), this);
+    precision_ = new QPushButton(this);
     precision_->setObjectName(QStringLiteral("precisionMode"));
-    precision_->setAccessibleName(precision_->text());
+    precision_->setAccessibleName(tr("Precision"));
     precision_->setCheckable(true);
-    precision_->setToolTip(tr("Fine adjustment; hold Shift"));
+    precision_->setFlat(true);
+    precision_->setFont(platform::font(platform::FontRole::caption2));
+    precision_->setToolTip(tr("Toggle precision mode (Shift key)"));
     connect(precision_, &QPushButton::toggled, this, [this](bool on) { manager_.precisionMode = on; });
     header->addWidget(precision_);
     column->addLayout(header);
 
-    auto* fields = new QGridLayout;
-    x_ = makeField(MappingParameter::positionX, QStringLiteral("X"));
-    y_ = makeField(MappingParameter::positionY, QStringLiteral("Y"));
-    width_ = makeField(MappingParameter::width, QStringLiteral("W"));
-    height_ = makeField(MappingParameter::height, QStringLiteral("H"));
-    fields->addWidget(x_, 0, 0);
-    fields->addWidget(y_, 0, 1);
-    fields->addWidget(width_, 1, 0);
-    fields->addWidget(height_, 1, 1);
-    column->addLayout(fields);
+    auto* controls = new QVBoxLayout;
+    controls->setSpacing(8);
+    auto* positions = new QHBoxLayout;
+    positions->setSpacing(12);
+    x_ = makeField(MappingParameter::positionX, QStringLiteral("X"), blue, positions);
+    y_ = makeField(MappingParameter::positionY, QStringLiteral("Y"), green, positions);
+    positions->addStretch();
+    controls->addLayout(positions);
+    auto* sizes = new QHBoxLayout;
+    sizes->setSpacing(12);
+    width_ = makeField(MappingParameter::width, QStringLiteral("W"), purple, sizes);
+    height_ = makeField(MappingParameter::height, QStringLiteral("H"), orange, sizes);
+    aspectLock_ = new QToolButton(this);
+    aspectLock_->setObjectName(QStringLiteral("aspectLock"));
+    aspectLock_->setAccessibleName(tr("Lock aspect ratio"));
+    aspectLock_->setToolTip(tr("Lock aspect ratio"));
+    aspectLock_->setCheckable(true);
+    aspectLock_->setAutoRaise(true);
+    // Through the manager's toggle, so the output hears of it like of every other edit. Toggled rather
+    // than clicked: assistive tools toggle without a click.
+    connect(aspectLock_, &QToolButton::toggled, this, [this](bool on) {
+        if (on != manager_.currentMapping->aspectRatioLocked)
+            manager_.toggleAspectRatioLock();
+    });
+    sizes->addWidget(aspectLock_, 0, Qt::AlignBottom);
+    sizes->addStretch();
+    controls->addLayout(sizes);
+    refusal_ = PositionRefusal::makeNote(QStringLiteral("transformPositionRefusal"));
+    controls->addWidget(refusal_);
 
     auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
     auto* centre = actionButton(tr("Center"), this);
-    connect(centre, &QPushButton::clicked, this, [this] { manager_.centerOutput(); });
+    connect(
+        centre, &QPushButton::clicked, this, [this] { moveByButton([this] { manager_.centerOutput(); }); });
     auto* fit = actionButton(tr("Fit"), this);
-    connect(fit, &QPushButton::clicked, this, [this] { manager_.fitToScreen(); });
+    connect(fit, &QPushButton::clicked, this, [this] { moveByButton([this] { manager_.fitToScreen(); }); });
     auto* reset = actionButton(tr("Reset"), this);
-    connect(reset, &QPushButton::clicked, this, [this] { manager_.resetMapping(); });
+    reset->setStyleSheet(colorStyle(readableTextColor(red, reset->palette())));
+    connect(
+        reset, &QPushButton::clicked, this, [this] { moveByButton([this] { manager_.resetMapping(); }); });
     for (QPushButton* button : {centre, fit, reset})
         actions->addWidget(button);
-    column->addLayout(actions);
+    controls->addLayout(actions);
 
-    scale_ = new FloatSlider(0.1, 5.0, 0.01, this);
+    // The slider stops at 3 though the manager takes more; a larger scale set elsewhere reads as it is.
+    scale_ = new FloatSlider(0.1, 3.0, 0, this);
     scale_->setObjectName(QStringLiteral("scaleSlider"));
-    scale_->setLabel(tr("Scale"), 56);
-    scale_->setReadout(percent, 44);
+    scale_->setLabel(tr("Scale"), 50, true);
+    scale_->setReadout(percent, 35);
     scale_->setAccessibleName(tr("Scale"));
     connect(scale_, &FloatSlider::valueChanged, this, [this](double value) { manager_.setScale(value); });
-    opacity_ = new FloatSlider(0, 1, 0.01, this);
+    opacity_ = new FloatSlider(0, 1, 0, this);
     opacity_->setObjectName(QStringLiteral("opacitySlider"));
-    opacity_->setLabel(tr("Opacity"), 56);
-    opacity_->setReadout(percent, 44);
+    opacity_->setLabel(tr("Opacity"), 50, true);
+    opacity_->setReadout(percent, 35);
     opacity_->setAccessibleName(tr("Opacity"));
     connect(opacity_, &FloatSlider::valueChanged, this,
         [this](double value) { manager_.setOpacity(float(value)); });
-    column->addWidget(scale_);
-    column->addWidget(opacity_);
+    controls->addWidget(scale_);
+    controls->addWidget(opacity_);
+    column->addLayout(controls);
 
     subscriptions_ += manager_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     qApp->installEventFilter(this);
@@ -114,17 +159,39 @@ AdvancedXYWHControls::~AdvancedXYWHControls()
     qApp->removeEventFilter(this);
 }
 
-ScrubbableValueField* AdvancedXYWHControls::makeField(MappingParameter parameter, const QString& label)
+ScrubbableValueField* AdvancedXYWHControls::makeField(
+    MappingParameter parameter, const QString& label, QColor accent, QHBoxLayout* row)
 {
-    const bool isSize = parameter == MappingParameter::width || parameter == MappingParameter::height;
-    const QColor accent = isSize ? QColor(48, 209, 88) : QColor(10, 132, 255);
-    auto* field = new ScrubbableValueField(label, isSize ? 0 : -100000, 100000, QStringLiteral("px"), accent,
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    auto* caption = new QLabel(label, this);
+    caption->setFont(platform::font(platform::FontRole::caption));
+    caption->setStyleSheet(colorStyle(secondaryTextColor(caption->palette())));
+    column->addWidget(caption);
+    const std::function<void(double)> typed = isPosition(parameter)
+        ? std::function<void(double)>([this, parameter](double pixels) {
+              PositionRefusal::explain(refusal_, manager_,
+                  parameter == MappingParameter::positionX ? Qt::Horizontal : Qt::Vertical, pixels);
+          })
+        : std::function<void(double)>();
+    auto* field = new ScrubbableValueField(output::displayName(parameter), 0, 0, QStringLiteral("px"), accent,
         {[this, parameter](double pixels) { commit(parameter, pixels); },
-            [this, parameter] { manager_.startScrubbing(parameter, normalised(parameter)); },
-            [this] { manager_.stopScrubbing(); }},
+            [this, parameter] {
+                refusal_->hide();
+                manager_.startScrubbing(parameter, normalised(parameter));
+            },
+            [this] { manager_.stopScrubbing(); }, typed},
         this);
-    field->setToolTip(output::displayName(parameter));
+    column->addWidget(field);
+    row->addLayout(column);
     return field;
+}
+
+void AdvancedXYWHControls::moveByButton(const std::function<void()>& edit)
+{
+    const output::OutputMapping before = manager_.currentMapping;
+    edit();
+    Q_EMIT movedByButton(before);
 }
 
 ScrubbableValueField* AdvancedXYWHControls::field(MappingParameter parameter) const
@@ -171,12 +238,9 @@ double AdvancedXYWHControls::normalised(MappingParameter parameter) const
 void AdvancedXYWHControls::commit(MappingParameter parameter, double pixels)
 {
     const QSizeF canvas = manager_.canvasSize;
-    const double across = parameter == MappingParameter::positionX || parameter == MappingParameter::width
-        ? canvas.width()
-        : canvas.height();
-    // A zero canvas has no pixels to convert; a width or height of 0 or less is no size.
-    const bool isSize = parameter == MappingParameter::width || parameter == MappingParameter::height;
-    if (across <= 0 || (isSize && !(pixels > 0))) {
+    const double across = isHorizontal(parameter) ? canvas.width() : canvas.height();
+    // A canvas without pixels has nothing to convert.
+    if (!(across > 0)) {
         refresh();
         return;
     }
@@ -210,6 +274,10 @@ void AdvancedXYWHControls::refresh()
 {
     const output::OutputMapping& mapping = manager_.currentMapping;
     const QSizeF canvas = manager_.canvasSize;
+    x_->setRange(0, canvas.width());
+    y_->setRange(0, canvas.height());
+    width_->setRange(1, canvas.width());
+    height_->setRange(1, canvas.height());
     x_->setValue(mapping.position.x() * canvas.width());
     y_->setValue(mapping.position.y() * canvas.height());
     width_->setValue(mapping.size.width() * canvas.width());
@@ -218,10 +286,24 @@ void AdvancedXYWHControls::refresh()
     y_->setActive(manager_.isScrubbingY);
     width_->setActive(manager_.isScrubbingW);
     height_->setActive(manager_.isScrubbingH);
+
+    const bool locked = mapping.aspectRatioLocked;
     const QSignalBlocker quietLock(aspectLock_);
-    aspectLock_->setChecked(mapping.aspectRatioLocked);
+    aspectLock_->setChecked(locked);
+    const char* link = locked ? "link" : "link.slash";
+    aspectLock_->setIcon(
+        tintedSymbolIcon(link, locked ? readableTextColor(blue, palette()) : secondaryTextColor(palette())));
+    aspectLock_->setProperty("symbolName", QString::fromLatin1(link));
+
+    const bool precise = manager_.precisionMode;
     const QSignalBlocker quietPrecision(precision_);
-    precision_->setChecked(manager_.precisionMode);
+    precision_->setChecked(precise);
+    precision_->setText(precise ? QStringLiteral("PREC") : QStringLiteral("NORM"));
+    const QColor precisionColor
+        = precise ? readableTextColor(orange, palette()) : secondaryTextColor(palette());
+    precision_->setIcon(tintedSymbolIcon("scope", precisionColor));
+    precision_->setStyleSheet(colorStyle(precisionColor));
+
     const QSignalBlocker quietScale(scale_);
     scale_->setValue(mapping.scale);
     const QSignalBlocker quietOpacity(opacity_);

@@ -1,9 +1,10 @@
 // The numeric transform card of the output mapping editor: the mapping's X, Y, W and H in canvas
-// pixels (W and H before scale), each typed or scrubbed by dragging its caption, the aspect lock, "Center",
-// "Fit" and "Reset", "Scale" and "Opacity" sliders with percentage read-outs, and the precision toggle, which
-// also follows the Shift key. It keeps no copy of the mapping: it shows the manager's and changes it only
-// through the manager's edits, which clamp, snap and announce. A typed width or height of 0 or less is
-// refused. Owned by its parent; the manager must outlive it. Main thread only.
+// pixels (W and H before scale), each scrubbed by dragging its value or typed after a double click,
+// the aspect lock beside W and H, "Center", "Fit" and "Reset", "Scale" and "Opacity" sliders with
+// read-outs in whole percent, and the "PREC"/"NORM" precision toggle, which also follows the Shift
+// key. A typed X or Y the manager cannot take is explained beneath the fields. It keeps no copy of
+// the mapping: it shows the manager's and changes it only through the manager's edits, which clamp,
+// snap and announce. Owned by its parent; the manager must outlive it. Main thread only.
 #pragma once
 
 #include "Output/OutputMappingManager.h"
@@ -13,8 +14,12 @@
 
 #include <QWidget>
 
-class QCheckBox;
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace tessaroy::views {
 
@@ -28,16 +33,25 @@ public:
     ~AdvancedXYWHControls() override;
 
     ScrubbableValueField* field(output::MappingParameter parameter) const;
-    QCheckBox* aspectLock() const { return aspectLock_; }
+    QToolButton* aspectLock() const { return aspectLock_; }
     QPushButton* precision() const { return precision_; }
     FloatSlider* scaleSlider() const { return scale_; }
     FloatSlider* opacitySlider() const { return opacity_; }
+    // Why the last typed X or Y was not taken; hidden while there is nothing to say.
+    QLabel* refusal() const { return refusal_; }
+
+Q_SIGNALS:
+    // "Center", "Fit" or "Reset" moved the mapping at once from `before`; views that draw the mapping
+    // may glide from there.
+    void movedByButton(const output::OutputMapping& before);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ScrubbableValueField* makeField(output::MappingParameter parameter, const QString& label);
+    ScrubbableValueField* makeField(
+        output::MappingParameter parameter, const QString& label, QColor accent, QHBoxLayout* row);
+    void moveByButton(const std::function<void()>& edit);
     double normalised(output::MappingParameter parameter) const;
     void commit(output::MappingParameter parameter, double pixels);
     void refresh();
@@ -47,7 +61,8 @@ private:
     ScrubbableValueField* y_ = nullptr;
     ScrubbableValueField* width_ = nullptr;
     ScrubbableValueField* height_ = nullptr;
-    QCheckBox* aspectLock_ = nullptr;
+    QToolButton* aspectLock_ = nullptr;
+    QLabel* refusal_ = nullptr;
     QPushButton* precision_ = nullptr;
     FloatSlider* scale_ = nullptr;
     FloatSlider* opacity_ = nullptr;

@@ -23,6 +23,14 @@ QLabel* guideText(const QString& text, const char* style = "")
     return label;
 }
 
+// Descriptions and details in the secondary colour, readable on the window.
+QLabel* guideDetail(const QString& text)
+{
+    QLabel* label = guideText(text);
+    label->setStyleSheet(colorStyle(secondaryTextColor(label->palette())));
+    return label;
+}
+
 QLabel* guideBadge(const QString& text)
 {
     auto* badge = guideText(text, "color: #0a84ff; background: rgba(10,132,255,0.1); border-radius: 4px; padding: 2px 6px;");
@@ -44,12 +52,11 @@ ExternalDisplaySetupGuide::ExternalDisplaySetupGuide(output::ExternalDisplayMana
     column->setSpacing(20);
 
     auto* header = new QHBoxLayout;
-    auto* symbol = guideText(QStringLiteral("📺"), "color: #0a84ff; font-size: 28pt;");
-    header->addWidget(symbol);
+    header->addWidget(panelSymbol("display", 40));
     auto* titles = new QVBoxLayout;
     auto* title = guideText(tr("External Display Setup"), "font-weight: bold; font-size: 16pt;");
     titles->addWidget(title);
-    titles->addWidget(guideText(tr("Configure your external displays for live output"), "color: palette(mid);"));
+    titles->addWidget(guideDetail(tr("Configure your external displays for live output")));
     header->addLayout(titles, 1);
     column->addLayout(header);
 
@@ -60,32 +67,32 @@ ExternalDisplaySetupGuide::ExternalDisplaySetupGuide(output::ExternalDisplayMana
     auto* stack = new QVBoxLayout(cards);
     stack->setSpacing(16);
     stack->addWidget(makeStep(QStringLiteral("1"), tr("Connect External Display"),
-        tr("Connect your external monitor, projector, or capture device to your computer."), QStringLiteral("🔌"),
-        QColor(0x0a, 0x84, 0xff),
+        tr("Connect your external monitor, projector, or capture device to your computer."),
+        "cable.connector", QColor(0x0a, 0x84, 0xff),
         makeLines({tr("• Use HDMI, DisplayPort, USB-C, or Thunderbolt"),
                       tr("• Ensure display is powered on and recognized by the system"),
                       tr("• Check the system's display settings if needed")},
             false)));
     stack->addWidget(makeStep(QStringLiteral("2"), tr("Detect Display"),
         tr("Tessaroy scans for connected displays every 10 seconds and whenever the screens change."),
-        QStringLiteral("🔍"), QColor(0x30, 0xd1, 0x58), makeScanContent()));
+        "magnifyingglass", QColor(0x30, 0xd1, 0x58), makeScanContent()));
     auto* list = new QWidget;
     displayList_ = new QVBoxLayout(list);
     displayList_->setContentsMargins(0, 0, 0, 0);
     displayList_->setSpacing(8);
-    displayStep_ = makeStep(QStringLiteral("3"), tr("Available Displays"), tr("Choose from your connected displays:"),
-        QStringLiteral("☰"), QColor(0xbf, 0x5a, 0xf2), list);
+    displayStep_ = makeStep(QStringLiteral("3"), tr("Available Displays"),
+        tr("Choose from your connected displays:"), "list.bullet", QColor(0xbf, 0x5a, 0xf2), list);
     stack->addWidget(displayStep_);
     stack->addWidget(makeStep(QStringLiteral("4"), tr("Configure Output Mapping"),
-        tr("Adjust how your video content appears on the external display."), QStringLiteral("⧉"),
+        tr("Adjust how your video content appears on the external display."), "rectangle.on.rectangle",
         QColor(0xff, 0x9f, 0x0a), makeOptionsContent()));
     stack->addWidget(makeStep(QStringLiteral("5"), tr("Tips & Best Practices"),
-        tr("Get the best results from your external display setup."), QStringLiteral("💡"), QColor(0xff, 0xd6, 0x0a),
+        tr("Get the best results from your external display setup."), "lightbulb", QColor(0xff, 0xd6, 0x0a),
         makeLines({tr("Use high-refresh displays (60Hz+) for smooth video output"),
                       tr("Match color profiles between displays for consistent colors"),
                       tr("Test your setup before important events or streams"),
                       tr("Save mapping presets for different display configurations"),
-                      tr("Monitor performance with the FPS counter on external display")},
+                      tr("Watch the Update Rate under Performance in the Output Mapping section")},
             true)));
     stack->addStretch();
     scroll->setWidget(cards);
@@ -112,8 +119,8 @@ ExternalDisplaySetupGuide::ExternalDisplaySetupGuide(output::ExternalDisplayMana
     refresh();
 }
 
-QWidget* ExternalDisplaySetupGuide::makeStep(const QString& number, const QString& title, const QString& description,
-    const QString& symbol, const QColor& colour, QWidget* content)
+QWidget* ExternalDisplaySetupGuide::makeStep(const QString& number, const QString& title,
+    const QString& description, const char* symbolName, const QColor& colour, QWidget* content)
 {
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("guideStep") + number);
@@ -130,13 +137,11 @@ QWidget* ExternalDisplaySetupGuide::makeStep(const QString& number, const QStrin
     badge->setStyleSheet(
         QStringLiteral("color: white; font-weight: bold; border-radius: 14px; background: %1;").arg(colour.name()));
     titleRow->addWidget(badge);
-    auto* icon = guideText(symbol);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    titleRow->addWidget(icon);
+    titleRow->addWidget(panelSymbol(symbolName, 22));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(guideText(title, "font-weight: 600;"));
-    titles->addWidget(guideText(description, "color: palette(mid);"));
+    titles->addWidget(guideDetail(description));
     titleRow->addLayout(titles, 1);
     column->addLayout(titleRow);
     content->setContentsMargins(44, 0, 0, 0);
@@ -151,12 +156,12 @@ QWidget* ExternalDisplaySetupGuide::makeScanContent()
     auto* row = new QHBoxLayout(content);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(4);
-    lines->addWidget(guideText(tr("Current Status:"), "color: palette(mid);"));
+    lines->addWidget(guideDetail(tr("Current Status:")));
     status_ = guideText(QString(), "font-weight: 500;");
     status_->setObjectName(QStringLiteral("guideConnectionStatus"));
     status_->setWordWrap(false);
     lines->addWidget(status_);
-    lastScan_ = guideText(QString(), "color: palette(mid);");
+    lastScan_ = guideDetail(QString());
     lastScan_->setObjectName(QStringLiteral("guideLastScan"));
     lines->addWidget(lastScan_);
     row->addLayout(lines);
@@ -196,7 +201,7 @@ QWidget* ExternalDisplaySetupGuide::makeLines(const QStringList& lines, bool asT
         row->setSpacing(8);
         if (asTips)
             row->addWidget(guideText(QStringLiteral("•"), "color: #ffd60a; font-weight: bold;"), 0, Qt::AlignTop);
-        row->addWidget(guideText(line, "color: palette(mid);"), 1);
+        row->addWidget(guideDetail(line), 1);
         column->addLayout(row);
     }
     return content;
@@ -242,7 +247,8 @@ void ExternalDisplaySetupGuide::refresh()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(guideText(display.name, "font-weight: 500;"));
-        texts->addWidget(guideText(display.displayDescription() + QStringLiteral(" • ") + display.colorSpace, "color: palette(mid);"));
+        texts->addWidget(
+            guideDetail(display.displayDescription() + QStringLiteral(" • ") + display.colorSpace));
         line->addLayout(texts, 1);
         if (display.isMain) {
             line->addWidget(guideBadge(tr("Main")));

@@ -36,8 +36,8 @@ public:
     QList<QWidget*> displayRows() const { return displayRows_; }
 
 private:
-    QWidget* makeStep(const QString& number, const QString& title, const QString& description, const QString& symbol,
-        const QColor& colour, QWidget* content);
+    QWidget* makeStep(const QString& number, const QString& title, const QString& description,
+        const char* symbolName, const QColor& colour, QWidget* content);
     QWidget* makeScanContent();
     QWidget* makeOptionsContent();
     static QWidget* makeLines(const QStringList& lines, bool asTips);

@@ -19,6 +19,11 @@ long long whole(double value)
     return std::isfinite(value) && std::abs(value) < 1e15 ? static_cast<long long>(value) : 0;
 }
 
+double between(double from, double to, double share)
+{
+    return from + (to - from) * share;
+}
+
 } // namespace
 
 InteractiveOutputMappingCanvas::InteractiveOutputMappingCanvas(
@@ -26,6 +31,8 @@ InteractiveOutputMappingCanvas::InteractiveOutputMappingCanvas(
     : QWidget(parent)
     , manager_(manager)
     , programPicture_(std::move(programPicture))
+    , glide_(new CurveAnimation(
+          TahoeAnimations::standardEasing, [this](double) { update(); }, this))
 {
     setObjectName(QStringLiteral("outputMappingCanvas"));
     setAccessibleName(tr("Output Mapping Canvas"));
@@ -42,9 +49,32 @@ InteractiveOutputMappingCanvas::InteractiveOutputMappingCanvas(
     livePictureTimer_.start();
 }
 
+void InteractiveOutputMappingCanvas::glideFrom(const output::OutputMapping& before)
+{
+    glideStart_ = before;
+    glide_->reset(0);
+    glide_->runTo(1);
+}
+
+output::OutputMapping InteractiveOutputMappingCanvas::shownMapping() const
+{
+    output::OutputMapping shown = manager_.currentMapping;
+    if (!glide_->isRunning())
+        return shown;
+    const double share = glide_->value();
+    shown.position = QPointF(between(glideStart_.position.x(), shown.position.x(), share),
+        between(glideStart_.position.y(), shown.position.y(), share));
+    shown.size = QSizeF(between(glideStart_.size.width(), shown.size.width(), share),
+        between(glideStart_.size.height(), shown.size.height(), share));
+    shown.scale = between(glideStart_.scale, shown.scale, share);
+    shown.rotation = float(between(glideStart_.rotation, shown.rotation, share));
+    shown.opacity = float(between(glideStart_.opacity, shown.opacity, share));
+    return shown;
+}
+
 QRectF InteractiveOutputMappingCanvas::boxFrame() const
 {
-    const output::OutputMapping& mapping = manager_.currentMapping;
+    const output::OutputMapping mapping = shownMapping();
     const QSizeF scaled = mapping.scaledSize();
     return QRectF(mapping.position.x() * width(), mapping.position.y() * height(), scaled.width() * width(),
         scaled.height() * height())
@@ -216,9 +246,9 @@ void InteractiveOutputMappingCanvas::paintPicture(QPainter& painter) const
     const QImage picture = texture->toImage();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(output::OutputFrameRenderer::placement(size(), manager_.currentMapping), true);
-    painter.setOpacity(
-        std::clamp(double(manager_.currentMapping->opacity) * manager_.previewOpacity, 0.0, 1.0));
+    const output::OutputMapping shown = shownMapping();
+    painter.setTransform(output::OutputFrameRenderer::placement(size(), shown), true);
+    painter.setOpacity(std::clamp(double(shown.opacity) * manager_.previewOpacity, 0.0, 1.0));
     // Stretched to the canvas: the canvas stands for the whole output whatever its aspect.
     painter.drawImage(QRectF(rect()), picture);
     painter.restore();

@@ -3,13 +3,15 @@
 // clockwise about the box's centre, as on the output), the mapping's box with eight handles and the position,
 // size and "Live Edit" read-outs in output pixels. Dragging inside the box moves the mapping, dragging a
 // handle resizes it, 10 points of travel starting either; with Shift held a drag moves a fifth as far. Every
-// edit goes through the manager's setters; a canvas without area edits nothing.
+// edit goes through the manager's setters; a canvas without area edits nothing. Asked to, it draws a
+// jump of the mapping as a glide from where the mapping was, over 0.3 s, easing in and out.
 // Owned by its parent; the manager and the picture supplier must outlive it. Main thread only.
 #pragma once
 
 #include "Output/OutputMappingManager.h"
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Views/Controls/CurveAnimation.h"
 #include "Views/Monitor/CoalescedRefresh.h"
 #include "Views/OutputMapping/InfoPill.h"
 #include "Views/OutputMapping/ResizeHandle.h"
@@ -40,6 +42,11 @@ public:
     // The box in canvas points, axis-aligned.
     QRectF boxFrame() const;
     QPointF handlePosition(ResizeHandle handle) const;
+    // Draws the box and the picture on their way from `before` to the manager's mapping.
+    void glideFrom(const output::OutputMapping& before);
+    bool isGliding() const { return glide_->isRunning(); }
+    // The mapping as drawn now: the manager's, or a step of a glide towards it.
+    output::OutputMapping shownMapping() const;
     // "Position" and "Size" read-outs, and "Live Edit" while a drag runs.
     QList<InfoPill> readoutPills() const;
     // Their texts, title and value.
@@ -70,6 +77,8 @@ private:
     std::optional<ResizeHandle> resizeHandle_;
     QPointF startPosition_;
     QSizeF startSize_;
+    output::OutputMapping glideStart_;
+    CurveAnimation* glide_;
     QTimer livePictureTimer_;
     CoalescedRefresh refreshSoon_ {this, [this] { update(); }};
     platform::SubscriptionBag subscriptions_;

@@ -1,10 +1,13 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
 
+#include "Platform/Ui/FontRole.h"
+#include "Views/Controls/IconButton.h"
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
+#include "Views/OutputMapping/DisclosureGroup.h"
+#include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/OutputMapping/StoredPreset.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,17 +17,6 @@
 namespace tessaroy::views {
 
 namespace {
-
-QGroupBox* group(const QString& title, QWidget* content)
-{
-    auto* box = new QGroupBox(title);
-    box->setObjectName(QStringLiteral("outputMappingGroup"));
-    box->setAccessibleName(title);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(4, 8, 4, 4);
-    column->addWidget(content);
-    return box;
-}
 
 QLabel* valueLabel(const QString& objectName)
 {
@@ -42,12 +34,17 @@ QHBoxLayout* row(const QString& title, QLabel* value)
     return line;
 }
 
-void colour(QLabel* label, const QString& text, const char* colourName)
+void colour(QLabel* label, const QString& text, QColor wanted)
 {
     label->setText(text);
     label->setAccessibleName(text);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colourName)));
+    label->setStyleSheet(colorStyle(readableTextColor(wanted, label->palette())));
 }
+
+const QColor green(0x30, 0xd1, 0x58);
+const QColor orange(0xff, 0x9f, 0x0a);
+const QColor red(0xff, 0x45, 0x3a);
+const QColor gray(0x8e, 0x8e, 0x93);
 
 } // namespace
 
@@ -65,13 +62,12 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(new QLabel(tr("Output Mapping")));
+    auto* title = new QLabel(tr("Output Mapping"));
+    title->setFont(platform::font(platform::FontRole::headline));
+    header->addWidget(title);
     header->addStretch();
-    enabled_ = new QToolButton;
-    enabled_->setObjectName(QStringLiteral("outputMappingEnabled"));
+    enabled_ = IconButton::make("eye", tr("Toggle output mapping"), "outputMappingEnabled");
     enabled_->setCheckable(true);
-    enabled_->setToolTip(tr("Toggle output mapping"));
-    enabled_->setAccessibleName(tr("Toggle output mapping"));
     connect(enabled_, &QToolButton::toggled, this, [this](bool on) { mapping_.isEnabled = on; });
     header->addWidget(enabled_);
     column->addLayout(header);
@@ -89,14 +85,20 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     windows->addStretch();
     column->addLayout(windows);
 
-    column->addWidget(group(tr("Transform Controls"), new AdvancedXYWHControls(mapping_)));
     auto* presets = new QWidget;
     presetColumn_ = new QVBoxLayout(presets);
     presetColumn_->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(group(tr("Presets"), presets));
-    column->addWidget(group(tr("Visual Editor"), makeVisualEditor(std::move(programPicture))));
-    column->addWidget(group(tr("External Display"), makeExternalDisplay()));
-    column->addWidget(group(tr("Performance"), makePerformance()));
+    auto* transform = new AdvancedXYWHControls(mapping_);
+    groups_ = {new DisclosureGroup(tr("Transform Controls"), "slider.horizontal.3", transform),
+        new DisclosureGroup(tr("Presets"), "bookmark", presets),
+        new DisclosureGroup(
+            tr("Visual Editor"), "square.dashed", makeVisualEditor(std::move(programPicture))),
+        new DisclosureGroup(tr("External Display"), "rectangle.on.rectangle", makeExternalDisplay()),
+        new DisclosureGroup(tr("Performance"), "speedometer", makePerformance())};
+    for (DisclosureGroup* group : groups_)
+        column->addWidget(group);
+    connect(
+        transform, &AdvancedXYWHControls::movedByButton, canvas_, &InteractiveOutputMappingCanvas::glideFrom);
 
     subscriptions_ += mapping_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     subscriptions_
@@ -134,7 +136,8 @@ QWidget* OutputMappingControlsView::makeVisualEditor(
         switches->addWidget(toggle);
     }
     column->addLayout(switches);
-    column->addWidget(new InteractiveOutputMappingCanvas(mapping_, std::move(programPicture)));
+    canvas_ = new InteractiveOutputMappingCanvas(mapping_, std::move(programPicture));
+    column->addWidget(canvas_);
     return editor;
 }
 
@@ -161,7 +164,7 @@ QWidget* OutputMappingControlsView::makeExternalDisplay()
     stop_ = new QPushButton(tr("Stop Output"));
     stop_->setObjectName(QStringLiteral("stopExternalOutput"));
     stop_->setAccessibleName(stop_->text());
-    stop_->setStyleSheet(QStringLiteral("color: #ff453a;"));
+    stop_->setStyleSheet(colorStyle(readableTextColor(red, stop_->palette())));
     connect(stop_, &QPushButton::clicked, this, [this] { displays_.stopFullScreenOutput(); });
     column->addWidget(start_);
     column->addWidget(stop_);
@@ -206,7 +209,9 @@ void OutputMappingControlsView::rebuildPresets()
 void OutputMappingControlsView::refresh()
 {
     const bool enabled = mapping_.isEnabled;
-    enabled_->setText(enabled ? QStringLiteral("👁") : QStringLiteral("🚫"));
+    const char* eye = enabled ? "eye" : "eye.slash";
+    enabled_->setIcon(tintedSymbolIcon(eye, readableTextColor(enabled ? green : red, palette())));
+    enabled_->setProperty("symbolName", QString::fromLatin1(eye));
     const QSignalBlocker quiet(enabled_);
     enabled_->setChecked(enabled);
     const std::optional<output::OutputMappingPreset>& selected = mapping_.selectedPreset;
@@ -220,7 +225,7 @@ void OutputMappingControlsView::refresh()
     }
 
     const bool live = displays_.isFullScreenActive;
-    colour(status_, live ? tr("Live Output Active") : tr("No Output"), live ? "#30d158" : "#8e8e93");
+    colour(status_, live ? tr("Live Output Active") : tr("No Output"), live ? green : gray);
     const std::optional<output::DisplayInfo>& display = displays_.selectedDisplay;
     description_->setText(display ? display->displayDescription() : QString());
     description_->setAccessibleName(description_->text());
@@ -232,12 +237,11 @@ void OutputMappingControlsView::refresh()
     colour(rate_,
         renderer ? QString::number(qRound(renderer->framesPerSecond())) + QStringLiteral(" FPS")
                  : tr("No Output"),
-        renderer ? "#30d158" : "#8e8e93");
+        renderer ? green : gray);
     const bool significant = mapping_.hasSignificantMapping();
-    colour(processing_, significant ? tr("Mapping Active") : tr("Bypassed"),
-        significant ? "#ff9f0a" : "#8e8e93");
+    colour(processing_, significant ? tr("Mapping Active") : tr("Bypassed"), significant ? orange : gray);
     const bool preview = mapping_.livePreviewEnabled;
-    colour(livePreview_, preview ? tr("On") : tr("Off"), preview ? "#30d158" : "#8e8e93");
+    colour(livePreview_, preview ? tr("On") : tr("Off"), preview ? green : gray);
 }
 
 } // namespace tessaroy::views

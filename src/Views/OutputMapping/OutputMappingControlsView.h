@@ -1,4 +1,4 @@
-// The inspector's output mapping section: a header with the mapping's on/off button, then the groups
+// The inspector's output mapping section: a header with the mapping's on/off eye, then the foldable groups
 // "Transform Controls" (the numeric card), "Presets" (one button per preset, applied with one click),
 // "Visual Editor" (the live preview, grid and gizmo switches over the canvas), "External Display"
 // (status, the display it runs on, start on the first external display and stop) and "Performance"
@@ -27,6 +27,8 @@ class QVBoxLayout;
 
 namespace tessaroy::views {
 
+class DisclosureGroup;
+
 class OutputMappingControlsView final : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,9 @@ public:
     QLabel* updateRate() const { return rate_; }
     QLabel* processing() const { return processing_; }
     QList<QPushButton*> presetButtons() const { return presetButtons_; }
+    // The groups in the order shown: transform, presets, visual editor, external display, performance.
+    QList<DisclosureGroup*> groups() const { return groups_; }
+    InteractiveOutputMappingCanvas* canvas() const { return canvas_; }
     QPushButton* outputPanelButton() const { return panelButton_; }
     QPushButton* outputSystemButton() const { return systemButton_; }
     // The full panel's and the overview's windows while they are open.
@@ -60,6 +65,8 @@ private:
     output::ExternalDisplayManager& displays_;
     OutputMappingWindows& windows_;
     QToolButton* enabled_ = nullptr;
+    QList<DisclosureGroup*> groups_;
+    InteractiveOutputMappingCanvas* canvas_ = nullptr;
     QVBoxLayout* presetColumn_ = nullptr;
     QList<QPushButton*> presetButtons_;
     QLabel* status_ = nullptr;

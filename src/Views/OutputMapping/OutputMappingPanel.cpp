@@ -1,11 +1,13 @@
 #include "Views/OutputMapping/OutputMappingPanel.h"
 
+#include "Views/Controls/IconButton.h"
 #include "Views/OutputMapping/ExportImportView.h"
 #include "Views/OutputMapping/PanelAdvanced.h"
 #include "Views/OutputMapping/PanelPositionSize.h"
 #include "Views/OutputMapping/PanelPresets.h"
 #include "Views/OutputMapping/PanelQuickControls.h"
 #include "Views/OutputMapping/PanelScaleRotation.h"
+#include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/OutputMapping/PresetManagerView.h"
 #include "Views/OutputMapping/SavePresetDialog.h"
 #include "Views/Shell/WindowGeometry.h"
@@ -30,17 +32,6 @@ QFrame* panelDivider()
     return line;
 }
 
-QToolButton* panelHeaderButton(const QString& text, const QString& tip, const QString& objectName)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setText(text);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    return button;
-}
-
 } // namespace
 
 OutputMappingPanel::OutputMappingPanel(
@@ -60,9 +51,7 @@ OutputMappingPanel::OutputMappingPanel(
     header->setBackgroundRole(QPalette::Base);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 12, 12, 12);
-    auto* symbol = new QLabel(QStringLiteral("⧉"));
-    symbol->setStyleSheet(QStringLiteral("color: #0a84ff;"));
-    headerRow->addWidget(symbol);
+    headerRow->addWidget(panelSymbol("rectangle.on.rectangle", 18));
     auto* title = new QLabel(tr("Output Mapping"));
     title->setAccessibleName(title->text());
     QFont titleFont = title->font();
@@ -70,10 +59,10 @@ OutputMappingPanel::OutputMappingPanel(
     title->setFont(titleFont);
     headerRow->addWidget(title);
     headerRow->addStretch();
-    exportImport_ = panelHeaderButton(QStringLiteral("⇪"), tr("Export/Import Presets"), QStringLiteral("panelExportImport"));
+    exportImport_ = IconButton::make("square.and.arrow.up", tr("Export/Import Presets"), "panelExportImport");
     connect(exportImport_, &QToolButton::clicked, this, [this] { showExportImport(); });
     headerRow->addWidget(exportImport_);
-    close_ = panelHeaderButton(QStringLiteral("✕"), tr("Close Panel"), QStringLiteral("panelClose"));
+    close_ = IconButton::make("xmark", tr("Close Panel"), "panelClose");
     connect(close_, &QToolButton::clicked, this, [this] { window()->close(); });
     headerRow->addWidget(close_);
     column->addWidget(header);

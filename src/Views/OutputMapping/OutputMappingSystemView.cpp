@@ -110,10 +110,11 @@ QWidget* OutputMappingSystemView::makeHeader()
     row->addStretch();
     auto* indicators = new QHBoxLayout;
     indicators->setSpacing(8);
-    const std::pair<const char*, QString> shown[] = {{"⧉", tr("Mapping")}, {"⌁", tr("OSC")}, {"♫", tr("MIDI")},
-        {"⌨", tr("Keys")}};
+    const std::pair<const char*, QString> shown[]
+        = {{"rectangle.on.rectangle", tr("Mapping")}, {"antenna.radiowaves.left.and.right", tr("OSC")},
+            {"pianokeys", tr("MIDI")}, {"keyboard", tr("Keys")}};
     for (const auto& [symbol, label] : shown) {
-        auto* indicator = new OutputStatusIndicator(QString::fromUtf8(symbol), label);
+        auto* indicator = new OutputStatusIndicator(symbol, label);
         indicators_.append(indicator);
         indicators->addWidget(indicator);
     }

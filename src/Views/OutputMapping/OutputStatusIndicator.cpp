@@ -1,18 +1,20 @@
 #include "Views/OutputMapping/OutputStatusIndicator.h"
 
+#include "Views/OutputMapping/PanelSectionParts.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
 
-OutputStatusIndicator::OutputStatusIndicator(const QString& symbol, const QString& label, QWidget* parent)
+OutputStatusIndicator::OutputStatusIndicator(const char* symbolName, const QString& label, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("outputStatusIndicator") + label);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    symbol_ = new QLabel(symbol);
+    symbol_ = panelSymbol(symbolName, 18);
     label_ = new QLabel(label);
     QFont small = label_->font();
     small.setPointSize(std::max(6, small.pointSize() - 2));
@@ -25,9 +27,9 @@ OutputStatusIndicator::OutputStatusIndicator(const QString& symbol, const QStrin
 void OutputStatusIndicator::showStatus(bool isActive, const QString& note)
 {
     active_ = isActive;
-    const QString style = isActive ? QStringLiteral("color: #30d158;") : QStringLiteral("color: gray;");
-    symbol_->setStyleSheet(style);
-    label_->setStyleSheet(style);
+    symbol_->setEnabled(isActive);
+    label_->setStyleSheet(colorStyle(
+        isActive ? readableTextColor(QColor(0x30, 0xd1, 0x58), palette()) : secondaryTextColor(palette())));
     setToolTip(note);
     setAccessibleName(label_->text() + (isActive ? tr(": active") : tr(": inactive")));
     setAccessibleDescription(note);

@@ -1,5 +1,7 @@
 #include "Views/OutputMapping/OutputStatusRow.h"
 
+#include "Views/OutputMapping/PanelSectionParts.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,19 +11,20 @@ namespace tessaroy::views {
 
 QColor OutputStatusRow::color(StatusType status)
 {
+    const QPalette palette = QApplication::palette();
     switch (status) {
     case StatusType::success:
-        return QColor(0x30, 0xd1, 0x58);
+        return readableTextColor(QColor(0x30, 0xd1, 0x58), palette);
     case StatusType::warning:
-        return QColor(0xff, 0x9f, 0x0a);
+        return readableTextColor(QColor(0xff, 0x9f, 0x0a), palette);
     case StatusType::error:
-        return QColor(0xff, 0x45, 0x3a);
+        return readableTextColor(QColor(0xff, 0x45, 0x3a), palette);
     case StatusType::info:
-        return QColor(0x0a, 0x84, 0xff);
+        return readableTextColor(QColor(0x0a, 0x84, 0xff), palette);
     case StatusType::neutral:
         break;
     }
-    return QApplication::palette().color(QPalette::PlaceholderText);
+    return secondaryTextColor(palette);
 }
 
 OutputStatusRow::OutputStatusRow(const QString& label, QWidget* parent)
@@ -43,7 +46,7 @@ void OutputStatusRow::showStatus(const QString& value, StatusType status)
 {
     status_ = status;
     value_->setText(value);
-    value_->setStyleSheet(QStringLiteral("color: %1;").arg(color(status).name()));
+    value_->setStyleSheet(colorStyle(color(status)));
     setAccessibleName(label_->text() + QStringLiteral(": ") + value);
 }
 

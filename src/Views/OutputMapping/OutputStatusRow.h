@@ -1,5 +1,6 @@
 // One line of the output system's status: a label on the left and a value on the right coloured by
-// how it is to be read. Shows exactly what it is given. Main thread only.
+// how it is to be read, in a shade readable on the window. Shows exactly what it is given. Main
+// thread only.
 #pragma once
 
 #include <QColor>

@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/PanelPositionSize.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/OutputMapping/PositionRefusal.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace tessaroy::views {
@@ -55,11 +55,7 @@ PanelPositionSize::PanelPositionSize(output::OutputMappingManager& mappingManage
     place(1, 0, tr("W:"), width_);
     place(1, 2, tr("H:"), height_);
     column->addLayout(fields);
-    refusal_ = new QLabel;
-    refusal_->setObjectName(QStringLiteral("panelPositionRefusal"));
-    refusal_->setWordWrap(true);
-    refusal_->setStyleSheet(QStringLiteral("color: #ff9f0a;"));
-    refusal_->hide();
+    refusal_ = PositionRefusal::makeNote(QStringLiteral("panelPositionRefusal"));
     column->addWidget(refusal_);
 
     auto* presets = new QHBoxLayout;
@@ -102,40 +98,16 @@ QLineEdit* PanelPositionSize::makeField(const QString& title, void (PanelPositio
 
 void PanelPositionSize::commitX(double pixels)
 {
-    explainRange(Qt::Horizontal, pixels);
+    PositionRefusal::explain(refusal_, mappingManager_, Qt::Horizontal, pixels);
     mappingManager_.setPosition(
         QPointF(pixels / mappingManager_.canvasSize->width(), mappingManager_.currentMapping->position.y()));
 }
 
 void PanelPositionSize::commitY(double pixels)
 {
-    explainRange(Qt::Vertical, pixels);
+    PositionRefusal::explain(refusal_, mappingManager_, Qt::Vertical, pixels);
     mappingManager_.setPosition(
         QPointF(mappingManager_.currentMapping->position.x(), pixels / mappingManager_.canvasSize->height()));
-}
-
-void PanelPositionSize::explainRange(Qt::Orientation axis, double pixels)
-{
-    const bool horizontal = axis == Qt::Horizontal;
-    const QSizeF scaled = mappingManager_.currentMapping->scaledSize();
-    const double canvas
-        = horizontal ? mappingManager_.canvasSize->width() : mappingManager_.canvasSize->height();
-    const double furthest = std::max(0.0, (1 - (horizontal ? scaled.width() : scaled.height())) * canvas);
-    const QString name = horizontal ? tr("X") : tr("Y");
-    const QLocale locale;
-    QString why;
-    if (pixels >= -0.5 && pixels <= furthest + 0.5)
-        why = QString();
-    else if (furthest < 0.5)
-        why = tr("%1 %2 was not taken: at this size the output fills the screen, so %1 stays 0.")
-                  .arg(name, locale.toString(pixels, 'g', 10));
-    else
-        why = tr("%1 %2 was not taken: the output stays on the screen, so %1 runs from 0 to %3 at this size.")
-                  .arg(
-                      name, locale.toString(pixels, 'g', 10), locale.toString(std::round(furthest), 'g', 10));
-    refusal_->setText(why);
-    refusal_->setAccessibleName(why);
-    refusal_->setVisible(!why.isEmpty());
 }
 
 void PanelPositionSize::commitWidth(double pixels)

@@ -39,8 +39,6 @@ private:
     void commitWidth(double pixels);
     void commitHeight(double pixels);
     void commitSide(Qt::Orientation side, double pixels);
-    // Says why a typed X or Y beyond what keeps the output on the screen was not taken.
-    void explainRange(Qt::Orientation axis, double pixels);
     void refresh();
 
     output::OutputMappingManager& mappingManager_;

@@ -1,9 +1,30 @@
 #include "Views/OutputMapping/PanelSectionParts.h"
 
+#include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <QApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace tessaroy::views {
+
+namespace {
+
+constexpr double readableContrast = 4.5;
+
+QColor mixed(QColor from, QColor to, double share)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
+        float(from.greenF() + (to.greenF() - from.greenF()) * share),
+        float(from.blueF() + (to.blueF() - from.blueF()) * share));
+}
+
+} // namespace
 
 QLabel* panelSectionTitle(const QString& text)
 {
@@ -22,7 +43,7 @@ QLabel* panelCaption(const QString& objectName)
     QFont font = caption->font();
     font.setPointSize(std::max(6, font.pointSize() - 1));
     caption->setFont(font);
-    caption->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    caption->setStyleSheet(colorStyle(secondaryTextColor(QApplication::palette())));
     return caption;
 }
 
@@ -38,6 +59,55 @@ QPushButton* panelButton(const QString& text, const QString& objectName)
     button->setObjectName(objectName);
     button->setAccessibleName(text);
     return button;
+}
+
+QLabel* panelSymbol(const char* symbolName, int sizePixels)
+{
+    auto* symbol = new QLabel;
+    symbol->setPixmap(platform::SymbolIcon::icon(symbolName).pixmap(sizePixels, sizePixels));
+    symbol->setProperty("symbolName", QString::fromLatin1(symbolName));
+    return symbol;
+}
+
+QIcon tintedSymbolIcon(const char* symbolName, QColor color)
+{
+    const QIcon source = platform::SymbolIcon::icon(symbolName);
+    QIcon tinted;
+    for (const int sizePixels : {16, 22, 32}) {
+        QPixmap pixmap = source.pixmap(sizePixels, sizePixels);
+        QPainter painter(&pixmap);
+        // The symbol's own shape, in the colour.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), color);
+        painter.end();
+        tinted.addPixmap(pixmap);
+    }
+    return tinted;
+}
+
+QColor readableTextColor(QColor wanted, const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    const QColor opaque = TahoeDesign::over(wanted, window);
+    // Towards black on a light window, towards white on a dark one.
+    const QColor extreme = window.lightnessF() >= 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+    constexpr int steps = 20;
+    for (int step = 0; step < steps; ++step) {
+        const QColor candidate = mixed(opaque, extreme, double(step) / steps);
+        if (TahoeDesign::contrastRatio(candidate, window) >= readableContrast)
+            return candidate;
+    }
+    return extreme;
+}
+
+QColor secondaryTextColor(const QPalette& palette)
+{
+    return readableTextColor(palette.color(QPalette::PlaceholderText), palette);
+}
+
+QString colorStyle(QColor color)
+{
+    return QStringLiteral("color: %1;").arg(color.name());
 }
 
 } // namespace tessaroy::views

@@ -1,111 +1,213 @@
 #include "Views/OutputMapping/ScrubbableValueField.h"
 
-#include <QDoubleSpinBox>
+#include "Platform/Ui/FontRole.h"
+
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+
+#include <locale.h>
 
 namespace tessaroy::views {
 
-ScrubbableValueField::ScrubbableValueField(const QString& caption, double minimum, double maximum,
+namespace {
+
+constexpr int fieldWidth = 60;
+
+QString wholeNumber(double value)
+{
+    return QString::asprintf("%.0f", value);
+}
+
+} // namespace
+
+ScrubbableValueField::ScrubbableValueField(const QString& name, double minimum, double maximum,
     const QString& suffix, QColor accent, Actions actions, QWidget* parent)
     : QWidget(parent)
-    , caption_(new QLabel(caption, this))
-    , spin_(new QDoubleSpinBox(this))
-    , minimum_(minimum)
-    , maximum_(maximum)
+    , label_(new QLabel(this))
+    , editor_(new QLineEdit(this))
+    , suffix_(suffix)
     , accent_(accent)
     , actions_(std::move(actions))
+    , minimum_(minimum)
+    , maximum_(std::max(minimum, maximum))
 {
-    setObjectName(QStringLiteral("scrubField") + caption);
+    setObjectName(QStringLiteral("scrubField") + name);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    caption_->setObjectName(QStringLiteral("scrubCaption"));
-    caption_->setCursor(Qt::SizeHorCursor);
-    caption_->setToolTip(tr("Drag sideways to change; hold Shift for fine steps"));
-    caption_->installEventFilter(this);
-    spin_->setObjectName(QStringLiteral("field") + caption);
-    spin_->setAccessibleName(caption);
-    spin_->setDecimals(0);
-    spin_->setRange(minimum, maximum);
-    spin_->setSuffix(suffix);
-    spin_->setKeyboardTracking(false);
-    connect(spin_, &QDoubleSpinBox::editingFinished, this, [this] { hand(spin_->value()); });
-    row->addWidget(caption_);
-    row->addWidget(spin_, 1);
+    label_->setObjectName(QStringLiteral("scrubValue"));
+    label_->setAccessibleName(name);
+    label_->setToolTip(tr("Drag sideways to change, Shift for fine steps; double-click to type"));
+    label_->setFont(platform::monospacedFont(platform::FontRole::caption));
+    label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label_->setMinimumWidth(fieldWidth + 16);
+    label_->setCursor(Qt::PointingHandCursor);
+    label_->installEventFilter(this);
+    editor_->setObjectName(QStringLiteral("scrubEditor"));
+    editor_->setAccessibleName(name);
+    editor_->setFixedWidth(fieldWidth + 16);
+    editor_->hide();
+    editor_->installEventFilter(this);
+    connect(editor_, &QLineEdit::returnPressed, this, [this] { endEditing(true); });
+    row->addWidget(label_);
+    row->addWidget(editor_);
+    row->addStretch();
+    showValue();
 }
 
 void ScrubbableValueField::setValue(double value)
 {
-    if (scrubbing_ || (spin_->hasFocus() && spin_->value() != std::round(value)))
+    if (dragging_)
         return;
-    const QSignalBlocker quiet(spin_);
-    spin_->setValue(std::isfinite(value) ? value : 0);
+    value_ = value;
+    showValue();
 }
 
-double ScrubbableValueField::value() const
+void ScrubbableValueField::setRange(double minimum, double maximum)
 {
-    return spin_->value();
+    minimum_ = minimum;
+    maximum_ = std::max(minimum, maximum);
 }
 
 void ScrubbableValueField::setActive(bool active)
 {
-    caption_->setStyleSheet(active ? QStringLiteral("color: %1;").arg(accent_.name()) : QString());
+    active_ = active;
+    showValue();
+}
+
+std::optional<double> ScrubbableValueField::parse(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.isEmpty() || std::isspace(static_cast<unsigned char>(bytes.front())))
+        return std::nullopt;
+    // Not the user's locale: a point is the decimal separator, as in the value shown.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    char* end = nullptr;
+    const double value = strtod_l(bytes.constData(), &end, cLocale);
+    if (end != bytes.constData() + bytes.size())
+        return std::nullopt;
+    return value;
+}
+
+double ScrubbableValueField::clamped(double value) const
+{
+    // A NaN takes the upper bound, as std::min and std::max leave it.
+    return std::max(minimum_, std::min(maximum_, value));
 }
 
 void ScrubbableValueField::hand(double value)
 {
-    // A NaN takes the upper bound, as std::min and std::max leave it.
-    const double clamped = std::max(minimum_, std::min(maximum_, value));
+    value_ = clamped(value);
+    showValue();
     if (actions_.valueChanged)
-        actions_.valueChanged(clamped);
+        actions_.valueChanged(value_);
+}
+
+void ScrubbableValueField::beginEditing()
+{
+    editor_->setText(wholeNumber(value_));
+    editing_ = true;
+    label_->hide();
+    editor_->show();
+    editor_->setFocus(Qt::MouseFocusReason);
+    editor_->selectAll();
+}
+
+void ScrubbableValueField::endEditing(bool commit)
+{
+    if (!editing_)
+        return;
+    // Before hiding: the editor's losing focus then finds the edit over.
+    editing_ = false;
+    const std::optional<double> typed = commit ? parse(editor_->text()) : std::nullopt;
+    editor_->hide();
+    label_->show();
+    if (!typed)
+        return;
+    if (actions_.typed)
+        actions_.typed(*typed);
+    hand(*typed);
+}
+
+void ScrubbableValueField::showValue()
+{
+    label_->setText(wholeNumber(value_) + suffix_);
+    const QColor fill
+        = active_ ? QColor(accent_.red(), accent_.green(), accent_.blue(), 51) : QColor(128, 128, 128, 26);
+    const QString border = active_ ? accent_.name() : QStringLiteral("transparent");
+    label_->setStyleSheet(
+        QStringLiteral("QLabel { background: rgba(%1, %2, %3, %4); border: 1px solid %5; border-radius: 6px; "
+                       "padding: 4px 8px; %6 }")
+            .arg(fill.red())
+            .arg(fill.green())
+            .arg(fill.blue())
+            .arg(fill.alpha())
+            .arg(border, active_ ? QStringLiteral("color: %1;").arg(accent_.name()) : QString()));
 }
 
 bool ScrubbableValueField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != caption_)
-        return QWidget::eventFilter(watched, event);
-    // Only the mouse cases may take the event for a mouse event.
+    if (watched == label_)
+        return labelEvent(event) || QWidget::eventFilter(watched, event);
+    if (watched == editor_) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            endEditing(false);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut)
+            endEditing(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ScrubbableValueField::labelEvent(QEvent* event)
+{
     switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        beginEditing();
+        return true;
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
-            break;
-        scrubbing_ = true;
+            return false;
+        dragging_ = true;
         dragStartX_ = mouse->position().x();
-        dragStartValue_ = spin_->value();
+        dragStartValue_ = value_;
+        label_->setCursor(Qt::SizeHorCursor);
         if (actions_.scrubStarted)
             actions_.scrubStarted();
+        hand(dragStartValue_);
         return true;
     }
-    case QEvent::MouseMove:
-        if (!scrubbing_)
-            break;
-        {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const double factor = mouse->modifiers().testFlag(Qt::ShiftModifier) ? precisionFactor : 1.0;
-            const double value = dragStartValue_ + (mouse->position().x() - dragStartX_) * factor;
-            hand(value);
-            const QSignalBlocker quiet(spin_);
-            spin_->setValue(std::max(minimum_, std::min(maximum_, value)));
-        }
+    case QEvent::MouseMove: {
+        if (!dragging_)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const double factor = mouse->modifiers().testFlag(Qt::ShiftModifier) ? precisionFactor : 1.0;
+        hand(dragStartValue_ + (mouse->position().x() - dragStartX_) * factor);
         return true;
+    }
     case QEvent::MouseButtonRelease:
-        if (!scrubbing_)
-            break;
-        scrubbing_ = false;
+        if (!dragging_)
+            return false;
+        dragging_ = false;
+        label_->setCursor(Qt::PointingHandCursor);
         if (actions_.scrubEnded)
             actions_.scrubEnded();
         return true;
     default:
-        break;
+        return false;
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tessaroy::views

@@ -1,18 +1,19 @@
-// One numeric field of the transform card, changed two ways: dragging sideways on its caption scrubs
-// the value (one unit per point from where the drag began, a fifth of that with Shift held), and the
-// spin box beside it takes a typed value. Every value it hands on is clamped into its range; a typed
-// value its owner refuses is shown again as the owner's. It knows nothing of mappings: it tells its
-// owner the values and when a scrub starts and ends, and draws itself in its accent colour while the
-// owner says it is active.
+// One numeric read-out of the transform card, changed two ways: pressing on the value and dragging
+// sideways scrubs it (one unit per point from where the drag began, a fifth of that while Shift is
+// held), and a double click opens a text field in its place, where Return takes a typed number and
+// Escape or leaving the field takes nothing. Every value it hands on is clamped into its range. It
+// knows nothing of mappings: it tells its owner the values and when a scrub starts and ends, and
+// draws itself in its accent colour while the owner says it is active.
 // Owned by its parent; main thread only.
 #pragma once
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
-class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 
 namespace tessaroy::views {
 
@@ -23,32 +24,52 @@ public:
         std::function<void(double)> valueChanged;
         std::function<void()> scrubStarted;
         std::function<void()> scrubEnded;
+        // A committed edit's number as typed, before it is clamped; may be empty.
+        std::function<void(double)> typed = {};
     };
     static constexpr double precisionFactor = 0.2;
 
-    ScrubbableValueField(const QString& caption, double minimum, double maximum, const QString& suffix,
+    ScrubbableValueField(const QString& name, double minimum, double maximum, const QString& suffix,
         QColor accent, Actions actions, QWidget* parent = nullptr);
 
     // Shows the owner's value; a scrub or an edit in progress is not disturbed.
     void setValue(double value);
-    double value() const;
+    double value() const { return value_; }
+    void setRange(double minimum, double maximum);
     void setActive(bool active);
-    QDoubleSpinBox* spinBox() const { return spin_; }
-    QLabel* caption() const { return caption_; }
+    bool isActive() const { return active_; }
+    bool isDragging() const { return dragging_; }
+    bool isEditing() const { return editing_; }
+    // The value as shown, and the text field in its place while editing.
+    QLabel* label() const { return label_; }
+    QLineEdit* editor() const { return editor_; }
+
+    // A number by the C library's rules in the C locale, taken only when the text is all number:
+    // no leading space, nothing after it.
+    static std::optional<double> parse(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    double clamped(double value) const;
     void hand(double value);
+    void beginEditing();
+    void endEditing(bool commit);
+    void showValue();
+    bool labelEvent(QEvent* event);
 
-    QLabel* caption_;
-    QDoubleSpinBox* spin_;
-    const double minimum_;
-    const double maximum_;
+    QLabel* label_;
+    QLineEdit* editor_;
+    const QString suffix_;
     const QColor accent_;
     const Actions actions_;
-    bool scrubbing_ = false;
+    double minimum_;
+    double maximum_;
+    double value_ = 0;
+    bool active_ = false;
+    bool dragging_ = false;
+    bool editing_ = false;
     double dragStartX_ = 0;
     double dragStartValue_ = 0;
 };

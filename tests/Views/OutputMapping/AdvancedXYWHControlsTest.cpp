@@ -2,15 +2,19 @@
 
 #include "OutputMappingEditorFixture.h"
 #include "Views/Controls/FloatSlider.h"
+#include "Views/OutputMapping/OutputMappingPanel.h"
+#include "Views/OutputMapping/PanelPositionSize.h"
 #include "Views/OutputMapping/ScrubbableValueField.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
 
 using tessaroy::output::MappingParameter;
 using tessaroy::output::OutputMapping;
@@ -20,18 +24,26 @@ namespace {
 
 class AdvancedXYWHControlsTest : public tessaroy::test::OutputMappingEditorFixture {
 protected:
+    // As the operator types: a double click on the value, the number, Return.
+    void type(AdvancedXYWHControls& card, MappingParameter parameter, const QString& text)
+    {
+        tessaroy::views::ScrubbableValueField* field = card.field(parameter);
+        QTest::mouseDClick(field->label(), Qt::LeftButton);
+        field->editor()->setText(text);
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
     void type(AdvancedXYWHControls& card, MappingParameter parameter, double pixels)
     {
-        QDoubleSpinBox* field = card.field(parameter)->spinBox();
-        field->setValue(pixels);
-        Q_EMIT field->editingFinished();
-        QApplication::processEvents();
+        type(card, parameter, QString::number(pixels));
     }
 };
 
 TEST_F(AdvancedXYWHControlsTest, PixelFieldsRoundTripThroughTheManager)
 {
     AdvancedXYWHControls card(*manager);
+    EXPECT_EQ(card.field(MappingParameter::width)->label()->text(), QStringLiteral("1920px"));
+    EXPECT_EQ(card.field(MappingParameter::height)->label()->text(), QStringLiteral("1080px"));
     manager->toggleAspectRatioLock();
     struct Case {
         MappingParameter parameter;
@@ -54,33 +66,84 @@ TEST_F(AdvancedXYWHControlsTest, PixelFieldsRoundTripThroughTheManager)
         EXPECT_NEAR(value, c.normalised, 1e-9) << tessaroy::output::displayName(c.parameter).toStdString();
         EXPECT_EQ(card.field(c.parameter)->value(), c.pixels);
     }
+    // W and H are before scale.
+    manager->setScale(2);
+    QApplication::processEvents();
+    EXPECT_EQ(card.field(MappingParameter::width)->label()->text(), QStringLiteral("960px"));
     // Changed elsewhere, shown here.
+    manager->setScale(1);
     manager->setPosition({0.5, 0.5});
     QApplication::processEvents();
     EXPECT_EQ(card.field(MappingParameter::positionX)->value(), 960);
 }
 
-TEST_F(AdvancedXYWHControlsTest, ATypedZeroSizeIsRefused)
+TEST_F(AdvancedXYWHControlsTest, TypedSizesAreKeptWithinTheCanvas)
 {
     AdvancedXYWHControls card(*manager);
-    posted = 0;
+    manager->toggleAspectRatioLock();
+    // 0 becomes the field's 1 px, which the manager raises to its smallest box.
     type(card, MappingParameter::width, 0);
-    type(card, MappingParameter::height, -5);
+    EXPECT_DOUBLE_EQ(
+        manager->currentMapping->size.width(), tessaroy::output::OutputMappingManager::minimumSize);
+    type(card, MappingParameter::height, 0.25 * 1080);
+    type(card, MappingParameter::height, 5000);
+    EXPECT_DOUBLE_EQ(manager->currentMapping->size.height(), 1.0);
+    posted = 0;
+    type(card, MappingParameter::width, QStringLiteral("12px"));
     EXPECT_EQ(posted, 0);
-    EXPECT_EQ(manager->currentMapping->size, QSizeF(1, 1));
-    EXPECT_EQ(card.field(MappingParameter::width)->value(), 1920);
+}
+
+// The card and the panel explain a position they cannot take by one rule, in the same words.
+TEST_F(AdvancedXYWHControlsTest, ATypedPositionTheScreenCannotHoldIsExplainedAsThePanelDoes)
+{
+    AdvancedXYWHControls card(*manager);
+    tessaroy::views::OutputMappingPanel panel(*manager, {});
+    tessaroy::views::PanelPositionSize* section = panel.positionSizeSection();
+    struct Case {
+        double size;
+        bool x;
+        const char* typed;
+        QString said;
+    };
+    const Case cases[] {
+        {1.0, true, "200", "X 200 was not taken: at this size the output fills the screen, so X stays 0."},
+        {1.0, false, "0", ""},
+        {0.5, false, "900",
+            "Y 900 was not taken: the output stays on the screen, so Y runs from 0 to 540 at this size."},
+        {0.5, true, "100", ""},
+    };
+    for (const Case& each : cases) {
+        manager->setSize(QSizeF(each.size, each.size));
+        const QString typed = QString::fromLatin1(each.typed);
+        type(card, each.x ? MappingParameter::positionX : MappingParameter::positionY, typed);
+        QLineEdit* panelField = each.x ? section->xField() : section->yField();
+        panelField->setText(typed);
+        Q_EMIT panelField->editingFinished();
+        QApplication::processEvents();
+        EXPECT_EQ(card.refusal()->text(), each.said) << each.typed;
+        EXPECT_EQ(card.refusal()->isVisibleTo(&card), !each.said.isEmpty()) << each.typed;
+        EXPECT_EQ(section->refusal()->text(), card.refusal()->text()) << each.typed;
+    }
 }
 
 TEST_F(AdvancedXYWHControlsTest, TheAspectLockAndTheButtonsGoThroughTheManager)
 {
     AdvancedXYWHControls card(*manager);
+    EXPECT_EQ(card.aspectLock()->toolTip(), QStringLiteral("Lock aspect ratio"));
+    EXPECT_EQ(card.aspectLock()->property("symbolName").toString(), QStringLiteral("link"));
+    const OutputMapping before = manager->currentMapping;
     posted = 0;
     card.aspectLock()->click();
     EXPECT_FALSE(manager->currentMapping->aspectRatioLocked);
+    EXPECT_EQ(manager->currentMapping->size, before.size);
     EXPECT_EQ(posted, 1);
     QApplication::processEvents();
     EXPECT_FALSE(card.aspectLock()->isChecked());
+    EXPECT_EQ(card.aspectLock()->property("symbolName").toString(), QStringLiteral("link.slash"));
 
+    std::vector<OutputMapping> moved;
+    QObject::connect(&card, &AdvancedXYWHControls::movedByButton,
+        [&](const OutputMapping& from) { moved.push_back(from); });
     card.scaleSlider()->moveTo(0.5);
     EXPECT_DOUBLE_EQ(manager->currentMapping->scale, 0.5);
     card.findChild<QPushButton*>(QStringLiteral("transformFitButton"))->click();
@@ -89,36 +152,76 @@ TEST_F(AdvancedXYWHControlsTest, TheAspectLockAndTheButtonsGoThroughTheManager)
     EXPECT_FLOAT_EQ(manager->currentMapping->opacity, 0.25f);
     card.findChild<QPushButton*>(QStringLiteral("transformResetButton"))->click();
     EXPECT_FLOAT_EQ(manager->currentMapping->opacity, 1);
+    // Each button tells the views where the mapping jumped from.
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_DOUBLE_EQ(moved[0].scale, 0.5);
+    EXPECT_FLOAT_EQ(moved[1].opacity, 0.25f);
 }
 
-TEST_F(AdvancedXYWHControlsTest, ShiftTurnsPrecisionModeOnWhileHeld)
+TEST_F(AdvancedXYWHControlsTest, ReadOutsShowTheWholePercentAndTheScaleSliderStopsAtThree)
 {
     AdvancedXYWHControls card(*manager);
+    EXPECT_EQ(card.scaleSlider()->maximum(), 3.0);
+    const struct {
+        double scale;
+        float opacity;
+        const char* scaleRead;
+        const char* opacityRead;
+    } cases[] {
+        {1, 1, "100%", "100%"},
+        {1.234, 0.999f, "123%", "99%"},
+        {0.29, 0.29f, "29%", "29%"},
+        {4, 0, "400%", "0%"},
+    };
+    for (const auto& each : cases) {
+        manager->setScale(each.scale);
+        manager->setOpacity(each.opacity);
+        QApplication::processEvents();
+        EXPECT_EQ(card.scaleSlider()->readoutText(), QString::fromLatin1(each.scaleRead)) << each.scale;
+        EXPECT_EQ(card.opacitySlider()->readoutText(), QString::fromLatin1(each.opacityRead)) << each.opacity;
+    }
+    EXPECT_EQ(card.scaleSlider()->slider()->value(), card.scaleSlider()->slider()->maximum());
+}
+
+TEST_F(AdvancedXYWHControlsTest, ShiftTurnsPrecisionModeOnWhileHeldAndTheToggleSaysWhich)
+{
+    AdvancedXYWHControls card(*manager);
+    EXPECT_EQ(card.precision()->text(), QStringLiteral("NORM"));
+    EXPECT_EQ(card.precision()->toolTip(), QStringLiteral("Toggle precision mode (Shift key)"));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
     QApplication::sendEvent(&card, &press);
     EXPECT_TRUE(manager->precisionMode);
     EXPECT_EQ(manager->scrubSensitivity.get(), 0.2);
+    QApplication::processEvents();
+    EXPECT_EQ(card.precision()->text(), QStringLiteral("PREC"));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
     QApplication::sendEvent(&card, &release);
     EXPECT_FALSE(manager->precisionMode);
+    QApplication::processEvents();
+    EXPECT_EQ(card.precision()->text(), QStringLiteral("NORM"));
 
     card.precision()->click();
     EXPECT_TRUE(manager->precisionMode);
+    QApplication::processEvents();
+    EXPECT_EQ(card.precision()->text(), QStringLiteral("PREC"));
 }
 
-TEST_F(AdvancedXYWHControlsTest, DraggingACaptionScrubsOnePixelPerPointAndAFifthWithShift)
+TEST_F(AdvancedXYWHControlsTest, DraggingTheValueScrubsOnePixelPerPointAndAFifthWithShift)
 {
     AdvancedXYWHControls card(*manager);
-    QLabel* caption = card.field(MappingParameter::positionX)->caption();
+    QLabel* value = card.field(MappingParameter::positionX)->label();
     manager->updateMapping(OutputMapping(QPointF(0, 0), QSizeF(0.5, 0.5), 0, 1));
+    QApplication::processEvents();
     const auto send = [&](QEvent::Type type, double x, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QMouseEvent event(type, QPointF(x, 5), caption->mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
+        QMouseEvent event(type, QPointF(x, 5), value->mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
-        QApplication::sendEvent(caption, &event);
+        QApplication::sendEvent(value, &event);
     };
     send(QEvent::MouseButtonPress, 10);
     EXPECT_TRUE(manager->isScrubbingX);
     EXPECT_EQ(manager->scrubStartValue.get(), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(card.field(MappingParameter::positionX)->isActive());
     send(QEvent::MouseMove, 106);
     EXPECT_NEAR(manager->currentMapping->position.x(), 96.0 / 1920, 1e-12);
     send(QEvent::MouseMove, 106, Qt::ShiftModifier);
@@ -126,7 +229,8 @@ TEST_F(AdvancedXYWHControlsTest, DraggingACaptionScrubsOnePixelPerPointAndAFifth
     send(QEvent::MouseButtonRelease, 106);
     EXPECT_FALSE(manager->isScrubbingX);
     QApplication::processEvents();
-    EXPECT_EQ(card.field(MappingParameter::positionX)->value(), std::round(96.0 * 0.2));
+    EXPECT_FALSE(card.field(MappingParameter::positionX)->isActive());
+    EXPECT_NEAR(card.field(MappingParameter::positionX)->value(), 96.0 * 0.2, 1e-9);
 }
 
 } // namespace

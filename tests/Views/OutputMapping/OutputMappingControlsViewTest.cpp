@@ -1,5 +1,7 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
+#include "Views/OutputMapping/AdvancedXYWHControls.h"
 #include "Views/OutputMapping/ControlSurfaceSwitch.h"
+#include "Views/OutputMapping/DisclosureGroup.h"
 #include "Views/OutputMapping/OutputMappingSystemView.h"
 
 #include "Control/ControlSurfaces.h"
@@ -9,6 +11,7 @@
 #include "Output/FakeDisplayProvider.h"
 #include "OutputMappingEditorFixture.h"
 
+#include "../ViewMotionOn.h"
 #include "Platform/Time/ManualClock.h"
 #include "Production/CompositedFrameBroadcast.h"
 #include "Video/fake/ManualDisplayTickSource.h"
@@ -121,6 +124,61 @@ TEST_F(OutputMappingControlsViewTest, TheOutputPanelAndTheOverviewOpenInWindowsO
     overview->setupGuideButton()->click();
     ASSERT_TRUE(view.setupGuide());
     EXPECT_TRUE(view.setupGuide()->isVisible());
+}
+
+TEST_F(OutputMappingControlsViewTest, GroupsFoldOneByOneAndTheEyeShowsWhetherTheMappingIsOn)
+{
+    auto displays = makeDisplays();
+    OutputMappingControlsView view(*manager, *displays, {});
+    view.show();
+    QApplication::processEvents();
+    const QList<tessaroy::views::DisclosureGroup*> groups = view.groups();
+    QStringList titles;
+    for (const auto* group : groups) {
+        titles.append(group->accessibleName());
+        EXPECT_TRUE(group->isExpanded());
+        EXPECT_TRUE(group->content()->isVisible());
+    }
+    EXPECT_EQ(titles,
+        (QStringList {"Transform Controls", "Presets", "Visual Editor", "External Display", "Performance"}));
+    groups[2]->header()->click();
+    EXPECT_FALSE(groups[2]->isExpanded());
+    EXPECT_FALSE(groups[2]->content()->isVisible());
+    EXPECT_FALSE(view.canvas()->isVisible());
+    for (const qsizetype other : {0, 1, 3, 4})
+        EXPECT_TRUE(groups[other]->content()->isVisible()) << other;
+    groups[2]->header()->click();
+    EXPECT_TRUE(view.canvas()->isVisible());
+
+    EXPECT_EQ(view.enabledToggle()->property("symbolName").toString(), QStringLiteral("eye"));
+    EXPECT_EQ(view.enabledToggle()->toolTip(), QStringLiteral("Toggle output mapping"));
+    view.enabledToggle()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(manager->isEnabled);
+    EXPECT_EQ(view.enabledToggle()->property("symbolName").toString(), QStringLiteral("eye.slash"));
+}
+
+// Center, Fit and Reset move the mapping at once; the canvas below draws the way there.
+TEST_F(OutputMappingControlsViewTest, TheCanvasGlidesToWhereTheTransformButtonsPutTheMapping)
+{
+    tessaroy::test::MotionOn motion;
+    auto displays = makeDisplays();
+    OutputMappingControlsView view(*manager, *displays, {});
+    view.resize(400, 900);
+    view.show();
+    QApplication::processEvents();
+    manager->setScale(0.5);
+    manager->setPosition({0, 0});
+    QApplication::processEvents();
+    const QRectF before = view.canvas()->boxFrame();
+    view.findChild<QPushButton*>(QStringLiteral("transformCenterButton"))->click();
+    EXPECT_EQ(manager->currentMapping->position, QPointF(0.25, 0.25));
+    EXPECT_TRUE(view.canvas()->isGliding());
+    EXPECT_EQ(view.canvas()->boxFrame(), before);
+    ASSERT_TRUE(tessaroy::test::spinUntil([&] { return !view.canvas()->isGliding(); }));
+    const QSizeF canvas = view.canvas()->size();
+    EXPECT_EQ(view.canvas()->boxFrame(),
+        QRectF(0.25 * canvas.width(), 0.25 * canvas.height(), 0.5 * canvas.width(), 0.5 * canvas.height()));
 }
 
 // The switch of one surface in the panel or the overview, opened from the inspector.

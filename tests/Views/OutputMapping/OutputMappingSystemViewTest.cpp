@@ -4,9 +4,11 @@
 #include "Views/OutputMapping/ControllerSheets.h"
 #include "Views/OutputMapping/OutputStatusIndicator.h"
 #include "Views/OutputMapping/OutputStatusRow.h"
+#include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/OutputMapping/PresetManagerView.h"
 #include "Views/OutputMapping/SavePresetDialog.h"
 #include "Views/OutputMapping/SystemControlGroup.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include "FakeControlSurface.h"
 #include "OutputMappingEditorFixture.h"
@@ -228,14 +230,35 @@ TEST_F(OutputMappingSystemViewTest, WithoutControllersEverySurfaceSaysItIsUnavai
     EXPECT_LE(group->mapTo(&view, QPoint(group->width(), 0)).x(), view.width());
 }
 
-TEST(OutputStatusWidgetsTest, ColoursFollowTheStatus)
+TEST(OutputStatusWidgetsTest, ColoursFollowTheStatusAndReadOnTheWindow)
 {
+    using Status = OutputStatusRow::StatusType;
     OutputStatusRow row(QStringLiteral("Label"));
-    row.showStatus(QStringLiteral("v"), OutputStatusRow::StatusType::error);
+    row.showStatus(QStringLiteral("v"), Status::error);
     EXPECT_EQ(row.findChild<QLabel*>(QStringLiteral("outputStatusValue"))->styleSheet(),
-        QStringLiteral("color: %1;").arg(OutputStatusRow::color(OutputStatusRow::StatusType::error).name()));
-    EXPECT_EQ(OutputStatusRow::color(OutputStatusRow::StatusType::error), QColor(0xff, 0x45, 0x3a));
-    tessaroy::views::OutputStatusIndicator indicator(QStringLiteral("x"), QStringLiteral("OSC"));
+        QStringLiteral("color: %1;").arg(OutputStatusRow::color(Status::error).name()));
+    // On a light window and on a dark one, every status and the captions read at 4.5:1 or better.
+    const QPalette original = QApplication::palette();
+    for (const QColor window : {QColor(239, 239, 239), QColor(40, 40, 44)}) {
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::PlaceholderText, QColor(128, 128, 128));
+        const QColor unchanged = window.lightnessF() > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+        QApplication::setPalette(palette);
+        for (const Status status :
+            {Status::success, Status::warning, Status::error, Status::info, Status::neutral})
+            EXPECT_GE(
+                tessaroy::views::TahoeDesign::contrastRatio(OutputStatusRow::color(status), window), 4.5)
+                << window.name().toStdString() << int(status);
+        EXPECT_GE(
+            tessaroy::views::TahoeDesign::contrastRatio(tessaroy::views::secondaryTextColor(palette), window),
+            4.5);
+        // A colour that reads already is kept.
+        EXPECT_EQ(tessaroy::views::readableTextColor(unchanged, palette), unchanged);
+    }
+    QApplication::setPalette(original);
+    tessaroy::views::OutputStatusIndicator indicator(
+        "antenna.radiowaves.left.and.right", QStringLiteral("OSC"));
     indicator.showStatus(true);
     EXPECT_EQ(indicator.accessibleName(), QStringLiteral("OSC: active"));
     indicator.showStatus(false);
