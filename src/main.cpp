@@ -1,4 +1,5 @@
 // Process entry: one running instance per user; a later start hands its links over and ends.
+#include "App/ApplicationIdentity.h"
 #include "App/DeepLinkArguments.h"
 #include "App/TessaroyApp.h"
 #include "Platform/Launch/SingleInstance.h"
@@ -17,9 +18,7 @@ int main(int argc, char** argv)
 
     platform::keepLargeAllocationsMapped();
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Tessaroy"));
-    QApplication::setApplicationName(QStringLiteral("Tessaroy"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessaroy"));
+    app::ApplicationIdentity::install();
 
     const QList<QUrl> links = app::deepLinksFromArguments(QApplication::arguments().mid(1));
     // No sign-in link is this long; taking it would only start a second instance.

@@ -10,16 +10,17 @@
 #include "Views/OutputMapping/OutputMappingWindows.h"
 #include "Views/Shell/AccountWindowController.h"
 #include "Views/Shell/AppUpdateService.h"
+#include "Views/Shell/UpdateCheckAnswer.h"
 #include "Views/StudioEditing/VirtualProductionCommands.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceOpener.h"
 
 #include "Platform/Observe/NotificationCenter.h"
 
-#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
 {
     m_fileMenu = addMenu(QStringLiteral("&File"), QStringLiteral("fileMenu"));
     m_recordingMenu = addMenu(QStringLiteral("&Recording"), QStringLiteral("recordingMenu"));
-    views::VirtualProductionCommands::addTo(*m_window.menuBar());
+    m_virtualStudioMenu = views::VirtualProductionCommands::addTo(*m_window.menuBar());
     m_subscriptions += platform::NotificationCenter::shared().addObserver(
         views::VirtualProductionCommands::openStudioWorkspace, [this](const platform::Notification&) {
             openStudioWorkspace();
@@ -56,11 +57,10 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
     m_signedIn << addItem(m_fileMenu, QStringLiteral("Project Hub..."),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { closeCurrentProject(); });
     m_signedIn << m_fileMenu->addSeparator();
-    // Through the window's close, so a project with unsaved changes is asked about first.
-    QAction* quit = addItem(m_fileMenu, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
-        if (m_window.close())
-            QCoreApplication::quit();
-    });
+    // Through the window's close, so a project with unsaved changes is asked about first; the
+    // application ends with its main window.
+    QAction* quit = addItem(
+        m_fileMenu, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { m_window.close(); });
     quit->setMenuRole(QAction::QuitRole);
 
     m_record = addItem(m_recordingMenu, QStringLiteral("Start Recording"), QKeySequence(Qt::CTRL | Qt::Key_R),
@@ -78,7 +78,7 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
         m_accountMenu, QStringLiteral("Sign Out"), {}, [this] { m_targets.authManager.signOut(); });
 
     addItem(m_helpMenu, QStringLiteral("Check for Updates..."), {},
-        [this] { m_targets.updateService.checkForUpdates(false); });
+        [this] { views::UpdateCheckAnswer::ask(m_targets.updateService, m_window); });
     // The guide works on the open production's displays.
     m_projectOpen << addItem(m_helpMenu, QStringLiteral("External Display Setup Guide..."), {}, [this] {
         const auto* content = m_window.findChild<views::ContentView*>();
@@ -170,6 +170,7 @@ void AppCommands::update()
         item->setVisible(projectOpen);
     // A menu with nothing to offer here would be an empty title in the bar.
     m_recordingMenu->menuAction()->setVisible(projectOpen);
+    m_virtualStudioMenu->menuAction()->setVisible(projectOpen);
     m_accountMenu->menuAction()->setVisible(signedIn);
 }
 
@@ -190,6 +191,57 @@ void AppCommands::updateRecordItem()
 }
 
 void AppCommands::closeCurrentProject()
+{
+    if (!m_targets.recordingService.isRecording) {
+        closeProject();
+        return;
+    }
+    // The recording is the program's output of this project: it ends with it, but not unasked.
+    auto* question = new QMessageBox(QMessageBox::Warning, tr("Recording in Progress"),
+        tr("Recording in progress. Stop the recording and close the project?"), QMessageBox::NoButton,
+        &m_window);
+    question->setObjectName(QStringLiteral("recordingInProgressPrompt"));
+    question->setInformativeText(
+        tr("The recording is stopped and its file finished before the project closes."));
+    QPushButton* stop = question->addButton(tr("Stop Recording and Close"), QMessageBox::AcceptRole);
+    QPushButton* cancel = question->addButton(tr("Cancel"), QMessageBox::RejectRole);
+    for (QPushButton* button : {stop, cancel})
+        button->setAccessibleName(button->text());
+    question->setDefaultButton(cancel);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(stop, &QPushButton::clicked, this, &AppCommands::stopRecordingThenClose);
+    question->open();
+}
+
+void AppCommands::stopRecordingThenClose()
+{
+    production::RecordingServiceInterface& recording = m_targets.recordingService;
+    const auto stopped = [this, &recording] {
+        m_recordingStop = {};
+        // Once the stop has published its file or its failure (a failure is a toast of its own).
+        QMetaObject::invokeMethod(
+            this,
+            [this, &recording] {
+                if (!recording.failure.get() && recording.outputURL.get())
+                    m_targets.toast
+                        = views::ToastNotification(views::ToastType::success, tr("Recording Saved"),
+                            tr("Saved to %1").arg(recording.outputURL.get()->toLocalFile()), 8.0);
+                closeProject();
+            },
+            Qt::QueuedConnection);
+    };
+    if (!recording.isRecording) {
+        stopped();
+        return;
+    }
+    m_recordingStop = recording.isRecording.didChange.connect(this, [stopped](bool recording) {
+        if (!recording)
+            stopped();
+    });
+    recording.startOrStop();
+}
+
+void AppCommands::closeProject()
 {
     [](QPointer<AppCommands> self, project::ProjectCoordinator& coordinator) -> QCoro::Task<void> {
         const std::shared_ptr<project::ProjectState> document = coordinator.currentProjectState.get();
@@ -288,7 +340,14 @@ void AppCommands::showOpenProjectDialog()
     auto* panel = new views::ProjectBundleDialog(&m_window);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::fileSelected, this, [this](const QString& bundle) {
-        m_targets.projectCoordinator.openProject(QUrl::fromLocalFile(bundle));
+        [](QPointer<AppCommands> self, project::ProjectCoordinator& coordinator,
+            QUrl folder) -> QCoro::Task<void> {
+            const auto opened = co_await coordinator.openProject(folder);
+            // A second open while the first loads: that one is the one asked for.
+            if (self && !opened && opened.error().kind != project::ProjectError::Kind::openInProgress)
+                self->m_targets.toast = views::ToastNotification(
+                    views::ToastType::error, tr("Failed to open project"), opened.error().description());
+        }(this, m_targets.projectCoordinator, QUrl::fromLocalFile(bundle));
     });
     panel->open();
 }

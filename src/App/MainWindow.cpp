@@ -15,7 +15,9 @@ MainWindow::MainWindow(QWidget* parent)
     auto* placeholder = new QWidget;
     placeholder->setObjectName(QStringLiteral("root"));
     setRoot(placeholder, signInMinimumSize);
-    views::WindowGeometry::adopt(*this, QStringLiteral("main"), signInMinimumSize);
+    // The first time it fills the screen: a production needs the room.
+    views::WindowGeometry::adopt(
+        *this, QStringLiteral("main"), views::WindowGeometry::primaryAvailableArea());
 }
 
 void MainWindow::setRoot(QWidget* root, QSize minimumSize)
@@ -41,6 +43,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        Q_EMIT closed();
 }
 
 } // namespace tessaroy::app

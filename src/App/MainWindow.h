@@ -27,6 +27,10 @@ public:
     // Asked when the user closes the window; false keeps it open (the guard may close it later).
     void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 
+Q_SIGNALS:
+    // The close went through, however it was asked for (the window manager, Quit, the guard).
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

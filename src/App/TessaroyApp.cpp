@@ -57,13 +57,18 @@ QString shownLink(const QUrl& url)
     return account::redactedForLogging(shown);
 }
 
+AppFunnelEventSink& funnelEvents()
+{
+    static AppFunnelEventSink sink(AppFunnelTelemetry::shared());
+    return sink;
+}
+
 std::unique_ptr<production::RecordingServiceInterface> recordingService()
 {
-    static AppFunnelEventSink funnelEvents(AppFunnelTelemetry::shared());
     auto service = std::make_unique<recording::RecordingService>(recording::RecordingService::Dependencies {
         platform::QtScheduler::shared(), platform::SystemHostClock::shared(),
         platform::SystemWallClock::shared(), std::make_unique<views::RecordingSaveDialog>(),
-        QStandardPaths::writableLocation(QStandardPaths::MoviesLocation), &funnelEvents,
+        QStandardPaths::writableLocation(QStandardPaths::MoviesLocation), &funnelEvents(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
             + QStringLiteral("/recordings-under-way")});
     // A recording a crash cut off is named on the recording card and rewritten in the background.
@@ -116,6 +121,9 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
             return confirmAccountSwitch(signedIn, incoming);
         });
     m_mainWindow->setCloseGuard([this] { return allowQuit(); });
+    // The one window the operator works in: without it the cameras, the playback and the output
+    // window would run on behind the pop-outs and diagnostics windows with nothing to return to.
+    connect(m_mainWindow.get(), &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     m_subscriptions += m_authManager->sessionTokenChanged.connect(
         this, [this](const std::optional<QString>& token) { m_telemetry->updateSessionToken(token); });
     m_subscriptions += m_projectCoordinator->alert.connect(this, [this](const project::ProjectAlert& alert) {
@@ -206,7 +214,7 @@ views::MainWindowFactory TessaroyApp::mainWindowFactory()
     if (m_mainWindowFactory)
         return *m_mainWindowFactory;
     views::MainWindowFactory factory;
-    factory.buildProduction = ProductionWorld::shared().builder(m_recordingService.get());
+    factory.buildProduction = ProductionWorld::shared().builder(m_recordingService.get(), &funnelEvents());
     addDirectorViews(factory);
     factory.makeVirtualCameraDemo = [] { return new views::VirtualCameraDemoView; };
     factory.makeVirtualProductionView = [](production::UnifiedProductionManager& production) -> QWidget* {

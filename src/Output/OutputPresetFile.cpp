@@ -41,10 +41,16 @@ QString readableSyntaxError(const QString& description)
 
 QString OutputPresetFile::defaultPath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return QDir(folder).filePath(fileName);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString store = QDir(folder).filePath(fileName);
+    // Earlier builds kept the store among the user's documents; it moves once, and never over a
+    // store that is already here.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString earlier = documents.isEmpty() ? QString() : QDir(documents).filePath(fileName);
+    if (!earlier.isEmpty() && QFile::exists(earlier) && !QFile::exists(store) && QDir().mkpath(folder)
+        && !QFile::rename(earlier, store) && QFile::copy(earlier, store))
+        QFile::remove(earlier);
+    return store;
 }
 
 bool OutputPresetFile::isStorable(const OutputMapping& m)

@@ -29,7 +29,8 @@ public:
     // What a preset that cannot be read does to the document.
     enum class DamagedPreset { skip, refuseDocument };
 
-    // The documents folder, or the application data folder where there is none.
+    // The store in the application's data folder (XDG data), where a store that earlier builds left
+    // in the documents folder is moved the first time. Exports go to the documents folder instead.
     static QString defaultPath();
     // Fails when the text is not a preset collection; single bad presets count as lost, or refuse the
     // whole document with where and why.

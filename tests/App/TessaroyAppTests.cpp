@@ -12,6 +12,8 @@
 #include "Views/Main/CollapsibleSection.h"
 #include "Views/Main/ContentView.h"
 #include "Views/Main/UnsavedChangesPrompt.h"
+#include "Views/Shell/AccountWindowController.h"
+#include "Views/Shell/MultiviewWindowController.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,11 +27,14 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrlQuery>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <limits>
 
 using namespace tessaroy::app;
@@ -92,6 +97,18 @@ UnsavedChangesPrompt* promptOver(QWidget* window)
     return prompt;
 }
 
+// Runs the application's event loop as main() does, after `first`, until the application quits: 0. A
+// quit that never comes ends the loop with 1 after a minute, so the test fails instead of hanging.
+int runUntilQuit(const std::function<void()>& first = [] {})
+{
+    QTimer::singleShot(0, qApp, first);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(std::chrono::minutes(1));
+    return QApplication::exec();
+}
+
 void answer(QMessageBox* prompt, const QString& choice)
 {
     for (QAbstractButton* button : prompt->buttons()) {
@@ -109,7 +126,12 @@ struct TogglingRecordingService final : tessaroy::production::RecordingServiceIn
     void startOrStop(tessaroy::production::RecordingContainer container) override
     {
         containers.push_back(container);
-        isRecording = !isRecording.get();
+        const bool stopping = isRecording;
+        isRecording = !stopping;
+        // As the recorder does: the file is named once it no longer records.
+        if (stopping)
+            outputURL
+                = QUrl::fromLocalFile(QStringLiteral("/recordings/Late Show %1.mov").arg(containers.size()));
     }
     void updateAvailability(bool isProgramActive) override { isRecordActionAvailable = isProgramActive; }
 
@@ -160,6 +182,7 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     EXPECT_EQ(visibleItems(commands.helpMenu()), QStringList {QStringLiteral("Check for Updates...")});
     EXPECT_FALSE(commands.accountMenu()->menuAction()->isVisible());
     EXPECT_FALSE(commands.recordingMenu()->menuAction()->isVisible());
+    EXPECT_FALSE(commands.virtualStudioMenu()->menuAction()->isVisible());
     EXPECT_FALSE(fixture.telemetry->sessionToken());
 
     // A genuine link that no sign-in started here waits for changes nothing: any page can send one.
@@ -207,6 +230,7 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     EXPECT_EQ(visibleItems(commands.accountMenu()),
         (QStringList {QStringLiteral("Account..."), QStringLiteral("-"), QStringLiteral("Sign Out")}));
     EXPECT_FALSE(commands.recordingMenu()->menuAction()->isVisible());
+    EXPECT_FALSE(commands.virtualStudioMenu()->menuAction()->isVisible());
     EXPECT_TRUE(spinUntil([&] { return fixture.telemetry->sessionToken() == signedInToken; }));
     EXPECT_TRUE(
         fixture.secrets->stored(QStringLiteral("app.tessaroy.session"), QStringLiteral("current_user")));
@@ -254,6 +278,7 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     shownGuide()->close();
     // Without a recorder the item is there, with its key, but disabled and says why.
     ASSERT_TRUE(commands.recordingMenu()->menuAction()->isVisible());
+    EXPECT_TRUE(commands.virtualStudioMenu()->menuAction()->isVisible());
     QAction* record = commands.action(QStringLiteral("Start Recording"));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -410,12 +435,54 @@ TEST(TessaroyApp, ClosingAfterAFailedSaveAsksBeforeDroppingTheChanges)
     EXPECT_FALSE(coordinator.hasOpenProject());
 }
 
-// Quitting with unsaved changes saves them first and quits once they are on disk; when that save
-// fails the user is told what would be lost and quits only on "Quit Without Saving".
-TEST(TessaroyApp, QuittingSavesFirstAndAsksWhenTheSaveFails)
+// Closing the project while it records asks first: "Cancel" keeps both going; "Stop Recording and
+// Close" stops the recording, says where its file went and closes the project.
+TEST(TessaroyApp, ClosingTheProjectWhileRecordingAsksFirstAndSaysWhereTheFileWent)
 {
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    const auto restore = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
+    ShellFixture fixture;
+    auto owned = std::make_unique<TogglingRecordingService>();
+    TogglingRecordingService& service = *owned;
+    auto tessaroy = fixture.start(std::nullopt, std::move(owned));
+    auto& coordinator = tessaroy->projectCoordinator();
+    ASSERT_TRUE(newProject(coordinator, fixture));
+    service.startOrStop(tessaroy::production::RecordingContainer::mov);
+    QAction* close = tessaroy->commands().action(QStringLiteral("Close Project"));
+    const auto question = [&] {
+        QMessageBox* shown = nullptr;
+        spinUntil([&] {
+            shown = tessaroy->mainWindow()->findChild<QMessageBox*>(
+                QStringLiteral("recordingInProgressPrompt"));
+            return shown && shown->isVisible();
+        });
+        return shown;
+    };
+
+    close->trigger();
+    QMessageBox* asked = question();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(asked->text().startsWith(QStringLiteral("Recording in progress.")));
+    answer(asked, QStringLiteral("Cancel"));
+    tessaroy::test::spinFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(coordinator.hasOpenProject());
+    EXPECT_TRUE(service.isRecording);
+
+    close->trigger();
+    asked = question();
+    ASSERT_TRUE(asked);
+    answer(asked, QStringLiteral("Stop Recording and Close"));
+    ASSERT_TRUE(spinUntil([&] { return !coordinator.hasOpenProject(); }));
+    EXPECT_FALSE(service.isRecording);
+    ASSERT_TRUE(tessaroy->shellToast.get());
+    EXPECT_EQ(tessaroy->shellToast.get()->title, QStringLiteral("Recording Saved"));
+    EXPECT_EQ(tessaroy->shellToast.get()->message, QStringLiteral("Saved to /recordings/Late Show 2.mov"));
+}
+
+// Quitting with unsaved changes saves them first and quits once they are on disk; when that save
+// fails the user is told what would be lost and quits only on "Quit Without Saving". The window is
+// closed as the window manager closes it, with other windows of the application still open: the
+// application ends all the same.
+TEST(TessaroyApp, ClosingTheMainWindowSavesFirstThenQuitsWhateverElseIsOpen)
+{
     for (const bool saves : {true, false}) {
         SCOPED_TRACE(saves ? "saves" : "cannot save");
         ShellFixture fixture;
@@ -430,11 +497,17 @@ TEST(TessaroyApp, QuittingSavesFirstAndAsksWhenTheSaveFails)
             breakSaving(*document);
         QMainWindow* window = tessaroy->mainWindow();
         window->show();
+        tessaroy::views::MultiviewWindowController::shared().show(new QWidget, [] {});
+        tessaroy::views::AccountWindowController::show(tessaroy->authManager());
+        ASSERT_TRUE(tessaroy::views::AccountWindowController::window());
 
-        EXPECT_FALSE(window->close());
+        EXPECT_FALSE(window->windowHandle()->close());
+        EXPECT_TRUE(window->isVisible());
         if (saves) {
-            ASSERT_TRUE(spinUntil([&] { return !window->isVisible(); }));
+            EXPECT_EQ(runUntilQuit(), 0);
+            EXPECT_FALSE(window->isVisible());
             EXPECT_FALSE(document->hasUnsavedChanges);
+            EXPECT_FALSE(tessaroy::views::MultiviewWindowController::shared().window()->isVisible());
             continue;
         }
         UnsavedChangesPrompt* prompt = promptOver(window);
@@ -447,13 +520,26 @@ TEST(TessaroyApp, QuittingSavesFirstAndAsksWhenTheSaveFails)
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(document->hasUnsavedChanges);
 
-        EXPECT_FALSE(window->close());
+        EXPECT_FALSE(window->windowHandle()->close());
         prompt = promptOver(window);
         ASSERT_TRUE(prompt);
-        answer(prompt, QStringLiteral("Quit Without Saving"));
-        ASSERT_TRUE(spinUntil([&] { return !window->isVisible(); }));
+        EXPECT_EQ(runUntilQuit([&] { answer(prompt, QStringLiteral("Quit Without Saving")); }), 0);
+        EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(document->hasUnsavedChanges);
+        EXPECT_FALSE(tessaroy::views::AccountWindowController::window());
     }
+}
+
+// Nothing unsaved: the window manager's close ends the application at once, the output of a pop-out
+// or not.
+TEST(TessaroyApp, ClosingTheMainWindowWithNothingToSaveQuits)
+{
+    ShellFixture fixture;
+    auto tessaroy = fixture.start();
+    tessaroy->mainWindow()->show();
+    tessaroy::views::MultiviewWindowController::shared().show(new QWidget, [] {});
+    EXPECT_EQ(runUntilQuit([&] { EXPECT_TRUE(tessaroy->mainWindow()->windowHandle()->close()); }), 0);
+    EXPECT_FALSE(tessaroy::views::MultiviewWindowController::shared().window()->isVisible());
 }
 
 // The File menu's collection of linked media: its progress while it runs, then the file that stayed
@@ -527,6 +613,49 @@ TEST(TessaroyApp, ChecksForUpdatesWhileInFront)
     EXPECT_FALSE(fixture.updates->isCheckingAutomatically());
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
     EXPECT_EQ(tessaroy->scenePhase(), ScenePhase::background);
+}
+
+// "Check for Updates..." always answers, on any screen (here the sign-in screen, which has no update
+// banner): up to date, the update on offer with its download, or why the check failed, also when
+// an automatic check, which keeps its failures to itself, was running when the command came.
+TEST(TessaroyApp, CheckForUpdatesAlwaysAnswers)
+{
+    struct Case {
+        QStringList serviceFlags;
+        bool automaticCheckRunning;
+        const char* answer;
+    };
+    const QString newer = QStringLiteral("--newer-build");
+    const Case cases[] = {
+        {{}, false, "Tessaroy is up to date."},
+        {{newer, QStringLiteral("101")}, false, "Tessaroy 1.0.0 is available."},
+        {{newer, QStringLiteral("101"), QStringLiteral("--update-bad-date"),
+             QStringLiteral("--update-delay-ms"), QStringLiteral("200")},
+            true, "Failed to check for updates: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ShellFixture fixture(c.serviceFlags);
+        auto tessaroy = fixture.start();
+        ASSERT_TRUE(spinUntil([&] { return tessaroy->root() == TessaroyApp::Root::signIn; }));
+        if (c.automaticCheckRunning) {
+            fixture.updates->startAutomaticUpdateChecks();
+            ASSERT_TRUE(fixture.updates->isCheckingForUpdates);
+        }
+        tessaroy->commands().action(QStringLiteral("Check for Updates..."))->trigger();
+        QMessageBox* shown = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            shown = tessaroy->mainWindow()->findChild<QMessageBox*>(QStringLiteral("updateCheckAnswer"));
+            return shown && shown->isVisible();
+        }));
+        EXPECT_TRUE(shown->text().startsWith(QString::fromUtf8(c.answer))) << shown->text().toStdString();
+        if (!fixture.updates->availableUpdate.get())
+            continue;
+        answer(shown, QStringLiteral("Download Update"));
+        ASSERT_EQ(fixture.browserOpened.size(), 1);
+        EXPECT_EQ(
+            fixture.browserOpened.front().toString(), fixture.updates->availableUpdate.get()->downloadURL);
+    }
 }
 
 TEST(DeepLinkArguments, TakesOnlyLinksOfTheApplicationsScheme)

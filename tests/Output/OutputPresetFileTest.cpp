@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using tessaroy::output::OutputMappingManager;
@@ -150,3 +152,37 @@ TEST(OutputPresetFileWrite, ReportsAFolderThatCannotBeWritten)
 }
 
 } // namespace
+
+// The store lives in the application's data folder; one that earlier builds left among the
+// documents moves there once, and a file exported there later stays where it was put.
+TEST(OutputPresetFileStore, LivesInTheDataFolderAndMovesFromTheDocumentsOnce)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString store = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                              .filePath(OutputPresetFile::fileName);
+    const QString earlier = QDir(documents).filePath(OutputPresetFile::fileName);
+    ASSERT_NE(store, earlier);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QFile::remove(store);
+    const auto writeEarlier = [&](const std::string& name) {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(collection(preset(name))));
+    };
+    const auto storedName = [&] {
+        const auto stored = OutputPresetFile::read(store);
+        return stored && stored->presets.size() == 1 ? stored->presets.front().name : QString();
+    };
+
+    writeEarlier("Kept");
+    EXPECT_EQ(OutputPresetFile::defaultPath(), store);
+    EXPECT_FALSE(QFile::exists(earlier));
+    EXPECT_EQ(storedName(), QStringLiteral("Kept"));
+
+    writeEarlier("Exported");
+    EXPECT_EQ(OutputPresetFile::defaultPath(), store);
+    EXPECT_TRUE(QFile::exists(earlier));
+    EXPECT_EQ(storedName(), QStringLiteral("Kept"));
+    QFile::remove(earlier);
+    QFile::remove(store);
+}

@@ -90,8 +90,8 @@ TEST_F(NewProjectSheetTest, CreatesThroughTheSessionAndRecordsTheProject)
     EXPECT_EQ(policy->currentText(), "Copy into Project");
     policy->setCurrentIndex(1);
     Q_EMIT policy->activated(1);
-    // A folder that is gone again by the time of the press is made anew.
-    const QString nested = folder() + QStringLiteral("/Shows/Mornings");
+    // A folder that is gone again by the time of the press is made anew, its name as typed.
+    const QString nested = folder() + QStringLiteral("/Shows/Matinées à 9 h");
     chooseFolder(nested);
     ASSERT_TRUE(QDir(folder() + QStringLiteral("/Shows")).removeRecursively());
     auto* podcast = sheet()->findChild<views::TemplateCard*>(QStringLiteral("templateCard_podcast"));
@@ -133,7 +133,8 @@ TEST_F(NewProjectSheetTest, AFailureStaysOpenWithItsTextInRed)
     QFile(file).open(QIODevice::WriteOnly);
     sheet()->model().selectedDirectory = file + QStringLiteral("/inside");
     QTest::mouseClick(createButton(), Qt::LeftButton);
-    EXPECT_TRUE(errorLine()->text().contains("Not a directory")) << errorLine()->text().toStdString();
+    EXPECT_TRUE(spinUntil([&] { return errorLine()->text().contains("Not a directory"); }))
+        << errorLine()->text().toStdString();
     EXPECT_FALSE(coordinator.hasOpenProject());
 }
 
@@ -165,6 +166,18 @@ TEST_F(NewProjectSheetTest, UseTemplateOpensTheSheetWithThatTemplateAndItsName)
         sheet()->findChild<views::TemplateCard*>(QStringLiteral("templateCard_podcast"))->isSelected());
     EXPECT_EQ(sheet()->findChild<QComboBox*>(QStringLiteral("mediaPolicyPicker"))->currentText(),
         "Copy into Project");
+}
+
+// Every quick action acts: "Browse Templates" opens the sheet on its template gallery; media has
+// nowhere to go before a project is open, so the hub offers no import.
+TEST_F(NewProjectSheetTest, BrowseTemplatesOpensTheSheetsGallery)
+{
+    makeHub();
+    EXPECT_EQ(hub->findChild<QPushButton*>(QStringLiteral("importMediaButton")), nullptr);
+    QTest::mouseClick(hub->findChild<QPushButton*>(QStringLiteral("browseTemplatesButton")), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return sheet() && sheet()->isVisible(); }));
+    EXPECT_TRUE(
+        sheet()->findChild<views::TemplateCard*>(QStringLiteral("templateCard_podcast"))->isVisible());
 }
 
 TEST(TemplatesSectionTest, ShowsEveryTemplateInColumnsOfTheWidth)

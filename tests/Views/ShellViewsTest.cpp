@@ -15,6 +15,7 @@
 #include "Views/Shell/StatusIndicatorLabel.h"
 #include "Views/Shell/ToastModifier.h"
 #include "Views/Shell/UpdateIndicatorBadge.h"
+#include "Views/Shell/WindowGeometry.h"
 #include "Views/ViewMotionOn.h"
 
 #include <QAbstractButton>
@@ -77,6 +78,48 @@ TEST(ToastModifier, EachToastKeepsItsOwnTime)
     host.resize(200, 600);
     toast = ToastNotification(ToastType::info, QStringLiteral("Narrow"));
     EXPECT_EQ(modifier->banner()->width(), ToastView::minimumWidth);
+}
+
+// A toast slides down from the top as it fades in and leaves the same way before it goes; one that
+// replaces a shown toast takes its place without moving.
+TEST(ToastModifier, SlidesInFromTheTopAndOutAgain)
+{
+    const tessaroy::test::MotionOn motion;
+    tessaroy::platform::ManualClock clock;
+    QWidget host;
+    host.resize(800, 600);
+    host.show();
+    ToastModifier::Binding toast;
+    auto* modifier = new ToastModifier(&host, toast, clock);
+
+    toast = ToastNotification(ToastType::success, QStringLiteral("Saved"));
+    const QPointer<ToastView> first = modifier->banner();
+    ASSERT_TRUE(first);
+    const QPointer<TransitionEffect> entering = qobject_cast<TransitionEffect*>(first->graphicsEffect());
+    ASSERT_TRUE(entering);
+    EXPECT_EQ(entering->kind(), TransitionEffect::Kind::fromTopEdge);
+    EXPECT_LT(entering->progress(), 1.0);
+    ASSERT_TRUE(tessaroy::test::spinUntil([&] { return entering->progress() == 1.0; }));
+
+    toast = ToastNotification(ToastType::error, QStringLiteral("Failed"));
+    const QPointer<ToastView> second = modifier->banner();
+    ASSERT_TRUE(second);
+    const auto* replacing = qobject_cast<TransitionEffect*>(second->graphicsEffect());
+    ASSERT_TRUE(replacing);
+    EXPECT_EQ(replacing->progress(), 1.0) << "a replacement does not move";
+    EXPECT_TRUE(!first || first->isHidden());
+
+    toast = std::nullopt;
+    EXPECT_EQ(modifier->banner(), nullptr);
+    ASSERT_TRUE(second) << "it leaves before it goes";
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(second->testAttribute(Qt::WA_TransparentForMouseEvents));
+    ASSERT_TRUE(tessaroy::test::spinUntil([&] { return !second || second->isHidden(); }));
+
+    // A toast shown alone again comes in from the top.
+    toast = ToastNotification(ToastType::info, QStringLiteral("Again"));
+    ASSERT_TRUE(modifier->banner());
+    EXPECT_LT(qobject_cast<TransitionEffect*>(modifier->banner()->graphicsEffect())->progress(), 1.0);
 }
 
 namespace {
@@ -166,8 +209,9 @@ TEST(MultiviewWindowController, EveryShowInstallsItsDrawerAndTellsWhenClosed)
     ASSERT_NE(controller.window(), nullptr);
     QWidget* window = controller.window();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Multiview"));
+    // At (200, 200), not centred, as far as the screen allows.
     const QRect screen = window->screen()->availableGeometry();
-    EXPECT_EQ(window->size(), QSize(900, 500).boundedTo(screen.size()));
+    EXPECT_EQ(window->geometry(), WindowGeometry::clamped(QRect(200, 200, 900, 500), screen));
     EXPECT_TRUE(screen.contains(window->geometry())) << "opens on the screen";
     EXPECT_EQ(controller.drawer(), first);
 

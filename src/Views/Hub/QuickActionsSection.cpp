@@ -36,10 +36,13 @@ QuickActionsSection::QuickActionsSection(platform::Published<bool>& showingNewPr
     divider->setFrameShape(QFrame::HLine);
     divider->setContentsMargins(0, 4, 0, 4);
     column->addWidget(divider);
-    addButton("importMediaButton", tr("Import Media"), "square.and.arrow.down.fill");
-    addButton("browseTemplatesButton", tr("Browse Templates"), "rectangle.3.group.fill");
-    connect(newProject, &QPushButton::clicked, this,
-        [&showingNewProjectSheet] { showingNewProjectSheet = true; });
+    // Media is imported inside a project, where it has somewhere to go; the templates are the
+    // new-project sheet's gallery.
+    QPushButton* browseTemplates
+        = addButton("browseTemplatesButton", tr("Browse Templates"), "rectangle.3.group.fill");
+    for (QPushButton* opensTheSheet : {newProject, browseTemplates})
+        connect(opensTheSheet, &QPushButton::clicked, this,
+            [&showingNewProjectSheet] { showingNewProjectSheet = true; });
     connect(openProject, &QPushButton::clicked, this, [&showingOpenPanel] { showingOpenPanel = true; });
 }
 

@@ -1,6 +1,6 @@
-// The sidebar's "Quick Actions": "New Project" and "Open Project..." raise the hub's flags for
-// its new-project sheet and its open panel; "Import Media" and "Browse Templates" do nothing
-// yet. Never lowers a flag: the hub does when its sheet or panel closes. Owned by the hub
+// The sidebar's "Quick Actions": "New Project" and "Browse Templates" raise the hub's flag for its
+// new-project sheet, which holds the template gallery, and "Open Project..." the flag for its open
+// panel. Never lowers a flag: the hub does when its sheet or panel closes. Owned by the hub
 // screen; main thread only.
 #pragma once
 

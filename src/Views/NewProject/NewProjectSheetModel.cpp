@@ -1,10 +1,12 @@
 #include "Views/NewProject/NewProjectSheetModel.h"
 
+#include "Platform/Runtime/BlockingWork.h"
 #include "Project/ProjectCoordinator.h"
 #include "Project/ProjectError.h"
 #include "Project/ProjectManager.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -53,8 +55,16 @@ QCoro::Task<void> NewProjectSheetModel::create(std::shared_ptr<NewProjectSheetMo
     QString title, project::ProjectTemplate projectTemplate,
     project::ProjectManifest::MediaPolicy mediaPolicy)
 {
-    std::error_code made;
-    std::filesystem::create_directories(folder.toStdString(), made);
+    // Off the GUI thread, as the file system names it: the folder may be on a slow or network disk,
+    // and its name in any encoding the system uses.
+    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
+    // (Named before the await: GCC 12 destroys a temporary lambda inside a co_await expression twice.)
+    auto making = platform::BlockingWork::run([path] {
+        std::error_code failed;
+        std::filesystem::create_directories(path, failed);
+        return failed;
+    });
+    const std::error_code made = co_await std::move(making);
     if (made) {
         self->errorMessage = project::ProjectError::fileSystem(folder, made).description();
         self->isCreating = false;

@@ -59,6 +59,7 @@ public:
     platform::Published<std::optional<QString>> updateError {this};
 
     const QString& updateCheckURL() const { return m_updateCheckURL; }
+    const QString& currentVersion() const { return m_dependencies.currentVersion; }
 
     // One silent check now, then one every checkInterval; a second start leaves one timer.
     void startAutomaticUpdateChecks();

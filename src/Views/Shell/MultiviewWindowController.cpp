@@ -21,7 +21,7 @@ void MultiviewWindowController::show(QWidget* drawer, std::function<void()> wind
         m_window->setWindowTitle(QStringLiteral("Multiview"));
         auto* layout = new QVBoxLayout(m_window);
         layout->setContentsMargins(16, 16, 16, 16);
-        WindowGeometry::adopt(*m_window, QStringLiteral("multiview"), QSize(900, 500));
+        WindowGeometry::adopt(*m_window, QStringLiteral("multiview"), QRect(200, 200, 900, 500));
         m_window->installEventFilter(this);
     }
     // A window shown again for someone else: the earlier owner's showing ends here.

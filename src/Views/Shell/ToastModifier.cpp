@@ -1,5 +1,7 @@
 #include "Views/Shell/ToastModifier.h"
 
+#include "Views/Controls/TransitionEffect.h"
+#include "Views/Controls/ViewMotion.h"
 #include "Views/Shell/ToastView.h"
 
 #include <QEvent>
@@ -26,10 +28,15 @@ void ToastModifier::follow(const std::optional<ToastNotification>& toast)
 {
     if (m_banner && toast && m_banner->toast().id == toast->id)
         return;
-    // Later, not now: the change may come from the banner's own close button.
+    const bool replacing = m_banner && toast;
     if (m_banner) {
-        m_banner->hide();
-        m_banner->deleteLater();
+        if (replacing) {
+            // Later, not now: the change may come from the banner's own close button.
+            m_banner->hide();
+            m_banner->deleteLater();
+        } else {
+            leave(m_banner);
+        }
         m_banner = nullptr;
     }
     std::erase_if(m_clearings, [](const auto& entry) { return !entry.second.isActive(); });
@@ -41,6 +48,7 @@ void ToastModifier::follow(const std::optional<ToastNotification>& toast)
     place();
     m_banner->show();
     m_banner->raise();
+    enter(m_banner, !replacing);
     const auto delay = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::duration<double>(std::max(0.0, toast->durationSeconds)));
     m_clearings[id] = m_scheduler.scheduleOnce(delay, [this, id] { clear(id); });
@@ -51,6 +59,30 @@ void ToastModifier::clear(QUuid id)
     // A clearing removes only its own notification; a newer one keeps its time.
     if (m_toast.get() && m_toast.get()->id == id)
         m_toast = std::nullopt;
+}
+
+void ToastModifier::enter(ToastView* banner, bool moving)
+{
+    auto* effect = new TransitionEffect(TransitionEffect::Kind::fromTopEdge, moving ? 0 : 1, banner);
+    banner->setGraphicsEffect(effect);
+    if (moving)
+        ViewMotion::animate(effect, "progress", 1.0, motion);
+}
+
+void ToastModifier::leave(ToastView* banner)
+{
+    // It takes no more clicks on its way out; it goes on a later turn, since the change may come
+    // from its own close button.
+    banner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QPointer<ToastView> leaving = banner;
+    const auto gone = [leaving] {
+        if (leaving) {
+            leaving->hide();
+            leaving->deleteLater();
+        }
+    };
+    ViewMotion::animate(
+        static_cast<TransitionEffect*>(banner->graphicsEffect()), "progress", 0.0, motion, gone);
 }
 
 void ToastModifier::place()

@@ -2,6 +2,8 @@
 // service's or a view's published optional), and clears it again: after the notification's
 // duration, or when its close button is clicked. Each notification gets its own timer, and a
 // timer clears only the notification it was started for, so a newer toast keeps its full time.
+// The banner slides down from the top while it fades in, and leaves the same way; a notification
+// that replaces a shown one takes its place without moving.
 //
 // Owned by the host widget (its parent); the published value must outlive it. Main thread only.
 #pragma once
@@ -11,6 +13,7 @@
 #include "Platform/Time/Scheduler.h"
 #include "Views/Shell/ToastNotification.h"
 #include "Views/Shell/ToastView.h"
+#include "Views/Style/TahoeAnimations.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +31,7 @@ class ToastModifier : public QObject {
 public:
     using Binding = platform::Published<std::optional<ToastNotification>>;
     static constexpr int topSpacing = 16;
+    static constexpr AnimationCurve motion {AnimationCurve::Kind::spring, 0.3, 0.8};
 
     ToastModifier(QWidget* host, Binding& toast, platform::Scheduler& scheduler);
     ~ToastModifier() override;
@@ -40,6 +44,9 @@ protected:
 private:
     void follow(const std::optional<ToastNotification>& toast);
     void clear(QUuid id);
+    // The banner's way in and out; `moving` false: it is in place at once.
+    static void enter(ToastView* banner, bool moving);
+    static void leave(ToastView* banner);
     void place();
 
     QWidget* m_host;

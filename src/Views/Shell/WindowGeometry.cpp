@@ -31,19 +31,39 @@ WindowGeometry::WindowGeometry(QWidget& window, const QString& name)
     window.installEventFilter(this);
 }
 
-void WindowGeometry::adopt(QWidget& window, const QString& name, QSize defaultSize)
+bool WindowGeometry::restoreSaved(QWidget& window, const QString& name)
 {
     auto* geometry = new WindowGeometry(window, name);
     const QRect saved = platform::UserDefaults::standard().value<QRect>(geometry->key_);
-    if (saved.isValid()) {
-        window.setGeometry(clamped(saved, availableAround(saved)));
+    if (!saved.isValid())
+        return false;
+    window.setGeometry(clamped(saved, availableAround(saved)));
+    return true;
+}
+
+void WindowGeometry::adopt(QWidget& window, const QString& name, QSize defaultSize)
+{
+    if (restoreSaved(window, name))
         return;
-    }
     const QRect available = availableAround(window.geometry());
     window.resize(defaultSize.boundedTo(available.size()).expandedTo(window.minimumSize()));
     // A sheet is placed over its parent when shown; a window of its own opens in the middle.
     if (!window.parentWidget())
         window.move(available.center() - window.rect().center());
+}
+
+void WindowGeometry::adopt(QWidget& window, const QString& name, QRect firstGeometry)
+{
+    if (restoreSaved(window, name))
+        return;
+    firstGeometry.setSize(firstGeometry.size().expandedTo(window.minimumSize()));
+    window.setGeometry(clamped(firstGeometry, availableAround(firstGeometry)));
+}
+
+QRect WindowGeometry::primaryAvailableArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 QRect WindowGeometry::clamped(QRect wanted, const QRect& available)
