@@ -5,6 +5,7 @@
 #include "Director/DirectorViewModel.h"
 #include "Output/ExternalOutput.h"
 #include "Platform/Capture/fake/FakeCameraBackend.h"
+#include "Platform/Capture/file/VideoFileCameraBackend.h"
 #include "Platform/Capture/v4l2/V4l2CameraBackend.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
@@ -13,6 +14,8 @@
 #include "Production/UnifiedProductionManager.h"
 #include "Streaming/StreamingViewModel.h"
 #include "Views/OutputMapping/OutputMappingWindows.h"
+
+#include <QFile>
 
 namespace tessaroy::app {
 
@@ -24,14 +27,20 @@ ProductionWorld& ProductionWorld::shared()
 }
 
 ProductionWorld::ProductionWorld()
-    : m_testCamera(qEnvironmentVariable(testCameraVariable) == u"1")
+    : m_testCamera(!qEnvironmentVariable(testCameraVariable).isEmpty())
     , m_microphones(MicrophoneChoice::fromEnvironment())
 {
-    if (m_testCamera) {
+    const QString testCameras = qEnvironmentVariable(testCameraVariable);
+    if (testCameras == u"1") {
         auto fake = std::make_unique<platform::FakeCameraBackend>();
         fake->addCamera(platform::FakeCameraBackend::camera("tessaroy-test-camera", "Test Camera"), false);
         fake->setFreeRunning(true);
         m_cameras = std::move(fake);
+    } else if (m_testCamera) {
+        std::vector<std::string> files;
+        for (const QString& file : testCameras.split(u',', Qt::SkipEmptyParts))
+            files.push_back(QFile::encodeName(file).toStdString());
+        m_cameras = std::make_unique<platform::VideoFileCameraBackend>(files);
     } else {
         m_cameras = std::make_unique<platform::V4l2CameraBackend>();
     }
@@ -41,9 +50,9 @@ ProductionWorld::ProductionWorld()
 ProductionWorld::~ProductionWorld() = default;
 
 std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWorld::builder(
-    production::RecordingServiceInterface* recordingService)
+    production::RecordingServiceInterface* recordingService, production::FunnelEventSink* funnelEvents)
 {
-    return [this, recordingService]() -> QCoro::Task<views::MainWindowFactory::BuildResult> {
+    return [this, recordingService, funnelEvents]() -> QCoro::Task<views::MainWindowFactory::BuildResult> {
         const platform::HostClock& clock = platform::SystemHostClock::shared();
         production::ProductionDependencies dependencies {
             devices::DeviceManager::Dependencies {
@@ -54,6 +63,7 @@ std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWo
             platform::QtScheduler::shared(), clock, platform::SystemWallClock::shared());
         dependencies.makeOutputs = output::ExternalOutput::maker(platform::QtScheduler::shared(), clock,
             [](output::OutputMappingManager& mapping) { control::ControlSurfaces::attach(mapping); });
+        dependencies.switcher.telemetry = funnelEvents;
         // Each production gets its own director, which the switcher drives.
         dependencies.switcher.aiEngineer = std::make_shared<director::DirectorViewModel>();
         auto built = co_await production::UnifiedProductionManager::create(std::move(dependencies));

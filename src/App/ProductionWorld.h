@@ -1,6 +1,7 @@
 // The devices and clocks every production of the application is built on: the camera backend
-// (V4L2, or with TESSAROY_TEST_CAMERA=1 in the environment one synthetic camera with a moving
-// pattern), the microphones (Qt Multimedia, or with TESSAROY_TEST_MICROPHONE=1 one synthetic tone),
+// (V4L2; with TESSAROY_TEST_CAMERA=1 in the environment one synthetic camera with a moving
+// pattern, with TESSAROY_TEST_CAMERA=a.mp4,b.mp4 one camera per video file, playing it in a loop),
+// the microphones (Qt Multimedia, or with TESSAROY_TEST_MICROPHONE=1 one synthetic tone),
 // the one capture hub, the system clocks and the application's scheduler. It makes the main window's
 // production builder, which gives each production an automatic director. One per process, made with
 // the first main window and never destroyed, so it outlives every production, also one whose clean-up
@@ -15,8 +16,9 @@
 #include <memory>
 
 namespace tessaroy::production {
+class FunnelEventSink;
 class RecordingServiceInterface;
-}
+} // namespace tessaroy::production
 
 namespace tessaroy::app {
 
@@ -26,9 +28,10 @@ public:
 
     static ProductionWorld& shared();
 
-    // Builds a production on this world that tells `recordingService` whether a program is active.
+    // Builds a production on this world that tells `recordingService` whether a program is active
+    // and whose switcher sends its funnel events to `funnelEvents`; both must outlive the production.
     std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> builder(
-        production::RecordingServiceInterface* recordingService);
+        production::RecordingServiceInterface* recordingService, production::FunnelEventSink* funnelEvents);
     bool usesTestCamera() const { return m_testCamera; }
 
 private:

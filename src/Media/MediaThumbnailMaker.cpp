@@ -1,6 +1,7 @@
 #include "Media/MediaThumbnailMaker.h"
 
-#include "Platform/Gfx/PixelBuffer.h"
+#include "Media/UprightVideoFrame.h"
+#include "Platform/Media/MediaContainer.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/VideoPictureReader.h"
 #include "Platform/Time/MediaTime.h"
@@ -11,7 +12,6 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 
-#include <libyuv/convert_argb.h>
 #include <libyuv/scale_argb.h>
 
 #include <cmath>
@@ -20,24 +20,10 @@ namespace tessaroy::media {
 
 namespace {
 
-// The decoded bi-planar frame as 32-bit ARGB at its own size; null for a format we cannot convert.
-QImage frameImage(const platform::SharedPixelBuffer& picture)
+QString errorText(platform::MediaError error)
 {
-    if (!picture)
-        return {};
-    const auto format = picture->format();
-    if (format != platform::PixelBufferFormat::nv12VideoRange && format != platform::PixelBufferFormat::nv12FullRange)
-        return {};
-    QImage image(picture->width(), picture->height(), QImage::Format_ARGB32);
-    const auto luma = picture->plane(0);
-    const auto chroma = picture->plane(1);
-    const int failed = format == platform::PixelBufferFormat::nv12FullRange
-        ? libyuv::NV12ToARGBMatrix(luma.data, int(luma.bytesPerRow), chroma.data, int(chroma.bytesPerRow),
-            image.bits(), int(image.bytesPerLine()), &libyuv::kYuvJPEGConstants, picture->width(),
-            picture->height())
-        : libyuv::NV12ToARGB(luma.data, int(luma.bytesPerRow), chroma.data, int(chroma.bytesPerRow),
-            image.bits(), int(image.bytesPerLine()), picture->width(), picture->height());
-    return failed ? QImage() : image;
+    const std::string_view text = platform::mediaErrorText(error);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
@@ -46,13 +32,14 @@ std::expected<std::optional<QImage>, QString> MediaThumbnailMaker::videoThumbnai
 {
     auto picture = platform::VideoPictureReader::pictureAt(
         path.toStdString(), platform::MediaTime(videoFrameTimeValue, videoFrameTimescale));
-    if (!picture) {
-        const std::string_view text = platform::mediaErrorText(picture.error());
-        return std::unexpected(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    }
-    const QImage frame = frameImage(picture->buffer);
+    if (!picture)
+        return std::unexpected(errorText(picture.error()));
+    // The picture stands as the file says it is shown: a phone's portrait video is turned upright.
+    const auto container = platform::MediaContainer::open(path.toStdString());
+    const QImage frame
+        = UprightVideoFrame::of(picture->buffer, container ? (*container)->rotationDegrees() : 0);
     if (frame.isNull())
-        return std::optional<QImage> {};
+        return std::unexpected(errorText(platform::MediaError::unsupportedPixelFormat));
     // Given the thumbnail's size whatever its own shape, as the library's other thumbnails are.
     QImage thumbnail(thumbnailSize, QImage::Format_ARGB32);
     if (libyuv::ARGBScale(frame.constBits(), int(frame.bytesPerLine()), frame.width(), frame.height(),

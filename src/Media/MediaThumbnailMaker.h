@@ -1,6 +1,7 @@
 // Draws the small picture of one media item that the media library stores in a project's
 // "thumbnails" folder, 320 by 180 for every kind: a video's frame at one second (decoded with
-// FFmpeg, converted and stretched to the size with libyuv), a still picture fitted inside with
+// FFmpeg, 8-bit or 10-bit, turned upright as the file's rotation says, converted and stretched to the
+// size with libyuv), a still picture fitted inside with
 // transparent bands, or a blue card with a decorative wave for a sound. Stateless; any thread
 // (decoding blocks, so the media library calls it on its own executor).
 #pragma once
@@ -27,8 +28,8 @@ public:
 
     MediaThumbnailMaker() = delete;
 
-    // The frame at 1 s (the last one of a shorter video), stretched to the size; an error with the
-    // decoder's text for a file it cannot read as video.
+    // The frame at 1 s (the last one of a shorter video), upright, stretched to the size; an error
+    // with the decoder's text for a file it cannot read as video or a picture layout it cannot convert.
     static std::expected<std::optional<QImage>, QString> videoThumbnail(const QString& path);
     // None when the file cannot be read as a picture.
     static std::optional<QImage> imageThumbnail(const QString& path);

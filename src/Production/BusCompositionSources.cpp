@@ -242,7 +242,15 @@ std::optional<LayerPicture> BusCompositionSources::layerPicture(const Composited
     if (const QUuid* feedID = layer.source.cameraFeedID()) {
         const auto feed = runningFeed(feeds_, *feedID);
         ImageTexture& slot = cameraTextures_[*feedID];
-        picture.picture = feed ? textureOf(feed->previewImage.get(), slot) : nullptr;
+        // A camera that is starting has no picture yet: it keeps its last one, or draws nothing,
+        // rather than being called offline on every output.
+        if (feed && feed->previewImage->isNull() && feed->isCapturing()) {
+            if (!slot.texture)
+                return std::nullopt;
+            picture.picture = slot.texture;
+        } else {
+            picture.picture = feed ? textureOf(feed->previewImage.get(), slot) : nullptr;
+        }
         picture.pictureKey = std::uint64_t(slot.imageKey);
         if (!picture.picture)
             picture.placeholderText = cameraOfflineText;

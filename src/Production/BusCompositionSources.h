@@ -3,7 +3,8 @@
 // starts, the camera's preview image without effects; for an empty program bus the program camera loop
 // picture; for a camera of the virtual stage its render; else the bus still image through the bus effects,
 // on program the part of it the director's still follow shows) and each enabled layer of the bus's stack
-// with its picture: the camera's newest picture ("Camera offline" while its feed is not running), the
+// with its picture: the camera's newest picture (its last one, or nothing, while its feed starts;
+// "Camera offline" while the feed is not running), the
 // decoded still image ("Image not found" when it cannot be read, left out while it is decoded), the newest
 // picture of its movie from the bus's own player of the layer with the bus chain to run after its key (left
 // out until there is one; audio files are left out), or its title (left out while it is edited in place).

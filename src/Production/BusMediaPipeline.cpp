@@ -3,6 +3,7 @@
 #include "Audio/FrameProcessor.h"
 #include "Effects/EffectManager.h"
 #include "Platform/Log/Console.h"
+#include "Platform/Media/MediaContainer.h"
 #include "Platform/Media/MediaDurationProbe.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Runtime/MainThread.h"
@@ -26,6 +27,16 @@ namespace {
 std::string localPath(const QUrl& url)
 {
     return url.toLocalFile().toStdString();
+}
+
+// A file of the video kind may hold only sound; it is asked, as it is opened, before the road is chosen.
+bool hasPictureTrack(const media::MediaFile& file)
+{
+    if (file.fileType == media::MediaFileType::audio)
+        return false;
+    const auto container = platform::MediaContainer::open(localPath(file.url));
+    // One that cannot be opened takes the picture road, which reports why.
+    return !container || (*container)->videoStreamIndex() >= 0;
 }
 
 QString pipelineErrorText(std::string_view text)
@@ -99,7 +110,7 @@ void BusMediaPipeline::loadMedia(media::MediaFile file, std::uint64_t generation
         buildAfterFrameStream(std::move(file), generation);
         return;
     }
-    if (role_.audioFilesWaitForPlay && file.fileType == media::MediaFileType::audio)
+    if (role_.audioFilesWaitForPlay && !hasPictureTrack(file))
         buildAudioOnly(file);
     else
         buildPipeline(file);
@@ -157,7 +168,7 @@ void BusMediaPipeline::buildPipeline(const media::MediaFile& file)
 
 void BusMediaPipeline::buildAudioOnly(const media::MediaFile& file)
 {
-    // An audio file plays without pictures, and waits for the operator's play.
+    // A file without pictures plays only its sound, and waits for the operator's play.
     auto player = std::make_shared<platform::MediaPlayer>(
         localPath(file.url), platform::MediaPlayer::Tracks::audioOnly, services_.hostClock);
     fields_.player = player;

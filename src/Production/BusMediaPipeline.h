@@ -100,7 +100,7 @@ public:
         // built, and the fixed id its frames reach the director under. None: frames go under the id of
         // the bus source, and the pipeline is built at once.
         std::optional<QString> frameStreamID {};
-        // Program: an audio file plays without pictures and waits for play; media gets an audio tap.
+        // Program: a file without pictures plays its sound only and waits for play; media gets an audio tap.
         bool audioFilesWaitForPlay = false;
         bool tapsAudio = false;
         // Preview: transport only in studio mode.

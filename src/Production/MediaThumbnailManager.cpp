@@ -1,5 +1,6 @@
 #include "Production/MediaThumbnailManager.h"
 
+#include "Media/UprightVideoFrame.h"
 #include "Platform/Log/Console.h"
 #include "Platform/Media/MediaContainer.h"
 #include "Platform/Media/VideoPictureReader.h"
@@ -10,10 +11,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPointer>
-#include <QTransform>
 
 #include <fmt/format.h>
-#include <libyuv/convert_argb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,32 +41,6 @@ platform::MediaTime thumbnailTime(std::int64_t durationNanoseconds)
 {
     const std::int64_t tenth = std::llround(double(durationNanoseconds) * 600.0 / 1e10);
     return platform::MediaTime(std::clamp<std::int64_t>(tenth, 0, 600), 600);
-}
-
-// The picture as 8-bit BGRA, from 8-bit or 10-bit 4:2:0; null for any other layout.
-QImage imageOf(const platform::SharedPixelBuffer& picture)
-{
-    using Format = platform::PixelBufferFormat;
-    if (!picture)
-        return {};
-    const Format format = picture->format();
-    const bool tenBit = format == Format::p010VideoRange || format == Format::p010FullRange;
-    if (!tenBit && format != Format::nv12VideoRange && format != Format::nv12FullRange)
-        return {};
-    const bool full = format == Format::nv12FullRange || format == Format::p010FullRange;
-    const libyuv::YuvConstants* matrix = full ? &libyuv::kYuvJPEGConstants : &libyuv::kYuvI601Constants;
-    QImage image(picture->width(), picture->height(), QImage::Format_ARGB32);
-    const auto luma = picture->plane(0);
-    const auto chroma = picture->plane(1);
-    // The 16-bit converter counts its strides in samples.
-    const int failed = tenBit
-        ? libyuv::P010ToARGBMatrix(reinterpret_cast<const std::uint16_t*>(luma.data),
-            int(luma.bytesPerRow / 2), reinterpret_cast<const std::uint16_t*>(chroma.data),
-            int(chroma.bytesPerRow / 2), image.bits(), int(image.bytesPerLine()), matrix, picture->width(),
-            picture->height())
-        : libyuv::NV12ToARGBMatrix(luma.data, int(luma.bytesPerRow), chroma.data, int(chroma.bytesPerRow),
-            image.bits(), int(image.bytesPerLine()), matrix, picture->width(), picture->height());
-    return failed ? QImage() : image;
 }
 
 } // namespace
@@ -160,11 +133,9 @@ MediaThumbnailManager::Made MediaThumbnailManager::generateVideoThumbnail(const 
         = platform::VideoPictureReader::pictureAt(path.toStdString(), thumbnailTime(durationNanoseconds));
     if (!picture)
         return failure(platform::mediaErrorText(picture.error()));
-    QImage frame = imageOf(picture->buffer);
+    QImage frame = media::UprightVideoFrame::of(picture->buffer, rotationDegrees);
     if (frame.isNull())
         return failure(platform::mediaErrorText(platform::MediaError::unsupportedPixelFormat));
-    if (rotationDegrees != 0)
-        frame = frame.transformed(QTransform().rotate(rotationDegrees));
     // Fits the frame inside the thumbnail, keeping its shape; never enlarges it.
     if (frame.width() > thumbnailSize.width() || frame.height() > thumbnailSize.height())
         frame = frame.scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);

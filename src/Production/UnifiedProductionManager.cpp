@@ -140,9 +140,12 @@ UnifiedProductionManager::UnifiedProductionManager(
     subscriptions_
         += previewProgramManager().programSource.didChange.connect(this, [this](const ContentSource& source) {
                spoilMediaSegment();
+               offerRecording(source);
                if (const auto* camera = source.asCamera(); camera && camera->feed)
                    switchProgram(camera->feed->deviceInfo.deviceID);
            });
+    // A service left offering the record action by an earlier production is told the truth.
+    offerRecording(previewProgramManager().programSource.get());
     subscriptions_
         += layerStackManager_->layers.didChange.connect(this, [this](const auto&) { spoilMediaSegment(); });
     subscriptions_ += previewProgramManager().isProgramPlaying.didChange.connect(this, [this](bool playing) {
@@ -362,7 +365,8 @@ void UnifiedProductionManager::spoilMediaSegment()
 QCoro::Task<void> UnifiedProductionManager::switchProgram(std::string cameraID)
 {
     systemLog().info("🎥 SWITCH PROGRAM REQUEST: {}", platform::logPublic(cameraID));
-    if (selectedProgramCameraID.get() == cameraID)
+    // A loop that failed on this camera is started again.
+    if (selectedProgramCameraID.get() == cameraID && !programCameraError->has_value())
         co_return;
     selectedProgramCameraID = cameraID;
     ensureProgramRunning();
@@ -424,6 +428,7 @@ void UnifiedProductionManager::handleDeviceChange(const devices::DeviceChangeNot
 
 void UnifiedProductionManager::ensureProgramRunning()
 {
+    programCameraError = std::nullopt;
     const std::optional<std::string> cameraID = selectedProgramCameraID.get();
     if (!cameraID) {
         // A loop without a camera would keep capturing a camera nobody shows.
@@ -457,8 +462,15 @@ void UnifiedProductionManager::setProgramActive(bool active)
     isProgramActive = active;
     systemLog().info(
         "🎥 PROGRAM ACTIVE STATE CHANGED: {}", platform::logPublic(active ? "ACTIVE" : "INACTIVE"));
-    if (recordingService_)
-        recordingService_->updateAvailability(active);
+}
+
+void UnifiedProductionManager::offerRecording(const ContentSource& programSource)
+{
+    // Whatever the program bus shows can be recorded: a camera, with or without its loop, a clip, a
+    // still or a stage camera.
+    const bool available = !programSource.isNone();
+    if (recordingService_ && recordingService_->isRecordActionAvailable.get() != available)
+        recordingService_->updateAvailability(available);
 }
 
 QCoro::Task<void> UnifiedProductionManager::runCameraLoop(
@@ -536,7 +548,8 @@ void UnifiedProductionManager::reportCameraLoopFailure(
     if (cancelled)
         return;
     log(QStringLiteral("Program capture failed: ") + QString::fromStdString(description));
-    // Nothing reaches program from this camera any more, so recording it is no longer offered.
+    programCameraError = QStringLiteral("The program camera stopped: %1 Take it again to restart it.")
+                             .arg(QString::fromStdString(description));
     setProgramActive(false);
 }
 

@@ -90,8 +90,11 @@ public:
     // compositors tell the two apart by the device each picture came from.
     platform::Published<platform::SharedTexture> previewCurrentTexture {this, nullptr};
     platform::Published<platform::SharedTexture> programCurrentTexture {this, nullptr};
-    // A program camera loop runs; the record action follows it.
+    // A program camera loop runs. The record action follows the program bus instead: it is offered
+    // while the bus shows anything.
     platform::Published<bool> isProgramActive {this, false};
+    // Why the program camera loop stopped, for the operator; cleared when the loop starts again.
+    platform::Published<std::optional<QString>> programCameraError {this, std::nullopt};
 
     const std::shared_ptr<devices::DeviceManager>& deviceManager() const { return deviceManager_; }
     devices::CameraFeedManager& cameraFeedManager() const { return *cameraFeedManager_; }
@@ -122,7 +125,8 @@ public:
     ProgramOutputs* programOutputs() const { return outputs_.get(); }
 
     // Makes the camera the program camera and restarts the program loop and audio; nothing when it
-    // already is the program camera. Every camera the switcher puts on program comes through here.
+    // already is the program camera and its loop has not failed. Every camera the switcher puts on program
+    // comes through here.
     QCoro::Task<void> switchProgram(std::string cameraID) override;
     void setSelectedPreviewCameraID(std::optional<std::string> cameraID) override;
     // Hands each camera loop its bus's current chain, then tells observers.
@@ -175,6 +179,7 @@ private:
     void ensureProgramRunning();
     void ensurePreviewRunning();
     void setProgramActive(bool active);
+    void offerRecording(const ContentSource& programSource);
     void noteMediaSegmentStart();
     void spoilMediaSegment();
     void startCompositors(platform::Scheduler& scheduler, const platform::HostClock& hostClock,

@@ -1,44 +1,16 @@
 #include "App/AppFunnelTelemetry.h"
 #include "App/AppFunnelEventSink.h"
 
+#include "FunnelReceiver.h"
 #include "Support/EventLoop.h"
-#include "Support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <atomic>
-#include <mutex>
 
 using tessaroy::app::AppFunnelEventName;
 using tessaroy::app::AppFunnelTelemetry;
+using tessaroy::test::FunnelReceiver;
 
 namespace {
-
-struct FunnelReceiver {
-    FunnelReceiver()
-    {
-        server.handle("POST", "/api/funnel/app-event",
-            [this](const httplib::Request& request, httplib::Response& response) {
-                std::lock_guard lock(mutex);
-                bodies.push_back(nlohmann::json::parse(request.body));
-                authorizations.push_back(request.get_header_value("Authorization"));
-                response.status = status;
-            });
-    }
-
-    std::size_t count()
-    {
-        std::lock_guard lock(mutex);
-        return bodies.size();
-    }
-
-    tessaroy::test::LoopbackHttpServer server;
-    std::mutex mutex;
-    std::vector<nlohmann::json> bodies;
-    std::vector<std::string> authorizations;
-    std::atomic<int> status {202};
-};
 
 void track(AppFunnelTelemetry& telemetry, AppFunnelEventName event, QMap<QString, QString> metadata = {})
 {

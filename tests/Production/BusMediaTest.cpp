@@ -108,22 +108,29 @@ TEST_F(BusMediaTest, LoopAtTwiceTheRateKeepsTheRateAndFollowsTheRestart)
         << "the end without loop stops";
 }
 
-TEST_F(BusMediaTest, AudioFileOnProgramWaitsForPlay)
+TEST_F(BusMediaTest, AFileWithoutPicturesOnProgramWaitsForPlay)
 {
     const QString tone = test::MediaFixture::audioOnly();
     ASSERT_FALSE(tone.isEmpty());
-    switcher.loadToProgram(ContentSource::media(test::mediaFileAt(tone, media::MediaFileType::audio)));
-    ASSERT_TRUE(playUntil([&] { return switcher.programPlayer.get() != nullptr; }));
-    EXPECT_TRUE(switcher.programAudioTap.get());
-    EXPECT_FALSE(switcher.programItemVideoOutput.get());
-    playFor(200ms);
-    EXPECT_FALSE(switcher.isProgramPlaying.get());
-    EXPECT_FALSE(switcher.programTexture());
+    // A file the library files as video may still hold only sound.
+    for (const media::MediaFileType type : {media::MediaFileType::audio, media::MediaFileType::video}) {
+        SCOPED_TRACE(media::rawValue(type).toStdString());
+        switcher.loadToProgram(ContentSource::media(test::mediaFileAt(tone, type)));
+        ASSERT_TRUE(playUntil([&] {
+            const auto* media = switcher.programSource->asMedia();
+            return media && media->file.fileType == type && switcher.programPlayer.get() != nullptr;
+        }));
+        EXPECT_TRUE(switcher.programAudioTap.get());
+        EXPECT_FALSE(switcher.programItemVideoOutput.get());
+        playFor(200ms);
+        EXPECT_FALSE(switcher.isProgramPlaying.get());
+        EXPECT_FALSE(switcher.programTexture());
 
-    switcher.playProgram();
-    EXPECT_TRUE(switcher.isProgramPlaying.get());
-    EXPECT_TRUE(playUntil([&] { return switcher.programCurrentTime.get() > 0.2; }));
-    EXPECT_FALSE(switcher.programTexture()) << "an audio file makes no pictures";
+        switcher.playProgram();
+        EXPECT_TRUE(switcher.isProgramPlaying.get());
+        EXPECT_TRUE(playUntil([&] { return switcher.programCurrentTime.get() > 0.2; }));
+        EXPECT_FALSE(switcher.programTexture()) << "a file without pictures makes none";
+    }
 }
 
 TEST_F(BusMediaTest, DamagedFileEndsWithAClearErrorAndTheBusStaysUsable)

@@ -190,8 +190,8 @@ TEST_F(ProductionManagerTest, ProgramLoopPublishesTheProgramCameraAndFollowsASwi
     ASSERT_TRUE(loopCapturesSettle("A", 0));
     ASSERT_TRUE(loopCapturesSettle("B", 1));
     ASSERT_TRUE(nextPicture("B", manager->programCurrentTexture));
-    // Already active: the record action was offered once.
-    EXPECT_EQ(rig.recordingService.availabilityUpdates, std::vector<bool> {true});
+    // The program bus itself is empty: recording follows the bus, not the loop.
+    EXPECT_TRUE(rig.recordingService.availabilityUpdates.empty());
 
     const int openings = rig.microphoneOpenings;
     QCoro::waitFor(manager->switchProgram("B"));
@@ -200,15 +200,46 @@ TEST_F(ProductionManagerTest, ProgramLoopPublishesTheProgramCameraAndFollowsASwi
     EXPECT_EQ(rig.microphoneOpenings, openings);
 }
 
-TEST_F(ProductionManagerTest, ACaptureFailureClearsTheProgramAndMarksItInactive)
+TEST_F(ProductionManagerTest, AFailedProgramLoopSaysWhyAndTheSameCameraTakenAgainRestartsIt)
 {
     QCoro::waitFor(manager->switchProgram("A"));
     ASSERT_TRUE(nextPicture("A", manager->programCurrentTexture));
-    QCoro::waitFor(manager->switchProgram("nobody"));
+    // A camera that is not there yet: its loop cannot open it.
+    QCoro::waitFor(manager->switchProgram("C"));
     ASSERT_TRUE(test::spinUntil([&] { return !manager->isProgramActive.get(); }));
     EXPECT_FALSE(manager->programCurrentTexture.get());
-    EXPECT_EQ(rig.recordingService.availabilityUpdates, (std::vector<bool> {true, false}));
+    ASSERT_TRUE(manager->programCameraError->has_value());
+    EXPECT_TRUE(manager->programCameraError->value().contains(u"Take it again"));
     EXPECT_TRUE(loopCapturesSettle("A", 0));
+
+    rig.devices.addCamera("C");
+    QCoro::waitFor(manager->switchProgram("C"));
+    EXPECT_FALSE(manager->programCameraError->has_value());
+    EXPECT_TRUE(manager->isProgramActive.get());
+    EXPECT_TRUE(nextPicture("C", manager->programCurrentTexture));
+}
+
+TEST_F(ProductionManagerTest, RecordIsOfferedWhileTheProgramBusShowsAnythingWhateverItsCameraLoopDoes)
+{
+    QCoro::waitFor(manager->initialize());
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    switcher.loadToProgram(camera("A"));
+    ASSERT_TRUE(loopCapturesSettle("A", 1));
+    EXPECT_TRUE(rig.recordingService.isRecordActionAvailable.get());
+
+    media::MediaFile card;
+    card.name = QStringLiteral("card.png");
+    card.url = QUrl::fromLocalFile(
+        test::MediaFixture::make(card.name, {"-f", "lavfi", "-i", "color=red:s=64x36", "-frames:v", "1"}));
+    card.fileType = media::MediaFileType::image;
+    switcher.loadToProgram(ContentSource::media(card));
+    // The last program camera goes while the still is on air.
+    rig.devices.cameras.removeCamera("A");
+    ASSERT_TRUE(test::spinUntil([&] { return !manager->isProgramActive.get() && captures("A") == 0; }));
+    EXPECT_TRUE(rig.recordingService.isRecordActionAvailable.get());
+
+    switcher.loadToProgram(ContentSource::none());
+    EXPECT_EQ(rig.recordingService.availabilityUpdates, (std::vector<bool> {true, false}));
 }
 
 TEST_F(ProductionManagerTest, PreviewLoopFollowsEveryAssignmentOfThePreviewCamera)

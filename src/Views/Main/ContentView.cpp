@@ -28,6 +28,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -269,7 +270,6 @@ void ContentView::buildMainContent()
     m_subscriptions
         += m_state.productionMode.didChange.connect(this, [this](const auto&) { showProductionArea(); });
     showProductionArea();
-    followProgramSource();
 }
 
 void ContentView::showProductionArea()
@@ -305,17 +305,6 @@ void ContentView::fadeOut(QWidget& page)
     m_areaCover->raise();
     m_areaFade->reset(0.0);
     m_areaFade->runTo(1.0, [this] { delete m_areaCover; });
-}
-
-void ContentView::followProgramSource()
-{
-    production::PreviewProgramManager& switcher = m_production->previewProgramManager();
-    // Record is available exactly while the program bus shows something.
-    m_subscriptions
-        += switcher.programSource.didChange.connect(this, [this](const production::ContentSource& source) {
-               m_recording.updateAvailability(!source.isNone());
-           });
-    m_recording.updateAvailability(!switcher.programSource->isNone());
 }
 
 QCoro::Task<void> ContentView::applyProjectTemplate(std::shared_ptr<project::ProjectState> document)
@@ -417,7 +406,12 @@ void ContentView::presentFileChooser()
 {
     if (!m_state.showingFilePicker)
         return;
+    // The chooser runs an event loop of its own, in which a change of the window's root may delete
+    // this view and its state.
+    const QPointer<ContentView> self(this);
     const QList<QUrl> chosen = m_factory.chooseMediaFiles ? m_factory.chooseMediaFiles(this) : QList<QUrl>();
+    if (!self)
+        return;
     m_state.showingFilePicker = false;
     importFiles(chosen);
 }

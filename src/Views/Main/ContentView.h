@@ -110,7 +110,6 @@ private:
     void buildMainContent();
     void showProductionArea();
     void fadeOut(QWidget& page);
-    void followProgramSource();
     QCoro::Task<void> applyProjectTemplate(std::shared_ptr<project::ProjectState> document);
     QCoro::Task<void> loadProjectMedia();
     enum class TilePlace { first, last };

@@ -327,7 +327,6 @@ void TopToolbarView::showEvent(QShowEvent* event)
     platform::console(QStringLiteral("🎬 UI: program active: ")
         + (program.isNone() ? QStringLiteral("false") : QStringLiteral("true")));
     platform::console(QStringLiteral("🎬 UI: program source: ") + program.description());
-    m_recording.updateAvailability(!program.isNone());
 }
 
 void TopToolbarView::paintEvent(QPaintEvent*)

@@ -105,7 +105,6 @@ std::optional<QString> BusMonitorView::wantedCaption() const
             return waitingForCameraText;
         return std::nullopt;
     case production::ContentSource::Kind::virtualCamera:
-        return virtualSourceText;
     case production::ContentSource::Kind::media:
         return std::nullopt;
     case production::ContentSource::Kind::none:
@@ -115,6 +114,15 @@ std::optional<QString> BusMonitorView::wantedCaption() const
     if (isPreview_)
         return noPreviewText;
     return loopPicture ? std::nullopt : std::optional(programOutputText);
+}
+
+std::optional<QString> BusMonitorView::wantedError() const
+{
+    if (isPreview_)
+        return switcher().previewMediaError.get();
+    if (switcher().programSource->asCamera() && production_.programCameraError->has_value())
+        return production_.programCameraError.get();
+    return switcher().programMediaError.get();
 }
 
 std::optional<QString> BusMonitorView::caption() const
@@ -138,8 +146,7 @@ void BusMonitorView::refresh()
         caption_->setText(wanted.value_or(QString()));
         caption_->setVisible(wanted.has_value());
     }
-    const std::optional<QString>& error
-        = isPreview_ ? switcher().previewMediaError.get() : switcher().programMediaError.get();
+    const std::optional<QString> error = wantedError();
     if (error.has_value() == mediaError_->isHidden() || (error && mediaError_->text() != *error)) {
         mediaError_->setText(error.value_or(QString()));
         mediaError_->setAccessibleName(error.value_or(QString()));
@@ -244,9 +251,11 @@ void BusMonitorView::dragLeaveEvent(QDragLeaveEvent* event)
 void BusMonitorView::dropEvent(QDropEvent* event)
 {
     setDropHighlighted(false);
-    if (!dropVirtualCamera(*event->mimeData()))
-        dropEffects(*event->mimeData());
-    event->acceptProposedAction();
+    // A drop that puts nothing on the bus is refused, so the drag's source sees it was not taken.
+    if (dropVirtualCamera(*event->mimeData()) || dropEffects(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 } // namespace tessaroy::views

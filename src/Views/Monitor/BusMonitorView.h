@@ -1,8 +1,8 @@
 // The preview or the program monitor: the bus's composited picture (its source with its layers, as
 // the bus compositor makes it for every output) in a `MonitorVideoView`, the layers' handles over the
 // picture area (`LayersInteractiveOverlay`), a caption over it while the
-// bus has nothing to show ("No Preview", "Program Output", "Virtual Source", "Waiting for camera..."),
-// why the bus media stopped (the bus's media error, readable over the picture until the error clears),
+// bus has nothing to show ("No Preview", "Program Output", "Waiting for camera..."), why the bus media
+// or the program camera loop stopped (readable over the picture until the error clears),
 // the number of effects in the bus chain in the bottom-right corner, effect drops that join the end of
 // the bus chain (with "Drop Effect Here" while a drag hovers), a dropped virtual camera put on the bus,
 // and a context menu with "Clear Effects"
@@ -38,7 +38,6 @@ class BusMonitorView : public QWidget {
 public:
     static inline const QString noPreviewText = QStringLiteral("No Preview");
     static inline const QString programOutputText = QStringLiteral("Program Output");
-    static inline const QString virtualSourceText = QStringLiteral("Virtual Source");
     static inline const QString waitingForCameraText = QStringLiteral("Waiting for camera...");
 
     BusMonitorView(production::UnifiedProductionManager& production, bool isPreview,
@@ -50,7 +49,7 @@ public:
     LayersInteractiveOverlay& layersOverlay() const { return *overlay_; }
     // The caption shown over the picture, if any.
     std::optional<QString> caption() const;
-    // The bus's media error shown over the picture, if any.
+    // The bus's media or program camera error shown over the picture, if any.
     std::optional<QString> shownMediaError() const;
     int effectCount() const { return effects_.effectCount(); }
     // The first effect item of a drop joins the end of the bus chain; false when there is none.
@@ -71,6 +70,7 @@ protected:
 private:
     production::PreviewProgramManager& switcher() const;
     std::optional<QString> wantedCaption() const;
+    std::optional<QString> wantedError() const;
     void observeSource();
     void refresh();
     void layoutOverlays();

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -228,13 +229,17 @@ void ComprehensiveMediaControls::refresh()
     setText(duration_, formatTime(duration));
     {
         const QSignalBlocker blocker(seek_);
-        const double upper = std::max(duration, 0.001);
-        const int maximum = std::isfinite(upper) ? std::max(1, int(std::ceil(upper * sliderStepsPerSecond)))
-                                                 : std::numeric_limits<int>::max();
+        // The duration and the time come from the file, so any double may arrive: each is clamped to
+        // the slider's int range before it is converted.
+        const double steps = std::ceil(std::max(duration, 0.001) * sliderStepsPerSecond);
+        const int maximum
+            = std::isnan(steps) ? 1 : int(std::clamp(steps, 1.0, double(std::numeric_limits<int>::max())));
         if (seek_->maximum() != maximum)
             seek_->setMaximum(maximum);
         if (!seek_->isSliderDown()) {
-            const int value = int(std::lround(std::min(shown * sliderStepsPerSecond, double(maximum))));
+            const double position
+                = std::isfinite(shown) ? std::clamp(shown * sliderStepsPerSecond, 0.0, double(maximum)) : 0.0;
+            const int value = int(std::lround(position));
             if (seek_->value() != value)
                 seek_->setValue(value);
         }

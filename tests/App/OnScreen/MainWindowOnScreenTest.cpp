@@ -48,6 +48,8 @@ struct SyntheticDevices {
     platform::FakeCameraBackend cameras;
     platform::FakeAudioInputBackend microphones;
     platform::CameraCaptureHub hub {cameras, platform::SystemHostClock::shared()};
+    // The app's recording service, which each production tells what it can record.
+    production::RecordingServiceInterface* recording = nullptr;
 
     views::MainWindowFactory factory(std::vector<QUrl>* chosen)
     {
@@ -59,7 +61,8 @@ struct SyntheticDevices {
                     cameras, microphones, hub, clock, platform::SystemWallClock::shared()},
                 platform::QtScheduler::shared(), []() -> std::unique_ptr<audio::AudioInput> {
                     return std::make_unique<audio::FakeAudioInput>();
-                }};
+                },
+                recording};
             co_return co_await production::UnifiedProductionManager::create(std::move(dependencies));
         };
         made.chooseMediaFiles = [chosen](QWidget*) { return QList<QUrl>(chosen->begin(), chosen->end()); };
@@ -96,6 +99,7 @@ TEST(MainWindowOnScreen, ASignedInUserImportsAMovieAndTakesItToProgram)
     test::ShellFixture fixture;
     ASSERT_NE(fixture.service.port(), 0);
     auto tessaroy = fixture.start(devices->factory(&chosen));
+    devices->recording = &tessaroy->recordingService();
     tessaroy->showMainWindow();
     tessaroy->mainWindow()->resize(1600, 1000);
 

@@ -68,6 +68,29 @@ TEST_F(BusMonitorViewTest, EmptyBusesShowTheirCaptions)
     BusMonitorView program(*manager, false, nullptr, displayLink);
     EXPECT_EQ(preview.caption(), BusMonitorView::noPreviewText);
     EXPECT_EQ(program.caption(), BusMonitorView::programOutputText);
+
+    // A stage camera's picture is shown as it is, with nothing written across it.
+    program.show();
+    manager->previewProgramManager().loadToProgram(
+        ContentSource::virtualCamera(manager->availableVirtualCameras().front()));
+    EXPECT_TRUE(test::spinUntil([&] { return !program.caption(); }));
+}
+
+TEST_F(BusMonitorViewTest, TheProgramMonitorSaysWhyItsCameraLoopStoppedWhileTheCameraIsOnProgram)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    BusMonitorView program(*manager, false, nullptr, displayLink);
+    BusMonitorView preview(*manager, true, nullptr, displayLink);
+    program.resize(320, 180);
+    program.show();
+    switcher.loadToProgram(ContentSource::camera(manager->cameraFeedManager().activeFeeds->front()));
+    const QString why = QStringLiteral("The program camera stopped: gone. Take it again to restart it.");
+    manager->programCameraError = why;
+    EXPECT_TRUE(test::spinUntil([&] { return program.shownMediaError() == why; }));
+    EXPECT_FALSE(preview.shownMediaError());
+
+    switcher.loadToProgram(ContentSource::none());
+    EXPECT_TRUE(test::spinUntil([&] { return !program.shownMediaError(); }));
 }
 
 TEST_F(BusMonitorViewTest, ProgramMonitorPaintsTheCompositedProgramPicture)

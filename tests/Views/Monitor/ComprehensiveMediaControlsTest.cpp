@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSlider>
+
 #include <cmath>
 #include <limits>
 
@@ -26,6 +28,32 @@ TEST(MediaTransportTest, FormatsTimesAsMinutesAndSeconds)
         EXPECT_EQ(ComprehensiveMediaControls::formatTime(seconds), text) << seconds;
     EXPECT_EQ(ComprehensiveMediaControls::rateText(1.0f), QStringLiteral("1.0x"));
     EXPECT_EQ(ComprehensiveMediaControls::rateText(1.25f), QStringLiteral("1.25x"));
+}
+
+TEST(MediaTransportTest, AnyDurationAndTimeAFileClaimsKeepTheSliderInItsRange)
+{
+    test::SwitcherRig rig;
+    production::PreviewProgramManager& switcher = *rig.switcher;
+    ComprehensiveMediaControls bar(switcher, false);
+    const auto* slider = bar.findChild<QSlider*>(QStringLiteral("seekSlider"));
+    ASSERT_TRUE(slider);
+    constexpr int largest = std::numeric_limits<int>::max();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double duration, time;
+        int maximum, value;
+    };
+    // The slider counts tenths of a second.
+    // Neighbours differ in their maximum, so each wait sees its own case drawn.
+    const std::vector<Case> cases {{2.0, 1.0, 20, 10}, {infinity, 5.0, largest, 50}, {-infinity, -3.0, 1, 0},
+        {1e300, 1e300, largest, largest}, {std::nan(""), std::nan(""), 1, 0}, {3e9, 2.5e9, largest, largest}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.duration);
+        switcher.programDuration = each.duration;
+        switcher.programCurrentTime = each.time;
+        ASSERT_TRUE(test::spinUntil([&] { return slider->maximum() == each.maximum; }));
+        EXPECT_EQ(slider->value(), each.value);
+    }
 }
 
 TEST(MediaTransportTest, ASeekGestureSeeksOnceOnRelease)

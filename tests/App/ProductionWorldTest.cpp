@@ -1,0 +1,57 @@
+// A production as the application builds it, on the process's devices and clocks, with the
+// application's funnel sink over a telemetry that reports to a loopback endpoint.
+#include "App/ProductionWorld.h"
+#include "App/AppFunnelEventSink.h"
+#include "App/AppFunnelTelemetry.h"
+
+#include "FunnelReceiver.h"
+#include "Platform/Media/MediaFixture.h"
+#include "Production/UnifiedProductionManager.h"
+#include "Support/EventLoop.h"
+
+#include <QUrl>
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+using namespace tessaroy;
+
+namespace {
+
+media::MediaFile still(const QString& colour)
+{
+    const QString path = test::MediaFixture::make(colour + QStringLiteral(".png"),
+        {"-f", "lavfi", "-i", "color=" + colour + ":s=64x36", "-frames:v", "1"});
+    media::MediaFile file;
+    file.name = colour;
+    file.url = QUrl::fromLocalFile(path);
+    file.fileType = media::MediaFileType::image;
+    return file;
+}
+
+} // namespace
+
+TEST(ProductionWorld, TheSwitchersFirstInputAndFirstSwitchReachTheFunnelEndpoint)
+{
+    const media::MediaFile red = still(QStringLiteral("red")), blue = still(QStringLiteral("blue"));
+    ASSERT_FALSE(red.url.isEmpty() || blue.url.isEmpty());
+    test::FunnelReceiver receiver;
+    app::AppFunnelTelemetry telemetry(std::make_shared<platform::HttpClient>(), receiver.url());
+    telemetry.updateSessionToken(QStringLiteral("token"));
+    app::AppFunnelEventSink funnelEvents(telemetry);
+
+    auto built = QCoro::waitFor(app::ProductionWorld::shared().builder(nullptr, &funnelEvents)());
+    ASSERT_TRUE(built) << built.error().description();
+    production::UnifiedProductionManager& production = *built->manager;
+    production::PreviewProgramManager& switcher = production.previewProgramManager();
+
+    switcher.loadToProgram(production::ContentSource::media(red));
+    EXPECT_TRUE(test::spinUntil([&] { return receiver.received("first_input_added"); }));
+    EXPECT_FALSE(receiver.received("first_switch_completed")) << "nothing was on program before";
+
+    switcher.loadToProgram(production::ContentSource::media(blue));
+    EXPECT_TRUE(test::spinUntil([&] { return receiver.received("first_switch_completed"); }));
+    EXPECT_EQ(receiver.count(), 2u) << "each is sent once";
+
+    QCoro::waitFor(production.cleanup());
+}
