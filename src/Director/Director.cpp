@@ -72,6 +72,7 @@ void Director::start()
         return;
     isEnabled_ = true;
     state_ = Phase::analyzing;
+    startTime_ = clock_.now();
     signpost_.event("DirectorStart");
     startLoop();
 }
@@ -148,6 +149,28 @@ QCoro::Task<> Director::evaluateAndDecide()
         finish();
         co_return;
     }
+    const auto decisionFor = [&](const ShotScore& target, Reason reason) {
+        DirectorDecision decision {target.sourceID, reason, clock_.now(), currentProgramSource_,
+            target.totalScore(scorer_.weights()), {}};
+        for (const ShotScore& score : scores)
+            decision.scores.insert(score.sourceID, score);
+        return decision;
+    };
+    // A shot held past the maximum interval gives way to the best other camera, however close the
+    // scores: otherwise a program that stays best, or cameras that never pass the threshold, would
+    // be held for ever.
+    if (heldSeconds() > settings_.maxSwitchInterval) {
+        const auto other = std::ranges::find_if(scores, [this](const ShotScore& score) {
+            const auto config = cameraConfigs_.constFind(score.sourceID);
+            return score.sourceID != currentProgramSource_ && config != cameraConfigs_.cend()
+                && config->isEnabled;
+        });
+        if (other != scores.end()) {
+            co_await executeDecision(decisionFor(*other, determineReason(*other, audioStates, sinceSwitch)));
+            finish();
+            co_return;
+        }
+    }
     const ShotScore best = scores.first();
     std::optional<ShotScore> current;
     for (const ShotScore& score : scores) {
@@ -163,11 +186,7 @@ QCoro::Task<> Director::evaluateAndDecide()
         finish();
         co_return;
     }
-    DirectorDecision decision {
-        best.sourceID, reason, clock_.now(), currentProgramSource_, best.totalScore(scorer_.weights()), {}};
-    for (const ShotScore& score : scores)
-        decision.scores.insert(score.sourceID, score);
-    co_await executeDecision(std::move(decision));
+    co_await executeDecision(decisionFor(best, reason));
     finish();
 }
 
@@ -243,6 +262,12 @@ QCoro::Task<> Director::forceSwitch(QString sourceID)
 {
     DirectorDecision decision {std::move(sourceID), Reason::manualOverride, clock_.now(), currentProgramSource_, 1.0f, {}};
     co_await executeDecision(std::move(decision));
+}
+
+double Director::heldSeconds() const
+{
+    const std::optional<QDateTime>& since = lastSwitchTime_ ? lastSwitchTime_ : startTime_;
+    return since ? double(since->msecsTo(clock_.now())) / 1000.0 : 0.0;
 }
 
 double Director::timeSinceLastSwitch() const

@@ -2,7 +2,8 @@
 // refreshes each registered camera's track state from the subject registry, reads the audio
 // states, scores the cameras and, when the switch rule and its own checks allow, executes a
 // decision: handed to its delegate and, once the switcher took it, recorded in its history and
-// taken as the program source. A manual
+// taken as the program source. A program held past the maximum switch interval gives way to the
+// best other enabled camera. A manual
 // switch takes the same path. With subject tracking or audio analysis switched off in the
 // settings, the subjects or the sound of the sources are not looked at. Confined to the
 // director's worker; the loop sleeps on `timers`.
@@ -90,6 +91,9 @@ private:
         const ShotScore& best, const QHash<QString, AudioState>& audioStates, double timeSinceSwitch) const;
     QCoro::Task<> executeDecision(DirectorDecision decision);
     double timeSinceLastSwitch() const;
+    // How long the program has been held: since the last switch, or since the start when none was
+    // made or announced.
+    double heldSeconds() const;
 
     SubjectRegistry& registry_;
     AudioAnalyzer& audioAnalyzer_;
@@ -105,6 +109,7 @@ private:
     bool isEnabled_ = false;
     QHash<QString, TrackState> trackStates_;
     std::optional<QDateTime> lastSwitchTime_;
+    std::optional<QDateTime> startTime_;
     std::optional<QString> currentProgramSource_;
     std::unique_ptr<platform::CancellationSource> loop_;
     QList<DirectorDecision> recentDecisions_;

@@ -212,6 +212,41 @@ TEST_F(DirectorTest, OnlyRegisteredCamerasAreCandidatesAndARefusedCutIsNotRecord
     director.stop();
 }
 
+TEST_F(DirectorTest, AShotHeldPastTheMaximumIntervalGivesWayToTheBestOtherCamera)
+{
+    AIEngineerSettings settings;
+    settings.maxSwitchInterval = 10;
+    ASSERT_TRUE(director.configure(settings));
+    // Nobody in view: no camera passes the threshold, and the program stays best.
+    director.setCurrentProgram("a");
+    director.start();
+    runFor(std::chrono::milliseconds(10000));
+    EXPECT_TRUE(delegate->decisions.isEmpty()) << "within the maximum interval";
+    runFor(std::chrono::milliseconds(200));
+    ASSERT_EQ(delegate->decisions.size(), 1);
+    EXPECT_EQ(delegate->decisions[0].toSourceID, "b");
+    EXPECT_EQ(delegate->decisions[0].fromSourceID, "a");
+    EXPECT_EQ(delegate->decisions[0].reason, Reason::varietySwitch);
+
+    // With nothing announced on program, the interval runs from the start.
+    Director fresh {registry, audio, settings, clock, clock};
+    auto recorder = std::make_shared<RecordingDelegate>();
+    fresh.setDelegate(recorder);
+    fresh.registerCamera({.name = "a", .sourceID = "a"});
+    fresh.registerCamera({.name = "b", .sourceID = "b"});
+    director.stop();
+    ASSERT_TRUE(test::spinUntil([&] { return clock.pendingTimerCount() == 0; }));
+    fresh.start();
+    for (int cycle = 0; cycle < 52 && recorder->decisions.isEmpty(); ++cycle) {
+        ASSERT_TRUE(test::spinUntil([&] { return clock.pendingTimerCount() == 1; }));
+        clock.advance(Director::cycleInterval);
+        ASSERT_TRUE(test::spinUntil([&] { return recorder->cycles == cycle + 1; }));
+        EXPECT_TRUE(cycle >= 50 || recorder->decisions.isEmpty()) << "cut after " << cycle + 1 << " cycles";
+    }
+    EXPECT_EQ(recorder->decisions.size(), 1);
+    fresh.stop();
+}
+
 TEST_F(DirectorTest, ManualSwitchesAreRecordedButNotCountedAsAutomatic)
 {
     for (int index = 0; index < 51; ++index)

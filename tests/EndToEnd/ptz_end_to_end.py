@@ -90,7 +90,7 @@ def open_director(app):
     """The toolbar's popover, "Enable AI Engineer", its panel, and the panel's switch on."""
     app.press("AI Video Engineer - Click to configure", "push button")
     app.act(app.find("Enable AI Engineer", "check box"))
-    app.press("Open Director Panel…", "push button")
+    app.press("Open Full Panel", "push button")
     switch = app.find("Run AI Video Engineer", "check box", timeout=30)
     panel = switch
     while panel.parent is not None and panel.parent.getRoleName() != "application":

@@ -95,7 +95,7 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     status->addLayout(right);
     column->addWidget(m_status);
 
-    m_fullPanel = new QPushButton(tr("Open Director Panel…"));
+    m_fullPanel = new QPushButton(tr("Open Full Panel"));
     m_fullPanel->setObjectName(QStringLiteral("openFullPanel"));
     connect(m_fullPanel, &QPushButton::clicked, this, [this] { openFullPanel(); });
     column->addWidget(m_fullPanel, 0, Qt::AlignLeft);

@@ -1,6 +1,6 @@
 // The automatic director's popover: "AI Video Engineer", what it does, "Enable AI Engineer" and,
 // while enabled, its engine's status ("Running", "Paused" or "Stopped", and the number of sources
-// registered with it, when the switcher has a director) and "Open Director Panel…", which shows the
+// registered with it, when the switcher has a director) and "Open Full Panel", which shows the
 // director's panel as a window of its own. The switch calls the switcher's setAIEngineerEnabled; without a
 // director it is disabled and says so. The popover follows the switcher's flag and the engine's
 // state. 280 wide.

@@ -2,6 +2,7 @@
 
 #include "Director/AIEngineerViewModel.h"
 #include "Production/PreviewProgramManager.h"
+#include "Views/Director/DirectorHoldText.h"
 #include "Views/Director/DirectorOverlayToggle.h"
 #include "Views/Director/DirectorSourceNames.h"
 #include "Views/Director/Panel/CamerasTab.h"
@@ -50,6 +51,7 @@ AIEngineerPanel::AIEngineerPanel(director::AIEngineerViewModel& viewModel,
           switcher ? QList<DirectorSourceNames::Bus*> {&switcher->previewSource, &switcher->programSource}
                    : QList<DirectorSourceNames::Bus*> {},
           this))
+    , switcher_(switcher)
     , overlays_(std::move(overlays))
     , refreshSoon_(this, [this] { refresh(); })
 {
@@ -67,6 +69,9 @@ AIEngineerPanel::AIEngineerPanel(director::AIEngineerViewModel& viewModel,
     status_ = panel::text(QString(), platform::FontRole::caption);
     status_->setObjectName(QStringLiteral("aiEngineerPanelStatus"));
     titles->addWidget(status_);
+    hold_ = panel::text(QString(), platform::FontRole::caption, TahoeDesign::SystemColors::orange);
+    hold_->setObjectName(QStringLiteral("aiEngineerPanelHold"));
+    titles->addWidget(hold_);
     header->addLayout(titles);
     header->addStretch();
     if (overlays_) {
@@ -81,13 +86,16 @@ AIEngineerPanel::AIEngineerPanel(director::AIEngineerViewModel& viewModel,
         header->addWidget(overlaySwitch_);
     }
     // The switch shows whether the director runs; a click asks for the change, which shows when
-    // start or stop has made it.
+    // start or stop has made it. With a switcher it is the switcher's switch, so the director never
+    // runs without the frames and the cuts the switcher gives it.
     runSwitch_ = new QCheckBox;
     runSwitch_->setObjectName(QStringLiteral("aiEngineerRunSwitch"));
     runSwitch_->setAccessibleName(tr("Run AI Video Engineer"));
     connect(runSwitch_, &QCheckBox::clicked, this, [this](bool on) {
-        runSwitch_->setChecked(viewModel_.state.isEnabled);
-        if (on)
+        runSwitch_->setChecked(isRunning());
+        if (switcher_)
+            switcher_->setAIEngineerEnabled(on);
+        else if (on)
             viewModel_.start();
         else
             viewModel_.stop();
@@ -120,6 +128,9 @@ AIEngineerPanel::AIEngineerPanel(director::AIEngineerViewModel& viewModel,
     column->addWidget(tabArea_, 1);
 
     subscriptions_ += viewModel_.state.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
+    if (switcher_)
+        subscriptions_
+            += switcher_->aiEngineerEnabled.didChange.connect(this, [this](bool) { refreshSoon_.request(); });
     showTab();
     refresh();
 }
@@ -177,12 +188,26 @@ void AIEngineerPanel::showTab()
     tabArea_->setWidget(content_);
 }
 
+QString AIEngineerPanel::holdText() const
+{
+    return hold_->text();
+}
+
+bool AIEngineerPanel::isRunning() const
+{
+    return viewModel_.state.isEnabled && (!switcher_ || switcher_->aiEngineerEnabled);
+}
+
 void AIEngineerPanel::refresh()
 {
-    const bool running = viewModel_.state.isEnabled;
+    const bool running = isRunning();
     status_->setText(running ? tr("Active") : tr("Inactive"));
     panel::setColour(*status_, running ? TahoeDesign::SystemColors::green : panel::secondaryColour());
     runSwitch_->setChecked(running);
+    const QString hold = running ? directorHoldText(viewModel_.state).value_or(QString()) : QString();
+    hold_->setText(hold);
+    hold_->setAccessibleName(hold);
+    hold_->setVisible(!hold.isEmpty());
     refreshContent_();
 }
 

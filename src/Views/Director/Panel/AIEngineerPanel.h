@@ -1,5 +1,7 @@
 // The automatic director's control panel: a header with "AI Video Engineer", whether it runs
-// ("Active" or "Inactive") and a switch that starts and stops it, the overlay switch of the program
+// ("Active" or "Inactive"), what keeps a running director from cutting ("No people seen"…) and a
+// switch that starts and stops it (with a switcher, the switcher's director switch, one state with
+// the popover's), the overlay switch of the program
 // monitor when there is one, a row of four tab buttons, and the selected tab's content in a scroll
 // area (only that tab is built). Every change the state announces refreshes the header and the
 // shown tab once, a turn later. Sources are shown by the names the operator knows them by, learnt
@@ -57,8 +59,11 @@ public:
     QCheckBox* runSwitch() const { return runSwitch_; }
     QCheckBox* overlaySwitch() const { return overlaySwitch_; }
     QString statusText() const;
+    QString holdText() const;
 
 private:
+    // With a switcher, only while the switcher feeds it too.
+    bool isRunning() const;
     void refresh();
     void showTab();
 
@@ -66,7 +71,9 @@ private:
     DirectorSourceNames* names_;
     AIEngineerPanelTab selectedTab_ = AIEngineerPanelTab::overview;
     QLabel* status_;
+    QLabel* hold_;
     QCheckBox* runSwitch_;
+    production::PreviewProgramManager* switcher_;
     std::shared_ptr<DirectorOverlayToggle> overlays_;
     QCheckBox* overlaySwitch_ = nullptr;
     QMap<AIEngineerPanelTab, QPushButton*> tabButtons_;

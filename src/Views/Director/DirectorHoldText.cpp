@@ -1,0 +1,34 @@
+#include "Views/Director/DirectorHoldText.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace tessaroy::views {
+
+std::optional<QString> directorHoldText(const director::AIEngineerState& state)
+{
+    if (!state.isEnabled.get())
+        return std::nullopt;
+    QList<director::CameraConfig> cameras = state.cameraConfigs;
+    cameras.removeIf([](const director::CameraConfig& camera) { return !camera.isEnabled; });
+    if (cameras.isEmpty())
+        return QCoreApplication::translate("DirectorHoldText", "No camera: nothing to switch to");
+    if (cameras.size() == 1)
+        return QCoreApplication::translate("DirectorHoldText", "One camera: nothing to switch to");
+    const QList<director::Subject>& subjects = state.subjects;
+    const auto seesSomeone = [&](const QString& sourceID) {
+        return std::ranges::any_of(
+            subjects, [&](const auto& subject) { return subject.sourceID == sourceID; });
+    };
+    if (std::ranges::none_of(cameras, [&](const auto& camera) { return seesSomeone(camera.sourceID); }))
+        return QCoreApplication::translate("DirectorHoldText", "No people seen");
+    const bool follows = state.settings->autoZoomEnabled;
+    if (follows && std::ranges::any_of(cameras, [&](const auto& camera) {
+            return camera.isPTZ && !seesSomeone(camera.sourceID);
+        }))
+        return QCoreApplication::translate("DirectorHoldText", "Follow needs a person in view");
+    return std::nullopt;
+}
+
+} // namespace tessaroy::views

@@ -1,0 +1,189 @@
+// The director on two file cameras that play clips of people walking (Debian's opencv-doc sample,
+// re-encoded by ffmpeg), on a manual clock: it cuts between them within its maximum switch
+// interval, gives the cut a reason, and the boxes it draws over the program lie on the walkers.
+#include "Director/DirectorViewModel.h"
+#include "Platform/Capture/CameraFrameDecoder.h"
+#include "Platform/Capture/file/VideoFileCameraBackend.h"
+#include "Platform/Media/MediaFixture.h"
+#include "Platform/Observe/NotificationNames.h"
+#include "Platform/Time/ManualClock.h"
+#include "Platform/Vision/PeopleAndFaces.h"
+#include "Support/EventLoop.h"
+#include "Views/Director/DecisionReasonText.h"
+#include "Views/Director/Overlay/SubjectBoundingBox.h"
+#include "Views/Director/OverlayCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <mutex>
+
+using namespace tessaroy;
+
+namespace {
+
+const QString walkersSample = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/vtest.avi");
+
+// Six seconds of the walkers from `start`, as H.264.
+QString walkersClip(const QString& name, const QString& start)
+{
+    return test::MediaFixture::make(name,
+        QStringList {QStringLiteral("-ss"), start, QStringLiteral("-i"), walkersSample}
+            + QString("-t 6 -an -c:v libx264 -preset ultrafast -pix_fmt yuv420p").split(' '));
+}
+
+// One file camera streaming into the latest BGRA picture, decoded as the capture hub does.
+class PlayingFileCamera {
+public:
+    PlayingFileCamera(platform::CameraBackend& backend, const std::string& uniqueId)
+        : stream_(std::move(backend.open(uniqueId).value()))
+    {
+        const auto started = stream_->start(
+            [this](const platform::RawCameraFrame& frame) {
+                auto buffer = platform::PixelBuffer::make(
+                    platform::PixelBufferFormat::bgra8, frame.width, frame.height)
+                                  .value();
+                const auto plane = buffer->mutablePlane(0);
+                if (!decoder_.decode(frame, plane.data, int32_t(plane.bytesPerRow)))
+                    return;
+                std::lock_guard lock(mutex_);
+                latest_ = std::move(buffer);
+            },
+            [](platform::CaptureError) {});
+        EXPECT_TRUE(started);
+    }
+    ~PlayingFileCamera() { stream_->stop(); }
+
+    platform::SharedPixelBuffer latest()
+    {
+        std::lock_guard lock(mutex_);
+        return latest_;
+    }
+
+private:
+    std::unique_ptr<platform::CameraStream> stream_;
+    platform::CameraFrameDecoder decoder_;
+    std::mutex mutex_;
+    platform::SharedPixelBuffer latest_;
+};
+
+QImage imageOf(const platform::SharedPixelBuffer& buffer)
+{
+    const auto plane = buffer->plane(0);
+    return QImage(plane.data, plane.width, plane.height, int(plane.bytesPerRow), QImage::Format_ARGB32)
+        .copy();
+}
+
+// The share of the pixels in `area` whose brightness changed by more than a little between the
+// two pictures: a person walking changes the pixels under them, the street does not.
+double movingShare(const QImage& now, const QImage& before, QRect area)
+{
+    area &= now.rect();
+    int moving = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            moving += std::abs(qGray(now.pixel(x, y)) - qGray(before.pixel(x, y))) > 30;
+    return area.isEmpty() ? 0 : double(moving) / double(area.width() * area.height());
+}
+
+// The smallest rectangle around the pixels painted in `colour`.
+QRect paintedExtent(const QImage& canvas, QColor colour)
+{
+    QRect extent;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (test::isColour(canvas, x, y, colour, 2))
+                extent |= QRect(x, y, 1, 1);
+    return extent;
+}
+
+TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumIntervalAndBoxesThem)
+{
+    if (!QFile::exists(walkersSample))
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const QString street = walkersClip(QStringLiteral("walkers-street.mp4"), QStringLiteral("0"));
+    const QString later = walkersClip(QStringLiteral("walkers-later.mp4"), QStringLiteral("30"));
+    ASSERT_FALSE(street.isEmpty());
+    ASSERT_FALSE(later.isEmpty());
+    platform::VideoFileCameraBackend backend(
+        {QFile::encodeName(street).toStdString(), QFile::encodeName(later).toStdString()});
+    const auto cameras = backend.cameras();
+    ASSERT_EQ(cameras.size(), 2u);
+    PlayingFileCamera first(backend, cameras[0].uniqueId);
+    PlayingFileCamera second(backend, cameras[1].uniqueId);
+    const QString firstID = QStringLiteral("camera-street");
+    const QString secondID = QStringLiteral("camera-later");
+
+    platform::ManualClock clock;
+    platform::NotificationCenter notifications;
+    director::DirectorViewModel engine(director::DirectorViewModel::Environment {
+        clock, clock, notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()});
+    // The switcher's part: a requested cut is taken at once.
+    const auto taking = notifications.addObserver(platform::NotificationNames::aiEngineerSwitchRequest,
+        [&](const platform::Notification& notification) {
+            const auto decision = notification.userInfo.value(director::DirectorDecision::userInfoKey)
+                                      .value<director::DirectorDecision>();
+            engine.setCurrentProgram(decision.toSourceID);
+        });
+    director::AIEngineerSettings settings;
+    settings.maxSwitchInterval = 10;
+    QCoro::waitFor(engine.updateSettings(settings));
+    QCoro::waitFor(engine.start());
+    QCoro::waitFor(engine.addCamera({.name = "Street", .sourceID = firstID}));
+    QCoro::waitFor(engine.addCamera({.name = "Later", .sourceID = secondID}));
+    QCoro::waitFor(engine.setCurrentProgram(firstID));
+    ASSERT_TRUE(test::spinUntil([&] { return first.latest() && second.latest(); }));
+
+    // One picture of each camera per decision cycle, each analysed before the clock moves on.
+    std::vector<std::pair<platform::SharedPixelBuffer, platform::SharedPixelBuffer>> shown;
+    QList<director::Subject> walkers;
+    std::size_t walkersShown = 0;
+    const auto maximum = std::chrono::milliseconds(std::int64_t(settings.maxSwitchInterval * 1000));
+    auto held = std::chrono::milliseconds(0);
+    // On until the cut, and until the second camera's walkers were seen with five pictures before them.
+    while ((engine.state.recentDecisions->isEmpty() || walkers.isEmpty())
+        && held <= maximum + director::Director::cycleInterval) {
+        shown.emplace_back(first.latest(), second.latest());
+        const auto time = std::uint64_t(shown.size());
+        QCoro::waitFor(engine.publishFrame(firstID, shown.back().first, platform::MediaTime::zero(), time));
+        QCoro::waitFor(engine.publishFrame(secondID, shown.back().second, platform::MediaTime::zero(), time));
+        ASSERT_TRUE(test::spinUntil(
+            [&] { return QCoro::waitFor(engine.trackerMetrics()).totalFramesProcessed >= 2 * time; },
+            std::chrono::seconds(30)));
+        clock.advance(director::Director::cycleInterval);
+        held += director::Director::cycleInterval;
+        test::spinUntil(
+            [&] { return !engine.state.recentDecisions->isEmpty(); }, std::chrono::milliseconds(50));
+        // The detector misses a walker now and then: the latest cycle that saw some is kept.
+        if (const auto seen = engine.subjects(secondID); !seen.isEmpty() && shown.size() > 5) {
+            walkers = seen;
+            walkersShown = shown.size() - 1;
+        }
+    }
+    ASSERT_FALSE(engine.state.recentDecisions->isEmpty()) << "no cut in " << held.count() << " ms";
+    const director::DirectorDecision cut = engine.state.recentDecisions->front();
+    EXPECT_EQ(cut.toSourceID, secondID);
+    EXPECT_EQ(cut.fromSourceID, std::optional(firstID));
+    EXPECT_FALSE(views::decisionReasonText(cut.reason).isEmpty());
+    EXPECT_EQ(engine.state.currentProgramSource.get(), std::optional(secondID));
+
+    // The walkers of the camera now on program, boxed as its overlay draws them.
+    ASSERT_FALSE(walkers.isEmpty()) << "nobody seen on the program camera";
+    const QImage now = imageOf(shown[walkersShown].second);
+    const QImage before = imageOf(shown[walkersShown - 5].second);
+    const double streetShare = movingShare(now, before, now.rect());
+    int onPeople = 0;
+    for (const director::Subject& walker : walkers) {
+        const views::SubjectBoundingBox box(walker, false, false, false, now.size());
+        const QImage canvas = test::paintedCanvas(now.size(), [&](QPainter& painter) { box.paint(painter); });
+        const QRect painted = paintedExtent(canvas, box.boxColor());
+        ASSERT_FALSE(painted.isEmpty());
+        onPeople += movingShare(now, before, painted) > 2 * streetShare;
+    }
+    EXPECT_GT(2 * onPeople, int(walkers.size()))
+        << onPeople << " of " << walkers.size() << " boxes on moving people; street " << streetShare;
+    QCoro::waitFor(engine.stop());
+}
+
+} // namespace
