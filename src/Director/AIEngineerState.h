@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -53,7 +54,11 @@ public:
     platform::Published<std::int64_t> autoSwitchCount {this, 0};
     platform::Published<std::int64_t> trackedSubjectCount {this, 0};
     // By source id; a missing entry reads as false, or as no position.
+    // True while the camera answers its position inquiries.
     platform::Published<QHash<QString, bool>> ptzConnected {this, {}};
+    // Cameras whose link is open but that missed their last inquiry.
+    platform::Published<QSet<QString>> ptzNotAnswering {this, {}};
+    // Where each camera last said it points.
     platform::Published<QHash<QString, PTZPosition>> ptzPositions {this, {}};
     platform::Published<QHash<QString, bool>> ptzFollowing {this, {}};
 };

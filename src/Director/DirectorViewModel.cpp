@@ -102,6 +102,8 @@ DirectorViewModel::~DirectorViewModel()
 {
     if (refresh_)
         refresh_->cancel();
+    for (const auto& [sourceID, poll] : ptzPolls_)
+        poll->cancel();
     executor_->post([this] {
         tracker_.stop();
         director_.stop();
@@ -241,29 +243,64 @@ QCoro::Task<void> DirectorViewModel::addCamera(CameraConfig camera)
     co_await ptz_.registerDriver(driver);
     if (!alive.lock())
         co_return;
+    auto& poll = ptzPolls_[camera.sourceID];
+    poll = std::make_unique<platform::CancellationSource>();
     // Not awaited: the registration stands whatever the connection's outcome.
-    connectPTZ(std::move(driver));
+    connectPTZ(std::move(driver), poll->token());
 }
 
-QCoro::Task<> DirectorViewModel::connectPTZ(std::shared_ptr<ptz::PTZDriver> driver)
+QCoro::Task<> DirectorViewModel::connectPTZ(
+    std::shared_ptr<ptz::PTZDriver> driver, platform::CancellationToken token)
 {
     const std::weak_ptr<QObject> alive = lifetime_;
-    auto connected = co_await driver->connect();
-    if (!alive.lock())
+    const QString sourceID = driver->sourceID();
+    const auto connected = co_await driver->connect();
+    if (token.isCancelled() || !alive.lock())
         co_return;
-    // Over UDP the link opens without a word from the camera: connected means it answered.
-    if (connected) {
-        const auto answered = co_await driver->queryPosition();
-        if (!alive.lock())
-            co_return;
-        if (!answered)
-            connected = std::unexpected(answered.error());
-    }
-    auto table = state.ptzConnected.get();
-    table.insert(driver->sourceID(), connected.has_value());
-    state.ptzConnected = table;
-    if (!connected)
+    if (!connected) {
+        showPTZLink(sourceID, false, false);
         state.errorMessage = QStringLiteral("PTZ connection failed: ") + connected.error().description();
+        co_return;
+    }
+    // Over UDP the link opens without a word from the camera: connected means it answers.
+    for (bool first = true;; first = false) {
+        const auto answer = co_await driver->queryPosition();
+        if (token.isCancelled() || !alive.lock())
+            co_return;
+        // A link that was closed is disconnected; one whose inquiry went unanswered is not answering.
+        showPTZLink(
+            sourceID, answer.has_value(), !answer && answer.error().kind == ptz::PTZError::Kind::timeout);
+        if (answer) {
+            auto positions = state.ptzPositions.get();
+            positions.insert(sourceID, *answer);
+            state.ptzPositions = positions;
+        } else if (first) {
+            state.errorMessage = QStringLiteral("PTZ connection failed: ") + answer.error().description();
+        }
+        // The token, held by this frame, is asked before `this` is touched again.
+        const bool elapsed = co_await platform::sleepFor(timers_, ptzPollInterval, token);
+        if (!elapsed || token.isCancelled())
+            co_return;
+    }
+}
+
+void DirectorViewModel::showPTZLink(const QString& sourceID, bool answered, bool silent)
+{
+    // Assigned only on a change: the cards need not redraw every poll.
+    const auto shown = state.ptzConnected->constFind(sourceID);
+    if (shown == state.ptzConnected->cend() || *shown != answered) {
+        auto connected = state.ptzConnected.get();
+        connected.insert(sourceID, answered);
+        state.ptzConnected = connected;
+    }
+    if (state.ptzNotAnswering->contains(sourceID) != silent) {
+        auto notAnswering = state.ptzNotAnswering.get();
+        if (silent)
+            notAnswering.insert(sourceID);
+        else
+            notAnswering.remove(sourceID);
+        state.ptzNotAnswering = notAnswering;
+    }
 }
 
 QCoro::Task<void> DirectorViewModel::removeCamera(QString sourceID)
@@ -272,6 +309,10 @@ QCoro::Task<void> DirectorViewModel::removeCamera(QString sourceID)
     configs.removeIf([&](const CameraConfig& config) { return config.sourceID == sourceID; });
     state.cameraConfigs = configs;
     registeredSources_.remove(sourceID);
+    if (const auto poll = ptzPolls_.find(sourceID); poll != ptzPolls_.end()) {
+        poll->second->cancel();
+        ptzPolls_.erase(poll);
+    }
     const std::weak_ptr<QObject> alive = lifetime_;
     auto work = [this, sourceID] {
         // Its track state, its subjects and what the tracker kept of it: a camera that is gone
@@ -293,6 +334,9 @@ QCoro::Task<void> DirectorViewModel::removeCamera(QString sourceID)
     auto connected = state.ptzConnected.get();
     connected.remove(sourceID);
     state.ptzConnected = connected;
+    auto notAnswering = state.ptzNotAnswering.get();
+    notAnswering.remove(sourceID);
+    state.ptzNotAnswering = notAnswering;
 }
 
 QCoro::Task<void> DirectorViewModel::updateCameraConfig(CameraConfig camera)
@@ -477,17 +521,10 @@ QCoro::Task<bool> DirectorViewModel::refreshState()
     for (const CameraConfig& camera : cameras) {
         if (!camera.isPTZ)
             continue;
-        const auto position = co_await ptz_.getCurrentPosition(camera.sourceID);
-        if (!alive.lock())
-            co_return false;
+        // Positions are what the cameras answer, not where the follow steps should have taken them.
         const auto mode = co_await ptz_.getMode(camera.sourceID);
         if (!alive.lock())
             co_return false;
-        if (position) {
-            auto positions = state.ptzPositions.get();
-            positions.insert(camera.sourceID, *position);
-            state.ptzPositions = positions;
-        }
         auto following = state.ptzFollowing.get();
         following.insert(camera.sourceID, mode == ptz::PTZScheduler::Mode::following);
         state.ptzFollowing = following;

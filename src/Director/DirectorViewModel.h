@@ -5,7 +5,9 @@
 // runs, the state is refreshed 0.2 s after the previous refresh ended; each decision is recorded
 // there and posted on the main thread as aiEngineerSwitchRequest. Cameras are registered with the
 // engines once per source id; a PTZ camera gets a VISCA driver, which is connected, and follows
-// its source's primary subject while auto zoom is on, unless the operator stopped it.
+// its source's primary subject while auto zoom is on, unless the operator stopped it. Each PTZ
+// camera is asked where it points every ptzPollInterval from then on: its link state and its
+// position in the state are what it answered.
 // Made and destroyed on the main thread.
 #pragma once
 
@@ -24,6 +26,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <map>
 #include <memory>
 
 namespace tessaroy::director {
@@ -31,6 +34,7 @@ namespace tessaroy::director {
 class DirectorViewModel final : public AIEngineerViewModel {
 public:
     static constexpr std::chrono::milliseconds refreshInterval {200};
+    static constexpr std::chrono::seconds ptzPollInterval {1};
 
     struct Environment {
         platform::Scheduler& timers;
@@ -87,7 +91,9 @@ private:
     // One copy of the engines' state into `state`; false once the view model is gone.
     QCoro::Task<bool> refreshState();
     QCoro::Task<> configureEngines(AIEngineerSettings settings);
-    QCoro::Task<> connectPTZ(std::shared_ptr<ptz::PTZDriver> driver);
+    // Connects, then asks the camera for its position until `token` is cancelled.
+    QCoro::Task<> connectPTZ(std::shared_ptr<ptz::PTZDriver> driver, platform::CancellationToken token);
+    void showPTZLink(const QString& sourceID, bool answered, bool silent);
     // Executor side, once per decision cycle: turns every PTZ camera whose source has a primary
     // subject towards it.
     QCoro::Task<> followPrimarySubjects();
@@ -110,6 +116,8 @@ private:
     // refuses newer ones, so the panels show what the director works with.
     AIEngineerSettings settingsInForce_;
     QSet<QString> registeredSources_;
+    // Main thread: the position inquiries of each registered PTZ camera.
+    std::map<QString, std::unique_ptr<platform::CancellationSource>> ptzPolls_;
     // Executor side: the automatic follow leaves these alone.
     QSet<QString> followStoppedByOperator_;
     bool autoZoomEnabled_ = true;

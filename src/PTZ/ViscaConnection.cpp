@@ -99,7 +99,7 @@ QCoro::Task<PTZResult<QByteArray>> ViscaConnection::inquire(
     awaitedSequence_ = sequenceNumber;
     repliesQueued_ = 0;
     auto result = co_await [&]() -> QCoro::Task<PTZResult<QByteArray>> {
-        const auto sent = send(ViscaIpPacket::wrap(payload, sequenceNumber));
+        const auto sent = send(ViscaIpPacket::wrap(payload, sequenceNumber, ViscaIpPacket::inquiryType));
         if (!sent)
             co_return std::unexpected(sent.error());
         std::uint64_t waitId = 0;

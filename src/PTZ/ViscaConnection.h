@@ -46,7 +46,7 @@ public:
     bool isReady() const { return ready_; }
     // Hands one packet to the network stack.
     PTZResult<void> send(const QByteArray& packet);
-    // Sends `payload` as packet `sequenceNumber` and completes with the camera's answer to it of
+    // Sends `payload` as inquiry packet `sequenceNumber` and completes with the camera's answer to it of
     // exactly `answerSize` bytes (VISCA message without the header); an error message to it
     // fails with commandFailed, a closed link with notConnected, no answer within `timeout`
     // with timeout.

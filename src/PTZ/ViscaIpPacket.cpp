@@ -14,12 +14,13 @@ std::uint32_t bigEndian(QByteArrayView bytes, qsizetype offset, qsizetype count)
 
 } // namespace
 
-QByteArray ViscaIpPacket::wrap(QByteArrayView payload, std::uint32_t sequenceNumber)
+QByteArray ViscaIpPacket::wrap(
+    QByteArrayView payload, std::uint32_t sequenceNumber, std::uint16_t payloadType)
 {
     const auto length = std::uint16_t(payload.size());
     QByteArray packet;
     packet.reserve(headerSize + payload.size());
-    packet.append(char(0x01)).append(char(0x00));
+    packet.append(char(payloadType >> 8)).append(char(payloadType & 0xFF));
     packet.append(char(length >> 8)).append(char(length & 0xFF));
     for (int shift = 24; shift >= 0; shift -= 8)
         packet.append(char((sequenceNumber >> shift) & 0xFF));

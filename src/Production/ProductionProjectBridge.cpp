@@ -8,6 +8,7 @@
 #include "Production/PreviewProgramManager.h"
 #include "Production/ScenesManager.h"
 #include "Production/UnifiedProductionManager.h"
+#include "Project/ConfirmedPTZAddresses.h"
 #include "Project/ProjectCoordinator.h"
 #include "Project/ProjectState.h"
 #include "Studio/StudioSetChanges.h"
@@ -281,6 +282,12 @@ void ProductionProjectBridge::applyDocument()
                 QStringLiteral("⚠️ Project: a second PTZ entry for camera %1 (%2) was left out")
                     .arg(settings->cameraID, settings->address));
         } else {
+            if (!project::ConfirmedPTZAddresses().contains(*settings))
+                platform::console(
+                    QStringLiteral("⚠️ Project: PTZ camera %1 at %2:%3 is not steered until its "
+                                   "address is confirmed in PTZ Control")
+                        .arg(settings->cameraID, settings->address)
+                        .arg(settings->port));
             ptzCameras.append(std::move(*settings));
         }
     }

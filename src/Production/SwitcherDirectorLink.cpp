@@ -7,6 +7,7 @@
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
 #include "Platform/Time/Scheduler.h"
+#include "Project/ConfirmedPTZAddresses.h"
 #include "Video/PlayerAudioTap.h"
 
 #include <algorithm>
@@ -221,8 +222,11 @@ director::CameraConfig SwitcherDirectorLink::configOf(const devices::CameraFeed&
     director::CameraConfig config;
     config.name = QString::fromStdString(feed.device().displayName);
     const QString deviceID = QString::fromStdString(feed.deviceInfo.deviceID);
+    // A project may name any address: only one the operator confirmed on this machine is steered.
+    const project::ConfirmedPTZAddresses confirmed;
     for (const project::CameraPTZSettings& settings : ptzCameras_.get()) {
-        if (settings.cameraID == deviceID && settings.protocol == QLatin1String(settings.viscaOverIP)) {
+        if (settings.cameraID == deviceID && settings.protocol == QLatin1String(settings.viscaOverIP)
+            && confirmed.contains(settings)) {
             config.isPTZ = true;
             config.ptzAddress = settings.address;
             config.ptzPort = settings.port;

@@ -7,7 +7,8 @@
 // the director's switch requests (only while switching is on) by handing the matching camera to
 // the switcher. A still on program gets the director's still follow while switching is on. A camera
 // that leaves the active feeds is unregistered. A camera the project has PTZ
-// settings for is registered as a PTZ camera, and registered anew when its settings change. The
+// settings for is registered as a PTZ camera once its address is confirmed on this machine, and
+// registered anew when its settings change. The
 // published director and its flag belong to the switcher; the link reads and writes them.
 //
 // Owned by the switcher. Main thread only, except `feedEnabled`, which playback threads read.

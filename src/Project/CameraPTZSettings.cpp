@@ -1,6 +1,10 @@
 #include "Project/CameraPTZSettings.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace tessaroy::project {
 
@@ -14,6 +18,22 @@ bool reachesManyOrNone(const QHostAddress& address)
     const QHostAddress plain = isMappedIPv4 ? QHostAddress(ipv4) : address;
     return plain.isBroadcast() || plain.isMulticast() || plain == QHostAddress(QHostAddress::AnyIPv4)
         || plain == QHostAddress(QHostAddress::AnyIPv6);
+}
+
+// Dot-separated labels of letters, digits and inner hyphens, as a resolver takes them. Labels that
+// all read as numbers ("192.168.0.300", "0x7f.1") are an address a resolver would still parse, not
+// a name.
+bool isHostName(const QString& text)
+{
+    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
+    static const QRegularExpression number(
+        QStringLiteral("^(0x[0-9a-f]*|[0-9]+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QStringList labels = text.split(QLatin1Char('.'));
+    const auto matches = [](const QRegularExpression& pattern) {
+        return [&pattern](const QString& part) { return pattern.match(part).hasMatch(); };
+    };
+    return text.size() <= 253 && std::ranges::all_of(labels, matches(label))
+        && !std::ranges::all_of(labels, matches(number));
 }
 
 std::optional<std::uint16_t> portOf(const QString& text)
@@ -34,15 +54,16 @@ std::expected<CameraPTZSettings, QString> CameraPTZSettings::fromInput(
         return std::unexpected(QStringLiteral("The protocol %1 is not supported.").arg(protocol));
     const QString host = address.trimmed();
     if (host.isEmpty())
-        return std::unexpected(QStringLiteral("Enter the camera's IP address."));
-    // A literal address only: a name could resolve to any host, this one included.
+        return std::unexpected(QStringLiteral("Enter the camera's IP address or host name."));
     QHostAddress literal;
-    if (!literal.setAddress(host))
-        return std::unexpected(QStringLiteral("\"%1\" is not an IP address.").arg(host));
-    if (reachesManyOrNone(literal))
-        return std::unexpected(
-            QStringLiteral("\"%1\" is a broadcast, multicast or unspecified address, not one camera's.")
-                .arg(host));
+    if (literal.setAddress(host)) {
+        if (reachesManyOrNone(literal))
+            return std::unexpected(
+                QStringLiteral("\"%1\" is a broadcast, multicast or unspecified address, not one camera's.")
+                    .arg(host));
+    } else if (!isHostName(host)) {
+        return std::unexpected(QStringLiteral("\"%1\" is not an IP address or host name.").arg(host));
+    }
     const auto portNumber = portOf(port);
     if (!portNumber)
         return std::unexpected(QStringLiteral("The port must be a number from 1 to 65535."));

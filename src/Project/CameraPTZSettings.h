@@ -23,9 +23,10 @@ struct CameraPTZSettings {
     QString address;
     std::uint16_t port = defaultPort;
 
-    // What the operator typed, checked: a protocol this version speaks, a literal IP address of one
-    // host (no name, broadcast, multicast or unspecified address), and a port from 1 to 65535. The
-    // error is the message to show. Stored entries pass the same check.
+    // What the operator typed, checked: a protocol this version speaks, a host name or the IP address
+    // of one host (no broadcast, multicast or unspecified address), and a port from 1 to 65535. The
+    // error is the message to show. Stored entries pass the same check; whether they are steered is
+    // for the operator of this machine to confirm (ConfirmedPTZAddresses).
     static std::expected<CameraPTZSettings, QString> fromInput(
         const QString& cameraID, const QString& protocol, const QString& address, const QString& port);
 

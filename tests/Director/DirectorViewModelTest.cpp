@@ -243,5 +243,52 @@ TEST_F(DirectorViewModelStateTest, APTZCameraIsConnectedFollowedAndLetGo)
     QCoro::waitFor(director->stop());
 }
 
+TEST_F(DirectorViewModelStateTest, APTZCameraReadsAsItAnswersAndShowsWhereItSaysItPoints)
+{
+    test::ViscaCameraSimulator head {clock};
+    head.placeHead({1224, 0, 0});
+    AIEngineerState& state = director->state;
+    const auto poll = [&] { clock.advance(DirectorViewModel::ptzPollInterval); };
+    QCoro::waitFor(director->addCamera(
+        {.name = "PTZ", .sourceID = "ptz", .isPTZ = true, .ptzAddress = "127.0.0.1", .ptzPort = head.udpPort()}));
+    ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }));
+    EXPECT_EQ(state.ptzPositions->value("ptz"), (PTZPosition {0.5f, 0, 0}));
+    EXPECT_FALSE(state.ptzNotAnswering->contains("ptz"));
+
+    // Gone from the network: the next inquiry goes unanswered, the last answer stays shown.
+    head.setSilent(true);
+    poll();
+    ASSERT_TRUE(test::spinUntil([&] { return state.ptzNotAnswering->contains("ptz"); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(state.ptzConnected->value("ptz"));
+    EXPECT_EQ(state.ptzPositions->value("ptz"), (PTZPosition {0.5f, 0, 0}));
+
+    // Back, and moved meanwhile by hand: the state reads what the head says.
+    head.setSilent(false);
+    head.placeHead({-1224, 0, 0});
+    poll();
+    ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(state.ptzNotAnswering->contains("ptz"));
+    EXPECT_EQ(state.ptzPositions->value("ptz"), (PTZPosition {-0.5f, 0, 0}));
+
+    // Removed: asked no more.
+    QCoro::waitFor(director->removeCamera("ptz"));
+    head.clearReceived();
+    poll();
+    test::spinFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(head.received().isEmpty());
+    EXPECT_FALSE(state.ptzConnected->contains("ptz"));
+}
+
+TEST_F(DirectorViewModelStateTest, APTZCameraWhoseLinkCannotOpenReadsDisconnected)
+{
+    AIEngineerState& state = director->state;
+    QCoro::waitFor(director->addCamera({.name = "PTZ", .sourceID = "ptz", .isPTZ = true,
+        .ptzAddress = "no-such-camera.invalid", .ptzPort = 52381}));
+    ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->contains("ptz"); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(state.ptzConnected->value("ptz"));
+    EXPECT_FALSE(state.ptzNotAnswering->contains("ptz"));
+    EXPECT_TRUE(state.errorMessage.get().value_or(QString()).startsWith("PTZ connection failed: "));
+}
+
 } // namespace
 } // namespace tessaroy::director

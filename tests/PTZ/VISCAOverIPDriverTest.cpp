@@ -10,6 +10,7 @@
 #include "Platform/Runtime/Task.h"
 #include <QNetworkDatagram>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUdpSocket>
 
 namespace tessaroy::ptz {
@@ -73,17 +74,20 @@ TEST_P(VISCAOverIPDriverTest, ConnectsMovesAndReadsTheHeadBack)
     waitForPackets(2);
     EXPECT_EQ(
         payloads(), (QList<QByteArray> {hex("810106020c0c00040c080f0f0501ff"), hex("8101044701000000ff")}));
-    // The refused send before connecting spent no number; every packet carries 01 00.
+    // The refused send before connecting spent no number; commands are typed 01 00.
     EXPECT_EQ(camera.received()[0].sequenceNumber, 1u);
     EXPECT_EQ(camera.received()[1].sequenceNumber, 2u);
     EXPECT_EQ(camera.received()[0].payloadType, 0x0100);
+    EXPECT_EQ(camera.received()[1].payloadType, 0x0100);
 
     // Halfway there at speed 12: 1224 pan units at 1200 units per second.
     clock.advance(std::chrono::milliseconds(500));
     const auto underWay = QCoro::waitFor(driver->queryPosition());
     ASSERT_TRUE(underWay) << underWay.error().description().toStdString();
     EXPECT_NEAR(underWay->pan, 600.0f / ViscaScaling::panUnits, 1e-3);
-    EXPECT_EQ(camera.received()[2].payloadType, 0x0100);
+    // Inquiries are typed 01 10: a camera that reads the header answers nothing else.
+    EXPECT_EQ(camera.received()[2].payloadType, 0x0110);
+    EXPECT_EQ(camera.received()[3].payloadType, 0x0110);
 
     clock.advance(std::chrono::seconds(2));
     const auto arrived = QCoro::waitFor(driver->queryPosition());
@@ -237,6 +241,44 @@ TEST_P(VISCAOverIPDriverTest, SilentCameraTimesOut)
     EXPECT_EQ(QCoro::waitFor(std::move(query)).error(), PTZError::timeout());
     // The zoom inquiry was never sent.
     EXPECT_EQ(camera.received().size(), 1);
+}
+
+// The simulator is as strict about the header as the cameras that read it.
+TEST_P(VISCAOverIPDriverTest, TheCameraAnswersAMessageOnlyUnderItsOwnType)
+{
+    const auto answersTo = [&](const char* packet) {
+        QUdpSocket udp;
+        QTcpSocket tcp;
+        QAbstractSocket& socket
+            = GetParam() == ConnectionMode::udp ? static_cast<QAbstractSocket&>(udp) : tcp;
+        socket.connectToHost(QHostAddress::LocalHost, camera.port(transport()));
+        EXPECT_TRUE(socket.waitForConnected(5000));
+        const qsizetype before = camera.received().size();
+        socket.write(hex(packet));
+        EXPECT_TRUE(test::spinUntil([&] { return camera.received().size() > before; }));
+        // Time for an answer on its way.
+        test::spinFor(std::chrono::milliseconds(50));
+        return GetParam() == ConnectionMode::udp ? udp.hasPendingDatagrams() : tcp.bytesAvailable() > 0;
+    };
+    const struct {
+        const char* packet;
+        bool answered;
+    } cases[] = {
+        {"0110000500000001"
+         "81090612ff",
+            true}, // an inquiry typed as one
+        {"0100000500000002"
+         "81090612ff",
+            false}, // an inquiry typed as a command
+        {"0100000900000003"
+         "810106010c0c0303ff",
+            true}, // a command typed as one
+        {"0110000900000004"
+         "810106010c0c0303ff",
+            false}, // a command typed as an inquiry
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(answersTo(entry.packet), entry.answered) << entry.packet;
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, VISCAOverIPDriverTest,

@@ -16,7 +16,8 @@ TEST(ViscaFramingTest, HeaderCarriesLengthAndSequenceBigEndian)
 {
     const QByteArray command = hex("810106010c0c0303ff");
     EXPECT_EQ(ViscaIpPacket::wrap(command, 1), hex("0100000900000001") + command);
-    EXPECT_EQ(ViscaIpPacket::wrap(hex("81090612ff"), 0x01020304).left(8), hex("0100000501020304"));
+    EXPECT_EQ(ViscaIpPacket::wrap(hex("81090612ff"), 0x01020304, ViscaIpPacket::inquiryType).left(8),
+        hex("0110000501020304"));
 }
 
 TEST(ViscaFramingTest, SequenceStartsAtOneAndSkipsZeroWhenExhausted)

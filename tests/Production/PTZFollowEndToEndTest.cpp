@@ -1,6 +1,7 @@
 // A camera the project marks as a PTZ camera, at the project's VISCA-over-IP simulator on loopback:
 // after a reopen its settings are back, the switcher registers it with the real director as a PTZ
-// camera, and the director's follow turns the head after a person walking across its picture until
+// camera once its address is confirmed on this machine (nothing is sent before), and the director's
+// follow turns the head after a person walking across its picture until
 // the person stands framed, then sends nothing more. The person is a stand-in detector that sees
 // them where the head's picture would show them, the one piece of the scene we have no camera for.
 // A project's entries that name no single host, or a camera a second time, steer nothing.
@@ -11,6 +12,7 @@
 #include "Production/PreviewProgramManager.h"
 #include "Production/ProductionProjectBridge.h"
 #include "Production/ScenesManager.h"
+#include "Project/ConfirmedPTZAddresses.h"
 #include "Project/ProjectCoordinator.h"
 #include "Project/ProjectState.h"
 #include "Support/EventLoop.h"
@@ -76,6 +78,8 @@ qsizetype absolutePanTiltMoves(const test::ViscaCameraSimulator& head)
 TEST(PTZFollowEndToEnd, AProjectsPTZCameraComesBackAfterAReopenAndFollowsAWalkerUntilFramed)
 {
     QTemporaryDir folder;
+    // What an earlier run of this program confirmed is no confirmation here.
+    platform::UserDefaults::standard().remove(QStringLiteral("ptzConfirmedAddresses"));
     test::ProductionTestRig rig;
     rig.devices.addCamera("A");
     test::ViscaCameraSimulator head {rig.devices.clock};
@@ -115,9 +119,19 @@ TEST(PTZFollowEndToEnd, AProjectsPTZCameraComesBackAfterAReopenAndFollowsAWalker
     const QString sourceID
         = production::ContentSource::camera(second.manager->cameraFeedManager().activeFeeds.get().front())
               .id();
+    // A project's address is not steered before the operator of this machine confirmed it.
+    ASSERT_TRUE(engine->cameraConfig(sourceID));
+    EXPECT_FALSE(engine->cameraConfig(sourceID)->isPTZ);
+    test::spinFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(head.received().isEmpty());
+    // Confirmed as the PTZ Control dialog's Save does, which then hands the switcher the settings.
+    project::ConfirmedPTZAddresses().confirm(settings);
+    switcher.ptzCameras = switcher.ptzCameras.get();
+    ASSERT_TRUE(test::spinUntil([&] {
+        const auto registered = engine->cameraConfig(sourceID);
+        return registered && registered->isPTZ;
+    }));
     const auto config = engine->cameraConfig(sourceID);
-    ASSERT_TRUE(config);
-    EXPECT_TRUE(config->isPTZ);
     EXPECT_EQ(config->ptzAddress, std::optional<QString>("127.0.0.1"));
     EXPECT_EQ(config->ptzPort, std::optional<std::uint16_t>(head.udpPort()));
     // Connected once the head has answered.
@@ -170,7 +184,8 @@ TEST(PTZFollowEndToEnd, AProjectSteersEachCameraAtOneHostFromItsFirstEntryAndNam
         bundle = document->projectURL()->toLocalFile();
         project::ProductionRecords records = document->production;
         records.ptzCameras = {entry("cam-1", "192.168.0.20"), entry("cam-1", "192.168.0.21"),
-            entry("cam-2", "255.255.255.255"), entry("cam-3", "localhost"), entry("cam-4", "0.0.0.0")};
+            entry("cam-2", "255.255.255.255"), entry("cam-3", "localhost"), entry("cam-4", "0.0.0.0"),
+            entry("cam-5", "camera one")};
         document->production = records;
         document->markUnsaved();
         ASSERT_TRUE(QCoro::waitFor(first.projects.closeCurrentProject()));
@@ -182,7 +197,8 @@ TEST(PTZFollowEndToEnd, AProjectSteersEachCameraAtOneHostFromItsFirstEntryAndNam
         [&](const project::ProjectAlert& alert) { told.append(alert.message()); });
     ASSERT_TRUE(QCoro::waitFor(second.projects.openProject(QUrl::fromLocalFile(bundle))));
     EXPECT_EQ(second.manager->previewProgramManager().ptzCameras.get(),
-        (QList<project::CameraPTZSettings> {{"cam-1", "VISCA over IP", "192.168.0.20", 52381}}));
+        (QList<project::CameraPTZSettings> {{"cam-1", "VISCA over IP", "192.168.0.20", 52381},
+            {"cam-3", "VISCA over IP", "localhost", 52381}}));
     EXPECT_TRUE(told.join('\n').contains("the PTZ control of 3 camera(s) could not be read"))
         << told.join('\n').toStdString();
 }

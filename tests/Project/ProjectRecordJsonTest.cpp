@@ -249,7 +249,7 @@ TEST(ProjectRecordJson, PTZCameraEntriesRoundTripAndUnusableOnesAreLeftOut)
         EXPECT_FALSE(CameraPTZSettings::fromJson(nlohmann::json::parse(text))) << text;
 }
 
-// A stored address and port pass the check a typed one does: one host, named by a literal address.
+// A stored address and port pass the check a typed one does: one host, by its name or its address.
 TEST(ProjectRecordJson, PTZAddressesOfOneHostAreTakenAndAnyOtherIsRefusedAsTyped)
 {
     const struct {
@@ -271,10 +271,15 @@ TEST(ProjectRecordJson, PTZAddressesOfOneHostAreTakenAndAnyOtherIsRefusedAsTyped
         {"239.255.255.250", 1900, false},
         {"ff02::1", 52381, false},
         {"::ffff:224.0.0.251", 5353, false},
-        {"localhost", 631, false},
-        {"camera.local", 52381, false},
+        {"localhost", 631, true}, // steered only once confirmed on the machine
+        {"camera.local", 52381, true},
+        {"ptz-2.studio.example", 52381, true},
         {"10.0.0.5; reboot", 52381, false},
+        {"camera one", 52381, false},
+        {"-camera", 52381, false},
+        {"camera..local", 52381, false},
         {"192.168.0.300", 52381, false},
+        {"0X0", 52381, false}, // read as 0.0.0.0, as a resolver would
         {"", 52381, false},
         {"10.0.0.5", 0, false},
         {"10.0.0.5", 65536, false},

@@ -49,6 +49,17 @@ void appendNibbles(QByteArray& bytes, int value)
         bytes.append(char((pattern >> shift) & 0x0F));
 }
 
+constexpr std::uint16_t commandType = 0x0100;
+constexpr std::uint16_t inquiryType = 0x0110;
+
+// As a camera that reads the header: an inquiry only under the inquiry type, anything else only under
+// the command type.
+bool typedAsItsKind(const ViscaCameraSimulator::ReceivedPacket& packet)
+{
+    const bool isInquiry = packet.payload.size() > 1 && packet.payload[1] == char(0x09);
+    return packet.payloadType == (isInquiry ? inquiryType : commandType);
+}
+
 const QByteArray acknowledgement = QByteArray::fromHex("9041ff");
 const QByteArray completion = QByteArray::fromHex("9051ff");
 const QByteArray syntaxError = QByteArray::fromHex("906002ff");
@@ -161,7 +172,7 @@ void ViscaCameraSimulator::handle(
     received_.append(received);
     if (observer_)
         observer_(received);
-    if (silent_)
+    if (silent_ || !typedAsItsKind(received))
         return;
     QList<Reply> replies = interference_ ? interference_(received) : QList<Reply> {};
     for (QByteArray& message : respond(received.payload))

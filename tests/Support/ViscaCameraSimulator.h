@@ -1,6 +1,8 @@
 // A pan-tilt-zoom camera that speaks VISCA over IP on loopback, for tests and benchmarks: it
 // listens on UDP and TCP at once, answers every command with an acknowledgement and then a
-// completion and every position inquiry from a simulated head that moves at a finite speed.
+// completion and every position inquiry from a simulated head that moves at a finite speed. Like a
+// camera that reads the header, it ignores a message not typed as its kind (inquiries 01 10,
+// commands 01 00).
 // It can stay silent, delay its replies, or send stray acknowledgements or replies of the test's
 // choosing before an answer.
 // Lives on the thread that makes it, which must run a Qt event loop; `clock` moves the head.

@@ -199,6 +199,9 @@ void AdvancedCameraDebugView::silenceCheck()
 
 void AdvancedCameraDebugView::stopFrameTest()
 {
+    // A stopped test is neither a session that failed to start nor one that stayed silent.
+    m_statusCheck.cancel();
+    m_silenceCheck.cancel();
     m_sessionSubscriptions.clear();
     if (m_testSession)
         std::exchange(m_testSession, nullptr)->endCapture();

@@ -48,6 +48,11 @@ CameraStateMonitorView::CameraStateMonitorView(
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    m_exportFailure = diagnosticsLabel({}, diagnosticsColourStyle(QStringLiteral("red")));
+    m_exportFailure->setObjectName(QStringLiteral("exportFailure"));
+    m_exportFailure->setWordWrap(true);
+    m_exportFailure->hide();
+    layout->addWidget(m_exportFailure);
 
     auto* box = new QGroupBox(QStringLiteral("Current State"), this);
     m_currentState = new QVBoxLayout(box);
@@ -137,10 +142,14 @@ void CameraStateMonitorView::exportLog()
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->selectFile(QStringLiteral("camera_state_log.txt"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, dialog, [text](const QString& path) {
-        // A failed write leaves the target as it was and is not reported.
-        if (!path.isEmpty())
-            writeLog(path, text);
+    connect(dialog, &QFileDialog::fileSelected, dialog, [self = QPointer(this), text](const QString& path) {
+        // A failed write leaves the target as it was.
+        const bool failed = !path.isEmpty() && !writeLog(path, text);
+        if (!self)
+            return;
+        self->m_exportFailure->setText(
+            failed ? QStringLiteral("❌ The log could not be saved to %1").arg(path) : QString());
+        self->m_exportFailure->setVisible(failed);
     });
     dialog->open();
 }

@@ -1,7 +1,8 @@
 // The camera state monitor: watches the show's camera feed manager and, while monitoring is on,
 // samples it once a second into a timestamped history of at most 100 entries (the discovered
 // cameras, the active feeds, the feed on live production and each feed's status and frame count),
-// shown coloured by content and saved as a text file on request. It only reads the manager.
+// shown coloured by content and saved as a text file on request (a save that fails says so). It only
+// reads the manager.
 // Its timer ends with the window. Main thread only.
 #pragma once
 
@@ -53,6 +54,8 @@ private:
     QVBoxLayout* m_currentState;
     QList<QLabel*> m_stateLines;
     QListWidget* m_history;
+    // Says that the last export could not be written; hidden otherwise.
+    QLabel* m_exportFailure;
     platform::SubscriptionBag m_subscriptions;
     platform::TimerHandle m_ticks;
     DeferredRefresh m_refreshLater {this, [this] { refreshCurrentState(); }};

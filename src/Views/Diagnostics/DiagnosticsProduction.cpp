@@ -28,14 +28,15 @@ DiagnosticsProduction::Builder DiagnosticsProduction::onDevicesOf(
 
 std::string DiagnosticsProduction::errorName(const production::ProductionStartError& error)
 {
-    if (const auto* metal = std::get_if<devices::GraphicsInitializationError>(&error.cause()))
-        return *metal == devices::GraphicsInitializationError::deviceUnavailable ? "deviceUnavailable"
-                                                                              : "commandQueueUnavailable";
+    if (const auto* graphics = std::get_if<devices::GraphicsInitializationError>(&error.cause()))
+        return *graphics == devices::GraphicsInitializationError::deviceUnavailable
+            ? "deviceUnavailable"
+            : "commandQueueUnavailable";
     switch (std::get<audio::ProcessingError>(error.cause()).code()) {
     case audio::ProcessingError::Code::effectApplicationFailed:
         return "effectApplicationFailed";
     case audio::ProcessingError::Code::metalDeviceUnavailable:
-        return "metalDeviceUnavailable";
+        return "graphicsDeviceUnavailable";
     case audio::ProcessingError::Code::textureCreationFailed:
         return "textureCreationFailed";
     case audio::ProcessingError::Code::cancelled:

@@ -5,11 +5,9 @@
 
 #include "Devices/CameraFeed.h"
 #include "Platform/Ui/SymbolIcon.h"
-#include "Production/PreviewProgramManager.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Views/Style/TahoeDesign.h"
 
-#include <QAction>
 #include <QPainter>
 
 #include <algorithm>
@@ -73,22 +71,7 @@ CameraDeviceButton::CameraDeviceButton(devices::LegacyCameraDevice device,
                 setText(name + QLatin1Char('\n') + summary);
         });
     connect(this, &QToolButton::clicked, this, [this] { QCoro::connect(activate(), this, [] {}); });
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* ptzControl = new QAction(tr("PTZ Control…"), this);
-    ptzControl->setObjectName(QStringLiteral("ptzControlAction"));
-    connect(ptzControl, &QAction::triggered, this, [this] { openPTZControl(); });
-    addAction(ptzControl);
-}
-
-PTZControlDialog* CameraDeviceButton::openPTZControl()
-{
-    if (!productionManager_)
-        return nullptr;
-    auto* dialog = new PTZControlDialog(productionManager_->previewProgramManager(),
-        QString::fromStdString(device_.deviceID), QString::fromStdString(device_.displayName), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return dialog;
+    PTZControlDialog::addMenuItem(*this, productionManager, QString::fromStdString(device_.deviceID), name);
 }
 
 namespace {

@@ -20,8 +20,6 @@ class UnifiedProductionManager;
 
 namespace tessaroy::views {
 
-class PTZControlDialog;
-
 class CameraDeviceButton : public QToolButton {
     Q_OBJECT
 public:
@@ -46,8 +44,6 @@ public:
     QSize sizeHint() const override;
     // What a click does; completes once the camera is on its bus.
     QCoro::Task<void> activate();
-    // "PTZ Control…" of its context menu: the camera's PTZ Control dialog, open until closed.
-    PTZControlDialog* openPTZControl();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "Views/Monitor/LiveCameraFeedButton.h"
 
 #include "Views/Monitor/CameraDeviceButton.h"
+#include "Views/Monitor/PTZControlDialog.h"
 #include "Views/Switcher/CameraFeedItem.h"
 #include "Views/Switcher/CameraSourceRouting.h"
 
@@ -34,6 +35,9 @@ LiveCameraFeedButton::LiveCameraFeedButton(std::shared_ptr<devices::CameraFeed> 
     layout->addWidget(card_);
     connect(card_, &CameraFeedItem::refreshed, this, [this] { nameForAccessibility(); });
     connect(this, &QToolButton::clicked, this, [this] { QCoro::connect(activate(), this, [] {}); });
+    PTZControlDialog::addMenuItem(*this, productionManager,
+        QString::fromStdString(feed_->deviceInfo.deviceID),
+        QString::fromStdString(feed_->device().displayName));
     nameForAccessibility();
 }
 

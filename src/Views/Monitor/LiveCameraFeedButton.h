@@ -1,7 +1,8 @@
 // The tile of one running camera feed in the sources panel: the feed's live card (`CameraFeedItem`: its
 // newest preview picture, a camera symbol while there is none, in a frame that glows while the feed is
 // active, over its name, a status dot in the colour of its connection status and its frame count,
-// "12 frames") as one button. A click loads the feed where a camera click goes (`CameraSourceRouting`).
+// "12 frames") as one button. A click loads the feed where a camera click goes (`CameraSourceRouting`);
+// its context menu offers "PTZ Control…".
 // The card follows the feed's throttled preview pictures and status, not every frame. Owned by its
 // parent widget; the feed and the production manager must outlive it. Main thread only.
 #pragma once

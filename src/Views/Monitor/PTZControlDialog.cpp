@@ -2,6 +2,9 @@
 
 #include "PTZ/PTZDriverFactory.h"
 #include "Production/PreviewProgramManager.h"
+#include "Production/UnifiedProductionManager.h"
+
+#include <QAction>
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -34,11 +37,11 @@ PTZControlDialog::PTZControlDialog(
     setObjectName(QStringLiteral("ptzControlDialog"));
     setWindowTitle(tr("PTZ Control"));
     setAccessibleName(tr("PTZ Control"));
-    project::CameraPTZSettings current;
-    current.cameraID = cameraID_;
-    for (const project::CameraPTZSettings& stored : switcher_.ptzCameras.get())
-        if (stored.cameraID == cameraID_)
-            current = stored;
+    std::optional<project::CameraPTZSettings> stored;
+    for (const project::CameraPTZSettings& entry : switcher_.ptzCameras.get())
+        if (entry.cameraID == cameraID_)
+            stored = entry;
+    const project::CameraPTZSettings current = stored.value_or(project::CameraPTZSettings {});
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(new QLabel(cameraName));
@@ -66,8 +69,24 @@ PTZControlDialog::PTZControlDialog(
     test_->setObjectName(QStringLiteral("ptzTest"));
     save_ = named(buttons->addButton(tr("Save"), QDialogButtonBox::AcceptRole), tr("Save"));
     save_->setObjectName(QStringLiteral("ptzSave"));
+    // Offered to a PTZ camera only; a plain camera is plain already.
+    if (stored) {
+        plain_ = named(buttons->addButton(tr("Not a PTZ camera"), QDialogButtonBox::DestructiveRole),
+            tr("Not a PTZ camera"));
+        plain_->setObjectName(QStringLiteral("ptzPlainCamera"));
+        connect(plain_, &QPushButton::clicked, this, [this] {
+            makePlainCamera();
+            accept();
+        });
+    }
     QPushButton* cancel = named(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), tr("Cancel"));
     column->addWidget(buttons);
+    if (stored && !confirmed_.contains(*stored))
+        showMessage(tr("This project steers the camera at %1, port %2, which is not confirmed on this "
+                       "computer. Nothing is sent there until you save it here.")
+                        .arg(stored->address)
+                        .arg(stored->port),
+            false);
     connect(test_, &QPushButton::clicked, this, [this] { QCoro::connect(testConnection(), this, [] {}); });
     connect(save_, &QPushButton::clicked, this, [this] {
         if (saveSettings())
@@ -129,11 +148,41 @@ bool PTZControlDialog::saveSettings()
         showMessage(settings.error(), true);
         return false;
     }
-    QList<project::CameraPTZSettings> cameras = switcher_.ptzCameras.get();
-    cameras.removeIf([&](const project::CameraPTZSettings& stored) { return stored.cameraID == cameraID_; });
+    // Before the switcher hears of it, so the camera is steered at once.
+    confirmed_.confirm(*settings);
+    QList<project::CameraPTZSettings> cameras = otherCameras();
     cameras.append(*settings);
     switcher_.ptzCameras = std::move(cameras);
     return true;
+}
+
+void PTZControlDialog::makePlainCamera()
+{
+    switcher_.ptzCameras = otherCameras();
+}
+
+QList<project::CameraPTZSettings> PTZControlDialog::otherCameras() const
+{
+    QList<project::CameraPTZSettings> cameras = switcher_.ptzCameras.get();
+    cameras.removeIf([&](const project::CameraPTZSettings& stored) { return stored.cameraID == cameraID_; });
+    return cameras;
+}
+
+void PTZControlDialog::addMenuItem(
+    QWidget& owner, production::UnifiedProductionManager& production, QString cameraID, QString cameraName)
+{
+    owner.setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* item = new QAction(tr("PTZ Control…"), &owner);
+    item->setObjectName(QStringLiteral("ptzControlAction"));
+    const QPointer<production::UnifiedProductionManager> alive = &production;
+    connect(item, &QAction::triggered, &owner, [&owner, alive, cameraID, cameraName] {
+        if (!alive)
+            return;
+        auto* dialog = new PTZControlDialog(alive->previewProgramManager(), cameraID, cameraName, &owner);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    owner.addAction(item);
 }
 
 } // namespace tessaroy::views

@@ -6,6 +6,7 @@
 #include "Views/Diagnostics/CameraDiagnosticsWindow.h"
 #include "Views/Diagnostics/CameraStateMonitorView.h"
 #include "Views/Diagnostics/DiagnosticsLogList.h"
+#include "Views/Diagnostics/DiagnosticsProduction.h"
 #include "Views/Diagnostics/DropCatcherView.h"
 
 #include "Production/ProductionTestRig.h"
@@ -13,10 +14,12 @@
 #include "Devices/CameraFeed.h"
 #include "Platform/Ui/AccessibleNames.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -203,6 +206,64 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, CameraDiagnosticsWindowsTest,
         DiagnosticsCase {CameraDiagnosticsKind::connectionDebug, QStringLiteral("Test Connection"),
             QStringLiteral("Frames Received: ")},
         DiagnosticsCase {CameraDiagnosticsKind::displayTest, {}, QStringLiteral("Frame Count: ")}));
+
+// A frame test stopped before its checks were due takes them with it: its log tells of the stop only.
+TEST_F(CameraDiagnosticsShowTest, AFrameTestStoppedEarlyLogsNoCheckOfTheStoppedSession)
+{
+    QPointer<QWidget> window
+        = views::openCameraDiagnosticsWindow(CameraDiagnosticsKind::advancedDebug, *show, rig.devices.clock);
+    ASSERT_TRUE(window);
+    const auto logged = [&](const char* line) {
+        return diagnosticsTexts(window).join(u'\n').contains(QString::fromUtf8(line));
+    };
+    ASSERT_TRUE(advanceUntil([&] {
+        diagnosticsPress(window, QStringLiteral("Test Frame Reception"));
+        return logged("Capture session attached to the camera");
+    }));
+    // Well within the first second of the test.
+    ASSERT_TRUE(diagnosticsPress(window, QStringLiteral("Stop Test")));
+    rig.devices.clock.advance(5s);
+    test::spinFor(50ms);
+    EXPECT_TRUE(logged("Frame test stopped"));
+    EXPECT_FALSE(logged("Session failed to start"));
+    EXPECT_FALSE(logged("No frames received after 3 seconds"));
+    window->close();
+}
+
+TEST_F(CameraDiagnosticsShowTest, AnExportThatCannotBeWrittenSaysSoInTheWindow)
+{
+    QPointer<QWidget> window
+        = views::openCameraDiagnosticsWindow(CameraDiagnosticsKind::stateMonitor, *show, rig.devices.clock);
+    ASSERT_TRUE(window);
+    QTemporaryDir folder;
+    const auto exportTo = [&](const QString& path) {
+        EXPECT_TRUE(diagnosticsPress(window, QStringLiteral("Export Log")));
+        QFileDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("exportLogDialog") && widget->isVisible())
+                dialog = qobject_cast<QFileDialog*>(widget);
+        }
+        ASSERT_TRUE(dialog);
+        Q_EMIT dialog->fileSelected(path);
+        dialog->close();
+    };
+    auto* failure = window->findChild<QLabel*>(QStringLiteral("exportFailure"));
+    ASSERT_TRUE(failure);
+    const QString unwritable = folder.filePath(QStringLiteral("missing/camera_state_log.txt"));
+    exportTo(unwritable);
+    EXPECT_TRUE(failure->isVisibleTo(window));
+    EXPECT_EQ(failure->text(), QStringLiteral("❌ The log could not be saved to ") + unwritable);
+    exportTo(folder.filePath(QStringLiteral("camera_state_log.txt")));
+    EXPECT_FALSE(failure->isVisibleTo(window)) << "a later export that works clears it";
+    window->close();
+}
+
+TEST(CameraDiagnosticsRulesTest, AStartFailureOfTheGraphicsDeviceIsNamedAsOne)
+{
+    const production::ProductionStartError failure {
+        audio::ProcessingError(audio::ProcessingError::Code::metalDeviceUnavailable)};
+    EXPECT_EQ(views::DiagnosticsProduction::errorName(failure), "graphicsDeviceUnavailable");
+}
 
 // The full diagnostic, cancelled from its window or ended by the window's close, lets the camera go at
 // once: the clock stands still, so its capture's time never runs out by itself.

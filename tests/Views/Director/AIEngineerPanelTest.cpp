@@ -280,6 +280,7 @@ TEST_F(AIEngineerPanelTest, CamerasFollowTheStateAndTheirButtonsDriveTheDirector
     ASSERT_TRUE(test::spinUntil([&] { return viewModel.state.ptzConnected->value("head"); }, 10s));
     settle();
     EXPECT_EQ(ptz->findChild<QLabel*>("ptzLink")->text(), "Connected");
+    EXPECT_EQ(ptz->findChild<QLabel*>("ptzPosition")->text(), "P: 0.0 T: 0.0 Z: 0.0");
 
     ptz->followButton()->click();
     ASSERT_TRUE(test::spinUntil([&] { return ptz->followButton()->text() == "Stop Follow"; }, 10s));
@@ -292,6 +293,10 @@ TEST_F(AIEngineerPanelTest, CamerasFollowTheStateAndTheirButtonsDriveTheDirector
     ASSERT_TRUE(test::spinUntil([&] { return ptz->selectButton()->isEnabled() == false; }, 10s));
     EXPECT_EQ(viewModel.state.lastDecision.get()->reason, DirectorDecision::Reason::manualOverride);
     EXPECT_TRUE(wide->selectButton()->isEnabled());
+
+    head.setSilent(true);
+    clock.advance(director::DirectorViewModel::ptzPollInterval);
+    ASSERT_TRUE(test::spinUntil([&] { return ptz->findChild<QLabel*>("ptzLink")->text() == "Not answering"; }, 10s));
 }
 
 TEST_F(AIEngineerPanelTest, SubjectsAreListedAndThePrimaryIsChosenByHand)

@@ -1,8 +1,8 @@
 // The camera tiles of the sources panel on a production with synthetic cameras: a click reuses the
 // running feed and loads it to preview, or under the gaming template to program as the program camera;
 // the feed tile follows its feed's picture, frame and status, and a camera that fails or goes away
-// leaves the tile without its last picture. A device tile's "PTZ Control…" is driven against the
-// project's VISCA-over-IP simulator on loopback.
+// leaves the tile without its last picture. "PTZ Control…" of a device tile and of a live card is
+// driven against the project's VISCA-over-IP simulator on loopback.
 #include "Views/Main/CamerasSourceView.h"
 #include "Views/Main/MainWindowFactory.h"
 #include "Views/Monitor/CameraDeviceButton.h"
@@ -17,6 +17,7 @@
 
 #include "Devices/CameraFeed.h"
 #include "Platform/Capture/fake/FakeCameraBackend.h"
+#include "Production/PreviewProgramManager.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -197,6 +198,8 @@ class PTZControlDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Each test starts on a machine that has confirmed no PTZ address.
+        platform::UserDefaults::standard().remove(QStringLiteral("ptzConfirmedAddresses"));
         rig.devices.addCamera("A");
         manager = rig.build();
         ASSERT_TRUE(manager && test::ProductionTestRig::feedsRunning(*manager, 1));
@@ -211,16 +214,20 @@ protected:
             QCoro::waitFor(manager->cleanup());
     }
 
-    // Through the tile's context menu, as the operator opens it.
-    views::PTZControlDialog* openFromTheMenu()
+    // Through a tile's context menu, as the operator opens it: the device tile's unless told.
+    views::PTZControlDialog* openFromTheMenu(QWidget* owner = nullptr)
     {
-        for (QAction* action : tile->actions()) {
+        owner = owner ? owner : tile.get();
+        EXPECT_EQ(owner->contextMenuPolicy(), Qt::ActionsContextMenu);
+        for (QAction* action : owner->actions()) {
             if (action->text() == QStringLiteral("PTZ Control…"))
                 action->trigger();
         }
-        const auto dialogs = tile->findChildren<views::PTZControlDialog*>();
+        const auto dialogs = owner->findChildren<views::PTZControlDialog*>();
         return dialogs.isEmpty() ? nullptr : dialogs.last();
     }
+
+    QString cameraID() const { return QString::fromStdString(tile->device().deviceID); }
 
     void type(views::PTZControlDialog& dialog, const QString& address, const QString& port)
     {
@@ -249,10 +256,9 @@ TEST_F(PTZControlDialogTest, RefusesInputThatCannotReachACameraAndSavesNothing)
         const char* port;
         const char* message;
     } cases[] = {
-        {"", "52381", "Enter the camera's IP address."},
-        {"192.168.0.300", "52381", "\"192.168.0.300\" is not an IP address."},
-        {"camera one", "52381", "\"camera one\" is not an IP address."},
-        {"camera.local", "52381", "\"camera.local\" is not an IP address."},
+        {"", "52381", "Enter the camera's IP address or host name."},
+        {"192.168.0.300", "52381", "\"192.168.0.300\" is not an IP address or host name."},
+        {"camera one", "52381", "\"camera one\" is not an IP address or host name."},
         {"255.255.255.255", "52381",
             "\"255.255.255.255\" is a broadcast, multicast or unspecified address, not one camera's."},
         {"0.0.0.0", "52381",
@@ -293,11 +299,10 @@ TEST_F(PTZControlDialogTest, TestShowsTheCamerasAnswerOrItsSilenceAndSaveKeepsTh
     EXPECT_EQ(dialog->message()->text(), QStringLiteral("Operation timed out"));
 
     dialog->saveButton()->click();
-    const QString cameraID = QString::fromStdString(tile->device().deviceID);
     const QList<project::CameraPTZSettings> saved = manager->previewProgramManager().ptzCameras;
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(
-        saved[0], (project::CameraPTZSettings {cameraID, "VISCA over IP", "127.0.0.1", camera.udpPort()}));
+        saved[0], (project::CameraPTZSettings {cameraID(), "VISCA over IP", "127.0.0.1", camera.udpPort()}));
 
     // Saved again with another port: one entry for the camera, shown when the dialog opens.
     views::PTZControlDialog* again = openFromTheMenu();
@@ -308,6 +313,62 @@ TEST_F(PTZControlDialogTest, TestShowsTheCamerasAnswerOrItsSilenceAndSaveKeepsTh
     ASSERT_TRUE(again->saveSettings());
     ASSERT_EQ(manager->previewProgramManager().ptzCameras->size(), 1);
     EXPECT_EQ(manager->previewProgramManager().ptzCameras->front().port, 52381);
+}
+
+TEST_F(PTZControlDialogTest, APTZCameraIsMadePlainAgainFromEitherTile)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    const project::CameraPTZSettings other {"another-camera", "VISCA over IP", "10.0.0.9", 52381};
+    switcher.ptzCameras = {other};
+    views::PTZControlDialog* dialog = openFromTheMenu();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->plainCameraButton()) << "a plain camera is plain already";
+    type(*dialog, QStringLiteral("camera-a.studio.example"), QStringLiteral("52381"));
+    dialog->saveButton()->click();
+    ASSERT_EQ(switcher.ptzCameras->size(), 2);
+
+    // The live card of the running camera offers the same dialog, for the same camera.
+    views::LiveCameraFeedButton live(manager->cameraFeedManager().activeFeeds->front(), *manager);
+    views::PTZControlDialog* fromTheCard = openFromTheMenu(&live);
+    ASSERT_TRUE(fromTheCard);
+    EXPECT_EQ(fromTheCard->addressField()->text(), QStringLiteral("camera-a.studio.example"));
+    QPushButton* plain = fromTheCard->plainCameraButton();
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->isVisibleTo(fromTheCard));
+    EXPECT_EQ(plain->text(), QStringLiteral("Not a PTZ camera"));
+    EXPECT_EQ(plain->accessibleName(), plain->text());
+    plain->click();
+    EXPECT_EQ(switcher.ptzCameras.get(), QList<project::CameraPTZSettings> {other});
+    EXPECT_FALSE(fromTheCard->isVisible());
+}
+
+TEST_F(PTZControlDialogTest, AProjectsAddressIsShownAndConfirmedOnlyBySavingIt)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    const project::ConfirmedPTZAddresses confirmed;
+    // As a project from elsewhere brings it.
+    const project::CameraPTZSettings brought {cameraID(), "VISCA over IP", "ptz-7.example", 5678};
+    switcher.ptzCameras = {brought};
+    ASSERT_FALSE(confirmed.contains(brought));
+
+    views::PTZControlDialog* dialog = openFromTheMenu();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->addressField()->text(), QStringLiteral("ptz-7.example"));
+    EXPECT_TRUE(dialog->message()->isVisibleTo(dialog));
+    EXPECT_TRUE(dialog->message()->text().contains("ptz-7.example, port 5678, which is not confirmed"))
+        << dialog->message()->text().toStdString();
+    dialog->reject();
+    EXPECT_FALSE(confirmed.contains(brought)) << "closing the dialog confirms nothing";
+
+    dialog = openFromTheMenu();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->saveSettings());
+    EXPECT_TRUE(confirmed.contains(brought));
+    EXPECT_EQ(switcher.ptzCameras.get(), QList<project::CameraPTZSettings> {brought});
+    // Confirmed, it is shown without the note.
+    views::PTZControlDialog* again = openFromTheMenu();
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->message()->isVisibleTo(again));
 }
 
 } // namespace

@@ -124,9 +124,13 @@ void CameraConfigCard::display(const Values& values)
 
     const bool isPTZ = values.config.isPTZ;
     ptzRows_->setVisible(isPTZ);
-    linkDot_->setStyleSheet(cameraDotStyle(
-        values.ptzConnected ? TahoeDesign::SystemColors::green : TahoeDesign::SystemColors::red));
-    link_->setText(values.ptzConnected ? tr("Connected") : tr("Disconnected"));
+    const QColor linkColour = values.ptzConnected ? TahoeDesign::SystemColors::green
+        : values.ptzNotAnswering                  ? TahoeDesign::SystemColors::orange
+                                                  : TahoeDesign::SystemColors::red;
+    linkDot_->setStyleSheet(cameraDotStyle(linkColour));
+    link_->setText(values.ptzConnected ? tr("Connected")
+            : values.ptzNotAnswering   ? tr("Not answering")
+                                       : tr("Disconnected"));
     following_->setVisible(values.isFollowing);
     position_->setVisible(values.ptzPosition.has_value());
     if (values.ptzPosition) {

@@ -1,6 +1,7 @@
 // One camera the director knows, as a card of the Cameras tab: its name (for a PTZ camera, where it
 // is reached), "LIVE" with the
-// accent tint and border while on program; for a PTZ camera its link, follow state and position;
+// accent tint and border while on program; for a PTZ camera its link ("Connected", "Not answering",
+// "Disconnected"), follow state and the position it reported;
 // its score as a bar and a rounded percentage; "Select", and for a PTZ camera "Follow" or
 // "Stop Follow" and "Home". It shows the values it is given and runs the actions it is given; the
 // tab gives it new values in place. Main thread only.
@@ -30,6 +31,8 @@ public:
         director::CameraConfig config;
         bool isCurrentProgram = false;
         bool ptzConnected = false;
+        // The link is open but the camera missed its last position inquiry.
+        bool ptzNotAnswering = false;
         std::optional<director::PTZPosition> ptzPosition;
         bool isFollowing = false;
         // Already the total with the weights in force.

@@ -20,6 +20,7 @@ CameraConfigCard::Values cameraCardValues(director::AIEngineerViewModel& viewMod
     const auto position = state.ptzPositions->constFind(source);
     const std::optional<director::ShotScore> score = viewModel.shotScore(source);
     return {config, viewModel.isCurrentProgram(source), state.ptzConnected->value(source, false),
+        state.ptzNotAnswering->contains(source),
         position == state.ptzPositions->cend() ? std::nullopt : std::optional(*position),
         state.ptzFollowing->value(source, false),
         score ? std::optional(totalScore(state, *score)) : std::nullopt};
