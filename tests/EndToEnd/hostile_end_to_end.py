@@ -7,7 +7,7 @@ Signs in, makes a project and closes it, then makes six copies of its bundle of 
 download or a shared drive can hand over: a ".versions" leading out of the bundle, "studio.json"
 linked to /dev/zero, "scenes.json" a named pipe, a 300 MB "layers.json", a torn "ptzCameras.json"
 over a newer save, and a studio set of 20,000 walls with scales of 1e308. Each is opened through
-File > Open Project... (the last through the hub's own button): each is refused or opened with a
+File > Open Project... (the first through the hub's own button): each is refused or opened with a
 message that says why, the window answers throughout, and nothing outside any bundle changes.
 Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
 """
@@ -58,6 +58,17 @@ def write_json(path, document):
         json.dump(document, record)
 
 
+def name_in_save_set(bundle, record):
+    """The record named in the save set as it is now, as a crafted bundle would have it: otherwise
+    the bundle reads as a save cut short and opens as the snapshot before."""
+    path = os.path.join(bundle, "saveSet.json")
+    with open(path) as stored:
+        save_set = json.load(stored)
+    with open(os.path.join(bundle, record), "rb") as contents:
+        save_set["records"][record] = hashlib.sha256(contents.read()).hexdigest()
+    write_json(path, save_set)
+
+
 def hostile_copies(given, where):
     """The six folders, each a copy of the given bundle with one thing changed, beside an outside
     folder of someone's files; the message each must show."""
@@ -72,17 +83,27 @@ def hostile_copies(given, where):
         shutil.copytree(given, bundle, symlinks=True)
         return bundle
 
+    bundle = copy("Huge Set")
+    wall = {"kind": "ledWall", "name": "Wall", "position": [0, 0, 0], "rotation": [0, 0, 0],
+            "scale": [1e308, 1e308, 1e308]}
+    write_json(os.path.join(bundle, "studio.json"), {"objects": [wall] * 20000, "cameras": []})
+    name_in_save_set(bundle, "studio.json")
+    folders = [(bundle, SET_TOO_LARGE)]
+
     bundle = copy("Versions Out")
     shutil.rmtree(os.path.join(bundle, ".versions"), ignore_errors=True)
     os.symlink(outside, os.path.join(bundle, ".versions"))
-    folders = [(bundle, REFUSED_ENTRY)]
+    folders.append((bundle, REFUSED_ENTRY))
 
     bundle = copy("Endless Studio")
+    if os.path.lexists(os.path.join(bundle, "studio.json")):
+        os.remove(os.path.join(bundle, "studio.json"))
     os.symlink("/dev/zero", os.path.join(bundle, "studio.json"))
     folders.append((bundle, REFUSED_ENTRY))
 
     bundle = copy("Piped Scenes")
-    os.remove(os.path.join(bundle, "scenes.json"))
+    if os.path.lexists(os.path.join(bundle, "scenes.json")):
+        os.remove(os.path.join(bundle, "scenes.json"))
     os.mkfifo(os.path.join(bundle, "scenes.json"))
     folders.append((bundle, REFUSED_ENTRY))
 
@@ -95,12 +116,6 @@ def hostile_copies(given, where):
     with open(os.path.join(bundle, "ptzCameras.json"), "w") as torn:
         torn.write('[{"cameraID": "cam-1", "protocol": "VISCA over IP", "address": "192.168.1.2')
     folders.append((bundle, PART_LOST))
-
-    bundle = copy("Huge Set")
-    wall = {"kind": "ledWall", "name": "Wall", "position": [0, 0, 0], "rotation": [0, 0, 0],
-            "scale": [1e308, 1e308, 1e308]}
-    write_json(os.path.join(bundle, "studio.json"), {"objects": [wall] * 20000, "cameras": []})
-    folders.append((bundle, SET_TOO_LARGE))
     return outside, folders
 
 
@@ -138,7 +153,7 @@ def drive(app, build, out):
     slowest = 0.0
     for index, (bundle, message) in enumerate(folders):
         name = os.path.basename(bundle)
-        open_through(app, bundle, button=index == len(folders) - 1)
+        open_through(app, bundle, button=index == 0)
         shown = app.find(message, exact=False, timeout=90)
         print(f"{name}: {shown.name!r}", flush=True)
         app.screenshot(name.replace(" ", "-").lower())
