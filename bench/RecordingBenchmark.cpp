@@ -6,10 +6,21 @@
 // ordinary form included (ffmpeg's file stays fragmented); its CPU is this process's. The peer's CPU
 // is ffmpeg's own and ours writing the pictures into its pipe. `cpu_vs_ffmpeg` is our CPU over the
 // peer's on the same number of cores, measured earlier in the same run. On one and on two cores.
+//
+// Then the same pictures as a 30 fps camera on program, recorded through the program clock in real
+// time for ten seconds, on a quiet machine and with a busy loop on every core: the program's repeats
+// per minute (ticks whose picture was still being drawn) and the movie's frame steps, the shortest,
+// the longest and how many are off 1/30 s.
 #include "CoreLimit.h"
+#include "CpuBurners.h"
+#include "MovieFrameSteps.h"
 #include "RunBenchmarks.h"
 
 #include "Platform/Gfx/AlignedBlock.h"
+#include "Platform/Time/QtScheduler.h"
+#include "Platform/Time/SystemHostClock.h"
+#include "Production/BusCompositor.h"
+#include "Production/ProgramMediaTap.h"
 #include "Recording/ProgramRecorder.h"
 #include "Recording/RecordingFixture.h"
 
@@ -19,6 +30,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -167,9 +179,88 @@ void BM_OurRecorder(benchmark::State& state)
     }
 }
 
+// The newest picture of a camera that started with the first: one per 1/30 s of the host clock.
+platform::SharedTexture recordingBenchCameraPicture(
+    const std::vector<platform::SharedTexture>& pictures, std::int64_t startedAt)
+{
+    const std::int64_t now = platform::SystemHostClock::shared().nowNanoseconds();
+    return pictures[std::size_t((now - startedAt) / recordingBenchFrameNanoseconds % 30)];
+}
+
+void BM_ProgramClockRecording(benchmark::State& state)
+{
+    const std::vector<platform::SharedTexture> pictures = recordingBenchPictures();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("program.mov");
+    const platform::HostClock& clock = platform::SystemHostClock::shared();
+    for (auto _ : state) {
+        const bench::CpuBurners burners(state.range(0) != 0);
+        recording::ProgramRecorder recorder;
+        if (!recorder.start(path, recording::RecordingContainer::mov)) {
+            state.SkipWithError("the recorder did not start");
+            return;
+        }
+        const std::int64_t startedAt = clock.nowNanoseconds();
+        production::BusCompositor program("program",
+            [&pictures, startedAt] {
+                return production::BusCompositor::Inputs {pictures.front(), {}, std::nullopt,
+                    [&pictures, startedAt] { return recordingBenchCameraPicture(pictures, startedAt); }};
+            },
+            platform::QtScheduler::shared(), clock, nullptr, {recordingBenchWidth, recordingBenchHeight});
+        std::int64_t soundFrame = 0;
+        std::optional<std::int64_t> soundOrigin;
+        production::ProgramMediaTap::Handlers handlers {
+            [&](const production::CompositedFrame& frame) {
+                // The program's sound up to the picture, on the same clock.
+                soundOrigin = soundOrigin.value_or(frame.hostTimeNanoseconds);
+                for (; *soundOrigin + soundFrame * 1'000'000'000 / 48'000 <= frame.hostTimeNanoseconds;
+                     soundFrame += 1024)
+                    recorder.appendAudioSampleBuffer(
+                        test::toneBlock(*soundOrigin + soundFrame * 1'000'000'000 / 48'000, soundFrame));
+                recorder.appendVideoPixelBuffer(
+                    frame.texture, frame.hostTimeNanoseconds, {frame.durationNanoseconds, frame.isRepeat});
+            },
+            {}};
+        auto tap = std::make_unique<production::ProgramMediaTap>(
+            program.openReader(production::CompositedFrameMailbox::Kind::everyTick), nullptr,
+            std::move(handlers));
+        program.start(30.0);
+        const auto until
+            = std::chrono::steady_clock::now() + std::chrono::duration<double>(recordingBenchSeconds);
+        while (std::chrono::steady_clock::now() < until) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        program.stop();
+        tap.reset();
+        const double minutes = double(clock.nowNanoseconds() - startedAt) / 60e9;
+        const std::uint64_t repeats = program.repeatedFrameCount();
+        const auto dropped = recorder.statistics().droppedVideoFrames;
+        if (!test::stopAndWait(recorder)) {
+            state.SkipWithError("the recording failed");
+            return;
+        }
+        const bench::MovieFrameSteps steps = bench::movieFrameSteps(path, 1000.0 / 30.0);
+        state.counters["repeats_per_minute"] = double(repeats) / minutes;
+        state.counters["recorder_dropped"] = double(dropped);
+        state.counters["pictures"] = double(steps.pictures);
+        state.counters["step_min_ms"] = steps.shortestMs;
+        state.counters["step_max_ms"] = steps.longestMs;
+        state.counters["steps_off_nominal"] = double(steps.offNominal);
+    }
+}
+
 // The argument is the number of cores. The peer runs first, so ours can be read against it.
 BENCHMARK(BM_FfmpegCommandLine)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OurRecorder)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The argument: 1 with a busy loop on every core.
+BENCHMARK(BM_ProgramClockRecording)
+    ->ArgName("busy")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -13,7 +13,7 @@ RtmpPacketQueue::RtmpPacketQueue(std::size_t maxPackets, std::size_t maxBytes)
 bool RtmpPacketQueue::push(Item item)
 {
     std::unique_lock lock(mutex_);
-    if (closed_ || !item.packet)
+    if (closed_ || finished_ || !item.packet)
         return false;
     const std::size_t size = static_cast<std::size_t>(std::max(item.packet->size, 0));
     const bool full = items_.size() >= maxPackets_ || bytes_ + size > maxBytes_;
@@ -38,13 +38,22 @@ bool RtmpPacketQueue::push(Item item)
 std::optional<RtmpPacketQueue::Item> RtmpPacketQueue::pop()
 {
     std::unique_lock lock(mutex_);
-    ready_.wait(lock, [this] { return closed_ || !items_.empty(); });
-    if (closed_)
+    ready_.wait(lock, [this] { return closed_ || finished_ || !items_.empty(); });
+    if (closed_ || items_.empty())
         return std::nullopt;
     Item item = std::move(items_.front());
     items_.pop_front();
     bytes_ -= static_cast<std::size_t>(std::max(item.packet->size, 0));
     return item;
+}
+
+void RtmpPacketQueue::finish()
+{
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    ready_.notify_all();
 }
 
 void RtmpPacketQueue::close()

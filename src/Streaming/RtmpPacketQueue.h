@@ -33,8 +33,10 @@ public:
 
     // False when the packet was dropped (or the queue is closed).
     bool push(Item item);
-    // The oldest packet; waits for one; nothing once closed.
+    // The oldest packet; waits for one; nothing once closed, or once finished and empty.
     std::optional<Item> pop();
+    // The last push has been made: later pushes are refused, and the sender takes what was queued.
+    void finish();
     // Wakes the sender; later pushes are refused, and what was queued is let go.
     void close();
 
@@ -49,6 +51,7 @@ private:
     std::deque<Item> items_;
     std::size_t bytes_ = 0;
     bool closed_ = false;
+    bool finished_ = false;
     bool droppingUntilKeyframe_ = false;
     std::atomic<std::int64_t> droppedVideo_ = 0;
     std::atomic<std::int64_t> droppedAudio_ = 0;

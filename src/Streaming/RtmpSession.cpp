@@ -198,6 +198,9 @@ public:
         return {};
     }
 
+    // The stream's end, after its last packet.
+    bool finish() { return av_write_trailer(context_) >= 0; }
+
 private:
     AVStream* addStream(const AVCodecContext& codec)
     {
@@ -237,14 +240,19 @@ void RtmpSession::stop()
 {
     {
         std::lock_guard lock(mutex_);
+        if (drainDeadline_ == 0)
+            drainDeadline_ = steadyNow() + std::chrono::nanoseconds(drainLimit).count();
         stopping_ = true;
-        inputs_.clear();
-        waitingPictures_ = 0;
-        waitingPictureBytes_ = 0;
+        if (!publishing_ || failure_) {
+            aborting_ = true;
+            inputs_.clear();
+            waitingPictures_ = 0;
+            waitingPictureBytes_ = 0;
+        }
     }
-    aborting_ = true;
     inputReady_.notify_all();
-    packets_.close();
+    if (aborting_)
+        packets_.close();
     if (encoderThread_.joinable())
         encoderThread_.join();
     if (senderThread_.joinable())
@@ -257,6 +265,9 @@ int RtmpSession::interrupted(void* opaque)
     if (session->aborting_)
         return 1;
     const std::int64_t now = steadyNow();
+    const std::int64_t drainDeadline = session->drainDeadline_;
+    if (drainDeadline != 0 && now > drainDeadline)
+        return 1;
     const std::int64_t connectDeadline = session->connectDeadline_;
     if (connectDeadline != 0 && now > connectDeadline)
         return 1;
@@ -295,20 +306,24 @@ void RtmpSession::send()
         if (written)
             ++packetsWritten_;
         if (!written) {
-            if (!aborting_)
+            if (!aborting_ && drainDeadline_ == 0)
                 fail(written.error());
             // Nothing more goes out: the encoder's packets are refused, not counted as drops.
             packets_.close();
-            break;
+            return;
         }
     }
+    // The stream's end, for a stop that let it send what it had; the connection goes either way.
+    if (!aborting_)
+        static_cast<void>(muxer_->finish());
 }
 
 std::optional<RtmpSession::Input> RtmpSession::nextInput()
 {
     std::unique_lock lock(mutex_);
     inputReady_.wait(lock, [this] { return stopping_ || (publishing_ && !inputs_.empty()); });
-    if (stopping_)
+    // A stop leaves the inputs already handed over to be sent, while the drain has time.
+    if (stopping_ && (aborting_ || inputs_.empty() || steadyNow() > drainDeadline_))
         return std::nullopt;
     Input input = std::move(inputs_.front());
     inputs_.pop_front();
@@ -373,10 +388,7 @@ void RtmpSession::encode()
             packets_.close();
             return;
         }
-        for (platform::EncodedPacket& packet : encoded) {
-            const bool keyframe = video && (packet->flags & AV_PKT_FLAG_KEY);
-            packets_.push(RtmpPacketQueue::Item {std::move(packet), video, keyframe});
-        }
+        queuePackets(encoded, video);
         if (!video)
             continue;
         // Where no sound comes (none chosen, no microphone, a source that stalled), silence keeps
@@ -388,8 +400,33 @@ void RtmpSession::encode()
             packets_.close();
             return;
         }
-        for (platform::EncodedPacket& packet : encoded)
-            packets_.push(RtmpPacketQueue::Item {std::move(packet), false, false});
+        queuePackets(encoded, false);
+    }
+    if (!aborting_)
+        flushEncoders();
+    packets_.finish();
+}
+
+void RtmpSession::flushEncoders()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!publishing_)
+            return;
+    }
+    platform::EncodedPackets encoded;
+    if (muxer_->videoEncoder().finish(encoded))
+        queuePackets(encoded, true);
+    encoded.clear();
+    if (muxer_->audioEncoder().finish(encoded))
+        queuePackets(encoded, false);
+}
+
+void RtmpSession::queuePackets(platform::EncodedPackets& encoded, bool video)
+{
+    for (platform::EncodedPacket& packet : encoded) {
+        const bool keyframe = video && (packet->flags & AV_PKT_FLAG_KEY);
+        packets_.push(RtmpPacketQueue::Item {std::move(packet), video, keyframe});
     }
 }
 

@@ -6,6 +6,10 @@
 // running with the pictures. An interrupt callback ends a blocked connect or
 // write at stop, a connect after 15 s and a write stalled for 10 s.
 //
+// A stop lets a published stream send what was handed over before it: the waiting pictures and
+// sound, then what the encoders still hold, then the stream's end, all within `drainLimit`. A connect
+// still under way, or a stream already broken, has nothing to send to and is abandoned at once.
+//
 // Made by the RTMP client for each publish; stop() (or the destructor) ends both threads. Append
 // and the counters from any thread.
 #pragma once
@@ -40,6 +44,7 @@ public:
     static constexpr const char* flashVersion = "FMLE/3.0 (compatible; FMSc/1.0)";
     static constexpr std::chrono::seconds connectTimeout {15};
     static constexpr std::chrono::seconds writeStallLimit {10};
+    static constexpr std::chrono::seconds drainLimit {2};
     // Pictures waiting for the encoder beyond either bound are let go, oldest first. The recorder's
     // bounds (about a second of 1080p), so a stream behind real time drops pictures only after the
     // recording would; the program clock hands on the ticks it missed all at once.
@@ -55,7 +60,8 @@ public:
     RtmpSession(const RtmpSession&) = delete;
     RtmpSession& operator=(const RtmpSession&) = delete;
 
-    // Ends the connection, also one being made, and waits for both threads. Idempotent.
+    // Sends what a published stream still has (see above), ends the connection, also one being
+    // made, and waits for both threads. Idempotent.
     void stop();
 
     void appendVideo(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds);
@@ -81,6 +87,10 @@ private:
 
     void send();
     void encode();
+    // What the encoders still hold, once the last input is in.
+    void flushEncoders();
+    // Pushes `encoded` for the sender.
+    void queuePackets(platform::EncodedPackets& encoded, bool video);
     void fail(QString reason);
     std::optional<Input> nextInput();
     // Under the lock.
@@ -107,6 +117,8 @@ private:
     // Steady-clock nanoseconds for the interrupt callback; 0 for none.
     std::atomic<std::int64_t> connectDeadline_ = 0;
     std::atomic<std::int64_t> writeStartedAt_ = 0;
+    // Set by a stop that lets the stream send what it has; after it nothing more is sent.
+    std::atomic<std::int64_t> drainDeadline_ = 0;
     std::atomic<bool> aborting_ = false;
 
     std::unique_ptr<Muxer> muxer_;

@@ -16,6 +16,7 @@ struct StreamStatistics {
     double averageFrameRate = 0.0; // frames per second
     double averageBitrate = 0.0; // bits per second
     double peakBitrate = 0.0; // bits per second
+    // Reconnection attempts made, the failed ones too.
     int reconnectionCount = 0;
     double qualityScore = 0.0; // 0 to 1
 };

@@ -81,6 +81,10 @@ QCoro::Task<StreamingEngine::Result> StreamingEngine::start(StreamConfiguration 
             updateStatus(StreamingStatus::State::error(published.error()));
         co_return std::unexpected(StreamingEngineError::connectionFailed(published.error()));
     }
+    {
+        std::lock_guard lock(figuresMutex_);
+        frameGrid_ = StreamFrameGrid(configuration_.videoSettings.frameRate);
+    }
     updateStatus(StreamingStatus::State::Case::publishing);
     startStreamingPipeline();
     co_return Result {};
@@ -143,10 +147,16 @@ StreamingEngine::Result StreamingEngine::submitTexture(
     if (!texture)
         return std::unexpected(
             StreamingEngineError::pixelBufferCreationFailed(QStringLiteral("No program picture")));
-    client_->appendVideo(std::move(texture), hostTimeNanoseconds);
     const std::int64_t now = hostClock_.nowNanoseconds();
-    std::lock_guard lock(figuresMutex_);
-    meter_.countVideoFrame(status_, estimatedVideoPayloadBytesLocked(duration), now);
+    std::optional<std::int64_t> stamp;
+    {
+        std::lock_guard lock(figuresMutex_);
+        stamp = frameGrid_.take(hostTimeNanoseconds);
+        if (stamp)
+            meter_.countVideoFrame(status_, estimatedVideoPayloadBytesLocked(duration), now);
+    }
+    if (stamp)
+        client_->appendVideo(std::move(texture), *stamp);
     return {};
 }
 
@@ -299,13 +309,12 @@ QCoro::Task<void> StreamingEngine::reconnect(
         const bool waited = co_await platform::sleepFor(scheduler_, delayNanoseconds(delay), token);
         if (alive.expired() || !waited || token.isCancelled())
             co_return; // an outside stop ended it: its disconnected stands
+        ++statistics_.reconnectionCount;
         Result restarted = co_await start(configuration_, StartKind::reconnection);
         if (alive.expired() || token.isCancelled())
             co_return;
-        if (restarted) {
-            ++statistics_.reconnectionCount;
+        if (restarted)
             co_return;
-        }
         platform::console(QStringLiteral("StreamingEngine: Reconnection attempt %1 failed: %2")
                               .arg(attempt)
                               .arg(restarted.error().errorDescription()));

@@ -7,7 +7,8 @@
 // also ends a reconnection without a further report. A published stream whose connection takes
 // nothing while a write waits reports stalled after `stallLimit`, and publishing again once a packet
 // goes out. While it reconnects the engine reports reconnecting until an attempt publishes or it
-// gives up; each stream's figures count from zero and go on through its reconnections. Destroying
+// gives up; each stream's figures count from zero and go on through its reconnections, whose
+// attempts they count. Destroying
 // the engine closes its client.
 //
 // Made once per production (through the production's streaming hook) and owned by its view model.
@@ -31,6 +32,7 @@
 #include "Streaming/StreamAudioBuffer.h"
 #include "Streaming/StreamConfiguration.h"
 #include "Streaming/StreamFrame.h"
+#include "Streaming/StreamFrameGrid.h"
 #include "Streaming/StreamStatistics.h"
 #include "Streaming/StreamStatisticsMeter.h"
 #include "Streaming/StreamingEngineError.h"
@@ -78,7 +80,9 @@ public:
     // Ends the publish, a start under way and a reconnection; reports disconnected. Never fails.
     QCoro::Task<void> stopStream();
 
-    // notPublishing unless publishing; the picture goes to the client, which never blocks. Any thread.
+    // notPublishing unless publishing; the picture goes to the client, which never blocks, when it
+    // falls on the next point of the stream's frame grid (at the configured rate), stamped with that
+    // point; one between two points is let go, which is no error. Any thread.
     Result submitTexture(
         platform::SharedTexture texture, std::int64_t hostTimeNanoseconds, platform::MediaTime duration);
     Result submitAudioBuffer(const StreamAudioBuffer& buffer);
@@ -123,12 +127,14 @@ private:
     platform::Scheduler& scheduler_;
     const platform::HostClock& hostClock_;
     const platform::WallClock& wallClock_;
-    // Guards the status, the meter and the configuration's writes against the media threads; the
-    // main thread reads the configuration without it.
+    // Guards the status, the meter, the frame grid and the configuration's writes against the media
+    // threads; the main thread reads the configuration without it.
     mutable std::mutex figuresMutex_;
     StreamConfiguration configuration_ = StreamConfiguration::defaults();
     StreamingStatus status_ = StreamingStatus::disconnected();
     StreamStatisticsMeter meter_;
+    // Begun afresh by every publish, reconnections included.
+    StreamFrameGrid frameGrid_ {configuration_.videoSettings.frameRate};
     // Publishing, for the media threads; set with the state.
     std::atomic<bool> acceptsMedia_ = false;
     StreamStatistics statistics_;

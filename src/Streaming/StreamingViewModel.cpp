@@ -35,7 +35,6 @@ StreamingViewModel::StreamingViewModel(std::unique_ptr<StreamingEngine> engine,
     , audioEngine_(std::move(audioEngine))
     , scheduler_(scheduler)
 {
-    setupAudioSession();
     statusSubscription_ = engine_->statusUpdates.connect(
         [this](const StreamingStatus& status) { updateUIFromStreamStatus(status); });
     // The switch acts on the sound on air at once, not only at the next start.
@@ -57,13 +56,6 @@ void StreamingViewModel::bindToProductionManager(production::UnifiedProductionMa
     productionManager_ = &manager;
     mixer_.captureFrom(manager.deviceManager());
     platform::console("🔗 StreamingViewModel bound to UnifiedProductionManager");
-}
-
-void StreamingViewModel::setupAudioSession()
-{
-    // The sound devices are opened by the audio engine; there is no session to configure here.
-    statusMessage = QStringLiteral("Linux - no audio session needed");
-    platform::console("✅ Linux detected - skipping audio session setup");
 }
 
 bool StreamingViewModel::skipsCameraForProgramMirror(const char* operation)
@@ -302,7 +294,10 @@ void StreamingViewModel::refreshStatistics()
     // Ticks whose picture was still being drawn went out as the one before.
     if (const std::uint64_t repeated = feed_ ? feed_->tap().picturesRepeated() : 0; repeated > 0)
         text += QStringLiteral(" · %1 repeated").arg(repeated);
-    statisticsText = text + QStringLiteral(" · %1 reconnections").arg(statistics.reconnectionCount);
+    const int attempts = statistics.reconnectionCount;
+    statisticsText = text
+        + (attempts == 1 ? QStringLiteral(" · 1 reconnection attempt")
+                         : QStringLiteral(" · %1 reconnection attempts").arg(attempts));
 }
 
 } // namespace tessaroy::streaming

@@ -27,6 +27,7 @@ NginxRtmpServer::NginxRtmpServer()
     : port_(freeLoopbackPort())
 {
     QDir(folder_.path()).mkpath(QStringLiteral("logs"));
+    QDir(folder_.path()).mkpath(QStringLiteral("records"));
     QFile config(folder_.filePath(QStringLiteral("nginx.conf")));
     if (!config.open(QIODevice::WriteOnly))
         return;
@@ -40,7 +41,10 @@ NginxRtmpServer::NginxRtmpServer()
                                 "  server {\n"
                                 "    listen 127.0.0.1:%3;\n"
                                 "    chunk_size 4096;\n"
-                                "    application live { live on; record off; wait_key on; }\n"
+                                "    application live {\n"
+                                "      live on; wait_key on;\n"
+                                "      record all; record_path %2/records; record_unique off;\n"
+                                "    }\n"
                                 "  }\n"
                                 "}\n")
                      .arg(QString::fromLatin1(modulePath), folder_.path(), QString::number(port_))
@@ -110,6 +114,11 @@ QString NginxRtmpServer::ingestURL() const
 QString NginxRtmpServer::playURL(const QString& streamKey) const
 {
     return ingestURL() + u'/' + streamKey;
+}
+
+QString NginxRtmpServer::recordedFlv(const QString& streamKey) const
+{
+    return folder_.filePath(QStringLiteral("records/") + streamKey + QStringLiteral(".flv"));
 }
 
 } // namespace tessaroy::test

@@ -1,6 +1,7 @@
 // A real RTMP server for the tests: nginx with its RTMP module, on a free loopback port, with a
 // private configuration and prefix in a temporary folder, stopped when the fixture goes. It can be
-// killed and started again on the same port, as a server that drops its clients and comes back.
+// killed and started again on the same port, as a server that drops its clients and comes back. It
+// records what each publish sends into an FLV file of the stream's name, as it arrives.
 // Main thread only.
 #pragma once
 
@@ -27,6 +28,8 @@ public:
     QString ingestURL() const;
     // Where the stream published under `streamKey` is played from.
     QString playURL(const QString& streamKey) const;
+    // The FLV the server writes of the stream published under `streamKey` (the last publish).
+    QString recordedFlv(const QString& streamKey) const;
     const QString& failure() const { return failure_; }
 
 private:

@@ -62,5 +62,15 @@ TEST(RtmpPacketQueue, ClosingWakesTheSenderAndRefusesMore)
     EXPECT_FALSE(queue.push(packet(true, true)));
 }
 
+TEST(RtmpPacketQueue, AFinishedQueueHandsOnWhatItHeldThenEnds)
+{
+    RtmpPacketQueue queue;
+    EXPECT_TRUE(queue.push(packet(true, true)));
+    EXPECT_TRUE(queue.push(packet(false, false)));
+    queue.finish();
+    EXPECT_FALSE(queue.push(packet(true, false)));
+    EXPECT_EQ(drain(queue, 3), "KA-");
+}
+
 } // namespace
 } // namespace tessaroy::streaming

@@ -7,17 +7,20 @@
 #include "RtmpReadBack.h"
 #include "Streaming/FfmpegRtmpClient.h"
 #include "Streaming/StreamingEngine.h"
+#include "Streaming/StreamingViewModel.h"
 #include "Support/EventLoop.h"
 #include "TlsLoopbackServer.h"
 
 #include <QCoroTask>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace tessaroy::test {
 namespace {
@@ -31,18 +34,19 @@ constexpr std::int64_t frameNanoseconds = 33'333'333;
 constexpr int blockFrames = 1024;
 constexpr std::int64_t blockNanoseconds = blockFrames * 1'000'000'000LL / 48'000;
 
-// The test's program: a picture every 1/30 s whose stripes count the frames, as a camera's frame
-// counter does, and a 440 Hz tone in blocks of 1024 frames, both stamped on the host clock and
-// handed to the engine as they fall due, checked every `handOverEvery`. Frames that the engine
-// refuses (while it reconnects) still count, as a camera's would.
+// The test's program: a picture every 1/30 s (or `pictureNanoseconds`) whose stripes count the
+// frames, as a camera's frame counter does, and a 440 Hz tone in blocks of 1024 frames, both stamped
+// on the host clock and handed to the engine as they fall due, checked every `handOverEvery`. Frames that the
+// engine refuses (while it reconnects) still count, as a camera's would.
 class ProgramSignal {
 public:
     enum class Sound { tone, none };
 
     explicit ProgramSignal(streaming::StreamingEngine& engine, Sound sound = Sound::tone,
-        std::chrono::milliseconds handOverEvery = 5ms)
+        std::chrono::milliseconds handOverEvery = 5ms, std::int64_t pictureNanoseconds = frameNanoseconds)
         : engine_(engine)
         , sound_(sound)
+        , pictureNanoseconds_(pictureNanoseconds)
     {
         const std::int64_t now = clock().nowNanoseconds();
         nextPictureAt_ = now;
@@ -62,7 +66,7 @@ private:
         while (nextPictureAt_ <= now) {
             static_cast<void>(
                 engine_.submitTexture(picture(counter_++), nextPictureAt_, platform::MediaTime(20, 600)));
-            nextPictureAt_ += frameNanoseconds;
+            nextPictureAt_ += pictureNanoseconds_;
         }
         while (sound_ == Sound::tone && nextBlockAt_ <= now) {
             std::vector<float> samples(blockFrames * 2);
@@ -80,6 +84,7 @@ private:
         }
     }
 
+public:
     static platform::SharedTexture picture(int counter)
     {
         platform::TextureDescriptor descriptor;
@@ -90,8 +95,10 @@ private:
         return made;
     }
 
+private:
     streaming::StreamingEngine& engine_;
     const Sound sound_;
+    const std::int64_t pictureNanoseconds_;
     QTimer timer_;
     int counter_ = 0;
     std::int64_t sample_ = 0;
@@ -126,6 +133,20 @@ protected:
         for (std::size_t i = 1; i < result.audioSeconds.size(); ++i)
             ASSERT_NEAR(result.audioSeconds[i] - result.audioSeconds[i - 1], 1024.0 / 48'000.0, 0.0015)
                 << "sound packet " << i;
+    }
+
+    // The FLV the server recorded of the stream, once it holds `pictures` pictures.
+    RtmpReadBack::Result recorded(std::size_t pictures) const
+    {
+        RtmpReadBack::Result result;
+        spinUntil(
+            [&] {
+                RtmpReadBack file(server.recordedFlv(key), 30s);
+                result = file.finish();
+                return result.counters.size() >= pictures;
+            },
+            60s);
+        return result;
     }
 
     platform::LogCapture logs;
@@ -169,6 +190,50 @@ TEST_F(RtmpPublishTest, PicturesHandedOverInBurstsAllGoOut)
         ASSERT_EQ(result.counters[i], result.counters[i - 1] + 1) << "the pictures before picture " << i;
 }
 
+TEST_F(RtmpPublishTest, EveryPictureHandedOverBeforeTheStopGoesOut)
+{
+    const auto started = QCoro::waitFor(engine.startStream(configuration()));
+    ASSERT_TRUE(started) << started.error().errorDescription().toStdString();
+    // A second of pictures at once, as a program that catches up hands them on, then the stop: the
+    // pictures still waiting for the encoder, and those inside it, are sent before the connection goes.
+    constexpr int handedOver = 30;
+    const std::int64_t start = platform::SystemHostClock::shared().nowNanoseconds();
+    for (int counter = 0; counter < handedOver; ++counter)
+        ASSERT_TRUE(engine.submitTexture(ProgramSignal::picture(counter), start + counter * frameNanoseconds,
+            platform::MediaTime(20, 600)));
+    QCoro::waitFor(engine.stopStream());
+    const RtmpReadBack::Result result = recorded(handedOver);
+    std::vector<int> expected(handedOver);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(result.counters, expected) << result.failure.toStdString();
+    EXPECT_EQ(result.audioCodec, u"aac");
+}
+
+TEST_F(RtmpPublishTest, AFasterProgramGoesOutAtTheStreamsOwnRate)
+{
+    // A 60 fps program on the stream's 30 fps.
+    const auto started = QCoro::waitFor(engine.startStream(configuration()));
+    ASSERT_TRUE(started) << started.error().errorDescription().toStdString();
+    constexpr int ticks = 120;
+    {
+        ProgramSignal signal(engine, ProgramSignal::Sound::tone, 5ms, 1'000'000'000 / 60);
+        ASSERT_TRUE(spinUntil([&] { return signal.framesMade() >= ticks; }, 120s));
+    }
+    QCoro::waitFor(engine.stopStream());
+    const RtmpReadBack::Result result = recorded(ticks / 2);
+    ASSERT_GE(result.counters.size(), std::size_t(ticks / 2)) << result.failure.toStdString();
+    EXPECT_LE(result.counters.size(), std::size_t(ticks / 2 + 1));
+    EXPECT_EQ(result.counters.front(), 0);
+    for (std::size_t i = 1; i < result.counters.size(); ++i) {
+        ASSERT_EQ(result.counters[i] - result.counters[i - 1], 2) << "every second tick; picture " << i;
+        const double expected = static_cast<double>(i) * 1000.0 / 30.0;
+        ASSERT_LE(std::abs(static_cast<double>(result.videoMilliseconds[i] - result.videoMilliseconds.front())
+                      - expected),
+            1.0)
+            << "the FLV's time of picture " << i;
+    }
+}
+
 TEST_F(RtmpPublishTest, AStreamWithoutSoundStillCarriesAnAacTrack)
 {
     RtmpReadBack reader(server.playURL(key), 120s);
@@ -196,7 +261,7 @@ TEST_F(RtmpPublishTest, AServerThatComesBackGetsTheStreamAgain)
     const int madeBefore = signal.framesMade();
     RtmpReadBack reader(server.playURL(key), 120s);
     ASSERT_TRUE(spinUntil([&] { return reader.picturesSeen() >= 30; }, 120s));
-    EXPECT_EQ(engine.getStatistics().reconnectionCount, cycles);
+    EXPECT_GE(engine.getStatistics().reconnectionCount, cycles) << "an attempt at least for each drop";
     QCoro::waitFor(engine.stopStream());
     reader.stop();
     const RtmpReadBack::Result result = reader.finish();
@@ -274,6 +339,27 @@ TEST_F(RtmpPublishTest, AnRtmpsServerWhoseCertificateIsTrustedGetsTheStream)
     EXPECT_EQ(result.videoCodec, u"h264");
     EXPECT_EQ(result.audioCodec, u"aac");
     EXPECT_FALSE(logs.contains(key)) << "the stream key reached a log";
+}
+
+TEST_F(RtmpPublishTest, TheViewModelsStopWinsOverAConnectThatHangs)
+{
+    // Takes the connection and never answers the handshake.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    std::unique_ptr<production::StreamingViewModelInterface> model = streaming::StreamingViewModel::maker(
+        platform::QtScheduler::shared(), platform::SystemHostClock::shared(),
+        platform::SystemWallClock::shared())(std::make_shared<audio::AudioEngine>());
+    auto starting = model->start(QStringLiteral("rtmp://127.0.0.1:%1/live").arg(silent.serverPort()), key);
+    ASSERT_TRUE(spinUntil([&] { return silent.hasPendingConnections(); }, 60s));
+    QTcpSocket* peer = silent.nextPendingConnection();
+    EXPECT_EQ(model->statusMessage.get(), u"Connecting...");
+    QCoro::waitFor(model->stop());
+    EXPECT_FALSE(model->isPublishing);
+    EXPECT_EQ(model->statusMessage.get(), u"✅ Stream stopped");
+    EXPECT_FALSE(QCoro::waitFor(std::move(starting)));
+    EXPECT_EQ(model->statusMessage.get(), u"✅ Stream stopped") << "the abandoned start says nothing after";
+    // The connect was abandoned, not left to its own limit: its socket has gone.
+    EXPECT_TRUE(spinUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
 }
 
 TEST_F(RtmpPublishTest, AStopEndsAConnectionThatHangs)

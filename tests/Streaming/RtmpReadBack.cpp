@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/mathematics.h>
 }
 
 namespace tessaroy::test {
@@ -51,13 +52,26 @@ int RtmpReadBack::interrupted(void* opaque)
     return reader->stopping_ || std::chrono::steady_clock::now() > reader->deadline_ ? 1 : 0;
 }
 
+void RtmpReadBack::takePictures(AVCodecContext& decoder, AVFrame& frame, AVRational timeBase)
+{
+    while (avcodec_receive_frame(&decoder, &frame) >= 0) {
+        result_.counters.push_back(counterOf(frame));
+        result_.videoMilliseconds.push_back(
+            av_rescale_q(frame.best_effort_timestamp, timeBase, AVRational {1, 1000}));
+        result_.arrivals.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+                                       .count());
+        ++pictures_;
+    }
+}
+
 void RtmpReadBack::read()
 {
     AVFormatContext* input = avformat_alloc_context();
     input->interrupt_callback = AVIOInterruptCB {&RtmpReadBack::interrupted, this};
     AVDictionary* options = nullptr;
     av_dict_set(&options, "rtmp_live", "live", 0);
-    av_dict_set(&options, "protocol_whitelist", "rtmp,tcp", 0);
+    av_dict_set(&options, "protocol_whitelist", "rtmp,tcp,file", 0);
     if (avformat_open_input(&input, url_.toUtf8().constData(), nullptr, &options) < 0) {
         av_dict_free(&options);
         result_.failure = QStringLiteral("could not open the stream");
@@ -84,15 +98,13 @@ void RtmpReadBack::read()
         if (packet->stream_index == audio && packet->pts != AV_NOPTS_VALUE) {
             result_.audioSeconds.push_back(static_cast<double>(packet->pts) * av_q2d(input->streams[audio]->time_base));
         } else if (packet->stream_index == video && decoder && avcodec_send_packet(decoder, packet) >= 0) {
-            while (avcodec_receive_frame(decoder, frame) >= 0) {
-                result_.counters.push_back(counterOf(*frame));
-                result_.arrivals.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    std::chrono::steady_clock::now().time_since_epoch()).count());
-                ++pictures_;
-            }
+            takePictures(*decoder, *frame, input->streams[video]->time_base);
         }
         av_packet_unref(packet);
     }
+    // The pictures the decoder still holds at the end.
+    if (decoder && avcodec_send_packet(decoder, nullptr) >= 0)
+        takePictures(*decoder, *frame, input->streams[video]->time_base);
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&decoder);

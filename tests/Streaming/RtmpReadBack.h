@@ -1,6 +1,7 @@
-// Plays a stream back from the RTMP server with libavformat on a thread of its own, as a viewer
-// would: the codecs it carries, the counter that each decoded picture shows in its stripes, and the
-// times of its sound packets. Stops at the stream's end, at stop(), or when its time is up.
+// Plays a stream back from the RTMP server (or an FLV file the server recorded) with libavformat on
+// a thread of its own, as a viewer would: the codecs it carries, the counter and the time that each
+// decoded picture shows, and the times of its sound packets. Stops at the stream's end, at stop(),
+// or when its time is up.
 #pragma once
 
 #include <QString>
@@ -13,6 +14,8 @@
 #include <vector>
 
 extern "C" {
+#include <libavutil/rational.h>
+struct AVCodecContext;
 struct AVFrame;
 }
 
@@ -27,6 +30,8 @@ public:
         QString videoCodec;
         QString audioCodec;
         std::vector<int> counters;
+        // The stream's time of each of them, milliseconds.
+        std::vector<std::int64_t> videoMilliseconds;
         // When each of them was decoded, steady-clock nanoseconds.
         std::vector<std::int64_t> arrivals;
         std::vector<double> audioSeconds;
@@ -48,6 +53,7 @@ public:
 private:
     void read();
     static int interrupted(void* opaque);
+    void takePictures(AVCodecContext& decoder, AVFrame& frame, AVRational timeBase);
 
     const QString url_;
     const std::chrono::steady_clock::time_point deadline_;

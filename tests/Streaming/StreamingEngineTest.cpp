@@ -17,6 +17,8 @@ platform::SharedTexture picture()
 }
 
 const platform::MediaTime frameDuration {20, 600};
+// A frame of the default 30 fps stream.
+constexpr std::int64_t streamFrameNanoseconds = 33'333'333;
 
 using StreamingEngineTest = StreamingEngineFixture;
 
@@ -104,6 +106,19 @@ TEST_F(StreamingEngineTest, AVideoFrameGoesOutAsAPictureWithItsOwnTiming)
     EXPECT_EQ(engine->getStatus().framesPublished, 1);
 }
 
+TEST_F(StreamingEngineTest, AFasterProgramGoesOutAtTheStreamsRate)
+{
+    ASSERT_TRUE(start());
+    for (int tick = 0; tick < 60; ++tick)
+        ASSERT_TRUE(engine->submitTexture(picture(), tick * 1'000'000'000LL / 60, frameDuration));
+    EXPECT_EQ(notes->videoFrames, 30) << "every second tick of a 60 fps program";
+    EXPECT_EQ(engine->getStatus().framesPublished, 30);
+    stop();
+    ASSERT_TRUE(start()) << "each publish begins its own grid";
+    ASSERT_TRUE(engine->submitTexture(picture(), 5, frameDuration));
+    EXPECT_EQ(notes->videoFrames, 31);
+}
+
 TEST_F(StreamingEngineTest, EstimatesAFramesPayloadFromTheBitRate)
 {
     struct Case {
@@ -161,7 +176,7 @@ TEST_F(StreamingEngineTest, EachStreamCountsFromZero)
 {
     ASSERT_TRUE(start());
     for (int frame = 0; frame < 3; ++frame)
-        ASSERT_TRUE(engine->submitTexture(picture(), frame, frameDuration));
+        ASSERT_TRUE(engine->submitTexture(picture(), frame * streamFrameNanoseconds, frameDuration));
     advance(1s);
     EXPECT_EQ(engine->getStatistics().totalFrames, 3);
     stop();
@@ -177,7 +192,7 @@ TEST_F(StreamingEngineTest, ThePipelineRefreshesTheStatisticsAndCountsTheSenders
 {
     ASSERT_TRUE(start());
     for (int frame = 0; frame < 30; ++frame) {
-        ASSERT_TRUE(engine->submitTexture(picture(), frame, frameDuration));
+        ASSERT_TRUE(engine->submitTexture(picture(), frame * streamFrameNanoseconds, frameDuration));
         advance(33ms);
     }
     notes->dropped = 7;
@@ -250,6 +265,7 @@ TEST_F(ReconnectionTest, WaitsLongerEachTimeThenGivesUp)
     EXPECT_EQ(statuses[3].state, State::error(QStringLiteral("Broken pipe")));
     expectAttemptsAfter({1s, 2s, 4s, 8s, 16s});
     EXPECT_EQ(lastState(), State::error(QStringLiteral("Reconnection failed after 5 attempts")));
+    EXPECT_EQ(engine->getStatistics().reconnectionCount, 5) << "every attempt counts";
     // Between the attempts the state stays reconnecting.
     EXPECT_EQ(cases(),
         (std::vector {Case::disconnected, Case::connecting, Case::publishing, Case::error, Case::reconnecting,
@@ -278,7 +294,7 @@ TEST_F(ReconnectionTest, AnAttemptThatSucceedsPublishesAgain)
     advance(60s);
     EXPECT_EQ(lastState(), State(Case::publishing));
     EXPECT_EQ(notes->publishes.size(), 4u);
-    EXPECT_EQ(engine->getStatistics().reconnectionCount, 1);
+    EXPECT_EQ(engine->getStatistics().reconnectionCount, 3) << "two failed attempts and the one that took";
     EXPECT_GT(engine->getStatistics().duration, 60.0) << "the stream's statistics go on";
 }
 

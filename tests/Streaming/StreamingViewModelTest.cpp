@@ -28,7 +28,7 @@ protected:
 TEST_F(StreamingViewModelTest, StartsIdle)
 {
     EXPECT_FALSE(model->isPublishing);
-    EXPECT_EQ(model->statusMessage.get(), u"Linux - no audio session needed");
+    EXPECT_TRUE(model->statusMessage->isEmpty()) << "nothing to say at rest";
     EXPECT_EQ(
         model->selectedAudioSource.get(), production::StreamingViewModelInterface::AudioSource::microphone);
     EXPECT_FALSE(model->includePiPAudioInProgram);
@@ -55,10 +55,18 @@ TEST_F(StreamingViewModelTest, ALiveStreamShowsItsStateAndFigures)
     advance(streaming::StreamingEngine::pipelinePeriod);
     EXPECT_TRUE(model->isPublishing);
     EXPECT_EQ(model->statusMessage.get(), u"Reconnecting...");
+    EXPECT_TRUE(model->statisticsText->endsWith(u" · 0 reconnection attempts"))
+        << model->statisticsText->toStdString();
+    advance(1s);
+    advance(streaming::StreamingViewModel::statisticsPeriod);
+    EXPECT_TRUE(model->statisticsText->endsWith(u" · 1 reconnection attempt"))
+        << model->statisticsText->toStdString();
     for (int attempt = 0; attempt < 5; ++attempt)
         advance(16s);
     EXPECT_FALSE(model->isPublishing);
     EXPECT_EQ(model->statusMessage.get(), u"❌ Error: Reconnection failed after 5 attempts");
+    EXPECT_TRUE(model->statisticsText->endsWith(u" · 5 reconnection attempts"))
+        << "the figures count the attempts the error names: " << model->statisticsText->toStdString();
 }
 
 TEST_F(StreamingViewModelTest, AStalledStreamSaysSoAndStaysOnAir)

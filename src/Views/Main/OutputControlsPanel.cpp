@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tessaroy::views {
 
 using AudioSource = production::StreamingViewModelInterface::AudioSource;
@@ -238,30 +240,27 @@ void OutputControlsPanel::refresh()
     m_statistics->setAccessibleName(m_statistics->text());
     m_statistics->setVisible(!m_statistics->text().isEmpty());
 
-    const bool publishing = m_streaming.isPublishing;
-    m_button->setText(publishing ? tr("Stop Streaming") : tr("Start Streaming"));
+    // A stream still connecting is stopped as one on air is.
+    const bool stoppable = m_streaming.isPublishing || m_starting;
+    m_button->setText(stoppable ? tr("Stop Streaming") : tr("Start Streaming"));
     // Told in so many words: assistive tools kept the first text of this button.
     m_button->setAccessibleName(m_button->text());
-    m_button->setIcon(platform::SymbolIcon::icon(publishing ? "stop.circle.fill" : "play.circle.fill"));
-    m_button->setEnabled(publishing || !m_starting);
+    m_button->setIcon(platform::SymbolIcon::icon(stoppable ? "stop.circle.fill" : "play.circle.fill"));
     m_button->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; "
-                       "padding: 8px; } QPushButton:disabled { background: %2; }")
-            .arg((publishing ? TahoeDesign::SystemColors::red : TahoeDesign::SystemColors::green).name(),
-                TahoeDesign::withOpacity(TahoeDesign::SystemColors::green, 0.5).name(QColor::HexArgb)));
+        QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; padding: 8px; }")
+            .arg((stoppable ? TahoeDesign::SystemColors::red : TahoeDesign::SystemColors::green).name()));
 }
 
 QCoro::Task<void> OutputControlsPanel::toggleStreaming()
 {
     QPointer<OutputControlsPanel> self(this);
     production::StreamingViewModelInterface* streaming = &m_streaming;
-    if (streaming->isPublishing) {
+    // A press while connecting stops the start: its connect is abandoned, not waited for.
+    if (streaming->isPublishing || m_starting) {
+        m_stoppedDuringStart = m_starting;
         co_await streaming->stop();
         co_return;
     }
-    // One start at a time: a press while connecting starts no second stream.
-    if (m_starting)
-        co_return;
     m_starting = true;
     m_error->hide();
     refresh();
@@ -270,7 +269,9 @@ QCoro::Task<void> OutputControlsPanel::toggleStreaming()
     if (!self)
         co_return;
     m_starting = false;
-    if (!started) {
+    // The operator's stop is no failure to report.
+    const bool stopped = std::exchange(m_stoppedDuringStart, false);
+    if (!started && !stopped) {
         m_error->setText(started.error());
         m_error->show();
     }

@@ -2,9 +2,9 @@
 // platform preset (choosing YouTube, Twitch or Facebook writes its ingest address into the server
 // field; Custom writes nothing), the server, the masked stream key, the sound that goes out with
 // the stream (with "Include PiP Audio" and the A/V offset for the program choices) and the start
-// and stop button. The server, key and platform are the window's values and are never stored; a
-// second press while a start is under way starts nothing, and a failed start shows its reason. With a
-// recording service, the recording card stands at the top.
+// and stop button. The server, key and platform are the window's values and are never stored; while
+// a start is under way the button stops it, and a failed start shows its reason. With a recording
+// service, the recording card stands at the top.
 // Owned by its inspector section; main thread only; the window state and stream outlive it.
 #pragma once
 
@@ -49,7 +49,7 @@ public:
     QAbstractButton* audioSourceButton(production::StreamingViewModelInterface::AudioSource source) const;
     bool isStartPending() const { return m_starting; }
 
-    // Starts publishing with the window's server and key, or stops; ignored while a start runs.
+    // Starts publishing with the window's server and key, or stops, also a start still connecting.
     QCoro::Task<void> toggleStreaming();
 
 private:
@@ -69,6 +69,7 @@ private:
     QLabel* m_status;
     QLabel* m_statistics;
     bool m_starting = false;
+    bool m_stoppedDuringStart = false;
     platform::SubscriptionBag m_subscriptions;
 };
 

@@ -612,7 +612,7 @@ TEST_F(MainWindow, TheFinalisationCardFollowsTheRecordingService)
     EXPECT_FALSE(overlay.card());
 }
 
-TEST_F(MainWindow, OutputControlsPresetsAudioFieldsAndOneStartAtATime)
+TEST_F(MainWindow, OutputControlsPresetsAudioFieldsAndAStopThatWinsOverAStart)
 {
     openProject(QStringLiteral("Show"));
     ContentView& view = makeWindow();
@@ -649,24 +649,34 @@ TEST_F(MainWindow, OutputControlsPresetsAudioFieldsAndOneStartAtATime)
     EXPECT_EQ(OutputControlsPanel::avSyncText(12.34), QStringLiteral("+12.3 ms"));
     EXPECT_EQ(OutputControlsPanel::avSyncText(-5), QStringLiteral("-5.0 ms"));
 
-    // A second press while the first start connects starts nothing; a failure is shown.
+    // While a start connects the button stops it; the start the stop ended is no failure to show.
     state.streamKey = QStringLiteral("live_secret");
     streaming->holdStarts = true;
     QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
     EXPECT_TRUE(panel->isStartPending());
-    QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
-    panel->toggleStreaming();
+    EXPECT_TRUE(panel->streamButton()->isEnabled());
+    EXPECT_EQ(panel->streamButton()->accessibleName(), QStringLiteral("Stop Streaming"));
     ASSERT_EQ(streaming->starts.size(), 1u);
     EXPECT_EQ(streaming->starts.front().second, QStringLiteral("live_secret"));
-    streaming->failure = QStringLiteral("Connection refused");
+    QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return streaming->stops == 1; }));
+    EXPECT_EQ(streaming->starts.size(), 1u) << "the press started nothing";
+    streaming->failure = QStringLiteral("The stream was stopped");
     streaming->answered = true;
+    ASSERT_TRUE(spinUntil([&] { return !panel->isStartPending(); }));
+    EXPECT_FALSE(panel->errorLabel()->isVisibleTo(panel));
+    EXPECT_EQ(panel->streamButton()->text(), QStringLiteral("Start Streaming"));
+
+    // A start that fails on its own says why.
+    streaming->failure = QStringLiteral("Connection refused");
+    streaming->holdStarts = false;
+    QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return !panel->isStartPending(); }));
     EXPECT_TRUE(panel->errorLabel()->isVisibleTo(panel));
     EXPECT_EQ(panel->errorLabel()->text(), QStringLiteral("Connection refused"));
     EXPECT_EQ(panel->streamButton()->text(), QStringLiteral("Start Streaming"));
 
     streaming->failure = std::nullopt;
-    streaming->holdStarts = false;
     QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return streaming->isPublishing.get(); }));
     EXPECT_EQ(panel->streamButton()->text(), QStringLiteral("Stop Streaming"));
@@ -676,12 +686,12 @@ TEST_F(MainWindow, OutputControlsPresetsAudioFieldsAndOneStartAtATime)
     // The stream's state and figures show under the button while they say something.
     EXPECT_FALSE(panel->statusLabel()->isVisibleTo(panel));
     streaming->statusMessage = QStringLiteral("Reconnecting...");
-    streaming->statisticsText = QStringLiteral("2.50 Mb/s · 30 frames · 0 dropped · 1 reconnections");
+    streaming->statisticsText = QStringLiteral("2.50 Mb/s · 30 frames · 0 dropped · 1 reconnection attempt");
     EXPECT_TRUE(panel->statusLabel()->isVisibleTo(panel));
     EXPECT_EQ(panel->statusLabel()->text(), QStringLiteral("Reconnecting..."));
     EXPECT_EQ(panel->statisticsLabel()->text(), streaming->statisticsText.get());
     QTest::mouseClick(panel->streamButton(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return streaming->stops == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return streaming->stops == 2; }));
 }
 
 TEST_F(MainWindow, TemplatesAreChosenFromTheTitleAndAppliedOncePerProject)
@@ -742,7 +752,7 @@ TEST_F(MainWindow, TheStudioSheetLoadsAStudioAndTheDirectorPopoverSwitchesIt)
     production.previewProgramManager().aiEngineerEnabled = true;
     EXPECT_EQ(director->toolTip(), AIEngineerToolbarButton::inactiveHelp) << "no engine runs";
     EXPECT_TRUE(director->popover()->fullPanelButton()->isVisibleTo(director->popover()));
-    EXPECT_EQ(director->popover()->fullPanelButton()->text(), QStringLiteral("Open Director Panel…"));
+    EXPECT_EQ(director->popover()->fullPanelButton()->text(), QStringLiteral("Open Full Panel"));
 }
 
 TEST_F(MainWindow, TheDirectorPopoverIsReachedFromTheKeyboardAndListedForAssistiveTools)
