@@ -59,13 +59,14 @@ void VirtualCameraFrameSource::tick()
     const auto camera = currentCamera.get();
     if (!camera)
         return;
-    auto snapshot = platform::SceneSnapshot::take(m_studio.scene(), camera->node, m_textures);
+    // Compared before copying: an unchanged stage costs a walk, not a copy of every node.
+    const std::uint64_t signature = platform::SceneSnapshot::signatureOf(m_studio.scene(), camera->node);
     const std::uint64_t dropped = m_renderer->droppedFrameCount();
-    if (m_drawnSignature == snapshot->signature() && dropped == m_droppedSeen)
+    if (m_drawnSignature == signature && dropped == m_droppedSeen)
         return;
-    m_drawnSignature = snapshot->signature();
+    m_drawnSignature = signature;
     m_droppedSeen = dropped;
-    m_renderer->draw(std::move(snapshot));
+    m_renderer->draw(platform::SceneSnapshot::take(m_studio.scene(), camera->node, m_textures));
 }
 
 } // namespace tessaroy::studio

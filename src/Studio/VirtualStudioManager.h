@@ -11,6 +11,7 @@
 
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
+#include "Platform/Observe/Signal.h"
 #include "Platform/Scene/SceneNode.h"
 #include "Platform/Scene/SceneProjection.h"
 #include "Platform/Time/HostClock.h"
@@ -69,7 +70,7 @@ public:
     void selectObjects(const std::vector<SharedStudioObject>& objects);
     std::vector<SharedStudioObject> getSelectedObjects() const;
     void clearSelection();
-    // Locked objects too.
+    // Through deleteUnlockedObjects: a locked one stays.
     void deleteSelectedObjects();
     // A console report of every object's node and outline; selects the first object for 3 s.
     void testSelectionSystem();
@@ -83,6 +84,13 @@ public:
     // id and their nodes with it, an LED wall its feed.
     // By value: the caller may hand an element of `studioObjects`, which this replaces.
     void deleteObject(SharedStudioObject object);
+    // What every delete the user asks for goes through: each of `objects` that is not locked is
+    // deleted, in their order; a locked one stays, and when any stayed, deletionRefused tells their
+    // names. Returns the deleted ones. By value, as deleteObject: `objects` may be `studioObjects`.
+    std::vector<SharedStudioObject> deleteUnlockedObjects(std::vector<SharedStudioObject> objects);
+    platform::Signal<QStringList> deletionRefused;
+    // How a screen tells a refusal of `lockedCount` objects.
+    static QString deletionRefusalText(qsizetype lockedCount);
     void updateObjectTransform(const SharedStudioObject& object, const platform::SceneNode& node);
     platform::SceneNode node(const SharedStudioObject& object) const { return object->node; }
     void resetView() { selectedCamera = nullptr; }
@@ -106,6 +114,8 @@ public:
     // The stage as it was made: every object, camera and wall feed gone, the default camera back;
     // a set still being built stops.
     void resetStage();
+    // No object on the stage or still to build, and no camera but the default one it was made with.
+    bool isAsMade() const;
     // The objects and cameras as a saved set keeps them (no bus cameras: the stage knows no buses),
     // the objects still to build after those built.
     StudioSet stageSet() const;
@@ -137,6 +147,7 @@ private:
     // The camera device each fed wall shows, by the wall's id: kept while the camera is away.
     std::map<QUuid, std::string> m_wallFeedDevices;
     std::deque<StudioSet::Object> m_objectsToBuild;
+    QUuid m_defaultCameraID;
     // Last: it goes first, so no step runs on a stage being torn down.
     platform::TimerHandle m_buildTurn;
 };

@@ -58,10 +58,34 @@ void VirtualStudioManager::clearSelection()
 
 void VirtualStudioManager::deleteSelectedObjects()
 {
-    const auto selected = getSelectedObjects();
-    for (const auto& each : selected)
+    const auto deleted = deleteUnlockedObjects(getSelectedObjects());
+    platform::console(QStringLiteral("🗑️ Deleted %1 selected objects").arg(deleted.size()));
+}
+
+std::vector<VirtualStudioManager::SharedStudioObject> VirtualStudioManager::deleteUnlockedObjects(
+    std::vector<SharedStudioObject> objects)
+{
+    std::vector<SharedStudioObject> deleted;
+    QStringList lockedNames;
+    for (const auto& each : objects) {
+        if (each->isLocked) {
+            lockedNames << each->name.get();
+            continue;
+        }
         deleteObject(each);
-    platform::console(QStringLiteral("🗑️ Deleted %1 selected objects").arg(selected.size()));
+        deleted.push_back(each);
+    }
+    if (!lockedNames.isEmpty()) {
+        platform::console(QStringLiteral(" Blocked deletion of locked objects: [\"%1\"]")
+                              .arg(lockedNames.join(QStringLiteral("\", \""))));
+        deletionRefused.emit(lockedNames);
+    }
+    return deleted;
+}
+
+QString VirtualStudioManager::deletionRefusalText(qsizetype lockedCount)
+{
+    return QStringLiteral(" Cannot delete %1 locked object(s)").arg(lockedCount);
 }
 
 void VirtualStudioManager::testSelectionSystem()

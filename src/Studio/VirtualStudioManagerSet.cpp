@@ -27,9 +27,18 @@ void restore(platform::Published<T>& property, const T& stored)
 void VirtualStudioManager::addDefaultCamera()
 {
     auto camera = std::make_shared<VirtualCamera>(QStringLiteral("Default Cam"), osg::Vec3d(0, 2, 5));
+    m_defaultCameraID = camera->id;
     virtualCameras = {camera};
     m_rootNode.addChild(camera->node);
     selectedCamera = camera;
+}
+
+bool VirtualStudioManager::isAsMade() const
+{
+    const auto& cameras = virtualCameras.get();
+    const bool onlyDefaultCamera
+        = std::ranges::all_of(cameras, [&](const auto& camera) { return camera->id == m_defaultCameraID; });
+    return studioObjects->empty() && m_objectsToBuild.empty() && onlyDefaultCamera;
 }
 
 void VirtualStudioManager::resetStage()

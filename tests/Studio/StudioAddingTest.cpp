@@ -281,10 +281,14 @@ TEST(StudioAddingTest, SelectionOperationsGoThroughEachObjectsFlag)
 
     objects[2]->isLocked = true;
     manager.selectObjects({objects[0], objects[2]});
+    QStringList refused;
+    const auto subscription
+        = manager.deletionRefused.connect([&](const QStringList& names) { refused = names; });
     manager.deleteSelectedObjects();
-    EXPECT_EQ(manager.studioObjects.get(), (std::vector {objects[1]})) << "locked ones too";
+    EXPECT_EQ(manager.studioObjects.get(), (std::vector {objects[1], objects[2]})) << "a locked one stays";
+    EXPECT_EQ(refused, QStringList {objects[2]->name.get()});
     manager.deleteSelectedObjects();
-    EXPECT_EQ(manager.studioObjects->size(), 1u);
+    EXPECT_EQ(manager.studioObjects->size(), 2u);
 }
 
 TEST(StudioAddingTest, TheSelectionCheckSelectsTheFirstObjectForAWhile)

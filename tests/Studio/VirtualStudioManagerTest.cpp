@@ -173,6 +173,23 @@ TEST(VirtualStudioManagerTest, DeletingRemovesTheObjectItsNodeAndACamerasCameras
     EXPECT_FALSE(camera->node.parent().has_value()) << "a deleted camera no longer renders";
 }
 
+// What a template may replace without asking: the stage as it was made, and only that.
+TEST(VirtualStudioManagerTest, AStageIsAsMadeUntilItHoldsAnObjectOrAnotherCamera)
+{
+    VirtualStudioManager manager;
+    EXPECT_TRUE(manager.isAsMade());
+    const auto wall = manager.addLEDWall(LEDWallAsset::predefinedWalls()[0], {});
+    EXPECT_FALSE(manager.isAsMade());
+    manager.deleteObject(wall);
+    EXPECT_TRUE(manager.isAsMade());
+    manager.addCamera(CameraAsset::predefinedCameras().front(), {0, 2, 4});
+    EXPECT_FALSE(manager.isAsMade());
+    manager.resetStage();
+    EXPECT_TRUE(manager.isAsMade()) << "a reset stage is a new one";
+    manager.virtualCameras = std::vector<VirtualStudioManager::SharedVirtualCamera>();
+    EXPECT_TRUE(manager.isAsMade()) << "no camera at all holds nothing either";
+}
+
 TEST(VirtualStudioManagerTest, TheOutlineFitsTheObjectAndShowsWhileSelected)
 {
     VirtualStudioManager manager;

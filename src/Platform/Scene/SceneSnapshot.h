@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
 
     static std::shared_ptr<const SceneSnapshot> take(const SceneNode& root, const SceneNode& cameraNode,
         SceneTextureMirror& textures, Contents contents = Contents::set);
+    // The signature a snapshot taken now would have, without copying anything: a caller that has
+    // drawn that signature already need not take one.
+    static std::uint64_t signatureOf(
+        const SceneNode& root, const SceneNode& cameraNode, Contents contents = Contents::set);
 
     const SceneNode& root() const { return m_root; }
     const osg::Matrixd& cameraWorldTransform() const { return m_cameraWorldTransform; }
@@ -39,7 +44,11 @@ public:
 
 private:
     SceneSnapshot() = default;
-    SceneNode copied(const SceneNode& node, SceneTextureMirror& textures, Contents contents);
+    // Signs what `node` draws; copies it too when given the textures (else returns none).
+    std::optional<SceneNode> copied(const SceneNode& node, SceneTextureMirror* textures, Contents contents);
+    void signCamera(const SceneNode& cameraNode);
+    void signState(const osg::StateSet& state);
+    static const osg::Texture2D* textureOf(const osg::StateSet& state, unsigned unit);
     osg::ref_ptr<osg::StateSet> copiedState(const osg::StateSet& state, SceneTextureMirror& textures);
     void sign(const void* bytes, std::size_t count);
     template<typename Value>

@@ -1,6 +1,6 @@
 // The glowing line with two arrowheads that shows the locked world axis through each object
-// under transform. Gizmos hang under the scene's root, not the objects, so they stay aligned with
-// the world whatever an object's rotation; they follow positions only.
+// under transform, or the floor's two during a free drag across it. Gizmos hang under the scene's root, not
+// the objects, so they stay aligned with the world whatever an object's rotation; they follow positions only.
 #include "Studio/Transform/TransformController.h"
 
 #include "Studio/StudioConsoleText.h"
@@ -31,16 +31,24 @@ osg::Vec4 gizmoWithAlpha(osg::Vec4 color, float alpha)
 void TransformController::updateAxisGizmos()
 {
     clearAxisGizmos();
-    if (!isActive || axis == TransformAxis::free)
+    if (!isActive)
         return;
+    std::vector<TransformAxis> shown {axis};
+    if (axis == TransformAxis::free) {
+        if (mode != TransformMode::move || m_activeMovePlane != FreeMovePlane::floor)
+            return;
+        shown = {TransformAxis::x, TransformAxis::z};
+    }
     osg::ref_ptr<osg::MatrixTransform> root;
     if (!m_scene.lock(root))
         return;
     platform::SceneNode scene = platform::SceneNode::of(root.get());
     for (const auto& object : selectedObjects.get()) {
-        platform::SceneNode gizmo = createAxisGizmo(*object, axis);
-        scene.addChild(gizmo);
-        m_axisGizmoNodes.push_back(gizmo);
+        for (TransformAxis each : shown) {
+            platform::SceneNode gizmo = createAxisGizmo(*object, each);
+            scene.addChild(gizmo);
+            m_axisGizmoNodes.push_back(gizmo);
+        }
     }
 }
 
@@ -108,16 +116,19 @@ void TransformController::clearAxisGizmos()
 void TransformController::updateGizmoPositions()
 {
     const Objects& objects = selectedObjects.get();
-    if (m_axisGizmoNodes.size() != objects.size()) {
+    if (m_axisGizmoNodes.empty())
+        return;
+    if (objects.empty() || m_axisGizmoNodes.size() % objects.size() != 0) {
         platform::console(QStringLiteral("⚠️ Gizmo count mismatch: %1 gizmos, %2 objects")
                               .arg(m_axisGizmoNodes.size())
                               .arg(objects.size()));
         return;
     }
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        m_axisGizmoNodes[i].setPosition(objects[i]->position);
+    const std::size_t perObject = m_axisGizmoNodes.size() / objects.size();
+    for (std::size_t i = 0; i < m_axisGizmoNodes.size(); ++i) {
+        m_axisGizmoNodes[i].setPosition(objects[i / perObject]->position);
         platform::console(QStringLiteral("🎯 Updated gizmo %1 position to match object at ").arg(i)
-            + consoleVectorText(objects[i]->position));
+            + consoleVectorText(objects[i / perObject]->position));
     }
 }
 

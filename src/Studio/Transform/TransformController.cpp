@@ -174,6 +174,7 @@ bool TransformController::begin(TransformMode newMode, const Objects& objects, Q
     mode = newMode;
     if (newAxis)
         axis = *newAxis;
+    m_activeMovePlane = m_freeMovePlane;
     isActive = true;
     m_startMousePos = startPoint;
     m_lastMousePos = startPoint;
@@ -277,7 +278,7 @@ void TransformController::applyMove(double dX, double dY)
         case TransformAxis::free:
             position.x() = moved(position.x(), dX);
             // The work cameras look along -z, so the pointer going up goes away from them.
-            if (m_freeMovePlane == FreeMovePlane::floor)
+            if (m_activeMovePlane == FreeMovePlane::floor)
                 position.z() = moved(position.z(), -dY);
             else
                 position.y() = moved(position.y(), dY);
@@ -513,6 +514,16 @@ void TransformController::startMouseTransform(
                           .arg(selectedObjects->size()));
 }
 
+void TransformController::startFloorDrag(
+    const Objects& objects, QPointF mousePosition, const platform::SceneNode& scene)
+{
+    startMouseTransform(TransformMode::move, objects, mousePosition, scene);
+    if (!isActive)
+        return;
+    m_activeMovePlane = FreeMovePlane::floor;
+    updateAxisGizmos();
+}
+
 void TransformController::updateMouseTransform(QPointF mousePosition)
 {
     if (!isActive)
@@ -553,8 +564,8 @@ void TransformController::startDistanceBasedScaling(
     isDistanceScaling = true;
     selectedObjects = unlocked;
     m_scene = scene.osgNode();
-    m_scaleStartMousePos = startPoint;
     m_scaleReferenceDistance = transformReferenceDistance;
+    m_scaleAnchor = startPoint - QPointF(m_scaleReferenceDistance, 0);
     m_originalScales.clear();
     for (const auto& object : unlocked)
         m_originalScales[object->id] = object->scale;
@@ -568,7 +579,7 @@ void TransformController::updateDistanceBasedScaling(QPointF currentMousePos)
 {
     if (!isActive || !isDistanceScaling)
         return;
-    const QPointF travel = currentMousePos - m_scaleStartMousePos;
+    const QPointF travel = currentMousePos - m_scaleAnchor;
     const double distance = std::hypot(travel.x(), travel.y());
     const double factor = std::max(transformSmallestDistanceScale, distance / m_scaleReferenceDistance);
     applyScale(factor);

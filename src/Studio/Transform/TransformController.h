@@ -101,15 +101,20 @@ public:
     virtual void startMouseTransform(
         TransformMode mode, const Objects& objects, QPointF mousePosition, const platform::SceneNode& scene);
     virtual void updateMouseTransform(QPointF mousePosition);
+    // A drag of the selection: as startMouseTransform's move, but a free one goes across the floor
+    // whatever the free-move plane, so the objects keep their height, and shows the floor's axes.
+    void startFloorDrag(const Objects& objects, QPointF mousePosition, const platform::SceneNode& scene);
 
-    // Scale by the cursor's distance from the start point over 100 points, never below 0.1.
+    // Scale by the cursor's distance from an anchor 100 points left of the start point, over 100
+    // points, never below 0.1: the scale starts at 1 and follows the cursor without a jump.
     virtual void startDistanceBasedScaling(
         const Objects& objects, QPointF startPoint, const platform::SceneNode& scene);
     virtual void updateDistanceBasedScaling(QPointF currentMousePos);
     virtual void confirmDistanceScaling();
     virtual void cancelDistanceScaling();
 
-    // The gizmo root nodes now in the scene, one per object while an axis is locked.
+    // The gizmo root nodes now in the scene, object by object: one per object while an axis is
+    // locked, the X and Z axes' during a free floor drag.
     const std::vector<platform::SceneNode>& axisGizmoNodes() const { return m_axisGizmoNodes; }
 
 private:
@@ -131,13 +136,15 @@ private:
 
     std::function<bool()> m_isShiftHeld;
     FreeMovePlane m_freeMovePlane = FreeMovePlane::upright;
+    // The running transform's: the free-move plane, or the floor for a drag.
+    FreeMovePlane m_activeMovePlane = FreeMovePlane::upright;
     // Each object's transform at the start, by id; a distance scaling stores scales only.
     std::map<QUuid, osg::Vec3d> m_originalPositions;
     std::map<QUuid, osg::Vec3d> m_originalRotations;
     std::map<QUuid, osg::Vec3d> m_originalScales;
     QPointF m_startMousePos;
     QPointF m_lastMousePos;
-    QPointF m_scaleStartMousePos;
+    QPointF m_scaleAnchor;
     double m_scaleReferenceDistance = 0;
     QPointF m_dragStartPoint;
     std::vector<platform::SceneNode> m_axisGizmoNodes;

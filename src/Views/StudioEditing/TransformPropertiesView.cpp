@@ -44,8 +44,7 @@ void TransformPropertiesView::deleteAll()
     for (const auto& object : m_studioManager.studioObjects.get())
         if (m_selectedObjects.contains(object->id))
             chosen.push_back(object);
-    for (const auto& object : chosen)
-        m_studioManager.deleteObject(object);
+    m_studioManager.deleteUnlockedObjects(chosen);
 }
 
 } // namespace tessaroy::views

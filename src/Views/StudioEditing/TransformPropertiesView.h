@@ -1,7 +1,7 @@
 // The summary of a selection of several studio objects: "Multi-Selection", how many ids are
 // selected, and "Delete All", which removes every selected studio object from the stage in the
-// stage's order (ids of anything else are passed over). Main thread only; the studio manager
-// outlives it.
+// stage's order (ids of anything else are passed over) but the locked ones, which the stage keeps.
+// Main thread only; the studio manager outlives it.
 #pragma once
 
 #include <QUuid>

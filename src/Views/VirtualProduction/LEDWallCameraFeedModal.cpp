@@ -57,11 +57,11 @@ void modalRun(QCoro::Task<void> task)
     QCoro::connect(std::move(task), qApp, [] {});
 }
 
-QCoro::Task<void> modalStartFeed(
-    devices::CameraFeedManager& feeds, devices::CameraDeviceInfo info, LEDWallCameraFeedModal::FeedChoice report)
+QCoro::Task<void> modalStartFeed(devices::CameraFeedManager& feeds, devices::CameraDeviceInfo info,
+    LEDWallCameraFeedModal::FeedChoice report, std::weak_ptr<bool> answering)
 {
     const auto feed = co_await feeds.startFeed(std::move(info));
-    if (feed)
+    if (feed && !answering.expired())
         report(feed->id);
 }
 
@@ -143,7 +143,7 @@ QWidget* LEDWallCameraFeedModal::header()
     connect(refresh, &QPushButton::clicked, this, [this] { refreshCameraData(); });
     row->addWidget(refresh);
     QPushButton* cancel = modalButton(tr("Cancel"), ScreenColors::secondaryText, Qt::transparent, "feedModalHeaderCancelButton");
-    connect(cancel, &QPushButton::clicked, this, [this] { m_onClose(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
     row->addWidget(cancel);
     return header;
 }
@@ -313,7 +313,7 @@ QWidget* LEDWallCameraFeedModal::actionButtons()
     }
     row->addStretch();
     QPushButton* cancel = modalButton(tr("Cancel"), ScreenColors::secondaryText, Qt::transparent, "feedModalCancelButton");
-    connect(cancel, &QPushButton::clicked, this, [this] { m_onClose(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
     row->addWidget(cancel);
     QPushButton* debug = modalButton(tr("Debug Cameras"), ScreenColors::orange, Qt::transparent, "feedModalDebugButton");
     connect(debug, &QPushButton::clicked, this, [this] { debugCameras(); });
@@ -334,12 +334,18 @@ void LEDWallCameraFeedModal::debugCameras()
 void LEDWallCameraFeedModal::disconnectFeed()
 {
     m_onFeedConnected(std::nullopt);
-    m_onClose();
+    leave();
 }
 
 void LEDWallCameraFeedModal::connectFeed(const devices::CameraFeed& feed)
 {
     m_onFeedConnected(feed.id);
+    leave();
+}
+
+void LEDWallCameraFeedModal::leave()
+{
+    m_answering.reset();
     m_onClose();
 }
 
@@ -347,8 +353,8 @@ void LEDWallCameraFeedModal::startDeviceFeed(const devices::CameraDevice& device
 {
     const devices::LegacyCameraDevice record {device.id, device.deviceID, device.displayName, device.displayName, device.deviceID,
         "Unknown", true};
-    // The decision reaches the host even when the modal has closed meanwhile.
-    modalRun(modalStartFeed(m_feeds, record.asCameraDeviceInfo(), m_onFeedConnected));
+    // The decision reaches the host only while the modal is still open.
+    modalRun(modalStartFeed(m_feeds, record.asCameraDeviceInfo(), m_onFeedConnected, m_answering));
 }
 
 } // namespace tessaroy::views

@@ -2,7 +2,8 @@
 // the wall, the state of camera discovery, the cameras (each can start a feed) and the running
 // feeds (a live one can be chosen). It changes no wall: it reports a feed id, or none to
 // disconnect, through `onFeedConnected`, and asks its host to close it through `onClose`. Each
-// time it is shown it starts a camera rediscovery. Main thread only.
+// time it is shown it starts a camera rediscovery. A feed started from it is reported only while
+// it is open: after Cancel or its end the camera runs but the wall is not connected. Main thread only.
 #pragma once
 
 #include "Views/VirtualProduction/RebuildingPanel.h"
@@ -46,11 +47,15 @@ private:
     QWidget* deviceRow(const devices::CameraDevice& device);
     QWidget* feedRow(const std::shared_ptr<devices::CameraFeed>& feed);
     QWidget* actionButtons();
+    // Every way out: a feed still starting then connects nothing.
+    void leave();
 
     std::shared_ptr<studio::StudioObject> m_ledWall;
     devices::CameraFeedManager& m_feeds;
     FeedChoice m_onFeedConnected;
     std::function<void()> m_onClose;
+    // Held while the modal may still answer; a starting feed looks at it when it has started.
+    std::shared_ptr<bool> m_answering = std::make_shared<bool>(true);
 };
 
 } // namespace tessaroy::views

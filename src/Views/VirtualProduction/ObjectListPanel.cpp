@@ -171,7 +171,8 @@ void ObjectListPanel::toggleLock(studio::StudioObject& object)
 void ObjectListPanel::deleteObject(const std::shared_ptr<studio::StudioObject>& object)
 {
     const QString name = object->name;
-    m_stage.deleteObject(object);
+    if (m_stage.deleteUnlockedObjects({object}).empty())
+        return;
     std::set<QUuid> ids = m_selectedObjects.get();
     ids.erase(object->id);
     m_selectedObjects = std::move(ids);

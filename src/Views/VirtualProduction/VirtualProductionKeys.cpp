@@ -84,6 +84,9 @@ VirtualProductionKeys::VirtualProductionKeys(studio::VirtualStudioManager& stage
     , m_feedback(feedback)
 {
     registerHandlers();
+    m_subscriptions += stage.deletionRefused.connect([this](const QStringList& lockedNames) {
+        show(studio::VirtualStudioManager::deletionRefusalText(lockedNames.size()), ScreenColors::orange);
+    });
 }
 
 bool VirtualProductionKeys::handle(const QKeyEvent& press)
@@ -313,27 +316,15 @@ void VirtualProductionKeys::deleteSelection()
         show(QStringLiteral(" No objects selected to delete"), ScreenColors::orange);
         return;
     }
-    QStringList lockedNames;
-    Objects unlocked;
-    for (const auto& object : objects) {
-        if (object->isLocked)
-            lockedNames << QStringLiteral("\"%1\"").arg(object->name.get());
-        else
-            unlocked.push_back(object);
-    }
-    if (!lockedNames.isEmpty()) {
-        show(QStringLiteral(" Cannot delete %1 locked object(s)").arg(lockedNames.size()), ScreenColors::orange);
-        platform::console(QStringLiteral(" Blocked deletion of locked objects: [%1]").arg(lockedNames.join(u", ")));
-    }
-    if (unlocked.empty())
+    // The stage tells of the locked ones it keeps; they stay selected.
+    const Objects deleted = m_stage.deleteUnlockedObjects(objects);
+    if (deleted.empty())
         return;
     std::set<QUuid> ids = m_state.selectedObjects.get();
-    for (const auto& object : unlocked) {
-        m_stage.deleteObject(object);
+    for (const auto& object : deleted)
         ids.erase(object->id);
-    }
     m_state.selectedObjects = std::move(ids);
-    show(QStringLiteral(" Deleted %1 object(s)").arg(unlocked.size()), ScreenColors::red);
+    show(QStringLiteral(" Deleted %1 object(s)").arg(deleted.size()), ScreenColors::red);
 }
 
 } // namespace tessaroy::views

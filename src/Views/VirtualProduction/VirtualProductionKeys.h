@@ -2,7 +2,8 @@
 // of their key until one takes it. Single keys start, lock, nudge, confirm and cancel transforms
 // of the selection, choose a tool, show or hide the object browser, delete the selection and run
 // the stage's diagnostics; each acknowledges itself through the feedback message. Keys that act
-// on a selection do nothing without one and say so. Main thread only.
+// on a selection do nothing without one and say so. A delete of locked objects the stage refuses,
+// by whatever path, is told there too. Main thread only.
 #pragma once
 
 #include "Views/VirtualProduction/KeyboardFeedbackController.h"
@@ -10,6 +11,8 @@
 
 #include "Studio/Transform/TransformController.h"
 #include "Studio/VirtualStudioManager.h"
+
+#include "Platform/Observe/SubscriptionBag.h"
 
 #include <QKeyEvent>
 
@@ -61,6 +64,7 @@ private:
     studio::TransformController& m_transform;
     KeyboardFeedbackController& m_feedback;
     std::vector<Handler> m_handlers;
+    platform::SubscriptionBag m_subscriptions;
 };
 
 } // namespace tessaroy::views

@@ -350,7 +350,12 @@ void VirtualProductionScreen::followInspectedObject()
     if (wanted == m_inspectedKind && shown == m_inspectedIDs
         && (m_inspector != nullptr) == (wanted != Inspected::nothing))
         return;
-    delete m_inspector;
+    // Later: the change may come from inside the inspector, as "Delete All" deletes one by one.
+    if (m_inspector) {
+        m_inspector->hide();
+        m_inspector->deleteLater();
+        m_inspector = nullptr;
+    }
     m_inspectedKind = wanted;
     m_inspectedIDs = shown;
     switch (wanted) {

@@ -230,23 +230,29 @@ TEST(TransformControllerTest, KeysCursorAndEndingsGiveTheirTransforms)
                 s.controller.cancelTransform();
             },
             {0.2, 0, 1}, {0, 15, 0}, {1, 1, 1}},
-        {"distance 50 points halves",
+        {"distance 50 points back towards the anchor halves",
             [](auto& s) {
                 s.controller.startDistanceBasedScaling(s.both(), {10, 10}, s.root);
-                s.controller.updateDistanceBasedScaling({40, 50});
+                s.controller.updateDistanceBasedScaling({-40, 10});
             },
             {0.2, 0, 1}, {}, {0.5, 0.5, 0.5}},
-        {"distance within 10 points gives a tenth",
+        {"distance: a first move near the start stays near the start scale",
             [](auto& s) {
                 s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
-                s.controller.updateDistanceBasedScaling({3, 4});
+                s.controller.updateDistanceBasedScaling({3, 0});
+            },
+            {0.2, 0, 1}, {}, {1.03, 1.03, 1.03}},
+        {"distance within 10 points of the anchor gives a tenth",
+            [](auto& s) {
+                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
+                s.controller.updateDistanceBasedScaling({-97, 4});
             },
             {0.2, 0, 1}, {}, {0.1, 0.1, 0.1}},
         {"distance along y scales y only",
             [](auto& s) {
                 s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
                 s.controller.setAxis(Axis::y);
-                s.controller.updateDistanceBasedScaling({250, 0});
+                s.controller.updateDistanceBasedScaling({150, 0});
             },
             {0.2, 0, 1}, {}, {1, 2.5, 1}},
         {"distance cancel restores scales, nudges stay",
@@ -260,7 +266,7 @@ TEST(TransformControllerTest, KeysCursorAndEndingsGiveTheirTransforms)
         {"distance confirm keeps the last scale",
             [](auto& s) {
                 s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
-                s.controller.updateDistanceBasedScaling({0, 250});
+                s.controller.updateDistanceBasedScaling({150, 0});
                 s.controller.confirmDistanceScaling();
                 s.controller.updateDistanceBasedScaling({0, 50});
             },
@@ -284,6 +290,20 @@ TEST(TransformControllerTest, KeysCursorAndEndingsGiveTheirTransforms)
                 s.controller.updateMouseTransform({100, -100});
             },
             {0.2, 1, 1}, {}, {1, 1, 1}},
+        {"a drag goes across the floor whatever the free plane: the height stays",
+            [](auto& s) {
+                s.controller.startFloorDrag(s.both(), {0, 0}, s.root);
+                s.controller.updateMouseTransform({100, 100});
+            },
+            {1.2, 0, 2}, {}, {1, 1, 1}},
+        {"after a drag the keys' free move is upright again",
+            [](auto& s) {
+                s.controller.startFloorDrag(s.both(), {0, 0}, s.root);
+                s.controller.confirmTransform();
+                s.start(Mode::move);
+                s.controller.updateTransformWithMouse({100, -50});
+            },
+            {1.2, 0.5, 1}, {}, {1, 1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,6 +401,20 @@ TEST(TransformControllerTest, GizmosShowTheLockedAxisAndFollowTheObjects)
     expectNear(gizmos[1].position(), stage.second->position, "gizmo follows its object");
 
     stage.controller.cancelTransform();
+    EXPECT_EQ(stage.gizmosInScene(), 0u);
+
+    // A free drag across the floor shows the floor's two axes on each object and they go along;
+    // the axis locked above is kept from that transform, so it is freed first.
+    stage.controller.setAxis(Axis::free);
+    stage.controller.startFloorDrag(stage.both(), {0, 0}, stage.root);
+    ASSERT_EQ(stage.gizmosInScene(), 4u);
+    EXPECT_EQ(gizmos[0].children().at(0).geometry()->materials().front().diffuseColor,
+        TransformController::color(Axis::x));
+    EXPECT_EQ(gizmos[1].children().at(0).geometry()->materials().front().diffuseColor,
+        TransformController::color(Axis::z));
+    stage.controller.updateMouseTransform({100, 0});
+    expectNear(gizmos[3].position(), stage.second->position, "the second object's gizmos follow it");
+    stage.controller.confirmTransform();
     EXPECT_EQ(stage.gizmosInScene(), 0u);
 }
 

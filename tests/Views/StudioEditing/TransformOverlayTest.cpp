@@ -62,7 +62,7 @@ TEST(TransformOverlayTest, ThePanelFollowsTheControllersState)
                 s.controller.updateTransformWithMouse({0, 0});
                 s.controller.confirmTransform();
                 s.controller.startDistanceBasedScaling({s.object}, {0, 0}, platform::SceneNode());
-                s.controller.updateDistanceBasedScaling({200, 0});
+                s.controller.updateDistanceBasedScaling({100, 0});
             },
             {"Distance Scale", "DISTANCE", "0 objects", "Scale:", "(2.00, 2.00, 2.00)", "Delta:",
                 "(0.00, 0.00, 0.00)", "Distance Scale: Move cursor closer to shrink, farther to grow",

@@ -1,5 +1,6 @@
 // The side panels' behaviour on a real stage: the scene object list, the LED-wall feeds card and
 // the read-only properties of the selection.
+#include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
 #include "Views/VirtualProduction/LEDWallStatusPanel.h"
 #include "Views/VirtualProduction/ObjectListPanel.h"
 #include "Views/VirtualProduction/SelectionProperties.h"
@@ -7,6 +8,7 @@
 #include "Devices/DeviceTestRig.h"
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
+#include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,13 @@ TEST_F(PanelStage, TheObjectListSelectsOneHidesLocksAndDeletes)
 
     list.rebuild();
     named<QToolButton>(list, QStringLiteral("objectDeleteButton")).front()->click();
-    EXPECT_EQ(stage.studioObjects->size(), 1u) << "a locked object is deleted from the list all the same";
+    EXPECT_EQ(stage.studioObjects->size(), 2u) << "a locked object stays";
+    EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {wall->id});
+    list.rebuild();
+    named<QToolButton>(list, QStringLiteral("objectLockButton")).front()->click();
+    list.rebuild();
+    named<QToolButton>(list, QStringLiteral("objectDeleteButton")).front()->click();
+    EXPECT_EQ(stage.studioObjects->size(), 1u) << "unlocked, it goes";
     EXPECT_TRUE(state.selectedObjects->empty());
 }
 
@@ -79,6 +87,29 @@ TEST_F(PanelStage, TheLEDWallCardAsksForTheModalOfTheWallItsButtonIsOn)
     ASSERT_EQ(connects.size(), 1u) << "one button per LED wall";
     connects.front()->click();
     EXPECT_EQ(asked, stage.studioObjects->front().get());
+}
+
+// A feed started from the modal reports to the host only while the modal is open: one cancelled
+// meanwhile leaves its wall unconnected, though the camera runs.
+TEST_F(PanelStage, AFeedStillStartingWhenTheModalIsCancelledConnectsNothing)
+{
+    test::DeviceTestRig devices;
+    devices.addCamera("cam-a");
+    devices::CameraFeedManager feeds(devices.makeManager());
+    ASSERT_TRUE(test::spinUntil([&] { return !feeds.availableDevices().empty(); }));
+    const auto wall = stage.studioObjects->front();
+    int cancelledReports = 0;
+    int openReports = 0;
+    LEDWallCameraFeedModal cancelled(
+        wall, feeds, [&](auto) { ++cancelledReports; }, [] {});
+    LEDWallCameraFeedModal open(
+        wall, feeds, [&](auto) { ++openReports; }, [] {});
+    cancelled.startDeviceFeed(feeds.availableDevices().front());
+    open.startDeviceFeed(feeds.availableDevices().front());
+    cancelled.findChild<QPushButton*>(QStringLiteral("feedModalCancelButton"))->click();
+    ASSERT_TRUE(test::spinUntil([&] { return openReports == 1; })) << "the open one reports its feed";
+    EXPECT_EQ(cancelledReports, 0);
+    EXPECT_FALSE(feeds.activeFeeds->empty()) << "the camera runs all the same";
 }
 
 TEST_F(PanelStage, ThePropertiesDescribeTheFirstSelectedObjectOnStage)

@@ -106,19 +106,19 @@ TEST_F(StudioViewport, ADragFromASelectedObjectMovesTheSelectionAndElsewhereOrbi
     const QPointF on = centreOfWall();
     drag(on, on + QPointF(100, -100));
     EXPECT_FALSE(transform.isActive);
-    expectNearStageVector(wall->position, start + osg::Vec3d(1, 1, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(1, 0, -1));
     EXPECT_EQ(viewport.rig().azimuth(), azimuth) << "the view stays";
     EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {wall->id});
 
     // A short press and release on it is a click: it stays the only selection and nothing moves.
     drag(centreOfWall(), centreOfWall() + QPointF(2, 0));
-    expectNearStageVector(wall->position, start + osg::Vec3d(1, 1, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(1, 0, -1));
     EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {wall->id});
 
     // An unselected object or the sky is the view's.
     state.selectedObjects = std::set<QUuid> {};
     drag(centreOfWall(), centreOfWall() + QPointF(100, 0));
-    expectNearStageVector(wall->position, start + osg::Vec3d(1, 1, 0));
+    expectNearStageVector(wall->position, start + osg::Vec3d(1, 0, -1));
     EXPECT_NE(viewport.rig().azimuth(), azimuth);
 }
 

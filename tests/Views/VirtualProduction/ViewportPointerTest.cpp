@@ -1,6 +1,6 @@
 // The pointer's gestures alike in both stage viewports, the studio screen's and the workspace's,
 // on one real stage: a click on a stage camera's body picks the camera, a drag from the selection
-// moves it, a drag from elsewhere orbits. No GL.
+// moves it across the floor, a drag from elsewhere orbits. No GL.
 #include "StageVectorExpectations.h"
 
 #include "Views/VirtualProduction/AlternateViewport/Enhanced3DViewport.h"
@@ -29,19 +29,20 @@ struct PointerViewports : ::testing::Test {
     std::shared_ptr<studio::StudioObject> wall;
     std::shared_ptr<studio::VirtualCamera> camera;
 
-    // One viewport, its selection, and where a free move takes the pointer's travel up the
-    // screen: up for the studio screen, away across the floor for the workspace.
+    // One viewport and its selection.
     struct Viewport {
         const char* name;
         StageGLView& view;
         ObjectSelection& selection;
-        osg::Vec3d travelUp;
     };
     std::array<Viewport, 2> viewports()
     {
-        return {Viewport {"studio", studioViewport, studioState.selectedObjects, {0, 1, 0}},
-            Viewport {"workspace", workspaceViewport, workspaceState.selectedObjects, {0, 0, -1}}};
+        return {Viewport {"studio", studioViewport, studioState.selectedObjects},
+            Viewport {"workspace", workspaceViewport, workspaceState.selectedObjects}};
     }
+    // A drag 100 points right and 100 up goes across the floor in either viewport, for an object
+    // or a stage camera alike: right and away from the work camera, at the same height.
+    const osg::Vec3d dragTravel {1, 0, -1};
 
     PointerViewports()
     {
@@ -89,7 +90,7 @@ TEST_F(PointerViewports, ADragFromTheSelectionMovesItByThePointersTravelAndElsew
         each.selection = std::set<QUuid> {wall->id};
         const QPointF on = centreOf(each.view, wall->node);
         drag(each.view, on, on + QPointF(100, -100));
-        expectNearStageVector(wall->position, start + osg::Vec3d(1, 0, 0) + each.travelUp);
+        expectNearStageVector(wall->position, start + dragTravel);
         expectNearStageVector(wall->node.position(), wall->position);
         EXPECT_FALSE(transform.isActive);
         EXPECT_FALSE(workspaceViewport.transform().controller().isActive) << "the release confirmed it";
@@ -118,7 +119,7 @@ TEST_F(PointerViewports, AClickOnACamerasBodySelectsTheCameraAndADragMovesIt)
         const osg::Vec3d start = camera->position;
         const QPointF on = centreOf(each.view, camera->node);
         drag(each.view, on, on + QPointF(100, -100));
-        expectNearStageVector(camera->position, start + osg::Vec3d(1, 0, 0) + each.travelUp);
+        expectNearStageVector(camera->position, start + dragTravel);
         expectNearStageVector(camera->node.position(), camera->position);
     }
     EXPECT_FALSE(wall->isSelected) << "picking the camera left the wall's outline off";

@@ -54,7 +54,7 @@ bool PointerGesture::move(QPointF point)
         const QPointF travel = point - m_pressPoint;
         if (!m_transform.isActive
             && std::hypot(travel.x(), travel.y()) > studio::TransformController::minimumDragDistance)
-            m_transform.startMouseTransform(studio::TransformController::TransformMode::move,
+            m_transform.startFloorDrag(
                 transformTargetsOf(m_stage, m_selection.get()), m_pressPoint, m_stage.scene());
         if (m_transform.isActive)
             m_transform.updateMouseTransform(point);

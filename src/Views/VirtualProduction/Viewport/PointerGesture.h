@@ -1,10 +1,10 @@
 // The left button's transform gestures over a stage viewport. A press on the selection (an object
 // or a stage camera's body) moves it once the pointer has gone past the drag threshold: along the
 // axis kept from the last transform through the controller's click-and-drag when one is locked,
-// else as a move that follows the pointer; the release confirms it. A press while a transform runs
-// ends it confirmed on release. A press on the selection that never became a drag is a click. A
-// Shift press, or one anywhere else, is the view's (it orbits or pans). Owned by its viewport,
-// which forwards its left-button events; main thread only.
+// else as a move across the floor that follows the pointer; the release confirms it. A press while a
+// transform runs ends it confirmed on release. A press on the selection that never became a drag is a click.
+// A Shift press, or one anywhere else, is the view's (it orbits or pans). Owned by its viewport, which
+// forwards its left-button events; main thread only.
 #pragma once
 
 #include "Views/VirtualProduction/Viewport/ViewportPicking.h"

@@ -1,6 +1,7 @@
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
 
 #include "Views/VirtualProduction/Viewport/ViewportPicking.h"
+#include "Views/VirtualProduction/Workspace/StudioSelectionOperations.h"
 
 #include "Studio/Transform/TransformController.h"
 #include "Studio/VirtualStudioManager.h"
@@ -137,14 +138,14 @@ void Viewport3DView::addObjectMenu(QMenu& menu, const std::shared_ptr<studio::St
         m_rig.focus(chosen->position.get());
         cameraMoved();
     }));
-    menu.addAction(tr("Duplicate"), this, onObject([this](const auto& chosen) {
-        m_stage.addObject(chosen->type.get(), chosen->position.get() + osg::Vec3d(2, 0, 2));
-    }));
+    menu.addAction(tr("Duplicate"), this,
+        onObject([this](const auto& chosen) { addStudioObjectCopy(m_stage, *chosen, osg::Vec3d(2, 0, 2)); }));
     menu.addAction(tr("Delete"), this, onObject([this](const auto& chosen) {
+        if (m_stage.deleteUnlockedObjects({chosen}).empty())
+            return;
         std::set<QUuid> ids = m_state.selectedObjects.get();
         ids.erase(chosen->id);
         m_state.selectedObjects = std::move(ids);
-        m_stage.deleteObject(chosen);
     }));
     QAction* reset = menu.addAction(tr("Reset Transform"), this, onObject([](const auto& chosen) {
         chosen->position = osg::Vec3d();

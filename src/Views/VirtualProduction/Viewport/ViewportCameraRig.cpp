@@ -1,5 +1,7 @@
 #include "Views/VirtualProduction/Viewport/ViewportCameraRig.h"
 
+#include <osg/Quat>
+
 #include <algorithm>
 #include <cmath>
 
@@ -91,11 +93,13 @@ void ViewportCameraRig::updateCameraPosition()
     const float y = m_distance * std::sin(m_elevation);
     const float z = m_distance * std::cos(m_elevation) * std::cos(m_azimuth);
     const osg::Vec3d position = m_focusPoint + osg::Vec3d(x, y, z);
-    // The roll turns the whole placed camera, position included, about the world's Z axis; a
-    // look-at is unchanged by turning eye, target and up alike.
-    const osg::Matrixd roll = osg::Matrixd::rotate(m_roll, osg::Vec3d(0, 0, 1));
-    m_cameraNode.setPosition(position * roll);
-    m_cameraNode.lookAt(m_focusPoint * roll, osg::Vec3d(0, 1, 0) * roll);
+    // The roll turns the camera about its own line of sight: it stays on its orbit and keeps
+    // facing the focus, only its up turns.
+    osg::Vec3d sight = m_focusPoint - position;
+    sight.normalize();
+    const osg::Vec3d up = osg::Quat(m_roll, sight) * osg::Vec3d(0, 1, 0);
+    m_cameraNode.setPosition(position);
+    m_cameraNode.lookAt(m_focusPoint, up);
 }
 
 } // namespace tessaroy::views

@@ -1,6 +1,6 @@
 // A studio viewport's work camera: a node (by default "viewport_camera") under the stage's root that
 // stays on a sphere of `distance` around `focusPoint` at `azimuth` and `elevation`, faces the
-// focus point, and is then turned by `roll` about the world's Z axis. Inputs change the rig and
+// focus point, and is then turned by `roll` about its line of sight. Inputs change the rig and
 // place the camera at once; nothing is animated. Main thread only.
 #pragma once
 

@@ -4,7 +4,6 @@
 #include "Views/VirtualProduction/ScreenColors.h"
 #include "Views/VirtualProduction/Workspace/CommandItem.h"
 #include "Views/VirtualProduction/Workspace/CommandSection.h"
-#include "Views/VirtualProduction/Workspace/StudioSceneClearing.h"
 #include "Views/VirtualProduction/Workspace/StudioTemplates.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceKeys.h"
 
@@ -35,11 +34,13 @@ constexpr int paletteFirstToolIndex = 6;
 } // namespace
 
 CommandPaletteView::CommandPaletteView(studio::VirtualStudioManager& studioManager,
-    platform::Published<QString>& searchText, platform::Published<StudioToolType>& selectedTool, QWidget* parent)
+    platform::Published<QString>& searchText, platform::Published<StudioToolType>& selectedTool,
+    LoadTemplate loadTemplate, QWidget* parent)
     : QFrame(parent)
     , m_studioManager(studioManager)
     , m_searchText(searchText)
     , m_selectedTool(selectedTool)
+    , m_loadTemplate(std::move(loadTemplate))
 {
     setObjectName(QStringLiteral("commandPaletteView"));
     setAccessibleName(tr("Studio Command Palette"));
@@ -215,12 +216,12 @@ void CommandPaletteView::addCamera()
 
 void CommandPaletteView::loadTemplate(const QString& name)
 {
-    loadStudioTemplate(m_studioManager, name);
+    m_loadTemplate(name);
 }
 
 void CommandPaletteView::clearScene()
 {
-    clearStudioObjects(m_studioManager);
+    m_studioManager.deleteUnlockedObjects(m_studioManager.studioObjects.get());
 }
 
 void CommandPaletteView::executeSelectedCommand()

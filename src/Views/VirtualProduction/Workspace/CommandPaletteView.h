@@ -14,6 +14,8 @@
 #include <QFrame>
 #include <QKeySequence>
 
+#include <functional>
+
 #include <optional>
 
 class QLabel;
@@ -32,8 +34,12 @@ class CommandSection;
 class CommandPaletteView final : public QFrame {
     Q_OBJECT
 public:
+    // `loadTemplate`: the host's, by the template's name.
+    using LoadTemplate = std::function<void(const QString& templateName)>;
+
     CommandPaletteView(studio::VirtualStudioManager& studioManager, platform::Published<QString>& searchText,
-        platform::Published<StudioToolType>& selectedTool, QWidget* parent = nullptr);
+        platform::Published<StudioToolType>& selectedTool, LoadTemplate loadTemplate,
+        QWidget* parent = nullptr);
     ~CommandPaletteView() override;
 
     QList<CommandSection*> sections() const { return m_sections; }
@@ -58,6 +64,7 @@ private:
     studio::VirtualStudioManager& m_studioManager;
     platform::Published<QString>& m_searchText;
     platform::Published<StudioToolType>& m_selectedTool;
+    LoadTemplate m_loadTemplate;
     platform::Published<int> m_selectedIndex {0};
     platform::Published<std::optional<int>> m_hoveredIndex {std::optional<int>()};
     QLineEdit* m_search = nullptr;

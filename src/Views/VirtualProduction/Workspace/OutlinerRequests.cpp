@@ -58,10 +58,11 @@ void OutlinerRequests::duplicate(const studio::StudioObject& object)
 
 void OutlinerRequests::remove(const std::shared_ptr<studio::StudioObject>& object)
 {
+    if (m_stage.deleteUnlockedObjects({object}).empty())
+        return;
     std::set<QUuid> selection = m_selection.get();
     selection.erase(object->id);
     m_selection = std::move(selection);
-    m_stage.deleteObject(object);
 }
 
 void OutlinerRequests::hideOthers(const studio::StudioObject& object)

@@ -6,15 +6,6 @@
 
 namespace tessaroy::views {
 
-void clearStudioObjects(studio::VirtualStudioManager& manager)
-{
-    const auto objects = manager.studioObjects.get();
-    for (const auto& object : objects)
-        manager.deleteObject(object);
-    if (!manager.studioObjects.get().empty())
-        manager.studioObjects = std::vector<std::shared_ptr<studio::StudioObject>>();
-}
-
 void clearVirtualCameras(studio::VirtualStudioManager& manager)
 {
     const auto cameras = manager.virtualCameras.get();

@@ -22,9 +22,14 @@ std::vector<std::shared_ptr<studio::StudioObject>> selectionOperationSources(
 
 void deleteSelectedStudioObjects(studio::VirtualStudioManager& manager, StudioSelection& selection)
 {
-    for (const auto& object : selectionOperationSources(manager, selection.get()))
-        manager.deleteObject(object);
-    selection = std::set<QUuid>();
+    const auto sources = selectionOperationSources(manager, selection.get());
+    manager.deleteUnlockedObjects(sources);
+    // What the stage refused stays selected.
+    std::set<QUuid> kept;
+    for (const auto& object : sources)
+        if (object->isLocked)
+            kept.insert(object->id);
+    selection = std::move(kept);
 }
 
 void selectAllStudioObjects(const studio::VirtualStudioManager& manager, StudioSelection& selection)
@@ -39,16 +44,21 @@ void duplicateSelectedStudioObjects(studio::VirtualStudioManager& manager, Studi
 {
     const auto sources = selectionOperationSources(manager, selection.get());
     std::set<QUuid> copies;
-    for (const auto& source : sources) {
-        const osg::Vec3d position = source->position.get() + osg::Vec3d(1, 0, 1);
-        auto copy = copiedStudioObject(*source, source->name.get() + QStringLiteral(" Copy"), position);
-        auto objects = manager.studioObjects.get();
-        objects.push_back(copy);
-        manager.studioObjects = std::move(objects);
-        platform::SceneNode(manager.scene()).addChild(copy->node);
-        copies.insert(copy->id);
-    }
+    for (const auto& source : sources)
+        copies.insert(addStudioObjectCopy(manager, *source, osg::Vec3d(1, 0, 1))->id);
     selection = std::move(copies);
+}
+
+std::shared_ptr<studio::StudioObject> addStudioObjectCopy(
+    studio::VirtualStudioManager& manager, const studio::StudioObject& source, const osg::Vec3d& offset)
+{
+    auto copy = copiedStudioObject(
+        source, source.name.get() + QStringLiteral(" Copy"), source.position.get() + offset);
+    auto objects = manager.studioObjects.get();
+    objects.push_back(copy);
+    manager.studioObjects = std::move(objects);
+    platform::SceneNode(manager.scene()).addChild(copy->node);
+    return copy;
 }
 
 } // namespace tessaroy::views

@@ -2,6 +2,7 @@
 
 #include "Views/VirtualProduction/Workspace/StudioSceneClearing.h"
 
+#include "Production/StudioTemplateStage.h"
 #include "Studio/VirtualStudioManager.h"
 
 #include <algorithm>
@@ -22,11 +23,17 @@ QKeySequence keyForTemplate(const QString& name)
 
 void loadStudioTemplate(studio::VirtualStudioManager& manager, const QString& name)
 {
-    clearStudioObjects(manager);
+    // The reset also stops a set still being built and the walls' feeds.
+    manager.resetStage();
     clearVirtualCameras(manager);
-    // The other three layouts are empty stages.
     if (name == QStringLiteral("News"))
         createNewsStudioTemplate(manager);
+    else if (name == QStringLiteral("Talk Show"))
+        production::buildTemplateStage(production::StudioTemplate::talkShow, manager);
+    else if (name == QStringLiteral("Podcast"))
+        production::buildTemplateStage(production::StudioTemplate::podcast, manager);
+    else if (name == QStringLiteral("Concert"))
+        production::buildTemplateStage(production::StudioTemplate::concert, manager);
 }
 
 void createNewsStudioTemplate(studio::VirtualStudioManager& manager)

@@ -1,6 +1,7 @@
 // The workspace's ready-made studios "News", "Talk Show", "Podcast" and "Concert": loading one
-// empties the stage's objects and cameras, then builds the layout. Only News has content: the
-// first LED wall, the first desk and two cameras. Main thread only.
+// empties the stage's objects and cameras, then builds the layout. News: the first LED wall, the
+// first desk and two cameras; the other three are the production's studio templates of those
+// names. Main thread only.
 #pragma once
 
 #include <QKeySequence>

@@ -48,6 +48,8 @@ public:
     // workspace's life.
     platform::Published<float> gridSize {this, 0.5f};
     platform::Published<bool> snapToGrid {this, true};
+    // A set a template replaced is kept for undo.
+    platform::Published<bool> canUndoTemplate {this, false};
 };
 
 } // namespace tessaroy::views

@@ -4,7 +4,7 @@
 #include "Views/VirtualProduction/Workspace/CommandPaletteView.h"
 #include "Views/VirtualProduction/Workspace/OutlinerRequests.h"
 #include "Views/VirtualProduction/Workspace/StudioSelectionOperations.h"
-#include "Views/VirtualProduction/Workspace/StudioTemplates.h"
+#include "Views/VirtualProduction/Workspace/StudioTemplateLoader.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceKeys.h"
 #include "Views/VirtualProduction/Workspace/WorkspacePropertiesPanel.h"
 #include "Views/VirtualProduction/Workspace/WorkspaceSidebar.h"
@@ -60,9 +60,11 @@ StudioWorkspaceView::StudioWorkspaceView(studio::VirtualStudioManager& studioMan
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
+    m_templates = std::make_unique<StudioTemplateLoader>(*this, studioManager, m_state.canUndoTemplate);
     m_sidebar = new WorkspaceSidebar(studioManager, m_state);
     m_toolbar = new WorkspaceToolbar(m_state,
         {.loadTemplate = [this](const QString& name) { loadStudioTemplate(name); },
+            .undoTemplate = [this] { undoTemplate(); },
             .selectAll = [this] { selectAll(); },
             .deleteSelected = [this] { deleteSelectedObjects(); },
             .duplicateSelected = [this] { duplicateSelected(); }});
@@ -125,7 +127,12 @@ void StudioWorkspaceView::duplicateSelected()
 
 void StudioWorkspaceView::loadStudioTemplate(const QString& name)
 {
-    views::loadStudioTemplate(m_studioManager, name);
+    m_templates->request(name);
+}
+
+void StudioWorkspaceView::undoTemplate()
+{
+    m_templates->undo();
 }
 
 void StudioWorkspaceView::toggleCommandPalette()
@@ -136,7 +143,9 @@ void StudioWorkspaceView::toggleCommandPalette()
         return;
     }
     // Made anew each time, so its selected and hovered rows start afresh.
-    m_palette = new CommandPaletteView(m_studioManager, m_paletteSearchText, m_state.selectedTool, this);
+    m_palette = new CommandPaletteView(
+        m_studioManager, m_paletteSearchText, m_state.selectedTool,
+        [this](const QString& name) { loadStudioTemplate(name); }, this);
     placePalette();
     m_palette->show();
     m_palette->raise();

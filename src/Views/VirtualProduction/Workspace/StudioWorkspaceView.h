@@ -1,6 +1,7 @@
 // The full-window studio editor over a virtual stage: the library and outliner on the left, the
 // toolbar over the viewport in the centre, the properties on the right. It holds the editing
-// state its areas share and changes the stage only through its manager. Ctrl+K shows or hides
+// state its areas share and changes the stage only through its manager. A template over a set
+// asks first and Ctrl+Z brings the set it replaced back. Ctrl+K shows or hides
 // its command palette; the outliner's row menus act on its stage and its viewport's view. Nothing
 // of it is stored: closing it leaves the stage as it is. Main thread
 // only; the manager outlives it.
@@ -24,6 +25,7 @@ namespace tessaroy::views {
 
 class CommandPaletteView;
 class OutlinerRequests;
+class StudioTemplateLoader;
 class Enhanced3DViewport;
 class WorkspacePropertiesPanel;
 class WorkspaceSidebar;
@@ -48,7 +50,10 @@ public:
     void deleteSelectedObjects();
     void selectAll();
     void duplicateSelected();
+    // Over a set it asks first; see StudioTemplateLoader.
     void loadStudioTemplate(const QString& name);
+    // The set the last template replaced comes back.
+    void undoTemplate();
     void toggleCommandPalette();
 
 protected:
@@ -70,6 +75,7 @@ private:
     WorkspacePropertiesPanel* m_propertiesPanel;
     QPointer<CommandPaletteView> m_palette;
     std::unique_ptr<OutlinerRequests> m_outlinerRequests;
+    std::unique_ptr<StudioTemplateLoader> m_templates;
     platform::SubscriptionBag m_subscriptions;
 };
 

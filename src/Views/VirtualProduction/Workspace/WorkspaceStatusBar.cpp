@@ -43,7 +43,13 @@ WorkspaceStatusBar::WorkspaceStatusBar(
     m_objects = statusBarCaption();
     m_selected = panelText(QString(), ScreenColors::blue, 11);
     m_tool = statusBarCaption();
-    for (QLabel* label : {m_objects, m_selected, m_tool})
+    m_refusal = panelText(QString(), ScreenColors::orange, 11);
+    m_refusal->setObjectName(QStringLiteral("deletionRefusal"));
+    m_refusal->hide();
+    m_refusalTimer.setSingleShot(true);
+    m_refusalTimer.setInterval(std::chrono::milliseconds(2000));
+    connect(&m_refusalTimer, &QTimer::timeout, m_refusal, &QLabel::hide);
+    for (QLabel* label : {m_objects, m_selected, m_tool, m_refusal})
         left->addWidget(label);
     row->addLayout(left);
     row->addStretch();
@@ -77,6 +83,11 @@ WorkspaceStatusBar::WorkspaceStatusBar(
     m_subscriptions += state.snapToGrid.didChange.connect(this, refreshing);
     m_subscriptions += state.gridSize.didChange.connect(this, refreshing);
     m_subscriptions += state.viewMode.didChange.connect(this, refreshing);
+    m_subscriptions += studioManager.deletionRefused.connect(this, [this](const QStringList& lockedNames) {
+        m_refusal->setText(studio::VirtualStudioManager::deletionRefusalText(lockedNames.size()).trimmed());
+        m_refusal->show();
+        m_refusalTimer.start();
+    });
     refresh();
 }
 

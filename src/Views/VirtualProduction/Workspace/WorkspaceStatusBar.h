@@ -1,11 +1,13 @@
 // The floating bar along the bottom of the workspace viewport: the number of studio objects, of
-// selected ids (only while there are any) and the tool; two lines of usage hints that never
+// selected ids (only while there are any) and the tool, and for a while after a delete the stage
+// refused, how many locked objects it kept; two lines of usage hints that never
 // change; the grid size with its snapping and the view mode. Main thread only; the manager and
 // the state outlive it.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -41,6 +43,8 @@ private:
     QLabel* m_grid;
     QLabel* m_view;
     QLabel* m_viewSymbol;
+    QLabel* m_refusal;
+    QTimer m_refusalTimer;
     platform::SubscriptionBag m_subscriptions;
 };
 

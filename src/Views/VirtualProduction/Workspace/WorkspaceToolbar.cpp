@@ -100,6 +100,7 @@ WorkspaceToolbar::WorkspaceToolbar(StudioWorkspaceState& state, Actions actions,
     m_subscriptions += state.showingOutliner.didChange.connect(this, refreshAll);
     m_subscriptions += state.showingProperties.didChange.connect(this, refreshAll);
     m_subscriptions += state.selectedObjects.didChange.connect(this, refreshAll);
+    m_subscriptions += state.canUndoTemplate.didChange.connect(this, refreshAll);
     refreshAll(0);
 }
 
@@ -124,6 +125,11 @@ QWidget* WorkspaceToolbar::makeTemplatesGroup()
         connect(button, &QPushButton::clicked, this, [this, name] { m_actions.loadTemplate(name); });
         row->addWidget(button);
     }
+    QPushButton* undo = toolbarTintedButton(tr("Undo Template"), ScreenColors::orange, QKeySequence::Undo);
+    undo->setObjectName(QStringLiteral("undoTemplateButton"));
+    connect(undo, &QPushButton::clicked, this, [this] { m_actions.undoTemplate(); });
+    m_refreshers.push_back([this, undo] { undo->setVisible(m_state.canUndoTemplate.get()); });
+    row->addWidget(undo);
     return group;
 }
 

@@ -1,4 +1,5 @@
-// The strip across the top of the studio workspace: the template buttons (Ctrl+1 to Ctrl+4), the
+// The strip across the top of the studio workspace: the template buttons (Ctrl+1 to Ctrl+4) with
+// "Undo Template" (Ctrl+Z, shown only while a replaced set is kept), the
 // transform modes, the view modes with grid snapping and the two side-column toggles, "Select
 // All" with "Delete" and "Duplicate" (shown, and their shortcuts live, only while something is
 // selected). It keeps no state: every control reads and writes the workspace's. Main thread only; the state
@@ -24,6 +25,7 @@ class WorkspaceToolbar final : public QWidget {
 public:
     struct Actions {
         std::function<void(const QString& templateName)> loadTemplate;
+        std::function<void()> undoTemplate;
         std::function<void()> selectAll;
         std::function<void()> deleteSelected;
         std::function<void()> duplicateSelected;

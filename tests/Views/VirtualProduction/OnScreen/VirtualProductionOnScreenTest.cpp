@@ -32,7 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QGraphicsOpacityEffect>
@@ -80,6 +83,13 @@ struct OnScreenStage : ::testing::Test {
         ASSERT_TRUE(drawnOnce());
     }
     void TearDown() override { screen.reset(); }
+    // The screen lets go of an inspector later (it may be what asked for the change).
+    template<typename View>
+    bool holdsNo()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !screen->findChild<View*>();
+    }
 
     studio::VirtualStudioManager& stage() { return production->studioManager(); }
     Viewport3DView& viewport() { return screen->viewport(); }
@@ -351,6 +361,20 @@ TEST_F(OnScreenStage, TheReadoutInTheTopTrailingCornerShowsTheFramesTheViewportD
     EXPECT_EQ(fps->text(), QString::number(std::lround(double(counted) / 5.0)));
 }
 
+VirtualProductionParts inspectorAndOutliner()
+{
+    VirtualProductionParts parts;
+    parts.makeInspector
+        = [](std::shared_ptr<studio::StudioObject> object, studio::TransformController* controller) {
+              return new ObjectPropertiesView(std::move(object), controller);
+          };
+    parts.makeOutliner
+        = [](studio::VirtualStudioManager& stage, platform::Published<std::set<QUuid>>& selection) {
+              return new SceneOutliner(stage, selection);
+          };
+    return parts;
+}
+
 } // namespace
 
 // Every key the left panel's legend or the command palette shows is the screen's key for what its
@@ -406,16 +430,7 @@ TEST_F(OnScreenStage, EveryKeyTheLegendAndThePaletteShowDoesWhatItsLineNames)
 // their summary, and the outliner's row menu acts on the screen's own stage.
 TEST_F(OnScreenStage, TheInspectorSummarisesSeveralObjectsAndTheOutlinersRequestsAreCarriedOut)
 {
-    VirtualProductionParts parts;
-    parts.makeInspector
-        = [](std::shared_ptr<studio::StudioObject> object, studio::TransformController* controller) {
-              return new ObjectPropertiesView(std::move(object), controller);
-          };
-    parts.makeOutliner
-        = [](studio::VirtualStudioManager& stage, platform::Published<std::set<QUuid>>& selection) {
-              return new SceneOutliner(stage, selection);
-          };
-    screen = std::make_unique<VirtualProductionScreen>(*production, std::move(parts));
+    screen = std::make_unique<VirtualProductionScreen>(*production, inspectorAndOutliner());
     stage().addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {-4, 2, -2});
     stage().addLEDWall(studio::LEDWallAsset::predefinedWalls().at(1), {4, 2, -2});
     const auto first = stage().studioObjects->at(0);
@@ -426,21 +441,21 @@ TEST_F(OnScreenStage, TheInspectorSummarisesSeveralObjectsAndTheOutlinersRequest
     ASSERT_TRUE(screen->findChild<ObjectPropertiesView*>());
     EXPECT_EQ(screen->findChild<ObjectPropertiesView*>()->object(), first);
     state.selectedObjects = std::set<QUuid> {first->id, second->id};
-    EXPECT_TRUE(test::spinUntil([&] { return !screen->findChild<ObjectPropertiesView*>(); }));
+    EXPECT_TRUE(holdsNo<ObjectPropertiesView>());
     ASSERT_TRUE(screen->findChild<TransformPropertiesView*>());
     QStringList texts;
     for (const auto* label : screen->findChild<TransformPropertiesView*>()->findChildren<QLabel*>())
         texts << label->text();
     EXPECT_TRUE(texts.contains("2 objects selected"));
     state.selectedObjects = std::set<QUuid> {second->id};
-    EXPECT_TRUE(test::spinUntil([&] { return !screen->findChild<TransformPropertiesView*>(); }));
+    EXPECT_TRUE(holdsNo<TransformPropertiesView>());
     ASSERT_TRUE(screen->findChild<ObjectPropertiesView*>());
     EXPECT_EQ(screen->findChild<ObjectPropertiesView*>()->object(), second);
 
     // A camera alone: its own inspector, whose focal length is the camera's lens.
     const auto camera = stage().virtualCameras->front();
     state.selectedObjects = std::set<QUuid> {camera->id};
-    EXPECT_TRUE(test::spinUntil([&] { return !screen->findChild<ObjectPropertiesView*>(); }));
+    EXPECT_TRUE(holdsNo<ObjectPropertiesView>());
     auto* lens = screen->findChild<QDoubleSpinBox*>("virtualCameraFocalLength");
     ASSERT_TRUE(lens);
     EXPECT_EQ(lens->value(), camera->focalLength.get());
@@ -540,4 +555,86 @@ TEST_F(OnScreenStage, ThePaletteFadesInAsItOpens)
     EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(palette->graphicsEffect()));
     ASSERT_TRUE(test::spinUntil([&] { return !palette->graphicsEffect(); })) << "settled, it draws straight";
     EXPECT_TRUE(palette->isVisible());
+}
+
+// Each deletion reaches the screen at once, which rebuilds its inspector while the summary's own
+// loop still runs (under AddressSanitizer a freed summary would be caught here).
+TEST_F(OnScreenStage, DeleteAllOfThreeSelectedObjectsLeavesTheScreenStanding)
+{
+    screen = std::make_unique<VirtualProductionScreen>(*production, inspectorAndOutliner());
+    screen->resize(1600, 900);
+    screen->show();
+    std::set<QUuid> ids;
+    for (const osg::Vec3d& at : {osg::Vec3d(-4, 2, -2), osg::Vec3d(0, 2, -2), osg::Vec3d(4, 2, -2)})
+        ids.insert(stage().addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), at)->id);
+    screen->state().selectedObjects = ids;
+    auto* summary = screen->findChild<TransformPropertiesView*>();
+    ASSERT_TRUE(summary);
+    auto* deleteAll = summary->findChild<QPushButton*>("deleteAll");
+    ASSERT_TRUE(deleteAll);
+    QTest::mouseClick(deleteAll, Qt::LeftButton);
+    EXPECT_TRUE(stage().studioObjects->empty());
+    EXPECT_TRUE(holdsNo<TransformPropertiesView>());
+    EXPECT_TRUE(drawnOnce()) << "the screen goes on drawing";
+}
+
+// The viewport's "Delete", the object list's trash, the outliner's "Delete" and "Delete All" keep
+// a locked object as the Delete key does, and say so in the same words.
+TEST_F(OnScreenStage, EveryDeletePathOfTheScreenKeepsALockedObject)
+{
+    screen = std::make_unique<VirtualProductionScreen>(*production, inspectorAndOutliner());
+    screen->resize(1600, 900);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    const auto locked = stage().addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {0, 2, -2});
+    const auto other = stage().addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {4, 2, -2});
+    locked->isLocked = true;
+    KeyboardFeedbackController& feedback = screen->keyboardFeedback();
+    const std::vector<std::pair<const char*, std::function<void()>>> paths {
+        {"the viewport's Delete",
+            [&] {
+                drawnOnce();
+                const auto menu = viewport().contextMenu(onScreen(*locked));
+                const auto actions = menu->actions();
+                const auto found
+                    = std::ranges::find_if(actions, [](QAction* each) { return each->text() == "Delete"; });
+                ASSERT_NE(found, actions.end());
+                (*found)->trigger();
+            }},
+        {"the object list's trash",
+            [&] {
+                QAbstractButton* trash = nullptr;
+                for (auto* row : screen->findChildren<QWidget*>("objectListRow"))
+                    if (row->accessibleName() == locked->name.get() && !trash)
+                        trash = row->findChild<QAbstractButton*>("objectDeleteButton");
+                ASSERT_TRUE(trash);
+                trash->click();
+            }},
+        {"the outliner's Delete",
+            [&] {
+                OutlinerObjectRow* row = nullptr;
+                ASSERT_TRUE(test::spinUntil([&] {
+                    for (auto* each : screen->findChildren<OutlinerObjectRow*>())
+                        if (each->id() == locked->id)
+                            row = each;
+                    return row != nullptr;
+                }));
+                row->deleteObject();
+            }},
+        {"Delete All",
+            [&] {
+                screen->state().selectedObjects = std::set<QUuid> {locked->id, other->id};
+                auto* summary = screen->findChild<TransformPropertiesView*>();
+                ASSERT_TRUE(summary);
+                summary->deleteAll();
+            }},
+    };
+    for (const auto& [path, act] : paths) {
+        SCOPED_TRACE(path);
+        feedback.currentMessage = QString();
+        act();
+        ASSERT_EQ(stage().studioObjects->front(), locked);
+        EXPECT_EQ(feedback.currentMessage.get(), " Cannot delete 1 locked object(s)");
+    }
+    EXPECT_EQ(stage().studioObjects.get(), std::vector {locked}) << "Delete All took the unlocked one";
 }

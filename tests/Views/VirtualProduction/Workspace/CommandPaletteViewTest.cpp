@@ -26,7 +26,9 @@ struct PaletteStage : ::testing::Test {
     studio::VirtualStudioManager stage;
     platform::Published<QString> searchText {QString()};
     platform::Published<StudioToolType> tool {StudioToolType::select};
-    CommandPaletteView palette {stage, searchText, tool};
+    QStringList templatesAsked;
+    CommandPaletteView palette {
+        stage, searchText, tool, [this](const QString& name) { templatesAsked.append(name); }};
 
     CommandItem* row(const QString& title)
     {
@@ -177,15 +179,11 @@ TEST_F(PaletteStage, ToolRowsSetTheToolAndTemplateRowsBuildTheirStudio)
     EXPECT_EQ(tool.get(), StudioToolType::staging);
     EXPECT_EQ(palette.selectedIndex(), 0);
 
-    // As the workspace's own template buttons do: the stage is emptied, then built.
-    run("Load News Template");
-    EXPECT_FALSE(stage.studioObjects->empty());
-    EXPECT_FALSE(inScene(objects.front()->node)) << "the old set goes";
-    for (const char* title : {"Load Podcast Template", "Load Concert Template"}) {
-        run("Load News Template");
+    // The host loads them, as it loads its own template buttons' (asking first over a set).
+    for (const char* title : {"Load News Template", "Load Podcast Template", "Load Concert Template"})
         run(title);
-        EXPECT_TRUE(stage.studioObjects->empty()) << title;
-    }
+    EXPECT_EQ(templatesAsked, QStringList({"News", "Podcast", "Concert"}));
+    EXPECT_EQ(stage.studioObjects.get(), objects);
 }
 
 TEST_F(PaletteStage, RowsHighlightForTheSelectedAndTheHoveredIndex)

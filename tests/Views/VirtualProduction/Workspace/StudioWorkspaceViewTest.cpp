@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -79,6 +80,21 @@ struct WorkspaceScreen : ::testing::Test {
     {
         EXPECT_TRUE(test::spinUntil(condition)) << what;
     }
+    // Answers the template's question with the named button.
+    void answer(const char* button)
+    {
+        QMessageBox* question = nullptr;
+        ASSERT_TRUE(test::spinUntil([&] {
+            question = workspace.findChild<QMessageBox*>("replaceSetQuestion");
+            return question && question->isVisible();
+        }));
+        auto* choice = question->findChild<QPushButton*>(button);
+        ASSERT_TRUE(choice);
+        choice->click();
+        // No window manager hands the activation back to the workspace as the question closes.
+        workspace.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&workspace));
+    }
     void showActive()
     {
         workspace.resize(1440, 900);
@@ -124,21 +140,23 @@ TEST_F(WorkspaceScreen, PlainKeysSetTheModeAndToolOnlyWhileItHoldsTheFocus)
     EXPECT_EQ(state.selectedTool.get(), StudioToolType::select);
 }
 
-TEST_F(WorkspaceScreen, DeleteTakesLockedObjectsAndEmptiesTheSelectionOfCamerasAndStaleIds)
+TEST_F(WorkspaceScreen, DeleteKeepsLockedObjectsSelectedAndEmptiesTheSelectionOfCamerasAndStaleIds)
 {
     const auto locked = addPiece("Desk", {0, 0, 0});
     locked->isLocked = true;
-    const auto kept = addPiece("Chair", {1, 0, 0});
+    const auto deleted = addPiece("Chair", {1, 0, 0});
+    const auto kept = addPiece("Lamp", {2, 0, 0});
     const auto camera = stage.virtualCameras.get().front();
-    state.selectedObjects = {locked->id, camera->id, QUuid::createUuid()};
+    state.selectedObjects = {locked->id, deleted->id, camera->id, QUuid::createUuid()};
     showActive();
     QTest::keyClick(&workspace, Qt::Key_Backspace);
-    EXPECT_EQ(stage.studioObjects.get(), std::vector({kept}));
-    EXPECT_FALSE(inScene(locked->node));
+    EXPECT_EQ(stage.studioObjects.get(), std::vector({locked, kept}));
+    EXPECT_TRUE(inScene(locked->node));
+    EXPECT_FALSE(inScene(deleted->node));
     EXPECT_EQ(stage.virtualCameras.get(), std::vector({camera}));
-    EXPECT_TRUE(state.selectedObjects.get().empty());
+    EXPECT_EQ(state.selectedObjects.get(), std::set({locked->id}));
     QTest::keyClick(&workspace, Qt::Key_Backspace);
-    EXPECT_EQ(stage.studioObjects.get().size(), 1u);
+    EXPECT_EQ(stage.studioObjects.get().size(), 2u);
 }
 
 TEST_F(WorkspaceScreen, SelectAllTakesTheObjectsAndNoCamera)
@@ -223,12 +241,10 @@ TEST_F(WorkspaceScreen, ADuplicatedLightsFixtureCastsNoShadowAsItsSourcesDoesNot
 
 TEST_F(WorkspaceScreen, TemplatesRebuildTheStageFromTheirButtonsAndKeys)
 {
-    const auto old = addPiece("Old", {});
-    const auto defaultCamera = stage.virtualCameras.get().front();
-    state.selectedObjects = {old->id};
     showActive();
     shortcut(Qt::Key_1);
-    expectSoon([&] { return stage.studioObjects.get().size() == 2; }, "Ctrl+1 loads News");
+    expectSoon([&] { return stage.studioObjects.get().size() == 2; },
+        "on a stage as made Ctrl+1 loads News at once");
     const auto& objects = stage.studioObjects.get();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]->name.get(), "Broadcast Main (16:9)");
@@ -242,23 +258,61 @@ TEST_F(WorkspaceScreen, TemplatesRebuildTheStageFromTheirButtonsAndKeys)
     EXPECT_EQ(cameras[1]->name.get(), "Side Camera");
     EXPECT_EQ(cameras[1]->position.get(), osg::Vec3d(3, 1.5, 1));
     EXPECT_TRUE(inScene(cameras[1]->node));
-    EXPECT_EQ(state.selectedObjects.get(), std::set({old->id})) << "the selection stays";
-    EXPECT_FALSE(inScene(old->node)) << "replaced objects leave the stage";
-    EXPECT_FALSE(inScene(defaultCamera->node));
     EXPECT_EQ(stage.selectedCamera.get(), nullptr);
 
-    const auto wall = objects[0];
-    for (Qt::Key key : {Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
-        shortcut(Qt::Key_1);
-        expectSoon([&] { return stage.virtualCameras.get().size() == 2; }, "News again");
-        shortcut(key);
-        expectSoon([&] { return stage.virtualCameras.get().empty(); }, "an empty template");
-        EXPECT_TRUE(stage.studioObjects.get().empty()) << key;
-        EXPECT_TRUE(stage.virtualCameras.get().empty()) << key;
+    // Over a set each template asks, and each builds something of its own.
+    struct Case {
+        Qt::Key key;
+        const char* piece;
+        std::size_t cameras;
+    };
+    for (const Case& c : {Case {Qt::Key_2, "Guest Sofa", 2}, Case {Qt::Key_3, "Coffee Table", 2},
+             Case {Qt::Key_4, "Performance Stage", 3}, Case {Qt::Key_1, "News Desk", 2}}) {
+        SCOPED_TRACE(c.piece);
+        const auto replaced = stage.studioObjects.get();
+        shortcut(c.key);
+        answer("replaceSetButton");
+        EXPECT_TRUE(std::ranges::any_of(
+            stage.studioObjects.get(), [&](const auto& object) { return object->name.get() == c.piece; }));
+        EXPECT_EQ(stage.virtualCameras->size(), c.cameras);
+        EXPECT_FALSE(inScene(replaced.front()->node)) << "replaced objects leave the stage";
     }
-    EXPECT_FALSE(inScene(wall->node));
-    toolbarButton("News")->click();
-    EXPECT_EQ(stage.studioObjects.get().size(), 2u);
+}
+
+// A template over a set is asked first; refused, the set stays as it was for the next save; undo
+// brings a replaced set back, its cameras by their ids.
+TEST_F(WorkspaceScreen, ATemplateOverASetAsksFirstAndUndoBringsTheSetBack)
+{
+    // From the catalog and renamed, as the user makes one, so that the set can build it again.
+    stage.addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces().front(), {1, 0, 2});
+    const auto old = stage.studioObjects->back();
+    old->name = QStringLiteral("Old");
+    old->isLocked = true;
+    const QUuid defaultCamera = stage.virtualCameras->front()->id;
+    state.selectedObjects = {old->id};
+    showActive();
+    const auto before = stage.stageSet().toJson();
+    shortcut(Qt::Key_2);
+    answer("keepSetButton");
+    EXPECT_EQ(stage.stageSet().toJson(), before) << "refused, nothing changes";
+    EXPECT_FALSE(toolbarButton("Undo Template")->isVisible());
+
+    toolbarButton("Talk Show")->click();
+    answer("replaceSetButton");
+    EXPECT_FALSE(inScene(old->node));
+    EXPECT_EQ(state.selectedObjects.get(), std::set({old->id})) << "the selection stays";
+    ASSERT_TRUE(toolbarButton("Undo Template")->isVisible());
+    shortcut(Qt::Key_Z);
+    ASSERT_TRUE(test::spinUntil([&] { return stage.studioObjects->size() == 1; }))
+        << "Ctrl+Z brings the set back";
+    const auto back = stage.studioObjects->front();
+    EXPECT_EQ(back->name.get(), "Old");
+    EXPECT_EQ(back->position.get(), osg::Vec3d(1, 0, 2));
+    EXPECT_TRUE(back->isLocked.get());
+    ASSERT_EQ(stage.virtualCameras->size(), 1u);
+    EXPECT_EQ(stage.virtualCameras->front()->id, defaultCamera);
+    EXPECT_EQ(stage.stageSet().toJson(), before);
+    EXPECT_FALSE(toolbarButton("Undo Template")->isVisible()) << "one set is kept, once";
 }
 
 // Every hint of the palette, read back as the desktop names keys, is the workspace's key for what
@@ -266,7 +320,7 @@ TEST_F(WorkspaceScreen, TemplatesRebuildTheStageFromTheirButtonsAndKeys)
 // row's tool.
 TEST_F(WorkspaceScreen, EveryPaletteHintIsTheKeyOfWhatItsRowNames)
 {
-    CommandPaletteView palette {stage, searchText, state.selectedTool};
+    CommandPaletteView palette {stage, searchText, state.selectedTool, [](const QString&) {}};
     const auto buttons = workspace.topToolbar()->findChildren<QPushButton*>();
     for (CommandItem* row : palette.items()) {
         const std::optional<QString> hint = row->shortcut();
@@ -470,4 +524,38 @@ TEST_F(WorkspaceScreen, TheOutlinersRequestsActOnTheObjectTheirIdNames)
     EXPECT_EQ(stage.studioObjects->size(), 2u);
     EXPECT_FALSE(inScene(desk->node));
     EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {chair->id});
+}
+
+// The workspace's Delete, its delete key and the palette's "Clear Scene" keep a locked object and
+// say so in the status bar; the unlocked ones go.
+TEST_F(WorkspaceScreen, EveryDeleteOfTheWorkspaceKeepsALockedObject)
+{
+    showActive();
+    const auto locked = addPiece("Locked", {});
+    locked->isLocked = true;
+    WorkspaceStatusBar* status = workspace.viewport3D()->statusBar();
+    const std::vector<std::pair<const char*, std::function<void()>>> paths {
+        {"the toolbar's Delete", [&] { toolbarButton("Delete")->click(); }},
+        {"the Delete key", [&] { QTest::keyClick(&workspace, Qt::Key_Backspace); }},
+        {"Clear Scene",
+            [&] {
+                workspace.toggleCommandPalette();
+                ASSERT_TRUE(workspace.commandPalette());
+                const auto rows = workspace.commandPalette()->items();
+                const auto clear = std::ranges::find_if(
+                    rows, [](CommandItem* row) { return row->title() == "Clear Scene"; });
+                ASSERT_NE(clear, rows.end());
+                (*clear)->click();
+                workspace.toggleCommandPalette();
+            }},
+    };
+    for (const auto& [path, act] : paths) {
+        SCOPED_TRACE(path);
+        const auto unlocked = addPiece("Unlocked", {2, 0, 0});
+        state.selectedObjects = {locked->id, unlocked->id};
+        act();
+        EXPECT_EQ(stage.studioObjects.get(), std::vector {locked});
+        EXPECT_TRUE(inScene(locked->node));
+        EXPECT_TRUE(status->texts().contains("Cannot delete 1 locked object(s)"));
+    }
 }
