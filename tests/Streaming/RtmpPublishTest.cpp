@@ -215,14 +215,17 @@ TEST_F(RtmpPublishTest, AFasterProgramGoesOutAtTheStreamsOwnRate)
     const auto started = QCoro::waitFor(engine.startStream(configuration()));
     ASSERT_TRUE(started) << started.error().errorDescription().toStdString();
     constexpr int ticks = 120;
+    int made = 0;
     {
         ProgramSignal signal(engine, ProgramSignal::Sound::tone, 5ms, 1'000'000'000 / 60);
         ASSERT_TRUE(spinUntil([&] { return signal.framesMade() >= ticks; }, 120s));
+        // A slow turn hands on every tick that fell due meanwhile: more than asked for.
+        made = signal.framesMade();
     }
     QCoro::waitFor(engine.stopStream());
     const RtmpReadBack::Result result = recorded(ticks / 2);
     ASSERT_GE(result.counters.size(), std::size_t(ticks / 2)) << result.failure.toStdString();
-    EXPECT_LE(result.counters.size(), std::size_t(ticks / 2 + 1));
+    EXPECT_LE(result.counters.size(), std::size_t(made / 2 + 1));
     EXPECT_EQ(result.counters.front(), 0);
     for (std::size_t i = 1; i < result.counters.size(); ++i) {
         ASSERT_EQ(result.counters[i] - result.counters[i - 1], 2) << "every second tick; picture " << i;
