@@ -75,16 +75,16 @@ QImage imageOf(const platform::SharedPixelBuffer& buffer)
         .copy();
 }
 
-// The share of the pixels in `area` whose brightness changed by more than a little between the
-// two pictures: a person walking changes the pixels under them, the street does not.
-double movingShare(const QImage& now, const QImage& before, QRect area)
+// The share of the pixels in `area` whose brightness differs by more than a little between the
+// two pictures of the same street: a person in one changes the pixels under them, the street does not.
+double differingShare(const QImage& now, const QImage& other, QRect area)
 {
     area &= now.rect();
-    int moving = 0;
+    int differing = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            moving += std::abs(qGray(now.pixel(x, y)) - qGray(before.pixel(x, y))) > 30;
-    return area.isEmpty() ? 0 : double(moving) / double(area.width() * area.height());
+            differing += std::abs(qGray(now.pixel(x, y)) - qGray(other.pixel(x, y))) > 30;
+    return area.isEmpty() ? 0 : double(differing) / double(area.width() * area.height());
 }
 
 // The smallest rectangle around the pixels painted in `colour`.
@@ -103,7 +103,7 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
     if (!QFile::exists(walkersSample))
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
     const QString street = walkersClip(QStringLiteral("walkers-street.mp4"), QStringLiteral("0"));
-    const QString later = walkersClip(QStringLiteral("walkers-later.mp4"), QStringLiteral("30"));
+    const QString later = walkersClip(QStringLiteral("walkers-later.mp4"), QStringLiteral("52"));
     ASSERT_FALSE(street.isEmpty());
     ASSERT_FALSE(later.isEmpty());
     platform::VideoFileCameraBackend backend(
@@ -141,7 +141,7 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
     std::size_t walkersShown = 0;
     const auto maximum = std::chrono::milliseconds(std::int64_t(settings.maxSwitchInterval * 1000));
     auto held = std::chrono::milliseconds(0);
-    // On until the cut, and until the second camera's walkers were seen with five pictures before them.
+    // On until the cut, and until the second camera's walkers were seen.
     while ((engine.state.recentDecisions->isEmpty() || walkers.isEmpty())
         && held <= maximum + director::Director::cycleInterval) {
         shown.emplace_back(first.latest(), second.latest());
@@ -156,7 +156,7 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
         test::spinUntil(
             [&] { return !engine.state.recentDecisions->isEmpty(); }, std::chrono::milliseconds(50));
         // The detector misses a walker now and then: the latest cycle that saw some is kept.
-        if (const auto seen = engine.subjects(secondID); !seen.isEmpty() && shown.size() > 5) {
+        if (const auto seen = engine.subjects(secondID); !seen.isEmpty()) {
             walkers = seen;
             walkersShown = shown.size() - 1;
         }
@@ -168,21 +168,23 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
     EXPECT_FALSE(views::decisionReasonText(cut.reason).isEmpty());
     EXPECT_EQ(engine.state.currentProgramSource.get(), std::optional(secondID));
 
-    // The walkers of the camera now on program, boxed as its overlay draws them.
+    // The walkers of the camera now on program, boxed as its overlay draws them. The other camera
+    // films the same street nearly a minute earlier, so its picture differs from this one where
+    // people are, whether they walk or stand.
     ASSERT_FALSE(walkers.isEmpty()) << "nobody seen on the program camera";
     const QImage now = imageOf(shown[walkersShown].second);
-    const QImage before = imageOf(shown[walkersShown - 5].second);
-    const double streetShare = movingShare(now, before, now.rect());
+    const QImage earlier = imageOf(shown[walkersShown].first);
+    const double streetShare = differingShare(now, earlier, now.rect());
     int onPeople = 0;
     for (const director::Subject& walker : walkers) {
         const views::SubjectBoundingBox box(walker, false, false, false, now.size());
         const QImage canvas = test::paintedCanvas(now.size(), [&](QPainter& painter) { box.paint(painter); });
         const QRect painted = paintedExtent(canvas, box.boxColor());
         ASSERT_FALSE(painted.isEmpty());
-        onPeople += movingShare(now, before, painted) > 2 * streetShare;
+        onPeople += differingShare(now, earlier, painted) > 2 * streetShare;
     }
     EXPECT_GT(2 * onPeople, int(walkers.size()))
-        << onPeople << " of " << walkers.size() << " boxes on moving people; street " << streetShare;
+        << onPeople << " of " << walkers.size() << " boxes on people; street " << streetShare;
     QCoro::waitFor(engine.stop());
 }
 
