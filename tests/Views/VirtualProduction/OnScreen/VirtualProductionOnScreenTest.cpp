@@ -353,9 +353,12 @@ TEST_F(OnScreenStage, TheReadoutInTheTopTrailingCornerShowsTheFramesTheViewportD
     const int before = viewport().framesDrawn();
     for (int frame = 0; frame < 50; ++frame)
         ASSERT_TRUE(drawnOnce());
-    const int drawn = viewport().framesDrawn() - before;
+    const auto drawn = std::uint64_t(viewport().framesDrawn() - before);
+    // A frame counts when its picture comes back from the render thread, a moment after the draw.
+    EXPECT_TRUE(test::spinUntil([&] {
+        return platform::RenderedFrameCounter::total() - framesAtStart >= drawn;
+    })) << "every frame the viewport drew is counted";
     const std::uint64_t counted = platform::RenderedFrameCounter::total() - framesAtStart;
-    EXPECT_GE(counted, std::uint64_t(drawn)) << "every frame the viewport drew is counted";
     clock.advance(PerformanceMonitor::updateInterval);
     QCoreApplication::processEvents();
     EXPECT_EQ(fps->text(), QString::number(std::lround(double(counted) / 5.0)));
