@@ -251,21 +251,20 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
     m_logger.info("Saving project: {}", document->manifest->title);
 
     // A newer save of the same bundle supersedes this one at its next check.
-    if (const auto running = m_saveOperations.value(bundle))
-        running->cancel();
-    const auto cancellation = std::make_shared<platform::CancellationSource>();
-    m_saveOperations.insert(bundle, cancellation);
+    const auto operation = std::make_shared<SaveOperation>();
+    if (const auto running = m_saveOperations.value(bundle)) {
+        running->supersededBy = operation;
+        running->cancellation.cancel();
+    }
+    m_saveOperations.insert(bundle, operation);
     const auto finish = [&](Result<void> result) {
-        if (m_saveOperations.value(bundle) == cancellation)
+        if (m_saveOperations.value(bundle) == operation)
             m_saveOperations.remove(bundle);
-        if (result)
-            m_logger.info("Project saved successfully");
+        operation->outcome.send(result);
         return result;
     };
-    const auto cancelled = [] { return std::unexpected(ProjectError {ProjectError::Kind::cancelled, {}}); };
+    const auto superseded = [&] { return operation->cancellation.isCancelled(); };
 
-    if (cancellation->isCancelled())
-        co_return finish(cancelled());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto snapshotJob = [this, bundle, now]() -> Result<void> {
         // Before anything else changes: a save cut short below must be found out on opening.
@@ -287,22 +286,31 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
     const auto snapshot = co_await m_executor->run(std::move(snapshotJob));
     if (!snapshot)
         co_return finish(snapshot);
+    if (superseded())
+        co_return finish(co_await outcomeOfNewerSave(operation));
 
     BundleRecords records {document->manifest, document->timeline, document->routing, document->mixer,
         document->effects, document->mediaReferences, document->production};
     const std::uint64_t revision = document->revision();
-    if (cancellation->isCancelled())
-        co_return finish(cancelled());
     auto writeJob = [this, bundle, records = std::move(records)] {
         return ProjectBundle::write(bundle, records, m_writer);
     };
     const auto written = co_await m_executor->run(std::move(writeJob));
     if (!written)
         co_return finish(written);
-    if (cancellation->isCancelled())
-        co_return finish(cancelled());
+    if (superseded())
+        co_return finish(co_await outcomeOfNewerSave(operation));
     document->markSaved(revision);
+    m_logger.info("Project saved successfully");
     co_return finish({});
+}
+
+QCoro::Task<ProjectManager::Result<void>> ProjectManager::outcomeOfNewerSave(
+    std::shared_ptr<SaveOperation> operation)
+{
+    const std::shared_ptr<SaveOperation> newer = operation->supersededBy;
+    auto outcome = co_await newer->outcome.receive();
+    co_return outcome.value_or(std::unexpected(ProjectError {ProjectError::Kind::cancelled, {}}));
 }
 
 QCoro::Task<> ProjectManager::enableAutoSave(Document document, platform::CancellationToken token,

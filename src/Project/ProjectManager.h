@@ -12,6 +12,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Runtime/CancellationSource.h"
 #include "Platform/Runtime/CancellationToken.h"
+#include "Platform/Runtime/Channel.h"
 #include "Platform/Runtime/SerialExecutor.h"
 #include "Platform/Time/Scheduler.h"
 #include "Project/ProjectBundle.h"
@@ -74,7 +75,8 @@ public:
     // Destroying the store does the same, so an open never holds up the program's exit.
     void cancelOpening();
     // Snapshots the bundle's files, then writes the document's records; a newer save of the same
-    // bundle supersedes this one (which then fails as cancelled). A bundle without a save set is
+    // bundle supersedes this one, which then ends with the newer one's result (it writes the
+    // document as it is by then, so the caller's edits are in it). A bundle without a save set is
     // given one first; a bundle whose records are not one save's (a save cut short) is not
     // snapshotted, since the newest whole snapshot is what it opens as.
     QCoro::Task<Result<void>> saveProject(Document document);
@@ -105,6 +107,15 @@ public:
 private:
     // Counts an operation from its start to its end, so the destructor can wait for it.
     class InFlight;
+    // One save of a bundle: the newer save that supersedes it cancels it and hands it its result.
+    struct SaveOperation {
+        platform::CancellationSource cancellation;
+        std::shared_ptr<SaveOperation> supersededBy;
+        platform::Channel<Result<void>> outcome;
+    };
+
+    // The result of the save that superseded `operation`, once that one has ended.
+    static QCoro::Task<Result<void>> outcomeOfNewerSave(std::shared_ptr<SaveOperation> operation);
 
     void startThumbnail(const QString& bundle);
 
@@ -115,7 +126,7 @@ private:
     // Main thread: cancels the opens started since the last cancelOpening.
     platform::CancellationSource m_openCancellation;
     // Main thread: the save in flight per bundle path, so a newer one can supersede it.
-    QMap<QString, std::shared_ptr<platform::CancellationSource>> m_saveOperations;
+    QMap<QString, std::shared_ptr<SaveOperation>> m_saveOperations;
     // Executor only.
     std::unique_ptr<BundleLocks> m_locks;
     int m_versionCounter = 0;

@@ -530,7 +530,9 @@ TEST(ProjectStore, AnOldBundleCutShortOnItsFirstSaveStillOpensWholeAfterManyFail
         QStringLiteral("The last save did not finish, so the project opened as it was saved before")));
 }
 
-TEST(ProjectStore, ANewerSaveSupersedesOneStillRunning)
+// A save asked for while an autosave runs (a quit's, a close's) must not fail for it: the one
+// superseded ends with the newer one's result, which holds every edit made before it.
+TEST(ProjectStore, ASupersededSaveEndsWithTheNewerSavesResult)
 {
     ProjectTestFolder folder;
     ProjectManager store;
@@ -539,11 +541,11 @@ TEST(ProjectStore, ANewerSaveSupersedesOneStillRunning)
     document->markUnsaved();
     auto first = store.saveProject(document);
     auto second = store.saveProject(document);
-    const auto secondResult = QCoro::waitFor(second);
+    auto third = store.saveProject(document);
     const auto firstResult = QCoro::waitFor(first);
-    ASSERT_FALSE(firstResult);
-    EXPECT_EQ(firstResult.error().kind, Kind::cancelled);
-    EXPECT_TRUE(secondResult);
+    EXPECT_TRUE(firstResult);
+    EXPECT_TRUE(QCoro::waitFor(second));
+    EXPECT_TRUE(QCoro::waitFor(third));
     EXPECT_FALSE(document->hasUnsavedChanges);
 }
 
