@@ -75,6 +75,7 @@ TEST_F(PacedStageViewOnScreen, AHiddenViewDrawsNothingAndDrawsWhenShownAgain)
     clock.advance(1s);
     EXPECT_EQ(view.framesDrawn(), 1);
     view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QCoreApplication::processEvents();
     clock.advance(0ns);
     EXPECT_EQ(view.framesDrawn(), 2) << "what changed while hidden is drawn on the next turn";
