@@ -344,7 +344,7 @@ void AppCommands::showOpenProjectDialog()
             QUrl folder) -> QCoro::Task<void> {
             const auto opened = co_await coordinator.openProject(folder);
             // A second open while the first loads: that one is the one asked for.
-            if (self && !opened && opened.error().kind != project::ProjectError::Kind::openInProgress)
+            if (self && !opened && !opened.error().isUnreportedOpenEnd())
                 self->m_targets.toast = views::ToastNotification(
                     views::ToastType::error, tr("Failed to open project"), opened.error().description());
         }(this, m_targets.projectCoordinator, QUrl::fromLocalFile(bundle));

@@ -9,6 +9,7 @@
 #include "App/AppFunnelTelemetry.h"
 #include "App/AuthDeepLink.h"
 #include "App/ProductionWorld.h"
+#include "App/ProjectOpeningProgress.h"
 #include "App/UserFriendlyError.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Time/QtScheduler.h"
@@ -107,6 +108,7 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
         {*m_authManager, *m_projectCoordinator, *m_updateService, *m_recordingService,
             !dynamic_cast<views::UnavailableRecordingService*>(m_recordingService.get()), shellToast});
     new views::ToastModifier(m_mainWindow.get(), shellToast, *m_scheduler);
+    new ProjectOpeningProgress(*m_mainWindow, *m_projectCoordinator, *m_scheduler);
     m_subscriptions += m_recordingService->notice.didChange.connect(
         this, [this](const std::optional<production::RecordingNotice>& notice) {
             if (notice)

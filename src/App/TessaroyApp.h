@@ -1,9 +1,10 @@
 // The application: owns the session objects for the life of the process (the sign-in session,
 // the project session, the update service and the main window), chooses the window's root from
-// their state (sign-in screen, project hub or main window, each with its minimum size), runs the
-// update checks while the application is in front, keeps the funnel token in step with the
-// sign-in, and is the one place every deep link ends, whichever road it came by (the command
-// line or a later start's socket).
+// their state (sign-in screen, project hub or main window, each with its minimum size), shows a
+// project that is slow to open at the window's foot (ProjectOpeningProgress), runs the update
+// checks while the application is in front, keeps the funnel token in step with the sign-in, and
+// is the one place every deep link ends, whichever road it came by (the command line or a later
+// start's socket).
 // Created by main() after the QApplication; main thread only.
 #pragma once
 

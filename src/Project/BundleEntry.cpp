@@ -33,6 +33,26 @@ bool isUnder(const fs::path& path, const fs::path& root)
     return !relative.empty() && *relative.begin() != "..";
 }
 
+// Opens `relative` below `root` one name at a time, never following a link, so a folder or file
+// swapped for a link or a pipe since the check still cannot lead out or stall the read.
+int openWithin(const QString& root, const QString& relative)
+{
+    int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const fs::path inside = ProjectBundle::fileSystemPath(relative).lexically_normal();
+    for (auto part = inside.begin(); folder >= 0 && part != inside.end(); ++part) {
+        if (part->empty() || *part == ".")
+            continue;
+        const bool last = std::next(part) == inside.end();
+        const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? O_NONBLOCK : O_DIRECTORY);
+        const int next = ::openat(folder, part->c_str(), flags);
+        const int openError = errno;
+        ::close(folder);
+        errno = openError;
+        folder = next;
+    }
+    return folder;
+}
+
 } // namespace
 
 std::expected<void, ProjectError> BundleEntry::check(const QString& root, const QString& relative, Type type)
@@ -72,11 +92,10 @@ std::expected<QByteArray, ProjectError> BundleEntry::read(const QString& root, c
     if (auto checked = check(root, relative, Type::file); !checked)
         return std::unexpected(checked.error());
     const QString path = QDir(root).filePath(relative);
-    // Checked above, opened so that a swap for a link or a pipe since then still cannot stall or lead out.
-    const int fd
-        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openWithin(root, relative);
     if (fd < 0)
-        return std::unexpected(errno == ELOOP ? refused(root, relative) : failed(path, errno));
+        return std::unexpected(
+            errno == ELOOP || errno == ENOTDIR ? refused(root, relative) : failed(path, errno));
     const auto readOpen = [&]() -> std::expected<QByteArray, ProjectError> {
         struct stat info { };
         if (::fstat(fd, &info) != 0)

@@ -28,8 +28,9 @@ public:
     // of `root`, its resolved path lies under `root`, and what is there is of `type`. Nothing
     // there passes, so it may be created.
     static std::expected<void, ProjectError> check(const QString& root, const QString& relative, Type type);
-    // The bytes of the file at `relative`, checked as above, opened without following a link or
-    // waiting on anything, and at most maxRecordBytes long.
+    // The bytes of the file at `relative`, checked as above, then opened name by name without
+    // following a link or waiting on anything (so what was checked is what is read), and at most
+    // maxRecordBytes long. The one way a record's bytes are read.
     static std::expected<QByteArray, ProjectError> read(const QString& root, const QString& relative);
 };
 

@@ -3,6 +3,7 @@
 #include "Platform/Time/QtScheduler.h"
 #include "Project/ProductionManagerInterface.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace tessaroy::project {
@@ -112,16 +113,25 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::openProject(QUrl fol
         m_opening = false;
         co_return failed(saved.error());
     }
+    openingProject = QFileInfo(folder.toLocalFile()).completeBaseName();
     const auto opened = co_await m_projectManager->openProject(folder);
     m_opening = false;
     if (!opened) {
         m_logger.error("Failed to open project: {}", opened.error().description());
-        co_return failed(opened.error());
+        const Result result = failed(opened.error());
+        openingProject = std::nullopt;
+        co_return result;
     }
+    openingProject = std::nullopt;
     co_await adopt(*opened);
     m_logger.info("Opened project: {}", opened->document->manifest->title);
     isLoadingProject = false;
     co_return Result {};
+}
+
+void ProjectCoordinator::cancelOpening()
+{
+    m_projectManager->cancelOpening();
 }
 
 QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::duplicateCurrentProject(
@@ -219,7 +229,7 @@ void ProjectCoordinator::handleAppLaunch()
 QCoro::Task<> ProjectCoordinator::handleFileOpen(QUrl url)
 {
     const auto opened = co_await openProject(url);
-    if (!opened && opened.error().kind != ProjectError::Kind::openInProgress) {
+    if (!opened && !opened.error().isUnreportedOpenEnd()) {
         projectError = opened.error();
         m_logger.error("Failed to open file: {}", opened.error().description());
     }

@@ -45,6 +45,9 @@ public:
     platform::Published<std::shared_ptr<ProjectState>> currentProjectState {this};
     platform::Published<bool> showingProjectHub {this, false};
     platform::Published<bool> isLoadingProject {this, false};
+    // The name of the bundle the store is reading, while an open reads it. It is cleared after
+    // `projectError` has taken the open's failure, so a watcher sees why it ended.
+    platform::Published<std::optional<QString>> openingProject {this};
     platform::Published<std::optional<ProjectError>> projectError {this};
     // What the user must hear of and no caller reports (the shell shows it).
     platform::Signal<ProjectAlert> alert;
@@ -60,6 +63,9 @@ public:
     // While another open is loading, a second one is refused with openInProgress and changes
     // nothing (not even projectError).
     QCoro::Task<Result> openProject(QUrl folder);
+    // Ends the open under way before its next record: it fails with openCancelled and the session
+    // stays as it was.
+    void cancelOpening();
     QCoro::Task<Result> duplicateCurrentProject(QString newTitle, QUrl folder);
     // The hub's duplicate of a recent project: the copy of `sourceFolder` becomes current.
     QCoro::Task<Result> duplicateProject(QUrl sourceFolder, QString newTitle, QUrl folder);

@@ -47,6 +47,9 @@ struct ProjectError {
     static ProjectError fileSystem(const platform::FileError& error);
 
     QString description() const;
+    // An open that did not happen for a reason the user already sees: another open still loading,
+    // or the user's own cancel, which the window tells.
+    bool isUnreportedOpenEnd() const { return kind == Kind::openInProgress || kind == Kind::openCancelled; }
 
     bool operator==(const ProjectError&) const = default;
 };

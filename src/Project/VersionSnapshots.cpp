@@ -50,14 +50,30 @@ std::optional<std::int64_t> entryAgeNanoseconds(const QString& path, const QStri
     return std::nullopt;
 }
 
-std::expected<void, ProjectError> syncFile(const QString& path)
+// A new file of `bytes`, on disk before this returns; never through a link left at `path`.
+std::expected<void, ProjectError> writeSynced(const QString& path, const QByteArray& bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return std::unexpected(
+            ProjectError::fileSystem(path, std::error_code(errno, std::generic_category())));
+    qsizetype written = 0;
+    bool done = true;
+    while (written < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            done = false;
+            break;
+        }
+        written += wrote;
+    }
+    done = done && ::fsync(fd) == 0;
     const std::error_code error(errno, std::generic_category());
-    if (fd >= 0)
-        ::close(fd);
-    if (!synced)
+    ::close(fd);
+    if (!done)
         return std::unexpected(ProjectError::fileSystem(path, error));
     return {};
 }
@@ -132,19 +148,18 @@ std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, 
     if (error)
         return std::unexpected(ProjectError::fileSystem(partial, error));
     for (const QString& file : ProjectBundle::recordFiles()) {
-        const QString source = QDir(bundle).filePath(file);
-        if (auto checked = BundleEntry::check(bundle, file, BundleEntry::Type::file); !checked)
-            return checked;
-        if (!fs::exists(fs::symlink_status(snapshotFsPath(source), error)))
+        if (!fs::exists(fs::symlink_status(snapshotFsPath(QDir(bundle).filePath(file)), error)))
             continue;
-        const QString target = QDir(partial).filePath(file);
-        fs::copy_file(
-            snapshotFsPath(source), snapshotFsPath(target), fs::copy_options::overwrite_existing, error);
-        if (error)
-            return std::unexpected(ProjectError::fileSystem(target, error));
+        // Read as every record is: a link or a pipe among them is refused, not followed or waited on.
+        const auto bytes = BundleEntry::read(bundle, file);
+        // One over the bound held nothing the open could take; the snapshot keeps what it took.
+        if (!bytes && bytes.error().kind == ProjectError::Kind::recordTooLarge)
+            continue;
+        if (!bytes)
+            return std::unexpected(bytes.error());
         // Flushed as the records are, so the copy is on disk before the rename names it.
-        if (auto synced = syncFile(target); !synced)
-            return synced;
+        if (auto written = writeSynced(QDir(partial).filePath(file), *bytes); !written)
+            return written;
     }
     if (const auto synced = platform::syncFolder(partial); !synced)
         return std::unexpected(ProjectError::fileSystem(synced.error()));

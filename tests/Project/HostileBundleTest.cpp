@@ -273,6 +273,76 @@ TEST(HostileBundle, ATornRecordOverANewerSaveFollowsOneRuleForEveryRecord)
     }
 }
 
+// A record that is a link or a pipe, or lies behind a linked folder, is refused by the read and by
+// the snapshot that copies it, without waiting on the pipe or leading out; nothing is named as a
+// snapshot and nothing outside changes.
+TEST(HostileBundle, ARecordThatIsALinkOrAPipeIsNeitherReadNorSnapshotted)
+{
+    const struct {
+        const char* name;
+        const char* record;
+        std::function<void(const QString& bundle, const QString& outside)> make;
+    } cases[] = {
+        {"a link to a file outside", "routing.json",
+            [](const QString& bundle, const QString& outside) {
+                ASSERT_TRUE(QFile::link(
+                    outside + QStringLiteral("/secret"), bundle + QStringLiteral("/routing.json")));
+            }},
+        {"a named pipe", "scenes.json",
+            [](const QString& bundle, const QString&) {
+                const QString pipe = bundle + QStringLiteral("/scenes.json");
+                ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            }},
+        {"behind a linked folder", "cache/secret",
+            [](const QString& bundle, const QString& outside) {
+                ASSERT_TRUE(QFile::link(outside, bundle + QStringLiteral("/cache")));
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectTestFolder folder;
+        folder.write(QStringLiteral("outside/secret"), "someone's");
+        folder.write(QStringLiteral("Given.tsproj/manifest.json"), "{}");
+        ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("Given.tsproj/.versions"))));
+        const QString bundle = folder.path(QStringLiteral("Given.tsproj"));
+        c.make(bundle, folder.path(QStringLiteral("outside")));
+        const std::string before = folder.fingerprint(QStringLiteral("outside"));
+
+        const auto read = BundleEntry::read(bundle, QString::fromUtf8(c.record));
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().kind, Kind::unsafeEntry);
+        EXPECT_TRUE(read.error().description().contains(QString::fromUtf8(c.record)));
+        if (ProjectBundle::recordFiles().contains(QString::fromUtf8(c.record))) {
+            const auto taken = VersionSnapshots::take(
+                bundle, VersionSnapshots::snapshotName(0, QDateTime::currentDateTimeUtc()));
+            ASSERT_FALSE(taken);
+            EXPECT_EQ(taken.error().kind, Kind::unsafeEntry);
+            EXPECT_EQ(VersionSnapshots::nextNumber(bundle + QStringLiteral("/.versions")), 0);
+        }
+        EXPECT_EQ(folder.fingerprint(QStringLiteral("outside")), before);
+    }
+}
+
+// A record over the size bound opened as damage, holding nothing: the snapshot of the next save
+// leaves it out instead of failing the save, and keeps the other records.
+TEST(HostileBundle, ASnapshotLeavesOutARecordOverTheBound)
+{
+    ProjectTestFolder folder;
+    folder.write(QStringLiteral("Given.tsproj/manifest.json"), "{}");
+    folder.write(QStringLiteral("Given.tsproj/layers.json"), {});
+    ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("Given.tsproj/.versions"))));
+    const QString bundle = folder.path(QStringLiteral("Given.tsproj"));
+    ASSERT_EQ(::truncate(QFile::encodeName(bundle + QStringLiteral("/layers.json")).constData(),
+                  BundleEntry::maxRecordBytes + 1),
+        0);
+
+    const QString name = VersionSnapshots::snapshotName(0, QDateTime::currentDateTimeUtc());
+    const auto taken = VersionSnapshots::take(bundle, name);
+    ASSERT_TRUE(taken) << taken.error().description().toStdString();
+    EXPECT_EQ(
+        folder.entries(QStringLiteral("Given.tsproj/.versions/") + name), QStringList {"manifest.json"});
+}
+
 // The size bound and the link rule on their own: a path that climbs out, a folder on the way that
 // is a link, and a record just over the bound.
 TEST(HostileBundle, ABundleEntryIsInsideItsBundleAndBounded)

@@ -75,7 +75,7 @@ QCoro::Task<void> ProjectHubActions::open(
     const auto opened = co_await self->m_projectCoordinator.openProject(bundle);
     if (!opened) {
         // A second click while the first open loads: that open is the one the user wanted.
-        if (opened.error().kind != project::ProjectError::Kind::openInProgress)
+        if (!opened.error().isUnreportedOpenEnd())
             self->report(hubActionsTr("Failed to open project"), opened.error());
         co_return;
     }

@@ -1,8 +1,9 @@
 // What the hub does with a recent project or a chosen bundle: open, duplicate and delete
 // through the project session and store, and record created and reopened projects in the
 // recent list. Failures are logged and reported to the user through `reportFailure`; a second
-// open while one is loading is ignored without a report. Shared by the hub screen and the tasks
-// it starts, which finish after the screen has given way to the main window. Main thread only.
+// open while one is loading, and one the user cancelled, end without a report. Shared by the hub
+// screen and the tasks it starts, which finish after the screen has given way to the main window.
+// Main thread only.
 #pragma once
 
 #include "Platform/Log/Logger.h"

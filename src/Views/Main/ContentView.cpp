@@ -19,6 +19,7 @@
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
 #include "Views/Shell/AppUpdateNotificationView.h"
+#include "Views/Shell/StudioBuildStrip.h"
 #include "Views/Shell/WindowGeometry.h"
 
 #include <QDialog>
@@ -249,6 +250,7 @@ void ContentView::buildMainContent()
     inset->setContentsMargins(side, 8, side, 0);
     inset->addWidget(new AppUpdateNotificationView(m_updates));
     column->addWidget(banner);
+    column->addWidget(new StudioBuildStrip(m_production->studioManager()));
     m_area = new QStackedWidget;
     m_area->setObjectName(QStringLiteral("productionArea"));
     m_live = new LiveProductionLayoutView(m_state, *m_production, m_production->layerStackManager(), m_scenes,
