@@ -2,6 +2,8 @@
 
 #include "Account/AuthenticationManager.h"
 #include "Media/MediaManager.h"
+#include "Production/PreviewProgramManager.h"
+#include "Production/UnifiedProductionManager.h"
 #include "Project/ProjectCoordinator.h"
 #include "Views/Diagnostics/CameraDiagnosticsWindow.h"
 #include "Views/Hub/ProjectBundleDialog.h"
@@ -25,6 +27,48 @@
 #include <cmath>
 
 namespace tessaroy::app {
+
+namespace {
+
+using Bus = production::PreviewProgramManager::OutputType;
+
+QString captureFrameTitle(Bus bus)
+{
+    return bus == Bus::preview ? AppCommands::tr("Capture Preview Frame")
+                               : AppCommands::tr("Capture Program Frame");
+}
+
+// The open production, else none, said under `title`.
+production::UnifiedProductionManager* runningProduction(QMainWindow& window, const QString& title)
+{
+    const auto* content = window.findChild<views::ContentView*>();
+    production::UnifiedProductionManager* production = content ? content->productionManager() : nullptr;
+    if (!production)
+        QMessageBox::information(&window, title, QStringLiteral("The production is not running yet."));
+    return production;
+}
+
+// Redraws the bus media's newest frame, and says so either way: on a playing clip the redraw is not
+// to be told from the next frame.
+void captureFrame(
+    Bus bus, QMainWindow& window, platform::Published<std::optional<views::ToastNotification>>& toast)
+{
+    production::UnifiedProductionManager* production = runningProduction(window, captureFrameTitle(bus));
+    if (!production)
+        return;
+    production::PreviewProgramManager& switcher = production->previewProgramManager();
+    const bool preview = bus == Bus::preview;
+    const bool captured = preview ? switcher.captureNextPreviewFrame() : switcher.captureNextProgramFrame();
+    toast = captured
+        ? views::ToastNotification(views::ToastType::success, captureFrameTitle(bus),
+            preview ? AppCommands::tr("The newest preview frame was drawn again with its current effects.")
+                    : AppCommands::tr("The newest program frame was drawn again with its current effects."))
+        : views::ToastNotification(views::ToastType::info, captureFrameTitle(bus),
+            preview ? AppCommands::tr("No media file plays on preview: there is no frame to capture.")
+                    : AppCommands::tr("No media file plays on program: there is no frame to capture."));
+}
+
+} // namespace
 
 AppCommands::AppCommands(QMainWindow& window, Targets targets)
     : QObject(&window)
@@ -97,13 +141,16 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
     for (const auto kind : {views::CameraDiagnosticsKind::connectionDebug, views::CameraDiagnosticsKind::displayTest,
              views::CameraDiagnosticsKind::dropCatcher}) {
         addItem(diagnostics, views::cameraDiagnosticsTitle(kind), {}, [this, kind] {
-            const auto* content = m_window.findChild<views::ContentView*>();
-            if (production::UnifiedProductionManager* production = content ? content->productionManager() : nullptr)
+            if (auto* production = runningProduction(m_window, views::cameraDiagnosticsTitle(kind)))
                 views::openCameraDiagnosticsWindow(kind, *production);
-            else
-                QMessageBox::information(&m_window, views::cameraDiagnosticsTitle(kind),
-                    QStringLiteral("The production is not running yet."));
         });
+    }
+    // A check of the bus media's conversion and effects: its newest frame drawn again at once.
+    diagnostics->setToolTipsVisible(true);
+    for (const auto bus : {Bus::preview, Bus::program}) {
+        addItem(diagnostics, captureFrameTitle(bus), {}, [this, bus] {
+            captureFrame(bus, m_window, m_targets.toast);
+        })->setToolTip(tr("Capture next GPU frame (NV12→BGRA + Effects)"));
     }
     // A developer's look at a virtual camera moving through the studio, kept off the operator's toolbar.
     addItem(diagnostics, QStringLiteral("Virtual Camera Demo"), {}, [this] {

@@ -591,10 +591,12 @@ void BusMediaPipeline::refreshEffects()
     }
 }
 
-void BusMediaPipeline::captureNextFrame()
+bool BusMediaPipeline::captureNextFrame()
 {
-    if (playback_)
-        playback_->captureNextFrame();
+    if (!playback_)
+        return false;
+    playback_->captureNextFrame();
+    return true;
 }
 
 platform::SharedTexture BusMediaPipeline::texture() const

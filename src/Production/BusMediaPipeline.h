@@ -154,7 +154,8 @@ public:
 
     // Rebinds the bus chain to the runner and the playback, and redraws the newest frame.
     void refreshEffects();
-    void captureNextFrame();
+    // False without a playback, which is then not asked.
+    bool captureNextFrame();
     // The playback's newest texture, else the bus video texture.
     platform::SharedTexture texture() const;
     // The playback's newest texture, for reading on any thread; none without a playback.

@@ -451,6 +451,16 @@ void PreviewProgramManager::refreshEffectPipeline(BusMediaPipeline& bus)
     production_.busEffectsDidChange();
 }
 
+bool PreviewProgramManager::captureNextPreviewFrame()
+{
+    return preview_->captureNextFrame();
+}
+
+bool PreviewProgramManager::captureNextProgramFrame()
+{
+    return program_->captureNextFrame();
+}
+
 void PreviewProgramManager::addEffectToPreview(const QString& effectName)
 {
     effectManager_.addEffectToPreview(effectName);

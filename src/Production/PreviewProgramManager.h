@@ -195,6 +195,11 @@ public:
     effects::SharedEffectChain getPreviewEffectChain() const;
     effects::SharedEffectChain getProgramEffectChain() const;
 
+    // Redraws the newest frame of the bus's media with the current effects at once. False, doing
+    // nothing, when no media playback runs on the bus (a camera, the stage, a still or nothing).
+    bool captureNextPreviewFrame();
+    bool captureNextProgramFrame();
+
     // The bus playback's newest texture, else the bus video texture.
     platform::SharedTexture previewTexture() const;
     platform::SharedTexture programTexture() const;

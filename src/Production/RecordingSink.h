@@ -5,11 +5,8 @@
 #pragma once
 
 #include "Audio/AudioSampleBuffer.h"
-#include "Platform/Gfx/Device.h"
-#include "Platform/Gfx/Texture.h"
 #include "Production/CompositedFrame.h"
 #include "Production/RecordingBridge.h"
-#include "Production/TextureRecordingSink.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,14 +25,8 @@ public:
     virtual void appendVideo(const CompositedFrame& frame) = 0;
     virtual void appendAudio(const audio::AudioSampleBuffer& buffer) = 0;
 
-    // The recording side's other ways in to the same recorder, which the production makes and keeps
-    // but does not feed: a gated texture sink per connection (converting on `device`) and a bridge.
-    // None from a sink that has no recorder behind it.
-    virtual std::unique_ptr<TextureRecordingSink> makeTextureSink(std::shared_ptr<platform::Device> device)
-    {
-        (void)device;
-        return nullptr;
-    }
+    // The recording side's bridge to the same recorder, which the production makes and keeps but does
+    // not feed; none from a sink that has no recorder behind it.
     virtual std::unique_ptr<RecordingBridge> makeRecordingBridge() { return nullptr; }
 };
 

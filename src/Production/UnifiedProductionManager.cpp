@@ -651,11 +651,6 @@ QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr
     systemLog().info("🎬 Connecting recording sink...");
     if (!programRecordingBridge_)
         programRecordingBridge_ = sink->makeRecordingBridge();
-    simpleRecordingSink_ = sink->makeTextureSink(effectManager_->metalDevice());
-    if (simpleRecordingSink_) {
-        recordingLog(QStringLiteral("Created SimpleRecordingSink (GPU based)"));
-        simpleRecordingSink_->setActive(true);
-    }
     const PreviewProgramManager& switcher = previewProgramManager();
     recordingLog(QStringLiteral("====== CONNECTING RECORDING SINK ======"));
     recordingLog(QStringLiteral("Current program state:"));
@@ -748,10 +743,6 @@ QCoro::Task<void> UnifiedProductionManager::disconnectRecordingSink()
     ++recordingGeneration_;
     // Releasing the tap waits for its last call into the sink.
     recordingTap_.reset();
-    if (simpleRecordingSink_) {
-        simpleRecordingSink_->setActive(false);
-        simpleRecordingSink_.reset();
-    }
     if (programRecordingBridge_)
         programRecordingBridge_->stop();
     systemLog().info("🎬 Recording sink disconnected");

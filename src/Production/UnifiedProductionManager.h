@@ -240,9 +240,8 @@ private:
     std::optional<LoopTask> programAudioTask_;
     std::unique_ptr<ProgramMediaTap> recordingTap_;
     std::uint64_t recordingGeneration_ = 0;
-    // Made by the connected sink; the production feeds neither. The texture sink is the current
-    // connection's; the bridge, made at the first connection, stays for the manager's life.
-    std::unique_ptr<TextureRecordingSink> simpleRecordingSink_;
+    // Made by the connected sink at the first connection, not fed by the production; it stays for the
+    // manager's life.
     std::unique_ptr<RecordingBridge> programRecordingBridge_;
     // The media program at the connection and where it stood; spoiled by a switch, a layer, an
     // effect or a pause.

@@ -1,7 +1,6 @@
 #include "Recording/ProgramFrameTap.h"
 
 #include "Recording/ProgramRecordingBridge.h"
-#include "Recording/SimpleRecordingSink.h"
 
 #include "Platform/Log/Console.h"
 #include "Platform/Time/QtScheduler.h"
@@ -33,12 +32,6 @@ void ProgramFrameTap::appendAudio(const audio::AudioSampleBuffer& buffer)
     if (count == 1 || count % 500 == 0)
         platform::console(QStringLiteral("🎬 ProgramFrameTap: Forwarding audio frame #%1").arg(count));
     recorder_.appendAudioSampleBuffer(buffer);
-}
-
-std::unique_ptr<production::TextureRecordingSink> ProgramFrameTap::makeTextureSink(
-    std::shared_ptr<platform::Device> device)
-{
-    return std::make_unique<SimpleRecordingSink>(recorder_, std::move(device));
 }
 
 std::unique_ptr<production::RecordingBridge> ProgramFrameTap::makeRecordingBridge()

@@ -1,7 +1,7 @@
 // The recording sink the production manager feeds: hands every program picture and sound block to the
 // recorder as it comes (the recorder only queues, so the tap's caller never waits) and tells it what
-// kind of program was on air. Any thread; the texture sink and the bridge it makes are the production
-// manager's, on the main thread.
+// kind of program was on air. Any thread; the bridge it makes is the production manager's, on the
+// main thread.
 #pragma once
 
 #include "Recording/ProgramRecorder.h"
@@ -20,8 +20,6 @@ public:
     void setSourceMode(production::RecordingSourceMode mode) override;
     void appendVideo(const production::CompositedFrame& frame) override;
     void appendAudio(const audio::AudioSampleBuffer& buffer) override;
-    std::unique_ptr<production::TextureRecordingSink> makeTextureSink(
-        std::shared_ptr<platform::Device> device) override;
     std::unique_ptr<production::RecordingBridge> makeRecordingBridge() override;
 
     ProgramRecorder& recorder() const { return recorder_; }

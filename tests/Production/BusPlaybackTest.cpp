@@ -129,6 +129,20 @@ struct BusPlaybackTest : ::testing::Test {
         ASSERT_TRUE(texture(bus)) << busName(bus);
     }
 
+    // Red, green and blue alike in every pixel (within one step).
+    static bool everyPixelGrey(const platform::SharedTexture& texture)
+    {
+        const QImage image = texture->toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (std::abs(qRed(pixel) - qGreen(pixel)) > 1 || std::abs(qGreen(pixel) - qBlue(pixel)) > 1)
+                    return false;
+            }
+        }
+        return true;
+    }
+
     void playToTheEnd(Bus bus)
     {
         for (int step = 0; step < 20 && isPlaying(bus).get(); ++step)
@@ -136,6 +150,40 @@ struct BusPlaybackTest : ::testing::Test {
         ASSERT_TRUE(waitFor([&] { return !isPlaying(bus).get(); })) << busName(bus) << " ends";
     }
 };
+
+TEST_F(BusPlaybackTest, ACaptureRedrawsTheNewestFrameOfTheBusThatPlaysMediaThroughItsEffects)
+{
+    switcher.setStudioModeEnabled(true);
+    // Nothing to redraw: an empty bus, a camera.
+    EXPECT_FALSE(switcher.captureNextPreviewFrame());
+    EXPECT_FALSE(switcher.captureNextProgramFrame());
+    switcher.loadToProgram(ContentSource::camera(rig.addCamera("Desk")));
+    EXPECT_FALSE(switcher.captureNextProgramFrame());
+
+    loadPlaying(Bus::preview);
+    switcher.addEffectToPreview(QStringLiteral("Black & White"));
+    // No display tick from here on: a new picture can only be a redraw of the newest frame.
+    const auto redrawn = [&](const platform::SharedTexture& before) {
+        return test::spinUntil([&] {
+            rig.clock.advance(std::chrono::milliseconds(1));
+            test::spinFor(1ms);
+            const platform::SharedTexture now = texture(Bus::preview);
+            return now && now != before && everyPixelGrey(now);
+        });
+    };
+    ASSERT_TRUE(redrawn(nullptr)) << "the effect's own redraw";
+    const platform::SharedTexture before = texture(Bus::preview);
+    // Nothing else redraws it meanwhile.
+    for (int step = 0; step < 50; ++step) {
+        rig.clock.advance(std::chrono::milliseconds(2));
+        test::spinFor(1ms);
+    }
+    ASSERT_EQ(texture(Bus::preview), before);
+
+    EXPECT_TRUE(switcher.captureNextPreviewFrame());
+    EXPECT_TRUE(redrawn(before));
+    EXPECT_FALSE(switcher.captureNextProgramFrame()) << "the camera stays on program";
+}
 
 TEST_F(BusPlaybackTest, AnEndedClipPlaysAgainFromTheStartOnEitherBus)
 {

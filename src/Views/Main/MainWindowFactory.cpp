@@ -130,8 +130,7 @@ MainWindowFactory MainWindowFactory::withStandIns() const
             if (!outputs)
                 return emptyPanel("outputMappingControls");
             return new OutputMappingControlsView(outputs->mappingManager(), outputs->displayManager(),
-                [frames = production.programCompositor().openReader()] { return frames->latest().texture; },
-                control::ControlSurfaces::of(outputs->mappingManager()));
+                &production.previewProgramManager(), control::ControlSurfaces::of(outputs->mappingManager()));
         };
     if (!factory.makeVirtualProductionView)
         factory.makeVirtualProductionView = [](Production&) -> QWidget* {

@@ -2,8 +2,6 @@
 
 #include "Views/OutputMapping/GridOverlay.h"
 
-#include "Output/OutputFrameRenderer.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,10 +25,10 @@ double between(double from, double to, double share)
 } // namespace
 
 InteractiveOutputMappingCanvas::InteractiveOutputMappingCanvas(
-    output::OutputMappingManager& manager, PictureSupplier programPicture, QWidget* parent)
+    output::OutputMappingManager& manager, const production::PreviewProgramManager* switcher, QWidget* parent)
     : QWidget(parent)
     , manager_(manager)
-    , programPicture_(std::move(programPicture))
+    , livePreview_(switcher ? new LivePreviewLayer(*switcher, this) : nullptr)
     , glide_(new CurveAnimation(
           TahoeAnimations::standardEasing, [this](double) { update(); }, this))
 {
@@ -40,6 +38,8 @@ InteractiveOutputMappingCanvas::InteractiveOutputMappingCanvas(
     setMinimumHeight(200);
     setMaximumHeight(200);
     subscriptions_ += manager_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
+    if (livePreview_)
+        connect(livePreview_, &LivePreviewLayer::imageLoaded, this, qOverload<>(&QWidget::update));
     // The live picture changes without any announcement of the manager.
     livePictureTimer_.setInterval(1000 / 15);
     connect(&livePictureTimer_, &QTimer::timeout, this, [this] {
@@ -240,17 +240,17 @@ void InteractiveOutputMappingCanvas::paintEvent(QPaintEvent*)
 
 void InteractiveOutputMappingCanvas::paintPicture(QPainter& painter) const
 {
-    const platform::SharedTexture texture = programPicture_ ? programPicture_() : nullptr;
-    if (!texture)
+    if (!livePreview_)
         return;
-    const QImage picture = texture->toImage();
+    const output::OutputMapping shown = shownMapping();
+    const QRectF box = boxFrame();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const output::OutputMapping shown = shownMapping();
-    painter.setTransform(output::OutputFrameRenderer::placement(size(), shown), true);
+    // In the box's own points, so that a picture fitted into it keeps its aspect.
+    painter.translate(box.center());
+    painter.rotate(shown.rotation);
     painter.setOpacity(std::clamp(double(shown.opacity) * manager_.previewOpacity, 0.0, 1.0));
-    // Stretched to the canvas: the canvas stands for the whole output whatever its aspect.
-    painter.drawImage(QRectF(rect()), picture);
+    livePreview_->paint(painter, QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height()));
     painter.restore();
 }
 

@@ -1,26 +1,25 @@
 // The visual editor of the output mapping: the whole output picture stretched over the canvas, with an
-// optional grid of 50-point squares, the live program picture placed where the mapping puts it (turned
-// clockwise about the box's centre, as on the output), the mapping's box with eight handles and the position,
-// size and "Live Edit" read-outs in output pixels. Dragging inside the box moves the mapping, dragging a
-// handle resizes it, 10 points of travel starting either; with Shift held a drag moves a fifth as far. Every
-// edit goes through the manager's setters; a canvas without area edits nothing. Asked to, it draws a
-// jump of the mapping as a glide from where the mapping was, over 0.3 s, easing in and out.
-// Owned by its parent; the manager and the picture supplier must outlive it. Main thread only.
+// optional grid of 50-point squares, the live preview of the program placed where the mapping puts it
+// (turned clockwise about the box's centre, as on the output; see LivePreviewLayer), the mapping's box with
+// eight handles and the position, size and "Live Edit" read-outs in output pixels. Dragging inside the box
+// moves the mapping, dragging a handle resizes it, 10 points of travel starting either; with Shift held a
+// drag moves a fifth as far. Every edit goes through the manager's setters; a canvas without area edits
+// nothing. Asked to, it draws a jump of the mapping as a glide from where the mapping was, over 0.3 s, easing
+// in and out. Owned by its parent; the manager and the switcher must outlive it. Main thread only.
 #pragma once
 
 #include "Output/OutputMappingManager.h"
-#include "Platform/Gfx/Texture.h"
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Views/Controls/CurveAnimation.h"
 #include "Views/Monitor/CoalescedRefresh.h"
 #include "Views/OutputMapping/InfoPill.h"
+#include "Views/OutputMapping/LivePreviewLayer.h"
 #include "Views/OutputMapping/ResizeHandle.h"
 
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace tessaroy::views {
@@ -28,13 +27,13 @@ namespace tessaroy::views {
 class InteractiveOutputMappingCanvas final : public QWidget {
     Q_OBJECT
 public:
-    using PictureSupplier = std::function<platform::SharedTexture()>;
     static constexpr double dragStartDistance = 10;
     static constexpr double precisionFactor = 0.2;
     static constexpr double handleRadius = 4;
 
-    InteractiveOutputMappingCanvas(
-        output::OutputMappingManager& manager, PictureSupplier programPicture, QWidget* parent = nullptr);
+    // Without a switcher there is no program to preview.
+    InteractiveOutputMappingCanvas(output::OutputMappingManager& manager,
+        const production::PreviewProgramManager* switcher, QWidget* parent = nullptr);
 
     bool isDragging() const { return dragging_; }
     bool isResizing() const { return resizeHandle_.has_value(); }
@@ -68,7 +67,7 @@ private:
     void paintReadouts(QPainter& painter) const;
 
     output::OutputMappingManager& manager_;
-    PictureSupplier programPicture_;
+    LivePreviewLayer* livePreview_ = nullptr;
     // The press, and what it will drive once it has travelled far enough.
     std::optional<QPointF> pressPoint_;
     Gesture pending_ = Gesture::none;

@@ -49,7 +49,7 @@ const QColor gray(0x8e, 0x8e, 0x93);
 } // namespace
 
 OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManager& mapping,
-    output::ExternalDisplayManager& displays, InteractiveOutputMappingCanvas::PictureSupplier programPicture,
+    output::ExternalDisplayManager& displays, const production::PreviewProgramManager* switcher,
     control::ControlSurfaces* controllers, QWidget* parent)
     : QWidget(parent)
     , mapping_(mapping)
@@ -91,8 +91,7 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     auto* transform = new AdvancedXYWHControls(mapping_);
     groups_ = {new DisclosureGroup(tr("Transform Controls"), "slider.horizontal.3", transform),
         new DisclosureGroup(tr("Presets"), "bookmark", presets),
-        new DisclosureGroup(
-            tr("Visual Editor"), "square.dashed", makeVisualEditor(std::move(programPicture))),
+        new DisclosureGroup(tr("Visual Editor"), "square.dashed", makeVisualEditor(switcher)),
         new DisclosureGroup(tr("External Display"), "rectangle.on.rectangle", makeExternalDisplay()),
         new DisclosureGroup(tr("Performance"), "speedometer", makePerformance())};
     for (DisclosureGroup* group : groups_)
@@ -113,8 +112,7 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
 
 OutputMappingControlsView::~OutputMappingControlsView() = default;
 
-QWidget* OutputMappingControlsView::makeVisualEditor(
-    InteractiveOutputMappingCanvas::PictureSupplier programPicture)
+QWidget* OutputMappingControlsView::makeVisualEditor(const production::PreviewProgramManager* switcher)
 {
     auto* editor = new QWidget;
     auto* column = new QVBoxLayout(editor);
@@ -136,7 +134,7 @@ QWidget* OutputMappingControlsView::makeVisualEditor(
         switches->addWidget(toggle);
     }
     column->addLayout(switches);
-    canvas_ = new InteractiveOutputMappingCanvas(mapping_, std::move(programPicture));
+    canvas_ = new InteractiveOutputMappingCanvas(mapping_, switcher);
     column->addWidget(canvas_);
     return editor;
 }

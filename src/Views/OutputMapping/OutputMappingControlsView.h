@@ -6,7 +6,7 @@
 // and "Output System…" open the full output mapping panel and the output system overview among the
 // output's windows, which stay open when this view goes. It keeps no data: it reads the managers and
 // calls their operations.
-// Owned by the inspector; the managers and the picture supplier must outlive it. Main thread only.
+// Owned by the inspector; the managers and the switcher must outlive it. Main thread only.
 #pragma once
 
 #include "Output/ExternalDisplayManager.h"
@@ -33,8 +33,8 @@ class OutputMappingControlsView final : public QWidget {
     Q_OBJECT
 public:
     OutputMappingControlsView(output::OutputMappingManager& mapping, output::ExternalDisplayManager& displays,
-        InteractiveOutputMappingCanvas::PictureSupplier programPicture,
-        control::ControlSurfaces* controllers = nullptr, QWidget* parent = nullptr);
+        const production::PreviewProgramManager* switcher, control::ControlSurfaces* controllers = nullptr,
+        QWidget* parent = nullptr);
     ~OutputMappingControlsView() override;
 
     QToolButton* enabledToggle() const { return enabled_; }
@@ -55,7 +55,7 @@ public:
     QWidget* setupGuide() const { return windows_.setupGuide(); }
 
 private:
-    QWidget* makeVisualEditor(InteractiveOutputMappingCanvas::PictureSupplier programPicture);
+    QWidget* makeVisualEditor(const production::PreviewProgramManager* switcher);
     QWidget* makeExternalDisplay();
     QWidget* makePerformance();
     void rebuildPresets();

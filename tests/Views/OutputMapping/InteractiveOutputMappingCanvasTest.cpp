@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/InteractiveOutputMappingCanvas.h"
 
 #include "OutputMappingEditorFixture.h"
+#include "Production/SwitcherRig.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -86,6 +87,32 @@ TEST_F(InteractiveOutputMappingCanvasTest, ReadoutsInOutputPixelsAndLiveEditWhil
     drag({200, 100}, {40, 20});
     EXPECT_EQ(during.back(), QStringLiteral("Live Edit Active"));
     EXPECT_EQ(canvas.readouts().size(), 2);
+}
+
+TEST_F(InteractiveOutputMappingCanvasTest, TheLivePreviewFillsTheBoxTurnedAsOnTheOutput)
+{
+    tessaroy::test::SwitcherRig rig;
+    InteractiveOutputMappingCanvas previewing(*manager, rig.switcher.get());
+    previewing.resize(400, 200);
+    const auto shown = [&](bool livePreview) {
+        manager->livePreviewEnabled = livePreview;
+        return previewing.grab().toImage();
+    };
+    // The box is 200 by 100 points about the centre; turned a quarter, 100 by 200.
+    const QPoint inTheBox(110, 60);
+    const QPoint inTheTurnedBox(200, 10);
+    for (const float rotation : {0.0f, 90.0f}) {
+        manager->setRotation(rotation);
+        const QImage with = shown(true);
+        const QImage without = shown(false);
+        const bool turned = rotation != 0;
+        EXPECT_NE(
+            with.pixel(turned ? inTheTurnedBox : inTheBox), without.pixel(turned ? inTheTurnedBox : inTheBox))
+            << rotation;
+        EXPECT_EQ(
+            with.pixel(turned ? inTheBox : inTheTurnedBox), without.pixel(turned ? inTheBox : inTheTurnedBox))
+            << rotation;
+    }
 }
 
 TEST(ResizeHandleTest, RawValuesAndCursors)
