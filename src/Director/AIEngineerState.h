@@ -35,7 +35,8 @@ public:
     platform::Published<bool> isProcessing {this, false};
     platform::Published<std::optional<QString>> currentProgramSource {this, std::nullopt};
     platform::Published<std::optional<DirectorDecision>> lastDecision {this, std::nullopt};
-    // The registry's subjects, in its snapshot's order.
+    // The registry's subjects, in its snapshot's order; also what "Tracked Subjects" counts, so the
+    // count and the list never disagree.
     platform::Published<QList<Subject>> subjects {this, {}};
     platform::Published<std::optional<QUuid>> primarySubjectID {this, std::nullopt};
     // The latest evaluation's scores, one per scored source.
@@ -52,7 +53,6 @@ public:
     platform::Published<double> fps {this, 0.0};
     platform::Published<std::int64_t> totalDecisions {this, 0};
     platform::Published<std::int64_t> autoSwitchCount {this, 0};
-    platform::Published<std::int64_t> trackedSubjectCount {this, 0};
     // By source id; a missing entry reads as false, or as no position.
     // True while the camera answers its position inquiries.
     platform::Published<QHash<QString, bool>> ptzConnected {this, {}};

@@ -502,7 +502,6 @@ QCoro::Task<bool> DirectorViewModel::refreshState()
         co_return false;
     state.subjects = reading.snapshot.subjects;
     state.primarySubjectID = reading.snapshot.primarySubjectID;
-    state.trackedSubjectCount = reading.snapshot.totalCount();
     state.audioStates = reading.audioStates;
     state.currentProgramSource = reading.currentProgram;
     state.recentDecisions = reading.recentDecisions;

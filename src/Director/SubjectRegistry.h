@@ -23,7 +23,6 @@ struct SubjectRegistrySnapshot {
     QHash<QString, QList<Subject>> subjectsBySource {};
     QDateTime timestamp {};
 
-    qsizetype totalCount() const { return subjects.size(); }
     std::optional<Subject> primarySubject() const;
     QList<Subject> subjectsFor(const QString& sourceID) const { return subjectsBySource.value(sourceID); }
 };

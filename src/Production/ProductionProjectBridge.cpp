@@ -162,6 +162,7 @@ ProductionProjectBridge::ProductionProjectBridge(
     subscriptions_
         += production_.previewProgramManager().autoTransitionDurationSeconds.didChange.connect(write);
     subscriptions_ += production_.previewProgramManager().ptzCameras.didChange.connect(write);
+    subscriptions_ += production_.previewProgramManager().aiEngineerEnabled.didChange.connect(write);
     subscriptions_ += production_.previewProgramManager().previewSource.didChange.connect(write);
     subscriptions_ += production_.previewProgramManager().programSource.didChange.connect(write);
     // A preset applied or a chain selected: the table may hold another chain under a key.
@@ -292,6 +293,8 @@ void ProductionProjectBridge::applyDocument()
         }
     }
     production_.previewProgramManager().ptzCameras = std::move(ptzCameras);
+    if (production_.previewProgramManager().aiEngineerEnabled.get() != records.directorEnabled)
+        production_.previewProgramManager().setAIEngineerEnabled(records.directorEnabled);
     applying_ = false;
 
     using Occasion = project::ProjectAlert::Occasion;
@@ -342,6 +345,7 @@ void ProductionProjectBridge::writeDocument()
     for (const project::CameraPTZSettings& settings : production_.previewProgramManager().ptzCameras.get())
         records.ptzCameras.append(settings.toJson());
     records.studio = stage_.record();
+    records.directorEnabled = production_.previewProgramManager().aiEngineerEnabled;
 
     bool changed = false;
     if (records != document_->production.get()) {

@@ -1,13 +1,13 @@
 // The production manager as the project sees it (ProductionManagerInterface): what applying a
 // project's template and routing to the live production uses, over one UnifiedProductionManager.
 // It also carries the show between the production and the current project: when a project becomes
-// current it puts the project's layer stacks, scenes, effect chains, AUTO duration, PTZ cameras and
-// studio set into the production at once (before the next frame is drawn) and tells the user of
-// what it could not restore; a template adds no stage to a project that keeps a set. Afterwards
-// every change the production publishes is written into the document, which is then marked
-// unsaved, and autosave and Save store it. The document is the only store. Made by the main window
-// for each application; holds the manager, the scenes and the session, which must outlive it. Main
-// thread only.
+// current it puts the project's layer stacks, scenes, effect chains, AUTO duration, PTZ cameras,
+// studio set and the director's switch into the production at once (before the next frame is
+// drawn) and tells the user of what it could not restore; a template adds no stage to a project
+// that keeps a set. Afterwards every change the production publishes is written into the
+// document, which is then marked unsaved, and autosave and Save store it. The document is the only
+// store. Made by the main window for each application; holds the manager, the scenes and the
+// session, which must outlive it. Main thread only.
 #pragma once
 
 #include "Production/CameraLayerDevices.h"

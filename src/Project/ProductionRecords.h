@@ -1,10 +1,11 @@
 // What the operator builds in the production, as the project keeps it: the layers of both stacks
 // ("layers.json", each entry naming its stack), the saved scenes ("scenes.json") and the effect
 // chains by key ("effectChains.json"), the PTZ control of its cameras ("ptzCameras.json",
-// CameraPTZSettings) and the studio set ("studio.json", one document, which readers from before
-// it ignore). The project stores the entries as JSON it does not interpret;
-// the production decodes them when a project is applied and encodes them when they change, so the
-// layer and effect models stay the production's own. A plain value; any thread.
+// CameraPTZSettings), the studio set ("studio.json", one document, which readers from before
+// it ignore) and whether the automatic director runs ("director.json"). The project stores the
+// entries as JSON it does not interpret; the production decodes them when a project is applied
+// and encodes them when they change, so the layer and effect models stay the production's own. A
+// plain value; any thread.
 #pragma once
 
 #include <QList>
@@ -19,6 +20,7 @@ struct ProductionRecords {
     static constexpr const char* effectChainsFile = "effectChains.json";
     static constexpr const char* ptzCamerasFile = "ptzCameras.json";
     static constexpr const char* studioFile = "studio.json";
+    static constexpr const char* directorFile = "director.json";
 
     QList<nlohmann::json> layers;
     QList<nlohmann::json> scenes;
@@ -27,6 +29,8 @@ struct ProductionRecords {
     // Null while the project keeps no set: a new one, one saved before sets were kept, or one
     // whose set file could not be read.
     nlohmann::json studio;
+    // Off for a project saved before the switch was kept.
+    bool directorEnabled = false;
 
     bool operator==(const ProductionRecords&) const = default;
 };

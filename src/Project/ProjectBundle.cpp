@@ -220,10 +220,11 @@ QList<nlohmann::json> readStoredEntries(
     return std::move(list->entries);
 }
 
-// The studio set: null when missing; when it is no JSON object, null too, and `lost` tells.
-nlohmann::json readStoredStudio(const QString& bundle, QList<ProjectError>& lost)
+// A record of one JSON object (`what` it holds): null when missing; when it is no JSON object,
+// null too, and `lost` tells.
+nlohmann::json readStoredObject(
+    const QString& bundle, const char* name, const QString& what, QList<ProjectError>& lost)
 {
-    const char* name = ProductionRecords::studioFile;
     if (isMissing(join(bundle, name)))
         return nullptr;
     const auto unreadable = [&](const QString& why) {
@@ -238,8 +239,17 @@ nlohmann::json readStoredStudio(const QString& bundle, QList<ProjectError>& lost
     if (!document)
         return unreadable(document.error().description());
     if (!document->is_object())
-        return unreadable(QStringLiteral("the studio set is not a JSON object"));
+        return unreadable(what + QStringLiteral(" is not a JSON object"));
     return std::move(*document);
+}
+
+// The director's switch; off when its record is missing or unreadable.
+bool readStoredDirectorEnabled(const QString& bundle, QList<ProjectError>& lost)
+{
+    const nlohmann::json record = readStoredObject(
+        bundle, ProductionRecords::directorFile, QStringLiteral("the director's switch"), lost);
+    const auto enabled = record.find("enabled");
+    return enabled != record.end() && enabled->is_boolean() && enabled->get<bool>();
 }
 
 // The references of "mediaReferences.json". The file only adds linked media and the identities of
@@ -305,7 +315,7 @@ const QStringList& ProjectBundle::recordFiles()
     static const QStringList files {"manifest.json", "timeline.json", "routing.json", "mixer.json",
         "effects.json", mediaReferencesFile, ProductionRecords::layersFile, ProductionRecords::scenesFile,
         ProductionRecords::effectChainsFile, ProductionRecords::ptzCamerasFile, ProductionRecords::studioFile,
-        saveSetFile};
+        ProductionRecords::directorFile, saveSetFile};
     return files;
 }
 
@@ -407,7 +417,9 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(
     }
     if (cancel.isCancelled())
         return std::unexpected(openCancelled());
-    production.studio = readStoredStudio(folder, noted.leftOut);
+    production.studio = readStoredObject(
+        folder, ProductionRecords::studioFile, QStringLiteral("the studio set"), noted.leftOut);
+    production.directorEnabled = readStoredDirectorEnabled(folder, noted.leftOut);
     QList<ProjectMediaReference> references;
     QHash<QString, ProjectMediaReference> storedCopies;
     for (const ProjectMediaReference& reference : stored) {
@@ -452,6 +464,8 @@ std::expected<void, ProjectError> ProjectBundle::write(
     if (!records.production.studio.is_null())
         encoded.emplace_back(ProductionRecords::studioFile,
             encodeDocument(ProductionRecords::studioFile, records.production.studio));
+    encoded.emplace_back(ProductionRecords::directorFile,
+        encodeDocument(ProductionRecords::directorFile, {{"enabled", records.production.directorEnabled}}));
     nlohmann::json sums = nlohmann::json::object();
     QStringList notEncoded;
     for (const auto& [name, bytes] : encoded) {

@@ -23,7 +23,6 @@ TEST(AIEngineerStateTest, StartsEmptyAndAnnouncesEveryAssignmentEvenOfAnEqualVal
     EXPECT_EQ(state.fps.get(), 0);
     EXPECT_EQ(state.totalDecisions.get(), 0);
     EXPECT_EQ(state.autoSwitchCount.get(), 0);
-    EXPECT_EQ(state.trackedSubjectCount.get(), 0);
     EXPECT_TRUE(state.ptzConnected->isEmpty());
     EXPECT_TRUE(state.ptzPositions->isEmpty());
     EXPECT_TRUE(state.ptzFollowing->isEmpty());

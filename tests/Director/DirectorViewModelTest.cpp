@@ -148,7 +148,7 @@ TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns
     director->publishAudio("microphone", std::vector<float>(1024, 0.5f));
     ASSERT_TRUE(test::spinUntil([&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
     refresh();
-    EXPECT_EQ(state.trackedSubjectCount.get(), 1);
+    EXPECT_EQ(state.subjects->size(), 1);
     ASSERT_TRUE(state.audioStates->contains("microphone"));
     EXPECT_GT(state.audioStates->value("microphone").loudness, 0.5f);
     ASSERT_EQ(director->subjects("desk").size(), 1);
@@ -176,7 +176,7 @@ TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns
     QCoro::waitFor(director->stop());
     EXPECT_FALSE(state.isEnabled.get());
     EXPECT_FALSE(state.isProcessing.get());
-    EXPECT_EQ(state.trackedSubjectCount.get(), 1) << "a stop keeps what was seen";
+    EXPECT_EQ(state.subjects->size(), 1) << "a stop keeps what was seen";
     QCoro::waitFor(director->removeCamera("desk"));
     EXPECT_TRUE(state.cameraConfigs->isEmpty());
     EXPECT_EQ(QCoro::waitFor(director->directorMetrics()).cameraCount, 0);
@@ -201,7 +201,7 @@ TEST_F(DirectorViewModelStateTest, AFailedAnalysisIsShownAndTheNextFrameIsAnalys
     ASSERT_TRUE(test::spinUntil(
         [&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
     refresh();
-    EXPECT_EQ(state.trackedSubjectCount.get(), 1);
+    EXPECT_EQ(state.subjects->size(), 1);
     // The two analyses were a refresh and 100 ms apart.
     const double seconds
         = double((DirectorViewModel::refreshInterval + std::chrono::milliseconds(100)).count()) / 1000;

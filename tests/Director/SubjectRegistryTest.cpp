@@ -78,10 +78,10 @@ TEST_F(SubjectRegistryTest, SubjectsLapseAfterTheirTimeoutAndThePrimaryWithThem)
     registry.setPrimarySubject(person.id);
     EXPECT_TRUE(registry.snapshot().primarySubject()->isPrimary);
     clock.advance(std::chrono::milliseconds(1900));
-    EXPECT_EQ(registry.snapshot().totalCount(), 1);
+    EXPECT_EQ(registry.snapshot().subjects.size(), 1);
     clock.advance(std::chrono::milliseconds(600));
     const auto snapshot = registry.snapshot();
-    EXPECT_EQ(snapshot.totalCount(), 0);
+    EXPECT_EQ(snapshot.subjects.size(), 0);
     EXPECT_TRUE(snapshot.subjectsBySource.isEmpty());
     EXPECT_FALSE(snapshot.primarySubjectID);
     EXPECT_EQ(registry.count(), 0);

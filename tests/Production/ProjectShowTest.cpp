@@ -1,3 +1,4 @@
+#include "FakeAIEngineer.h"
 #include "ProductionTestRig.h"
 #include "Support/EventLoop.h"
 
@@ -560,6 +561,55 @@ TEST(ProjectShow, TheStudioSetSurvivesSaveCloseReopenAndARestart)
     expectSameStage(viewOf(*second.manager), dressed, "restarted");
     EXPECT_TRUE(second.alerts.empty());
     EXPECT_FALSE(second.projects.currentProjectState.get()->hasUnsavedChanges.get());
+}
+
+// The director's switch belongs to the project: saved when it changes, and put back when the
+// project opens, in the same run or after a restart. A project that left it off turns it off.
+TEST(ProjectShow, TheDirectorRunsAfterAReopenAsTheProjectLeftIt)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    const auto create = [&](Session& session, const QString& title) {
+        return ok(QCoro::waitFor(session.projects.createNewProject(title, project::ProjectTemplate::blank,
+            project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path()))));
+    };
+    QString bundle;
+    {
+        Session first(rig);
+        const auto engineer = std::make_shared<test::FakeAIEngineer>();
+        PreviewProgramManager& switcher = first.manager->previewProgramManager();
+        switcher.aiEngineer = engineer;
+        ASSERT_TRUE(create(first, QStringLiteral("Directed")));
+        const auto document = first.projects.currentProjectState.get();
+        bundle = document->projectURL()->toLocalFile();
+        EXPECT_FALSE(document->production->directorEnabled) << "a new project starts with it off";
+        QCoro::waitFor(switcher.setAIEngineerEnabled(true));
+        EXPECT_TRUE(document->production->directorEnabled);
+        EXPECT_TRUE(document->hasUnsavedChanges.get());
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.saveCurrentProject())));
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.closeCurrentProject())));
+
+        ASSERT_TRUE(create(first, QStringLiteral("Plain")));
+        EXPECT_FALSE(switcher.aiEngineerEnabled.get());
+        EXPECT_FALSE(engineer->state.isEnabled.get());
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.closeCurrentProject())));
+
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.openProject(QUrl::fromLocalFile(bundle)))));
+        EXPECT_TRUE(switcher.aiEngineerEnabled.get());
+        EXPECT_TRUE(engineer->state.isEnabled.get());
+        EXPECT_EQ(engineer->starts, 2);
+        EXPECT_FALSE(first.projects.currentProjectState.get()->hasUnsavedChanges.get());
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.closeCurrentProject())));
+    }
+
+    Session second(rig);
+    const auto engineer = std::make_shared<test::FakeAIEngineer>();
+    second.manager->previewProgramManager().aiEngineer = engineer;
+    ASSERT_TRUE(ok(QCoro::waitFor(second.projects.openProject(QUrl::fromLocalFile(bundle)))));
+    EXPECT_TRUE(second.manager->previewProgramManager().aiEngineerEnabled.get());
+    EXPECT_TRUE(engineer->state.isEnabled.get());
+    EXPECT_FALSE(second.projects.currentProjectState.get()->hasUnsavedChanges.get());
+    EXPECT_TRUE(second.alerts.empty());
 }
 
 // Another project opened while one is open shows only its own set, and the first comes back whole.

@@ -130,6 +130,7 @@ TEST(ProjectBundle, ASaveCutShortAtAnyFileReadsAsTheOldSaveOrTheNew)
         made.production.layers = {nlohmann::json {{"entry", entry}}};
         made.production.scenes = {nlohmann::json {{"entry", entry}}};
         made.production.studio = nlohmann::json {{"entry", entry}};
+        made.production.directorEnabled = entry == 2;
         return made;
     };
     const qsizetype files = ProjectBundle::recordFiles().size();
@@ -160,11 +161,55 @@ TEST(ProjectBundle, ASaveCutShortAtAnyFileReadsAsTheOldSaveOrTheNew)
         EXPECT_EQ(read->production.layers, expected);
         EXPECT_EQ(read->production.scenes, expected);
         EXPECT_EQ(read->production.studio, expected.front());
+        EXPECT_EQ(read->production.directorEnabled, finished);
         // Said whenever the bundle itself held a mix.
         const bool mixed = failing > 0 && !finished;
         EXPECT_EQ(notes.leftOut.size(), mixed ? 1 : 0);
         if (mixed) {
             EXPECT_EQ(notes.leftOut[0].kind, Kind::unfinishedSave);
+        }
+    }
+}
+
+// The director's switch comes back as it was saved. A bundle from before the switch was kept has
+// no file for it and opens with the director off; so does a damaged one, which is told.
+TEST(ProjectBundle, TheDirectorsSwitchIsReadAsSavedAndOffWithoutItsFile)
+{
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> stored;
+        bool enabled;
+        bool told;
+    };
+    const Case cases[] = {
+        {"saved on", R"({"enabled":true})", true, false},
+        {"saved off", R"({"enabled":false})", false, false},
+        {"from before the switch was kept", std::nullopt, false, false},
+        {"not an object", "[true]", false, true},
+        {"torn", R"({"enab)", false, true},
+        {"not a flag", R"({"enabled":"yes"})", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectTestFolder folder;
+        const QString bundle = bundleIn(folder);
+        const QString record = QStringLiteral("Edited.tsproj/") + ProductionRecords::directorFile;
+        ASSERT_TRUE(folder.exists(record));
+        if (c.stored)
+            folder.write(record, *c.stored);
+        else
+            ASSERT_TRUE(QFile::remove(folder.path(record)));
+        // As a bundle written before save sets were, so the file is read as it stands.
+        ASSERT_TRUE(
+            QFile::remove(folder.path(QStringLiteral("Edited.tsproj/") + ProjectBundle::saveSetFile)));
+
+        BundleReadNotes notes;
+        const auto read = ProjectBundle::read(bundle, &notes);
+        ASSERT_TRUE(read) << read.error().description().toStdString();
+        EXPECT_EQ(read->production.directorEnabled, c.enabled);
+        ASSERT_EQ(notes.leftOut.size(), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_EQ(notes.leftOut[0].kind, Kind::entriesUnreadable);
         }
     }
 }

@@ -59,9 +59,9 @@ TEST(ProjectStore, CreateLaysOutTheBundleAndSavesOnce)
     EXPECT_FALSE(document.hasUnsavedChanges);
     EXPECT_TRUE(document.lastSavedAt.get());
     EXPECT_EQ(folder.entries(bundle),
-        (QStringList {".versions", "cache", "effectChains.json", "effects.json", "layers.json",
-            "manifest.json", "media", "mediaReferences.json", "mixer.json", "ptzCameras.json", "routing.json",
-            "saveSet.json", "scenes.json", "thumbnails", "timeline.json"}));
+        (QStringList {".versions", "cache", "director.json", "effectChains.json", "effects.json",
+            "layers.json", "manifest.json", "media", "mediaReferences.json", "mixer.json", "ptzCameras.json",
+            "routing.json", "saveSet.json", "scenes.json", "thumbnails", "timeline.json"}));
     // The first save snapshots a bundle without files: one empty snapshot.
     const QStringList snapshots = folder.entries(bundle + QStringLiteral("/.versions"));
     ASSERT_EQ(snapshots.size(), 1);
@@ -582,7 +582,7 @@ TEST(ProjectStore, SnapshotsKeepTheNewestFifty)
     const QString newest = *std::find_if(entries.begin(), entries.end(),
         [](const QString& name) { return name.startsWith(QStringLiteral("v54_")); });
     EXPECT_EQ(folder.entries(versions + '/' + newest),
-        (QStringList {"effectChains.json", "effects.json", "layers.json", "manifest.json",
+        (QStringList {"director.json", "effectChains.json", "effects.json", "layers.json", "manifest.json",
             "mediaReferences.json", "mixer.json", "ptzCameras.json", "routing.json", "saveSet.json",
             "scenes.json", "timeline.json"}));
 }

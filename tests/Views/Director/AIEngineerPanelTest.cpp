@@ -15,6 +15,7 @@
 #include "Views/Director/Overlay/DirectorMonitorOverlay.h"
 #include "Views/Director/Panel/CameraConfigCard.h"
 #include "Views/Director/Panel/CamerasTab.h"
+#include "Views/Director/Panel/OverviewTab.h"
 #include "Views/Director/Panel/SettingsSlider.h"
 #include "Views/Director/Panel/SettingsTab.h"
 #include "Views/Director/Panel/StatusCard.h"
@@ -122,7 +123,7 @@ TEST_F(AIEngineerPanelTest, TheOverviewFollowsTheDirectorsState)
         history.append({.toSourceID = QStringLiteral("d%1").arg(index), .reason = DirectorDecision::Reason::audioSwitch,
             .timestamp = QDateTime::currentDateTime().addSecs(index)});
     viewModel.state.currentProgramSource = QStringLiteral("cam1");
-    viewModel.state.trackedSubjectCount = 12345;
+    viewModel.state.subjects = {panelSubject("cam1"), panelSubject("cam2")};
     viewModel.state.autoSwitchCount = 3;
     viewModel.state.totalDecisions = 4;
     viewModel.state.lastDecision
@@ -135,7 +136,7 @@ TEST_F(AIEngineerPanelTest, TheOverviewFollowsTheDirectorsState)
     QStringList values;
     for (const StatusCard* card : overview->findChildren<StatusCard*>())
         values << card->value();
-    EXPECT_EQ(values, QStringList({"cam1", "12345", "3", "4"}));
+    EXPECT_EQ(values, QStringList({"cam1", "2", "3", "4"}));
     EXPECT_TRUE(labelTexts(overview, "fromSource").isEmpty()) << "no source was on program before";
     EXPECT_EQ(labelTexts(overview, "toSource"), QStringList({"cam2"}));
     EXPECT_EQ(labelTexts(overview, "decisionConfidence"), QStringList({"99%"}));
@@ -296,7 +297,8 @@ TEST_F(AIEngineerPanelTest, CamerasFollowTheStateAndTheirButtonsDriveTheDirector
 
     head.setSilent(true);
     clock.advance(director::DirectorViewModel::ptzPollInterval);
-    ASSERT_TRUE(test::spinUntil([&] { return ptz->findChild<QLabel*>("ptzLink")->text() == "Not answering"; }, 10s));
+    ASSERT_TRUE(
+        test::spinUntil([&] { return ptz->findChild<QLabel*>("ptzLink")->text() == "Not answering"; }, 10s));
 }
 
 TEST_F(AIEngineerPanelTest, SubjectsAreListedAndThePrimaryIsChosenByHand)
@@ -351,6 +353,78 @@ TEST_F(AIEngineerPanelTest, TheSubjectsTabAndTheOverlayShowTheSameSubjects)
     settle();
     EXPECT_TRUE(subjects->emptyMessage()->isVisibleTo(subjects));
     EXPECT_FALSE(boxDrawn());
+}
+
+// A detector that sees one person while `seen` says so, as one that misses frames now and then.
+class MissingDetector final : public platform::PeopleAndFacesDetector {
+public:
+    explicit MissingDetector(const bool& seen)
+        : seen_(seen)
+    {
+    }
+    platform::PeopleAndFacesFound detect(const platform::PixelBuffer&, const QString&) override
+    {
+        if (!seen_)
+            return {};
+        return {{platform::VisionDetection {QRectF(0.4, 0.2, 0.2, 0.6), 0.9f}}, {}};
+    }
+
+private:
+    const bool& seen_;
+};
+
+// "Tracked Subjects" and the Subjects tab read the one list the director publishes: over a miss
+// shorter than the registry's hold both keep the person, and once the person is gone both say so.
+TEST(AIEngineerSubjectsTest, TheCountAndTheSubjectsTabAgreeAndHoldOverAShortMiss)
+{
+    platform::ManualClock clock;
+    platform::NotificationCenter notifications;
+    bool seen = true;
+    director::DirectorViewModel viewModel {
+        {clock, clock, notifications, std::make_unique<MissingDetector>(seen)}};
+    DirectorSourceNames names(viewModel.state, {});
+    OverviewTab overview(viewModel.state, names);
+    SubjectsTab subjects(viewModel, names);
+    QCoro::waitFor(viewModel.start());
+    QCoro::waitFor(viewModel.addCamera({.name = "Desk", .sourceID = "desk"}));
+    const auto frame = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
+    const auto tracked = [&] { return overview.findChildren<StatusCard*>().at(1)->value(); };
+    // One frame a tenth of a second, each analysed, then the refresh that follows it.
+    const auto play = [&](std::chrono::milliseconds span, const std::function<void()>& check) {
+        for (auto played = 0ms; played < span; played += 100ms) {
+            const std::uint64_t before = QCoro::waitFor(viewModel.trackerMetrics()).totalFramesProcessed;
+            QCoro::waitFor(viewModel.publishFrame("desk", frame, {}, 0));
+            ASSERT_TRUE(test::spinUntil(
+                [&] { return QCoro::waitFor(viewModel.trackerMetrics()).totalFramesProcessed > before; }));
+            clock.advance(100ms);
+            test::spinFor(5ms);
+            overview.refresh();
+            subjects.refresh();
+            check();
+        }
+    };
+    const auto agree = [&](const char* when) {
+        EXPECT_EQ(tracked(), QString::number(subjects.cards().size())) << when;
+        EXPECT_EQ(subjects.emptyMessage()->isVisibleTo(&subjects), subjects.cards().isEmpty()) << when;
+    };
+    play(1s, [&] { agree("seen"); });
+    EXPECT_EQ(tracked(), "1");
+
+    seen = false;
+    play(1500ms, [&] {
+        agree("missed");
+        EXPECT_EQ(tracked(), "1") << "a short miss keeps the person";
+        EXPECT_FALSE(subjects.emptyMessage()->isVisibleTo(&subjects)) << "no flicker to no one";
+    });
+    seen = true;
+    play(500ms, [&] { agree("seen again"); });
+    EXPECT_EQ(tracked(), "1") << "the same person, not a second one";
+
+    seen = false;
+    play(3s, [&] { agree("gone"); });
+    EXPECT_EQ(tracked(), "0");
+    EXPECT_TRUE(subjects.emptyMessage()->isVisibleTo(&subjects));
+    QCoro::waitFor(viewModel.stop());
 }
 
 TEST_F(AIEngineerPanelTest, SettingsWriteThroughAndARefusedChangeShowsTheSettingsInForce)

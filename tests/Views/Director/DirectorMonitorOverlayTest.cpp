@@ -83,7 +83,7 @@ TEST_F(DirectorMonitorOverlayTest, StateChangesRepaintOnceOnTheNextDisplayTick)
     ASSERT_TRUE(test::spinUntil([&] { return counter.paints > 0; }, 10s));
     const int before = counter.paints;
     for (int change = 0; change < 5; ++change)
-        state.trackedSubjectCount = change;
+        state.totalDecisions = change;
     test::spinFor(30ms);
     EXPECT_EQ(counter.paints, before) << "nothing is drawn between ticks";
     tick();

@@ -71,7 +71,7 @@ void OverviewTab::refresh()
     const std::optional<QString>& program = state_.currentProgramSource;
     program_->setValue(
         program ? (program->isEmpty() ? QString() : names_.nameOf(*program)) : QStringLiteral("None"));
-    tracked_->setValue(QString::number(state_.trackedSubjectCount));
+    tracked_->setValue(QString::number(state_.subjects->size()));
     autoSwitches_->setValue(QString::number(state_.autoSwitchCount));
     decisions_->setValue(QString::number(state_.totalDecisions));
     const QString error = state_.errorMessage->value_or(QString());
