@@ -107,6 +107,8 @@ void StudioObject::setupHighlightAfterGeometry()
     material.emissionIntensity = 2.0;
     material.isDoubleSided = true;
     material.transparency = 1.0;
+    material.multiplyColor = kind;
+    material.multiplyIntensity = 1.5;
     geometry.setFirstMaterial(material);
 
     platform::SceneNode outline = platform::SceneNode::named(

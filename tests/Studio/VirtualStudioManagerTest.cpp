@@ -201,7 +201,11 @@ TEST(VirtualStudioManagerTest, TheOutlineFitsTheObjectAndShowsWhileSelected)
     EXPECT_NEAR(box.width, 0.5, 1e-6) << "at least half a metre";
     EXPECT_NEAR(box.height, 0.5, 1e-6);
     EXPECT_EQ(box.chamferRadius, 0.01);
-    EXPECT_EQ(outline.geometry()->materials()[0].fillMode, platform::SceneMaterial::FillMode::lines);
+    const platform::SceneMaterial& look = outline.geometry()->materials()[0];
+    EXPECT_EQ(look.fillMode, platform::SceneMaterial::FillMode::lines);
+    // Tinted once more by its kind, so the wireframe reads as the kind's own colour.
+    EXPECT_EQ(look.multiplyColor, look.diffuseColor);
+    EXPECT_EQ(look.multiplyIntensity, 1.5);
     EXPECT_TRUE(outline.isHidden());
 
     wall->setSelected(true);

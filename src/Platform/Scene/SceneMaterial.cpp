@@ -21,26 +21,44 @@ osg::Vec4 sceneMaterialScaled(const osg::Vec4& color, double factor)
     return {color.r() * f, color.g() * f, color.b() * f, color.a()};
 }
 
+osg::Vec4 sceneMaterialFiltered(const osg::Vec4& color, const osg::Vec4& filter)
+{
+    return {color.r() * filter.r(), color.g() * filter.g(), color.b() * filter.b(), color.a()};
+}
+
 } // namespace
 
 osg::Vec4 SceneMaterial::surfaceColor() const
 {
     const osg::Vec4 base = diffuseImage ? osg::Vec4(1, 1, 1, diffuseColor.a()) : diffuseColor;
-    return {base.r(), base.g(), base.b(), base.a() * static_cast<float>(transparency)};
+    const osg::Vec4 filtered = sceneMaterialFiltered(base, multiplyFactor());
+    return {filtered.r(), filtered.g(), filtered.b(), base.a() * static_cast<float>(transparency)};
+}
+
+osg::Vec4 SceneMaterial::multiplyFactor() const
+{
+    const auto channel = [this](float value) {
+        return std::clamp(value * static_cast<float>(multiplyIntensity), 0.0f, 1.0f);
+    };
+    return {channel(multiplyColor.r()), channel(multiplyColor.g()), channel(multiplyColor.b()), 1};
 }
 
 void SceneMaterial::applyTo(osg::StateSet& stateSet) const
 {
+    // The diffuse and ambient colour carry the multiply filter already.
     const osg::Vec4 base = surfaceColor();
+    const osg::Vec4 filter = multiplyFactor();
     auto material = new osg::Material;
     material->setColorMode(osg::Material::OFF);
     material->setDiffuse(osg::Material::FRONT_AND_BACK, base);
     material->setAmbient(osg::Material::FRONT_AND_BACK, base);
     // A metal reflects highlights in its own colour; roughness spreads them.
     const float specular = static_cast<float>(std::clamp(1.0 - roughness, 0.0, 1.0));
-    material->setSpecular(osg::Material::FRONT_AND_BACK, osg::Vec4(specular, specular, specular, 1));
+    material->setSpecular(osg::Material::FRONT_AND_BACK,
+        sceneMaterialFiltered(osg::Vec4(specular, specular, specular, 1), filter));
     material->setShininess(osg::Material::FRONT_AND_BACK, static_cast<float>(128 * (1 - std::clamp(roughness, 0.0, 1.0))));
-    material->setEmission(osg::Material::FRONT_AND_BACK, sceneMaterialScaled(emissionColor, emissionIntensity));
+    material->setEmission(osg::Material::FRONT_AND_BACK,
+        sceneMaterialFiltered(sceneMaterialScaled(emissionColor, emissionIntensity), filter));
     stateSet.setAttributeAndModes(material, osg::StateAttribute::ON);
 
     stateSet.setMode(GL_LIGHTING, lightingModel == LightingModel::constant

@@ -134,7 +134,7 @@ void SceneRenderThread::run(
 {
     auto made = SceneRenderer::make(width, height, purpose);
     if (!made) {
-        started.set_value(made.error());
+        started.set_value(QString::fromUtf8(virtualCameraRenderErrorText(made.error())));
         return;
     }
     std::unique_ptr<SceneRenderer> renderer = std::move(*made);
@@ -159,7 +159,8 @@ void SceneRenderThread::run(
         }
         if (size)
             if (auto resized = renderer->resize(size->first, size->second); !resized)
-                console(QStringLiteral("⚠️ Stage render keeps its size: ") + resized.error());
+                console(QStringLiteral("⚠️ Stage render keeps its size: ")
+                    + QString::fromUtf8(virtualCameraRenderErrorText(resized.error())));
         if (wireframe)
             renderer->setWireframe(*wireframe);
         if (!next)

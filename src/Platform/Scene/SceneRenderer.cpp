@@ -1,5 +1,6 @@
 #include "Platform/Scene/SceneRenderer.h"
 
+#include "Platform/Log/Console.h"
 #include "Platform/Scene/SceneLighting.h"
 #include "Platform/Scene/SceneShadowMap.h"
 
@@ -22,21 +23,31 @@ int sceneRendererPoolCapacity(SceneRenderer::Purpose purpose)
     return purpose == SceneRenderer::Purpose::onAir ? 8 : 3;
 }
 
-std::expected<std::shared_ptr<PixelBufferPool>, QString> sceneRendererPool(
+std::expected<std::shared_ptr<PixelBufferPool>, VirtualCameraRenderError> sceneRendererPool(
     int width, int height, SceneRenderer::Purpose purpose)
 {
+    const auto refused = [&](const char* what) {
+        console(QStringLiteral("❌ %1 of %2x%3").arg(QLatin1String(what)).arg(width).arg(height));
+        return std::unexpected(VirtualCameraRenderError::textureCreationFailed);
+    };
     if (width <= 0 || height <= 0 || width > SceneRenderer::maximumSide
         || height > SceneRenderer::maximumSide)
-        return std::unexpected(QStringLiteral("no picture of %1x%2 can be drawn").arg(width).arg(height));
+        return refused("No picture can be drawn");
     auto pool
         = PixelBufferPool::make(PixelBufferFormat::bgra8, width, height, sceneRendererPoolCapacity(purpose));
     if (!pool)
-        return std::unexpected(QStringLiteral("no pixel buffers of %1x%2").arg(width).arg(height));
+        return refused("No pixel buffers");
     return std::move(*pool);
 }
 
+std::unexpected<VirtualCameraRenderError> noDevice(const QString& why)
+{
+    console(QStringLiteral("❌ ") + why);
+    return std::unexpected(VirtualCameraRenderError::metalDeviceUnavailable);
+}
+
 // A GL context without a window on the X display of $DISPLAY, not yet realized.
-std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> offscreenContext()
+std::expected<osg::ref_ptr<osg::GraphicsContext>, VirtualCameraRenderError> offscreenContext()
 {
     osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
     // Without it OSG opens ":0" whatever $DISPLAY says.
@@ -50,14 +61,14 @@ std::expected<osg::ref_ptr<osg::GraphicsContext>, QString> offscreenContext()
     traits->windowDecoration = false;
     osg::ref_ptr<osg::GraphicsContext> context = osg::GraphicsContext::createGraphicsContext(traits.get());
     if (!context)
-        return std::unexpected(QStringLiteral("no offscreen GL context on display \"%1\"")
-                                   .arg(QString::fromStdString(traits->displayName())));
+        return noDevice(QStringLiteral("No offscreen GL context on display \"%1\"")
+                            .arg(QString::fromStdString(traits->displayName())));
     return context;
 }
 
 } // namespace
 
-std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(
+std::expected<std::unique_ptr<SceneRenderer>, VirtualCameraRenderError> SceneRenderer::make(
     int width, int height, Purpose purpose)
 {
     auto pool = sceneRendererPool(width, height, purpose);
@@ -84,7 +95,7 @@ std::expected<std::unique_ptr<SceneRenderer>, QString> SceneRenderer::make(
     viewer.setSceneData(renderer->m_top.get());
     viewer.realize();
     if (!viewer.isRealized() || !context->makeCurrent())
-        return std::unexpected(QStringLiteral("the offscreen GL context did not start"));
+        return noDevice(QStringLiteral("The offscreen GL context did not start"));
     if (const auto* name = glGetString(GL_RENDERER))
         renderer->m_deviceName = QString::fromLatin1(reinterpret_cast<const char*>(name));
     renderer->m_shadows->enableFor(context->getState()->getContextID());
@@ -126,7 +137,7 @@ void SceneRenderer::attachTargets()
     camera->dirtyAttachmentMap();
 }
 
-std::expected<void, QString> SceneRenderer::resize(int width, int height)
+std::expected<void, VirtualCameraRenderError> SceneRenderer::resize(int width, int height)
 {
     if (width == m_width && height == m_height)
         return {};
@@ -137,6 +148,8 @@ std::expected<void, QString> SceneRenderer::resize(int width, int height)
     m_width = width;
     m_height = height;
     attachTargets();
+    if (logsItsWork())
+        console(QStringLiteral("✅ Render size updated to ") + renderSizeText());
     return {};
 }
 
@@ -152,19 +165,36 @@ void SceneRenderer::setWireframe(bool wireframe)
         state->removeAttribute(osg::StateAttribute::POLYGONMODE);
 }
 
-std::expected<SharedPixelBuffer, QString> SceneRenderer::render(
+std::expected<SharedPixelBuffer, VirtualCameraRenderError> SceneRenderer::render(
     const SceneNode& root, const SceneNode& cameraNode)
 {
     return render(root, cameraNode.worldTransform(), cameraNode.camera().value_or(SceneCamera {}));
 }
 
-std::expected<SharedPixelBuffer, QString> SceneRenderer::render(
+std::expected<SharedPixelBuffer, VirtualCameraRenderError> SceneRenderer::renderWithEffects(
+    const SceneNode& root, const SceneNode& cameraNode, const QVariantMap& effects)
+{
+    if (!effects.isEmpty()) {
+        QStringList names;
+        for (const QString& name : effects.keys())
+            names << QLatin1Char('"') + name + QLatin1Char('"');
+        console(QStringLiteral("🎨 Effects applied: [") + names.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    }
+    return render(root, cameraNode);
+}
+
+std::expected<SharedPixelBuffer, VirtualCameraRenderError> SceneRenderer::render(
     const SceneNode& root, const osg::Matrixd& cameraWorldTransform, const SceneCamera& lens)
 {
     const auto start = std::chrono::steady_clock::now();
+    osg::Camera* camera = m_viewer->getCamera();
+    if (const osg::GraphicsContext* context = camera->getGraphicsContext(); !context || !context->valid())
+        return failPicture(VirtualCameraRenderError::commandBufferCreationFailed,
+            QStringLiteral("❌ Failed to create command buffer"));
     auto buffer = m_pool->makePixelBuffer();
     if (!buffer)
-        return std::unexpected(QStringLiteral("no free pixel buffer"));
+        return failPicture(VirtualCameraRenderError::pixelBufferConversionFailed,
+            QStringLiteral("❌ Failed to convert Metal texture to pixel buffer"));
 
     if (m_stage->getNumChildren() != 1 || m_stage->getChild(0) != root.osgNode()) {
         m_stage->removeChildren(0, m_stage->getNumChildren());
@@ -172,19 +202,47 @@ std::expected<SharedPixelBuffer, QString> SceneRenderer::render(
     }
     const osg::Matrixd view = osg::Matrixd::inverse(cameraWorldTransform);
     m_shadows->follow(root, view, lightStage(*m_stage->getOrCreateStateSet(), root, view));
-    osg::Camera* camera = m_viewer->getCamera();
     camera->setViewMatrix(view);
     camera->setProjectionMatrix(lens.projection(static_cast<double>(m_width) / m_height));
+    // The read-back marks the image changed; unchanged, the frame drew nothing.
+    const unsigned int readBefore = m_image->getModifiedCount();
     m_viewer->frame();
+    if (m_image->getModifiedCount() == readBefore) {
+        const auto failed = VirtualCameraRenderError::renderingFailed;
+        return failPicture(failed,
+            QStringLiteral("❌ Virtual camera render failed: ")
+                + QString::fromUtf8(virtualCameraRenderErrorText(failed)));
+    }
 
     // GL's rows run bottom-up.
     PixelBuffer::Plane plane = (*buffer)->mutablePlane(0);
     const std::size_t rowBytes = static_cast<std::size_t>(m_width) * 4;
     for (int row = 0; row < m_height; ++row)
         std::memcpy(plane.data + plane.bytesPerRow * row, m_image->data(0, m_height - 1 - row), rowBytes);
-    ++m_frameCount;
-    m_lastFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    trackPerformance(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return SharedPixelBuffer(std::move(*buffer));
+}
+
+std::unexpected<VirtualCameraRenderError> SceneRenderer::failPicture(
+    VirtualCameraRenderError error, const QString& line)
+{
+    // While buses hold every buffer, pictures fail many times a second: one line per spell.
+    if (!m_isFailing)
+        console(line);
+    m_isFailing = true;
+    return std::unexpected(error);
+}
+
+void SceneRenderer::trackPerformance(double frameSeconds)
+{
+    m_isFailing = false;
+    ++m_frameCount;
+    if (logsItsWork() && m_frameCount % framesPerPerformanceLine == 0)
+        console(QStringLiteral("🎥 Virtual Camera Performance - Frame: %1, FPS: %2, Frame Time: %3ms")
+                    .arg(m_frameCount)
+                    .arg(QString::number(1 / frameSeconds, 'f', 1),
+                        QString::number(frameSeconds * 1000, 'f', 2)));
+    m_lastFrameSeconds = frameSeconds;
 }
 
 bool SceneRenderer::drawsShadows() const
@@ -192,15 +250,25 @@ bool SceneRenderer::drawsShadows() const
     return m_shadows->isEnabled();
 }
 
+QString SceneRenderer::renderSizeText() const
+{
+    return QStringLiteral("(%1.0, %2.0)").arg(m_width).arg(m_height);
+}
+
+std::size_t SceneRenderer::allocatedBytes() const
+{
+    // The framebuffer's colour and 24-bit depth (kept in 32 bits) beside the image read back into.
+    const std::size_t target = static_cast<std::size_t>(m_width) * m_height * 4;
+    return 2 * target + m_image->getTotalSizeInBytes() + m_pool->stats().bytes;
+}
+
 QString SceneRenderer::deviceInfo() const
 {
-    return QStringLiteral("🎥 Virtual Camera Renderer Info:\nDevice: %1\nRender Size: (%2.0, %3.0)\nCurrent "
-                          "FPS: %4\nFrames Rendered: %5")
-        .arg(m_deviceName)
-        .arg(m_width)
-        .arg(m_height)
-        .arg(QString::number(currentFPS(), 'f', 1))
-        .arg(m_frameCount);
+    return QStringLiteral("🎥 Virtual Camera Renderer Info:\nDevice: %1\nRender Size: %2\nCurrent FPS: %3\n"
+                          "Frames Rendered: %4\nMemory Usage: %5MB")
+        .arg(m_deviceName, renderSizeText(), QString::number(currentFPS(), 'f', 1))
+        .arg(m_frameCount)
+        .arg(QString::number(static_cast<double>(allocatedBytes()) / 1024 / 1024, 'f', 1));
 }
 
 } // namespace tessaroy::platform

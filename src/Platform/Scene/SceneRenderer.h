@@ -2,15 +2,19 @@
 // on the X display of $DISPLAY (Mesa renders it without a GPU) with a framebuffer-object camera
 // whose picture is read back into a buffer from a pool. Pictures for the program draw what goes on
 // air only (nodes marked editor-only are culled); the editor's draw its aids too. The key light casts its
-// shadow where the GL allows. Every call on the thread that made it, which owns the GL context.
+// shadow where the GL allows. An on-air renderer logs its rate every 60 pictures and its new
+// sizes. Every call on the thread that made it, which owns the GL context.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"
 #include "Platform/Gfx/PixelBufferPool.h"
 #include "Platform/Scene/SceneNode.h"
+#include "Platform/Scene/VirtualCameraRenderError.h"
 
 #include <QString>
+#include <QVariantMap>
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -36,26 +40,33 @@ public:
     // editor's are shown and let go.
     enum class Purpose { onAir, editing };
 
-    // Fails on a size that is not positive or past `maximumSide`, and when no GL context can be
-    // made (no display, no GLX).
-    static std::expected<std::unique_ptr<SceneRenderer>, QString> make(
+    static constexpr std::uint64_t framesPerPerformanceLine = 60;
+
+    // Fails on a size that is not positive or past `maximumSide` (no textures), and when no GL
+    // context can be made (no display, no GLX: no device); the log says which in detail.
+    static std::expected<std::unique_ptr<SceneRenderer>, VirtualCameraRenderError> make(
         int width, int height, Purpose purpose = Purpose::onAir);
     ~SceneRenderer();
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // A new size for the next picture; the current size stays when it is refused. Buffers already
-    // handed out keep theirs.
-    std::expected<void, QString> resize(int width, int height);
+    // A new size for the next picture, logged; the current size stays when it is refused. Buffers
+    // already handed out keep theirs.
+    std::expected<void, VirtualCameraRenderError> resize(int width, int height);
     // Lines instead of filled faces, from the next picture on.
     void setWireframe(bool wireframe);
 
     // One picture of `root` through `cameraNode` (a node carrying a camera, somewhere under root);
-    // fails when the pool has no free buffer. A failed picture counts in no statistic.
-    std::expected<SharedPixelBuffer, QString> render(const SceneNode& root, const SceneNode& cameraNode);
+    // fails when the pool has no free buffer, the GL context is gone or nothing was read back. A
+    // failed picture counts in no statistic.
+    std::expected<SharedPixelBuffer, VirtualCameraRenderError> render(
+        const SceneNode& root, const SceneNode& cameraNode);
     // The same through a camera at `cameraWorldTransform` with `lens`.
-    std::expected<SharedPixelBuffer, QString> render(
+    std::expected<SharedPixelBuffer, VirtualCameraRenderError> render(
         const SceneNode& root, const osg::Matrixd& cameraWorldTransform, const SceneCamera& lens);
+    // The same picture; the effects' names are logged, none is drawn yet.
+    std::expected<SharedPixelBuffer, VirtualCameraRenderError> renderWithEffects(
+        const SceneNode& root, const SceneNode& cameraNode, const QVariantMap& effects);
 
     std::uint64_t frameCount() const { return m_frameCount; }
     // Of the last picture drawn, read back included.
@@ -64,14 +75,23 @@ public:
     double currentFPS() const { return m_lastFrameSeconds > 0 ? 1 / m_lastFrameSeconds : 0; }
     // The GL renderer's own name ("llvmpipe (LLVM 15.0.6, 256 bits)" on Mesa without a GPU).
     const QString& deviceName() const { return m_deviceName; }
-    // Device, size, rate and frames, one a line.
+    // Device, size, rate, frames and memory, one a line.
     QString deviceInfo() const;
+    // What this renderer holds: its targets, the picture read back and its pool's buffers.
+    std::size_t allocatedBytes() const;
     // Whether this renderer's GL draws shadows.
     bool drawsShadows() const;
 
 private:
     SceneRenderer(int width, int height, Purpose purpose, std::shared_ptr<PixelBufferPool> pool);
     void attachTargets();
+    // An editor's view draws and resizes all the time it is open: only the program's renderer
+    // is worth the log.
+    bool logsItsWork() const { return m_purpose == Purpose::onAir; }
+    QString renderSizeText() const;
+    std::unexpected<VirtualCameraRenderError> failPicture(
+        VirtualCameraRenderError error, const QString& line);
+    void trackPerformance(double frameSeconds);
 
     int m_width;
     int m_height;
@@ -85,6 +105,7 @@ private:
     QString m_deviceName;
     std::uint64_t m_frameCount = 0;
     double m_lastFrameSeconds = 0;
+    bool m_isFailing = false;
 };
 
 } // namespace tessaroy::platform

@@ -1,5 +1,6 @@
 #include "Views/VirtualProduction/ObjectListPanel.h"
 
+#include "Views/VirtualProduction/ObjectListRow.h"
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 
@@ -8,9 +9,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessaroy::views {
 
@@ -50,25 +54,6 @@ QToolButton* objectListButton(const char* symbol, const QString& help, const QCo
     return button;
 }
 
-// The row as one click target; its buttons take their own clicks.
-class ObjectListRow final : public QFrame {
-public:
-    explicit ObjectListRow(std::function<void()> onSelect)
-        : m_onSelect(std::move(onSelect))
-    {
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onSelect();
-    }
-
-private:
-    std::function<void()> m_onSelect;
-};
-
 } // namespace
 
 ObjectListPanel::ObjectListPanel(
@@ -85,7 +70,7 @@ ObjectListPanel::ObjectListPanel(
 
 void ObjectListPanel::build(QVBoxLayout& column)
 {
-    column.setSpacing(1);
+    column.setSpacing(0);
     auto* header = new QWidget;
     header->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.8);"));
     auto* headerRow = new QHBoxLayout(header);
@@ -100,8 +85,61 @@ void ObjectListPanel::build(QVBoxLayout& column)
     count->setAccessibleName(tr("%n object(s)", nullptr, static_cast<int>(m_stage.studioObjects->size())));
     headerRow->addWidget(count);
     column.addWidget(header);
+    auto* divider = new QFrame;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 0.2);"));
+    column.addWidget(divider);
+    column.addWidget(rowsArea());
+}
+
+QScrollArea* ObjectListPanel::rowsArea()
+{
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("objectListRows"));
+    auto* rowColumn = new QVBoxLayout(rows);
+    rowColumn->setContentsMargins(0, 4, 0, 4);
+    rowColumn->setSpacing(1);
     for (const auto& object : m_stage.studioObjects.get())
-        column.addWidget(row(object));
+        rowColumn->addWidget(row(object));
+    rowColumn->addStretch();
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("objectListScroll"));
+    scroll->setAccessibleName(tr("Scene object list"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As tall as its rows up to the most, in a column that would squeeze it to nothing otherwise.
+    scroll->setFixedHeight(std::min(rows->sizeHint().height(), maximumRowsHeight));
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea#objectListScroll, QWidget#objectListRows { background: rgba(0, 0, 0, 0.4); }"));
+    scroll->setWidget(rows);
+    keepScrolledPlace(*scroll);
+    m_rowsArea = scroll;
+    return scroll;
+}
+
+void ObjectListPanel::keepScrolledPlace(QScrollArea& scroll)
+{
+    // Every change builds the list anew; the operator's place in a long list stays. The new list
+    // may be laid out over several turns, so its place is set again until the list is long
+    // enough or the operator scrolls it.
+    QScrollBar* bar = scroll.verticalScrollBar();
+    const int wanted = m_rowsScrolled;
+    auto restoring = std::make_shared<QMetaObject::Connection>();
+    const auto restore = [bar, wanted, restoring](int, int maximum) {
+        bar->setValue(wanted);
+        if (maximum >= wanted)
+            disconnect(*restoring);
+    };
+    if (wanted > 0) {
+        *restoring = connect(bar, &QScrollBar::rangeChanged, bar, restore);
+        restore(bar->minimum(), bar->maximum());
+    }
+    connect(bar, &QScrollBar::actionTriggered, bar, [restoring] { disconnect(*restoring); });
+    connect(bar, &QScrollBar::valueChanged, this, [this, area = &scroll, restoring](int value) {
+        if (m_rowsArea == area && !*restoring)
+            m_rowsScrolled = value;
+    });
 }
 
 QWidget* ObjectListPanel::row(const std::shared_ptr<studio::StudioObject>& object)
@@ -115,13 +153,14 @@ QWidget* ObjectListPanel::row(const std::shared_ptr<studio::StudioObject>& objec
     };
     const bool isSelected = m_selectedObjects->contains(object->id);
     const QColor kind = colorForObjectType(object->type);
-    auto* row = new ObjectListRow(onObject([this](const auto& chosen) { selectObject(*chosen); }));
-    row->setObjectName(QStringLiteral("objectListRow"));
+    auto* buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("objectRowButtons"));
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(4);
+    auto* row = new ObjectListRow(
+        kind, isSelected, onObject([this](const auto& chosen) { selectObject(*chosen); }), buttons);
     row->setAccessibleName(object->name.get());
-    row->setStyleSheet(QStringLiteral("QFrame#objectListRow { background: %1; border: %2px solid %3; border-radius: 4px; }")
-            .arg(isSelected ? cssColor(TahoeDesign::withOpacity(kind, 0.3)) : QStringLiteral("transparent"))
-            .arg(isSelected ? 2 : 0)
-            .arg(cssColor(kind)));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(8);
@@ -140,7 +179,8 @@ QWidget* ObjectListPanel::row(const std::shared_ptr<studio::StudioObject>& objec
     connect(lock, &QToolButton::clicked, this, onObject([this](const auto& chosen) { toggleLock(*chosen); }));
     connect(remove, &QToolButton::clicked, this, onObject([this](const auto& chosen) { deleteObject(chosen); }));
     for (QToolButton* button : {visibility, lock, remove})
-        layout->addWidget(button);
+        buttonRow->addWidget(button);
+    layout->addWidget(buttons);
     return row;
 }
 

@@ -1,5 +1,6 @@
-// "Scene Objects": every object of the stage in stage order with its kind; a click on a row makes
-// it the only selected object, and a row's buttons hide or show, lock or unlock, or delete it.
+// "Scene Objects": every object of the stage in stage order with its kind, under a fixed header in
+// a scroll area of its own; a click on a row makes it the only selected object, and a row's
+// buttons, shown while it is hovered or selected, hide or show, lock or unlock, or delete it.
 // Shares the selection with the viewport. Main thread only.
 #pragma once
 
@@ -9,14 +10,20 @@
 
 #include "Platform/Observe/Published.h"
 
+#include <QPointer>
 #include <QUuid>
 
 #include <set>
+
+class QScrollArea;
 
 namespace tessaroy::views {
 
 class ObjectListPanel final : public RebuildingPanel {
 public:
+    // A long stage scrolls inside the list, so the panels below it stay in reach.
+    static constexpr int maximumRowsHeight = 320;
+
     ObjectListPanel(studio::VirtualStudioManager& stage, platform::Published<std::set<QUuid>>& selectedObjects,
         QWidget* parent = nullptr);
 
@@ -30,9 +37,13 @@ protected:
 
 private:
     QWidget* row(const std::shared_ptr<studio::StudioObject>& object);
+    QScrollArea* rowsArea();
+    void keepScrolledPlace(QScrollArea& scroll);
 
     studio::VirtualStudioManager& m_stage;
     platform::Published<std::set<QUuid>>& m_selectedObjects;
+    QPointer<QScrollArea> m_rowsArea;
+    int m_rowsScrolled = 0;
 };
 
 } // namespace tessaroy::views

@@ -38,7 +38,8 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     constexpr int width = 640;
     constexpr int height = 360;
     auto renderer = platform::SceneRenderer::make(width, height);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString() << " (run under scripts/with-xvfb)";
+    ASSERT_TRUE(renderer.has_value())
+        << virtualCameraRenderErrorText(renderer.error()) << " (run under scripts/with-xvfb)";
 
     VirtualStudioManager manager;
     manager.addLEDWall(LEDWallAsset("Corner Display", 4, 3, 1920, 1080, 2, 5000), {0, 2, -5});
@@ -52,7 +53,7 @@ TEST(StageRenderTest, TheNewsStageShowsItsWallsLivePictureAndItsNextOne)
     feed->previewImage = test::solidPicture(QColor(255, 0, 0));
     manager.feedLoopOf(wall)->tick();
     auto first = (*renderer)->render(manager.scene(), camera);
-    ASSERT_TRUE(first.has_value()) << first.error().toStdString();
+    ASSERT_TRUE(first.has_value()) << virtualCameraRenderErrorText(first.error());
 
     const auto view = platform::SceneViewpoint::through(camera, width, height);
     const osg::Vec3d wallCentre = view.project(wall->screenNode()->worldPosition());
@@ -83,7 +84,7 @@ TEST(StageRenderTest, APictureOfTheSetShowsNoOutlineGizmoOrOtherCameraNorTheirSh
     constexpr int width = 480;
     constexpr int height = 270;
     auto renderer = platform::SceneRenderer::make(width, height);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
     VirtualStudioManager manager;
     manager.addSetPieceFromAsset(
         SetPieceAsset::pieces(StudioCategory::newsStudio, SetPieceSubcategory::furniture)[0], {0, 0.6, -1});

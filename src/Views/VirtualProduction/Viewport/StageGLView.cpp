@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QOffscreenSurface>

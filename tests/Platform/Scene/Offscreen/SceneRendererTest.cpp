@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 using namespace tessaroy::platform;
 
@@ -54,13 +57,14 @@ struct OffscreenStage {
 TEST(SceneRendererTest, DrawsAnUnlitCardInItsColourOnBlackRowsTopDown)
 {
     auto renderer = SceneRenderer::make(320, 180);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString() << " (run under scripts/with-xvfb)";
+    ASSERT_TRUE(renderer.has_value())
+        << virtualCameraRenderErrorText(renderer.error()) << " (run under scripts/with-xvfb)";
     OffscreenStage stage;
     stage.card.setGeometry(flatCard({1, 0, 0, 1}));
     stage.card.setPosition({-1, 1, 0}); // upper left
 
     auto picture = (*renderer)->render(stage.root, stage.camera);
-    ASSERT_TRUE(picture.has_value()) << picture.error().toStdString();
+    ASSERT_TRUE(picture.has_value()) << virtualCameraRenderErrorText(picture.error());
     EXPECT_EQ((*picture)->format(), PixelBufferFormat::bgra8);
     const auto card = rgbAt(**picture, 160 - 45, 90 - 45);
     EXPECT_GT(card[0], 200);
@@ -72,7 +76,7 @@ TEST(SceneRendererTest, DrawsAnUnlitCardInItsColourOnBlackRowsTopDown)
 TEST(SceneRendererTest, LightsTheStageAndShowsANewPictureOnTheNextFrame)
 {
     auto renderer = SceneRenderer::make(320, 180);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
     OffscreenStage stage;
     SceneNode sun;
     sun.setLight(SceneLight {.kind = SceneLight::Kind::directional, .intensity = 1000});
@@ -117,7 +121,7 @@ TEST(SceneRendererTest, LightsTheStageAndShowsANewPictureOnTheNextFrame)
 TEST(SceneRendererTest, LeavesEditorOnlyNodesOutAndTheirSetSiblingsIn)
 {
     auto renderer = SceneRenderer::make(320, 180);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
     OffscreenStage stage;
     stage.card.setGeometry(flatCard({1, 0, 0, 1}));
     // An editor aid in front of the right half, and a set card under a shown editor-only group.
@@ -132,13 +136,13 @@ TEST(SceneRendererTest, LeavesEditorOnlyNodesOutAndTheirSetSiblingsIn)
     EXPECT_FALSE(aid.isHidden());
 
     auto picture = (*renderer)->render(stage.root, stage.camera);
-    ASSERT_TRUE(picture.has_value()) << picture.error().toStdString();
+    ASSERT_TRUE(picture.has_value()) << virtualCameraRenderErrorText(picture.error());
     EXPECT_GT(rgbAt(**picture, 160 - 45, 90)[0], 200) << "the set card";
     EXPECT_EQ(rgbAt(**picture, 160 + 45, 90), (std::array {0, 0, 0})) << "no editor aid, shown or not";
 
     // An editor's renderer shows the aids, from the stage and from a snapshot taken with them.
     auto editor = SceneRenderer::make(320, 180, SceneRenderer::Purpose::editing);
-    ASSERT_TRUE(editor.has_value()) << editor.error().toStdString();
+    ASSERT_TRUE(editor.has_value()) << virtualCameraRenderErrorText(editor.error());
     SceneTextureMirror textures;
     using Contents = SceneSnapshot::Contents;
     for (const auto contents : {Contents::set, Contents::setAndEditorAids}) {
@@ -161,7 +165,7 @@ TEST(SceneRendererTest, LeavesEditorOnlyNodesOutAndTheirSetSiblingsIn)
 TEST(SceneRendererTest, ResizesForTheNextPictureAndRefusesSizesItCannotDraw)
 {
     auto renderer = SceneRenderer::make(320, 180);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
     EXPECT_EQ((*renderer)->currentFPS(), 0) << "before the first picture";
     EXPECT_FALSE((*renderer)->deviceName().isEmpty());
     OffscreenStage stage;
@@ -181,7 +185,7 @@ TEST(SceneRendererTest, ResizesForTheNextPictureAndRefusesSizesItCannotDraw)
     // A vertical picture: the card in the middle, black above and below it.
     ASSERT_TRUE((*renderer)->resize(180, 320).has_value());
     auto after = (*renderer)->render(stage.root, stage.camera);
-    ASSERT_TRUE(after.has_value()) << after.error().toStdString();
+    ASSERT_TRUE(after.has_value()) << virtualCameraRenderErrorText(after.error());
     EXPECT_EQ((*after)->width(), 180);
     EXPECT_EQ((*after)->height(), 320);
     EXPECT_GT(rgbAt(**after, 90, 160)[0], 200);
@@ -192,10 +196,115 @@ TEST(SceneRendererTest, ResizesForTheNextPictureAndRefusesSizesItCannotDraw)
     EXPECT_TRUE((*renderer)->deviceInfo().contains(QStringLiteral("Render Size: (180.0, 320.0)")));
 }
 
+namespace {
+
+long linesContaining(const LogCapture& log, const QString& text)
+{
+    const auto entries = log.entries();
+    return std::count_if(entries.begin(), entries.end(),
+        [&](const LogCapture::Entry& entry) { return entry.text.contains(text); });
+}
+
+} // namespace
+
+TEST(SceneRendererTest, TheProgramsRendererLogsItsRateEverySixtyPicturesAndAnEditorsNever)
+{
+    auto program = SceneRenderer::make(64, 36);
+    ASSERT_TRUE(program.has_value()) << virtualCameraRenderErrorText(program.error());
+    auto editor = SceneRenderer::make(64, 36, SceneRenderer::Purpose::editing);
+    ASSERT_TRUE(editor.has_value());
+    OffscreenStage stage;
+    stage.card.setGeometry(flatCard({1, 0, 0, 1}));
+    LogCapture log;
+    for (int picture = 1; picture <= 121; ++picture) {
+        ASSERT_TRUE((*program)->render(stage.root, stage.camera).has_value());
+        ASSERT_TRUE((*editor)->render(stage.root, stage.camera).has_value());
+        if (picture == 59 || picture == 61) {
+            EXPECT_EQ(
+                linesContaining(log, QStringLiteral("Virtual Camera Performance")), picture == 59 ? 0 : 1);
+        }
+    }
+    const QRegularExpression line(QStringLiteral(
+        "^🎥 Virtual Camera Performance - Frame: (60|120), FPS: \\d+\\.\\d, Frame Time: \\d+\\.\\d\\dms$"));
+    std::vector<QString> said;
+    for (const auto& entry : log.entries()) {
+        if (!entry.text.contains(QStringLiteral("Virtual Camera Performance")))
+            continue;
+        said.push_back(entry.text);
+        EXPECT_TRUE(line.match(entry.text).hasMatch()) << entry.text.toStdString();
+    }
+    EXPECT_EQ(said.size(), 2u) << "the program's 60th and 120th, none of the editor's";
+    ASSERT_TRUE((*editor)->resize(80, 40).has_value());
+    EXPECT_FALSE(log.contains(QStringLiteral("Render size updated")))
+        << "an editor's view resizes all the time";
+}
+
+TEST(SceneRendererTest, ReportsItsMemoryAndItsNewSizeAndFailsOnePictureSpellWithOneLine)
+{
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
+    OffscreenStage stage;
+    stage.card.setGeometry(flatCard({1, 0, 0, 1}));
+    std::vector<SharedPixelBuffer> held;
+    LogCapture log;
+    // The on-air pool lends 8 pictures; held downstream, the 9th and 10th cannot be drawn.
+    for (int picture = 0; picture < 10; ++picture) {
+        auto drawn = (*renderer)->render(stage.root, stage.camera);
+        if (picture < 8) {
+            ASSERT_TRUE(drawn.has_value());
+            held.push_back(*drawn);
+        } else {
+            ASSERT_FALSE(drawn.has_value());
+            EXPECT_EQ(drawn.error(), VirtualCameraRenderError::pixelBufferConversionFailed);
+        }
+    }
+    EXPECT_EQ(linesContaining(log, QStringLiteral("❌ Failed to convert Metal texture to pixel buffer")), 1);
+    EXPECT_EQ((*renderer)->frameCount(), 8u) << "failed pictures count in no statistic";
+
+    const std::size_t picture = 320 * 180 * 4;
+    EXPECT_GE((*renderer)->allocatedBytes(), 3 * picture + 8 * picture) << "targets, read-back and 8 buffers";
+    const double megabytes = static_cast<double>((*renderer)->allocatedBytes()) / 1024 / 1024;
+    EXPECT_TRUE((*renderer)->deviceInfo().endsWith(
+        QStringLiteral("\nMemory Usage: %1MB").arg(QString::number(megabytes, 'f', 1))))
+        << (*renderer)->deviceInfo().toStdString();
+
+    log.clear();
+    ASSERT_TRUE((*renderer)->resize(320, 180).has_value());
+    EXPECT_FALSE(log.contains(QStringLiteral("Render size updated"))) << "the same size is no change";
+    const auto refused = (*renderer)->resize(0, 180);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), VirtualCameraRenderError::textureCreationFailed);
+    EXPECT_FALSE(log.contains(QStringLiteral("Render size updated")));
+    ASSERT_TRUE((*renderer)->resize(1280, 720).has_value());
+    EXPECT_TRUE(log.contains(QStringLiteral("✅ Render size updated to (1280.0, 720.0)")));
+    EXPECT_EQ(SceneRenderer::make(0, 0).error(), VirtualCameraRenderError::textureCreationFailed);
+}
+
+TEST(SceneRendererTest, EffectsAreNamedInTheLogAndLeaveThePictureAsItIs)
+{
+    auto renderer = SceneRenderer::make(160, 90);
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
+    OffscreenStage stage;
+    stage.card.setGeometry(flatCard({0.2f, 0.6f, 1, 1}));
+    LogCapture log;
+    auto plain = (*renderer)->renderWithEffects(stage.root, stage.camera, {});
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_FALSE(log.contains(QStringLiteral("Effects applied")));
+    const QVariantMap effects {{QStringLiteral("glow"), true}, {QStringLiteral("blur"), 4}};
+    auto withEffects = (*renderer)->renderWithEffects(stage.root, stage.camera, effects);
+    ASSERT_TRUE(withEffects.has_value());
+    EXPECT_TRUE(log.contains(QStringLiteral("🎨 Effects applied: [\"blur\", \"glow\"]")));
+    for (int y = 0; y < 90; ++y)
+        ASSERT_EQ(std::memcmp((*plain)->plane(0).data + (*plain)->plane(0).bytesPerRow * y,
+                      (*withEffects)->plane(0).data + (*withEffects)->plane(0).bytesPerRow * y, 160 * 4),
+            0)
+            << "row " << y;
+}
+
 TEST(SceneRendererTest, LightsWithEveryLightOfTheStageNotOnlyTheFirstEight)
 {
     auto renderer = SceneRenderer::make(320, 180);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
     OffscreenStage stage;
     auto geometry = SceneGeometry::plane(2, 2);
     SceneMaterial white;
@@ -220,7 +329,7 @@ TEST(SceneRendererTest, LightsWithEveryLightOfTheStageNotOnlyTheFirstEight)
 TEST(SceneRendererTest, AGlowingSurfaceShowsItsGlowWithoutLight)
 {
     auto renderer = SceneRenderer::make(320, 180);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
     OffscreenStage stage;
     // A light fixture's panel: white, glowing warm at 0.8.
     auto geometry = SceneGeometry::box(1.5, 1.0, 0.1, 0.02);
@@ -236,6 +345,46 @@ TEST(SceneRendererTest, AGlowingSurfaceShowsItsGlowWithoutLight)
     EXPECT_NEAR(lit[0], 204, 6);
     EXPECT_NEAR(lit[1], 184, 6);
     EXPECT_NEAR(lit[2], 102, 6);
+}
+
+TEST(SceneRendererTest, TheMultiplyFilterTintsLitAndUnlitSurfacesAtMostToTheirOwnColour)
+{
+    auto renderer = SceneRenderer::make(320, 180);
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
+    struct Case {
+        const char* what;
+        bool glowing;
+        osg::Vec4 multiply;
+        double intensity;
+        std::array<int, 3> expected;
+    };
+    const Case cases[] = {
+        {"a glow through a filter", true, {0.5f, 1, 0, 1}, 1, {102, 184, 0}},
+        {"a filter over 1 clamps", true, {0.5f, 0.9f, 0.4f, 1}, 1.5, {153, 184, 61}},
+        {"an unlit card", false, {0.2f, 0.4f, 1, 1}, 1.5, {77, 153, 255}},
+        {"white at 1 changes nothing", false, {1, 1, 1, 1}, 1, {255, 255, 255}},
+    };
+    for (const Case& each : cases) {
+        OffscreenStage stage;
+        auto geometry = SceneGeometry::box(1.5, 1.0, 0.1, 0.02);
+        SceneMaterial look;
+        if (each.glowing) {
+            look.emissionColor = {1, 0.9f, 0.5f, 1};
+            look.emissionIntensity = 0.8;
+        } else {
+            look.lightingModel = SceneMaterial::LightingModel::constant;
+        }
+        look.multiplyColor = each.multiply;
+        look.multiplyIntensity = each.intensity;
+        geometry.setFirstMaterial(look);
+        stage.card.setGeometry(geometry);
+        stage.card.setPosition({0, 0, 0});
+        auto picture = (*renderer)->render(stage.root, stage.camera);
+        ASSERT_TRUE(picture.has_value());
+        const auto drawn = rgbAt(**picture, 160, 90);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(drawn[channel], each.expected[channel], 6) << each.what << ", channel " << channel;
+    }
 }
 
 namespace {
@@ -312,7 +461,7 @@ SceneLight sunlight(double intensity, bool castsShadow)
 TEST(SceneShadowTest, AnObjectUnderAShadowCastingLightDarkensTheFloorUnderItAndNowhereElse)
 {
     auto renderer = SceneRenderer::make(320, 180);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
     ASSERT_TRUE((*renderer)->drawsShadows()) << "Mesa can";
     struct Case {
         const char* name;
@@ -354,7 +503,7 @@ TEST(SceneShadowTest, AnObjectUnderAShadowCastingLightDarkensTheFloorUnderItAndN
 TEST(SceneShadowTest, EditorAidsAndNodesThatCastNoShadowLeaveTheFloorLitOnAirAndInSnapshots)
 {
     auto renderer = SceneRenderer::make(320, 180);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
     ShadowStage stage;
     // Aimed parallel to the middle, from beside the camera: what surrounds the light would shadow
     // the floor at (0, 0, 2).
@@ -376,7 +525,7 @@ TEST(SceneShadowTest, EditorAidsAndNodesThatCastNoShadowLeaveTheFloorLitOnAirAnd
 
     // An editor's view draws the aid, from a snapshot that keeps it; it still casts nothing.
     auto editor = SceneRenderer::make(320, 180, SceneRenderer::Purpose::editing);
-    ASSERT_TRUE(editor.has_value()) << editor.error().toStdString();
+    ASSERT_TRUE(editor.has_value()) << virtualCameraRenderErrorText(editor.error());
     SceneTextureMirror textures;
     const auto snapshot = SceneSnapshot::take(stage.root, stage.camera, textures);
     const auto withAids
@@ -405,7 +554,7 @@ TEST(SceneShadowTest, EditorAidsAndNodesThatCastNoShadowLeaveTheFloorLitOnAirAnd
 TEST(SceneShadowTest, OnlyTheBrightestOfManyShadowCastingLightsCastsAndAllOfThemLight)
 {
     auto renderer = SceneRenderer::make(320, 180);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
     // A key light from the right, and dimmer ones from the left, all meant to cast.
     ShadowStage stage;
     stage.addLight(sunlight(300, true), {-4, 8, 0});
@@ -456,7 +605,7 @@ TEST(SceneShadowTest, WithoutShadowsOnItsGLTheStageIsDrawnAsWithoutShadowCasting
 {
     LogCapture log;
     auto renderer = SceneRenderer::make(320, 180);
-    ASSERT_TRUE(renderer.has_value()) << renderer.error().toStdString();
+    ASSERT_TRUE(renderer.has_value()) << virtualCameraRenderErrorText(renderer.error());
     if ((*renderer)->drawsShadows())
         GTEST_SKIP() << "this GL draws shadows";
     auto second = SceneRenderer::make(320, 180);

@@ -1,5 +1,5 @@
 // The floating window: a tool window of the desktop's own over its host, placed inside the room the
-// host gives it, and closed for good.
+// host gives it, folded by its own "−", and closed for good.
 #include "Views/VirtualProduction/StudioTools/DraggableResizableWindow.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,34 @@ TEST_F(WindowStage, ItIsADesktopToolWindowOfItsHostWithTheContentBuiltOnce)
     EXPECT_EQ(window->accessibleName(), "Studio Objects");
     EXPECT_EQ(built, 1);
     ASSERT_TRUE(window->content());
-    EXPECT_TRUE(window->findChildren<QAbstractButton*>().isEmpty()) << "the window manager draws its buttons";
+    const auto buttons = window->findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 1) << "the window manager draws the others";
+    EXPECT_EQ(buttons.front()->text(), "−");
+    EXPECT_EQ(buttons.front()->accessibleName(), "Minimize Studio Objects");
+}
+
+TEST_F(WindowStage, MinusFoldsToTheBarsAndBackWithTheContentBuiltAnew)
+{
+    window->show();
+    window->resize(320, 460);
+    auto* minimize = window->findChild<QAbstractButton*>(QStringLiteral("floatingWindowMinimizeButton"));
+    ASSERT_TRUE(minimize);
+    const int barHeight = window->findChild<QWidget*>(QStringLiteral("floatingWindowFoldBar"))->height();
+
+    minimize->click();
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_EQ(window->content(), nullptr) << "the content goes with the fold";
+    EXPECT_EQ(window->height(), barHeight);
+    EXPECT_EQ(window->width(), 320);
+    EXPECT_TRUE(minimize->isVisible()) << "the fold keeps its way back";
+
+    minimize->click();
+    EXPECT_FALSE(window->isMinimized());
+    ASSERT_TRUE(window->content());
+    EXPECT_TRUE(window->content()->isVisible());
+    EXPECT_EQ(built, 2) << "built anew on return";
+    EXPECT_EQ(window->size(), QSize(320, 460)) << "the size is kept through the fold";
+    EXPECT_EQ(window->minimumSize(), DraggableResizableWindow::minimumWindowSize);
 }
 
 TEST_F(WindowStage, ItOpensInsideTheRoomAndNeverPastItsEdge)
