@@ -264,10 +264,12 @@ QCoro::Task<void> CameraFeedManager::forceRefreshDevices()
         co_await ensureAllFeedsRunning();
 }
 
-QCoro::Task<void> CameraFeedManager::debugCameraDetection()
+QCoro::Task<std::vector<std::string>> CameraFeedManager::debugCameraDetection()
 {
     auto deviceManager = m_deviceManager;
-    DiscoveryReport::print(co_await deviceManager->getDiscoveryStats());
+    const DeviceDiscoveryStats stats = co_await deviceManager->getDiscoveryStats();
+    DiscoveryReport::print(stats);
+    co_return DiscoveryReport::lines(stats);
 }
 
 void CameraFeedManager::triggerManagerUIUpdate()

@@ -26,6 +26,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tessaroy::devices {
@@ -63,7 +64,8 @@ public:
     QCoro::Task<void> forceRefreshDevices();
     // Kept without ownership; nothing here reads it.
     void setStreamingViewModel(QObject* viewModel) { m_streamingViewModel = viewModel; }
-    QCoro::Task<void> debugCameraDetection();
+    // Prints the last discovery's figures and gives back the lines printed.
+    QCoro::Task<std::vector<std::string>> debugCameraDetection();
 
 private:
     static const platform::HostClock& defaultHostClock();

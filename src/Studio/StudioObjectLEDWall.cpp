@@ -176,6 +176,8 @@ void StudioObject::setScreenLook(const osg::Vec4& color)
     material.emissionColor = StudioColors::black;
     material.emissionIntensity = 0;
     geometry.setFirstMaterial(material);
+    // No published value changes, yet the views have a new look to draw.
+    objectWillChange.emit();
 }
 
 std::optional<platform::SceneGeometry> StudioObject::screenGeometry()

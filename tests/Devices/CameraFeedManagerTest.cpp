@@ -234,7 +234,7 @@ TEST_F(CameraFeedManagerTest, StoppingAllFeedsEmptiesListAndSelection)
     EXPECT_TRUE(log.contains(u"🧹 CameraFeedManager: All feeds stopped and cleaned up"));
 
     auto report = feeds->debugCameraDetection();
-    settle(report);
+    EXPECT_EQ(settle(report).at(1), "- Total cameras: 2") << "the lines printed come back";
     EXPECT_TRUE(log.contains(u"- Total cameras: 2"));
     EXPECT_TRUE(log.contains(u"- Last discovery: 2001-01-01 00:00:00 +0000"));
 }

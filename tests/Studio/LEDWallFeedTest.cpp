@@ -398,3 +398,15 @@ TEST(LEDWallFeedTest, TheMaterialReportAndOtherContent)
     EXPECT_FALSE(stage.wall->connectedCameraFeedID->has_value()) << "another kind of content drops the feed";
     EXPECT_EQ(screenColor(*stage.wall), osg::Vec4(0, 0, 0, 1)) << "the screen lives in the group, not on the wall's node";
 }
+
+TEST(LEDWallFeedTest, ATestColourGoesOnTheScreenAndAsksTheViewsToDrawIt)
+{
+    VirtualStudioManager manager;
+    manager.addLEDWall(LEDWallAsset::predefinedWalls()[0], {0, 4.5, -5});
+    StudioObject& wall = *manager.studioObjects->back();
+    int notices = 0;
+    const platform::Subscription counting = wall.objectWillChange.connect([&] { ++notices; });
+    wall.testLEDWallWithColor(osg::Vec4(1, 0, 0, 1));
+    EXPECT_EQ(screenColor(wall), osg::Vec4(1, 0, 0, 1));
+    EXPECT_GT(notices, 0) << "a viewport redraws on the object's notice";
+}

@@ -177,7 +177,7 @@ QWidget* kindPropertyRowWidget(const KindPropertyRow& row)
     auto* value = new QLabel(row.value);
     value->setObjectName(QStringLiteral("propertyValue"));
     value->setFont(platform::monospacedFont(platform::FontRole::caption));
-    StudioEditingStyle::setTextColor(value, StudioEditingStyle::secondaryTextColor(value));
+    StudioEditingStyle::setSecondaryText(value);
     layout->addWidget(value);
     return box;
 }
@@ -198,7 +198,7 @@ QWidget* ObjectPropertiesView::makeTypeSpecificProperties()
     if (rows.empty()) {
         auto* note = new QLabel(tr("No advanced properties available"));
         note->setFont(platform::font(platform::FontRole::caption));
-        StudioEditingStyle::setTextColor(note, StudioEditingStyle::secondaryTextColor(note));
+        StudioEditingStyle::setSecondaryText(note);
         column->addWidget(note);
         return section;
     }

@@ -49,6 +49,14 @@ ObjectPropertiesView::ObjectPropertiesView(std::shared_ptr<studio::StudioObject>
     , m_controller(transformController)
 {
     setObjectName(QStringLiteral("objectPropertiesView"));
+    // Shown on the studio's dark side panels; the role colours by name.
+    setStyleSheet(Style::darkPanelTextRules()
+        + QStringLiteral(
+            " QLabel#transformModeText { color: %1; } QLabel#transformEntryProblem { color: %2; }"
+            " QLabel#transformLockedNote { color: %3; } QLabel[axis=\"0\"] { color: %2; }"
+            " QLabel[axis=\"1\"] { color: %4; } QLabel[axis=\"2\"] { color: %1; }")
+              .arg(TahoeDesign::SystemColors::blue.name(), TahoeDesign::SystemColors::red.name(),
+                  TahoeDesign::SystemColors::orange.name(), TahoeDesign::SystemColors::green.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -108,10 +116,10 @@ QWidget* ObjectPropertiesView::makeTransformModeIndicator()
     m_readoutMode->setObjectName(QStringLiteral("transformModeText"));
     m_readoutMode->setWordWrap(true);
     m_readoutMode->setFont(inspectorFont(platform::FontRole::caption, QFont::DemiBold));
-    Style::setTextColor(m_readoutMode, TahoeDesign::SystemColors::blue);
     m_readoutAxis = new QLabel;
     m_readoutAxis->setObjectName(QStringLiteral("transformAxisText"));
     m_readoutAxis->setFont(inspectorFont(platform::FontRole::caption2, QFont::Medium));
+    Style::setSecondaryText(m_readoutAxis);
     texts->addWidget(m_readoutMode);
     texts->addWidget(m_readoutAxis);
     layout->addLayout(texts, 1);
@@ -162,13 +170,13 @@ QWidget* ObjectPropertiesView::makeObjectHeader()
     auto* kind = new QLabel(studio::studioToolName(m_object->type));
     kind->setObjectName(QStringLiteral("kindName"));
     kind->setFont(inspectorFont(platform::FontRole::caption, QFont::Medium));
-    Style::setTextColor(kind, Style::secondaryTextColor(kind));
+    Style::setSecondaryText(kind);
     below->addWidget(kind);
     below->addStretch();
     auto* identity = new QLabel(tr("ID: ") + m_object->id.toString(QUuid::WithoutBraces).toUpper().left(8));
     identity->setObjectName(QStringLiteral("objectIdentity"));
     identity->setFont(platform::monospacedFont(platform::FontRole::caption2));
-    Style::setTextColor(identity, Style::secondaryTextColor(identity));
+    Style::setSecondaryText(identity);
     below->addWidget(identity);
     texts->addLayout(below);
     row->addLayout(texts, 1);
@@ -193,8 +201,6 @@ QWidget* ObjectPropertiesView::makeTransformSection()
     const Group groups[] {{TransformGroup::position, tr("Position"), "location", {}},
         {TransformGroup::rotation, tr("Rotation"), "rotate.3d", QStringLiteral("°")},
         {TransformGroup::scale, tr("Scale"), "arrow.up.left.and.arrow.down.right", {}}};
-    const QColor axisColors[] {
-        TahoeDesign::SystemColors::red, TahoeDesign::SystemColors::green, TahoeDesign::SystemColors::blue};
     const QString axisLabels[] {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
     for (const Group& group : groups) {
         auto* title = new QHBoxLayout;
@@ -202,7 +208,7 @@ QWidget* ObjectPropertiesView::makeTransformSection()
         title->addWidget(Style::symbol(group.symbol, 12));
         auto* text = new QLabel(group.title);
         text->setFont(inspectorFont(platform::FontRole::caption, QFont::Medium));
-        Style::setTextColor(text, Style::secondaryTextColor(text));
+        Style::setSecondaryText(text);
         title->addWidget(text);
         title->addStretch();
         column->addLayout(title);
@@ -214,7 +220,7 @@ QWidget* ObjectPropertiesView::makeTransformSection()
             auto* caption = new QHBoxLayout;
             auto* label = new QLabel(axisLabels[component]);
             label->setFont(inspectorFont(platform::FontRole::caption2, QFont::DemiBold));
-            Style::setTextColor(label, axisColors[component]);
+            label->setProperty("axis", component);
             caption->addWidget(label);
             if (!group.suffix.isEmpty())
                 caption->addWidget(new QLabel(group.suffix));
@@ -238,14 +244,12 @@ QWidget* ObjectPropertiesView::makeTransformSection()
     m_entryProblem->setObjectName(QStringLiteral("transformEntryProblem"));
     m_entryProblem->setWordWrap(true);
     m_entryProblem->setFont(platform::font(platform::FontRole::caption));
-    Style::setTextColor(m_entryProblem, TahoeDesign::SystemColors::red);
     m_entryProblem->hide();
     column->addWidget(m_entryProblem);
     m_lockedNote = new QLabel(tr("Locked: unlock the object to change its transform."));
     m_lockedNote->setObjectName(QStringLiteral("transformLockedNote"));
     m_lockedNote->setWordWrap(true);
     m_lockedNote->setFont(platform::font(platform::FontRole::caption));
-    Style::setTextColor(m_lockedNote, TahoeDesign::SystemColors::orange);
     column->addWidget(m_lockedNote);
     return section;
 }
@@ -408,8 +412,7 @@ void ObjectPropertiesView::refresh()
     m_visible->setIcon(platform::SymbolIcon::icon(visible ? "eye" : "eye.slash"));
     const bool selected = m_object->isSelected;
     Style::setSymbol(m_selectedSymbol, selected ? "checkmark.circle.fill" : "circle", 14);
-    Style::setTextColor(
-        m_selectedText, selected ? palette().color(QPalette::Text) : Style::secondaryTextColor(this));
+    Style::setSecondaryText(m_selectedText, !selected);
     refreshTransformModeIndicator();
 }
 

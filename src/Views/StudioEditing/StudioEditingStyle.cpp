@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 
 namespace tessaroy::views::StudioEditingStyle {
 
@@ -35,6 +36,21 @@ void setTextColor(QWidget* widget, const QColor& color)
 QColor secondaryTextColor(const QWidget* widget)
 {
     return widget->palette().color(QPalette::PlaceholderText);
+}
+
+QString darkPanelTextRules()
+{
+    return QStringLiteral("QLabel, QCheckBox, QPushButton#objectNameButton { color: %1; }"
+                          " QLabel[secondaryText=\"true\"] { color: %2; }")
+        .arg(TahoeDesign::Colors::primaryText.name(), TahoeDesign::Colors::secondaryText.name());
+}
+
+void setSecondaryText(QLabel* label, bool secondary)
+{
+    label->setProperty("secondaryText", secondary);
+    // A property in a selector takes effect on the next polish.
+    label->style()->unpolish(label);
+    label->style()->polish(label);
 }
 
 QWidget* sectionHeader(const QString& title, const char* symbolName, QWidget* parent)

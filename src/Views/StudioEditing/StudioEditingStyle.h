@@ -17,6 +17,12 @@ QLabel* symbol(const char* name, int size, QWidget* parent = nullptr);
 void setSymbol(QLabel* label, const char* name, int size);
 void setTextColor(QWidget* widget, const QColor& color);
 QColor secondaryTextColor(const QWidget* widget);
+// The text colours of a panel on the studio's dark surfaces, whatever the desktop's palette, as
+// style-sheet rules for the panel (a palette does not reach labels under the screens' style
+// sheets): light text, and secondary text that keeps 4.5:1 there.
+QString darkPanelTextRules();
+// Marks a label as secondary text under those rules, or no longer.
+void setSecondaryText(QLabel* label, bool secondary = true);
 // A section's opening: a blue symbol and the title in callout semibold.
 QWidget* sectionHeader(const QString& title, const char* symbolName, QWidget* parent = nullptr);
 QFrame* divider(QWidget* parent = nullptr);

@@ -57,6 +57,12 @@ void modalRun(QCoro::Task<void> task)
     QCoro::connect(std::move(task), qApp, [] {});
 }
 
+QCoro::Task<void> modalDetectCameras(
+    devices::CameraFeedManager& feeds, std::function<void(std::vector<std::string>)> show)
+{
+    show(co_await feeds.debugCameraDetection());
+}
+
 QCoro::Task<void> modalStartFeed(devices::CameraFeedManager& feeds, devices::CameraDeviceInfo info,
     LEDWallCameraFeedModal::FeedChoice report, std::weak_ptr<bool> answering)
 {
@@ -118,6 +124,8 @@ void LEDWallCameraFeedModal::build(QVBoxLayout& column)
     stack->addWidget(wallInfo());
     stack->addWidget(discoveryStatus());
     stack->addWidget(cameraFeedList());
+    if (!m_cameraReport.isEmpty())
+        stack->addWidget(cameraReport());
     stack->addStretch();
     scroll->setWidget(content);
     column.addWidget(scroll, 1);
@@ -210,7 +218,8 @@ QWidget* LEDWallCameraFeedModal::cameraFeedList()
     column->addWidget(panelText(tr("Camera Management"), Qt::white, 15, true));
     const auto& devices = m_feeds.availableDevices();
     if (devices.empty()) {
-        for (const QString& text : {tr("No Camera Devices Found"), tr("Make sure cameras are connected and permissions are granted.")}) {
+        for (const QString& text : {tr("No Camera Devices Found"),
+                 tr("Make sure a camera is connected: one shows here as soon as it is plugged in.")}) {
             QLabel* line = panelText(text, ScreenColors::secondaryText, 12);
             line->setAlignment(Qt::AlignCenter);
             line->setWordWrap(true);
@@ -227,6 +236,23 @@ QWidget* LEDWallCameraFeedModal::cameraFeedList()
             column->addWidget(feedRow(feed));
     }
     return list;
+}
+
+QWidget* LEDWallCameraFeedModal::cameraReport()
+{
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("feedModalCameraReportCard"));
+    card->setStyleSheet(QStringLiteral(
+        "QFrame#feedModalCameraReportCard { background: rgba(255, 149, 0, 0.08); border-radius: 8px; }"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 12, 16, 12);
+    QLabel* report = panelText(m_cameraReport, ScreenColors::secondaryText, 11);
+    report->setObjectName(QStringLiteral("feedModalCameraReport"));
+    report->setAccessibleName(tr("Camera Detection Report"));
+    report->setStyleSheet(report->styleSheet() + QStringLiteral(" font-family: monospace;"));
+    report->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(report);
+    return card;
 }
 
 QWidget* LEDWallCameraFeedModal::deviceRow(const devices::CameraDevice& device)
@@ -328,7 +354,16 @@ void LEDWallCameraFeedModal::refreshCameraData()
 
 void LEDWallCameraFeedModal::debugCameras()
 {
-    modalRun(m_feeds.debugCameraDetection());
+    // The figures also go to the console; here they stay in view until the next run.
+    modalRun(modalDetectCameras(m_feeds, [modal = QPointer(this)](const std::vector<std::string>& lines) {
+        if (!modal)
+            return;
+        QStringList shown;
+        for (const std::string& line : lines)
+            shown << QString::fromStdString(line);
+        modal->m_cameraReport = shown.join(u'\n');
+        modal->requestRebuild();
+    }));
 }
 
 void LEDWallCameraFeedModal::disconnectFeed()

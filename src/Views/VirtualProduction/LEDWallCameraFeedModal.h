@@ -2,8 +2,9 @@
 // the wall, the state of camera discovery, the cameras (each can start a feed) and the running
 // feeds (a live one can be chosen). It changes no wall: it reports a feed id, or none to
 // disconnect, through `onFeedConnected`, and asks its host to close it through `onClose`. Each
-// time it is shown it starts a camera rediscovery. A feed started from it is reported only while
-// it is open: after Cancel or its end the camera runs but the wall is not connected. Main thread only.
+// time it is shown it starts a camera rediscovery; "Debug Cameras" shows the last discovery's
+// figures in it. A feed started from it is reported only while it is open: after Cancel or its
+// end the camera runs but the wall is not connected. Main thread only.
 #pragma once
 
 #include "Views/VirtualProduction/RebuildingPanel.h"
@@ -12,6 +13,7 @@
 
 #include "Devices/CameraFeedManager.h"
 
+#include <QString>
 #include <QUuid>
 
 #include <functional>
@@ -44,6 +46,8 @@ private:
     // Only while cameras are being discovered or the last discovery failed.
     QWidget* discoveryStatus();
     QWidget* cameraFeedList();
+    // What "Debug Cameras" found, once it has run.
+    QWidget* cameraReport();
     QWidget* deviceRow(const devices::CameraDevice& device);
     QWidget* feedRow(const std::shared_ptr<devices::CameraFeed>& feed);
     QWidget* actionButtons();
@@ -56,6 +60,7 @@ private:
     std::function<void()> m_onClose;
     // Held while the modal may still answer; a starting feed looks at it when it has started.
     std::shared_ptr<bool> m_answering = std::make_shared<bool>(true);
+    QString m_cameraReport;
 };
 
 } // namespace tessaroy::views

@@ -9,7 +9,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessaroy::views {
 
@@ -56,14 +59,35 @@ void LEDWallStatusPanel::build(QVBoxLayout& column)
         }
         return;
     }
-    column.setSpacing(4);
+    // The header stays put while a long list scrolls under it.
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("ledWallList"));
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 8, 0, 8);
+    rows->setSpacing(4);
     for (const auto& wall : walls)
-        column.addWidget(wallRow(wall));
+        rows->addWidget(wallRow(wall));
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("ledWallListScroll"));
+    scroll->setAccessibleName(tr("LED Walls"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(list);
+    // As tall as its rows up to the limit, and never taller: the card takes no spare room.
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    scroll->setMaximumHeight(listMaximumHeight);
+    column.addWidget(scroll);
 }
 
 QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>& wall)
 {
-    const bool live = wall->isDisplayingCameraFeed();
+    // Live only while the feed it shows is running: a camera unplugged takes the badge with it.
+    const std::shared_ptr<devices::CameraFeed> feed = shownFeed(*wall);
+    const bool live
+        = feed && feed->connectionStatus->kind == devices::CameraFeed::ConnectionStatus::Kind::connected;
     auto* row = new QFrame;
     row->setObjectName(QStringLiteral("ledWallRow"));
     row->setAccessibleName(wall->name.get());
@@ -76,15 +100,14 @@ QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(panelText(wall->name, Qt::white, 12));
-    std::shared_ptr<devices::CameraFeed> feed;
-    if (live) {
-        const auto& feeds = m_feeds.activeFeeds.get();
-        const auto found = std::ranges::find_if(feeds, [&](const auto& each) { return each->id == *wall->connectedCameraFeedID.get(); });
-        if (found != feeds.end())
-            feed = *found;
+    QLabel* feedLine = panelText(tr("No feed connected"), ScreenColors::secondaryText, 10);
+    if (feed) {
+        const QString name = QString::fromStdString(feed->device().displayName);
+        feedLine = live ? panelText(name, ScreenColors::green, 10)
+                        : panelText(name + QStringLiteral(" · ")
+                                + QString::fromStdString(feed->connectionStatus->displayText()),
+                            ScreenColors::secondaryText, 10);
     }
-    QLabel* feedLine = feed ? panelText(QString::fromStdString(feed->device().displayName), ScreenColors::green, 10)
-                            : panelText(tr("No feed connected"), ScreenColors::secondaryText, 10);
     feedLine->setObjectName(QStringLiteral("ledWallFeedLine"));
     texts->addWidget(feedLine);
     layout->addLayout(texts, 1);
@@ -108,6 +131,20 @@ QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>
     });
     layout->addWidget(connectButton);
     return row;
+}
+
+std::shared_ptr<devices::CameraFeed> LEDWallStatusPanel::shownFeed(const studio::StudioObject& wall)
+{
+    if (!wall.isDisplayingCameraFeed())
+        return nullptr;
+    const auto& feeds = m_feeds.activeFeeds.get();
+    const auto found = std::ranges::find_if(
+        feeds, [&](const auto& each) { return each->id == *wall.connectedCameraFeedID.get(); });
+    if (found == feeds.end())
+        return nullptr;
+    buildSubscriptions()
+        += (*found)->connectionStatus.didChange.connect(this, [this](const auto&) { requestRebuild(); });
+    return *found;
 }
 
 } // namespace tessaroy::views

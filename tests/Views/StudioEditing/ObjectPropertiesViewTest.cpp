@@ -5,11 +5,14 @@
 
 #include "UnnamedControls.h"
 
+#include "Views/Style/TahoeDesign.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,50 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
     }
 };
+
+// The inspector sits on the studio's dark side panel, under the panel's style sheet, while the
+// desktop's palette may be light: its labels read there at 4.5:1 at least, and the role colours stay.
+TEST_F(ObjectPropertiesViewTest, ItsLabelsReadOnTheStudiosDarkPanel)
+{
+    QWidget screen;
+    QPalette black = screen.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    screen.setPalette(black);
+    screen.setStyleSheet(QStringLiteral("QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* column = new QVBoxLayout(&screen);
+    auto* view = new ObjectPropertiesView(object, &controller);
+    column->addWidget(view);
+    screen.show();
+    const QColor panel = TahoeDesign::Colors::panelSurface;
+    const auto shownColour = [](const QLabel* label) {
+        label->ensurePolished(); // style sheets take effect on polish
+        return label->palette().color(label->foregroundRole());
+    };
+    const std::map<QString, QColor> roleColours {{QStringLiteral("X"), TahoeDesign::SystemColors::red},
+        {QStringLiteral("Y"), TahoeDesign::SystemColors::green},
+        {QStringLiteral("Z"), TahoeDesign::SystemColors::blue},
+        {QStringLiteral("Locked: unlock the object to change its transform."),
+            TahoeDesign::SystemColors::orange}};
+    QStringList checked;
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->objectName() == QStringLiteral("transformModeText"))
+            continue;
+        if (const auto role = roleColours.find(label->text()); role != roleColours.end()) {
+            EXPECT_EQ(shownColour(label), role->second) << label->text().toStdString();
+            continue;
+        }
+        EXPECT_GE(TahoeDesign::contrastRatio(shownColour(label), panel), 4.5) << label->text().toStdString();
+        checked << label->text();
+    }
+    for (const QString& wanted :
+        {QStringLiteral("Set Piece"), QStringLiteral("Position"), QStringLiteral("Rotation"),
+            QStringLiteral("Scale"), QStringLiteral("Transform"), QStringLiteral("Selected")})
+        EXPECT_TRUE(checked.contains(wanted))
+            << wanted.toStdString() << " in " << checked.join(u'|').toStdString();
+    EXPECT_TRUE(std::ranges::any_of(checked, [](const QString& text) { return text.startsWith(u"ID: "); }));
+    EXPECT_EQ(shownColour(view->findChild<QLabel*>(QStringLiteral("transformModeText"))),
+        TahoeDesign::SystemColors::blue);
+}
 
 TEST_F(ObjectPropertiesViewTest, FieldsWriteThroughToTheObjectAndItsNode)
 {

@@ -1,8 +1,11 @@
 // The side panels' behaviour on a real stage: the scene object list, the LED-wall feeds card and
 // the read-only properties of the selection.
+#include "Views/Style/TahoeDesign.h"
 #include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
 #include "Views/VirtualProduction/LEDWallStatusPanel.h"
 #include "Views/VirtualProduction/ObjectListPanel.h"
+#include "Views/VirtualProduction/ObjectListRow.h"
+#include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/SelectionProperties.h"
 
 #include "Devices/DeviceTestRig.h"
@@ -12,9 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <numbers>
 
@@ -75,6 +82,84 @@ TEST_F(PanelStage, TheObjectListSelectsOneHidesLocksAndDeletes)
     EXPECT_TRUE(state.selectedObjects->empty());
 }
 
+TEST_F(PanelStage, ARowShowsItsButtonsWhileHoveredOrSelectedAndIsTintedByHover)
+{
+    ObjectListPanel list(stage, state.selectedObjects);
+    state.selectedObjects = std::set<QUuid> {stage.studioObjects->front()->id};
+    list.rebuild();
+    const auto rows = named<ObjectListRow>(list, QStringLiteral("objectListRow"));
+    ASSERT_EQ(rows.size(), 2u);
+    ObjectListRow& selected = *rows[0];
+    ObjectListRow& other = *rows[1];
+    const auto buttonsShown = [&](ObjectListRow& row) {
+        return row.findChild<QWidget*>(QStringLiteral("objectRowButtons"))->isVisibleTo(&list);
+    };
+    EXPECT_TRUE(buttonsShown(selected));
+    EXPECT_FALSE(buttonsShown(other));
+    EXPECT_EQ(other.backgroundColorForRow(), QColor(Qt::transparent));
+
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QCoreApplication::sendEvent(&other, &enter);
+    EXPECT_TRUE(buttonsShown(other));
+    EXPECT_EQ(other.backgroundColorForRow(), TahoeDesign::withOpacity(Qt::white, 0.1));
+    EXPECT_EQ(selected.backgroundColorForRow(),
+        TahoeDesign::withOpacity(colorForObjectType(studio::StudioTool::ledWall), 0.3))
+        << "selection outweighs hover";
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&other, &leave);
+    EXPECT_FALSE(buttonsShown(other));
+    EXPECT_EQ(other.backgroundColorForRow(), QColor(Qt::transparent));
+}
+
+TEST_F(PanelStage, TheListScrollsUnderItsHeaderAndKeepsItsPlaceThroughChanges)
+{
+    {
+        // A short list shows all its rows, however little room the column around it has.
+        QWidget column;
+        auto* layout = new QVBoxLayout(&column);
+        auto* shortList = new ObjectListPanel(stage, state.selectedObjects);
+        layout->addWidget(shortList);
+        layout->addWidget(new QLabel(QStringLiteral("below")), 1);
+        column.resize(300, 150);
+        column.show();
+        QScrollArea* rows = nullptr;
+        ASSERT_TRUE(test::spinUntil([&] {
+            const auto shown = named<QScrollArea>(*shortList, QStringLiteral("objectListScroll"));
+            rows = shown.size() == 1 ? shown.front() : nullptr;
+            return rows && rows->widget()->height() > 0;
+        }));
+        EXPECT_EQ(rows->verticalScrollBar()->maximum(), 0) << "no row hidden";
+        EXPECT_GE(rows->height(), rows->widget()->sizeHint().height());
+    }
+    for (int i = 0; i < 30; ++i)
+        stage.addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces().front(), {float(i), 0, 0});
+    ObjectListPanel list(stage, state.selectedObjects);
+    list.resize(300, 800);
+    list.show();
+    const auto shownScroll = [&]() -> QScrollArea* {
+        const auto shown = named<QScrollArea>(list, QStringLiteral("objectListScroll"));
+        return shown.size() == 1 && shown.front()->verticalScrollBar()->maximum() > 0 ? shown.front()
+                                                                                      : nullptr;
+    };
+    ASSERT_TRUE(test::spinUntil([&] { return shownScroll() != nullptr; }));
+    QScrollArea* scroll = shownScroll();
+    EXPECT_EQ(scroll->height(), ObjectListPanel::maximumRowsHeight) << "a long list keeps its room, no more";
+    EXPECT_FALSE(scroll->isAncestorOf(list.findChild<QLabel*>(QStringLiteral("sceneObjectCount"))))
+        << "the header stays put";
+
+    QScrollBar* bar = scroll->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    list.selectObject(*stage.studioObjects->back());
+    list.rebuild();
+    // The new content shows at the next turn of the loop.
+    ASSERT_TRUE(test::spinUntil([&] { return shownScroll() != nullptr && shownScroll() != scroll; }));
+    QScrollBar* rebuilt = shownScroll()->verticalScrollBar();
+    EXPECT_TRUE(test::spinUntil([&] { return rebuilt->value() == scrolled; }))
+        << "the list stays where the operator scrolled it: " << rebuilt->value() << ", not " << scrolled;
+}
+
 TEST_F(PanelStage, TheLEDWallCardAsksForTheModalOfTheWallItsButtonIsOn)
 {
     test::DeviceTestRig devices;
@@ -87,6 +172,95 @@ TEST_F(PanelStage, TheLEDWallCardAsksForTheModalOfTheWallItsButtonIsOn)
     ASSERT_EQ(connects.size(), 1u) << "one button per LED wall";
     connects.front()->click();
     EXPECT_EQ(asked, stage.studioObjects->front().get());
+}
+
+// The badge follows the feed the wall shows: a camera that stops or goes away takes "LIVE" with
+// it and brings "Connect" back.
+TEST_F(PanelStage, TheLEDWallCardShowsLiveOnlyWhileTheWallsFeedRuns)
+{
+    struct Case {
+        const char* name;
+        std::function<void(test::DeviceTestRig&)> end;
+        QString feedLine;
+    };
+    const Case cases[] {
+        {"stopped",
+            [](test::DeviceTestRig& devices) {
+                devices.cameras.removeCamera("cam-a", false);
+                devices.addCamera("cam-a", false);
+            },
+            QStringLiteral("Camera cam-a · Disconnected")},
+        {"unplugged", [](test::DeviceTestRig& devices) { devices.cameras.removeCamera("cam-a"); },
+            QStringLiteral("No feed connected")},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        test::DeviceTestRig devices;
+        devices.addCamera("cam-a");
+        devices::CameraFeedManager feeds(devices.makeManager());
+        const auto running = [&] {
+            return !feeds.activeFeeds->empty()
+                && feeds.activeFeeds->front()->connectionStatus->kind
+                == devices::CameraFeed::ConnectionStatus::Kind::connected;
+        };
+        ASSERT_TRUE(test::spinUntil(running));
+        const auto wall = stage.studioObjects->front();
+        wall->connectCameraFeed(feeds.activeFeeds->front()->id);
+        LEDWallStatusPanel panel(stage, feeds);
+        const auto feedLine
+            = [&] { return named<QLabel>(panel, QStringLiteral("ledWallFeedLine")).front()->text(); };
+        EXPECT_EQ(named<QLabel>(panel, QStringLiteral("ledWallLiveBadge")).size(), 1u);
+        EXPECT_EQ(feedLine(), "Camera cam-a");
+        EXPECT_TRUE(named<QPushButton>(panel, QStringLiteral("ledWallConnectButton")).empty());
+
+        devices.cameras.deliverFrames("cam-a", 1);
+        ASSERT_TRUE(test::spinUntil([&] { return feeds.activeFeeds->front()->frameCount > 0; }));
+        each.end(devices);
+        ASSERT_TRUE(test::spinUntil([&] { return !running() && feedLine() == each.feedLine; }))
+            << feedLine().toStdString();
+        EXPECT_TRUE(wall->isDisplayingCameraFeed()) << "the wall keeps its connection";
+        EXPECT_TRUE(named<QLabel>(panel, QStringLiteral("ledWallLiveBadge")).empty());
+        EXPECT_EQ(named<QPushButton>(panel, QStringLiteral("ledWallConnectButton")).size(), 1u);
+        wall->disconnectCameraFeed();
+    }
+}
+
+TEST_F(PanelStage, ManyLEDWallsScrollUnderTheCardsHeader)
+{
+    test::DeviceTestRig devices;
+    devices::CameraFeedManager feeds(devices.makeManager());
+    // Hosted as the side panel hosts it: a column with room to spare below.
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* panel = new LEDWallStatusPanel(stage, feeds);
+    column->addWidget(panel);
+    column->addStretch();
+    host.resize(320, 900);
+    host.show();
+    const auto list = [&] { return named<QScrollArea>(*panel, QStringLiteral("ledWallListScroll")).front(); };
+    const auto rows = [&] { return named<QFrame>(*panel, QStringLiteral("ledWallRow")); };
+    const auto settle = [&] {
+        QCoreApplication::sendPostedEvents();
+        column->activate();
+    };
+    settle();
+    EXPECT_LT(list()->height(), LEDWallStatusPanel::listMaximumHeight);
+    EXPECT_GE(list()->viewport()->height(), rows().front()->height()) << "one wall needs its row and no more";
+    EXPECT_EQ(list()->verticalScrollBar()->maximum(), 0);
+    for (int more = 0; more < 11; ++more)
+        stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {0, 1, 0});
+    panel->rebuild();
+    settle();
+    QScrollArea* scroll = list();
+    EXPECT_EQ(scroll->height(), LEDWallStatusPanel::listMaximumHeight);
+    EXPECT_EQ(rows().size(), 12u);
+    const QPoint listAt = scroll->mapTo(panel, QPoint(0, 0));
+    EXPECT_GT(listAt.y(), 0) << "the header sits above the list";
+    EXPECT_EQ(panel->height(), listAt.y() + LEDWallStatusPanel::listMaximumHeight)
+        << "the card ends with the list";
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_EQ(scroll->mapTo(panel, QPoint(0, 0)), listAt) << "only the rows move";
 }
 
 // A feed started from the modal reports to the host only while the modal is open: one cancelled
@@ -110,6 +284,38 @@ TEST_F(PanelStage, AFeedStillStartingWhenTheModalIsCancelledConnectsNothing)
     ASSERT_TRUE(test::spinUntil([&] { return openReports == 1; })) << "the open one reports its feed";
     EXPECT_EQ(cancelledReports, 0);
     EXPECT_FALSE(feeds.activeFeeds->empty()) << "the camera runs all the same";
+}
+
+TEST_F(PanelStage, DebugCamerasShowsWhatDiscoveryFoundInTheModal)
+{
+    test::DeviceTestRig devices;
+    devices.addCamera("cam-a");
+    devices::CameraFeedManager feeds(devices.makeManager());
+    ASSERT_TRUE(test::spinUntil([&] { return !feeds.availableDevices().empty(); }));
+    const auto wall = stage.studioObjects->front();
+    const auto debugButton = [](QWidget& modal) {
+        return named<QPushButton>(modal, QStringLiteral("feedModalDebugButton")).front();
+    };
+
+    auto gone = std::make_unique<LEDWallCameraFeedModal>(
+        wall, feeds, [](auto) {}, [] {});
+    debugButton(*gone)->click();
+    gone.reset();
+    test::spinFor(std::chrono::milliseconds(50)); // a report for a closed modal goes nowhere
+
+    LEDWallCameraFeedModal modal(
+        wall, feeds, [](auto) {}, [] {});
+    const auto report = [&] {
+        const auto shown = named<QLabel>(modal, QStringLiteral("feedModalCameraReport"));
+        return shown.empty() ? QString() : shown.front()->text();
+    };
+    EXPECT_TRUE(report().isEmpty()) << "nothing before it is asked for";
+    debugButton(modal)->click();
+    ASSERT_TRUE(test::spinUntil([&] { return !report().isEmpty(); }));
+    EXPECT_TRUE(report().startsWith("Camera Detection Debug:\n- Total cameras: 1\n- Connected cameras: 1\n"))
+        << report().toStdString();
+    modal.rebuild();
+    EXPECT_FALSE(report().isEmpty()) << "it stays with the modal";
 }
 
 TEST_F(PanelStage, ThePropertiesDescribeTheFirstSelectedObjectOnStage)

@@ -363,6 +363,8 @@ bool dragOnto(QWidget& target, const QString& text, QPointF at, bool drop)
 void expectDropCases(WorkspaceStage& fixture, QWidget& target, const std::function<bool()>& showsDrag)
 {
     fixture.state.gridSize = 0.5f;
+    const DropFeedbackOverlay feedback;
+    const InteractionDebugOverlay debug;
     for (const DropCase& each : workspaceDropCases()) {
         SCOPED_TRACE(each.text.toStdString());
         fixture.state.snapToGrid = each.snap;
@@ -371,8 +373,12 @@ void expectDropCases(WorkspaceStage& fixture, QWidget& target, const std::functi
         const std::size_t before = objects->size();
         EXPECT_EQ(dragOnto(target, each.text, fixture.onScreen({1.3, 0, -0.74}), true), each.accepted);
         EXPECT_FALSE(showsDrag()) << "the drag's look goes whatever the outcome";
-        EXPECT_EQ(fixture.log.entries, (std::vector<QString> {"dragEntered", "dragUpdated", "dragUpdated"}))
-            << "a drop posts no exit";
+        EXPECT_EQ(fixture.log.entries,
+            (std::vector<QString> {"dragEntered", "dragUpdated", "dragUpdated", "dragExited"}))
+            << "a drop ends the drag, taken or not";
+        EXPECT_FALSE(feedback.isDraggingOver()) << "no tint or frame after the drop";
+        EXPECT_FALSE(feedback.dropLocation()) << "no marker after the drop";
+        EXPECT_FALSE(debug.dragLocation());
         ASSERT_EQ(objects->size(), before + (each.accepted ? 1 : 0));
         if (each.accepted) {
             EXPECT_EQ(objects->back()->type.get(), studio::StudioTool::setPiece);

@@ -112,6 +112,7 @@ void DraggingDestinationView::dragLeaveEvent(QDragLeaveEvent* event)
 void DraggingDestinationView::dropEvent(QDropEvent* event)
 {
     setDragActive(false);
+    ViewportInteraction::postDragExited();
     const QMimeData* data = event->mimeData();
     if (!drop(data->hasText() ? data->text() : QString(), event->position())) {
         event->ignore();

@@ -1,8 +1,7 @@
 // Laid over the workspace viewport, covering it: while an asset is dragged over the viewport it
 // tints it and draws a dashed outline along its edges, and it marks the last reported drag
-// location. Knows only the drag notifications (ViewportInteraction); a drop posts no exit, so
-// after one the tint and the marker stay until the next drag leaves. Takes no pointer input.
-// Main thread only.
+// location. Knows only the drag notifications (ViewportInteraction); the drag's end, by leaving or
+// by a drop, clears both. Takes no pointer input. Main thread only.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"

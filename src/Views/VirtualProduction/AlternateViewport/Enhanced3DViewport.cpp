@@ -331,6 +331,7 @@ void Enhanced3DViewport::dragLeaveEvent(QDragLeaveEvent* event)
 void Enhanced3DViewport::dropEvent(QDropEvent* event)
 {
     m_dropBorder->hide();
+    ViewportInteraction::postDragExited();
     if (!event->mimeData()->hasText() || !dropSetPiece(event->mimeData()->text(), event->position())) {
         event->ignore();
         return;

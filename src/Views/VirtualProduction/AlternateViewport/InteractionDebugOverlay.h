@@ -1,7 +1,7 @@
 // Laid over the workspace viewport, covering it: a small dark panel in its top right corner that
 // shows which pointer interaction is under way (an asset drag, a modal transform, or plain camera
 // control) and the last drag location in whole points. Knows only the interaction notifications
-// (ViewportInteraction); a drop posts no exit, so the drag shows until the next drag leaves.
+// (ViewportInteraction); a drag shows until it leaves or is dropped.
 // Takes no pointer input. Main thread only.
 #pragma once
 

@@ -1,7 +1,8 @@
 // What the workspace viewport tells the overlays laid over it, through the shared notification
 // centre: an asset drag entering, moving over and leaving it (the location in the viewport's own
 // coordinates, which the overlays share since they cover it exactly), and a modal transform
-// starting (with the mode's name) and ending. A drop ends a drag without dragExited. Main thread.
+// starting (with the mode's name) and ending. A drop ends a drag with dragExited too, taken or
+// refused, so nothing stays drawn for a drag that is over. Main thread.
 #pragma once
 
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"

@@ -72,14 +72,19 @@ StudioToolbar::StudioToolbar(platform::Published<studio::StudioTool>& selectedTo
     };
     const auto tool = [this](studio::StudioTool which) { return [this, which] { m_selectedTool = which; }; };
     using studio::StudioTool;
+    // A tooltip names a key only where the screen's keys do what the button does.
     folded(StudioToolsStyle::separator(Qt::Horizontal, toolbarWidth));
     m_toolButtons.push_back({addButton("cursorarrow", tr("Select (V)"), tr("Select"), tool(StudioTool::select)), StudioTool::select});
     folded(StudioToolsStyle::separator(Qt::Horizontal, toolbarWidth));
-    m_addButton = addButton("plus", tr("Add (Shift+A)"), tr("Add"), [this] { m_showingAddMenu = !m_showingAddMenu.get(); });
+    m_addButton
+        = addButton("plus", tr("Add"), tr("Add"), [this] { m_showingAddMenu = !m_showingAddMenu.get(); });
     m_toolButtons.push_back({addButton("tv", tr("LED Wall (L)"), tr("LED Wall"), tool(StudioTool::ledWall)), StudioTool::ledWall});
     m_toolButtons.push_back({addButton("video", tr("Camera (C)"), tr("Camera"), tool(StudioTool::camera)), StudioTool::camera});
-    m_toolButtons.push_back({addButton("lightbulb", tr("Light (Shift+L)"), tr("Light"), tool(StudioTool::light)), StudioTool::light});
-    m_toolButtons.push_back({addButton("cube.box", tr("Set Piece (S)"), tr("Set Piece"), tool(StudioTool::setPiece)), StudioTool::setPiece});
+    m_toolButtons.push_back(
+        {addButton("lightbulb", tr("Light"), tr("Light"), tool(StudioTool::light)), StudioTool::light});
+    m_toolButtons.push_back(
+        {addButton("cube.box", tr("Set Piece"), tr("Set Piece"), tool(StudioTool::setPiece)),
+            StudioTool::setPiece});
     folded(StudioToolsStyle::separator(Qt::Horizontal, toolbarWidth));
     m_drawerButton = addButton("plus.rectangle.on.folder", tr("Asset Drawer (D)"), tr("Asset Drawer"),
         [this] { m_showingAssetDrawer = !m_showingAssetDrawer.get(); });

@@ -307,11 +307,13 @@ void Viewport3DView::dragMoveEvent(QDragMoveEvent* event)
 
 void Viewport3DView::dropEvent(QDropEvent* event)
 {
-    if (!event->mimeData()->hasText())
+    // Taken only once it added something, so the source learns of a refusal.
+    if (!event->mimeData()->hasText() || !drop(event->mimeData()->text(), event->position())) {
+        event->ignore();
         return;
+    }
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    drop(event->mimeData()->text(), event->position());
 }
 
 } // namespace tessaroy::views

@@ -37,7 +37,8 @@ public:
 
     // What a plain or modified click at the point does, as the mouse does it.
     void click(QPointF point, Qt::KeyboardModifiers modifiers);
-    // Adds the catalog asset whose id is `text` at the floor point under `point`.
+    // Adds the catalog asset whose id is `text` at the floor point under `point`; false when no
+    // asset has that id or no floor lies there.
     bool drop(const QString& text, QPointF point);
     // The menu a context click at the point opens (object or empty-space commands).
     std::unique_ptr<QMenu> contextMenu(QPointF point);

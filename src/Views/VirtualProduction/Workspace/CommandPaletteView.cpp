@@ -183,6 +183,7 @@ void CommandPaletteView::showSearchText(const QString& text)
     // A row stays while its title or subtitle holds the text, whatever the case; a section while it
     // has a row left.
     const QString wanted = text.trimmed();
+    std::optional<int> firstMatch;
     for (CommandSection* section : m_sections) {
         bool anyShown = false;
         for (CommandItem* item : section->findChildren<CommandItem*>()) {
@@ -190,9 +191,13 @@ void CommandPaletteView::showSearchText(const QString& text)
                 || item->subtitle().contains(wanted, Qt::CaseInsensitive);
             item->setVisible(matches);
             anyShown = anyShown || matches;
+            if (matches && !firstMatch)
+                firstMatch = item->index();
         }
         section->setVisible(anyShown);
     }
+    // While a search narrows the rows, the first one left is the one Return runs.
+    m_selectedIndex = wanted.isEmpty() ? 0 : firstMatch.value_or(m_selectedIndex.get());
     m_filteredResults->setText(tr("Search results for '%1'").arg(text));
     m_filteredResults->setVisible(searching);
 }
@@ -226,7 +231,15 @@ void CommandPaletteView::clearScene()
 
 void CommandPaletteView::executeSelectedCommand()
 {
+    if (m_searchText.get().trimmed().isEmpty())
+        return;
+    const QList<CommandItem*> rows = items();
+    const auto selected = std::ranges::find_if(
+        rows, [&](CommandItem* item) { return item->index() == m_selectedIndex.get() && !item->isHidden(); });
+    if (selected == rows.end())
+        return;
     platform::console(QStringLiteral("Executing command at index: %1").arg(m_selectedIndex.get()));
+    (*selected)->click();
 }
 
 } // namespace tessaroy::views

@@ -1,9 +1,9 @@
 // The studio workspace's command palette: a search header over the sections "Recent", "Studio
 // Actions", "Tools" and "Scene Management", whose rows add an LED wall or a camera, load a
 // ready-made studio, switch the studio tool or empty the stage. A search text is quoted above the rows whose
-// title or subtitle holds it; Return in the field announces the selected row's number and runs nothing. The
-// host owns the search text and the tool, shows the palette and hides it. Main thread only; the manager and
-// both values outlive it.
+// title or subtitle holds it, the first of them highlighted; Return in the field runs that row, and nothing
+// without a search or a match. The host owns the search text and the tool, shows the palette and hides it.
+// Main thread only; the manager and both values outlive it.
 #pragma once
 
 #include "Views/StudioEditing/StudioToolType.h"

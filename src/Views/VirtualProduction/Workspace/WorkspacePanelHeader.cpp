@@ -8,7 +8,7 @@
 
 namespace tessaroy::views {
 
-QWidget* workspacePanelHeader(const QString& title, QWidget* trailing)
+QWidget* workspacePanelHeader(const QString& title)
 {
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("workspacePanelHeader"));
@@ -18,8 +18,6 @@ QWidget* workspacePanelHeader(const QString& title, QWidget* trailing)
     row->setContentsMargins(12, 8, 12, 8);
     row->addWidget(panelText(title, ScreenColors::white, 15, true));
     row->addStretch();
-    if (trailing)
-        row->addWidget(trailing);
     return header;
 }
 

@@ -1,6 +1,5 @@
-// The header row every side panel of the studio workspace opens with: the title in white, space,
-// and an optional control at the trailing end, on a darker strip. It stays put while the panel's
-// body scrolls. Main thread only.
+// The header row every side panel of the studio workspace opens with: the title in white on a
+// darker strip. It stays put while the panel's body scrolls. Main thread only.
 #pragma once
 
 #include <QString>
@@ -9,6 +8,6 @@ class QWidget;
 
 namespace tessaroy::views {
 
-QWidget* workspacePanelHeader(const QString& title, QWidget* trailing = nullptr);
+QWidget* workspacePanelHeader(const QString& title);
 
 } // namespace tessaroy::views

@@ -7,10 +7,7 @@
 #include "Views/StudioEditing/SetPiecePanelView.h"
 #include "Views/StudioEditing/StudioEditingStyle.h"
 
-#include "Platform/Ui/SymbolIcon.h"
-
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -40,13 +37,8 @@ WorkspaceSidebar::WorkspaceSidebar(
     auto* outlinerColumn = new QVBoxLayout(outliner);
     outlinerColumn->setContentsMargins(0, 0, 0, 0);
     outlinerColumn->setSpacing(0);
-    // Offers nothing yet: the library above adds set pieces, the viewport's tools the rest.
-    auto* add = new QToolButton;
-    add->setObjectName(QStringLiteral("outlinerAddButton"));
-    add->setAccessibleName(tr("Add to Scene"));
-    add->setIcon(platform::SymbolIcon::icon("plus.circle"));
-    add->setAutoRaise(true);
-    outlinerColumn->addWidget(workspacePanelHeader(tr("Scene Outliner"), add));
+    // No add button of its own: the library above adds set pieces, the viewport's tools the rest.
+    outlinerColumn->addWidget(workspacePanelHeader(tr("Scene Outliner")));
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("workspaceOutlinerScroll"));
     scroll->setAccessibleName(tr("Scene Outliner Sections"));

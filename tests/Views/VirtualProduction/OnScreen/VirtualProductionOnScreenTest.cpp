@@ -160,17 +160,30 @@ TEST_F(OnScreenStage, TheViewportDrawsTheStageAndAnOrbitDragTurnsIt)
     EXPECT_NE(picture(), first);
 }
 
-TEST_F(OnScreenStage, ADroppedCatalogIdAddsThatAssetUnselected)
+TEST_F(OnScreenStage, ADroppedCatalogIdAddsThatAssetUnselectedAndAnythingElseIsRefused)
 {
     const auto& entry = studio::LEDWallAsset::predefinedWalls().front();
-    QMimeData data;
-    data.setText(entry.id.toString(QUuid::WithoutBraces).toUpper());
-    QDragEnterEvent enter(QPoint(800, 600), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&viewport(), &enter);
-    EXPECT_TRUE(enter.isAccepted()) << "any text may be dropped";
-    QDropEvent drop(QPointF(800, 600), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&viewport(), &drop);
-    ASSERT_EQ(stage().studioObjects->size(), 1u);
+    const QString id = entry.id.toString(QUuid::WithoutBraces).toUpper();
+    struct Case {
+        QString text;
+        QPointF at;
+        bool added;
+    };
+    // Near the top edge the view looks over the floor's horizon.
+    const Case cases[] {
+        {QStringLiteral("not an id"), {800, 600}, false}, {id, {800, 2}, false}, {id, {800, 600}, true}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.text.toStdString());
+        QMimeData data;
+        data.setText(each.text);
+        QDragEnterEvent enter(each.at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted()) << "any text may be dragged over";
+        QDropEvent drop(each.at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&viewport(), &drop);
+        EXPECT_EQ(drop.isAccepted(), each.added) << "taken exactly when it adds";
+        EXPECT_EQ(stage().studioObjects->size(), each.added ? 1u : 0u);
+    }
     EXPECT_EQ(stage().studioObjects->front()->name.get(), entry.name);
     EXPECT_TRUE(screen->state().selectedObjects->empty());
 }

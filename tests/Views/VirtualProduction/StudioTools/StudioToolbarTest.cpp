@@ -1,14 +1,18 @@
 // The tool column: its highlight follows the host's tool, its fold, and the add menu's opening,
 // backdrop and add path.
-#include "Views/VirtualProduction/StudioTools/AddMenuAssetCard.h"
 #include "Views/VirtualProduction/StudioTools/StudioToolbar.h"
+#include "Views/VirtualProduction/StudioTools/AddMenuAssetCard.h"
 #include "Views/VirtualProduction/StudioTools/ToolbarButton.h"
+#include "Views/VirtualProduction/VirtualProductionKeys.h"
 
 #include "Studio/StudioAssets.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tessaroy;
@@ -132,6 +136,53 @@ TEST_F(ToolbarStage, AddOpensTheMenuBesideTheColumnAndTheBackdropOnlyClosesIt)
     button("Asset Drawer")->click();
     EXPECT_TRUE(showingDrawer);
     EXPECT_TRUE(button("Asset Drawer")->isSelected());
+}
+
+// A key named in a tooltip does on the studio screen what a click on the button does.
+TEST(ToolbarTooltips, NameOnlyKeysThatDoWhatTheButtonDoes)
+{
+    studio::VirtualStudioManager stage;
+    VirtualProductionState state;
+    studio::TransformController transform {[] { return false; }};
+    KeyboardFeedbackController feedback;
+    VirtualProductionKeys keys(stage, state, transform, feedback);
+    StudioToolbar toolbar {
+        state.selectedTool, state.showingAddMenu, state.showingDraggableMenu, [](auto, const auto&) {}};
+    const auto reset = [&] {
+        state.selectedTool = studio::StudioTool::staging;
+        state.showingAddMenu = false;
+        state.showingDraggableMenu = false;
+    };
+    const auto outcome = [&] {
+        return std::tuple(
+            state.selectedTool.get(), state.showingAddMenu.get(), state.showingDraggableMenu.get());
+    };
+    const QRegularExpression named(QStringLiteral("^(.+) \\((.+)\\)$"));
+    QStringList keyed;
+    for (ToolbarButton* button : toolbar.findChildren<ToolbarButton*>()) {
+        const QString tooltip = button->toolTip();
+        SCOPED_TRACE(tooltip.toStdString());
+        const auto match = named.match(tooltip);
+        if (!match.hasMatch()) {
+            EXPECT_TRUE(tooltip.isEmpty() || tooltip == button->accessibleName())
+                << "a tooltip without a key is the name";
+            continue;
+        }
+        EXPECT_EQ(match.captured(1), button->accessibleName());
+        reset();
+        button->click();
+        const auto clicked = outcome();
+        reset();
+        const QKeyCombination combination = QKeySequence::fromString(match.captured(2))[0];
+        const bool shift = combination.keyboardModifiers() & Qt::ShiftModifier;
+        const QString letter = QKeySequence(combination.key()).toString();
+        const QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers(),
+            shift ? letter.toUpper() : letter.toLower());
+        EXPECT_TRUE(keys.handle(press));
+        EXPECT_EQ(outcome(), clicked);
+        keyed << match.captured(2);
+    }
+    EXPECT_EQ(keyed, QStringList({"V", "L", "C", "D"}));
 }
 
 } // namespace

@@ -186,6 +186,31 @@ TEST_F(PaletteStage, ToolRowsSetTheToolAndTemplateRowsBuildTheirStudio)
     EXPECT_EQ(stage.studioObjects.get(), objects);
 }
 
+TEST_F(PaletteStage, ReturnRunsTheFirstRowTheSearchLeaves)
+{
+    const struct {
+        QString text;
+        int highlighted;
+        std::size_t cameras;
+        QStringList templates;
+    } cases[] {
+        {QStringLiteral("camera"), 2, 2, {}},
+        {QStringLiteral("nothing like it"), 2, 2, {}},
+        {QStringLiteral("template"), 3, 2, {"News"}},
+        {QStringLiteral("  "), 0, 2, {"News"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.text.toStdString());
+        searchText = each.text;
+        EXPECT_EQ(palette.selectedIndex(), each.highlighted) << "the row Return runs is the highlighted one";
+        QTest::keyClick(palette.searchField(), Qt::Key_Return);
+        EXPECT_EQ(stage.virtualCameras->size(), each.cameras);
+        EXPECT_EQ(templatesAsked, each.templates);
+        EXPECT_EQ(searchText.get(), each.text) << "the search stays";
+    }
+    EXPECT_TRUE(stage.studioObjects->empty()) << "no search, nothing added";
+}
+
 TEST_F(PaletteStage, RowsHighlightForTheSelectedAndTheHoveredIndex)
 {
     palette.resize(600, 500);
