@@ -113,7 +113,8 @@ void AudioBlockMixer::applySoftLimiting(std::span<float> samples)
 }
 
 std::expected<AudioBlockMixer::MixedBlock, AudioProcessingError> AudioBlockMixer::mixAudioSources(
-    const std::map<QString, std::span<const float>>& sourceBlocks, const AudioMixConfiguration& configuration)
+    const std::map<QString, std::span<const float>>& sourceBlocks, const AudioMixConfiguration& configuration,
+    const std::set<QString>& alreadyMixed)
 {
     if (sourceBlocks.empty())
         return std::unexpected(AudioProcessingError::processingFailed("No sources to mix"));
@@ -125,7 +126,9 @@ std::expected<AudioBlockMixer::MixedBlock, AudioProcessingError> AudioBlockMixer
             continue;
         if (soloActive && !settings->second.soloEnabled)
             continue;
-        const auto [leftGain, rightGain] = panGains(settings->second.volume, settings->second.pan);
+        const auto [leftGain, rightGain] = alreadyMixed.contains(sourceID)
+            ? std::pair {1.0f, 1.0f}
+            : panGains(settings->second.volume, settings->second.pan);
         const AudioLevels levels = accumulate(samples, mixed.samples, leftGain, rightGain);
         mixed.levels.rms = std::max(mixed.levels.rms, levels.rms);
         mixed.levels.peak = std::max(mixed.levels.peak, levels.peak);

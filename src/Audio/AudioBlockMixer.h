@@ -13,6 +13,7 @@
 #include <expected>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -46,10 +47,12 @@ public:
 
     // `sourceBlocks` holds blockSampleCount values per source. Sources without settings, muted, or
     // silenced by another source's solo are left out. The levels are the loudest source's after its
-    // volume and pan. processingFailed when there is no source at all.
+    // volume and pan. A source in `alreadyMixed` carries its volume and pan already (another
+    // source's results): it is added as it is, its mute and solo still counting. processingFailed
+    // when there is no source at all.
     static std::expected<MixedBlock, AudioProcessingError> mixAudioSources(
         const std::map<QString, std::span<const float>>& sourceBlocks,
-        const AudioMixConfiguration& configuration);
+        const AudioMixConfiguration& configuration, const std::set<QString>& alreadyMixed = {});
 };
 
 } // namespace tessaroy::audio

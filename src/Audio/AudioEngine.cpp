@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace tessaroy::audio {
 
@@ -39,6 +40,7 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
     std::map<QString, std::shared_ptr<AudioResultFanOut>> resultReaders;
     AudioMixConfiguration mixConfiguration = AudioMixConfiguration::defaultConfiguration();
     std::map<QString, std::vector<AudioMixInput>> mixInputs;
+    std::set<QString> alreadyMixed;
     std::map<QString, std::shared_ptr<LocalAudioOutput>> localOutputs;
     std::vector<std::vector<float>> pulledBlocks;
     std::unique_ptr<AudioInput> microphoneInput;
@@ -98,7 +100,8 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
     {
         const auto inputs = mixInputs.find(sourceID);
         if (inputs == mixInputs.end() || inputs->second.empty())
-            return AudioBlockMixer::mixAudioSources({{sourceID, block.samples}}, mixConfiguration);
+            return AudioBlockMixer::mixAudioSources(
+                {{sourceID, block.samples}}, mixConfiguration, alreadyMixed);
         std::map<QString, std::span<const float>> blocks {{sourceID, block.samples}};
         std::map<QString, std::span<const float>> heardHere;
         AudioMixConfiguration configuration = mixConfiguration;
@@ -117,7 +120,7 @@ struct AudioEngine::State : std::enable_shared_from_this<AudioEngine::State> {
         if (local != localOutputs.end() && !heardHere.empty())
             if (const auto mixed = AudioBlockMixer::mixAudioSources(heardHere, configuration))
                 local->second->play(mixed->samples);
-        return AudioBlockMixer::mixAudioSources(blocks, configuration);
+        return AudioBlockMixer::mixAudioSources(blocks, configuration, alreadyMixed);
     }
 
     AudioProcessingResult mixBlock(
@@ -285,6 +288,11 @@ QCoro::Task<void> AudioEngine::setMixInputs(QString sourceID, std::vector<AudioM
         else
             state->mixInputs[sourceID] = std::move(inputs);
     });
+}
+
+QCoro::Task<void> AudioEngine::markAlreadyMixed(QString sourceID)
+{
+    co_await executor_->run([state = state_.get(), &sourceID] { state->alreadyMixed.insert(sourceID); });
 }
 
 QCoro::Task<void> AudioEngine::setLocalOutput(QString sourceID, std::shared_ptr<LocalAudioOutput> output)

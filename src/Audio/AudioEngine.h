@@ -79,6 +79,10 @@ public:
     // Replaces the inputs pulled into every block of the source; its next block uses the new ones. They
     // belong to the source id, not to one opening of it, so they stay when it is closed or reopened.
     QCoro::Task<void> setMixInputs(QString sourceID, std::vector<AudioMixInput> inputs);
+    // The source's own audio is another source's results, mixed already (as the microphone's are):
+    // from its next block on it is added as it comes, without the source's volume and pan, so it is
+    // panned once; its inputs keep their settings. Belongs to the source id, like its inputs.
+    QCoro::Task<void> markAlreadyMixed(QString sourceID);
     // From the next block of the source on, `output` plays what its inputs add to it, mixed in the same
     // step and by the same settings as the source's results, leaving out the source's own audio (a
     // microphone, which would feed back) and the inputs heard on their own. Null stops it. Belongs to

@@ -94,6 +94,8 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
         co_return std::unexpected(ProductionStartError(frameProcessor.error()));
     engines.frameProcessor = std::move(*frameProcessor);
     engines.audioEngine = std::make_shared<audio::AudioEngine>(dependencies.microphone, hostClock);
+    // The program's own audio is the microphone's results, which the microphone's source has panned.
+    co_await engines.audioEngine->markAlreadyMixed(programStreamKey);
     if (dependencies.makeLocalSound)
         co_await engines.audioEngine->setLocalOutput(programStreamKey, dependencies.makeLocalSound());
     if (dependencies.makeStreaming)

@@ -83,6 +83,36 @@ TEST(AudioBlockMixerTest, SumsSourcesAndReportsTheLoudest)
     EXPECT_NEAR(mixed->levels.peak, 0.4f, 1e-6f);
 }
 
+TEST(AudioBlockMixerTest, AddsAnAlreadyMixedSourceAsItIsBesideSourcesMixedByTheirSettings)
+{
+    // "bus" carries a microphone the microphone's own source has panned; "layer" is raw.
+    const std::vector<float> bus(AudioBlockMixer::blockSampleCount, 0.3f * minus3dB);
+    const std::vector<float> layer(AudioBlockMixer::blockSampleCount, 0.2f);
+    struct Case {
+        const char* name;
+        Config busSettings, layerSettings;
+        float left, right;
+    };
+    const Case cases[] = {
+        {"centred", Config::neutral(), Config::neutral(), 0.5f * minus3dB, 0.5f * minus3dB},
+        {"its own gain and pan left out", {0.5f, -1.0f, false, false}, {1.0f, 1.0f, false, false},
+            0.3f * minus3dB, 0.3f * minus3dB + 0.2f},
+        {"muted", {1.0f, 0.0f, true, false}, Config::neutral(), 0.2f * minus3dB, 0.2f * minus3dB},
+        {"silenced by a solo", Config::neutral(), {1.0f, 0.0f, false, true}, 0.2f * minus3dB,
+            0.2f * minus3dB},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const AudioMixConfiguration configuration {
+            {{"bus", row.busSettings}, {"layer", row.layerSettings}}, 1.0f, 48000.0, 2};
+        auto mixed
+            = AudioBlockMixer::mixAudioSources({{"bus", bus}, {"layer", layer}}, configuration, {"bus"});
+        ASSERT_TRUE(mixed);
+        EXPECT_NEAR(mixed->samples[0], row.left, 1e-6f);
+        EXPECT_NEAR(mixed->samples[1], row.right, 1e-6f);
+    }
+}
+
 TEST(AudioBlockMixerTest, RefusesAnEmptyMix)
 {
     auto mixed = AudioBlockMixer::mixAudioSources({}, AudioMixConfiguration::defaultConfiguration());

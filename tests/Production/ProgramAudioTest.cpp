@@ -1,5 +1,7 @@
+#include "Audio/AudioBlockMixer.h"
 #include "Audio/AudioTestSignals.h"
 #include "Audio/StreamWaiting.h"
+#include "Audio/input/tone/TestMicrophoneInput.h"
 #include "Platform/Media/MediaFixture.h"
 #include "ProductionTestRig.h"
 #include "SwitcherRig.h"
@@ -290,6 +292,24 @@ TEST_F(ProgramAudioTest, ProgramMovieLayersAreMixedIntoProgramByTheirSettingsAnd
         20s));
     QCoro::waitFor(manager->cleanup());
     EXPECT_TRUE(test::playersGone());
+}
+
+TEST_F(ProgramAudioTest, TheMicrophoneToneReachesProgramPannedOnceByTheMixersLaw)
+{
+    QCoro::waitFor(manager->switchProgram("A"));
+    ASSERT_TRUE(test::spinUntil([&] { return rig.microphone.isRunning(); }));
+    const auto program = joinProgram();
+    const auto tone = audio::test::floatBuffer(
+        1024, 2, 48000.0, [](int frame, int) { return audio::TestMicrophoneInput::sampleAt(frame); });
+    const auto [toneLeft, toneRight] = sideLevels(tone.interleavedFloats());
+    ASSERT_NEAR(toneLeft, audio::TestMicrophoneInput::peakAmplitude / std::numbers::sqrt2_v<float>, 1e-3f);
+    ASSERT_TRUE(rig.microphone.deliver(tone));
+    const auto result = audio::test::nextValue(program);
+    ASSERT_TRUE(result && result->outputBuffer);
+    const auto [left, right] = sideLevels(result->outputBuffer->interleavedFloats());
+    const auto [leftGain, rightGain] = audio::AudioBlockMixer::panGains(1.0f, 0.0f);
+    EXPECT_NEAR(left, toneLeft * leftGain, 1e-4f);
+    EXPECT_NEAR(right, toneRight * rightGain, 1e-4f);
 }
 
 } // namespace
