@@ -141,10 +141,10 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
 QSize PreviewProgramCenterView::monitorSize(const MonitorRoom& room)
 {
     const int blocks = std::max(1, room.blocks);
-    QSize cell = room.stacked ? QSize(room.area.width(),
-                     (room.area.height() - (blocks - 1) * room.spacing) / blocks - room.blockChrome)
-                              : QSize((room.area.width() - (blocks - 1) * room.spacing) / blocks,
-                                  room.area.height() - room.blockChrome);
+    QSize cell = room.stacked
+        ? QSize(room.area.width(), (room.area.height() - (blocks - 1) * room.spacing) / blocks)
+        : QSize((room.area.width() - (blocks - 1) * room.spacing) / blocks, room.area.height());
+    cell -= QSize(room.besideChrome, room.blockChrome);
     cell = cell.expandedTo(minimumMonitor);
     return RatioFitBox::fitted(QRect(QPoint(0, 0), cell), room.ratio).size().expandedTo(minimumMonitor);
 }
@@ -155,14 +155,18 @@ void PreviewProgramCenterView::fitMonitors()
     const QMargins margins = column->contentsMargins();
     // Header, transport room and the block's spacing: the same in both blocks, whatever they show.
     const QWidget* transport = findChild<QWidget*>(QStringLiteral("programTransportHolder"));
+    const int blockSpacing = m_programBlock->layout()->spacing();
+    const int headerRoom = m_programBlock->layout()->itemAt(0)->sizeHint().height() + blockSpacing;
     MonitorRoom room;
     room.area = QSize(width() - margins.left() - margins.right(),
         height() - margins.top() - margins.bottom() - m_controlBar->sizeHint().height() - column->spacing());
     room.blocks = m_previewBlock->isVisibleTo(this) ? 2 : 1;
     room.spacing = m_monitors->spacing();
-    room.blockChrome = m_programBlock->layout()->itemAt(0)->sizeHint().height()
-        + transport->sizeHint().height() + 2 * m_programBlock->layout()->spacing();
+    room.blockChrome = headerRoom + transport->sizeHint().height() + blockSpacing;
     room.ratio = findChild<RatioFitBox*>(QStringLiteral("programMonitorBox"))->aspectRatio();
+    MonitorRoom besideRoom = room;
+    besideRoom.blockChrome = headerRoom;
+    besideRoom.besideChrome = transport->minimumSizeHint().width() + blockSpacing;
     // The drawer's own height, taken at once when it opens or is dragged, while it slides.
     auto* slot = qobject_cast<MultiviewDrawerSlot*>(m_drawer.data());
     const bool drawerOpen = slot ? slot->showsDrawer() : m_drawer && m_drawer->isVisibleTo(this);
@@ -173,22 +177,29 @@ void PreviewProgramCenterView::fitMonitors()
 
     // Stacked below the compact width, unless the open drawer leaves side by side the larger; else
     // whichever way gives the larger monitors.
-    const auto arranged = [&](bool stacked) {
-        MonitorRoom candidate = room;
+    const auto arranged = [&](MonitorRoom candidate, bool stacked) {
         candidate.stacked = stacked;
         const QSize full = monitorSize(candidate);
         candidate.area.rheight() -= drawerHeight;
         // The open drawer takes its height from the monitors, but never more than half of them.
         return monitorSize(candidate).expandedTo(full / 2);
     };
-    const QSize sideBySide = arranged(false);
-    const QSize stacked = arranged(true);
+    const QSize sideBySide = arranged(room, false);
+    const QSize stackedUnder = arranged(room, true);
+    const QSize stackedBeside = arranged(besideRoom, true);
+    // Beside only where the monitor is as tall as the bar.
+    const bool beside = stackedBeside.width() > stackedUnder.width()
+        && stackedBeside.height() >= transport->sizeHint().height();
+    const QSize stacked = beside ? stackedBeside : stackedUnder;
     const bool compact = (isCompact(width()) && !drawerOpen) || stacked.width() > sideBySide.width();
     const QSize size = compact ? stacked : sideBySide;
     if (compact != m_compact) {
         m_compact = compact;
         m_monitors->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     }
+    for (QWidget* block : {m_previewBlock, m_programBlock})
+        static_cast<QBoxLayout*>(block->layout()->itemAt(1)->layout())
+            ->setDirection(compact && beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     for (const QString& name : {QStringLiteral("previewMonitorBox"), QStringLiteral("programMonitorBox")})
         findChild<RatioFitBox*>(name)->setFixedSize(size);
 }
@@ -230,12 +241,16 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
         monitor = new QWidget;
     auto* box = new RatioFitBox(monitor);
     box->setObjectName(bus + QStringLiteral("MonitorBox"));
+    box->setAccessibleName(isPreview ? tr("Preview Monitor") : tr("Program Monitor"));
     // The monitor shows the bus's composited canvas, whatever the source's own shape.
     const QSize canvas
         = (isPreview ? m_production.previewCompositor() : m_production.programCompositor()).canvasSize();
     box->setAspectRatio(double(canvas.width()) / double(canvas.height()));
     box->setMonitorFrame({colour, 12, 0.4, true});
-    column->addWidget(box, 0, Qt::AlignHCenter);
+    // The monitor and its transport, one under the other or side by side (see fitMonitors).
+    auto* body = new QBoxLayout(QBoxLayout::TopToBottom);
+    body->setSpacing(column->spacing());
+    body->addWidget(box, 0, Qt::AlignCenter);
 
     // Both blocks hold a transport bar, shown only for a video or sound file; its room is always kept,
     // so neither monitor changes size when a clip comes or goes.
@@ -243,7 +258,8 @@ QWidget* PreviewProgramCenterView::makeBlock(bool isPreview)
     transport->setObjectName(bus + QStringLiteral("TransportHolder"));
     auto* holder = new QVBoxLayout(transport);
     holder->setContentsMargins(8, 4, 8, 4);
-    column->addWidget(transport);
+    body->addWidget(transport, 0, Qt::AlignVCenter);
+    column->addLayout(body);
     return block;
 }
 

@@ -3,8 +3,9 @@
 // 900 (side by side again if the open multiview drawer leaves them larger so) or where stacking gives
 // the larger monitors; each block is its label, the bus's file name, the monitor fitted to the bus's
 // composited canvas (16:9), as large as the pane allows beside the other block and the control bar, and, for
-// a video or sound file, its transport bar. Both blocks always keep a bar's room, so the two monitors share
-// one size that no clip coming or going changes. While a recording runs the program monitor carries the
+// a video or sound file, its transport bar, under the monitor or, in stacked blocks where that leaves the
+// monitors larger, beside it. Both blocks always keep a bar's room, so the two monitors share one size that
+// no clip coming or going changes. While a recording runs the program monitor carries the
 // red "REC mm:ss" badge. Below them the multiview drawer (while open)
 // and the control bar: the multiview toggle, TAKE (cut now) and AUTO (the switcher's AUTO transition, then
 // the cut), both disabled while the preview is empty (and grey, their labels still readable). It decides
@@ -35,13 +36,15 @@ public:
     static constexpr QSize minimumMonitor {160, 90};
 
     // What the monitors share: the pane less its margins and control bar, how many blocks show, each
-    // block's header and transport room, the space between blocks and the canvas's ratio.
+    // block's room above and below its monitor (header, transport under it) and beside it (transport
+    // beside it), the space between blocks and the canvas's ratio.
     struct MonitorRoom {
         QSize area;
         int blocks = 2;
         bool stacked = false;
         int spacing = 0;
         int blockChrome = 0;
+        int besideChrome = 0;
         double ratio = 16.0 / 9.0;
     };
     // The largest monitor of `ratio` that fits `blocks` times in the room; at least minimumMonitor.
@@ -71,7 +74,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Block;
     QWidget* makeBlock(bool isPreview);
     void refreshBlock(bool isPreview);
     void refreshButtons();

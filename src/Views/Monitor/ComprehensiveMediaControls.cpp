@@ -117,11 +117,11 @@ ComprehensiveMediaControls::ComprehensiveMediaControls(
     });
 
     auto* levels = new QHBoxLayout;
-    levels->setSpacing(12);
+    levels->setSpacing(8);
     volume_ = new QSlider(Qt::Horizontal, this);
     volume_->setObjectName(QStringLiteral("volumeSlider"));
     volume_->setRange(0, 100);
-    volume_->setMinimumWidth(120);
+    volume_->setMinimumWidth(60);
     connect(volume_, &QSlider::valueChanged, this, [this](int value) { setVolume(value / 100.0); });
     levels->addWidget(volume_);
     levels->addStretch();
@@ -132,6 +132,8 @@ ComprehensiveMediaControls::ComprehensiveMediaControls(
     for (std::size_t index = 0; index < rates.size(); ++index) {
         auto* segment = new QPushButton(rateText(rates[index]), this);
         segment->setCheckable(true);
+        // As narrow as its text allows, so the bar fits beside a monitor as well as under one.
+        segment->setMinimumWidth(segment->fontMetrics().horizontalAdvance(segment->text()) + 12);
         rateGroup_->addButton(segment, int(index));
         rateRow->addWidget(segment);
     }

@@ -1053,9 +1053,10 @@ TEST(StreamingSettings, TheKeyLivesInTheSecretServiceAndAnOldPlainOneIsMovedTher
     QCoro::waitFor(secrets->remove(StreamKeyStore::service, StreamKeyStore::account));
 }
 
-// A 4:3 clip loaded to preview, taken to program and cleared, in the stacked and the side-by-side centre:
-// the transport bar appears under its monitor, and both monitors keep one 16:9 size throughout, the bar's
-// room being there before the first clip comes and after the last one goes.
+// A 4:3 clip loaded to preview, taken to program and cleared, in the stacked centre with the bars under
+// or beside the monitors and in the side-by-side one: the transport bar appears by its monitor, never over
+// it, and both monitors keep one 16:9 size throughout, the bar's room being there before the first clip
+// comes and after the last one goes. At 1600×1000 the stacked monitors are at least 600 wide.
 TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
 {
     openProject(QStringLiteral("Show"));
@@ -1089,14 +1090,21 @@ TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
         return bar && bar->isVisible();
     };
 
-    for (const int width : {1400, 1900}) {
-        SCOPED_TRACE(width);
+    struct Window {
+        QSize size;
+        bool stacked;
+        int leastWidth;
+    };
+    for (const Window& row : {Window {{1400, 900}, true, 400}, Window {{1900, 900}, false, 590},
+             Window {{1600, 1000}, true, 600}}) {
+        SCOPED_TRACE(row.size.width());
         switcher.loadToPreview(production::ContentSource::none());
         switcher.loadToProgram(production::ContentSource::none());
-        view.resize(width, 900);
+        view.resize(row.size);
         settle();
         const auto before = monitors();
-        EXPECT_EQ(centre->compact(), width == 1400);
+        EXPECT_EQ(centre->compact(), row.stacked);
+        EXPECT_GE(before.first.width(), row.leastWidth);
         ASSERT_FALSE(before.first.isEmpty());
         // Equal to the pixel that an odd share of the height leaves over.
         EXPECT_NEAR(before.first.width(), before.second.width(), 1);
@@ -1115,15 +1123,15 @@ TEST_F(MainWindow, TheMonitorsKeepOneSizeWhateverTheBusesHold)
         EXPECT_EQ(withBar.first.size(), withBar.second.size());
         EXPECT_NEAR(withBar.first.width() * 9.0 / 16.0, withBar.first.height(), 1.0);
         EXPECT_EQ(withBar, before);
-        // The bar sits under the monitor, not over it.
-        EXPECT_GE(placed("previewTransportHolder").top(), withBar.first.bottom());
+        // The bar sits by the monitor, not over it.
+        EXPECT_FALSE(placed("previewTransportHolder").intersects(withBar.first));
 
         QTest::mouseClick(centre->takeButton(), Qt::LeftButton);
         settle();
         EXPECT_FALSE(transportShown(true));
         EXPECT_TRUE(transportShown(false));
         EXPECT_EQ(monitors(), withBar);
-        EXPECT_GE(placed("programTransportHolder").top(), withBar.second.bottom());
+        EXPECT_FALSE(placed("programTransportHolder").intersects(withBar.second));
 
         switcher.loadToProgram(production::ContentSource::none());
         settle();
@@ -1223,14 +1231,15 @@ TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
         previousWidth = preview.width();
         const QRect take = placed(centre->takeButton());
         const QRect both = preview.united(program);
+        // The monitors with the transport rooms kept under or beside them.
+        const QRect withTransports
+            = both.united(monitor("previewTransportHolder")).united(monitor("programTransportHolder"));
         // Right under them and the program's transport room, which is kept whether or not a bar shows,
         // so only the spacing and the bar's own padding besides.
-        const int transportRoom
-            = centre->findChild<QWidget*>(QStringLiteral("programTransportHolder"))->height();
-        EXPECT_GT(transportRoom, 0);
-        EXPECT_GT(take.top(), both.bottom());
-        EXPECT_LT(take.top() - both.bottom() - transportRoom, 50);
-        const int freeAcross = centre->width() - both.width();
+        EXPECT_GT(monitor("programTransportHolder").height(), 0);
+        EXPECT_GT(take.top(), withTransports.bottom());
+        EXPECT_LT(take.top() - withTransports.bottom(), 50);
+        const int freeAcross = centre->width() - withTransports.width();
         const int freeDown = centre->height() - (take.bottom() - preview.top());
         EXPECT_LT(std::min(freeAcross, freeDown), 120) << freeAcross << " " << freeDown;
         // Stacked in the program's own window, the two kept transport rooms under them.
