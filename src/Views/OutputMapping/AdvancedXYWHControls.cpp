@@ -148,6 +148,7 @@ AdvancedXYWHControls::AdvancedXYWHControls(output::OutputMappingManager& manager
     controls->addWidget(scale_);
     controls->addWidget(opacity_);
     column->addLayout(controls);
+    column->addWidget(makeHoverHint());
 
     subscriptions_ += manager_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     qApp->installEventFilter(this);
@@ -185,6 +186,43 @@ ScrubbableValueField* AdvancedXYWHControls::makeField(
     column->addWidget(field);
     row->addLayout(column);
     return field;
+}
+
+QWidget* AdvancedXYWHControls::makeHoverHint()
+{
+    hoverHint_ = new QWidget(this);
+    hoverHint_->setObjectName(QStringLiteral("transformHoverHint"));
+    auto* row = new QHBoxLayout(hoverHint_);
+    row->setContentsMargins(0, 4, 0, 0);
+    hoveredName_ = new QLabel(hoverHint_);
+    hoveredName_->setFont(platform::font(platform::FontRole::caption2));
+    hoveredName_->setStyleSheet(colorStyle(readableTextColor(blue, hoveredName_->palette())));
+    row->addWidget(hoveredName_);
+    row->addStretch();
+    auto* shift = new QLabel(tr("Shift = Precision"), hoverHint_);
+    shift->setFont(platform::font(platform::FontRole::caption2));
+    shift->setStyleSheet(colorStyle(secondaryTextColor(shift->palette())));
+    row->addWidget(shift);
+    hoverHint_->hide();
+    return hoverHint_;
+}
+
+void AdvancedXYWHControls::showHoverHint(QObject* hovered)
+{
+    for (const MappingParameter parameter : {MappingParameter::positionX, MappingParameter::positionY,
+             MappingParameter::width, MappingParameter::height}) {
+        if (hovered == field(parameter)) {
+            hoveredField_ = hovered;
+            hoveredName_->setText(tr("Hover to scrub ") + output::displayName(parameter));
+            hoverHint_->show();
+        }
+    }
+}
+
+void AdvancedXYWHControls::hideHoverHint()
+{
+    hoveredField_ = nullptr;
+    hoverHint_->hide();
 }
 
 void AdvancedXYWHControls::moveByButton(const std::function<void()>& edit)
@@ -312,6 +350,12 @@ void AdvancedXYWHControls::refresh()
 
 bool AdvancedXYWHControls::eventFilter(QObject* watched, QEvent* event)
 {
+    // The hint follows the pointer over the four pixel fields; the fields' children have enter and
+    // leave events of their own, which change nothing.
+    if (event->type() == QEvent::Enter)
+        showHoverHint(watched);
+    else if (event->type() == QEvent::Leave && watched == hoveredField_)
+        hideHoverHint();
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // The Shift key's own events say by their type what it is now; others by their modifiers.

@@ -2,9 +2,10 @@
 // pixels (W and H before scale), each scrubbed by dragging its value or typed after a double click,
 // the aspect lock beside W and H, "Center", "Fit" and "Reset", "Scale" and "Opacity" sliders with
 // read-outs in whole percent, and the "PREC"/"NORM" precision toggle, which also follows the Shift
-// key. A typed X or Y the manager cannot take is explained beneath the fields. It keeps no copy of
-// the mapping: it shows the manager's and changes it only through the manager's edits, which clamp,
-// snap and announce. Owned by its parent; the manager must outlive it. Main thread only.
+// key; a hint line names the field under the pointer. A typed X or Y the manager cannot take is explained
+// beneath the fields. It keeps no copy of the mapping: it shows the manager's and changes it only through the
+// manager's edits, which clamp, snap and announce. Owned by its parent; the manager must outlive it. Main
+// thread only.
 #pragma once
 
 #include "Output/OutputMappingManager.h"
@@ -51,6 +52,10 @@ protected:
 private:
     ScrubbableValueField* makeField(
         output::MappingParameter parameter, const QString& label, QColor accent, QHBoxLayout* row);
+    // "Hover to scrub <field>" and "Shift = Precision", shown while the pointer rests on a pixel field.
+    QWidget* makeHoverHint();
+    void showHoverHint(QObject* hovered);
+    void hideHoverHint();
     void moveByButton(const std::function<void()>& edit);
     double normalised(output::MappingParameter parameter) const;
     void commit(output::MappingParameter parameter, double pixels);
@@ -66,6 +71,9 @@ private:
     QPushButton* precision_ = nullptr;
     FloatSlider* scale_ = nullptr;
     FloatSlider* opacity_ = nullptr;
+    QWidget* hoverHint_ = nullptr;
+    QLabel* hoveredName_ = nullptr;
+    const QObject* hoveredField_ = nullptr;
     bool shiftPressed_ = false;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};
     platform::SubscriptionBag subscriptions_;

@@ -206,6 +206,37 @@ TEST_F(AdvancedXYWHControlsTest, ShiftTurnsPrecisionModeOnWhileHeldAndTheToggleS
     EXPECT_EQ(card.precision()->text(), QStringLiteral("PREC"));
 }
 
+TEST_F(AdvancedXYWHControlsTest, AHintNamesThePixelFieldUnderThePointerUntilItLeaves)
+{
+    AdvancedXYWHControls card(*manager);
+    card.show();
+    auto* hint = card.findChild<QWidget*>(QStringLiteral("transformHoverHint"));
+    ASSERT_TRUE(hint);
+    const auto shown = [&] {
+        QStringList texts;
+        if (hint->isVisibleTo(&card))
+            for (const QLabel* label : hint->findChildren<QLabel*>())
+                texts << label->text();
+        return texts;
+    };
+    EXPECT_TRUE(shown().isEmpty());
+    const auto send = [](QObject* target, QEvent::Type type) {
+        QEvent event(type);
+        QApplication::sendEvent(target, &event);
+    };
+    send(card.field(MappingParameter::positionX), QEvent::Enter);
+    EXPECT_EQ(shown(),
+        (QStringList {QStringLiteral("Hover to scrub Position X"), QStringLiteral("Shift = Precision")}));
+    // Over the field's own value, still the field.
+    send(card.field(MappingParameter::positionX)->label(), QEvent::Enter);
+    send(card.field(MappingParameter::height), QEvent::Enter);
+    EXPECT_EQ(shown().value(0), QStringLiteral("Hover to scrub Height"));
+    send(card.field(MappingParameter::positionX), QEvent::Leave);
+    EXPECT_FALSE(shown().isEmpty()) << "leaving a field the pointer is no longer on changes nothing";
+    send(card.field(MappingParameter::height), QEvent::Leave);
+    EXPECT_TRUE(shown().isEmpty());
+}
+
 TEST_F(AdvancedXYWHControlsTest, DraggingTheValueScrubsOnePixelPerPointAndAFifthWithShift)
 {
     AdvancedXYWHControls card(*manager);
