@@ -5,6 +5,7 @@
 #include "Recording/MovieWriter.h"
 
 #include "Platform/Log/Console.h"
+#include "Platform/Runtime/RealTimeThreadPriority.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +185,9 @@ void ProgramRecorder::appendAudioSampleBuffer(audio::AudioSampleBuffer buffer)
 
 void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
 {
+    // Before the movie writer opens its encoder, whose threads inherit it: pictures that the program
+    // made against the clock must not be shed by a writer that loses its cores to default-priority work.
+    platform::raiseRealTimeThreadPriority();
     std::unique_ptr<MovieWriter> writer;
     std::int64_t origin = 0;
     std::int64_t lastPicture = -1;

@@ -1,6 +1,7 @@
 // Records the program to one movie file at a time. `start` arms it; the first picture that arrives
 // gives the file its picture size and its time origin, and everything is written by one writer thread
-// of the recording's own, which owns the movie writer. The append operations only check, count and
+// of the recording's own, which owns the movie writer and, with its encoder's threads, runs at the
+// picture threads' priority (`raiseRealTimeThreadPriority`). The append operations only check, count and
 // queue (bounded queues, named drop counters), so they never wait on the encoder or the disk: a
 // writer behind real time sheds whole pictures, counted, never sound. Sound stamped before the first
 // picture is cut off. `stopAndFinalize` lets the writer write out everything queued, however far

@@ -3,6 +3,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Media/AacEncoder.h"
 #include "Platform/Media/H264Encoder.h"
+#include "Platform/Runtime/RealTimeThreadPriority.h"
 #include "Streaming/IngestURL.h"
 #include "Streaming/SystemCertificateStore.h"
 
@@ -279,6 +280,9 @@ int RtmpSession::interrupted(void* opaque)
 
 void RtmpSession::send()
 {
+    // The encoders open on this thread and their threads inherit it: a stream behind real time on a
+    // busy machine would drop the pictures the program made in time.
+    platform::raiseRealTimeThreadPriority();
     sessionLog().info(
         "Publishing to {}", platform::logPublic(IngestURL::redacted(configuration_.rtmpURL).toStdString()));
     auto muxer = std::make_unique<Muxer>();
@@ -348,6 +352,8 @@ void RtmpSession::dropOldestPicture()
 
 void RtmpSession::encode()
 {
+    // As the encoders' own threads: the pictures are converted and handed to them here.
+    platform::raiseRealTimeThreadPriority();
     std::int64_t lastPictureNanoseconds = INT64_MIN;
     platform::EncodedPackets encoded;
     while (std::optional<Input> input = nextInput()) {

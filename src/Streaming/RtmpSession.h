@@ -3,7 +3,8 @@
 // publishes the key (as `rtmp_playpath`, never inside the address) and writes the packets; the
 // encoder thread turns pictures and sound, rebased to the stream's first moment on the host clock,
 // into packets for the bounded queue between them; where no sound comes, silence keeps the AAC track
-// running with the pictures. An interrupt callback ends a blocked connect or
+// running with the pictures. Both, and the encoders' own threads, run at the picture threads' priority
+// (`raiseRealTimeThreadPriority`). An interrupt callback ends a blocked connect or
 // write at stop, a connect after 15 s and a write stalled for 10 s.
 //
 // A stop lets a published stream send what was handed over before it: the waiting pictures and

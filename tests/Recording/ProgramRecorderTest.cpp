@@ -1,7 +1,9 @@
 #include "Recording/ProgramRecorder.h"
 #include "Recording/RecordingFixture.h"
 
+#include "Platform/Runtime/RealTimeThreadPriority.h"
 #include "Support/EventLoop.h"
+#include "Support/ProcessThreads.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 extern "C" {
@@ -280,4 +283,25 @@ TEST(ProgramRecorder, TicksLostOnTheWayLeaveTheirStepsToThePictureBeforeSoTheRat
         EXPECT_EQ(av_rescale_q(times[n] - times[n - 1], timeBase, {1, 60000}), 1000) << n;
     EXPECT_EQ(recorder.statistics().repeatedVideoFrames, 19u);
     EXPECT_EQ(recorder.statistics().droppedVideoFrames, 0u);
+}
+
+TEST(ProgramRecorder, TheWriterAndItsEncoderRunAheadOfDefaultPriorityWork)
+{
+    if (!test::mayRaiseThreadPriority())
+        GTEST_SKIP() << "this process may not raise a thread's priority";
+    // Else the threads would have the raised priority from the test's own thread.
+    ASSERT_GT(test::callingThreadNiceValue(), platform::realTimeThreadNiceValue);
+    QTemporaryDir folder;
+    ProgramRecorder recorder;
+    const std::set<int> before = test::processThreadIds();
+    ASSERT_TRUE(recorder.start(folder.filePath(QStringLiteral("priority.mov")), RecordingContainer::mov));
+    test::feedProgram(recorder, 30, hostStart, 0, 1920, 1080);
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return recorder.statistics().totalVideoFramesWritten > 0; }, std::chrono::seconds(30)));
+    const std::vector<test::ProcessThread> started = test::threadsStartedSince(before);
+    // The writer and the encoder's own threads.
+    EXPECT_GE(started.size(), 2u);
+    for (const test::ProcessThread& thread : started)
+        EXPECT_LE(thread.niceValue, platform::realTimeThreadNiceValue) << thread.name << " " << thread.id;
+    EXPECT_TRUE(test::stopAndWait(recorder));
 }

@@ -1,6 +1,7 @@
 #include "CounterPicture.h"
 #include "NginxRtmpServer.h"
 #include "Platform/Log/LogCapture.h"
+#include "Platform/Runtime/RealTimeThreadPriority.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
 #include "Platform/Time/SystemWallClock.h"
@@ -9,6 +10,7 @@
 #include "Streaming/StreamingEngine.h"
 #include "Streaming/StreamingViewModel.h"
 #include "Support/EventLoop.h"
+#include "Support/ProcessThreads.h"
 #include "TlsLoopbackServer.h"
 
 #include <QCoroTask>
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <set>
 
 namespace tessaroy::test {
 namespace {
@@ -235,6 +238,25 @@ TEST_F(RtmpPublishTest, AFasterProgramGoesOutAtTheStreamsOwnRate)
             1.0)
             << "the FLV's time of picture " << i;
     }
+}
+
+TEST_F(RtmpPublishTest, TheStreamsEncoderAndSenderRunAheadOfDefaultPriorityWork)
+{
+    if (!mayRaiseThreadPriority())
+        GTEST_SKIP() << "this process may not raise a thread's priority";
+    // Else the threads would have the raised priority from the test's own thread.
+    ASSERT_GT(callingThreadNiceValue(), platform::realTimeThreadNiceValue);
+    const std::set<int> before = processThreadIds();
+    const auto started = QCoro::waitFor(engine.startStream(configuration()));
+    ASSERT_TRUE(started) << started.error().errorDescription().toStdString();
+    ProgramSignal signal(engine);
+    ASSERT_TRUE(spinUntil([&] { return engine.getStatus().framesPublished >= 30; }, 120s));
+    const std::vector<ProcessThread> threads = threadsStartedSince(before);
+    // The sender, the encoder thread and the video encoder's own.
+    EXPECT_GE(threads.size(), 3u);
+    for (const ProcessThread& thread : threads)
+        EXPECT_LE(thread.niceValue, platform::realTimeThreadNiceValue) << thread.name << " " << thread.id;
+    QCoro::waitFor(engine.stopStream());
 }
 
 TEST_F(RtmpPublishTest, AStreamWithoutSoundStillCarriesAnAacTrack)
