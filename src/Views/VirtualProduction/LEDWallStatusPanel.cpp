@@ -67,18 +67,9 @@ void LEDWallStatusPanel::build(QVBoxLayout& column)
     rows->setSpacing(4);
     for (const auto& wall : walls)
         rows->addWidget(wallRow(wall));
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("ledWallListScroll"));
-    scroll->setAccessibleName(tr("LED Walls"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea* scroll = rowsScroll(list, "ledWallListScroll", tr("LED Walls"), listMaximumHeight);
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(list);
-    // As tall as its rows up to the limit, and never taller: the card takes no spare room.
-    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    scroll->setMaximumHeight(listMaximumHeight);
     column.addWidget(scroll);
 }
 

@@ -102,17 +102,9 @@ QScrollArea* ObjectListPanel::rowsArea()
     for (const auto& object : m_stage.studioObjects.get())
         rowColumn->addWidget(row(object));
     rowColumn->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("objectListScroll"));
-    scroll->setAccessibleName(tr("Scene object list"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // As tall as its rows up to the most, in a column that would squeeze it to nothing otherwise.
-    scroll->setFixedHeight(std::min(rows->sizeHint().height(), maximumRowsHeight));
+    QScrollArea* scroll = rowsScroll(rows, "objectListScroll", tr("Scene object list"), maximumRowsHeight);
     scroll->setStyleSheet(QStringLiteral(
         "QScrollArea#objectListScroll, QWidget#objectListRows { background: rgba(0, 0, 0, 0.4); }"));
-    scroll->setWidget(rows);
     keepScrolledPlace(*scroll);
     m_rowsArea = scroll;
     return scroll;

@@ -8,7 +8,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessaroy::views {
 
@@ -187,6 +190,20 @@ QLabel* badge(const QString& text, const QColor& color)
     label->setStyleSheet(label->styleSheet()
         + QStringLiteral(" background: %1; border-radius: 4px; padding: 2px 6px;").arg(cssColor(TahoeDesign::withOpacity(color, 0.2))));
     return label;
+}
+
+QScrollArea* rowsScroll(
+    QWidget* rows, const char* objectName, const QString& accessibleName, int maximumHeight)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QString::fromLatin1(objectName));
+    scroll->setAccessibleName(accessibleName);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(std::min(rows->sizeHint().height(), maximumHeight));
+    scroll->setWidget(rows);
+    return scroll;
 }
 
 } // namespace tessaroy::views

@@ -15,6 +15,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -38,6 +39,10 @@ QWidget* shortcutRow(const QString& key, const QString& description);
 QWidget* selectedObjectRow(const studio::StudioObject& object);
 QWidget* activeFeedRow(const devices::CameraFeed& feed, bool isSelected);
 QWidget* propertyRow(const QString& label, const QString& value);
+// A list of `rows` that is as tall as its rows up to `maximumHeight` and scrolls beyond: its column
+// neither squeezes it nor gives it spare room.
+QScrollArea* rowsScroll(
+    QWidget* rows, const char* objectName, const QString& accessibleName, int maximumHeight);
 // A small rounded text badge.
 QLabel* badge(const QString& text, const QColor& color);
 
