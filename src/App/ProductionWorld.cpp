@@ -50,9 +50,11 @@ ProductionWorld::ProductionWorld()
 ProductionWorld::~ProductionWorld() = default;
 
 std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWorld::builder(
-    production::RecordingServiceInterface* recordingService, production::FunnelEventSink* funnelEvents)
+    production::RecordingServiceInterface* recordingService, production::FunnelEventSink* funnelEvents,
+    std::weak_ptr<bool> owner)
 {
-    return [this, recordingService, funnelEvents]() -> QCoro::Task<views::MainWindowFactory::BuildResult> {
+    return [this, recordingService, funnelEvents,
+               owner]() -> QCoro::Task<views::MainWindowFactory::BuildResult> {
         const platform::HostClock& clock = platform::SystemHostClock::shared();
         production::ProductionDependencies dependencies {
             devices::DeviceManager::Dependencies {
@@ -63,6 +65,7 @@ std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> ProductionWo
             platform::QtScheduler::shared(), clock, platform::SystemWallClock::shared());
         dependencies.makeOutputs = output::ExternalOutput::maker(platform::QtScheduler::shared(), clock,
             [](output::OutputMappingManager& mapping) { control::ControlSurfaces::attach(mapping); });
+        dependencies.owner = owner;
         dependencies.switcher.telemetry = funnelEvents;
         // Each production gets its own director, which the switcher drives.
         dependencies.switcher.aiEngineer = std::make_shared<director::DirectorViewModel>();

@@ -29,9 +29,11 @@ public:
     static ProductionWorld& shared();
 
     // Builds a production on this world that tells `recordingService` whether a program is active
-    // and whose switcher sends its funnel events to `funnelEvents`; both must outlive the production.
+    // and whose switcher sends its funnel events to `funnelEvents`; both are `owner`'s and must
+    // outlive the production. A build under way when `owner` goes ends with nothing built.
     std::function<QCoro::Task<views::MainWindowFactory::BuildResult>()> builder(
-        production::RecordingServiceInterface* recordingService, production::FunnelEventSink* funnelEvents);
+        production::RecordingServiceInterface* recordingService, production::FunnelEventSink* funnelEvents,
+        std::weak_ptr<bool> owner);
     bool usesTestCamera() const { return m_testCamera; }
 
 private:

@@ -216,7 +216,8 @@ views::MainWindowFactory TessaroyApp::mainWindowFactory()
     if (m_mainWindowFactory)
         return *m_mainWindowFactory;
     views::MainWindowFactory factory;
-    factory.buildProduction = ProductionWorld::shared().builder(m_recordingService.get(), &funnelEvents());
+    factory.buildProduction
+        = ProductionWorld::shared().builder(m_recordingService.get(), &funnelEvents(), m_lifetime);
     addDirectorViews(factory);
     factory.makeVirtualCameraDemo = [] { return new views::VirtualCameraDemoView; };
     factory.makeVirtualProductionView = [](production::UnifiedProductionManager& production) -> QWidget* {

@@ -19,6 +19,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tessaroy::production {
 
@@ -46,6 +47,9 @@ struct ProductionDependencies {
     audio::AudioEngine::InputFactory microphone;
     // Told whether a program is active; none until the application's recording service exists.
     RecordingServiceInterface* recordingService = nullptr;
+    // The maker of the production, which owns what is referenced here (the recording service); once
+    // it is gone, a start still under way stops before it builds anything on it. None: nothing to watch.
+    std::optional<std::weak_ptr<bool>> owner {};
     // The switcher's clock and scheduler default to the production's own.
     PreviewProgramEnvironment switcher {};
     DeviceMaker systemDevice = &platform::Device::systemDefault;

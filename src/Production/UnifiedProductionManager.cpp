@@ -71,12 +71,19 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
     std::shared_ptr<devices::CameraFeedManager> cameraFeedManager)
 {
     const platform::HostClock& hostClock = dependencies.capture.hostClock;
+    const auto abandoned = [&dependencies] { return dependencies.owner && dependencies.owner->expired(); };
+    const auto stopped = [] {
+        return std::unexpected(ProductionStartError(audio::ProcessingError(
+            audio::ProcessingError::Code::cancelled, "Its window closed while it started.")));
+    };
     Engines engines;
     engines.mediaThumbnailManager = std::make_unique<MediaThumbnailManager>();
     engines.studioManager = studioManager
         ? std::move(studioManager)
         : std::make_shared<studio::VirtualStudioManager>(hostClock, dependencies.scheduler);
     engines.deviceManager = co_await devices::DeviceManager::create(dependencies.capture);
+    if (abandoned())
+        co_return stopped();
     engines.cameraFeedManager = cameraFeedManager
         ? std::move(cameraFeedManager)
         : std::make_shared<devices::CameraFeedManager>(
@@ -98,6 +105,8 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
     co_await engines.audioEngine->markAlreadyMixed(programStreamKey);
     if (dependencies.makeLocalSound)
         co_await engines.audioEngine->setLocalOutput(programStreamKey, dependencies.makeLocalSound());
+    if (abandoned())
+        co_return stopped();
     if (dependencies.makeStreaming)
         engines.streamingViewModel = dependencies.makeStreaming(engines.audioEngine);
     if (dependencies.makeOutputs) {

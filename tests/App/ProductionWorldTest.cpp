@@ -40,7 +40,8 @@ TEST(ProductionWorld, TheSwitchersFirstInputAndFirstSwitchReachTheFunnelEndpoint
     telemetry.updateSessionToken(QStringLiteral("token"));
     app::AppFunnelEventSink funnelEvents(telemetry);
 
-    auto built = QCoro::waitFor(app::ProductionWorld::shared().builder(nullptr, &funnelEvents)());
+    const auto owner = std::make_shared<bool>(true);
+    auto built = QCoro::waitFor(app::ProductionWorld::shared().builder(nullptr, &funnelEvents, owner)());
     ASSERT_TRUE(built) << built.error().description();
     production::UnifiedProductionManager& production = *built->manager;
     production::PreviewProgramManager& switcher = production.previewProgramManager();
@@ -54,4 +55,20 @@ TEST(ProductionWorld, TheSwitchersFirstInputAndFirstSwitchReachTheFunnelEndpoint
     EXPECT_EQ(receiver.count(), 2u) << "each is sent once";
 
     QCoro::waitFor(production.cleanup());
+}
+
+// The app that asked for a production may close while it starts: the start then stops before it
+// builds anything on the app's services.
+TEST(ProductionWorld, AStartWhoseOwnerWentBuildsNothing)
+{
+    test::FunnelReceiver receiver;
+    app::AppFunnelTelemetry telemetry(std::make_shared<platform::HttpClient>(), receiver.url());
+    app::AppFunnelEventSink funnelEvents(telemetry);
+    auto owner = std::make_shared<bool>(true);
+    auto starting = app::ProductionWorld::shared().builder(nullptr, &funnelEvents, owner)();
+    owner.reset();
+    const auto built = QCoro::waitFor(std::move(starting));
+    ASSERT_FALSE(built);
+    EXPECT_EQ(built.error().description(),
+        std::string("The frame processing was cancelled. Its window closed while it started."));
 }
