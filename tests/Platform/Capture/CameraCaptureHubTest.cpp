@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <future>
+#include <set>
 #include <thread>
 
 using namespace tessaroy::platform;
@@ -101,6 +102,31 @@ TEST_F(CameraCaptureHubTest, NewestOnlyChannelKeepsTheNewestFrameInOrder)
     backend.deliverFrames("cam-a", 3);
     EXPECT_EQ(drain(*newest), std::vector<uint32_t> {2});
     EXPECT_EQ(newest->droppedCount(), 2u);
+}
+
+TEST_F(CameraCaptureHubTest, AFrameStillHeldIsNeverDecodedOverWhileReleasedOnesAreReused)
+{
+    auto channel = fifo();
+    auto attachment = hub.attach("cam-a", channel);
+    ASSERT_TRUE(attachment);
+    backend.deliverFrames("cam-a", 1);
+    const auto held = channel->tryReceive();
+    ASSERT_TRUE(held);
+    const auto heldPlane = held->pixelBuffer->plane(0);
+    std::set<const uint8_t*> released;
+    for (int frame = 1; frame <= 12; ++frame) {
+        backend.deliverFrames("cam-a", 1);
+        const auto sample = channel->tryReceive();
+        ASSERT_TRUE(sample);
+        const auto plane = sample->pixelBuffer->plane(0);
+        EXPECT_NE(plane.data, heldPlane.data);
+        released.insert(plane.data);
+    }
+    EXPECT_EQ(FakeCameraPattern::frameNumber(heldPlane.data, int32_t(heldPlane.bytesPerRow),
+                  held->pixelBuffer->width(), held->pixelBuffer->height()),
+        0u);
+    // The hub keeps the newest for a joining consumer, so two frames' memory takes turns.
+    EXPECT_LE(released.size(), 3u);
 }
 
 TEST_F(CameraCaptureHubTest, AConsumerJoiningARunningCameraStartsFromItsNewestFrame)

@@ -1,10 +1,8 @@
 #include "Platform/Capture/fake/FakeCameraPattern.h"
 
-#include "Platform/Capture/CameraPixelFormat.h"
+#include "Platform/Capture/fake/FakeCameraEncoder.h"
 
-#include <libyuv.h>
-#include <turbojpeg.h>
-
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -13,7 +11,6 @@ namespace tessaroy::platform {
 namespace {
 
 constexpr int counterBits = 32;
-constexpr int counterRows = 16;
 
 int cellWidth(int32_t width)
 {
@@ -36,15 +33,22 @@ std::vector<uint8_t> FakeCameraPattern::bgra(
     int32_t width, int32_t height, uint64_t frameNumber, std::optional<SolidColour> solid)
 {
     std::vector<uint8_t> pixels;
+    draw(pixels, width, height, frameNumber, solid);
+    return pixels;
+}
+
+void FakeCameraPattern::draw(std::vector<uint8_t>& pixels, int32_t width, int32_t height,
+    uint64_t frameNumber, std::optional<SolidColour> solid)
+{
     if (solid) {
         pixels.resize(size_t(width) * height * 4);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 fill(pixels, width, x, y, solid->blue, solid->green, solid->red);
     } else {
-        pixels = ramp(width, height);
+        drawRamp(pixels, width, height);
         const int barWidth = std::max(8, width / 16);
-        const int barX = int((frameNumber * 8) % uint64_t(width));
+        const int barX = int(background(width, frameNumber, std::nullopt));
         for (int y = 0; y < height; ++y) {
             for (int x = barX; x < std::min(width, barX + barWidth); ++x)
                 fill(pixels, width, x, y, 40, 200, 240);
@@ -58,10 +62,9 @@ std::vector<uint8_t> FakeCameraPattern::bgra(
             fill(pixels, width, x, y, v, v, v);
         }
     }
-    return pixels;
 }
 
-std::vector<uint8_t> FakeCameraPattern::ramp(int32_t width, int32_t height)
+void FakeCameraPattern::drawRamp(std::vector<uint8_t>& pixels, int32_t width, int32_t height)
 {
     // Drawn once per size, each size kept (cameras of two sizes would otherwise redraw it every
     // frame): at 30 frames a second the ramp cost more than the camera it stands for.
@@ -78,63 +81,24 @@ std::vector<uint8_t> FakeCameraPattern::ramp(int32_t width, int32_t height)
             }
         }
     }
-    return drawn;
+    pixels.assign(drawn.begin(), drawn.end());
+}
+
+uint64_t FakeCameraPattern::background(int32_t width, uint64_t frameNumber, std::optional<SolidColour> solid)
+{
+    // The bar's place, or the colour above every place.
+    if (solid)
+        return (uint64_t(1) << 32) | (uint64_t(solid->red) << 16) | (uint64_t(solid->green) << 8)
+            | solid->blue;
+    return (frameNumber * 8) % uint64_t(std::max(1, width));
 }
 
 std::vector<uint8_t> FakeCameraPattern::encoded(uint32_t pixelFormatCode, int32_t width, int32_t height,
     uint64_t frameNumber, std::optional<SolidColour> solid)
 {
-    const auto picture = bgra(width, height, frameNumber, solid);
-    const int stride = width * 4;
     std::vector<uint8_t> out;
-    switch (pixelFormatCode) {
-    case CameraPixelFormat::bgra:
-        return picture;
-    case CameraPixelFormat::yuyv:
-        out.resize(size_t(width) * height * 2);
-        libyuv::ARGBToYUY2(picture.data(), stride, out.data(), width * 2, width, height);
-        return out;
-    case CameraPixelFormat::uyvy:
-        out.resize(size_t(width) * height * 2);
-        libyuv::ARGBToUYVY(picture.data(), stride, out.data(), width * 2, width, height);
-        return out;
-    case CameraPixelFormat::nv12VideoRange:
-        out.resize(size_t(width) * height + size_t(width) * ((height + 1) / 2));
-        libyuv::ARGBToNV12(picture.data(), stride, out.data(), width, out.data() + size_t(width) * height,
-            width, width, height);
-        return out;
-    case CameraPixelFormat::nv21:
-        out.resize(size_t(width) * height + size_t(width) * ((height + 1) / 2));
-        libyuv::ARGBToNV21(picture.data(), stride, out.data(), width, out.data() + size_t(width) * height,
-            width, width, height);
-        return out;
-    case CameraPixelFormat::i420: {
-        const int chromaWidth = (width + 1) / 2;
-        const size_t chromaSize = size_t(chromaWidth) * ((height + 1) / 2);
-        out.resize(size_t(width) * height + 2 * chromaSize);
-        uint8_t* cb = out.data() + size_t(width) * height;
-        libyuv::ARGBToI420(picture.data(), stride, out.data(), width, cb, chromaWidth, cb + chromaSize,
-            chromaWidth, width, height);
-        return out;
-    }
-    case CameraPixelFormat::motionJpeg:
-    case CameraPixelFormat::jpeg: {
-        tjhandle compressor = tjInitCompress();
-        if (!compressor)
-            return {};
-        unsigned char* jpeg = nullptr;
-        unsigned long jpegSize = 0;
-        if (tjCompress2(compressor, picture.data(), width, stride, height, TJPF_BGRA, &jpeg, &jpegSize,
-                TJSAMP_422, 90, TJFLAG_FASTDCT)
-            == 0)
-            out.assign(jpeg, jpeg + jpegSize);
-        tjFree(jpeg);
-        tjDestroy(compressor);
-        return out;
-    }
-    default:
-        return {};
-    }
+    FakeCameraEncoder().encode(out, pixelFormatCode, width, height, frameNumber, solid);
+    return out;
 }
 
 std::optional<uint32_t> FakeCameraPattern::frameNumber(

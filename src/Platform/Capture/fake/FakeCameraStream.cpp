@@ -19,10 +19,11 @@ FakeCameraStream::FakeCameraStream(FakeCameraBackend& backend, std::string uniqu
 {
 }
 
-std::vector<uint8_t> FakeCameraStream::encode(uint64_t frameNumber) const
+void FakeCameraStream::encode(
+    FakeCameraEncoder& encoder, std::vector<uint8_t>& out, uint64_t frameNumber) const
 {
-    return FakeCameraPattern::encoded(
-        m_format.format.pixelFormatCode, m_format.format.width, m_format.format.height, frameNumber, m_solid);
+    encoder.encode(out, m_format.format.pixelFormatCode, m_format.format.width, m_format.format.height,
+        frameNumber, m_solid);
 }
 
 FakeCameraStream::~FakeCameraStream()
@@ -80,25 +81,29 @@ void FakeCameraStream::makeFrames()
             return;
         const uint64_t number = *m_wanted;
         lock.unlock();
-        auto bytes = encode(number);
+        encode(m_makerEncoder, m_making, number);
         lock.lock();
-        m_made = {number, std::move(bytes)};
+        m_made.number = number;
+        m_made.bytes.swap(m_making);
     }
 }
 
-std::vector<uint8_t> FakeCameraStream::frameBytes(uint64_t frameNumber)
+const std::vector<uint8_t>& FakeCameraStream::frameBytes(uint64_t frameNumber)
 {
-    std::vector<uint8_t> bytes;
+    bool made = false;
     if (m_maker.joinable()) {
         std::lock_guard lock(m_madeMutex);
-        if (m_made.number == frameNumber)
-            bytes = std::move(m_made.bytes);
+        if (m_made.number == frameNumber) {
+            m_delivering.swap(m_made.bytes);
+            m_made.number.reset();
+            made = true;
+        }
         m_wanted = frameNumber + 1;
         m_madeWake.notify_one();
     }
-    if (bytes.empty())
-        bytes = encode(frameNumber);
-    return bytes;
+    if (!made)
+        encode(m_deliveryEncoder, m_delivering, frameNumber);
+    return m_delivering;
 }
 
 void FakeCameraStream::stop()
@@ -125,7 +130,7 @@ void FakeCameraStream::stop()
 
 bool FakeCameraStream::deliver(uint64_t frameNumber)
 {
-    const auto bytes = frameBytes(frameNumber);
+    const auto& bytes = frameBytes(frameNumber);
     std::lock_guard lock(m_deliveryMutex);
     if (!m_running)
         return false;

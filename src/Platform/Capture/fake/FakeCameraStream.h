@@ -5,6 +5,7 @@
 
 #include "Platform/Capture/CameraActiveFormat.h"
 #include "Platform/Capture/CameraStream.h"
+#include "Platform/Capture/fake/FakeCameraEncoder.h"
 #include "Platform/Capture/fake/FakeCameraPattern.h"
 
 #include <atomic>
@@ -37,16 +38,17 @@ public:
 private:
     // Free running: the camera's own thread, which makes the frame asked for next ahead of time.
     void makeFrames();
-    // The frame's bytes, made ahead when they were; asks for the next one.
-    std::vector<uint8_t> frameBytes(uint64_t frameNumber);
+    // The frame's bytes, made ahead when they were, valid until the next delivery; asks for the
+    // next one.
+    const std::vector<uint8_t>& frameBytes(uint64_t frameNumber);
 
     FakeCameraBackend& m_backend;
     std::string m_uniqueId;
     CameraActiveFormat m_format;
     bool m_freeRunning;
     std::optional<FakeCameraPattern::SolidColour> m_solid;
-    // The frame's bytes in the active format.
-    std::vector<uint8_t> encode(uint64_t frameNumber) const;
+    // The frame's bytes in the active format, into `out`.
+    void encode(FakeCameraEncoder& encoder, std::vector<uint8_t>& out, uint64_t frameNumber) const;
     // Serialises deliveries with stop(): once stop() returns, no handler runs.
     std::mutex m_deliveryMutex;
     FrameHandler m_onFrame;
@@ -62,6 +64,13 @@ private:
         std::optional<uint64_t> number;
         std::vector<uint8_t> bytes;
     } m_made;
+    // The three frames' memory goes round: the maker fills its own, trades it for the made one, and
+    // a delivery trades the made one for what it delivered last.
+    FakeCameraEncoder m_makerEncoder;
+    std::vector<uint8_t> m_making;
+    // Deliveries, under the backend's lock.
+    FakeCameraEncoder m_deliveryEncoder;
+    std::vector<uint8_t> m_delivering;
 };
 
 } // namespace tessaroy::platform
