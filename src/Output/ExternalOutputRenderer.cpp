@@ -58,9 +58,24 @@ void ExternalOutputRenderer::drawTick(std::uint64_t hostTimeNanoseconds)
         measure(hostTimeNanoseconds, false);
         return;
     }
-    surface_.present(OutputFrameRenderer::render(lastPicture_, outputSize_, mapping));
+    QImage& output = unsharedOutputPicture();
+    OutputFrameRenderer::renderInto(lastPicture_, mapping, output);
+    surface_.present(output);
     drawn_.fetch_add(1);
     measure(hostTimeNanoseconds, isNewPicture);
+}
+
+QImage& ExternalOutputRenderer::unsharedOutputPicture()
+{
+    for (QImage& picture : outputPictures_) {
+        if (picture.isDetached())
+            return picture;
+    }
+    // Both still held elsewhere (or not made yet): a new picture takes one slot, in turn.
+    QImage& replaced = outputPictures_[nextOutputPicture_];
+    nextOutputPicture_ = (nextOutputPicture_ + 1) % outputPictures_.size();
+    replaced = QImage(outputSize_, QImage::Format_RGB32);
+    return replaced;
 }
 
 void ExternalOutputRenderer::measure(std::uint64_t hostTimeNanoseconds, bool showedNewPicture)

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,7 @@ public:
 private:
     void drawTick(std::uint64_t hostTimeNanoseconds);
     void measure(std::uint64_t hostTimeNanoseconds, bool showedNewPicture);
+    QImage& unsharedOutputPicture();
 
     std::shared_ptr<production::CompositedFrameMailbox> frames_;
     OutputSurface& surface_;
@@ -57,6 +59,9 @@ private:
 
     // Clock thread only.
     QImage lastPicture_;
+    // The surface keeps the newest picture it was given; the other is free to draw the next one into.
+    std::array<QImage, 2> outputPictures_;
+    std::size_t nextOutputPicture_ = 0;
     bool hasPicture_ = false;
     std::uint64_t lastSequence_ = 0;
     std::uint64_t secondStartNanoseconds_ = 0;

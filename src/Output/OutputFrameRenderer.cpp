@@ -22,8 +22,14 @@ QTransform OutputFrameRenderer::placement(QSize outputSize, const OutputMapping&
 QImage OutputFrameRenderer::render(const QImage& picture, QSize outputSize, const OutputMapping& mapping)
 {
     QImage output(outputSize, QImage::Format_RGB32);
+    renderInto(picture, mapping, output);
+    return output;
+}
+
+void OutputFrameRenderer::renderInto(const QImage& picture, const OutputMapping& mapping, QImage& output)
+{
     if (output.isNull())
-        return output;
+        return;
     // Both are BGRA in memory; anything else is converted once.
     const QImage source
         = picture.format() == QImage::Format_ARGB32_Premultiplied || picture.format() == QImage::Format_RGB32
@@ -32,9 +38,8 @@ QImage OutputFrameRenderer::render(const QImage& picture, QSize outputSize, cons
     OutputMappingKernel::run(
         {source.constBits(), std::size_t(source.bytesPerLine()), source.width(), source.height()},
         {output.bits(), std::size_t(output.bytesPerLine()), output.width(), output.height()},
-        OutputMappingUniforms::make(mapping, QSizeF(outputSize), source.size()),
+        OutputMappingUniforms::make(mapping, QSizeF(output.size()), source.size()),
         OutputMappingKernel::Filter::bilinear);
-    return output;
 }
 
 } // namespace tessaroy::output

@@ -15,6 +15,9 @@ namespace tessaroy::output {
 class OutputFrameRenderer {
 public:
     static QImage render(const QImage& picture, QSize outputSize, const OutputMapping& mapping);
+    // The same into an RGB32 picture of the output's size that the caller owns alone, so a renderer
+    // can draw into the same few pictures again instead of a new one per frame.
+    static void renderInto(const QImage& picture, const OutputMapping& mapping, QImage& output);
     // Output pixels of the full-output box to output pixels of the mapped box, for painters that show
     // the mapping the same way.
     static QTransform placement(QSize outputSize, const OutputMapping& mapping);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tessaroy::output {
 
@@ -54,12 +55,25 @@ void writeBlack(std::uint8_t* pixel)
     pixel[3] = 255;
 }
 
-void mapRow(const OutputMappingKernel::Plane& input, const OutputMappingKernel::MutablePlane& output,
-    const Geometry& g, int opacity256, OutputMappingKernel::Filter filter, int y)
+constexpr std::int64_t one = 65536;
+
+// Where a row starts in the program picture and how it steps, in 16.16 fixed point, and the span
+// inside both the box (the whole view) and the fitted picture.
+struct RowWalk {
+    std::int64_t sourceX;
+    std::int64_t sourceY;
+    std::int64_t stepX;
+    std::int64_t stepY;
+    std::int64_t minX;
+    std::int64_t maxX;
+    std::int64_t minY;
+    std::int64_t maxY;
+};
+
+RowWalk walkOf(const Geometry& g, int y)
 {
-    std::uint8_t* row = output.bytes + output.bytesPerRow * std::size_t(y);
     // The source position is affine along the row: the inverse turn of the pixel's offset from the box
-    // centre, scaled from the box to the whole output, then into the fitted picture. In 16.16 fixed point.
+    // centre, scaled from the box to the whole output, then into the fitted picture.
     const double toViewX = g.outputWidth / g.boxWidth / g.fitFactor;
     const double toViewY = g.outputHeight / g.boxHeight / g.fitFactor;
     const double offsetX = 0.5 - g.centreX;
@@ -72,34 +86,79 @@ void mapRow(const OutputMappingKernel::Plane& input, const OutputMappingKernel::
         = ((-offsetX * g.sine + offsetY * g.cosine) * toViewY * g.fitFactor + g.outputHeight / 2 - g.fitY)
             / g.fitFactor
         - 0.5;
-    constexpr std::int64_t one = 65536;
-    std::int64_t sourceX = std::llround(originX * double(one));
-    std::int64_t sourceY = std::llround(originY * double(one));
-    const std::int64_t stepX = std::llround(g.cosine * toViewX * double(one));
-    const std::int64_t stepY = std::llround(-g.sine * toViewY * double(one));
-    // Inside both the box (the whole view) and the fitted picture.
-    const std::int64_t minX
-        = std::llround(((std::max(0.0, g.fitX) - g.fitX) / g.fitFactor - 0.5) * double(one));
-    const std::int64_t maxX = std::llround(
+    RowWalk walk {};
+    walk.sourceX = std::llround(originX * double(one));
+    walk.sourceY = std::llround(originY * double(one));
+    walk.stepX = std::llround(g.cosine * toViewX * double(one));
+    walk.stepY = std::llround(-g.sine * toViewY * double(one));
+    walk.minX = std::llround(((std::max(0.0, g.fitX) - g.fitX) / g.fitFactor - 0.5) * double(one));
+    walk.maxX = std::llround(
         ((std::min(g.outputWidth, g.fitX + g.fitWidth) - g.fitX) / g.fitFactor - 0.5) * double(one));
-    const std::int64_t minY
-        = std::llround(((std::max(0.0, g.fitY) - g.fitY) / g.fitFactor - 0.5) * double(one));
-    const std::int64_t maxY = std::llround(
+    walk.minY = std::llround(((std::max(0.0, g.fitY) - g.fitY) / g.fitFactor - 0.5) * double(one));
+    walk.maxY = std::llround(
         ((std::min(g.outputHeight, g.fitY + g.fitHeight) - g.fitY) / g.fitFactor - 0.5) * double(one));
+    return walk;
+}
+
+// One source pixel pair and the weight of the second, along a row or down a column; the nearest
+// filter takes one pixel with no weight. `first` below zero: outside, black.
+struct Tap {
+    int first;
+    int second;
+    int weight;
+};
+
+Tap tapOf(std::int64_t source, std::int64_t min, std::int64_t max, int last, bool nearest)
+{
+    if (source < min || source >= max)
+        return {-1, -1, 0};
+    if (nearest) {
+        const int index = std::clamp(int((source + one / 2) >> 16), 0, last);
+        return {index, index, 0};
+    }
+    const int floor = int(source >> 16);
+    return {std::max(floor, 0), std::min(floor + 1, last), int((source >> 8) & 255)};
+}
+
+[[gnu::always_inline]] inline void writePixel(std::uint8_t* pixel, const std::uint8_t* top,
+    const std::uint8_t* bottom, Tap across, int fy, int opacity256)
+{
+    const int x0 = across.first * 4;
+    const int x1 = across.second * 4;
+    const int fx = across.weight;
+    for (int channel = 0; channel < 3; ++channel) {
+        const int upper = (top[x0 + channel] << 8) + (top[x1 + channel] - top[x0 + channel]) * fx;
+        const int lower = (bottom[x0 + channel] << 8) + (bottom[x1 + channel] - bottom[x0 + channel]) * fx;
+        const int value = ((upper << 8) + (lower - upper) * fy) >> 16;
+        pixel[channel] = std::uint8_t((value * opacity256) >> 8);
+    }
+    pixel[3] = 255;
+}
+
+[[gnu::always_inline]] inline const std::uint8_t* sourceRow(const OutputMappingKernel::Plane& input, int y)
+{
+    return input.bytes + input.bytesPerRow * std::size_t(y);
+}
+
+void mapRow(const OutputMappingKernel::Plane& input, const OutputMappingKernel::MutablePlane& output,
+    const Geometry& g, int opacity256, bool nearest, int y)
+{
+    std::uint8_t* row = output.bytes + output.bytesPerRow * std::size_t(y);
+    const RowWalk walk = walkOf(g, y);
+    std::int64_t sourceX = walk.sourceX;
+    std::int64_t sourceY = walk.sourceY;
     const int lastX = input.width - 1;
     const int lastY = input.height - 1;
-    const bool nearest = filter == OutputMappingKernel::Filter::nearest;
-    for (int x = 0; x < output.width; ++x, sourceX += stepX, sourceY += stepY) {
+    for (int x = 0; x < output.width; ++x, sourceX += walk.stepX, sourceY += walk.stepY) {
         std::uint8_t* pixel = row + std::size_t(x) * 4;
-        if (sourceX < minX || sourceX >= maxX || sourceY < minY || sourceY >= maxY) {
+        if (sourceX < walk.minX || sourceX >= walk.maxX || sourceY < walk.minY || sourceY >= walk.maxY) {
             writeBlack(pixel);
             continue;
         }
         if (nearest) {
             const int sx = std::clamp(int((sourceX + one / 2) >> 16), 0, lastX);
             const int sy = std::clamp(int((sourceY + one / 2) >> 16), 0, lastY);
-            const std::uint8_t* source
-                = input.bytes + input.bytesPerRow * std::size_t(sy) + std::size_t(sx) * 4;
+            const std::uint8_t* source = sourceRow(input, sy) + std::size_t(sx) * 4;
             pixel[0] = std::uint8_t((source[0] * opacity256) >> 8);
             pixel[1] = std::uint8_t((source[1] * opacity256) >> 8);
             pixel[2] = std::uint8_t((source[2] * opacity256) >> 8);
@@ -108,28 +167,48 @@ void mapRow(const OutputMappingKernel::Plane& input, const OutputMappingKernel::
         }
         const int floorX = int(sourceX >> 16);
         const int floorY = int(sourceY >> 16);
-        const int fx = int((sourceX >> 8) & 255);
-        const int fy = int((sourceY >> 8) & 255);
-        const int x0 = std::max(floorX, 0) * 4;
-        const int x1 = std::min(floorX + 1, lastX) * 4;
-        const std::uint8_t* top = input.bytes + input.bytesPerRow * std::size_t(std::max(floorY, 0));
-        const std::uint8_t* bottom
-            = input.bytes + input.bytesPerRow * std::size_t(std::min(floorY + 1, lastY));
-        for (int channel = 0; channel < 3; ++channel) {
-            const int upper = (top[x0 + channel] << 8) + (top[x1 + channel] - top[x0 + channel]) * fx;
-            const int lower
-                = (bottom[x0 + channel] << 8) + (bottom[x1 + channel] - bottom[x0 + channel]) * fx;
-            const int value = ((upper << 8) + (lower - upper) * fy) >> 16;
-            pixel[channel] = std::uint8_t((value * opacity256) >> 8);
+        writePixel(pixel, sourceRow(input, std::max(floorY, 0)),
+            sourceRow(input, std::min(floorY + 1, lastY)),
+            {std::max(floorX, 0), std::min(floorX + 1, lastX), int((sourceX >> 8) & 255)},
+            int((sourceY >> 8) & 255), opacity256);
+    }
+}
+
+// Unturned, every row walks the same columns: their taps are found once for the whole picture.
+std::vector<Tap> columnTapsOf(
+    const OutputMappingKernel::Plane& input, int outputWidth, const Geometry& g, bool nearest)
+{
+    RowWalk walk = walkOf(g, 0);
+    std::vector<Tap> taps(std::size_t(std::max(outputWidth, 0)));
+    for (Tap& tap : taps) {
+        tap = tapOf(walk.sourceX, walk.minX, walk.maxX, input.width - 1, nearest);
+        walk.sourceX += walk.stepX;
+    }
+    return taps;
+}
+
+void mapUnturnedRow(const OutputMappingKernel::Plane& input, const OutputMappingKernel::MutablePlane& output,
+    const Geometry& g, const std::vector<Tap>& columns, int opacity256, bool nearest, int y)
+{
+    std::uint8_t* row = output.bytes + output.bytesPerRow * std::size_t(y);
+    const RowWalk walk = walkOf(g, y);
+    const Tap down = tapOf(walk.sourceY, walk.minY, walk.maxY, input.height - 1, nearest);
+    const std::uint8_t* top = down.first < 0 ? nullptr : sourceRow(input, down.first);
+    const std::uint8_t* bottom = down.first < 0 ? nullptr : sourceRow(input, down.second);
+    for (int x = 0; x < output.width; ++x) {
+        const Tap across = columns[std::size_t(x)];
+        if (!top || across.first < 0) {
+            writeBlack(row + std::size_t(x) * 4);
+            continue;
         }
-        pixel[3] = 255;
+        writePixel(row + std::size_t(x) * 4, top, bottom, across, down.weight, opacity256);
     }
 }
 
 } // namespace
 
 void OutputMappingKernel::run(const Plane& input, const MutablePlane& output,
-    const OutputMappingUniforms& uniforms, Filter filter, bool rowsInParallel)
+    const OutputMappingUniforms& uniforms, Filter filter, bool rowsInParallel, Path path)
 {
     if (output.width <= 0 || output.height <= 0)
         return;
@@ -138,14 +217,21 @@ void OutputMappingKernel::run(const Plane& input, const MutablePlane& output,
     const bool empty = input.width <= 0 || input.height <= 0 || !(g.boxWidth > 0) || !(g.boxHeight > 0)
         || !std::isfinite(g.centreX) || !std::isfinite(g.centreY) || !std::isfinite(g.cosine);
     const int opacity256 = int(std::lround(std::clamp(double(uniforms.opacity), 0.0, 1.0) * 256));
+    const bool nearest = filter == Filter::nearest;
+    // Exactly unturned: the general walk then steps along x only, so both give the same pixels.
+    const bool unturned = !empty && path == Path::fastest && g.sine == 0 && g.cosine == 1;
+    const std::vector<Tap> columns
+        = unturned ? columnTapsOf(input, output.width, g, nearest) : std::vector<Tap> {};
     const auto rows = [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             if (empty) {
                 for (int x = 0; x < output.width; ++x)
                     writeBlack(output.bytes + output.bytesPerRow * std::size_t(y) + std::size_t(x) * 4);
-                continue;
+            } else if (unturned) {
+                mapUnturnedRow(input, output, g, columns, opacity256, nearest, y);
+            } else {
+                mapRow(input, output, g, opacity256, nearest, y);
             }
-            mapRow(input, output, g, opacity256, filter, y);
         }
     };
     if (rowsInParallel)

@@ -31,9 +31,13 @@ public:
         int height;
     };
 
+    // `fastest` takes a shorter walk where the mapping allows it (unturned: every row reads the same
+    // columns); `general` always walks each pixel through the whole inverse. Both give the same pixels.
+    enum class Path { fastest, general };
+
     // `rowsInParallel` false runs on the caller alone.
     static void run(const Plane& input, const MutablePlane& output, const OutputMappingUniforms& uniforms,
-        Filter filter, bool rowsInParallel = true);
+        Filter filter, bool rowsInParallel = true, Path path = Path::fastest);
     // Adds both kernels to the shared kernel registry: texture 0 in, texture 1 out, the uniforms inline.
     static void registerKernels();
 };

@@ -71,7 +71,11 @@ void OutputWindow::paint(const QImage& picture)
     {
         QPainter painter(backingStore_->paintDevice());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(area, Qt::black);
+        // A picture as wide as the window and at least as tall covers it all: no black under it.
+        const bool covered = !picture.isNull()
+            && qint64(picture.height()) * size.width() >= qint64(size.height()) * picture.width();
+        if (!covered)
+            painter.fillRect(area, Qt::black);
         if (!picture.isNull()) {
             QImage shown = picture;
             shown.setDevicePixelRatio(qreal(picture.width()) / qMax(1, size.width()));

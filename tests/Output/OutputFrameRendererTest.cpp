@@ -139,6 +139,52 @@ TEST(OutputFrameRendererTest, TheFastKernelPlacesLikeTheBilinearOne)
             << point.x() << "," << point.y();
 }
 
+// Unturned mappings take a shorter walk; its pixels must be the general walk's, for each filter, edge
+// and fit.
+TEST(OutputFrameRendererTest, TheUnturnedShortcutGivesTheGeneralWalksPixels)
+{
+    using Kernel = tessaroy::output::OutputMappingKernel;
+    struct Case {
+        const char* name;
+        QSize pictureSize;
+        OutputMapping mapping;
+    };
+    const Case cases[] = {
+        {"whole output", canvas, OutputMapping()},
+        {"scaled down off centre", canvas, OutputMapping(QPointF(0.13, 0.21), QSizeF(0.37, 0.29), 0, 1)},
+        {"scaled up past the edges", canvas, OutputMapping(QPointF(-0.4, -0.3), QSizeF(1.9, 1.7), 0, 1.1)},
+        {"squeezed, larger picture", {301, 97}, OutputMapping(QPointF(0.05, 0.4), QSizeF(0.8, 0.33), 0, 1)},
+        {"letterboxed, faded", {50, 90},
+            [] {
+                OutputMapping faded(QPointF(0.2, 0.1), QSizeF(0.6, 0.7), 0, 1);
+                faded.opacity = 0.6F;
+                return faded;
+            }()},
+    };
+    for (const Case& c : cases) {
+        // Every pixel different, so a tap taken from the wrong place shows.
+        QImage picture(c.pictureSize, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 7 + y * 53) % 256, (x * y) % 256));
+        const auto uniforms
+            = tessaroy::output::OutputMappingUniforms::make(c.mapping, QSizeF(canvas), picture.size());
+        const Kernel::Plane input {
+            picture.constBits(), std::size_t(picture.bytesPerLine()), picture.width(), picture.height()};
+        for (const Kernel::Filter filter : {Kernel::Filter::bilinear, Kernel::Filter::nearest}) {
+            QImage shortcut(canvas, QImage::Format_RGB32);
+            QImage general(canvas, QImage::Format_RGB32);
+            shortcut.fill(Qt::magenta);
+            general.fill(Qt::cyan);
+            Kernel::run(input, {shortcut.bits(), std::size_t(shortcut.bytesPerLine()), 192, 108}, uniforms,
+                filter, true, Kernel::Path::fastest);
+            Kernel::run(input, {general.bits(), std::size_t(general.bytesPerLine()), 192, 108}, uniforms,
+                filter, true, Kernel::Path::general);
+            EXPECT_EQ(shortcut, general) << c.name << (filter == Kernel::Filter::nearest ? ", nearest" : "");
+        }
+    }
+}
+
 TEST(OutputFrameRendererTest, TheKernelsAreFoundByName)
 {
     using Kernel = tessaroy::output::OutputMappingKernel;
