@@ -10,10 +10,12 @@
 namespace tessaroy::platform {
 
 // The receiver of one thread's resumes, and how many are queued; it lives as long as the thread.
+// The count of expected resumes outlives it: work on another thread lets go of its expectation
+// after it queued the resume, by when the thread may have run that resume and ended.
 struct CoroutineResumer::ThreadContext {
     QObject receiver;
     std::atomic<int> queued = 0;
-    std::atomic<int> expected = 0;
+    std::shared_ptr<std::atomic<int>> expected = std::make_shared<std::atomic<int>>(0);
 };
 
 namespace {
@@ -49,14 +51,15 @@ bool CoroutineResumer::hasQueuedResumes()
 
 std::shared_ptr<void> CoroutineResumer::expectResume()
 {
-    ThreadContext* context = &contextOfCurrentThread();
-    ++context->expected;
-    return {context, [](ThreadContext* expecting) { --expecting->expected; }};
+    std::shared_ptr<std::atomic<int>> expected = contextOfCurrentThread().expected;
+    ++*expected;
+    std::atomic<int>* count = expected.get();
+    return {count, [expected = std::move(expected)](std::atomic<int>*) { --*expected; }};
 }
 
 bool CoroutineResumer::hasExpectedResumes()
 {
-    return contextOfCurrentThread().expected > 0;
+    return *contextOfCurrentThread().expected > 0;
 }
 
 } // namespace tessaroy::platform
