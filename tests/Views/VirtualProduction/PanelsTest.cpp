@@ -271,6 +271,11 @@ TEST_F(PanelStage, AFeedStillStartingWhenTheModalIsCancelledConnectsNothing)
     devices.addCamera("cam-a");
     devices::CameraFeedManager feeds(devices.makeManager());
     ASSERT_TRUE(test::spinUntil([&] { return !feeds.availableDevices().empty(); }));
+    // The manager starts every camera it finds, and a running feed connects at once: stopped, the
+    // dialogs' start is one still under way.
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return !feeds.activeFeeds->empty() && feeds.activeFeeds->front()->isCapturing(); }));
+    QCoro::waitFor(feeds.stopAllFeeds());
     const auto wall = stage.studioObjects->front();
     int cancelledReports = 0;
     int openReports = 0;
