@@ -4,6 +4,7 @@
 
 #include "Platform/Log/Logger.h"
 #include "Platform/Media/MediaContainer.h"
+#include "Platform/Media/OpenedVideo.h"
 #include "Platform/Media/VideoPacketQueue.h"
 #include "Platform/Media/VideoStreamDecoder.h"
 
@@ -90,25 +91,22 @@ void VideoDecoder::runPass()
 
 std::expected<bool, platform::MediaError> VideoDecoder::decodePass()
 {
-    auto container = platform::MediaContainer::open(path_);
-    if (!container)
-        return std::unexpected(container.error());
-    const int videoIndex = (*container)->videoStreamIndex();
-    if (videoIndex < 0)
-        return std::unexpected(platform::MediaError::noVideoTrack);
-    auto decoder = platform::VideoStreamDecoder::make((*container)->stream(videoIndex));
-    if (!decoder)
-        return std::unexpected(decoder.error());
+    auto video = platform::OpenedVideo::open(path_);
+    if (!video)
+        return std::unexpected(video.error());
+    const std::unique_ptr<platform::MediaContainer>& container = video->container;
+    const std::unique_ptr<platform::VideoStreamDecoder>& decoder = video->decoder;
+    const int videoIndex = container->videoStreamIndex();
 
     const std::int64_t start = startNanoseconds_.load();
     if (start > 0)
-        (*container)->seek(start);
-    const double rate = (*container)->nominalFrameRate();
+        container->seek(start);
+    const double rate = container->nominalFrameRate();
     const std::int64_t frameNanoseconds = rate > 0 ? std::int64_t(1e9 / rate) : 0;
 
     const auto deliver = [&]() -> std::expected<void, platform::MediaError> {
         for (;;) {
-            auto received = (*decoder)->receive();
+            auto received = decoder->receive();
             if (!received)
                 return std::unexpected(received.error());
             if (!*received)
@@ -124,7 +122,7 @@ std::expected<bool, platform::MediaError> VideoDecoder::decodePass()
     platform::PacketPointer packet = platform::makePacket();
     bool reachedEnd = false;
     while (isRunning_.load()) {
-        auto read = (*container)->readPacket(packet.get());
+        auto read = container->readPacket(packet.get());
         if (!read) {
             // The reader failed while reading: the pass ends as finished, as at the end of the data.
             log().error(
@@ -137,7 +135,7 @@ std::expected<bool, platform::MediaError> VideoDecoder::decodePass()
             break;
         }
         if (packet->stream_index == videoIndex) {
-            auto sent = (*decoder)->send(packet.get());
+            auto sent = decoder->send(packet.get());
             av_packet_unref(packet.get());
             if (!sent)
                 return std::unexpected(sent.error());
@@ -150,7 +148,7 @@ std::expected<bool, platform::MediaError> VideoDecoder::decodePass()
     if (!reachedEnd)
         return false;
     // Outstanding pictures first, then the end.
-    (void)(*decoder)->send(nullptr);
+    (void)decoder->send(nullptr);
     if (auto delivered = deliver(); !delivered)
         return std::unexpected(delivered.error());
     return true;

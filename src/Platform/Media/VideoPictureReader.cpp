@@ -1,6 +1,7 @@
 #include "Platform/Media/VideoPictureReader.h"
 
 #include "Platform/Media/MediaContainer.h"
+#include "Platform/Media/OpenedVideo.h"
 #include "Platform/Media/VideoPacketQueue.h"
 #include "Platform/Media/VideoStreamDecoder.h"
 
@@ -17,38 +18,28 @@ namespace tessaroy::platform {
 std::expected<DecodedPicture, MediaError> VideoPictureReader::pictureAt(
     const std::string& path, MediaTime offset)
 {
-    auto container = MediaContainer::open(path);
-    if (!container)
-        return std::unexpected(container.error());
-    const int videoIndex = (*container)->videoStreamIndex();
-    if (videoIndex < 0)
-        return std::unexpected(MediaError::noVideoTrack);
     // One picture does not pay for the start-up of frame threads.
-    auto decoder = VideoStreamDecoder::make((*container)->stream(videoIndex), 1);
-    if (!decoder)
-        return std::unexpected(decoder.error());
+    constexpr int oneThread = 1;
+    auto video = OpenedVideo::open(path, oneThread);
+    if (!video)
+        return std::unexpected(video.error());
 
     const double offsetSeconds = offset.isNumeric() ? std::max(offset.seconds(), 0.0) : 0.0;
-    const std::int64_t start = std::max<std::int64_t>(0, (*container)->startNanoseconds());
+    const std::int64_t start = std::max<std::int64_t>(0, video->container->startNanoseconds());
     const std::int64_t target = start + std::int64_t(std::llround(offsetSeconds * 1e9));
     if (target > start) {
-        auto shown = pictureFrom(**container, **decoder, target, true);
+        auto shown = pictureFrom(*video->container, *video->decoder, target, true);
         if (shown || shown.error() != MediaError::decodeFailed)
             return shown;
         // The seek landed past the only key frame (a transport stream with one, a still image): read
         // the file from its start instead, with a decoder of the new container's stream, since a
         // decoder reads the stream of the container it was made for.
-        decoder->reset();
-        container = MediaContainer::open(path);
-        if (!container)
-            return std::unexpected(container.error());
-        if ((*container)->videoStreamIndex() != videoIndex)
-            return std::unexpected(MediaError::noVideoTrack);
-        decoder = VideoStreamDecoder::make((*container)->stream(videoIndex), 1);
-        if (!decoder)
-            return std::unexpected(decoder.error());
+        video->decoder.reset();
+        video = OpenedVideo::open(path, oneThread);
+        if (!video)
+            return std::unexpected(video.error());
     }
-    return pictureFrom(**container, **decoder, target, false);
+    return pictureFrom(*video->container, *video->decoder, target, false);
 }
 
 std::expected<DecodedPicture, MediaError> VideoPictureReader::pictureFrom(

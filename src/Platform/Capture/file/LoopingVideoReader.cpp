@@ -1,6 +1,7 @@
 #include "Platform/Capture/file/LoopingVideoReader.h"
 
 #include "Platform/Media/MediaContainer.h"
+#include "Platform/Media/OpenedVideo.h"
 #include "Platform/Media/VideoStreamDecoder.h"
 
 extern "C" {
@@ -12,17 +13,11 @@ namespace tessaroy::platform {
 std::expected<std::unique_ptr<LoopingVideoReader>, MediaError> LoopingVideoReader::open(
     const std::string& path)
 {
-    auto container = MediaContainer::open(path);
-    if (!container)
-        return std::unexpected(container.error());
-    const int videoIndex = (*container)->videoStreamIndex();
-    if (videoIndex < 0)
-        return std::unexpected(MediaError::noVideoTrack);
-    auto decoder = VideoStreamDecoder::make((*container)->stream(videoIndex));
-    if (!decoder)
-        return std::unexpected(decoder.error());
+    auto video = OpenedVideo::open(path);
+    if (!video)
+        return std::unexpected(video.error());
     return std::unique_ptr<LoopingVideoReader>(
-        new LoopingVideoReader(std::move(*container), std::move(*decoder)));
+        new LoopingVideoReader(std::move(video->container), std::move(video->decoder)));
 }
 
 LoopingVideoReader::LoopingVideoReader(
