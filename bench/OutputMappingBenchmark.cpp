@@ -2,7 +2,8 @@
 // degrees: ours bilinear and nearest ("outputMappingComputeBilinear", "outputMappingComputeFast") beside
 // OpenCV's warpAffine (linear and nearest) with the same affine map, on one core and on all cores.
 // One core is one thread each (our rows on the caller alone, OpenCV with one thread); compare each pair
-// by its time.
+// by its time. Unturned: the whole 1080p frame onto a 720p screen, the second screen's usual case,
+// beside OpenCV's resize.
 #include "FrameTiming.h"
 
 #include "Output/OutputFrameRenderer.h"
@@ -33,6 +34,7 @@ struct Frames {
     }
     cv::Mat input = cv::Mat(frameHeight, frameWidth, CV_8UC4);
     cv::Mat output = cv::Mat(frameHeight, frameWidth, CV_8UC4);
+    cv::Mat screen = cv::Mat(720, 1280, CV_8UC4);
     output::OutputMapping mapping {QPointF(0.1, 0.1), QSizeF(1, 1), 0, 0.8};
 };
 
@@ -52,6 +54,30 @@ void ours(benchmark::State& state, output::OutputMappingKernel::Filter filter, b
         f.output.data, f.output.step, frameWidth, frameHeight};
     bench::secondsPerFrame(
         state, [&] { output::OutputMappingKernel::run(input, out, uniforms, filter, allCores); });
+}
+
+void oursUnturned(benchmark::State& state)
+{
+    Frames& f = frames();
+    const auto uniforms = output::OutputMappingUniforms::make(
+        output::OutputMapping(), QSizeF(f.screen.cols, f.screen.rows), {frameWidth, frameHeight});
+    const output::OutputMappingKernel::Plane input {f.input.data, f.input.step, frameWidth, frameHeight};
+    const output::OutputMappingKernel::MutablePlane out {
+        f.screen.data, f.screen.step, f.screen.cols, f.screen.rows};
+    bench::secondsPerFrame(state, [&] {
+        output::OutputMappingKernel::run(
+            input, out, uniforms, output::OutputMappingKernel::Filter::bilinear, false);
+    });
+}
+
+void openCVResize(benchmark::State& state)
+{
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    Frames& f = frames();
+    bench::secondsPerFrame(
+        state, [&] { cv::resize(f.input, f.screen, f.screen.size(), 0, 0, cv::INTER_LINEAR); });
+    cv::setNumThreads(threads);
 }
 
 void openCV(benchmark::State& state, int interpolation, bool allCores)
@@ -84,6 +110,14 @@ void BM_OpenCV_OneCore_Nearest(benchmark::State& s)
 {
     openCV(s, cv::INTER_NEAREST, false);
 }
+void BM_Ours_OneCore_Unturned(benchmark::State& s)
+{
+    oursUnturned(s);
+}
+void BM_OpenCV_OneCore_Resize(benchmark::State& s)
+{
+    openCVResize(s);
+}
 void BM_Ours_AllCores_Bilinear(benchmark::State& s)
 {
     ours(s, output::OutputMappingKernel::Filter::bilinear, true);
@@ -99,6 +133,8 @@ BENCHMARK(BM_Ours_OneCore_Bilinear)->Unit(benchmark::kMillisecond)->UseManualTim
 BENCHMARK(BM_OpenCV_OneCore_Linear)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Ours_OneCore_Fast)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OpenCV_OneCore_Nearest)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Ours_OneCore_Unturned)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_OpenCV_OneCore_Resize)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Ours_AllCores_Bilinear)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OpenCV_AllCores_Linear)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include <immintrin.h>
+
 namespace tessaroy::output {
 
 namespace {
@@ -174,35 +176,120 @@ void mapRow(const OutputMappingKernel::Plane& input, const OutputMappingKernel::
     }
 }
 
-// Unturned, every row walks the same columns: their taps are found once for the whole picture.
-std::vector<Tap> columnTapsOf(
+// Unturned, every row walks the same columns: their taps are found once for the whole picture, kept
+// side by side so eight of them load at once.
+struct ColumnTaps {
+    std::vector<int> first;
+    std::vector<int> second;
+    std::vector<int> weight;
+};
+
+ColumnTaps columnTapsOf(
     const OutputMappingKernel::Plane& input, int outputWidth, const Geometry& g, bool nearest)
 {
     RowWalk walk = walkOf(g, 0);
-    std::vector<Tap> taps(std::size_t(std::max(outputWidth, 0)));
-    for (Tap& tap : taps) {
-        tap = tapOf(walk.sourceX, walk.minX, walk.maxX, input.width - 1, nearest);
+    const std::size_t count = std::size_t(std::max(outputWidth, 0));
+    ColumnTaps taps {std::vector<int>(count), std::vector<int>(count), std::vector<int>(count)};
+    for (std::size_t x = 0; x < count; ++x) {
+        const Tap tap = tapOf(walk.sourceX, walk.minX, walk.maxX, input.width - 1, nearest);
+        taps.first[x] = tap.first;
+        taps.second[x] = tap.second;
+        taps.weight[x] = tap.weight;
         walk.sourceX += walk.stepX;
     }
     return taps;
 }
 
-void mapUnturnedRow(const OutputMappingKernel::Plane& input, const OutputMappingKernel::MutablePlane& output,
-    const Geometry& g, const std::vector<Tap>& columns, int opacity256, bool nearest, int y)
+// One output row of an unturned map: the two source rows it blends (none: black) and their weight.
+struct UnturnedRow {
+    std::uint8_t* pixels;
+    const std::uint8_t* top;
+    const std::uint8_t* bottom;
+    int weight;
+};
+
+void mapUnturnedPixels(const UnturnedRow& row, const ColumnTaps& columns, int opacity256, int fromX, int toX)
 {
-    std::uint8_t* row = output.bytes + output.bytesPerRow * std::size_t(y);
-    const RowWalk walk = walkOf(g, y);
-    const Tap down = tapOf(walk.sourceY, walk.minY, walk.maxY, input.height - 1, nearest);
-    const std::uint8_t* top = down.first < 0 ? nullptr : sourceRow(input, down.first);
-    const std::uint8_t* bottom = down.first < 0 ? nullptr : sourceRow(input, down.second);
-    for (int x = 0; x < output.width; ++x) {
-        const Tap across = columns[std::size_t(x)];
-        if (!top || across.first < 0) {
-            writeBlack(row + std::size_t(x) * 4);
+    for (int x = fromX; x < toX; ++x) {
+        const std::size_t column = std::size_t(x);
+        const Tap across {columns.first[column], columns.second[column], columns.weight[column]};
+        if (!row.top || across.first < 0) {
+            writeBlack(row.pixels + column * 4);
             continue;
         }
-        writePixel(row + std::size_t(x) * 4, top, bottom, across, down.weight, opacity256);
+        writePixel(row.pixels + column * 4, row.top, row.bottom, across, row.weight, opacity256);
     }
+}
+
+[[gnu::target("avx2")]] inline __m256i eightTaps(const std::vector<int>& taps, int x)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps.data() + x));
+}
+
+[[gnu::target("avx2")]] inline __m256i channelOf(__m256i pixels, __m128i shift)
+{
+    return _mm256_and_si256(_mm256_srl_epi32(pixels, shift), _mm256_set1_epi32(255));
+}
+
+// (from << 8) + (to - from) * weight, as writePixel blends.
+[[gnu::target("avx2")]] inline __m256i blendWords(__m256i from, __m256i to, __m256i weight)
+{
+    return _mm256_add_epi32(
+        _mm256_slli_epi32(from, 8), _mm256_mullo_epi32(_mm256_sub_epi32(to, from), weight));
+}
+
+// The same arithmetic as writePixel, eight pixels at a time, one channel in each 32-bit lane.
+[[gnu::target("avx2")]] void mapUnturnedBilinearAvx2(
+    const UnturnedRow& row, const ColumnTaps& columns, int opacity256, int width)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaqueBlack = _mm256_set1_epi32(std::int32_t(0xff000000u));
+    const __m256i down = _mm256_set1_epi32(row.weight);
+    const __m256i opacity = _mm256_set1_epi32(opacity256);
+    const bool faded = opacity256 != 256;
+    const auto* top = reinterpret_cast<const int*>(row.top);
+    const auto* bottom = reinterpret_cast<const int*>(row.bottom);
+    const int whole = width & ~7;
+    for (int x = 0; x < whole; x += 8) {
+        const __m256i first = eightTaps(columns.first, x);
+        const __m256i outside = _mm256_cmpgt_epi32(zero, first);
+        const __m256i left = _mm256_max_epi32(first, zero);
+        const __m256i right = _mm256_max_epi32(eightTaps(columns.second, x), zero);
+        const __m256i across = eightTaps(columns.weight, x);
+        const __m256i topLeft = _mm256_i32gather_epi32(top, left, 4);
+        const __m256i topRight = _mm256_i32gather_epi32(top, right, 4);
+        const __m256i bottomLeft = _mm256_i32gather_epi32(bottom, left, 4);
+        const __m256i bottomRight = _mm256_i32gather_epi32(bottom, right, 4);
+        __m256i out = opaqueBlack;
+        for (int bits = 0; bits < 24; bits += 8) {
+            const __m128i shift = _mm_cvtsi32_si128(bits);
+            const __m256i upper = blendWords(channelOf(topLeft, shift), channelOf(topRight, shift), across);
+            const __m256i lower
+                = blendWords(channelOf(bottomLeft, shift), channelOf(bottomRight, shift), across);
+            __m256i value = _mm256_srli_epi32(blendWords(upper, lower, down), 16);
+            if (faded)
+                value = _mm256_srli_epi32(_mm256_mullo_epi32(value, opacity), 8);
+            out = _mm256_or_si256(out, _mm256_sll_epi32(value, shift));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.pixels + std::size_t(x) * 4),
+            _mm256_blendv_epi8(out, opaqueBlack, outside));
+    }
+    mapUnturnedPixels(row, columns, opacity256, whole, width);
+}
+
+void mapUnturnedRow(const OutputMappingKernel::Plane& input, const OutputMappingKernel::MutablePlane& output,
+    const Geometry& g, const ColumnTaps& columns, int opacity256, bool nearest, int y)
+{
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    const RowWalk walk = walkOf(g, y);
+    const Tap down = tapOf(walk.sourceY, walk.minY, walk.maxY, input.height - 1, nearest);
+    const UnturnedRow row {output.bytes + output.bytesPerRow * std::size_t(y),
+        down.first < 0 ? nullptr : sourceRow(input, down.first),
+        down.first < 0 ? nullptr : sourceRow(input, down.second), down.weight};
+    if (row.top && !nearest && hasAvx2)
+        mapUnturnedBilinearAvx2(row, columns, opacity256, output.width);
+    else
+        mapUnturnedPixels(row, columns, opacity256, 0, output.width);
 }
 
 } // namespace
@@ -220,8 +307,7 @@ void OutputMappingKernel::run(const Plane& input, const MutablePlane& output,
     const bool nearest = filter == Filter::nearest;
     // Exactly unturned: the general walk then steps along x only, so both give the same pixels.
     const bool unturned = !empty && path == Path::fastest && g.sine == 0 && g.cosine == 1;
-    const std::vector<Tap> columns
-        = unturned ? columnTapsOf(input, output.width, g, nearest) : std::vector<Tap> {};
+    const ColumnTaps columns = unturned ? columnTapsOf(input, output.width, g, nearest) : ColumnTaps {};
     const auto rows = [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             if (empty) {

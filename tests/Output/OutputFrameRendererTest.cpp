@@ -148,6 +148,7 @@ TEST(OutputFrameRendererTest, TheUnturnedShortcutGivesTheGeneralWalksPixels)
         const char* name;
         QSize pictureSize;
         OutputMapping mapping;
+        QSize outputSize = canvas;
     };
     const Case cases[] = {
         {"whole output", canvas, OutputMapping()},
@@ -160,6 +161,8 @@ TEST(OutputFrameRendererTest, TheUnturnedShortcutGivesTheGeneralWalksPixels)
                 faded.opacity = 0.6F;
                 return faded;
             }()},
+        // Not a whole number of eight-pixel groups wide, with bars on both sides.
+        {"odd width, pillarboxed", {160, 160}, OutputMapping(), {203, 108}},
     };
     for (const Case& c : cases) {
         // Every pixel different, so a tap taken from the wrong place shows.
@@ -168,17 +171,19 @@ TEST(OutputFrameRendererTest, TheUnturnedShortcutGivesTheGeneralWalksPixels)
             for (int x = 0; x < picture.width(); ++x)
                 picture.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 7 + y * 53) % 256, (x * y) % 256));
         const auto uniforms
-            = tessaroy::output::OutputMappingUniforms::make(c.mapping, QSizeF(canvas), picture.size());
+            = tessaroy::output::OutputMappingUniforms::make(c.mapping, QSizeF(c.outputSize), picture.size());
         const Kernel::Plane input {
             picture.constBits(), std::size_t(picture.bytesPerLine()), picture.width(), picture.height()};
         for (const Kernel::Filter filter : {Kernel::Filter::bilinear, Kernel::Filter::nearest}) {
-            QImage shortcut(canvas, QImage::Format_RGB32);
-            QImage general(canvas, QImage::Format_RGB32);
+            QImage shortcut(c.outputSize, QImage::Format_RGB32);
+            QImage general(c.outputSize, QImage::Format_RGB32);
             shortcut.fill(Qt::magenta);
             general.fill(Qt::cyan);
-            Kernel::run(input, {shortcut.bits(), std::size_t(shortcut.bytesPerLine()), 192, 108}, uniforms,
-                filter, true, Kernel::Path::fastest);
-            Kernel::run(input, {general.bits(), std::size_t(general.bytesPerLine()), 192, 108}, uniforms,
+            const int width = c.outputSize.width();
+            const int height = c.outputSize.height();
+            Kernel::run(input, {shortcut.bits(), std::size_t(shortcut.bytesPerLine()), width, height},
+                uniforms, filter, true, Kernel::Path::fastest);
+            Kernel::run(input, {general.bits(), std::size_t(general.bytesPerLine()), width, height}, uniforms,
                 filter, true, Kernel::Path::general);
             EXPECT_EQ(shortcut, general) << c.name << (filter == Kernel::Filter::nearest ? ", nearest" : "");
         }
