@@ -3,7 +3,8 @@
 // OpenCV's warpAffine (linear and nearest) with the same affine map, on one core and on all cores.
 // One core is one thread each (our rows on the caller alone, OpenCV with one thread); compare each pair
 // by its time. Unturned: the whole 1080p frame onto a 720p screen, the second screen's usual case,
-// beside OpenCV's resize.
+// beside OpenCV's resize, on one core and on all cores, each frame a different one of six pictures (more
+// than the cache holds), as a live program's pictures are.
 #include "FrameTiming.h"
 
 #include "Output/OutputFrameRenderer.h"
@@ -15,6 +16,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <random>
+#include <vector>
 
 using namespace tessaroy;
 
@@ -56,27 +58,41 @@ void ours(benchmark::State& state, output::OutputMappingKernel::Filter filter, b
         state, [&] { output::OutputMappingKernel::run(input, out, uniforms, filter, allCores); });
 }
 
-void oursUnturned(benchmark::State& state)
+// Six live pictures, each another copy of the input.
+const cv::Mat& livePicture(int turn)
+{
+    static const std::vector<cv::Mat> pictures = [] {
+        std::vector<cv::Mat> made(6);
+        for (cv::Mat& picture : made)
+            picture = frames().input.clone();
+        return made;
+    }();
+    return pictures[std::size_t(turn) % pictures.size()];
+}
+
+void oursUnturned(benchmark::State& state, bool allCores)
 {
     Frames& f = frames();
     const auto uniforms = output::OutputMappingUniforms::make(
         output::OutputMapping(), QSizeF(f.screen.cols, f.screen.rows), {frameWidth, frameHeight});
-    const output::OutputMappingKernel::Plane input {f.input.data, f.input.step, frameWidth, frameHeight};
     const output::OutputMappingKernel::MutablePlane out {
         f.screen.data, f.screen.step, f.screen.cols, f.screen.rows};
+    int turn = 0;
     bench::secondsPerFrame(state, [&] {
-        output::OutputMappingKernel::run(
-            input, out, uniforms, output::OutputMappingKernel::Filter::bilinear, false);
+        const cv::Mat& picture = livePicture(turn++);
+        output::OutputMappingKernel::run({picture.data, picture.step, frameWidth, frameHeight}, out, uniforms,
+            output::OutputMappingKernel::Filter::bilinear, allCores);
     });
 }
 
-void openCVResize(benchmark::State& state)
+void openCVResize(benchmark::State& state, bool allCores)
 {
     const int threads = cv::getNumThreads();
-    cv::setNumThreads(1);
+    cv::setNumThreads(allCores ? -1 : 1);
     Frames& f = frames();
+    int turn = 0;
     bench::secondsPerFrame(
-        state, [&] { cv::resize(f.input, f.screen, f.screen.size(), 0, 0, cv::INTER_LINEAR); });
+        state, [&] { cv::resize(livePicture(turn++), f.screen, f.screen.size(), 0, 0, cv::INTER_LINEAR); });
     cv::setNumThreads(threads);
 }
 
@@ -112,11 +128,19 @@ void BM_OpenCV_OneCore_Nearest(benchmark::State& s)
 }
 void BM_Ours_OneCore_Unturned(benchmark::State& s)
 {
-    oursUnturned(s);
+    oursUnturned(s, false);
 }
 void BM_OpenCV_OneCore_Resize(benchmark::State& s)
 {
-    openCVResize(s);
+    openCVResize(s, false);
+}
+void BM_Ours_AllCores_Unturned(benchmark::State& s)
+{
+    oursUnturned(s, true);
+}
+void BM_OpenCV_AllCores_Resize(benchmark::State& s)
+{
+    openCVResize(s, true);
 }
 void BM_Ours_AllCores_Bilinear(benchmark::State& s)
 {
@@ -135,6 +159,8 @@ BENCHMARK(BM_Ours_OneCore_Fast)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OpenCV_OneCore_Nearest)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Ours_OneCore_Unturned)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OpenCV_OneCore_Resize)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Ours_AllCores_Unturned)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_OpenCV_AllCores_Resize)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Ours_AllCores_Bilinear)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OpenCV_AllCores_Linear)->Unit(benchmark::kMillisecond)->UseManualTime();
 

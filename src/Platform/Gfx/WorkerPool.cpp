@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 
 #include <pthread.h>
 #include <sched.h>
@@ -31,10 +33,12 @@ struct WorkerPool::Job {
     std::mutex doneMutex;
     std::condition_variable done;
 
-    // Runs chunks until none is left to claim.
-    void runChunks()
+    // Runs chunks until none is left to claim, or until `until` has passed between two of them.
+    void runChunks(std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max())
     {
         for (;;) {
+            if (std::chrono::steady_clock::now() >= until)
+                return;
             const int chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
             if (chunk >= chunkCount)
                 return;
@@ -111,19 +115,38 @@ void WorkerPool::parallelFor(int count, int granule, const std::function<void(in
     job->chunkItems = (granules + wantedChunks - 1) / wantedChunks * granule;
     job->chunkCount = (count + job->chunkItems - 1) / job->chunkItems;
     job->chunksLeft.store(job->chunkCount, std::memory_order_relaxed);
-    const int helpers = std::min(usableHelpers, job->chunkCount - 1);
+    // Waking a worker costs more than a short job gains from it, so the caller starts alone. Helpers
+    // join only for what is left after that, each for about as long again.
+    const auto start = std::chrono::steady_clock::now();
+    job->runChunks(start + soloTime);
+    const int claimed = std::min(job->nextChunk.load(std::memory_order_relaxed), job->chunkCount);
+    const int unclaimed = job->chunkCount - claimed;
+    if (unclaimed > 0) {
+        const double secondsPerChunk
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+            / std::max(claimed, 1);
+        const double secondsLeft = secondsPerChunk * unclaimed;
+        const int worthWaking
+            = int(std::ceil(secondsLeft / std::chrono::duration<double>(soloTime).count())) - 1;
+        wakeHelpers(job, std::min({usableHelpers, unclaimed - 1, worthWaking}));
+        job->runChunks();
+    }
+    std::unique_lock lock(job->doneMutex);
+    job->done.wait(lock, [&] { return job->chunksLeft.load(std::memory_order_acquire) == 0; });
+}
+
+void WorkerPool::wakeHelpers(const std::shared_ptr<Job>& job, int helpers)
+{
+    if (helpers <= 0)
+        return;
     {
         std::lock_guard lock(mutex_);
         for (int i = 0; i < helpers; ++i)
             queue_.push_back(job);
     }
-    if (helpers == 1)
+    // One wake-up per queued helper: a worker woken for nothing costs as much as one that helps.
+    for (int i = 0; i < helpers; ++i)
         wake_.notify_one();
-    else
-        wake_.notify_all();
-    job->runChunks();
-    std::unique_lock lock(job->doneMutex);
-    job->done.wait(lock, [&] { return job->chunksLeft.load(std::memory_order_acquire) == 0; });
 }
 
 void parallelRows(int height, const std::function<void(int, int)>& body, int rowGranule)

@@ -2,9 +2,12 @@
 // chunks, runs them on the workers and on the calling thread, and returns when all are done. The caller
 // always takes part, so a kernel running on a worker may itself call `parallelFor` without deadlock.
 // No more workers join in than the caller has other cores to run on: a thread held to one core does the
-// whole range itself. Thread-safe; the functions given must not throw.
+// whole range itself. Workers join only a job that outlasts `soloTime` on the caller, and only as many as
+// the rest of it keeps busy for about that long each: a short job costs no wake-ups at all.
+// Thread-safe; the functions given must not throw.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -17,6 +20,10 @@ namespace tessaroy::platform {
 
 class WorkerPool {
 public:
+    // About a tenth of a frame at 30 a second: a job shorter than that finishes alone in good time, and
+    // a longer one gets helpers that each have as much to do, which is worth their wake-ups.
+    static constexpr std::chrono::microseconds soloTime {3000};
+
     // `threadCount` workers besides the callers; 0 runs everything on the calling thread.
     explicit WorkerPool(int threadCount);
     ~WorkerPool();
@@ -34,6 +41,7 @@ public:
 private:
     struct Job;
     void workerLoop();
+    void wakeHelpers(const std::shared_ptr<Job>& job, int helpers);
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -196,6 +196,28 @@ TEST(WorkerPool, CallerHeldToOneCoreRunsTheWholeRangeItself)
     EXPECT_EQ(threads, (std::set<std::thread::id> {std::this_thread::get_id()}));
 }
 
+TEST(WorkerPool, AJobThatOutlastsTheCallersTurnAloneBringsInWorkers)
+{
+    if (CallingThreadCores::available() < 2)
+        GTEST_SKIP() << "needs two cores";
+    WorkerPool pool(3);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::atomic<int> covered = 0;
+    // Far longer than the caller's turn alone, so workers are woken for the rest.
+    const auto chunkTime = WorkerPool::soloTime;
+    pool.parallelFor(16, 1, [&](int begin, int end) {
+        {
+            std::lock_guard lock(mutex);
+            threads.insert(std::this_thread::get_id());
+        }
+        covered += end - begin;
+        std::this_thread::sleep_for(chunkTime);
+    });
+    EXPECT_EQ(covered.load(), 16);
+    EXPECT_GT(threads.size(), 1u);
+}
+
 TEST(WorkerPool, NoMoreThreadsTakePartThanTheCallerHasCores)
 {
     if (CallingThreadCores::available() < 2)
