@@ -1,8 +1,10 @@
 // A Gaussian blur of BGRA8 pictures with the taps OpenCV uses for 8-bit images of the same sigma and
 // replicated borders, so it matches cv::GaussianBlur within one 8-bit step, but faster: two symmetric
-// passes (down the columns, two rows at a time, then along the rows) in 16-bit fixed point rounded at every
-// tap, with AVX-512 or AVX2 where the processor has them, rows in parallel on the shared worker pool. Made
-// per frame from the sigma; a plain value, any thread.
+// passes (down the columns, then along the rows, each working out two neighbouring outputs at once) in
+// 16-bit fixed point rounded at every tap, with AVX2 where the processor has it, in blocks of rows and
+// cache-sized strips, on three samples a pixel where the input is opaque (alpha stays 255); rows in
+// parallel on the shared worker pool, each worker keeping its buffers from frame to frame. Made per frame
+// from the sigma; a plain value, any thread.
 #pragma once
 
 #include <opencv2/core.hpp>
