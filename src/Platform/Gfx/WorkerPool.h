@@ -20,9 +20,9 @@ namespace tessaroy::platform {
 
 class WorkerPool {
 public:
-    // About a tenth of a frame at 30 a second: a job shorter than that finishes alone in good time, and
-    // a longer one gets helpers that each have as much to do, which is worth their wake-ups.
-    static constexpr std::chrono::microseconds soloTime {3000};
+    // A job shorter than this finishes alone in good time; a longer one gets helpers that each have as
+    // much to do, which is worth their wake-ups, and still ends within a few of these.
+    static constexpr std::chrono::microseconds soloTime {1000};
 
     // `threadCount` workers besides the callers; 0 runs everything on the calling thread.
     explicit WorkerPool(int threadCount);
