@@ -1,6 +1,7 @@
 #include "Platform/Runtime/LargeAllocations.h"
 
 #include <malloc.h>
+#include <sys/prctl.h>
 
 namespace tessaroy::platform {
 
@@ -8,6 +9,9 @@ void keepLargeAllocationsMapped()
 {
     // Setting the threshold at all turns glibc's dynamic adjustment off.
     mallopt(M_MMAP_THRESHOLD, largeAllocationBytes);
+    // Where the kernel gives huge pages only to blocks that ask for them (its default), this reaches
+    // libx264 alone.
+    prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
 }
 
 } // namespace tessaroy::platform
