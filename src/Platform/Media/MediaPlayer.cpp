@@ -32,7 +32,9 @@ namespace tessaroy::platform {
 namespace {
 
 constexpr std::int32_t nanosecondScale = 1'000'000'000;
-constexpr std::size_t picturesAhead = 6;
+// Decoded pictures held ahead of the clock: 133 ms at 30 a second covers a hard picture or a slow read,
+// and each picture more is a whole decoded frame held per clip.
+constexpr std::size_t picturesAhead = 4;
 constexpr std::size_t packetsAhead = 96;
 constexpr std::int64_t audioAheadNanoseconds = 1'000'000'000;
 // While the clock waits for its first picture (a stream whose first key frame comes late), audio may run

@@ -19,19 +19,21 @@ namespace {
 constexpr int maximumConsecutiveErrors = 32;
 constexpr int maximumPicturesBeforeKeyFrame = 300;
 
-// One decoding thread per 1080p30's worth of pixels a second, plus one for bursts of hard pictures. A
-// thread per core gives each of them its own pictures in flight: for an HD clip on a large machine,
-// dozens of threads and tens of megabytes that decode nothing faster than the rate needs.
+// One decoding thread per 1080p30's worth of pixels a second, with half a thread to spare for bursts of
+// hard pictures. Each frame thread holds pictures of its own in flight: a thread per core gave an HD clip
+// on a large machine dozens of threads and tens of megabytes that decode nothing faster than the rate
+// needs, and a second thread for a 720p30 clip, which one thread decodes with room to spare, held a
+// picture and a decoder's tables more for each clip.
 int videoThreadsFor(const AVStream* stream)
 {
     constexpr double pixelsPerSecondOfOneThread = 1920.0 * 1080.0 * 30.0;
+    constexpr double spareThreads = 0.5;
     const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     const double framesPerSecond = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30.0;
     const double pixelsPerSecond
         = double(stream->codecpar->width) * stream->codecpar->height * std::min(framesPerSecond, 240.0);
     const int cores = std::max(1, int(std::thread::hardware_concurrency()));
-    return std::clamp(
-        int(std::ceil(pixelsPerSecond / pixelsPerSecondOfOneThread)) + 1, 2, std::max(2, cores));
+    return std::clamp(int(std::ceil(pixelsPerSecond / pixelsPerSecondOfOneThread + spareThreads)), 1, cores);
 }
 
 } // namespace
