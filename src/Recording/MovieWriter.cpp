@@ -71,7 +71,8 @@ std::expected<void, RecordingError> MovieWriter::open()
     pictureOptions.bitrate = settings_.video.bitrate;
     pictureOptions.keyframeIntervalFrames = keyframeInterval(settings_.video.fps);
     pictureOptions.maxBFrames = settings_.video.allowFrameReordering ? 2 : 0;
-    pictureOptions.threads = platform::H264EncoderOptions::threadShare(encodersSideBySide);
+    pictureOptions.threads = platform::H264EncoderOptions::frameThreadsFor(
+        double(settings_.width) * settings_.height * settings_.video.fps, encodersSideBySide);
     auto video = platform::H264Encoder::make(pictureOptions);
     auto sound = platform::AacEncoder::make(
         {int(settings_.audio.sampleRate), int(settings_.audio.channels), settings_.audio.bitrate, true});
@@ -113,7 +114,22 @@ std::expected<void, RecordingError> MovieWriter::open()
 std::expected<bool, RecordingError> MovieWriter::writePicture(const platform::Texture& picture, std::int64_t nanoseconds)
 {
     platform::EncodedPackets packets;
-    if (auto encoded = video_->encode(picture, nanoseconds, packets); !encoded)
+    auto encoded = video_->encode(picture, nanoseconds, packets);
+    return writeEncodedPicture(encoded, packets, nanoseconds);
+}
+
+std::expected<bool, RecordingError> MovieWriter::repeatPicture(std::int64_t nanoseconds)
+{
+    platform::EncodedPackets packets;
+    auto encoded = video_->repeat(nanoseconds, packets);
+    return writeEncodedPicture(encoded, packets, nanoseconds);
+}
+
+std::expected<bool, RecordingError> MovieWriter::writeEncodedPicture(
+    const std::expected<void, platform::EncoderError>& encoded, platform::EncodedPackets& packets,
+    std::int64_t nanoseconds)
+{
+    if (!encoded)
         return encoded.error() == platform::EncoderError::timeNotIncreasing
             ? std::expected<bool, RecordingError>(false)
             : std::unexpected(encoderFailed("picture", encoded.error()));

@@ -50,6 +50,8 @@ public:
     // Times are nanoseconds from the file's start (the first picture). False, and nothing written, for a
     // picture too close to the one before to have a later time in the file.
     std::expected<bool, RecordingError> writePicture(const platform::Texture& picture, std::int64_t nanoseconds);
+    // The last picture written again, from the encoder's own copy.
+    std::expected<bool, RecordingError> repeatPicture(std::int64_t nanoseconds);
     std::expected<void, RecordingError> writeSound(
         std::span<const float> interleaved, double sampleRate, int channels, std::int64_t nanoseconds);
     // The packets the encoders still hold, then the file's end; nothing may be written afterwards.
@@ -62,6 +64,9 @@ public:
 private:
     explicit MovieWriter(const Settings& settings);
     std::expected<void, RecordingError> open();
+    std::expected<bool, RecordingError> writeEncodedPicture(
+        const std::expected<void, platform::EncoderError>& encoded, platform::EncodedPackets& packets,
+        std::int64_t nanoseconds);
     // Silence up to `nanoseconds` where no sound came, so the sound track runs with the pictures
     // even without a microphone.
     std::expected<void, RecordingError> fillSilenceUntil(std::int64_t nanoseconds);

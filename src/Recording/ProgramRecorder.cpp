@@ -191,7 +191,6 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
     std::unique_ptr<MovieWriter> writer;
     std::int64_t origin = 0;
     std::int64_t lastPicture = -1;
-    platform::SharedTexture lastWritten;
     std::optional<RecordingError> failure;
     double latencyTotal = 0.0;
     for (;;) {
@@ -251,7 +250,7 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                 log(QStringLiteral("startSession at VIDEO PTS = %1s").arg(double(origin) / 1e9));
             }
             const std::int64_t at = video->hostTimeNanoseconds - origin;
-            const auto filled = fillSkippedTicks(*writer, lastWritten, lastPicture, at, video->tick.durationNanoseconds);
+            const auto filled = fillSkippedTicks(*writer, lastPicture, at, video->tick.durationNanoseconds);
             if (!filled) {
                 failure = filled.error();
                 break;
@@ -275,7 +274,6 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                 continue;
             }
             lastPicture = at;
-            lastWritten = video->picture;
             const double latency
                 = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
             std::lock_guard lock(mutex_);
@@ -344,14 +342,15 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
     recording->outcome->send(std::move(outcome));
 }
 
-std::expected<std::uint64_t, RecordingError> ProgramRecorder::fillSkippedTicks(MovieWriter& writer,
-    const platform::SharedTexture& last, std::int64_t& lastPicture, std::int64_t until, std::int64_t step)
+std::expected<std::uint64_t, RecordingError> ProgramRecorder::fillSkippedTicks(
+    MovieWriter& writer, std::int64_t& lastPicture, std::int64_t until, std::int64_t step)
 {
-    if (!last || step <= 0 || until - lastPicture < step * 3 / 2 || until - lastPicture > step * maxFilledTicks)
+    if (lastPicture < 0 || step <= 0 || until - lastPicture < step * 3 / 2
+        || until - lastPicture > step * maxFilledTicks)
         return 0;
     std::uint64_t filled = 0;
     for (std::int64_t at = lastPicture + step; at <= until - step / 2; at += step) {
-        auto written = writer.writePicture(*last, at);
+        auto written = writer.repeatPicture(at);
         if (!written)
             return std::unexpected(written.error());
         if (*written) {

@@ -115,8 +115,10 @@ private:
     // starved machine, or shed behind real time), each gets the picture before it again, so the file
     // keeps its constant rate. A gap of more than `maxFilledTicks` (the clock stood) is left as it is.
     static constexpr std::int64_t maxFilledTicks = 120;
-    static std::expected<std::uint64_t, RecordingError> fillSkippedTicks(MovieWriter& writer,
-        const platform::SharedTexture& last, std::int64_t& lastPicture, std::int64_t until, std::int64_t step);
+    // The encoder repeats its own copy of the picture: the program's canvas goes back to the compositor
+    // as soon as it is written. `lastPicture` is negative until a picture was written.
+    static std::expected<std::uint64_t, RecordingError> fillSkippedTicks(
+        MovieWriter& writer, std::int64_t& lastPicture, std::int64_t until, std::int64_t step);
 
     void runWriter(std::shared_ptr<Recording> recording);
     static void log(const QString& message);

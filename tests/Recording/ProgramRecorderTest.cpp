@@ -250,6 +250,39 @@ std::vector<std::int64_t> picturePresentationTimes(const QString& path, AVRation
     return times;
 }
 
+// The luma at one point of each picture of the file, in presentation order.
+std::vector<int> lumaAt(const QString& path, int x, int y)
+{
+    std::vector<int> levels;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return levels;
+    const AVCodec* decoder = nullptr;
+    const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    AVCodecContext* codec = video >= 0 ? avcodec_alloc_context3(decoder) : nullptr;
+    if (codec && avcodec_parameters_to_context(codec, format->streams[video]->codecpar) >= 0
+        && avcodec_open2(codec, decoder, nullptr) >= 0) {
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        const auto take = [&] {
+            while (avcodec_receive_frame(codec, frame) >= 0)
+                levels.push_back(frame->data[0][y * frame->linesize[0] + x]);
+        };
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == video && avcodec_send_packet(codec, packet) >= 0)
+                take();
+            av_packet_unref(packet);
+        }
+        avcodec_send_packet(codec, nullptr);
+        take();
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+    }
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+    return levels;
+}
+
 } // namespace
 
 TEST(ProgramRecorder, TicksLostOnTheWayLeaveTheirStepsToThePictureBeforeSoTheRateStaysConstant)
@@ -283,6 +316,13 @@ TEST(ProgramRecorder, TicksLostOnTheWayLeaveTheirStepsToThePictureBeforeSoTheRat
         EXPECT_EQ(av_rescale_q(times[n] - times[n - 1], timeBase, {1, 60000}), 1000) << n;
     EXPECT_EQ(recorder.statistics().repeatedVideoFrames, 19u);
     EXPECT_EQ(recorder.statistics().droppedVideoFrames, 0u);
+
+    // Each lost tick shows the picture before the gap, though the recorder no longer holds it.
+    const std::vector<int> levels = lumaAt(path, 40, 20);
+    ASSERT_EQ(levels.size(), std::size_t(ticks));
+    for (std::size_t n = 40; n < 58; ++n)
+        EXPECT_NEAR(levels[n], levels[39], 2) << n;
+    EXPECT_GT(levels[58] - levels[39], 10);
 }
 
 TEST(ProgramRecorder, TheWriterAndItsEncoderRunAheadOfDefaultPriorityWork)

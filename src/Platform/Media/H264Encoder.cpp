@@ -38,6 +38,16 @@ int H264EncoderOptions::threadShare(int encodersSideBySide, int cores)
     return std::max(2, cores / (2 * std::max(1, encodersSideBySide)));
 }
 
+int H264EncoderOptions::frameThreadsFor(double pixelsPerSecond, int encodersSideBySide, int cores)
+{
+    constexpr double pixelsPerSecondOfOneThread = 1920.0 * 1080.0 * 30.0;
+    // A rate a hair over a whole one (30 from a tick of 33 333 333 ns) needs no thread more.
+    constexpr double roundingSlack = 1e-3;
+    const double threadsOfWork
+        = std::ceil(std::max(0.0, pixelsPerSecond) / pixelsPerSecondOfOneThread - roundingSlack) + 1;
+    return std::clamp(int(std::min(threadsOfWork, 1024.0)), 2, threadShare(encodersSideBySide, cores));
+}
+
 std::expected<std::unique_ptr<H264Encoder>, EncoderError> H264Encoder::make(const H264EncoderOptions& options)
 {
     if (options.width <= 0 || options.height <= 0 || options.width % 2 || options.height % 2
@@ -74,8 +84,10 @@ std::expected<std::unique_ptr<H264Encoder>, EncoderError> H264Encoder::make(cons
     if (!options.tune.empty())
         av_dict_set(&settings, "tune", options.tune.c_str(), 0);
     av_dict_set(&settings, "profile", options.profile.c_str(), 0);
-    // Keyframes exactly on the interval, so fragments and stream segments come out regular.
-    av_dict_set(&settings, "x264-params", "scenecut=0", 0);
+    // Keyframes exactly on the interval, so fragments and stream segments come out regular. The
+    // lookahead thread hands its decisions straight on: the same stream, without a queue of pictures
+    // (a few megabytes each at 1080p) between it and the encoding threads.
+    av_dict_set(&settings, "x264-params", "scenecut=0:sync-lookahead=0", 0);
     const int opened = avcodec_open2(context, codec, &settings);
     av_dict_free(&settings);
     AVFrame* frame = opened < 0 ? nullptr : av_frame_alloc();
@@ -115,15 +127,41 @@ AVRational H264Encoder::timeBase() const
 std::expected<void, EncoderError> H264Encoder::encode(
     const Texture& picture, std::int64_t nanosecondsFromStart, EncodedPackets& out)
 {
-    const std::int64_t pts = av_rescale_q(nanosecondsFromStart, nanosecondTimeBase, context_->time_base);
-    if (hasPicture_ && pts <= lastPts_)
-        return std::unexpected(EncoderError::timeNotIncreasing);
+    const auto pts = laterPts(nanosecondsFromStart);
+    if (!pts)
+        return std::unexpected(pts.error());
+    hasPicture_ = false;
     // The encoder may still hold the previous picture's buffer.
     if (av_frame_make_writable(frame_) < 0 || !converter_.convert(picture, *frame_))
         return std::unexpected(EncoderError::unusableInput);
+    hasPicture_ = true;
+    return sendAt(*pts, out);
+}
+
+std::expected<void, EncoderError> H264Encoder::repeat(std::int64_t nanosecondsFromStart, EncodedPackets& out)
+{
+    if (!hasPicture_)
+        return std::unexpected(EncoderError::unusableInput);
+    const auto pts = laterPts(nanosecondsFromStart);
+    if (!pts)
+        return std::unexpected(pts.error());
+    return sendAt(*pts, out);
+}
+
+std::expected<std::int64_t, EncoderError> H264Encoder::laterPts(std::int64_t nanosecondsFromStart) const
+{
+    const std::int64_t pts = av_rescale_q(nanosecondsFromStart, nanosecondTimeBase, context_->time_base);
+    if (sentAny_ && pts <= lastPts_)
+        return std::unexpected(EncoderError::timeNotIncreasing);
+    return pts;
+}
+
+// Sending only references the frame's buffers, so the picture stays in them for a repeat.
+std::expected<void, EncoderError> H264Encoder::sendAt(std::int64_t pts, EncodedPackets& out)
+{
     frame_->pts = pts;
     lastPts_ = pts;
-    hasPicture_ = true;
+    sentAny_ = true;
     return collect(frame_, out);
 }
 

@@ -46,6 +46,11 @@ struct H264EncoderOptions {
     // the encoders, shared equally, the other half to what makes their pictures; two at least, as one
     // thread of the recording's preset falls short of 1080p30.
     static int threadShare(int encodersSideBySide, int cores = int(std::thread::hardware_concurrency()));
+    // The threads of a frame-threaded encoder (one without `tune` "zerolatency", whose threads share
+    // each picture): each thread holds pictures of its own, about 18 MiB at 1080p, so it gets as many as
+    // its pixels a second need, a thread per 1080p30's worth and one to spare, within its share.
+    static int frameThreadsFor(
+        double pixelsPerSecond, int encodersSideBySide, int cores = int(std::thread::hardware_concurrency()));
 };
 
 class H264Encoder {
@@ -60,6 +65,8 @@ public:
     // Appends the packets that are ready to `out`.
     std::expected<void, EncoderError> encode(
         const Texture& picture, std::int64_t nanosecondsFromStart, EncodedPackets& out);
+    // The last picture again at a later time, as it was converted: the caller need not keep it.
+    std::expected<void, EncoderError> repeat(std::int64_t nanosecondsFromStart, EncodedPackets& out);
     // The packets still held by the encoder; no picture may follow.
     std::expected<void, EncoderError> finish(EncodedPackets& out);
 
@@ -69,6 +76,8 @@ public:
 
 private:
     H264Encoder(const H264EncoderOptions& options, AVCodecContext* context, AVFrame* frame);
+    std::expected<std::int64_t, EncoderError> laterPts(std::int64_t nanosecondsFromStart) const;
+    std::expected<void, EncoderError> sendAt(std::int64_t pts, EncodedPackets& out);
     std::expected<void, EncoderError> collect(const AVFrame* frame, EncodedPackets& out);
 
     H264EncoderOptions options_;
@@ -78,6 +87,8 @@ private:
     // Of one frame at the expected rate, so the last packet of a stream has a length too.
     const std::int64_t frameDuration_;
     std::int64_t lastPts_ = 0;
+    bool sentAny_ = false;
+    // The frame holds the last converted picture whole.
     bool hasPicture_ = false;
 };
 

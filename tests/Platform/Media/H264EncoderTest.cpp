@@ -123,6 +123,25 @@ TEST(H264Encoder, FitsPicturesOfAnotherSizeIntoItsOwnOnBlack)
     EXPECT_LT(decoded.cornerLuma, 30);
 }
 
+TEST(H264Encoder, RepeatsItsLastPictureAfterTheSourceIsGone)
+{
+    auto encoder = H264Encoder::make(optionsOfSize(320, 180));
+    ASSERT_TRUE(encoder);
+    EncodedPackets packets;
+    EXPECT_EQ((*encoder)->repeat(0, packets).error(), EncoderError::unusableInput);
+    {
+        const auto white = solidPicture(320, 180, 0xffffffffu);
+        ASSERT_TRUE((*encoder)->encode(*white, 0, packets));
+    }
+    ASSERT_TRUE((*encoder)->repeat(33'333'333, packets));
+    EXPECT_EQ((*encoder)->repeat(33'333'333, packets).error(), EncoderError::timeNotIncreasing);
+    ASSERT_TRUE((*encoder)->repeat(66'666'667, packets));
+    ASSERT_TRUE((*encoder)->finish(packets));
+    const DecodedPictures decoded = decodeAll(**encoder, packets);
+    EXPECT_EQ(decoded.count, 3);
+    EXPECT_GT(decoded.centreLuma, 220);
+}
+
 TEST(H264Encoder, RefusesATimeNotLaterThanTheLastAndUnusableSettings)
 {
     const H264EncoderOptions options = optionsOfSize(64, 36);
@@ -156,4 +175,23 @@ TEST(H264EncoderOptions, EncodersSideBySideShareHalfTheCoresTwoThreadsAtLeast)
         {Machine {15, 2, 3}, {16, 2, 4}, {64, 2, 16}, {16, 1, 8}, {4, 2, 2}, {1, 2, 2}})
         EXPECT_EQ(H264EncoderOptions::threadShare(machine.encodersSideBySide, machine.cores), machine.threads)
             << machine.encodersSideBySide << " encoders on " << machine.cores << " cores";
+}
+
+TEST(H264EncoderOptions, FrameThreadsFollowThePixelsWithinTheShare)
+{
+    struct Work {
+        int width;
+        int height;
+        double framesPerSecond;
+        int cores;
+        int threads;
+    };
+    for (const Work work : {Work {1920, 1080, 30.0, 15, 2}, {1920, 1080, 1e9 / 33'333'333, 15, 2},
+             {1280, 720, 30.0, 15, 2}, {1920, 1080, 60.0, 16, 3}, {3840, 2160, 30.0, 15, 3},
+             {3840, 2160, 30.0, 64, 5}, {1920, 1080, 30.0, 1, 2}})
+        EXPECT_EQ(H264EncoderOptions::frameThreadsFor(
+                      double(work.width) * work.height * work.framesPerSecond, 2, work.cores),
+            work.threads)
+            << work.width << "x" << work.height << " at " << work.framesPerSecond << " on " << work.cores
+            << " cores";
 }
