@@ -1,6 +1,7 @@
 #include "Platform/Media/H264Encoder.h"
 
 #include "Platform/Media/CodecPackets.h"
+#include "Platform/Media/PixelRateThreads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,12 +41,7 @@ int H264EncoderOptions::threadShare(int encodersSideBySide, int cores)
 
 int H264EncoderOptions::frameThreadsFor(double pixelsPerSecond, int encodersSideBySide, int cores)
 {
-    constexpr double pixelsPerSecondOfOneThread = 1920.0 * 1080.0 * 30.0;
-    // A rate a hair over a whole one (30 from a tick of 33 333 333 ns) needs no thread more.
-    constexpr double roundingSlack = 1e-3;
-    const double threadsOfWork
-        = std::ceil(std::max(0.0, pixelsPerSecond) / pixelsPerSecondOfOneThread - roundingSlack) + 1;
-    return std::clamp(int(std::min(threadsOfWork, 1024.0)), 2, threadShare(encodersSideBySide, cores));
+    return std::clamp(threadsForPixelRate(pixelsPerSecond, 1), 2, threadShare(encodersSideBySide, cores));
 }
 
 std::expected<std::unique_ptr<H264Encoder>, EncoderError> H264Encoder::make(const H264EncoderOptions& options)

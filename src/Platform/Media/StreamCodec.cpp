@@ -1,9 +1,9 @@
 #include "Platform/Media/StreamCodec.h"
 
 #include "Platform/Media/MediaContainer.h"
+#include "Platform/Media/PixelRateThreads.h"
 
 #include <algorithm>
-#include <cmath>
 #include <thread>
 
 extern "C" {
@@ -26,14 +26,12 @@ constexpr int maximumPicturesBeforeKeyFrame = 300;
 // picture and a decoder's tables more for each clip.
 int videoThreadsFor(const AVStream* stream)
 {
-    constexpr double pixelsPerSecondOfOneThread = 1920.0 * 1080.0 * 30.0;
-    constexpr double spareThreads = 0.5;
     const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     const double framesPerSecond = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30.0;
     const double pixelsPerSecond
         = double(stream->codecpar->width) * stream->codecpar->height * std::min(framesPerSecond, 240.0);
     const int cores = std::max(1, int(std::thread::hardware_concurrency()));
-    return std::clamp(int(std::ceil(pixelsPerSecond / pixelsPerSecondOfOneThread + spareThreads)), 1, cores);
+    return std::clamp(threadsForPixelRate(pixelsPerSecond, 0.5), 1, cores);
 }
 
 } // namespace
