@@ -43,9 +43,14 @@ struct PacedStageViewOnScreen : ::testing::Test {
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         // Follow-ups of the show and the first layout, then the first picture.
+        const std::uint64_t picturesBefore = platform::RenderedFrameCounter::total();
         QCoreApplication::processEvents();
         clock.advance(0ns);
         ASSERT_EQ(view.framesDrawn(), 1);
+        // Taken up by the render thread: on a busy machine it may not have begun yet, and a draw
+        // due while a snapshot still waits is put off by an interval that this clock would skip.
+        ASSERT_TRUE(test::spinUntil([&] { return platform::RenderedFrameCounter::total() > picturesBefore; }))
+            << "the first picture";
     }
 };
 
