@@ -5,9 +5,11 @@
 #include "Platform/Runtime/QueuedPost.h"
 #include "Video/DisplayLinkClient.h"
 #include "Video/FrameRateGate.h"
+#include "Views/Controls/RegionImageDraw.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -165,7 +167,7 @@ void MonitorVideoView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void MonitorVideoView::paintEvent(QPaintEvent*)
+void MonitorVideoView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const platform::SharedTexture drawable = layer_->presentedDrawable();
@@ -181,7 +183,7 @@ void MonitorVideoView::paintEvent(QPaintEvent*)
     }
     picture.setDevicePixelRatio(devicePixelRatioF());
     // While a resize is on its way the last frame has the old size: stretch it for that moment.
-    painter.drawImage(QRectF(rect()), picture);
+    drawImageOverRegion(painter, event->region(), QRectF(rect()), picture);
 }
 
 } // namespace tessaroy::views

@@ -1,6 +1,9 @@
 #include "Views/Shell/LiquidGlassMonitorFrame.h"
 
+#include "Views/Controls/RegionImageDraw.h"
+
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -91,10 +94,10 @@ void LiquidGlassMonitorFrame::frame(QWidget* picture, const QRect& area)
     picture->setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
-void LiquidGlassMonitorFrame::paintEvent(QPaintEvent*)
+void LiquidGlassMonitorFrame::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), outline());
+    drawImageOverRegion(painter, event->region(), QRectF(rect()), outline());
 }
 
 } // namespace tessaroy::views
