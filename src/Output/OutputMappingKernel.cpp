@@ -176,26 +176,47 @@ void mapRow(const OutputMappingKernel::Plane& input, const OutputMappingKernel::
     }
 }
 
-// Unturned, every row walks the same columns: their taps are found once for the whole picture, kept
-// side by side so eight of them load at once.
+// Unturned, every row walks the same columns: their taps are found once for the whole picture.
+// For the blend eight at a time, each pixel's two weights are kept four times over (one for each
+// channel), and each group of eight says whether its taps all lie side by side inside the picture.
 struct ColumnTaps {
     std::vector<int> first;
     std::vector<int> second;
     std::vector<int> weight;
+    std::vector<std::uint16_t> weightPairs;
+    std::vector<bool> groupSideBySide;
+    // The source columns the taps reach.
+    int reachBegin = 0;
+    int reachEnd = 0;
 };
+
+constexpr int groupWidth = 8;
 
 ColumnTaps columnTapsOf(
     const OutputMappingKernel::Plane& input, int outputWidth, const Geometry& g, bool nearest)
 {
     RowWalk walk = walkOf(g, 0);
     const std::size_t count = std::size_t(std::max(outputWidth, 0));
-    ColumnTaps taps {std::vector<int>(count), std::vector<int>(count), std::vector<int>(count)};
+    ColumnTaps taps {std::vector<int>(count), std::vector<int>(count), std::vector<int>(count),
+        std::vector<std::uint16_t>(count * 8), std::vector<bool>(count / groupWidth), input.width, 0};
     for (std::size_t x = 0; x < count; ++x) {
         const Tap tap = tapOf(walk.sourceX, walk.minX, walk.maxX, input.width - 1, nearest);
         taps.first[x] = tap.first;
         taps.second[x] = tap.second;
         taps.weight[x] = tap.weight;
+        std::fill_n(taps.weightPairs.begin() + std::ptrdiff_t(x * 8), 4, std::uint16_t(256 - tap.weight));
+        std::fill_n(taps.weightPairs.begin() + std::ptrdiff_t(x * 8 + 4), 4, std::uint16_t(tap.weight));
+        if (tap.first >= 0) {
+            taps.reachBegin = std::min(taps.reachBegin, tap.first);
+            taps.reachEnd = std::max(taps.reachEnd, tap.second + 1);
+        }
         walk.sourceX += walk.stepX;
+    }
+    for (std::size_t group = 0; group < taps.groupSideBySide.size(); ++group) {
+        bool sideBySide = !nearest;
+        for (std::size_t x = group * groupWidth; x < (group + 1) * groupWidth; ++x)
+            sideBySide = sideBySide && taps.first[x] >= 0 && taps.second[x] == taps.first[x] + 1;
+        taps.groupSideBySide[group] = sideBySide;
     }
     return taps;
 }
@@ -221,58 +242,73 @@ void mapUnturnedPixels(const UnturnedRow& row, const ColumnTaps& columns, int op
     }
 }
 
-[[gnu::target("avx2")]] inline __m256i eightTaps(const std::vector<int>& taps, int x)
+// The row pair blended down first, each channel in 16 bits: top * (256 - weight) + bottom * weight.
+// Blending across afterwards sums the same four products as writePixel, so the pixels are the same.
+[[gnu::target("avx2")]] void blendDownAvx2(
+    const UnturnedRow& row, int byteBegin, int byteEnd, std::uint16_t* blended)
 {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps.data() + x));
+    const __m256i upperWeight = _mm256_set1_epi16(std::int16_t(256 - row.weight));
+    const __m256i lowerWeight = _mm256_set1_epi16(std::int16_t(row.weight));
+    int at = byteBegin;
+    for (; at + 16 <= byteEnd; at += 16) {
+        const __m256i upper
+            = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row.top + at)));
+        const __m256i lower
+            = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row.bottom + at)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(blended + at),
+            _mm256_add_epi16(_mm256_mullo_epi16(upper, upperWeight), _mm256_mullo_epi16(lower, lowerWeight)));
+    }
+    for (; at < byteEnd; ++at)
+        blended[at] = std::uint16_t(row.top[at] * (256 - row.weight) + row.bottom[at] * row.weight);
 }
 
-[[gnu::target("avx2")]] inline __m256i channelOf(__m256i pixels, __m128i shift)
+// Two output pixels blended across from their side-by-side taps: the four channels of each, 0-255, in
+// 32-bit lanes.
+[[gnu::target("avx2")]] inline __m256i blendAcrossTwo(
+    const std::uint16_t* blended, const ColumnTaps& columns, int x)
 {
-    return _mm256_and_si256(_mm256_srl_epi32(pixels, shift), _mm256_set1_epi32(255));
+    const __m256i taps = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(blended + std::size_t(columns.first[std::size_t(x)]) * 4))),
+        _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(blended + std::size_t(columns.first[std::size_t(x) + 1]) * 4)),
+        1);
+    const __m256i weights = _mm256_loadu_si256(
+        reinterpret_cast<const __m256i*>(columns.weightPairs.data() + std::size_t(x) * 8));
+    const __m256i low = _mm256_mullo_epi16(taps, weights);
+    const __m256i high = _mm256_mulhi_epu16(taps, weights);
+    const __m256i sums = _mm256_add_epi32(_mm256_unpacklo_epi16(low, high), _mm256_unpackhi_epi16(low, high));
+    return _mm256_srli_epi32(sums, 16);
 }
 
-// (from << 8) + (to - from) * weight, as writePixel blends.
-[[gnu::target("avx2")]] inline __m256i blendWords(__m256i from, __m256i to, __m256i weight)
-{
-    return _mm256_add_epi32(
-        _mm256_slli_epi32(from, 8), _mm256_mullo_epi32(_mm256_sub_epi32(to, from), weight));
-}
-
-// The same arithmetic as writePixel, eight pixels at a time, one channel in each 32-bit lane.
 [[gnu::target("avx2")]] void mapUnturnedBilinearAvx2(
     const UnturnedRow& row, const ColumnTaps& columns, int opacity256, int width)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaqueBlack = _mm256_set1_epi32(std::int32_t(0xff000000u));
-    const __m256i down = _mm256_set1_epi32(row.weight);
-    const __m256i opacity = _mm256_set1_epi32(opacity256);
+    thread_local std::vector<std::uint16_t> blended;
+    blended.resize(std::size_t(columns.reachEnd) * 4);
+    blendDownAvx2(row, columns.reachBegin * 4, columns.reachEnd * 4, blended.data());
+    const __m256i opaque = _mm256_set1_epi32(std::int32_t(0xff000000u));
+    const __m256i opacity = _mm256_set1_epi16(std::int16_t(opacity256));
+    // packus leaves the pixels as 0 2 4 6 | 1 3 5 7.
+    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     const bool faded = opacity256 != 256;
-    const auto* top = reinterpret_cast<const int*>(row.top);
-    const auto* bottom = reinterpret_cast<const int*>(row.bottom);
-    const int whole = width & ~7;
-    for (int x = 0; x < whole; x += 8) {
-        const __m256i first = eightTaps(columns.first, x);
-        const __m256i outside = _mm256_cmpgt_epi32(zero, first);
-        const __m256i left = _mm256_max_epi32(first, zero);
-        const __m256i right = _mm256_max_epi32(eightTaps(columns.second, x), zero);
-        const __m256i across = eightTaps(columns.weight, x);
-        const __m256i topLeft = _mm256_i32gather_epi32(top, left, 4);
-        const __m256i topRight = _mm256_i32gather_epi32(top, right, 4);
-        const __m256i bottomLeft = _mm256_i32gather_epi32(bottom, left, 4);
-        const __m256i bottomRight = _mm256_i32gather_epi32(bottom, right, 4);
-        __m256i out = opaqueBlack;
-        for (int bits = 0; bits < 24; bits += 8) {
-            const __m128i shift = _mm_cvtsi32_si128(bits);
-            const __m256i upper = blendWords(channelOf(topLeft, shift), channelOf(topRight, shift), across);
-            const __m256i lower
-                = blendWords(channelOf(bottomLeft, shift), channelOf(bottomRight, shift), across);
-            __m256i value = _mm256_srli_epi32(blendWords(upper, lower, down), 16);
-            if (faded)
-                value = _mm256_srli_epi32(_mm256_mullo_epi32(value, opacity), 8);
-            out = _mm256_or_si256(out, _mm256_sll_epi32(value, shift));
+    const int whole = width - width % groupWidth;
+    for (int x = 0; x < whole; x += groupWidth) {
+        if (!columns.groupSideBySide[std::size_t(x / groupWidth)]) {
+            mapUnturnedPixels(row, columns, opacity256, x, x + groupWidth);
+            continue;
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.pixels + std::size_t(x) * 4),
-            _mm256_blendv_epi8(out, opaqueBlack, outside));
+        __m256i words = _mm256_packus_epi32(
+            blendAcrossTwo(blended.data(), columns, x), blendAcrossTwo(blended.data(), columns, x + 2));
+        __m256i moreWords = _mm256_packus_epi32(
+            blendAcrossTwo(blended.data(), columns, x + 4), blendAcrossTwo(blended.data(), columns, x + 6));
+        if (faded) {
+            words = _mm256_srli_epi16(_mm256_mullo_epi16(words, opacity), 8);
+            moreWords = _mm256_srli_epi16(_mm256_mullo_epi16(moreWords, opacity), 8);
+        }
+        const __m256i pixels = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, moreWords), inOrder);
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(row.pixels + std::size_t(x) * 4), _mm256_or_si256(pixels, opaque));
     }
     mapUnturnedPixels(row, columns, opacity256, whole, width);
 }
