@@ -1,5 +1,6 @@
 #include "Views/Multiview/MultiviewDrawer.h"
 
+#include "Views/Controls/RegionImageDraw.h"
 #include "Views/Controls/ViewMotion.h"
 #include "Views/Multiview/MultiviewDragHandle.h"
 #include "Views/Multiview/MultiviewGrid.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -256,14 +258,17 @@ void MultiviewDrawer::showEvent(QShowEvent* event)
     startFeedsWhileOpen();
 }
 
-void MultiviewDrawer::paintEvent(QPaintEvent*)
+void MultiviewDrawer::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    LiquidGlassPanel panel;
-    panel.material = TahoeDesign::Material::thin;
-    panel.cornerRadius = 12;
-    panel.shadowIntensity = LiquidGlassPanel::ShadowIntensity::light;
-    panel.paint(painter, rect());
+    const QImage& panel = panel_.of(*this, [](QPainter& canvas, const QRectF& bounds) {
+        LiquidGlassPanel glass;
+        glass.material = TahoeDesign::Material::thin;
+        glass.cornerRadius = 12;
+        glass.shadowIntensity = LiquidGlassPanel::ShadowIntensity::light;
+        glass.paint(canvas, bounds);
+    });
+    drawImageOverRegion(painter, event->region(), QRectF(rect()), panel);
 }
 
 } // namespace tessaroy::views

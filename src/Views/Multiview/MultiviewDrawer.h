@@ -10,6 +10,7 @@
 // model and the production may go first: the drawer then does nothing.
 #pragma once
 
+#include "Views/Controls/PaintedPicture.h"
 #include "Views/Multiview/MultiviewActionQueue.h"
 #include "Views/Switcher/MultiviewViewModel.h"
 
@@ -82,6 +83,8 @@ private:
     LocalKeyEventMonitor* keyCatcher_;
     MultiviewDragHandle* dragHandle_;
     double dragStartHeight_ = 0;
+    // The glass behind the tiles, which their live pictures repaint over many times a second.
+    PaintedPicture panel_;
     platform::SubscriptionBag subscriptions_;
 };
 

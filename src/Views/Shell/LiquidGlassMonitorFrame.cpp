@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cmath>
-
 namespace tessaroy::views {
 
 LiquidGlassMonitorFrame::LiquidGlassMonitorFrame(LiquidGlassMonitor look, QWidget* parent)
@@ -40,7 +38,7 @@ bool LiquidGlassMonitorFrame::eventFilter(QObject* watched, QEvent* event)
 void LiquidGlassMonitorFrame::setLook(const LiquidGlassMonitor& look)
 {
     m_look = look;
-    m_outline = QImage();
+    m_outline.forget();
     coverOutlineBand();
     update();
 }
@@ -48,7 +46,7 @@ void LiquidGlassMonitorFrame::setLook(const LiquidGlassMonitor& look)
 void LiquidGlassMonitorFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_outline = QImage();
+    m_outline.forget();
     coverOutlineBand();
 }
 
@@ -66,22 +64,6 @@ void LiquidGlassMonitorFrame::coverOutlineBand()
     setMask(band.intersected(whole));
 }
 
-const QImage& LiquidGlassMonitorFrame::outline()
-{
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
-    if (m_outline.size() == pixels && m_outline.devicePixelRatio() == ratio)
-        return m_outline;
-    m_outline = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_outline.setDevicePixelRatio(ratio);
-    m_outline.fill(Qt::transparent);
-    QPainter painter(&m_outline);
-    // The outline's stroke lies whole inside the frame: half of it would fall outside the picture.
-    const double inset = m_look.borderWidth() / 2;
-    m_look.paintOutline(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset));
-    return m_outline;
-}
-
 void LiquidGlassMonitorFrame::frame(QWidget* picture, const QRect& area)
 {
     setGeometry(area);
@@ -97,7 +79,12 @@ void LiquidGlassMonitorFrame::frame(QWidget* picture, const QRect& area)
 void LiquidGlassMonitorFrame::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    drawImageOverRegion(painter, event->region(), QRectF(rect()), outline());
+    const QImage& outline = m_outline.of(*this, [this](QPainter& canvas, const QRectF& bounds) {
+        // The outline's stroke lies whole inside the frame: half of it would fall outside the picture.
+        const double inset = m_look.borderWidth() / 2;
+        m_look.paintOutline(canvas, bounds.adjusted(inset, inset, -inset, -inset));
+    });
+    drawImageOverRegion(painter, event->region(), QRectF(rect()), outline);
 }
 
 } // namespace tessaroy::views

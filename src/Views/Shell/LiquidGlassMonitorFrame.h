@@ -5,9 +5,9 @@
 // the widget that holds the picture; main thread only.
 #pragma once
 
+#include "Views/Controls/PaintedPicture.h"
 #include "Views/Shell/LiquidGlassMonitor.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -32,11 +32,10 @@ protected:
 
 private:
     void coverOutlineBand();
-    const QImage& outline();
 
     LiquidGlassMonitor m_look;
     // The glow and the outline at the frame's size, remade when the size or the look changes.
-    QImage m_outline;
+    PaintedPicture m_outline;
 };
 
 } // namespace tessaroy::views
