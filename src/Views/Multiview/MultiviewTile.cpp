@@ -2,12 +2,14 @@
 
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Controls/RegionImageDraw.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -35,6 +37,7 @@ void MultiviewTile::setMarks(bool isProgram, bool isPreview)
         return;
     isProgram_ = isProgram;
     isPreview_ = isPreview;
+    decoration_.forget();
     update();
 }
 
@@ -56,32 +59,54 @@ void MultiviewTile::setImage(QPixmap image)
     update();
 }
 
-void MultiviewTile::paintEvent(QPaintEvent*)
+void MultiviewTile::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    QPainterPath clip;
-    clip.addRoundedRect(bounds, cornerRadius, cornerRadius);
-    painter.setClipPath(clip);
+    QPainterPath rounded;
+    rounded.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    // The picture changes many times a second: its straight middle is drawn under a plain rectangle,
+    // which Qt draws in one pass, and only the rows of the corners under the rounded shape.
+    const double corner = std::min(cornerRadius, bounds.height() / 2);
+    const QRectF bands[] = {QRectF(bounds.left(), bounds.top(), bounds.width(), corner),
+        bounds.adjusted(0, corner, 0, -corner),
+        QRectF(bounds.left(), bounds.bottom() - corner, bounds.width(), corner)};
+    for (const QRectF& band : bands) {
+        painter.save();
+        painter.setClipRect(band);
+        if (&band != &bands[1])
+            painter.setClipPath(rounded, Qt::IntersectClip);
+        paintPicture(painter, bounds);
+        painter.restore();
+    }
+    const QImage& decoration = decoration_.of(*this, [this, &rounded](QPainter& canvas, const QRectF& area) {
+        canvas.setRenderHint(QPainter::Antialiasing);
+        canvas.setClipPath(rounded);
+        paintBadge(canvas, area);
+        paintRing(canvas, area);
+        canvas.setClipping(false);
+        canvas.setPen(QPen(TahoeDesign::withOpacity(Qt::white, 0.12), 0.5));
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawRoundedRect(area.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius, cornerRadius);
+    });
+    drawImageOverRegion(painter, event->region(), bounds, decoration);
+}
+
+void MultiviewTile::paintPicture(QPainter& painter, const QRectF& bounds)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(bounds, TahoeDesign::withOpacity(Qt::black, 0.8));
     if (image_.isNull()) {
         paintPlaceholder(painter, bounds);
-    } else {
-        // Filled and cropped evenly, without smoothing.
-        const QSizeF picture = image_.deviceIndependentSize();
-        const double scale = std::max(bounds.width() / picture.width(), bounds.height() / picture.height());
-        const QSizeF shown = picture * scale;
-        const QRectF target(bounds.center() - QPointF(shown.width(), shown.height()) / 2, shown);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawPixmap(target, image_, QRectF(QPointF(0, 0), image_.size()));
+        return;
     }
-    paintBadge(painter, bounds);
-    paintRing(painter, bounds);
-    painter.setClipping(false);
-    painter.setPen(QPen(TahoeDesign::withOpacity(Qt::white, 0.12), 0.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(bounds.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius, cornerRadius);
+    // Filled and cropped evenly, without smoothing.
+    const QSizeF picture = image_.deviceIndependentSize();
+    const double scale = std::max(bounds.width() / picture.width(), bounds.height() / picture.height());
+    const QSizeF shown = picture * scale;
+    const QRectF target(bounds.center() - QPointF(shown.width(), shown.height()) / 2, shown);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawPixmap(target, image_, QRectF(QPointF(0, 0), image_.size()));
 }
 
 void MultiviewTile::paintPlaceholder(QPainter& painter, const QRectF& bounds)

@@ -7,6 +7,7 @@
 // (`MultiviewTileLive`) follows a camera feed. Owned by its grid; main thread only.
 #pragma once
 
+#include "Views/Controls/PaintedPicture.h"
 #include "Views/Switcher/MultiviewViewModel.h"
 
 #include <QPixmap>
@@ -52,6 +53,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The backdrop and the picture or the placeholder: what changes with each picture.
+    void paintPicture(QPainter& painter, const QRectF& bounds);
     void paintPlaceholder(QPainter& painter, const QRectF& bounds);
     void paintBadge(QPainter& painter, const QRectF& bounds);
     void paintRing(QPainter& painter, const QRectF& bounds);
@@ -62,6 +65,8 @@ private:
     bool isPreview_;
     // The release of a double click's second press is not a click of its own.
     bool pressIsDoubleClick_ = false;
+    // The badge, the ring and the edge, which change only with the size and the marks.
+    PaintedPicture decoration_;
 };
 
 } // namespace tessaroy::views
