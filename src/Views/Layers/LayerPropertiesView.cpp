@@ -149,13 +149,20 @@ void LayerPropertiesView::showLayer(const CompositedLayer& layer)
         solo_->setChecked(layer.audioSolo);
         gain_->setValue(layer.audioGain);
         pan_->setValue(layer.audioPan);
-        const auto reading = editor_.meterReading();
-        meter_->setLevels(reading.rms, reading.peak);
     }
+    showMeter();
     if (title_)
         title_->showLayer(layer);
     if (chromaKey_)
         chromaKey_->showLayer(layer);
+}
+
+void LayerPropertiesView::showMeter()
+{
+    if (!meter_)
+        return;
+    const auto reading = editor_.meterReading();
+    meter_->setLevels(reading.rms, reading.peak);
 }
 
 void LayerPropertiesView::moveBy(int rows)

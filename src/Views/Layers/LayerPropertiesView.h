@@ -29,6 +29,8 @@ public:
         platform::ScreenColorSampler& colorSampler, QWidget* parent = nullptr);
 
     void showLayer(const production::CompositedLayer& layer);
+    // The level meter alone, which moves many times a second.
+    void showMeter();
     const production::CompositedLayer& layer() const { return editor_.layer(); }
 
 private:

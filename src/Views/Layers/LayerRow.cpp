@@ -108,9 +108,16 @@ void LayerRow::showLayer(const CompositedLayer& layer)
         mute_->setChecked(layer.audioMuted);
         solo_->setChecked(layer.audioSolo);
         pan_->setValue(layer.audioPan);
-        const auto reading = editor_.meterReading();
-        meter_->setLevels(reading.rms, reading.peak);
     }
+    showMeter();
+}
+
+void LayerRow::showMeter()
+{
+    if (!meter_)
+        return;
+    const auto reading = editor_.meterReading();
+    meter_->setLevels(reading.rms, reading.peak);
 }
 
 QString LayerRow::sourceLabel(const CompositedLayer& layer)

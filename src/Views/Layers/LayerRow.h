@@ -25,6 +25,8 @@ public:
     LayerRow(const LayerEditor& editor, const production::CompositedLayer& layer, QWidget* parent = nullptr);
 
     void showLayer(const production::CompositedLayer& layer);
+    // The level meter alone, which moves many times a second.
+    void showMeter();
     const production::CompositedLayer& layer() const { return editor_.layer(); }
 
     // "Camera", "Image", "Video" (also for an audio file) or "Title".

@@ -102,7 +102,9 @@ LayerStackPanel::LayerStackPanel(production::LayerStackManager& layerManager,
     subscriptions_ += layerManager_.selectedLayerID.didChange.connect(this, follow);
     subscriptions_ += layerManager_.previewLayers.didChange.connect(this, follow);
     subscriptions_ += layerManager_.selectedPreviewLayerID.didChange.connect(this, follow);
-    subscriptions_ += layerManager_.pipAudioMeters.didChange.connect(this, follow);
+    // The meters move many times a second: they alone are shown again, not the rows and the inspector.
+    subscriptions_
+        += layerManager_.pipAudioMeters.didChange.connect(this, [this](const auto&) { showMeters(); });
     refresh();
 }
 
@@ -179,6 +181,14 @@ void LayerStackPanel::showRows()
     }
     list_->setCurrentItem(nullptr);
     list_->clearSelection();
+}
+
+void LayerStackPanel::showMeters()
+{
+    for (int row = 0; row < list_->count(); ++row)
+        static_cast<LayerRow*>(list_->itemWidget(list_->item(row)))->showMeter();
+    if (inspector_)
+        inspector_->showMeter();
 }
 
 void LayerStackPanel::showInspector()

@@ -49,6 +49,7 @@ public:
 private:
     void refresh();
     void showRows();
+    void showMeters();
     void showInspector();
     void showContextMenu(QPoint position);
     const production::LayerStackManager::Layers& shownLayers() const;

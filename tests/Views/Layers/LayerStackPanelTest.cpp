@@ -309,6 +309,10 @@ TEST_F(LayerStackPanelTest, MediaLayersMuteSoloAndPanTheirAudio)
     inspectorChild<QCheckBox>("layerSolo")->click();
     EXPECT_FALSE(layers()[0].audioSolo);
     EXPECT_EQ(inspectorChild<views::AudioMeterView>("audioMeter")->rms(), 0.5f);
+    layerManager.updatePiPAudioMeter(layers()[0].id, 0.25f, 0.4f);
+    EXPECT_EQ(inspectorChild<views::AudioMeterView>("audioMeter")->rms(), 0.25f)
+        << "the inspector's meter moves";
+    EXPECT_EQ(rowAt(0)->findChild<views::AudioMeterView*>()->peak(), 0.4f) << "and the row's";
 
     select(2);
     EXPECT_FALSE(inspectorChild<FloatSlider>("layerGain"));
