@@ -102,7 +102,9 @@ void offscreenPeer(benchmark::State& state, int cores)
     bench::LiveNewsStage news;
     auto renderer = platform::SceneRenderer::make(viewportWidth, viewportHeight);
     if (!renderer) {
-        state.SkipWithError(("no GL context: " + renderer.error().toStdString()).c_str());
+        state.SkipWithError(
+            ("no GL context: " + std::string(platform::virtualCameraRenderErrorText(renderer.error())))
+                .c_str());
         return;
     }
     views::ViewportCameraRig rig(news.stage.scene());

@@ -54,7 +54,9 @@ void measureStageFrames(benchmark::State& state, int cores, Frame&& frame)
     bench::CoreLimit limit(cores);
     auto renderer = platform::SceneRenderer::make(stageWidth, stageHeight);
     if (!renderer) {
-        state.SkipWithError(("no GL context: " + renderer.error().toStdString()).c_str());
+        state.SkipWithError(
+            ("no GL context: " + std::string(platform::virtualCameraRenderErrorText(renderer.error())))
+                .c_str());
         return;
     }
     frame(**renderer);
