@@ -68,14 +68,17 @@ void MultiviewTile::paintEvent(QPaintEvent* event)
     // The picture changes many times a second: its straight middle is drawn under a plain rectangle,
     // which Qt draws in one pass, and only the rows of the corners under the rounded shape.
     const double corner = std::min(cornerRadius, bounds.height() / 2);
-    const QRectF bands[] = {QRectF(bounds.left(), bounds.top(), bounds.width(), corner),
-        bounds.adjusted(0, corner, 0, -corner),
-        QRectF(bounds.left(), bounds.bottom() - corner, bounds.width(), corner)};
-    for (const QRectF& band : bands) {
+    const QRectF middle = bounds.adjusted(0, corner, 0, -corner);
+    const QRectF cornerRows[] = {QRectF(bounds.left(), bounds.top(), bounds.width(), corner),
+        QRectF(bounds.left(), middle.bottom(), bounds.width(), corner)};
+    painter.save();
+    painter.setClipRect(middle);
+    paintPicture(painter, bounds);
+    painter.restore();
+    for (const QRectF& rows : cornerRows) {
         painter.save();
-        painter.setClipRect(band);
-        if (&band != &bands[1])
-            painter.setClipPath(rounded, Qt::IntersectClip);
+        painter.setClipRect(rows);
+        painter.setClipPath(rounded, Qt::IntersectClip);
         paintPicture(painter, bounds);
         painter.restore();
     }

@@ -46,7 +46,6 @@ void LiquidGlassMonitorFrame::setLook(const LiquidGlassMonitor& look)
 void LiquidGlassMonitorFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_outline.forget();
     coverOutlineBand();
 }
 
