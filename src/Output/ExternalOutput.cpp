@@ -10,17 +10,20 @@ namespace tessaroy::output {
 production::ProductionDependencies::OutputsMaker ExternalOutput::maker(
     platform::Scheduler& scheduler, const platform::HostClock& hostClock, MappingHook madeMapping)
 {
-    return
-        [&scheduler, &hostClock, madeMapping = std::move(madeMapping)](std::shared_ptr<platform::Device> device)
-            -> std::expected<std::unique_ptr<production::ProgramOutputs>, devices::GraphicsInitializationError> {
-            auto mapping = OutputMappingManager::make(std::move(device));
-            if (!mapping)
-                return std::unexpected(mapping.error());
-            if (madeMapping)
-                madeMapping(**mapping);
-            return std::make_unique<ExternalOutput>(
-                std::make_unique<ScreenDisplayProvider>(), std::move(*mapping), scheduler, hostClock);
-        };
+    return [&scheduler, &hostClock, madeMapping = std::move(madeMapping)](
+               std::shared_ptr<platform::Device> device)
+               -> std::expected<std::unique_ptr<production::ProgramOutputs>,
+                   devices::GraphicsInitializationError> {
+        auto mapping
+            = OutputMappingManager::make(std::move(device), OutputMappingManager::defaultPresetsPath(),
+                platform::NotificationCenter::shared(), OutputPresetFile::earlierDefaultPath());
+        if (!mapping)
+            return std::unexpected(mapping.error());
+        if (madeMapping)
+            madeMapping(**mapping);
+        return std::make_unique<ExternalOutput>(
+            std::make_unique<ScreenDisplayProvider>(), std::move(*mapping), scheduler, hostClock);
+    };
 }
 
 ExternalOutput* ExternalOutput::of(const production::UnifiedProductionManager& production)

@@ -33,18 +33,18 @@ long long truncated(double value)
 
 std::expected<std::unique_ptr<OutputMappingManager>, devices::GraphicsInitializationError>
 OutputMappingManager::make(std::shared_ptr<platform::Device> device, QString presetsPath,
-    platform::NotificationCenter& notifications)
+    platform::NotificationCenter& notifications, const QString& earlierPresetsPath)
 {
     std::shared_ptr<platform::CommandQueue> queue = device ? device->makeCommandQueue() : nullptr;
     if (!queue)
         return std::unexpected(devices::GraphicsInitializationError::commandQueueUnavailable);
-    return std::unique_ptr<OutputMappingManager>(
-        new OutputMappingManager(std::move(device), std::move(queue), std::move(presetsPath), notifications));
+    return std::unique_ptr<OutputMappingManager>(new OutputMappingManager(
+        std::move(device), std::move(queue), std::move(presetsPath), notifications, earlierPresetsPath));
 }
 
 OutputMappingManager::OutputMappingManager(std::shared_ptr<platform::Device> device,
     std::shared_ptr<platform::CommandQueue> commandQueue, QString presetsPath,
-    platform::NotificationCenter& notifications)
+    platform::NotificationCenter& notifications, const QString& earlierPresetsPath)
     : device_(std::move(device))
     , commandQueue_(std::move(commandQueue))
     , presetFile_(std::move(presetsPath))
@@ -53,7 +53,7 @@ OutputMappingManager::OutputMappingManager(std::shared_ptr<platform::Device> dev
     OutputMapping mapping;
     mapping.outputResolution = canvasSize.get();
     currentMapping = mapping;
-    loadPresets();
+    loadPresets(earlierPresetsPath);
     subscriptions_ += currentMapping.willChange.connect(
         this, [this](const OutputMapping& next) { updateSelectedPresetIfNeeded(next); });
     logger().info("🎯 OutputMappingManager initialized (controllers will be lazy-loaded)");
@@ -444,6 +444,7 @@ std::expected<PresetImport, QString> OutputMappingManager::importPresets(const Q
         // The import tells its own failure; the list is as it was.
         presets = before;
         presetsSaveFailure = earlierFailure;
+        markUnsavedPresets();
         return std::unexpected(QStringLiteral("the presets could not be saved: ") + saved.error());
     }
     logger().info("🎯 Imported {} presets, added {}, skipped {} already in the list", document->presets.size(),
@@ -454,30 +455,56 @@ std::expected<PresetImport, QString> OutputMappingManager::importPresets(const Q
 std::expected<void, QString> OutputMappingManager::savePresets()
 {
     auto saved = presetFile_.save(presets);
-    if (!saved) {
+    if (saved) {
+        storedPresets_ = presets;
+        if (presetsSaveFailure.get())
+            presetsSaveFailure = std::nullopt;
+    } else {
         logger().error("🎯 Failed to save presets: {}", saved.error().toStdString());
         presetsSaveFailure = saved.error();
-        return saved;
     }
-    if (presetsSaveFailure.get())
-        presetsSaveFailure = std::nullopt;
+    markUnsavedPresets();
     return saved;
 }
 
-void OutputMappingManager::loadPresets()
+void OutputMappingManager::markUnsavedPresets()
 {
+    QSet<QUuid> unsaved;
+    for (const OutputMappingPreset& preset : presets.get())
+        if (!storedPresets_.contains(preset))
+            unsaved.insert(preset.id);
+    if (unsaved != unsavedPresets.get())
+        unsavedPresets = unsaved;
+}
+
+void OutputMappingManager::loadPresets(const QString& earlierPresetsPath)
+{
+    const std::optional<QString> moveFailure
+        = OutputPresetFile::moveEarlierStore(earlierPresetsPath, presetFile_.path());
+    if (moveFailure)
+        logger().error("🎯 {}", moveFailure->toStdString());
     const bool exists = QFileInfo::exists(presetFile_.path());
     std::optional<DecodedPresets> loaded = presetFile_.load();
-    presetsFileDamage = presetFile_.damage();
     if (presetFile_.damage())
         logger().error("🎯 {}", presetFile_.damage()->toStdString());
+    const QStringList notices = [&] {
+        QStringList found;
+        for (const std::optional<QString>& notice : {moveFailure, presetFile_.damage()})
+            if (notice)
+                found.append(*notice);
+        return found;
+    }();
+    presetsFileNotice = notices.isEmpty() ? std::nullopt : std::optional(notices.join(QLatin1Char('\n')));
     if (!loaded) {
         presets = builtInPresets();
         if (!exists)
             savePresets();
+        else
+            markUnsavedPresets();
         return;
     }
     presets = std::move(loaded->presets);
+    storedPresets_ = presets;
     logger().info("🎯 Loaded {} presets", presets->size());
 }
 

@@ -24,8 +24,10 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <expected>
 #include <memory>
@@ -48,10 +50,12 @@ public:
     static constexpr double minimumSize = 0.01;
 
     static QString defaultPresetsPath() { return OutputPresetFile::defaultPath(); }
-    // Fails when the device gives no command queue; then no file is touched.
+    // Fails when the device gives no command queue; then no file is touched. A store that earlier
+    // builds left at `earlierPresetsPath` is moved to `presetsPath` first (see OutputPresetFile).
     static std::expected<std::unique_ptr<OutputMappingManager>, devices::GraphicsInitializationError> make(
         std::shared_ptr<platform::Device> device, QString presetsPath = defaultPresetsPath(),
-        platform::NotificationCenter& notifications = platform::NotificationCenter::shared());
+        platform::NotificationCenter& notifications = platform::NotificationCenter::shared(),
+        const QString& earlierPresetsPath = {});
     ~OutputMappingManager() override;
 
     platform::Published<OutputMapping> currentMapping {this, OutputMapping()};
@@ -79,11 +83,15 @@ public:
     platform::Published<bool> showCenterCross {this, false};
     // The pixel size normalised values refer to.
     platform::Published<QSizeF> canvasSize {this, QSizeF(1920, 1080)};
-    // What the presets file held that could not be read at start, for the operator.
-    platform::Published<std::optional<QString>> presetsFileDamage {this, std::nullopt};
+    // What the operator should know of the presets file from the start: what it held that could not
+    // be read, or where the presets of an earlier build stayed.
+    platform::Published<std::optional<QString>> presetsFileNotice {this, std::nullopt};
     // Why the last change of the preset list could not be written to the presets file; cleared by
     // the next write that succeeds. The change stays in memory meanwhile.
     platform::Published<std::optional<QString>> presetsSaveFailure {this, std::nullopt};
+    // The presets whose present form the presets file does not hold: lost at quitting unless a later
+    // write succeeds.
+    platform::Published<QSet<QUuid>> unsavedPresets {this, {}};
     // Whether the full output mapping panel is open; the panel's windows follow it.
     platform::Published<bool> showMappingPanel {this, false};
 
@@ -145,12 +153,13 @@ public:
 private:
     OutputMappingManager(std::shared_ptr<platform::Device> device,
         std::shared_ptr<platform::CommandQueue> commandQueue, QString presetsPath,
-        platform::NotificationCenter& notifications);
+        platform::NotificationCenter& notifications, const QString& earlierPresetsPath);
 
     void publishAndNotify();
     void storePosition(QPointF position);
     std::expected<void, QString> savePresets();
-    void loadPresets();
+    void loadPresets(const QString& earlierPresetsPath);
+    void markUnsavedPresets();
     void updateSelectedPresetIfNeeded(const OutputMapping& mapping);
     std::optional<qsizetype> indexOfPreset(const QUuid& id) const;
 
@@ -159,6 +168,8 @@ private:
     std::shared_ptr<platform::Device> device_;
     std::shared_ptr<platform::CommandQueue> commandQueue_;
     OutputPresetFile presetFile_;
+    // The list as the presets file last took it.
+    QList<OutputMappingPreset> storedPresets_;
     platform::NotificationCenter& notifications_;
     platform::SubscriptionBag subscriptions_;
 };

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -41,16 +42,36 @@ QString readableSyntaxError(const QString& description)
 
 QString OutputPresetFile::defaultPath()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const QString store = QDir(folder).filePath(fileName);
-    // Earlier builds kept the store among the user's documents; it moves once, and never over a
-    // store that is already here.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(fileName);
+}
+
+QString OutputPresetFile::earlierDefaultPath()
+{
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString earlier = documents.isEmpty() ? QString() : QDir(documents).filePath(fileName);
-    if (!earlier.isEmpty() && QFile::exists(earlier) && !QFile::exists(store) && QDir().mkpath(folder)
-        && !QFile::rename(earlier, store) && QFile::copy(earlier, store))
-        QFile::remove(earlier);
-    return store;
+    return documents.isEmpty() ? QString() : QDir(documents).filePath(fileName);
+}
+
+std::optional<QString> OutputPresetFile::moveEarlierStore(const QString& earlier, const QString& store)
+{
+    if (earlier.isEmpty() || !QFile::exists(earlier) || QFile::exists(store))
+        return std::nullopt;
+    const auto stayed = [&](const QString& why) {
+        return QStringLiteral("The presets of an earlier version are still in %1: they could not be moved to "
+                              "%2 (%3). Bring them in with Import Presets.")
+            .arg(QDir::toNativeSeparators(earlier), QDir::toNativeSeparators(store), why);
+    };
+    const QString folder = QFileInfo(store).absolutePath();
+    if (!QDir().mkpath(folder))
+        return stayed(
+            QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(folder)));
+    if (QFile::rename(earlier, store))
+        return std::nullopt;
+    // Across file systems a rename fails; a copy does the same.
+    QFile source(earlier);
+    if (!source.copy(store))
+        return stayed(source.errorString());
+    QFile::remove(earlier);
+    return std::nullopt;
 }
 
 bool OutputPresetFile::isStorable(const OutputMapping& m)
@@ -143,6 +164,10 @@ std::expected<void, QString> OutputPresetFile::save(const QList<OutputMappingPre
                 QStringLiteral("the damaged presets file could not be kept as %1").arg(backupPath()));
         backupPending_ = false;
     }
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QDir().mkpath(folder))
+        return std::unexpected(
+            QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(folder)));
     return write(path_, presets);
 }
 

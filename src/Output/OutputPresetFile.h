@@ -3,7 +3,8 @@
 // the others, so a damaged file still opens; a document brought in from elsewhere is taken whole or
 // refused with the place and the reason of its first fault. Before the first write over a damaged file it is
 // copied aside as
-// "<name>.backup", so what could not be read is never lost. Writes are atomic.
+// "<name>.backup", so what could not be read is never lost. Writes are atomic; the store's folder is
+// made when it is missing, as on a new account.
 // Owned by the output mapping manager. Main thread only.
 #pragma once
 
@@ -29,9 +30,13 @@ public:
     // What a preset that cannot be read does to the document.
     enum class DamagedPreset { skip, refuseDocument };
 
-    // The store in the application's data folder (XDG data), where a store that earlier builds left
-    // in the documents folder is moved the first time. Exports go to the documents folder instead.
+    // The store in the application's data folder (XDG data). Exports go to the documents folder instead.
     static QString defaultPath();
+    // Where earlier builds kept the store: among the user's documents. Empty without a documents folder.
+    static QString earlierDefaultPath();
+    // Moves a store that earlier builds left at `earlier` to `store` once, never over a store that is
+    // there already. When it cannot, says where the earlier presets still are and why they stayed.
+    static std::optional<QString> moveEarlierStore(const QString& earlier, const QString& store);
     // Fails when the text is not a preset collection; single bad presets count as lost, or refuse the
     // whole document with where and why.
     static std::expected<DecodedPresets, QString> decode(

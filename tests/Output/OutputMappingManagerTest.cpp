@@ -1,11 +1,14 @@
 #include "Output/OutputMappingManager.h"
 
 #include "Output/OutputMappingPresetCollection.h"
+#include "Output/OutputPresetFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -385,15 +388,91 @@ TEST_F(OutputMappingManagerTest, APresetsFileThatCannotBeWrittenIsToldAndAnImpor
     EXPECT_EQ(manager->presets->size(), count);
     EXPECT_FALSE(manager->presetsSaveFailure.get());
 
+    EXPECT_TRUE(manager->unsavedPresets->isEmpty());
+
+    // Kept in memory, and marked as what the file does not hold.
     manager->saveCurrentAsPreset(QStringLiteral("Stage"), std::nullopt);
     EXPECT_EQ(manager->presets->size(), count + 1);
     ASSERT_TRUE(manager->presetsSaveFailure.get());
     EXPECT_FALSE(manager->presetsSaveFailure.get()->isEmpty());
+    EXPECT_EQ(manager->unsavedPresets.get(), QSet<QUuid> {manager->presets->back().id});
 
+    // The folder is made again where the store is written.
     ASSERT_TRUE(QFile::remove(inner));
-    ASSERT_TRUE(QDir().mkpath(inner));
     manager->duplicatePreset(manager->presets->back());
     EXPECT_FALSE(manager->presetsSaveFailure.get());
+    EXPECT_TRUE(manager->unsavedPresets->isEmpty());
+}
+
+// As on a new account: no data folder yet, and nothing among the documents.
+class EmptyHome {
+public:
+    EmptyHome()
+    {
+        for (const char* name : names)
+            saved_.append(qgetenv(name));
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(QStringLiteral(".local/share"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.filePath(QStringLiteral(".config"))));
+    }
+    ~EmptyHome()
+    {
+        for (qsizetype index = 0; index < saved_.size(); ++index)
+            qputenv(names[index], saved_[index]);
+    }
+    QString path() const { return home_.path(); }
+
+private:
+    static constexpr const char* names[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    QTemporaryDir home_;
+    QList<QByteArray> saved_;
+};
+
+TEST_F(OutputMappingManagerTest, OnANewAccountPresetsAreStoredKeptAcrossStartsAndImportedBack)
+{
+    const EmptyHome home;
+    const QString store = OutputMappingManager::defaultPresetsPath();
+    ASSERT_TRUE(store.startsWith(home.path()));
+    ASSERT_FALSE(QFileInfo::exists(QFileInfo(store).absolutePath()));
+    const auto start = [&] {
+        return std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), store,
+            notifications, tessaroy::output::OutputPresetFile::earlierDefaultPath()));
+    };
+    auto manager = start();
+    manager->saveCurrentAsPreset(QStringLiteral("Wall Left"), std::nullopt);
+    EXPECT_FALSE(manager->presetsSaveFailure.get());
+    EXPECT_TRUE(manager->unsavedPresets->isEmpty());
+    const qsizetype count = manager->presets->size();
+    const QString exported = QDir(home.path()).filePath(QStringLiteral("exported.json"));
+    ASSERT_TRUE(manager->exportPresets(exported));
+    manager.reset();
+
+    manager = start();
+    ASSERT_EQ(manager->presets->size(), count);
+    EXPECT_EQ(manager->presets->back().name, QStringLiteral("Wall Left"));
+    manager->deletePreset(manager->presets->back());
+    const auto imported = manager->importPresets(exported);
+    ASSERT_TRUE(imported) << imported.error().toStdString();
+    EXPECT_EQ(imported->added, 1);
+    EXPECT_EQ(manager->presets->back().name, QStringLiteral("Wall Left"));
+}
+
+TEST_F(OutputMappingManagerTest, PresetsOfAnEarlierBuildThatCannotBeMovedAreToldWhereTheyAre)
+{
+    const QString earlier = folder.filePath(QStringLiteral("TessaroyOutputPresets.json"));
+    ASSERT_TRUE(
+        OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), earlier, notifications));
+    // A file where the store's folder would be made.
+    const QString blocked = folder.filePath(QStringLiteral("data"));
+    QFile blocker(blocked);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto manager = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(),
+        QDir(blocked).filePath(QStringLiteral("TessaroyOutputPresets.json")), notifications, earlier));
+    ASSERT_TRUE(manager->presetsFileNotice.get());
+    EXPECT_TRUE(manager->presetsFileNotice.get()->contains(earlier))
+        << manager->presetsFileNotice.get()->toStdString();
+    EXPECT_TRUE(QFile::exists(earlier));
 }
 
 } // namespace

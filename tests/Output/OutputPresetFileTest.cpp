@@ -16,7 +16,8 @@ namespace {
 
 // One preset as the file writes it, with `mapping` and the tail of the record replaceable.
 std::string preset(const std::string& name, const std::string& rotation = "0",
-    const std::string& tail = R"("description":"d","tags":["a"],"createdAt":787104000.5,"updatedAt":787104000.5)")
+    const std::string& tail
+    = R"("description":"d","tags":["a"],"createdAt":787104000.5,"updatedAt":787104000.5)")
 {
     return R"({"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","name":")" + name
         + R"(","mapping":{"position":[0.25,0.5],"size":[0.5,0.5],"rotation":)" + rotation
@@ -36,7 +37,7 @@ struct Fixture {
     int lost;
 };
 
-class OutputPresetFileFixtures : public ::testing::TestWithParam<Fixture> {};
+class OutputPresetFileFixtures : public ::testing::TestWithParam<Fixture> { };
 
 TEST_P(OutputPresetFileFixtures, DecodesWhatIsSound)
 {
@@ -55,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, OutputPresetFileFixtures,
         Fixture {"missing description",
             collection(preset("A", "0", R"("tags":[],"createdAt":0,"updatedAt":0)")), true, 1, 0},
         Fixture {"one preset without tags among two sound ones",
-            collection(preset("A") + "," + preset("B", "0", R"("createdAt":0,"updatedAt":0)") + ","
-                + preset("C")),
+            collection(
+                preset("A") + "," + preset("B", "0", R"("createdAt":0,"updatedAt":0)") + "," + preset("C")),
             true, 2, 1},
         Fixture {"rotation that overflows a float", collection(preset("A", "1e300")), true, 0, 1},
         Fixture {"a number beyond a double", collection(preset("A", "1e999")), false, 0, 0},
@@ -72,8 +73,10 @@ TEST(OutputPresetFileValues, ReadsDatesEscapesAndAbsentDescription)
     ASSERT_EQ(decoded->presets.size(), 2);
     EXPECT_EQ(decoded->presets[0].name, QStringLiteral("Left/Right"));
     EXPECT_EQ(decoded->presets[0].description, QStringLiteral("d"));
-    EXPECT_EQ(decoded->presets[0].createdAt, QDateTime::fromString(QStringLiteral("2025-12-11T00:00:00.500Z"), Qt::ISODateWithMs));
-    EXPECT_EQ(decoded->presets[1].createdAt, QDateTime::fromString(QStringLiteral("2001-01-01T00:00:00Z"), Qt::ISODate));
+    EXPECT_EQ(decoded->presets[0].createdAt,
+        QDateTime::fromString(QStringLiteral("2025-12-11T00:00:00.500Z"), Qt::ISODateWithMs));
+    EXPECT_EQ(decoded->presets[1].createdAt,
+        QDateTime::fromString(QStringLiteral("2001-01-01T00:00:00Z"), Qt::ISODate));
     EXPECT_FALSE(decoded->presets[1].description);
     EXPECT_FLOAT_EQ(decoded->presets[1].mapping.rotation, 12.5f);
     EXPECT_NE(decoded->presets[0].id, decoded->presets[1].id);
@@ -114,11 +117,12 @@ TEST(OutputPresetFileDamage, OpensWhatDecodesAndKeepsTheFileBeforeWriting)
         collection(preset("Kept") + "," + preset("Broken", "0", R"("tags":7,"createdAt":0,"updatedAt":0)")));
     put(path, damaged);
     tessaroy::platform::NotificationCenter notifications;
-    auto manager = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), path, notifications));
+    auto manager = std::move(
+        *OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), path, notifications));
     ASSERT_EQ(manager->presets->size(), 1);
     EXPECT_EQ(manager->presets->front().name, QStringLiteral("Kept"));
-    ASSERT_TRUE(manager->presetsFileDamage.get());
-    EXPECT_TRUE(manager->presetsFileDamage.get()->startsWith(QStringLiteral("1 preset in the presets file")));
+    ASSERT_TRUE(manager->presetsFileNotice.get());
+    EXPECT_TRUE(manager->presetsFileNotice.get()->startsWith(QStringLiteral("1 preset in the presets file")));
     EXPECT_EQ(contents(path), damaged);
 
     manager->saveCurrentAsPreset(QStringLiteral("New"), std::nullopt);
@@ -135,9 +139,10 @@ TEST(OutputPresetFileDamage, AnUnreadableFileGivesTheBuiltInPresetsAndIsKept)
     const QString path = folder.filePath(OutputPresetFile::fileName);
     put(path, "{\"presets\":");
     tessaroy::platform::NotificationCenter notifications;
-    auto manager = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), path, notifications));
+    auto manager = std::move(
+        *OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), path, notifications));
     EXPECT_EQ(manager->presets->size(), OutputMappingManager::builtInPresets().size());
-    ASSERT_TRUE(manager->presetsFileDamage.get());
+    ASSERT_TRUE(manager->presetsFileNotice.get());
     EXPECT_EQ(contents(path), "{\"presets\":");
     manager->deletePreset(manager->presets->front());
     EXPECT_EQ(contents(path + QStringLiteral(".backup")), "{\"presets\":");
@@ -176,11 +181,13 @@ TEST(OutputPresetFileStore, LivesInTheDataFolderAndMovesFromTheDocumentsOnce)
 
     writeEarlier("Kept");
     EXPECT_EQ(OutputPresetFile::defaultPath(), store);
+    EXPECT_EQ(OutputPresetFile::earlierDefaultPath(), earlier);
+    EXPECT_FALSE(OutputPresetFile::moveEarlierStore(earlier, store));
     EXPECT_FALSE(QFile::exists(earlier));
     EXPECT_EQ(storedName(), QStringLiteral("Kept"));
 
     writeEarlier("Exported");
-    EXPECT_EQ(OutputPresetFile::defaultPath(), store);
+    EXPECT_FALSE(OutputPresetFile::moveEarlierStore(earlier, store));
     EXPECT_TRUE(QFile::exists(earlier));
     EXPECT_EQ(storedName(), QStringLiteral("Kept"));
     QFile::remove(earlier);

@@ -129,8 +129,12 @@ void OutputMappingWindows::openSetupGuide()
 
 void OutputMappingWindows::alert(const QString& title, const QString& message) const
 {
-    auto* box = new QMessageBox(
-        QMessageBox::Warning, title, message, QMessageBox::Ok, QApplication::activeWindow());
+    // Not over a dialog that is closing: a failed save is told as its dialog goes, and the alert
+    // would go with it.
+    QWidget* host = QApplication::activeWindow();
+    while (host && host->isWindow() && host->testAttribute(Qt::WA_DeleteOnClose) && host->parentWidget())
+        host = host->parentWidget()->window();
+    auto* box = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, host);
     box->setObjectName(QStringLiteral("outputAlert"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->button(QMessageBox::Ok)->setAccessibleName(QStringLiteral("OK"));

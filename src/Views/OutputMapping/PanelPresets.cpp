@@ -1,7 +1,10 @@
 #include "Views/OutputMapping/PanelPresets.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/OutputMapping/PresetsFileNote.h"
 #include "Views/OutputMapping/StoredPreset.h"
+
+#include "Platform/Ui/SymbolIcon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,10 +39,13 @@ PanelPresets::PanelPresets(output::OutputMappingManager& mappingManager, std::fu
     auto* header = new QHBoxLayout;
     header->addWidget(panelSectionTitle(tr("Presets")));
     header->addStretch();
-    save_ = presetsIconButton(QStringLiteral("+"), tr("Save Current as Preset"), QStringLiteral("panelSavePreset"));
-    manage_ = presetsIconButton(QStringLiteral("⚙"), tr("Manage Presets"), QStringLiteral("panelManagePresets"));
+    save_ = presetsIconButton(
+        QStringLiteral("+"), tr("Save Current as Preset"), QStringLiteral("panelSavePreset"));
+    manage_
+        = presetsIconButton(QStringLiteral("⚙"), tr("Manage Presets"), QStringLiteral("panelManagePresets"));
     connect(save_, &QToolButton::clicked, this, [saveCurrent = std::move(saveCurrent)] { saveCurrent(); });
-    connect(manage_, &QToolButton::clicked, this, [managePresets = std::move(managePresets)] { managePresets(); });
+    connect(manage_, &QToolButton::clicked, this,
+        [managePresets = std::move(managePresets)] { managePresets(); });
     header->addWidget(save_);
     header->addWidget(manage_);
     column->addLayout(header);
@@ -54,10 +60,15 @@ PanelPresets::PanelPresets(output::OutputMappingManager& mappingManager, std::fu
     menu_->setObjectName(QStringLiteral("panelPresetMenuItems"));
     menuButton_->setMenu(menu_);
     column->addWidget(menuButton_);
+    fileNote_ = new PresetsFileNote(mappingManager_);
+    column->addWidget(fileNote_);
 
-    subscriptions_ += mappingManager_.presets.didChange.connect(this, [this](const auto&) { refreshSoon_.request(); });
     subscriptions_
-        += mappingManager_.selectedPreset.didChange.connect(this, [this](const auto&) { refreshSoon_.request(); });
+        += mappingManager_.presets.didChange.connect(this, [this](const auto&) { refreshSoon_.request(); });
+    subscriptions_ += mappingManager_.unsavedPresets.didChange.connect(
+        this, [this](const auto&) { refreshSoon_.request(); });
+    subscriptions_ += mappingManager_.selectedPreset.didChange.connect(
+        this, [this](const auto&) { refreshSoon_.request(); });
     refresh();
 }
 
@@ -72,11 +83,16 @@ void PanelPresets::refresh()
     const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
     if (presets.isEmpty())
         menu_->addAction(tr("No Presets"))->setEnabled(false);
-    for (const output::OutputMappingPreset& preset : presets)
-        menu_->addAction(preset.name, this, [this, id = preset.id] {
+    for (const output::OutputMappingPreset& preset : presets) {
+        QAction* entry = menu_->addAction(preset.name, this, [this, id = preset.id] {
             if (const auto preset = storedPreset(mappingManager_, id))
                 mappingManager_.applyPreset(*preset);
         });
+        if (mappingManager_.unsavedPresets->contains(preset.id)) {
+            entry->setIcon(platform::SymbolIcon::icon(PresetsFileNote::unsavedSymbol()));
+            entry->setToolTip(PresetsFileNote::unsavedToolTip());
+        }
+    }
 }
 
 } // namespace tessaroy::views

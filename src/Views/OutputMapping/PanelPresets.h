@@ -1,6 +1,7 @@
 // The panel's presets section: the selected preset's name on a menu of every stored preset, which
-// applies the chosen one at once, and the buttons that open the panel's save dialog and its preset
-// manager. Keeps nothing; the manager must outlive it. Main thread only.
+// applies the chosen one at once, each not yet in the presets file marked so, the buttons that open the
+// panel's save dialog and its preset manager, and what went wrong with the presets file. Keeps nothing; the
+// manager must outlive it. Main thread only.
 #pragma once
 
 #include "Output/OutputMappingManager.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 
+class QLabel;
 class QMenu;
 class QToolButton;
 
@@ -27,6 +29,7 @@ public:
     QMenu* presetMenu() const { return menu_; }
     QToolButton* saveButton() const { return save_; }
     QToolButton* manageButton() const { return manage_; }
+    QLabel* fileNote() const { return fileNote_; }
 
 private:
     void refresh();
@@ -36,6 +39,7 @@ private:
     QToolButton* manage_ = nullptr;
     QToolButton* menuButton_ = nullptr;
     QMenu* menu_ = nullptr;
+    QLabel* fileNote_ = nullptr;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};
     platform::SubscriptionBag subscriptions_;
 };

@@ -53,6 +53,13 @@ void setPanelText(QLabel* label, const QString& text)
     label->setAccessibleName(text);
 }
 
+void setWrappingPanelText(QLabel* label, const QString& text)
+{
+    label->setText(QString(text).replace(QLatin1Char('/'), QStringLiteral("/\u200b")));
+    label->setAccessibleName(text);
+    label->setToolTip(text);
+}
+
 QPushButton* panelButton(const QString& text, const QString& objectName)
 {
     auto* button = new QPushButton(text);

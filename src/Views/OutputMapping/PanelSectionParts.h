@@ -16,6 +16,9 @@ namespace tessaroy::views {
 QLabel* panelSectionTitle(const QString& text);
 QLabel* panelCaption(const QString& objectName);
 void setPanelText(QLabel* label, const QString& text);
+// For a wrapping label that may hold long paths: a break is allowed after every slash, and the text
+// as it is goes to the accessible name and the tooltip.
+void setWrappingPanelText(QLabel* label, const QString& text);
 QPushButton* panelButton(const QString& text, const QString& objectName);
 // The symbol's icon at `sizePixels`, named for the symbol so checks can tell which it is.
 QLabel* panelSymbol(const char* symbolName, int sizePixels);

@@ -2,6 +2,7 @@
 
 #include "Views/OutputMapping/PresetEditView.h"
 #include "Views/OutputMapping/PresetRowView.h"
+#include "Views/OutputMapping/PresetsFileNote.h"
 #include "Views/OutputMapping/StoredPreset.h"
 #include "Views/Shell/WindowGeometry.h"
 
@@ -70,12 +71,9 @@ PresetManagerView::PresetManagerView(
     column->addLayout(header);
     column->addWidget(presetManagerDivider());
 
-    damage_ = new QLabel;
-    damage_->setObjectName(QStringLiteral("presetsFileDamage"));
-    damage_->setWordWrap(true);
-    damage_->setContentsMargins(12, 6, 12, 6);
-    damage_->setStyleSheet(QStringLiteral("color: #ff9f0a;"));
-    column->addWidget(damage_);
+    fileNote_ = new PresetsFileNote(mappingManager_);
+    fileNote_->setContentsMargins(12, 6, 12, 6);
+    column->addWidget(fileNote_);
 
     content_ = new QStackedWidget;
     emptyState_ = makeEmptyState();
@@ -84,10 +82,11 @@ PresetManagerView::PresetManagerView(
     content_->addWidget(listArea_);
     column->addWidget(content_, 1);
 
-    subscriptions_ += mappingManager_.presets.didChange.connect(this, [this](const auto&) { rebuildSoon_.request(); });
     subscriptions_
-        += mappingManager_.selectedPreset.didChange.connect(this, [this](const auto&) { rebuildSoon_.request(); });
-    subscriptions_ += mappingManager_.presetsFileDamage.didChange.connect(
+        += mappingManager_.presets.didChange.connect(this, [this](const auto&) { rebuildSoon_.request(); });
+    subscriptions_ += mappingManager_.selectedPreset.didChange.connect(
+        this, [this](const auto&) { rebuildSoon_.request(); });
+    subscriptions_ += mappingManager_.unsavedPresets.didChange.connect(
         this, [this](const auto&) { rebuildSoon_.request(); });
     rebuild();
 }
@@ -166,11 +165,6 @@ QWidget* PresetManagerView::makeList()
 
 void PresetManagerView::rebuild()
 {
-    const std::optional<QString>& damage = mappingManager_.presetsFileDamage.get();
-    damage_->setText(damage.value_or(QString()));
-    damage_->setAccessibleName(damage_->text());
-    damage_->setVisible(damage.has_value());
-
     const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
     content_->setCurrentWidget(presets.isEmpty() ? emptyState_ : listArea_);
     count_->setText(QString::number(presets.size()) + tr(" presets"));
@@ -187,12 +181,15 @@ void PresetManagerView::rebuild()
                     action(*preset);
             };
         };
-        PresetRowView::Actions actions {
-            withPreset([this](const output::OutputMappingPreset& entry) { mappingManager_.applyPreset(entry); }),
+        PresetRowView::Actions actions {withPreset([this](const output::OutputMappingPreset& entry) {
+                                            mappingManager_.applyPreset(entry);
+                                        }),
             withPreset([this](const output::OutputMappingPreset& entry) { edit(entry); }),
-            withPreset([this](const output::OutputMappingPreset& entry) { mappingManager_.duplicatePreset(entry); }),
+            withPreset(
+                [this](const output::OutputMappingPreset& entry) { mappingManager_.duplicatePreset(entry); }),
             withPreset([this](const output::OutputMappingPreset& entry) { askToDelete(entry); })};
-        auto* row = new PresetRowView(preset, selected && selected->id == id, std::move(actions));
+        auto* row = new PresetRowView(preset, selected && selected->id == id,
+            mappingManager_.unsavedPresets->contains(id), std::move(actions));
         auto* item = new QListWidgetItem(list_);
         item->setData(presetIdRole, id);
         item->setData(Qt::AccessibleTextRole, preset.name);

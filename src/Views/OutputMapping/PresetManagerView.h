@@ -35,7 +35,7 @@ public:
     void setSelectedPresets(const QSet<QUuid>& ids);
     QList<PresetRowView*> rows() const;
     QLabel* countLabel() const { return count_; }
-    QLabel* damageLabel() const { return damage_; }
+    QLabel* fileNote() const { return fileNote_; }
     QPushButton* deselectAllButton() const { return deselectAll_; }
     QPushButton* deleteSelectedButton() const { return deleteSelected_; }
     QPushButton* createButton() const { return create_; }
@@ -62,7 +62,7 @@ private:
     QWidget* listArea_ = nullptr;
     QListWidget* list_ = nullptr;
     QLabel* count_ = nullptr;
-    QLabel* damage_ = nullptr;
+    QLabel* fileNote_ = nullptr;
     QPushButton* deselectAll_ = nullptr;
     QPushButton* deleteSelected_ = nullptr;
     QPushButton* create_ = nullptr;

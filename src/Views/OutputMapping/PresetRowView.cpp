@@ -1,7 +1,9 @@
 #include "Views/OutputMapping/PresetRowView.h"
 
+#include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/OutputMapping/PresetFigures.h"
 #include "Views/OutputMapping/PresetThumbnail.h"
+#include "Views/OutputMapping/PresetsFileNote.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,8 +29,8 @@ QLabel* presetRowCaption(const QString& text, int pointDelta)
 
 } // namespace
 
-PresetRowView::PresetRowView(
-    const output::OutputMappingPreset& preset, bool isSelected, Actions actions, QWidget* parent)
+PresetRowView::PresetRowView(const output::OutputMappingPreset& preset, bool isSelected, bool isUnsaved,
+    Actions actions, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("presetRow"));
@@ -54,6 +56,13 @@ PresetRowView::PresetRowView(
     check_->setStyleSheet(QStringLiteral("color: #0a84ff;"));
     check_->setVisible(isSelected);
     nameLine->addWidget(check_);
+    unsaved_ = new QLabel(tr("Not saved"));
+    unsaved_->setObjectName(QStringLiteral("presetUnsavedMark"));
+    unsaved_->setAccessibleName(unsaved_->text());
+    unsaved_->setToolTip(PresetsFileNote::unsavedToolTip());
+    unsaved_->setStyleSheet(colorStyle(readableTextColor(QColor(0xff, 0x9f, 0x0a), unsaved_->palette())));
+    unsaved_->setVisible(isUnsaved);
+    nameLine->addWidget(unsaved_);
     nameLine->addStretch();
     info->addLayout(nameLine);
     if (preset.description && !preset.description->isEmpty()) {

@@ -1,5 +1,6 @@
 // One row of the preset list: a small picture of where the mapped area lies, the name (with a check
-// mark while it is the manager's selected preset), the description, the geometry in reference pixels,
+// mark while it is the manager's selected preset, and a warning while the presets file does not hold
+// it), the description, the geometry in reference pixels,
 // "Apply" and a menu with "Edit", "Duplicate" and "Delete". It changes nothing itself: each control
 // runs the action its creator gave. Built anew whenever the list redraws; main thread only.
 #pragma once
@@ -27,11 +28,13 @@ public:
         std::function<void()> onDelete;
     };
 
-    PresetRowView(const output::OutputMappingPreset& preset, bool isSelected, Actions actions,
+    PresetRowView(const output::OutputMappingPreset& preset, bool isSelected, bool isUnsaved, Actions actions,
         QWidget* parent = nullptr);
 
     QLabel* nameLabel() const { return name_; }
     QLabel* checkMark() const { return check_; }
+    // Shown while the presets file does not hold the preset.
+    QLabel* unsavedMark() const { return unsaved_; }
     QLabel* descriptionLabel() const { return description_; }
     QList<QLabel*> geometryLabels() const { return geometry_; }
     QPushButton* applyButton() const { return apply_; }
@@ -40,6 +43,7 @@ public:
 private:
     QLabel* name_ = nullptr;
     QLabel* check_ = nullptr;
+    QLabel* unsaved_ = nullptr;
     QLabel* description_ = nullptr;
     QList<QLabel*> geometry_;
     QPushButton* apply_ = nullptr;

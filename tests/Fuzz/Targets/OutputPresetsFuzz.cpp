@@ -81,7 +81,7 @@ void fuzzOutputPresets(Bytes input)
     const auto again = managerOver(presetsPath, notifications);
     if (!again)
         return;
-    fuzzCheck(!again->presetsFileDamage.get(), "the saved presets file reads without damage");
+    fuzzCheck(!again->presetsFileNotice.get(), "the saved presets file reads without damage");
     fuzzCheck(withoutIds(again->presets) == withoutIds(after), "the saved list loads back equal");
 }
 

@@ -4,6 +4,7 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
 #include "Views/OutputMapping/OutputMappingPanel.h"
 #include "Views/OutputMapping/OutputMappingSystemView.h"
+#include "Views/OutputMapping/PanelPresets.h"
 
 #include "Control/FakeKeyGrabber.h"
 #include "Control/Hotkeys/HotkeyController.h"
@@ -22,6 +23,11 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -104,6 +110,45 @@ TEST_F(OutputMappingWindowsTest, ThePanelHotkeyOpensAndClosesThePanel)
     EXPECT_TRUE(spinUntil([&] { return !windows.outputPanel(); }));
     ASSERT_TRUE(keys.press(*panelKeys));
     EXPECT_TRUE(windows.outputPanel() && windows.outputPanel()->isVisible());
+}
+
+// Told as the save dialog closes, and kept in the panel's presets section with the preset marked.
+TEST_F(OutputMappingWindowsTest, AFailedSaveIsToldInTheWindowAndThePresetIsKeptMarkedNotSaved)
+{
+    // A folder where the presets file goes: no write can replace it.
+    ASSERT_TRUE(QFile::remove(manager->presetsPath()));
+    ASSERT_TRUE(QDir().mkpath(manager->presetsPath()));
+    OutputMappingWindows& windows = OutputMappingWindows::of(*manager, *displays, nullptr);
+    manager->showPanel();
+    auto* panel = qobject_cast<OutputMappingPanel*>(windows.outputPanel());
+    ASSERT_TRUE(panel);
+    panel->presetsSection()->saveButton()->click();
+    ASSERT_TRUE(panel->newPresetDialog());
+    panel->newPresetDialog()
+        ->findChild<QLineEdit*>(QStringLiteral("newPresetName"))
+        ->setText(QStringLiteral("Wall Left"));
+    panel->newPresetDialog()->findChild<QPushButton*>(QStringLiteral("newPresetSave"))->click();
+    ASSERT_TRUE(spinUntil([&] { return !panel->newPresetDialog(); }));
+
+    QMessageBox* alert = shownAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->text().startsWith(QStringLiteral("The presets could not be saved: ")));
+    EXPECT_EQ(manager->presets->back().name, QStringLiteral("Wall Left"));
+    QLabel* note = panel->presetsSection()->fileNote();
+    EXPECT_TRUE(note->isVisibleTo(panel));
+    EXPECT_TRUE(note->accessibleName().startsWith(QStringLiteral("The presets could not be saved: ")));
+    const QList<QAction*> entries = panel->presetsSection()->presetMenu()->actions();
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.back()->text(), QStringLiteral("Wall Left"));
+    EXPECT_FALSE(entries.back()->icon().isNull());
+    EXPECT_TRUE(entries.front()->icon().isNull());
+    alert->close();
+
+    ASSERT_TRUE(QDir(manager->presetsPath()).removeRecursively());
+    manager->duplicatePreset(manager->presets->back());
+    EXPECT_TRUE(spinUntil([&] { return !note->isVisibleTo(panel); }));
+    EXPECT_TRUE(
+        spinUntil([&] { return panel->presetsSection()->presetMenu()->actions().back()->icon().isNull(); }));
 }
 
 TEST_F(OutputMappingWindowsTest, CollapsingTheSectionOnlyCollapsesIt)
