@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -79,6 +80,13 @@ void FloatSlider::setReadout(Formatter formatter, int widthPixels)
     }
     readout_->setFixedWidth(widthPixels);
     showReadout();
+}
+
+void FloatSlider::setAccentColor(const QColor& color)
+{
+    QPalette tint = slider_->palette();
+    tint.setColor(QPalette::Highlight, color);
+    slider_->setPalette(tint);
 }
 
 void FloatSlider::setValue(double value)

@@ -5,6 +5,7 @@
 // owner sets the value it shows and writes what `valueChanged` reports. Main thread only.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +28,9 @@ public:
     // A read-out of `printfFormat` ("%.2f") in a frame `widthPixels` wide, aligned to the trailing edge.
     void setReadout(const char* printfFormat, int widthPixels);
     void setReadout(Formatter formatter, int widthPixels);
+
+    // The colour of the track's filled part.
+    void setAccentColor(const QColor& color);
 
     // Shows the value without reporting it.
     void setValue(double value);

@@ -68,9 +68,7 @@ EffectParameterSlider::EffectParameterSlider(
     auto* track = new QHBoxLayout;
     track->addWidget(boundLabel(current.range.lowerBound, Qt::AlignLeft));
     slider_->slider()->setAccessibleName(current.name);
-    QPalette tint = slider_->slider()->palette();
-    tint.setColor(QPalette::Highlight, color);
-    slider_->slider()->setPalette(tint);
+    slider_->setAccentColor(color);
     connect(slider_, &FloatSlider::valueChanged, this, [this](double value) {
         effects::EffectParameter changed = parameter_.get();
         changed.value = float(value);

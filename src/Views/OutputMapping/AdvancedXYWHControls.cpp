@@ -3,13 +3,15 @@
 #include "Platform/Ui/FontRole.h"
 #include "Views/Controls/FloatSlider.h"
 #include "Views/OutputMapping/PanelSectionParts.h"
-#include "Views/OutputMapping/PositionRefusal.h"
+#include "Views/OutputMapping/PositionLimitNote.h"
 #include "Views/OutputMapping/ScrubbableValueField.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -28,6 +30,8 @@ const QColor green(48, 209, 88);
 const QColor purple(191, 90, 242);
 const QColor orange(255, 149, 0);
 const QColor red(255, 69, 58);
+const QColor pink(255, 55, 95);
+const QColor cyan(100, 210, 255);
 
 QPushButton* actionButton(const QString& text, QWidget* parent)
 {
@@ -113,8 +117,8 @@ AdvancedXYWHControls::AdvancedXYWHControls(output::OutputMappingManager& manager
     sizes->addWidget(aspectLock_, 0, Qt::AlignBottom);
     sizes->addStretch();
     controls->addLayout(sizes);
-    refusal_ = PositionRefusal::makeNote(QStringLiteral("transformPositionRefusal"));
-    controls->addWidget(refusal_);
+    positionNote_ = PositionLimitNote::makeNote(QStringLiteral("transformPositionNote"));
+    controls->addWidget(positionNote_);
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
@@ -137,12 +141,14 @@ AdvancedXYWHControls::AdvancedXYWHControls(output::OutputMappingManager& manager
     scale_->setLabel(tr("Scale"), 50, true);
     scale_->setReadout(percent, 35);
     scale_->setAccessibleName(tr("Scale"));
+    scale_->setAccentColor(pink);
     connect(scale_, &FloatSlider::valueChanged, this, [this](double value) { manager_.setScale(value); });
     opacity_ = new FloatSlider(0, 1, 0, this);
     opacity_->setObjectName(QStringLiteral("opacitySlider"));
     opacity_->setLabel(tr("Opacity"), 50, true);
     opacity_->setReadout(percent, 35);
     opacity_->setAccessibleName(tr("Opacity"));
+    opacity_->setAccentColor(cyan);
     connect(opacity_, &FloatSlider::valueChanged, this,
         [this](double value) { manager_.setOpacity(float(value)); });
     controls->addWidget(scale_);
@@ -171,14 +177,14 @@ ScrubbableValueField* AdvancedXYWHControls::makeField(
     column->addWidget(caption);
     const std::function<void(double)> typed = isPosition(parameter)
         ? std::function<void(double)>([this, parameter](double pixels) {
-              PositionRefusal::explain(refusal_, manager_,
+              PositionLimitNote::explain(positionNote_, manager_,
                   parameter == MappingParameter::positionX ? Qt::Horizontal : Qt::Vertical, pixels);
           })
         : std::function<void(double)>();
     auto* field = new ScrubbableValueField(output::displayName(parameter), 0, 0, QStringLiteral("px"), accent,
         {[this, parameter](double pixels) { commit(parameter, pixels); },
             [this, parameter] {
-                refusal_->hide();
+                positionNote_->hide();
                 manager_.startScrubbing(parameter, normalised(parameter));
             },
             [this] { manager_.stopScrubbing(); }, typed},
@@ -346,6 +352,15 @@ void AdvancedXYWHControls::refresh()
     scale_->setValue(mapping.scale);
     const QSignalBlocker quietOpacity(opacity_);
     opacity_->setValue(mapping.opacity);
+}
+
+void AdvancedXYWHControls::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(TahoeDesign::fill(TahoeDesign::Material::ultraThin));
+    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
 }
 
 bool AdvancedXYWHControls::eventFilter(QObject* watched, QEvent* event)

@@ -2,10 +2,10 @@
 // pixels (W and H before scale), each scrubbed by dragging its value or typed after a double click,
 // the aspect lock beside W and H, "Center", "Fit" and "Reset", "Scale" and "Opacity" sliders with
 // read-outs in whole percent, and the "PREC"/"NORM" precision toggle, which also follows the Shift
-// key; a hint line names the field under the pointer. A typed X or Y the manager cannot take is explained
-// beneath the fields. It keeps no copy of the mapping: it shows the manager's and changes it only through the
-// manager's edits, which clamp, snap and announce. Owned by its parent; the manager must outlive it. Main
-// thread only.
+// key; a hint line names the field under the pointer. A typed X or Y the manager holds at an edge is
+// explained beneath the fields. The card is drawn on a rounded translucent ground. It keeps no copy of the
+// mapping: it shows the manager's and changes it only through the manager's edits, which clamp, snap and
+// announce. Owned by its parent; the manager must outlive it. Main thread only.
 #pragma once
 
 #include "Output/OutputMappingManager.h"
@@ -38,8 +38,9 @@ public:
     QPushButton* precision() const { return precision_; }
     FloatSlider* scaleSlider() const { return scale_; }
     FloatSlider* opacitySlider() const { return opacity_; }
-    // Why the last typed X or Y was not taken; hidden while there is nothing to say.
-    QLabel* refusal() const { return refusal_; }
+    // Why the last typed X or Y is not the one in force; hidden while there is nothing to say.
+    QLabel* positionNote() const { return positionNote_; }
+    static constexpr double cornerRadius = 12;
 
 Q_SIGNALS:
     // "Center", "Fit" or "Reset" moved the mapping at once from `before`; views that draw the mapping
@@ -48,6 +49,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     ScrubbableValueField* makeField(
@@ -67,7 +69,7 @@ private:
     ScrubbableValueField* width_ = nullptr;
     ScrubbableValueField* height_ = nullptr;
     QToolButton* aspectLock_ = nullptr;
-    QLabel* refusal_ = nullptr;
+    QLabel* positionNote_ = nullptr;
     QPushButton* precision_ = nullptr;
     FloatSlider* scale_ = nullptr;
     FloatSlider* opacity_ = nullptr;

@@ -1,7 +1,7 @@
 #include "Views/OutputMapping/PanelPositionSize.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
-#include "Views/OutputMapping/PositionRefusal.h"
+#include "Views/OutputMapping/PositionLimitNote.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,12 +55,13 @@ PanelPositionSize::PanelPositionSize(output::OutputMappingManager& mappingManage
     place(1, 0, tr("W:"), width_);
     place(1, 2, tr("H:"), height_);
     column->addLayout(fields);
-    refusal_ = PositionRefusal::makeNote(QStringLiteral("panelPositionRefusal"));
-    column->addWidget(refusal_);
+    positionNote_ = PositionLimitNote::makeNote(QStringLiteral("panelPositionNote"));
+    column->addWidget(positionNote_);
 
     auto* presets = new QHBoxLayout;
     presets->setSpacing(4);
-    for (const auto& [label, fraction] : {std::pair {"25%", 0.25}, {"50%", 0.5}, {"75%", 0.75}, {"100%", 1.0}}) {
+    for (const auto& [label, fraction] :
+        {std::pair {"25%", 0.25}, {"50%", 0.5}, {"75%", 0.75}, {"100%", 1.0}}) {
         auto* button = panelButton(QString::fromLatin1(label), QStringLiteral("panelSizePreset"));
         button->setAccessibleName(tr("Size %1").arg(QString::fromLatin1(label)));
         button->setFlat(true);
@@ -98,16 +99,16 @@ QLineEdit* PanelPositionSize::makeField(const QString& title, void (PanelPositio
 
 void PanelPositionSize::commitX(double pixels)
 {
-    PositionRefusal::explain(refusal_, mappingManager_, Qt::Horizontal, pixels);
     mappingManager_.setPosition(
         QPointF(pixels / mappingManager_.canvasSize->width(), mappingManager_.currentMapping->position.y()));
+    PositionLimitNote::explain(positionNote_, mappingManager_, Qt::Horizontal, pixels);
 }
 
 void PanelPositionSize::commitY(double pixels)
 {
-    PositionRefusal::explain(refusal_, mappingManager_, Qt::Vertical, pixels);
     mappingManager_.setPosition(
         QPointF(mappingManager_.currentMapping->position.x(), pixels / mappingManager_.canvasSize->height()));
+    PositionLimitNote::explain(positionNote_, mappingManager_, Qt::Vertical, pixels);
 }
 
 void PanelPositionSize::commitWidth(double pixels)
@@ -125,7 +126,8 @@ void PanelPositionSize::commitSide(Qt::Orientation side, double pixels)
     // The other side follows the ratio from before the edit while the aspect is locked.
     const output::OutputMapping& mapping = mappingManager_.currentMapping;
     const bool horizontal = side == Qt::Horizontal;
-    const double given = pixels / (horizontal ? mappingManager_.canvasSize->width() : mappingManager_.canvasSize->height());
+    const double given
+        = pixels / (horizontal ? mappingManager_.canvasSize->width() : mappingManager_.canvasSize->height());
     const double mine = horizontal ? mapping.size.width() : mapping.size.height();
     const double other = horizontal ? mapping.size.height() : mapping.size.width();
     const double follower = mapping.aspectRatioLocked ? given * (other / mine) : other;

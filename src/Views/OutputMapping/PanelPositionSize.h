@@ -27,8 +27,8 @@ public:
     QLineEdit* yField() const { return y_; }
     QLineEdit* widthField() const { return width_; }
     QLineEdit* heightField() const { return height_; }
-    // Why the last typed X or Y was not taken; hidden while there is nothing to say.
-    QLabel* refusal() const { return refusal_; }
+    // Why the last typed X or Y is not the one in force; hidden while there is nothing to say.
+    QLabel* positionNote() const { return positionNote_; }
     QToolButton* aspectLock() const { return lock_; }
     QList<QPushButton*> sizePresets() const { return sizePresets_; }
 
@@ -46,7 +46,7 @@ private:
     QLineEdit* y_ = nullptr;
     QLineEdit* width_ = nullptr;
     QLineEdit* height_ = nullptr;
-    QLabel* refusal_ = nullptr;
+    QLabel* positionNote_ = nullptr;
     QToolButton* lock_ = nullptr;
     QList<QPushButton*> sizePresets_;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};

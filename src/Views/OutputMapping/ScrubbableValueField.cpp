@@ -1,6 +1,8 @@
 #include "Views/OutputMapping/ScrubbableValueField.h"
 
 #include "Platform/Ui/FontRole.h"
+#include "Views/Controls/CurveAnimation.h"
+#include "Views/Controls/ScaledEffect.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,6 +35,10 @@ ScrubbableValueField::ScrubbableValueField(const QString& name, double minimum, 
     : QWidget(parent)
     , label_(new QLabel(this))
     , editor_(new QLineEdit(this))
+    , shrink_(new ScaledEffect(label_))
+    , shrinking_(new CurveAnimation(
+          TahoeAnimations::buttonPress,
+          [this](double amount) { shrink_->setScale(1 - (1 - draggedScale) * amount); }, this))
     , suffix_(suffix)
     , accent_(accent)
     , actions_(std::move(actions))
@@ -51,6 +57,7 @@ ScrubbableValueField::ScrubbableValueField(const QString& name, double minimum, 
     label_->setMinimumWidth(fieldWidth + 16);
     label_->setCursor(Qt::PointingHandCursor);
     label_->installEventFilter(this);
+    label_->setGraphicsEffect(shrink_);
     editor_->setObjectName(QStringLiteral("scrubEditor"));
     editor_->setAccessibleName(name);
     editor_->setFixedWidth(fieldWidth + 16);
@@ -61,6 +68,11 @@ ScrubbableValueField::ScrubbableValueField(const QString& name, double minimum, 
     row->addWidget(editor_);
     row->addStretch();
     showValue();
+}
+
+double ScrubbableValueField::labelScale() const
+{
+    return shrink_->scale();
 }
 
 void ScrubbableValueField::setValue(double value)
@@ -132,9 +144,9 @@ void ScrubbableValueField::endEditing(bool commit)
     label_->show();
     if (!typed)
         return;
+    hand(*typed);
     if (actions_.typed)
         actions_.typed(*typed);
-    hand(*typed);
 }
 
 void ScrubbableValueField::showValue()
@@ -184,6 +196,7 @@ bool ScrubbableValueField::labelEvent(QEvent* event)
         dragStartX_ = mouse->position().x();
         dragStartValue_ = value_;
         label_->setCursor(Qt::SizeHorCursor);
+        shrinking_->runTo(1);
         if (actions_.scrubStarted)
             actions_.scrubStarted();
         hand(dragStartValue_);
@@ -202,6 +215,7 @@ bool ScrubbableValueField::labelEvent(QEvent* event)
             return false;
         dragging_ = false;
         label_->setCursor(Qt::PointingHandCursor);
+        shrinking_->runTo(0);
         if (actions_.scrubEnded)
             actions_.scrubEnded();
         return true;

@@ -3,7 +3,8 @@
 // held), and a double click opens a text field in its place, where Return takes a typed number and
 // Escape or leaving the field takes nothing. Every value it hands on is clamped into its range. It
 // knows nothing of mappings: it tells its owner the values and when a scrub starts and ends, and
-// draws itself in its accent colour while the owner says it is active.
+// draws itself in its accent colour while the owner says it is active. While its own drag runs the value
+// shrinks to 95 %, eased over a tenth of a second.
 // Owned by its parent; main thread only.
 #pragma once
 
@@ -17,6 +18,9 @@ class QLineEdit;
 
 namespace tessaroy::views {
 
+class CurveAnimation;
+class ScaledEffect;
+
 class ScrubbableValueField final : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +28,8 @@ public:
         std::function<void(double)> valueChanged;
         std::function<void()> scrubStarted;
         std::function<void()> scrubEnded;
-        // A committed edit's number as typed, before it is clamped; may be empty.
+        // A committed edit's number as typed, not clamped, told after the clamped value was handed
+        // on; may be empty.
         std::function<void(double)> typed = {};
     };
     static constexpr double precisionFactor = 0.2;
@@ -40,6 +45,9 @@ public:
     bool isActive() const { return active_; }
     bool isDragging() const { return dragging_; }
     bool isEditing() const { return editing_; }
+    static constexpr double draggedScale = 0.95;
+    // The value's drawn size, 1 at rest and `draggedScale` while dragged.
+    double labelScale() const;
     // The value as shown, and the text field in its place while editing.
     QLabel* label() const { return label_; }
     QLineEdit* editor() const { return editor_; }
@@ -61,6 +69,8 @@ private:
 
     QLabel* label_;
     QLineEdit* editor_;
+    ScaledEffect* shrink_;
+    CurveAnimation* shrinking_;
     const QString suffix_;
     const QColor accent_;
     const Actions actions_;

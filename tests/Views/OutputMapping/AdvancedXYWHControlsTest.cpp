@@ -2,8 +2,6 @@
 
 #include "OutputMappingEditorFixture.h"
 #include "Views/Controls/FloatSlider.h"
-#include "Views/OutputMapping/OutputMappingPanel.h"
-#include "Views/OutputMapping/PanelPositionSize.h"
 #include "Views/OutputMapping/ScrubbableValueField.h"
 
 #include <QApplication>
@@ -93,36 +91,18 @@ TEST_F(AdvancedXYWHControlsTest, TypedSizesAreKeptWithinTheCanvas)
     EXPECT_EQ(posted, 0);
 }
 
-// The card and the panel explain a position they cannot take by one rule, in the same words.
+// The card explains a position held at an edge in the panel's words (the same table of cases), and
+// the value shown is the one the note names.
 TEST_F(AdvancedXYWHControlsTest, ATypedPositionTheScreenCannotHoldIsExplainedAsThePanelDoes)
 {
     AdvancedXYWHControls card(*manager);
-    tessaroy::views::OutputMappingPanel panel(*manager, {});
-    tessaroy::views::PanelPositionSize* section = panel.positionSizeSection();
-    struct Case {
-        double size;
-        bool x;
-        const char* typed;
-        QString said;
-    };
-    const Case cases[] {
-        {1.0, true, "200", "X 200 was not taken: at this size the output fills the screen, so X stays 0."},
-        {1.0, false, "0", ""},
-        {0.5, false, "900",
-            "Y 900 was not taken: the output stays on the screen, so Y runs from 0 to 540 at this size."},
-        {0.5, true, "100", ""},
-    };
-    for (const Case& each : cases) {
+    for (const TypedPosition& each : typedPositions()) {
         manager->setSize(QSizeF(each.size, each.size));
-        const QString typed = QString::fromLatin1(each.typed);
-        type(card, each.x ? MappingParameter::positionX : MappingParameter::positionY, typed);
-        QLineEdit* panelField = each.x ? section->xField() : section->yField();
-        panelField->setText(typed);
-        Q_EMIT panelField->editingFinished();
-        QApplication::processEvents();
-        EXPECT_EQ(card.refusal()->text(), each.said) << each.typed;
-        EXPECT_EQ(card.refusal()->isVisibleTo(&card), !each.said.isEmpty()) << each.typed;
-        EXPECT_EQ(section->refusal()->text(), card.refusal()->text()) << each.typed;
+        const MappingParameter parameter = each.x ? MappingParameter::positionX : MappingParameter::positionY;
+        type(card, parameter, QString::fromLatin1(each.typed));
+        EXPECT_EQ(card.positionNote()->text(), each.said) << each.typed;
+        EXPECT_EQ(card.positionNote()->isVisibleTo(&card), !each.said.isEmpty()) << each.typed;
+        EXPECT_EQ(card.field(parameter)->value(), each.held) << each.typed;
     }
 }
 

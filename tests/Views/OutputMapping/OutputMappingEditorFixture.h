@@ -5,9 +5,12 @@
 #include "Output/OutputMappingManager.h"
 #include "Platform/Settings/UserDefaults.h"
 
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace tessaroy::test {
 
@@ -21,6 +24,28 @@ protected:
         platform::UserDefaults::standard().remove(QStringLiteral("windowGeometry"));
         observer = notifications.addObserver(output::OutputMappingManager::didChangeNotification,
             [this](const platform::Notification&) { ++posted; });
+    }
+
+    // Positions typed into the card or the panel at a box size of 1 or 0.5 on the 1920 by 1080 canvas,
+    // the note each leaves and the pixel value then in force.
+    struct TypedPosition {
+        double size;
+        bool x;
+        const char* typed;
+        QString said;
+        double held;
+    };
+    static std::vector<TypedPosition> typedPositions()
+    {
+        return {
+            {1.0, true, "200",
+                "X 200 is off the screen: at this size the output fills the screen, so X stays 0.", 0},
+            {1.0, false, "0", "", 0},
+            {0.5, false, "900", "Y 900 is off the screen: at this size Y runs from 0 to 540, so it is 540.",
+                540},
+            {0.5, true, "-20", "X -20 is off the screen: at this size X runs from 0 to 960, so it is 0.", 0},
+            {0.5, true, "100", "", 100},
+        };
     }
 
     QTemporaryDir folder;

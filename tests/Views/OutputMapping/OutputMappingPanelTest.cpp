@@ -25,9 +25,9 @@
 #include <QToolButton>
 
 using tessaroy::output::OutputMapping;
+using tessaroy::test::FakeControlSurface;
 using tessaroy::views::ControlSurfaces;
 using tessaroy::views::OutputMappingPanel;
-using tessaroy::test::FakeControlSurface;
 
 namespace {
 
@@ -62,8 +62,9 @@ TEST_F(OutputMappingPanelTest, OpensShowingEverySectionAndEveryControlIsNamed)
     ASSERT_TRUE(scroll);
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
-    for (const QWidget* section : std::initializer_list<const QWidget*> {panel.quickControlsSection(),
-             panel.positionSizeSection(), panel.scaleRotationSection(), panel.presetsSection(), panel.advancedSection()})
+    for (const QWidget* section :
+        std::initializer_list<const QWidget*> {panel.quickControlsSection(), panel.positionSizeSection(),
+            panel.scaleRotationSection(), panel.presetsSection(), panel.advancedSection()})
         EXPECT_TRUE(panel.rect().contains(QRect(section->mapTo(&panel, QPoint(0, 0)), section->size())))
             << section->metaObject()->className();
     for (const QAbstractButton* button : panel.findChildren<QAbstractButton*>())
@@ -134,31 +135,20 @@ TEST_F(OutputMappingPanelTest, PositionAndSizeFieldsWriteThroughTheManager)
     EXPECT_EQ(section->widthField()->text(), pixels(1280));
 }
 
-TEST_F(OutputMappingPanelTest, ATypedPositionTheScreenCannotHoldSaysWhyItWasNotTaken)
+TEST_F(OutputMappingPanelTest, ATypedPositionTheScreenCannotHoldSaysWhereItIsHeld)
 {
     OutputMappingPanel panel(*manager, {});
     auto* section = panel.positionSizeSection();
-    struct Case {
-        double size;
-        bool x;
-        const char* typed;
-        QString said;
-    };
-    const Case cases[] {
-        {1.0, true, "200", "X 200 was not taken: at this size the output fills the screen, so X stays 0."},
-        {1.0, false, "0", ""},
-        {0.5, false, "900",
-            "Y 900 was not taken: the output stays on the screen, so Y runs from 0 to 540 at this size."},
-        {0.5, true, "-20",
-            "X -20 was not taken: the output stays on the screen, so X runs from 0 to 960 at this size."},
-        {0.5, true, "100", ""},
-    };
-    for (const Case& each : cases) {
+    for (const TypedPosition& each : typedPositions()) {
         manager->setSize(QSizeF(each.size, each.size));
-        commit(each.x ? section->xField() : section->yField(), QString::fromLatin1(each.typed));
-        EXPECT_EQ(section->refusal()->text(), each.said) << each.typed;
-        EXPECT_EQ(section->refusal()->isVisibleTo(&panel), !each.said.isEmpty()) << each.typed;
-        EXPECT_EQ(section->refusal()->accessibleName(), each.said);
+        QLineEdit* field = each.x ? section->xField() : section->yField();
+        commit(field, QString::fromLatin1(each.typed));
+        EXPECT_EQ(section->positionNote()->text(), each.said) << each.typed;
+        EXPECT_EQ(section->positionNote()->isVisibleTo(&panel), !each.said.isEmpty()) << each.typed;
+        EXPECT_EQ(section->positionNote()->accessibleName(), each.said);
+        const QPointF position = manager->pixelPosition();
+        EXPECT_DOUBLE_EQ(each.x ? position.x() : position.y(), each.held) << each.typed;
+        EXPECT_EQ(field->text(), pixels(each.held)) << each.typed;
     }
 }
 

@@ -46,9 +46,14 @@ TEST(ScrubbableValueField, ShowsTheValueWithItsSuffixAndScrubsFromTheDragsStart)
     EXPECT_EQ(recorded.field.label()->text(), QStringLiteral("13px"));
 
     // A press alone writes the value it starts from, once, clamped.
+    // Active at the owner's word it keeps its size; its own drag shrinks it.
+    recorded.field.setActive(true);
+    EXPECT_EQ(recorded.field.labelScale(), 1);
     recorded.send(QEvent::MouseButtonPress, 10);
     EXPECT_TRUE(recorded.field.isDragging());
+    EXPECT_DOUBLE_EQ(recorded.field.labelScale(), ScrubbableValueField::draggedScale);
     recorded.send(QEvent::MouseButtonRelease, 10);
+    EXPECT_EQ(recorded.field.labelScale(), 1);
     EXPECT_EQ(recorded.calls, (std::vector<std::string> {"start", "end"}));
     EXPECT_EQ(recorded.written, std::vector<double> {12.6});
     EXPECT_FALSE(recorded.field.isDragging());

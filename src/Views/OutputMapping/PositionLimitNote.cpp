@@ -1,4 +1,4 @@
-#include "Views/OutputMapping/PositionRefusal.h"
+#include "Views/OutputMapping/PositionLimitNote.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
 
@@ -11,26 +11,30 @@
 
 namespace tessaroy::views {
 
-QString PositionRefusal::reason(
-    const output::OutputMappingManager& manager, Qt::Orientation axis, double pixels)
+QString PositionLimitNote::reason(
+    const output::OutputMappingManager& manager, Qt::Orientation axis, double typedPixels)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("PositionRefusal", text); };
+    const auto tr = [](const char* text) { return QCoreApplication::translate("PositionLimitNote", text); };
     const bool horizontal = axis == Qt::Horizontal;
     const QSizeF scaled = manager.currentMapping->scaledSize();
     const double canvas = horizontal ? manager.canvasSize->width() : manager.canvasSize->height();
     const double furthest = std::max(0.0, (1 - (horizontal ? scaled.width() : scaled.height())) * canvas);
-    if (pixels >= -0.5 && pixels <= furthest + 0.5)
+    if (typedPixels >= -0.5 && typedPixels <= furthest + 0.5)
         return {};
     const QString name = horizontal ? tr("X") : tr("Y");
     const QLocale locale;
+    const QString typed = locale.toString(typedPixels, 'g', 10);
     if (furthest < 0.5)
-        return tr("%1 %2 was not taken: at this size the output fills the screen, so %1 stays 0.")
-            .arg(name, locale.toString(pixels, 'g', 10));
-    return tr("%1 %2 was not taken: the output stays on the screen, so %1 runs from 0 to %3 at this size.")
-        .arg(name, locale.toString(pixels, 'g', 10), locale.toString(std::round(furthest), 'g', 10));
+        return tr("%1 %2 is off the screen: at this size the output fills the screen, so %1 stays 0.")
+            .arg(name, typed);
+    const QPointF position = manager.pixelPosition();
+    const double inForce = horizontal ? position.x() : position.y();
+    return tr("%1 %2 is off the screen: at this size %1 runs from 0 to %3, so it is %4.")
+        .arg(name, typed, locale.toString(std::round(furthest), 'g', 10),
+            locale.toString(std::round(inForce), 'g', 10));
 }
 
-QLabel* PositionRefusal::makeNote(const QString& objectName)
+QLabel* PositionLimitNote::makeNote(const QString& objectName)
 {
     auto* note = new QLabel;
     note->setObjectName(objectName);
@@ -40,7 +44,7 @@ QLabel* PositionRefusal::makeNote(const QString& objectName)
     return note;
 }
 
-void PositionRefusal::explain(
+void PositionLimitNote::explain(
     QLabel* note, const output::OutputMappingManager& manager, Qt::Orientation axis, double pixels)
 {
     const QString why = reason(manager, axis, pixels);
