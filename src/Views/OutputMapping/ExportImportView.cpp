@@ -1,5 +1,6 @@
 #include "Views/OutputMapping/ExportImportView.h"
 
+#include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/Shell/WindowGeometry.h"
 
 #include <QDir>
@@ -15,18 +16,23 @@ namespace tessaroy::views {
 
 namespace {
 
-void showOutcome(QLabel* label, const QString& text, bool succeeded)
+// The folder of the last file exported or imported in this run.
+QString& lastPresetFolder()
 {
-    label->setText(text);
-    label->setAccessibleName(text);
-    label->setProperty("succeeded", succeeded);
-    label->setStyleSheet(succeeded ? QStringLiteral("color: #30d158;") : QStringLiteral("color: #ff453a;"));
-    label->show();
+    static QString folder;
+    return folder;
 }
 
-QString presetDocumentsFolder()
+// The last folder used, else the documents folder (made on a new account, where it may be missing),
+// else the home folder: always absolute, never the working folder.
+QString presetFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!lastPresetFolder().isEmpty() && QFileInfo(lastPresetFolder()).isDir())
+        return lastPresetFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir().mkpath(documents))
+        return QDir(documents).absolutePath();
+    return QDir::homePath();
 }
 
 } // namespace
@@ -76,15 +82,15 @@ ExportImportView::ExportImportView(output::OutputMappingManager& mappingManager,
     column->addLayout(footer);
 
     connect(export_, &QPushButton::clicked, this, [this] {
-        auto* dialog = new QFileDialog(this, tr("Export All Presets"));
+        const QString folder = presetFolder();
+        auto* dialog = new QFileDialog(this, tr("Export All Presets"), folder);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setDefaultSuffix(QStringLiteral("json"));
-        dialog->selectFile(
-            QDir(presetDocumentsFolder()).filePath(QStringLiteral("TessaroyOutputPresets.json")));
+        dialog->selectFile(QDir(folder).filePath(QStringLiteral("TessaroyOutputPresets.json")));
         openDialog(dialog, &ExportImportView::exportTo);
     });
     connect(import_, &QPushButton::clicked, this, [this] {
-        auto* dialog = new QFileDialog(this, tr("Import Presets"), presetDocumentsFolder());
+        auto* dialog = new QFileDialog(this, tr("Import Presets"), presetFolder());
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
         openDialog(dialog, &ExportImportView::importFrom);
@@ -130,11 +136,27 @@ void ExportImportView::openDialog(QFileDialog* dialog, void (ExportImportView::*
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilter(tr("JSON (*.json)"));
     connect(dialog, &QFileDialog::fileSelected, this, [this, chosen](const QString& path) {
-        if (!path.isEmpty())
-            (this->*chosen)(path);
+        if (path.isEmpty())
+            return;
+        lastPresetFolder() = QFileInfo(path).absolutePath();
+        (this->*chosen)(path);
     });
     dialog_ = dialog;
     dialog->open();
+}
+
+void ExportImportView::showOutcome(QLabel* label, const QString& text, bool succeeded)
+{
+    setWrappingPanelText(label, text);
+    label->setProperty("succeeded", succeeded);
+    label->setStyleSheet(colorStyle(readableTextColor(
+        succeeded ? QColor(0x30, 0xd1, 0x58) : QColor(0xff, 0x45, 0x3a), label->palette())));
+    label->show();
+    // A long outcome makes the sheet taller rather than being cut off at its bottom.
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void ExportImportView::exportTo(const QString& path)

@@ -1,6 +1,8 @@
 // The sheet that writes every preset into one JSON file the operator chooses and reads presets from
 // such a file into the list, each card with the outcome of its last run: green for success, red for
-// failure. The file dialogs are Qt's own (not the desktop's), so they can be driven and tested alike.
+// failure, shown whole (it wraps, also inside a path, and the sheet grows to hold it). The file dialogs
+// are Qt's own (not the desktop's), so they can be driven and tested alike; they start in the folder
+// last used in this run, else in the documents folder.
 // Made anew for each presentation; the manager must outlive it. Main thread only.
 #pragma once
 
@@ -36,6 +38,7 @@ public:
 private:
     QWidget* makeCard(const QString& title, const QString& text, QPushButton* button, QLabel* result);
     void openDialog(QFileDialog* dialog, void (ExportImportView::*chosen)(const QString&));
+    void showOutcome(QLabel* label, const QString& text, bool succeeded);
 
     output::OutputMappingManager& mappingManager_;
     QPushButton* export_ = nullptr;

@@ -7,6 +7,7 @@
 #include "OutputMappingEditorFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,27 +69,29 @@ TEST(PresetRowViewTest, GeometryDescriptionAndSelection)
     int deletes = 0;
     int others = 0;
     const auto other = [&others] { ++others; };
-    PresetRowView plain(presetAt({0.25, 0.5}, {0.5, 0.5}, 0, QString()), false,
+    PresetRowView plain(presetAt({0.25, 0.5}, {0.5, 0.5}, 0, QString()), false, false,
         {other, other, other, [&deletes] { ++deletes; }});
     EXPECT_EQ(texts(plain.geometryLabels()),
         QStringList({QStringLiteral("Pos: 480, 540"), QStringLiteral("Size: 960×540")}));
     EXPECT_FALSE(plain.descriptionLabel());
     EXPECT_TRUE(plain.checkMark()->isHidden());
+    EXPECT_TRUE(plain.unsavedMark()->isHidden());
     EXPECT_EQ(plain.nameLabel()->font().weight(), QFont::Medium);
     menuItem(plain.actionsMenu(), QStringLiteral("Delete"))->trigger();
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(others, 0);
 
     PresetRowView turned(
-        presetAt({0, 0}, {1, 1}, 12.34f, QStringLiteral("wide")), true, {other, other, other, other});
+        presetAt({0, 0}, {1, 1}, 12.34f, QStringLiteral("wide")), true, true, {other, other, other, other});
     EXPECT_EQ(turned.geometryLabels().size(), 3);
     EXPECT_EQ(turned.geometryLabels().back()->text(), QStringLiteral("12.3°"));
     EXPECT_EQ(turned.descriptionLabel()->text(), QStringLiteral("wide"));
     EXPECT_FALSE(turned.checkMark()->isHidden());
+    EXPECT_FALSE(turned.unsavedMark()->isHidden());
     EXPECT_EQ(turned.nameLabel()->font().weight(), QFont::DemiBold);
 
     PresetRowView wild(
-        presetAt({std::nan(""), 1e300}, {1, 1}, 0, std::nullopt), false, {other, other, other, other});
+        presetAt({std::nan(""), 1e300}, {1, 1}, 0, std::nullopt), false, false, {other, other, other, other});
     EXPECT_EQ(wild.geometryLabels().front()->text(), QStringLiteral("Pos: –, –"));
     wild.grab(); // paints without a rectangle it cannot make
 }
@@ -286,6 +289,13 @@ TEST_F(PresetViewsTest, ExportGoesThroughTheFileDialog)
     sheet.show();
     sheet.exportButton()->click();
     ASSERT_TRUE(sheet.fileDialog());
+    // Never the working folder with a bare name.
+    const QString start = sheet.fileDialog()->directory().path();
+    EXPECT_TRUE(QDir::isAbsolutePath(start)) << start.toStdString();
+    EXPECT_NE(QDir(start), QDir::current());
+    ASSERT_EQ(sheet.fileDialog()->selectedFiles().size(), 1);
+    EXPECT_EQ(sheet.fileDialog()->selectedFiles().front(),
+        QDir(start).filePath(QStringLiteral("TessaroyOutputPresets.json")));
     const QString path = folder.filePath(QStringLiteral("chosen.json"));
     sheet.fileDialog()->selectFile(path);
     QMetaObject::invokeMethod(sheet.fileDialog(), "accept");
@@ -293,11 +303,36 @@ TEST_F(PresetViewsTest, ExportGoesThroughTheFileDialog)
     EXPECT_EQ(sheet.exportResult()->text(), QStringLiteral("Exported successfully to chosen.json"));
     EXPECT_TRUE(QFile::exists(path));
 
+    // The next dialog starts where the last file went.
     sheet.importButton()->click();
     ASSERT_TRUE(sheet.fileDialog());
+    EXPECT_EQ(QDir(sheet.fileDialog()->directory()), QDir(folder.path()));
     sheet.fileDialog()->reject();
     settle();
     EXPECT_TRUE(sheet.importResult()->isHidden());
+}
+
+TEST_F(PresetViewsTest, AnImportFailureIsShownWhole)
+{
+    const QString exported = folder.filePath(QStringLiteral("exported.json"));
+    ASSERT_TRUE(manager->exportPresets(exported));
+    manager->deletePreset(manager->presets->front());
+    // A folder where the presets file goes: the import cannot be saved, and says where.
+    ASSERT_TRUE(QFile::remove(manager->presetsPath()));
+    ASSERT_TRUE(QDir().mkpath(manager->presetsPath()));
+    ExportImportView sheet(*manager);
+    sheet.show();
+    settle();
+    sheet.importFrom(exported);
+    settle();
+    QLabel* result = sheet.importResult();
+    const QString told = result->accessibleName();
+    EXPECT_TRUE(told.startsWith(
+        QStringLiteral("Import failed, nothing was added: the presets could not be saved: ")));
+    EXPECT_TRUE(told.contains(manager->presetsPath())) << told.toStdString();
+    EXPECT_EQ(result->toolTip(), told);
+    EXPECT_GE(result->height(), result->heightForWidth(result->width()));
+    EXPECT_LE(result->mapTo(&sheet, QPoint(0, result->height())).y(), sheet.height());
 }
 
 } // namespace
