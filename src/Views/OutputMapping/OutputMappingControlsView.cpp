@@ -1,18 +1,23 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
 
 #include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
 #include "Views/Controls/IconButton.h"
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
 #include "Views/OutputMapping/DisclosureGroup.h"
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/OutputMapping/PresetsFileNote.h"
 #include "Views/OutputMapping/StoredPreset.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace tessaroy::views {
 
@@ -45,6 +50,7 @@ const QColor green(0x30, 0xd1, 0x58);
 const QColor orange(0xff, 0x9f, 0x0a);
 const QColor red(0xff, 0x45, 0x3a);
 const QColor gray(0x8e, 0x8e, 0x93);
+const QColor blue(0x0a, 0x84, 0xff);
 
 } // namespace
 
@@ -61,7 +67,14 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto* header = new QHBoxLayout;
+    // The header sits on a faint band, the padding inside it, and a line parts it from the rest.
+    auto* band = new QWidget;
+    band->setObjectName(QStringLiteral("outputMappingHeader"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(
+        QStringLiteral("QWidget#outputMappingHeader { background: rgba(142, 142, 147, 26); }"));
+    auto* header = new QHBoxLayout(band);
+    header->setContentsMargins(8, 8, 8, 8);
     auto* title = new QLabel(tr("Output Mapping"));
     title->setFont(platform::font(platform::FontRole::headline));
     header->addWidget(title);
@@ -70,7 +83,14 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     enabled_->setCheckable(true);
     connect(enabled_, &QToolButton::toggled, this, [this](bool on) { mapping_.isEnabled = on; });
     header->addWidget(enabled_);
-    column->addLayout(header);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    auto* top = new QVBoxLayout;
+    top->setSpacing(0);
+    top->addWidget(band);
+    top->addWidget(divider);
+    column->addLayout(top);
     auto* windows = new QHBoxLayout;
     panelButton_ = new QPushButton(tr("Output Panel…"));
     panelButton_->setObjectName(QStringLiteral("openOutputPanel"));
@@ -102,6 +122,8 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     subscriptions_ += mapping_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     subscriptions_
         += mapping_.presets.didChange.connect(this, [this](const auto&) { presetsSoon_.request(); });
+    subscriptions_
+        += mapping_.unsavedPresets.didChange.connect(this, [this](const auto&) { presetsSoon_.request(); });
     subscriptions_ += displays_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     rateTimer_.setInterval(1000);
     connect(&rateTimer_, &QTimer::timeout, this, [this] { refresh(); });
@@ -118,13 +140,18 @@ QWidget* OutputMappingControlsView::makeVisualEditor(const production::PreviewPr
     auto* column = new QVBoxLayout(editor);
     column->setContentsMargins(0, 0, 0, 0);
     auto* switches = new QHBoxLayout;
-    const std::pair<QString, platform::Published<bool>*> flags[]
-        = {{tr("Live Preview"), &mapping_.livePreviewEnabled}, {tr("Grid"), &mapping_.showGrid},
-            {tr("Gizmo"), &mapping_.showGizmo}};
-    for (const auto& [title, flag] : flags) {
+    const std::tuple<QString, platform::Published<bool>*, QColor> flags[]
+        = {{tr("Live Preview"), &mapping_.livePreviewEnabled, blue}, {tr("Grid"), &mapping_.showGrid, gray},
+            {tr("Gizmo"), &mapping_.showGizmo, orange}};
+    for (const auto& [title, flag, tint] : flags) {
         auto* toggle = new QCheckBox(title);
         toggle->setObjectName(QStringLiteral("visualEditor") + QString(title).remove(u' '));
         toggle->setAccessibleName(title);
+        // The check mark and the focus ring take the switch's tint; its title keeps the text colour.
+        QPalette tinted = toggle->palette();
+        tinted.setColor(QPalette::Text, readableTextColor(tint, tinted));
+        tinted.setColor(QPalette::Highlight, tint);
+        toggle->setPalette(tinted);
         toggle->setChecked(*flag);
         connect(toggle, &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
         subscriptions_ += flag->didChange.connect(toggle, [toggle](bool on) {
@@ -132,6 +159,8 @@ QWidget* OutputMappingControlsView::makeVisualEditor(const production::PreviewPr
             toggle->setChecked(on);
         });
         switches->addWidget(toggle);
+        if (flag == &mapping_.livePreviewEnabled)
+            switches->addStretch();
     }
     column->addLayout(switches);
     canvas_ = new InteractiveOutputMappingCanvas(mapping_, switcher);
@@ -145,8 +174,10 @@ QWidget* OutputMappingControlsView::makeExternalDisplay()
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     auto* statusRow = new QHBoxLayout;
+    statusSymbol_ = valueLabel(QStringLiteral("externalOutputSymbol"));
     status_ = valueLabel(QStringLiteral("externalOutputStatus"));
     description_ = valueLabel(QStringLiteral("externalOutputDisplay"));
+    statusRow->addWidget(statusSymbol_);
     statusRow->addWidget(status_);
     statusRow->addStretch();
     statusRow->addWidget(description_);
@@ -194,6 +225,10 @@ void OutputMappingControlsView::rebuildPresets()
         button->setAccessibleName(preset.name);
         if (preset.description)
             button->setToolTip(*preset.description);
+        if (mapping_.unsavedPresets->contains(preset.id)) {
+            button->setIcon(platform::SymbolIcon::icon(PresetsFileNote::unsavedSymbol()));
+            button->setToolTip(PresetsFileNote::unsavedToolTip());
+        }
         connect(button, &QPushButton::clicked, this, [this, id = preset.id] {
             if (const auto preset = storedPreset(mapping_, id))
                 mapping_.applyPreset(*preset);
@@ -224,6 +259,10 @@ void OutputMappingControlsView::refresh()
 
     const bool live = displays_.isFullScreenActive;
     colour(status_, live ? tr("Live Output Active") : tr("No Output"), live ? green : gray);
+    const char* screen = live ? "tv.fill" : "tv";
+    statusSymbol_->setPixmap(
+        tintedSymbolIcon(screen, readableTextColor(live ? green : gray, palette())).pixmap(16, 16));
+    statusSymbol_->setProperty("symbolName", QString::fromLatin1(screen));
     const std::optional<output::DisplayInfo>& display = displays_.selectedDisplay;
     description_->setText(display ? display->displayDescription() : QString());
     description_->setAccessibleName(description_->text());

@@ -41,6 +41,7 @@ public:
     QPushButton* startButton() const { return start_; }
     QPushButton* stopButton() const { return stop_; }
     QLabel* outputStatus() const { return status_; }
+    QLabel* outputStatusSymbol() const { return statusSymbol_; }
     QLabel* updateRate() const { return rate_; }
     QLabel* processing() const { return processing_; }
     QList<QPushButton*> presetButtons() const { return presetButtons_; }
@@ -70,6 +71,7 @@ private:
     QVBoxLayout* presetColumn_ = nullptr;
     QList<QPushButton*> presetButtons_;
     QLabel* status_ = nullptr;
+    QLabel* statusSymbol_ = nullptr;
     QLabel* description_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;

@@ -16,7 +16,8 @@
 
 namespace tessaroy::views {
 
-LEDWallStatusPanel::LEDWallStatusPanel(studio::VirtualStudioManager& stage, devices::CameraFeedManager& feeds, QWidget* parent)
+LEDWallStatusPanel::LEDWallStatusPanel(
+    studio::VirtualStudioManager& stage, devices::CameraFeedManager& feeds, QWidget* parent)
     : RebuildingPanel(parent)
     , m_stage(stage)
     , m_feeds(feeds)
@@ -34,7 +35,8 @@ void LEDWallStatusPanel::build(QVBoxLayout& column)
         if (object->type.get() == studio::StudioTool::ledWall) {
             walls.push_back(object);
             // A wall's connection shows as soon as it changes.
-            buildSubscriptions() += object->connectedCameraFeedID.didChange.connect(this, [this](const auto&) { requestRebuild(); });
+            buildSubscriptions() += object->connectedCameraFeedID.didChange.connect(
+                this, [this](const auto&) { requestRebuild(); });
         }
     }
     auto* header = new QWidget;
@@ -51,12 +53,22 @@ void LEDWallStatusPanel::build(QVBoxLayout& column)
     headerRow->addWidget(count);
     column.addWidget(header);
     if (walls.empty()) {
+        auto* empty = new QWidget;
+        empty->setObjectName(QStringLiteral("ledWallEmptyState"));
+        auto* lines = new QVBoxLayout(empty);
+        lines->setContentsMargins(0, 16, 0, 16);
+        lines->setSpacing(8);
+        QLabel* symbol = symbolLabel("tv.slash", ScreenColors::secondaryText, 22);
+        symbol->setObjectName(QStringLiteral("ledWallEmptySymbol"));
+        symbol->setProperty("symbolName", QStringLiteral("tv.slash"));
+        lines->addWidget(symbol, 0, Qt::AlignHCenter);
         for (const QString& text : {tr("No LED Walls"), tr("Add LED walls to connect camera feeds")}) {
             QLabel* line = panelText(text, ScreenColors::secondaryText, 11);
             line->setAlignment(Qt::AlignCenter);
             line->setWordWrap(true);
-            column.addWidget(line);
+            lines->addWidget(line);
         }
+        column.addWidget(empty);
         return;
     }
     // The header stays put while a long list scrolls under it.
@@ -83,11 +95,13 @@ QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>
     row->setObjectName(QStringLiteral("ledWallRow"));
     row->setAccessibleName(wall->name.get());
     row->setStyleSheet(QStringLiteral("QFrame#ledWallRow { background: %1; border-radius: 6px; }")
-            .arg(live ? cssColor(TahoeDesign::withOpacity(ScreenColors::blue, 0.1)) : QStringLiteral("transparent")));
+                           .arg(live ? cssColor(TahoeDesign::withOpacity(ScreenColors::blue, 0.1))
+                                     : QStringLiteral("transparent")));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(8);
-    layout->addWidget(symbolLabel(live ? "tv.fill" : "tv", live ? ScreenColors::green : ScreenColors::secondaryText, 14));
+    layout->addWidget(
+        symbolLabel(live ? "tv.fill" : "tv", live ? ScreenColors::green : ScreenColors::secondaryText, 14));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(panelText(wall->name, Qt::white, 12));
@@ -112,13 +126,15 @@ QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>
     connectButton->setObjectName(QStringLiteral("ledWallConnectButton"));
     connectButton->setAccessibleName(tr("Connect %1").arg(wall->name.get()));
     connectButton->setCursor(Qt::PointingHandCursor);
-    connectButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
-                                                " padding: 2px 6px; font-size: 10px; }")
+    connectButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
+                       " padding: 2px 6px; font-size: 10px; }")
             .arg(cssColor(ScreenColors::blue), cssColor(TahoeDesign::withOpacity(ScreenColors::blue, 0.2))));
     const std::weak_ptr<studio::StudioObject> weak = wall;
     connect(connectButton, &QPushButton::clicked, this, [weak] {
         if (const auto alive = weak.lock())
-            platform::NotificationCenter::shared().post(platform::NotificationNames::showLEDWallCameraFeedModal, alive.get());
+            platform::NotificationCenter::shared().post(
+                platform::NotificationNames::showLEDWallCameraFeedModal, alive.get());
     });
     layout->addWidget(connectButton);
     return row;
