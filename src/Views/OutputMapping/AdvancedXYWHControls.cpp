@@ -359,7 +359,11 @@ void AdvancedXYWHControls::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(TahoeDesign::fill(TahoeDesign::Material::ultraThin));
+    // The thinnest material of the window's kind: a light veil on a light window, so the card's texts,
+    // made readable on the window, stay readable on it.
+    const bool lightWindow = palette().color(QPalette::Window).lightnessF() >= 0.5;
+    painter.setBrush(lightWindow ? TahoeDesign::withOpacity(Qt::white, 0.55)
+                                 : TahoeDesign::fill(TahoeDesign::Material::ultraThin));
     painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
 }
 
