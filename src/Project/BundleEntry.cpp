@@ -1,132 +1,158 @@
 #include "Project/BundleEntry.h"
 
-#include "Project/ProjectBundle.h"
+#include <QStringList>
 
-#include <QDir>
-#include <QFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
 namespace tessaroy::project {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-ProjectError refused(const QString& root, const QString& relative)
+using platform::DirectoryHandle;
+using EntryType = DirectoryHandle::EntryType;
+
+ProjectError refused(const QString& path)
 {
-    return ProjectError {ProjectError::Kind::unsafeEntry, QDir(root).filePath(relative)};
+    return ProjectError {ProjectError::Kind::unsafeEntry, path};
 }
 
-ProjectError failed(const QString& path, int error)
+// A link or another kind of entry found where the walk needed a folder or a file is refused;
+// anything else is the file system's failure.
+ProjectError refusedOrFailed(const platform::FileError& error, const QString& path)
 {
-    return ProjectError::fileSystem(path, std::error_code(error, std::generic_category()));
+    using enum platform::FileError::Kind;
+    if (error.kind == notAFolder || error.kind == notARegularFile)
+        return refused(path);
+    return ProjectError::fileSystem(error);
 }
 
-bool isUnder(const fs::path& path, const fs::path& root)
+// The names of `relative`, or none when it is empty, absolute or climbs out.
+std::optional<QStringList> namesOf(const QString& relative)
 {
-    const fs::path relative = path.lexically_relative(root);
-    return !relative.empty() && *relative.begin() != "..";
-}
-
-// Opens `relative` below `root` one name at a time, never following a link, so a folder or file
-// swapped for a link or a pipe since the check still cannot lead out or stall the read.
-int openWithin(const QString& root, const QString& relative)
-{
-    int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const fs::path inside = ProjectBundle::fileSystemPath(relative).lexically_normal();
-    for (auto part = inside.begin(); folder >= 0 && part != inside.end(); ++part) {
-        if (part->empty() || *part == ".")
-            continue;
-        const bool last = std::next(part) == inside.end();
-        const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? O_NONBLOCK : O_DIRECTORY);
-        const int next = ::openat(folder, part->c_str(), flags);
-        const int openError = errno;
-        ::close(folder);
-        errno = openError;
-        folder = next;
+    if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    QStringList names;
+    for (const QString& name : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String(".."))
+            return std::nullopt;
+        if (name != QLatin1String("."))
+            names << name;
     }
-    return folder;
+    if (names.isEmpty())
+        return std::nullopt;
+    return names;
+}
+
+// The folder that holds the last of `names`, reached from `root` through real folders only.
+struct Holder {
+    bool present = true; // false when a folder on the way is not there yet
+    std::optional<DirectoryHandle> inside;
+    QString last;
+    const DirectoryHandle& folder(const DirectoryHandle& root) const { return inside ? *inside : root; }
+};
+
+std::expected<Holder, ProjectError> holderOf(const DirectoryHandle& root, const QString& relative)
+{
+    const auto found = namesOf(relative);
+    if (!found)
+        return std::unexpected(refused(root.pathOf(relative)));
+    const QStringList& names = *found;
+    Holder holder;
+    holder.last = names.last();
+    for (qsizetype index = 0; index + 1 < names.size(); ++index) {
+        const DirectoryHandle& from = holder.folder(root);
+        const auto entry = from.entry(names[index]);
+        if (!entry)
+            return std::unexpected(ProjectError::fileSystem(entry.error()));
+        if (entry->type == EntryType::missing)
+            return Holder {false, {}, holder.last};
+        if (entry->type != EntryType::folder)
+            return std::unexpected(refused(root.pathOf(relative)));
+        auto next = from.openFolder(names[index]);
+        if (!next)
+            return std::unexpected(refusedOrFailed(next.error(), root.pathOf(relative)));
+        holder.inside = std::move(*next);
+    }
+    return holder;
+}
+
+// The same, for an entry that must be there.
+std::expected<Holder, ProjectError> existingHolderOf(const DirectoryHandle& root, const QString& relative)
+{
+    auto holder = holderOf(root, relative);
+    if (holder && !holder->present)
+        return std::unexpected(ProjectError::fileSystem(
+            platform::FileError {platform::FileError::Kind::notFound, root.pathOf(relative)}));
+    return holder;
 }
 
 } // namespace
 
+std::expected<DirectoryHandle, ProjectError> BundleEntry::openRoot(const QString& path)
+{
+    auto root = DirectoryHandle::open(path);
+    if (!root)
+        return std::unexpected(refusedOrFailed(root.error(), path));
+    return std::move(*root);
+}
+
+std::expected<void, ProjectError> BundleEntry::check(
+    const DirectoryHandle& root, const QString& relative, Type type)
+{
+    const auto holder = holderOf(root, relative);
+    if (!holder)
+        return std::unexpected(holder.error());
+    if (!holder->present)
+        return {};
+    const auto entry = holder->folder(root).entry(holder->last);
+    if (!entry)
+        return std::unexpected(ProjectError::fileSystem(entry.error()));
+    const EntryType wanted = type == Type::file ? EntryType::file : EntryType::folder;
+    if (entry->type != EntryType::missing && entry->type != wanted)
+        return std::unexpected(refused(root.pathOf(relative)));
+    return {};
+}
+
+std::expected<QByteArray, ProjectError> BundleEntry::read(
+    const DirectoryHandle& root, const QString& relative)
+{
+    const auto holder = existingHolderOf(root, relative);
+    if (!holder)
+        return std::unexpected(holder.error());
+    auto bytes = holder->folder(root).read(holder->last, maxRecordBytes);
+    if (!bytes && bytes.error().kind == platform::FileError::Kind::tooLarge)
+        return std::unexpected(ProjectError {ProjectError::Kind::recordTooLarge, root.pathOf(relative)});
+    if (!bytes)
+        return std::unexpected(refusedOrFailed(bytes.error(), root.pathOf(relative)));
+    return std::move(*bytes);
+}
+
+std::expected<DirectoryHandle, ProjectError> BundleEntry::openFolder(
+    const DirectoryHandle& root, const QString& relative)
+{
+    const auto holder = existingHolderOf(root, relative);
+    if (!holder)
+        return std::unexpected(holder.error());
+    auto folder = holder->folder(root).openFolder(holder->last);
+    if (!folder)
+        return std::unexpected(refusedOrFailed(folder.error(), root.pathOf(relative)));
+    return std::move(*folder);
+}
+
 std::expected<void, ProjectError> BundleEntry::check(const QString& root, const QString& relative, Type type)
 {
-    const fs::path base = ProjectBundle::fileSystemPath(root);
-    const fs::path inside = ProjectBundle::fileSystemPath(relative).lexically_normal();
-    if (inside.empty() || inside.is_absolute() || *inside.begin() == "..")
-        return std::unexpected(refused(root, relative));
-    fs::path at = base;
-    for (auto part = inside.begin(); part != inside.end(); ++part) {
-        if (part->empty())
-            continue;
-        at /= *part;
-        std::error_code error;
-        const fs::file_type found = fs::symlink_status(at, error).type();
-        if (found == fs::file_type::not_found)
-            break;
-        if (error)
-            return std::unexpected(ProjectError::fileSystem(QFile::decodeName(at.c_str()), error));
-        const bool last = std::next(part) == inside.end();
-        const fs::file_type wanted
-            = last && type == Type::file ? fs::file_type::regular : fs::file_type::directory;
-        if (found != wanted)
-            return std::unexpected(refused(root, relative));
-    }
-    std::error_code rootError;
-    std::error_code error;
-    const fs::path resolvedRoot = fs::canonical(base, rootError);
-    const fs::path resolved = fs::weakly_canonical(base / inside, error);
-    if (rootError || error || !isUnder(resolved, resolvedRoot))
-        return std::unexpected(refused(root, relative));
-    return {};
+    const auto held = openRoot(root);
+    if (!held)
+        return std::unexpected(held.error());
+    return check(*held, relative, type);
 }
 
 std::expected<QByteArray, ProjectError> BundleEntry::read(const QString& root, const QString& relative)
 {
-    if (auto checked = check(root, relative, Type::file); !checked)
-        return std::unexpected(checked.error());
-    const QString path = QDir(root).filePath(relative);
-    const int fd = openWithin(root, relative);
-    if (fd < 0)
-        return std::unexpected(
-            errno == ELOOP || errno == ENOTDIR ? refused(root, relative) : failed(path, errno));
-    const auto readOpen = [&]() -> std::expected<QByteArray, ProjectError> {
-        struct stat info { };
-        if (::fstat(fd, &info) != 0)
-            return std::unexpected(failed(path, errno));
-        if (!S_ISREG(info.st_mode))
-            return std::unexpected(refused(root, relative));
-        if (info.st_size > maxRecordBytes)
-            return std::unexpected(ProjectError {ProjectError::Kind::recordTooLarge, path});
-        QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
-        qsizetype filled = 0;
-        // Up to one byte past the bound, so a file that grew since fstat is still caught.
-        while (true) {
-            if (filled == bytes.size())
-                bytes.resize(std::min<qsizetype>(maxRecordBytes + 1, filled + 65536));
-            const ssize_t got = ::read(fd, bytes.data() + filled, std::size_t(bytes.size() - filled));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return std::unexpected(failed(path, errno));
-            if (got == 0)
-                break;
-            filled += got;
-            if (filled > maxRecordBytes)
-                return std::unexpected(ProjectError {ProjectError::Kind::recordTooLarge, path});
-        }
-        bytes.truncate(filled);
-        return bytes;
-    };
-    auto bytes = readOpen();
-    ::close(fd);
-    return bytes;
+    const auto held = openRoot(root);
+    if (!held)
+        return std::unexpected(held.error());
+    return read(*held, relative);
 }
 
 } // namespace tessaroy::project

@@ -1,49 +1,41 @@
 #include "Project/BundleLocks.h"
 
+#include "Project/BundleEntry.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 namespace tessaroy::project {
 
-BundleLocks::~BundleLocks()
+std::expected<const platform::DirectoryHandle*, ProjectError> BundleLocks::acquire(const QString& bundle)
 {
-    for (const int descriptor : std::as_const(m_descriptors))
-        ::close(descriptor);
-}
-
-std::expected<void, ProjectError> BundleLocks::acquire(const QString& bundle)
-{
-    if (holds(bundle))
-        return {};
+    if (const auto* folder = held(bundle))
+        return folder;
     // The folder itself carries the lock, so the bundle gains no file for it.
-    const int descriptor = ::open(QFile::encodeName(bundle).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::unexpected(ProjectError {ProjectError::Kind::fileSystem,
-            bundle + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))});
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        const int reason = errno;
-        ::close(descriptor);
-        if (reason == EWOULDBLOCK)
+    auto folder = BundleEntry::openRoot(bundle);
+    if (!folder)
+        return std::unexpected(folder.error());
+    if (::flock(folder->descriptor(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
             return std::unexpected(ProjectError {ProjectError::Kind::projectLocked, bundle});
         return std::unexpected(ProjectError {ProjectError::Kind::fileSystem,
-            bundle + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason))});
+            bundle + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))});
     }
-    m_descriptors.insert(bundle, descriptor);
-    return {};
+    return &m_held.insert_or_assign(bundle, std::move(*folder)).first->second;
 }
 
 void BundleLocks::release(const QString& bundle)
 {
-    const auto found = m_descriptors.find(bundle);
-    if (found == m_descriptors.end())
-        return;
-    ::close(found.value());
-    m_descriptors.erase(found);
+    m_held.erase(bundle);
+}
+
+const platform::DirectoryHandle* BundleLocks::held(const QString& bundle) const
+{
+    const auto found = m_held.find(bundle);
+    return found == m_held.end() ? nullptr : &found->second;
 }
 
 } // namespace tessaroy::project

@@ -1,15 +1,17 @@
-// Advisory locks (flock) on the project bundles one store has open, so another store, in this
-// process or another, cannot open and save the same bundle. The kernel drops a lock when its
-// holder dies, so a crash never leaves a bundle locked. Owned by the project store and used on
-// its executor only.
+// The project bundles one store has open, each held by its folder's descriptor from open or create
+// to close (so every file operation on it goes relative to the folder opened, wherever its path
+// leads by then) and locked (flock), so another store, in this process or another, cannot open
+// and save the same bundle. The kernel drops a lock when its holder dies, so a crash never leaves
+// a bundle locked. Owned by the project store and used on its executor only.
 #pragma once
 
+#include "Platform/Files/DirectoryHandle.h"
 #include "Project/ProjectError.h"
 
-#include <QMap>
 #include <QString>
 
 #include <expected>
+#include <map>
 
 namespace tessaroy::project {
 
@@ -18,16 +20,18 @@ public:
     BundleLocks() = default;
     BundleLocks(const BundleLocks&) = delete;
     BundleLocks& operator=(const BundleLocks&) = delete;
-    ~BundleLocks();
 
-    // Holding it already is success; another holder gives projectLocked.
-    std::expected<void, ProjectError> acquire(const QString& bundle);
+    // The bundle held open and locked. Holding it already is success; another holder gives
+    // projectLocked, and a link at the path unsafeEntry.
+    std::expected<const platform::DirectoryHandle*, ProjectError> acquire(const QString& bundle);
     // No lock held is no error.
     void release(const QString& bundle);
-    bool holds(const QString& bundle) const { return m_descriptors.contains(bundle); }
+    bool holds(const QString& bundle) const { return m_held.contains(bundle); }
+    // The folder held for the bundle, or null when none is.
+    const platform::DirectoryHandle* held(const QString& bundle) const;
 
 private:
-    QMap<QString, int> m_descriptors;
+    std::map<QString, platform::DirectoryHandle> m_held;
 };
 
 } // namespace tessaroy::project

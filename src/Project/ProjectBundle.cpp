@@ -4,7 +4,6 @@
 #include "Platform/Json/JsonCodec.h"
 #include "Platform/Media/MediaKind.h"
 #include "Project/BundleEntry.h"
-#include "Project/FolderEntries.h"
 #include "Project/JsonEntryList.h"
 #include "Project/ProjectValueRanges.h"
 #include "Project/VersionSnapshots.h"
@@ -25,21 +24,59 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using platform::DirectoryHandle;
+
 fs::path fsPath(const QString& path)
 {
     return ProjectBundle::fileSystemPath(path);
 }
 
-QString join(const QString& folder, const char* name)
+// Nothing there, as opposed to something that cannot be read.
+bool isMissing(const DirectoryHandle& folder, const QString& name)
 {
-    return QDir(folder).filePath(QString::fromUtf8(name));
+    const auto entry = folder.entry(name);
+    return entry && entry->type == DirectoryHandle::EntryType::missing;
 }
 
-// Nothing at the path, as opposed to something that cannot be read.
-bool isMissing(const QString& path)
+bool isMissing(const DirectoryHandle& folder, const char* name)
 {
-    std::error_code error;
-    return fs::symlink_status(fsPath(path), error).type() == fs::file_type::not_found;
+    return isMissing(folder, QString::fromUtf8(name));
+}
+
+// How a record is read, and so what damage to it costs. The read and holdsWholeSave both go by
+// this one table, so a record read in part is never judged whole.
+enum class Reading {
+    whole, // decoded whole: damage is a save cut short, and the snapshot before is opened
+    entries, // a JSON list of entries: damage costs the entries it touches
+    references, // entries, each a media reference
+    object, // one JSON object: damage costs what it held
+};
+struct Record {
+    const char* file;
+    Reading reading;
+};
+// In writing order.
+constexpr Record recordTable[] = {
+    {ProjectBundle::manifestFile, Reading::whole},
+    {"timeline.json", Reading::whole},
+    {"routing.json", Reading::whole},
+    {"mixer.json", Reading::whole},
+    {"effects.json", Reading::whole},
+    {ProjectBundle::mediaReferencesFile, Reading::references},
+    {ProductionRecords::layersFile, Reading::entries},
+    {ProductionRecords::scenesFile, Reading::entries},
+    {ProductionRecords::effectChainsFile, Reading::entries},
+    {ProductionRecords::ptzCamerasFile, Reading::entries},
+    {ProductionRecords::studioFile, Reading::object},
+    {ProductionRecords::directorFile, Reading::object},
+};
+
+// A name the table does not know (a save set may name anything) is judged whole.
+Reading readingOf(const std::string& name)
+{
+    const auto found = std::find_if(std::begin(recordTable), std::end(recordTable),
+        [&](const Record& record) { return name == record.file; });
+    return found == std::end(recordTable) ? Reading::whole : found->reading;
 }
 
 // The production's list records, each stored as a JSON list of entries the project does not interpret.
@@ -54,7 +91,7 @@ constexpr ProductionList productionLists[] = {
     {ProductionRecords::ptzCamerasFile, &ProductionRecords::ptzCameras},
 };
 
-std::expected<QByteArray, ProjectError> readWhole(const QString& folder, const char* name)
+std::expected<QByteArray, ProjectError> readWhole(const DirectoryHandle& folder, const char* name)
 {
     return BundleEntry::read(folder, QString::fromUtf8(name));
 }
@@ -65,13 +102,13 @@ ProjectError openCancelled()
 }
 
 template<class T>
-std::expected<T, ProjectError> readRecord(
-    const QString& bundle, const char* name, bool required, const platform::CancellationToken& cancel = {})
+std::expected<T, ProjectError> readRecord(const DirectoryHandle& bundle, const char* name, bool required,
+    const platform::CancellationToken& cancel = {})
 {
     // Each record is read whole, and at most BundleEntry::maxRecordBytes of it: a cancel waits for one.
     if (cancel.isCancelled())
         return std::unexpected(openCancelled());
-    if (!required && isMissing(join(bundle, name)))
+    if (!required && isMissing(bundle, name))
         return T {};
     auto bytes = readWhole(bundle, name);
     if (!bytes)
@@ -115,7 +152,7 @@ std::string checksum(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
 }
 
-std::optional<nlohmann::json> readSaveSet(const QString& folder)
+std::optional<nlohmann::json> readSaveSet(const DirectoryHandle& folder)
 {
     const auto bytes = readWhole(folder, ProjectBundle::saveSetFile);
     if (!bytes)
@@ -127,24 +164,24 @@ std::optional<nlohmann::json> readSaveSet(const QString& folder)
     return std::move(*document);
 }
 
-// Whether a list record loses entries on reading: torn, no list, over the size bound, or (the
-// references) entries that do not decode; the studio set, whether it is no JSON object. No save
-// writes such a file; other records' files are never read this way.
-bool listLosesEntries(const std::string& name, const std::expected<QByteArray, ProjectError>& bytes)
+// Whether a record read in part loses part of itself on reading: over the size bound, or torn,
+// as the table reads it (no list or entries that do not decode; no JSON object). No save writes
+// such a file; a record read whole never counts as this.
+bool losesPart(const std::string& name, const std::expected<QByteArray, ProjectError>& bytes)
 {
-    const bool studio = name == ProductionRecords::studioFile;
-    if (!studio && !ProjectBundle::listRecordFiles().contains(QString::fromStdString(name)))
+    const Reading reading = readingOf(name);
+    if (reading == Reading::whole)
         return false;
     if (!bytes)
         return bytes.error().kind == ProjectError::Kind::recordTooLarge;
-    if (studio) {
+    if (reading == Reading::object) {
         const auto document = platform::decodeJson(*bytes);
         return !document || !document->is_object();
     }
     const auto list = readJsonEntryList(*bytes);
     if (!list || list->unreadable > 0)
         return true;
-    return name == ProjectBundle::mediaReferencesFile
+    return reading == Reading::references
         && std::any_of(list->entries.begin(), list->entries.end(),
             [](const nlohmann::json& entry) { return !platform::fromJson<ProjectMediaReference>(entry); });
 }
@@ -158,47 +195,45 @@ std::expected<QByteArray, ProjectError> encodeSaveSet(std::int64_t generation, n
     return std::move(*set);
 }
 
-std::expected<void, ProjectError> writeFile(
-    const ProjectBundle::FileWriter& writer, const QString& path, QByteArrayView bytes)
+std::expected<void, ProjectError> writeFile(const ProjectBundle::FileWriter& writer,
+    const DirectoryHandle& folder, const char* name, QByteArrayView bytes)
 {
-    if (const auto written = writer(path, bytes); !written)
+    if (const auto written = writer(folder, QString::fromUtf8(name), bytes); !written)
         return std::unexpected(ProjectError::fileSystem(written.error()));
     return {};
 }
 
-// The bundle when its records are one save's; else, after a save that did not finish, the newest
-// version snapshot that holds one whole save, which `lost` tells.
-QString wholeRecordsFolder(const QString& bundle, QList<ProjectError>& lost)
+// Nothing when the bundle's records are one save's; else, after a save that did not finish, the
+// newest version snapshot that holds one whole save, which `lost` tells.
+std::optional<DirectoryHandle> wholeRecordsSnapshot(const DirectoryHandle& bundle, QList<ProjectError>& lost)
 {
     if (ProjectBundle::holdsWholeSave(bundle))
-        return bundle;
-    const QString versions = join(bundle, ProjectBundle::versionsFolder);
+        return std::nullopt;
+    const auto versions = BundleEntry::openFolder(bundle, QString::fromUtf8(ProjectBundle::versionsFolder));
     std::vector<std::pair<std::pair<QDateTime, int>, QString>> snapshots;
-    for (const fs::directory_entry& entry :
-        FolderEntries::list(versions).value_or(FolderEntries::Entries {})) {
-        const QString name = QFile::decodeName(entry.path().filename().c_str());
-        if (const auto parsed = VersionSnapshots::snapshotAt(versions, name))
+    for (const QString& name : versions ? versions->list().value_or(QStringList {}) : QStringList {}) {
+        if (const auto parsed = VersionSnapshots::snapshotAt(*versions, name))
             snapshots.push_back({*parsed, name});
     }
     std::sort(
         snapshots.begin(), snapshots.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [stamp, name] : snapshots) {
-        const QString folder = QDir(versions).filePath(name);
-        if (ProjectBundle::holdsWholeSave(folder)) {
+        auto snapshot = versions->openFolder(name);
+        if (snapshot && ProjectBundle::holdsWholeSave(*snapshot)) {
             lost.append(ProjectError {ProjectError::Kind::unfinishedSave, name});
-            return folder;
+            return std::move(*snapshot);
         }
     }
     lost.append(ProjectError {ProjectError::Kind::unfinishedSave, {}});
-    return bundle;
+    return std::nullopt;
 }
 
 // The entries of a stored list. A missing file is an empty list; damage costs the entries it
 // touches, which `lost` tells with `kind`.
 QList<nlohmann::json> readStoredEntries(
-    const QString& bundle, const char* name, ProjectError::Kind kind, QList<ProjectError>& lost)
+    const DirectoryHandle& bundle, const char* name, ProjectError::Kind kind, QList<ProjectError>& lost)
 {
-    if (isMissing(join(bundle, name)))
+    if (isMissing(bundle, name))
         return {};
     const auto unreadable = [&](const QString& why) {
         lost.append(ProjectError {kind, QString::fromUtf8(name) + QStringLiteral(": ") + why});
@@ -223,9 +258,9 @@ QList<nlohmann::json> readStoredEntries(
 // A record of one JSON object (`what` it holds): null when missing; when it is no JSON object,
 // null too, and `lost` tells.
 nlohmann::json readStoredObject(
-    const QString& bundle, const char* name, const QString& what, QList<ProjectError>& lost)
+    const DirectoryHandle& bundle, const char* name, const QString& what, QList<ProjectError>& lost)
 {
-    if (isMissing(join(bundle, name)))
+    if (isMissing(bundle, name))
         return nullptr;
     const auto unreadable = [&](const QString& why) {
         lost.append(ProjectError {
@@ -244,7 +279,7 @@ nlohmann::json readStoredObject(
 }
 
 // The director's switch; off when its record is missing or unreadable.
-bool readStoredDirectorEnabled(const QString& bundle, QList<ProjectError>& lost)
+bool readStoredDirectorEnabled(const DirectoryHandle& bundle, QList<ProjectError>& lost)
 {
     const nlohmann::json record = readStoredObject(
         bundle, ProductionRecords::directorFile, QStringLiteral("the director's switch"), lost);
@@ -255,7 +290,7 @@ bool readStoredDirectorEnabled(const QString& bundle, QList<ProjectError>& lost)
 // The references of "mediaReferences.json". The file only adds linked media and the identities of
 // copies to what the media folder holds, so damage to it costs the entries that do not decode,
 // never the project.
-QList<ProjectMediaReference> readStoredReferences(const QString& bundle, QList<ProjectError>& lost)
+QList<ProjectMediaReference> readStoredReferences(const DirectoryHandle& bundle, QList<ProjectError>& lost)
 {
     QList<ProjectError> unparsed;
     const QList<nlohmann::json> entries = readStoredEntries(
@@ -312,22 +347,31 @@ fs::path ProjectBundle::fileSystemPath(const QString& path)
 
 const QStringList& ProjectBundle::recordFiles()
 {
-    static const QStringList files {"manifest.json", "timeline.json", "routing.json", "mixer.json",
-        "effects.json", mediaReferencesFile, ProductionRecords::layersFile, ProductionRecords::scenesFile,
-        ProductionRecords::effectChainsFile, ProductionRecords::ptzCamerasFile, ProductionRecords::studioFile,
-        ProductionRecords::directorFile, saveSetFile};
+    static const QStringList files = [] {
+        QStringList names;
+        for (const Record& record : recordTable)
+            names << QString::fromUtf8(record.file);
+        return names << QString::fromUtf8(saveSetFile);
+    }();
     return files;
 }
 
 const QStringList& ProjectBundle::listRecordFiles()
 {
     static const QStringList files = [] {
-        QStringList names {mediaReferencesFile};
-        for (const ProductionList& list : productionLists)
-            names << QString::fromUtf8(list.file);
+        QStringList names;
+        for (const Record& record : recordTable) {
+            if (record.reading == Reading::entries || record.reading == Reading::references)
+                names << QString::fromUtf8(record.file);
+        }
         return names;
     }();
     return files;
+}
+
+bool ProjectBundle::isReadInPart(const QString& record)
+{
+    return readingOf(record.toStdString()) != Reading::whole;
 }
 
 const QStringList& ProjectBundle::folders()
@@ -340,10 +384,16 @@ bool ProjectBundle::isProjectBundle(const QString& bundle)
 {
     std::error_code error;
     return fs::is_directory(fsPath(bundle), error)
-        && fs::is_regular_file(fsPath(join(bundle, manifestFile)), error);
+        && fs::is_regular_file(fsPath(QDir(bundle).filePath(QString::fromUtf8(manifestFile))), error);
 }
 
-std::expected<void, ProjectError> ProjectBundle::checkEntries(const QString& bundle)
+bool ProjectBundle::isProjectBundle(const DirectoryHandle& bundle)
+{
+    const auto manifest = bundle.entry(QString::fromUtf8(manifestFile));
+    return manifest && manifest->type == DirectoryHandle::EntryType::file;
+}
+
+std::expected<void, ProjectError> ProjectBundle::checkEntries(const DirectoryHandle& bundle)
 {
     for (const QString& name : recordFiles() + QStringList {QString::fromUtf8(thumbnailFile)}) {
         if (auto checked = BundleEntry::check(bundle, name, BundleEntry::Type::file); !checked)
@@ -356,33 +406,59 @@ std::expected<void, ProjectError> ProjectBundle::checkEntries(const QString& bun
     return {};
 }
 
-std::expected<void, ProjectError> ProjectBundle::validate(const QString& bundle)
+std::expected<void, ProjectError> ProjectBundle::checkEntries(const QString& bundle)
 {
-    if (!isProjectBundle(bundle))
-        return std::unexpected(ProjectError::missingRequiredFile(QString::fromUtf8(manifestFile)));
+    const auto held = BundleEntry::openRoot(bundle);
+    if (!held)
+        return std::unexpected(held.error());
+    return checkEntries(*held);
+}
+
+std::expected<void, ProjectError> ProjectBundle::validate(const DirectoryHandle& bundle)
+{
+    // A manifest that is a link is refused as one, not taken for a missing file.
     if (auto checked = checkEntries(bundle); !checked)
         return checked;
+    if (!isProjectBundle(bundle))
+        return std::unexpected(ProjectError::missingRequiredFile(QString::fromUtf8(manifestFile)));
     for (const QString& name : folders()) {
         if (name == QLatin1String(versionsFolder))
             continue;
-        std::error_code error;
-        const QString path = QDir(bundle).filePath(name);
-        fs::create_directories(fsPath(path), error);
-        if (error)
-            return std::unexpected(ProjectError::fileSystem(path, error));
+        if (const auto made = bundle.makeFolder(name); !made)
+            return std::unexpected(ProjectError::fileSystem(made.error()));
     }
     return {};
 }
 
+std::expected<void, ProjectError> ProjectBundle::validate(const QString& bundle)
+{
+    if (!isProjectBundle(bundle))
+        return std::unexpected(ProjectError::missingRequiredFile(QString::fromUtf8(manifestFile)));
+    const auto held = BundleEntry::openRoot(bundle);
+    if (!held)
+        return std::unexpected(held.error());
+    return validate(*held);
+}
+
 std::expected<BundleRecords, ProjectError> ProjectBundle::read(
     const QString& bundle, BundleReadNotes* notes, const platform::CancellationToken& cancel)
+{
+    const auto held = BundleEntry::openRoot(bundle);
+    if (!held)
+        return std::unexpected(held.error());
+    return read(*held, notes, cancel);
+}
+
+std::expected<BundleRecords, ProjectError> ProjectBundle::read(
+    const DirectoryHandle& bundle, BundleReadNotes* notes, const platform::CancellationToken& cancel)
 {
     BundleReadNotes ignored;
     BundleReadNotes& noted = notes ? *notes : ignored;
     if (auto checked = checkEntries(bundle); !checked)
         return std::unexpected(checked.error());
     // Records from one save only: those of the bundle or of the snapshot taken before the last save.
-    const QString folder = wholeRecordsFolder(bundle, noted.leftOut);
+    const std::optional<DirectoryHandle> snapshot = wholeRecordsSnapshot(bundle, noted.leftOut);
+    const DirectoryHandle& folder = snapshot ? *snapshot : bundle;
     auto manifest = readRecord<ProjectManifest>(folder, manifestFile, true);
     if (!manifest)
         return std::unexpected(manifest.error());
@@ -448,6 +524,15 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(
 std::expected<void, ProjectError> ProjectBundle::write(
     const QString& bundle, const BundleRecords& records, const FileWriter& writer)
 {
+    const auto held = BundleEntry::openRoot(bundle);
+    if (!held)
+        return std::unexpected(held.error());
+    return write(*held, records, writer);
+}
+
+std::expected<void, ProjectError> ProjectBundle::write(
+    const DirectoryHandle& bundle, const BundleRecords& records, const FileWriter& writer)
+{
     if (auto checked = checkEntries(bundle); !checked)
         return checked;
     std::vector<std::pair<const char*, std::expected<QByteArray, ProjectError>>> encoded = {
@@ -474,7 +559,7 @@ std::expected<void, ProjectError> ProjectBundle::write(
             continue;
         }
         notEncoded << bytes.error().description();
-        if (!isMissing(join(bundle, name))) {
+        if (!isMissing(bundle, name)) {
             if (const auto stored = readWhole(bundle, name))
                 sums[name] = checksum(*stored);
         }
@@ -490,10 +575,10 @@ std::expected<void, ProjectError> ProjectBundle::write(
     for (const auto& [name, bytes] : encoded) {
         if (!bytes)
             continue;
-        if (auto written = writeFile(writer, join(bundle, name), *bytes); !written)
+        if (auto written = writeFile(writer, bundle, name, *bytes); !written)
             return written;
     }
-    if (auto written = writeFile(writer, join(bundle, saveSetFile), *set); !written)
+    if (auto written = writeFile(writer, bundle, saveSetFile, *set); !written)
         return written;
     if (!notEncoded.isEmpty())
         return std::unexpected(ProjectError {ProjectError::Kind::encoding,
@@ -506,13 +591,13 @@ std::expected<void, ProjectError> ProjectBundle::write(
 }
 
 std::expected<void, ProjectError> ProjectBundle::nameStoredRecords(
-    const QString& bundle, const FileWriter& writer)
+    const DirectoryHandle& bundle, const FileWriter& writer)
 {
-    if (!isMissing(join(bundle, saveSetFile)) || isMissing(join(bundle, manifestFile)))
+    if (!isMissing(bundle, saveSetFile) || isMissing(bundle, manifestFile))
         return {};
     nlohmann::json sums = nlohmann::json::object();
     for (const QString& name : recordFiles()) {
-        if (name == QLatin1String(saveSetFile) || isMissing(QDir(bundle).filePath(name)))
+        if (name == QLatin1String(saveSetFile) || isMissing(bundle, name))
             continue;
         const auto bytes = BundleEntry::read(bundle, name);
         if (!bytes)
@@ -522,14 +607,20 @@ std::expected<void, ProjectError> ProjectBundle::nameStoredRecords(
     const auto set = encodeSaveSet(0, std::move(sums));
     if (!set)
         return std::unexpected(set.error());
-    return writeFile(writer, join(bundle, saveSetFile), *set);
+    return writeFile(writer, bundle, saveSetFile, *set);
 }
 
 bool ProjectBundle::holdsWholeSave(const QString& folder)
 {
-    if (isMissing(join(folder, manifestFile)))
+    const auto held = BundleEntry::openRoot(folder);
+    return held && holdsWholeSave(*held);
+}
+
+bool ProjectBundle::holdsWholeSave(const DirectoryHandle& folder)
+{
+    if (isMissing(folder, manifestFile))
         return false;
-    if (isMissing(join(folder, saveSetFile)))
+    if (isMissing(folder, saveSetFile))
         return true;
     const auto set = readSaveSet(folder);
     if (!set)
@@ -538,7 +629,7 @@ bool ProjectBundle::holdsWholeSave(const QString& folder)
         const auto bytes = readWhole(folder, name.c_str());
         if (bytes && sum.is_string() && checksum(*bytes) == sum.get<std::string>())
             continue;
-        if (listLosesEntries(name, bytes))
+        if (losesPart(name, bytes))
             continue;
         return false;
     }
@@ -547,32 +638,34 @@ bool ProjectBundle::holdsWholeSave(const QString& folder)
 
 QList<ProjectMediaReference> ProjectBundle::scanMediaFolder(const QString& bundle)
 {
+    const auto held = BundleEntry::openRoot(bundle);
+    return held ? scanMediaFolder(*held) : QList<ProjectMediaReference> {};
+}
+
+QList<ProjectMediaReference> ProjectBundle::scanMediaFolder(const DirectoryHandle& bundle)
+{
     QList<ProjectMediaReference> references;
-    const QString media = QDir(bundle).filePath(QStringLiteral("media"));
     // Copied media lies in the bundle itself: a link, or "media" as a link, may lead anywhere, and
     // a pipe or a device would hold up whatever reads it.
-    if (!BundleEntry::check(bundle, QStringLiteral("media"), BundleEntry::Type::folder))
+    const auto media = BundleEntry::openFolder(bundle, QStringLiteral("media"));
+    if (!media)
         return references;
     // A folder that cannot be listed holds no copied media for this opening; its files stay.
-    for (const fs::directory_entry& entry : FolderEntries::list(media).value_or(FolderEntries::Entries {})) {
-        const QString name = QFile::decodeName(entry.path().filename().c_str());
-        const QString relative = QStringLiteral("media/") + name;
-        const bool real = BundleEntry::check(bundle, relative, BundleEntry::Type::file)
-            || BundleEntry::check(bundle, relative, BundleEntry::Type::folder);
+    for (const QString& name : media->list().value_or(QStringList {})) {
+        const auto entry = media->entry(name);
+        const bool real = entry
+            && (entry->type == DirectoryHandle::EntryType::file
+                || entry->type == DirectoryHandle::EntryType::folder);
         if (platform::isAtomicWriteTemporaryFile(name) || !real)
             continue;
         const auto type = mediaTypeForExtension(QFileInfo(name).suffix().toLower());
         if (!type)
             continue;
-        ProjectMediaReference reference(QDir(media).filePath(name), name, *type, false);
+        ProjectMediaReference reference(media->pathOf(name), name, *type, false);
         reference.relativePath = QStringLiteral("media/") + name;
-        const QFileInfo info(reference.originalPath);
-        if (info.exists()) {
-            reference.fileSize = info.isFile() ? info.size() : 0;
-            const QDateTime modified = info.lastModified().toUTC();
-            if (modified.isValid())
-                reference.lastModified = modified;
-        }
+        reference.fileSize = entry->type == DirectoryHandle::EntryType::file ? entry->size : 0;
+        if (entry->modified)
+            reference.lastModified = QDateTime::fromMSecsSinceEpoch(*entry->modified / 1'000'000, Qt::UTC);
         references.append(std::move(reference));
     }
     return references;
@@ -588,12 +681,15 @@ QByteArray ProjectBundle::placeholderThumbnail()
     return QByteArray(png, sizeof(png) - 1);
 }
 
-std::expected<void, ProjectError> ProjectBundle::writePlaceholderThumbnail(const QString& bundle)
+std::expected<void, ProjectError> ProjectBundle::writePlaceholderThumbnail(const DirectoryHandle& bundle)
 {
-    if (auto checked = BundleEntry::check(bundle, QString::fromUtf8(thumbnailFile), BundleEntry::Type::file);
-        !checked)
+    const QString thumbnail = QString::fromUtf8(thumbnailFile);
+    if (auto checked = BundleEntry::check(bundle, thumbnail, BundleEntry::Type::file); !checked)
         return checked;
-    const auto written = platform::writeFileAtomically(join(bundle, thumbnailFile), placeholderThumbnail());
+    const auto folder = BundleEntry::openFolder(bundle, QFileInfo(thumbnail).path());
+    if (!folder)
+        return std::unexpected(folder.error());
+    const auto written = folder->writeAtomically(QFileInfo(thumbnail).fileName(), placeholderThumbnail());
     if (!written)
         return std::unexpected(ProjectError::fileSystem(written.error()));
     return {};

@@ -1,6 +1,9 @@
 // The files of a project bundle (a folder ending ".tsproj"): reading its records, writing them
-// atomically, checking its layout and the placeholder thumbnail. Blocking file work, run on the
-// project store's executor. Stateless; any thread, one caller per bundle at a time.
+// atomically, checking its layout and the placeholder thumbnail. Everything goes relative to the
+// bundle held open (platform::DirectoryHandle), so a bundle moved or swapped for a link since it
+// was opened cannot lead the work into another folder; the path forms open the bundle for that
+// one call. Blocking file work, run on the project store's executor. Stateless; any thread, one
+// caller per bundle at a time.
 #pragma once
 
 #include "Project/ProductionRecords.h"
@@ -18,6 +21,7 @@
 #include <QStringList>
 
 #include "Platform/Files/AtomicFileWrite.h"
+#include "Platform/Files/DirectoryHandle.h"
 #include "Platform/Runtime/CancellationToken.h"
 
 #include <expected>
@@ -70,16 +74,22 @@ public:
     // The records read entry by entry ("mediaReferences.json" and the production's lists): damage
     // costs the entries it touches, and the newer save's other records are kept over a snapshot's.
     static const QStringList& listRecordFiles();
+    // Whether damage to the record costs only what it held (the lists, the studio set and the
+    // director's switch) rather than the save, whose snapshot is then opened.
+    static bool isReadInPart(const QString& record);
     // The folders a bundle holds; validation restores all but ".versions".
     static const QStringList& folders();
 
     // A folder with a regular "manifest.json" inside.
     static bool isProjectBundle(const QString& bundle);
+    static bool isProjectBundle(const platform::DirectoryHandle& bundle);
     // Refuses a record, the thumbnail or a folder of the bundle that is there but is no regular
     // file or real folder of it (BundleEntry).
+    static std::expected<void, ProjectError> checkEntries(const platform::DirectoryHandle& bundle);
     static std::expected<void, ProjectError> checkEntries(const QString& bundle);
     // Refuses a folder that is not a bundle or fails checkEntries; makes missing "media",
     // "thumbnails" and "cache".
+    static std::expected<void, ProjectError> validate(const platform::DirectoryHandle& bundle);
     static std::expected<void, ProjectError> validate(const QString& bundle);
 
     // The records of the last whole save (see saveSetFile), with linked media from the references file and
@@ -88,33 +98,41 @@ public:
     // (listRecordFiles: torn, no list or over the size bound) only costs the entries it cannot give back,
     // and a studio set that is no JSON object only the set, which `notes` tells, as it tells a migrated
     // schema. A cancelled `cancel` ends the read before the next record with openCancelled.
+    static std::expected<BundleRecords, ProjectError> read(const platform::DirectoryHandle& bundle,
+        BundleReadNotes* notes = nullptr, const platform::CancellationToken& cancel = {});
     static std::expected<BundleRecords, ProjectError> read(const QString& bundle,
         BundleReadNotes* notes = nullptr, const platform::CancellationToken& cancel = {});
-    using FileWriter
-        = std::function<std::expected<void, platform::FileError>(const QString&, QByteArrayView)>;
+    // Writes the file of the name into the folder.
+    using FileWriter = std::function<std::expected<void, platform::FileError>(
+        const platform::DirectoryHandle&, const QString&, QByteArrayView)>;
     // Refuses a bundle that fails checkEntries. Writes each record that encodes atomically through
     // `writer`, then the save set; stops at the first failure to write and returns it. A record
     // that does not encode keeps its stored file, which the set names, so the rest of the save is
     // kept and the bundle still holds one whole save; the save then fails with the record, the
     // value and where it is.
+    static std::expected<void, ProjectError> write(const platform::DirectoryHandle& bundle,
+        const BundleRecords& records, const FileWriter& writer = platform::writeFileAtomicallyIn);
     static std::expected<void, ProjectError> write(const QString& bundle, const BundleRecords& records,
-        const FileWriter& writer = platform::writeFileAtomically);
+        const FileWriter& writer = platform::writeFileAtomicallyIn);
     // Gives a bundle without a save set (written before sets were) one that names its records as
     // they are, so a save cut short after it is found out. Does nothing to a bundle with a set or
     // without a manifest.
     static std::expected<void, ProjectError> nameStoredRecords(
-        const QString& bundle, const FileWriter& writer = platform::writeFileAtomically);
+        const platform::DirectoryHandle& bundle, const FileWriter& writer = platform::writeFileAtomicallyIn);
     // A folder (the bundle or a snapshot) with a manifest and the records its save set names; one
-    // without a set cannot tell and counts as whole. A list record (listRecordFiles) that loses
-    // entries on reading, or a studio set that is no JSON object, is damage no save makes (atomic
-    // writes never tear a file): its good entries are kept, so it does not count against the
-    // folder, and the intact records of the newer save are not traded for a snapshot's.
+    // without a set cannot tell and counts as whole. A record read in part (isReadInPart) that
+    // loses part of itself on reading is damage no save makes (atomic writes never tear a file):
+    // what it still holds is kept, so it does not count against the folder, and the intact
+    // records of the newer save are not traded for a snapshot's.
+    static bool holdsWholeSave(const platform::DirectoryHandle& folder);
     static bool holdsWholeSave(const QString& folder);
+    static QList<ProjectMediaReference> scanMediaFolder(const platform::DirectoryHandle& bundle);
     static QList<ProjectMediaReference> scanMediaFolder(const QString& bundle);
 
     // A 1×1 transparent PNG, for projects that have no picture yet.
     static QByteArray placeholderThumbnail();
-    static std::expected<void, ProjectError> writePlaceholderThumbnail(const QString& bundle);
+    static std::expected<void, ProjectError> writePlaceholderThumbnail(
+        const platform::DirectoryHandle& bundle);
 };
 
 } // namespace tessaroy::project

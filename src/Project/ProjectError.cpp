@@ -76,6 +76,10 @@ QString ProjectError::description() const
         return QStringLiteral("Not a file or folder inside the project (a link, a device, a pipe, a socket "
                               "or a path that leads out of it), so it was not used: ")
             + detail;
+    case Kind::folderReplaced:
+        return QStringLiteral("The project folder was moved or replaced since it was opened, so nothing was "
+                              "written: %1. Open the project again from where it is now.")
+            .arg(detail);
     case Kind::recordTooLarge:
         return QStringLiteral("A project file is larger than any save writes (over %1 MB), so it was not "
                               "read: ")

@@ -30,6 +30,7 @@ struct ProjectError {
         unfinishedSave, // detail: the snapshot opened instead, or empty when none held a whole save
         partlyUnavailable, // detail: what was restored but cannot work here (unknown kinds, missing files)
         unsafeEntry, // detail: the path; a link, device, pipe or socket, or a way out of the bundle
+        folderReplaced, // detail: the bundle path; it names another folder than the one opened
         recordTooLarge, // detail: the path of a record over BundleEntry::maxRecordBytes
         fileSystem, // detail: the file system's own description
         decoding, // detail: the decoder's own description

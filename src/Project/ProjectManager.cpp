@@ -1,10 +1,12 @@
 #include "Project/ProjectManager.h"
 
 #include "Platform/Files/AtomicFileWrite.h"
+#include "Platform/Files/DirectoryHandle.h"
 #include "Platform/Files/RecursiveCopy.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/Sleep.h"
 #include "Platform/Time/QtScheduler.h"
+#include "Project/BundleEntry.h"
 #include "Project/BundleLocks.h"
 #include "Project/ProjectBundle.h"
 #include "Project/VersionSnapshots.h"
@@ -159,13 +161,19 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::crea
             return std::unexpected(ProjectError::projectAlreadyExists(bundle));
         const QString created = firstMissingFolder(bundle);
         auto result = [&]() -> Result<void> {
+            if (auto folderMade = makeFolder(bundle); !folderMade)
+                return folderMade;
+            const auto held = m_locks->acquire(bundle);
+            if (!held)
+                return std::unexpected(held.error());
             for (const QString& name : ProjectBundle::folders()) {
-                if (auto folderMade = makeFolder(QDir(bundle).filePath(name)); !folderMade)
-                    return folderMade;
+                if (auto folderMade = (*held)->makeFolder(name); !folderMade)
+                    return std::unexpected(ProjectError::fileSystem(folderMade.error()));
             }
-            return m_locks->acquire(bundle);
+            return {};
         }();
         if (!result) {
+            m_locks->release(bundle);
             removeTree(created);
             return std::unexpected(result.error());
         }
@@ -204,19 +212,28 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
     m_logger.info("Opening project at: {}", bundle);
     BundleReadNotes notes;
     auto job = [this, bundle, &notes, cancel = m_openCancellation.token()]() -> Result<BundleRecords> {
-        if (auto valid = ProjectBundle::validate(bundle); !valid)
-            return std::unexpected(valid.error());
+        if (!ProjectBundle::isProjectBundle(bundle))
+            return std::unexpected(
+                ProjectError::missingRequiredFile(QString::fromUtf8(ProjectBundle::manifestFile)));
         const bool alreadyHeld = m_locks->holds(bundle);
-        if (auto locked = m_locks->acquire(bundle); !locked)
+        const auto locked = m_locks->acquire(bundle);
+        if (!locked)
             return std::unexpected(locked.error());
-        // Leftovers of writers that died mid-write; a live writer's file is left alone.
-        platform::removeStaleTemporaryFiles(bundle);
-        platform::removeStaleTemporaryFiles(QDir(bundle).filePath(QStringLiteral("thumbnails")));
+        const platform::DirectoryHandle& folder = **locked;
         auto read = [&]() -> Result<BundleRecords> {
+            // A document of this store still saves into the folder it holds.
+            if (!folder.isAt(bundle))
+                return std::unexpected(ProjectError {ProjectError::Kind::folderReplaced, bundle});
+            if (auto valid = ProjectBundle::validate(folder); !valid)
+                return std::unexpected(valid.error());
+            // Leftovers of writers that died mid-write; a live writer's file is left alone.
+            platform::removeStaleTemporaryFiles(folder);
+            if (const auto thumbnails = BundleEntry::openFolder(folder, QStringLiteral("thumbnails")))
+                platform::removeStaleTemporaryFiles(*thumbnails);
             // Out of memory decoding a record must still end the open with its reason: an exception
             // escaping here would leave the caller's open waiting for good.
             try {
-                return ProjectBundle::read(bundle, &notes, cancel);
+                return ProjectBundle::read(folder, &notes, cancel);
             } catch (const std::exception& error) {
                 return std::unexpected(
                     ProjectError {ProjectError::Kind::loadFailed, QString::fromUtf8(error.what())});
@@ -267,21 +284,26 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto snapshotJob = [this, bundle, now]() -> Result<void> {
+        std::optional<platform::DirectoryHandle> opened;
+        const auto folder = bundleFolder(bundle, opened);
+        if (!folder)
+            return std::unexpected(folder.error());
+        const platform::DirectoryHandle& held = **folder;
         // Before anything else changes: a save cut short below must be found out on opening.
-        if (auto named = ProjectBundle::nameStoredRecords(bundle, m_writer); !named)
+        if (auto named = ProjectBundle::nameStoredRecords(held, m_writer); !named)
             return named;
         // A mix of two saves is worth no snapshot; taking one would only push whole ones out.
-        if (ProjectBundle::isProjectBundle(bundle) && !ProjectBundle::holdsWholeSave(bundle))
+        if (ProjectBundle::isProjectBundle(held) && !ProjectBundle::holdsWholeSave(held))
             return {};
-        const auto versions = VersionSnapshots::versionsFolderOf(bundle);
+        const auto versions = VersionSnapshots::versionsFolderOf(held);
         if (!versions)
             return std::unexpected(versions.error());
         m_versionCounter = std::max(m_versionCounter, VersionSnapshots::nextNumber(*versions));
         const QString name = VersionSnapshots::snapshotName(m_versionCounter, now);
-        if (auto taken = VersionSnapshots::take(bundle, name); !taken)
+        if (auto taken = VersionSnapshots::take(held, *versions, name); !taken)
             return taken;
         ++m_versionCounter;
-        return VersionSnapshots::prune(bundle, maxVersionHistory);
+        return VersionSnapshots::prune(*versions, maxVersionHistory);
     };
     const auto snapshot = co_await m_executor->run(std::move(snapshotJob));
     if (!snapshot)
@@ -292,8 +314,12 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
     BundleRecords records {document->manifest, document->timeline, document->routing, document->mixer,
         document->effects, document->mediaReferences, document->production};
     const std::uint64_t revision = document->revision();
-    auto writeJob = [this, bundle, records = std::move(records)] {
-        return ProjectBundle::write(bundle, records, m_writer);
+    auto writeJob = [this, bundle, records = std::move(records)]() -> Result<void> {
+        std::optional<platform::DirectoryHandle> opened;
+        const auto folder = bundleFolder(bundle, opened);
+        if (!folder)
+            return std::unexpected(folder.error());
+        return ProjectBundle::write(**folder, records, m_writer);
     };
     const auto written = co_await m_executor->run(std::move(writeJob));
     if (!written)
@@ -359,20 +385,32 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::dupl
     const QString target = *path;
     const QString source = bundleKey(sourceFolder);
 
-    auto job = [source, target]() -> Result<void> {
-        if (!ProjectBundle::isProjectBundle(source))
+    auto job = [this, source, target]() -> Result<void> {
+        // The folder checked is the folder copied, held from the check to the end of the copy.
+        std::optional<platform::DirectoryHandle> opened;
+        const auto folder = bundleFolder(source, opened);
+        if (!folder)
+            return std::unexpected(folder.error());
+        if (!ProjectBundle::isProjectBundle(**folder))
             return std::unexpected(
                 ProjectError::missingRequiredFile(QString::fromUtf8(ProjectBundle::manifestFile)));
         // The copy would take a pipe or a device among the records as it reads them, and never end.
-        if (auto checked = ProjectBundle::checkEntries(source); !checked)
+        if (auto checked = ProjectBundle::checkEntries(**folder); !checked)
             return checked;
         if (somethingAt(target))
             return std::unexpected(ProjectError::projectAlreadyExists(target));
-        if (auto parent = makeFolder(QFileInfo(target).absolutePath()); !parent)
+        const QFileInfo copyPath(target);
+        if (auto parent = makeFolder(copyPath.absolutePath()); !parent)
             return parent;
-        if (auto copy = platform::copyRecursively(source, target); !copy) {
-            // A half copy would block the title for the next attempt.
-            removeTree(target);
+        const auto parent = platform::DirectoryHandle::open(
+            copyPath.absolutePath(), platform::DirectoryHandle::LastLink::followed);
+        if (!parent)
+            return std::unexpected(ProjectError::fileSystem(parent.error()));
+        if (auto copy = platform::copyFolder(**folder, *parent, copyPath.fileName()); !copy) {
+            using enum platform::FileError::Kind;
+            // A half copy would block the title for the next attempt; a folder there before is not ours.
+            if (copy.error().kind != destinationExists && copy.error().kind != destinationInsideSource)
+                std::ignore = parent->remove(copyPath.fileName());
             return std::unexpected(ProjectError::fileSystem(copy.error()));
         }
         return {};
@@ -438,10 +476,31 @@ QCoro::Task<> ProjectManager::closeProject(QUrl folder)
 
 void ProjectManager::startThumbnail(const QString& bundle)
 {
-    m_executor->post([logger = m_logger, bundle] {
-        if (const auto written = ProjectBundle::writePlaceholderThumbnail(bundle); !written)
-            logger.error("Failed to save project thumbnail: {}", written.error().description());
+    m_executor->post([this, bundle] {
+        std::optional<platform::DirectoryHandle> opened;
+        const auto folder = bundleFolder(bundle, opened);
+        const auto written = folder ? ProjectBundle::writePlaceholderThumbnail(**folder)
+                                    : std::expected<void, ProjectError>(std::unexpected(folder.error()));
+        if (!written)
+            m_logger.error("Failed to save project thumbnail: {}", written.error().description());
     });
+}
+
+ProjectManager::Result<const platform::DirectoryHandle*> ProjectManager::bundleFolder(
+    const QString& bundle, std::optional<platform::DirectoryHandle>& opened) const
+{
+    if (const platform::DirectoryHandle* held = m_locks->held(bundle)) {
+        // Through the descriptor the work would reach the folder opened, wherever it lies now, while
+        // the operator's path names another: nothing is written at all.
+        if (!held->isAt(bundle))
+            return std::unexpected(ProjectError {ProjectError::Kind::folderReplaced, bundle});
+        return held;
+    }
+    auto folder = BundleEntry::openRoot(bundle);
+    if (!folder)
+        return std::unexpected(folder.error());
+    opened = std::move(*folder);
+    return &*opened;
 }
 
 } // namespace tessaroy::project

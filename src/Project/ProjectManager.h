@@ -57,7 +57,7 @@ public:
     // `scheduler` times the autosave loop; a manual clock in tests. `writer` writes the records
     // and save sets of every save (on the store's executor); tests hand in one that fails.
     explicit ProjectManager(
-        platform::Scheduler& scheduler, ProjectBundle::FileWriter writer = platform::writeFileAtomically);
+        platform::Scheduler& scheduler, ProjectBundle::FileWriter writer = platform::writeFileAtomicallyIn);
     ProjectManager();
     ~ProjectManager();
     ProjectManager(const ProjectManager&) = delete;
@@ -118,6 +118,10 @@ private:
     static QCoro::Task<Result<void>> outcomeOfNewerSave(std::shared_ptr<SaveOperation> operation);
 
     void startThumbnail(const QString& bundle);
+    // Executor only. The folder this store holds for the bundle, refused (folderReplaced) when the
+    // path names another folder by now; a bundle it does not hold is opened into `opened`.
+    Result<const platform::DirectoryHandle*> bundleFolder(
+        const QString& bundle, std::optional<platform::DirectoryHandle>& opened) const;
 
     platform::Scheduler& m_scheduler;
     // Called on the executor only.

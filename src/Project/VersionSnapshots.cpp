@@ -1,81 +1,50 @@
 #include "Project/VersionSnapshots.h"
 
-#include "Platform/Files/AtomicFileWrite.h"
 #include "Project/BundleEntry.h"
-#include "Project/FolderEntries.h"
 #include "Project/ProjectBundle.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <tuple>
 #include <vector>
 
 namespace tessaroy::project {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-fs::path snapshotFsPath(const QString& path)
-{
-    return ProjectBundle::fileSystemPath(path);
-}
+using platform::DirectoryHandle;
 
-std::int64_t nanoseconds(const statx_timestamp& stamp)
+ProjectError failed(const platform::FileError& error)
 {
-    return std::int64_t(stamp.tv_sec) * 1'000'000'000 + stamp.tv_nsec;
+    return ProjectError::fileSystem(error);
 }
 
 // Birth time where the file system keeps one, else modification time, else the name's time.
-std::optional<std::int64_t> entryAgeNanoseconds(const QString& path, const QString& name)
+std::optional<std::int64_t> entryAgeNanoseconds(const DirectoryHandle& versions, const QString& name)
 {
-    struct statx info { };
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME,
-            &info)
-        == 0) {
-        if ((info.stx_mask & STATX_BTIME) && (info.stx_btime.tv_sec != 0 || info.stx_btime.tv_nsec != 0))
-            return nanoseconds(info.stx_btime);
-        if (info.stx_mask & STATX_MTIME)
-            return nanoseconds(info.stx_mtime);
+    if (const auto entry = versions.entry(name)) {
+        if (entry->born)
+            return entry->born;
+        if (entry->modified)
+            return entry->modified;
     }
     if (const auto parsed = VersionSnapshots::parseSnapshotName(name))
         return parsed->first.toMSecsSinceEpoch() * 1'000'000;
     return std::nullopt;
 }
 
-// A new file of `bytes`, on disk before this returns; never through a link left at `path`.
-std::expected<void, ProjectError> writeSynced(const QString& path, const QByteArray& bytes)
+// The bundle at the path and its ".versions", held for one call.
+std::expected<std::pair<DirectoryHandle, DirectoryHandle>, ProjectError> openWithVersions(
+    const QString& bundle)
 {
-    const int fd = ::open(
-        QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return std::unexpected(
-            ProjectError::fileSystem(path, std::error_code(errno, std::generic_category())));
-    qsizetype written = 0;
-    bool done = true;
-    while (written < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            done = false;
-            break;
-        }
-        written += wrote;
-    }
-    done = done && ::fsync(fd) == 0;
-    const std::error_code error(errno, std::generic_category());
-    ::close(fd);
-    if (!done)
-        return std::unexpected(ProjectError::fileSystem(path, error));
-    return {};
+    auto held = BundleEntry::openRoot(bundle);
+    if (!held)
+        return std::unexpected(held.error());
+    auto versions = VersionSnapshots::versionsFolderOf(*held);
+    if (!versions)
+        return std::unexpected(versions.error());
+    return std::pair {std::move(*held), std::move(*versions)};
 }
 
 } // namespace
@@ -103,52 +72,63 @@ std::optional<std::pair<QDateTime, int>> VersionSnapshots::parseSnapshotName(con
     return std::pair {time, number};
 }
 
-std::expected<QString, ProjectError> VersionSnapshots::versionsFolderOf(const QString& bundle)
+std::expected<DirectoryHandle, ProjectError> VersionSnapshots::versionsFolderOf(const DirectoryHandle& bundle)
 {
     const QString name = QString::fromUtf8(ProjectBundle::versionsFolder);
     if (auto checked = BundleEntry::check(bundle, name, BundleEntry::Type::folder); !checked)
         return std::unexpected(checked.error());
-    return QDir(bundle).filePath(name);
+    if (const auto made = bundle.makeFolder(name); !made) {
+        if (made.error().kind == platform::FileError::Kind::notAFolder)
+            return std::unexpected(ProjectError {ProjectError::Kind::unsafeEntry, bundle.pathOf(name)});
+        return std::unexpected(failed(made.error()));
+    }
+    return BundleEntry::openFolder(bundle, name);
 }
 
 std::optional<std::pair<QDateTime, int>> VersionSnapshots::snapshotAt(
-    const QString& versionsFolder, const QString& name)
+    const DirectoryHandle& versions, const QString& name)
 {
     const auto parsed = parseSnapshotName(name);
-    if (!parsed || !BundleEntry::check(versionsFolder, name, BundleEntry::Type::folder))
+    if (!parsed)
+        return std::nullopt;
+    const auto entry = versions.entry(name);
+    if (!entry || entry->type != DirectoryHandle::EntryType::folder)
         return std::nullopt;
     return parsed;
 }
 
-int VersionSnapshots::nextNumber(const QString& versionsFolder)
+int VersionSnapshots::nextNumber(const DirectoryHandle& versions)
 {
     int next = 0;
-    for (const fs::directory_entry& entry :
-        FolderEntries::list(versionsFolder).value_or(FolderEntries::Entries {})) {
-        if (const auto parsed
-            = snapshotAt(versionsFolder, QFile::decodeName(entry.path().filename().c_str())))
+    for (const QString& name : versions.list().value_or(QStringList {})) {
+        if (const auto parsed = snapshotAt(versions, name))
             next = std::max(next, parsed->second + 1);
     }
     return next;
 }
 
-std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, const QString& name)
+int VersionSnapshots::nextNumber(const QString& versionsFolder)
 {
-    const auto versionsFolder = versionsFolderOf(bundle);
-    if (!versionsFolder)
-        return std::unexpected(versionsFolder.error());
-    const QString& versions = *versionsFolder;
-    const QString snapshot = QDir(versions).filePath(name);
+    const auto versions = BundleEntry::openRoot(versionsFolder);
+    return versions ? nextNumber(*versions) : 0;
+}
+
+std::expected<void, ProjectError> VersionSnapshots::take(
+    const DirectoryHandle& bundle, const DirectoryHandle& versions, const QString& name)
+{
     // Filled under a name no reader takes for a snapshot, then renamed: a snapshot cut short by a
     // crash is never found as one.
-    const QString partial = QDir(versions).filePath(QStringLiteral(".partial-") + name);
-    std::error_code error;
-    fs::remove_all(snapshotFsPath(partial), error);
-    fs::create_directories(snapshotFsPath(partial), error);
-    if (error)
-        return std::unexpected(ProjectError::fileSystem(partial, error));
+    const QString partialName = QStringLiteral(".partial-") + name;
+    if (const auto removed = versions.remove(partialName); !removed)
+        return std::unexpected(failed(removed.error()));
+    if (const auto made = versions.makeFolder(partialName); !made)
+        return std::unexpected(failed(made.error()));
+    const auto partial = BundleEntry::openFolder(versions, partialName);
+    if (!partial)
+        return std::unexpected(partial.error());
     for (const QString& file : ProjectBundle::recordFiles()) {
-        if (!fs::exists(fs::symlink_status(snapshotFsPath(QDir(bundle).filePath(file)), error)))
+        const auto entry = bundle.entry(file);
+        if (entry && entry->type == DirectoryHandle::EntryType::missing)
             continue;
         // Read as every record is: a link or a pipe among them is refused, not followed or waited on.
         const auto bytes = BundleEntry::read(bundle, file);
@@ -158,42 +138,43 @@ std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, 
         if (!bytes)
             return std::unexpected(bytes.error());
         // Flushed as the records are, so the copy is on disk before the rename names it.
-        if (auto written = writeSynced(QDir(partial).filePath(file), *bytes); !written)
-            return written;
+        if (auto written = partial->writeNew(file, *bytes); !written)
+            return std::unexpected(failed(written.error()));
     }
-    if (const auto synced = platform::syncFolder(partial); !synced)
-        return std::unexpected(ProjectError::fileSystem(synced.error()));
-    fs::rename(snapshotFsPath(partial), snapshotFsPath(snapshot), error);
-    if (error)
-        return std::unexpected(ProjectError::fileSystem(snapshot, error));
-    if (const auto synced = platform::syncFolder(versions); !synced)
-        return std::unexpected(ProjectError::fileSystem(synced.error()));
+    if (const auto synced = partial->sync(); !synced)
+        return std::unexpected(failed(synced.error()));
+    if (const auto renamed = versions.rename(partialName, name); !renamed)
+        return std::unexpected(failed(renamed.error()));
+    if (const auto synced = versions.sync(); !synced)
+        return std::unexpected(failed(synced.error()));
     return {};
 }
 
-std::expected<void, ProjectError> VersionSnapshots::prune(const QString& bundle, int keep)
+std::expected<void, ProjectError> VersionSnapshots::take(const QString& bundle, const QString& name)
+{
+    const auto held = openWithVersions(bundle);
+    if (!held)
+        return std::unexpected(held.error());
+    return take(held->first, held->second, name);
+}
+
+std::expected<void, ProjectError> VersionSnapshots::prune(const DirectoryHandle& versions, int keep)
 {
     struct Entry {
-        fs::path path;
+        QString name;
         std::optional<std::int64_t> ageNanoseconds;
         int number; // orders snapshots of one store that share a time
     };
-    const auto versions = versionsFolderOf(bundle);
-    if (!versions)
-        return std::unexpected(versions.error());
-    const QString& versionsFolder = *versions;
-    const auto listed = FolderEntries::list(versionsFolder);
+    const auto listed = versions.list();
     if (!listed)
-        return std::unexpected(listed.error());
+        return std::unexpected(failed(listed.error()));
     // Only the snapshots this program makes: whatever else lies there is not ours to delete.
     std::vector<Entry> entries;
-    for (const fs::directory_entry& item : *listed) {
-        const QString name = QFile::decodeName(item.path().filename().c_str());
-        const auto parsed = snapshotAt(versionsFolder, name);
+    for (const QString& name : *listed) {
+        const auto parsed = snapshotAt(versions, name);
         if (!parsed)
             continue;
-        entries.push_back(
-            {item.path(), entryAgeNanoseconds(QFile::decodeName(item.path().c_str()), name), parsed->second});
+        entries.push_back({name, entryAgeNanoseconds(versions, name), parsed->second});
     }
     if (int(entries.size()) <= keep)
         return {};
@@ -206,24 +187,29 @@ std::expected<void, ProjectError> VersionSnapshots::prune(const QString& bundle,
     std::vector<bool> kept(entries.size(), false);
     int wholeFound = 0;
     for (std::size_t i = entries.size(); i-- > 0 && wholeFound < keptWholeSnapshots;) {
-        if (ProjectBundle::holdsWholeSave(QFile::decodeName(entries[i].path.c_str()))) {
+        const auto snapshot = versions.openFolder(entries[i].name);
+        if (snapshot && ProjectBundle::holdsWholeSave(*snapshot)) {
             kept[i] = true;
             ++wholeFound;
         }
     }
     std::size_t excess = entries.size() - std::size_t(keep);
-    std::error_code error;
     for (std::size_t i = 0; i < entries.size() && excess > 0; ++i) {
-        const QString name = QFile::decodeName(entries[i].path.filename().c_str());
-        if (kept[i] || !snapshotAt(versionsFolder, name))
+        if (kept[i] || !snapshotAt(versions, entries[i].name))
             continue;
-        fs::remove_all(entries[i].path, error);
-        if (error)
-            return std::unexpected(
-                ProjectError::fileSystem(QFile::decodeName(entries[i].path.c_str()), error));
+        if (const auto removed = versions.remove(entries[i].name); !removed)
+            return std::unexpected(failed(removed.error()));
         --excess;
     }
     return {};
+}
+
+std::expected<void, ProjectError> VersionSnapshots::prune(const QString& bundle, int keep)
+{
+    const auto held = openWithVersions(bundle);
+    if (!held)
+        return std::unexpected(held.error());
+    return prune(held->second, keep);
 }
 
 } // namespace tessaroy::project

@@ -215,9 +215,9 @@ TEST(HostileBundle, ACancelledOpenEndsBeforeItsNextRecordAndTheNextOpenWorks)
 }
 
 // Every record of the bundle, torn over a newer save with a whole snapshot of the one before: a
-// list (any record stored as a JSON list, and the studio set) keeps its good entries, names its
-// loss and keeps the newer save's other records; any other record cannot be taken in part, so the
-// snapshot is opened and that is said.
+// record read in part (any record stored as a JSON list, the studio set and the director's switch)
+// keeps what it still holds, names its loss and keeps the newer save's other records; a record of
+// the show's one whole value cannot be taken in part, so the snapshot is opened and that is said.
 TEST(HostileBundle, ATornRecordOverANewerSaveFollowsOneRuleForEveryRecord)
 {
     const auto records = [](const char* title, int entry) {
@@ -228,6 +228,7 @@ TEST(HostileBundle, ATornRecordOverANewerSaveFollowsOneRuleForEveryRecord)
         const QList<nlohmann::json> entries {
             nlohmann::json {{"entry", entry}}, nlohmann::json {{"entry", entry}}};
         made.production = {entries, entries, entries, entries, nlohmann::json {{"entry", entry}}};
+        made.production.directorEnabled = true;
         return made;
     };
     ProjectTestFolder layout;
@@ -257,13 +258,18 @@ TEST(HostileBundle, ATornRecordOverANewerSaveFollowsOneRuleForEveryRecord)
         BundleReadNotes notes;
         const auto read = ProjectBundle::read(bundle, &notes);
         ASSERT_TRUE(read);
-        const bool list = whole.startsWith('[') || name == QLatin1String(ProductionRecords::studioFile);
+        const QStringList wholeValues {
+            "manifest.json", "timeline.json", "routing.json", "mixer.json", "effects.json"};
+        const bool inPart = !wholeValues.contains(name);
         EXPECT_EQ(ProjectBundle::listRecordFiles().contains(name), whole.startsWith('['));
+        EXPECT_EQ(ProjectBundle::isReadInPart(name), inPart);
         const bool rolledBack = std::any_of(notes.leftOut.begin(), notes.leftOut.end(),
             [](const ProjectError& error) { return error.kind == Kind::unfinishedSave; });
-        EXPECT_EQ(rolledBack, !list);
-        EXPECT_EQ(read->manifest.title, list ? "New" : "Old");
-        if (list) {
+        EXPECT_EQ(rolledBack, !inPart);
+        EXPECT_EQ(read->manifest.title, inPart ? "New" : "Old");
+        // Torn, the switch is off; either save had it on.
+        EXPECT_EQ(read->production.directorEnabled, name != QLatin1String(ProductionRecords::directorFile));
+        if (inPart) {
             EXPECT_TRUE(names(notes.leftOut, name));
             const QList<nlohmann::json> newer {nlohmann::json {{"entry", 2}}, nlohmann::json {{"entry", 2}}};
             const QList<nlohmann::json> kept {nlohmann::json {{"entry", 2}}};

@@ -144,11 +144,11 @@ TEST(ProjectBundle, ASaveCutShortAtAnyFileReadsAsTheOldSaveOrTheNew)
             bundle, VersionSnapshots::snapshotName(0, QDateTime::currentDateTimeUtc())));
 
         qsizetype calls = 0;
-        const auto writer
-            = [&](const QString& path, QByteArrayView bytes) -> std::expected<void, platform::FileError> {
+        const auto writer = [&](const platform::DirectoryHandle& in, const QString& name,
+                                QByteArrayView bytes) -> std::expected<void, platform::FileError> {
             if (calls++ == failing)
-                return std::unexpected(platform::FileError {platform::FileError::Kind::writeFailed, path});
-            return platform::writeFileAtomically(path, bytes);
+                return std::unexpected(platform::FileError {platform::FileError::Kind::writeFailed, name});
+            return platform::writeFileAtomicallyIn(in, name, bytes);
         };
         const bool finished = failing == files;
         EXPECT_EQ(bool(ProjectBundle::write(bundle, records("New", 2), writer)), finished);

@@ -480,11 +480,11 @@ TEST(ProjectStore, AnOldBundleCutShortOnItsFirstSaveStillOpensWholeAfterManyFail
     ASSERT_TRUE(QFile::remove(folder.path(QStringLiteral("Old.tsproj/saveSet.json"))));
 
     // A disk that takes every file but the mixer's: each save stops half way.
-    const auto writer
-        = [](const QString& path, QByteArrayView bytes) -> std::expected<void, platform::FileError> {
-        if (path.endsWith(QStringLiteral("/mixer.json")))
-            return std::unexpected(platform::FileError {platform::FileError::Kind::writeFailed, path});
-        return platform::writeFileAtomically(path, bytes);
+    const auto writer = [](const platform::DirectoryHandle& in, const QString& name,
+                            QByteArrayView bytes) -> std::expected<void, platform::FileError> {
+        if (name == QStringLiteral("mixer.json"))
+            return std::unexpected(platform::FileError {platform::FileError::Kind::writeFailed, name});
+        return platform::writeFileAtomicallyIn(in, name, bytes);
     };
     platform::ManualClock clock;
     ProjectManager store(clock, writer);

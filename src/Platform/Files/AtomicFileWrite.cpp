@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -29,18 +28,13 @@ QString systemMessage(const QString& path)
     return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool writeAll(int fd, QByteArrayView bytes)
+// The folder a file is written in, held so the temporary file and the rename meet in it.
+std::expected<DirectoryHandle, FileError> folderOf(const QFileInfo& target)
 {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
+    auto folder = DirectoryHandle::open(target.absolutePath(), DirectoryHandle::LastLink::followed);
+    if (!folder)
+        return std::unexpected(FileError {FileError::Kind::openFailed, folder.error().detail});
+    return folder;
 }
 
 } // namespace
@@ -53,46 +47,13 @@ bool isAtomicWriteTemporaryFile(const QString& fileName)
 std::expected<QString, FileError> writeTemporaryFileBeside(const QString& path, QByteArrayView bytes)
 {
     const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-
-    QString temporaryPath;
-    int fd = -1;
-    // O_EXCL: never reuse a name another writer holds; retry on the rare clash.
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporaryPath = folder
-            + QStringLiteral("/.%1.%2.%3.tessaroy-write.tmp")
-                  .arg(target.fileName())
-                  .arg(::getpid())
-                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        fd = ::open(
-            QFile::encodeName(temporaryPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return std::unexpected(FileError {FileError::Kind::openFailed, systemMessage(temporaryPath)});
-    }
-    if (fd < 0)
-        return std::unexpected(FileError {FileError::Kind::openFailed, systemMessage(temporaryPath)});
-
-    // Replacing a file keeps its permissions (a private file stays private).
-    struct stat existing { };
-    if (::stat(QFile::encodeName(path).constData(), &existing) == 0)
-        ::fchmod(fd, existing.st_mode & 07777);
-
-    auto fail = [&](FileError::Kind kind) {
-        FileError error {kind, systemMessage(temporaryPath)};
-        ::close(fd);
-        ::unlink(QFile::encodeName(temporaryPath).constData());
-        return std::unexpected(error);
-    };
-    if (!writeAll(fd, bytes))
-        return fail(FileError::Kind::writeFailed);
-    if (::fsync(fd) != 0)
-        return fail(FileError::Kind::syncFailed);
-    if (::close(fd) != 0) {
-        FileError error {FileError::Kind::writeFailed, systemMessage(temporaryPath)};
-        ::unlink(QFile::encodeName(temporaryPath).constData());
-        return std::unexpected(error);
-    }
-    return temporaryPath;
+    const auto folder = folderOf(target);
+    if (!folder)
+        return std::unexpected(folder.error());
+    const auto temporary = folder->writeTemporary(target.fileName(), bytes);
+    if (!temporary)
+        return std::unexpected(temporary.error());
+    return folder->pathOf(*temporary);
 }
 
 std::expected<void, FileError> syncFolder(const QString& folder)
@@ -120,27 +81,34 @@ std::expected<void, FileError> replaceWithTemporaryFile(const QString& temporary
 
 std::expected<void, FileError> writeFileAtomically(const QString& path, QByteArrayView bytes)
 {
-    const auto temporaryPath = writeTemporaryFileBeside(path, bytes);
-    if (!temporaryPath)
-        return std::unexpected(temporaryPath.error());
-    return replaceWithTemporaryFile(*temporaryPath, path);
+    const QFileInfo target(path);
+    const auto folder = folderOf(target);
+    if (!folder)
+        return std::unexpected(folder.error());
+    return folder->writeAtomically(target.fileName(), bytes);
 }
 
-int removeStaleTemporaryFiles(const QString& folder)
+std::expected<void, FileError> writeFileAtomicallyIn(
+    const DirectoryHandle& folder, const QString& name, QByteArrayView bytes)
+{
+    return folder.writeAtomically(name, bytes);
+}
+
+int removeStaleTemporaryFiles(const DirectoryHandle& folder)
 {
     int removed = 0;
-    const QDir dir(folder);
-    const auto names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
+    for (const QString& name : folder.list().value_or(QStringList {})) {
         const auto match = temporaryNamePattern().match(name);
-        if (!match.hasMatch())
+        if (!match.hasMatch()
+            || folder.entry(name).value_or(DirectoryHandle::Entry {}).type
+                != DirectoryHandle::EntryType::file)
             continue;
         const pid_t writer = pid_t(match.captured(1).toLongLong());
         // A writer that still runs may be about to rename its file; leave it alone.
         const bool writerRunning = writer > 0 && (::kill(writer, 0) == 0 || errno == EPERM);
         if (writerRunning)
             continue;
-        if (QFile::remove(dir.filePath(name)))
+        if (folder.remove(name))
             ++removed;
     }
     return removed;

@@ -5,6 +5,7 @@
 // Free functions; any thread, but two writers must not target the same path at once.
 #pragma once
 
+#include "Platform/Files/DirectoryHandle.h"
 #include "Platform/Files/FileError.h"
 
 #include <QByteArrayView>
@@ -15,6 +16,9 @@
 namespace tessaroy::platform {
 
 std::expected<void, FileError> writeFileAtomically(const QString& path, QByteArrayView bytes);
+// The same for the file `name` of a folder held open, whatever its path names by now.
+std::expected<void, FileError> writeFileAtomicallyIn(
+    const DirectoryHandle& folder, const QString& name, QByteArrayView bytes);
 
 // The two halves of writeFileAtomically, for callers that must do something in between.
 // Returns the path of the flushed temporary file beside `path`.
@@ -29,6 +33,6 @@ bool isAtomicWriteTemporaryFile(const QString& fileName);
 
 // Deletes the temporary files that writers which are no longer running left in `folder`.
 // Returns how many were removed.
-int removeStaleTemporaryFiles(const QString& folder);
+int removeStaleTemporaryFiles(const DirectoryHandle& folder);
 
 } // namespace tessaroy::platform

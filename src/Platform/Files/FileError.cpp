@@ -23,6 +23,15 @@ QString FileError::text(Kind kind)
         return QStringLiteral("The file could not be copied.");
     case Kind::trashFailed:
         return QStringLiteral("The item could not be moved to the trash.");
+    case Kind::removeFailed:
+        return QStringLiteral("The file or folder could not be removed.");
+    case Kind::notAFolder:
+        return QStringLiteral("Not a folder (a link or another kind of entry is there).");
+    case Kind::notARegularFile:
+        return QStringLiteral(
+            "Not a regular file (a link, a folder, a device, a pipe or a socket is there).");
+    case Kind::tooLarge:
+        return QStringLiteral("The file is larger than allowed.");
     }
     return {};
 }

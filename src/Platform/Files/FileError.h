@@ -17,6 +17,10 @@ struct FileError {
         destinationInsideSource,
         copyFailed,
         trashFailed,
+        removeFailed,
+        notAFolder, // a link, a file or anything but a folder where a folder was to be
+        notARegularFile, // a link, a folder, a pipe, a device or a socket where a file was to be
+        tooLarge, // over the bound the reader set
     };
 
     Kind kind;

@@ -64,7 +64,7 @@ TEST(AtomicFileWrite, WriterKilledBeforeRenameLeavesOldContentAndARecognisableLe
     // A temporary file of a writer that still runs (this process) is not stale.
     auto ours = writeTemporaryFileBeside(path, "in flight");
     ASSERT_TRUE(ours);
-    EXPECT_EQ(removeStaleTemporaryFiles(dir.path()), 1);
+    EXPECT_EQ(removeStaleTemporaryFiles(*DirectoryHandle::open(dir.path())), 1);
     EXPECT_TRUE(QFile::exists(*ours));
     EXPECT_TRUE(replaceWithTemporaryFile(*ours, path));
     EXPECT_EQ(fileContents(path), "in flight");
