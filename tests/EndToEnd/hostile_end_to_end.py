@@ -3,12 +3,15 @@
 
     hostile_end_to_end.py BUILD OUT [ACCOUNT-SERVICE-URL]
 
-Signs in, makes a project and closes it, then makes six copies of its bundle of the kinds a
+Signs in, makes a project and closes it, then makes seven copies of its bundle of the kinds a
 download or a shared drive can hand over: a ".versions" leading out of the bundle, "studio.json"
 linked to /dev/zero, "scenes.json" a named pipe, a 300 MB "layers.json", a torn "ptzCameras.json"
-over a newer save, and a studio set of 20,000 walls with scales of 1e308. Each is opened through
-File > Open Project... (the first through the hub's own button): each is refused or opened with a
-message that says why, the window answers throughout, and nothing outside any bundle changes.
+over a newer save, a torn "director.json" over a newer save, and a studio set of 20,000 walls with
+scales of 1e308. Each is opened through File > Open Project... (the first through the hub's own
+button): each is refused or opened with a message that says why, the window answers throughout,
+and nothing outside any bundle changes. Last, a copy is opened and, while it is open, its folder
+is moved aside and a link to another project put in its place, as a synced folder can: File > Save
+Project is refused with the reason and neither folder changes.
 Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
 """
 import glob
@@ -30,6 +33,9 @@ PROJECT = "Given"
 REFUSED_ENTRY = "Not a file or folder inside the project"
 TOO_LARGE = "larger than any save writes"
 PART_LOST = "could not be restored"
+# The newer save kept, only the director's switch lost (not the snapshot before opened instead).
+DIRECTOR_LOST = "could not be restored, so it opened without it: director.json"
+REPLACED = "moved or replaced since it was opened"
 SET_TOO_LARGE = "more than the"
 
 
@@ -116,7 +122,35 @@ def hostile_copies(given, where):
     with open(os.path.join(bundle, "ptzCameras.json"), "w") as torn:
         torn.write('[{"cameraID": "cam-1", "protocol": "VISCA over IP", "address": "192.168.1.2')
     folders.append((bundle, PART_LOST))
+
+    bundle = copy("Torn Director")
+    with open(os.path.join(bundle, "director.json"), "w") as torn:
+        torn.write('{"enabled": tr')
+    folders.append((bundle, DIRECTOR_LOST))
     return outside, folders
+
+
+def save_into_replaced_folder(app, given, where):
+    """A copy opened; its folder moved aside and a link to another copy put in its place; File >
+    Save Project shows why nothing was saved, and neither folder changed."""
+    bundle = os.path.join(where, "Replaced.tsproj")
+    other = os.path.join(where, "Someone Else.tsproj")
+    shutil.copytree(given, bundle, symlinks=True)
+    shutil.copytree(given, other, symlinks=True)
+    open_through(app, bundle, button=False)
+    app.find("frames", "push button", exact=False, timeout=120)
+    aside = os.path.join(where, "Replaced (moved)")
+    os.rename(bundle, aside)
+    os.symlink(other, bundle)
+    before = (fingerprint(other), fingerprint(aside))
+    show_road.menu_item(app, "File", "Save Project")
+    shown = app.find(REPLACED, exact=False, timeout=60)
+    print(f"Replaced: {shown.name!r}", flush=True)
+    app.screenshot("replaced")
+    check(app.process.poll() is None, "the program ended saving into a replaced folder")
+    check((fingerprint(other), fingerprint(aside)) == before, "the refused save changed a project folder")
+    show_road.menu_item(app, "File", "Close Project")
+    app.find("Tessaroy Projects", "label", timeout=60)
 
 
 def open_through(app, bundle, button):
@@ -164,6 +198,8 @@ def drive(app, build, out):
             show_road.menu_item(app, "File", "Close Project")
             app.find("Tessaroy Projects", "label", timeout=60)
     print(f"the window answered within {slowest:.1f} s after every open", flush=True)
+    save_into_replaced_folder(app, found[0], where)
+    check(fingerprint(outside) == before, "the refused save changed files outside the bundle")
 
 
 def main():

@@ -15,7 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tessaroy::project {
@@ -187,6 +194,115 @@ TEST(HostileBundle, ASaveRefusesARecordThatBecameNoRegularFile)
     EXPECT_EQ(saved.error().kind, Kind::unsafeEntry);
     EXPECT_TRUE(saved.error().description().contains(QStringLiteral(".json")));
     EXPECT_EQ(folder.fingerprint(QStringLiteral("outside")), before);
+}
+
+// The project folder moved aside after the open and another project put in its place, as a link
+// or as a folder: every save, and a duplicate, is refused with the reason, and neither folder
+// changes; the project opens again from where it was moved.
+TEST(HostileBundle, ASaveIntoAProjectFolderReplacedSinceItsOpenIsRefused)
+{
+    const struct {
+        const char* name;
+        bool asLink;
+    } cases[] = {{"a link to another project", true}, {"another project moved in", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectTestFolder folder;
+        ProjectManager store;
+        for (const QString& title : {QStringLiteral("Other"), QStringLiteral("Show")}) {
+            const auto created = awaited(store.createProject(
+                title, ProjectTemplate::news, ProjectManifest::MediaPolicy::copy, folder.url()));
+            ASSERT_TRUE(created);
+            awaited(store.closeProject(*created->document->projectURL()));
+        }
+        const QUrl bundle = folder.url(QStringLiteral("Show.tsproj"));
+        const auto opened = awaited(store.openProject(bundle));
+        ASSERT_TRUE(opened);
+        const auto document = opened->document;
+
+        ASSERT_TRUE(
+            QFile::rename(folder.path(QStringLiteral("Show.tsproj")), folder.path(QStringLiteral("Aside"))));
+        if (c.asLink) {
+            ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("Other.tsproj")), bundle.toLocalFile()));
+        } else {
+            ASSERT_TRUE(QFile::rename(folder.path(QStringLiteral("Other.tsproj")), bundle.toLocalFile()));
+        }
+        const QString other = c.asLink ? QStringLiteral("Other.tsproj") : QStringLiteral("Show.tsproj");
+        const std::string otherBefore = folder.fingerprint(other);
+        const std::string asideBefore = folder.fingerprint(QStringLiteral("Aside"));
+
+        for (int save = 0; save < 2; ++save) {
+            document->markUnsaved();
+            const auto saved = awaited(store.saveProject(document));
+            ASSERT_FALSE(saved);
+            EXPECT_EQ(saved.error().kind, Kind::folderReplaced);
+            EXPECT_TRUE(saved.error().description().contains(QStringLiteral("moved or replaced")))
+                << saved.error().description().toStdString();
+        }
+        const auto duplicated
+            = awaited(store.duplicateProject(document, QStringLiteral("Copy"), folder.url()));
+        ASSERT_FALSE(duplicated);
+        EXPECT_EQ(duplicated.error().kind, Kind::folderReplaced);
+        EXPECT_FALSE(folder.exists(QStringLiteral("Copy.tsproj")));
+        EXPECT_EQ(folder.fingerprint(other), otherBefore);
+        EXPECT_EQ(folder.fingerprint(QStringLiteral("Aside")), asideBefore);
+
+        awaited(store.closeProject(bundle));
+        ProjectManager next;
+        EXPECT_TRUE(awaited(next.openProject(folder.url(QStringLiteral("Aside")))));
+    }
+}
+
+// ".versions" swapped for a link out of the bundle and back, again and again, while the project
+// is saved in a loop: a save may be refused, but nothing is ever written, renamed or removed
+// outside, and the project still opens.
+TEST(HostileBundle, AVersionsFolderSwappedForALinkDuringSavesWritesNothingOutside)
+{
+    ProjectTestFolder folder;
+    for (int i = 0; i < 5; ++i)
+        folder.write(QStringLiteral("outside/file%1").arg(i), "someone's");
+    ProjectManager store;
+    const auto created = awaited(store.createProject(
+        QStringLiteral("Raced"), ProjectTemplate::news, ProjectManifest::MediaPolicy::copy, folder.url()));
+    ASSERT_TRUE(created);
+    const auto document = created->document;
+    const QByteArray versions = QFile::encodeName(folder.path(QStringLiteral("Raced.tsproj/.versions")));
+    const QByteArray swapped = QFile::encodeName(folder.path(QStringLiteral("Raced.tsproj/.swapped")));
+    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("outside")), QFile::decodeName(swapped)));
+    const std::string before = folder.fingerprint(QStringLiteral("outside"));
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> swaps = 0;
+    // Each exchange is atomic, so ".versions" is always there: the real folder or the link.
+    std::thread swapper([&] {
+        while (!stop) {
+            ASSERT_EQ(
+                ::renameat2(AT_FDCWD, versions.constData(), AT_FDCWD, swapped.constData(), RENAME_EXCHANGE),
+                0);
+            ++swaps;
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(QRandomGenerator::global()->bounded(20, 200)));
+        }
+    });
+    // Many saves, each over many swaps, so swaps land on every step of one.
+    for (int save = 0; save < 200; ++save) {
+        ProjectMixer mixer = document->mixer;
+        mixer.levels.insert(QStringLiteral("save"), save);
+        document->mixer = mixer;
+        std::ignore = awaited(store.saveProject(document));
+    }
+    stop = true;
+    swapper.join();
+    if (swaps % 2 == 1) {
+        ASSERT_EQ(
+            ::renameat2(AT_FDCWD, versions.constData(), AT_FDCWD, swapped.constData(), RENAME_EXCHANGE), 0);
+    }
+
+    EXPECT_EQ(folder.fingerprint(QStringLiteral("outside")), before);
+    awaited(store.closeProject(*document->projectURL()));
+    ProjectManager next;
+    const auto opened = awaited(next.openProject(*document->projectURL()));
+    ASSERT_TRUE(opened) << opened.error().description().toStdString();
 }
 
 // A cancelled open ends before the next record it would read, and says so; the store's cancel

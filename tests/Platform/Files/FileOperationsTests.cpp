@@ -1,3 +1,4 @@
+#include "Platform/Files/DirectoryHandle.h"
 #include "Platform/Files/FileManagerReveal.h"
 #include "Platform/Files/RecursiveCopy.h"
 #include "Platform/Files/Trash.h"
@@ -7,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,6 +62,59 @@ TEST(RecursiveCopy, CopiesTreeWithHiddenFilesAndLinksButRefusesUnsafeTargets)
     ASSERT_FALSE(withPipe);
     EXPECT_EQ(withPipe.error().kind, FileError::Kind::copyFailed);
     EXPECT_TRUE(withPipe.error().description().contains(QStringLiteral("pipe.mov")));
+}
+
+// The folder held is the folder copied: its path moved and a link to another folder put there
+// since it was opened change nothing in the copy, and nothing of the other folder comes along; a
+// copy into the folder itself is refused.
+TEST(RecursiveCopy, CopiesTheFolderHeldWhateverItsPathNamesByNow)
+{
+    QTemporaryDir dir;
+    const QString show = dir.filePath(QStringLiteral("Show.tsproj"));
+    ASSERT_TRUE(plantFile(show + QStringLiteral("/manifest.json"), "show"));
+    ASSERT_TRUE(plantFile(show + QStringLiteral("/media/clip.mov"), "movie"));
+    ASSERT_TRUE(plantFile(dir.filePath(QStringLiteral("Other/manifest.json")), "other"));
+    const auto held = DirectoryHandle::open(show);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(QFile::rename(show, dir.filePath(QStringLiteral("Moved.tsproj"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Other")), show));
+    EXPECT_FALSE(held->isAt(show));
+    EXPECT_TRUE(held->isAt(dir.filePath(QStringLiteral("Moved.tsproj"))));
+
+    const auto into = DirectoryHandle::open(dir.path());
+    ASSERT_TRUE(into);
+    ASSERT_TRUE(copyFolder(*held, *into, QStringLiteral("Copy.tsproj")));
+    EXPECT_EQ(fileContents(dir.filePath(QStringLiteral("Copy.tsproj/manifest.json"))), "show");
+    EXPECT_EQ(fileContents(dir.filePath(QStringLiteral("Copy.tsproj/media/clip.mov"))), "movie");
+
+    const auto media = held->openFolder(QStringLiteral("media"));
+    ASSERT_TRUE(media);
+    const auto nested = copyFolder(*held, *media, QStringLiteral("nested"));
+    ASSERT_FALSE(nested);
+    EXPECT_EQ(nested.error().kind, FileError::Kind::destinationInsideSource);
+}
+
+// Removing a folder empties it name by name and never through a link: what a link inside leads
+// to stays, and a folder asked for by way of a link is not entered.
+TEST(DirectoryHandle, RemovesATreeWithoutFollowingItsLinks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(plantFile(dir.filePath(QStringLiteral("outside/kept")), "someone's"));
+    ASSERT_TRUE(plantFile(dir.filePath(QStringLiteral("tree/deeper/file")), "ours"));
+    ASSERT_TRUE(QFile::link(
+        dir.filePath(QStringLiteral("outside")), dir.filePath(QStringLiteral("tree/deeper/out"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("outside")), dir.filePath(QStringLiteral("link"))));
+    const auto root = DirectoryHandle::open(dir.path());
+    ASSERT_TRUE(root);
+    const auto throughLink = root->openFolder(QStringLiteral("link"));
+    ASSERT_FALSE(throughLink);
+    EXPECT_EQ(throughLink.error().kind, FileError::Kind::notAFolder);
+
+    ASSERT_TRUE(root->remove(QStringLiteral("tree")));
+    ASSERT_TRUE(root->remove(QStringLiteral("link")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("tree"))));
+    EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("link"))).isSymLink());
+    EXPECT_EQ(fileContents(dir.filePath(QStringLiteral("outside/kept"))), "someone's");
 }
 
 TEST(Trash, MovesIntoTheUsersTrashWithRestoreInformation)
