@@ -78,8 +78,8 @@ QString ProjectError::description() const
             + detail;
     case Kind::folderReplaced:
         return QStringLiteral("The project folder was moved or replaced since it was opened, so nothing was "
-                              "written: %1. Open the project again from where it is now.")
-            .arg(detail);
+                              "written; open the project again from where it is now: ")
+            + detail;
     case Kind::recordTooLarge:
         return QStringLiteral("A project file is larger than any save writes (over %1 MB), so it was not "
                               "read: ")
