@@ -8,13 +8,13 @@
 
 namespace tessaroy::views {
 
-void ViewTransition::enter(QWidget* widget, const AnimationCurve& curve)
+void ViewTransition::enter(QWidget* widget, const AnimationCurve& curve, TransitionEffect::Kind kind)
 {
     if (ViewMotion::isInstant()) {
         widget->setGraphicsEffect(nullptr);
         return;
     }
-    auto* effect = new TransitionEffect(TransitionEffect::Kind::fromLeadingEdge, 0, widget);
+    auto* effect = new TransitionEffect(kind, 0, widget);
     widget->setGraphicsEffect(effect);
     const QPointer<TransitionEffect> entering = effect;
     ViewMotion::animate(effect, "progress", 0.0, 1.0, curve, [widget, entering] {

@@ -3,6 +3,7 @@
 #include "Views/VirtualProduction/ObjectListRow.h"
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
+#include "Views/VirtualProduction/Viewport/ViewportPicking.h"
 
 #include "Platform/Log/Console.h"
 #include "Platform/Ui/SymbolIcon.h"
@@ -64,7 +65,7 @@ ObjectListPanel::ObjectListPanel(
 {
     setObjectName(QStringLiteral("objectListPanel"));
     subscriptions() += stage.studioObjects.didChange.connect(this, [this](const auto&) { requestRebuild(); });
-    subscriptions() += selectedObjects.didChange.connect(this, [this](const auto&) { requestRebuild(); });
+    subscriptions() += selectedObjects.didChange.connect(this, [this](const auto&) { followSelection(); });
     rebuild();
 }
 
@@ -96,6 +97,7 @@ QScrollArea* ObjectListPanel::rowsArea()
 {
     auto* rows = new QWidget;
     rows->setObjectName(QStringLiteral("objectListRows"));
+    m_rows.clear();
     auto* rowColumn = new QVBoxLayout(rows);
     rowColumn->setContentsMargins(0, 4, 0, 4);
     rowColumn->setSpacing(1);
@@ -151,8 +153,14 @@ QWidget* ObjectListPanel::row(const std::shared_ptr<studio::StudioObject>& objec
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(4);
     auto* row = new ObjectListRow(
-        kind, isSelected, onObject([this](const auto& chosen) { selectObject(*chosen); }), buttons);
+        kind, isSelected,
+        [this, weak](Qt::KeyboardModifiers modifiers) {
+            if (const auto chosen = weak.lock())
+                selectObject(*chosen, modifiers);
+        },
+        buttons);
     row->setAccessibleName(object->name.get());
+    m_rows[object->id] = row;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(8);
@@ -185,6 +193,21 @@ void ObjectListPanel::selectObject(studio::StudioObject& object)
     platform::console(QStringLiteral("✅ Selected object from list: ") + object.name.get());
 }
 
+void ObjectListPanel::selectObject(studio::StudioObject& object, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier))
+        toggleSelected(m_selectedObjects, object.id, &object);
+    else
+        selectObject(object);
+}
+
+void ObjectListPanel::followSelection()
+{
+    for (const auto& [id, row] : m_rows)
+        if (row)
+            row->setSelected(m_selectedObjects->contains(id));
+}
+
 void ObjectListPanel::toggleVisibility(studio::StudioObject& object)
 {
     object.isVisible = !object.isVisible.get();
@@ -203,7 +226,7 @@ void ObjectListPanel::toggleLock(studio::StudioObject& object)
 void ObjectListPanel::deleteObject(const std::shared_ptr<studio::StudioObject>& object)
 {
     const QString name = object->name;
-    if (m_stage.deleteUnlockedObjects({object}).empty())
+    if (m_stage.deleteUnlockedObjects({object}, &m_selectedObjects).empty())
         return;
     std::set<QUuid> ids = m_selectedObjects.get();
     ids.erase(object->id);

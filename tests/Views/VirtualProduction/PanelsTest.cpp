@@ -12,6 +12,8 @@
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
 #include "Support/EventLoop.h"
+#include "Views/Controls/TransitionEffect.h"
+#include "Views/ViewMotionOn.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,7 +53,6 @@ struct PanelStage : ::testing::Test {
         return found;
     }
 };
-
 
 TEST_F(PanelStage, TheObjectListSelectsOneHidesLocksAndDeletes)
 {
@@ -110,6 +112,74 @@ TEST_F(PanelStage, ARowShowsItsButtonsWhileHoveredOrSelectedAndIsTintedByHover)
     QCoreApplication::sendEvent(&other, &leave);
     EXPECT_FALSE(buttonsShown(other));
     EXPECT_EQ(other.backgroundColorForRow(), QColor(Qt::transparent));
+}
+
+// A plain click on a row makes it the only one; Shift or Ctrl adds it or takes it out, so several
+// can be chosen from the list too.
+TEST_F(PanelStage, ClickModifiersOnARowAddRemoveOrReplace)
+{
+    ObjectListPanel list(stage, state.selectedObjects);
+    list.resize(300, 400);
+    list.show();
+    const auto wall = stage.studioObjects->front();
+    const auto piece = stage.studioObjects->back();
+    const struct {
+        const char* name;
+        std::size_t row;
+        Qt::KeyboardModifiers modifiers;
+        std::set<QUuid> selected;
+    } steps[] {
+        {"a plain click picks the wall", 0, Qt::NoModifier, {wall->id}},
+        {"Shift adds the piece", 1, Qt::ShiftModifier, {wall->id, piece->id}},
+        {"Ctrl takes the wall out", 0, Qt::ControlModifier, {piece->id}},
+        {"Ctrl puts it back", 0, Qt::ControlModifier, {wall->id, piece->id}},
+        {"Shift takes the piece out", 1, Qt::ShiftModifier, {wall->id}},
+        {"Shift and Ctrl together toggle too", 1, Qt::ShiftModifier | Qt::ControlModifier,
+            {wall->id, piece->id}},
+        {"a plain click on a selected row leaves it alone", 1, Qt::NoModifier, {piece->id}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto rows = named<ObjectListRow>(list, QStringLiteral("objectListRow"));
+        ASSERT_EQ(rows.size(), 2u);
+        QTest::mouseClick(rows[step.row], Qt::LeftButton, step.modifiers, QPoint(40, 10));
+        EXPECT_EQ(state.selectedObjects.get(), step.selected);
+        EXPECT_EQ(wall->isSelected.get(), step.selected.contains(wall->id));
+        EXPECT_EQ(piece->isSelected.get(), step.selected.contains(piece->id));
+        EXPECT_EQ(rows[0]->isSelected(), step.selected.contains(wall->id));
+        EXPECT_EQ(rows[1]->isSelected(), step.selected.contains(piece->id));
+    }
+}
+
+// Watched, a row eases its tint and outline into a change of its selection over a fifth of a
+// second, and its buttons scale and fade in and out; the row itself stays, not built anew.
+TEST_F(PanelStage, ARowEasesIntoItsSelectionAndScalesItsButtonsInAndOut)
+{
+    const test::MotionOn motion;
+    ObjectListPanel list(stage, state.selectedObjects);
+    list.resize(300, 400);
+    list.show();
+    const QPointer<ObjectListRow> row = named<ObjectListRow>(list, QStringLiteral("objectListRow")).back();
+    QWidget* buttons = row->findChild<QWidget*>(QStringLiteral("objectRowButtons"));
+    const QColor kindTint = TahoeDesign::withOpacity(colorForObjectType(studio::StudioTool::setPiece), 0.3);
+
+    state.selectedObjects = std::set<QUuid> {stage.studioObjects->back()->id};
+    EXPECT_TRUE(row->isSelected());
+    EXPECT_LT(row->shownBorderWidth(), 2) << "the outline eases in";
+    EXPECT_TRUE(buttons->isVisible());
+    auto* entering = qobject_cast<TransitionEffect*>(buttons->graphicsEffect());
+    ASSERT_TRUE(entering);
+    EXPECT_EQ(entering->kind(), TransitionEffect::Kind::shrinking) << "the buttons grow in";
+    ASSERT_TRUE(test::spinUntil([&] {
+        return row->shownBorderWidth() == 2 && row->shownBackground() == kindTint
+            && !buttons->graphicsEffect();
+    }));
+
+    state.selectedObjects = std::set<QUuid>();
+    EXPECT_TRUE(buttons->isVisible()) << "they leave over a moment";
+    ASSERT_TRUE(test::spinUntil([&] { return !buttons->isVisible() && row->shownBorderWidth() == 0; }));
+    EXPECT_EQ(row->shownBackground(), QColor(Qt::transparent));
+    EXPECT_TRUE(row) << "the same row all along";
 }
 
 TEST_F(PanelStage, TheListScrollsUnderItsHeaderAndKeepsItsPlaceThroughChanges)

@@ -59,10 +59,11 @@ struct PointerViewports : ::testing::Test {
         const osg::Vec3d at = view.viewpoint().project(node.bounds().center() * node.worldTransform());
         return {at.x(), at.y()};
     }
-    static void mouse(StageGLView& view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+    static void mouse(StageGLView& view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, view.mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QMouseEvent event(type, at, view.mapToGlobal(at), button, buttons, modifiers);
         QCoreApplication::sendEvent(&view, &event);
     }
     static void drag(StageGLView& view, QPointF from, QPointF to)
@@ -72,10 +73,10 @@ struct PointerViewports : ::testing::Test {
         mouse(view, QEvent::MouseMove, to, Qt::LeftButton);
         mouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
-    static void click(StageGLView& view, QPointF at)
+    static void click(StageGLView& view, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
+        mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton, modifiers);
     }
 };
 
@@ -139,4 +140,35 @@ TEST_F(PointerViewports, TheWorkspacesKeysMoveAPickedCameraAndEscapePutsItBack)
     EXPECT_FALSE(workspaceViewport.transform().isTransforming());
     expectNearStageVector(camera->position, start);
     expectNearStageVector(camera->node.position(), start);
+}
+
+// On the studio screen's viewport a plain click picks one, Shift or Ctrl adds to the selection or
+// takes out of it, whether the object clicked is selected already or not.
+TEST_F(PointerViewports, ClickModifiersInTheStudioViewportAddRemoveOrReplace)
+{
+    // A second wall beside the first, neither in front of the other.
+    stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {9, 2, -2});
+    const auto other = stage.studioObjects->back();
+    const struct {
+        const char* name;
+        std::shared_ptr<studio::StudioObject> clicked;
+        Qt::KeyboardModifiers modifiers;
+        std::set<QUuid> selected;
+    } steps[] {
+        {"a plain click picks the wall", wall, Qt::NoModifier, {wall->id}},
+        {"Shift adds the other", other, Qt::ShiftModifier, {wall->id, other->id}},
+        {"Ctrl takes the wall out", wall, Qt::ControlModifier, {other->id}},
+        {"Ctrl puts it back", wall, Qt::ControlModifier, {wall->id, other->id}},
+        {"Shift takes the other out", other, Qt::ShiftModifier, {wall->id}},
+        {"Shift adds it again", other, Qt::ShiftModifier, {wall->id, other->id}},
+        {"a plain click on a selected one leaves it alone", other, Qt::NoModifier, {other->id}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const osg::Vec3d at = studioViewport.viewpoint().project(step.clicked->position);
+        click(studioViewport, {at.x(), at.y()}, step.modifiers);
+        EXPECT_EQ(studioState.selectedObjects.get(), step.selected);
+        EXPECT_EQ(wall->isSelected.get(), step.selected.contains(wall->id));
+        EXPECT_EQ(other->isSelected.get(), step.selected.contains(other->id));
+    }
 }

@@ -102,16 +102,20 @@ void selectAt(const studio::VirtualStudioManager& stage, ObjectSelection& select
     const auto id = pick.id();
     if (!id)
         return;
-    if (!toggle) {
+    if (toggle)
+        toggleSelected(selection, *id, pick.object.get());
+    else
         pickingSelectOnly(stage, selection, *id);
-        return;
-    }
+}
+
+void toggleSelected(ObjectSelection& selection, const QUuid& id, studio::StudioObject* object)
+{
     std::set<QUuid> ids = selection.get();
-    const bool wasSelected = ids.erase(*id) > 0;
+    const bool wasSelected = ids.erase(id) > 0;
     if (!wasSelected)
-        ids.insert(*id);
-    if (pick.object)
-        pick.object->setSelected(!wasSelected);
+        ids.insert(id);
+    if (object)
+        object->setSelected(!wasSelected);
     selection = std::move(ids);
 }
 

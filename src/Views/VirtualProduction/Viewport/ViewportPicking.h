@@ -43,6 +43,8 @@ std::shared_ptr<studio::StudioObject> objectUnder(
 void selectAt(const studio::VirtualStudioManager& stage, ObjectSelection& selection,
     const platform::SceneViewpoint& view, QPointF point, bool toggle);
 void selectOnly(const studio::VirtualStudioManager& stage, ObjectSelection& selection, studio::StudioObject& object);
+// The id joins the selection or leaves it; `object`, when the id is one, shows which.
+void toggleSelected(ObjectSelection& selection, const QUuid& id, studio::StudioObject* object);
 void selectAll(const studio::VirtualStudioManager& stage, ObjectSelection& selection);
 // The stage's objects whose ids are selected, in stage order.
 std::vector<std::shared_ptr<studio::StudioObject>> selectedObjectsOf(
