@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace tessaroy::studio {
@@ -84,11 +85,15 @@ public:
     // id and their nodes with it, an LED wall its feed.
     // By value: the caller may hand an element of `studioObjects`, which this replaces.
     void deleteObject(SharedStudioObject object);
+    // A screen's selection; it also names the screen a delete was asked on.
+    using Selection = platform::Published<std::set<QUuid>>;
     // What every delete the user asks for goes through: each of `objects` that is not locked is
     // deleted, in their order; a locked one stays, and when any stayed, deletionRefused tells their
-    // names. Returns the deleted ones. By value, as deleteObject: `objects` may be `studioObjects`.
-    std::vector<SharedStudioObject> deleteUnlockedObjects(std::vector<SharedStudioObject> objects);
-    platform::Signal<QStringList> deletionRefused;
+    // names with `askedOn`, so that only the screen the operator pressed on says so. Returns the
+    // deleted ones. By value, as deleteObject: `objects` may be `studioObjects`.
+    std::vector<SharedStudioObject> deleteUnlockedObjects(
+        std::vector<SharedStudioObject> objects, const Selection* askedOn);
+    platform::Signal<QStringList, const Selection*> deletionRefused;
     // How a screen tells a refusal of `lockedCount` objects.
     static QString deletionRefusalText(qsizetype lockedCount);
     void updateObjectTransform(const SharedStudioObject& object, const platform::SceneNode& node);

@@ -58,12 +58,12 @@ void VirtualStudioManager::clearSelection()
 
 void VirtualStudioManager::deleteSelectedObjects()
 {
-    const auto deleted = deleteUnlockedObjects(getSelectedObjects());
+    const auto deleted = deleteUnlockedObjects(getSelectedObjects(), nullptr);
     platform::console(QStringLiteral("🗑️ Deleted %1 selected objects").arg(deleted.size()));
 }
 
 std::vector<VirtualStudioManager::SharedStudioObject> VirtualStudioManager::deleteUnlockedObjects(
-    std::vector<SharedStudioObject> objects)
+    std::vector<SharedStudioObject> objects, const Selection* askedOn)
 {
     std::vector<SharedStudioObject> deleted;
     QStringList lockedNames;
@@ -78,7 +78,7 @@ std::vector<VirtualStudioManager::SharedStudioObject> VirtualStudioManager::dele
     if (!lockedNames.isEmpty()) {
         platform::console(QStringLiteral(" Blocked deletion of locked objects: [\"%1\"]")
                               .arg(lockedNames.join(QStringLiteral("\", \""))));
-        deletionRefused.emit(lockedNames);
+        deletionRefused.emit(lockedNames, askedOn);
     }
     return deleted;
 }

@@ -283,7 +283,7 @@ TEST(StudioAddingTest, SelectionOperationsGoThroughEachObjectsFlag)
     manager.selectObjects({objects[0], objects[2]});
     QStringList refused;
     const auto subscription
-        = manager.deletionRefused.connect([&](const QStringList& names) { refused = names; });
+        = manager.deletionRefused.connect([&](const QStringList& names, const auto*) { refused = names; });
     manager.deleteSelectedObjects();
     EXPECT_EQ(manager.studioObjects.get(), (std::vector {objects[1], objects[2]})) << "a locked one stays";
     EXPECT_EQ(refused, QStringList {objects[2]->name.get()});

@@ -23,7 +23,8 @@ constexpr double transformScalePerPoint = 0.005;
 constexpr double transformSmallestCursorScale = 0.05;
 constexpr double transformSmallestMouseScale = 0.1;
 constexpr double transformSmallestDistanceScale = 0.1;
-constexpr double transformReferenceDistance = 100; // points that give the factor 1
+// A start on the centre itself measures from this far, so the scale can still grow.
+constexpr double transformSmallestReferenceDistance = 10; // points
 constexpr float transformSnapReportThreshold = 0.01f;
 constexpr float transformDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
@@ -551,7 +552,7 @@ void TransformController::updateMouseTransform(QPointF mousePosition)
 }
 
 void TransformController::startDistanceBasedScaling(
-    const Objects& objects, QPointF startPoint, const platform::SceneNode& scene)
+    const Objects& objects, QPointF startPoint, QPointF centreOnScreen, const platform::SceneNode& scene)
 {
     const Objects unlocked = takeUnlocked(objects);
     if (unlocked.empty()) {
@@ -564,8 +565,9 @@ void TransformController::startDistanceBasedScaling(
     isDistanceScaling = true;
     selectedObjects = unlocked;
     m_scene = scene.osgNode();
-    m_scaleReferenceDistance = transformReferenceDistance;
-    m_scaleAnchor = startPoint - QPointF(m_scaleReferenceDistance, 0);
+    m_scaleCentre = centreOnScreen;
+    const QPointF reach = startPoint - centreOnScreen;
+    m_scaleReferenceDistance = std::max(transformSmallestReferenceDistance, std::hypot(reach.x(), reach.y()));
     m_originalScales.clear();
     for (const auto& object : unlocked)
         m_originalScales[object->id] = object->scale;
@@ -579,7 +581,7 @@ void TransformController::updateDistanceBasedScaling(QPointF currentMousePos)
 {
     if (!isActive || !isDistanceScaling)
         return;
-    const QPointF travel = currentMousePos - m_scaleAnchor;
+    const QPointF travel = currentMousePos - m_scaleCentre;
     const double distance = std::hypot(travel.x(), travel.y());
     const double factor = std::max(transformSmallestDistanceScale, distance / m_scaleReferenceDistance);
     applyScale(factor);

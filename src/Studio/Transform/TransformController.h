@@ -105,10 +105,11 @@ public:
     // whatever the free-move plane, so the objects keep their height, and shows the floor's axes.
     void startFloorDrag(const Objects& objects, QPointF mousePosition, const platform::SceneNode& scene);
 
-    // Scale by the cursor's distance from an anchor 100 points left of the start point, over 100
-    // points, never below 0.1: the scale starts at 1 and follows the cursor without a jump.
+    // Scale by the cursor's distance from the selection's centre on screen over that distance at
+    // the start, never below 0.1: it starts at 1, grows away from the centre and shrinks towards
+    // it, in any direction.
     virtual void startDistanceBasedScaling(
-        const Objects& objects, QPointF startPoint, const platform::SceneNode& scene);
+        const Objects& objects, QPointF startPoint, QPointF centreOnScreen, const platform::SceneNode& scene);
     virtual void updateDistanceBasedScaling(QPointF currentMousePos);
     virtual void confirmDistanceScaling();
     virtual void cancelDistanceScaling();
@@ -144,7 +145,7 @@ private:
     std::map<QUuid, osg::Vec3d> m_originalScales;
     QPointF m_startMousePos;
     QPointF m_lastMousePos;
-    QPointF m_scaleAnchor;
+    QPointF m_scaleCentre;
     double m_scaleReferenceDistance = 0;
     QPointF m_dragStartPoint;
     std::vector<platform::SceneNode> m_axisGizmoNodes;

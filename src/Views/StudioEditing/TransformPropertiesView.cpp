@@ -12,11 +12,13 @@
 
 namespace tessaroy::views {
 
-TransformPropertiesView::TransformPropertiesView(
-    std::set<QUuid> selectedObjects, studio::VirtualStudioManager& studioManager, QWidget* parent)
+TransformPropertiesView::TransformPropertiesView(std::set<QUuid> selectedObjects,
+    studio::VirtualStudioManager& studioManager, const platform::Published<std::set<QUuid>>& askedOn,
+    QWidget* parent)
     : QWidget(parent)
     , m_selectedObjects(std::move(selectedObjects))
     , m_studioManager(studioManager)
+    , m_askedOn(askedOn)
 {
     setObjectName(QStringLiteral("transformPropertiesView"));
     auto* column = new QVBoxLayout(this);
@@ -44,7 +46,7 @@ void TransformPropertiesView::deleteAll()
     for (const auto& object : m_studioManager.studioObjects.get())
         if (m_selectedObjects.contains(object->id))
             chosen.push_back(object);
-    m_studioManager.deleteUnlockedObjects(chosen);
+    m_studioManager.deleteUnlockedObjects(chosen, &m_askedOn);
 }
 
 } // namespace tessaroy::views

@@ -4,6 +4,8 @@
 // Main thread only; the studio manager outlives it.
 #pragma once
 
+#include "Platform/Observe/Published.h"
+
 #include <QUuid>
 #include <QWidget>
 
@@ -18,14 +20,16 @@ namespace tessaroy::views {
 class TransformPropertiesView final : public QWidget {
     Q_OBJECT
 public:
+    // `askedOn`: the selection of the screen it shows on, which tells a refusal of "Delete All".
     TransformPropertiesView(std::set<QUuid> selectedObjects, studio::VirtualStudioManager& studioManager,
-        QWidget* parent = nullptr);
+        const platform::Published<std::set<QUuid>>& askedOn, QWidget* parent = nullptr);
 
     void deleteAll();
 
 private:
     std::set<QUuid> m_selectedObjects;
     studio::VirtualStudioManager& m_studioManager;
+    const platform::Published<std::set<QUuid>>& m_askedOn;
 };
 
 } // namespace tessaroy::views

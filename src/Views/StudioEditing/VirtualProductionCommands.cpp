@@ -18,18 +18,23 @@ QMenu* VirtualProductionCommands::addTo(QMenuBar& menuBar)
     const auto poster
         = [](const QString& name) { return [name] { platform::NotificationCenter::shared().post(name); }; };
     namespace Names = platform::NotificationNames;
-    menu->addAction(QMenu::tr("Toggle Command Palette"), poster(Names::toggleCommandPalette))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    // Items that act on the studio screen: enabled only while it is shown, so that no key of them
+    // changes it unseen from the live view.
+    QList<QPointer<QAction>> items;
+    const auto screenItem = [&](const QString& title, const QString& request, Qt::Key key) {
+        QAction* item = menu->addAction(title, poster(request));
+        item->setShortcut(QKeySequence(Qt::CTRL | key));
+        item->setEnabled(false);
+        items << item;
+    };
+    screenItem(QMenu::tr("Toggle Command Palette"), Names::toggleCommandPalette, Qt::Key_K);
     menu->addAction(QMenu::tr("Open Studio Workspace…"), poster(openStudioWorkspace));
     menu->addSeparator();
-    menu->addAction(QMenu::tr("Toggle Tools Panel"), poster(Names::toggleLeftPanel))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
-    menu->addAction(QMenu::tr("Toggle Properties Panel"), poster(Names::toggleRightPanel))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+    screenItem(QMenu::tr("Toggle Tools Panel"), Names::toggleLeftPanel, Qt::Key_1);
+    screenItem(QMenu::tr("Toggle Properties Panel"), Names::toggleRightPanel, Qt::Key_2);
     menu->addSeparator();
     const std::pair<QString, Qt::Key> tools[] {{QMenu::tr("Select Tool"), Qt::Key_V},
         {QMenu::tr("LED Wall Tool"), Qt::Key_L}, {QMenu::tr("Camera Tool"), Qt::Key_C}};
-    QList<QPointer<QAction>> items;
     for (const auto& [title, key] : tools) {
         const QString letter = QKeySequence(key).toString().toLower();
         QAction* item = menu->addAction(title, [letter] {

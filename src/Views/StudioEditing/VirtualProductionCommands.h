@@ -1,9 +1,9 @@
 // The "Virtual Studio" menu of the menu bar: "Toggle Command Palette" (Ctrl+K), "Toggle Tools
 // Panel" (Ctrl+1) and "Toggle Properties Panel" (Ctrl+2) each post their request on the shared
 // notification centre for the virtual production screen to flip. The three tool items ask that
-// screen for its tool key (V, L, C) and are enabled only while it is shown; their keys are the
-// screen's own and act inside the menu alone, so the standard shortcuts (Ctrl+C, Ctrl+L, Ctrl+Tab)
-// keep their meaning and no letter is taken from a text field. "Open Studio Workspace…" posts its
+// screen for its tool key (V, L, C). All six are enabled only while that screen is shown; the tool items'
+// keys are the screen's own and act inside the menu alone, so the standard shortcuts (Ctrl+C, Ctrl+L,
+// Ctrl+Tab) keep their meaning and no letter is taken from a text field. "Open Studio Workspace…" posts its
 // request for the studio workspace's opener. Main thread only.
 #pragma once
 

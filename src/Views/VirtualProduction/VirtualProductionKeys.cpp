@@ -76,17 +76,22 @@ bool keysShiftHeld(const QKeyEvent& press) { return press.modifiers() & Qt::Shif
 
 } // namespace
 
-VirtualProductionKeys::VirtualProductionKeys(studio::VirtualStudioManager& stage, VirtualProductionState& state,
-    studio::TransformController& transform, KeyboardFeedbackController& feedback)
+VirtualProductionKeys::VirtualProductionKeys(studio::VirtualStudioManager& stage,
+    VirtualProductionState& state, studio::TransformController& transform,
+    KeyboardFeedbackController& feedback, ScreenProjection toScreen)
     : m_stage(stage)
     , m_state(state)
     , m_transform(transform)
     , m_feedback(feedback)
+    , m_toScreen(std::move(toScreen))
 {
     registerHandlers();
-    m_subscriptions += stage.deletionRefused.connect([this](const QStringList& lockedNames) {
-        show(studio::VirtualStudioManager::deletionRefusalText(lockedNames.size()), ScreenColors::orange);
-    });
+    m_subscriptions += stage.deletionRefused.connect(
+        [this](const QStringList& lockedNames, const studio::VirtualStudioManager::Selection* askedOn) {
+            if (askedOn == &m_state.selectedObjects)
+                show(studio::VirtualStudioManager::deletionRefusalText(lockedNames.size()),
+                    ScreenColors::orange);
+        });
 }
 
 bool VirtualProductionKeys::handle(const QKeyEvent& press)
@@ -258,10 +263,18 @@ void VirtualProductionKeys::startDistanceScaling()
     platform::console(QStringLiteral(" Starting distance-based scale mode for %1 objects").arg(objects.size()));
     m_state.selectedTool = studio::StudioTool::select;
     m_state.isTrackingCursor = true;
-    m_transform.startDistanceBasedScaling(objects, m_state.currentMousePosition, m_stage.scene());
-    platform::console(" Distance scaling active - move cursor closer/farther to scale, Enter to confirm");
+    osg::Vec3d centre;
+    for (const auto& object : objects)
+        centre += object->position.get();
+    centre /= static_cast<double>(objects.size());
+    m_transform.startDistanceBasedScaling(
+        objects, m_state.currentMousePosition, m_toScreen(centre), m_stage.scene());
+    platform::console(" Distance scaling active - move cursor away from or towards the selection's centre, "
+                      "Enter to confirm");
     if (!showRefusal())
-        show(QStringLiteral("S - Distance Scale (move cursor closer/farther, Enter to confirm)"), ScreenColors::purple);
+        show(QStringLiteral("S - Distance Scale (away from the selection's centre grows, towards it shrinks; "
+                            "Enter to confirm)"),
+            ScreenColors::purple);
 }
 
 void VirtualProductionKeys::setTransformAxis(Axis axis)
@@ -317,7 +330,7 @@ void VirtualProductionKeys::deleteSelection()
         return;
     }
     // The stage tells of the locked ones it keeps; they stay selected.
-    const Objects deleted = m_stage.deleteUnlockedObjects(objects);
+    const Objects deleted = m_stage.deleteUnlockedObjects(objects, &m_state.selectedObjects);
     if (deleted.empty())
         return;
     std::set<QUuid> ids = m_state.selectedObjects.get();

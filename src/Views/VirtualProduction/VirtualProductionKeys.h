@@ -25,9 +25,12 @@ namespace tessaroy::views {
 class VirtualProductionKeys {
 public:
     using Objects = studio::TransformController::Objects;
+    // Where a stage point shows, in the coordinates of the pointer positions the keys are given.
+    using ScreenProjection = std::function<QPointF(const osg::Vec3d& stagePoint)>;
 
     VirtualProductionKeys(studio::VirtualStudioManager& stage, VirtualProductionState& state,
-        studio::TransformController& transform, KeyboardFeedbackController& feedback);
+        studio::TransformController& transform, KeyboardFeedbackController& feedback,
+        ScreenProjection toScreen);
 
     // True when a handler took the press; the others go on to the window.
     bool handle(const QKeyEvent& press);
@@ -63,6 +66,7 @@ private:
     VirtualProductionState& m_state;
     studio::TransformController& m_transform;
     KeyboardFeedbackController& m_feedback;
+    ScreenProjection m_toScreen;
     std::vector<Handler> m_handlers;
     platform::SubscriptionBag m_subscriptions;
 };

@@ -105,8 +105,16 @@ VirtualProductionScreen::VirtualProductionScreen(
 
     studio::VirtualStudioManager& stage = production.studioManager();
     devices::CameraFeedManager& feeds = production.cameraFeedManager();
-    m_keys
-        = std::make_unique<VirtualProductionKeys>(stage, m_state, *m_transformController, m_keyboardFeedback);
+    m_keys = std::make_unique<VirtualProductionKeys>(
+        stage, m_state, *m_transformController, m_keyboardFeedback, [this](const osg::Vec3d& stagePoint) {
+            const platform::SceneViewpoint view = m_viewport->viewpoint();
+            // A point behind the eye shows nowhere; the middle of the view stands in for it.
+            const bool inFront = (stagePoint * view.view).z() < 0;
+            const osg::Vec3d shown = view.project(stagePoint);
+            const QPointF onView
+                = inFront ? QPointF(shown.x(), shown.y()) : QPointF(view.width / 2, view.height / 2);
+            return QPointF(m_viewport->mapTo(this, onView));
+        });
 
     m_viewport = new Viewport3DView(stage, m_state, *m_transformController, this);
     m_outlinerRequests = std::make_unique<OutlinerRequests>(
@@ -362,7 +370,7 @@ void VirtualProductionScreen::followInspectedObject()
     case Inspected::nothing:
         return;
     case Inspected::summary:
-        m_inspector = new TransformPropertiesView(ids, stage);
+        m_inspector = new TransformPropertiesView(ids, stage, m_state.selectedObjects);
         break;
     case Inspected::object:
         m_inspector = m_parts.makeInspector(selected.front(), m_transformController.get());
@@ -480,7 +488,8 @@ void VirtualProductionScreen::observeNotifications()
            });
     const auto flip = [screen](platform::Published<bool> VirtualProductionState::*flag) {
         return [screen, flag](const platform::Notification&) {
-            if (screen)
+            // A hidden screen is not where the operator is.
+            if (screen && screen->isVisible())
                 (screen->m_state.*flag) = !(screen->m_state.*flag).get();
         };
     };

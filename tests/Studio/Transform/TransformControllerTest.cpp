@@ -230,34 +230,34 @@ TEST(TransformControllerTest, KeysCursorAndEndingsGiveTheirTransforms)
                 s.controller.cancelTransform();
             },
             {0.2, 0, 1}, {0, 15, 0}, {1, 1, 1}},
-        {"distance 50 points back towards the anchor halves",
+        {"distance: half way back to the centre halves",
             [](auto& s) {
-                s.controller.startDistanceBasedScaling(s.both(), {10, 10}, s.root);
+                s.controller.startDistanceBasedScaling(s.both(), {10, 10}, {-90, 10}, s.root);
                 s.controller.updateDistanceBasedScaling({-40, 10});
             },
             {0.2, 0, 1}, {}, {0.5, 0.5, 0.5}},
         {"distance: a first move near the start stays near the start scale",
             [](auto& s) {
-                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
+                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, {-100, 0}, s.root);
                 s.controller.updateDistanceBasedScaling({3, 0});
             },
             {0.2, 0, 1}, {}, {1.03, 1.03, 1.03}},
-        {"distance within 10 points of the anchor gives a tenth",
+        {"distance within 10 points of the centre gives a tenth",
             [](auto& s) {
-                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
+                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, {-100, 0}, s.root);
                 s.controller.updateDistanceBasedScaling({-97, 4});
             },
             {0.2, 0, 1}, {}, {0.1, 0.1, 0.1}},
         {"distance along y scales y only",
             [](auto& s) {
-                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
+                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, {-100, 0}, s.root);
                 s.controller.setAxis(Axis::y);
                 s.controller.updateDistanceBasedScaling({150, 0});
             },
             {0.2, 0, 1}, {}, {1, 2.5, 1}},
         {"distance cancel restores scales, nudges stay",
             [](auto& s) {
-                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
+                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, {-100, 0}, s.root);
                 s.controller.updateDistanceBasedScaling({250, 0});
                 s.controller.nudgeObjects(Nudge::up);
                 s.controller.cancelDistanceScaling();
@@ -265,7 +265,7 @@ TEST(TransformControllerTest, KeysCursorAndEndingsGiveTheirTransforms)
             {0.2, 0.1, 1}, {}, {1, 1, 1}},
         {"distance confirm keeps the last scale",
             [](auto& s) {
-                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, s.root);
+                s.controller.startDistanceBasedScaling(s.both(), {0, 0}, {-100, 0}, s.root);
                 s.controller.updateDistanceBasedScaling({150, 0});
                 s.controller.confirmDistanceScaling();
                 s.controller.updateDistanceBasedScaling({0, 50});
@@ -318,6 +318,36 @@ TEST(TransformControllerTest, KeysCursorAndEndingsGiveTheirTransforms)
     }
 }
 
+TEST(TransformControllerTest, DistanceScalingFollowsThePointersDistanceFromTheCentreInEveryDirection)
+{
+    // The selection's centre shows at (200, 200); each pointer starts 50 points from it.
+    const QPointF centre(200, 200);
+    const struct {
+        const char* name;
+        QPointF start, to;
+        double factor;
+    } cases[] {
+        {"right, away", {250, 200}, {300, 200}, 2},
+        {"right, back", {250, 200}, {225, 200}, 0.5},
+        {"left, away", {150, 200}, {100, 200}, 2},
+        {"up, away", {200, 150}, {200, 100}, 2},
+        {"up, back", {200, 150}, {200, 175}, 0.5},
+        {"down, away", {200, 250}, {200, 300}, 2},
+        {"down, back", {200, 250}, {200, 225}, 0.5},
+        {"still at the start", {200, 250}, {200, 250}, 1},
+        {"across to the other side", {200, 250}, {200, 150}, 1},
+        {"onto the centre: never below a tenth", {250, 200}, {200, 200}, 0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransformStage stage;
+        stage.controller.startDistanceBasedScaling(stage.both(), c.start, centre, stage.root);
+        stage.controller.updateDistanceBasedScaling(c.to);
+        expectNear(stage.first->scale, osg::Vec3d(1, 1, 1) * c.factor, "first scale");
+        expectNear(stage.second->scale, osg::Vec3d(2, 2, 2) * c.factor, "second scale");
+    }
+}
+
 TEST(TransformControllerTest, TheReadoutFollowsTheFirstObjectAndTheSnapAngle)
 {
     TransformStage stage;
@@ -346,7 +376,7 @@ TEST(TransformControllerTest, AnEmptyStartChangesNothing)
 {
     TransformStage stage;
     stage.controller.startTransform(Mode::scale, {}, {0, 0}, stage.root);
-    stage.controller.startDistanceBasedScaling({}, {0, 0}, stage.root);
+    stage.controller.startDistanceBasedScaling({}, {0, 0}, {0, 0}, stage.root);
     EXPECT_FALSE(stage.controller.isActive);
     EXPECT_FALSE(stage.controller.isDistanceScaling);
     EXPECT_EQ(stage.controller.mode.get(), Mode::move);

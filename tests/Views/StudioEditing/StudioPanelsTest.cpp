@@ -33,7 +33,8 @@ TEST(StudioPanelsTest, DeleteAllRemovesTheSelectedObjectsInStageOrder)
     const auto first = manager.studioObjects->at(0);
     const auto third = manager.studioObjects->at(2);
     const QUuid camera = manager.virtualCameras->front()->id;
-    TransformPropertiesView view({third->id, camera, first->id}, manager);
+    const platform::Published<std::set<QUuid>> screenSelection {std::set<QUuid>()};
+    TransformPropertiesView view({third->id, camera, first->id}, manager, screenSelection);
     EXPECT_EQ(view.findChild<QLabel*>("selectionCount")->text(), "3 objects selected");
     view.findChild<QPushButton*>("deleteAll")->click();
     ASSERT_EQ(manager.studioObjects->size(), 1u);
@@ -42,7 +43,7 @@ TEST(StudioPanelsTest, DeleteAllRemovesTheSelectedObjectsInStageOrder)
     view.deleteAll();
     EXPECT_EQ(manager.studioObjects->size(), 1u);
 
-    TransformPropertiesView one({camera}, manager);
+    TransformPropertiesView one({camera}, manager, screenSelection);
     EXPECT_EQ(one.findChild<QLabel*>("selectionCount")->text(), "1 objects selected");
 }
 
@@ -101,7 +102,7 @@ TEST(StudioPanelsTest, AToolButtonShowsItsToolAndCallsItsHost)
     EXPECT_EQ(StudioToolButton(StudioToolType::staging, false, [] {}).toolTip(), "Staging (T)");
 }
 
-TEST(StudioPanelsTest, TheVirtualStudioMenuPostsItsTogglesAndAsksTheScreenForItsTools)
+TEST(StudioPanelsTest, TheVirtualStudioMenuPostsItsTogglesAndAsksTheScreenForItsToolsWhileItIsShown)
 {
     QMenuBar bar;
     QMenu* menu = VirtualProductionCommands::addTo(bar);
@@ -117,8 +118,17 @@ TEST(StudioPanelsTest, TheVirtualStudioMenuPostsItsTogglesAndAsksTheScreenForIts
             }));
     QStringList titles;
     const auto tools = menu->actions().mid(menu->actions().size() - 3);
-    for (QAction* tool : tools)
-        EXPECT_FALSE(tool->isEnabled()) << "greyed while no studio screen is shown";
+    // Every item but the workspace's acts on the studio screen, so none acts while it is hidden.
+    QList<QAction*> screenItems;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->text() != "Open Studio Workspace…")
+            screenItems << action;
+    ASSERT_EQ(screenItems.size(), 6);
+    const auto expectEnabled = [&](bool enabled, const char* why) {
+        for (QAction* item : screenItems)
+            EXPECT_EQ(item->isEnabled(), enabled) << item->text().toStdString() << ": " << why;
+    };
+    expectEnabled(false, "greyed while no studio screen is shown");
     platform::NotificationCenter::shared().post(
         VirtualProductionCommands::studioScreenShown, nullptr, {{VirtualProductionCommands::shownKey, true}});
     for (QAction* action : menu->actions()) {
@@ -148,7 +158,7 @@ TEST(StudioPanelsTest, TheVirtualStudioMenuPostsItsTogglesAndAsksTheScreenForIts
     }
     platform::NotificationCenter::shared().post(VirtualProductionCommands::studioScreenShown, nullptr,
         {{VirtualProductionCommands::shownKey, false}});
-    EXPECT_FALSE(tools.back()->isEnabled());
+    expectEnabled(false, "greyed again once the screen goes");
 }
 
 } // namespace

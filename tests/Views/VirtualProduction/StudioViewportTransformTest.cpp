@@ -26,7 +26,10 @@ struct StudioViewport : ::testing::Test {
     VirtualProductionState state;
     studio::TransformController transform {[] { return false; }};
     KeyboardFeedbackController feedback;
-    VirtualProductionKeys keys {stage, state, transform, feedback};
+    VirtualProductionKeys keys {stage, state, transform, feedback, [this](const osg::Vec3d& at) {
+                                    const osg::Vec3d shown = viewport.viewpoint().project(at);
+                                    return QPointF(shown.x(), shown.y());
+                                }};
     Viewport3DView viewport {stage, state, transform};
     std::shared_ptr<studio::StudioObject> wall;
     const osg::Vec3d start {-3, 2, -2};

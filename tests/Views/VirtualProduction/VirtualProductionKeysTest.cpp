@@ -1,7 +1,7 @@
 // The screen's key table on a recording stand-in for the transform controller: each key with and
 // without a selection, with and without a running transform, with Shift.
-#include "Views/VirtualProduction/ScreenColors.h"
 #include "Views/VirtualProduction/VirtualProductionKeys.h"
+#include "Views/VirtualProduction/ScreenColors.h"
 
 #include "Support/EventLoop.h"
 
@@ -46,10 +46,18 @@ public:
         calls << QStringLiteral("cancel");
         isActive = false;
     }
-    void nudgeObjects(Nudge direction, float) override { calls << QStringLiteral("nudge %1").arg(description(direction)); }
-    void startDistanceBasedScaling(const Objects& objects, QPointF start, const platform::SceneNode&) override
+    void nudgeObjects(Nudge direction, float) override
     {
-        calls << QStringLiteral("scale from %1,%2").arg(start.x()).arg(start.y());
+        calls << QStringLiteral("nudge %1").arg(description(direction));
+    }
+    void startDistanceBasedScaling(
+        const Objects& objects, QPointF start, QPointF centre, const platform::SceneNode&) override
+    {
+        calls << QStringLiteral("scale from %1,%2 about %3,%4")
+                     .arg(start.x())
+                     .arg(start.y())
+                     .arg(centre.x())
+                     .arg(centre.y());
         objectCount = objects.size();
         isActive = true;
         isDistanceScaling = true;
@@ -74,7 +82,9 @@ struct KeyTable : ::testing::Test {
     VirtualProductionState state;
     RecordingTransform transform;
     KeyboardFeedbackController feedback;
-    VirtualProductionKeys keys {stage, state, transform, feedback};
+    // Seen from straight above, 10 points to the metre, the stage's origin at (100, 100).
+    VirtualProductionKeys keys {stage, state, transform, feedback,
+        [](const osg::Vec3d& at) { return QPointF(100 + 10 * at.x(), 100 + 10 * at.z()); }};
 
     KeyTable()
     {
@@ -97,7 +107,6 @@ struct KeyTable : ::testing::Test {
     QString message() const { return feedback.currentMessage; }
 };
 
-
 TEST_F(KeyTable, ModeKeysWithoutASelectionWarnAndStartNothing)
 {
     state.selectedTool = studio::StudioTool::ledWall;
@@ -119,8 +128,11 @@ TEST_F(KeyTable, ModeKeysStartTheirTransformOnTheSelection)
     };
     const std::array cases {
         Case {'g', {"start move", "axis Free"}, "G - Grab/Move (press X/Y/Z to constrain axis)"},
-        Case {'r', {"start rotate", "axis Free"}, "R - Rotate (press X/Y/Z to constrain axis, Shift to snap to 15°)"},
-        Case {'s', {"scale from 40,30"}, "S - Distance Scale (move cursor closer/farther, Enter to confirm)"},
+        Case {'r', {"start rotate", "axis Free"},
+            "R - Rotate (press X/Y/Z to constrain axis, Shift to snap to 15°)"},
+        Case {'s', {"scale from 40,30 about 110,100"},
+            "S - Distance Scale (away from the selection's centre grows, towards it shrinks; Enter to "
+            "confirm)"},
         Case {'x', {"start move", "axis X-Axis"}, "X - Constrained to X-axis (Red)"},
         Case {'z', {"start move", "axis Z-Axis"}, "Z - Constrained to Z-axis (Blue)"},
     };
@@ -262,6 +274,19 @@ TEST_F(KeyTable, DeleteRemovesTheUnlockedSelectionAndKeepsTheLocked)
     press(Qt::Key_Backspace);
     EXPECT_EQ(message(), " Cannot delete 1 locked object(s)");
     EXPECT_EQ(stage.studioObjects->size(), 1u);
+}
+
+// A refusal is told on the screen the delete was asked on: here for this screen's selection, not
+// for another's sharing the stage.
+TEST_F(KeyTable, ARefusedDeleteIsToldOnlyForThisScreensSelection)
+{
+    const auto locked = stage.studioObjects->front();
+    locked->isLocked = true;
+    const platform::Published<std::set<QUuid>> workspaceSelection {std::set<QUuid> {locked->id}};
+    stage.deleteUnlockedObjects({locked}, &workspaceSelection);
+    EXPECT_EQ(message(), QString());
+    stage.deleteUnlockedObjects({locked}, &state.selectedObjects);
+    EXPECT_EQ(message(), " Cannot delete 1 locked object(s)");
 }
 
 TEST(KeyboardFeedback, ANewMessageReplacesTheShownOneAndHidesAfterItsTime)

@@ -141,7 +141,7 @@ void Viewport3DView::addObjectMenu(QMenu& menu, const std::shared_ptr<studio::St
     menu.addAction(tr("Duplicate"), this,
         onObject([this](const auto& chosen) { addStudioObjectCopy(m_stage, *chosen, osg::Vec3d(2, 0, 2)); }));
     menu.addAction(tr("Delete"), this, onObject([this](const auto& chosen) {
-        if (m_stage.deleteUnlockedObjects({chosen}).empty())
+        if (m_stage.deleteUnlockedObjects({chosen}, &m_state.selectedObjects).empty())
             return;
         std::set<QUuid> ids = m_state.selectedObjects.get();
         ids.erase(chosen->id);

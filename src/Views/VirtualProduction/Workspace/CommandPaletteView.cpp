@@ -4,6 +4,7 @@
 #include "Views/VirtualProduction/ScreenColors.h"
 #include "Views/VirtualProduction/Workspace/CommandItem.h"
 #include "Views/VirtualProduction/Workspace/CommandSection.h"
+#include "Views/VirtualProduction/Workspace/DestructiveQuestion.h"
 #include "Views/VirtualProduction/Workspace/StudioTemplates.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceKeys.h"
 
@@ -35,11 +36,12 @@ constexpr int paletteFirstToolIndex = 6;
 
 CommandPaletteView::CommandPaletteView(studio::VirtualStudioManager& studioManager,
     platform::Published<QString>& searchText, platform::Published<StudioToolType>& selectedTool,
-    LoadTemplate loadTemplate, QWidget* parent)
+    const platform::Published<std::set<QUuid>>& selection, LoadTemplate loadTemplate, QWidget* parent)
     : QFrame(parent)
     , m_studioManager(studioManager)
     , m_searchText(searchText)
     , m_selectedTool(selectedTool)
+    , m_selection(selection)
     , m_loadTemplate(std::move(loadTemplate))
 {
     setObjectName(QStringLiteral("commandPaletteView"));
@@ -226,7 +228,23 @@ void CommandPaletteView::loadTemplate(const QString& name)
 
 void CommandPaletteView::clearScene()
 {
-    m_studioManager.deleteUnlockedObjects(m_studioManager.studioObjects.get());
+    const auto& objects = m_studioManager.studioObjects.get();
+    if (objects.empty())
+        return;
+    const auto locked
+        = std::ranges::count_if(objects, [](const auto& object) { return object->isLocked.get(); });
+    QString text
+        = tr("Remove all %n object(s) from the scene? This cannot be undone.", nullptr, int(objects.size()));
+    if (locked > 0)
+        text += QLatin1Char(' ') + tr("The %n locked object(s) stay.", nullptr, int(locked));
+    askDestructiveQuestion(*this,
+        {.title = tr("Clear the Scene"),
+            .text = text,
+            .actionTitle = tr("Clear Scene"),
+            .objectName = QStringLiteral("clearSceneQuestion"),
+            .actionObjectName = QStringLiteral("clearSceneButton"),
+            .cancelObjectName = QStringLiteral("keepSceneButton")},
+        [this] { m_studioManager.deleteUnlockedObjects(m_studioManager.studioObjects.get(), &m_selection); });
 }
 
 void CommandPaletteView::executeSelectedCommand()

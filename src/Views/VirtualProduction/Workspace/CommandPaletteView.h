@@ -2,8 +2,8 @@
 // Actions", "Tools" and "Scene Management", whose rows add an LED wall or a camera, load a
 // ready-made studio, switch the studio tool or empty the stage. A search text is quoted above the rows whose
 // title or subtitle holds it, the first of them highlighted; Return in the field runs that row, and nothing
-// without a search or a match. The host owns the search text and the tool, shows the palette and hides it.
-// Main thread only; the manager and both values outlive it.
+// without a search or a match. "Clear Scene" asks before it empties the stage. The host owns the search text
+// and the tool, shows the palette and hides it. Main thread only; the manager and both values outlive it.
 #pragma once
 
 #include "Views/StudioEditing/StudioToolType.h"
@@ -13,10 +13,12 @@
 
 #include <QFrame>
 #include <QKeySequence>
+#include <QUuid>
 
 #include <functional>
 
 #include <optional>
+#include <set>
 
 class QLabel;
 class QLineEdit;
@@ -37,8 +39,10 @@ public:
     // `loadTemplate`: the host's, by the template's name.
     using LoadTemplate = std::function<void(const QString& templateName)>;
 
+    // `selection`: the host's, which tells a refusal of "Clear Scene".
     CommandPaletteView(studio::VirtualStudioManager& studioManager, platform::Published<QString>& searchText,
-        platform::Published<StudioToolType>& selectedTool, LoadTemplate loadTemplate,
+        platform::Published<StudioToolType>& selectedTool,
+        const platform::Published<std::set<QUuid>>& selection, LoadTemplate loadTemplate,
         QWidget* parent = nullptr);
     ~CommandPaletteView() override;
 
@@ -64,6 +68,7 @@ private:
     studio::VirtualStudioManager& m_studioManager;
     platform::Published<QString>& m_searchText;
     platform::Published<StudioToolType>& m_selectedTool;
+    const platform::Published<std::set<QUuid>>& m_selection;
     LoadTemplate m_loadTemplate;
     platform::Published<int> m_selectedIndex {0};
     platform::Published<std::optional<int>> m_hoveredIndex {std::optional<int>()};

@@ -58,7 +58,7 @@ void OutlinerRequests::duplicate(const studio::StudioObject& object)
 
 void OutlinerRequests::remove(const std::shared_ptr<studio::StudioObject>& object)
 {
-    if (m_stage.deleteUnlockedObjects({object}).empty())
+    if (m_stage.deleteUnlockedObjects({object}, &m_selection).empty())
         return;
     std::set<QUuid> selection = m_selection.get();
     selection.erase(object->id);

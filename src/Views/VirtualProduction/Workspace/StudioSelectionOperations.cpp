@@ -23,7 +23,7 @@ std::vector<std::shared_ptr<studio::StudioObject>> selectionOperationSources(
 void deleteSelectedStudioObjects(studio::VirtualStudioManager& manager, StudioSelection& selection)
 {
     const auto sources = selectionOperationSources(manager, selection.get());
-    manager.deleteUnlockedObjects(sources);
+    manager.deleteUnlockedObjects(sources, &selection);
     // What the stage refused stays selected.
     std::set<QUuid> kept;
     for (const auto& object : sources)

@@ -1,10 +1,9 @@
 #include "Views/VirtualProduction/Workspace/StudioTemplateLoader.h"
 
+#include "Views/VirtualProduction/Workspace/DestructiveQuestion.h"
 #include "Views/VirtualProduction/Workspace/StudioTemplates.h"
 
 #include "Studio/VirtualStudioManager.h"
-
-#include <QPushButton>
 
 namespace tessaroy::views {
 
@@ -13,6 +12,10 @@ StudioTemplateLoader::StudioTemplateLoader(
     : m_host(host)
     , m_stage(stage)
     , m_canUndo(canUndo)
+    , m_setChanges(stage, [this] {
+        if (!m_isChangingSet)
+            forgetReplacedSet();
+    })
 {
 }
 
@@ -25,24 +28,19 @@ void StudioTemplateLoader::request(const QString& templateName)
     }
     const auto objects = static_cast<int>(m_stage.stageSet().objects.size());
     const auto cameras = static_cast<int>(m_stage.virtualCameras->size());
-    m_question = new QMessageBox(QMessageBox::Question, QObject::tr("Replace the Set"),
-        QObject::tr("Load the \"%1\" template in place of the set on the stage (%2 objects, %3 cameras)? "
-                    "Undo (Ctrl+Z) brings the set back.")
-            .arg(templateName)
-            .arg(objects)
-            .arg(cameras),
-        QMessageBox::NoButton, &m_host);
-    m_question->setObjectName(QStringLiteral("replaceSetQuestion"));
-    m_question->setTextFormat(Qt::PlainText);
-    m_question->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* replacing = m_question->addButton(QObject::tr("Replace"), QMessageBox::DestructiveRole);
-    replacing->setObjectName(QStringLiteral("replaceSetButton"));
-    QPushButton* keeping = m_question->addButton(QMessageBox::Cancel);
-    keeping->setObjectName(QStringLiteral("keepSetButton"));
-    m_question->setDefaultButton(keeping);
-    QObject::connect(
-        replacing, &QPushButton::clicked, m_question, [this, templateName] { replace(templateName); });
-    m_question->open();
+    m_question = askDestructiveQuestion(m_host,
+        {.title = QObject::tr("Replace the Set"),
+            .text = QObject::tr(
+                "Load the \"%1\" template in place of the set on the stage (%2 objects, %3 cameras)? "
+                "Undo (Ctrl+Z) brings the set back until the set is changed again.")
+                        .arg(templateName)
+                        .arg(objects)
+                        .arg(cameras),
+            .actionTitle = QObject::tr("Replace"),
+            .objectName = QStringLiteral("replaceSetQuestion"),
+            .actionObjectName = QStringLiteral("replaceSetButton"),
+            .cancelObjectName = QStringLiteral("keepSetButton")},
+        [this, templateName] { replace(templateName); });
 }
 
 void StudioTemplateLoader::replace(const QString& templateName)
@@ -52,7 +50,9 @@ void StudioTemplateLoader::replace(const QString& templateName)
     for (const auto& object : m_stage.studioObjects.get())
         if (const studio::LEDWallFeedLoop* loop = m_stage.feedLoopOf(object))
             m_replacedFeeds.push_back(loop->feed());
+    m_isChangingSet = true;
     loadStudioTemplate(m_stage, templateName);
+    m_isChangingSet = false;
     m_canUndo = true;
 }
 
@@ -60,16 +60,22 @@ bool StudioTemplateLoader::undo()
 {
     if (!m_replacedSet)
         return false;
-    m_stage.buildSet(*m_replacedSet);
     std::vector<std::shared_ptr<devices::CameraFeed>> feeds;
     for (const auto& each : m_replacedFeeds)
         if (auto feed = each.lock())
             feeds.push_back(std::move(feed));
+    const studio::StudioSet replaced = std::move(*m_replacedSet);
+    forgetReplacedSet();
+    m_stage.buildSet(replaced);
     m_stage.reconnectWallFeeds(feeds);
+    return true;
+}
+
+void StudioTemplateLoader::forgetReplacedSet()
+{
     m_replacedSet.reset();
     m_replacedFeeds.clear();
     m_canUndo = false;
-    return true;
 }
 
 } // namespace tessaroy::views

@@ -1,10 +1,13 @@
 // Puts a workspace studio template on the stage in place of its set. Over a stage that holds more
 // than it was made with it asks first ("Replace the Set"), and it keeps the set it replaced, with
-// the camera feeds its walls showed, so that undo brings that set back. Owned by the workspace;
-// main thread only; the host, the stage and the flag outlive it.
+// the camera feeds its walls showed, so that undo brings that set back. Undo reaches back over the
+// template only: the first change of the set by anything else (here, on the studio screen, by
+// anyone sharing the stage) lets the replaced set go, so no later work is ever thrown away.
+// Owned by the workspace; main thread only; the host, the stage and the flag outlive it.
 #pragma once
 
 #include "Studio/StudioSet.h"
+#include "Studio/StudioSetChanges.h"
 
 #include "Platform/Observe/Published.h"
 
@@ -41,6 +44,7 @@ public:
 
 private:
     void replace(const QString& templateName);
+    void forgetReplacedSet();
 
     QWidget& m_host;
     studio::VirtualStudioManager& m_stage;
@@ -49,6 +53,9 @@ private:
     std::optional<studio::StudioSet> m_replacedSet;
     // Weak: a camera unplugged since is not kept running for the set.
     std::vector<std::weak_ptr<devices::CameraFeed>> m_replacedFeeds;
+    // While the template or its undo changes the set, those changes are its own.
+    bool m_isChangingSet = false;
+    studio::StudioSetChanges m_setChanges;
 };
 
 } // namespace tessaroy::views

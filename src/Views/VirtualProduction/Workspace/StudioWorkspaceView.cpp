@@ -109,7 +109,6 @@ CommandPaletteView* StudioWorkspaceView::commandPalette() const
     return m_palette;
 }
 
-
 void StudioWorkspaceView::deleteSelectedObjects()
 {
     deleteSelectedStudioObjects(m_studioManager, m_state.selectedObjects);
@@ -144,7 +143,7 @@ void StudioWorkspaceView::toggleCommandPalette()
     }
     // Made anew each time, so its selected and hovered rows start afresh.
     m_palette = new CommandPaletteView(
-        m_studioManager, m_paletteSearchText, m_state.selectedTool,
+        m_studioManager, m_paletteSearchText, m_state.selectedTool, m_state.selectedObjects,
         [this](const QString& name) { loadStudioTemplate(name); }, this);
     placePalette();
     m_palette->show();

@@ -83,11 +83,16 @@ WorkspaceStatusBar::WorkspaceStatusBar(
     m_subscriptions += state.snapToGrid.didChange.connect(this, refreshing);
     m_subscriptions += state.gridSize.didChange.connect(this, refreshing);
     m_subscriptions += state.viewMode.didChange.connect(this, refreshing);
-    m_subscriptions += studioManager.deletionRefused.connect(this, [this](const QStringList& lockedNames) {
-        m_refusal->setText(studio::VirtualStudioManager::deletionRefusalText(lockedNames.size()).trimmed());
-        m_refusal->show();
-        m_refusalTimer.start();
-    });
+    m_subscriptions += studioManager.deletionRefused.connect(this,
+        [this, &state](
+            const QStringList& lockedNames, const studio::VirtualStudioManager::Selection* askedOn) {
+            if (askedOn != &state.selectedObjects)
+                return;
+            m_refusal->setText(
+                studio::VirtualStudioManager::deletionRefusalText(lockedNames.size()).trimmed());
+            m_refusal->show();
+            m_refusalTimer.start();
+        });
     refresh();
 }
 

@@ -562,6 +562,21 @@ TEST_F(OnScreenStage, ASidePanelSlidesToItsOwnEdgeAndFadesAndComesBackTheSameWay
     EXPECT_EQ(rightTravel.leftmost, 0);
 }
 
+// The menu's palette and panel keys act where the operator is: a hidden screen stays as it was.
+TEST_F(OnScreenStage, AHiddenScreenIgnoresTheMenusToggles)
+{
+    auto& state = screen->state();
+    const bool before[] {state.showingCommandPalette, state.showingLeftPanel, state.showingRightPanel};
+    screen->hide();
+    namespace Names = platform::NotificationNames;
+    for (const QString& name : {Names::toggleCommandPalette, Names::toggleLeftPanel, Names::toggleRightPanel})
+        platform::NotificationCenter::shared().post(name);
+    EXPECT_EQ(state.showingCommandPalette.get(), before[0]);
+    EXPECT_EQ(state.showingLeftPanel.get(), before[1]);
+    EXPECT_EQ(state.showingRightPanel.get(), before[2]);
+    screen->show();
+}
+
 TEST_F(OnScreenStage, ThePaletteFadesInAsItOpens)
 {
     auto* palette = screen->findChild<QWidget*>("commandPalette");

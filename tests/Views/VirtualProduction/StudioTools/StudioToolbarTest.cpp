@@ -145,7 +145,8 @@ TEST(ToolbarTooltips, NameOnlyKeysThatDoWhatTheButtonDoes)
     VirtualProductionState state;
     studio::TransformController transform {[] { return false; }};
     KeyboardFeedbackController feedback;
-    VirtualProductionKeys keys(stage, state, transform, feedback);
+    VirtualProductionKeys keys(
+        stage, state, transform, feedback, [](const osg::Vec3d&) { return QPointF(); });
     StudioToolbar toolbar {
         state.selectedTool, state.showingAddMenu, state.showingDraggableMenu, [](auto, const auto&) {}};
     const auto reset = [&] {

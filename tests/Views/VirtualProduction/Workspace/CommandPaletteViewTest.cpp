@@ -6,12 +6,16 @@
 
 #include "Studio/VirtualStudioManager.h"
 
+#include "Support/EventLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -26,9 +30,10 @@ struct PaletteStage : ::testing::Test {
     studio::VirtualStudioManager stage;
     platform::Published<QString> searchText {QString()};
     platform::Published<StudioToolType> tool {StudioToolType::select};
+    platform::Published<std::set<QUuid>> selection {std::set<QUuid>()};
     QStringList templatesAsked;
     CommandPaletteView palette {
-        stage, searchText, tool, [this](const QString& name) { templatesAsked.append(name); }};
+        stage, searchText, tool, selection, [this](const QString& name) { templatesAsked.append(name); }};
 
     CommandItem* row(const QString& title)
     {
@@ -46,6 +51,16 @@ struct PaletteStage : ::testing::Test {
     {
         const auto children = stage.scene().children();
         return std::ranges::find(children, node) != children.end();
+    }
+    QMessageBox* question() const { return palette.findChild<QMessageBox*>("clearSceneQuestion"); }
+    // Answers the question that is up with one of its buttons; it is gone once answered.
+    void answer(const char* button)
+    {
+        ASSERT_TRUE(test::spinUntil([&] { return question() && question()->isVisible(); }));
+        auto* choice = question()->findChild<QPushButton*>(button);
+        ASSERT_TRUE(choice);
+        choice->click();
+        ASSERT_TRUE(test::spinUntil([&] { return !question(); }));
     }
 };
 
@@ -156,11 +171,46 @@ TEST_F(PaletteStage, AddsCamerasAndWallsAndClearsOnlyTheObjects)
         EXPECT_EQ(wall->position.get(), osg::Vec3d(0, 2, 0));
     }
     run("Clear Scene");
+    answer("clearSceneButton");
     EXPECT_TRUE(stage.studioObjects.get().empty());
     EXPECT_EQ(stage.virtualCameras.get().size(), 3u);
     EXPECT_FALSE(inScene(walls[0]->node)) << "a cleared object leaves the stage too";
     run("Clear Scene");
     EXPECT_TRUE(stage.studioObjects.get().empty());
+    EXPECT_FALSE(question()) << "an empty stage has nothing to lose: no question";
+}
+
+// However it is run, "Clear Scene" asks first, and only its own button empties the stage.
+TEST_F(PaletteStage, ClearSceneAsksBeforeItEmptiesTheStage)
+{
+    const auto searchAndReturn = [this] {
+        searchText = QStringLiteral("clear");
+        QTest::keyClick(palette.searchField(), Qt::Key_Return);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+        const char* button;
+        std::size_t left;
+    } cases[] {
+        {"a click, then Cancel", [this] { run("Clear Scene"); }, "keepSceneButton", 2},
+        {"\"clear\" and Return, then Cancel", searchAndReturn, "keepSceneButton", 2},
+        {"\"clear\" and Return, then Clear Scene", searchAndReturn, "clearSceneButton", 1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        stage.resetStage();
+        stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {0, 2, 0});
+        stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {3, 2, 0});
+        stage.studioObjects->back()->isLocked = true;
+        each.ask();
+        ASSERT_TRUE(question());
+        EXPECT_EQ(stage.studioObjects->size(), 2u) << "nothing goes before the answer";
+        EXPECT_TRUE(question()->text().contains("1 locked object(s) stay"))
+            << question()->text().toStdString();
+        answer(each.button);
+        EXPECT_EQ(stage.studioObjects->size(), each.left) << "a locked object stays";
+    }
 }
 
 TEST_F(PaletteStage, ToolRowsSetTheToolAndTemplateRowsBuildTheirStudio)

@@ -80,12 +80,12 @@ struct WorkspaceScreen : ::testing::Test {
     {
         EXPECT_TRUE(test::spinUntil(condition)) << what;
     }
-    // Answers the template's question with the named button.
-    void answer(const char* button)
+    // Answers the template's question, or the one named, with the named button.
+    void answer(const char* button, const char* questionName = "replaceSetQuestion")
     {
         QMessageBox* question = nullptr;
         ASSERT_TRUE(test::spinUntil([&] {
-            question = workspace.findChild<QMessageBox*>("replaceSetQuestion");
+            question = workspace.findChild<QMessageBox*>(questionName);
             return question && question->isVisible();
         }));
         auto* choice = question->findChild<QPushButton*>(button);
@@ -315,12 +315,50 @@ TEST_F(WorkspaceScreen, ATemplateOverASetAsksFirstAndUndoBringsTheSetBack)
     EXPECT_FALSE(toolbarButton("Undo Template")->isVisible()) << "one set is kept, once";
 }
 
+// Undo reaches back over the template only: once the set changes by anything else, here or on a
+// screen sharing the stage, Ctrl+Z keeps that work and the button goes.
+TEST_F(WorkspaceScreen, AnEditAfterATemplateKeepsItsWorkFromUndo)
+{
+    const struct {
+        const char* name;
+        std::function<void(studio::VirtualStudioManager&)> edit;
+    } edits[] {
+        {"a move", [](auto& stage) { stage.studioObjects->front()->position = osg::Vec3d(4, 0, 4); }},
+        {"a new object",
+            [](auto& stage) {
+                stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {1, 2, 1});
+            }},
+        {"a delete",
+            [](auto& stage) { stage.deleteUnlockedObjects({stage.studioObjects->front()}, nullptr); }},
+        {"a camera renamed",
+            [](auto& stage) { stage.virtualCameras->front()->name = QStringLiteral("Wide"); }},
+    };
+    showActive();
+    for (const auto& each : edits) {
+        SCOPED_TRACE(each.name);
+        stage.resetStage();
+        addPiece(QStringLiteral("Old"), {1, 0, 2});
+        toolbarButton("Talk Show")->click();
+        answer("replaceSetButton");
+        ASSERT_TRUE(toolbarButton("Undo Template")->isVisible());
+        each.edit(stage);
+        const auto edited = stage.stageSet().toJson();
+        EXPECT_FALSE(toolbarButton("Undo Template")->isVisible());
+        shortcut(Qt::Key_Z);
+        QApplication::processEvents();
+        EXPECT_EQ(stage.stageSet().toJson(), edited) << "the edit stays";
+        workspace.undoTemplate();
+        EXPECT_EQ(stage.stageSet().toJson(), edited) << "nor can undo be asked for another way";
+    }
+}
+
 // Every hint of the palette, read back as the desktop names keys, is the workspace's key for what
 // its row names: a toolbar button's key whose title the row names, or a plain key that picks the
 // row's tool.
 TEST_F(WorkspaceScreen, EveryPaletteHintIsTheKeyOfWhatItsRowNames)
 {
-    CommandPaletteView palette {stage, searchText, state.selectedTool, [](const QString&) {}};
+    CommandPaletteView palette {
+        stage, searchText, state.selectedTool, state.selectedObjects, [](const QString&) {}};
     const auto buttons = workspace.topToolbar()->findChildren<QPushButton*>();
     for (CommandItem* row : palette.items()) {
         const std::optional<QString> hint = row->shortcut();
@@ -527,13 +565,17 @@ TEST_F(WorkspaceScreen, TheOutlinersRequestsActOnTheObjectTheirIdNames)
 }
 
 // The workspace's Delete, its delete key and the palette's "Clear Scene" keep a locked object and
-// say so in the status bar; the unlocked ones go.
+// say so in the status bar, which tells no refusal asked elsewhere; the unlocked ones go.
 TEST_F(WorkspaceScreen, EveryDeleteOfTheWorkspaceKeepsALockedObject)
 {
     showActive();
     const auto locked = addPiece("Locked", {});
     locked->isLocked = true;
     WorkspaceStatusBar* status = workspace.viewport3D()->statusBar();
+    // Asked on another screen sharing the stage, the refusal is told there, not here.
+    const platform::Published<std::set<QUuid>> studioScreenSelection {std::set<QUuid> {locked->id}};
+    stage.deleteUnlockedObjects({locked}, &studioScreenSelection);
+    EXPECT_FALSE(status->texts().contains("Cannot delete 1 locked object(s)"));
     const std::vector<std::pair<const char*, std::function<void()>>> paths {
         {"the toolbar's Delete", [&] { toolbarButton("Delete")->click(); }},
         {"the Delete key", [&] { QTest::keyClick(&workspace, Qt::Key_Backspace); }},
@@ -546,6 +588,7 @@ TEST_F(WorkspaceScreen, EveryDeleteOfTheWorkspaceKeepsALockedObject)
                     rows, [](CommandItem* row) { return row->title() == "Clear Scene"; });
                 ASSERT_NE(clear, rows.end());
                 (*clear)->click();
+                answer("clearSceneButton", "clearSceneQuestion");
                 workspace.toggleCommandPalette();
             }},
     };
