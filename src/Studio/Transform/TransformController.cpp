@@ -23,7 +23,6 @@ constexpr double transformScalePerPoint = 0.005;
 constexpr double transformSmallestCursorScale = 0.05;
 constexpr double transformSmallestMouseScale = 0.1;
 constexpr double transformSmallestDistanceScale = 0.1;
-// A start on the centre itself measures from this far, so the scale can still grow.
 constexpr double transformSmallestReferenceDistance = 10; // points
 constexpr float transformSnapReportThreshold = 0.01f;
 constexpr float transformDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
@@ -566,8 +565,13 @@ void TransformController::startDistanceBasedScaling(
     selectedObjects = unlocked;
     m_scene = scene.osgNode();
     m_scaleCentre = centreOnScreen;
-    const QPointF reach = startPoint - centreOnScreen;
-    m_scaleReferenceDistance = std::max(transformSmallestReferenceDistance, std::hypot(reach.x(), reach.y()));
+    const auto reach
+        = [&] { return std::hypot(startPoint.x() - m_scaleCentre.x(), startPoint.y() - m_scaleCentre.y()); };
+    // A pointer that starts on the centre itself measures from just beside it, so the scale still
+    // starts at 1 and can grow.
+    if (reach() < transformSmallestReferenceDistance)
+        m_scaleCentre = startPoint - QPointF(transformSmallestReferenceDistance, 0);
+    m_scaleReferenceDistance = reach();
     m_originalScales.clear();
     for (const auto& object : unlocked)
         m_originalScales[object->id] = object->scale;

@@ -337,6 +337,8 @@ TEST(TransformControllerTest, DistanceScalingFollowsThePointersDistanceFromTheCe
         {"still at the start", {200, 250}, {200, 250}, 1},
         {"across to the other side", {200, 250}, {200, 150}, 1},
         {"onto the centre: never below a tenth", {250, 200}, {200, 200}, 0.1},
+        {"started on the centre: 1 at the start", {200, 200}, {200, 200}, 1},
+        {"started on the centre, then away", {200, 200}, {220, 200}, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
