@@ -1,5 +1,7 @@
 #include "App/AppCommands.h"
 
+#include "App/RecordCommandState.h"
+
 #include "Account/AuthenticationManager.h"
 #include "Media/MediaManager.h"
 #include "Production/PreviewProgramManager.h"
@@ -61,8 +63,9 @@ void captureFrame(
     const bool captured = preview ? switcher.captureNextPreviewFrame() : switcher.captureNextProgramFrame();
     toast = captured
         ? views::ToastNotification(views::ToastType::success, captureFrameTitle(bus),
-            preview ? AppCommands::tr("The newest preview frame was drawn again with its current effects.")
-                    : AppCommands::tr("The newest program frame was drawn again with its current effects."))
+            preview
+                ? AppCommands::tr("The preview's media frame was captured again with the current effects.")
+                : AppCommands::tr("The program's media frame was captured again with the current effects."))
         : views::ToastNotification(views::ToastType::info, captureFrameTitle(bus),
             preview ? AppCommands::tr("No media file plays on preview: there is no frame to capture.")
                     : AppCommands::tr("No media file plays on program: there is no frame to capture."));
@@ -79,9 +82,8 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
     m_recordingMenu = addMenu(QStringLiteral("&Recording"), QStringLiteral("recordingMenu"));
     m_virtualStudioMenu = views::VirtualProductionCommands::addTo(*m_window.menuBar());
     m_subscriptions += platform::NotificationCenter::shared().addObserver(
-        views::VirtualProductionCommands::openStudioWorkspace, [this](const platform::Notification&) {
-            openStudioWorkspace();
-        });
+        views::VirtualProductionCommands::openStudioWorkspace,
+        [this](const platform::Notification&) { openStudioWorkspace(); });
     m_accountMenu = addMenu(QStringLiteral("&Account"), QStringLiteral("accountMenu"));
     m_helpMenu = addMenu(QStringLiteral("&Help"), QStringLiteral("helpMenu"));
 
@@ -113,6 +115,7 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
     const auto record = [this](const auto&) { updateRecordItem(); };
     m_subscriptions += m_targets.recordingService.isRecording.didChange.connect(this, record);
     m_subscriptions += m_targets.recordingService.isRecordActionAvailable.didChange.connect(this, record);
+    m_subscriptions += m_targets.recordingService.hasProduction.didChange.connect(this, record);
     updateRecordItem();
 
     m_signedIn << addItem(m_accountMenu, QStringLiteral("Account..."), QKeySequence(Qt::CTRL | Qt::Key_Comma),
@@ -138,8 +141,8 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
     QMenu* diagnostics = m_helpMenu->addMenu(QStringLiteral("Diagnostics"));
     diagnostics->setObjectName(QStringLiteral("diagnosticsMenu"));
     m_projectOpen << diagnostics->menuAction();
-    for (const auto kind : {views::CameraDiagnosticsKind::connectionDebug, views::CameraDiagnosticsKind::displayTest,
-             views::CameraDiagnosticsKind::dropCatcher}) {
+    for (const auto kind : {views::CameraDiagnosticsKind::connectionDebug,
+             views::CameraDiagnosticsKind::displayTest, views::CameraDiagnosticsKind::dropCatcher}) {
         addItem(diagnostics, views::cameraDiagnosticsTitle(kind), {}, [this, kind] {
             if (auto* production = runningProduction(m_window, views::cameraDiagnosticsTitle(kind)))
                 views::openCameraDiagnosticsWindow(kind, *production);
@@ -150,7 +153,7 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
     for (const auto bus : {Bus::preview, Bus::program}) {
         addItem(diagnostics, captureFrameTitle(bus), {}, [this, bus] {
             captureFrame(bus, m_window, m_targets.toast);
-        })->setToolTip(tr("Capture next GPU frame (NV12→BGRA + Effects)"));
+        })->setToolTip(tr("Shows the playing media file's frame again with the current effects"));
     }
     // A developer's look at a virtual camera moving through the studio, kept off the operator's toolbar.
     addItem(diagnostics, QStringLiteral("Virtual Camera Demo"), {}, [this] {
@@ -170,8 +173,8 @@ void AppCommands::openStudioWorkspace()
     auto* content = m_window.findChild<views::ContentView*>();
     production::UnifiedProductionManager* production = content ? content->productionManager() : nullptr;
     if (!production) {
-        QMessageBox::information(
-            &m_window, QStringLiteral("Studio Workspace"), QStringLiteral("The production is not running yet."));
+        QMessageBox::information(&m_window, QStringLiteral("Studio Workspace"),
+            QStringLiteral("The production is not running yet."));
         return;
     }
     auto* opener = content->findChild<views::StudioWorkspaceOpener*>(QString(), Qt::FindDirectChildrenOnly);
@@ -219,22 +222,21 @@ void AppCommands::update()
     m_recordingMenu->menuAction()->setVisible(projectOpen);
     m_virtualStudioMenu->menuAction()->setVisible(projectOpen);
     m_accountMenu->menuAction()->setVisible(signedIn);
+    updateRecordItem();
 }
 
 void AppCommands::updateRecordItem()
 {
     const production::RecordingServiceInterface& recording = m_targets.recordingService;
-    m_record->setText(
-        recording.isRecording ? QStringLiteral("Stop Recording") : QStringLiteral("Start Recording"));
+    const RecordCommandState state = RecordCommandState::of({.recorderBuilt = m_targets.recorderBuilt,
+        .projectOpen = m_targets.projectCoordinator.hasOpenProject(),
+        .productionRunning = recording.hasProduction,
+        .recording = recording.isRecording,
+        .programActive = recording.isRecordActionAvailable});
     // Disabled, the shortcut does nothing either; the tooltip says why.
-    if (!m_targets.recorderBuilt) {
-        m_record->setEnabled(false);
-        m_record->setToolTip(tr("Records the program output to a movie file. Not available yet."));
-        return;
-    }
-    m_record->setEnabled(recording.isRecordActionAvailable);
-    m_record->setToolTip(
-        recording.isRecordActionAvailable ? QString() : tr("Put a source on program to record it."));
+    m_record->setText(state.title);
+    m_record->setEnabled(state.enabled);
+    m_record->setToolTip(state.toolTip);
 }
 
 void AppCommands::closeCurrentProject()

@@ -6,6 +6,7 @@
 #include "Platform/Media/MediaContainer.h"
 #include "Platform/Media/MediaDurationProbe.h"
 #include "Platform/Media/MediaError.h"
+#include "Platform/Runtime/BlockingWork.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Time/HostClock.h"
 #include "Video/EffectRunner.h"
@@ -29,7 +30,8 @@ std::string localPath(const QUrl& url)
     return url.toLocalFile().toStdString();
 }
 
-// A file of the video kind may hold only sound; it is asked, as it is opened, before the road is chosen.
+// A file of the video kind may hold only sound; it is asked, off the main thread, before the road is
+// chosen.
 bool hasPictureTrack(const media::MediaFile& file)
 {
     if (file.fileType == media::MediaFileType::audio)
@@ -110,10 +112,30 @@ void BusMediaPipeline::loadMedia(media::MediaFile file, std::uint64_t generation
         buildAfterFrameStream(std::move(file), generation);
         return;
     }
-    if (role_.audioFilesWaitForPlay && !hasPictureTrack(file))
-        buildAudioOnly(file);
-    else
+    if (role_.audioFilesWaitForPlay) {
+        buildAfterTrackProbe(std::move(file), generation);
+        return;
+    }
+    buildPipeline(file);
+}
+
+QCoro::Task<void> BusMediaPipeline::buildAfterTrackProbe(media::MediaFile file, std::uint64_t generation)
+{
+    const std::weak_ptr<Binding> binding = binding_;
+    // A large file or a slow disk keeps the reader, not the window. (The work is named: GCC 12
+    // destroys a temporary lambda inside a co_await expression twice.)
+    auto probe = [file] { return hasPictureTrack(file); };
+    const bool pictures = co_await platform::BlockingWork::run(std::move(probe));
+    const auto current = binding.lock();
+    if (!current || current->bus != this || generation != generation_) {
+        platform::console(QString::fromUtf8(role_.busLine) + QString::fromUtf8(role_.tag)
+            + QStringLiteral(" Media load replaced while its file was read"));
+        co_return;
+    }
+    if (pictures)
         buildPipeline(file);
+    else
+        buildAudioOnly(file);
 }
 
 QCoro::Task<void> BusMediaPipeline::buildAfterFrameStream(media::MediaFile file, std::uint64_t generation)
@@ -255,8 +277,9 @@ void BusMediaPipeline::observePlayer(const SharedPlayer& player, bool playsWhenR
     auto report = [onBus, playsWhenReady](platform::MediaPlayerStatus status) {
         onBus([status, playsWhenReady](BusMediaPipeline& bus, const SharedPlayer& player) {
             if (status == platform::MediaPlayerStatus::failed) {
-                bus.reportFailure(player->error() ? pipelineErrorText(platform::mediaErrorText(*player->error()))
-                                                  : QStringLiteral("The media file could not be played."));
+                bus.reportFailure(player->error()
+                        ? pipelineErrorText(platform::mediaErrorText(*player->error()))
+                        : QStringLiteral("The media file could not be played."));
                 return;
             }
             if (status != platform::MediaPlayerStatus::readyToPlay || !playsWhenReady)
@@ -429,7 +452,8 @@ void BusMediaPipeline::takeOver(BusMediaPipeline& preview)
     if (auto tap = preview.fields_.audioTap.get())
         fields_.audioTap = std::move(tap);
     else
-        fields_.audioTap = role_.tapsAudio && taken ? std::make_shared<video::PlayerAudioTap>(taken) : nullptr;
+        fields_.audioTap
+            = role_.tapsAudio && taken ? std::make_shared<video::PlayerAudioTap>(taken) : nullptr;
     fields_.image = preview.fields_.image.get();
     fields_.duration = preview.fields_.duration.get();
     fields_.currentTime = preview.fields_.currentTime.get();

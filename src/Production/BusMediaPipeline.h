@@ -178,6 +178,8 @@ private:
     bool openFile(const media::MediaFile& file);
     void loadMedia(media::MediaFile file, std::uint64_t generation);
     QCoro::Task<void> buildAfterFrameStream(media::MediaFile file, std::uint64_t generation);
+    // Program: whether the file holds pictures is read on a worker before the road is chosen.
+    QCoro::Task<void> buildAfterTrackProbe(media::MediaFile file, std::uint64_t generation);
     void buildPipeline(const media::MediaFile& file);
     void buildAudioOnly(const media::MediaFile& file);
     void startDurationProbe(const media::MediaFile& file);

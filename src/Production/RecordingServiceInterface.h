@@ -55,6 +55,8 @@ public:
     platform::Published<std::optional<QUrl>> outputURL {this, std::nullopt};
     platform::Published<std::optional<QString>> lastError {this, std::nullopt};
     platform::Published<bool> isRecordActionAvailable {this, false};
+    // A production is there to be recorded: from when its window wires it until it goes.
+    platform::Published<bool> hasProduction {this, false};
 
     platform::Published<bool> isFinalizing {this, false};
     platform::Published<bool> showFinalizationHUD {this, true};
@@ -72,9 +74,18 @@ public:
     // Stops a running recording, else starts one; ignored while a start or stop is in progress.
     virtual void startOrStop(RecordingContainer container = RecordingContainer::mov) = 0;
     virtual void updateAvailability(bool isProgramActive) = 0;
-    // The production whose program is recorded; none while no window holds one. A service without a
-    // recorder ignores it.
-    virtual void setProductionManager(UnifiedProductionManager*) { }
+    // The production whose program is recorded; none while no window holds one. Without one no
+    // program is active (the next production reports its own), and the finalisation card of its
+    // last recording goes with it.
+    void setProductionManager(UnifiedProductionManager* manager)
+    {
+        hasProduction = manager != nullptr;
+        if (!manager) {
+            isRecordActionAvailable = false;
+            showFinalizationHUD = false;
+        }
+        productionChanged(manager);
+    }
     void dismissFailure() { failure = std::nullopt; }
     // Forgets the notice of an interrupted recording once its rewrite is over.
     void dismissInterruptedRecording(const QString& path)
@@ -85,6 +96,10 @@ public:
         });
         interruptedRecordings = std::move(kept);
     }
+
+protected:
+    // A service without a recorder ignores it.
+    virtual void productionChanged(UnifiedProductionManager*) { }
 };
 
 } // namespace tessaroy::production

@@ -78,7 +78,7 @@ void RecordingService::updateAvailability(bool isProgramActive)
     isRecordActionAvailable = isProgramActive;
 }
 
-void RecordingService::setProductionManager(production::UnifiedProductionManager* manager)
+void RecordingService::productionChanged(production::UnifiedProductionManager* manager)
 {
     setProgramHookup(manager ? std::make_unique<ProductionRecordingHookup>(*manager) : nullptr);
 }
@@ -139,6 +139,10 @@ void RecordingService::fail(const QString& title, const QString& text, const QSt
 QCoro::Task<void> RecordingService::startRecording(production::RecordingContainer container)
 {
     const std::weak_ptr<bool> alive = alive_;
+    if (!hookup_) {
+        refuse(noProductionText);
+        co_return;
+    }
     if (!isRecordActionAvailable) {
         refuse(inactiveText);
         co_return;
@@ -172,7 +176,8 @@ QCoro::Task<void> RecordingService::startRecording(production::RecordingContaine
     }
     journal_.add(*path);
     if (!hookup_) {
-        // Nothing would feed the recorder: it is stopped again, so the next start is clean.
+        // The production went while the file was chosen: the recorder is stopped again, so the next
+        // start is clean.
         (void)co_await recorder_.stopAndFinalize();
         if (alive.expired())
             co_return;

@@ -39,7 +39,7 @@ class RecordingService final : public QObject, public production::RecordingServi
     Q_OBJECT
 public:
     static inline const QString inactiveText = QStringLiteral("Program output is not active.");
-    static inline const QString noProductionText = QStringLiteral("No production manager available");
+    static inline const QString noProductionText = QStringLiteral("The production is not running yet.");
     static inline const QString cancelledText
         = QStringLiteral("The recording was not started: no file was chosen.");
     static constexpr std::chrono::milliseconds elapsedInterval {250};
@@ -68,7 +68,6 @@ public:
 
     void startOrStop(production::RecordingContainer container = production::RecordingContainer::mov) override;
     void updateAvailability(bool isProgramActive) override;
-    void setProductionManager(production::UnifiedProductionManager* manager) override;
     // The production's side of the recording; none stops a running recording.
     void setProgramHookup(std::unique_ptr<ProgramRecordingHookup> hookup);
 
@@ -83,6 +82,9 @@ public:
     static QString clipSegmentPath(const QString& recordingPath);
     ProgramRecorder& recorder() { return recorder_; }
     bool isBusy() const { return startInProgress_ || stopInProgress_; }
+
+protected:
+    void productionChanged(production::UnifiedProductionManager* manager) override;
 
 private:
     QCoro::Task<void> startRecording(production::RecordingContainer container);

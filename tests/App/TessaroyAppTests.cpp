@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -149,7 +150,13 @@ TEST(TessaroyApp, RecordingMenuTogglesTheRecorderAndShowsItsNotices)
     QAction* record = tessaroy->commands().action(QStringLiteral("Start Recording"));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
-    // Without a program source there is nothing to record.
+    // The item follows the project, its production and the program as the service publishes them.
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_EQ(record->toolTip(), QStringLiteral("Open a project to record its program."));
+    ASSERT_TRUE(newProject(tessaroy->projectCoordinator(), fixture));
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_EQ(record->toolTip(), QStringLiteral("The production is starting: record once it runs."));
+    service.hasProduction = true;
     EXPECT_FALSE(record->isEnabled());
     EXPECT_EQ(record->toolTip(), QStringLiteral("Put a source on program to record it."));
     service.updateAvailability(true);
@@ -157,8 +164,12 @@ TEST(TessaroyApp, RecordingMenuTogglesTheRecorderAndShowsItsNotices)
 
     record->trigger();
     EXPECT_EQ(record->text(), QStringLiteral("Stop Recording"));
+    // A program gone empty while recording leaves the stop there.
+    service.updateAvailability(false);
+    ASSERT_TRUE(record->isEnabled());
     record->trigger();
     EXPECT_EQ(record->text(), QStringLiteral("Start Recording"));
+    EXPECT_FALSE(record->isEnabled());
     EXPECT_EQ(service.containers.size(), 2u);
 
     service.notice = tessaroy::production::RecordingNotice {
@@ -251,8 +262,8 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
             QStringLiteral("-"), QStringLiteral("Collect Linked Media"), QStringLiteral("-"),
             QStringLiteral("Project Hub..."), QStringLiteral("-"), QStringLiteral("Quit")}));
     EXPECT_EQ(visibleItems(commands.helpMenu()),
-        (QStringList {QStringLiteral("Check for Updates..."), QStringLiteral("External Display Setup Guide..."),
-            QStringLiteral("Diagnostics")}));
+        (QStringList {QStringLiteral("Check for Updates..."),
+            QStringLiteral("External Display Setup Guide..."), QStringLiteral("Diagnostics")}));
     EXPECT_EQ(visibleItems(commands.helpMenu()->findChild<QMenu*>(QStringLiteral("diagnosticsMenu"))),
         (QStringList {QStringLiteral("Camera Connection Debug"), QStringLiteral("Camera Display Test"),
             QStringLiteral("Drop Catcher"), QStringLiteral("Capture Preview Frame"),
@@ -654,12 +665,19 @@ TEST(TessaroyApp, CheckForUpdatesAlwaysAnswers)
             ASSERT_TRUE(fixture.updates->isCheckingForUpdates);
         }
         tessaroy->commands().action(QStringLiteral("Check for Updates..."))->trigger();
+        // Said at once: the check may wait on the network for long.
+        const QPointer<QMessageBox> checking
+            = tessaroy->mainWindow()->findChild<QMessageBox*>(QStringLiteral("updateCheckProgress"));
+        ASSERT_TRUE(checking);
+        EXPECT_TRUE(checking->isVisible());
+        EXPECT_EQ(checking->text(), QStringLiteral("Checking for updates…"));
         QMessageBox* shown = nullptr;
         ASSERT_TRUE(spinUntil([&] {
             shown = tessaroy->mainWindow()->findChild<QMessageBox*>(QStringLiteral("updateCheckAnswer"));
             return shown && shown->isVisible();
         }));
         EXPECT_TRUE(shown->text().startsWith(QString::fromUtf8(c.answer))) << shown->text().toStdString();
+        EXPECT_TRUE(!checking || !checking->isVisible()) << "the answer replaces the waiting message";
         if (!fixture.updates->availableUpdate.get())
             continue;
         answer(shown, QStringLiteral("Download Update"));

@@ -4,6 +4,7 @@
 #include "Effects/EffectChain.h"
 #include "Platform/Log/LogCapture.h"
 #include "Platform/Media/MediaFixture.h"
+#include "Platform/Runtime/MainThread.h"
 #include "Studio/VirtualCamera.h"
 
 #include <QTemporaryDir>
@@ -119,19 +120,31 @@ TEST_F(SwitcherLoadTest, ALaterLoadOfTheBusWinsOverOnesStillOnTheirWay)
     // Two media loads before either ran: only the second builds a player.
     switcher.loadToProgram(ContentSource::media(first));
     switcher.loadToProgram(ContentSource::media(second));
-    rig.turn();
+    ASSERT_TRUE(test::spinUntil([&] { return switcher.programPlayer.get() != nullptr; }));
     const auto* media = switcher.programSource->asMedia();
     ASSERT_TRUE(media);
     EXPECT_EQ(media->file.id, second.id);
-    ASSERT_TRUE(switcher.programPlayer.get());
+
+    // A media load whose file is still being read when a camera load comes builds nothing.
+    {
+        platform::LogCapture log;
+        const auto secondsPlayer = switcher.programPlayer.get();
+        switcher.loadToProgram(ContentSource::media(first));
+        // Queued behind the load's turn, so it lands while the file is read.
+        platform::MainThread::post([&] { switcher.loadToProgram(ContentSource::camera(desk)); });
+        ASSERT_TRUE(
+            test::spinUntil([&] { return log.contains(u"Media load replaced while its file was read"); }));
+        rig.turn();
+        EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(desk));
+        EXPECT_EQ(switcher.programPlayer.get(), secondsPlayer) << "no player is built for the file";
+    }
 
     // A media load overtaken by a camera load builds nothing; the camera stays.
     switcher.loadToProgram(ContentSource::media(first));
     switcher.loadToProgram(ContentSource::camera(desk));
     rig.turn();
     EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(desk));
-    EXPECT_FALSE(switcher.programTexture())
-        << "no texture of the video reaches program under the camera";
+    EXPECT_FALSE(switcher.programTexture()) << "no texture of the video reaches program under the camera";
 
     // A still overtaken by another: the last one is shown.
     const auto small = image(64, 64);

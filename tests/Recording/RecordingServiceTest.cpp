@@ -55,7 +55,8 @@ struct FakeHookup final : ProgramRecordingHookup {
         for (int index = 0; index < frames; ++index) {
             const std::int64_t at = 1'000'000'000 + std::int64_t(index) * 33'333'333;
             sink->appendAudio(test::toneBlock(at, index * 1600));
-            sink->appendVideo({test::programPicture(320, 180, std::uint8_t(index)), at, std::uint64_t(index) + 1});
+            sink->appendVideo(
+                {test::programPicture(320, 180, std::uint8_t(index)), at, std::uint64_t(index) + 1});
             test::spinUntil([&] {
                 const auto statistics = recorder.statistics();
                 return statistics.totalVideoFramesReceived - statistics.totalVideoFramesWritten < 10;
@@ -162,6 +163,12 @@ TEST(RecordingService, RecordsFromStartToCompletedWithOverlappingActionsIgnored)
     ASSERT_EQ(rig.funnel.names(), QStringList {QStringLiteral("recording_completed")});
     EXPECT_EQ(
         rig.funnel.events.front().second.value(QStringLiteral("duration_seconds")), QStringLiteral("3"));
+
+    // The production goes: the card of its recording goes too, and nothing is offered to record.
+    rig.service->setProductionManager(nullptr);
+    EXPECT_FALSE(rig.service->showFinalizationHUD);
+    EXPECT_FALSE(rig.service->hasProduction);
+    EXPECT_FALSE(rig.service->isRecordActionAvailable);
 }
 
 TEST(RecordingService, EveryFailureReachesTheOperatorAndTheNextStartIsClean)
@@ -214,13 +221,22 @@ TEST(RecordingService, EveryFailureReachesTheOperatorAndTheNextStartIsClean)
     rig.service->dismissFailure();
     EXPECT_FALSE(rig.service->failure.get());
 
-    // Without a production the recorder is stopped again at once.
-    rig.service->setProgramHookup(nullptr);
+    // A production that goes while the file is chosen: the recorder is stopped again at once.
+    const std::size_t asked = rig.chooser->suggestions.size() + 1;
     rig.service->startOrStop();
+    ASSERT_TRUE(test::spinUntil([&] { return rig.chooser->suggestions.size() == asked; }));
+    rig.service->setProgramHookup(nullptr);
     rig.answer(QStringLiteral("orphan.mov"));
     ASSERT_TRUE(rig.waitForIdle());
     EXPECT_EQ(rig.service->notice.get()->message, RecordingService::noProductionText);
     EXPECT_FALSE(rig.service->recorder().isRecording());
+
+    // Without a production no file is asked for.
+    rig.service->notice = std::nullopt;
+    rig.service->startOrStop();
+    ASSERT_TRUE(rig.waitForIdle());
+    EXPECT_EQ(rig.service->notice.get()->message, RecordingService::noProductionText);
+    EXPECT_EQ(rig.chooser->suggestions.size(), asked);
 }
 
 TEST(RecordingService, ARecordingOfOneMediaFileAloneStaysAndItsClipIsCopiedBesideIt)

@@ -168,7 +168,7 @@ void AdvancedCameraDebugView::frameUpdate()
     if (m_frameCount == 1)
         addLog(QStringLiteral("🎉 FIRST FRAME RECEIVED!"));
     if (m_frameCount % 30 == 0)
-        addLog(QStringLiteral("📊 Received %1 frames").arg(m_frameCount));
+        addLog(QStringLiteral("📊 Received ") + frameCountText(m_frameCount));
     refresh();
 }
 

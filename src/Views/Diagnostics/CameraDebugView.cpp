@@ -96,7 +96,8 @@ QCoro::Task<void> CameraDebugView::startFeedTest(
     self->m_feed = feed;
     self->m_feedSubscriptions += feed->frameCount.didChange.connect(self, [self, name, test](int frames) {
         if (self && self->m_test == test && frames > 0)
-            self->setTestResult(QStringLiteral("Testing %1... Received %2 frames").arg(name).arg(frames));
+            self->setTestResult(
+                QStringLiteral("Testing %1... Received %2").arg(name, frameCountText(frames)));
     });
     const platform::CancellationToken lifetime = self->m_lifetime.token();
     co_await feed->startCapture(deviceManager, lifetime);
@@ -111,10 +112,8 @@ QCoro::Task<void> CameraDebugView::startFeedTest(
     const std::string status = feed->connectionStatus->displayText();
     self->endFeed();
     self->setTestResult(frames > 0
-            ? QStringLiteral(
-                "Test completed for %1. Camera appears to be working. Received %2 frames in 2 seconds.")
-                  .arg(name)
-                  .arg(frames)
+            ? QStringLiteral("Test completed for %1. Camera appears to be working. Received %2 in 2 seconds.")
+                  .arg(name, frameCountText(frames))
             : QStringLiteral("Test completed for %1. No frames received in 2 seconds. Status: %2")
                   .arg(name, QString::fromStdString(status)));
     self->m_isTestingFeed = false;
@@ -192,8 +191,7 @@ QWidget* CameraDebugView::deviceRow(const devices::CameraDeviceInfo& camera)
     details->addWidget(
         diagnosticsLabel(QStringLiteral("Manufacturer: ") + QString::fromStdString(device.manufacturer),
             diagnosticsStyle::caption));
-    details->addWidget(diagnosticsLabel(
-        QStringLiteral("Model: ") + QString::fromStdString(device.modelID), diagnosticsStyle::caption));
+    details->addWidget(diagnosticsLabel(cameraModelText(device.modelID), diagnosticsStyle::caption));
     auto* formats = diagnosticsLabel(cameraFormatsText(camera.supportedFormats), diagnosticsStyle::caption);
     formats->setWordWrap(true);
     details->addWidget(formats);

@@ -21,6 +21,19 @@ QString diagnosticsPixelFormatName(const std::string& decimalCode)
 
 } // namespace
 
+QString frameCountText(int frames)
+{
+    return frames == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(frames);
+}
+
+QString cameraModelText(const std::string& modelID)
+{
+    static const QRegularExpression usbID(QStringLiteral("^[0-9a-f]{4}:[0-9a-f]{4}$"));
+    const QString id = QString::fromStdString(modelID);
+    return usbID.match(id).hasMatch() ? QStringLiteral("USB ID (vendor:product): ") + id
+                                      : QStringLiteral("Model: ") + id;
+}
+
 QString diagnosticsTimeText(const QDateTime& moment)
 {
     const QLocale locale;

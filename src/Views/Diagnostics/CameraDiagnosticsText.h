@@ -1,5 +1,6 @@
 // Texts the camera diagnostics share: the time of day of their log lines, a camera's capture
-// formats as the device layer reports them and the colour of a feed's status. Any thread.
+// formats as the device layer reports them, a count of frames, a camera's model and the colour of a
+// feed's status. Any thread.
 #pragma once
 
 #include "Devices/CameraFeed.h"
@@ -16,6 +17,10 @@ namespace tessaroy::views {
 QString diagnosticsTimeText(const QDateTime& moment);
 // "Formats: 640×480 YUYV 30, 15 fps; 1280×720 MJPEG 30 fps", or "Formats: none reported".
 QString cameraFormatsText(const std::vector<devices::VideoFormatInfo>& formats);
+// "1 frame", "30 frames".
+QString frameCountText(int frames);
+// "USB ID (vendor:product): 1d6b:0102" for a USB camera, else "Model: <id>".
+QString cameraModelText(const std::string& modelID);
 // The style-sheet colour of a feed's status.
 QString connectionStatusColour(devices::CameraFeed::ConnectionStatus::Color colour);
 

@@ -175,8 +175,8 @@ QCoro::Task<void> QuickCameraTestView::quickCameraTest(QPointer<QuickCameraTestV
     }
     const int frames = feed->frameCount;
     if (frames > 0) {
-        self->setTestResult(
-            QStringLiteral("✅ SUCCESS! Camera is working. Received %1 frames from %2").arg(frames).arg(name));
+        self->setTestResult(QStringLiteral("✅ SUCCESS! Camera is working. Received %1 from %2")
+                                .arg(frameCountText(frames), name));
         console("🧪 QuickCameraTestView: SUCCESS - received " + std::to_string(frames) + " frames");
     } else {
         self->setTestResult(QStringLiteral("❌ TIMEOUT: No frames received from ") + name

@@ -266,8 +266,11 @@ void ContentView::buildMainContent()
         },
         this);
     m_areaFade->setAllowed([this] { return m_state.animationsAllowed(); });
-    m_finalization
-        = new FinalizationHUDOverlay(m_main, m_recording, [this] { return m_state.animationsAllowed(); });
+    auto* finalizationArea = new QWidget;
+    finalizationArea->setObjectName(QStringLiteral("finalizationArea"));
+    column->addWidget(finalizationArea);
+    m_finalization = new FinalizationHUDOverlay(
+        finalizationArea, m_recording, [this] { return m_state.animationsAllowed(); });
 
     m_subscriptions
         += m_state.productionMode.didChange.connect(this, [this](const auto&) { showProductionArea(); });

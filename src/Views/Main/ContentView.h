@@ -1,15 +1,15 @@
 // The main window's root while a project is open. It owns the window's production: when it is
 // first shown it asks for camera and microphone access and builds the production (showing
 // "Initializing Production Manager..." meanwhile, and the start-up failure view with Retry when
-// building fails), then wires it to the recording service, the layer stacks and the stream. With
-// the production it shows the top toolbar over the live production layout (or the virtual
-// production screen), the update banner, the strip of a studio set still being built and the
-// recording finalisation card, presents the studio selector and virtual camera sheets, applies
-// each project's template once, keeps the record action available exactly while the program bus
-// shows something, and imports the files chosen in its file dialog or dropped on it into the
-// project (by copy or by link, as the project's media policy says) as tiles of the media tab. For
-// 0.7 s after the production is wired it changes without animation; from then on a switch of mode
-// fades the production area over on a spring.
+// building fails), then wires it to the recording service (which offers Record from then on, while
+// the program bus shows something), the layer stacks and the stream. With the production it shows
+// the top toolbar over the live production layout (or the virtual production screen), the update
+// banner, the strip of a studio set still being built and, in a row of its own under the production
+// area, the recording finalisation card; it presents the studio selector and virtual camera sheets,
+// applies each project's template once, and imports the files chosen in its file dialog or dropped
+// on it into the project (by copy or by link, as the project's media policy says) as tiles of the
+// media tab. For 0.7 s after the production is wired it changes without animation; from then on a
+// switch of mode fades the production area over on a spring.
 //
 // Created anew each time it becomes the root; main thread only. The session objects and the
 // recording service outlive it; its production is cleaned up and released after it goes.

@@ -41,13 +41,19 @@ FinalizationHUDView* FinalizationHUDOverlay::card() const
 void FinalizationHUDOverlay::rebuild()
 {
     if (!m_service.isFinalizing || !m_service.showFinalizationHUD) {
-        if (!m_card)
+        if (!m_card) {
+            if (!m_leaving)
+                m_host->setFixedHeight(0);
             return;
-        // The card slides away, and goes once it is out of sight.
+        }
+        // The card slides away, and its room goes once it is out of sight.
         delete m_leaving;
         m_leaving = m_card;
         m_card = nullptr;
-        m_presence->runTo(0.0, [this] { delete m_leaving; });
+        m_presence->runTo(0.0, [this] {
+            delete m_leaving;
+            m_host->setFixedHeight(0);
+        });
         return;
     }
     delete m_leaving;
@@ -65,6 +71,8 @@ void FinalizationHUDOverlay::rebuild()
         m_service.finalizeProgress, m_service.finalizeStatusText, filename,
         [service] { service->showFinalizationHUD = false; }, m_service, m_host);
     m_card->setGraphicsEffect(new QGraphicsOpacityEffect(m_card));
+    // The host makes room for the card, so it covers nothing of the window.
+    m_host->setFixedHeight(m_card->sizeHint().height() + 2 * margin);
     place();
     m_card->show();
     if (entering)

@@ -15,14 +15,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace tessaroy::views {
 
 namespace {
 
-QLabel* captionLabel(const QString& text, bool secondary, platform::FontRole role = platform::FontRole::caption)
+QLabel* captionLabel(
+    const QString& text, bool secondary, platform::FontRole role = platform::FontRole::caption)
 {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -41,9 +42,10 @@ QPushButton* cardButton(const char* symbol, const QString& text, const QColor& c
     button->setFlat(true);
     button->setFont(platform::font(platform::FontRole::caption));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 6px; "
-                                         "padding: 6px 10px; }")
-                              .arg(colour.name(), TahoeDesign::withOpacity(colour, 0.1).name(QColor::HexArgb)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 6px; "
+                       "padding: 6px 10px; }")
+            .arg(colour.name(), TahoeDesign::withOpacity(colour, 0.1).name(QColor::HexArgb)));
     return button;
 }
 
@@ -82,7 +84,8 @@ FinalizationHUDView::FinalizationHUDView(double progress, QString status, std::o
 
     auto* header = new QHBoxLayout;
     auto* symbol = new QLabel;
-    symbol->setPixmap(platform::SymbolIcon::icon(m_completed ? "checkmark.circle.fill" : "arrow.down.circle").pixmap(18, 18));
+    symbol->setPixmap(platform::SymbolIcon::icon(m_completed ? "checkmark.circle.fill" : "arrow.down.circle")
+                          .pixmap(18, 18));
     header->addWidget(symbol);
     auto* title = new QLabel(m_completed ? tr("Recording Complete") : tr("Finalizing Recording"));
     title->setObjectName(QStringLiteral("finalizationTitle"));
@@ -169,7 +172,8 @@ void FinalizationHUDView::paintEvent(QPaintEvent*)
     painter.setPen(QPen(m_completed ? TahoeDesign::withOpacity(TahoeDesign::SystemColors::green, 0.3)
                                     : TahoeDesign::withOpacity(TahoeDesign::SystemColors::blue, 0.2),
         1));
-    painter.setBrush(TahoeDesign::fill(TahoeDesign::Material::ultraThin));
+    // Opaque: nothing behind the card shows through its texts.
+    painter.setBrush(palette().window());
     painter.drawRoundedRect(card, 12, 12);
 }
 

@@ -75,10 +75,13 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
     auto* virtualRow = new QHBoxLayout(m_virtualIndicator);
     virtualRow->setContentsMargins(0, 0, 0, 0);
     virtualRow->addWidget(new StatusDot(TahoeDesign::SystemColors::green, 8));
+    // Said as the streaming state beside it is: the dot gives the state, so a green name does not
+    // read as "on air" next to "OFFLINE".
     auto* virtualText = new QLabel(tr("Virtual Studio"));
-    virtualText->setFont(platform::font(platform::FontRole::caption));
-    setTextColour(virtualText, TahoeDesign::SystemColors::green);
+    virtualText->setFont(platform::font(platform::FontRole::caption2));
+    setTextColour(virtualText, secondaryColour(this));
     virtualRow->addWidget(virtualText);
+    m_virtualIndicator->setToolTip(tr("The virtual studio is running."));
     tools->addWidget(m_virtualIndicator);
 
     m_streamingIndicator = new QWidget;

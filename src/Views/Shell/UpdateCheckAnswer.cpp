@@ -33,6 +33,13 @@ UpdateCheckAnswer::UpdateCheckAnswer(AppUpdateService& service, QWidget& window)
 void UpdateCheckAnswer::ask(AppUpdateService& service, QWidget& window)
 {
     auto* asking = new UpdateCheckAnswer(service, window);
+    // A check can take as long as the network's timeout: the command is seen to have been taken.
+    asking->m_checking = messageOver(window, QMessageBox::NoIcon, tr("Checking for updates…"));
+    asking->m_checking->setObjectName(QStringLiteral("updateCheckProgress"));
+    asking->m_checking->setAccessibleName(asking->m_checking->text());
+    QPushButton* hide = asking->m_checking->addButton(tr("Hide"), QMessageBox::RejectRole);
+    hide->setAccessibleName(hide->text());
+    asking->m_checking->open();
     if (!service.isCheckingForUpdates) {
         asking->check();
         return;
@@ -60,6 +67,8 @@ void UpdateCheckAnswer::check()
 void UpdateCheckAnswer::answer()
 {
     deleteLater();
+    if (m_checking)
+        m_checking->close();
     if (const std::optional<QString>& error = m_service.updateError.get()) {
         messageOver(m_window, QMessageBox::Warning, *error)->open();
         return;

@@ -3,6 +3,7 @@
 // thread or timer of its own behind while the show's feed goes on delivering.
 #include "Views/Diagnostics/AdvancedCameraDebugView.h"
 #include "Views/Diagnostics/CameraConnectionDebugView.h"
+#include "Views/Diagnostics/CameraDiagnosticsText.h"
 #include "Views/Diagnostics/CameraDiagnosticsWindow.h"
 #include "Views/Diagnostics/CameraStateMonitorView.h"
 #include "Views/Diagnostics/DiagnosticsLogList.h"
@@ -517,6 +518,11 @@ TEST(CameraDiagnosticsRulesTest, ColoursDurationsAndTheExportedLog)
     EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(59.9), QStringLiteral("00:59"));
     EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(60), QStringLiteral("01:00"));
     EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(3725.9), QStringLiteral("62:05"));
+    EXPECT_EQ(views::frameCountText(1), QStringLiteral("1 frame"));
+    EXPECT_EQ(views::frameCountText(0), QStringLiteral("0 frames"));
+    EXPECT_EQ(views::frameCountText(30), QStringLiteral("30 frames"));
+    EXPECT_EQ(views::cameraModelText("1d6b:0102"), QStringLiteral("USB ID (vendor:product): 1d6b:0102"));
+    EXPECT_EQ(views::cameraModelText("file"), QStringLiteral("Model: file"));
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

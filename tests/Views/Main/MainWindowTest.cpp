@@ -606,10 +606,40 @@ TEST_F(MainWindow, TheFinalisationCardFollowsTheRecordingService)
     EXPECT_TRUE(overlay.isSliding());
     EXPECT_TRUE(closed);
     ASSERT_TRUE(spinUntil([&] { return closed.isNull(); }));
+    EXPECT_EQ(host.height(), 0) << "the room goes with the card";
     service.showFinalizationHUD = true;
     service.isFinalizing = false;
     spinFor(std::chrono::milliseconds(20));
     EXPECT_FALSE(overlay.card());
+}
+
+// The card covers nothing of the production area (the inspector's texts stay clear of it), and it
+// goes with the window's production: the next project opens without it.
+TEST_F(MainWindow, TheFinalizationCardHasARowOfItsOwnAndGoesWithItsProduction)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    auto& service = rig.recordingService;
+    service.isFinalizing = true;
+    service.finalizeProgress = 1.0;
+    service.finalizeStatusText = QStringLiteral("Completed");
+    FinalizationHUDOverlay* overlay = view.finalizationOverlay();
+    ASSERT_TRUE(spinUntil([&] { return overlay->card() && !overlay->isSliding(); }));
+    auto* area = view.findChild<QWidget*>(QStringLiteral("productionArea"));
+    ASSERT_TRUE(area);
+    const QRect card(overlay->card()->mapTo(&view, QPoint(0, 0)), overlay->card()->size());
+    const QRect production(area->mapTo(&view, QPoint(0, 0)), area->size());
+    EXPECT_FALSE(card.intersects(production));
+    EXPECT_TRUE(view.rect().contains(card));
+
+    window.reset();
+    EXPECT_FALSE(service.showFinalizationHUD);
+    EXPECT_FALSE(service.hasProduction);
+    ContentView& next = makeWindow();
+    ASSERT_TRUE(running());
+    spinFor(std::chrono::milliseconds(20));
+    EXPECT_FALSE(next.finalizationOverlay()->card());
 }
 
 TEST_F(MainWindow, OutputControlsPresetsAudioFieldsAndAStopThatWinsOverAStart)
