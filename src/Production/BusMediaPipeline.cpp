@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -122,10 +123,13 @@ void BusMediaPipeline::loadMedia(media::MediaFile file, std::uint64_t generation
 QCoro::Task<void> BusMediaPipeline::buildAfterTrackProbe(media::MediaFile file, std::uint64_t generation)
 {
     const std::weak_ptr<Binding> binding = binding_;
+    const QPointer<QObject> alive(&context_);
     // A large file or a slow disk keeps the reader, not the window. (The work is named: GCC 12
     // destroys a temporary lambda inside a co_await expression twice.)
     auto probe = [file] { return hasPictureTrack(file); };
     const bool pictures = co_await platform::BlockingWork::run(std::move(probe));
+    if (!alive)
+        co_return;
     const auto current = binding.lock();
     if (!current || current->bus != this || generation != generation_) {
         platform::console(QString::fromUtf8(role_.busLine) + QString::fromUtf8(role_.tag)
@@ -141,8 +145,12 @@ QCoro::Task<void> BusMediaPipeline::buildAfterTrackProbe(media::MediaFile file, 
 QCoro::Task<void> BusMediaPipeline::buildAfterFrameStream(media::MediaFile file, std::uint64_t generation)
 {
     const std::weak_ptr<Binding> binding = binding_;
+    const QPointer<QObject> alive(&context_);
     frameStreamOpen_ = true;
     co_await services_.frameProcessor.createFrameStream(*role_.frameStreamID, role_.chain());
+    // The bus itself went (its switcher with it): nothing of it may be touched.
+    if (!alive)
+        co_return;
     const auto current = binding.lock();
     // A later load, clear or take replaced this one while the stream opened.
     if (!current || current->bus != this || generation != generation_) {

@@ -628,10 +628,11 @@ TEST_F(MainWindow, TheFinalizationCardHasARowOfItsOwnAndGoesWithItsProduction)
     ASSERT_TRUE(spinUntil([&] { return overlay->card() && !overlay->isSliding(); }));
     auto* area = view.findChild<QWidget*>(QStringLiteral("productionArea"));
     ASSERT_TRUE(area);
-    const QRect card(overlay->card()->mapTo(&view, QPoint(0, 0)), overlay->card()->size());
-    const QRect production(area->mapTo(&view, QPoint(0, 0)), area->size());
-    EXPECT_FALSE(card.intersects(production));
-    EXPECT_TRUE(view.rect().contains(card));
+    const auto inView
+        = [&](const QWidget& widget) { return QRect(widget.mapTo(&view, QPoint(0, 0)), widget.size()); };
+    // The window lays itself out again around the card's row.
+    ASSERT_TRUE(spinUntil([&] { return view.rect().contains(inView(*overlay->card())); }));
+    EXPECT_FALSE(inView(*overlay->card()).intersects(inView(*area)));
 
     window.reset();
     EXPECT_FALSE(service.showFinalizationHUD);
