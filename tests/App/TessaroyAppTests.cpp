@@ -173,11 +173,11 @@ TEST(TessaroyApp, RecordingMenuTogglesTheRecorderAndShowsItsNotices)
     EXPECT_EQ(service.containers.size(), 2u);
 
     service.notice = tessaroy::production::RecordingNotice {
-        true, QStringLiteral("Cannot Record"), QStringLiteral("Program output is not active.")};
+        true, QStringLiteral("Cannot Record"), QStringLiteral("Put a source on program to record it.")};
     ASSERT_TRUE(tessaroy->shellToast.get());
     EXPECT_EQ(tessaroy->shellToast.get()->type, ToastType::error);
     EXPECT_EQ(tessaroy->shellToast.get()->title, QStringLiteral("Cannot Record"));
-    EXPECT_EQ(tessaroy->shellToast.get()->message, QStringLiteral("Program output is not active."));
+    EXPECT_EQ(tessaroy->shellToast.get()->message, QStringLiteral("Put a source on program to record it."));
 }
 
 TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
