@@ -66,15 +66,15 @@ QByteArray contentsOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Until the child's file exists, and with `pastHeader` until it has grown past its header (a
-// failure bound, not a timing).
+// Until the child's file exists, and with `pastHeader` until it holds its first fragment (a failure
+// bound, not a timing). The header itself may land in more than one write, so a file that has grown
+// once may still be inside it.
 void waitForRecording(const QString& path, bool pastHeader)
 {
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (QFileInfo(path).size() == 0 && std::chrono::steady_clock::now() < bound)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const qint64 header = QFileInfo(path).size();
-    while (pastHeader && QFileInfo(path).size() <= header && std::chrono::steady_clock::now() < bound)
+    while (pastHeader && !contentsOf(path).contains("moof") && std::chrono::steady_clock::now() < bound)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
