@@ -3,6 +3,7 @@
 #include "Platform/Json/JsonText.h"
 
 #include <cctype>
+#include <optional>
 
 namespace tessaroy::project {
 
@@ -17,18 +18,31 @@ bool isBlank(QByteArrayView text)
     return true;
 }
 
+QString tooManyEntries()
+{
+    return QStringLiteral("the list holds more than %1 entries").arg(platform::maximumJsonEntries);
+}
+
 // Splits the elements of the top-level array starting at `open` by their commas, outside strings
 // and nested values. Elements are parsed one by one, so one bad element spoils only itself.
-JsonEntryList salvage(QByteArrayView bytes, qsizetype open)
+std::expected<JsonEntryList, QString> salvage(
+    QByteArrayView bytes, qsizetype open, const platform::CancellationToken& cancel)
 {
     JsonEntryList list;
-    const auto take = [&](QByteArrayView element) {
+    // Why the whole list is refused, when it is.
+    const auto take = [&](QByteArrayView element) -> std::optional<QString> {
         if (isBlank(element))
-            return;
-        if (auto value = platform::decodeJson(element))
+            return std::nullopt;
+        if (std::size_t(list.entries.size() + list.unreadable) == platform::maximumJsonEntries)
+            return tooManyEntries();
+        auto value = platform::decodeJson(element, cancel);
+        if (value)
             list.entries.append(std::move(*value));
+        else if (value.error().kind == platform::JsonDecodeError::Kind::cancelled)
+            return value.error().description();
         else
             ++list.unreadable;
+        return std::nullopt;
     };
     int depth = 0;
     bool inString = false;
@@ -51,12 +65,14 @@ JsonEntryList salvage(QByteArrayView bytes, qsizetype open)
             ++depth;
         } else if (c == ']' || c == '}') {
             if (depth == 0) {
-                take(bytes.sliced(start, i - start));
+                if (auto refused = take(bytes.sliced(start, i - start)))
+                    return std::unexpected(*refused);
                 return list;
             }
             --depth;
         } else if (c == ',' && depth == 0) {
-            take(bytes.sliced(start, i - start));
+            if (auto refused = take(bytes.sliced(start, i - start)))
+                return std::unexpected(*refused);
             start = i + 1;
         }
     }
@@ -68,22 +84,27 @@ JsonEntryList salvage(QByteArrayView bytes, qsizetype open)
 
 } // namespace
 
-std::expected<JsonEntryList, QString> readJsonEntryList(QByteArrayView bytes)
+std::expected<JsonEntryList, QString> readJsonEntryList(
+    QByteArrayView bytes, const platform::CancellationToken& cancel)
 {
-    if (auto document = platform::decodeJson(bytes)) {
+    auto document = platform::decodeJson(bytes, cancel);
+    if (document) {
         if (!document->is_array())
             return std::unexpected(QStringLiteral("the file holds no list"));
         JsonEntryList list;
+        list.entries.reserve(qsizetype(document->size()));
         for (auto& element : *document)
             list.entries.append(std::move(element));
         return list;
     }
+    if (document.error().kind == platform::JsonDecodeError::Kind::cancelled)
+        return std::unexpected(document.error().description());
     qsizetype open = 0;
     while (open < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[open])))
         ++open;
     if (open == bytes.size() || bytes[open] != '[')
         return std::unexpected(QStringLiteral("the file holds no list"));
-    return salvage(bytes, open);
+    return salvage(bytes, open, cancel);
 }
 
 } // namespace tessaroy::project

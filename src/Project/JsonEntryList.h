@@ -1,7 +1,10 @@
 // The entries of a stored JSON list, also of one that is cut short or damaged inside: every
 // element that parses is kept, in order, and the others are counted, so a torn write or a bad byte
-// costs the entries it touches, never the list. Pure; any thread.
+// costs the entries it touches, never the list. A list of more than platform::maximumJsonEntries
+// is refused whole. Pure; any thread.
 #pragma once
+
+#include "Platform/Runtime/CancellationToken.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -19,7 +22,9 @@ struct JsonEntryList {
     int unreadable = 0;
 };
 
-// Refused (with the reason) when the text is no list at all.
-std::expected<JsonEntryList, QString> readJsonEntryList(QByteArrayView bytes);
+// Refused (with the reason) when the text is no list at all, a list of too many entries, or when
+// `cancel` is set before the reading ends.
+std::expected<JsonEntryList, QString> readJsonEntryList(
+    QByteArrayView bytes, const platform::CancellationToken& cancel = {});
 
 } // namespace tessaroy::project

@@ -63,8 +63,8 @@ public:
     // While another open is loading, a second one is refused with openInProgress and changes
     // nothing (not even projectError).
     QCoro::Task<Result> openProject(QUrl folder);
-    // Ends the open under way before its next record: it fails with openCancelled and the session
-    // stays as it was.
+    // Ends the open under way, also in the middle of a record: it fails with openCancelled and the
+    // session stays as it was.
     void cancelOpening();
     QCoro::Task<Result> duplicateCurrentProject(QString newTitle, QUrl folder);
     // The hub's duplicate of a recent project: the copy of `sourceFolder` becomes current.

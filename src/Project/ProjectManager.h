@@ -71,8 +71,8 @@ public:
     // link, device, pipe or socket among its records and folders is refused, naming the entry; a
     // failed open, whatever its reason, comes back as an error and leaves the bundle unlocked.
     QCoro::Task<Result<Opened>> openProject(QUrl folder);
-    // Ends the opens under way before their next record, as openCancelled; later opens go ahead.
-    // Destroying the store does the same, so an open never holds up the program's exit.
+    // Ends the opens under way, also in the middle of a record's parse, as openCancelled; later
+    // opens go ahead. Destroying the store does the same, so an open never holds up the program's exit.
     void cancelOpening();
     // Snapshots the bundle's files, then writes the document's records; a newer save of the same
     // bundle supersedes this one, which then ends with the newer one's result (it writes the

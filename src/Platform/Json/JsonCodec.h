@@ -112,9 +112,9 @@ std::expected<QByteArray, JsonEncodeError> encodeAsJson(const T& value)
 }
 
 template<class T>
-std::expected<T, JsonDecodeError> decodeFromJson(QByteArrayView text)
+std::expected<T, JsonDecodeError> decodeFromJson(QByteArrayView text, const CancellationToken& cancel = {})
 {
-    auto document = decodeJson(text);
+    auto document = decodeJson(text, cancel);
     if (!document)
         return std::unexpected(document.error());
     return fromJson<T>(*document);

@@ -13,6 +13,10 @@ const char* fixedText(JsonDecodeError::Kind kind)
         return "Wrong type";
     case JsonDecodeError::Kind::corruptData:
         return "Corrupt data";
+    case JsonDecodeError::Kind::tooManyEntries:
+        return "Too many entries";
+    case JsonDecodeError::Kind::cancelled:
+        return "Cancelled";
     }
     return "Corrupt data";
 }

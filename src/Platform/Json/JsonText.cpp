@@ -4,15 +4,13 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 
 namespace tessaroy::platform {
 
 namespace {
-
-// Far deeper than any record; bounds the recursion of the checks below on hostile input.
-constexpr int maximumDepth = 128;
 
 struct NonFiniteNumber {
     std::string keyPath;
@@ -44,24 +42,103 @@ std::optional<NonFiniteNumber> findNonFiniteNumber(const nlohmann::json& value, 
     return std::nullopt;
 }
 
+// Builds the document as nlohmann's own parser does, while counting depth and entries and
+// looking at the cancel. (nlohmann's parse callback would bound the depth too, but it walks the
+// whole parent each time a list or object closes: quadratic in a list's entries.)
+class BoundedDocumentBuilder {
+public:
+    using Json = nlohmann::json;
+
+    BoundedDocumentBuilder(Json& document, const CancellationToken& cancel)
+        : document_(document, false)
+        , cancel_(cancel)
+    {
+    }
+
+    bool null() { return enter() && document_.null(); }
+    bool boolean(bool value) { return enter() && document_.boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return enter() && document_.number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value)
+    {
+        return enter() && document_.number_unsigned(value);
+    }
+    bool number_float(Json::number_float_t value, const Json::string_t& text)
+    {
+        return enter() && document_.number_float(value, text);
+    }
+    bool string(Json::string_t& value) { return enter() && document_.string(value); }
+    bool binary(Json::binary_t& value) { return enter() && document_.binary(value); }
+    bool start_object(std::size_t length) { return enter() && open() && document_.start_object(length); }
+    bool key(Json::string_t& value) { return document_.key(value); }
+    bool end_object()
+    {
+        --depth_;
+        return document_.end_object();
+    }
+    bool start_array(std::size_t length) { return enter() && open() && document_.start_array(length); }
+    bool end_array()
+    {
+        --depth_;
+        return document_.end_array();
+    }
+    template<class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& error)
+    {
+        refusal_ = JsonDecodeError {JsonDecodeError::Kind::corruptData, {}, error.what()};
+        return document_.parse_error(position, token, error);
+    }
+
+    // Why the parse stopped, when it did.
+    const std::optional<JsonDecodeError>& refusal() const { return refusal_; }
+
+private:
+    // Enough to notice a cancel within a millisecond or so, too few to cost anything.
+    static constexpr std::size_t valuesBetweenCancelChecks = 4096;
+
+    // A value starts: one more entry of the list or object around it.
+    bool enter()
+    {
+        if (values_++ % valuesBetweenCancelChecks == 0 && cancel_.isCancelled())
+            return refuse(JsonDecodeError::Kind::cancelled, {});
+        if (depth_ > 0 && ++entries_[depth_ - 1] > maximumJsonEntries)
+            return refuse(JsonDecodeError::Kind::tooManyEntries,
+                "a list or object of more than " + std::to_string(maximumJsonEntries));
+        return true;
+    }
+
+    // A list or object opens inside the current one.
+    bool open()
+    {
+        if (depth_ == maximumJsonDepth)
+            return refuse(JsonDecodeError::Kind::corruptData, "nested too deeply");
+        entries_[depth_++] = 0;
+        return true;
+    }
+
+    bool refuse(JsonDecodeError::Kind kind, std::string detail)
+    {
+        refusal_ = JsonDecodeError {kind, {}, std::move(detail)};
+        return false;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> document_;
+    const CancellationToken& cancel_;
+    std::array<std::size_t, maximumJsonDepth> entries_ {};
+    int depth_ = 0;
+    std::size_t values_ = 0;
+    std::optional<JsonDecodeError> refusal_;
+};
+
 } // namespace
 
-std::expected<nlohmann::json, JsonDecodeError> decodeJson(QByteArrayView text)
+std::expected<nlohmann::json, JsonDecodeError> decodeJson(
+    QByteArrayView text, const CancellationToken& cancel)
 {
-    bool tooDeep = false;
-    const auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > maximumDepth)
-            tooDeep = true;
-        return !tooDeep;
-    };
     nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.begin(), text.end(), limitDepth);
-    } catch (const nlohmann::json::exception& error) {
-        return std::unexpected(JsonDecodeError {JsonDecodeError::Kind::corruptData, {}, error.what()});
-    }
-    if (tooDeep)
-        return std::unexpected(JsonDecodeError {JsonDecodeError::Kind::corruptData, {}, "nested too deeply"});
+    BoundedDocumentBuilder builder(document, cancel);
+    // Every stop of the parse names its reason in the builder.
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder))
+        return std::unexpected(builder.refusal().value_or(JsonDecodeError {}));
     return document;
 }
 
