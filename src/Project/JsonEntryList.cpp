@@ -29,11 +29,14 @@ std::expected<JsonEntryList, QString> salvage(
     QByteArrayView bytes, qsizetype open, const platform::CancellationToken& cancel)
 {
     JsonEntryList list;
+    const auto full = [&] {
+        return std::size_t(list.entries.size() + list.unreadable) == platform::maximumJsonEntries;
+    };
     // Why the whole list is refused, when it is.
     const auto take = [&](QByteArrayView element) -> std::optional<QString> {
         if (isBlank(element))
             return std::nullopt;
-        if (std::size_t(list.entries.size() + list.unreadable) == platform::maximumJsonEntries)
+        if (full())
             return tooManyEntries();
         auto value = platform::decodeJson(element, cancel);
         if (value)
@@ -77,8 +80,11 @@ std::expected<JsonEntryList, QString> salvage(
         }
     }
     // Cut short: what follows the last complete element is lost, whatever it would have parsed as.
-    if (!isBlank(bytes.sliced(start)))
+    if (!isBlank(bytes.sliced(start))) {
+        if (full())
+            return std::unexpected(tooManyEntries());
         ++list.unreadable;
+    }
     return list;
 }
 

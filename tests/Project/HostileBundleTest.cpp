@@ -8,6 +8,7 @@
 #include "Project/ProjectManager.h"
 #include "Project/VersionSnapshots.h"
 #include "ProjectTestFolder.h"
+#include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -328,6 +330,66 @@ TEST(HostileBundle, ACancelledOpenEndsBeforeItsNextRecordAndTheNextOpenWorks)
     const auto opened = awaited(store.openProject(bundle));
     ASSERT_TRUE(opened) << opened.error().description().toStdString();
     EXPECT_EQ(opened->document->manifest->title, QStringLiteral("Slow"));
+}
+
+// A cancel or the store's end (the program quitting) while a long list record is being parsed ends
+// the open there as cancelled, and the store goes on with the next open and save at once.
+TEST(HostileBundle, ACancelOrAQuitInTheMiddleOfALongRecordEndsTheOpenAndHoldsNothingUp)
+{
+    ProjectTestFolder folder;
+    const QString bundle = folder.path(QStringLiteral("Long.tsproj"));
+    ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral("/media")));
+    BundleRecords records {ProjectManifest(QStringLiteral("Long")), {}, {}, {}, {}, {}, {}};
+    nlohmann::json entries = nlohmann::json::array();
+    for (int entry = 0; entry < 500'000; ++entry)
+        entries.push_back({{"name", "Layer"}, {"entry", entry}});
+    records.production.layers = {entries.begin(), entries.end()};
+    ASSERT_TRUE(ProjectBundle::write(bundle, records));
+    // Without a save set nothing reads the manifest before the open's records do. Made long by a
+    // list under a key no reader knows, its parse takes far longer than this thread takes to
+    // cancel once the store's thread has begun to read it.
+    ASSERT_TRUE(QFile::remove(QDir(bundle).filePath(QString::fromUtf8(ProjectBundle::saveSetFile))));
+    const QString manifest = QStringLiteral("Long.tsproj/") + QString::fromUtf8(ProjectBundle::manifestFile);
+    auto padded = nlohmann::json::parse(folder.read(manifest).toStdString());
+    padded["padding"] = entries;
+    folder.write(manifest, QByteArray::fromStdString(padded.dump()));
+    const QUrl url = QUrl::fromLocalFile(bundle);
+    const auto openedWhileReading = [&](ProjectManager& store) {
+        const int reads = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(
+            ::inotify_add_watch(reads, QFile::encodeName(folder.path(manifest)).constData(), IN_ACCESS), 0);
+        auto opening = store.openProject(url);
+        EXPECT_TRUE(test::spinUntil(
+            [&] {
+                char event[1024];
+                return ::read(reads, event, sizeof event) > 0;
+            },
+            std::chrono::seconds(60)));
+        ::close(reads);
+        return opening;
+    };
+
+    ProjectManager store;
+    auto cancelled = openedWhileReading(store);
+    store.cancelOpening();
+    // Only a guard against a hang: the parse looks at the cancel every few thousand values.
+    EXPECT_TRUE(test::spinUntil([&] { return cancelled.isReady(); }, std::chrono::seconds(10)));
+    const auto outcome = awaited(std::move(cancelled));
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error().kind, Kind::openCancelled);
+
+    auto quitting = std::make_unique<ProjectManager>();
+    auto interrupted = openedWhileReading(*quitting);
+    quitting.reset();
+    const auto ended = awaited(std::move(interrupted));
+    ASSERT_FALSE(ended);
+    EXPECT_EQ(ended.error().kind, Kind::openCancelled);
+
+    const auto opened = awaited(store.openProject(url));
+    ASSERT_TRUE(opened) << opened.error().description().toStdString();
+    EXPECT_EQ(opened->document->production->layers.size(), records.production.layers.size());
+    opened->document->markUnsaved();
+    EXPECT_TRUE(awaited(store.saveProject(opened->document)));
 }
 
 // Every record of the bundle, torn over a newer save with a whole snapshot of the one before: a

@@ -334,6 +334,16 @@ TEST(ProjectStore, ADamagedMediaReferencesFileOpensWithoutWhatItCannotGiveBack)
 
 // The production's records follow the same rule: a torn or damaged list keeps every entry that
 // parses, says how many it lost, and the next save's snapshot keeps the damaged file.
+// "[{},{}, ... {}" of `count` entries, without its closing bracket.
+QByteArray listOfEmptyObjects(std::size_t count)
+{
+    QByteArray text = "[{}";
+    text.reserve(qsizetype(count * 3));
+    for (std::size_t entry = 1; entry < count; ++entry)
+        text += ",{}";
+    return text;
+}
+
 TEST(ProjectStore, DamagedLayersScenesAndChainsRecordsKeepEveryEntryThatParses)
 {
     const struct {
@@ -345,6 +355,11 @@ TEST(ProjectStore, DamagedLayersScenesAndChainsRecordsKeepEveryEntryThatParses)
         {"layers.json", R"([{"id": 1}, {"id": [2, "]"]}, {"id": 3, "name": "cut sh)", 2, "1 of 3 entries"},
         {"scenes.json", R"([{"name": "a"}, nonsense, {"name": "c"}])", 2, "1 of 3 entries"},
         {"effectChains.json", R"({"not": "a list"})", 0, "the file holds no list"},
+        // A list of more entries than any save writes gives none back, whole or torn.
+        {"layers.json", listOfEmptyObjects(platform::maximumJsonEntries + 1) + ']', 0,
+            "the list holds more than 1048576 entries"},
+        {"scenes.json", listOfEmptyObjects(platform::maximumJsonEntries + 1), 0,
+            "the list holds more than 1048576 entries"},
     };
     for (const auto& c : cases) {
         ProjectTestFolder folder;

@@ -82,8 +82,8 @@ TEST(JsonText, ACancelEndsTheReadingAsCancelled)
         ASSERT_FALSE(decoded);
         EXPECT_EQ(decoded.error().kind, JsonDecodeError::Kind::cancelled);
     }
-    EXPECT_EQ(decodeFromJson<QList<double>>("[1]", cancel.token()).error().kind,
-        JsonDecodeError::Kind::cancelled);
+    EXPECT_EQ(
+        decodeFromJson<QList<double>>("[1]", cancel.token()).error().kind, JsonDecodeError::Kind::cancelled);
 }
 
 } // namespace
