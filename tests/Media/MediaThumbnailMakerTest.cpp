@@ -2,6 +2,7 @@
 // upright and a 10-bit one is converted like an 8-bit one.
 #include "Media/MediaThumbnailMaker.h"
 
+#include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaFixture.h"
 
 #include <gtest/gtest.h>
@@ -56,4 +57,12 @@ TEST(MediaThumbnailMaker, VideosOfEveryDepthAndTurnStandUprightInTheThumbnail)
         EXPECT_GT(at(each.blue).blue(), 200);
         EXPECT_LT(at(each.blue).red(), 60);
     }
+}
+
+TEST(MediaThumbnailMaker, ALinkedFileThatIsAPipeIsRefusedWithTheReason)
+{
+    const auto made = MediaThumbnailMaker::videoThumbnail(MediaFixture::namedPipe());
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error().toStdString(),
+        tessaroy::platform::mediaErrorText(tessaroy::platform::MediaError::notARegularFile));
 }

@@ -1,5 +1,7 @@
 #include "Platform/Media/MediaContainer.h"
 
+#include "Platform/Media/MediaFileInput.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
@@ -20,9 +22,18 @@ std::expected<std::unique_ptr<MediaContainer>, MediaError> MediaContainer::open(
 {
     if (path.empty() || path.find("://") != std::string::npos)
         return std::unexpected(MediaError::notALocalFile);
+    auto input = MediaFileInput::open(path);
+    if (!input)
+        return std::unexpected(input.error());
     std::unique_ptr<MediaContainer> container(new MediaContainer);
     container->path_ = path;
+    container->input_ = std::move(*input);
+    container->format_ = avformat_alloc_context();
+    if (!container->format_)
+        return std::unexpected(MediaError::openFailed);
+    container->format_->pb = container->input_->context();
 
+    // The path still names the file, for the demuxers that go by its extension.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     const int opened = avformat_open_input(&container->format_, path.c_str(), nullptr, &options);

@@ -1,6 +1,7 @@
 // An open media file: the demuxer and the chosen video and audio streams. Owned by one reading thread
-// (a player's demux thread or a decoder's pass); not thread-safe. Only local files are opened: the
-// protocol list is limited to "file", so a crafted file cannot make the demuxer open other resources.
+// (a player's demux thread or a decoder's pass); not thread-safe. Only local regular files are opened
+// (MediaFileInput): a pipe or a device is refused with notARegularFile, and the protocol list is
+// limited to "file", so a crafted file cannot make the demuxer open other resources.
 #pragma once
 
 #include "Platform/Media/MediaError.h"
@@ -17,6 +18,8 @@ struct AVStream;
 }
 
 namespace tessaroy::platform {
+
+class MediaFileInput;
 
 class MediaContainer {
 public:
@@ -53,6 +56,8 @@ private:
     MediaContainer() = default;
 
     std::string path_;
+    // Outlives the demuxer, which the destructor closes first.
+    std::unique_ptr<MediaFileInput> input_;
     AVFormatContext* format_ = nullptr;
     int videoStream_ = -1;
     int audioStream_ = -1;

@@ -8,6 +8,7 @@ namespace tessaroy::platform {
 
 enum class MediaError {
     notALocalFile,
+    notARegularFile,
     openFailed,
     noVideoTrack,
     decoderUnavailable,
@@ -21,6 +22,8 @@ constexpr std::string_view mediaErrorText(MediaError error)
     switch (error) {
     case MediaError::notALocalFile:
         return "The media is not a local file.";
+    case MediaError::notARegularFile:
+        return "The media is not a regular file (it is a pipe, a device or a folder), so it was not read.";
     case MediaError::openFailed:
         return "The file could not be opened as media. It may be damaged or of an unknown kind.";
     case MediaError::noVideoTrack:

@@ -3,6 +3,8 @@
 #include "Platform/Capture/file/VideoFileCameraBackend.h"
 #include "Platform/Capture/CameraFrameDecoder.h"
 #include "Platform/Capture/CameraPixelFormat.h"
+#include "Platform/Log/LogCapture.h"
+#include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaFixture.h"
 #include "Support/EventLoop.h"
 
@@ -36,9 +38,14 @@ TEST(VideoFileCameraBackendTest, EachReadableFileIsACameraNamedAfterItInItsOwnSi
         QStringLiteral("green"), false, QString(), QStringLiteral("320x240"), QStringLiteral("25"));
     const QString noise = test::MediaFixture::garbage();
     ASSERT_FALSE(clip.isEmpty());
-    VideoFileCameraBackend backend({local(clip), local(noise), "/nowhere/missing.mp4"});
+    const LogCapture log;
+    VideoFileCameraBackend backend(
+        {local(clip), local(noise), "/nowhere/missing.mp4", local(test::MediaFixture::namedPipe())});
     const auto cameras = backend.cameras();
     ASSERT_EQ(cameras.size(), 1u);
+    // A pipe is no camera either, and never holds up the start: the log says why it was left out.
+    EXPECT_TRUE(log.contains(QStringLiteral("\"pipe.mp4\" left out: ")
+        + QString::fromUtf8(mediaErrorText(MediaError::notARegularFile))));
     EXPECT_EQ(cameras[0].name, "green-video-untagged-320x240-25");
     ASSERT_EQ(cameras[0].formats.size(), 1u);
     const CameraFormatDescription& format = cameras[0].formats[0];

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace tessaroy::test {
 
 namespace {
@@ -100,6 +102,14 @@ QString MediaFixture::truncated()
     QFile out(path);
     if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
         out.write(in.read(in.size() / 2));
+    return path;
+}
+
+QString MediaFixture::namedPipe()
+{
+    const QString path = folder().filePath(QStringLiteral("pipe.mp4"));
+    if (!QFile::exists(path))
+        ::mkfifo(QFile::encodeName(path).constData(), 0600);
     return path;
 }
 

@@ -26,6 +26,8 @@ public:
     static QString garbage();
     // A real file cut short inside its data.
     static QString truncated();
+    // A named pipe called "pipe.mp4" that nothing writes to: reading it would wait for good.
+    static QString namedPipe();
     // The bytes of `source` from `from` to `to` (fractions of its size) as `name`; the start is kept on a
     // transport-stream packet boundary, as a capture that begins mid-stream would be.
     static QString cut(const QString& source, const QString& name, double from, double to);

@@ -126,6 +126,7 @@ TEST(MediaPlayer, DamagedFilesEndTheSourceWithAClearError)
         {MediaFixture::truncated(), MediaError::openFailed},
         {QStringLiteral("/no/such/file.mp4"), MediaError::openFailed},
         {QStringLiteral("http://example.com/a.mp4"), MediaError::notALocalFile},
+        {MediaFixture::namedPipe(), MediaError::notARegularFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 using namespace tessaroy::platform;
 using tessaroy::test::MediaFixture;
 
@@ -51,7 +53,9 @@ TEST(VideoPictureReader, FilesWithoutReadablePicturesAreErrors)
     } cases[] = {{MediaFixture::garbage(), MediaError::openFailed},
         {MediaFixture::audioOnly(), MediaError::noVideoTrack},
         {"/nowhere/missing.mp4", MediaError::openFailed},
-        {"http://example.invalid/clip.mp4", MediaError::notALocalFile}};
+        {"http://example.invalid/clip.mp4", MediaError::notALocalFile},
+        {MediaFixture::namedPipe(), MediaError::notARegularFile}, {"/dev/zero", MediaError::notARegularFile},
+        {QDir::tempPath(), MediaError::notARegularFile}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const auto picture

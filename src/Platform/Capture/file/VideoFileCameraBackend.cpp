@@ -3,6 +3,7 @@
 #include "Platform/Capture/CameraPixelFormat.h"
 #include "Platform/Capture/file/LoopingVideoReader.h"
 #include "Platform/Capture/file/VideoFileCameraStream.h"
+#include "Platform/Log/Logger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,12 @@
 namespace tessaroy::platform {
 
 namespace {
+
+const Logger& fileCameraLog()
+{
+    static const Logger logger("com.tessaroy", "VideoFileCameraBackend");
+    return logger;
+}
 
 // Milliseconds per thousand frames, so 29.97 fps stays 29.97.
 CameraFormatDescription::FrameInterval intervalOf(double framesPerSecond)
@@ -25,8 +32,12 @@ VideoFileCameraBackend::VideoFileCameraBackend(const std::vector<std::string>& p
 {
     for (const std::string& path : paths) {
         const auto reader = LoopingVideoReader::open(path);
-        if (!reader)
+        if (!reader) {
+            fileCameraLog().error("Test camera \"{}\" left out: {}",
+                logPublic(std::filesystem::path(path).filename().string()),
+                logPublic(mediaErrorText(reader.error())));
             continue;
+        }
         const double rate = (*reader)->framesPerSecond();
         CameraDeviceDescription camera;
         camera.uniqueId = "file:" + path;

@@ -1,7 +1,8 @@
 // Test cameras that play video files, standing in for cameras that show people: each readable file
 // is one camera named after the file, with one format (the file's size in NV12 at its own rate),
-// whose stream plays the file in a loop. A file that cannot be read as video is no camera. For
-// demos and tests with real pictures; not offered to users. Any thread.
+// whose stream plays the file in a loop. A file that cannot be read as video (a pipe among them,
+// which is never opened for reading) is no camera, and the log says why. For demos and tests
+// with real pictures; not offered to users. Any thread.
 #pragma once
 
 #include "Platform/Capture/CameraBackend.h"
