@@ -3,15 +3,16 @@
 
     hostile_end_to_end.py BUILD OUT [ACCOUNT-SERVICE-URL]
 
-Signs in, makes a project and closes it, then makes seven copies of its bundle of the kinds a
-download or a shared drive can hand over: a ".versions" leading out of the bundle, "studio.json"
-linked to /dev/zero, "scenes.json" a named pipe, a 300 MB "layers.json", a torn "ptzCameras.json"
-over a newer save, a torn "director.json" over a newer save, and a studio set of 20,000 walls with
-scales of 1e308. Each is opened through File > Open Project... (the first through the hub's own
-button): each is refused or opened with a message that says why, the window answers throughout,
-and nothing outside any bundle changes. Last, a copy is opened and, while it is open, its folder
-is moved aside and a link to another project put in its place, as a synced folder can: File > Save
-Project is refused with the reason and neither folder changes.
+Signs in, makes a project and closes it, then makes copies of its bundle of the kinds a download
+or a shared drive can hand over: a ".versions" leading out of the bundle, "studio.json" linked to
+/dev/zero, "scenes.json" a named pipe, a 300 MB "layers.json", a torn "ptzCameras.json" over a newer
+save, a torn "director.json" over a newer save, a studio set of 20,000 walls with scales of 1e308,
+and a "layers.json" just under the size bound with 1.2 million small entries, more than a list may
+hold. Each is opened through File > Open Project... (the first through the hub's own button): each
+is refused or opened with a message that says why, the window answers throughout, and nothing
+outside any bundle changes. Last, a copy is opened and, while it is open, its folder is moved aside
+and a link to another project put in its place, as a synced folder can: File > Save Project is
+refused with the reason and neither folder changes.
 Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
 """
 import glob
@@ -37,6 +38,7 @@ PART_LOST = "could not be restored"
 DIRECTOR_LOST = "could not be restored, so it opened without it: director.json"
 REPLACED = "moved or replaced since it was opened"
 SET_TOO_LARGE = "more than the"
+TOO_MANY_ENTRIES = "more than 1048576 entries"
 
 
 def check(condition, failure):
@@ -76,7 +78,7 @@ def name_in_save_set(bundle, record):
 
 
 def hostile_copies(given, where):
-    """The six folders, each a copy of the given bundle with one thing changed, beside an outside
+    """The folders, each a copy of the given bundle with one thing changed, beside an outside
     folder of someone's files; the message each must show."""
     outside = os.path.join(where, "outside")
     os.makedirs(os.path.join(outside, "folder"))
@@ -127,6 +129,15 @@ def hostile_copies(given, where):
     with open(os.path.join(bundle, "director.json"), "w") as torn:
         torn.write('{"enabled": tr')
     folders.append((bundle, DIRECTOR_LOST))
+
+    bundle = copy("Long Layers")
+    entries = 1_200_000
+    with open(os.path.join(bundle, "layers.json"), "w") as layers:
+        layers.write("[" + ",".join('{"name":"Layer %07d"}' % index for index in range(entries)) + "]")
+    size = os.path.getsize(os.path.join(bundle, "layers.json"))
+    check(28 * 1024 * 1024 < size < 32 * 1024 * 1024, f"the long layers.json holds {size} bytes")
+    name_in_save_set(bundle, "layers.json")
+    folders.append((bundle, TOO_MANY_ENTRIES))
     return outside, folders
 
 
@@ -187,9 +198,13 @@ def drive(app, build, out):
     slowest = 0.0
     for index, (bundle, message) in enumerate(folders):
         name = os.path.basename(bundle)
+        started = time.time()
         open_through(app, bundle, button=index == 0)
         shown = app.find(message, exact=False, timeout=90)
-        print(f"{name}: {shown.name!r}", flush=True)
+        took = time.time() - started
+        print(f"{name}: {shown.name!r} after {took:.1f} s", flush=True)
+        # Generous: the dialog and the search through the accessibility tree take their seconds too.
+        check(took < 30, f"opening {name} took {took:.0f} s to tell its outcome")
         app.screenshot(name.replace(" ", "-").lower())
         slowest = max(slowest, answers(app))
         check(app.process.poll() is None, f"the program ended opening {name}")
