@@ -103,9 +103,8 @@ ProjectError openCancelled()
 
 template<class T>
 std::expected<T, ProjectError> readRecord(const DirectoryHandle& bundle, const char* name, bool required,
-    const platform::CancellationToken& cancel = {})
+    const platform::CancellationToken& cancel)
 {
-    // Each record is read whole, and at most BundleEntry::maxRecordBytes of it: a cancel waits for one.
     if (cancel.isCancelled())
         return std::unexpected(openCancelled());
     if (!required && isMissing(bundle, name))
@@ -113,7 +112,9 @@ std::expected<T, ProjectError> readRecord(const DirectoryHandle& bundle, const c
     auto bytes = readWhole(bundle, name);
     if (!bytes)
         return std::unexpected(bytes.error());
-    auto record = platform::decodeFromJson<T>(*bytes);
+    auto record = platform::decodeFromJson<T>(*bytes, cancel);
+    if (!record && record.error().kind == platform::JsonDecodeError::Kind::cancelled)
+        return std::unexpected(openCancelled());
     if (!record)
         return std::unexpected(ProjectError {ProjectError::Kind::decoding,
             QString::fromUtf8(name) + QStringLiteral(": ") + record.error().description()});
@@ -152,12 +153,13 @@ std::string checksum(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
 }
 
-std::optional<nlohmann::json> readSaveSet(const DirectoryHandle& folder)
+std::optional<nlohmann::json> readSaveSet(
+    const DirectoryHandle& folder, const platform::CancellationToken& cancel = {})
 {
     const auto bytes = readWhole(folder, ProjectBundle::saveSetFile);
     if (!bytes)
         return std::nullopt;
-    auto document = platform::decodeJson(*bytes);
+    auto document = platform::decodeJson(*bytes, cancel);
     if (!document || !document->is_object() || !document->contains("records")
         || !(*document)["records"].is_object())
         return std::nullopt;
@@ -167,7 +169,8 @@ std::optional<nlohmann::json> readSaveSet(const DirectoryHandle& folder)
 // Whether a record read in part loses part of itself on reading: over the size bound, or torn,
 // as the table reads it (no list or entries that do not decode; no JSON object). No save writes
 // such a file; a record read whole never counts as this.
-bool losesPart(const std::string& name, const std::expected<QByteArray, ProjectError>& bytes)
+bool losesPart(const std::string& name, const std::expected<QByteArray, ProjectError>& bytes,
+    const platform::CancellationToken& cancel)
 {
     const Reading reading = readingOf(name);
     if (reading == Reading::whole)
@@ -175,10 +178,10 @@ bool losesPart(const std::string& name, const std::expected<QByteArray, ProjectE
     if (!bytes)
         return bytes.error().kind == ProjectError::Kind::recordTooLarge;
     if (reading == Reading::object) {
-        const auto document = platform::decodeJson(*bytes);
+        const auto document = platform::decodeJson(*bytes, cancel);
         return !document || !document->is_object();
     }
-    const auto list = readJsonEntryList(*bytes);
+    const auto list = readJsonEntryList(*bytes, cancel);
     if (!list || list->unreadable > 0)
         return true;
     return reading == Reading::references
@@ -205,9 +208,10 @@ std::expected<void, ProjectError> writeFile(const ProjectBundle::FileWriter& wri
 
 // Nothing when the bundle's records are one save's; else, after a save that did not finish, the
 // newest version snapshot that holds one whole save, which `lost` tells.
-std::optional<DirectoryHandle> wholeRecordsSnapshot(const DirectoryHandle& bundle, QList<ProjectError>& lost)
+std::optional<DirectoryHandle> wholeRecordsSnapshot(
+    const DirectoryHandle& bundle, QList<ProjectError>& lost, const platform::CancellationToken& cancel)
 {
-    if (ProjectBundle::holdsWholeSave(bundle))
+    if (ProjectBundle::holdsWholeSave(bundle, cancel))
         return std::nullopt;
     const auto versions = BundleEntry::openFolder(bundle, QString::fromUtf8(ProjectBundle::versionsFolder));
     std::vector<std::pair<std::pair<QDateTime, int>, QString>> snapshots;
@@ -218,8 +222,10 @@ std::optional<DirectoryHandle> wholeRecordsSnapshot(const DirectoryHandle& bundl
     std::sort(
         snapshots.begin(), snapshots.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [stamp, name] : snapshots) {
+        if (cancel.isCancelled())
+            return std::nullopt;
         auto snapshot = versions->openFolder(name);
-        if (snapshot && ProjectBundle::holdsWholeSave(*snapshot)) {
+        if (snapshot && ProjectBundle::holdsWholeSave(*snapshot, cancel)) {
             lost.append(ProjectError {ProjectError::Kind::unfinishedSave, name});
             return std::move(*snapshot);
         }
@@ -230,8 +236,8 @@ std::optional<DirectoryHandle> wholeRecordsSnapshot(const DirectoryHandle& bundl
 
 // The entries of a stored list. A missing file is an empty list; damage costs the entries it
 // touches, which `lost` tells with `kind`.
-QList<nlohmann::json> readStoredEntries(
-    const DirectoryHandle& bundle, const char* name, ProjectError::Kind kind, QList<ProjectError>& lost)
+QList<nlohmann::json> readStoredEntries(const DirectoryHandle& bundle, const char* name,
+    ProjectError::Kind kind, QList<ProjectError>& lost, const platform::CancellationToken& cancel)
 {
     if (isMissing(bundle, name))
         return {};
@@ -243,7 +249,7 @@ QList<nlohmann::json> readStoredEntries(
         unreadable(bytes.error().description());
         return {};
     }
-    auto list = readJsonEntryList(*bytes);
+    auto list = readJsonEntryList(*bytes, cancel);
     if (!list) {
         unreadable(list.error());
         return {};
@@ -257,8 +263,8 @@ QList<nlohmann::json> readStoredEntries(
 
 // A record of one JSON object (`what` it holds): null when missing; when it is no JSON object,
 // null too, and `lost` tells.
-nlohmann::json readStoredObject(
-    const DirectoryHandle& bundle, const char* name, const QString& what, QList<ProjectError>& lost)
+nlohmann::json readStoredObject(const DirectoryHandle& bundle, const char* name, const QString& what,
+    QList<ProjectError>& lost, const platform::CancellationToken& cancel)
 {
     if (isMissing(bundle, name))
         return nullptr;
@@ -270,7 +276,7 @@ nlohmann::json readStoredObject(
     const auto bytes = readWhole(bundle, name);
     if (!bytes)
         return unreadable(bytes.error().description());
-    auto document = platform::decodeJson(*bytes);
+    auto document = platform::decodeJson(*bytes, cancel);
     if (!document)
         return unreadable(document.error().description());
     if (!document->is_object())
@@ -279,10 +285,11 @@ nlohmann::json readStoredObject(
 }
 
 // The director's switch; off when its record is missing or unreadable.
-bool readStoredDirectorEnabled(const DirectoryHandle& bundle, QList<ProjectError>& lost)
+bool readStoredDirectorEnabled(
+    const DirectoryHandle& bundle, QList<ProjectError>& lost, const platform::CancellationToken& cancel)
 {
     const nlohmann::json record = readStoredObject(
-        bundle, ProductionRecords::directorFile, QStringLiteral("the director's switch"), lost);
+        bundle, ProductionRecords::directorFile, QStringLiteral("the director's switch"), lost, cancel);
     const auto enabled = record.find("enabled");
     return enabled != record.end() && enabled->is_boolean() && enabled->get<bool>();
 }
@@ -290,11 +297,12 @@ bool readStoredDirectorEnabled(const DirectoryHandle& bundle, QList<ProjectError
 // The references of "mediaReferences.json". The file only adds linked media and the identities of
 // copies to what the media folder holds, so damage to it costs the entries that do not decode,
 // never the project.
-QList<ProjectMediaReference> readStoredReferences(const DirectoryHandle& bundle, QList<ProjectError>& lost)
+QList<ProjectMediaReference> readStoredReferences(
+    const DirectoryHandle& bundle, QList<ProjectError>& lost, const platform::CancellationToken& cancel)
 {
     QList<ProjectError> unparsed;
-    const QList<nlohmann::json> entries = readStoredEntries(
-        bundle, ProjectBundle::mediaReferencesFile, ProjectError::Kind::mediaReferencesUnreadable, unparsed);
+    const QList<nlohmann::json> entries = readStoredEntries(bundle, ProjectBundle::mediaReferencesFile,
+        ProjectError::Kind::mediaReferencesUnreadable, unparsed, cancel);
     const platform::JsonKeyPath root;
     QList<ProjectMediaReference> stored;
     std::optional<QString> firstFailure;
@@ -457,9 +465,9 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(
     if (auto checked = checkEntries(bundle); !checked)
         return std::unexpected(checked.error());
     // Records from one save only: those of the bundle or of the snapshot taken before the last save.
-    const std::optional<DirectoryHandle> snapshot = wholeRecordsSnapshot(bundle, noted.leftOut);
+    const std::optional<DirectoryHandle> snapshot = wholeRecordsSnapshot(bundle, noted.leftOut, cancel);
     const DirectoryHandle& folder = snapshot ? *snapshot : bundle;
-    auto manifest = readRecord<ProjectManifest>(folder, manifestFile, true);
+    auto manifest = readRecord<ProjectManifest>(folder, manifestFile, true, cancel);
     if (!manifest)
         return std::unexpected(manifest.error());
     // A newer schema opened as this one would lose, at the next save, what this version cannot read.
@@ -483,19 +491,21 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(
     if (!effects)
         return std::unexpected(effects.error());
 
-    const QList<ProjectMediaReference> stored = readStoredReferences(folder, noted.leftOut);
+    const QList<ProjectMediaReference> stored = readStoredReferences(folder, noted.leftOut, cancel);
     ProductionRecords production;
     const auto kind = ProjectError::Kind::entriesUnreadable;
     for (const ProductionList& list : productionLists) {
         if (cancel.isCancelled())
             return std::unexpected(openCancelled());
-        production.*list.entries = readStoredEntries(folder, list.file, kind, noted.leftOut);
+        production.*list.entries = readStoredEntries(folder, list.file, kind, noted.leftOut, cancel);
     }
     if (cancel.isCancelled())
         return std::unexpected(openCancelled());
     production.studio = readStoredObject(
-        folder, ProductionRecords::studioFile, QStringLiteral("the studio set"), noted.leftOut);
-    production.directorEnabled = readStoredDirectorEnabled(folder, noted.leftOut);
+        folder, ProductionRecords::studioFile, QStringLiteral("the studio set"), noted.leftOut, cancel);
+    production.directorEnabled = readStoredDirectorEnabled(folder, noted.leftOut, cancel);
+    if (cancel.isCancelled())
+        return std::unexpected(openCancelled());
     QList<ProjectMediaReference> references;
     QHash<QString, ProjectMediaReference> storedCopies;
     for (const ProjectMediaReference& reference : stored) {
@@ -616,20 +626,20 @@ bool ProjectBundle::holdsWholeSave(const QString& folder)
     return held && holdsWholeSave(*held);
 }
 
-bool ProjectBundle::holdsWholeSave(const DirectoryHandle& folder)
+bool ProjectBundle::holdsWholeSave(const DirectoryHandle& folder, const platform::CancellationToken& cancel)
 {
     if (isMissing(folder, manifestFile))
         return false;
     if (isMissing(folder, saveSetFile))
         return true;
-    const auto set = readSaveSet(folder);
+    const auto set = readSaveSet(folder, cancel);
     if (!set)
         return false;
     for (const auto& [name, sum] : (*set)["records"].items()) {
         const auto bytes = readWhole(folder, name.c_str());
         if (bytes && sum.is_string() && checksum(*bytes) == sum.get<std::string>())
             continue;
-        if (losesPart(name, bytes))
+        if (losesPart(name, bytes, cancel))
             continue;
         return false;
     }

@@ -97,7 +97,7 @@ public:
     // record file that does not decode, or a bundle that fails checkEntries, fails. A damaged list record
     // (listRecordFiles: torn, no list or over the size bound) only costs the entries it cannot give back,
     // and a studio set that is no JSON object only the set, which `notes` tells, as it tells a migrated
-    // schema. A cancelled `cancel` ends the read before the next record with openCancelled.
+    // schema. A cancelled `cancel` ends the read with openCancelled, also within a record's parse.
     static std::expected<BundleRecords, ProjectError> read(const platform::DirectoryHandle& bundle,
         BundleReadNotes* notes = nullptr, const platform::CancellationToken& cancel = {});
     static std::expected<BundleRecords, ProjectError> read(const QString& bundle,
@@ -123,8 +123,10 @@ public:
     // without a set cannot tell and counts as whole. A record read in part (isReadInPart) that
     // loses part of itself on reading is damage no save makes (atomic writes never tear a file):
     // what it still holds is kept, so it does not count against the folder, and the intact
-    // records of the newer save are not traded for a snapshot's.
-    static bool holdsWholeSave(const platform::DirectoryHandle& folder);
+    // records of the newer save are not traded for a snapshot's. A set `cancel` cuts the reading
+    // short, and the answer then counts for nothing.
+    static bool holdsWholeSave(
+        const platform::DirectoryHandle& folder, const platform::CancellationToken& cancel = {});
     static bool holdsWholeSave(const QString& folder);
     static QList<ProjectMediaReference> scanMediaFolder(const platform::DirectoryHandle& bundle);
     static QList<ProjectMediaReference> scanMediaFolder(const QString& bundle);
