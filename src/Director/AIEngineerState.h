@@ -35,8 +35,10 @@ public:
     platform::Published<bool> isProcessing {this, false};
     platform::Published<std::optional<QString>> currentProgramSource {this, std::nullopt};
     platform::Published<std::optional<DirectorDecision>> lastDecision {this, std::nullopt};
-    // The registry's subjects, in its snapshot's order; also what "Tracked Subjects" counts, so the
-    // count and the list never disagree.
+    // What the director sees now: the subjects its latest analysis of each source confirmed, at or
+    // above the settings' confidence threshold, in the registry's order. The boxes, the subject
+    // list, "Tracked Subjects" and the panel's hold line all read this one list, so they never
+    // disagree.
     platform::Published<QList<Subject>> subjects {this, {}};
     platform::Published<std::optional<QUuid>> primarySubjectID {this, std::nullopt};
     // The latest evaluation's scores, one per scored source.

@@ -16,6 +16,7 @@ namespace {
 // What one refresh copies from the director's worker, read there in one go.
 struct DirectorRefreshReading {
     SubjectRegistrySnapshot snapshot;
+    QList<Subject> inView;
     QHash<QString, AudioState> audioStates;
     std::optional<QString> currentProgram;
     QList<DirectorDecision> recentDecisions;
@@ -492,15 +493,15 @@ QCoro::Task<> DirectorViewModel::refreshLoop(platform::CancellationToken token)
 QCoro::Task<bool> DirectorViewModel::refreshState()
 {
     const std::weak_ptr<QObject> alive = lifetime_;
-    auto read = [this] {
-        return DirectorRefreshReading {registry_.snapshot(), audio_.allStates(),
-            director_.currentState().currentProgram, director_.recentDecisions(), director_.metrics(),
-            tracker_.metrics()};
+    auto read = [this, threshold = settingsInForce_.confidenceThreshold] {
+        return DirectorRefreshReading {registry_.snapshot(), registry_.subjectsInView(threshold),
+            audio_.allStates(), director_.currentState().currentProgram, director_.recentDecisions(),
+            director_.metrics(), tracker_.metrics()};
     };
     const DirectorRefreshReading reading = co_await executor_->run(std::move(read));
     if (!alive.lock())
         co_return false;
-    state.subjects = reading.snapshot.subjects;
+    state.subjects = reading.inView;
     state.primarySubjectID = reading.snapshot.primarySubjectID;
     state.audioStates = reading.audioStates;
     state.currentProgramSource = reading.currentProgram;

@@ -38,21 +38,37 @@ SubjectRegistry::SubjectRegistry(const platform::WallClock& clock)
 {
 }
 
+void SubjectRegistry::registerFrame(
+    const QString& sourceID, std::uint64_t frameNumber, const QList<Subject>& detections)
+{
+    latestAnalyses_.insert(sourceID, {frameNumber, clock_.now()});
+    registerBatch(detections);
+}
+
 void SubjectRegistry::registerBatch(const QList<Subject>& detections)
 {
+    QSet<QUuid> claimed;
     for (const Subject& detection : detections)
-        registerSubject(detection);
+        registerClaiming(detection, claimed);
 }
 
 void SubjectRegistry::registerSubject(const Subject& detection)
 {
-    Subject* match = findCorrelated(detection);
+    QSet<QUuid> claimed;
+    registerClaiming(detection, claimed);
+}
+
+void SubjectRegistry::registerClaiming(const Subject& detection, QSet<QUuid>& claimed)
+{
+    Subject* match = findCorrelated(detection, claimed);
     if (!match) {
         subjects_.append(detection);
         subjectsBySource_[detection.sourceID].insert(detection.id);
+        claimed.insert(detection.id);
         ++metrics_.total;
         return;
     }
+    claimed.insert(match->id);
     // A tracked object seen on another source moves there when that sighting is the surer one.
     if (match->sourceID != detection.sourceID && detection.confidence > match->confidence) {
         subjectsBySource_[match->sourceID].remove(match->id);
@@ -62,28 +78,36 @@ void SubjectRegistry::registerSubject(const Subject& detection)
     match->boundingBox = detection.boundingBox;
     match->confidence = detection.confidence;
     match->lastSeen = detection.lastSeen;
+    match->frameNumber = detection.frameNumber;
     match->velocity = detection.velocity;
     ++metrics_.correlations;
 }
 
-Subject* SubjectRegistry::findCorrelated(const Subject& detection)
+Subject* SubjectRegistry::findCorrelated(const Subject& detection, const QSet<QUuid>& claimed)
 {
     ++metrics_.attempts;
+    // A tracking id names its subject, whatever else the frame held.
     if (detection.trackingID) {
         for (Subject& subject : subjects_) {
             if (subject.trackingID == detection.trackingID)
                 return &subject;
         }
     }
+    // The nearest, not the first: of two people close by, each detection goes on with its own.
+    Subject* nearest = nullptr;
+    double nearestDistance = correlationThreshold_;
     for (Subject& subject : subjects_) {
-        if (subject.sourceID != detection.sourceID
-            || !(registryDistance(subject.center(), detection.center()) < correlationThreshold_))
+        const double distance = registryDistance(subject.center(), detection.center());
+        if (subject.sourceID != detection.sourceID || claimed.contains(subject.id)
+            || !(distance < nearestDistance))
             continue;
         const auto ratio = float(detection.area() / std::max(subject.area(), 0.0001));
-        if (ratio > 0.5f && ratio < 2.0f)
-            return &subject;
+        if (ratio > 0.5f && ratio < 2.0f) {
+            nearest = &subject;
+            nearestDistance = distance;
+        }
     }
-    return nullptr;
+    return nearest;
 }
 
 Subject* SubjectRegistry::held(const QUuid& id)
@@ -121,6 +145,19 @@ QList<Subject> SubjectRegistry::subjectsFor(const QString& sourceID)
     QList<Subject> subjects = activeSubjects();
     subjects.removeIf([&](const Subject& subject) { return !ids.contains(subject.id); });
     return subjects;
+}
+
+QList<Subject> SubjectRegistry::subjectsInView(float minimumConfidence)
+{
+    const QDateTime now = clock_.now();
+    QList<Subject> inView = activeSubjects();
+    inView.removeIf([&](const Subject& subject) {
+        const auto latest = latestAnalyses_.constFind(subject.sourceID);
+        return latest == latestAnalyses_.cend() || subject.frameNumber != latest->frameNumber
+            || double(latest->time.msecsTo(now)) / 1000.0 > viewHold
+            || subject.confidence < minimumConfidence;
+    });
+    return inView;
 }
 
 SubjectRegistrySnapshot SubjectRegistry::snapshot()
@@ -187,6 +224,7 @@ void SubjectRegistry::remove(const QUuid& id)
 
 void SubjectRegistry::clearSource(const QString& sourceID)
 {
+    latestAnalyses_.remove(sourceID);
     const QSet<QUuid> ids = subjectsBySource_.take(sourceID);
     if (primarySubjectID_ && ids.contains(*primarySubjectID_))
         primarySubjectID_.reset();
@@ -197,10 +235,12 @@ void SubjectRegistry::clearAll()
 {
     subjects_.clear();
     subjectsBySource_.clear();
+    latestAnalyses_.clear();
     primarySubjectID_.reset();
 }
 
-void SubjectRegistry::configure(std::optional<double> timeoutSeconds, std::optional<double> correlationThreshold)
+void SubjectRegistry::configure(
+    std::optional<double> timeoutSeconds, std::optional<double> correlationThreshold)
 {
     subjectTimeout_ = timeoutSeconds.value_or(subjectTimeout_);
     correlationThreshold_ = correlationThreshold.value_or(correlationThreshold_);

@@ -65,8 +65,8 @@ void TrackerEngine::stop()
     signpost_.event("TrackerStop");
 }
 
-void TrackerEngine::configure(
-    std::optional<TrackingMode> mode, std::optional<double> targetFPS, std::optional<float> confidenceThreshold)
+void TrackerEngine::configure(std::optional<TrackingMode> mode, std::optional<double> targetFPS,
+    std::optional<float> confidenceThreshold)
 {
     mode_ = mode.value_or(mode_);
     if (targetFPS && *targetFPS > 0)
@@ -78,8 +78,8 @@ QUuid TrackerEngine::startTracking(const QRectF& boundingBox, const QString& sou
 {
     const QUuid id = QUuid::createUuid();
     tracks_.add(id, sourceID, boundingBox.normalized());
-    log_.info("Started tracking object {} in source {}", platform::logPublic(id.toString(QUuid::WithoutBraces)),
-        platform::logPublic(sourceID));
+    log_.info("Started tracking object {} in source {}",
+        platform::logPublic(id.toString(QUuid::WithoutBraces)), platform::logPublic(sourceID));
     return id;
 }
 
@@ -117,8 +117,8 @@ TrackerMetrics TrackerEngine::metrics() const
             rate = double(recentAnalyses_.size() - 1) / seconds / double(sources.size());
     }
     return {isRunning(), totalFramesProcessed_, totalDetections_,
-        processingTimes_.empty() ? 0 : total / double(processingTimes_.size()), rate, failedFrames_, lastError_,
-        tracks_.size(), mode_};
+        processingTimes_.empty() ? 0 : total / double(processingTimes_.size()), rate, failedFrames_,
+        lastError_, tracks_.size(), mode_};
 }
 
 void TrackerEngine::recordAnalysis(const CVFrame& frame)
@@ -150,6 +150,11 @@ void TrackerEngine::processFrameThrottled(const CVFrame& frame)
     // Each admission takes the next slot of the source's 1/targetFPS grid, so a frame the busy engine
     // reaches late does not push the next slot back; a source that paused starts a new grid.
     const bool onGrid = last != lastProcessedTime_.cend() && now - *last < 2 * minInterval_;
+    // What the detector follows from frame to frame is only sure over a step of one slot: across a
+    // longer one (a paused source, a busy machine) a followed box stays on the ground its person
+    // left, so such a frame is looked at afresh.
+    if (last != lastProcessedTime_.cend() && !onGrid)
+        detector_->forgetStream(frame.sourceID);
     lastProcessedTime_.insert(frame.sourceID, onGrid ? *last + minInterval_ : now);
     processFrame(frame);
 }
@@ -175,7 +180,7 @@ void TrackerEngine::processFrame(const CVFrame& frame)
             platform::logPublic(frame.sourceID), platform::logPublic(what));
         return;
     }
-    registry_.registerBatch(subjects);
+    registry_.registerFrame(frame.sourceID, frame.frameNumber, subjects);
     processingTimes_.push_back(double(timer.nsecsElapsed()) / 1e9);
     if (processingTimes_.size() > trackerTimingWindow)
         processingTimes_.pop_front();
@@ -190,9 +195,10 @@ QList<Subject> TrackerEngine::detect(const CVFrame& frame)
         : mode_ == TrackingMode::faceDetection               ? Look::faces
                                                              : Look::peopleAndFaces;
     const platform::PeopleAndFacesFound found = detector_->detect(*frame.pixelBuffer, frame.sourceID, look);
-    const QList<Subject> people = subjectsFrom(found.people, QStringLiteral("Person"), frame.sourceID);
-    const QList<Subject> faces = subjectsFrom(found.faces, QStringLiteral("Face"), frame.sourceID);
-    QList<Subject> subjects = mode_ == TrackingMode::combined ? mergeDetections(people, faces) : people + faces;
+    const QList<Subject> people = subjectsFrom(found.people, QStringLiteral("Person"), frame);
+    const QList<Subject> faces = subjectsFrom(found.faces, QStringLiteral("Face"), frame);
+    QList<Subject> subjects
+        = mode_ == TrackingMode::combined ? mergeDetections(people, faces) : people + faces;
     lastDetections_.insert(frame.sourceID, subjects);
     return subjects;
 }
@@ -206,7 +212,7 @@ QList<Subject> TrackerEngine::trackObjects(const CVFrame& frame)
     QList<Subject> subjects;
     for (const auto& [trackID, found] : tracks_.follow(*frame.pixelBuffer, frame.sourceID)) {
         if (found.confidence >= confidenceThreshold_)
-            subjects.append(subjectOf(found, QStringLiteral("Tracked"), frame.sourceID, trackID));
+            subjects.append(subjectOf(found, QStringLiteral("Tracked"), frame, trackID));
         else
             tracks_.remove(trackID);
     }
@@ -214,26 +220,27 @@ QList<Subject> TrackerEngine::trackObjects(const CVFrame& frame)
 }
 
 QList<Subject> TrackerEngine::subjectsFrom(
-    const std::vector<platform::VisionDetection>& found, const QString& label, const QString& sourceID) const
+    const std::vector<platform::VisionDetection>& found, const QString& label, const CVFrame& frame) const
 {
     QList<Subject> subjects;
     for (const platform::VisionDetection& detection : found) {
         // A detector finds things anew on every frame; the registry joins them up.
         if (detection.confidence >= confidenceThreshold_)
-            subjects.append(subjectOf(detection, label, sourceID, QUuid::createUuid()));
+            subjects.append(subjectOf(detection, label, frame, QUuid::createUuid()));
     }
     return subjects;
 }
 
 Subject TrackerEngine::subjectOf(const platform::VisionDetection& detection, const QString& label,
-    const QString& sourceID, const QUuid& trackingID) const
+    const CVFrame& frame, const QUuid& trackingID) const
 {
     Subject subject;
     subject.label = label;
     subject.boundingBox = detection.boundingBox;
     subject.confidence = detection.confidence;
     subject.lastSeen = clock_.now();
-    subject.sourceID = sourceID;
+    subject.frameNumber = frame.frameNumber;
+    subject.sourceID = frame.sourceID;
     subject.trackingID = trackingID;
     return subject;
 }
@@ -243,15 +250,16 @@ QList<Subject> TrackerEngine::mergeDetections(const QList<Subject>& persons, con
     QList<Subject> merged;
     for (const Subject& person : persons) {
         Subject raised = person;
-        const auto face = std::ranges::find_if(
-            faces, [&](const Subject& candidate) { return trackerBoxHolds(person.boundingBox, candidate.center()); });
+        const auto face = std::ranges::find_if(faces, [&](const Subject& candidate) {
+            return trackerBoxHolds(person.boundingBox, candidate.center());
+        });
         if (face != faces.end())
             raised.confidence = std::min(1.0f, person.confidence + face->confidence * 0.3f);
         merged.append(raised);
     }
     for (const Subject& face : faces) {
-        if (std::ranges::none_of(
-                persons, [&](const Subject& person) { return trackerBoxHolds(person.boundingBox, face.center()); }))
+        if (std::ranges::none_of(persons,
+                [&](const Subject& person) { return trackerBoxHolds(person.boundingBox, face.center()); }))
             merged.append(face);
     }
     return merged;

@@ -78,8 +78,8 @@ private:
     // Keeps the analyses of the last rate window, this one included.
     void recordAnalysis(const CVFrame& frame);
     QList<Subject> subjectsFrom(const std::vector<platform::VisionDetection>& found, const QString& label,
-        const QString& sourceID) const;
-    Subject subjectOf(const platform::VisionDetection& detection, const QString& label, const QString& sourceID,
+        const CVFrame& frame) const;
+    Subject subjectOf(const platform::VisionDetection& detection, const QString& label, const CVFrame& frame,
         const QUuid& trackingID) const;
     QList<Subject> detect(const CVFrame& frame);
     QList<Subject> trackObjects(const CVFrame& frame);

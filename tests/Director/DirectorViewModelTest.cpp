@@ -1,7 +1,7 @@
 #include "Director/DirectorViewModel.h"
-#include "ScriptedDetector.h"
 #include "Platform/Observe/NotificationNames.h"
 #include "Platform/Time/ManualClock.h"
+#include "ScriptedDetector.h"
 #include "Support/EventLoop.h"
 #include "Support/OpenCvDocPictures.h"
 #include "Support/ViscaCameraSimulator.h"
@@ -38,15 +38,20 @@ TEST(DirectorViewModelTest, CutsToTheCameraShowingAPersonAndTurnsItsHeadTowardsT
     // Answered as the switcher does: the source goes on program.
     const auto observer = notifications.addObserver(platform::NotificationNames::aiEngineerSwitchRequest,
         [&](const platform::Notification& notification) {
-            decisions.append(notification.userInfo.value(DirectorDecision::userInfoKey).value<DirectorDecision>());
+            decisions.append(
+                notification.userInfo.value(DirectorDecision::userInfoKey).value<DirectorDecision>());
             director.setCurrentProgram(decisions.last().toSourceID);
         });
 
     QCoro::waitFor(director.start());
     EXPECT_TRUE(director.state.isEnabled);
     QCoro::waitFor(director.addCamera({.name = "Wide", .sourceID = "wide", .priority = 10}));
-    const CameraConfig ptz {.name = "PTZ", .sourceID = "ptz", .isPTZ = true, .ptzAddress = "127.0.0.1",
-        .ptzPort = head.udpPort(), .priority = 10};
+    const CameraConfig ptz {.name = "PTZ",
+        .sourceID = "ptz",
+        .isPTZ = true,
+        .ptzAddress = "127.0.0.1",
+        .ptzPort = head.udpPort(),
+        .priority = 10};
     QCoro::waitFor(director.addCamera(ptz));
     // Registered once per source id, however often it is added.
     QCoro::waitFor(director.addCamera(ptz));
@@ -146,7 +151,8 @@ TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns
     QCoro::waitFor(director->publishFrame("desk", frame, {}, 0));
     // A source of sound alone is analysed from its first block.
     director->publishAudio("microphone", std::vector<float>(1024, 0.5f));
-    ASSERT_TRUE(test::spinUntil([&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
     refresh();
     EXPECT_EQ(state.subjects->size(), 1);
     ASSERT_TRUE(state.audioStates->contains("microphone"));
@@ -180,6 +186,37 @@ TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns
     QCoro::waitFor(director->removeCamera("desk"));
     EXPECT_TRUE(state.cameraConfigs->isEmpty());
     EXPECT_EQ(QCoro::waitFor(director->directorMetrics()).cameraCount, 0);
+}
+
+TEST_F(DirectorViewModelStateTest, TheStateListsWhatTheLatestAnalysisSawAtOrAboveTheConfidenceThreshold)
+{
+    AIEngineerState& state = director->state;
+    QCoro::waitFor(director->start());
+    QCoro::waitFor(director->addCamera({.name = "Desk", .sourceID = "desk"}));
+    QCoro::waitFor(director->publishFrame("desk", frame, {}, 0));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
+    refresh();
+    ASSERT_EQ(state.subjects->size(), 1);
+    EXPECT_EQ(state.subjects->first().frameNumber, 1u);
+
+    // The person is seen at 0.9.
+    AIEngineerSettings settings;
+    settings.confidenceThreshold = 0.95f;
+    QCoro::waitFor(director->updateSettings(settings));
+    refresh();
+    EXPECT_TRUE(state.subjects->isEmpty()) << "below the threshold";
+    settings.confidenceThreshold = 0.9f;
+    QCoro::waitFor(director->updateSettings(settings));
+    refresh();
+    EXPECT_EQ(state.subjects->size(), 1) << "at the threshold";
+
+    // No analysis confirms them any more: gone from view once the hold has passed.
+    clock.advance(std::chrono::milliseconds(std::int64_t(SubjectRegistry::viewHold * 1000)));
+    refresh();
+    EXPECT_TRUE(state.subjects->isEmpty());
+    EXPECT_TRUE(director->subjects("desk").isEmpty());
+    QCoro::waitFor(director->stop());
 }
 
 TEST_F(DirectorViewModelStateTest, AFailedAnalysisIsShownAndTheNextFrameIsAnalysed)
@@ -217,10 +254,14 @@ TEST_F(DirectorViewModelStateTest, APTZCameraIsConnectedFollowedAndLetGo)
     ASSERT_FALSE(home);
     EXPECT_EQ(home.error().description(), "Not connected to camera");
 
-    QCoro::waitFor(director->addCamera(
-        {.name = "PTZ", .sourceID = "ptz", .isPTZ = true, .ptzAddress = "127.0.0.1", .ptzPort = head.udpPort()}));
+    QCoro::waitFor(director->addCamera({.name = "PTZ",
+        .sourceID = "ptz",
+        .isPTZ = true,
+        .ptzAddress = "127.0.0.1",
+        .ptzPort = head.udpPort()}));
     // An address without a port: no driver.
-    QCoro::waitFor(director->addCamera({.name = "Half", .sourceID = "half", .isPTZ = true, .ptzAddress = "127.0.0.1"}));
+    QCoro::waitFor(
+        director->addCamera({.name = "Half", .sourceID = "half", .isPTZ = true, .ptzAddress = "127.0.0.1"}));
     ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }));
     EXPECT_FALSE(state.ptzConnected->contains("half"));
     EXPECT_FALSE(state.errorMessage.get());
@@ -249,8 +290,11 @@ TEST_F(DirectorViewModelStateTest, APTZCameraReadsAsItAnswersAndShowsWhereItSays
     head.placeHead({1224, 0, 0});
     AIEngineerState& state = director->state;
     const auto poll = [&] { clock.advance(DirectorViewModel::ptzPollInterval); };
-    QCoro::waitFor(director->addCamera(
-        {.name = "PTZ", .sourceID = "ptz", .isPTZ = true, .ptzAddress = "127.0.0.1", .ptzPort = head.udpPort()}));
+    QCoro::waitFor(director->addCamera({.name = "PTZ",
+        .sourceID = "ptz",
+        .isPTZ = true,
+        .ptzAddress = "127.0.0.1",
+        .ptzPort = head.udpPort()}));
     ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }));
     EXPECT_EQ(state.ptzPositions->value("ptz"), (PTZPosition {0.5f, 0, 0}));
     EXPECT_FALSE(state.ptzNotAnswering->contains("ptz"));
@@ -258,7 +302,8 @@ TEST_F(DirectorViewModelStateTest, APTZCameraReadsAsItAnswersAndShowsWhereItSays
     // Gone from the network: the next inquiry goes unanswered, the last answer stays shown.
     head.setSilent(true);
     poll();
-    ASSERT_TRUE(test::spinUntil([&] { return state.ptzNotAnswering->contains("ptz"); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(
+        test::spinUntil([&] { return state.ptzNotAnswering->contains("ptz"); }, std::chrono::seconds(10)));
     EXPECT_FALSE(state.ptzConnected->value("ptz"));
     EXPECT_EQ(state.ptzPositions->value("ptz"), (PTZPosition {0.5f, 0, 0}));
 
@@ -282,9 +327,13 @@ TEST_F(DirectorViewModelStateTest, APTZCameraReadsAsItAnswersAndShowsWhereItSays
 TEST_F(DirectorViewModelStateTest, APTZCameraWhoseLinkCannotOpenReadsDisconnected)
 {
     AIEngineerState& state = director->state;
-    QCoro::waitFor(director->addCamera({.name = "PTZ", .sourceID = "ptz", .isPTZ = true,
-        .ptzAddress = "no-such-camera.invalid", .ptzPort = 52381}));
-    ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->contains("ptz"); }, std::chrono::seconds(10)));
+    QCoro::waitFor(director->addCamera({.name = "PTZ",
+        .sourceID = "ptz",
+        .isPTZ = true,
+        .ptzAddress = "no-such-camera.invalid",
+        .ptzPort = 52381}));
+    ASSERT_TRUE(
+        test::spinUntil([&] { return state.ptzConnected->contains("ptz"); }, std::chrono::seconds(10)));
     EXPECT_FALSE(state.ptzConnected->value("ptz"));
     EXPECT_FALSE(state.ptzNotAnswering->contains("ptz"));
     EXPECT_TRUE(state.errorMessage.get().value_or(QString()).startsWith("PTZ connection failed: "));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tessaroy::director {
 namespace {
 
@@ -101,6 +103,58 @@ TEST_F(SubjectRegistryTest, PrimaryChoiceFavoursLargeCentredConfidentSubjects)
     registry.clearSource("b");
     EXPECT_TRUE(registry.subjectsFor("b").isEmpty());
     EXPECT_EQ(registry.count(), 1);
+}
+
+TEST_F(SubjectRegistryTest, PeopleSideBySideInOneFrameStayApartEachGoingOnWithTheNearest)
+{
+    const Subject left = detection({0.1, 0.2, 0.1, 0.3});
+    const Subject right = detection({0.25, 0.2, 0.1, 0.3});
+    registry.registerFrame("a", 1, {left, right});
+    ASSERT_EQ(registry.count(), 2) << "two people found at once are two subjects";
+    // Both moved a little to the right; the right one is listed first, and the left one's old
+    // place lies within reach of both.
+    registry.registerFrame("a", 2, {detection({0.28, 0.2, 0.1, 0.3}), detection({0.13, 0.2, 0.1, 0.3})});
+    const auto subjects = registry.activeSubjects();
+    ASSERT_EQ(subjects.size(), 2);
+    const auto byID = [&](const QUuid& id) { return *std::ranges::find(subjects, id, &Subject::id); };
+    EXPECT_DOUBLE_EQ(byID(left.id).boundingBox.x(), 0.13);
+    EXPECT_DOUBLE_EQ(byID(right.id).boundingBox.x(), 0.28);
+}
+
+TEST_F(SubjectRegistryTest, InViewIsWhatTheLatestAnalysisOfTheSourceConfirmedWithinTheHold)
+{
+    const auto hold = std::chrono::milliseconds(std::int64_t(SubjectRegistry::viewHold * 1000));
+    const struct {
+        const char* name;
+        float confidence;
+        // Frames of the source analysed after the one the person was found in, none finding them.
+        int emptyFramesAfter;
+        std::chrono::milliseconds waited;
+        bool inView;
+    } cases[] = {
+        {"just found", 0.9f, 0, {}, true},
+        {"at the threshold", 0.6f, 0, {}, true},
+        {"below the threshold", 0.59f, 0, {}, false},
+        {"not found again by the next analysis", 0.9f, 1, {}, false},
+        {"no analysis since, within the hold", 0.9f, 0, hold, true},
+        {"no analysis since, past the hold", 0.9f, 0, hold + std::chrono::milliseconds(1), false},
+    };
+    for (const auto& entry : cases) {
+        registry.clearAll();
+        Subject person = detection({0.3, 0.2, 0.2, 0.5}, "a", entry.confidence);
+        person.frameNumber = 1;
+        registry.registerFrame("a", 1, {person});
+        for (int frame = 0; frame < entry.emptyFramesAfter; ++frame)
+            registry.registerFrame("a", std::uint64_t(2 + frame), {});
+        // Someone on another source does not keep this one in view.
+        Subject elsewhere = detection({0.3, 0.2, 0.2, 0.5}, "b");
+        elsewhere.frameNumber = 7;
+        registry.registerFrame("b", 7, {elsewhere});
+        clock.advance(entry.waited);
+        const auto inView = registry.subjectsInView(0.6f);
+        EXPECT_EQ(std::ranges::count(inView, person.id, &Subject::id), entry.inView ? 1 : 0) << entry.name;
+        EXPECT_EQ(registry.activeSubjects().size(), 2) << entry.name << ": still held for the director";
+    }
 }
 
 } // namespace

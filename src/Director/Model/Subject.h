@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <optional>
 
 namespace tessaroy::director {
@@ -21,6 +22,8 @@ struct Subject {
     QRectF boundingBox;
     float confidence = 0;
     QDateTime lastSeen;
+    // The number of the frame of its source it was last seen in (counting from 1); 0: none.
+    std::uint64_t frameNumber = 0;
     QPointF velocity;
     QString sourceID;
     bool isPrimary = false;

@@ -17,6 +17,9 @@ namespace {
 
 // More than a stage holds; what is found beyond it is dropped until the next detection.
 constexpr std::size_t peopleAndFacesMaxTracks = 8;
+// Twice the followed picture's width: walkers a fifth of a 1080p frame high are found; measured in
+// bench/DirectorAnalysisBenchmark.cpp.
+constexpr int peopleMaxWidth = 2 * VisionImage::defaultMaxWidth;
 
 } // namespace
 
@@ -42,7 +45,8 @@ PeopleAndFacesDetector::~PeopleAndFacesDetector() = default;
 
 void PeopleAndFacesDetector::forgetStream(const QString&) { }
 
-PeopleAndFacesFound PeopleAndFacesDetector::detect(const PixelBuffer& frame, const QString& streamKey, Look look)
+PeopleAndFacesFound PeopleAndFacesDetector::detect(
+    const PixelBuffer& frame, const QString& streamKey, Look look)
 {
     PeopleAndFacesFound found = detect(frame, streamKey);
     if (look == Look::faces)
@@ -52,7 +56,8 @@ PeopleAndFacesFound PeopleAndFacesDetector::detect(const PixelBuffer& frame, con
     return found;
 }
 
-OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(int detectionInterval, const QString& faceCascadePath)
+OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(
+    int detectionInterval, const QString& faceCascadePath)
     : detectors_(std::make_unique<Detectors>())
     , detectionInterval_(std::max(1, detectionInterval))
 {
@@ -63,8 +68,9 @@ OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(int detectionInterval
     detectors_->faces = FaceDetector::load(cascade);
     if (!detectors_->faces)
         Logger("com.tessaroy", "Vision")
-            .error("Face detection is off: the face cascade {} could not be loaded (install opencv-data); only "
-                   "people are detected",
+            .error(
+                "Face detection is off: the face cascade {} could not be loaded (install opencv-data); only "
+                "people are detected",
                 logPublic(cascade));
 }
 
@@ -87,8 +93,12 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(
     const cv::Size size = image->grey.size();
     PeopleAndFacesFound found;
     if (stream->framesSinceDetection % detectionInterval_ == 0) {
-        if (look != Look::faces)
-            found.people = detectors_->people.detect(*image);
+        if (look != Look::faces) {
+            // HOG finds only people taller than its window: the small picture would miss everyone
+            // under about two fifths of its height, so people are looked for on a larger one.
+            const auto large = VisionImage::from(frame, peopleMaxWidth);
+            found.people = detectors_->people.detect(large ? *large : *image);
+        }
         if (detectors_->faces && look != Look::people)
             found.faces = detectors_->faces->detect(*image);
         stream->framesSinceDetection = 0;
@@ -98,23 +108,30 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(
                 for (const VisionDetection& detection : detections) {
                     const cv::Rect box = detection.toPixels(size) & cv::Rect(0, 0, size.width, size.height);
                     if (box.area() > 0 && stream->tracks.size() < peopleAndFacesMaxTracks)
-                        stream->tracks.push_back({BoxTracker(*image, box), box, isFace, detection.confidence});
+                        stream->tracks.push_back(
+                            {BoxTracker(*image, box), box, isFace, detection.confidence});
                 }
             };
             follow(found.people, false);
             follow(found.faces, true);
         }
     } else {
-        // Between detections the boxes are followed; one the tracker loses stays where it was last
-        // seen until the next detection, at most an interval later.
+        // Between detections the boxes are followed; one the tracker loses is gone until a detection
+        // finds it again, rather than left where it was last seen.
+        std::vector<Stream::Track> kept;
         for (Stream::Track& track : stream->tracks) {
-            if (track.isFace ? look == Look::people : look == Look::faces)
-                continue;
-            if (const auto box = track.tracker.follow(*image))
+            const bool looked = track.isFace ? look != Look::people : look != Look::faces;
+            if (looked) {
+                const auto box = track.tracker.follow(*image);
+                if (!box)
+                    continue;
                 track.box = *box;
-            (track.isFace ? found.faces : found.people)
-                .push_back(VisionDetection::fromPixels(track.box, size, track.confidence));
+                (track.isFace ? found.faces : found.people)
+                    .push_back(VisionDetection::fromPixels(track.box, size, track.confidence));
+            }
+            kept.push_back(std::move(track));
         }
+        stream->tracks = std::move(kept);
     }
     ++stream->framesSinceDetection;
     return found;

@@ -1,7 +1,7 @@
 // The people and faces in one frame of a stream, as the director's tracker asks for them. The
-// OpenCV stand-in looks at a grey copy scaled down to VisionImage::defaultMaxWidth, runs its
-// detectors on every `detectionInterval`-th frame of a stream and follows what they found on
-// the frames between; tests give a scripted one.
+// OpenCV stand-in looks at a grey copy scaled down to VisionImage::defaultMaxWidth (people on one
+// twice as wide), runs its detectors on every `detectionInterval`-th frame of a stream and follows
+// what they found on the frames between, dropping what it loses; tests give a scripted one.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"

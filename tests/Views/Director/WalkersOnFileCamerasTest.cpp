@@ -135,19 +135,56 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
     QCoro::waitFor(engine.setCurrentProgram(firstID));
     ASSERT_TRUE(test::spinUntil([&] { return first.latest() && second.latest(); }));
 
-    // One picture of each camera per decision cycle, each analysed before the clock moves on.
-    std::vector<std::pair<platform::SharedPixelBuffer, platform::SharedPixelBuffer>> shown;
-    QList<director::Subject> walkers;
-    std::size_t walkersShown = 0;
+    // One picture of each camera per decision cycle, each analysed before the clock moves on; a box
+    // names the frame of its source it was found in, so the frame's number is the cycle's.
+    std::vector<std::pair<QImage, QImage>> shown;
+    const auto pictureOf = [&](const director::Subject& subject) {
+        const auto& cycle = shown[std::size_t(subject.frameNumber - 1)];
+        return subject.sourceID == firstID ? std::pair(cycle.first, cycle.second)
+                                           : std::pair(cycle.second, cycle.first);
+    };
+    int boxes = 0;
+    int onPeople = 0;
+    int cyclesWithBoxes = 0;
+    std::size_t mostBoxes = 0;
+    // Every box the overlay would draw, over the picture it was drawn for: the other camera films
+    // the same street nearly a minute earlier, so the two pictures differ where people are, whether
+    // they walk or stand.
+    const auto judge = [&](const QList<director::Subject>& drawn) {
+        int onPeopleNow = 0;
+        for (const director::Subject& subject : drawn) {
+            ASSERT_GE(subject.frameNumber, 1u);
+            ASSERT_LE(subject.frameNumber, shown.size());
+            EXPECT_GE(subject.confidence, director::AIEngineerSettings {}.confidenceThreshold);
+            const auto [picture, other] = pictureOf(subject);
+            const views::SubjectBoundingBox box(subject, false, false, false, picture.size());
+            const QImage canvas
+                = test::paintedCanvas(picture.size(), [&](QPainter& painter) { box.paint(painter); });
+            const QRect painted = paintedExtent(canvas, box.boxColor());
+            ASSERT_FALSE(painted.isEmpty());
+            const double street = differingShare(picture, other, picture.rect());
+            onPeopleNow += differingShare(picture, other, painted) > 2 * street;
+        }
+        boxes += int(drawn.size());
+        onPeople += onPeopleNow;
+        cyclesWithBoxes += !drawn.isEmpty();
+        mostBoxes = std::max(mostBoxes, std::size_t(drawn.size()));
+        // Most of the boxes of every cycle lie on people.
+        EXPECT_GT(2 * onPeopleNow, int(drawn.size()))
+            << onPeopleNow << " of " << drawn.size() << " boxes on people";
+    };
+    bool walkersSeen = false;
     const auto maximum = std::chrono::milliseconds(std::int64_t(settings.maxSwitchInterval * 1000));
     auto held = std::chrono::milliseconds(0);
     // On until the cut, and until the second camera's walkers were seen.
-    while ((engine.state.recentDecisions->isEmpty() || walkers.isEmpty())
+    while ((engine.state.recentDecisions->isEmpty() || !walkersSeen)
         && held <= maximum + director::Director::cycleInterval) {
-        shown.emplace_back(first.latest(), second.latest());
+        const platform::SharedPixelBuffer street = first.latest();
+        const platform::SharedPixelBuffer later = second.latest();
+        shown.emplace_back(imageOf(street), imageOf(later));
         const auto time = std::uint64_t(shown.size());
-        QCoro::waitFor(engine.publishFrame(firstID, shown.back().first, platform::MediaTime::zero(), time));
-        QCoro::waitFor(engine.publishFrame(secondID, shown.back().second, platform::MediaTime::zero(), time));
+        QCoro::waitFor(engine.publishFrame(firstID, street, platform::MediaTime::zero(), time));
+        QCoro::waitFor(engine.publishFrame(secondID, later, platform::MediaTime::zero(), time));
         ASSERT_TRUE(test::spinUntil(
             [&] { return QCoro::waitFor(engine.trackerMetrics()).totalFramesProcessed >= 2 * time; },
             std::chrono::seconds(30)));
@@ -155,11 +192,8 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
         held += director::Director::cycleInterval;
         test::spinUntil(
             [&] { return !engine.state.recentDecisions->isEmpty(); }, std::chrono::milliseconds(50));
-        // The detector misses a walker now and then: the latest cycle that saw some is kept.
-        if (const auto seen = engine.subjects(secondID); !seen.isEmpty()) {
-            walkers = seen;
-            walkersShown = shown.size() - 1;
-        }
+        judge(engine.state.subjects);
+        walkersSeen = walkersSeen || !engine.subjects(secondID).isEmpty();
     }
     ASSERT_FALSE(engine.state.recentDecisions->isEmpty()) << "no cut in " << held.count() << " ms";
     const director::DirectorDecision cut = engine.state.recentDecisions->front();
@@ -167,24 +201,10 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
     EXPECT_EQ(cut.fromSourceID, std::optional(firstID));
     EXPECT_FALSE(views::decisionReasonText(cut.reason).isEmpty());
     EXPECT_EQ(engine.state.currentProgramSource.get(), std::optional(secondID));
-
-    // The walkers of the camera now on program, boxed as its overlay draws them. The other camera
-    // films the same street nearly a minute earlier, so its picture differs from this one where
-    // people are, whether they walk or stand.
-    ASSERT_FALSE(walkers.isEmpty()) << "nobody seen on the program camera";
-    const QImage now = imageOf(shown[walkersShown].second);
-    const QImage earlier = imageOf(shown[walkersShown].first);
-    const double streetShare = differingShare(now, earlier, now.rect());
-    int onPeople = 0;
-    for (const director::Subject& walker : walkers) {
-        const views::SubjectBoundingBox box(walker, false, false, false, now.size());
-        const QImage canvas = test::paintedCanvas(now.size(), [&](QPainter& painter) { box.paint(painter); });
-        const QRect painted = paintedExtent(canvas, box.boxColor());
-        ASSERT_FALSE(painted.isEmpty());
-        onPeople += differingShare(now, earlier, painted) > 2 * streetShare;
-    }
-    EXPECT_GT(2 * onPeople, int(walkers.size()))
-        << onPeople << " of " << walkers.size() << " boxes on people; street " << streetShare;
+    EXPECT_TRUE(walkersSeen) << "nobody seen on the program camera";
+    // Several walkers at once get a box each.
+    EXPECT_GE(mostBoxes, 3u) << onPeople << " of " << boxes << " boxes on people in " << cyclesWithBoxes
+                             << " of " << shown.size() << " cycles";
     QCoro::waitFor(engine.stop());
 }
 
