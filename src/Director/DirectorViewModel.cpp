@@ -139,6 +139,17 @@ QCoro::Task<void> DirectorViewModel::start()
     co_await ptz_.start();
     if (!alive.lock() || !state.isEnabled)
         co_return;
+    // The PTZ cameras registered before are asked again, from a new connection.
+    const QList<CameraConfig> cameras = state.cameraConfigs;
+    for (const CameraConfig& camera : cameras) {
+        if (!camera.isPTZ)
+            continue;
+        auto driver = co_await ptz_.getDriver(camera.sourceID);
+        if (!alive.lock() || !state.isEnabled)
+            co_return;
+        if (driver)
+            followPTZ(std::move(driver));
+    }
     refresh_ = std::make_unique<platform::CancellationSource>();
     // Runs until stop cancels it; the task is not awaited.
     refreshLoop(refresh_->token());
@@ -153,6 +164,10 @@ QCoro::Task<void> DirectorViewModel::stop()
         refresh_->cancel();
         refresh_.reset();
     }
+    // A director switched off asks its cameras nothing.
+    for (const auto& [sourceID, poll] : ptzPolls_)
+        poll->cancel();
+    ptzPolls_.clear();
     const std::weak_ptr<QObject> alive = lifetime_;
     auto work = [this] {
         tracker_.stop();
@@ -244,7 +259,14 @@ QCoro::Task<void> DirectorViewModel::addCamera(CameraConfig camera)
     co_await ptz_.registerDriver(driver);
     if (!alive.lock())
         co_return;
-    auto& poll = ptzPolls_[camera.sourceID];
+    followPTZ(std::move(driver));
+}
+
+void DirectorViewModel::followPTZ(std::shared_ptr<ptz::PTZDriver> driver)
+{
+    auto& poll = ptzPolls_[driver->sourceID()];
+    if (poll)
+        poll->cancel();
     poll = std::make_unique<platform::CancellationSource>();
     // Not awaited: the registration stands whatever the connection's outcome.
     connectPTZ(std::move(driver), poll->token());
@@ -260,7 +282,7 @@ QCoro::Task<> DirectorViewModel::connectPTZ(
         co_return;
     if (!connected) {
         showPTZLink(sourceID, false, false);
-        state.errorMessage = QStringLiteral("PTZ connection failed: ") + connected.error().description();
+        showPTZFailure(sourceID, connected.error());
         co_return;
     }
     // Over UDP the link opens without a word from the camera: connected means it answers.
@@ -275,14 +297,33 @@ QCoro::Task<> DirectorViewModel::connectPTZ(
             auto positions = state.ptzPositions.get();
             positions.insert(sourceID, *answer);
             state.ptzPositions = positions;
+            clearPTZFailure(sourceID);
         } else if (first) {
-            state.errorMessage = QStringLiteral("PTZ connection failed: ") + answer.error().description();
+            showPTZFailure(sourceID, answer.error());
         }
+        // A camera registered while the director is off is asked once, then again from its start.
+        if (!state.isEnabled)
+            co_return;
         // The token, held by this frame, is asked before `this` is touched again.
         const bool elapsed = co_await platform::sleepFor(timers_, ptzPollInterval, token);
         if (!elapsed || token.isCancelled())
             co_return;
     }
+}
+
+void DirectorViewModel::showPTZFailure(const QString& sourceID, const ptz::PTZError& error)
+{
+    const QString message = QStringLiteral("PTZ connection failed: ") + error.description();
+    ptzFailures_.insert(sourceID, message);
+    state.errorMessage = message;
+}
+
+void DirectorViewModel::clearPTZFailure(const QString& sourceID)
+{
+    // Only the camera's own message, and only while it is the one shown.
+    const std::optional<QString> shown = ptzFailures_.take(sourceID);
+    if (shown && state.errorMessage.get() == shown)
+        state.errorMessage = std::nullopt;
 }
 
 void DirectorViewModel::showPTZLink(const QString& sourceID, bool answered, bool silent)
@@ -332,6 +373,7 @@ QCoro::Task<void> DirectorViewModel::removeCamera(QString sourceID)
     co_await ptz_.unregisterDriver(sourceID);
     if (!alive.lock())
         co_return;
+    clearPTZFailure(sourceID);
     auto connected = state.ptzConnected.get();
     connected.remove(sourceID);
     state.ptzConnected = connected;

@@ -5,9 +5,9 @@
 // runs, the state is refreshed 0.2 s after the previous refresh ended; each decision is recorded
 // there and posted on the main thread as aiEngineerSwitchRequest. Cameras are registered with the
 // engines once per source id; a PTZ camera gets a VISCA driver, which is connected, and follows
-// its source's primary subject while auto zoom is on, unless the operator stopped it. Each PTZ
-// camera is asked where it points every ptzPollInterval from then on: its link state and its
-// position in the state are what it answered.
+// its source's primary subject while auto zoom is on, unless the operator stopped it. While the
+// director runs each PTZ camera is asked where it points every ptzPollInterval: its link state and
+// its position in the state are what it answered, and its failure is shown until it answers.
 // Made and destroyed on the main thread.
 #pragma once
 
@@ -91,8 +91,14 @@ private:
     // One copy of the engines' state into `state`; false once the view model is gone.
     QCoro::Task<bool> refreshState();
     QCoro::Task<> configureEngines(AIEngineerSettings settings);
-    // Connects, then asks the camera for its position until `token` is cancelled.
+    // Connects the camera and asks it where it points, in place of any inquiries already running.
+    void followPTZ(std::shared_ptr<ptz::PTZDriver> driver);
+    // Connects, then asks the camera for its position while the director runs, until `token` is
+    // cancelled.
     QCoro::Task<> connectPTZ(std::shared_ptr<ptz::PTZDriver> driver, platform::CancellationToken token);
+    // The camera's failure in the state's error line, until the camera answers or is removed.
+    void showPTZFailure(const QString& sourceID, const ptz::PTZError& error);
+    void clearPTZFailure(const QString& sourceID);
     void showPTZLink(const QString& sourceID, bool answered, bool silent);
     // Executor side, once per decision cycle: turns every PTZ camera whose source has a primary
     // subject towards it.
@@ -116,8 +122,10 @@ private:
     // refuses newer ones, so the panels show what the director works with.
     AIEngineerSettings settingsInForce_;
     QSet<QString> registeredSources_;
-    // Main thread: the position inquiries of each registered PTZ camera.
+    // Main thread: the position inquiries of each registered PTZ camera while the director runs.
     std::map<QString, std::unique_ptr<platform::CancellationSource>> ptzPolls_;
+    // Main thread: the failure message last shown for each PTZ camera.
+    QHash<QString, QString> ptzFailures_;
     // Executor side: the automatic follow leaves these alone.
     QSet<QString> followStoppedByOperator_;
     bool autoZoomEnabled_ = true;

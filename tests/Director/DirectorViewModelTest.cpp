@@ -290,6 +290,7 @@ TEST_F(DirectorViewModelStateTest, APTZCameraReadsAsItAnswersAndShowsWhereItSays
     head.placeHead({1224, 0, 0});
     AIEngineerState& state = director->state;
     const auto poll = [&] { clock.advance(DirectorViewModel::ptzPollInterval); };
+    QCoro::waitFor(director->start());
     QCoro::waitFor(director->addCamera({.name = "PTZ",
         .sourceID = "ptz",
         .isPTZ = true,
@@ -322,6 +323,41 @@ TEST_F(DirectorViewModelStateTest, APTZCameraReadsAsItAnswersAndShowsWhereItSays
     test::spinFor(std::chrono::milliseconds(50));
     EXPECT_TRUE(head.received().isEmpty());
     EXPECT_FALSE(state.ptzConnected->contains("ptz"));
+}
+
+TEST_F(
+    DirectorViewModelStateTest, APTZCameraThatAnswersAgainClearsItsFailureAndIsAskedOnlyWhileTheDirectorRuns)
+{
+    test::ViscaCameraSimulator head {clock};
+    head.setSilent(true);
+    AIEngineerState& state = director->state;
+    const auto poll = [&] { clock.advance(DirectorViewModel::ptzPollInterval); };
+    QCoro::waitFor(director->start());
+    QCoro::waitFor(director->addCamera({.name = "PTZ",
+        .sourceID = "ptz",
+        .isPTZ = true,
+        .ptzAddress = "127.0.0.1",
+        .ptzPort = head.udpPort()}));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return state.errorMessage.get().value_or(QString()).startsWith("PTZ connection failed: "); },
+        std::chrono::seconds(10)));
+
+    head.setSilent(false);
+    poll();
+    ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(state.errorMessage.get()) << "the camera answers again";
+
+    QCoro::waitFor(director->stop());
+    head.clearReceived();
+    poll();
+    poll();
+    test::spinFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(head.received().isEmpty()) << "asked while the director is off";
+
+    QCoro::waitFor(director->start());
+    ASSERT_TRUE(test::spinUntil([&] { return !head.received().isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(state.ptzConnected->value("ptz"));
+    QCoro::waitFor(director->stop());
 }
 
 TEST_F(DirectorViewModelStateTest, APTZCameraWhoseLinkCannotOpenReadsDisconnected)
