@@ -35,10 +35,9 @@ public:
     platform::Published<bool> isProcessing {this, false};
     platform::Published<std::optional<QString>> currentProgramSource {this, std::nullopt};
     platform::Published<std::optional<DirectorDecision>> lastDecision {this, std::nullopt};
-    // What the director sees now: the subjects its latest analysis of each source confirmed, at or
-    // above the settings' confidence threshold, in the registry's order. The boxes, the subject
-    // list, "Tracked Subjects" and the panel's hold line all read this one list, so they never
-    // disagree.
+    // The registry's subjects at or above the settings' confidence threshold, in its snapshot's
+    // order: what the boxes are drawn for, what the subject list shows, "Tracked Subjects" counts
+    // and the panel's hold line reads, so none of them disagree.
     platform::Published<QList<Subject>> subjects {this, {}};
     platform::Published<std::optional<QUuid>> primarySubjectID {this, std::nullopt};
     // The latest evaluation's scores, one per scored source.

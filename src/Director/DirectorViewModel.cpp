@@ -16,7 +16,7 @@ namespace {
 // What one refresh copies from the director's worker, read there in one go.
 struct DirectorRefreshReading {
     SubjectRegistrySnapshot snapshot;
-    QList<Subject> inView;
+    QList<Subject> confident;
     QHash<QString, AudioState> audioStates;
     std::optional<QString> currentProgram;
     QList<DirectorDecision> recentDecisions;
@@ -536,14 +536,14 @@ QCoro::Task<bool> DirectorViewModel::refreshState()
 {
     const std::weak_ptr<QObject> alive = lifetime_;
     auto read = [this, threshold = settingsInForce_.confidenceThreshold] {
-        return DirectorRefreshReading {registry_.snapshot(), registry_.subjectsInView(threshold),
+        return DirectorRefreshReading {registry_.snapshot(), registry_.confidentSubjects(threshold),
             audio_.allStates(), director_.currentState().currentProgram, director_.recentDecisions(),
             director_.metrics(), tracker_.metrics()};
     };
     const DirectorRefreshReading reading = co_await executor_->run(std::move(read));
     if (!alive.lock())
         co_return false;
-    state.subjects = reading.inView;
+    state.subjects = reading.confident;
     state.primarySubjectID = reading.snapshot.primarySubjectID;
     state.audioStates = reading.audioStates;
     state.currentProgramSource = reading.currentProgram;

@@ -38,13 +38,6 @@ SubjectRegistry::SubjectRegistry(const platform::WallClock& clock)
 {
 }
 
-void SubjectRegistry::registerFrame(
-    const QString& sourceID, std::uint64_t frameNumber, const QList<Subject>& detections)
-{
-    latestAnalyses_.insert(sourceID, {frameNumber, clock_.now()});
-    registerBatch(detections);
-}
-
 void SubjectRegistry::registerBatch(const QList<Subject>& detections)
 {
     QSet<QUuid> claimed;
@@ -147,17 +140,11 @@ QList<Subject> SubjectRegistry::subjectsFor(const QString& sourceID)
     return subjects;
 }
 
-QList<Subject> SubjectRegistry::subjectsInView(float minimumConfidence)
+QList<Subject> SubjectRegistry::confidentSubjects(float minimumConfidence)
 {
-    const QDateTime now = clock_.now();
-    QList<Subject> inView = activeSubjects();
-    inView.removeIf([&](const Subject& subject) {
-        const auto latest = latestAnalyses_.constFind(subject.sourceID);
-        return latest == latestAnalyses_.cend() || subject.frameNumber != latest->frameNumber
-            || double(latest->time.msecsTo(now)) / 1000.0 > viewHold
-            || subject.confidence < minimumConfidence;
-    });
-    return inView;
+    QList<Subject> confident = activeSubjects();
+    confident.removeIf([&](const Subject& subject) { return subject.confidence < minimumConfidence; });
+    return confident;
 }
 
 SubjectRegistrySnapshot SubjectRegistry::snapshot()
@@ -224,7 +211,6 @@ void SubjectRegistry::remove(const QUuid& id)
 
 void SubjectRegistry::clearSource(const QString& sourceID)
 {
-    latestAnalyses_.remove(sourceID);
     const QSet<QUuid> ids = subjectsBySource_.take(sourceID);
     if (primarySubjectID_ && ids.contains(*primarySubjectID_))
         primarySubjectID_.reset();
@@ -235,7 +221,6 @@ void SubjectRegistry::clearAll()
 {
     subjects_.clear();
     subjectsBySource_.clear();
-    latestAnalyses_.clear();
     primarySubjectID_.reset();
 }
 

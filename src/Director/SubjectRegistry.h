@@ -2,9 +2,8 @@
 // from frame to frame: a detection that continues a held subject (same tracking id, or the nearest
 // close by on the same source with a similar size) updates it instead of adding one; within one
 // frame each held subject continues one detection at most, so people side by side stay apart.
-// Subjects lapse 2 s after they were last seen; at most one is primary. What is in view is
-// narrower: what the latest analysis of each source confirmed, for at most `viewHold` after it.
-// Confined to the director's worker.
+// Subjects lapse 2 s after they were last seen, the hold within which a detection must confirm
+// them again; at most one is primary. Confined to the director's worker.
 #pragma once
 
 #include "Director/Model/Subject.h"
@@ -38,22 +37,15 @@ struct SubjectRegistryMetrics {
 
 class SubjectRegistry {
 public:
-    // How long the subjects an analysis confirmed stay in view when no later analysis of their
-    // source comes.
-    static constexpr double viewHold = 1.0;
-
     explicit SubjectRegistry(const platform::WallClock& clock);
 
-    // What the analysis of one frame of a source found.
-    void registerFrame(const QString& sourceID, std::uint64_t frameNumber, const QList<Subject>& detections);
     void registerBatch(const QList<Subject>& detections);
     void registerSubject(const Subject& detection);
     SubjectRegistrySnapshot snapshot();
     QList<Subject> activeSubjects();
     QList<Subject> subjectsFor(const QString& sourceID);
-    // The active subjects that the latest analysis of their source found, within the hold, of at
-    // least the confidence given: what a box may be drawn for.
-    QList<Subject> subjectsInView(float minimumConfidence);
+    // The active subjects of at least the confidence given: what a box may be drawn for.
+    QList<Subject> confidentSubjects(float minimumConfidence);
     // None, or an id not held, clears the primary subject.
     void setPrimarySubject(std::optional<QUuid> id);
     // The active subject best placed by size, centring and confidence, made primary.
@@ -68,11 +60,6 @@ public:
     void configure(std::optional<double> timeoutSeconds, std::optional<double> correlationThreshold);
 
 private:
-    struct Analysis {
-        std::uint64_t frameNumber = 0;
-        QDateTime time;
-    };
-
     void registerClaiming(const Subject& detection, QSet<QUuid>& claimed);
     // The held subject the detection continues: the one of its tracking id, or the nearest close by
     // of those no other detection of the frame continued.
@@ -85,7 +72,6 @@ private:
     QList<Subject> subjects_;
     QHash<QString, QSet<QUuid>> subjectsBySource_;
     std::optional<QUuid> primarySubjectID_;
-    QHash<QString, Analysis> latestAnalyses_;
     double subjectTimeout_ = 2.0;
     double correlationThreshold_ = 0.3;
     SubjectRegistryMetrics metrics_;

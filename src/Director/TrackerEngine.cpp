@@ -180,7 +180,7 @@ void TrackerEngine::processFrame(const CVFrame& frame)
             platform::logPublic(frame.sourceID), platform::logPublic(what));
         return;
     }
-    registry_.registerFrame(frame.sourceID, frame.frameNumber, subjects);
+    registry_.registerBatch(subjects);
     processingTimes_.push_back(double(timer.nsecsElapsed()) / 1e9);
     if (processingTimes_.size() > trackerTimingWindow)
         processingTimes_.pop_front();

@@ -188,7 +188,7 @@ TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns
     EXPECT_EQ(QCoro::waitFor(director->directorMetrics()).cameraCount, 0);
 }
 
-TEST_F(DirectorViewModelStateTest, TheStateListsWhatTheLatestAnalysisSawAtOrAboveTheConfidenceThreshold)
+TEST_F(DirectorViewModelStateTest, TheStateListsWhatTheDetectorConfirmedWithinTheHoldAtOrAboveTheThreshold)
 {
     AIEngineerState& state = director->state;
     QCoro::waitFor(director->start());
@@ -198,7 +198,7 @@ TEST_F(DirectorViewModelStateTest, TheStateListsWhatTheLatestAnalysisSawAtOrAbov
         [&] { return QCoro::waitFor(director->trackerMetrics()).totalFramesProcessed == 1; }));
     refresh();
     ASSERT_EQ(state.subjects->size(), 1);
-    EXPECT_EQ(state.subjects->first().frameNumber, 1u);
+    EXPECT_EQ(state.subjects->first().frameNumber, 1u) << "the frame it was found in";
 
     // The person is seen at 0.9.
     AIEngineerSettings settings;
@@ -211,11 +211,10 @@ TEST_F(DirectorViewModelStateTest, TheStateListsWhatTheLatestAnalysisSawAtOrAbov
     refresh();
     EXPECT_EQ(state.subjects->size(), 1) << "at the threshold";
 
-    // No analysis confirms them any more: gone from view once the hold has passed.
-    clock.advance(std::chrono::milliseconds(std::int64_t(SubjectRegistry::viewHold * 1000)));
+    // No detection confirms them any more: gone once the hold has passed.
+    clock.advance(std::chrono::seconds(2));
     refresh();
     EXPECT_TRUE(state.subjects->isEmpty());
-    EXPECT_TRUE(director->subjects("desk").isEmpty());
     QCoro::waitFor(director->stop());
 }
 

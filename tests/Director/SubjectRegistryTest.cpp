@@ -109,11 +109,11 @@ TEST_F(SubjectRegistryTest, PeopleSideBySideInOneFrameStayApartEachGoingOnWithTh
 {
     const Subject left = detection({0.1, 0.2, 0.1, 0.3});
     const Subject right = detection({0.25, 0.2, 0.1, 0.3});
-    registry.registerFrame("a", 1, {left, right});
+    registry.registerBatch({left, right});
     ASSERT_EQ(registry.count(), 2) << "two people found at once are two subjects";
     // Both moved a little to the right; the right one is listed first, and the left one's old
     // place lies within reach of both.
-    registry.registerFrame("a", 2, {detection({0.28, 0.2, 0.1, 0.3}), detection({0.13, 0.2, 0.1, 0.3})});
+    registry.registerBatch({detection({0.28, 0.2, 0.1, 0.3}), detection({0.13, 0.2, 0.1, 0.3})});
     const auto subjects = registry.activeSubjects();
     ASSERT_EQ(subjects.size(), 2);
     const auto byID = [&](const QUuid& id) { return *std::ranges::find(subjects, id, &Subject::id); };
@@ -121,40 +121,42 @@ TEST_F(SubjectRegistryTest, PeopleSideBySideInOneFrameStayApartEachGoingOnWithTh
     EXPECT_DOUBLE_EQ(byID(right.id).boundingBox.x(), 0.28);
 }
 
-TEST_F(SubjectRegistryTest, InViewIsWhatTheLatestAnalysisOfTheSourceConfirmedWithinTheHold)
+TEST_F(SubjectRegistryTest, ABoxIsForASubjectConfirmedWithinTheHoldAtOrAboveTheThreshold)
 {
-    const auto hold = std::chrono::milliseconds(std::int64_t(SubjectRegistry::viewHold * 1000));
+    using std::chrono::milliseconds;
     const struct {
         const char* name;
         float confidence;
-        // Frames of the source analysed after the one the person was found in, none finding them.
-        int emptyFramesAfter;
-        std::chrono::milliseconds waited;
-        bool inView;
+        milliseconds sinceConfirmed;
+        bool boxed;
     } cases[] = {
-        {"just found", 0.9f, 0, {}, true},
-        {"at the threshold", 0.6f, 0, {}, true},
-        {"below the threshold", 0.59f, 0, {}, false},
-        {"not found again by the next analysis", 0.9f, 1, {}, false},
-        {"no analysis since, within the hold", 0.9f, 0, hold, true},
-        {"no analysis since, past the hold", 0.9f, 0, hold + std::chrono::milliseconds(1), false},
+        {"just found", 0.9f, milliseconds(0), true},
+        {"at the threshold", 0.6f, milliseconds(0), true},
+        {"below the threshold", 0.59f, milliseconds(0), false},
+        {"a short miss", 0.9f, milliseconds(1900), true},
+        {"not confirmed within the hold", 0.9f, milliseconds(2000), false},
     };
     for (const auto& entry : cases) {
         registry.clearAll();
-        Subject person = detection({0.3, 0.2, 0.2, 0.5}, "a", entry.confidence);
-        person.frameNumber = 1;
-        registry.registerFrame("a", 1, {person});
-        for (int frame = 0; frame < entry.emptyFramesAfter; ++frame)
-            registry.registerFrame("a", std::uint64_t(2 + frame), {});
-        // Someone on another source does not keep this one in view.
-        Subject elsewhere = detection({0.3, 0.2, 0.2, 0.5}, "b");
-        elsewhere.frameNumber = 7;
-        registry.registerFrame("b", 7, {elsewhere});
-        clock.advance(entry.waited);
-        const auto inView = registry.subjectsInView(0.6f);
-        EXPECT_EQ(std::ranges::count(inView, person.id, &Subject::id), entry.inView ? 1 : 0) << entry.name;
-        EXPECT_EQ(registry.activeSubjects().size(), 2) << entry.name << ": still held for the director";
+        const Subject person = detection({0.3, 0.2, 0.2, 0.5}, "a", entry.confidence);
+        registry.registerSubject(person);
+        clock.advance(entry.sinceConfirmed);
+        EXPECT_EQ(std::ranges::count(registry.confidentSubjects(0.6f), person.id, &Subject::id),
+            entry.boxed ? 1 : 0)
+            << entry.name;
     }
+    // Found again: the box is where, and from the frame, the detector last saw the person.
+    registry.clearAll();
+    Subject first = detection({0.3, 0.2, 0.2, 0.5});
+    first.frameNumber = 4;
+    registry.registerSubject(first);
+    Subject again = detection({0.32, 0.2, 0.2, 0.5});
+    again.frameNumber = 5;
+    registry.registerSubject(again);
+    const auto boxed = registry.confidentSubjects(0.6f);
+    ASSERT_EQ(boxed.size(), 1);
+    EXPECT_EQ(boxed[0].frameNumber, 5u);
+    EXPECT_DOUBLE_EQ(boxed[0].boundingBox.x(), 0.32);
 }
 
 } // namespace
