@@ -1,6 +1,8 @@
-// Why the running director cannot cut as it should, in the words an operator reads ("One camera:
-// nothing to switch to", "No people seen", "Follow needs a person in view"), or none when nothing
-// holds it back. Read from the director's published state; a free function, main thread.
+// What keeps the running director from cutting as it should, or what it does with the sources it
+// has, in the words an operator reads ("One camera: nothing to switch to", "One camera: switches
+// only to Wide", "No people seen", "Follow needs a person in view"), or none when nothing holds it
+// back. Read from the director's published state, people from the list the subject list shows; a
+// free function, main thread.
 #pragma once
 
 #include "Director/AIEngineerState.h"

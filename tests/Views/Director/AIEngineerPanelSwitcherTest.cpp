@@ -27,7 +27,8 @@ TEST(AIEngineerPanelSwitcherTest, ThePanelsRunSwitchIsTheSwitchersDirectorSwitch
         panel.runSwitch()->click();
         ASSERT_TRUE(test::spinUntil([&] { return panel.statusText() == "Active"; }, 10s));
         EXPECT_TRUE(switcher.aiEngineerEnabled.get()) << "the switcher feeds the director it runs";
-        ASSERT_TRUE(test::spinUntil([&] { return panel.holdText() == "One camera: nothing to switch to"; }));
+        // Nothing on program yet: the one camera is where the director goes.
+        ASSERT_TRUE(test::spinUntil([&] { return panel.holdText() == "One camera: switches only to Wide"; }));
         rig.addCamera("Stage");
         ASSERT_TRUE(test::spinUntil([&] { return panel.holdText() == "No people seen"; }));
 
@@ -71,14 +72,21 @@ TEST(DirectorHoldTextTest, SaysWhatKeepsARunningDirectorFromCutting)
         QList<director::Subject> subjects;
         bool autoZoom;
         std::optional<QString> expected;
+        std::optional<QString> program = "wide";
     } cases[] = {
         {"stopped", false, {wide}, {}, true, std::nullopt},
         {"no camera", true, {}, {}, true, "No camera: nothing to switch to"},
         {"one camera", true, {wide}, {personOn("wide")}, true, "One camera: nothing to switch to"},
+        {"one camera, a clip on program", true, {wide}, {personOn("media-clip")}, true,
+            "One camera: switches only to Wide", "media-clip"},
+        {"one camera, nothing on program", true, {wide}, {}, true, "One camera: switches only to Wide",
+            std::nullopt},
         {"the other switched off", true, {wide, switchedOff}, {personOn("wide")}, true,
             "One camera: nothing to switch to"},
-        // People on a clip are no people on a camera.
-        {"nobody", true, {wide, stage}, {personOn("media-clip")}, true, "No people seen"},
+        {"nobody", true, {wide, stage}, {}, true, "No people seen"},
+        // The subject list shows the person on the clip: the line does not say no one is seen.
+        {"someone on a clip only", true, {wide, stage}, {personOn("media-clip")}, true,
+            "No people on the cameras, only on other sources"},
         {"people", true, {wide, stage}, {personOn("stage")}, true, std::nullopt},
         {"a head with nobody", true, {wide, head}, {personOn("wide")}, true, "Follow needs a person in view"},
         {"a head, follow off", true, {wide, head}, {personOn("wide")}, false, std::nullopt},
@@ -89,6 +97,7 @@ TEST(DirectorHoldTextTest, SaysWhatKeepsARunningDirectorFromCutting)
         state.isEnabled = entry.running;
         state.cameraConfigs = entry.cameras;
         state.subjects = entry.subjects;
+        state.currentProgramSource = entry.program;
         director::AIEngineerSettings settings;
         settings.autoZoomEnabled = entry.autoZoom;
         state.settings = settings;

@@ -108,6 +108,10 @@ TEST_F(AIEngineerPanelTest, ANewPanelShowsTheOverviewOfAStoppedDirector)
             if (qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QSlider*>(control)) {
                 EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
             }
+            // A switch says what it does where the operator sees it, in the words it is named by.
+            if (const auto* box = qobject_cast<const QCheckBox*>(control)) {
+                EXPECT_EQ(box->text(), box->accessibleName()) << control->objectName().toStdString();
+            }
         }
     }
 }
@@ -115,19 +119,25 @@ TEST_F(AIEngineerPanelTest, ANewPanelShowsTheOverviewOfAStoppedDirector)
 TEST_F(AIEngineerPanelTest, TheOverviewFollowsTheDirectorsState)
 {
     director::ShotScore scoreB {.sourceID = "B", .subjectScore = 0.2f};
-    director::ShotScore scoreA {.sourceID = "A", .compositionScore = 1, .subjectScore = 1, .motionScore = 1,
-        .audioScore = 1, .varietyScore = 1, .qualityScore = 0.99f};
+    director::ShotScore scoreA {.sourceID = "A",
+        .compositionScore = 1,
+        .subjectScore = 1,
+        .motionScore = 1,
+        .audioScore = 1,
+        .varietyScore = 1,
+        .qualityScore = 0.99f};
     director::ShotScore scoreC {.sourceID = "C"};
     QList<DirectorDecision> history;
     for (int index = 1; index <= 7; ++index)
-        history.append({.toSourceID = QStringLiteral("d%1").arg(index), .reason = DirectorDecision::Reason::audioSwitch,
+        history.append({.toSourceID = QStringLiteral("d%1").arg(index),
+            .reason = DirectorDecision::Reason::audioSwitch,
             .timestamp = QDateTime::currentDateTime().addSecs(index)});
     viewModel.state.currentProgramSource = QStringLiteral("cam1");
     viewModel.state.subjects = {panelSubject("cam1"), panelSubject("cam2")};
     viewModel.state.autoSwitchCount = 3;
     viewModel.state.totalDecisions = 4;
-    viewModel.state.lastDecision
-        = DirectorDecision {.toSourceID = "cam2", .reason = DirectorDecision::Reason::motionSwitch, .confidence = 0.999f};
+    viewModel.state.lastDecision = DirectorDecision {
+        .toSourceID = "cam2", .reason = DirectorDecision::Reason::motionSwitch, .confidence = 0.999f};
     viewModel.state.shotScores = {scoreB, scoreA, scoreC};
     viewModel.state.recentDecisions = history;
     settle();
@@ -262,7 +272,10 @@ TEST_F(AIEngineerPanelTest, CamerasFollowTheStateAndTheirButtonsDriveTheDirector
     EXPECT_TRUE(cameras->findChild<QLabel*>("noCameras")->isVisibleTo(cameras));
 
     QCoro::waitFor(viewModel.addCamera({.name = "Wide", .sourceID = "wide"}));
-    QCoro::waitFor(viewModel.addCamera({.name = "Head", .sourceID = "head", .isPTZ = true, .ptzAddress = "127.0.0.1",
+    QCoro::waitFor(viewModel.addCamera({.name = "Head",
+        .sourceID = "head",
+        .isPTZ = true,
+        .ptzAddress = "127.0.0.1",
         .ptzPort = head.udpPort()}));
     viewModel.state.currentProgramSource = QStringLiteral("wide");
     const director::Subject first = panelSubject("head");
@@ -435,9 +448,10 @@ TEST_F(AIEngineerPanelTest, SettingsWriteThroughAndARefusedChangeShowsTheSetting
         const char* title;
         const char* text;
     };
-    for (const Readout& readout : {Readout {"Min Switch Interval", "3.0s"}, Readout {"Max Switch Interval", "30.0s"},
-             Readout {"Audio Switch Delay", "0.5s"}, Readout {"Confidence Threshold", "0.6"}, Readout {"Subject", "0.3"},
-             Readout {"Composition", "0.2"}, Readout {"Variety", "0.1"}})
+    for (const Readout& readout :
+        {Readout {"Min Switch Interval", "3.0s"}, Readout {"Max Switch Interval", "30.0s"},
+            Readout {"Audio Switch Delay", "0.5s"}, Readout {"Confidence Threshold", "0.6"},
+            Readout {"Subject", "0.3"}, Readout {"Composition", "0.2"}, Readout {"Variety", "0.1"}})
         EXPECT_EQ(settings->slider(readout.title)->readout(), readout.text) << readout.title;
 
     settings->slider("Confidence Threshold")->slider()->moveTo(0.75);
@@ -447,7 +461,8 @@ TEST_F(AIEngineerPanelTest, SettingsWriteThroughAndARefusedChangeShowsTheSetting
     settings->toggle("Ken Burns (Still)")->click();
     EXPECT_TRUE(viewModel.state.settings->kenBurnsEnabled);
     settings->slider("Subject")->slider()->moveTo(1);
-    EXPECT_EQ(viewModel.state.settings->scoreWeights.subject, 1.0f) << "weights are not normalised by the tab";
+    EXPECT_EQ(viewModel.state.settings->scoreWeights.subject, 1.0f)
+        << "weights are not normalised by the tab";
 
     // The intervals meet at 10 s; a maximum not above the minimum is refused by the director.
     settings->slider("Min Switch Interval")->slider()->moveTo(10);

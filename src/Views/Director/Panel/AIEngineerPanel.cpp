@@ -88,9 +88,9 @@ AIEngineerPanel::AIEngineerPanel(director::AIEngineerViewModel& viewModel,
     // The switch shows whether the director runs; a click asks for the change, which shows when
     // start or stop has made it. With a switcher it is the switcher's switch, so the director never
     // runs without the frames and the cuts the switcher gives it.
-    runSwitch_ = new QCheckBox;
+    runSwitch_ = new QCheckBox(tr("Run AI Video Engineer"));
     runSwitch_->setObjectName(QStringLiteral("aiEngineerRunSwitch"));
-    runSwitch_->setAccessibleName(tr("Run AI Video Engineer"));
+    runSwitch_->setAccessibleName(runSwitch_->text());
     connect(runSwitch_, &QCheckBox::clicked, this, [this](bool on) {
         runSwitch_->setChecked(isRunning());
         if (switcher_)
