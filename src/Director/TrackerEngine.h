@@ -4,7 +4,8 @@
 // or only the tracked objects. Objects are tracked from a box started by hand, or from what the
 // last detection on the source found once the mode turns to tracking; a track follows its own
 // source only and ends when lost, stopped or cleared, and at stop. A frame whose analysis throws is
-// logged and counted, and the next frame is analysed as usual. Detection runs where the engine
+// logged and counted, and the next frame is analysed as usual. A frame more than two slots after
+// its source's last is looked at afresh, not followed on from it. Detection runs where the engine
 // lives, the director's worker, never on a capture, render or main thread. Confined to that worker.
 #pragma once
 
