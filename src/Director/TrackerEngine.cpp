@@ -97,6 +97,7 @@ void TrackerEngine::clearTracking()
 void TrackerEngine::forgetSource(const QString& sourceID)
 {
     lastProcessedTime_.remove(sourceID);
+    lastAnalysedHostTime_.remove(sourceID);
     lastDetections_.remove(sourceID);
     tracks_.removeStream(sourceID);
     detector_->forgetStream(sourceID);
@@ -150,12 +151,15 @@ void TrackerEngine::processFrameThrottled(const CVFrame& frame)
     // Each admission takes the next slot of the source's 1/targetFPS grid, so a frame the busy engine
     // reaches late does not push the next slot back; a source that paused starts a new grid.
     const bool onGrid = last != lastProcessedTime_.cend() && now - *last < 2 * minInterval_;
-    // What the detector follows from frame to frame is only sure over a step of one slot: across a
-    // longer one (a paused source, a busy machine) a followed box stays on the ground its person
-    // left, so such a frame is looked at afresh.
-    if (last != lastProcessedTime_.cend() && !onGrid)
-        detector_->forgetStream(frame.sourceID);
     lastProcessedTime_.insert(frame.sourceID, onGrid ? *last + minInterval_ : now);
+    // What the detector follows from picture to picture keeps up with a walking person over a short
+    // step only: across a longer one (a busy machine, a source that paused) a followed box stays on
+    // the ground its person left, so such a picture is looked at afresh.
+    const auto previous = lastAnalysedHostTime_.constFind(frame.sourceID);
+    if (previous != lastAnalysedHostTime_.cend() && frame.hostTime > *previous
+        && frame.hostTime - *previous > followSpanNanoseconds)
+        detector_->forgetStream(frame.sourceID);
+    lastAnalysedHostTime_.insert(frame.sourceID, frame.hostTime);
     processFrame(frame);
 }
 

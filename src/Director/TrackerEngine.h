@@ -4,8 +4,9 @@
 // or only the tracked objects. Objects are tracked from a box started by hand, or from what the
 // last detection on the source found once the mode turns to tracking; a track follows its own
 // source only and ends when lost, stopped or cleared, and at stop. A frame whose analysis throws is
-// logged and counted, and the next frame is analysed as usual. A frame more than two slots after
-// its source's last is looked at afresh, not followed on from it. Detection runs where the engine
+// logged and counted, and the next frame is analysed as usual. A picture taken more than
+// followSpanNanoseconds after its source's last analysed one is looked at afresh, not followed on
+// from it. Detection runs where the engine
 // lives, the director's worker, never on a capture, render or main thread. Confined to that worker.
 #pragma once
 
@@ -43,6 +44,8 @@ struct TrackerMetrics {
 class TrackerEngine {
 public:
     static constexpr double defaultTargetFPS = 15;
+    // About how far a walking person gets out of a followed box's search margin.
+    static constexpr std::uint64_t followSpanNanoseconds = 400'000'000;
 
     TrackerEngine(SubjectRegistry& registry, FrameBus& frameBus,
         std::unique_ptr<platform::PeopleAndFacesDetector> detector, const platform::WallClock& clock);
@@ -101,6 +104,8 @@ private:
     QHash<QString, QList<Subject>> lastDetections_;
     // Wall-clock seconds of each source's last analysis slot.
     QHash<QString, double> lastProcessedTime_;
+    // The host time, in nanoseconds, of each source's last analysed picture.
+    QHash<QString, std::uint64_t> lastAnalysedHostTime_;
     std::deque<double> processingTimes_;
     // When each recent analysis began, and of which source.
     std::deque<std::pair<QDateTime, QString>> recentAnalyses_;

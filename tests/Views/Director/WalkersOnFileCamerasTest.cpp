@@ -48,14 +48,15 @@ public:
                 if (!decoder_.decode(frame, plane.data, int32_t(plane.bytesPerRow)))
                     return;
                 std::lock_guard lock(mutex_);
-                latest_ = std::move(buffer);
+                latest_ = {std::move(buffer), std::uint64_t(frame.captureTimeNanoseconds)};
             },
             [](platform::CaptureError) {});
         EXPECT_TRUE(started);
     }
     ~PlayingFileCamera() { stream_->stop(); }
 
-    platform::SharedPixelBuffer latest()
+    // The picture and when it was taken, in nanoseconds.
+    std::pair<platform::SharedPixelBuffer, std::uint64_t> latest()
     {
         std::lock_guard lock(mutex_);
         return latest_;
@@ -65,7 +66,7 @@ private:
     std::unique_ptr<platform::CameraStream> stream_;
     platform::CameraFrameDecoder decoder_;
     std::mutex mutex_;
-    platform::SharedPixelBuffer latest_;
+    std::pair<platform::SharedPixelBuffer, std::uint64_t> latest_;
 };
 
 QImage imageOf(const platform::SharedPixelBuffer& buffer)
@@ -133,7 +134,7 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
     QCoro::waitFor(engine.addCamera({.name = "Street", .sourceID = firstID}));
     QCoro::waitFor(engine.addCamera({.name = "Later", .sourceID = secondID}));
     QCoro::waitFor(engine.setCurrentProgram(firstID));
-    ASSERT_TRUE(test::spinUntil([&] { return first.latest() && second.latest(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return first.latest().first && second.latest().first; }));
 
     // One picture of each camera per decision cycle, each analysed before the clock moves on; a box
     // names the frame of its source it was found in, so the frame's number is the cycle's.
@@ -179,12 +180,12 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
     // On until the cut, and until the second camera's walkers were seen.
     while ((engine.state.recentDecisions->isEmpty() || !walkersSeen)
         && held <= maximum + director::Director::cycleInterval) {
-        const platform::SharedPixelBuffer street = first.latest();
-        const platform::SharedPixelBuffer later = second.latest();
+        const auto [street, streetTaken] = first.latest();
+        const auto [later, laterTaken] = second.latest();
         shown.emplace_back(imageOf(street), imageOf(later));
         const auto time = std::uint64_t(shown.size());
-        QCoro::waitFor(engine.publishFrame(firstID, street, platform::MediaTime::zero(), time));
-        QCoro::waitFor(engine.publishFrame(secondID, later, platform::MediaTime::zero(), time));
+        QCoro::waitFor(engine.publishFrame(firstID, street, platform::MediaTime::zero(), streetTaken));
+        QCoro::waitFor(engine.publishFrame(secondID, later, platform::MediaTime::zero(), laterTaken));
         ASSERT_TRUE(test::spinUntil(
             [&] { return QCoro::waitFor(engine.trackerMetrics()).totalFramesProcessed >= 2 * time; },
             std::chrono::seconds(30)));
