@@ -1,5 +1,7 @@
 #include "Director/TrackerEngine.h"
 
+#include "Platform/Runtime/CoroutineResumer.h"
+
 #include <QElapsedTimer>
 #include <QSet>
 
@@ -24,6 +26,13 @@ bool trackerBoxHolds(const QRectF& box, const QPointF& point)
     return point.x() >= normalised.left() && point.x() <= normalised.right() && point.y() >= normalised.top()
         && point.y() <= normalised.bottom();
 }
+
+// Resumes the coroutine in a later turn of its own thread's event loop.
+struct TrackerNextTurn {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const { platform::CoroutineResumer().resume(handle); }
+    void await_resume() const noexcept { }
+};
 
 } // namespace
 
@@ -139,6 +148,9 @@ QCoro::Task<> TrackerEngine::receiveLoop(std::shared_ptr<FrameBus::Mailbox> mail
         if (!frame || mailbox->isFinished())
             co_return;
         processFrameThrottled(*frame);
+        // A frame is always waiting once analyses take longer than frames come: without a turn of
+        // the worker's loop between them, the decisions and the refreshes that share it never run.
+        co_await TrackerNextTurn {};
     }
 }
 
