@@ -1,6 +1,7 @@
 #include "Director/DirectorViewModel.h"
 #include "Platform/Observe/NotificationNames.h"
 #include "Platform/Time/ManualClock.h"
+#include "Platform/Time/SystemWallClock.h"
 #include "ScriptedDetector.h"
 #include "Support/EventLoop.h"
 #include "Support/OpenCvDocPictures.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace tessaroy::director {
 namespace {
@@ -87,6 +90,48 @@ TEST(DirectorViewModelTest, CutsToTheCameraShowingAPersonAndTurnsItsHeadTowardsT
 
     QCoro::waitFor(director.stop());
     EXPECT_FALSE(director.state.isEnabled);
+}
+
+// A detector slower than its camera: by the time it answers, the camera's next frame waits.
+class SlowerThanItsCameraDetector final : public platform::PeopleAndFacesDetector {
+public:
+    explicit SlowerThanItsCameraDetector(std::function<void()> nextFrame)
+        : nextFrame_(std::move(nextFrame))
+    {
+    }
+
+    platform::PeopleAndFacesFound detect(const platform::PixelBuffer&, const QString&) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(70));
+        nextFrame_();
+        return {};
+    }
+
+private:
+    std::function<void()> nextFrame_;
+};
+
+TEST(DirectorViewModelTest, AnalysesSlowerThanTheFramesLeaveTheDirectorTimeForItsOtherWork)
+{
+    platform::ManualClock timers;
+    platform::NotificationCenter notifications;
+    const auto frame = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
+    std::atomic<bool> filming {true};
+    DirectorViewModel* filmed = nullptr;
+    DirectorViewModel director {{timers, platform::SystemWallClock::shared(), notifications,
+        std::make_unique<SlowerThanItsCameraDetector>([&] {
+            if (filming)
+                filmed->publishFrame("desk", frame, {}, 0);
+        })}};
+    filmed = &director;
+    QCoro::waitFor(director.start());
+    QCoro::waitFor(director.publishFrame("desk", frame, {}, 0));
+    ASSERT_TRUE(test::spinUntil([&] { return director.frameBusStats().totalFramesPublished > 3; }));
+    auto metrics = director.trackerMetrics();
+    EXPECT_TRUE(test::spinUntil([&] { return metrics.isReady(); }, std::chrono::seconds(10)));
+    filming = false;
+    QCoro::waitFor(std::move(metrics));
+    QCoro::waitFor(director.stop());
 }
 
 // A person in the middle of every frame, on a manual clock.
