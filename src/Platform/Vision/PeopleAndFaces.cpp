@@ -17,8 +17,7 @@ namespace {
 
 // More than a stage holds; what is found beyond it is dropped until the next detection.
 constexpr std::size_t peopleAndFacesMaxTracks = 8;
-// Twice the followed picture's width: walkers a fifth of a 1080p frame high are found; measured in
-// bench/DirectorAnalysisBenchmark.cpp.
+// Twice the followed picture's width: HOG's window then holds people about a fifth of the frame high.
 constexpr int peopleMaxWidth = 2 * VisionImage::defaultMaxWidth;
 
 } // namespace
