@@ -100,6 +100,12 @@ std::expected<std::unique_ptr<SceneRenderer>, VirtualCameraRenderError> SceneRen
         renderer->m_deviceName = QString::fromLatin1(reinterpret_cast<const char*>(name));
     renderer->m_shadows->enableFor(context->getState()->getContextID());
     context->releaseContext();
+    if (renderer->logsItsWork()) {
+        console(QStringLiteral("✅ Output pipeline setup complete"));
+        console(QStringLiteral("✅ Render targets configured"));
+        console(
+            QStringLiteral("✅ VirtualCameraRenderer initialized - OpenGL Device: ") + renderer->m_deviceName);
+    }
     return renderer;
 }
 
@@ -189,12 +195,10 @@ std::expected<SharedPixelBuffer, VirtualCameraRenderError> SceneRenderer::render
     const auto start = std::chrono::steady_clock::now();
     osg::Camera* camera = m_viewer->getCamera();
     if (const osg::GraphicsContext* context = camera->getGraphicsContext(); !context || !context->valid())
-        return failPicture(VirtualCameraRenderError::commandBufferCreationFailed,
-            QStringLiteral("❌ Failed to create command buffer"));
+        return failPicture(VirtualCameraRenderError::commandBufferCreationFailed);
     auto buffer = m_pool->makePixelBuffer();
     if (!buffer)
-        return failPicture(VirtualCameraRenderError::pixelBufferConversionFailed,
-            QStringLiteral("❌ Failed to convert Metal texture to pixel buffer"));
+        return failPicture(VirtualCameraRenderError::pixelBufferConversionFailed);
 
     if (m_stage->getNumChildren() != 1 || m_stage->getChild(0) != root.osgNode()) {
         m_stage->removeChildren(0, m_stage->getNumChildren());
@@ -207,12 +211,8 @@ std::expected<SharedPixelBuffer, VirtualCameraRenderError> SceneRenderer::render
     // The read-back marks the image changed; unchanged, the frame drew nothing.
     const unsigned int readBefore = m_image->getModifiedCount();
     m_viewer->frame();
-    if (m_image->getModifiedCount() == readBefore) {
-        const auto failed = VirtualCameraRenderError::renderingFailed;
-        return failPicture(failed,
-            QStringLiteral("❌ Virtual camera render failed: ")
-                + QString::fromUtf8(virtualCameraRenderErrorText(failed)));
-    }
+    if (m_image->getModifiedCount() == readBefore)
+        return failPicture(VirtualCameraRenderError::renderingFailed);
 
     // GL's rows run bottom-up.
     PixelBuffer::Plane plane = (*buffer)->mutablePlane(0);
@@ -223,12 +223,12 @@ std::expected<SharedPixelBuffer, VirtualCameraRenderError> SceneRenderer::render
     return SharedPixelBuffer(std::move(*buffer));
 }
 
-std::unexpected<VirtualCameraRenderError> SceneRenderer::failPicture(
-    VirtualCameraRenderError error, const QString& line)
+std::unexpected<VirtualCameraRenderError> SceneRenderer::failPicture(VirtualCameraRenderError error)
 {
     // While buses hold every buffer, pictures fail many times a second: one line per spell.
     if (!m_isFailing)
-        console(line);
+        console(QStringLiteral("❌ Virtual camera render failed: ")
+            + QString::fromUtf8(virtualCameraRenderErrorText(error)));
     m_isFailing = true;
     return std::unexpected(error);
 }
@@ -243,6 +243,21 @@ void SceneRenderer::trackPerformance(double frameSeconds)
                     .arg(QString::number(1 / frameSeconds, 'f', 1),
                         QString::number(frameSeconds * 1000, 'f', 2)));
     m_lastFrameSeconds = frameSeconds;
+}
+
+void SceneRenderer::integrateWithBaseRenderer(const QVariant&)
+{
+    console(QStringLiteral("🔗 BaseRenderer integration ready"));
+}
+
+void SceneRenderer::integrateWithPreviewRenderer(const QVariant&)
+{
+    console(QStringLiteral("🔗 PreviewRenderer integration ready"));
+}
+
+void SceneRenderer::integrateWithMainRenderer(const QVariant&)
+{
+    console(QStringLiteral("🔗 MainRenderer integration ready"));
 }
 
 bool SceneRenderer::drawsShadows() const

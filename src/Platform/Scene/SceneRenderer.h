@@ -2,8 +2,8 @@
 // on the X display of $DISPLAY (Mesa renders it without a GPU) with a framebuffer-object camera
 // whose picture is read back into a buffer from a pool. Pictures for the program draw what goes on
 // air only (nodes marked editor-only are culled); the editor's draw its aids too. The key light casts its
-// shadow where the GL allows. An on-air renderer logs its rate every 60 pictures and its new
-// sizes. Every call on the thread that made it, which owns the GL context.
+// shadow where the GL allows. An on-air renderer logs its set-up, its rate every 60 pictures and its
+// new sizes. Every call on the thread that made it, which owns the GL context.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"
@@ -12,6 +12,7 @@
 #include "Platform/Scene/VirtualCameraRenderError.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <cstddef>
@@ -68,6 +69,14 @@ public:
     std::expected<SharedPixelBuffer, VirtualCameraRenderError> renderWithEffects(
         const SceneNode& root, const SceneNode& cameraNode, const QVariantMap& effects);
 
+    // A renderer that could be made draws: it is ready from the start.
+    bool isReady() const { return true; }
+    // The other renderers of the program need nothing of this one yet; each call only says so in the
+    // log, whatever it is given.
+    static void integrateWithBaseRenderer(const QVariant& renderer);
+    static void integrateWithPreviewRenderer(const QVariant& renderer);
+    static void integrateWithMainRenderer(const QVariant& renderer);
+
     std::uint64_t frameCount() const { return m_frameCount; }
     // Of the last picture drawn, read back included.
     double lastFrameSeconds() const { return m_lastFrameSeconds; }
@@ -89,8 +98,7 @@ private:
     // is worth the log.
     bool logsItsWork() const { return m_purpose == Purpose::onAir; }
     QString renderSizeText() const;
-    std::unexpected<VirtualCameraRenderError> failPicture(
-        VirtualCameraRenderError error, const QString& line);
+    std::unexpected<VirtualCameraRenderError> failPicture(VirtualCameraRenderError error);
     void trackPerformance(double frameSeconds);
 
     int m_width;

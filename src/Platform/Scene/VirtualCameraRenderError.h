@@ -1,4 +1,6 @@
-// Why the offscreen stage renderer made no renderer or no picture, as values with fixed texts.
+// Why the offscreen stage renderer made no renderer or no picture, as values with fixed texts. The
+// texts say what failed here (the GL context, the offscreen buffers, the read-back), as operators
+// read them on a viewport's stand-in and in the log.
 #pragma once
 
 #include <string_view>
@@ -17,13 +19,13 @@ constexpr std::string_view virtualCameraRenderErrorText(VirtualCameraRenderError
 {
     switch (error) {
     case VirtualCameraRenderError::metalDeviceUnavailable:
-        return "Metal device is not available on this system";
+        return "No offscreen OpenGL context is available on this system";
     case VirtualCameraRenderError::textureCreationFailed:
-        return "Failed to create Metal textures";
+        return "Failed to create the offscreen render buffers";
     case VirtualCameraRenderError::commandBufferCreationFailed:
-        return "Failed to create Metal command buffer";
+        return "Failed to use the offscreen OpenGL context";
     case VirtualCameraRenderError::pixelBufferConversionFailed:
-        return "Failed to convert Metal texture to pixel buffer";
+        return "Failed to read the rendered picture back into a pixel buffer";
     case VirtualCameraRenderError::renderingFailed:
         break;
     }

@@ -239,6 +239,38 @@ TEST(SceneRendererTest, TheProgramsRendererLogsItsRateEverySixtyPicturesAndAnEdi
         << "an editor's view resizes all the time";
 }
 
+TEST(SceneRendererTest, TheProgramsRendererLogsItsSetUpOnItsOpenGLDeviceAndIsReady)
+{
+    LogCapture log;
+    auto program = SceneRenderer::make(64, 36);
+    ASSERT_TRUE(program.has_value()) << virtualCameraRenderErrorText(program.error());
+    EXPECT_TRUE((*program)->isReady());
+    const QString device = (*program)->deviceName();
+    EXPECT_FALSE(device.isEmpty());
+    for (const QString& line :
+        {QStringLiteral("✅ Output pipeline setup complete"), QStringLiteral("✅ Render targets configured"),
+            QStringLiteral("✅ VirtualCameraRenderer initialized - OpenGL Device: ") + device})
+        EXPECT_EQ(linesContaining(log, line), 1) << line.toStdString();
+
+    log.clear();
+    SceneRenderer::integrateWithBaseRenderer(QVariant(7));
+    SceneRenderer::integrateWithPreviewRenderer(QVariant());
+    SceneRenderer::integrateWithMainRenderer(QVariant(QStringLiteral("main")));
+    std::vector<QString> said;
+    for (const auto& entry : log.entries())
+        said.push_back(entry.text);
+    EXPECT_EQ(said,
+        (std::vector<QString> {QStringLiteral("🔗 BaseRenderer integration ready"),
+            QStringLiteral("🔗 PreviewRenderer integration ready"),
+            QStringLiteral("🔗 MainRenderer integration ready")}));
+
+    log.clear();
+    auto editor = SceneRenderer::make(64, 36, SceneRenderer::Purpose::editing);
+    ASSERT_TRUE(editor.has_value());
+    EXPECT_TRUE((*editor)->isReady());
+    EXPECT_FALSE(log.contains(QStringLiteral("✅"))) << "an editor's view is made with every viewport";
+}
+
 TEST(SceneRendererTest, ReportsItsMemoryAndItsNewSizeAndFailsOnePictureSpellWithOneLine)
 {
     auto renderer = SceneRenderer::make(320, 180);
@@ -258,7 +290,11 @@ TEST(SceneRendererTest, ReportsItsMemoryAndItsNewSizeAndFailsOnePictureSpellWith
             EXPECT_EQ(drawn.error(), VirtualCameraRenderError::pixelBufferConversionFailed);
         }
     }
-    EXPECT_EQ(linesContaining(log, QStringLiteral("❌ Failed to convert Metal texture to pixel buffer")), 1);
+    EXPECT_EQ(
+        linesContaining(log,
+            QStringLiteral("❌ Virtual camera render failed: Failed to read the rendered picture back into a "
+                           "pixel buffer")),
+        1);
     EXPECT_EQ((*renderer)->frameCount(), 8u) << "failed pictures count in no statistic";
 
     const std::size_t picture = 320 * 180 * 4;
