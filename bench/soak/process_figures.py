@@ -58,3 +58,18 @@ def measure_cpu(pid, seconds):
 def print_threads(threads, limit=12):
     for share, name in threads[:limit]:
         print(f"    {share:6.1f} %  {name}")
+
+
+def main_thread_away(pid, seconds):
+    """Percent of `seconds` the main thread was not waiting in its event loop: running, or ready to run
+    and waiting for a core (/proc's schedstat), and the running part alone."""
+    def read():
+        with open(f"/proc/{pid}/task/{pid}/schedstat") as schedstat:
+            running, waiting = (int(field) for field in schedstat.read().split()[:2])
+        return running, waiting
+    (run_before, wait_before), start = read(), time.time()
+    time.sleep(seconds)
+    (run_after, wait_after), elapsed = read(), time.time() - start
+    ran = (run_after - run_before) / 1e9 / elapsed
+    waited = (wait_after - wait_before) / 1e9 / elapsed
+    return 100.0 * (ran + waited), 100.0 * ran

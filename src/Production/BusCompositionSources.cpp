@@ -96,8 +96,13 @@ BusCompositor::Inputs BusCompositionSources::read()
     if (auto media = isPreview_ ? switcher_.previewTexture() : switcher_.programTexture()) {
         inputs.bus = std::move(media);
         inputs.liveBus = switcher_.liveTexture(bus);
-    } else
+    } else {
         inputs.bus = busPicture();
+        // A stage camera's newest picture is taken again at each tick too: the stage may draw slower.
+        if (virtualCameras_)
+            inputs.liveBus = virtualCameras_->livePicture(
+                isPreview_ ? switcher_.getPreviewEffectChain() : switcher_.getProgramEffectChain());
+    }
     LayerStackManager::Layers stack = layers_.layersOf(isPreview_);
     const effects::SharedEffectChain programChain = switcher_.getProgramEffectChain();
     const effects::SharedEffectChain previewChain = switcher_.getPreviewEffectChain();
@@ -192,7 +197,8 @@ platform::SharedTexture BusCompositionSources::busPicture()
     // preview loop last made.
     if (!isPreview_ && source.isNone() && loop.picture)
         return loop.picture;
-    return processed(isPreview_ ? switcher_.previewImage.get() : followedStill(switcher_.programImage.get()), still_);
+    return processed(
+        isPreview_ ? switcher_.previewImage.get() : followedStill(switcher_.programImage.get()), still_);
 }
 
 QImage BusCompositionSources::followedStill(const QImage& image)

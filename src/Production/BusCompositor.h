@@ -40,8 +40,8 @@ public:
         std::vector<LayerPicture> layers;
         // While a timed transition runs.
         std::optional<TransitionMix> transition;
-        // The bus media's newest picture, read at each tick on the clock's thread; when it has none,
-        // `bus` is drawn.
+        // The bus media's (or stage camera's) newest picture, read at each tick on the clock's thread;
+        // when it has none, `bus` is drawn.
         std::function<platform::SharedTexture()> liveBus;
     };
     using InputSource = std::function<Inputs()>;

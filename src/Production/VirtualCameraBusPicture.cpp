@@ -6,6 +6,7 @@
 #include "Studio/VirtualCameraFrameSource.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tessaroy::production {
 
@@ -17,6 +18,7 @@ VirtualCameraBusPicture::VirtualCameraBusPicture(VirtualCameraRenders& renders, 
 
 VirtualCameraBusPicture::~VirtualCameraBusPicture()
 {
+    logStageRate();
     renders_.leave(this);
 }
 
@@ -38,10 +40,21 @@ platform::SharedTexture VirtualCameraBusPicture::picture(const std::shared_ptr<s
                 + QStringLiteral(" cannot be drawn: ") + shown.error());
             return nullptr;
         }
+        if (camera != camera_)
+            logStageRate();
         camera_ = camera;
         source_ = *shown;
         framesPerSecond_ = framesPerSecond;
+        std::lock_guard lock(ticks_->mutex);
+        ticks_->newest = source_->newestPicture();
     }
+    bool lineDue = false;
+    {
+        std::lock_guard lock(ticks_->mutex);
+        lineDue = ticks_->served - ticks_->servedAtLine >= ticksPerRateLine;
+    }
+    if (lineDue)
+        logStageRate();
     const platform::SharedPixelBuffer frame = source_->latestFrame();
     // The same buffer gives the same texture, so an unchanged stage draws nothing new downstream.
     if (frame && (!texture_ || texture_->pixelBuffer() != frame)) {
@@ -50,6 +63,62 @@ platform::SharedTexture VirtualCameraBusPicture::picture(const std::shared_ptr<s
             texture_ = *wrapped;
     }
     return throughEffects(texture_, busEffects);
+}
+
+std::function<platform::SharedTexture()> VirtualCameraBusPicture::livePicture(
+    const effects::SharedEffectChain& busEffects) const
+{
+    const effects::SharedEffectChainSnapshot chain = busEffects ? busEffects->snapshot() : nullptr;
+    if (!source_ || (chain && chain->isEnabled && !chain->effects.empty() && effectQueue_))
+        return {};
+    return [ticks = ticks_]() -> platform::SharedTexture {
+        std::lock_guard lock(ticks->mutex);
+        platform::SharedPixelBuffer frame = ticks->newest ? ticks->newest->get() : nullptr;
+        if (!frame)
+            return nullptr;
+        ++ticks->served;
+        if (frame == ticks->frame) {
+            ++ticks->repeated;
+            return ticks->texture;
+        }
+        auto wrapped = platform::Texture::wrapPlane(frame, 0, platform::PixelFormat::bgra8Unorm);
+        if (!wrapped)
+            return nullptr;
+        ticks->frame = std::move(frame);
+        ticks->texture = *wrapped;
+        return ticks->texture;
+    };
+}
+
+std::uint64_t VirtualCameraBusPicture::ticksServed() const
+{
+    std::lock_guard lock(ticks_->mutex);
+    return ticks_->served;
+}
+
+std::uint64_t VirtualCameraBusPicture::picturesRepeated() const
+{
+    std::lock_guard lock(ticks_->mutex);
+    return ticks_->repeated;
+}
+
+void VirtualCameraBusPicture::logStageRate()
+{
+    std::uint64_t served = 0;
+    std::uint64_t repeated = 0;
+    {
+        std::lock_guard lock(ticks_->mutex);
+        served = ticks_->served - std::exchange(ticks_->servedAtLine, ticks_->served);
+        repeated = ticks_->repeated - std::exchange(ticks_->repeatedAtLine, ticks_->repeated);
+    }
+    if (served == 0)
+        return;
+    platform::console(
+        QStringLiteral("🎥 Stage camera on %1: its picture repeated on %2 of %3 ticks (%4 % new)")
+            .arg(busName_)
+            .arg(repeated)
+            .arg(served)
+            .arg(QString::number(100.0 * double(served - repeated) / double(served), 'f', 1)));
 }
 
 platform::SharedTexture VirtualCameraBusPicture::throughEffects(
@@ -83,6 +152,13 @@ platform::SharedTexture VirtualCameraBusPicture::throughEffects(
 
 void VirtualCameraBusPicture::idle()
 {
+    logStageRate();
+    {
+        std::lock_guard lock(ticks_->mutex);
+        ticks_->newest = nullptr;
+        ticks_->frame = nullptr;
+        ticks_->texture = nullptr;
+    }
     renders_.leave(this);
     camera_ = nullptr;
     source_ = nullptr;

@@ -6,16 +6,22 @@
 // the bus shows the newest picture that went through it (the plain one while the chain has not
 // run on any yet). When no GL context can be
 // had the reason is logged and the bus stays dark until it shows something else; a stage camera
-// later on it tries again. Main thread only.
+// later on it tries again. The program clock may take the camera's newest finished picture itself at
+// each tick (`livePicture`), never waiting for the stage; a tick that finds the picture it had
+// counts as the stage's picture repeated, so the stage's own rate is seen beside the program's.
+// Main thread only, but for the live picture and the counters.
 #pragma once
 
 #include "Effects/EffectChain.h"
 #include "Platform/Gfx/CommandQueue.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
+#include "Platform/Scene/SceneRenderThread.h"
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,7 +29,7 @@
 namespace tessaroy::studio {
 class VirtualCamera;
 class VirtualCameraFrameSource;
-}
+} // namespace tessaroy::studio
 
 namespace tessaroy::production {
 
@@ -43,6 +49,16 @@ public:
 
     const studio::VirtualCameraFrameSource* frameSource() const { return source_; }
 
+    // For each tick, on the clock's thread: the newest finished picture of the camera shown, none
+    // before its first. Empty while no camera is shown or the bus chain runs on its pictures (those
+    // come from `picture`).
+    std::function<platform::SharedTexture()> livePicture(const effects::SharedEffectChain& busEffects) const;
+    // Ticks that took a live picture, and those of them that found the picture of the tick before.
+    std::uint64_t ticksServed() const;
+    std::uint64_t picturesRepeated() const;
+    // A line in the log every this many ticks, and when the bus leaves the camera.
+    static constexpr std::uint64_t ticksPerRateLine = 3600;
+
 private:
     // What the chain made of which picture; written on the queue's thread.
     struct Effected {
@@ -50,6 +66,19 @@ private:
         platform::SharedTexture picture;
         bool isRunning = false;
     };
+    // What the clock's ticks take and count; shared with the live pictures handed out.
+    struct Ticks {
+        mutable std::mutex mutex;
+        std::shared_ptr<const platform::SceneRenderThread::NewestPicture> newest;
+        platform::SharedPixelBuffer frame;
+        platform::SharedTexture texture;
+        std::uint64_t served = 0;
+        std::uint64_t repeated = 0;
+        std::uint64_t servedAtLine = 0;
+        std::uint64_t repeatedAtLine = 0;
+    };
+    // The stage's rate since the last line, if any tick was served since.
+    void logStageRate();
     platform::SharedTexture throughEffects(
         const platform::SharedTexture& plain, const effects::SharedEffectChain& busEffects);
 
@@ -64,6 +93,7 @@ private:
     const std::shared_ptr<platform::CommandQueue> effectQueue_
         = device_ ? device_->makeCommandQueue() : nullptr;
     const std::shared_ptr<Effected> effected_ = std::make_shared<Effected>();
+    const std::shared_ptr<Ticks> ticks_ = std::make_shared<Ticks>();
     // The plain picture and chain state the last run was given.
     platform::SharedTexture effectedFrom_;
     std::string effectedSignature_;

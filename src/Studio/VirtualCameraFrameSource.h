@@ -46,6 +46,11 @@ public:
 
     // Any thread.
     platform::SharedPixelBuffer latestFrame() const { return m_renderer->latestFrame(); }
+    // The same, for readers that may outlive the source.
+    std::shared_ptr<const platform::SceneRenderThread::NewestPicture> newestPicture() const
+    {
+        return m_renderer->newestPicture();
+    }
     std::uint64_t renderedFrameCount() const { return m_renderer->renderedFrameCount(); }
     std::uint64_t droppedFrameCount() const { return m_renderer->droppedFrameCount(); }
     QString deviceInfo() const { return m_renderer->deviceInfo(); }

@@ -31,4 +31,14 @@ bool raiseRealTimeThreadPriority()
     return false;
 }
 
+void lowerToBackgroundThreadPriority()
+{
+    const auto thread = id_t(gettid());
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, thread);
+    // Lowering needs no right, so it cannot fail for this thread.
+    if (errno != 0 || current < backgroundThreadNiceValue)
+        setpriority(PRIO_PROCESS, thread, backgroundThreadNiceValue);
+}
+
 } // namespace tessaroy::platform

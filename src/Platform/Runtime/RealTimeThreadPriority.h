@@ -13,4 +13,12 @@ constexpr int realTimeThreadNiceValue = -10;
 // True when the calling thread now runs at `realTimeThreadNiceValue` or better.
 bool raiseRealTimeThreadPriority();
 
+// Nice value of work that may fall behind when cores run short (the stage's offscreen renders): it
+// gives way to the main thread and to default-priority work, and so to everything on air.
+constexpr int backgroundThreadNiceValue = 5;
+
+// Lowers the calling thread to `backgroundThreadNiceValue` (never raises it); threads it starts
+// afterwards (a GL driver's rasteriser threads among them) inherit it. Any thread.
+void lowerToBackgroundThreadPriority();
+
 } // namespace tessaroy::platform

@@ -1,8 +1,11 @@
 #include "Platform/Scene/SceneRenderThread.h"
 
 #include "Platform/Log/Console.h"
+#include "Platform/Runtime/RealTimeThreadPriority.h"
 
 #include <QMetaObject>
+
+#include <pthread.h>
 
 namespace tessaroy::platform {
 
@@ -59,7 +62,7 @@ SharedPixelBuffer SceneRenderThread::drawAndWait(std::shared_ptr<const SceneSnap
     std::unique_lock lock(m_mutex);
     const std::uint64_t ticket = m_handedOver;
     m_finished.wait(lock, [&] { return m_stopping || m_done >= ticket; });
-    return m_latestFrame;
+    return m_latestFrame->get();
 }
 
 bool SceneRenderThread::hasWaitingSnapshot() const
@@ -88,14 +91,7 @@ void SceneRenderThread::setWireframe(bool wireframe)
 
 void SceneRenderThread::forgetLatestFrame()
 {
-    std::lock_guard lock(m_mutex);
-    m_latestFrame = nullptr;
-}
-
-SharedPixelBuffer SceneRenderThread::latestFrame() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_latestFrame;
+    m_latestFrame->set(nullptr);
 }
 
 std::uint64_t SceneRenderThread::renderedFrameCount() const
@@ -132,6 +128,12 @@ void SceneRenderThread::release(std::shared_ptr<const SceneSnapshot> snapshot)
 void SceneRenderThread::run(
     int width, int height, SceneRenderer::Purpose purpose, std::promise<std::optional<QString>>& started)
 {
+    // Before the context, whose rasteriser threads inherit it: when cores run short, the rate of
+    // the stage on air gives way, never the program clock, the encoders or the main thread. An
+    // editor's view is part of the window and keeps the main thread's priority.
+    if (purpose == SceneRenderer::Purpose::onAir)
+        lowerToBackgroundThreadPriority();
+    pthread_setname_np(pthread_self(), "stage render");
     auto made = SceneRenderer::make(width, height, purpose);
     if (!made) {
         started.set_value(QString::fromUtf8(virtualCameraRenderErrorText(made.error())));
@@ -170,7 +172,7 @@ void SceneRenderThread::run(
         {
             std::lock_guard lock(m_mutex);
             if (frame) {
-                m_latestFrame = std::move(*frame);
+                m_latestFrame->set(std::move(*frame));
                 ++m_rendered;
             } else {
                 ++m_dropped;

@@ -4,7 +4,9 @@
 // take the newest picture without waiting; a picture that cannot be drawn (every buffer still
 // held downstream) is counted as dropped and the last one stays. A drawn snapshot goes back to the
 // scene's thread to be released there, one picture later, once the renderer no longer holds any of
-// it. Whoever shows the pictures may be called on the render thread after each new one.
+// it. Whoever shows the pictures may be called on the render thread after each new one. An on-air
+// thread and its GL driver's threads run below normal priority: on a machine short of cores the
+// stage is drawn less often, and nothing on air waits for it.
 //
 // Made, fed, resized and destroyed on the scene's thread (the main thread, whose event loop
 // releases the snapshots); pictures, counters and the report from any thread.
@@ -32,6 +34,25 @@ namespace tessaroy::platform {
 
 class SceneRenderThread {
 public:
+    // The newest picture, for readers that may outlive the thread (a program clock's tick).
+    class NewestPicture {
+    public:
+        SharedPixelBuffer get() const
+        {
+            std::lock_guard lock(m_mutex);
+            return m_picture;
+        }
+        void set(SharedPixelBuffer picture)
+        {
+            std::lock_guard lock(m_mutex);
+            m_picture = std::move(picture);
+        }
+
+    private:
+        mutable std::mutex m_mutex;
+        SharedPixelBuffer m_picture;
+    };
+
     // Waits for the thread's context: fails as `SceneRenderer::make` does. `pictureDrawn` runs on
     // the render thread after each new picture.
     static std::expected<std::unique_ptr<SceneRenderThread>, QString> make(int width, int height,
@@ -52,7 +73,8 @@ public:
     // Until the next picture, there is none (a picture of an earlier moment is no picture of now).
     void forgetLatestFrame();
 
-    SharedPixelBuffer latestFrame() const;
+    SharedPixelBuffer latestFrame() const { return m_latestFrame->get(); }
+    std::shared_ptr<const NewestPicture> newestPicture() const { return m_latestFrame; }
     std::uint64_t renderedFrameCount() const;
     std::uint64_t droppedFrameCount() const;
     std::uint64_t replacedSnapshotCount() const;
@@ -78,7 +100,7 @@ private:
     std::uint64_t m_done = 0;
     std::optional<std::pair<int, int>> m_resize;
     std::optional<bool> m_wireframe;
-    SharedPixelBuffer m_latestFrame;
+    const std::shared_ptr<NewestPicture> m_latestFrame = std::make_shared<NewestPicture>();
     std::uint64_t m_rendered = 0;
     std::uint64_t m_dropped = 0;
     std::uint64_t m_replaced = 0;

@@ -606,6 +606,8 @@ void VirtualProductionScreen::layOut()
     m_rightPanel->setGeometry(area.width() - screenRightPanelWidth, 0, screenRightPanelWidth, area.height());
     // The left panel lies over the screen's leading edge, so the column starts where it ends.
     const QRect free = freeArea();
+    // The side panels over the view are translucent: what lies under them is repainted less often.
+    m_viewport->setUncoveredArea(free);
     const int viewLeft = free.left();
     const int viewRight = free.left() + free.width();
     m_toolbar->setGeometry(viewLeft, 0, area.width() - viewLeft, area.height());

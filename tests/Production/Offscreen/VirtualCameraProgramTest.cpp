@@ -1,20 +1,25 @@
 // Cameras of the news stage on the buses: the program compositor's picture, which the monitor, the
 // recorder and the streamer read, shows the stage with the live picture of its LED wall, and the
 // wall's next picture after it changes; drawn once per camera whichever buses show it, at the
-// program canvas's size, through the bus's effects, and not at all while no bus shows the stage.
+// program canvas's size, through the bus's effects, and not at all while no bus shows the stage; the
+// program's ticks that find the stage's picture unchanged are counted.
 #include "ProductionTestRig.h"
 
 #include "Production/ContentSource.h"
 #include "Production/VirtualCameraRenders.h"
 
 #include "Effects/BlackWhiteEffect.h"
+#include "Platform/Log/LogCapture.h"
 #include "Studio/VirtualCameraFrameSource.h"
 #include "Support/ConnectedFeed.h"
 #include "Support/SolidPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <cstring>
+#include <vector>
 
 using namespace tessaroy;
 
@@ -22,7 +27,8 @@ namespace {
 
 std::uint32_t programPixelAt(const platform::SharedTexture& picture, int x, int y)
 {
-    EXPECT_TRUE(x >= 0 && y >= 0 && x < picture->width() && y < picture->height()) << "probe outside the frame";
+    EXPECT_TRUE(x >= 0 && y >= 0 && x < picture->width() && y < picture->height())
+        << "probe outside the frame";
     std::uint32_t value = 0;
     std::memcpy(&value, picture->row(y) + std::size_t(x) * 4, 4);
     return value;
@@ -91,7 +97,8 @@ TEST_F(StageCameraOnTheBuses, ACameraTakenToProgramShowsTheStageWithItsLiveWall)
     ASSERT_TRUE(programShows(0xffff0000u)) << "the wall's red picture in the middle of program";
     EXPECT_EQ(switcher.programSource->asVirtualCamera()->camera, camera);
     const auto picture = manager->programCompositor().latestFrame().texture;
-    EXPECT_FALSE(programColourNear(programPixelAt(picture, picture->width() / 2, picture->height() - 4), 0xffff0000u))
+    EXPECT_FALSE(
+        programColourNear(programPixelAt(picture, picture->width() / 2, picture->height() - 4), 0xffff0000u))
         << "the desk and floor below it";
 
     // On the rig's clock, which stands still, the next picture comes with the first: a turn now.
@@ -161,4 +168,34 @@ TEST_F(StageCameraOnTheBuses, TheProgramEffectsApplyToAStageCamera)
         },
         std::chrono::seconds(60)))
         << "the red wall in black and white";
+}
+
+TEST_F(StageCameraOnTheBuses, TicksThatFindTheStagesPictureUnchangedAreCountedAndSaidWhenTheCameraLeaves)
+{
+    production::PreviewProgramManager& switcher = manager->previewProgramManager();
+    switcher.loadToPreview(production::ContentSource::virtualCamera(camera));
+    switcher.take();
+    ASSERT_TRUE(programShows(0xffff0000u));
+    platform::LogCapture log;
+    production::BusCompositor& program = manager->programCompositor();
+    // The stage stands still: each tick finds the picture the one before had.
+    for (int tick = 0; tick < 5; ++tick) {
+        program.tick();
+        ASSERT_TRUE(test::spinUntil([&] { return !program.isDrawing(); }));
+    }
+    EXPECT_FALSE(log.contains(QStringLiteral("Stage camera on program")));
+
+    switcher.loadToProgram(production::ContentSource::none());
+    program.tick();
+    const QRegularExpression line(QStringLiteral("^🎥 Stage camera on program: its picture repeated on (\\d+) "
+                                                 "of (\\d+) ticks \\((\\d+\\.\\d) % new\\)$"));
+    std::vector<QRegularExpressionMatch> said;
+    for (const auto& entry : log.entries())
+        if (const auto match = line.match(entry.text); match.hasMatch())
+            said.push_back(match);
+    ASSERT_EQ(said.size(), 1u) << "one line when the camera leaves program";
+    const int repeated = said[0].captured(1).toInt();
+    const int served = said[0].captured(2).toInt();
+    EXPECT_GE(repeated, 5);
+    EXPECT_GT(served, repeated) << "the stage's first picture was new";
 }

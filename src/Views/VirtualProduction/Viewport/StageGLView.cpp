@@ -89,11 +89,14 @@ StageGLView::StageGLView(studio::VirtualStudioManager& stage, const QString& cam
     : QWidget(parent)
     , m_stage(stage)
     , m_rig(stage.scene(), cameraNodeName)
-    , m_pacer(clock, scheduler, [this] {
-        if (isVisible())
-            drawFrame();
-    })
+    , m_pacer(clock, scheduler,
+          [this] {
+              if (isVisible())
+                  drawFrame();
+          })
+    , m_coveredRepaint(clock, scheduler, [this] { update(); })
 {
+    m_coveredRepaint.setInterval(coveredRepaintInterval);
     // Every pixel comes from the picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_stageSubscriptions += stage.objectWillChange.connect(this, [this] { scheduleFollowStage(); });
@@ -277,7 +280,17 @@ void StageGLView::showPicture(platform::SharedPixelBuffer picture)
         return;
     m_picture = std::move(picture);
     platform::RenderedFrameCounter::frameRendered();
-    update();
+    if (!m_uncoveredArea || m_uncoveredArea->contains(rect())) {
+        update();
+        return;
+    }
+    update(*m_uncoveredArea);
+    m_coveredRepaint.request();
+}
+
+void StageGLView::setUncoveredArea(std::optional<QRect> area)
+{
+    m_uncoveredArea = area;
 }
 
 void StageGLView::paintEvent(QPaintEvent*)

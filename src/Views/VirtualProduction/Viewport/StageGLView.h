@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -64,6 +65,12 @@ public:
     void requestFrame();
     // The stage as it is now, drawn at once (waiting for the render thread).
     QImage grabFramebuffer();
+    // The part of the view that nothing of its window lies over, in its own coordinates. A new
+    // picture repaints it at once, and the rest, under the window's translucent panels (whose
+    // repaint costs the main thread far more than the picture's), at most every
+    // `coveredRepaintInterval`. None (the default): the whole view at once.
+    void setUncoveredArea(std::optional<QRect> area);
+    static constexpr std::chrono::milliseconds coveredRepaintInterval {250};
     // Why this view cannot draw the stage, none while it can.
     std::optional<QString> openGLProblem() const { return m_openGLProblem; }
     static inline const QString noOpenGLPrefix = QStringLiteral("3D needs OpenGL: ");
@@ -111,6 +118,8 @@ private:
     QSize m_renderSize;
     platform::SharedPixelBuffer m_picture;
     FramePacer m_pacer;
+    FramePacer m_coveredRepaint;
+    std::optional<QRect> m_uncoveredArea;
     std::optional<QString> m_openGLProblem;
     QPointer<QLabel> m_openGLProblemStandIn;
     // Shown where the view would be; the view itself stays hidden out of any window.

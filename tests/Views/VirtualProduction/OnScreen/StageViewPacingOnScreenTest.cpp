@@ -1,6 +1,7 @@
 // A stage view drawn by Mesa on a display and paced by a manual clock: many requests and stage
 // changes inside one display interval are one picture, a repaint of the widget draws no picture,
-// a hidden view draws none, and each picture of a live wall on the stage is drawn.
+// a hidden view draws none, each picture of a live wall on the stage is drawn, and what lies under
+// the window's panels is repainted less often than the rest.
 #include "Views/VirtualProduction/Viewport/StageGLView.h"
 
 #include "Platform/Observe/RenderedFrameCounter.h"
@@ -11,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 using namespace tessaroy;
 using namespace std::chrono_literals;
@@ -30,6 +34,20 @@ public:
 
 protected:
     void clicked(QPointF, Qt::KeyboardModifiers) override { }
+};
+
+// The regions a widget is asked to paint.
+class PaintedRegions final : public QObject {
+public:
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
 };
 
 struct PacedStageViewOnScreen : ::testing::Test {
@@ -69,6 +87,54 @@ TEST_F(PacedStageViewOnScreen, ManyRequestsWithinOneDisplayIntervalAreOnePicture
     EXPECT_EQ(view.framesDrawn(), 2) << "one picture for the whole burst";
     clock.advance(1s);
     EXPECT_EQ(view.framesDrawn(), 2) << "drawn on demand, never in a loop";
+}
+
+TEST_F(PacedStageViewOnScreen, APictureRepaintsTheUncoveredAreaAtOnceAndWhatLiesUnderPanelsFourTimesASecond)
+{
+    const QRect uncovered(80, 0, 160, 180);
+    view.setUncoveredArea(uncovered);
+    PaintedRegions painted;
+    view.installEventFilter(&painted);
+    // Repaints asked for earlier may still come first: the picture's own comes last.
+    const auto lastOnlyUncovered = [&] {
+        return !painted.regions.empty() && uncovered.contains(painted.regions.back().boundingRect());
+    };
+    const auto wholeViewPaintedSince = [&](std::size_t first) {
+        return test::spinUntil([&] {
+            return std::any_of(painted.regions.begin() + std::ptrdiff_t(first), painted.regions.end(),
+                [&](const QRegion& region) { return region.contains(view.rect()); });
+        });
+    };
+    int pieces = 0;
+    const auto nextPicture = [&] {
+        const std::uint64_t before = platform::RenderedFrameCounter::total();
+        stage.addObject(studio::StudioTool::setPiece, {double(pieces++), 0, 0});
+        QCoreApplication::processEvents();
+        clock.advance(20ms);
+        const bool drawn = test::spinUntil([&] { return platform::RenderedFrameCounter::total() > before; });
+        // Its repaint, asked for as it came.
+        test::spinFor(50ms);
+        return drawn;
+    };
+
+    ASSERT_TRUE(nextPicture());
+    EXPECT_TRUE(lastOnlyUncovered()) << "the picture's own repaint";
+    std::size_t seen = painted.regions.size();
+    clock.advance(0ns);
+    EXPECT_TRUE(wholeViewPaintedSince(seen)) << "after a quiet spell, under the panels at the next turn";
+
+    ASSERT_TRUE(nextPicture());
+    clock.advance(200ms);
+    test::spinFor(50ms);
+    EXPECT_TRUE(lastOnlyUncovered()) << "within a quarter second of the last repaint under the panels";
+    seen = painted.regions.size();
+    clock.advance(50ms);
+    EXPECT_TRUE(wholeViewPaintedSince(seen)) << "a quarter second after it";
+
+    view.setUncoveredArea(std::nullopt);
+    seen = painted.regions.size();
+    ASSERT_TRUE(nextPicture());
+    EXPECT_TRUE(wholeViewPaintedSince(seen)) << "without panels, the whole view at once";
 }
 
 TEST_F(PacedStageViewOnScreen, AHiddenViewDrawsNothingAndDrawsWhenShownAgain)
