@@ -101,6 +101,18 @@ def start_streaming(app, server, key):
     app.find("Stop Streaming", "push button", timeout=90)
 
 
+def add_fed_wall(app, wall):
+    """On the studio screen: the LED wall `wall` from the Add menu, fed by the test camera."""
+    app.press("Add", "push button")
+    app.act(app.find(wall, "push button", within=app.find("Add Menu")))
+    app.find(wall, "frame", timeout=30)
+    app.press(f"Connect {wall}", "push button")
+    modal = app.find("Connect Camera Feed", timeout=30)
+    # The test camera's feed runs from the start; its row in the active feeds connects it.
+    app.act(app.find("Test Camera", "push button", within=modal, timeout=60))
+    app.find("LIVE", "label", timeout=60)
+
+
 def take_camera(app):
     """The test camera to preview, then TAKE."""
     app.press("Cameras", "check box")
