@@ -45,15 +45,9 @@ platform::SharedTexture VirtualCameraBusPicture::picture(const std::shared_ptr<s
         camera_ = camera;
         source_ = *shown;
         framesPerSecond_ = framesPerSecond;
-        std::lock_guard lock(ticks_->mutex);
         ticks_->newest = source_->newestPicture();
     }
-    bool lineDue = false;
-    {
-        std::lock_guard lock(ticks_->mutex);
-        lineDue = ticks_->served - ticks_->servedAtLine >= ticksPerRateLine;
-    }
-    if (lineDue)
+    if (ticks_->served - servedAtLine_ >= ticksPerRateLine)
         logStageRate();
     const platform::SharedPixelBuffer frame = source_->latestFrame();
     // The same buffer gives the same texture, so an unchanged stage draws nothing new downstream.
@@ -72,8 +66,8 @@ std::function<platform::SharedTexture()> VirtualCameraBusPicture::livePicture(
     if (!source_ || (chain && chain->isEnabled && !chain->effects.empty() && effectQueue_))
         return {};
     return [ticks = ticks_]() -> platform::SharedTexture {
-        std::lock_guard lock(ticks->mutex);
-        platform::SharedPixelBuffer frame = ticks->newest ? ticks->newest->get() : nullptr;
+        const auto newest = ticks->newest.load();
+        platform::SharedPixelBuffer frame = newest ? newest->get() : nullptr;
         if (!frame)
             return nullptr;
         ++ticks->served;
@@ -92,25 +86,22 @@ std::function<platform::SharedTexture()> VirtualCameraBusPicture::livePicture(
 
 std::uint64_t VirtualCameraBusPicture::ticksServed() const
 {
-    std::lock_guard lock(ticks_->mutex);
     return ticks_->served;
 }
 
 std::uint64_t VirtualCameraBusPicture::picturesRepeated() const
 {
-    std::lock_guard lock(ticks_->mutex);
     return ticks_->repeated;
 }
 
 void VirtualCameraBusPicture::logStageRate()
 {
-    std::uint64_t served = 0;
-    std::uint64_t repeated = 0;
-    {
-        std::lock_guard lock(ticks_->mutex);
-        served = ticks_->served - std::exchange(ticks_->servedAtLine, ticks_->served);
-        repeated = ticks_->repeated - std::exchange(ticks_->repeatedAtLine, ticks_->repeated);
-    }
+    // Repeats first: a tick between the two reads is counted in the next line.
+    const std::uint64_t repeatedNow = ticks_->repeated;
+    const std::uint64_t servedNow = ticks_->served;
+    const std::uint64_t served = servedNow - std::exchange(servedAtLine_, servedNow);
+    const std::uint64_t repeated
+        = std::min(repeatedNow - std::exchange(repeatedAtLine_, repeatedNow), served);
     if (served == 0)
         return;
     platform::console(
@@ -153,12 +144,8 @@ platform::SharedTexture VirtualCameraBusPicture::throughEffects(
 void VirtualCameraBusPicture::idle()
 {
     logStageRate();
-    {
-        std::lock_guard lock(ticks_->mutex);
-        ticks_->newest = nullptr;
-        ticks_->frame = nullptr;
-        ticks_->texture = nullptr;
-    }
+    // The ticks' last picture stays theirs until the next camera's first.
+    ticks_->newest.store(nullptr);
     renders_.leave(this);
     camera_ = nullptr;
     source_ = nullptr;

@@ -20,6 +20,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,16 +67,15 @@ private:
         platform::SharedTexture picture;
         bool isRunning = false;
     };
-    // What the clock's ticks take and count; shared with the live pictures handed out.
+    // What the clock's ticks take and count; shared with the live pictures handed out. The main
+    // thread only sets `newest` and reads the counters: a tick never waits for a thread below its
+    // priority. `frame` and `texture` belong to the ticks, which come one at a time.
     struct Ticks {
-        mutable std::mutex mutex;
-        std::shared_ptr<const platform::SceneRenderThread::NewestPicture> newest;
+        std::atomic<std::shared_ptr<const platform::SceneRenderThread::NewestPicture>> newest;
         platform::SharedPixelBuffer frame;
         platform::SharedTexture texture;
-        std::uint64_t served = 0;
-        std::uint64_t repeated = 0;
-        std::uint64_t servedAtLine = 0;
-        std::uint64_t repeatedAtLine = 0;
+        std::atomic<std::uint64_t> served = 0;
+        std::atomic<std::uint64_t> repeated = 0;
     };
     // The stage's rate since the last line, if any tick was served since.
     void logStageRate();
@@ -94,6 +94,9 @@ private:
         = device_ ? device_->makeCommandQueue() : nullptr;
     const std::shared_ptr<Effected> effected_ = std::make_shared<Effected>();
     const std::shared_ptr<Ticks> ticks_ = std::make_shared<Ticks>();
+    // The counters as of the last line in the log.
+    std::uint64_t servedAtLine_ = 0;
+    std::uint64_t repeatedAtLine_ = 0;
     // The plain picture and chain state the last run was given.
     platform::SharedTexture effectedFrom_;
     std::string effectedSignature_;

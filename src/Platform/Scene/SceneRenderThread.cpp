@@ -169,10 +169,12 @@ void SceneRenderThread::run(
             continue;
         next->applyPictures();
         auto frame = renderer->render(next->root(), next->cameraWorldTransform(), next->lens());
+        // Let go after the lock: the last hold of a picture gives its buffer back to the pool.
+        SharedPixelBuffer replaced;
         {
             std::lock_guard lock(m_mutex);
             if (frame) {
-                m_latestFrame->set(std::move(*frame));
+                replaced = m_latestFrame->set(std::move(*frame));
                 ++m_rendered;
             } else {
                 ++m_dropped;

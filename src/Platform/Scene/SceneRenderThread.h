@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <expected>
@@ -34,23 +35,16 @@ namespace tessaroy::platform {
 
 class SceneRenderThread {
 public:
-    // The newest picture, for readers that may outlive the thread (a program clock's tick).
+    // The newest picture, for readers that may outlive the thread (a program clock's tick). Neither
+    // side ever waits for the other: this thread runs below a clock's priority.
     class NewestPicture {
     public:
-        SharedPixelBuffer get() const
-        {
-            std::lock_guard lock(m_mutex);
-            return m_picture;
-        }
-        void set(SharedPixelBuffer picture)
-        {
-            std::lock_guard lock(m_mutex);
-            m_picture = std::move(picture);
-        }
+        SharedPixelBuffer get() const { return m_picture.load(); }
+        // The picture it replaces, to be let go outside any lock.
+        SharedPixelBuffer set(SharedPixelBuffer picture) { return m_picture.exchange(std::move(picture)); }
 
     private:
-        mutable std::mutex m_mutex;
-        SharedPixelBuffer m_picture;
+        std::atomic<SharedPixelBuffer> m_picture;
     };
 
     // Waits for the thread's context: fails as `SceneRenderer::make` does. `pictureDrawn` runs on
