@@ -15,7 +15,7 @@ RendererView::RendererView(bool isPreview, float blurAmount, bool isBlurEnabled,
     , surface_(std::make_shared<video::DrawableLayer>(device))
     , picture_(new MonitorVideoView(nullptr, displayLink, device))
 {
-    setObjectName(QStringLiteral("metalView"));
+    setObjectName(QStringLiteral("rendererView"));
     if (isPreview_)
         previewRenderer_ = video::PreviewRenderer::make(device, isBlurEnabled, blurAmount);
     else
