@@ -162,6 +162,16 @@ protected:
         ASSERT_TRUE(test::spinUntil([&] { return changeCount > before + 5; }));
     }
 
+    // The PTZ camera "ptz", answering at the simulated head on loopback.
+    void addPTZCameraAt(const test::ViscaCameraSimulator& head)
+    {
+        QCoro::waitFor(director->addCamera({.name = "PTZ",
+            .sourceID = "ptz",
+            .isPTZ = true,
+            .ptzAddress = "127.0.0.1",
+            .ptzPort = head.udpPort()}));
+    }
+
     platform::ManualClock clock;
     platform::NotificationCenter notifications;
     int detections = 0;
@@ -298,11 +308,7 @@ TEST_F(DirectorViewModelStateTest, APTZCameraIsConnectedFollowedAndLetGo)
     ASSERT_FALSE(home);
     EXPECT_EQ(home.error().description(), "Not connected to camera");
 
-    QCoro::waitFor(director->addCamera({.name = "PTZ",
-        .sourceID = "ptz",
-        .isPTZ = true,
-        .ptzAddress = "127.0.0.1",
-        .ptzPort = head.udpPort()}));
+    addPTZCameraAt(head);
     // An address without a port: no driver.
     QCoro::waitFor(
         director->addCamera({.name = "Half", .sourceID = "half", .isPTZ = true, .ptzAddress = "127.0.0.1"}));
@@ -335,11 +341,7 @@ TEST_F(DirectorViewModelStateTest, APTZCameraReadsAsItAnswersAndShowsWhereItSays
     AIEngineerState& state = director->state;
     const auto poll = [&] { clock.advance(DirectorViewModel::ptzPollInterval); };
     QCoro::waitFor(director->start());
-    QCoro::waitFor(director->addCamera({.name = "PTZ",
-        .sourceID = "ptz",
-        .isPTZ = true,
-        .ptzAddress = "127.0.0.1",
-        .ptzPort = head.udpPort()}));
+    addPTZCameraAt(head);
     ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }));
     EXPECT_EQ(state.ptzPositions->value("ptz"), (PTZPosition {0.5f, 0, 0}));
     EXPECT_FALSE(state.ptzNotAnswering->contains("ptz"));
@@ -377,11 +379,7 @@ TEST_F(
     AIEngineerState& state = director->state;
     const auto poll = [&] { clock.advance(DirectorViewModel::ptzPollInterval); };
     QCoro::waitFor(director->start());
-    QCoro::waitFor(director->addCamera({.name = "PTZ",
-        .sourceID = "ptz",
-        .isPTZ = true,
-        .ptzAddress = "127.0.0.1",
-        .ptzPort = head.udpPort()}));
+    addPTZCameraAt(head);
     ASSERT_TRUE(test::spinUntil(
         [&] { return state.errorMessage.get().value_or(QString()).startsWith("PTZ connection failed: "); },
         std::chrono::seconds(10)));
