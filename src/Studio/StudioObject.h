@@ -12,6 +12,7 @@
 #include "Platform/Observe/Published.h"
 #include "Platform/Gfx/PixelBuffer.h"
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Platform/Scene/SceneImagePool.h"
 #include "Platform/Scene/SceneNode.h"
 
 #include <QImage>
@@ -91,6 +92,7 @@ private:
     std::optional<double> m_highlightStartSeconds;
     double m_highlightStartIntensity = 2.0;
     std::optional<platform::SceneNode> m_screenNodeCache;
+    platform::SceneImagePool m_screenPictures;
     platform::SubscriptionBag m_nodeFollowsObject;
 };
 

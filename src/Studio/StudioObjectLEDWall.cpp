@@ -44,7 +44,7 @@ std::optional<platform::SceneNode> findFirstPlaneNode(const platform::SceneNode&
 }
 
 // A copy the texture owns: the picture's memory may be reused by the feed as soon as we return.
-osg::ref_ptr<osg::Image> ledWallImageFrom(const QImage& picture)
+osg::ref_ptr<osg::Image> ledWallImageFrom(const QImage& picture, platform::SceneImagePool& images)
 {
     QImage scaled = picture;
     // No side below one pixel: a thin picture would scale to nothing.
@@ -58,9 +58,7 @@ osg::ref_ptr<osg::Image> ledWallImageFrom(const QImage& picture)
             || format == QImage::Format_ARGB32_Premultiplied
         ? scaled
         : scaled.convertToFormat(QImage::Format_ARGB32);
-    osg::ref_ptr<osg::Image> image = new osg::Image;
-    image->allocateImage(bgra.width(), bgra.height(), 1, GL_BGRA, GL_UNSIGNED_BYTE);
-    image->setInternalTextureFormat(GL_RGBA8);
+    osg::ref_ptr<osg::Image> image = images.take(bgra.width(), bgra.height());
     // GL's rows run bottom-up, and the plane's texture origin is its lower left corner: flipped in
     // the one copy, 15 times a second on the main thread.
     for (int row = 0; row < bgra.height(); ++row)
@@ -194,7 +192,7 @@ void StudioObject::showScreenPicture(const QImage& picture)
     platform::SceneMaterial material = geometry.materials().front();
     material.lightingModel = platform::SceneMaterial::LightingModel::constant;
     material.isDoubleSided = true;
-    material.diffuseImage = ledWallImageFrom(picture);
+    material.diffuseImage = ledWallImageFrom(picture, m_screenPictures);
     material.emissionColor = StudioColors::black;
     material.emissionIntensity = 0;
     geometry.setFirstMaterial(material);
