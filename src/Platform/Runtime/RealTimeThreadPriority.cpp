@@ -26,7 +26,7 @@ bool raiseRealTimeThreadPriority()
     std::call_once(logged, [refusal] {
         static const Logger log("com.tessaroy", "Threads");
         log.notice("Picture threads run at normal priority ({}); under full load frames may drop",
-            std::strerror(refusal));
+            logPublic(std::strerror(refusal)));
     });
     return false;
 }
