@@ -26,9 +26,10 @@ CONTROL_ROLES = {"push button", "toggle button", "check box", "radio button", "c
                  "spin button", "menu item", "page tab", "text", "entry"}
 
 
-def run_inside(command, screens, out):
-    """Runs `command` inside the private display, bus, keyring and (where allowed) network."""
-    env = dict(os.environ, TESSAROY_TEST_CAMERA="1", QT_QPA_PLATFORM="xcb",
+def run_inside(command, screens, out, camera="1"):
+    """Runs `command` inside the private display, bus, keyring and (where allowed) network; `camera` is
+    the program's TESSAROY_TEST_CAMERA."""
+    env = dict(os.environ, TESSAROY_TEST_CAMERA=camera, QT_QPA_PLATFORM="xcb",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", PROGRAM_ROAD_OUT=out)
     # with-test-services makes a home of its own, thrown away afterwards, when none is given.
     env.pop("TESSAROY_TEST_HOME", None)
