@@ -151,15 +151,16 @@ protected:
                 if (switcherTakes)
                     director->setCurrentProgram(requests.last().toSourceID);
             });
-        changes = director->state.objectWillChange.connect([this] { ++changeCount; });
+        // Only a refresh stores the subjects, once each time.
+        refreshes = director->state.subjects.didChange.connect([this](const auto&) { ++refreshCount; });
     }
 
     // Lets one refresh of the state run on the clock.
     void refresh()
     {
-        const int before = changeCount;
+        const int before = refreshCount;
         clock.advance(DirectorViewModel::refreshInterval);
-        ASSERT_TRUE(test::spinUntil([&] { return changeCount > before + 5; }));
+        ASSERT_TRUE(test::spinUntil([&] { return refreshCount > before; }));
     }
 
     // The PTZ camera "ptz", answering at the simulated head on loopback.
@@ -179,11 +180,11 @@ protected:
     std::set<int> failingDetections;
     std::unique_ptr<DirectorViewModel> director;
     platform::Subscription observer;
-    platform::Subscription changes;
+    platform::Subscription refreshes;
     QList<DirectorDecision> requests;
     // Whether the stand-in switcher puts the requested source on program.
     bool switcherTakes = true;
-    int changeCount = 0;
+    int refreshCount = 0;
     platform::SharedPixelBuffer frame
         = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, 64, 64).value();
 };
