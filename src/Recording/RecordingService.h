@@ -38,8 +38,8 @@ namespace tessaroy::recording {
 class RecordingService final : public QObject, public production::RecordingServiceInterface {
     Q_OBJECT
 public:
-    static inline const QString inactiveText = QStringLiteral("Put a source on program to record it.");
-    static inline const QString noProductionText = QStringLiteral("The production is not running yet.");
+    static inline const QString inactiveText = QStringLiteral("Program output is not active.");
+    static inline const QString noProductionText = QStringLiteral("No production manager available");
     static inline const QString cancelledText
         = QStringLiteral("The recording was not started: no file was chosen.");
     static constexpr std::chrono::milliseconds elapsedInterval {250};

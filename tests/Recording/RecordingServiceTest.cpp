@@ -111,8 +111,8 @@ TEST(RecordingService, RefusesAStartWithoutAProgramWithTheCannotRecordToast)
     ASSERT_TRUE(rig.service->notice.get());
     EXPECT_TRUE(rig.service->notice.get()->isError);
     EXPECT_EQ(rig.service->notice.get()->title, QStringLiteral("Cannot Record"));
-    EXPECT_EQ(rig.service->notice.get()->message, RecordingService::inactiveText);
-    EXPECT_EQ(rig.service->lastError.get(), RecordingService::inactiveText);
+    EXPECT_EQ(rig.service->notice.get()->message, QStringLiteral("Program output is not active."));
+    EXPECT_EQ(rig.service->lastError.get(), QStringLiteral("Program output is not active."));
     // Nothing else moves: no dialog, the last finalisation card stays as it was.
     EXPECT_TRUE(rig.chooser->suggestions.empty());
     EXPECT_EQ(rig.service->finalizeStatusText.get(), QStringLiteral("Completed"));
@@ -228,14 +228,14 @@ TEST(RecordingService, EveryFailureReachesTheOperatorAndTheNextStartIsClean)
     rig.service->setProgramHookup(nullptr);
     rig.answer(QStringLiteral("orphan.mov"));
     ASSERT_TRUE(rig.waitForIdle());
-    EXPECT_EQ(rig.service->notice.get()->message, RecordingService::noProductionText);
+    EXPECT_EQ(rig.service->notice.get()->message, QStringLiteral("No production manager available"));
     EXPECT_FALSE(rig.service->recorder().isRecording());
 
     // Without a production no file is asked for.
     rig.service->notice = std::nullopt;
     rig.service->startOrStop();
     ASSERT_TRUE(rig.waitForIdle());
-    EXPECT_EQ(rig.service->notice.get()->message, RecordingService::noProductionText);
+    EXPECT_EQ(rig.service->notice.get()->message, QStringLiteral("No production manager available"));
     EXPECT_EQ(rig.chooser->suggestions.size(), asked);
 }
 

@@ -10,7 +10,7 @@ namespace tessaroy::views {
 class UnavailableRecordingService final : public production::RecordingServiceInterface {
 public:
     static inline const QString unavailableText = QStringLiteral("Recording is not available in this build.");
-    static inline const QString inactiveText = QStringLiteral("Put a source on program to record it.");
+    static inline const QString inactiveText = QStringLiteral("Program output is not active.");
 
     void startOrStop(production::RecordingContainer) override
     {
