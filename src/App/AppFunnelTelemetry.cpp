@@ -26,7 +26,7 @@ QString firstCharacters(const QString& text, int count)
 nlohmann::json eventBody(AppFunnelEventName event, const QMap<QString, QString>& metadata)
 {
     nlohmann::json fields
-        = {{"app_version", build::kVersion}, {"os_version", QSysInfo::prettyProductName().toStdString()}};
+        = {{"app_version", build::kVersion}, {"macos_version", QSysInfo::prettyProductName().toStdString()}};
     for (auto pair = metadata.cbegin(); pair != metadata.cend(); ++pair) {
         fields[pair.key().toStdString()]
             = firstCharacters(pair.value(), AppFunnelTelemetry::maxMetadataValueLength).toStdString();

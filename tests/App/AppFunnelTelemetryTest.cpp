@@ -49,7 +49,7 @@ TEST(AppFunnelTelemetry, SendsAOnceOnlyEventOncePerTokenAndAgainAfterAFailure)
     EXPECT_EQ(body["path"], "/app");
     EXPECT_EQ(body["metadata"]["source_type"], "camera");
     EXPECT_TRUE(body["metadata"]["app_version"].is_string());
-    EXPECT_EQ(body["metadata"]["os_version"], QSysInfo::prettyProductName().toStdString());
+    EXPECT_EQ(body["metadata"]["macos_version"], QSysInfo::prettyProductName().toStdString());
 
     receiver.status = 500;
     track(telemetry, AppFunnelEventName::overlayAdded);
