@@ -116,6 +116,7 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
     m_subscriptions += m_targets.recordingService.isRecording.didChange.connect(this, record);
     m_subscriptions += m_targets.recordingService.isRecordActionAvailable.didChange.connect(this, record);
     m_subscriptions += m_targets.recordingService.hasProduction.didChange.connect(this, record);
+    m_subscriptions += m_targets.recordingService.productionFailedToStart.didChange.connect(this, record);
     updateRecordItem();
 
     m_signedIn << addItem(m_accountMenu, QStringLiteral("Account..."), QKeySequence(Qt::CTRL | Qt::Key_Comma),
@@ -231,6 +232,7 @@ void AppCommands::updateRecordItem()
     const RecordCommandState state = RecordCommandState::of({.recorderBuilt = m_targets.recorderBuilt,
         .projectOpen = m_targets.projectCoordinator.hasOpenProject(),
         .productionRunning = recording.hasProduction,
+        .productionFailed = recording.productionFailedToStart,
         .recording = recording.isRecording,
         .programActive = recording.isRecordActionAvailable});
     // Disabled, the shortcut does nothing either; the tooltip says why.

@@ -19,6 +19,9 @@ RecordCommandState RecordCommandState::of(const Situation& situation)
         return unavailable(QStringLiteral("Records the program output to a movie file. Not available yet."));
     if (!situation.projectOpen)
         return unavailable(QStringLiteral("Open a project to record its program."));
+    if (!situation.productionRunning && situation.productionFailed)
+        return unavailable(
+            QStringLiteral("The production couldn’t start: press Retry in the window to record."));
     if (!situation.productionRunning)
         return unavailable(QStringLiteral("The production is starting: record once it runs."));
     if (!situation.programActive)

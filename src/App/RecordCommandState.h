@@ -12,6 +12,7 @@ struct RecordCommandState {
         bool recorderBuilt = true;
         bool projectOpen = false;
         bool productionRunning = false;
+        bool productionFailed = false;
         bool recording = false;
         bool programActive = false;
     };

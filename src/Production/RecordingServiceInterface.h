@@ -57,6 +57,8 @@ public:
     platform::Published<bool> isRecordActionAvailable {this, false};
     // A production is there to be recorded: from when its window wires it until it goes.
     platform::Published<bool> hasProduction {this, false};
+    // The window's production could not be built; false again once a retry begins or one runs.
+    platform::Published<bool> productionFailedToStart {this, false};
 
     platform::Published<bool> isFinalizing {this, false};
     platform::Published<bool> showFinalizationHUD {this, true};
@@ -80,7 +82,9 @@ public:
     void setProductionManager(UnifiedProductionManager* manager)
     {
         hasProduction = manager != nullptr;
-        if (!manager) {
+        if (manager) {
+            productionFailedToStart = false;
+        } else {
             isRecordActionAvailable = false;
             showFinalizationHUD = false;
         }

@@ -18,6 +18,8 @@ TEST(RecordCommandState, StartsOnlyWhenAProductionCanRecordAndAlwaysStopsARecord
         {"no project", {}, false, "Start Recording", "Open a project to record its program."},
         {"project open, production starting", {.projectOpen = true, .programActive = true}, false,
             "Start Recording", "The production is starting: record once it runs."},
+        {"project open, production failed to start", {.projectOpen = true, .productionFailed = true}, false,
+            "Start Recording", "The production couldn’t start: press Retry in the window to record."},
         {"nothing on program", {.projectOpen = true, .productionRunning = true}, false, "Start Recording",
             "Put a source on program to record it."},
         {"ready", {.projectOpen = true, .productionRunning = true, .programActive = true}, true,

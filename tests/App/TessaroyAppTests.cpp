@@ -156,6 +156,11 @@ TEST(TessaroyApp, RecordingMenuTogglesTheRecorderAndShowsItsNotices)
     ASSERT_TRUE(newProject(tessaroy->projectCoordinator(), fixture));
     EXPECT_FALSE(record->isEnabled());
     EXPECT_EQ(record->toolTip(), QStringLiteral("The production is starting: record once it runs."));
+    service.productionFailedToStart = true;
+    EXPECT_EQ(record->toolTip(),
+        QStringLiteral("The production couldn’t start: press Retry in the window to record."));
+    service.setProductionManager(nullptr);
+    service.productionFailedToStart = false;
     service.hasProduction = true;
     EXPECT_FALSE(record->isEnabled());
     EXPECT_EQ(record->toolTip(), QStringLiteral("Put a source on program to record it."));
@@ -173,11 +178,11 @@ TEST(TessaroyApp, RecordingMenuTogglesTheRecorderAndShowsItsNotices)
     EXPECT_EQ(service.containers.size(), 2u);
 
     service.notice = tessaroy::production::RecordingNotice {
-        true, QStringLiteral("Cannot Record"), QStringLiteral("Put a source on program to record it.")};
+        true, QStringLiteral("Cannot Record"), QStringLiteral("Program output is not active.")};
     ASSERT_TRUE(tessaroy->shellToast.get());
     EXPECT_EQ(tessaroy->shellToast.get()->type, ToastType::error);
     EXPECT_EQ(tessaroy->shellToast.get()->title, QStringLiteral("Cannot Record"));
-    EXPECT_EQ(tessaroy->shellToast.get()->message, QStringLiteral("Put a source on program to record it."));
+    EXPECT_EQ(tessaroy->shellToast.get()->message, QStringLiteral("Program output is not active."));
 }
 
 TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)

@@ -190,6 +190,7 @@ QCoro::Task<void> ContentView::initializeProductionManager()
         co_return;
     m_initializing = true;
     m_error = std::nullopt;
+    m_recording.productionFailedToStart = false;
     showDisplay();
     const std::weak_ptr<bool> alive = m_alive;
     co_await m_factory.requestPermissions();
@@ -202,6 +203,7 @@ QCoro::Task<void> ContentView::initializeProductionManager()
         const QString description = QString::fromStdString(built.error().description());
         platform::console(QStringLiteral("Failed to initialize production manager: ") + description);
         m_error = description;
+        m_recording.productionFailedToStart = true;
         m_initializing = false;
         showDisplay();
         co_return;
