@@ -99,6 +99,7 @@ TEST_F(CameraDiagnosticsTest, FullDiagnosticReportsTheFramesItMeasured)
         "   Found 1 devices:",
         "   1. Camera cam-a",
         "      - Unique ID: cam-a",
+        "      - USB ID (vendor:product): 1d6b:0102",
         "      - In use: no",
         "      - ✅ Can create input",
         "   Using device: Camera cam-a",
@@ -188,6 +189,7 @@ TEST_F(CameraDiagnosticsTest, RefusedAndBusyCamerasAreReported)
     EXPECT_TRUE(printedInOrder({
         CameraSessionProbe::deviceAccessLine,
         "📱 Found 2 camera devices:",
+        "      - USB ID (vendor:product): 1d6b:0102",
         "      - In use: no",
         "      - ❌ Cannot create input: Access to the camera was denied",
         "   2. Camera cam-b",

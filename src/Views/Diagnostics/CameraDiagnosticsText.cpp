@@ -1,5 +1,6 @@
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 
+#include "Devices/CameraModelLabel.h"
 #include "Platform/Capture/CameraPixelFormat.h"
 
 #include <QLocale>
@@ -28,10 +29,7 @@ QString frameCountText(int frames)
 
 QString cameraModelText(const std::string& modelID)
 {
-    static const QRegularExpression usbID(QStringLiteral("^[0-9a-f]{4}:[0-9a-f]{4}$"));
-    const QString id = QString::fromStdString(modelID);
-    return usbID.match(id).hasMatch() ? QStringLiteral("USB ID (vendor:product): ") + id
-                                      : QStringLiteral("Model: ") + id;
+    return QString::fromStdString(devices::cameraModelLabel(modelID, "Model") + ": " + modelID);
 }
 
 QString diagnosticsTimeText(const QDateTime& moment)
