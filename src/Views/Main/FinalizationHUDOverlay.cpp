@@ -52,7 +52,9 @@ void FinalizationHUDOverlay::rebuild()
         m_card = nullptr;
         m_presence->runTo(0.0, [this] {
             delete m_leaving;
-            m_host->setFixedHeight(0);
+            // A card that came meanwhile keeps the room it was given.
+            if (!m_card)
+                m_host->setFixedHeight(0);
         });
         return;
     }

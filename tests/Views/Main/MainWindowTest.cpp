@@ -607,7 +607,19 @@ TEST_F(MainWindow, TheFinalisationCardFollowsTheRecordingService)
     EXPECT_TRUE(closed);
     ASSERT_TRUE(spinUntil([&] { return closed.isNull(); }));
     EXPECT_EQ(host.height(), 0) << "the room goes with the card";
+
+    // A card that comes while the last one still slides away is shown with its room.
     service.showFinalizationHUD = true;
+    ASSERT_TRUE(spinUntil([&] { return overlay.card() && !overlay.isSliding(); }));
+    service.showFinalizationHUD = false;
+    ASSERT_TRUE(spinUntil([&] { return overlay.card() == nullptr; }));
+    ASSERT_TRUE(overlay.isSliding());
+    service.showFinalizationHUD = true;
+    ASSERT_TRUE(spinUntil([&] { return overlay.card() && !overlay.isSliding(); }));
+    EXPECT_GT(host.height(), overlay.card()->height());
+    EXPECT_TRUE(overlay.card()->isVisible());
+    EXPECT_TRUE(host.rect().contains(overlay.card()->geometry()));
+
     service.isFinalizing = false;
     spinFor(std::chrono::milliseconds(20));
     EXPECT_FALSE(overlay.card());
