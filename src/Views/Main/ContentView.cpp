@@ -15,6 +15,7 @@
 #include "Views/Main/FinalizationHUDOverlay.h"
 #include "Views/Main/LiveProductionLayoutView.h"
 #include "Views/Main/MediaImportProgress.h"
+#include "Views/Main/PreviewProgramCenterView.h"
 #include "Views/Main/ProductionInitializationFailureView.h"
 #include "Views/Main/StudioSelectorSheet.h"
 #include "Views/Main/TopToolbarView.h"
@@ -268,11 +269,11 @@ void ContentView::buildMainContent()
         },
         this);
     m_areaFade->setAllowed([this] { return m_state.animationsAllowed(); });
-    auto* finalizationArea = new QWidget;
-    finalizationArea->setObjectName(QStringLiteral("finalizationArea"));
-    column->addWidget(finalizationArea);
+    m_finalizationArea = new QWidget;
+    m_finalizationArea->setObjectName(QStringLiteral("finalizationArea"));
+    column->addWidget(m_finalizationArea);
     m_finalization = new FinalizationHUDOverlay(
-        finalizationArea, m_recording, [this] { return m_state.animationsAllowed(); });
+        m_finalizationArea, m_recording, [this] { return m_state.animationsAllowed(); });
 
     m_subscriptions
         += m_state.productionMode.didChange.connect(this, [this](const auto&) { showProductionArea(); });
@@ -284,7 +285,13 @@ void ContentView::showProductionArea()
     QWidget* shown = m_area->currentWidget();
     if (m_state.productionMode.get() == ProductionMode::live) {
         m_area->setCurrentWidget(m_live);
+        // Below the monitors, so the inspector keeps its whole height while the card stays.
+        m_live->centre()->setFooter(m_finalizationArea);
     } else {
+        if (m_finalizationArea->parentWidget() != m_main) {
+            m_finalizationArea->parentWidget()->layout()->removeWidget(m_finalizationArea);
+            m_main->layout()->addWidget(m_finalizationArea);
+        }
         if (!m_virtual) {
             m_virtual = m_factory.makeVirtualProductionView(*m_production);
             if (!m_virtual)

@@ -151,6 +151,8 @@ private:
     QPointer<QWidget> m_virtual;
     QPointer<QLabel> m_areaCover;
     CurveAnimation* m_areaFade = nullptr;
+    // The finalisation card's row: below the live layout's monitors, else the window's bottom row.
+    QWidget* m_finalizationArea = nullptr;
     FinalizationHUDOverlay* m_finalization = nullptr;
     platform::SubscriptionBag m_subscriptions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -625,8 +625,9 @@ TEST_F(MainWindow, TheFinalisationCardFollowsTheRecordingService)
     EXPECT_FALSE(overlay.card());
 }
 
-// The card covers nothing of the production area (the inspector's texts stay clear of it), and it
-// goes with the window's production: the next project opens without it.
+// The card covers nothing: in the live layout it has a row below the monitors and the control bar,
+// and the inspector keeps its whole height. It goes with the window's production: the next project
+// opens without it.
 TEST_F(MainWindow, TheFinalizationCardHasARowOfItsOwnAndGoesWithItsProduction)
 {
     openProject(QStringLiteral("Show"));
@@ -636,15 +637,23 @@ TEST_F(MainWindow, TheFinalizationCardHasARowOfItsOwnAndGoesWithItsProduction)
     service.isFinalizing = true;
     service.finalizeProgress = 1.0;
     service.finalizeStatusText = QStringLiteral("Completed");
+    auto* inspector = view.findChild<QWidget*>(QStringLiteral("inspector"));
+    ASSERT_TRUE(inspector);
+    const int inspectorHeight = inspector->height();
     FinalizationHUDOverlay* overlay = view.finalizationOverlay();
     ASSERT_TRUE(spinUntil([&] { return overlay->card() && !overlay->isSliding(); }));
-    auto* area = view.findChild<QWidget*>(QStringLiteral("productionArea"));
-    ASSERT_TRUE(area);
     const auto inView
         = [&](const QWidget& widget) { return QRect(widget.mapTo(&view, QPoint(0, 0)), widget.size()); };
     // The window lays itself out again around the card's row.
     ASSERT_TRUE(spinUntil([&] { return view.rect().contains(inView(*overlay->card())); }));
-    EXPECT_FALSE(inView(*overlay->card()).intersects(inView(*area)));
+    const QRect card = inView(*overlay->card());
+    for (const char* name : {"inspector", "switcherControlBar", "programMonitorBox"}) {
+        SCOPED_TRACE(name);
+        const auto* covered = view.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(covered);
+        EXPECT_FALSE(card.intersects(inView(*covered)));
+    }
+    EXPECT_EQ(inspector->height(), inspectorHeight);
 
     window.reset();
     EXPECT_FALSE(service.showFinalizationHUD);
