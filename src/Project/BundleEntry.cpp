@@ -90,9 +90,11 @@ std::expected<Holder, ProjectError> existingHolderOf(const DirectoryHandle& root
 
 std::expected<DirectoryHandle, ProjectError> BundleEntry::openRoot(const QString& path)
 {
-    auto root = DirectoryHandle::open(path);
+    auto root = DirectoryHandle::open(path, DirectoryHandle::LastLink::followed);
+    if (!root && root.error().kind == platform::FileError::Kind::notAFolder)
+        return std::unexpected(ProjectError {ProjectError::Kind::notAProjectFolder, path});
     if (!root)
-        return std::unexpected(refusedOrFailed(root.error(), path));
+        return std::unexpected(ProjectError::fileSystem(root.error()));
     return std::move(*root);
 }
 

@@ -27,8 +27,9 @@ public:
     // No record a save writes comes near this; a larger one is damage, refused like a torn one.
     static constexpr std::int64_t maxRecordBytes = std::int64_t(32) * 1024 * 1024;
 
-    // The folder at `path` held open; a link there, or anything but a folder, is refused as
-    // unsafeEntry, whatever it leads to.
+    // The folder at `path` held open. A link there is followed, once: whoever keeps a project
+    // behind a link chose where it lies, and from here on the folder is held, not the link. A
+    // file, or a link to anything but a folder, is notAProjectFolder.
     static std::expected<platform::DirectoryHandle, ProjectError> openRoot(const QString& path);
 
     // Refuses `relative` (a path inside `root`, no "..") unless every folder on the way is a real

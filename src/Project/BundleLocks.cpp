@@ -14,17 +14,25 @@ std::expected<const platform::DirectoryHandle*, ProjectError> BundleLocks::acqui
 {
     if (const auto* folder = held(bundle))
         return folder;
-    // The folder itself carries the lock, so the bundle gains no file for it.
     auto folder = BundleEntry::openRoot(bundle);
     if (!folder)
         return std::unexpected(folder.error());
-    if (::flock(folder->descriptor(), LOCK_EX | LOCK_NB) != 0) {
+    return acquire(bundle, std::move(*folder));
+}
+
+std::expected<const platform::DirectoryHandle*, ProjectError> BundleLocks::acquire(
+    const QString& bundle, platform::DirectoryHandle&& folder)
+{
+    if (holds(bundle))
+        return std::unexpected(ProjectError {ProjectError::Kind::projectLocked, bundle});
+    // The folder itself carries the lock, so the bundle gains no file for it.
+    if (::flock(folder.descriptor(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             return std::unexpected(ProjectError {ProjectError::Kind::projectLocked, bundle});
         return std::unexpected(ProjectError {ProjectError::Kind::fileSystem,
             bundle + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))});
     }
-    return &m_held.insert_or_assign(bundle, std::move(*folder)).first->second;
+    return &m_held.emplace(bundle, std::move(folder)).first->second;
 }
 
 void BundleLocks::release(const QString& bundle)

@@ -21,9 +21,14 @@ public:
     BundleLocks(const BundleLocks&) = delete;
     BundleLocks& operator=(const BundleLocks&) = delete;
 
-    // The bundle held open and locked. Holding it already is success; another holder gives
-    // projectLocked, and a link at the path unsafeEntry.
+    // The bundle held open (BundleEntry::openRoot: a link at the path followed once) and locked.
+    // Holding it already is success; another holder gives projectLocked.
     std::expected<const platform::DirectoryHandle*, ProjectError> acquire(const QString& bundle);
+    // `folder`, which the caller has just made at the path, held and locked as the bundle's, so
+    // nothing opens the path again. A bundle held already gives projectLocked; on failure the
+    // caller keeps `folder`.
+    std::expected<const platform::DirectoryHandle*, ProjectError> acquire(
+        const QString& bundle, platform::DirectoryHandle&& folder);
     // No lock held is no error.
     void release(const QString& bundle);
     bool holds(const QString& bundle) const { return m_held.contains(bundle); }

@@ -80,6 +80,14 @@ QString ProjectError::description() const
         return QStringLiteral("The project folder was moved or replaced since it was opened, so nothing was "
                               "written; open the project again from where it is now: ")
             + detail;
+    case Kind::newFolderReplaced:
+        return QStringLiteral("The new project's folder was moved or replaced while it was being filled, so "
+                              "what was put in it was removed and nothing was written anywhere else: ")
+            + detail;
+    case Kind::notAProjectFolder:
+        return QStringLiteral("The project's folder is not a folder (a file, or a link that leads to no "
+                              "folder), so it was not used: ")
+            + detail;
     case Kind::recordTooLarge:
         return QStringLiteral("A project file is larger than any save writes (over %1 MB), so it was not "
                               "read: ")

@@ -31,6 +31,8 @@ struct ProjectError {
         partlyUnavailable, // detail: what was restored but cannot work here (unknown kinds, missing files)
         unsafeEntry, // detail: the path; a link, device, pipe or socket, or a way out of the bundle
         folderReplaced, // detail: the bundle path; it names another folder than the one opened
+        newFolderReplaced, // detail: the new bundle's path; it named another folder while being filled
+        notAProjectFolder, // detail: the bundle path; a file there, or a link that leads to no folder
         recordTooLarge, // detail: the path of a record over BundleEntry::maxRecordBytes
         fileSystem, // detail: the file system's own description
         decoding, // detail: the decoder's own description

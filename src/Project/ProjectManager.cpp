@@ -53,19 +53,51 @@ QString firstMissingFolder(const QString& path)
     return missing;
 }
 
-void removeTree(const QString& path)
+// The empty folders from the parent of `bundle` up to `created`, which a create made for it.
+void removeParentsMade(const QString& bundle, const QString& created)
 {
-    std::error_code error;
-    fs::remove_all(ProjectBundle::fileSystemPath(path), error);
+    if (created == bundle)
+        return;
+    for (QString folder = QFileInfo(bundle).absolutePath();; folder = QFileInfo(folder).absolutePath()) {
+        std::error_code error;
+        // Only an empty folder goes: whatever was put there since stays.
+        fs::remove(ProjectBundle::fileSystemPath(folder), error);
+        if (error || folder == created || QFileInfo(folder).isRoot())
+            return;
+    }
 }
 
-ProjectManager::Result<void> makeFolder(const QString& path)
+// The folder that is to hold `bundle`, made when missing and held; a link on the way is followed,
+// as the user chose where the project goes.
+ProjectManager::Result<platform::DirectoryHandle> parentFolderOf(const QString& bundle)
 {
+    const QString parent = QFileInfo(bundle).absolutePath();
     std::error_code error;
-    fs::create_directories(ProjectBundle::fileSystemPath(path), error);
+    fs::create_directories(ProjectBundle::fileSystemPath(parent), error);
     if (error)
-        return std::unexpected(ProjectError::fileSystem(path, error));
-    return {};
+        return std::unexpected(ProjectError::fileSystem(parent, error));
+    auto held = platform::DirectoryHandle::open(parent, platform::DirectoryHandle::LastLink::followed);
+    if (!held)
+        return std::unexpected(ProjectError::fileSystem(held.error()));
+    return std::move(*held);
+}
+
+// The bundle's folder, made by this call inside `parent` and held from here on, so what is written
+// into it never goes by its path: a link or another folder put there cannot take the writes.
+ProjectManager::Result<platform::DirectoryHandle> newBundleFolder(
+    const platform::DirectoryHandle& parent, const QString& bundle)
+{
+    auto made = parent.makeNewFolder(QFileInfo(bundle).fileName());
+    if (made)
+        return std::move(*made);
+    switch (made.error().kind) {
+    case platform::FileError::Kind::destinationExists:
+        return std::unexpected(ProjectError::projectAlreadyExists(bundle));
+    case platform::FileError::Kind::folderReplaced:
+        return std::unexpected(ProjectError {ProjectError::Kind::newFolderReplaced, bundle});
+    default:
+        return std::unexpected(ProjectError::fileSystem(made.error()));
+    }
 }
 
 } // namespace
@@ -159,13 +191,21 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::crea
     auto job = [this, bundle]() -> Result<QString> {
         if (somethingAt(bundle))
             return std::unexpected(ProjectError::projectAlreadyExists(bundle));
+        if (m_locks->holds(bundle))
+            return std::unexpected(ProjectError {ProjectError::Kind::projectLocked, bundle});
         const QString created = firstMissingFolder(bundle);
         auto result = [&]() -> Result<void> {
-            if (auto folderMade = makeFolder(bundle); !folderMade)
-                return folderMade;
-            const auto held = m_locks->acquire(bundle);
-            if (!held)
+            const auto parent = parentFolderOf(bundle);
+            if (!parent)
+                return std::unexpected(parent.error());
+            auto made = newBundleFolder(*parent, bundle);
+            if (!made)
+                return std::unexpected(made.error());
+            const auto held = m_locks->acquire(bundle, std::move(*made));
+            if (!held) {
+                std::ignore = made->removeEntirely(bundle);
                 return std::unexpected(held.error());
+            }
             for (const QString& name : ProjectBundle::folders()) {
                 if (auto folderMade = (*held)->makeFolder(name); !folderMade)
                     return std::unexpected(ProjectError::fileSystem(folderMade.error()));
@@ -173,8 +213,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::crea
             return {};
         }();
         if (!result) {
-            m_locks->release(bundle);
-            removeTree(created);
+            discardMadeBundle(bundle, created);
             return std::unexpected(result.error());
         }
         return created;
@@ -193,10 +232,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::crea
     const auto saved = co_await saveProject(document);
     if (!saved) {
         const QString created = *made;
-        auto rollback = [this, bundle, created] {
-            m_locks->release(bundle);
-            removeTree(created);
-        };
+        auto rollback = [this, bundle, created] { discardMadeBundle(bundle, created); };
         co_await m_executor->run(std::move(rollback));
         co_return std::unexpected(saved.error());
     }
@@ -399,29 +435,43 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::dupl
             return checked;
         if (somethingAt(target))
             return std::unexpected(ProjectError::projectAlreadyExists(target));
-        const QFileInfo copyPath(target);
-        if (auto parent = makeFolder(copyPath.absolutePath()); !parent)
-            return parent;
-        const auto parent = platform::DirectoryHandle::open(
-            copyPath.absolutePath(), platform::DirectoryHandle::LastLink::followed);
+        if (m_locks->holds(target))
+            return std::unexpected(ProjectError {ProjectError::Kind::projectLocked, target});
+        const auto parent = parentFolderOf(target);
         if (!parent)
-            return std::unexpected(ProjectError::fileSystem(parent.error()));
-        if (auto copy = platform::copyFolder(**folder, *parent, copyPath.fileName()); !copy) {
-            using enum platform::FileError::Kind;
-            // A half copy would block the title for the next attempt; a folder there before is not ours.
-            if (copy.error().kind != destinationExists && copy.error().kind != destinationInsideSource)
-                std::ignore = parent->remove(copyPath.fileName());
-            return std::unexpected(ProjectError::fileSystem(copy.error()));
+            return std::unexpected(parent.error());
+        if (parent->isInside(**folder))
+            return std::unexpected(ProjectError::fileSystem(
+                platform::FileError {platform::FileError::Kind::destinationInsideSource, target}));
+        // The copy goes into the folder made here, by its descriptor, and opens from it: its path
+        // is only checked, never followed again.
+        auto copy = newBundleFolder(*parent, target);
+        if (!copy)
+            return std::unexpected(copy.error());
+        const auto copied = platform::copyFolderContents(**folder, *copy);
+        const bool replaced = !copy->isAt(target);
+        if (copied && !replaced) {
+            if (const auto held = m_locks->acquire(target, std::move(*copy)); !held) {
+                std::ignore = copy->removeEntirely(target);
+                return std::unexpected(held.error());
+            }
+            return {};
         }
-        return {};
+        // A half copy would block the title for the next attempt.
+        std::ignore = copy->removeEntirely(target);
+        if (replaced)
+            return std::unexpected(ProjectError {ProjectError::Kind::newFolderReplaced, target});
+        return std::unexpected(ProjectError::fileSystem(copied.error()));
     };
     const auto copied = co_await m_executor->run(std::move(job));
     if (!copied)
         co_return std::unexpected(copied.error());
 
     const auto opened = co_await openProject(QUrl::fromLocalFile(target));
-    if (!opened)
+    if (!opened) {
+        co_await closeProject(QUrl::fromLocalFile(target));
         co_return std::unexpected(opened.error());
+    }
     const Document document = opened->document;
     ProjectManifest manifest = document->manifest;
     manifest.title = newTitle;
@@ -484,6 +534,14 @@ void ProjectManager::startThumbnail(const QString& bundle)
         if (!written)
             m_logger.error("Failed to save project thumbnail: {}", written.error().description());
     });
+}
+
+void ProjectManager::discardMadeBundle(const QString& bundle, const QString& created)
+{
+    if (const platform::DirectoryHandle* held = m_locks->held(bundle))
+        std::ignore = held->removeEntirely(bundle);
+    m_locks->release(bundle);
+    removeParentsMade(bundle, created);
 }
 
 ProjectManager::Result<const platform::DirectoryHandle*> ProjectManager::bundleFolder(

@@ -63,13 +63,16 @@ public:
     ProjectManager(const ProjectManager&) = delete;
     ProjectManager& operator=(const ProjectManager&) = delete;
 
-    // A new bundle `sanitizeFileName(title)`.tsproj inside `folder` (made when missing), filled
-    // from the template, saved once and locked. A failure removes what this call created.
+    // A new bundle `sanitizeFileName(title)`.tsproj inside `folder` (made when missing, a link on
+    // the way followed), made by this call and held by its descriptor from then on, filled from
+    // the template, saved once and locked. A failure removes what this call created.
     QCoro::Task<Result<Opened>> createProject(QString title, ProjectTemplate projectTemplate,
         ProjectManifest::MediaPolicy mediaPolicy, QUrl folder);
-    // Reads the bundle at `folder` into a new document marked saved, and locks it. A bundle with a
-    // link, device, pipe or socket among its records and folders is refused, naming the entry; a
-    // failed open, whatever its reason, comes back as an error and leaves the bundle unlocked.
+    // Reads the bundle at `folder` into a new document marked saved, and locks it. A link at the
+    // path is followed once: the folder it leads to is held from then on, and a save once the
+    // path leads elsewhere is refused (folderReplaced). A bundle with a link, device, pipe or
+    // socket among its records and folders is refused, naming the entry; a failed open, whatever
+    // its reason, comes back as an error and leaves the bundle unlocked.
     QCoro::Task<Result<Opened>> openProject(QUrl folder);
     // Ends the opens under way, also in the middle of a record's parse, as openCancelled; later
     // opens go ahead. Destroying the store does the same, so an open never holds up the program's exit.
@@ -87,7 +90,10 @@ public:
         AutoSaveFailureHandler onFailure = {},
         std::chrono::duration<double> interval = defaultAutoSaveInterval);
     // Copies the source's bundle as stored into `folder` under `newTitle`, opens the copy with
-    // a new identity and saves it.
+    // a new identity and saves it. The copy makes its folder itself and holds it by its descriptor
+    // to the end: anything there already is refused (projectAlreadyExists), a folder moved or
+    // replaced while it is filled loses what was copied into it (newFolderReplaced), and the copy
+    // opens from the folder held, so nothing is ever written elsewhere.
     QCoro::Task<Result<Opened>> duplicateProject(Document source, QString newTitle, QUrl folder);
     QCoro::Task<Result<Opened>> duplicateProject(QUrl sourceFolder, QString newTitle, QUrl folder);
     // Moves the bundle to the trash; nothing at the path is no error, a folder that is not a
@@ -118,6 +124,9 @@ private:
     static QCoro::Task<Result<void>> outcomeOfNewerSave(std::shared_ptr<SaveOperation> operation);
 
     void startThumbnail(const QString& bundle);
+    // Executor only. Undoes a create: the bundle's folder, held, is emptied and removed through its
+    // descriptor and unlocked, then the empty folders made for it up to `created` go.
+    void discardMadeBundle(const QString& bundle, const QString& created);
     // Executor only. The folder this store holds for the bundle, refused (folderReplaced) when the
     // path names another folder by now; a bundle it does not hold is opened into `opened`.
     Result<const platform::DirectoryHandle*> bundleFolder(

@@ -1,5 +1,6 @@
 // Bundles handed over by someone else: links, pipes, devices and oversized records among their
 // files, and list records torn over a newer save.
+#include "Platform/Json/JsonCodec.h"
 #include "Platform/Runtime/CancellationSource.h"
 #include "Platform/Time/ManualClock.h"
 #include "Project/BundleEntry.h"
@@ -38,6 +39,54 @@ bool names(const QList<ProjectError>& errors, const QString& entry)
     return std::any_of(errors.begin(), errors.end(),
         [&](const ProjectError& error) { return error.description().contains(entry); });
 }
+
+// Exchanges two entries again and again, at random short pauses, until finish(), which leaves them
+// as they were. Each exchange is atomic, so both names always hold one of the two; while one of
+// them is not there yet, nothing is exchanged.
+class EntrySwapper {
+public:
+    EntrySwapper(const QString& first, const QString& second)
+        : m_first(QFile::encodeName(first))
+        , m_second(QFile::encodeName(second))
+        , m_thread([this] { run(); })
+    {
+    }
+    ~EntrySwapper() { finish(); }
+    EntrySwapper(const EntrySwapper&) = delete;
+    EntrySwapper& operator=(const EntrySwapper&) = delete;
+
+    void finish()
+    {
+        if (!m_thread.joinable())
+            return;
+        m_stop = true;
+        m_thread.join();
+        if (m_swaps % 2 == 1) {
+            EXPECT_EQ(exchange(), 0);
+        }
+    }
+
+private:
+    int exchange() const
+    {
+        return ::renameat2(AT_FDCWD, m_first.constData(), AT_FDCWD, m_second.constData(), RENAME_EXCHANGE);
+    }
+    void run()
+    {
+        while (!m_stop) {
+            if (exchange() == 0)
+                ++m_swaps;
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(QRandomGenerator::global()->bounded(20, 200)));
+        }
+    }
+
+    const QByteArray m_first;
+    const QByteArray m_second;
+    std::atomic<bool> m_stop = false;
+    int m_swaps = 0; // the thread's until it is joined
+    std::thread m_thread; // last: it starts once the rest is set
+};
 
 // A ".versions" that leads out of the bundle, to a folder of someone's files or to the folder
 // holding the bundle: a save refuses with the entry's name and nothing outside changes, nor the
@@ -199,14 +248,24 @@ TEST(HostileBundle, ASaveRefusesARecordThatBecameNoRegularFile)
 }
 
 // The project folder moved aside after the open and another project put in its place, as a link
-// or as a folder: every save, and a duplicate, is refused with the reason, and neither folder
-// changes; the project opens again from where it was moved.
+// or as a folder, or a project opened through a link that then leads to another one: every save,
+// and a duplicate, is refused with the reason, and neither folder changes; the project opens again
+// from where it is now.
 TEST(HostileBundle, ASaveIntoAProjectFolderReplacedSinceItsOpenIsRefused)
 {
     const struct {
         const char* name;
-        bool asLink;
-    } cases[] = {{"a link to another project", true}, {"another project moved in", false}};
+        const char* opened; // a link to "Show.tsproj" unless it is that
+        bool movedAside; // the project opened, moved to "Aside" before the other is put in its place
+        bool asLink; // the other project put at the path opened as a link, or moved there
+        const char* other; // the other project, where it is then
+        const char* held; // the project opened, where it is then
+    } cases[] = {
+        {"a link to another project", "Show.tsproj", true, true, "Other.tsproj", "Aside"},
+        {"another project moved in", "Show.tsproj", true, false, "Show.tsproj", "Aside"},
+        {"opened through a link that now leads to another project", "Linked.tsproj", false, true,
+            "Other.tsproj", "Show.tsproj"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProjectTestFolder folder;
@@ -217,21 +276,27 @@ TEST(HostileBundle, ASaveIntoAProjectFolderReplacedSinceItsOpenIsRefused)
             ASSERT_TRUE(created);
             awaited(store.closeProject(*created->document->projectURL()));
         }
-        const QUrl bundle = folder.url(QStringLiteral("Show.tsproj"));
-        const auto opened = awaited(store.openProject(bundle));
-        ASSERT_TRUE(opened);
-        const auto document = opened->document;
-
-        ASSERT_TRUE(
-            QFile::rename(folder.path(QStringLiteral("Show.tsproj")), folder.path(QStringLiteral("Aside"))));
-        if (c.asLink) {
-            ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("Other.tsproj")), bundle.toLocalFile()));
-        } else {
-            ASSERT_TRUE(QFile::rename(folder.path(QStringLiteral("Other.tsproj")), bundle.toLocalFile()));
+        const QString show = folder.path(QStringLiteral("Show.tsproj"));
+        const QString opened = folder.path(c.opened);
+        if (opened != show) {
+            ASSERT_TRUE(QFile::link(show, opened));
         }
-        const QString other = c.asLink ? QStringLiteral("Other.tsproj") : QStringLiteral("Show.tsproj");
+        const QUrl bundle = QUrl::fromLocalFile(opened);
+        const auto open = awaited(store.openProject(bundle));
+        ASSERT_TRUE(open) << open.error().description().toStdString();
+        const auto document = open->document;
+
+        if (c.movedAside) {
+            ASSERT_TRUE(QFile::rename(show, folder.path(QStringLiteral("Aside"))));
+        } else {
+            ASSERT_TRUE(QFile::remove(opened));
+        }
+        const QString otherProject = folder.path(QStringLiteral("Other.tsproj"));
+        ASSERT_TRUE(c.asLink ? QFile::link(otherProject, opened) : QFile::rename(otherProject, opened));
+        const QString other = QString::fromUtf8(c.other);
+        const QString held = QString::fromUtf8(c.held);
         const std::string otherBefore = folder.fingerprint(other);
-        const std::string asideBefore = folder.fingerprint(QStringLiteral("Aside"));
+        const std::string heldBefore = folder.fingerprint(held);
 
         for (int save = 0; save < 2; ++save) {
             document->markUnsaved();
@@ -247,11 +312,64 @@ TEST(HostileBundle, ASaveIntoAProjectFolderReplacedSinceItsOpenIsRefused)
         EXPECT_EQ(duplicated.error().kind, Kind::folderReplaced);
         EXPECT_FALSE(folder.exists(QStringLiteral("Copy.tsproj")));
         EXPECT_EQ(folder.fingerprint(other), otherBefore);
-        EXPECT_EQ(folder.fingerprint(QStringLiteral("Aside")), asideBefore);
+        EXPECT_EQ(folder.fingerprint(held), heldBefore);
 
         awaited(store.closeProject(bundle));
         ProjectManager next;
-        EXPECT_TRUE(awaited(next.openProject(folder.url(QStringLiteral("Aside")))));
+        EXPECT_TRUE(awaited(next.openProject(folder.url(held))));
+    }
+}
+
+// A project's folder that is no folder by the time it is saved or duplicated (a file, or a link
+// to a file or to itself) is refused as the project's own folder, named, never as an entry inside
+// the project.
+TEST(HostileBundle, AProjectFolderThatIsNoFolderIsRefusedAsItself)
+{
+    const struct {
+        const char* name;
+        std::function<void(const ProjectTestFolder&, const QString& bundle)> make;
+    } cases[] = {
+        {"a file",
+            [](const ProjectTestFolder& folder, const QString&) {
+                folder.write(QStringLiteral("Show.tsproj"), "not a folder");
+            }},
+        {"a link to a file",
+            [](const ProjectTestFolder& folder, const QString& bundle) {
+                folder.write(QStringLiteral("file"), "not a folder");
+                ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("file")), bundle));
+            }},
+        {"a link to itself",
+            [](const ProjectTestFolder&, const QString& bundle) {
+                ASSERT_EQ(
+                    ::symlink(QFile::encodeName(bundle).constData(), QFile::encodeName(bundle).constData()),
+                    0);
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectTestFolder folder;
+        ProjectManager store;
+        const auto created = awaited(store.createProject(
+            QStringLiteral("Show"), ProjectTemplate::news, ProjectManifest::MediaPolicy::copy, folder.url()));
+        ASSERT_TRUE(created);
+        const QUrl bundle = *created->document->projectURL();
+        awaited(store.closeProject(bundle));
+        ASSERT_TRUE(QDir(bundle.toLocalFile()).removeRecursively());
+        c.make(folder, bundle.toLocalFile());
+
+        created->document->markUnsaved();
+        const auto saved = awaited(store.saveProject(created->document));
+        const auto duplicated = awaited(store.duplicateProject(bundle, QStringLiteral("Copy"), folder.url()));
+        ASSERT_FALSE(saved);
+        ASSERT_FALSE(duplicated);
+        for (const auto& refused : {saved.error(), duplicated.error()}) {
+            EXPECT_EQ(refused.kind, Kind::notAProjectFolder);
+            EXPECT_TRUE(refused.description().contains(QStringLiteral("Show.tsproj")))
+                << refused.description().toStdString();
+            EXPECT_FALSE(refused.description().contains(QStringLiteral("inside the project")))
+                << refused.description().toStdString();
+        }
+        EXPECT_FALSE(folder.exists(QStringLiteral("Copy.tsproj")));
     }
 }
 
@@ -268,24 +386,11 @@ TEST(HostileBundle, AVersionsFolderSwappedForALinkDuringSavesWritesNothingOutsid
         QStringLiteral("Raced"), ProjectTemplate::news, ProjectManifest::MediaPolicy::copy, folder.url()));
     ASSERT_TRUE(created);
     const auto document = created->document;
-    const QByteArray versions = QFile::encodeName(folder.path(QStringLiteral("Raced.tsproj/.versions")));
-    const QByteArray swapped = QFile::encodeName(folder.path(QStringLiteral("Raced.tsproj/.swapped")));
-    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("outside")), QFile::decodeName(swapped)));
+    const QString swapped = folder.path(QStringLiteral("Raced.tsproj/.swapped"));
+    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("outside")), swapped));
     const std::string before = folder.fingerprint(QStringLiteral("outside"));
 
-    std::atomic<bool> stop = false;
-    std::atomic<int> swaps = 0;
-    // Each exchange is atomic, so ".versions" is always there: the real folder or the link.
-    std::thread swapper([&] {
-        while (!stop) {
-            ASSERT_EQ(
-                ::renameat2(AT_FDCWD, versions.constData(), AT_FDCWD, swapped.constData(), RENAME_EXCHANGE),
-                0);
-            ++swaps;
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(QRandomGenerator::global()->bounded(20, 200)));
-        }
-    });
+    EntrySwapper swapper(folder.path(QStringLiteral("Raced.tsproj/.versions")), swapped);
     // Many saves, each over many swaps, so swaps land on every step of one.
     for (int save = 0; save < 200; ++save) {
         ProjectMixer mixer = document->mixer;
@@ -293,18 +398,62 @@ TEST(HostileBundle, AVersionsFolderSwappedForALinkDuringSavesWritesNothingOutsid
         document->mixer = mixer;
         std::ignore = awaited(store.saveProject(document));
     }
-    stop = true;
-    swapper.join();
-    if (swaps % 2 == 1) {
-        ASSERT_EQ(
-            ::renameat2(AT_FDCWD, versions.constData(), AT_FDCWD, swapped.constData(), RENAME_EXCHANGE), 0);
-    }
+    swapper.finish();
 
     EXPECT_EQ(folder.fingerprint(QStringLiteral("outside")), before);
     awaited(store.closeProject(*document->projectURL()));
     ProjectManager next;
     const auto opened = awaited(next.openProject(*document->projectURL()));
     ASSERT_TRUE(opened) << opened.error().description().toStdString();
+}
+
+// A duplicate's new folder swapped for a link to another project and back, again and again, while
+// the project is copied into it, opened and saved: a duplicate may be refused, with the reason and
+// without what it had copied, but nothing is ever written into the other project, and a duplicate
+// that succeeds is the copy, where its path says.
+TEST(HostileBundle, ADuplicatesFolderSwappedForALinkDuringTheCopyWritesNothingElsewhere)
+{
+    ProjectTestFolder folder;
+    ProjectManager store;
+    for (const QString& title : {QStringLiteral("Other"), QStringLiteral("Show")}) {
+        const auto created = awaited(store.createProject(
+            title, ProjectTemplate::news, ProjectManifest::MediaPolicy::copy, folder.url()));
+        ASSERT_TRUE(created);
+        awaited(store.closeProject(*created->document->projectURL()));
+    }
+    const auto source = awaited(store.openProject(folder.url(QStringLiteral("Show.tsproj"))));
+    ASSERT_TRUE(source);
+    // A few files, so the copy takes a while for the swaps to land in.
+    for (int i = 0; i < 20; ++i)
+        folder.write(QStringLiteral("Show.tsproj/media/clip%1.mov").arg(i), QByteArray(4096, 'v'));
+    const QString copy = folder.path(QStringLiteral("Copy.tsproj"));
+    const QString swapped = folder.path(QStringLiteral(".swapped"));
+    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("Other.tsproj")), swapped));
+    const std::string otherBefore = folder.fingerprint(QStringLiteral("Other.tsproj"));
+
+    for (int trial = 0; trial < 200; ++trial) {
+        // Swapping once the copy has made its folder.
+        EntrySwapper swapper(copy, swapped);
+        const auto duplicated
+            = awaited(store.duplicateProject(source->document, QStringLiteral("Copy"), folder.url()));
+        swapper.finish();
+
+        EXPECT_EQ(folder.fingerprint(QStringLiteral("Other.tsproj")), otherBefore);
+        if (duplicated) {
+            const auto stored = platform::decodeFromJson<ProjectManifest>(
+                folder.read(QStringLiteral("Copy.tsproj/manifest.json")));
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->projectId, duplicated->document->manifest->projectId);
+        } else {
+            EXPECT_TRUE(duplicated.error().description().contains(QStringLiteral("moved or replaced")))
+                << duplicated.error().description().toStdString();
+            if (duplicated.error().kind == Kind::newFolderReplaced) {
+                EXPECT_TRUE(folder.entries(QStringLiteral("Copy.tsproj")).isEmpty());
+            }
+        }
+        awaited(store.closeProject(QUrl::fromLocalFile(copy)));
+        ASSERT_TRUE(!QFileInfo::exists(copy) || QDir(copy).removeRecursively());
+    }
 }
 
 // A cancelled open ends before the next record it would read, and says so; the store's cancel

@@ -7,6 +7,7 @@
 #include "ProjectTestFolder.h"
 #include "Support/EventLoop.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <unistd.h>
 
 namespace tessaroy::project {
 namespace {
@@ -638,6 +640,67 @@ TEST(ProjectStore, DuplicateCopiesTheStoredBundleUnderANewIdentity)
     EXPECT_EQ(awaited(store.duplicateProject(unbound, QStringLiteral("X"), folder.url())).error().kind,
         Kind::noProjectURL);
     EXPECT_FALSE(folder.exists(QStringLiteral("X.tsproj")));
+}
+
+// A project kept behind a link, or in a folder reached through one (a documents folder that is a
+// link): it is made and opened there, saves into the folder the link leads to, the link staying a
+// link, and duplicates, open or closed, into the folder it was opened from.
+TEST(ProjectStore, AProjectReachedThroughALinkOpensSavesAndDuplicates)
+{
+    const struct {
+        const char* name;
+        const char* link;
+        const char* target; // "@" stands for the test folder
+        const char* createdIn;
+        const char* opened;
+    } cases[] = {
+        {"the project folder a link", "Linked.tsproj", "@/Real/Show.tsproj", "Real", "Linked.tsproj"},
+        {"the project folder a relative link", "Linked.tsproj", "Real/Show.tsproj", "Real", "Linked.tsproj"},
+        {"a folder on the way a link", "Documents", "@/Real", "Documents", "Documents/Show.tsproj"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectTestFolder folder;
+        ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("Real"))));
+        const QByteArray target = QFile::encodeName(QString::fromUtf8(c.target).replace('@', folder.path()));
+        ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(folder.path(c.link)).constData()), 0);
+        {
+            ProjectManager maker;
+            const auto made = awaited(maker.createProject(QStringLiteral("Show"), ProjectTemplate::news,
+                ProjectManifest::MediaPolicy::copy, folder.url(c.createdIn)));
+            ASSERT_TRUE(made) << made.error().description().toStdString();
+        }
+
+        ProjectManager store;
+        const QUrl opened = folder.url(c.opened);
+        const auto open = awaited(store.openProject(opened));
+        ASSERT_TRUE(open) << open.error().description().toStdString();
+        const auto document = open->document;
+        EXPECT_EQ(document->manifest->title, QStringLiteral("Show"));
+        ProjectMixer mixer = document->mixer;
+        mixer.levels.insert(QStringLiteral("linked"), 0.5);
+        document->mixer = mixer;
+        document->markUnsaved();
+        const auto saved = awaited(store.saveProject(document));
+        ASSERT_TRUE(saved) << saved.error().description().toStdString();
+        EXPECT_TRUE(folder.read(QStringLiteral("Real/Show.tsproj/mixer.json")).contains("linked"));
+        EXPECT_TRUE(QFileInfo(folder.path(c.link)).isSymLink());
+
+        const QString besideIt = QFileInfo(opened.toLocalFile()).path();
+        const auto holdsTheEdit = [&](const QString& bundle) {
+            QFile stored(besideIt + '/' + bundle + QStringLiteral("/mixer.json"));
+            return stored.open(QIODevice::ReadOnly) && stored.readAll().contains("linked");
+        };
+        const auto copy = awaited(
+            store.duplicateProject(document, QStringLiteral("Copy"), QUrl::fromLocalFile(besideIt)));
+        ASSERT_TRUE(copy) << copy.error().description().toStdString();
+        EXPECT_TRUE(holdsTheEdit(QStringLiteral("Copy.tsproj")));
+        awaited(store.closeProject(opened));
+        const auto closedCopy = awaited(
+            store.duplicateProject(opened, QStringLiteral("Closed"), QUrl::fromLocalFile(besideIt)));
+        ASSERT_TRUE(closedCopy) << closedCopy.error().description().toStdString();
+        EXPECT_TRUE(holdsTheEdit(QStringLiteral("Closed.tsproj")));
+    }
 }
 
 TEST(ProjectStore, DeleteTrashesOnlyProjectBundles)

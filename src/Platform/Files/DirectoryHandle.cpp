@@ -134,8 +134,8 @@ QString DirectoryHandle::pathOf(const QString& name) const
 bool DirectoryHandle::isAt(const QString& path) const
 {
     struct stat info { };
-    return ::fstatat(AT_FDCWD, QFile::encodeName(path).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISDIR(info.st_mode) && Identity {info.st_dev, info.st_ino} == m_identity;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && Identity {info.st_dev, info.st_ino} == m_identity;
 }
 
 bool DirectoryHandle::isInside(const DirectoryHandle& ancestor) const
@@ -347,6 +347,27 @@ std::expected<void, FileError> DirectoryHandle::makeFolder(const QString& name) 
     return {};
 }
 
+std::expected<DirectoryHandle, FileError> DirectoryHandle::makeNewFolder(const QString& name) const
+{
+    if (::mkdirat(m_descriptor, QFile::encodeName(name).constData(), 0777) != 0) {
+        const auto kind = errno == EEXIST ? FileError::Kind::destinationExists : FileError::Kind::writeFailed;
+        return std::unexpected(failure(kind, pathOf(name)));
+    }
+    // Between the two calls the name may come to hold a link or a folder moved in: neither is
+    // the folder made, and only the folder made is empty.
+    auto made = openFolder(name);
+    if (!made && made.error().kind == FileError::Kind::notAFolder)
+        return std::unexpected(FileError {FileError::Kind::folderReplaced, pathOf(name)});
+    if (!made)
+        return std::unexpected(made.error());
+    const auto names = made->list();
+    if (!names)
+        return std::unexpected(names.error());
+    if (!names->isEmpty())
+        return std::unexpected(FileError {FileError::Kind::folderReplaced, pathOf(name)});
+    return std::move(*made);
+}
+
 std::expected<void, FileError> DirectoryHandle::rename(const QString& from, const QString& to) const
 {
     if (::renameat(m_descriptor, QFile::encodeName(from).constData(), m_descriptor,
@@ -367,13 +388,8 @@ std::expected<void, FileError> DirectoryHandle::remove(const QString& name) cons
     if (there->type == EntryType::folder) {
         // Opened without following, so a folder swapped for a link since is unlinked, not entered.
         if (const auto folder = openFolder(name)) {
-            const auto names = folder->list();
-            if (!names)
-                return std::unexpected(names.error());
-            for (const QString& inside : *names) {
-                if (auto removed = folder->remove(inside); !removed)
-                    return removed;
-            }
+            if (auto emptied = folder->removeContents(); !emptied)
+                return emptied;
             if (::unlinkat(m_descriptor, encoded.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT)
                 return {};
             return std::unexpected(failure(FileError::Kind::removeFailed, pathOf(name)));
@@ -382,6 +398,33 @@ std::expected<void, FileError> DirectoryHandle::remove(const QString& name) cons
     if (::unlinkat(m_descriptor, encoded.constData(), 0) == 0 || errno == ENOENT)
         return {};
     return std::unexpected(failure(FileError::Kind::removeFailed, pathOf(name)));
+}
+
+std::expected<void, FileError> DirectoryHandle::removeContents() const
+{
+    const auto names = list();
+    if (!names)
+        return std::unexpected(names.error());
+    for (const QString& inside : *names) {
+        if (auto removed = remove(inside); !removed)
+            return removed;
+    }
+    return {};
+}
+
+std::expected<void, FileError> DirectoryHandle::removeEntirely(const QString& path) const
+{
+    if (auto emptied = removeContents(); !emptied)
+        return emptied;
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat info { };
+    if (::lstat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || Identity {info.st_dev, info.st_ino} != m_identity)
+        return {};
+    // Only an empty folder goes, so one swapped in since the check would stay if it holds anything.
+    if (::rmdir(encoded.constData()) == 0 || errno == ENOENT)
+        return {};
+    return std::unexpected(failure(FileError::Kind::removeFailed, path));
 }
 
 std::expected<void, FileError> DirectoryHandle::sync() const

@@ -50,7 +50,8 @@ public:
     const QString& path() const { return m_path; }
     QString pathOf(const QString& name) const;
     Identity identity() const { return m_identity; }
-    // Whether `path`, its last name not followed, is this folder still (same device and inode).
+    // Whether `path` names this folder still (same device and inode), a link there followed: a
+    // folder opened through a link is still at the link's path while the link leads to it.
     bool isAt(const QString& path) const;
     // Whether this folder is `ancestor` or lies anywhere below it, by the chain of its parents.
     bool isInside(const DirectoryHandle& ancestor) const;
@@ -73,15 +74,24 @@ public:
     std::expected<void, FileError> writeNew(const QString& name, QByteArrayView bytes) const;
     // A folder there already is no error; anything else there is notAFolder.
     std::expected<void, FileError> makeFolder(const QString& name) const;
+    // A new folder made here and held: anything there already, a link too, gives
+    // destinationExists. What the name holds by the time it is opened must be an empty real
+    // folder, or it is not the one made (folderReplaced).
+    std::expected<DirectoryHandle, FileError> makeNewFolder(const QString& name) const;
     std::expected<void, FileError> rename(const QString& from, const QString& to) const;
     // A file or link is unlinked, a folder emptied the same way and removed; links are never
     // followed. Nothing there is no error.
     std::expected<void, FileError> remove(const QString& name) const;
+    // This folder emptied through its own descriptor (as remove does), then unlinked from `path`
+    // while that still names it, a link there not followed; moved elsewhere meanwhile, it is
+    // left there, empty.
+    std::expected<void, FileError> removeEntirely(const QString& path) const;
     // Flushes the folder's entries, so a rename or a new file in it survives a power cut.
     std::expected<void, FileError> sync() const;
 
 private:
     DirectoryHandle(int descriptor, QString path, Identity identity);
+    std::expected<void, FileError> removeContents() const;
 
     int m_descriptor = -1;
     QString m_path;

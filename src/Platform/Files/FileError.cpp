@@ -32,6 +32,8 @@ QString FileError::text(Kind kind)
             "Not a regular file (a link, a folder, a device, a pipe or a socket is there).");
     case Kind::tooLarge:
         return QStringLiteral("The file is larger than allowed.");
+    case Kind::folderReplaced:
+        return QStringLiteral("The folder was moved or replaced while it was in use.");
     }
     return {};
 }

@@ -21,6 +21,7 @@ struct FileError {
         notAFolder, // a link, a file or anything but a folder where a folder was to be
         notARegularFile, // a link, a folder, a pipe, a device or a socket where a file was to be
         tooLarge, // over the bound the reader set
+        folderReplaced, // a folder held is no longer what its path names
     };
 
     Kind kind;

@@ -135,21 +135,22 @@ std::expected<void, FileError> copyFolder(
 {
     if (into.isInside(folder))
         return std::unexpected(FileError {FileError::Kind::destinationInsideSource, into.pathOf(name)});
-    const auto there = into.entry(name);
-    if (!there)
-        return std::unexpected(FileError {FileError::Kind::copyFailed, there.error().detail});
-    if (there->type != DirectoryHandle::EntryType::missing)
-        return std::unexpected(FileError {FileError::Kind::destinationExists, into.pathOf(name)});
-    if (auto made = into.makeFolder(name); !made)
-        return std::unexpected(FileError {FileError::Kind::copyFailed, made.error().detail});
-    const auto copy = into.openFolder(name);
-    if (!copy)
-        return std::unexpected(FileError {FileError::Kind::copyFailed, copy.error().detail});
+    const auto copy = into.makeNewFolder(name);
+    if (!copy) {
+        using enum FileError::Kind;
+        const bool refused = copy.error().kind == destinationExists || copy.error().kind == folderReplaced;
+        return std::unexpected(refused ? copy.error() : FileError {copyFailed, copy.error().detail});
+    }
+    return copyFolderContents(folder, *copy);
+}
+
+std::expected<void, FileError> copyFolderContents(const DirectoryHandle& folder, const DirectoryHandle& copy)
+{
     const auto names = folder.list();
     if (!names)
         return std::unexpected(FileError {FileError::Kind::copyFailed, names.error().detail});
     for (const QString& entry : *names) {
-        if (auto copied = copyEntry(folder, entry, *copy, entry); !copied)
+        if (auto copied = copyEntry(folder, entry, copy, entry); !copied)
             return copied;
     }
     return {};
