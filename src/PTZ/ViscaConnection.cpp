@@ -15,8 +15,8 @@ constexpr int viscaRepliesKeptPerInquiry = 8;
 
 } // namespace
 
-ViscaConnection::ViscaConnection(ConnectionMode mode, std::uint8_t cameraAddress, platform::Scheduler& timers,
-    ReadinessObserver observer)
+ViscaConnection::ViscaConnection(
+    ConnectionMode mode, std::uint8_t cameraAddress, platform::Scheduler& timers, ReadinessObserver observer)
     : mode_(mode)
     , timers_(timers)
     , observer_(std::move(observer))
@@ -42,10 +42,16 @@ QCoro::Task<PTZResult<void>> ViscaConnection::open(
         setReady(true);
         events_->send({Event::Kind::connected, {}, {}, 0});
     });
-    QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, [this, socket] {
-        const QString reason = socket->errorString();
-        report(ready_ ? PTZError::communicationError(reason) : PTZError::connectionFailed(reason));
-    });
+    QObject::connect(
+        socket, &QAbstractSocket::errorOccurred, socket, [this, socket](QAbstractSocket::SocketError error) {
+            // Nothing to read is no failure; nor, over UDP, is a camera not listening: its inquiry runs
+            // out as if it were silent.
+            if (error == QAbstractSocket::TemporaryError
+                || (mode_ == ConnectionMode::udp && error == QAbstractSocket::ConnectionRefusedError))
+                return;
+            const QString reason = socket->errorString();
+            report(ready_ ? PTZError::communicationError(reason) : PTZError::connectionFailed(reason));
+        });
     QObject::connect(
         socket, &QAbstractSocket::stateChanged, socket, [this](QAbstractSocket::SocketState state) {
             if (state == QAbstractSocket::UnconnectedState)
@@ -171,19 +177,20 @@ void ViscaConnection::readDatagrams()
 {
     auto* socket = static_cast<QUdpSocket*>(socket_.get());
     constexpr qint64 largestPacket = ViscaIpPacket::headerSize + ViscaIpPacket::maxPayloadSize;
-    while (socket->hasPendingDatagrams()) {
-        const qint64 size = socket->pendingDatagramSize();
+    // At least one read each time, even when the socket woke for no datagram (the refusal of a port
+    // nobody listens on): until it reads, the socket tells of no datagram again.
+    do {
         // One byte more than any valid packet, so an oversized datagram shows in its size.
         QByteArray datagram(largestPacket + 1, Qt::Uninitialized);
         const qint64 read = socket->readDatagram(datagram.data(), datagram.size());
         if (read < 0)
             return;
-        if (size > largestPacket)
+        if (read > largestPacket)
             continue;
         datagram.truncate(read);
         if (auto packet = ViscaIpPacket::parse(datagram))
             accept(std::move(*packet));
-    }
+    } while (socket->hasPendingDatagrams());
 }
 
 void ViscaConnection::readStream()

@@ -210,7 +210,9 @@ TEST_P(VISCAOverIPDriverTest, TakesThePositionOnlyFromTheReplyToEachInquiry)
                                        : positionAnswer(char(0x90), {-2448, 1200})}};
             }},
         {"an error with the previous sequence number",
-            [&](const auto& inquiry) { return QList<Reply> {{inquiry.sequenceNumber - 1, hex("906002ff")}}; }},
+            [&](const auto& inquiry) {
+                return QList<Reply> {{inquiry.sequenceNumber - 1, hex("906002ff")}};
+            }},
         {"a terminator inside the message",
             [&](const auto& inquiry) {
                 return QList<Reply> {{inquiry.sequenceNumber,
@@ -298,6 +300,36 @@ TEST(VISCAOverIPDriverTcpTest, ClosedPortFailsToConnect)
     EXPECT_EQ(connected.error().kind, PTZError::Kind::connectionFailed);
     EXPECT_TRUE(connected.error().description().startsWith("Connection failed: "));
     EXPECT_FALSE(QCoro::waitFor(driver->isConnected()));
+}
+
+// A camera switched off and on again at its address: meanwhile its port refuses what the link sends,
+// and the link, still open, reads its answers once it is back.
+TEST(VISCAOverIPDriverUdpReturnTest, ACameraBackOnItsPortIsReadAgain)
+{
+    platform::ManualClock clock;
+    auto camera = std::make_unique<ViscaCameraSimulator>(clock);
+    const quint16 port = camera->udpPort();
+    const auto driver = std::make_shared<VISCAOverIPDriver>(
+        "camera-1", "127.0.0.1", port, ConnectionMode::udp, quint8(1), std::nullopt, clock);
+    ASSERT_TRUE(QCoro::waitFor(driver->connect()));
+    ASSERT_TRUE(QCoro::waitFor(driver->queryPosition()));
+
+    camera.reset();
+    auto unanswered = driver->queryPosition();
+    ASSERT_TRUE(test::spinUntil([&] { return clock.pendingTimerCount() == 1; }));
+    clock.advance(VISCAOverIPDriver::replyTimeout);
+    EXPECT_EQ(QCoro::waitFor(std::move(unanswered)).error(), PTZError::timeout());
+
+    camera = std::make_unique<ViscaCameraSimulator>(clock, port);
+    ASSERT_EQ(camera->udpPort(), port);
+    camera->placeHead({1224, -350, 16384});
+    auto answer = driver->queryPosition();
+    // Ended by the clock only if its replies were never read.
+    if (!test::spinUntil([&] { return answer.isReady(); }, std::chrono::seconds(10)))
+        clock.advance(VISCAOverIPDriver::replyTimeout);
+    const auto position = QCoro::waitFor(std::move(answer));
+    ASSERT_TRUE(position) << position.error().description().toStdString();
+    EXPECT_EQ(*position, (PTZPosition {0.5f, -1, 1}));
 }
 
 // A camera that answers with whatever bytes the test gives it, from where the test says.

@@ -74,10 +74,10 @@ int ViscaCameraSimulator::Axis::valueAt(std::int64_t nowNs) const
     return from + (to >= from ? covered : -covered);
 }
 
-ViscaCameraSimulator::ViscaCameraSimulator(const platform::HostClock& clock)
+ViscaCameraSimulator::ViscaCameraSimulator(const platform::HostClock& clock, quint16 udpPort)
     : clock_(clock)
 {
-    udp_.bind(QHostAddress::LocalHost, 0);
+    udp_.bind(QHostAddress::LocalHost, udpPort);
     tcp_.listen(QHostAddress::LocalHost, 0);
     QObject::connect(&udp_, &QUdpSocket::readyRead, this, [this] { readDatagrams(); });
     QObject::connect(&tcp_, &QTcpServer::newConnection, this, [this] { acceptConnection(); });

@@ -53,7 +53,8 @@ public:
     static constexpr int panUnitsPerSecondPerSpeed = 100;
     static constexpr int zoomUnitsPerSecond = 8192;
 
-    explicit ViscaCameraSimulator(const platform::HostClock& clock);
+    // On a free UDP port unless given one: a camera back where it was before it went away.
+    explicit ViscaCameraSimulator(const platform::HostClock& clock, quint16 udpPort = 0);
     ~ViscaCameraSimulator() override;
 
     quint16 udpPort() const;
