@@ -10,6 +10,7 @@
 #include "Director/Model/AudioState.h"
 #include "Director/Model/CameraConfig.h"
 #include "Director/Model/DirectorDecision.h"
+#include "Director/Model/PTZLink.h"
 #include "Director/Model/PTZPosition.h"
 #include "Director/Model/ShotScore.h"
 #include "Director/Model/Subject.h"
@@ -18,7 +19,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -54,11 +54,10 @@ public:
     platform::Published<double> fps {this, 0.0};
     platform::Published<std::int64_t> totalDecisions {this, 0};
     platform::Published<std::int64_t> autoSwitchCount {this, 0};
-    // By source id; a missing entry reads as false, or as no position.
-    // True while the camera answers its position inquiries.
+    // By source id; a missing entry reads as false, as disconnected, or as no position.
+    // True while the camera answers its position inquiries: the link is connected.
     platform::Published<QHash<QString, bool>> ptzConnected {this, {}};
-    // Cameras whose link is open but that missed their last inquiry.
-    platform::Published<QSet<QString>> ptzNotAnswering {this, {}};
+    platform::Published<QHash<QString, PTZLink>> ptzLinks {this, {}};
     // Where each camera last said it points.
     platform::Published<QHash<QString, PTZPosition>> ptzPositions {this, {}};
     platform::Published<QHash<QString, bool>> ptzFollowing {this, {}};

@@ -164,10 +164,12 @@ QCoro::Task<void> DirectorViewModel::stop()
         refresh_->cancel();
         refresh_.reset();
     }
-    // A director switched off asks its cameras nothing.
+    // A director switched off asks its cameras nothing, and claims no link it does not watch.
     for (const auto& [sourceID, poll] : ptzPolls_)
         poll->cancel();
     ptzPolls_.clear();
+    for (const QString& sourceID : state.ptzLinks->keys())
+        showPTZLink(sourceID, PTZLink::notAsked);
     const std::weak_ptr<QObject> alive = lifetime_;
     auto work = [this] {
         tracker_.stop();
@@ -281,7 +283,7 @@ QCoro::Task<> DirectorViewModel::connectPTZ(
     if (token.isCancelled() || !alive.lock())
         co_return;
     if (!connected) {
-        showPTZLink(sourceID, false, false);
+        showPTZLink(sourceID, PTZLink::disconnected);
         showPTZFailure(sourceID, connected.error());
         co_return;
     }
@@ -291,8 +293,12 @@ QCoro::Task<> DirectorViewModel::connectPTZ(
         if (token.isCancelled() || !alive.lock())
             co_return;
         // A link that was closed is disconnected; one whose inquiry went unanswered is not answering.
-        showPTZLink(
-            sourceID, answer.has_value(), !answer && answer.error().kind == ptz::PTZError::Kind::timeout);
+        // Off, the director asks no more: one answer is no link it watches.
+        const PTZLink link = !state.isEnabled                     ? PTZLink::notAsked
+            : answer                                              ? PTZLink::connected
+            : answer.error().kind == ptz::PTZError::Kind::timeout ? PTZLink::notAnswering
+                                                                  : PTZLink::disconnected;
+        showPTZLink(sourceID, link);
         if (answer) {
             auto positions = state.ptzPositions.get();
             positions.insert(sourceID, *answer);
@@ -326,22 +332,21 @@ void DirectorViewModel::clearPTZFailure(const QString& sourceID)
         state.errorMessage = std::nullopt;
 }
 
-void DirectorViewModel::showPTZLink(const QString& sourceID, bool answered, bool silent)
+void DirectorViewModel::showPTZLink(const QString& sourceID, PTZLink link)
 {
     // Assigned only on a change: the cards need not redraw every poll.
-    const auto shown = state.ptzConnected->constFind(sourceID);
-    if (shown == state.ptzConnected->cend() || *shown != answered) {
+    const auto shown = state.ptzLinks->constFind(sourceID);
+    if (shown != state.ptzLinks->cend() && *shown == link)
+        return;
+    auto links = state.ptzLinks.get();
+    links.insert(sourceID, link);
+    state.ptzLinks = links;
+    const bool answered = link == PTZLink::connected;
+    const auto connectedShown = state.ptzConnected->constFind(sourceID);
+    if (connectedShown == state.ptzConnected->cend() || *connectedShown != answered) {
         auto connected = state.ptzConnected.get();
         connected.insert(sourceID, answered);
         state.ptzConnected = connected;
-    }
-    if (state.ptzNotAnswering->contains(sourceID) != silent) {
-        auto notAnswering = state.ptzNotAnswering.get();
-        if (silent)
-            notAnswering.insert(sourceID);
-        else
-            notAnswering.remove(sourceID);
-        state.ptzNotAnswering = notAnswering;
     }
 }
 
@@ -377,9 +382,9 @@ QCoro::Task<void> DirectorViewModel::removeCamera(QString sourceID)
     auto connected = state.ptzConnected.get();
     connected.remove(sourceID);
     state.ptzConnected = connected;
-    auto notAnswering = state.ptzNotAnswering.get();
-    notAnswering.remove(sourceID);
-    state.ptzNotAnswering = notAnswering;
+    auto links = state.ptzLinks.get();
+    links.remove(sourceID);
+    state.ptzLinks = links;
 }
 
 QCoro::Task<void> DirectorViewModel::updateCameraConfig(CameraConfig camera)

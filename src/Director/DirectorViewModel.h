@@ -7,7 +7,8 @@
 // engines once per source id; a PTZ camera gets a VISCA driver, which is connected, and follows
 // its source's primary subject while auto zoom is on, unless the operator stopped it. While the
 // director runs each PTZ camera is asked where it points every ptzPollInterval: its link state and
-// its position in the state are what it answered, and its failure is shown until it answers.
+// its position in the state are what it answered, and its failure is shown until it answers. While
+// it is off an open link reads as not asked, whatever the camera last said.
 // Made and destroyed on the main thread.
 #pragma once
 
@@ -99,7 +100,8 @@ private:
     // The camera's failure in the state's error line, until the camera answers or is removed.
     void showPTZFailure(const QString& sourceID, const ptz::PTZError& error);
     void clearPTZFailure(const QString& sourceID);
-    void showPTZLink(const QString& sourceID, bool answered, bool silent);
+    // Assigns the link, and the connected flag that goes with it, only on a change.
+    void showPTZLink(const QString& sourceID, PTZLink link);
     // Executor side, once per decision cycle: turns every PTZ camera whose source has a primary
     // subject towards it.
     QCoro::Task<> followPrimarySubjects();

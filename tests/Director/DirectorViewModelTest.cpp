@@ -313,7 +313,10 @@ TEST_F(DirectorViewModelStateTest, APTZCameraIsConnectedFollowedAndLetGo)
     // An address without a port: no driver.
     QCoro::waitFor(
         director->addCamera({.name = "Half", .sourceID = "half", .isPTZ = true, .ptzAddress = "127.0.0.1"}));
-    ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }));
+    // Asked once while the director is off: where it points, and no link claimed that nobody watches.
+    ASSERT_TRUE(test::spinUntil([&] { return state.ptzPositions->contains("ptz"); }));
+    EXPECT_EQ(state.ptzLinks->value("ptz"), PTZLink::notAsked);
+    EXPECT_FALSE(state.ptzConnected->value("ptz"));
     EXPECT_FALSE(state.ptzConnected->contains("half"));
     EXPECT_FALSE(state.errorMessage.get());
     EXPECT_TRUE(QCoro::waitFor(director->ptzGoHome("ptz")));
@@ -345,13 +348,13 @@ TEST_F(DirectorViewModelStateTest, APTZCameraReadsAsItAnswersAndShowsWhereItSays
     addPTZCameraAt(head);
     ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }));
     EXPECT_EQ(state.ptzPositions->value("ptz"), (PTZPosition {0.5f, 0, 0}));
-    EXPECT_FALSE(state.ptzNotAnswering->contains("ptz"));
+    EXPECT_EQ(state.ptzLinks->value("ptz"), PTZLink::connected);
 
     // Gone from the network: the next inquiry goes unanswered, the last answer stays shown.
     head.setSilent(true);
     poll();
-    ASSERT_TRUE(
-        test::spinUntil([&] { return state.ptzNotAnswering->contains("ptz"); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return state.ptzLinks->value("ptz") == PTZLink::notAnswering; }, std::chrono::seconds(10)));
     EXPECT_FALSE(state.ptzConnected->value("ptz"));
     EXPECT_EQ(state.ptzPositions->value("ptz"), (PTZPosition {0.5f, 0, 0}));
 
@@ -360,7 +363,7 @@ TEST_F(DirectorViewModelStateTest, APTZCameraReadsAsItAnswersAndShowsWhereItSays
     head.placeHead({-1224, 0, 0});
     poll();
     ASSERT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }, std::chrono::seconds(10)));
-    EXPECT_FALSE(state.ptzNotAnswering->contains("ptz"));
+    EXPECT_EQ(state.ptzLinks->value("ptz"), PTZLink::connected);
     EXPECT_EQ(state.ptzPositions->value("ptz"), (PTZPosition {-0.5f, 0, 0}));
 
     // Removed: asked no more.
@@ -391,6 +394,8 @@ TEST_F(
     EXPECT_FALSE(state.errorMessage.get()) << "the camera answers again";
 
     QCoro::waitFor(director->stop());
+    EXPECT_EQ(state.ptzLinks->value("ptz"), PTZLink::notAsked);
+    EXPECT_FALSE(state.ptzConnected->value("ptz"));
     head.clearReceived();
     poll();
     poll();
@@ -399,7 +404,7 @@ TEST_F(
 
     QCoro::waitFor(director->start());
     ASSERT_TRUE(test::spinUntil([&] { return !head.received().isEmpty(); }, std::chrono::seconds(10)));
-    EXPECT_TRUE(state.ptzConnected->value("ptz"));
+    EXPECT_TRUE(test::spinUntil([&] { return state.ptzConnected->value("ptz"); }, std::chrono::seconds(10)));
     QCoro::waitFor(director->stop());
 }
 
@@ -414,7 +419,7 @@ TEST_F(DirectorViewModelStateTest, APTZCameraWhoseLinkCannotOpenReadsDisconnecte
     ASSERT_TRUE(
         test::spinUntil([&] { return state.ptzConnected->contains("ptz"); }, std::chrono::seconds(10)));
     EXPECT_FALSE(state.ptzConnected->value("ptz"));
-    EXPECT_FALSE(state.ptzNotAnswering->contains("ptz"));
+    EXPECT_EQ(state.ptzLinks->value("ptz"), PTZLink::disconnected);
     EXPECT_TRUE(state.errorMessage.get().value_or(QString()).startsWith("PTZ connection failed: "));
 }
 

@@ -314,6 +314,78 @@ TEST_F(AIEngineerPanelTest, CamerasFollowTheStateAndTheirButtonsDriveTheDirector
         test::spinUntil([&] { return ptz->findChild<QLabel*>("ptzLink")->text() == "Not answering"; }, 10s));
 }
 
+// A PTZ camera's card through what its link goes through: the camera away and back on its port, moved
+// by hand meanwhile, the director off and on, and sent home. Each step but the move shows within one
+// poll; the move within a few, as the head travels.
+TEST_F(AIEngineerPanelTest, APTZCardReadsWhatItsLinkHasBeenThrough)
+{
+    using Head = test::ViscaCameraSimulator::HeadPosition;
+    auto head = std::make_unique<test::ViscaCameraSimulator>(clock);
+    head->placeHead({1224, 0, 0});
+    const quint16 port = head->udpPort();
+    QCoro::waitFor(viewModel.start());
+    auto* cameras = showTab<CamerasTab>(AIEngineerPanelTab::cameras);
+    ASSERT_TRUE(cameras);
+    QCoro::waitFor(viewModel.addCamera(
+        {.name = "Head", .sourceID = "head", .isPTZ = true, .ptzAddress = "127.0.0.1", .ptzPort = port}));
+    settle();
+    ASSERT_EQ(cameras->cards().size(), 1);
+    const CameraConfigCard* card = cameras->cards()[0];
+    const auto shown = [card] {
+        return card->findChild<QLabel*>("ptzLink")->text() + " · "
+            + card->findChild<QLabel*>("ptzPosition")->text();
+    };
+
+    enum class Event { added, away, back, directorOff, directorOn, home };
+    const struct {
+        Event event;
+        const char* card;
+        // Where the camera comes back pointing.
+        Head backAt {};
+        int polls = 1;
+    } history[] = {
+        {Event::added, "Connected · P: 0.5 T: 0.0 Z: 0.0"},
+        {Event::away, "Not answering · P: 0.5 T: 0.0 Z: 0.0"},
+        {Event::back, "Connected · P: -0.5 T: 0.0 Z: 0.5", {-1224, 0, 8192}},
+        {Event::directorOff, "Not checked · P: -0.5 T: 0.0 Z: 0.5"},
+        {Event::directorOn, "Connected · P: -0.5 T: 0.0 Z: 0.5"},
+        {Event::away, "Not answering · P: -0.5 T: 0.0 Z: 0.5"},
+        {Event::directorOff, "Not checked · P: -0.5 T: 0.0 Z: 0.5"},
+        {Event::back, "Not checked · P: -0.5 T: 0.0 Z: 0.5", {0, 600, 0}},
+        {Event::directorOn, "Connected · P: 0.0 T: 0.5 Z: 0.0"},
+        {Event::home, "Connected · P: 0.0 T: 0.0 Z: 0.0", {}, 10},
+    };
+    for (const auto& step : history) {
+        switch (step.event) {
+        case Event::added:
+            break;
+        case Event::away:
+            head.reset();
+            break;
+        case Event::back:
+            head = std::make_unique<test::ViscaCameraSimulator>(clock, port);
+            ASSERT_EQ(head->udpPort(), port);
+            head->placeHead(step.backAt);
+            break;
+        case Event::directorOff:
+            QCoro::waitFor(viewModel.stop());
+            break;
+        case Event::directorOn:
+            QCoro::waitFor(viewModel.start());
+            break;
+        case Event::home:
+            card->homeButton()->click();
+            break;
+        }
+        // A silent camera's inquiry runs out in real time; each poll waits for it.
+        for (int poll = 0; poll < step.polls && shown() != step.card; ++poll) {
+            clock.advance(director::DirectorViewModel::ptzPollInterval);
+            test::spinUntil([&] { return shown() == step.card; }, 5s);
+        }
+        EXPECT_EQ(shown().toStdString(), step.card) << "after step " << (&step - history);
+    }
+}
+
 TEST_F(AIEngineerPanelTest, SubjectsAreListedAndThePrimaryIsChosenByHand)
 {
     auto* subjects = showTab<SubjectsTab>(AIEngineerPanelTab::subjects);

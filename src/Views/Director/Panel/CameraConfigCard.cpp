@@ -22,6 +22,21 @@ QString cameraDotStyle(QColor colour)
     return QStringLiteral("QLabel { background: %1; border-radius: 4px; }").arg(colour.name());
 }
 
+QColor linkColour(director::PTZLink link)
+{
+    switch (link) {
+    case director::PTZLink::connected:
+        return TahoeDesign::SystemColors::green;
+    case director::PTZLink::notAnswering:
+        return TahoeDesign::SystemColors::orange;
+    case director::PTZLink::disconnected:
+        return TahoeDesign::SystemColors::red;
+    case director::PTZLink::notAsked:
+        break;
+    }
+    return panel::secondaryColour();
+}
+
 } // namespace
 
 CameraConfigCard::CameraConfigCard(Values values, Actions actions, QWidget* parent)
@@ -105,6 +120,21 @@ void CameraConfigCard::setValues(Values values)
     display(values_);
 }
 
+QString CameraConfigCard::linkText(director::PTZLink link)
+{
+    switch (link) {
+    case director::PTZLink::connected:
+        return tr("Connected");
+    case director::PTZLink::notAnswering:
+        return tr("Not answering");
+    case director::PTZLink::disconnected:
+        return tr("Disconnected");
+    case director::PTZLink::notAsked:
+        break;
+    }
+    return tr("Not checked");
+}
+
 void CameraConfigCard::display(const Values& values)
 {
     const bool live = values.isCurrentProgram;
@@ -124,13 +154,8 @@ void CameraConfigCard::display(const Values& values)
 
     const bool isPTZ = values.config.isPTZ;
     ptzRows_->setVisible(isPTZ);
-    const QColor linkColour = values.ptzConnected ? TahoeDesign::SystemColors::green
-        : values.ptzNotAnswering                  ? TahoeDesign::SystemColors::orange
-                                                  : TahoeDesign::SystemColors::red;
-    linkDot_->setStyleSheet(cameraDotStyle(linkColour));
-    link_->setText(values.ptzConnected ? tr("Connected")
-            : values.ptzNotAnswering   ? tr("Not answering")
-                                       : tr("Disconnected"));
+    linkDot_->setStyleSheet(cameraDotStyle(linkColour(values.ptzLink)));
+    link_->setText(linkText(values.ptzLink));
     following_->setVisible(values.isFollowing);
     position_->setVisible(values.ptzPosition.has_value());
     if (values.ptzPosition) {

@@ -1,13 +1,14 @@
 // One camera the director knows, as a card of the Cameras tab: its name (for a PTZ camera, where it
 // is reached), "LIVE" with the
 // accent tint and border while on program; for a PTZ camera its link ("Connected", "Not answering",
-// "Disconnected"), follow state and the position it reported;
+// "Disconnected", "Not checked"), follow state and the position it reported;
 // its score as a bar and a rounded percentage; "Select", and for a PTZ camera "Follow" or
 // "Stop Follow" and "Home". It shows the values it is given and runs the actions it is given; the
 // tab gives it new values in place. Main thread only.
 #pragma once
 
 #include "Director/Model/CameraConfig.h"
+#include "Director/Model/PTZLink.h"
 #include "Director/Model/ShotScore.h"
 
 #include <QFrame>
@@ -30,9 +31,7 @@ public:
     struct Values {
         director::CameraConfig config;
         bool isCurrentProgram = false;
-        bool ptzConnected = false;
-        // The link is open but the camera missed its last position inquiry.
-        bool ptzNotAnswering = false;
+        director::PTZLink ptzLink = director::PTZLink::disconnected;
         std::optional<director::PTZPosition> ptzPosition;
         bool isFollowing = false;
         // Already the total with the weights in force.
@@ -56,6 +55,7 @@ public:
     QPushButton* homeButton() const { return home_; }
 
 private:
+    static QString linkText(director::PTZLink link);
     void display(const Values& values);
 
     Values values_;

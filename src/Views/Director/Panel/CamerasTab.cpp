@@ -13,14 +13,15 @@ namespace tessaroy::views {
 
 namespace {
 
-CameraConfigCard::Values cameraCardValues(director::AIEngineerViewModel& viewModel, const director::CameraConfig& config)
+CameraConfigCard::Values cameraCardValues(
+    director::AIEngineerViewModel& viewModel, const director::CameraConfig& config)
 {
     const director::AIEngineerState& state = viewModel.state;
     const QString& source = config.sourceID;
     const auto position = state.ptzPositions->constFind(source);
     const std::optional<director::ShotScore> score = viewModel.shotScore(source);
-    return {config, viewModel.isCurrentProgram(source), state.ptzConnected->value(source, false),
-        state.ptzNotAnswering->contains(source),
+    return {config, viewModel.isCurrentProgram(source),
+        state.ptzLinks->value(source, director::PTZLink::disconnected),
         position == state.ptzPositions->cend() ? std::nullopt : std::optional(*position),
         state.ptzFollowing->value(source, false),
         score ? std::optional(totalScore(state, *score)) : std::nullopt};
