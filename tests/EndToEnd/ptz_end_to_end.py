@@ -6,8 +6,9 @@
 Signs in, makes a project, makes the test camera a PTZ camera from its tile's "PTZ Control…" at a
 VISCA-over-IP camera on loopback (Test, Save), takes it to program, switches the director on from
 the toolbar popover and its panel, reads the camera by its name in the panel and "Connected",
-sends it home and asks it to follow; the loopback camera must hear moves and its head must come
-home. Then closes the project with the panel open: the program lives on, the panel is gone, and
+switches the loopback camera off ("Not answering") and on again at its port, pointing elsewhere
+("Connected" and where it points), sends it home and asks it to follow; the loopback camera must hear
+moves, its head must come home and the card must say so. Then closes the project with the panel open: the program lives on, the panel is gone, and
 the reopened project has the camera's PTZ settings back. Exit status 0 passed, 1 failed (the
 reason and screenshots in OUT), 77 skipped.
 """
@@ -24,8 +25,10 @@ import show_road  # noqa: E402
 SCREENS = "-screen 0 1600x1000x24"
 PROJECT = "PTZ Show"
 CAMERA_ON_LOOPBACK = os.path.join("tests", "EndToEnd", "tessaroy_visca_camera_on_loopback")
-# Where the loopback camera's head points at the start, in device units: away from home.
+# Where the loopback camera's head points at the start, in device units: away from home; and where it
+# points when it is switched on again.
 START_HEAD = (1200, 400)
+BACK_HEAD = (-1224, -350)
 
 
 def check(condition, failure):
@@ -34,24 +37,37 @@ def check(condition, failure):
 
 
 class LoopbackCamera:
-    """The VISCA camera simulator as a process: its UDP port, the commands it heard, where its head is."""
+    """The VISCA camera simulator as a process: its UDP port, the commands it heard, where its head is.
+    It can be switched off and on again at the same port, as a camera on the network is."""
 
     def __init__(self, build, head):
-        self.process = subprocess.Popen([os.path.join(build, CAMERA_ON_LOOPBACK)] + [str(at) for at in head],
+        self.program = os.path.join(build, CAMERA_ON_LOOPBACK)
+        self.commands = []
+        self.port = None
+        self.switch_on(head)
+
+    def switch_on(self, head):
+        """A new process at the port of the last one, if there was one; its head where it is told."""
+        port = [] if self.port is None else [str(self.port)]
+        self.process = subprocess.Popen([self.program] + [str(at) for at in head] + port,
                                         stdout=subprocess.PIPE, text=True)
         self.port = int(self.process.stdout.readline().split()[1])
-        self.commands = []
         self.heads = []
-        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader = threading.Thread(target=self.read, args=(self.process, self.heads), daemon=True)
         self.reader.start()
 
-    def read(self):
-        for line in self.process.stdout:
+    def switch_off(self):
+        self.process.kill()
+        self.process.wait()
+        self.reader.join(timeout=10)
+
+    def read(self, process, heads):
+        for line in process.stdout:
             kind, _, rest = line.strip().partition(" ")
             if kind == "recv":
                 self.commands.append(rest)
             elif kind == "head":
-                self.heads.append(tuple(int(value) for value in rest.split()))
+                heads.append(tuple(int(value) for value in rest.split()))
 
     def moves(self):
         """The pan-tilt and zoom commands heard (not the inquiries): 81 01 06 .. and 81 01 04 07/47."""
@@ -59,8 +75,7 @@ class LoopbackCamera:
         return [command for command in self.commands if command.startswith(moves)]
 
     def stop(self, out):
-        self.process.kill()
-        self.process.wait()
+        self.switch_off()
         with open(os.path.join(out, "loopback-camera.txt"), "w") as heard:
             heard.writelines(f"{command}\n" for command in self.commands)
             heard.writelines(f"head {head}\n" for head in self.heads)
@@ -110,9 +125,22 @@ def overview_names_sources(app, panel):
     app.screenshot("director-overview")
 
 
+def away_and_back(app, panel, camera):
+    """The camera switched off: its card says it does not answer. Back on its port, pointing elsewhere:
+    the card says it is connected and where the camera now points."""
+    app.find("P: 0.5 T: 0.3 Z: 0.0", within=panel, timeout=30)
+    camera.switch_off()
+    app.find("Not answering", within=panel, timeout=30)
+    camera.switch_on(BACK_HEAD)
+    app.find("Connected", within=panel, timeout=30)
+    app.find("P: -0.5 T: -1.0 Z: 0.0", within=panel, timeout=30)
+    app.screenshot("director-camera-back")
+
+
 def steer(app, panel, camera):
     app.press("Cameras", "push button")
     app.find("Connected", within=panel, timeout=60)
+    away_and_back(app, panel, camera)
     heard = len(camera.moves())
     app.act(app.find("Home", "push button", within=panel))
     road.wait_until(lambda: len(camera.moves()) > heard, "a move heard by the loopback camera", 30)
@@ -121,12 +149,13 @@ def steer(app, panel, camera):
     travel = [abs(pan) + abs(tilt) for pan, tilt, _ in camera.heads]
     check(all(later <= earlier for earlier, later in zip(travel, travel[1:])),
           f"the head did not come steadily home: {camera.heads}")
+    app.find("P: 0.0 T: 0.0 Z: 0.0", within=panel, timeout=30)
     # Follow needs a person tracked on the camera: the test camera's moving pattern shows none.
     app.act(app.find("Follow", "push button", within=panel))
     app.screenshot("director-cameras")
     following = app.find_now("Stop Follow", "push button", within=panel) is not None
     print(f"loopback camera: {len(camera.commands)} messages, {len(camera.moves())} moves, head from "
-          f"{START_HEAD} to {camera.heads[-1][:2]} in {len(camera.heads)} readings; "
+          f"{BACK_HEAD} to {camera.heads[-1][:2]} in {len(camera.heads)} readings; "
           f"{'following' if following else 'no person to follow'}", flush=True)
 
 
