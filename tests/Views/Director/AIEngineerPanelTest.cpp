@@ -315,8 +315,7 @@ TEST_F(AIEngineerPanelTest, CamerasFollowTheStateAndTheirButtonsDriveTheDirector
 }
 
 // A PTZ camera's card through what its link goes through: the camera away and back on its port, moved
-// by hand meanwhile, the director off and on, and sent home. Each step but the move shows within one
-// poll; the move within a few, as the head travels.
+// by hand meanwhile, the director off and on, and sent home. Each step shows within one poll.
 TEST_F(AIEngineerPanelTest, APTZCardReadsWhatItsLinkHasBeenThrough)
 {
     using Head = test::ViscaCameraSimulator::HeadPosition;
@@ -342,7 +341,6 @@ TEST_F(AIEngineerPanelTest, APTZCardReadsWhatItsLinkHasBeenThrough)
         const char* card;
         // Where the camera comes back pointing.
         Head backAt {};
-        int polls = 1;
     } history[] = {
         {Event::added, "Connected · P: 0.5 T: 0.0 Z: 0.0"},
         {Event::away, "Not answering · P: 0.5 T: 0.0 Z: 0.0"},
@@ -353,7 +351,7 @@ TEST_F(AIEngineerPanelTest, APTZCardReadsWhatItsLinkHasBeenThrough)
         {Event::directorOff, "Not checked · P: -0.5 T: 0.0 Z: 0.5"},
         {Event::back, "Not checked · P: -0.5 T: 0.0 Z: 0.5", {0, 600, 0}},
         {Event::directorOn, "Connected · P: 0.0 T: 0.5 Z: 0.0"},
-        {Event::home, "Connected · P: 0.0 T: 0.0 Z: 0.0", {}, 10},
+        {Event::home, "Connected · P: 0.0 T: 0.0 Z: 0.0"},
     };
     for (const auto& step : history) {
         switch (step.event) {
@@ -375,12 +373,15 @@ TEST_F(AIEngineerPanelTest, APTZCardReadsWhatItsLinkHasBeenThrough)
             break;
         case Event::home:
             card->homeButton()->click();
+            // Time for the head's travel, within which the next poll falls.
+            ASSERT_TRUE(test::spinUntil([&] { return head->isMoving(); }, 10s));
+            clock.advance(5s);
             break;
         }
-        // A silent camera's inquiry runs out in real time; each poll waits for it.
-        for (int poll = 0; poll < step.polls && shown() != step.card; ++poll) {
+        // A silent camera's inquiry runs out in real time.
+        if (shown() != step.card) {
             clock.advance(director::DirectorViewModel::ptzPollInterval);
-            test::spinUntil([&] { return shown() == step.card; }, 5s);
+            test::spinUntil([&] { return shown() == step.card; }, 10s);
         }
         EXPECT_EQ(shown().toStdString(), step.card) << "after step " << (&step - history);
     }
