@@ -55,8 +55,9 @@ public:
     platform::Published<std::int64_t> totalDecisions {this, 0};
     platform::Published<std::int64_t> autoSwitchCount {this, 0};
     // By source id; a missing entry reads as false, as disconnected, or as no position.
-    // True while the camera answers its position inquiries: the link is connected.
+    // True while the camera answers its position inquiries, that is while its link is connected.
     platform::Published<QHash<QString, bool>> ptzConnected {this, {}};
+    // What is known of each camera's link; while the director is off an open link is not asked.
     platform::Published<QHash<QString, PTZLink>> ptzLinks {this, {}};
     // Where each camera last said it points.
     platform::Published<QHash<QString, PTZPosition>> ptzPositions {this, {}};

@@ -7,10 +7,11 @@ Signs in, makes a project, makes the test camera a PTZ camera from its tile's "P
 VISCA-over-IP camera on loopback (Test, Save), takes it to program, switches the director on from
 the toolbar popover and its panel, reads the camera by its name in the panel and "Connected",
 switches the loopback camera off ("Not answering") and on again at its port, pointing elsewhere
-("Connected" and where it points), sends it home and asks it to follow; the loopback camera must hear
-moves, its head must come home and the card must say so. Then closes the project with the panel open: the program lives on, the panel is gone, and
-the reopened project has the camera's PTZ settings back. Exit status 0 passed, 1 failed (the
-reason and screenshots in OUT), 77 skipped.
+("Connected" and where it points), switches the director off ("Not checked") and on again, sends the
+camera home and asks it to follow; the loopback camera must hear moves, its head must come home and
+the card must say so. Then closes the project with the panel open: the program lives on, the panel
+is gone, and the reopened project has the camera's PTZ settings back. Exit status 0 passed, 1 failed
+(the reason and screenshots in OUT), 77 skipped.
 """
 import os
 import subprocess
@@ -137,10 +138,21 @@ def away_and_back(app, panel, camera):
     app.screenshot("director-camera-back")
 
 
+def director_off_and_on(app, panel):
+    """Off, the director asks the camera nothing and its card claims no link; on again, it is connected."""
+    switch = app.find("Run AI Video Engineer", "check box", within=panel)
+    app.act(switch)
+    app.find("Not checked", within=panel, timeout=30)
+    app.find("P: -0.5 T: -1.0 Z: 0.0", within=panel, timeout=30)
+    app.act(switch)
+    app.find("Connected", within=panel, timeout=30)
+
+
 def steer(app, panel, camera):
     app.press("Cameras", "push button")
     app.find("Connected", within=panel, timeout=60)
     away_and_back(app, panel, camera)
+    director_off_and_on(app, panel)
     heard = len(camera.moves())
     app.act(app.find("Home", "push button", within=panel))
     road.wait_until(lambda: len(camera.moves()) > heard, "a move heard by the loopback camera", 30)
