@@ -154,8 +154,12 @@ std::expected<void, VirtualCameraRenderError> SceneRenderer::resize(int width, i
     m_width = width;
     m_height = height;
     attachTargets();
-    if (logsItsWork())
+    if (logsItsWork()) {
+        // A new size sets both up again: the targets first, then the pool they are read back into.
+        console(QStringLiteral("✅ Render targets configured"));
+        console(QStringLiteral("✅ Output pipeline setup complete"));
         console(QStringLiteral("✅ Render size updated to ") + renderSizeText());
+    }
     return {};
 }
 

@@ -198,6 +198,14 @@ TEST(SceneRendererTest, ResizesForTheNextPictureAndRefusesSizesItCannotDraw)
 
 namespace {
 
+std::vector<QString> linesOf(const LogCapture& log)
+{
+    std::vector<QString> said;
+    for (const auto& entry : log.entries())
+        said.push_back(entry.text);
+    return said;
+}
+
 long linesContaining(const LogCapture& log, const QString& text)
 {
     const auto entries = log.entries();
@@ -256,10 +264,7 @@ TEST(SceneRendererTest, TheProgramsRendererLogsItsSetUpOnItsOpenGLDeviceAndIsRea
     SceneRenderer::integrateWithBaseRenderer(QVariant(7));
     SceneRenderer::integrateWithPreviewRenderer(QVariant());
     SceneRenderer::integrateWithMainRenderer(QVariant(QStringLiteral("main")));
-    std::vector<QString> said;
-    for (const auto& entry : log.entries())
-        said.push_back(entry.text);
-    EXPECT_EQ(said,
+    EXPECT_EQ(linesOf(log),
         (std::vector<QString> {QStringLiteral("🔗 BaseRenderer integration ready"),
             QStringLiteral("🔗 PreviewRenderer integration ready"),
             QStringLiteral("🔗 MainRenderer integration ready")}));
@@ -306,13 +311,18 @@ TEST(SceneRendererTest, ReportsItsMemoryAndItsNewSizeAndFailsOnePictureSpellWith
 
     log.clear();
     ASSERT_TRUE((*renderer)->resize(320, 180).has_value());
-    EXPECT_FALSE(log.contains(QStringLiteral("Render size updated"))) << "the same size is no change";
+    EXPECT_FALSE(log.contains(QStringLiteral("✅"))) << "the same size is no change";
     const auto refused = (*renderer)->resize(0, 180);
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), VirtualCameraRenderError::textureCreationFailed);
     EXPECT_FALSE(log.contains(QStringLiteral("Render size updated")));
+    log.clear();
     ASSERT_TRUE((*renderer)->resize(1280, 720).has_value());
-    EXPECT_TRUE(log.contains(QStringLiteral("✅ Render size updated to (1280.0, 720.0)")));
+    EXPECT_EQ(linesOf(log),
+        (std::vector<QString> {QStringLiteral("✅ Render targets configured"),
+            QStringLiteral("✅ Output pipeline setup complete"),
+            QStringLiteral("✅ Render size updated to (1280.0, 720.0)")}))
+        << "a new size sets both up again before saying so";
     EXPECT_EQ(SceneRenderer::make(0, 0).error(), VirtualCameraRenderError::textureCreationFailed);
 }
 
