@@ -110,8 +110,26 @@ CommandItem* CommandPaletteView::makeItem(const QString& icon, const QString& ti
     // A row names only a key the workspace binds, in the desktop's key names.
     const std::optional<QString> shortcut
         = keys.isEmpty() ? std::nullopt : std::optional(control::keySequenceText(keys));
-    return new CommandItem({icon, title, subtitle, shortcut}, index, m_selectedIndex, m_hoveredIndex,
+    auto* item = new CommandItem({icon, title, subtitle, shortcut}, index, m_selectedIndex, m_hoveredIndex,
         isDestructive, std::move(action));
+    item->installEventFilter(this);
+    return item;
+}
+
+bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A row the keyboard reaches is scrolled into view, however it got the focus.
+    if (event->type() == QEvent::FocusIn)
+        if (auto* item = qobject_cast<CommandItem*>(watched))
+            m_results->ensureWidgetVisible(item, 0, 0);
+    return QFrame::eventFilter(watched, event);
+}
+
+void CommandPaletteView::showSelectedRow()
+{
+    for (CommandItem* item : items())
+        if (item->index() == m_selectedIndex.get() && item->isVisibleTo(this))
+            m_results->ensureWidgetVisible(item, 0, 0);
 }
 
 QWidget* CommandPaletteView::makeCommandResults()
@@ -165,6 +183,7 @@ QWidget* CommandPaletteView::makeCommandResults()
     column->addStretch();
 
     auto* scroll = new QScrollArea;
+    m_results = scroll;
     scroll->setObjectName(QStringLiteral("commandPaletteResults"));
     scroll->setAccessibleName(tr("Commands"));
     scroll->setWidgetResizable(true);
@@ -202,6 +221,9 @@ void CommandPaletteView::showSearchText(const QString& text)
     m_selectedIndex = wanted.isEmpty() ? 0 : firstMatch.value_or(m_selectedIndex.get());
     m_filteredResults->setText(tr("Search results for '%1'").arg(text));
     m_filteredResults->setVisible(searching);
+    // The row Return would run comes into view once the narrowed list is laid out.
+    QMetaObject::invokeMethod(
+        this, [this] { showSelectedRow(); }, Qt::QueuedConnection);
 }
 
 void CommandPaletteView::addLEDWall()
@@ -231,20 +253,43 @@ void CommandPaletteView::clearScene()
     const auto& objects = m_studioManager.studioObjects.get();
     if (objects.empty())
         return;
-    const auto locked
-        = std::ranges::count_if(objects, [](const auto& object) { return object->isLocked.get(); });
-    QString text
-        = tr("Remove all %n object(s) from the scene? This cannot be undone.", nullptr, int(objects.size()));
-    if (locked > 0)
-        text += QLatin1Char(' ') + tr("The %n locked object(s) stay.", nullptr, int(locked));
+    std::vector<std::weak_ptr<studio::StudioObject>> counted;
+    for (const auto& object : objects)
+        if (!object->isLocked.get())
+            counted.push_back(object);
+    if (counted.empty()) {
+        // Nothing may go: the refusal says why, as it does for any deletion of locked objects.
+        m_studioManager.deleteUnlockedObjects(objects, &m_selection);
+        return;
+    }
     askDestructiveQuestion(*this,
         {.title = tr("Clear the Scene"),
-            .text = text,
+            .text = clearSceneQuestionText(counted.size(), objects.size() - counted.size()),
             .actionTitle = tr("Clear Scene"),
             .objectName = QStringLiteral("clearSceneQuestion"),
             .actionObjectName = QStringLiteral("clearSceneButton"),
             .cancelObjectName = QStringLiteral("keepSceneButton")},
-        [this] { m_studioManager.deleteUnlockedObjects(m_studioManager.studioObjects.get(), &m_selection); });
+        [this, counted] {
+            // Only what the question counted goes: objects added meanwhile, here or on the other
+            // screen, stay, and one taken away meanwhile is not taken twice.
+            std::vector<std::shared_ptr<studio::StudioObject>> going;
+            const auto& now = m_studioManager.studioObjects.get();
+            for (const auto& weak : counted)
+                if (const auto object = weak.lock(); object && std::ranges::find(now, object) != now.end())
+                    going.push_back(object);
+            m_studioManager.deleteUnlockedObjects(going, &m_selection);
+        });
+}
+
+QString CommandPaletteView::clearSceneQuestionText(std::size_t removed, std::size_t locked)
+{
+    QString text = removed == 1 ? tr("Remove 1 object from the scene?")
+                                : tr("Remove %1 objects from the scene?").arg(removed);
+    if (locked == 1)
+        text += QLatin1Char(' ') + tr("1 locked object stays.");
+    else if (locked > 1)
+        text += QLatin1Char(' ') + tr("%1 locked objects stay.").arg(locked);
+    return text + QLatin1Char(' ') + tr("This cannot be undone.");
 }
 
 void CommandPaletteView::executeSelectedCommand()

@@ -1,9 +1,11 @@
 // The studio workspace's command palette: a search header over the sections "Recent", "Studio
 // Actions", "Tools" and "Scene Management", whose rows add an LED wall or a camera, load a
-// ready-made studio, switch the studio tool or empty the stage. A search text is quoted above the rows whose
-// title or subtitle holds it, the first of them highlighted; Return in the field runs that row, and nothing
-// without a search or a match. "Clear Scene" asks before it empties the stage. The host owns the search text
-// and the tool, shows the palette and hides it. Main thread only; the manager and both values outlive it.
+// ready-made studio, switch the studio tool or empty the stage. A search text is quoted above the
+// rows whose title or subtitle holds it, the first of them highlighted; Return in the field runs that
+// row, and nothing without a search or a match. "Clear Scene" asks before it empties the stage,
+// counting what goes and what stays locked, and takes only what it counted. The host owns the search
+// text and the tool, shows the palette and hides it. Main thread only; the manager and both values
+// outlive it.
 #pragma once
 
 #include "Views/StudioEditing/StudioToolType.h"
@@ -22,6 +24,7 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QToolButton;
 
 namespace tessaroy::studio {
@@ -52,17 +55,22 @@ public:
     int selectedIndex() const { return m_selectedIndex.get(); }
     std::optional<int> hoveredIndex() const { return m_hoveredIndex.get(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* makeSearchHeader();
     QWidget* makeCommandResults();
     CommandItem* makeItem(const QString& icon, const QString& title, const QString& subtitle,
         const QKeySequence& keys, int index, std::function<void()> action, bool isDestructive = false);
     void showSearchText(const QString& text);
+    void showSelectedRow();
 
     void addLEDWall();
     void addCamera();
     void loadTemplate(const QString& name);
     void clearScene();
+    static QString clearSceneQuestionText(std::size_t removed, std::size_t locked);
     void executeSelectedCommand();
 
     studio::VirtualStudioManager& m_studioManager;
@@ -73,6 +81,7 @@ private:
     platform::Published<int> m_selectedIndex {0};
     platform::Published<std::optional<int>> m_hoveredIndex {std::optional<int>()};
     QLineEdit* m_search = nullptr;
+    QScrollArea* m_results = nullptr;
     QToolButton* m_clear = nullptr;
     QLabel* m_filteredResults = nullptr;
     QList<CommandSection*> m_sections;

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -206,11 +208,104 @@ TEST_F(PaletteStage, ClearSceneAsksBeforeItEmptiesTheStage)
         each.ask();
         ASSERT_TRUE(question());
         EXPECT_EQ(stage.studioObjects->size(), 2u) << "nothing goes before the answer";
-        EXPECT_TRUE(question()->text().contains("1 locked object(s) stay"))
-            << question()->text().toStdString();
+        EXPECT_EQ(question()->text(),
+            "Remove 1 object from the scene? 1 locked object stays. This cannot be undone.");
         answer(each.button);
         EXPECT_EQ(stage.studioObjects->size(), each.left) << "a locked object stays";
     }
+}
+
+// The question counts what goes and names the locked objects that stay; with nothing it may take
+// there is no question, only the refusal any deletion of locked objects gets.
+TEST_F(PaletteStage, ClearSceneCountsWhatGoesAndWhatStaysLocked)
+{
+    const struct {
+        int unlocked;
+        int locked;
+        const char* text;
+    } cases[] {
+        {1, 0, "Remove 1 object from the scene? This cannot be undone."},
+        {2, 1, "Remove 2 objects from the scene? 1 locked object stays. This cannot be undone."},
+        {1, 3, "Remove 1 object from the scene? 3 locked objects stay. This cannot be undone."},
+        {0, 2, nullptr},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.unlocked << " unlocked, " << each.locked << " locked");
+        stage.resetStage();
+        for (int i = 0; i < each.unlocked + each.locked; ++i) {
+            stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {float(i), 2, 0});
+            stage.studioObjects->back()->isLocked = i >= each.unlocked;
+        }
+        QStringList refused;
+        const auto refusal = stage.deletionRefused.connect(
+            &palette, [&](const QStringList& names, const auto*) { refused = names; });
+        run("Clear Scene");
+        if (!each.text) {
+            EXPECT_FALSE(question());
+            EXPECT_EQ(refused.size(), each.locked);
+            EXPECT_EQ(stage.studioObjects->size(), std::size_t(each.locked));
+            continue;
+        }
+        ASSERT_TRUE(question());
+        EXPECT_EQ(question()->text(), each.text);
+        answer("clearSceneButton");
+        EXPECT_EQ(stage.studioObjects->size(), std::size_t(each.locked));
+        EXPECT_TRUE(refused.isEmpty()) << "the locked ones were never asked for";
+    }
+}
+
+// While the question is up the other screen goes on working on the same stage: what it adds stays.
+TEST_F(PaletteStage, ClearSceneTakesOnlyTheObjectsItCounted)
+{
+    const auto& wall = studio::LEDWallAsset::predefinedWalls().front();
+    stage.addLEDWall(wall, {0, 2, 0});
+    stage.addLEDWall(wall, {1, 2, 0});
+    run("Clear Scene");
+    ASSERT_TRUE(question());
+    const auto counted = stage.studioObjects.get();
+    stage.addLEDWall(wall, {2, 2, 0});
+    const auto added = stage.studioObjects->back();
+    stage.deleteObject(counted.back());
+    answer("clearSceneButton");
+    EXPECT_EQ(stage.studioObjects.get(), std::vector {added});
+    EXPECT_TRUE(inScene(added->node));
+}
+
+// The palette is shorter than its rows: a row the keyboard or a search chooses scrolls into view.
+TEST_F(PaletteStage, AChosenRowIsScrolledIntoView)
+{
+    palette.resize(600, 500);
+    palette.show();
+    palette.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&palette)) << "the keyboard's focus goes to an active window";
+    auto* results = palette.findChild<QScrollArea*>("commandPaletteResults");
+    ASSERT_TRUE(results);
+    const auto inView = [&](const QString& title) {
+        CommandItem* item = row(title);
+        const QRect shown(item->mapTo(results->viewport(), QPoint(0, 0)), item->size());
+        return item->isVisible() && results->viewport()->rect().contains(shown);
+    };
+    ASSERT_TRUE(test::spinUntil([&] { return results->verticalScrollBar()->maximum() > 0; }));
+    QScrollBar* bar = results->verticalScrollBar();
+    const struct {
+        const char* name;
+        const char* title;
+        bool fromTheEnd;
+        std::function<void()> choose;
+    } cases[] {
+        {"the keyboard's focus", "Clear Scene", false,
+            [this] { row("Clear Scene")->setFocus(Qt::TabFocusReason); }},
+        {"a search that leaves many rows", "Add LED Wall", true,
+            [this] { searchText = QStringLiteral("e"); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        bar->setValue(each.fromTheEnd ? bar->maximum() : 0);
+        ASSERT_FALSE(inView(each.title));
+        each.choose();
+        EXPECT_TRUE(test::spinUntil([&] { return inView(each.title); }));
+    }
+    EXPECT_EQ(palette.selectedIndex(), 0) << "the first row left is the one Return runs";
 }
 
 TEST_F(PaletteStage, ToolRowsSetTheToolAndTemplateRowsBuildTheirStudio)
@@ -265,6 +360,8 @@ TEST_F(PaletteStage, RowsHighlightForTheSelectedAndTheHoveredIndex)
 {
     palette.resize(600, 500);
     palette.show();
+    palette.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&palette)) << "the keyboard's focus goes to an active window";
     const auto highlighted = [&] {
         std::vector<int> rows;
         for (CommandItem* item : palette.items())
