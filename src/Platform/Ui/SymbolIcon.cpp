@@ -2,11 +2,13 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QLineF>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 
 namespace tessaroy::platform {
@@ -232,7 +234,6 @@ constexpr std::array symbolTable = {
     SymbolIcon::Mapping {"tv.circle", "video-display"},
     SymbolIcon::Mapping {"tv.circle.fill", "video-display"},
     SymbolIcon::Mapping {"tv.fill", "video-display"},
-    SymbolIcon::Mapping {"tv.slash", "video-display"},
     SymbolIcon::Mapping {"video", "camera-video"},
     SymbolIcon::Mapping {"video.3d", "camera-video"},
     SymbolIcon::Mapping {"video.badge.ellipsis", "camera-video"},
@@ -275,6 +276,31 @@ void prepareIconTheme()
         QIcon::setThemeName(breeze);
     else if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == bare)
         QIcon::setFallbackThemeName(breeze);
+}
+
+// The plain symbol with a stroke from its top left to its bottom right, a clear gap along each
+// side so that the stroke reads across a filled shape too.
+QIcon struckThrough(const QIcon& plain)
+{
+    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+    QIcon icon;
+    for (const int sizePx : {16, 22, 32, 48}) {
+        QPixmap pixmap = plain.pixmap(QSize(sizePx, sizePx), 1.0);
+        const QSizeF side = pixmap.size();
+        const QLineF stroke(side.width() * 0.1, side.height() * 0.1, side.width() * 0.9, side.height() * 0.9);
+        const qreal width = std::max(1.5, sizePx / 12.0);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.setPen(QPen(Qt::transparent, 3 * width, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(stroke);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(ink, width, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(stroke);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace
@@ -329,10 +355,23 @@ QIcon SymbolIcon::icon(std::string_view symbolName)
     QIcon found;
     if (!mapped.empty())
         found = QIcon::fromTheme(QString::fromLatin1(mapped.data(), qsizetype(mapped.size())));
+    constexpr std::string_view slash = ".slash";
+    if (found.isNull() && symbolName.ends_with(slash))
+        found = struckThrough(icon(symbolName.substr(0, symbolName.size() - slash.size())));
     if (found.isNull())
         found = drawnFallback(symbolName);
     cache.insert(key, found);
     return found;
+}
+
+QPixmap SymbolIcon::tinted(
+    std::string_view symbolName, QSize size, const QColor& color, qreal devicePixelRatio)
+{
+    QPixmap pixmap = icon(symbolName).pixmap(size, devicePixelRatio);
+    QPainter tint(&pixmap);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(pixmap.rect(), color);
+    return pixmap;
 }
 
 } // namespace tessaroy::platform

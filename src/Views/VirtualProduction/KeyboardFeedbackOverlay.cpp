@@ -28,17 +28,6 @@ QFont messageFont()
     return font;
 }
 
-// The theme's keyboard drawn in one colour, whatever colours the theme gives it.
-QPixmap tintedKeyboard(const QColor& color, qreal devicePixelRatio)
-{
-    QPixmap pixmap
-        = platform::SymbolIcon::icon("keyboard").pixmap(QSize(iconSize, iconSize), devicePixelRatio);
-    QPainter tint(&pixmap);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(pixmap.rect(), color);
-    return pixmap;
-}
-
 } // namespace
 
 KeyboardFeedbackOverlay::KeyboardFeedbackOverlay(KeyboardFeedbackController& controller, QWidget* parent)
@@ -154,7 +143,8 @@ void KeyboardFeedbackOverlay::paintEvent(QPaintEvent*)
     const QRectF content
         = card.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     const QPointF iconCorner(content.left(), content.center().y() - iconSize / 2.0);
-    painter.drawPixmap(iconCorner, tintedKeyboard(color, devicePixelRatioF()));
+    painter.drawPixmap(iconCorner,
+        platform::SymbolIcon::tinted("keyboard", QSize(iconSize, iconSize), color, devicePixelRatioF()));
     painter.setPen(Qt::white);
     painter.setFont(messageFont());
     painter.drawText(content.adjusted(iconSize + iconSpacing, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,

@@ -55,3 +55,41 @@ TEST(SymbolIcon, KnownSymbolsComeFromTheThemeAndUnknownOnesAreDrawn)
     EXPECT_GT(inkedPixels, 0);
     EXPECT_FALSE(SymbolIcon::drawnFallback("").isNull());
 }
+
+TEST(SymbolIcon, ATintedSymbolKeepsItsShapeInTheOneColourGiven)
+{
+    const QColor red(255, 59, 48);
+    const QImage shape = SymbolIcon::icon("trash").pixmap(QSize(16, 16), 1.0).toImage();
+    const QImage tinted = SymbolIcon::tinted("trash", QSize(16, 16), red).toImage();
+    ASSERT_EQ(tinted.size(), shape.size());
+    int inked = 0;
+    for (int y = 0; y < shape.height(); ++y) {
+        for (int x = 0; x < shape.width(); ++x) {
+            const QColor pixel = tinted.pixelColor(x, y);
+            EXPECT_EQ(pixel.alpha(), shape.pixelColor(x, y).alpha()) << x << "," << y;
+            if (pixel.alpha() < 128)
+                continue;
+            ++inked;
+            EXPECT_LE(std::abs(pixel.red() - red.red()) + std::abs(pixel.green() - red.green())
+                    + std::abs(pixel.blue() - red.blue()),
+                6)
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(inked, 0);
+}
+
+// A ".slash" symbol that no theme has is its plain symbol with a stroke from the top left to the bottom
+// right, cut clear along both sides so it reads across the filled shape.
+TEST(SymbolIcon, ASlashedSymbolTheThemesLackIsThePlainOneStruckThrough)
+{
+    EXPECT_TRUE(SymbolIcon::themeName("tv.slash").empty());
+    const QImage plain = SymbolIcon::icon("tv").pixmap(QSize(32, 32), 1.0).toImage();
+    const QImage struck = SymbolIcon::icon("tv.slash").pixmap(QSize(32, 32), 1.0).toImage();
+    ASSERT_EQ(struck.size(), plain.size());
+    EXPECT_GT(struck.pixelColor(16, 16).alpha(), 200) << "the stroke";
+    // Beside the stroke, across the diagonal, where the display itself is drawn.
+    ASSERT_GT(plain.pixelColor(18, 14).alpha(), 0);
+    EXPECT_EQ(struck.pixelColor(18, 14).alpha(), 0) << "the gap along it";
+    EXPECT_EQ(struck.pixelColor(16, 2), plain.pixelColor(16, 2)) << "the display away from the stroke";
+}
