@@ -1,6 +1,7 @@
 #include "Views/VirtualProduction/LEDWallStatusPanel.h"
 
 #include "Views/VirtualProduction/PanelBlocks.h"
+#include "Views/VirtualProduction/RoundedCard.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 
 #include "Platform/Observe/NotificationCenter.h"
@@ -15,6 +16,22 @@
 #include <algorithm>
 
 namespace tessaroy::views {
+
+namespace {
+
+// `text` after a green dot `side` wide, `spacing` apart: what marks a running feed.
+QWidget* dotted(QLabel* text, int side, int spacing)
+{
+    auto* line = new QWidget;
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->addWidget(dot(ScreenColors::green, side), 0, Qt::AlignVCenter);
+    layout->addWidget(text, 1);
+    return line;
+}
+
+} // namespace
 
 LEDWallStatusPanel::LEDWallStatusPanel(
     studio::VirtualStudioManager& stage, devices::CameraFeedManager& feeds, QWidget* parent)
@@ -39,8 +56,9 @@ void LEDWallStatusPanel::build(QVBoxLayout& column)
                 this, [this](const auto&) { requestRebuild(); });
         }
     }
+    auto* card = new RoundedCard(8);
+    column.addWidget(card);
     auto* header = new QWidget;
-    header->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.8);"));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 12, 16, 12);
     headerRow->addWidget(symbolLabel("tv.and.hifispeaker.fill", ScreenColors::blue, 14));
@@ -48,10 +66,12 @@ void LEDWallStatusPanel::build(QVBoxLayout& column)
     title->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 600;"));
     headerRow->addWidget(title);
     headerRow->addStretch();
-    QLabel* count = badge(QString::number(walls.size()), ScreenColors::blue);
+    QLabel* count = badge(QString::number(walls.size()), ScreenColors::blue,
+        TahoeDesign::withOpacity(ScreenColors::blue, 0.2), 8);
+    count->setObjectName(QStringLiteral("ledWallCount"));
     count->setAccessibleName(tr("%n LED wall(s)", nullptr, static_cast<int>(walls.size())));
     headerRow->addWidget(count);
-    column.addWidget(header);
+    card->addPart(header, TahoeDesign::withOpacity(Qt::black, 0.8));
     if (walls.empty()) {
         auto* empty = new QWidget;
         empty->setObjectName(QStringLiteral("ledWallEmptyState"));
@@ -60,7 +80,6 @@ void LEDWallStatusPanel::build(QVBoxLayout& column)
         lines->setSpacing(8);
         QLabel* symbol = symbolLabel("tv.slash", ScreenColors::secondaryText, 22);
         symbol->setObjectName(QStringLiteral("ledWallEmptySymbol"));
-        symbol->setProperty("symbolName", QStringLiteral("tv.slash"));
         lines->addWidget(symbol, 0, Qt::AlignHCenter);
         for (const QString& text : {tr("No LED Walls"), tr("Add LED walls to connect camera feeds")}) {
             QLabel* line = panelText(text, ScreenColors::secondaryText, 11);
@@ -68,7 +87,7 @@ void LEDWallStatusPanel::build(QVBoxLayout& column)
             line->setWordWrap(true);
             lines->addWidget(line);
         }
-        column.addWidget(empty);
+        card->addPart(empty);
         return;
     }
     // The header stays put while a long list scrolls under it.
@@ -82,7 +101,7 @@ void LEDWallStatusPanel::build(QVBoxLayout& column)
     QScrollArea* scroll = rowsScroll(list, "ledWallListScroll", tr("LED Walls"), listMaximumHeight);
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    column.addWidget(scroll);
+    card->addPart(scroll);
 }
 
 QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>& wall)
@@ -114,10 +133,14 @@ QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>
                             ScreenColors::secondaryText, 10);
     }
     feedLine->setObjectName(QStringLiteral("ledWallFeedLine"));
-    texts->addWidget(feedLine);
+    if (live) {
+        texts->addWidget(dotted(feedLine, 4, 4));
+    } else {
+        texts->addWidget(feedLine);
+    }
     layout->addLayout(texts, 1);
     if (live) {
-        QLabel* liveBadge = badge(QStringLiteral("LIVE"), ScreenColors::green);
+        QWidget* liveBadge = dotted(panelText(QStringLiteral("LIVE"), ScreenColors::green, 10, true), 6, 2);
         liveBadge->setObjectName(QStringLiteral("ledWallLiveBadge"));
         layout->addWidget(liveBadge);
         return row;

@@ -2,8 +2,8 @@
 
 #include "Views/VirtualProduction/ObjectListRow.h"
 #include "Views/VirtualProduction/PanelBlocks.h"
+#include "Views/VirtualProduction/RoundedCard.h"
 #include "Views/VirtualProduction/ScreenColors.h"
-#include "Views/VirtualProduction/Viewport/ViewportPicking.h"
 
 #include "Platform/Log/Console.h"
 #include "Platform/Ui/SymbolIcon.h"
@@ -43,15 +43,17 @@ const char* objectListSymbol(studio::StudioTool type)
 
 QToolButton* objectListButton(const char* symbol, const QString& help, const QColor& color, const QString& objectName)
 {
+    constexpr QSize symbolSize(12, 12);
     auto* button = new QToolButton;
     button->setObjectName(objectName);
-    button->setIcon(platform::SymbolIcon::icon(symbol));
-    button->setIconSize({12, 12});
+    button->setIcon(platform::SymbolIcon::tinted(symbol, symbolSize, color, button->devicePixelRatioF()));
+    button->setProperty("symbolName", QString::fromLatin1(symbol));
+    button->setIconSize(symbolSize);
     button->setFixedSize(20, 20);
     button->setToolTip(help);
     button->setAccessibleName(help);
     button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }").arg(cssColor(color)));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     return button;
 }
 
@@ -71,9 +73,9 @@ ObjectListPanel::ObjectListPanel(
 
 void ObjectListPanel::build(QVBoxLayout& column)
 {
-    column.setSpacing(0);
+    auto* card = new RoundedCard(8);
+    column.addWidget(card);
     auto* header = new QWidget;
-    header->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.8);"));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 12, 16, 12);
     headerRow->addWidget(symbolLabel("list.bullet.rectangle", ScreenColors::white));
@@ -81,16 +83,17 @@ void ObjectListPanel::build(QVBoxLayout& column)
     title->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: 600;"));
     headerRow->addWidget(title);
     headerRow->addStretch();
-    QLabel* count = badge(QString::number(m_stage.studioObjects->size()), ScreenColors::white);
+    QLabel* count = badge(QString::number(m_stage.studioObjects->size()),
+        TahoeDesign::withOpacity(ScreenColors::white, 0.7),
+        TahoeDesign::withOpacity(ScreenColors::white, 0.1), 4);
     count->setObjectName(QStringLiteral("sceneObjectCount"));
     count->setAccessibleName(tr("%n object(s)", nullptr, static_cast<int>(m_stage.studioObjects->size())));
     headerRow->addWidget(count);
-    column.addWidget(header);
-    auto* divider = new QFrame;
+    card->addPart(header, TahoeDesign::withOpacity(Qt::black, 0.8));
+    auto* divider = new QWidget;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 0.2);"));
-    column.addWidget(divider);
-    column.addWidget(rowsArea());
+    card->addPart(divider, TahoeDesign::withOpacity(Qt::white, 0.2));
+    card->addPart(rowsArea(), TahoeDesign::withOpacity(Qt::black, 0.4));
 }
 
 QScrollArea* ObjectListPanel::rowsArea()
@@ -105,8 +108,8 @@ QScrollArea* ObjectListPanel::rowsArea()
         rowColumn->addWidget(row(object));
     rowColumn->addStretch();
     QScrollArea* scroll = rowsScroll(rows, "objectListScroll", tr("Scene object list"), maximumRowsHeight);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea#objectListScroll, QWidget#objectListRows { background: rgba(0, 0, 0, 0.4); }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     keepScrolledPlace(*scroll);
     m_rowsArea = scroll;
     return scroll;
@@ -154,9 +157,9 @@ QWidget* ObjectListPanel::row(const std::shared_ptr<studio::StudioObject>& objec
     buttonRow->setSpacing(4);
     auto* row = new ObjectListRow(
         kind, isSelected,
-        [this, weak](Qt::KeyboardModifiers modifiers) {
+        [this, weak] {
             if (const auto chosen = weak.lock())
-                selectObject(*chosen, modifiers);
+                selectObject(*chosen);
         },
         buttons);
     row->setAccessibleName(object->name.get());
@@ -191,14 +194,6 @@ void ObjectListPanel::selectObject(studio::StudioObject& object)
     object.setSelected(true);
     m_selectedObjects = std::set<QUuid> {object.id};
     platform::console(QStringLiteral("✅ Selected object from list: ") + object.name.get());
-}
-
-void ObjectListPanel::selectObject(studio::StudioObject& object, Qt::KeyboardModifiers modifiers)
-{
-    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier))
-        toggleSelected(m_selectedObjects, object.id, &object);
-    else
-        selectObject(object);
 }
 
 void ObjectListPanel::followSelection()

@@ -1,9 +1,9 @@
 // "Scene Objects": every object of the stage in stage order with its kind, under a fixed header in
-// a scroll area of its own; a click on a row makes it the only selected object, a Shift- or
-// Ctrl-click adds it to the selection or takes it out, and a row's buttons, shown while it is
-// hovered or selected, hide or show, lock or unlock, or delete it. Shares the selection with the
-// viewport; a change of the selection alone eases the rows it concerns rather than building the
-// list anew. Main thread only.
+// a scroll area of its own, on a card of its own; a click on a row, whatever keys are held, makes it
+// the only selected object, and a row's buttons, shown while it is hovered or selected, hide or
+// show, lock or unlock, or delete it. Shares the selection with the viewport, where several are
+// chosen; a change of the selection alone eases the rows it concerns rather than building the list
+// anew. Main thread only.
 #pragma once
 
 #include "Views/VirtualProduction/RebuildingPanel.h"
@@ -33,8 +33,6 @@ public:
         QWidget* parent = nullptr);
 
     void selectObject(studio::StudioObject& object);
-    // Shift or Ctrl held: the object joins the selection or leaves it; otherwise it is the only one.
-    void selectObject(studio::StudioObject& object, Qt::KeyboardModifiers modifiers);
     void toggleVisibility(studio::StudioObject& object);
     void toggleLock(studio::StudioObject& object);
     void deleteObject(const std::shared_ptr<studio::StudioObject>& object);

@@ -91,7 +91,7 @@ void ObjectListRow::showEvent(QShowEvent* event)
 void ObjectListRow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        m_onSelect(event->modifiers());
+        m_onSelect();
 }
 
 void ObjectListRow::paintEvent(QPaintEvent* event)

@@ -21,8 +21,7 @@ class ObjectListRow final : public QFrame {
     Q_OBJECT
 public:
     static constexpr AnimationCurve motion {AnimationCurve::Kind::easeInOut, 0.2};
-    // Called with the modifiers held at the click.
-    using Select = std::function<void(Qt::KeyboardModifiers modifiers)>;
+    using Select = std::function<void()>;
 
     // `buttons` is the group the caller lays into the row; the row only shows or hides it.
     ObjectListRow(QColor kind, bool isSelected, Select onSelect, QWidget* buttons);

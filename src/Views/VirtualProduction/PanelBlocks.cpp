@@ -53,9 +53,11 @@ QLabel* panelText(const QString& text, const QColor& color, int pixelSize, bool 
 QLabel* symbolLabel(const char* symbol, const QColor& color, int size)
 {
     auto* label = new QLabel;
-    label->setPixmap(platform::SymbolIcon::icon(symbol).pixmap(size, size));
+    label->setPixmap(
+        platform::SymbolIcon::tinted(symbol, QSize(size, size), color, label->devicePixelRatioF()));
+    label->setProperty("symbolName", QString::fromLatin1(symbol));
     label->setFixedWidth(size + 4);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
     return label;
 }
 
@@ -144,10 +146,7 @@ QWidget* selectedObjectRow(const studio::StudioObject& object)
     row->setObjectName(QStringLiteral("selectedObjectRow"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* dot = new QLabel;
-    dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(colorForObjectType(object.type))));
-    layout->addWidget(dot);
+    layout->addWidget(dot(colorForObjectType(object.type), 8));
     QLabel* name = panelText(object.name, ScreenColors::primaryText, 12, true);
     name->setObjectName(QStringLiteral("selectedObjectName"));
     layout->addWidget(name, 1);
@@ -186,10 +185,26 @@ QWidget* propertyRow(const QString& label, const QString& value)
 
 QLabel* badge(const QString& text, const QColor& color)
 {
+    return badge(text, color, TahoeDesign::withOpacity(color, 0.2), 4);
+}
+
+QLabel* badge(const QString& text, const QColor& color, const QColor& background, int radius)
+{
     QLabel* label = panelText(text, color, 10, true);
     label->setStyleSheet(label->styleSheet()
-        + QStringLiteral(" background: %1; border-radius: 4px; padding: 2px 6px;").arg(cssColor(TahoeDesign::withOpacity(color, 0.2))));
+        + QStringLiteral(" background: %1; border-radius: %2px; padding: 2px 6px;")
+              .arg(cssColor(background))
+              .arg(radius));
     return label;
+}
+
+QLabel* dot(const QColor& color, int side)
+{
+    auto* shown = new QLabel;
+    shown->setFixedSize(side, side);
+    shown->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: %2px;").arg(cssColor(color)).arg(side / 2.0));
+    return shown;
 }
 
 QScrollArea* rowsScroll(

@@ -25,6 +25,7 @@ QColor colorForObjectType(studio::StudioTool type);
 QString cssColor(const QColor& color);
 // A line of text in the panels' look, on a clear background.
 QLabel* panelText(const QString& text, const QColor& color, int pixelSize, bool bold = false);
+// The symbol in its colour; its name in the property "symbolName".
 QLabel* symbolLabel(const char* symbol, const QColor& color, int size = 16);
 
 // A rounded card whose column the caller fills.
@@ -43,7 +44,10 @@ QWidget* propertyRow(const QString& label, const QString& value);
 // neither squeezes it nor gives it spare room.
 QScrollArea* rowsScroll(
     QWidget* rows, const char* objectName, const QString& accessibleName, int maximumHeight);
-// A small rounded text badge.
+// A small rounded text badge, on its colour at 20 % unless another background is given.
 QLabel* badge(const QString& text, const QColor& color);
+QLabel* badge(const QString& text, const QColor& color, const QColor& background, int radius);
+// A filled circle `side` wide.
+QLabel* dot(const QColor& color, int side);
 
 } // namespace tessaroy::views

@@ -6,6 +6,7 @@
 #include "Views/VirtualProduction/ObjectListPanel.h"
 #include "Views/VirtualProduction/ObjectListRow.h"
 #include "Views/VirtualProduction/PanelBlocks.h"
+#include "Views/VirtualProduction/RoundedCard.h"
 #include "Views/VirtualProduction/SelectionProperties.h"
 
 #include "Devices/DeviceTestRig.h"
@@ -41,6 +42,46 @@ struct PanelStage : ::testing::Test {
     {
         stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {1, 0.5, -2});
         stage.addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces().front(), {0, 0, 0});
+    }
+
+    // Whether `picture` shows ink, and all its solid ink in `color`.
+    static bool drawnIn(const QImage& picture, const QColor& color)
+    {
+        bool inked = false;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (pixel.alpha() < 128)
+                    continue;
+                inked = true;
+                if (std::abs(pixel.red() - color.red()) > 3 || std::abs(pixel.green() - color.green()) > 3
+                    || std::abs(pixel.blue() - color.blue()) > 3)
+                    return false;
+            }
+        }
+        return inked;
+    }
+    // What the widget and its children draw, over nothing.
+    static QImage drawnBy(QWidget& widget)
+    {
+        QImage picture(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        widget.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        return picture;
+    }
+    static bool near(const QColor& shown, const QColor& wanted)
+    {
+        return std::abs(shown.red() - wanted.red()) <= 4 && std::abs(shown.green() - wanted.green()) <= 4
+            && std::abs(shown.blue() - wanted.blue()) <= 4 && std::abs(shown.alpha() - wanted.alpha()) <= 4;
+    }
+    static void settle(QWidget& panel)
+    {
+        // As the side panel hosts it: as wide as the panel, as tall as it asks.
+        panel.setFixedWidth(296);
+        panel.show();
+        QCoreApplication::sendPostedEvents();
+        panel.layout()->activate();
+        panel.adjustSize();
     }
 
     template<typename Widget>
@@ -114,9 +155,9 @@ TEST_F(PanelStage, ARowShowsItsButtonsWhileHoveredOrSelectedAndIsTintedByHover)
     EXPECT_EQ(other.backgroundColorForRow(), QColor(Qt::transparent));
 }
 
-// A plain click on a row makes it the only one; Shift or Ctrl adds it or takes it out, so several
-// can be chosen from the list too.
-TEST_F(PanelStage, ClickModifiersOnARowAddRemoveOrReplace)
+// A click on a row leaves that object the only one selected, whatever keys are held and however many
+// the viewport had chosen.
+TEST_F(PanelStage, AClickOnARowLeavesOnlyItsObjectSelected)
 {
     ObjectListPanel list(stage, state.selectedObjects);
     list.resize(300, 400);
@@ -127,27 +168,30 @@ TEST_F(PanelStage, ClickModifiersOnARowAddRemoveOrReplace)
         const char* name;
         std::size_t row;
         Qt::KeyboardModifiers modifiers;
-        std::set<QUuid> selected;
-    } steps[] {
-        {"a plain click picks the wall", 0, Qt::NoModifier, {wall->id}},
-        {"Shift adds the piece", 1, Qt::ShiftModifier, {wall->id, piece->id}},
-        {"Ctrl takes the wall out", 0, Qt::ControlModifier, {piece->id}},
-        {"Ctrl puts it back", 0, Qt::ControlModifier, {wall->id, piece->id}},
-        {"Shift takes the piece out", 1, Qt::ShiftModifier, {wall->id}},
-        {"Shift and Ctrl together toggle too", 1, Qt::ShiftModifier | Qt::ControlModifier,
-            {wall->id, piece->id}},
-        {"a plain click on a selected row leaves it alone", 1, Qt::NoModifier, {piece->id}},
+    } clicks[] {
+        {"a plain click", 0, Qt::NoModifier},
+        {"Shift", 1, Qt::ShiftModifier},
+        {"Ctrl", 0, Qt::ControlModifier},
+        {"Shift and Ctrl", 1, Qt::ShiftModifier | Qt::ControlModifier},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        const auto rows = named<ObjectListRow>(list, QStringLiteral("objectListRow"));
-        ASSERT_EQ(rows.size(), 2u);
-        QTest::mouseClick(rows[step.row], Qt::LeftButton, step.modifiers, QPoint(40, 10));
-        EXPECT_EQ(state.selectedObjects.get(), step.selected);
-        EXPECT_EQ(wall->isSelected.get(), step.selected.contains(wall->id));
-        EXPECT_EQ(piece->isSelected.get(), step.selected.contains(piece->id));
-        EXPECT_EQ(rows[0]->isSelected(), step.selected.contains(wall->id));
-        EXPECT_EQ(rows[1]->isSelected(), step.selected.contains(piece->id));
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.name);
+        for (const bool bothBefore : {true, false}) {
+            const auto& clicked = click.row == 0 ? wall : piece;
+            const std::set<QUuid> before
+                = bothBefore ? std::set {wall->id, piece->id} : std::set {clicked->id};
+            wall->setSelected(before.contains(wall->id));
+            piece->setSelected(before.contains(piece->id));
+            state.selectedObjects = before;
+            const auto rows = named<ObjectListRow>(list, QStringLiteral("objectListRow"));
+            ASSERT_EQ(rows.size(), 2u);
+            QTest::mouseClick(rows[click.row], Qt::LeftButton, click.modifiers, QPoint(40, 10));
+            EXPECT_EQ(state.selectedObjects.get(), std::set {clicked->id}) << "both before: " << bothBefore;
+            EXPECT_EQ(wall->isSelected.get(), clicked == wall);
+            EXPECT_EQ(piece->isSelected.get(), clicked == piece);
+            EXPECT_EQ(rows[0]->isSelected(), clicked == wall);
+            EXPECT_EQ(rows[1]->isSelected(), clicked == piece);
+        }
     }
 }
 
@@ -230,6 +274,119 @@ TEST_F(PanelStage, TheListScrollsUnderItsHeaderAndKeepsItsPlaceThroughChanges)
         << "the list stays where the operator scrolled it: " << rebuilt->value() << ", not " << scrolled;
 }
 
+// Each list sits on a card of its own: nothing of its bands past the rounded corners, a light outline
+// along its edge, and a count badge in the list's colours.
+TEST_F(PanelStage, BothListsSitOnRoundedOutlinedCardsWithTheirCounts)
+{
+    test::DeviceTestRig devices;
+    devices::CameraFeedManager feeds(devices.makeManager());
+    ObjectListPanel objects(stage, state.selectedObjects);
+    LEDWallStatusPanel walls(stage, feeds);
+    // How opaque a colour laid over a translucent one shows.
+    const auto opacityOver = [](const QColor& top, const QColor& below) {
+        return qRound(255 * (top.alphaF() + below.alphaF() * (1 - top.alphaF())));
+    };
+    const QColor white = Qt::white;
+    const struct {
+        const char* name;
+        QWidget& panel;
+        const char* count;
+        QColor background;
+        QColor text;
+        bool roundedAsAPill;
+    } cases[] {
+        {"scene objects", objects, "sceneObjectCount", TahoeDesign::withOpacity(white, 0.1),
+            TahoeDesign::withOpacity(white, 0.7), false},
+        {"LED walls", walls, "ledWallCount", TahoeDesign::withOpacity(TahoeDesign::SystemColors::blue, 0.2),
+            TahoeDesign::SystemColors::blue, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        settle(each.panel);
+        auto* card = each.panel.findChild<RoundedCard*>();
+        ASSERT_TRUE(card);
+        const QImage shown = drawnBy(*card);
+        EXPECT_EQ(shown.pixelColor(1, 1).alpha(), 0) << "nothing past the rounded corner";
+        EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() - 2).alpha(), 0);
+        const int middle = shown.height() / 2;
+        EXPECT_GT(shown.pixelColor(0, middle).lightness(), shown.pixelColor(4, middle).lightness())
+            << "the outline is lighter than the card inside it";
+
+        auto* count = each.panel.findChild<QLabel*>(QString::fromLatin1(each.count));
+        ASSERT_TRUE(count);
+        const QImage badge = drawnBy(*count);
+        EXPECT_TRUE(near(badge.pixelColor(1, badge.height() / 2), each.background))
+            << badge.pixelColor(1, badge.height() / 2).name(QColor::HexArgb).toStdString();
+        EXPECT_EQ(badge.pixelColor(1, 1).alpha() == 0, each.roundedAsAPill) << "its corner radius";
+        int mostOpaque = 0;
+        for (int y = 0; y < badge.height(); ++y)
+            for (int x = 0; x < badge.width(); ++x)
+                mostOpaque = std::max(mostOpaque, badge.pixelColor(x, y).alpha());
+        EXPECT_NEAR(mostOpaque, opacityOver(each.text, each.background), 12) << "the count's own opacity";
+    }
+}
+
+// Symbols are drawn in the colours the lists give them, whatever colours the icon theme has.
+TEST_F(PanelStage, TheListsSymbolsAreDrawnInTheirColours)
+{
+    test::DeviceTestRig devices;
+    devices::CameraFeedManager feeds(devices.makeManager());
+    ObjectListPanel objects(stage, state.selectedObjects);
+    LEDWallStatusPanel walls(stage, feeds);
+    const auto symbol = [](QWidget& panel, const char* name) -> QImage {
+        for (QWidget* widget : panel.findChildren<QWidget*>()) {
+            if (widget->property("symbolName").toString() != QLatin1String(name))
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                return label->pixmap().toImage();
+            if (auto* button = qobject_cast<QToolButton*>(widget))
+                return button->icon().pixmap(button->iconSize()).toImage();
+        }
+        return {};
+    };
+    const struct {
+        QWidget& panel;
+        const char* symbol;
+        QColor color;
+    } cases[] {
+        {objects, "list.bullet.rectangle", Qt::white},
+        {objects, "tv", colorForObjectType(studio::StudioTool::ledWall)},
+        {objects, "cube.box", colorForObjectType(studio::StudioTool::setPiece)},
+        {objects, "eye", TahoeDesign::SystemColors::green},
+        {objects, "lock.open", TahoeDesign::SystemColors::gray},
+        {objects, "trash", TahoeDesign::SystemColors::red},
+        {walls, "tv.and.hifispeaker.fill", TahoeDesign::SystemColors::blue},
+        {walls, "tv", TahoeDesign::Colors::secondaryText},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.symbol);
+        EXPECT_TRUE(drawnIn(symbol(each.panel, each.symbol), each.color));
+    }
+}
+
+// Without a wall the card counts 0 and says so under a display struck through, not the plain one.
+TEST_F(PanelStage, WithoutLEDWallsTheCardSaysSoUnderAStruckThroughDisplay)
+{
+    stage.deleteObject(stage.studioObjects->front());
+    test::DeviceTestRig devices;
+    devices::CameraFeedManager feeds(devices.makeManager());
+    LEDWallStatusPanel panel(stage, feeds);
+    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("ledWallCount"))->text(), "0")
+        << "a set piece is no LED wall";
+    auto* symbol = panel.findChild<QLabel*>(QStringLiteral("ledWallEmptySymbol"));
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->property("symbolName"), "tv.slash");
+    const QImage shown = symbol->pixmap().toImage();
+    EXPECT_TRUE(drawnIn(shown, TahoeDesign::Colors::secondaryText));
+    const std::unique_ptr<QLabel> plain(symbolLabel("tv", TahoeDesign::Colors::secondaryText, 22));
+    EXPECT_NE(shown, plain->pixmap().toImage()) << "not the display of a wall without a feed";
+    QStringList texts;
+    for (QLabel* label : panel.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("No LED Walls"));
+    EXPECT_TRUE(texts.contains("Add LED walls to connect camera feeds"));
+}
+
 TEST_F(PanelStage, TheLEDWallCardAsksForTheModalOfTheWallItsButtonIsOn)
 {
     test::DeviceTestRig devices;
@@ -277,10 +434,20 @@ TEST_F(PanelStage, TheLEDWallCardShowsLiveOnlyWhileTheWallsFeedRuns)
         const auto wall = stage.studioObjects->front();
         wall->connectCameraFeed(feeds.activeFeeds->front()->id);
         LEDWallStatusPanel panel(stage, feeds);
+        settle(panel);
         const auto feedLine
             = [&] { return named<QLabel>(panel, QStringLiteral("ledWallFeedLine")).front()->text(); };
-        EXPECT_EQ(named<QLabel>(panel, QStringLiteral("ledWallLiveBadge")).size(), 1u);
+        ASSERT_EQ(named<QWidget>(panel, QStringLiteral("ledWallLiveBadge")).size(), 1u);
         EXPECT_EQ(feedLine(), "Camera cam-a");
+        // A green dot before "LIVE", 6 wide, and before the feed's name, 4 wide.
+        const auto greenDotLeads = [](QWidget& line, int side) {
+            const QImage shown = drawnBy(line);
+            return near(shown.pixelColor(side / 2, shown.height() / 2), TahoeDesign::SystemColors::green)
+                && shown.pixelColor(side + 1, shown.height() / 2).alpha() == 0;
+        };
+        EXPECT_TRUE(greenDotLeads(*named<QWidget>(panel, QStringLiteral("ledWallLiveBadge")).front(), 6));
+        EXPECT_TRUE(greenDotLeads(
+            *named<QLabel>(panel, QStringLiteral("ledWallFeedLine")).front()->parentWidget(), 4));
         EXPECT_TRUE(named<QPushButton>(panel, QStringLiteral("ledWallConnectButton")).empty());
 
         devices.cameras.deliverFrames("cam-a", 1);
@@ -289,7 +456,7 @@ TEST_F(PanelStage, TheLEDWallCardShowsLiveOnlyWhileTheWallsFeedRuns)
         ASSERT_TRUE(test::spinUntil([&] { return !running() && feedLine() == each.feedLine; }))
             << feedLine().toStdString();
         EXPECT_TRUE(wall->isDisplayingCameraFeed()) << "the wall keeps its connection";
-        EXPECT_TRUE(named<QLabel>(panel, QStringLiteral("ledWallLiveBadge")).empty());
+        EXPECT_TRUE(named<QWidget>(panel, QStringLiteral("ledWallLiveBadge")).empty());
         EXPECT_EQ(named<QPushButton>(panel, QStringLiteral("ledWallConnectButton")).size(), 1u);
         wall->disconnectCameraFeed();
     }
@@ -326,8 +493,8 @@ TEST_F(PanelStage, ManyLEDWallsScrollUnderTheCardsHeader)
     EXPECT_EQ(rows().size(), 12u);
     const QPoint listAt = scroll->mapTo(panel, QPoint(0, 0));
     EXPECT_GT(listAt.y(), 0) << "the header sits above the list";
-    EXPECT_EQ(panel->height(), listAt.y() + LEDWallStatusPanel::listMaximumHeight)
-        << "the card ends with the list";
+    EXPECT_EQ(panel->height(), listAt.y() + LEDWallStatusPanel::listMaximumHeight + 1)
+        << "the card ends with the list, inside its outline";
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     EXPECT_EQ(scroll->mapTo(panel, QPoint(0, 0)), listAt) << "only the rows move";
