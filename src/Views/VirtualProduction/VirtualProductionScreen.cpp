@@ -49,6 +49,9 @@ namespace tessaroy::views {
 namespace {
 
 constexpr int screenRightPanelWidth = 320;
+constexpr int screenPanelTopMargin = 12;
+// The performance readout's distance from the screen's top and trailing edges.
+constexpr int screenReadoutInset = int(TahoeDesign::Spacing::lg);
 
 float screenUniform(double low, double high)
 {
@@ -173,6 +176,10 @@ VirtualProductionScreen::VirtualProductionScreen(
     // It takes its own size as it opens and closes; the screen keeps it in the corner.
     m_performanceOverlay->layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_performanceOverlay->installEventFilter(this);
+    // Closed, the readout lies over the right column's top margin, not over the list's header and count.
+    const int readoutBottom
+        = screenReadoutInset + m_performanceOverlay->sizeHint().height() + int(TahoeDesign::Spacing::sm);
+    m_rightColumn->setContentsMargins(12, std::max(0, readoutBottom - screenPanelTopMargin), 12, 12);
 
     // The tool column and the drawer keep to the 3D view the side panels leave.
     const auto show = [this](QWidget* widget) {
@@ -253,7 +260,7 @@ QWidget* VirtualProductionScreen::panelFrame(
         " border-radius: 16px; }")
                              .arg(frame->objectName()));
     auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 12, 0, 0);
+    column->setContentsMargins(0, screenPanelTopMargin, 0, 0);
     column->setSpacing(0);
     if (header) {
         auto* padded = new QVBoxLayout;
@@ -277,10 +284,10 @@ QWidget* VirtualProductionScreen::rightPanelContent()
     studio::VirtualStudioManager& stage = m_production.studioManager();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
+    m_rightColumn = column;
     column->setContentsMargins(12, 0, 12, 12);
     column->setSpacing(12);
-    column->addWidget(
-        sectionHeader("list.bullet.rectangle.portrait.fill", tr("Scene Objects"), ScreenColors::green));
+    // The list's own header names it: a heading over it would say "Scene Objects" twice.
     column->addWidget(new ObjectListPanel(stage, m_state.selectedObjects));
     column->addWidget(sectionHeader("tv.and.hifispeaker.fill", tr("LED Walls"), ScreenColors::blue));
     column->addWidget(new LEDWallStatusPanel(stage, m_production.cameraFeedManager()));
@@ -548,8 +555,7 @@ void VirtualProductionScreen::placePerformanceOverlay()
 {
     // Only the readout's own rectangle takes clicks (its header opens it); around it they reach the
     // layers behind.
-    const int inset = int(TahoeDesign::Spacing::lg);
-    m_performanceOverlay->move(width() - inset - m_performanceOverlay->width(), inset);
+    m_performanceOverlay->move(width() - screenReadoutInset - m_performanceOverlay->width(), screenReadoutInset);
 }
 
 void VirtualProductionScreen::slidePanel(QWidget* panel, bool leadingEdge, bool shown)

@@ -4,6 +4,9 @@
 // status the test sets, as its capture would; there is no camera here.
 #include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
 #include "Views/VirtualProduction/LeftPanel.h"
+#include "Views/VirtualProduction/ObjectListPanel.h"
+#include "Views/VirtualProduction/ObjectListRow.h"
+#include "Views/VirtualProduction/RoundedCard.h"
 #include "Views/VirtualProduction/StudioTools/AddMenuAssetCard.h"
 #include "Views/VirtualProduction/StudioTools/DraggableObjectMenu.h"
 #include "Views/VirtualProduction/StudioTools/DraggableResizableWindow.h"
@@ -530,6 +533,37 @@ struct PanelTravel : QObject {
         return false;
     }
 };
+
+// The right column names the list once and gives its rows the room: the list's card is as tall as
+// its header and rows ask, with no empty block stretched over them, and the readout in the corner
+// above it.
+TEST_F(OnScreenStage, TheRightColumnNamesTheSceneObjectsOnceOverAllTheirRows)
+{
+    for (int i = 0; i < 6; ++i)
+        stage().addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces().front(), {float(i), 0, 0});
+    QWidget* right = screen->findChild<QWidget*>("rightPanelFrame");
+    ASSERT_TRUE(right);
+    const auto rowsInView = [&] {
+        int whole = 0;
+        for (ObjectListRow* row : right->findChildren<ObjectListRow*>())
+            whole += row->isVisibleTo(right) && row->visibleRegion().boundingRect() == row->rect() ? 1 : 0;
+        return whole;
+    };
+    ASSERT_TRUE(test::spinUntil([&] { return rowsInView() == 6; })) << rowsInView() << " rows in view";
+    int named = 0;
+    for (QLabel* label : right->findChildren<QLabel*>())
+        named += label->isVisibleTo(right) && label->text() == "Scene Objects" ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    auto* list = screen->findChild<ObjectListPanel*>();
+    ASSERT_TRUE(list);
+    const QRect readout = screen->findChild<PerformanceOverlay*>()->geometry();
+    for (RoundedCard* card : list->findChildren<RoundedCard*>())
+        if (card->isVisibleTo(list)) {
+            EXPECT_EQ(card->height(), card->sizeHint().height()) << "no room beyond what it asks";
+            EXPECT_FALSE(readout.intersects(QRect(card->mapTo(screen.get(), QPoint(0, 0)), card->size())))
+                << "the performance readout covers none of the list and its count";
+        }
+}
 
 TEST_F(OnScreenStage, ASidePanelSlidesToItsOwnEdgeAndFadesAndComesBackTheSameWay)
 {
