@@ -67,7 +67,7 @@ public:
     platform::Published<qint64> completedFileSize {this, 0}; // bytes
     platform::Published<std::optional<RecordingNotice>> notice {this, std::nullopt};
     platform::Published<std::optional<RecordingFailure>> failure {this, std::nullopt};
-    // Pictures the recorder dropped in the current or last recording.
+    // Ticks of the program the file of the current or last recording has no picture for.
     platform::Published<std::uint64_t> droppedVideoFrames {this, 0};
     // Pictures written again for ticks that brought no new one, in the current or last recording.
     platform::Published<std::uint64_t> repeatedVideoFrames {this, 0};

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace tessaroy::recording {
 
@@ -131,6 +133,8 @@ std::expected<void, RecordingError> ProgramRecorder::start(
     videoQueue_.resetDropped();
     audioQueue_.resetDropped();
     statistics_ = {};
+    newestTickedNanoseconds_ = 0;
+    newestTickStep_ = 0;
     stopRequested_ = false;
     sessionStarted_ = false;
     initialPending_ = 0;
@@ -158,9 +162,15 @@ void ProgramRecorder::appendVideoPixelBuffer(
         if (phase_ != Phase::armed && phase_ != Phase::writing)
             return;
         ++statistics_.totalVideoFramesReceived;
+        if (tick.durationNanoseconds > 0) {
+            newestTickedNanoseconds_ = hostTimeNanoseconds;
+            newestTickStep_ = tick.durationNanoseconds;
+        }
         const std::size_t bytes = picture->allocatedSize();
-        if (!videoQueue_.push({std::move(picture), hostTimeNanoseconds, tick}, bytes))
-            ++droppedInProcess;
+        // A refused tick shows as a gap at the next picture written; a picture without one is lost here.
+        if (!videoQueue_.push({std::move(picture), hostTimeNanoseconds, tick}, bytes)
+            && tick.durationNanoseconds <= 0)
+            countDropped(1);
     }
     wake_.notify_all();
 }
@@ -213,9 +223,8 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
             // oldest pictures go instead, whole and counted. A stop writes out all that is queued.
             while (writer && !stopRequested_ && audioQueue_.size() >= soundSheddingDepth
                 && pictureComesFirst()) {
-                videoQueue_.pop();
-                ++statistics_.droppedVideoFrames;
-                ++droppedInProcess;
+                if (videoQueue_.pop()->tick.durationNanoseconds <= 0)
+                    countDropped(1);
             }
             const bool pictureFirst = pictureComesFirst();
             if (pictureFirst)
@@ -250,7 +259,9 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                 log(QStringLiteral("startSession at VIDEO PTS = %1s").arg(double(origin) / 1e9));
             }
             const std::int64_t at = video->hostTimeNanoseconds - origin;
-            const auto filled = fillSkippedTicks(*writer, lastPicture, at, video->tick.durationNanoseconds);
+            const std::int64_t step = video->tick.durationNanoseconds;
+            const std::int64_t previous = lastPicture;
+            const auto filled = fillSkippedTicks(*writer, lastPicture, at, step);
             if (!filled) {
                 failure = filled.error();
                 break;
@@ -258,6 +269,7 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
             if (*filled > 0) {
                 std::lock_guard lock(mutex_);
                 statistics_.repeatedVideoFrames += *filled;
+                statistics_.totalVideoFramesWritten += *filled;
             }
             const auto began = std::chrono::steady_clock::now();
             auto written = at > lastPicture ? writer->writePicture(*video->picture, at)
@@ -266,17 +278,19 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                 failure = written.error();
                 break;
             }
-            // A picture no later than the one before (in the file's time) is dropped, not a failure.
-            if (!*written) {
-                std::lock_guard lock(mutex_);
-                ++statistics_.droppedVideoFrames;
-                ++droppedInProcess;
+            // A picture no later than the one before (in the file's time) is left out, not a failure:
+            // its time already has a picture in the file.
+            if (!*written)
                 continue;
-            }
             lastPicture = at;
             const double latency
                 = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
             std::lock_guard lock(mutex_);
+            // The ticks between the picture before and this one that neither it nor a repeat stands for.
+            if (previous >= 0 && step > 0) {
+                const std::uint64_t ticks = ticksAfter(previous, at, step);
+                countDropped(ticks - std::min(ticks, 1 + *filled));
+            }
             ++statistics_.totalVideoFramesWritten;
             if (video->tick.isRepeat)
                 ++statistics_.repeatedVideoFrames;
@@ -298,6 +312,12 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
         }
     }
 
+    if (writer && !failure) {
+        std::lock_guard lock(mutex_);
+        // Ticks offered after the last picture written never reached the file.
+        if (newestTickStep_ > 0)
+            countDropped(ticksAfter(lastPicture, newestTickedNanoseconds_ - origin, newestTickStep_));
+    }
     Outcome outcome;
     if (failure) {
         log(QStringLiteral("ERROR while recording: ")
@@ -359,6 +379,19 @@ std::expected<std::uint64_t, RecordingError> ProgramRecorder::fillSkippedTicks(
         }
     }
     return filled;
+}
+
+std::uint64_t ProgramRecorder::ticksAfter(std::int64_t from, std::int64_t to, std::int64_t step)
+{
+    if (to <= from || step <= 0)
+        return 0;
+    return std::uint64_t(std::llround(double(to - from) / double(step)));
+}
+
+void ProgramRecorder::countDropped(std::uint64_t pictures)
+{
+    statistics_.droppedVideoFrames += pictures;
+    droppedInProcess += pictures;
 }
 
 QCoro::Task<ProgramRecorder::Outcome> ProgramRecorder::stopAndFinalize()
@@ -427,7 +460,6 @@ ProgramRecorder::Statistics ProgramRecorder::statistics() const
 {
     std::lock_guard lock(mutex_);
     Statistics statistics = statistics_;
-    statistics.droppedVideoFrames += videoQueue_.dropped();
     statistics.droppedAudioFrames += audioQueue_.dropped();
     return statistics;
 }

@@ -2,9 +2,10 @@
 // gives the file its picture size and its time origin, and everything is written by one writer thread
 // of the recording's own, which owns the movie writer and, with its encoder's threads, runs at the
 // picture threads' priority (`raiseRealTimeThreadPriority`). The append operations only check, count and
-// queue (bounded queues, named drop counters), so they never wait on the encoder or the disk: a
-// writer behind real time sheds whole pictures, counted, never sound. Sound stamped before the first
-// picture is cut off. `stopAndFinalize` lets the writer write out everything queued, however far
+// queue (bounded queues), so they never wait on the encoder or the disk: a writer behind real time
+// sheds whole pictures, never sound; the tick of a picture shed or lost on the way gets the picture
+// before it again, and only the ticks the file is left without count as dropped. Sound stamped
+// before the first picture is cut off. `stopAndFinalize` lets the writer write out everything queued, however far
 // behind it is (nothing comes in any more, so that ends), finish the file and turn it from its
 // crash-safe fragmented form into the ordinary one, the steps `progressSnapshot()` follows. A failure while
 // recording (a full disk, a folder that went away) ends the recording at once, keeps what was written and is
@@ -49,8 +50,13 @@ public:
     struct Statistics {
         std::uint64_t totalVideoFramesReceived = 0;
         std::uint64_t totalAudioFramesReceived = 0;
+        // Every picture in the file, the repeated ones included.
         std::uint64_t totalVideoFramesWritten = 0;
         std::uint64_t totalAudioFramesWritten = 0;
+        // Pictures the file lacks: ticks of the program clock since the first picture that have no
+        // picture in the file (a gap too long to fill, or ticks offered after the last picture
+        // written), and pictures without a tick that were shed or refused. A tick whose picture
+        // was lost on the way but whose step holds the picture before is a repeat, not a drop.
         std::uint64_t droppedVideoFrames = 0;
         // Pictures written for a tick that had no new one: the program's own repeats, and the steps of
         // pictures lost on the way, so the file keeps its constant rate.
@@ -91,7 +97,8 @@ public:
         bool isRepeat;
     };
     // `hostTimeNanoseconds` on the host clock, as the compositor stamps its pictures.
-    void appendVideoPixelBuffer(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds, Tick tick = {0, false});
+    void appendVideoPixelBuffer(
+        platform::SharedTexture picture, std::int64_t hostTimeNanoseconds, Tick tick = {0, false});
     // Stamped on the same clock.
     void appendAudioSampleBuffer(audio::AudioSampleBuffer buffer);
 
@@ -119,6 +126,10 @@ private:
     // as soon as it is written. `lastPicture` is negative until a picture was written.
     static std::expected<std::uint64_t, RecordingError> fillSkippedTicks(
         MovieWriter& writer, std::int64_t& lastPicture, std::int64_t until, std::int64_t step);
+    // Ticks of `step` after `from` up to and including `to`.
+    static std::uint64_t ticksAfter(std::int64_t from, std::int64_t to, std::int64_t step);
+    // Counts pictures the file lacks. Under the lock.
+    void countDropped(std::uint64_t pictures);
 
     void runWriter(std::shared_ptr<Recording> recording);
     static void log(const QString& message);
@@ -138,6 +149,10 @@ private:
     std::int64_t initialPending_ = 0;
     std::optional<bool> lastFinishSucceeded_;
     Statistics statistics_;
+    // The stamp and tick length of the newest picture of the program clock offered, written or not:
+    // ticks after the last picture written are lacking at the end. A step of 0: none came.
+    std::int64_t newestTickedNanoseconds_ = 0;
+    std::int64_t newestTickStep_ = 0;
     FailureHandler failureHandler_;
     std::shared_ptr<Recording> recording_;
     std::thread writer_;

@@ -366,6 +366,7 @@ void RecordingService::startTickers()
         diagnostics = RecordingDiagnostics {statistics.droppedVideoFrames, statistics.droppedAudioFrames,
             statistics.averageWriteLatencyMs, statistics.estimatedBitrateBps};
         droppedVideoFrames = statistics.droppedVideoFrames;
+        repeatedVideoFrames = statistics.repeatedVideoFrames;
     });
 }
 

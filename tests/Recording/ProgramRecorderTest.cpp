@@ -302,10 +302,7 @@ TEST(ProgramRecorder, TicksLostOnTheWayLeaveTheirStepsToThePictureBeforeSoTheRat
             continue;
         recorder.appendVideoPixelBuffer(
             test::programPicture(320, 180, std::uint8_t(index)), at, {tick, index == 90});
-        test::spinUntil([&] {
-            const auto statistics = recorder.statistics();
-            return statistics.totalVideoFramesReceived - statistics.totalVideoFramesWritten < 10;
-        });
+        test::spinUntil([&] { return recorder.progressSnapshot().remainingVideo < 10; });
     }
     ASSERT_TRUE(test::stopAndWait(recorder));
 

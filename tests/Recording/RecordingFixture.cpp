@@ -63,15 +63,10 @@ void feedProgram(recording::ProgramRecorder& recorder, int frames, std::int64_t 
                                             later ? laterSize->second : height, std::uint8_t(index * 4)),
             at);
         // The queues are bounded: a test that feeds faster than real time waits for the writer.
-        spinUntil(
-            [&] {
-                const auto statistics = recorder.statistics();
-                return statistics.totalVideoFramesReceived - statistics.totalVideoFramesWritten
-                    - statistics.droppedVideoFrames
-                    < 10;
-            },
-            std::chrono::seconds(30));
+        spinUntil([&] { return recorder.progressSnapshot().remainingVideo < 10; }, std::chrono::seconds(30));
     }
+    // The writer has taken every picture, so its file is there for what the test does next.
+    spinUntil([&] { return recorder.progressSnapshot().remainingVideo == 0; }, std::chrono::seconds(30));
 }
 
 recording::ProgramRecorder::Outcome stopAndWait(recording::ProgramRecorder& recorder)
@@ -109,6 +104,7 @@ MovieFacts readMovie(const QString& path)
             : double(stream->start_time) * av_q2d(stream->time_base);
         facts.videoDuration
             = stream->duration == AV_NOPTS_VALUE ? 0.0 : double(stream->duration) * av_q2d(stream->time_base);
+        facts.videoRate = av_q2d(stream->r_frame_rate);
         const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
         decoder = avcodec_alloc_context3(codec);
         avcodec_parameters_to_context(decoder, stream->codecpar);

@@ -21,7 +21,7 @@ audio::AudioSampleBuffer toneBlock(std::int64_t hostTimeNanoseconds, std::int64_
 
 // Feeds `frames` pictures at 30 fps from `startNanoseconds` and the sound that goes with them,
 // beginning `soundOffsetNanoseconds` later (negative: before the first picture). The picture size
-// changes to `laterSize` halfway through when one is given.
+// changes to `laterSize` halfway through when one is given. Returns once the writer has taken them all.
 void feedProgram(recording::ProgramRecorder& recorder, int frames, std::int64_t startNanoseconds,
     std::int64_t soundOffsetNanoseconds, int width = 320, int height = 180,
     std::optional<std::pair<int, int>> laterSize = std::nullopt);
@@ -38,6 +38,7 @@ struct MovieFacts {
     std::int64_t videoFrames = 0; // decoded
     double videoStart = 0.0; // seconds
     double videoDuration = 0.0;
+    double videoRate = 0.0; // pictures a second, as the stream's timing gives it
     std::string audioCodec;
     int sampleRate = 0;
     int channels = 0;

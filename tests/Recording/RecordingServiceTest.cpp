@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 using namespace tessaroy;
 using namespace tessaroy::recording;
 
@@ -57,10 +61,7 @@ struct FakeHookup final : ProgramRecordingHookup {
             sink->appendAudio(test::toneBlock(at, index * 1600));
             sink->appendVideo(
                 {test::programPicture(320, 180, std::uint8_t(index)), at, std::uint64_t(index) + 1});
-            test::spinUntil([&] {
-                const auto statistics = recorder.statistics();
-                return statistics.totalVideoFramesReceived - statistics.totalVideoFramesWritten < 10;
-            });
+            test::spinUntil([&] { return recorder.progressSnapshot().remainingVideo < 10; });
         }
     }
 
@@ -292,4 +293,95 @@ TEST(RecordingService, AClipCopyNeverTakesTheNameOfAFileThatIsThere)
     }
     EXPECT_EQ(RecordingService::clipSegmentPath(recording),
         folder.filePath(QStringLiteral("show (clip segment 3).mp4")));
+}
+
+TEST(RecordingService, TheCardCountsThePicturesTheFileLacksApartFromTheOnesItRepeats)
+{
+    constexpr std::int64_t tick = 1'000'000'000 / 60;
+    enum class Offer { picture, lost, lateRepeat };
+    enum class Pace {
+        withTheWriter,
+        // 1080p, a picture a millisecond: more than the writer takes. The last one waits for it.
+        aheadOfTheWriter,
+        // 1080p as fast as they can be handed on, and the stop at once: the last ticks never reach the
+        // file, whose duration ends before them, so only the card knows of them.
+        burstThenStop,
+    };
+    struct Case {
+        const char* name;
+        int ticks;
+        std::function<Offer(int)> offer;
+        Pace pace;
+        std::optional<std::int64_t> dropped;
+        std::optional<std::int64_t> repeated;
+    };
+    const auto everyTick = [](int) { return Offer::picture; };
+    const Case cases[] = {
+        {"short runs of ticks lost on the way, late pictures repeated", 180,
+            [](int index) {
+                return index % 20 >= 5 && index % 20 < 8 ? Offer::lost
+                    : index % 20 == 12                   ? Offer::lateRepeat
+                                                         : Offer::picture;
+            },
+            Pace::withTheWriter, 0, 36},
+        {"three seconds of ticks lost", 240,
+            [](int index) { return index >= 50 && index < 230 ? Offer::lost : Offer::picture; },
+            Pace::withTheWriter, 180, 0},
+        {"offered faster than written", 240, everyTick, Pace::aheadOfTheWriter, std::nullopt, std::nullopt},
+        {"stopped while the writer is behind", 600, everyTick, Pace::burstThenStop, std::nullopt,
+            std::nullopt},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ServiceRig rig;
+        rig.service->updateAvailability(true);
+        rig.service->startOrStop();
+        const QString path = rig.answer(QStringLiteral("ticks.mov"));
+        ASSERT_TRUE(rig.waitForIdle());
+        const QSize size = each.pace == Pace::withTheWriter ? QSize(320, 180) : QSize(1920, 1080);
+        std::vector<platform::SharedTexture> pictures;
+        for (int shade = 0; shade < 8; ++shade)
+            pictures.push_back(test::programPicture(size.width(), size.height(), std::uint8_t(shade * 30)));
+        const ProgramRecorder& recorder = rig.service->recorder();
+        platform::SharedTexture last;
+        for (int index = 0; index < each.ticks; ++index) {
+            const Offer offer = each.offer(index);
+            if (offer == Offer::lost)
+                continue;
+            if (offer == Offer::picture)
+                last = pictures[std::size_t(index) % pictures.size()];
+            if (each.pace == Pace::aheadOfTheWriter && index == each.ticks - 1)
+                test::spinUntil([&] { return recorder.progressSnapshot().remainingVideo == 0; });
+            // Stamped with the tick's due time, exact to the nanosecond.
+            rig.hookup->sink->appendVideo({last, 1'000'000'000 + index * tick + index * 2 / 3,
+                std::uint64_t(index), offer == Offer::lateRepeat, tick});
+            if (each.pace == Pace::withTheWriter)
+                test::spinUntil([&] { return recorder.progressSnapshot().remainingVideo < 10; });
+            else if (each.pace == Pace::aheadOfTheWriter)
+                test::spinFor(std::chrono::milliseconds(1));
+        }
+        rig.service->startOrStop();
+        ASSERT_TRUE(rig.waitForIdle());
+        ASSERT_TRUE(rig.service->recordingCompleted);
+
+        const std::int64_t dropped = std::int64_t(rig.service->droppedVideoFrames.get());
+        const std::int64_t repeated = std::int64_t(rig.service->repeatedVideoFrames.get());
+        const test::MovieFacts movie = test::readMovie(path);
+        ASSERT_NEAR(movie.videoRate, 60.0, 0.01);
+        // Every tick offered is in the file, as a picture or a repeat, or counted as dropped.
+        EXPECT_EQ(movie.videoFrames + dropped, each.ticks);
+        EXPECT_LE(repeated, movie.videoFrames);
+        if (each.pace != Pace::burstThenStop) {
+            // The file's own count: what its duration at its rate holds beyond its pictures.
+            const std::int64_t lacking
+                = std::llround(movie.videoDuration * movie.videoRate) - movie.videoFrames;
+            EXPECT_NEAR(double(dropped), double(lacking), 0.01 * each.ticks);
+        }
+        if (each.dropped) {
+            EXPECT_EQ(dropped, *each.dropped);
+        }
+        if (each.repeated) {
+            EXPECT_EQ(repeated, *each.repeated);
+        }
+    }
 }
