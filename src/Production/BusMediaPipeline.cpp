@@ -6,6 +6,7 @@
 #include "Platform/Media/MediaContainer.h"
 #include "Platform/Media/MediaDurationProbe.h"
 #include "Platform/Media/MediaError.h"
+#include "Platform/Media/StillImageReader.h"
 #include "Platform/Runtime/BlockingWork.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Time/HostClock.h"
@@ -13,8 +14,6 @@
 #include "Video/PlayerAudioTap.h"
 #include "Video/PlayerTexturePlayback.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QPointer>
 
 #include <algorithm>
@@ -321,40 +320,37 @@ void BusMediaPipeline::loadStill(const media::MediaFile& file)
         return;
     }
     fileAccess_ = file.url;
-    platform::MainThread::post(
-        &context_, [this, file, generation = generation_] { showStill(file, generation); });
+    showStill(file, generation_);
 }
 
-void BusMediaPipeline::showStill(const media::MediaFile& file, std::uint64_t generation)
+QCoro::Task<void> BusMediaPipeline::showStill(media::MediaFile file, std::uint64_t generation)
 {
-    // A later load of the bus wins: this one publishes nothing and keeps only its own access.
-    if (generation != generation_)
-        return;
-    QFile reader(file.url.toLocalFile());
-    QImage image;
-    std::optional<QString> failure;
-    if (!reader.open(QIODevice::ReadOnly)) {
-        platform::console(QStringLiteral("❌ Failed to load image data: ") + reader.errorString());
-        failure = QStringLiteral("The image could not be read: ") + reader.errorString();
-    } else {
-        QImageReader decoder(&reader);
-        // Photos stand as their EXIF orientation says.
-        decoder.setAutoTransform(true);
-        image = decoder.read();
-        if (image.isNull())
-            failure = QStringLiteral("The file is not an image that can be shown.");
+    const QPointer<QObject> alive(&context_);
+    // A large picture takes seconds to decode: the window goes on meanwhile. (The work is named: GCC 12
+    // destroys a temporary lambda inside a co_await expression twice.)
+    auto read = [path = localPath(file.url)] { return platform::StillImageReader::read(path, largestStill); };
+    const std::expected<QImage, platform::MediaError> image
+        = co_await platform::BlockingWork::run(std::move(read));
+    if (!alive)
+        co_return;
+    // A later load, a clear or a take reached the bus while the file was read: this one publishes
+    // nothing and keeps only its own access.
+    if (generation != generation_) {
+        platform::console(QString::fromUtf8(role_.busLine) + QString::fromUtf8(role_.tag)
+            + QStringLiteral(" Still image replaced while its file was read"));
+        co_return;
     }
     fileAccess_.reset();
     // The bus names the file it was asked to show, also when that file cannot be shown.
     fields_.source = ContentSource::media(file);
-    fields_.image = image;
+    fields_.image = image.value_or(QImage());
     fields_.duration = 0.0;
     fields_.currentTime = 0.0;
     fields_.isPlaying = false;
-    if (failure) {
-        reportFailure(*failure);
-    } else if (image.height() > 0) {
-        fields_.aspect = double(image.width()) / double(image.height());
+    if (!image) {
+        reportFailure(pipelineErrorText(platform::mediaErrorText(image.error())));
+    } else if (image->height() > 0) {
+        fields_.aspect = double(image->width()) / double(image->height());
     }
     services_.announceChange();
 }

@@ -30,6 +30,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -65,6 +66,9 @@ public:
         platform::MediaTime presentationTime, std::uint64_t hostTime)>;
 
     static constexpr double timeObserverIntervalSeconds = 1.0 / 60.0;
+    // A still is decoded no larger: twice the program canvas each way, so a crop the director follows
+    // keeps its detail, while no picture of any size costs the main thread more than this one does.
+    static constexpr QSize largestStill {3840, 2160};
 
     // The bus's published fields, owned by the switcher.
     struct Fields {
@@ -135,8 +139,8 @@ public:
     void beginLoad();
     // Loads a video or audio file on a later turn, unless another load reaches the bus first.
     void loadMediaLater(const media::MediaFile& file);
-    // Reads a still image on a later turn; a file that cannot be shown is named on the bus with its
-    // error.
+    // Reads a still image on a worker, unless another load, a clear or a take reaches the bus first; a
+    // file that cannot be shown is named on the bus with its error.
     void loadStill(const media::MediaFile& file);
     // Pauses and rewinds media; keeps the player, its observers and its pictures, so play resumes.
     void stop();
@@ -188,7 +192,7 @@ private:
     void attachTimeObserver(const SharedPlayer& player);
     void handleEndOfItem(const SharedPlayer& player);
     void reportFailure(const QString& text);
-    void showStill(const media::MediaFile& file, std::uint64_t generation);
+    QCoro::Task<void> showStill(media::MediaFile file, std::uint64_t generation);
     void updateTime(double seconds);
     QString directorSourceID() const;
 

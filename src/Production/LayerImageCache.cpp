@@ -1,9 +1,8 @@
 #include "Production/LayerImageCache.h"
 
+#include "Platform/Media/StillImageReader.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/QueuedPost.h"
-
-#include <QImageReader>
 
 namespace tessaroy::production {
 
@@ -52,15 +51,7 @@ struct LayerImageCache::Store {
 
 QImage LayerImageCache::decodeFitting(const QString& path, QSize fitInside)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize stored = reader.size();
-    // The scaled size is of the picture as stored, before its orientation turns it.
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize bound = turned ? fitInside.transposed() : fitInside;
-    if (stored.isValid() && (stored.width() > bound.width() || stored.height() > bound.height()))
-        reader.setScaledSize(stored.scaled(bound, Qt::KeepAspectRatio));
-    return reader.read();
+    return platform::StillImageReader::read(path.toStdString(), fitInside).value_or(QImage());
 }
 
 LayerImageCache::LayerImageCache(Decoder decode, std::size_t capacityBytes)

@@ -3,11 +3,18 @@
 
 #include "Effects/EffectChain.h"
 #include "Platform/Log/LogCapture.h"
+#include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaFixture.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Production/BusMediaPipeline.h"
 #include "Studio/VirtualCamera.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 using namespace tessaroy;
 using production::ContentSource;
@@ -85,7 +92,7 @@ TEST_F(SwitcherLoadTest, StillImagesPublishTheirPictureAndAspect)
     const auto still = image(1920, 1080);
     switcher.loadToProgram(ContentSource::media(still));
     EXPECT_TRUE(switcher.programSource->isNone()) << "the program keeps its source until the image is read";
-    rig.turn();
+    ASSERT_TRUE(test::spinUntil([&] { return !switcher.programImage->isNull(); }));
     EXPECT_EQ(switcher.programImage->size(), QSize(1920, 1080));
     EXPECT_DOUBLE_EQ(switcher.programAspect.get(), 1920.0 / 1080.0);
     EXPECT_EQ(switcher.programSource.get(), ContentSource::media(still));
@@ -93,19 +100,127 @@ TEST_F(SwitcherLoadTest, StillImagesPublishTheirPictureAndAspect)
     switcher.playProgram();
     EXPECT_FALSE(switcher.isProgramPlaying.get()) << "transport ignores a still";
 
-    // A file that is no image: the bus names it and says why it shows nothing.
-    const auto notAnImage = test::notAnImageAt(folder.filePath("not-an-image.png"));
-    switcher.loadToProgram(ContentSource::media(notAnImage));
-    rig.turn();
-    EXPECT_TRUE(switcher.programImage->isNull());
-    EXPECT_EQ(switcher.programSource.get(), ContentSource::media(notAnImage));
-    EXPECT_TRUE(switcher.programMediaError.get().has_value());
+    // A file that cannot be shown: the bus names it and says why it shows nothing.
+    QImage tooWide(production::BusMediaPipeline::largestStill.width() * 5, 2, QImage::Format_RGB32);
+    tooWide.fill(Qt::blue);
+    const QString tooWidePath = folder.filePath("too-wide.png");
+    ASSERT_TRUE(tooWide.save(tooWidePath));
+    const QString largeGif = test::MediaFixture::make(QStringLiteral("large.gif"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("color=c=red:size=6000x6000"), QStringLiteral("-frames:v"), QStringLiteral("1")});
+    ASSERT_FALSE(largeGif.isEmpty());
+    struct Case {
+        const char* name;
+        media::MediaFile file;
+        platform::MediaError error;
+    };
+    const Case cases[] = {
+        {"not an image", test::notAnImageAt(folder.filePath("not-an-image.png")),
+            platform::MediaError::notAnImage},
+        {"a named pipe, which would hold its reader",
+            test::mediaFileAt(test::MediaFixture::namedPipe(), media::MediaFileType::image),
+            platform::MediaError::notARegularFile},
+        {"wider than any picture here", test::mediaFileAt(tooWidePath, media::MediaFileType::image),
+            platform::MediaError::pictureTooLarge},
+        // A format that decodes only whole pictures, too large for one.
+        {"too large for its format", test::mediaFileAt(largeGif, media::MediaFileType::image),
+            platform::MediaError::pictureTooLargeToDecode},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        switcher.loadToProgram(ContentSource::media(each.file));
+        ASSERT_TRUE(test::spinUntil([&] { return switcher.programMediaError.get().has_value(); }));
+        EXPECT_TRUE(switcher.programImage->isNull());
+        EXPECT_EQ(switcher.programSource.get(), ContentSource::media(each.file));
+        EXPECT_EQ(switcher.programMediaError.get()->toStdString(), platform::mediaErrorText(each.error));
+    }
 
     // The next still clears the error.
     switcher.loadToProgram(ContentSource::media(still));
     EXPECT_FALSE(switcher.programMediaError.get());
-    rig.turn();
+    ASSERT_TRUE(test::spinUntil([&] { return !switcher.programImage->isNull(); }));
     EXPECT_EQ(switcher.programImage->size(), QSize(1920, 1080));
+}
+
+TEST_F(SwitcherLoadTest, AStillStillBeingReadGivesWayToANewerLoadAClearOrATake)
+{
+    const auto first = image(640, 480);
+    const auto second = image(200, 100);
+    struct Case {
+        const char* name;
+        bool onPreview;
+        // What reaches the bus before the first still is read.
+        std::function<void()> overtake;
+        std::optional<QSize> shownOnProgram;
+        bool programNamesTheFirst;
+    };
+    const Case cases[] = {
+        {"a newer load", false, [&] { switcher.loadToProgram(ContentSource::media(second)); },
+            QSize(200, 100), false},
+        {"a clear", false, [&] { switcher.loadToProgram(ContentSource::none()); }, std::nullopt, false},
+        // The take moves preview's source, still without its picture, to program.
+        {"a take", true, [&] { switcher.take(); }, std::nullopt, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        switcher.loadToProgram(ContentSource::none());
+        switcher.setStudioModeEnabled(each.onPreview);
+        std::vector<QSize> published;
+        const auto note = [&](const QImage& picture) {
+            if (!picture.isNull())
+                published.push_back(picture.size());
+        };
+        auto onProgram = switcher.programImage.didChange.connect(note);
+        auto onPreview = switcher.previewImage.didChange.connect(note);
+        platform::LogCapture log;
+        if (each.onPreview)
+            switcher.loadToPreview(ContentSource::media(first));
+        else
+            switcher.loadToProgram(ContentSource::media(first));
+        each.overtake();
+        ASSERT_TRUE(
+            test::spinUntil([&] { return log.contains(u"Still image replaced while its file was read"); }));
+        if (each.shownOnProgram) {
+            ASSERT_TRUE(
+                test::spinUntil([&] { return switcher.programImage->size() == *each.shownOnProgram; }));
+        }
+        rig.turn();
+        EXPECT_EQ(
+            published, each.shownOnProgram ? std::vector {*each.shownOnProgram} : std::vector<QSize> {});
+        EXPECT_EQ(switcher.programSource.get() == ContentSource::media(first), each.programNamesTheFirst);
+        EXPECT_TRUE(switcher.previewImage->isNull());
+        EXPECT_TRUE(switcher.previewSource->isNone());
+        EXPECT_FALSE(switcher.programMediaError.get());
+    }
+}
+
+TEST_F(SwitcherLoadTest, AHugeStillIsReadWhileTheWindowGoesOnAndShownFitted)
+{
+    const QString huge = test::MediaFixture::make(QStringLiteral("huge.png"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("color=c=red:size=12000x12000"), QStringLiteral("-frames:v"),
+            QStringLiteral("1")});
+    ASSERT_FALSE(huge.isEmpty());
+    const auto still = test::mediaFileAt(huge, media::MediaFileType::image);
+    // Turns of the main loop while the picture is read; one long decode there would allow none.
+    int turnsWhileRead = 0;
+    QTimer turning;
+    QObject::connect(&turning, &QTimer::timeout, [&] {
+        if (switcher.programImage->isNull())
+            ++turnsWhileRead;
+    });
+    turning.start(1);
+    switcher.loadToProgram(ContentSource::media(still));
+    ASSERT_TRUE(
+        test::spinUntil([&] { return !switcher.programImage->isNull() || switcher.programMediaError.get(); },
+            std::chrono::seconds(60)));
+    EXPECT_FALSE(switcher.programMediaError.get()) << switcher.programMediaError.get()->toStdString();
+    EXPECT_EQ(switcher.programImage->size(), QSize(2160, 2160));
+    const QRgb middle = switcher.programImage->pixel(1080, 1080);
+    EXPECT_GT(qRed(middle), 240);
+    EXPECT_LT(qGreen(middle), 16);
+    EXPECT_DOUBLE_EQ(switcher.programAspect.get(), 1.0);
+    EXPECT_GE(turnsWhileRead, 10);
 }
 
 TEST_F(SwitcherLoadTest, ALaterLoadOfTheBusWinsOverOnesStillOnTheirWay)
@@ -145,14 +260,6 @@ TEST_F(SwitcherLoadTest, ALaterLoadOfTheBusWinsOverOnesStillOnTheirWay)
     rig.turn();
     EXPECT_EQ(switcher.programSource.get(), ContentSource::camera(desk));
     EXPECT_FALSE(switcher.programTexture()) << "no texture of the video reaches program under the camera";
-
-    // A still overtaken by another: the last one is shown.
-    const auto small = image(64, 64);
-    const auto wide = image(200, 100);
-    switcher.loadToProgram(ContentSource::media(small));
-    switcher.loadToProgram(ContentSource::media(wide));
-    rig.turn();
-    EXPECT_EQ(switcher.programImage->size(), QSize(200, 100));
 
     // A preview media load overtaken before it ran builds nothing.
     switcher.setStudioModeEnabled(true);

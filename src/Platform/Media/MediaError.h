@@ -15,6 +15,9 @@ enum class MediaError {
     readFailed,
     decodeFailed,
     unsupportedPixelFormat,
+    notAnImage,
+    pictureTooLarge,
+    pictureTooLargeToDecode,
 };
 
 constexpr std::string_view mediaErrorText(MediaError error)
@@ -36,6 +39,12 @@ constexpr std::string_view mediaErrorText(MediaError error)
         return "The media in this file could not be decoded. It may be damaged.";
     case MediaError::unsupportedPixelFormat:
         return "The video in this file uses a picture format that cannot be shown.";
+    case MediaError::notAnImage:
+        return "The file is not an image that can be shown.";
+    case MediaError::pictureTooLarge:
+        return "The picture is larger than 16384 pixels on a side, the most a picture can have here.";
+    case MediaError::pictureTooLargeToDecode:
+        return "The picture is too large to be decoded in this image format.";
     }
     return "Unknown media error.";
 }

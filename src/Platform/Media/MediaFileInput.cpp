@@ -21,7 +21,7 @@ constexpr int inputBufferBytes = 64 * 1024;
 
 } // namespace
 
-std::expected<std::unique_ptr<MediaFileInput>, MediaError> MediaFileInput::open(const std::string& path)
+std::expected<int, MediaError> MediaFileInput::openRegularFile(const std::string& path)
 {
     // Looked at before opening too: opening a device may already do something.
     struct stat info { };
@@ -33,9 +33,19 @@ std::expected<std::unique_ptr<MediaFileInput>, MediaError> MediaFileInput::open(
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return std::unexpected(MediaError::openFailed);
-    std::unique_ptr<MediaFileInput> input(new MediaFileInput(descriptor));
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
         return std::unexpected(MediaError::notARegularFile);
+    }
+    return descriptor;
+}
+
+std::expected<std::unique_ptr<MediaFileInput>, MediaError> MediaFileInput::open(const std::string& path)
+{
+    const auto descriptor = openRegularFile(path);
+    if (!descriptor)
+        return std::unexpected(descriptor.error());
+    std::unique_ptr<MediaFileInput> input(new MediaFileInput(*descriptor));
     auto* buffer = static_cast<unsigned char*>(av_malloc(inputBufferBytes));
     if (!buffer)
         return std::unexpected(MediaError::openFailed);

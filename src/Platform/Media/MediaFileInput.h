@@ -22,6 +22,9 @@ public:
     // openFailed when there is nothing to open at the path, notARegularFile for a pipe, a device,
     // a socket or a folder.
     static std::expected<std::unique_ptr<MediaFileInput>, MediaError> open(const std::string& path);
+    // The same check for a reader of its own: a descriptor of the regular file, opened for reading,
+    // which the caller closes.
+    static std::expected<int, MediaError> openRegularFile(const std::string& path);
     ~MediaFileInput();
     MediaFileInput(const MediaFileInput&) = delete;
     MediaFileInput& operator=(const MediaFileInput&) = delete;
