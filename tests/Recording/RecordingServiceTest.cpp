@@ -301,9 +301,9 @@ TEST(RecordingService, TheCardCountsThePicturesTheFileLacksApartFromTheOnesItRep
     enum class Offer { picture, lost, lateRepeat };
     enum class Pace {
         withTheWriter,
-        // 1080p, a picture a millisecond: more than the writer takes. The last one waits for it.
+        // 720p, a picture a millisecond: more than the writer takes. The last one waits for it.
         aheadOfTheWriter,
-        // 1080p as fast as they can be handed on, and the stop at once: the last ticks never reach the
+        // 720p as fast as they can be handed on, and the stop at once: the last ticks never reach the
         // file, whose duration ends before them, so only the card knows of them.
         burstThenStop,
     };
@@ -338,7 +338,7 @@ TEST(RecordingService, TheCardCountsThePicturesTheFileLacksApartFromTheOnesItRep
         rig.service->startOrStop();
         const QString path = rig.answer(QStringLiteral("ticks.mov"));
         ASSERT_TRUE(rig.waitForIdle());
-        const QSize size = each.pace == Pace::withTheWriter ? QSize(320, 180) : QSize(1920, 1080);
+        const QSize size = each.pace == Pace::withTheWriter ? QSize(320, 180) : QSize(1280, 720);
         std::vector<platform::SharedTexture> pictures;
         for (int shade = 0; shade < 8; ++shade)
             pictures.push_back(test::programPicture(size.width(), size.height(), std::uint8_t(shade * 30)));
