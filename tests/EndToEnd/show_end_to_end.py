@@ -11,6 +11,7 @@ Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
 """
 import os
 import re
+import subprocess
 import sys
 import tempfile
 import time
@@ -57,7 +58,23 @@ def recorded_seconds(app):
     raise RuntimeError("no recording badge on the program monitor")
 
 
-def check_recording(movie, seconds):
+def card_figure(app, words):
+    """The recording card's "N pictures <words>"; 0 while the card does not show it."""
+    for node in app.nodes():
+        found = re.fullmatch(rf"(\d+) pictures? {words}", node.name or "")
+        if found:
+            return int(found.group(1))
+    return 0
+
+
+def picture_stamps(movie):
+    """The video pictures' stamps of the file in seconds, in order."""
+    answer = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "packet=pts_time",
+                             "-of", "csv=p=0", movie], capture_output=True, text=True, timeout=300).stdout
+    return sorted(float(line.split(",")[0]) for line in answer.split() if line and line[0].isdigit())
+
+
+def check_recording(app, movie, seconds):
     found = probe(movie)
     codecs = sorted(stream["codec_name"] for stream in found.get("streams", []))
     check(codecs == ["aac", "h264"], f"the recording holds {codecs}, not H.264 + AAC")
@@ -65,6 +82,16 @@ def check_recording(movie, seconds):
     print(f"recording: {codecs}, {duration:.1f} s for {seconds:.1f} s of recording", flush=True)
     check(abs(duration - seconds) <= 3 + 0.2 * seconds,
           f"the recording lasts {duration:.1f} s; it was recording for {seconds:.1f} s")
+    # The card's dropped pictures are the ticks the file, at its own rate, has no picture for.
+    video = next(stream for stream in found["streams"] if stream["codec_type"] == "video")
+    numerator, denominator = (int(part) for part in video["r_frame_rate"].split("/"))
+    stamps = picture_stamps(movie)
+    ticks = round((stamps[-1] - stamps[0]) * numerator / denominator) + 1
+    dropped = card_figure(app, "dropped")
+    print(f"recording: {len(stamps)} pictures of {ticks} ticks, the card: {dropped} dropped, "
+          f"{card_figure(app, 'repeated')} repeated", flush=True)
+    check(abs(dropped - (ticks - len(stamps))) <= max(1, 0.01 * ticks),
+          f"the card says {dropped} pictures dropped; the file lacks {ticks - len(stamps)} of {ticks}")
     wrong = show_order(pictures(movie, rate=2))
     check(wrong is None, f"the recording: {wrong}")
 
@@ -122,7 +149,7 @@ def show(app, build, out):
         road.wait_until(lambda: recorded_seconds(app) >= back + 4, "four seconds recorded after AUTO back", 180)
         # 5. Both stopped; the recording and the stream read back.
         recorded = show_road.stop_show(app) - recording_started
-        check_recording(movie, recorded)
+        check_recording(app, movie, recorded)
         check_stream(nginx.received(STREAM_KEY))
         # 6. Quit, start again: signed in, the project in the recent list, reopened with media and layers.
         show_road.menu_item(app, "File", "Quit")
