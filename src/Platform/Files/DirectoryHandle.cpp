@@ -1,5 +1,7 @@
 #include "Platform/Files/DirectoryHandle.h"
 
+#include "Platform/Files/RegularFile.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -10,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace tessaroy::platform {
@@ -225,42 +226,10 @@ std::expected<QStringList, FileError> DirectoryHandle::list() const
 
 std::expected<QByteArray, FileError> DirectoryHandle::read(const QString& name, std::int64_t maxBytes) const
 {
-    const QString path = pathOf(name);
-    Descriptor fd(::openat(m_descriptor, QFile::encodeName(name).constData(),
-        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        const int error = errno;
-        if (error == ELOOP)
-            return std::unexpected(FileError {FileError::Kind::notARegularFile, path});
-        return std::unexpected(
-            failure(error == ENOENT ? FileError::Kind::notFound : FileError::Kind::openFailed, path, error));
-    }
-    struct stat info { };
-    if (::fstat(fd.get(), &info) != 0)
-        return std::unexpected(failure(FileError::Kind::openFailed, path));
-    if (!S_ISREG(info.st_mode))
-        return std::unexpected(FileError {FileError::Kind::notARegularFile, path});
-    if (info.st_size > maxBytes)
-        return std::unexpected(FileError {FileError::Kind::tooLarge, path});
-    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
-    qsizetype filled = 0;
-    // Up to one byte past the bound, so a file that grew since fstat is still caught.
-    while (true) {
-        if (filled == bytes.size())
-            bytes.resize(qsizetype(std::min<std::int64_t>(maxBytes + 1, filled + 65536)));
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, std::size_t(bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::unexpected(failure(FileError::Kind::openFailed, path));
-        if (got == 0)
-            break;
-        filled += got;
-        if (filled > maxBytes)
-            return std::unexpected(FileError {FileError::Kind::tooLarge, path});
-    }
-    bytes.truncate(filled);
-    return bytes;
+    auto file = RegularFile::openIn(m_descriptor, name, pathOf(name));
+    if (!file)
+        return std::unexpected(file.error());
+    return file->readAll(maxBytes);
 }
 
 std::expected<QString, FileError> DirectoryHandle::writeTemporary(

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Platform/Files/FileError.h"
+#include "Platform/Files/LastLink.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,7 +24,7 @@ namespace tessaroy::platform {
 class DirectoryHandle {
 public:
     // Whether a link as the last name of the path is followed on opening; never for names inside.
-    enum class LastLink { refused, followed };
+    using LastLink = platform::LastLink;
     enum class EntryType { missing, file, folder, link, other };
     struct Identity {
         dev_t device = 0;
