@@ -1,6 +1,9 @@
 #include "Output/OutputMappingManager.h"
 
+#include "Platform/Runtime/BlockingWork.h"
+
 #include <QFileInfo>
+#include <QMultiHash>
 #include <QVariant>
 
 #include <algorithm>
@@ -417,44 +420,80 @@ std::expected<void, QString> OutputMappingManager::exportPresets(const QString& 
     return {};
 }
 
-std::expected<PresetImport, QString> OutputMappingManager::importPresets(const QString& path)
+OutputMappingManager::ImportMerge OutputMappingManager::mergeImport(
+    const QList<OutputMappingPreset>& list, const QList<OutputMappingPreset>& imported)
 {
-    auto document = OutputPresetFile::read(path, OutputPresetFile::DamagedPreset::refuseDocument);
-    if (!document) {
-        logger().error("🎯 Failed to import presets: {}", document.error().toStdString());
-        return std::unexpected(document.error());
-    }
-    const QList<OutputMappingPreset> before = presets;
-    QList<OutputMappingPreset> list = before;
-    PresetImport result;
-    for (const OutputMappingPreset& preset : document->presets) {
-        const bool known = std::any_of(list.cbegin(), list.cend(),
-            [&](const OutputMappingPreset& entry) { return entry.name == preset.name; });
-        if (known) {
-            result.skippedNames.append(preset.name);
+    ImportMerge merge {list, {}};
+    merge.list.reserve(list.size() + imported.size());
+    QSet<QString> names;
+    names.reserve(merge.list.capacity());
+    for (const OutputMappingPreset& preset : list)
+        names.insert(preset.name);
+    for (const OutputMappingPreset& preset : imported) {
+        if (names.contains(preset.name)) {
+            merge.outcome.skippedNames.append(preset.name);
             continue;
         }
-        list.append(preset);
-        ++result.added;
+        names.insert(preset.name);
+        merge.list.append(preset);
+        ++merge.outcome.added;
+    }
+    return merge;
+}
+
+QCoro::Task<std::expected<PresetImport, QString>> OutputMappingManager::importPresets(QString path)
+{
+    const std::weak_ptr<char> alive = lifetime_;
+    const QString closed = QStringLiteral("the output mapping was closed meanwhile");
+    // The file is read, decoded and the new list encoded off the main thread: a long list takes a
+    // while. (Named before the awaits: GCC 12 destroys a temporary lambda inside a co_await
+    // expression twice.)
+    auto reading = platform::BlockingWork::run([path] { return OutputPresetFile::readImport(path); });
+    const auto document = co_await std::move(reading);
+    if (alive.expired())
+        co_return std::unexpected(closed);
+    if (!document) {
+        logger().error("🎯 Failed to import presets: {}", document.error().toStdString());
+        co_return std::unexpected(document.error());
+    }
+    const QList<OutputMappingPreset> before = presets;
+    ImportMerge merge = mergeImport(before, document->presets);
+    auto encoding
+        = platform::BlockingWork::run([list = merge.list] { return OutputPresetFile::encode(list); });
+    auto encoded = co_await std::move(encoding);
+    if (alive.expired())
+        co_return std::unexpected(closed);
+    // The list changed meanwhile: merged and encoded again, as it is now.
+    if (presets.get() != before) {
+        merge = mergeImport(presets, document->presets);
+        encoded = OutputPresetFile::encode(merge.list);
     }
     const std::optional<QString> earlierFailure = presetsSaveFailure;
-    presets = list;
-    if (auto saved = savePresets(); !saved) {
+    const QList<OutputMappingPreset> kept = presets;
+    presets = std::move(merge.list);
+    if (auto saved = savePresets(encoded); !saved) {
         // Not kept in memory either: an import the file does not hold would vanish at the next start.
         // The import tells its own failure; the list is as it was.
-        presets = before;
+        presets = kept;
         presetsSaveFailure = earlierFailure;
         markUnsavedPresets();
-        return std::unexpected(QStringLiteral("the presets could not be saved: ") + saved.error());
+        co_return std::unexpected(QStringLiteral("the presets could not be saved: ") + saved.error());
     }
     logger().info("🎯 Imported {} presets, added {}, skipped {} already in the list", document->presets.size(),
-        result.added, result.skippedNames.size());
-    return result;
+        merge.outcome.added, merge.outcome.skippedNames.size());
+    co_return std::move(merge.outcome);
 }
 
 std::expected<void, QString> OutputMappingManager::savePresets()
 {
-    auto saved = presetFile_.save(presets);
+    return savePresets(OutputPresetFile::encode(presets));
+}
+
+std::expected<void, QString> OutputMappingManager::savePresets(
+    const std::expected<QByteArray, QString>& encoded)
+{
+    auto saved
+        = encoded ? presetFile_.save(*encoded) : std::expected<void, QString>(std::unexpect, encoded.error());
     if (saved) {
         storedPresets_ = presets;
         if (presetsSaveFailure.get())
@@ -469,10 +508,17 @@ std::expected<void, QString> OutputMappingManager::savePresets()
 
 void OutputMappingManager::markUnsavedPresets()
 {
+    // By identity first: a long list is compared in linear time.
+    QMultiHash<QUuid, qsizetype> stored;
+    stored.reserve(storedPresets_.size());
+    for (qsizetype index = 0; index < storedPresets_.size(); ++index)
+        stored.insert(storedPresets_[index].id, index);
     QSet<QUuid> unsaved;
-    for (const OutputMappingPreset& preset : presets.get())
-        if (!storedPresets_.contains(preset))
+    for (const OutputMappingPreset& preset : presets.get()) {
+        const auto [first, last] = stored.equal_range(preset.id);
+        if (std::none_of(first, last, [&](qsizetype index) { return storedPresets_[index] == preset; }))
             unsaved.insert(preset.id);
+    }
     if (unsaved != unsavedPresets.get())
         unsavedPresets = unsaved;
 }

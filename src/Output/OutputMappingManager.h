@@ -29,6 +29,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <qcoro/qcorotask.h>
+
 #include <expected>
 #include <memory>
 #include <optional>
@@ -143,10 +145,12 @@ public:
     // Writes every preset to `destination`; the reason when it cannot.
     std::expected<void, QString> exportPresets(const QString& destination) const;
     // Appends the document's presets whose names are not in the list yet (read with fresh ids, so
-    // none collides) and writes the list. A document with any fault (cut short, not a preset
-    // collection, a preset that does not read or holds values out of range) is refused whole, with
-    // where and why; so is an import that could not be written, which then adds nothing.
-    std::expected<PresetImport, QString> importPresets(const QString& path);
+    // none collides) and writes the list. A document with any fault (not a regular file, too large,
+    // cut short, not a preset collection, more presets than one import may add, a preset that does
+    // not read or holds values out of range) is refused whole, with where and why; so is an import
+    // that could not be written, which then adds nothing. The file is read and decoded off the main
+    // thread; the list changes on it when the reading is done.
+    QCoro::Task<std::expected<PresetImport, QString>> importPresets(QString path);
 
     static QList<OutputMappingPreset> builtInPresets();
 
@@ -158,6 +162,15 @@ private:
     void publishAndNotify();
     void storePosition(QPointF position);
     std::expected<void, QString> savePresets();
+    // Stores the list as encoded from `presets`.
+    std::expected<void, QString> savePresets(const std::expected<QByteArray, QString>& encoded);
+    struct ImportMerge {
+        QList<OutputMappingPreset> list;
+        PresetImport outcome;
+    };
+    // The list with the imported presets whose names it does not hold yet, in linear time.
+    static ImportMerge mergeImport(
+        const QList<OutputMappingPreset>& list, const QList<OutputMappingPreset>& imported);
     void loadPresets(const QString& earlierPresetsPath);
     void markUnsavedPresets();
     void updateSelectedPresetIfNeeded(const OutputMapping& mapping);
@@ -172,6 +185,8 @@ private:
     QList<OutputMappingPreset> storedPresets_;
     platform::NotificationCenter& notifications_;
     platform::SubscriptionBag subscriptions_;
+    // Expires with the manager, for an import that finishes reading after it.
+    std::shared_ptr<char> lifetime_ = std::make_shared<char>();
 };
 
 } // namespace tessaroy::output

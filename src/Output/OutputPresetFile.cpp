@@ -3,6 +3,7 @@
 #include "Output/OutputMappingPresetCollection.h"
 
 #include "Platform/Files/AtomicFileWrite.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/Json/JsonText.h"
 
 #include <QDir>
@@ -10,7 +11,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 namespace tessaroy::output {
 
@@ -60,16 +63,16 @@ std::optional<QString> OutputPresetFile::moveEarlierStore(const QString& earlier
                               "%2 (%3). Bring them in with Import Presets.")
             .arg(QDir::toNativeSeparators(earlier), QDir::toNativeSeparators(store), why);
     };
+    // Read and written rather than renamed: what is there may be anything, on any file system.
+    const auto bytes = platform::RegularFile::read(earlier, maximumFileBytes);
+    if (!bytes)
+        return stayed(bytes.error().description());
     const QString folder = QFileInfo(store).absolutePath();
     if (!QDir().mkpath(folder))
         return stayed(
             QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(folder)));
-    if (QFile::rename(earlier, store))
-        return std::nullopt;
-    // Across file systems a rename fails; a copy does the same.
-    QFile source(earlier);
-    if (!source.copy(store))
-        return stayed(source.errorString());
+    if (auto written = platform::writeFileAtomically(store, *bytes); !written)
+        return stayed(written.error().description());
     QFile::remove(earlier);
     return std::nullopt;
 }
@@ -84,7 +87,8 @@ bool OutputPresetFile::isStorable(const OutputMapping& m)
         && finiteWithin(m.outputResolution.height(), 1, 65536);
 }
 
-std::expected<DecodedPresets, QString> OutputPresetFile::decode(QByteArrayView text, DamagedPreset damaged)
+std::expected<DecodedPresets, QString> OutputPresetFile::decode(
+    QByteArrayView text, DamagedPreset damaged, qsizetype maximumPresets)
 {
     auto document = platform::decodeJson(text);
     if (!document)
@@ -92,6 +96,11 @@ std::expected<DecodedPresets, QString> OutputPresetFile::decode(QByteArrayView t
     const auto list = document->is_object() ? document->find("presets") : document->end();
     if (!document->is_object() || list == document->end() || !list->is_array())
         return std::unexpected(QStringLiteral("not a preset collection"));
+    if (qsizetype(list->size()) > maximumPresets)
+        return std::unexpected(
+            QStringLiteral("the file holds %1 presets, more than the %2 one import may add")
+                .arg(list->size())
+                .arg(maximumPresets));
     DecodedPresets decoded;
     const platform::JsonKeyPath top;
     const platform::JsonKeyPath root = top.child("presets");
@@ -113,18 +122,38 @@ std::expected<DecodedPresets, QString> OutputPresetFile::decode(QByteArrayView t
 
 std::expected<DecodedPresets, QString> OutputPresetFile::read(const QString& path, DamagedPreset damaged)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(file.errorString());
-    return decode(file.readAll(), damaged);
+    const auto bytes = platform::RegularFile::read(path, maximumFileBytes);
+    if (!bytes)
+        return std::unexpected(bytes.error().description());
+    return decode(*bytes, damaged);
+}
+
+std::expected<DecodedPresets, QString> OutputPresetFile::readImport(const QString& path)
+{
+    const auto bytes = platform::RegularFile::read(path, maximumFileBytes, platform::LastLink::followed);
+    if (!bytes)
+        return std::unexpected(bytes.error().description());
+    return decode(*bytes, DamagedPreset::refuseDocument, maximumImportedPresets);
+}
+
+std::expected<QByteArray, QString> OutputPresetFile::encode(const QList<OutputMappingPreset>& presets)
+{
+    auto document = platform::encodeAsJson(OutputMappingPresetCollection {presets});
+    if (!document)
+        return std::unexpected(document.error().description());
+    // Nothing is written that could not be read back.
+    if (document->size() > maximumFileBytes)
+        return std::unexpected(QStringLiteral("the presets take more than the %1 MB a presets file may hold")
+                                   .arg(maximumFileBytes >> 20));
+    return std::move(*document);
 }
 
 std::expected<void, QString> OutputPresetFile::write(
     const QString& path, const QList<OutputMappingPreset>& presets)
 {
-    auto document = platform::encodeAsJson(OutputMappingPresetCollection {presets});
+    const auto document = encode(presets);
     if (!document)
-        return std::unexpected(document.error().description());
+        return std::unexpected(document.error());
     if (auto written = platform::writeFileAtomically(path, *document); !written)
         return std::unexpected(written.error().description());
     return {};
@@ -139,9 +168,11 @@ std::optional<DecodedPresets> OutputPresetFile::load()
 {
     damage_.reset();
     backupPending_ = false;
-    if (!QFile::exists(path_))
+    const auto bytes = platform::RegularFile::read(path_, maximumFileBytes);
+    if (!bytes && bytes.error().kind == platform::FileError::Kind::notFound)
         return std::nullopt;
-    auto decoded = read(path_);
+    auto decoded = bytes ? decode(*bytes)
+                         : std::expected<DecodedPresets, QString>(std::unexpect, bytes.error().description());
     if (!decoded) {
         damage_ = QStringLiteral("The presets file could not be read (%1); it is kept as a backup.")
                       .arg(decoded.error());
@@ -155,11 +186,12 @@ std::optional<DecodedPresets> OutputPresetFile::load()
     return std::move(*decoded);
 }
 
-std::expected<void, QString> OutputPresetFile::save(const QList<OutputMappingPreset>& presets)
+std::expected<void, QString> OutputPresetFile::save(QByteArrayView encoded)
 {
     if (backupPending_) {
-        QFile::remove(backupPath());
-        if (!QFile::copy(path_, backupPath()))
+        // Moved, never read: what is there may be no file at all.
+        if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(backupPath()).constData()) != 0
+            && errno != ENOENT)
             return std::unexpected(
                 QStringLiteral("the damaged presets file could not be kept as %1").arg(backupPath()));
         backupPending_ = false;
@@ -168,7 +200,9 @@ std::expected<void, QString> OutputPresetFile::save(const QList<OutputMappingPre
     if (!QDir().mkpath(folder))
         return std::unexpected(
             QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(folder)));
-    return write(path_, presets);
+    if (auto written = platform::writeFileAtomically(path_, encoded); !written)
+        return std::unexpected(written.error().description());
+    return {};
 }
 
 } // namespace tessaroy::output

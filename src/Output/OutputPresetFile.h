@@ -1,18 +1,25 @@
 // The presets file and the documents exported from it: one preset collection in JSON. Reading the
 // presets file keeps every preset that decodes with finite values in the manager's ranges and counts
 // the others, so a damaged file still opens; a document brought in from elsewhere is taken whole or
-// refused with the place and the reason of its first fault. Before the first write over a damaged file it is
-// copied aside as
-// "<name>.backup", so what could not be read is never lost. Writes are atomic; the store's folder is
-// made when it is missing, as on a new account.
-// Owned by the output mapping manager. Main thread only.
+// refused with the place and the reason of its first fault. Only a regular file of at most
+// maximumFileBytes is read (a pipe, a device or a link where the store should be is refused, never
+// waited on), and no file larger is written. Before the first write over a damaged file it is moved
+// aside as "<name>.backup", so what could not be read is never lost. Writes are atomic; the store's
+// folder is made when it is missing, as on a new account.
+// Owned by the output mapping manager, which uses it on the main thread; the static readers run on
+// any thread.
 #pragma once
 
 #include "Output/OutputMappingPreset.h"
 
+#include "Platform/Json/JsonText.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 
@@ -26,6 +33,11 @@ struct DecodedPresets {
 class OutputPresetFile {
 public:
     static inline const QString fileName = QStringLiteral("TessaroyOutputPresets.json");
+    // Far beyond any list an operator keeps (a preset takes a few hundred bytes), small enough to
+    // read whole.
+    static constexpr std::int64_t maximumFileBytes = std::int64_t(64) << 20;
+    // The most presets one import may bring in; a document with more is refused whole.
+    static constexpr qsizetype maximumImportedPresets = 100'000;
 
     // What a preset that cannot be read does to the document.
     enum class DamagedPreset { skip, refuseDocument };
@@ -37,12 +49,19 @@ public:
     // Moves a store that earlier builds left at `earlier` to `store` once, never over a store that is
     // there already. When it cannot, says where the earlier presets still are and why they stayed.
     static std::optional<QString> moveEarlierStore(const QString& earlier, const QString& store);
-    // Fails when the text is not a preset collection; single bad presets count as lost, or refuse the
-    // whole document with where and why.
-    static std::expected<DecodedPresets, QString> decode(
-        QByteArrayView text, DamagedPreset damaged = DamagedPreset::skip);
+    // Fails when the text is not a preset collection or lists more than `maximumPresets`; single bad
+    // presets count as lost, or refuse the whole document with where and why.
+    static std::expected<DecodedPresets, QString> decode(QByteArrayView text,
+        DamagedPreset damaged = DamagedPreset::skip,
+        qsizetype maximumPresets = qsizetype(platform::maximumJsonEntries));
+    // A file at a path of ours: a link there is refused.
     static std::expected<DecodedPresets, QString> read(
         const QString& path, DamagedPreset damaged = DamagedPreset::skip);
+    // A document the operator chose (reached through a link too), taken whole or refused: any damaged
+    // preset, or more than maximumImportedPresets, refuses it. Blocking; any thread.
+    static std::expected<DecodedPresets, QString> readImport(const QString& path);
+    // The document of `presets`, refused past maximumFileBytes. Any thread.
+    static std::expected<QByteArray, QString> encode(const QList<OutputMappingPreset>& presets);
     static std::expected<void, QString> write(const QString& path, const QList<OutputMappingPreset>& presets);
     static bool isStorable(const OutputMapping& mapping);
 
@@ -55,7 +74,8 @@ public:
     std::optional<DecodedPresets> load();
     // What the last load could not read, for the operator; none when it read everything.
     const std::optional<QString>& damage() const { return damage_; }
-    std::expected<void, QString> save(const QList<OutputMappingPreset>& presets);
+    // Stores a document made by encode().
+    std::expected<void, QString> save(QByteArrayView encoded);
 
 private:
     QString path_;

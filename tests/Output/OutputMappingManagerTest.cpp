@@ -3,6 +3,8 @@
 #include "Output/OutputMappingPresetCollection.h"
 #include "Output/OutputPresetFile.h"
 
+#include "Support/HostileEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
+#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +55,13 @@ protected:
     tessaroy::platform::Subscription observer;
     std::vector<OutputMapping> posted;
 };
+
+// The import as the sheet awaits it, the event loop turning meanwhile.
+std::expected<tessaroy::output::PresetImport, QString> importNow(
+    OutputMappingManager& manager, const QString& path)
+{
+    return QCoro::waitFor(manager.importPresets(path));
+}
 
 OutputMapping mappingAt(QPointF position, QSizeF size)
 {
@@ -279,7 +289,7 @@ TEST_F(OutputMappingManagerTest, ExportAndImportByName)
     auto manager = make();
     const QString exportPath = folder.filePath(QStringLiteral("exported.json"));
     ASSERT_TRUE(manager->exportPresets(exportPath));
-    EXPECT_TRUE(manager->importPresets(exportPath));
+    EXPECT_TRUE(importNow(*manager, exportPath));
     EXPECT_EQ(manager->presets->size(), 6);
 
     tessaroy::output::OutputMappingPresetCollection document;
@@ -291,19 +301,19 @@ TEST_F(OutputMappingManagerTest, ExportAndImportByName)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(*tessaroy::platform::encodeAsJson(document));
     file.close();
-    const auto first = manager->importPresets(importPath);
+    const auto first = importNow(*manager, importPath);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->added, 1);
     EXPECT_EQ(first->skippedNames, QStringList({QStringLiteral("Top Half"), QStringLiteral("A")}));
     ASSERT_EQ(manager->presets->size(), 7);
     EXPECT_FALSE(manager->presets->back().description);
-    const auto again = manager->importPresets(importPath);
+    const auto again = importNow(*manager, importPath);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->added, 0);
     EXPECT_EQ(again->skippedNames.size(), 3);
     EXPECT_EQ(manager->presets->size(), 7);
 
-    EXPECT_FALSE(manager->importPresets(presetsPath() + QStringLiteral(".missing")));
+    EXPECT_FALSE(importNow(*manager, presetsPath() + QStringLiteral(".missing")));
 }
 
 // Three presets, laid out over many lines as a person would have edited them.
@@ -343,7 +353,7 @@ TEST_F(OutputMappingManagerTest, ADamagedDocumentIsRefusedWholeWithWhereAndWhy)
         ASSERT_TRUE(document.open(QIODevice::WriteOnly | QIODevice::Truncate));
         document.write(QByteArray::fromStdString(c.text));
         document.close();
-        const auto imported = manager->importPresets(importPath);
+        const auto imported = importNow(*manager, importPath);
         ASSERT_FALSE(imported);
         EXPECT_TRUE(imported.error().contains(c.reason)) << imported.error().toStdString();
         EXPECT_EQ(manager->presets.get(), before);
@@ -357,7 +367,77 @@ TEST_F(OutputMappingManagerTest, ADamagedDocumentIsRefusedWholeWithWhereAndWhy)
     cut.close();
     const int lines = int(std::count(whole.begin(), whole.begin() + long(whole.size() / 2), '\n')) + 1;
     EXPECT_TRUE(
-        manager->importPresets(importPath).error().startsWith(QStringLiteral("line %1, column ").arg(lines)));
+        importNow(*manager, importPath).error().startsWith(QStringLiteral("line %1, column ").arg(lines)));
+}
+
+// A document of `count` presets named "<prefix> <index>".
+QByteArray documentOf(qsizetype count, const QString& prefix)
+{
+    tessaroy::output::OutputMappingPresetCollection document;
+    document.presets.reserve(count);
+    for (qsizetype index = 0; index < count; ++index)
+        document.presets.append(
+            OutputMappingPreset(prefix + u' ' + QString::number(index), OutputMapping(), std::nullopt));
+    return *tessaroy::platform::encodeAsJson(document);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+TEST_F(OutputMappingManagerTest, AnImportOfAnythingButAPresetsFileWithinItsBoundsIsRefusedWithTheReason)
+{
+    auto manager = make();
+    const QList<OutputMappingPreset> before = manager->presets;
+    const QByteArray file = presetsFile();
+    struct Case {
+        QString what;
+        QString path;
+        QString reason;
+    };
+    std::vector<Case> cases;
+    for (const auto& entry : tessaroy::test::plantHostileEntries(folder.path()))
+        cases.push_back({entry.what, entry.path, QStringLiteral("Not a regular file")});
+    const QString large = folder.filePath(QStringLiteral("large.json"));
+    writeFile(large, {});
+    ASSERT_TRUE(QFile::resize(large, tessaroy::output::OutputPresetFile::maximumFileBytes + 1));
+    cases.push_back(
+        {QStringLiteral("a file over the size bound"), large, QStringLiteral("(more than 64 MB)")});
+    const QString many = folder.filePath(QStringLiteral("many.json"));
+    writeFile(many,
+        documentOf(tessaroy::output::OutputPresetFile::maximumImportedPresets + 1, QStringLiteral("Many")));
+    cases.push_back({QStringLiteral("more presets than one import may add"), many,
+        QStringLiteral("the file holds 100001 presets, more than the 100000 one import may add")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        const auto imported = importNow(*manager, c.path);
+        ASSERT_FALSE(imported);
+        EXPECT_TRUE(imported.error().contains(c.reason)) << imported.error().toStdString();
+        EXPECT_EQ(manager->presets.get(), before);
+        EXPECT_EQ(presetsFile(), file);
+    }
+}
+
+// Every name is looked up once: an import of many presets takes moments, into a list that long too.
+TEST_F(OutputMappingManagerTest, ALongListIsImportedAndImportedAgainByName)
+{
+    const qsizetype count = tessaroy::output::OutputPresetFile::maximumImportedPresets;
+    auto manager = make();
+    const qsizetype builtIn = manager->presets->size();
+    const QString path = folder.filePath(QStringLiteral("long.json"));
+    writeFile(path, documentOf(count, QStringLiteral("Wall")));
+    const auto first = importNow(*manager, path);
+    ASSERT_TRUE(first) << first.error().toStdString();
+    EXPECT_EQ(first->added, count);
+    const auto again = importNow(*manager, path);
+    ASSERT_TRUE(again) << again.error().toStdString();
+    EXPECT_EQ(again->added, 0);
+    EXPECT_EQ(again->skippedNames.size(), count);
+    EXPECT_EQ(manager->presets->size(), builtIn + count);
+    EXPECT_TRUE(manager->unsavedPresets->isEmpty());
 }
 
 TEST_F(OutputMappingManagerTest, APresetsFileThatCannotBeWrittenIsToldAndAnImportAddsNothing)
@@ -382,7 +462,7 @@ TEST_F(OutputMappingManagerTest, APresetsFileThatCannotBeWrittenIsToldAndAnImpor
     blocker.close();
     const qsizetype count = manager->presets->size();
 
-    const auto imported = manager->importPresets(importPath);
+    const auto imported = importNow(*manager, importPath);
     ASSERT_FALSE(imported);
     EXPECT_TRUE(imported.error().startsWith(QStringLiteral("the presets could not be saved: ")));
     EXPECT_EQ(manager->presets->size(), count);
@@ -451,7 +531,7 @@ TEST_F(OutputMappingManagerTest, OnANewAccountPresetsAreStoredKeptAcrossStartsAn
     ASSERT_EQ(manager->presets->size(), count);
     EXPECT_EQ(manager->presets->back().name, QStringLiteral("Wall Left"));
     manager->deletePreset(manager->presets->back());
-    const auto imported = manager->importPresets(exported);
+    const auto imported = importNow(*manager, exported);
     ASSERT_TRUE(imported) << imported.error().toStdString();
     EXPECT_EQ(imported->added, 1);
     EXPECT_EQ(manager->presets->back().name, QStringLiteral("Wall Left"));

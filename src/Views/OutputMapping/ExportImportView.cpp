@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessaroy::views {
 
 namespace {
@@ -87,13 +89,13 @@ ExportImportView::ExportImportView(output::OutputMappingManager& mappingManager,
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setDefaultSuffix(QStringLiteral("json"));
         dialog->selectFile(QDir(folder).filePath(QStringLiteral("TessaroyOutputPresets.json")));
-        openDialog(dialog, &ExportImportView::exportTo);
+        openDialog(dialog, [this](const QString& path) { exportTo(path); });
     });
     connect(import_, &QPushButton::clicked, this, [this] {
         auto* dialog = new QFileDialog(this, tr("Import Presets"), presetFolder());
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
-        openDialog(dialog, &ExportImportView::importFrom);
+        openDialog(dialog, [this](const QString& path) { importFrom(path); });
     });
     const auto enableExport = [this] { export_->setEnabled(!mappingManager_.presets->isEmpty()); };
     subscriptions_
@@ -129,17 +131,17 @@ QWidget* ExportImportView::makeCard(
     return card;
 }
 
-void ExportImportView::openDialog(QFileDialog* dialog, void (ExportImportView::*chosen)(const QString&))
+void ExportImportView::openDialog(QFileDialog* dialog, std::function<void(const QString&)> chosen)
 {
     dialog->setObjectName(QStringLiteral("presetFileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilter(tr("JSON (*.json)"));
-    connect(dialog, &QFileDialog::fileSelected, this, [this, chosen](const QString& path) {
+    connect(dialog, &QFileDialog::fileSelected, this, [chosen = std::move(chosen)](const QString& path) {
         if (path.isEmpty())
             return;
         lastPresetFolder() = QFileInfo(path).absolutePath();
-        (this->*chosen)(path);
+        chosen(path);
     });
     dialog_ = dialog;
     dialog->open();
@@ -167,18 +169,28 @@ void ExportImportView::exportTo(const QString& path)
         showOutcome(exportResult_, tr("Exported successfully to ") + QFileInfo(path).fileName(), true);
 }
 
-void ExportImportView::importFrom(const QString& path)
+QCoro::Task<void> ExportImportView::importFrom(QString path)
 {
-    const auto imported = mappingManager_.importPresets(path);
+    const QPointer<ExportImportView> self(this);
+    import_->setEnabled(false);
+    const auto imported = co_await mappingManager_.importPresets(path);
+    if (!self)
+        co_return;
+    import_->setEnabled(true);
     if (!imported) {
         showOutcome(importResult_, tr("Import failed, nothing was added: ") + imported.error(), false);
-        return;
+        co_return;
     }
     QString text = tr("Import successful! %1 added.").arg(imported->added);
-    if (!imported->skippedNames.isEmpty())
-        text += tr(" %1 skipped, their names are taken: %2.")
-                    .arg(imported->skippedNames.size())
-                    .arg(imported->skippedNames.join(QStringLiteral(", ")));
+    const QStringList& skipped = imported->skippedNames;
+    if (!skipped.isEmpty()) {
+        // A few names say enough; thousands would make the sheet a wall of text.
+        constexpr qsizetype namesShown = 10;
+        QString names = skipped.first(std::min(skipped.size(), namesShown)).join(QStringLiteral(", "));
+        if (skipped.size() > namesShown)
+            names += tr(" and %1 more").arg(skipped.size() - namesShown);
+        text += tr(" %1 skipped, their names are taken: %2.").arg(skipped.size()).arg(names);
+    }
     showOutcome(importResult_, text, true);
 }
 

@@ -14,6 +14,10 @@
 #include <QFileDialog>
 #include <QPointer>
 
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -33,11 +37,12 @@ public:
     QFileDialog* fileDialog() const { return dialog_; }
 
     void exportTo(const QString& path);
-    void importFrom(const QString& path);
+    // The import button is off while the manager reads the file; the sheet answers meanwhile.
+    QCoro::Task<void> importFrom(QString path);
 
 private:
     QWidget* makeCard(const QString& title, const QString& text, QPushButton* button, QLabel* result);
-    void openDialog(QFileDialog* dialog, void (ExportImportView::*chosen)(const QString&));
+    void openDialog(QFileDialog* dialog, std::function<void(const QString&)> chosen);
     void showOutcome(QLabel* label, const QString& text, bool succeeded);
 
     output::OutputMappingManager& mappingManager_;

@@ -58,9 +58,8 @@ void fuzzOutputPresets(Bytes input)
     const QList<output::OutputMappingPreset> before = manager->presets;
     const QByteArray fileBefore = contents(presetsPath);
 
-    const auto imported = manager->importPresets(document);
-    const auto read
-        = output::OutputPresetFile::read(document, output::OutputPresetFile::DamagedPreset::refuseDocument);
+    const auto imported = QCoro::waitFor(manager->importPresets(document));
+    const auto read = output::OutputPresetFile::readImport(document);
     fuzzCheck(imported.has_value() == read.has_value(), "a document is imported exactly when it reads whole");
     if (!imported) {
         fuzzCheck(manager->presets.get() == before, "a refused import leaves the list as it was");

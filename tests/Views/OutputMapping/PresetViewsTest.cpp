@@ -258,7 +258,7 @@ TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
     QStringList names;
     for (const OutputMappingPreset& preset : manager->presets.get())
         names.append(preset.name);
-    sheet.importFrom(path);
+    QCoro::waitFor(sheet.importFrom(path));
     EXPECT_EQ(sheet.importResult()->text(),
         QStringLiteral("Import successful! 0 added. 6 skipped, their names are taken: ")
             + names.join(QStringLiteral(", ")) + u'.');
@@ -268,7 +268,7 @@ TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
     settle();
     EXPECT_FALSE(sheet.exportButton()->isEnabled());
     EXPECT_TRUE(sheet.importButton()->isEnabled());
-    sheet.importFrom(path);
+    QCoro::waitFor(sheet.importFrom(path));
     EXPECT_EQ(manager->presets->size(), 6);
     EXPECT_EQ(sheet.importResult()->text(), QStringLiteral("Import successful! 6 added."));
     EXPECT_TRUE(sheet.exportButton()->isEnabled());
@@ -277,7 +277,7 @@ TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("[1,2]");
     junk.close();
-    sheet.importFrom(junk.fileName());
+    QCoro::waitFor(sheet.importFrom(junk.fileName()));
     EXPECT_EQ(sheet.importResult()->text(),
         QStringLiteral("Import failed, nothing was added: not a preset collection"));
     EXPECT_FALSE(sheet.importResult()->property("succeeded").toBool());
@@ -323,7 +323,7 @@ TEST_F(PresetViewsTest, AnImportFailureIsShownWhole)
     ExportImportView sheet(*manager);
     sheet.show();
     settle();
-    sheet.importFrom(exported);
+    QCoro::waitFor(sheet.importFrom(exported));
     settle();
     QLabel* result = sheet.importResult();
     const QString told = result->accessibleName();
