@@ -1,6 +1,7 @@
 #include "Effects/PresetManager.h"
 
 #include "Platform/Files/AtomicFileWrite.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/Log/Console.h"
 
 #include <QDir>
@@ -160,22 +161,14 @@ void PresetManager::loadPresets()
                 platform::console(QStringLiteral("⚠️ Skipped preset file (left as it is): ") + path
                     + QStringLiteral(": ") + why);
             };
-            if (entry.size() > maxPresetFileBytes) {
-                skipped(QStringLiteral("larger than %1 bytes").arg(maxPresetFileBytes));
+            // Checked on what is read: a pipe or a device in the folder cannot hold the start.
+            const auto bytes
+                = platform::RegularFile::read(path, maxPresetFileBytes, platform::LastLink::followed);
+            if (!bytes) {
+                skipped(bytes.error().description());
                 continue;
             }
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                skipped(file.errorString());
-                continue;
-            }
-            // The file may have grown since it was listed.
-            const QByteArray bytes = file.read(maxPresetFileBytes + 1);
-            if (bytes.size() > maxPresetFileBytes) {
-                skipped(QStringLiteral("larger than %1 bytes").arg(maxPresetFileBytes));
-                continue;
-            }
-            auto preset = Preset::decode(bytes);
+            auto preset = Preset::decode(*bytes);
             if (!preset) {
                 skipped(preset.error().description());
                 continue;

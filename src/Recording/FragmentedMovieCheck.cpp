@@ -1,10 +1,9 @@
 #include "Recording/FragmentedMovieCheck.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "Platform/Files/RegularFile.h"
+
 #include <QtEndian>
 
-#include <array>
 #include <optional>
 #include <utility>
 
@@ -21,18 +20,19 @@ struct BoxHeader {
 };
 
 // The header of the box at `offset`, when it lies whole within `end`.
-std::optional<BoxHeader> boxAt(QFile& file, qint64 offset, qint64 end)
+std::optional<BoxHeader> boxAt(const platform::RegularFile& file, qint64 offset, qint64 end)
 {
-    std::array<uchar, 16> header {};
-    if (offset + shortBoxHeaderBytes > end || !file.seek(offset)
-        || file.read(reinterpret_cast<char*>(header.data()), shortBoxHeaderBytes) != shortBoxHeaderBytes)
+    if (offset + shortBoxHeaderBytes > end)
         return std::nullopt;
-    BoxHeader box {QByteArray(reinterpret_cast<const char*>(header.data() + 4), 4),
-        qFromBigEndian<quint32>(header.data())};
+    const auto header = file.readAt(offset, 16);
+    if (!header || header->size() < shortBoxHeaderBytes)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const uchar*>(header->constData());
+    BoxHeader box {header->mid(4, 4), qFromBigEndian<quint32>(bytes)};
     if (box.size == 1) {
-        if (file.read(reinterpret_cast<char*>(header.data() + shortBoxHeaderBytes), 8) != 8)
+        if (header->size() < 16)
             return std::nullopt;
-        box.size = qint64(qFromBigEndian<quint64>(header.data() + shortBoxHeaderBytes));
+        box.size = qint64(qFromBigEndian<quint64>(bytes + shortBoxHeaderBytes));
         box.headerSize += 8;
     } else if (box.size == 0) {
         box.size = end - offset;
@@ -44,7 +44,7 @@ std::optional<BoxHeader> boxAt(QFile& file, qint64 offset, qint64 end)
 
 // The offset of the first box of `type` among those from `begin` to `end`, with its header.
 std::optional<std::pair<qint64, BoxHeader>> findBox(
-    QFile& file, qint64 begin, qint64 end, const QByteArray& type)
+    const platform::RegularFile& file, qint64 begin, qint64 end, const QByteArray& type)
 {
     qint64 offset = begin;
     std::optional<BoxHeader> box = boxAt(file, offset, end);
@@ -61,11 +61,12 @@ std::optional<std::pair<qint64, BoxHeader>> findBox(
 
 bool FragmentedMovieCheck::isFragmentedMovie(const QString& path)
 {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (info.isSymLink() || !info.isFile() || !file.open(QIODevice::ReadOnly))
+    // Checked on what is read: a pipe put in the recording's place cannot hold the start.
+    const auto opened = platform::RegularFile::open(path);
+    if (!opened)
         return false;
-    const qint64 end = file.size();
+    const platform::RegularFile& file = *opened;
+    const qint64 end = file.sizeBytes();
     const std::optional<BoxHeader> first = boxAt(file, 0, end);
     if (!first || first->type != "ftyp")
         return false;

@@ -1,10 +1,10 @@
 #include "Recording/InterruptedRecordingJournal.h"
 
 #include "Platform/Files/AtomicFileWrite.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/Log/Console.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,12 +43,19 @@ InterruptedRecordingJournal::InterruptedRecordingJournal(QString path)
 
 QStringList InterruptedRecordingJournal::entries() const
 {
-    QFile file(path_);
-    if (path_.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path_.isEmpty())
         return {};
+    const auto bytes = platform::RegularFile::read(path_, maximumBytes);
+    if (!bytes) {
+        if (bytes.error().kind != platform::FileError::Kind::notFound)
+            platform::console(
+                QStringLiteral("🎬 RecordingService: The note of the recordings under way was not read: ")
+                + bytes.error().description());
+        return {};
+    }
     QStringList entries;
     // Only absolute paths are ours.
-    for (const QString& entry : pathsOf(file.readAll()))
+    for (const QString& entry : pathsOf(*bytes))
         if (QFileInfo(entry).isAbsolute() && !entries.contains(entry))
             entries.append(entry);
     return entries;

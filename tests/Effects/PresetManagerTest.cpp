@@ -86,7 +86,7 @@ TEST_F(PresetManagerTest, AFileTooLargeIsRefusedWithAMessageAndKept)
     PresetManager manager(folder.path());
     ASSERT_EQ(manager.presets->size(), 1);
     EXPECT_EQ(manager.presets->first().id, "A");
-    EXPECT_TRUE(capture.contains(QString(path("huge.json") + ": larger than 1048576 bytes")));
+    EXPECT_TRUE(capture.contains(QString(path("huge.json") + " (more than 1 MB)")));
     EXPECT_TRUE(QFile::exists(path("huge.json")));
 }
 

@@ -1,5 +1,8 @@
 #include "Recording/InterruptedRecordingJournal.h"
 
+#include "Platform/Log/LogCapture.h"
+#include "Support/HostileEntries.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -42,4 +45,22 @@ TEST(InterruptedRecordingJournal, ReadsAJournalWrittenOnePathALineAndKeepsItsEnt
     InterruptedRecordingJournal(journal).add(QStringLiteral("/recordings/third\n.mov"));
     EXPECT_EQ(
         InterruptedRecordingJournal(journal).entries(), older + QStringList {"/recordings/third\n.mov"});
+}
+
+// A journal that is no small regular file holds nothing and says why, without waiting on it.
+TEST(InterruptedRecordingJournal, ReadsNothingButASmallRegularFile)
+{
+    QTemporaryDir folder;
+    auto entries = tessaroy::test::plantHostileEntries(folder.path());
+    const QString large = folder.filePath(QStringLiteral("large"));
+    QFile(large).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::resize(large, InterruptedRecordingJournal::maximumBytes + 1));
+    entries.push_back({QStringLiteral("a file over the size bound"), large});
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.what.toStdString());
+        tessaroy::platform::LogCapture capture;
+        EXPECT_TRUE(InterruptedRecordingJournal(entry.path).entries().isEmpty());
+        EXPECT_TRUE(capture.contains(QStringLiteral("was not read: ")));
+        EXPECT_TRUE(capture.contains(entry.path));
+    }
 }
