@@ -1,6 +1,7 @@
 // The process AFL++ runs for one fuzz target: `tessaroy_fuzz <target> <input file>` feeds the
 // file to the target once inside a Qt application, as the tests do; a broken expectation aborts.
 // This file is built without instrumentation (see CMakeLists.txt).
+// `tessaroy_fuzz --list` names every target, one a line, for `make fuzz` to run when none are named.
 #include "Targets/FuzzCheck.h"
 #include "Targets/FuzzCorpus.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -30,8 +32,15 @@ __attribute__((constructor(101))) void makeApplication()
 int main(int argc, char** argv)
 {
     using namespace tessaroy::fuzz;
+    // The names `make fuzz` runs when none are given, one a line.
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (const FuzzTarget& target : fuzzTargets())
+            std::printf("%.*s\n", int(target.name.size()), target.name.data());
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: tessaroy_fuzz <target> <input file>\n");
+        std::fprintf(stderr, "usage: tessaroy_fuzz <target> <input file>\n       tessaroy_fuzz --list\n");
         return 2;
     }
     const FuzzTarget* target = findFuzzTarget(argv[1]);
