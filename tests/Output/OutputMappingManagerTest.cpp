@@ -421,22 +421,28 @@ TEST_F(OutputMappingManagerTest, AnImportOfAnythingButAPresetsFileWithinItsBound
     }
 }
 
-// Every name is looked up once: an import of many presets takes moments, into a list that long too.
-TEST_F(OutputMappingManagerTest, ALongListIsImportedAndImportedAgainByName)
+// Every name is looked up once: the most presets one import may add take moments to import, to
+// import again and to join with as many more.
+TEST_F(OutputMappingManagerTest, LongListsAreImportedByName)
 {
     const qsizetype count = tessaroy::output::OutputPresetFile::maximumImportedPresets;
     auto manager = make();
     const qsizetype builtIn = manager->presets->size();
-    const QString path = folder.filePath(QStringLiteral("long.json"));
-    writeFile(path, documentOf(count, QStringLiteral("Wall")));
-    const auto first = importNow(*manager, path);
-    ASSERT_TRUE(first) << first.error().toStdString();
-    EXPECT_EQ(first->added, count);
-    const auto again = importNow(*manager, path);
-    ASSERT_TRUE(again) << again.error().toStdString();
-    EXPECT_EQ(again->added, 0);
-    EXPECT_EQ(again->skippedNames.size(), count);
-    EXPECT_EQ(manager->presets->size(), builtIn + count);
+    const QString walls = folder.filePath(QStringLiteral("walls.json"));
+    const QString screens = folder.filePath(QStringLiteral("screens.json"));
+    writeFile(walls, documentOf(count, QStringLiteral("Wall")));
+    writeFile(screens, documentOf(count, QStringLiteral("Screen")));
+    const struct {
+        QString path;
+        qsizetype added;
+    } imports[] = {{walls, count}, {walls, 0}, {screens, count}};
+    for (const auto& step : imports) {
+        const auto imported = importNow(*manager, step.path);
+        ASSERT_TRUE(imported) << imported.error().toStdString();
+        EXPECT_EQ(imported->added, step.added);
+        EXPECT_EQ(imported->skippedNames.size(), count - step.added);
+    }
+    EXPECT_EQ(manager->presets->size(), builtIn + 2 * count);
     EXPECT_TRUE(manager->unsavedPresets->isEmpty());
 }
 
