@@ -12,7 +12,8 @@ hold. Each is opened through File > Open Project... (the first through the hub's
 is refused or opened with a message that says why, the window answers throughout, and nothing
 outside any bundle changes. Last, a copy is opened and, while it is open, its folder is moved aside
 and a link to another project put in its place, as a synced folder can: File > Save Project is
-refused with the reason and neither folder changes.
+refused with the reason and neither folder changes. Then, in that project, a named pipe is chosen in
+the output panel's Import Presets: the sheet shows why it was refused, and the window answers.
 Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
 """
 import glob
@@ -20,6 +21,7 @@ import hashlib
 import json
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -39,6 +41,7 @@ DIRECTOR_LOST = "could not be restored, so it opened without it: director.json"
 REPLACED = "moved or replaced since it was opened"
 SET_TOO_LARGE = "more than the"
 TOO_MANY_ENTRIES = "more than 1048576 entries"
+PIPE_REFUSED = "Import failed, nothing was added: Not a regular file"
 
 
 def check(condition, failure):
@@ -164,6 +167,33 @@ def save_into_replaced_folder(app, given, where):
     app.find("Tessaroy Projects", "label", timeout=60)
 
 
+def import_presets_from_a_pipe(app, given, where):
+    """The given project opened, and a named pipe chosen in the output panel's Import Presets: the
+    sheet says why nothing was imported, and the window answers meanwhile."""
+    pipe = os.path.join(where, "Presets From A Pipe.json")
+    os.mkfifo(pipe)
+    open_through(app, given, button=False)
+    app.find("frames", "push button", exact=False, timeout=120)
+    app.press("Output Panel\u2026", "push button")
+    app.press("Export/Import Presets", "push button", timeout=60)
+    sheet = app.find("Export & Import", "dialog", timeout=60)
+    app.press("Import Presets", "push button")
+    dialog = app.find("Import Presets", "dialog", timeout=60)
+    # Typed and taken with Return: the dialog lists no pipe and keeps Open off for it, but Return
+    # takes any name that exists.
+    app.type_into(app.find("File name:", "text", within=dialog), pipe)
+    subprocess.run(["xdotool", "key", "Return"], check=False)
+    shown = app.find(PIPE_REFUSED, exact=False, timeout=60, within=sheet)
+    print(f"Presets from a pipe: {shown.name!r}", flush=True)
+    app.screenshot("presets-from-a-pipe")
+    check(app.process.poll() is None, "the program ended importing presets from a pipe")
+    check(answers(app) < 30, "the window did not answer after importing presets from a pipe")
+    app.press("Done", "push button", timeout=30)
+    app.press("Close Panel", "push button", timeout=30)
+    show_road.menu_item(app, "File", "Close Project")
+    app.find("Tessaroy Projects", "label", timeout=60)
+
+
 def open_through(app, bundle, button):
     """File > Open Project... (or the hub's button), the bundle's path typed, Open."""
     if button:
@@ -215,6 +245,7 @@ def drive(app, build, out):
     print(f"the window answered within {slowest:.1f} s after every open", flush=True)
     save_into_replaced_folder(app, found[0], where)
     check(fingerprint(outside) == before, "the refused save changed files outside the bundle")
+    import_presets_from_a_pipe(app, found[0], where)
 
 
 def main():
