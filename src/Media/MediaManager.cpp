@@ -4,6 +4,7 @@
 #include "Media/MediaFileType.h"
 #include "Media/MediaThumbnailMaker.h"
 #include "Platform/Files/AtomicFileWrite.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/Media/MediaDurationProbe.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SerialExecutor.h"
@@ -57,35 +58,39 @@ bool anythingAt(const QString& path)
 std::expected<void, MediaError> copyFile(
     const QString& source, const QString& destination, const CopyReporter& copied = {})
 {
-    // Only a file: reading a pipe dropped on the window would hold the executor for ever.
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.exists())
-        return std::unexpected(MediaError::copyFailed(QStringLiteral("No file at this path.")));
-    if (!sourceInfo.isFile())
-        return std::unexpected(MediaError::copyFailed(QStringLiteral("Not a file.")));
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return std::unexpected(MediaError::copyFailed(in.errorString()));
+    // Only a file, checked on what is read: reading a pipe dropped on the window would hold the
+    // executor for ever.
+    const auto in = platform::RegularFile::open(source, platform::LastLink::followed);
+    if (!in) {
+        const auto kind = in.error().kind;
+        return std::unexpected(MediaError::copyFailed(kind == platform::FileError::Kind::notFound
+                ? QStringLiteral("No file at this path.")
+                : kind == platform::FileError::Kind::notARegularFile ? QStringLiteral("Not a file.")
+                                                                     : in.error().description()));
+    }
     QFile out(destination);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return std::unexpected(MediaError::copyFailed(out.errorString()));
     auto removeUnfinished = qScopeGuard([&out] { out.remove(); });
-    const qint64 total = in.size();
+    const qint64 total = in->sizeBytes();
     constexpr qint64 step = MediaManager::copyProgressStep;
-    QByteArray buffer(step, Qt::Uninitialized);
     qint64 done = 0;
-    for (qint64 read = 0; (read = in.read(buffer.data(), step)) != 0;) {
-        if (read < 0)
-            return std::unexpected(MediaError::copyFailed(in.errorString()));
-        if (out.write(buffer.constData(), read) != read)
+    while (true) {
+        const auto piece = in->readAt(done, step);
+        if (!piece)
+            return std::unexpected(MediaError::copyFailed(piece.error().description()));
+        if (piece->isEmpty())
+            break;
+        if (out.write(*piece) != piece->size())
             return std::unexpected(MediaError::copyFailed(out.errorString()));
+        const qint64 read = piece->size();
         done += read;
         if (copied && done / step > (done - read) / step)
             copied(done, total);
     }
     if (!out.flush())
         return std::unexpected(MediaError::copyFailed(out.errorString()));
-    out.setPermissions(in.permissions());
+    out.setPermissions(QFile::permissions(source));
     removeUnfinished.dismiss();
     return {};
 }
