@@ -561,4 +561,21 @@ TEST_F(OutputMappingManagerTest, PresetsOfAnEarlierBuildThatCannotBeMovedAreTold
     EXPECT_TRUE(QFile::exists(earlier));
 }
 
+// What stands where an earlier build kept its presets is read, never moved, and only a regular file.
+TEST_F(OutputMappingManagerTest, AnEarlierStoreThatIsNoFileStaysWhereItIsAndIsTold)
+{
+    for (const auto& entry : tessaroy::test::plantHostileEntries(folder.path())) {
+        SCOPED_TRACE(entry.what.toStdString());
+        const QString store = folder.filePath(QStringLiteral("data/TessaroyOutputPresets.json"));
+        auto manager = std::move(*OutputMappingManager::make(
+            tessaroy::platform::Device::systemDefault(), store, notifications, entry.path));
+        ASSERT_TRUE(manager->presetsFileNotice.get());
+        EXPECT_TRUE(manager->presetsFileNotice.get()->contains(QStringLiteral("Not a regular file")))
+            << manager->presetsFileNotice.get()->toStdString();
+        EXPECT_TRUE(QFileInfo(entry.path).exists());
+        EXPECT_EQ(manager->presets->size(), OutputMappingManager::builtInPresets().size());
+        QFile::remove(store);
+    }
+}
+
 } // namespace
