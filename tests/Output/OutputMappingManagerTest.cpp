@@ -561,6 +561,29 @@ TEST_F(OutputMappingManagerTest, PresetsOfAnEarlierBuildThatCannotBeMovedAreTold
     EXPECT_TRUE(QFile::exists(earlier));
 }
 
+// A presets file that is no file opens as the built-in presets, told; the first write moves what is
+// there aside unread.
+TEST_F(OutputMappingManagerTest, APresetsFileThatIsNoFileIsToldAndMovedAsideOnTheFirstWrite)
+{
+    for (const auto& entry : tessaroy::test::plantHostileEntries(folder.path())) {
+        // The device itself is no place to write at.
+        if (!entry.path.startsWith(folder.path()))
+            continue;
+        SCOPED_TRACE(entry.what.toStdString());
+        auto manager = std::move(*OutputMappingManager::make(
+            tessaroy::platform::Device::systemDefault(), entry.path, notifications));
+        ASSERT_TRUE(manager->presetsFileNotice.get());
+        EXPECT_TRUE(manager->presetsFileNotice.get()->contains(QStringLiteral("Not a regular file")))
+            << manager->presetsFileNotice.get()->toStdString();
+        EXPECT_EQ(manager->presets->size(), OutputMappingManager::builtInPresets().size());
+        manager->saveCurrentAsPreset(QStringLiteral("Stage"), std::nullopt);
+        EXPECT_FALSE(manager->presetsSaveFailure.get());
+        EXPECT_TRUE(QFileInfo(entry.path).isFile() && !QFileInfo(entry.path).isSymLink());
+        EXPECT_TRUE(QFileInfo(entry.path + QStringLiteral(".backup")).exists()
+            || QFileInfo(entry.path + QStringLiteral(".backup")).isSymLink());
+    }
+}
+
 // What stands where an earlier build kept its presets is read, never moved, and only a regular file.
 TEST_F(OutputMappingManagerTest, AnEarlierStoreThatIsNoFileStaysWhereItIsAndIsTold)
 {
