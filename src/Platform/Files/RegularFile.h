@@ -36,7 +36,6 @@ public:
     RegularFile& operator=(const RegularFile&) = delete;
     ~RegularFile();
 
-    const QString& path() const { return m_path; }
     // As it was on opening.
     std::int64_t sizeBytes() const { return m_sizeBytes; }
     // Everything from the start, at most `maxBytes`.
