@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <utility>
 
 namespace tessaroy::platform {
 
@@ -42,6 +43,8 @@ public:
     std::expected<QByteArray, FileError> readAll(std::int64_t maxBytes) const;
     // Up to `count` bytes from `offset`; fewer only where the file ends.
     std::expected<QByteArray, FileError> readAt(std::int64_t offset, qsizetype count) const;
+    // The checked descriptor, for a reader of its own (a demuxer's); the caller closes it.
+    int releaseDescriptor() && { return std::exchange(m_descriptor, -1); }
 
 private:
     RegularFile(int descriptor, QString path, std::int64_t sizeBytes);

@@ -1,5 +1,7 @@
 #include "Platform/Media/MediaFileInput.h"
 
+#include "Platform/Files/RegularFile.h"
+
 extern "C" {
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
@@ -9,7 +11,6 @@ extern "C" {
 #include <cerrno>
 #include <cstdint>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,21 +24,13 @@ constexpr int inputBufferBytes = 64 * 1024;
 
 std::expected<int, MediaError> MediaFileInput::openRegularFile(const std::string& path)
 {
-    // Looked at before opening too: opening a device may already do something.
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0)
-        return std::unexpected(MediaError::openFailed);
-    if (!S_ISREG(info.st_mode))
-        return std::unexpected(MediaError::notARegularFile);
-    // Non-blocking, so a pipe put in the file's place meanwhile cannot hold the open.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::unexpected(MediaError::openFailed);
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        return std::unexpected(MediaError::notARegularFile);
+    auto file = RegularFile::open(QString::fromStdString(path), LastLink::followed);
+    if (!file) {
+        return std::unexpected(file.error().kind == FileError::Kind::notARegularFile
+                ? MediaError::notARegularFile
+                : MediaError::openFailed);
     }
-    return descriptor;
+    return std::move(*file).releaseDescriptor();
 }
 
 std::expected<std::unique_ptr<MediaFileInput>, MediaError> MediaFileInput::open(const std::string& path)
