@@ -23,30 +23,12 @@ QString tooManyEntries()
     return QStringLiteral("the list holds more than %1 entries").arg(platform::maximumJsonEntries);
 }
 
-// Splits the elements of the top-level array starting at `open` by their commas, outside strings
-// and nested values. Elements are parsed one by one, so one bad element spoils only itself.
-std::expected<JsonEntryList, QString> salvage(
-    QByteArrayView bytes, qsizetype open, const platform::CancellationToken& cancel)
+// Hands each element of the top-level list opening at `open` to `take`, blank ones too, split by
+// the commas outside strings and nested values, until `take` gives a reason to stop, which is
+// returned. Of a list cut short, what follows the last comma comes last, marked as cut short.
+template<class Take>
+std::optional<QString> forEachElement(QByteArrayView bytes, qsizetype open, Take take)
 {
-    JsonEntryList list;
-    const auto full = [&] {
-        return std::size_t(list.entries.size() + list.unreadable) == platform::maximumJsonEntries;
-    };
-    // Why the whole list is refused, when it is.
-    const auto take = [&](QByteArrayView element) -> std::optional<QString> {
-        if (isBlank(element))
-            return std::nullopt;
-        if (full())
-            return tooManyEntries();
-        auto value = platform::decodeJson(element, cancel);
-        if (value)
-            list.entries.append(std::move(*value));
-        else if (value.error().kind == platform::JsonDecodeError::Kind::cancelled)
-            return value.error().description();
-        else
-            ++list.unreadable;
-        return std::nullopt;
-    };
     int depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -67,24 +49,59 @@ std::expected<JsonEntryList, QString> salvage(
         } else if (c == '[' || c == '{') {
             ++depth;
         } else if (c == ']' || c == '}') {
-            if (depth == 0) {
-                if (auto refused = take(bytes.sliced(start, i - start)))
-                    return std::unexpected(*refused);
-                return list;
-            }
+            if (depth == 0)
+                return take(bytes.sliced(start, i - start), false);
             --depth;
         } else if (c == ',' && depth == 0) {
-            if (auto refused = take(bytes.sliced(start, i - start)))
-                return std::unexpected(*refused);
+            if (auto refused = take(bytes.sliced(start, i - start), false))
+                return refused;
             start = i + 1;
         }
     }
-    // Cut short: what follows the last complete element is lost, whatever it would have parsed as.
-    if (!isBlank(bytes.sliced(start))) {
-        if (full())
-            return std::unexpected(tooManyEntries());
-        ++list.unreadable;
-    }
+    return take(bytes.sliced(start), true);
+}
+
+// Where the top-level list opens, if the text is one.
+std::optional<qsizetype> listOpening(QByteArrayView bytes)
+{
+    qsizetype open = 0;
+    while (open < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[open])))
+        ++open;
+    if (open == bytes.size() || bytes[open] != '[')
+        return std::nullopt;
+    return open;
+}
+
+// Elements are parsed one by one, so one bad element spoils only itself.
+std::expected<JsonEntryList, QString> salvage(
+    QByteArrayView bytes, qsizetype open, const platform::CancellationToken& cancel)
+{
+    JsonEntryList list;
+    // The entries share the memory bound of one document.
+    std::size_t documentBytes = 0;
+    // Why the whole list is refused, when it is.
+    const auto take = [&](QByteArrayView element, bool cutShort) -> std::optional<QString> {
+        if (isBlank(element))
+            return std::nullopt;
+        if (std::size_t(list.entries.size() + list.unreadable) == platform::maximumJsonEntries)
+            return tooManyEntries();
+        // What follows the last complete element is lost, whatever it would have parsed as.
+        if (cutShort) {
+            ++list.unreadable;
+            return std::nullopt;
+        }
+        auto value = platform::decodeJson(element, cancel, documentBytes);
+        if (value)
+            list.entries.append(std::move(*value));
+        else if (value.error().kind == platform::JsonDecodeError::Kind::cancelled
+            || documentBytes > platform::maximumJsonDocumentBytes)
+            return value.error().description();
+        else
+            ++list.unreadable;
+        return std::nullopt;
+    };
+    if (auto refused = forEachElement(bytes, open, take))
+        return std::unexpected(*refused);
     return list;
 }
 
@@ -93,7 +110,8 @@ std::expected<JsonEntryList, QString> salvage(
 std::expected<JsonEntryList, QString> readJsonEntryList(
     QByteArrayView bytes, const platform::CancellationToken& cancel)
 {
-    auto document = platform::decodeJson(bytes, cancel);
+    std::size_t documentBytes = 0;
+    auto document = platform::decodeJson(bytes, cancel, documentBytes);
     if (document) {
         if (!document->is_array())
             return std::unexpected(QStringLiteral("the file holds no list"));
@@ -103,14 +121,27 @@ std::expected<JsonEntryList, QString> readJsonEntryList(
             list.entries.append(std::move(element));
         return list;
     }
-    if (document.error().kind == platform::JsonDecodeError::Kind::cancelled)
+    if (document.error().kind == platform::JsonDecodeError::Kind::cancelled
+        || documentBytes > platform::maximumJsonDocumentBytes)
         return std::unexpected(document.error().description());
-    qsizetype open = 0;
-    while (open < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[open])))
-        ++open;
-    if (open == bytes.size() || bytes[open] != '[')
+    const auto open = listOpening(bytes);
+    if (!open)
         return std::unexpected(QStringLiteral("the file holds no list"));
-    return salvage(bytes, open, cancel);
+    return salvage(bytes, *open, cancel);
+}
+
+qsizetype countJsonEntries(QByteArrayView bytes)
+{
+    const auto open = listOpening(bytes);
+    if (!open)
+        return 0;
+    qsizetype count = 0;
+    forEachElement(bytes, *open, [&](QByteArrayView element, bool) {
+        if (!isBlank(element))
+            ++count;
+        return std::optional<QString> {};
+    });
+    return count;
 }
 
 } // namespace tessaroy::project

@@ -261,6 +261,21 @@ QList<nlohmann::json> readStoredEntries(const DirectoryHandle& bundle, const cha
     return std::move(list->entries);
 }
 
+// A project of more layers than its stacks may hold is refused before the layers are read. A list
+// that cannot be read at all is left to the read of the entries, which tells what it lost.
+std::expected<void, ProjectError> checkLayerCount(const DirectoryHandle& bundle)
+{
+    if (isMissing(bundle, ProductionRecords::layersFile))
+        return {};
+    const auto bytes = readWhole(bundle, ProductionRecords::layersFile);
+    if (!bytes)
+        return {};
+    const qsizetype layers = countJsonEntries(*bytes);
+    if (layers > ProductionRecords::maximumLayers)
+        return std::unexpected(ProjectError {ProjectError::Kind::tooManyLayers, QString::number(layers)});
+    return {};
+}
+
 // A record of one JSON object (`what` it holds): null when missing; when it is no JSON object,
 // null too, and `lost` tells.
 nlohmann::json readStoredObject(const DirectoryHandle& bundle, const char* name, const QString& what,
@@ -478,6 +493,8 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(
         noted.migratedFrom = manifest->schemaVersion();
         *manifest = manifest->migratedToCurrentSchema();
     }
+    if (auto counted = checkLayerCount(folder); !counted)
+        return std::unexpected(counted.error());
     auto timeline = readRecord<ProjectTimeline>(folder, "timeline.json", false, cancel);
     if (!timeline)
         return std::unexpected(timeline.error());

@@ -1,6 +1,7 @@
 #include "Project/ProjectError.h"
 
 #include "Project/BundleEntry.h"
+#include "Project/ProductionRecords.h"
 
 #include <QFileInfo>
 
@@ -93,6 +94,11 @@ QString ProjectError::description() const
                               "read: ")
                    .arg(BundleEntry::maxRecordBytes / (1024 * 1024))
             + detail;
+    case Kind::tooManyLayers:
+        return QStringLiteral("The project holds %1 layers, more than the %2 a project can hold, so it was "
+                              "not opened")
+            .arg(detail)
+            .arg(ProductionRecords::maximumLayers);
     case Kind::fileSystem:
     case Kind::decoding:
     case Kind::encoding:

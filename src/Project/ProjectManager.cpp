@@ -279,7 +279,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
             m_locks->release(bundle);
         return read;
     };
-    const auto records = co_await m_executor->run(std::move(job));
+    auto records = co_await m_executor->run(std::move(job));
     if (!records)
         co_return std::unexpected(records.error());
     if (notes.migratedFrom)
@@ -287,8 +287,10 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
     for (const ProjectError& lost : notes.leftOut)
         m_logger.error("{}", lost.description());
 
-    auto document = std::make_shared<ProjectState>(records->manifest, records->timeline, records->routing,
-        records->mixer, records->effects, records->mediaReferences, records->production);
+    // Moved, not copied: the main thread takes the records as they were read.
+    auto document = std::make_shared<ProjectState>(std::move(records->manifest), std::move(records->timeline),
+        std::move(records->routing), std::move(records->mixer), std::move(records->effects),
+        std::move(records->mediaReferences), std::move(records->production));
     document->setProjectURL(QUrl::fromLocalFile(bundle));
     document->markSaved();
     m_logger.info("Project opened successfully");

@@ -32,8 +32,8 @@ void signIn(ShellFixture& fixture, TessaroyApp& tessaroy)
     ASSERT_TRUE(test::finish(std::move(signingIn)).value().has_value());
 }
 
-// A closed project whose layers, scenes and chains hold 15 MB each, so checking and reading them
-// takes the store a while.
+// A closed project whose scenes, chains and PTZ cameras hold 15 MB each, so checking and reading
+// them takes the store a while.
 void makeLargeProject(const ShellFixture& fixture, QUrl& bundle)
 {
     project::ProjectManager store;
@@ -46,7 +46,7 @@ void makeLargeProject(const ShellFixture& fixture, QUrl& bundle)
     auto records = project::ProjectBundle::read(bundle.toLocalFile());
     ASSERT_TRUE(records);
     const QList<nlohmann::json> entries(3000, nlohmann::json {{"name", std::string(5000, 'x')}});
-    records->production.layers = records->production.scenes = records->production.effectChains = entries;
+    records->production.scenes = records->production.effectChains = records->production.ptzCameras = entries;
     ASSERT_TRUE(project::ProjectBundle::write(bundle.toLocalFile(), *records));
 }
 
@@ -98,7 +98,7 @@ TEST(ProjectOpening, ASlowOpenShowsItsStripAndItsCancelLeavesTheWindowWhereItWas
     const auto opened = QCoro::waitFor(coordinator.openProject(bundle));
     ASSERT_TRUE(opened) << opened.error().description().toStdString();
     EXPECT_EQ(tessaroy->root(), TessaroyApp::Root::content);
-    EXPECT_EQ(coordinator.currentProjectState.get()->production->layers.size(), 3000);
+    EXPECT_EQ(coordinator.currentProjectState.get()->production->scenes.size(), 3000);
     fixture.clock.advance(ProjectOpeningProgress::revealDelay);
     EXPECT_FALSE(strip->isVisible());
 }

@@ -7,13 +7,16 @@ Signs in, makes a project and closes it, then makes copies of its bundle of the 
 or a shared drive can hand over: a ".versions" leading out of the bundle, "studio.json" linked to
 /dev/zero, "scenes.json" a named pipe, a 300 MB "layers.json", a torn "ptzCameras.json" over a newer
 save, a torn "director.json" over a newer save, a studio set of 20,000 walls with scales of 1e308,
-and a "layers.json" just under the size bound with 1.2 million small entries, more than a list may
-hold. Each is opened through File > Open Project... (the first through the hub's own button): each
-is refused or opened with a message that says why, the window answers throughout, and nothing
-outside any bundle changes. Last, a copy is opened and, while it is open, its folder is moved aside
-and a link to another project put in its place, as a synced folder can: File > Save Project is
-refused with the reason and neither folder changes. Then, in that project, a named pipe is chosen in
-the output panel's Import Presets: the sheet shows why it was refused, and the window answers.
+a "scenes.json" just under the size bound with 1.2 million small entries, more than a list may
+hold, an "effectChains.json" as large of small lists, more values than a record may take in
+memory, and 44,895 real title layers in 31 MB, more than a project may hold. Each is opened through
+File > Open Project... (the first through the hub's own button): each is refused or opened with a
+message that says why, the window answers throughout, and nothing outside any bundle changes. Then
+a copy is opened and, while it is open, its folder is moved aside and a link to another project put
+in its place, as a synced folder can: File > Save Project is refused with the reason and neither
+folder changes. Then, in that project, a named pipe is chosen in the output panel's Import Presets:
+the sheet shows why it was refused, and the window answers. Last, the program is told to quit
+(SIGTERM) while it opens the layers: it ends within a second.
 Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
 """
 import glob
@@ -42,6 +45,9 @@ REPLACED = "moved or replaced since it was opened"
 SET_TOO_LARGE = "more than the"
 TOO_MANY_ENTRIES = "more than 1048576 entries"
 PIPE_REFUSED = "Import failed, nothing was added: Not a regular file"
+TOO_MANY_VALUES = "more values than 128 MB hold in memory"
+TOO_MANY_LAYERS = "more than the 100 a project can hold"
+MANY_LAYERS = 44_895
 
 
 def check(condition, failure):
@@ -78,6 +84,22 @@ def name_in_save_set(bundle, record):
     with open(os.path.join(bundle, record), "rb") as contents:
         save_set["records"][record] = hashlib.sha256(contents.read()).hexdigest()
     write_json(path, save_set)
+
+
+def title_layer(index):
+    """A layer as the program saves a title on the program stack."""
+    return {"id": "00000000-0000-0000-0000-%012X" % (index + 1), "name": "Layer %05d" % index,
+            "isEnabled": True, "zIndex": index + 1, "centerX": 0.5, "centerY": 0.8, "width": 0.6,
+            "height": 0.1, "rotationDegrees": 0, "opacity": 1,
+            "source": {"kind": "title", "id": "10000000-0000-0000-0000-%012X" % index,
+                       "text": "Lower third %05d for the evening show" % index, "fontSize": 48,
+                       "color": {"r": 1, "g": 1, "b": 1, "a": 1}, "alignment": "center", "autoFit": True},
+            "audioMuted": False, "audioGain": 1, "audioSolo": False, "audioPan": 0,
+            "chromaKey": {"enabled": False, "keyR": 0, "keyG": 1, "keyB": 0, "strength": 0.5,
+                          "softness": 0.1, "balance": 0.5, "matteShift": 0, "edgeSoftness": 0.5,
+                          "blackClip": 0, "whiteClip": 1, "spillStrength": 0.5, "spillDesat": 0.5,
+                          "despillBias": 0.5, "lightWrap": 0, "viewMatte": False},
+            "stack": "program"}
 
 
 def hostile_copies(given, where):
@@ -133,14 +155,30 @@ def hostile_copies(given, where):
         torn.write('{"enabled": tr')
     folders.append((bundle, DIRECTOR_LOST))
 
-    bundle = copy("Long Layers")
+    bundle = copy("Long Scenes")
     entries = 1_200_000
-    with open(os.path.join(bundle, "layers.json"), "w") as layers:
-        layers.write("[" + ",".join('{"name":"Layer %07d"}' % index for index in range(entries)) + "]")
-    size = os.path.getsize(os.path.join(bundle, "layers.json"))
-    check(28 * 1024 * 1024 < size < 32 * 1024 * 1024, f"the long layers.json holds {size} bytes")
-    name_in_save_set(bundle, "layers.json")
+    with open(os.path.join(bundle, "scenes.json"), "w") as scenes:
+        scenes.write("[" + ",".join("%25d" % index for index in range(entries)) + "]")
+    size = os.path.getsize(os.path.join(bundle, "scenes.json"))
+    check(28 * 1024 * 1024 < size < 32 * 1024 * 1024, f"the long scenes.json holds {size} bytes")
+    name_in_save_set(bundle, "scenes.json")
     folders.append((bundle, TOO_MANY_ENTRIES))
+
+    bundle = copy("Small Lists")
+    with open(os.path.join(bundle, "effectChains.json"), "w") as chains:
+        chains.write("[" + ",".join(["[[0],[0]]"] * 3_200_000) + "]")
+    size = os.path.getsize(os.path.join(bundle, "effectChains.json"))
+    check(28 * 1024 * 1024 < size < 32 * 1024 * 1024, f"the small lists hold {size} bytes")
+    name_in_save_set(bundle, "effectChains.json")
+    folders.append((bundle, TOO_MANY_VALUES))
+
+    bundle = copy("Many Layers")
+    with open(os.path.join(bundle, "layers.json"), "w") as layers:
+        json.dump([title_layer(index) for index in range(MANY_LAYERS)], layers, separators=(",", ":"))
+    size = os.path.getsize(os.path.join(bundle, "layers.json"))
+    check(30 * 1024 * 1024 < size < 32 * 1024 * 1024, f"the many layers hold {size} bytes")
+    name_in_save_set(bundle, "layers.json")
+    folders.append((bundle, TOO_MANY_LAYERS))
     return outside, folders
 
 
@@ -194,8 +232,9 @@ def import_presets_from_a_pipe(app, given, where):
     app.find("Tessaroy Projects", "label", timeout=60)
 
 
-def open_through(app, bundle, button):
-    """File > Open Project... (or the hub's button), the bundle's path typed, Open."""
+def open_through(app, bundle, button, wait=True):
+    """File > Open Project... (or the hub's button), the bundle's path typed, Open; then, with
+    `wait`, until the dialog has closed."""
     if button:
         app.press("Open Project...", "push button")
     else:
@@ -204,7 +243,23 @@ def open_through(app, bundle, button):
     field = app.find("Directory:", "text", within=dialog, timeout=30)
     app.type_into(field, bundle)
     app.press("Open", "push button")
-    road.wait_until(lambda: app.find_now("Open Project", "dialog") is None, "the open dialog closed", 60)
+    if wait:
+        road.wait_until(lambda: app.find_now("Open Project", "dialog") is None, "the open dialog closed", 60)
+
+
+def quit_while_opening(app, bundle):
+    """SIGTERM as soon as Open is pressed on the bundle: the program ends within a second."""
+    open_through(app, bundle, button=False, wait=False)
+    started = time.time()
+    app.process.terminate()
+    try:
+        status = app.process.wait(30)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the program went on for 30 s after SIGTERM while opening a project")
+    took = time.time() - started
+    print(f"quit while opening {os.path.basename(bundle)}: ended after {took:.2f} s (status {status})",
+          flush=True)
+    check(took < 1, f"the program took {took:.1f} s to end after SIGTERM while opening a project")
 
 
 def answers(app):
@@ -246,6 +301,7 @@ def drive(app, build, out):
     save_into_replaced_folder(app, found[0], where)
     check(fingerprint(outside) == before, "the refused save changed files outside the bundle")
     import_presets_from_a_pipe(app, found[0], where)
+    quit_while_opening(app, folders[-1][0])
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "Production/LayerStackManager.h"
 #include "Production/ScenesManager.h"
+#include "Project/ProductionRecords.h"
 
 #include "Video/PlayerAudioTap.h"
 
@@ -67,6 +68,31 @@ TEST(LayerStackManagerTest, AddsStackOnTopOfTheProgramStack)
     EXPECT_EQ(stacks.previewLayers->back().name, QStringLiteral("Next"));
     EXPECT_EQ(stacks.layers.get(), program);
     EXPECT_FALSE(stacks.selectedPreviewLayerID.get());
+}
+
+// The two stacks together take no more layers than a project may hold: adds then add nothing, and
+// an appending push stops at the bound.
+TEST(LayerStackManagerTest, TheStacksTakeNoMoreLayersThanAProjectHolds)
+{
+    const int most = project::ProductionRecords::maximumLayers;
+    LayerStackManager stacks;
+    stacks.setLayers(LayerStackManager::Layers(std::size_t(most - 2), layerNamed("Program")), false);
+    stacks.setLayers({layerNamed("Preview")}, true);
+    EXPECT_FALSE(stacks.isFull());
+    stacks.addCameraLayer(QUuid::createUuid(), QStringLiteral("Last"));
+    ASSERT_TRUE(stacks.isFull());
+
+    stacks.addCameraLayer(QUuid::createUuid(), QStringLiteral("Camera"));
+    stacks.addCameraLayer(QUuid::createUuid(), QStringLiteral("Preview camera"), true);
+    stacks.addMediaLayer(media::MediaFile {}, {0.5, 0.5});
+    stacks.pushPreviewToProgram(false);
+    EXPECT_EQ(stacks.layers->size() + stacks.previewLayers->size(), std::size_t(most));
+    EXPECT_EQ(stacks.layers->back().name, QStringLiteral("Last"));
+
+    stacks.removeLayer(stacks.layers->back().id);
+    stacks.pushPreviewToProgram(false);
+    EXPECT_EQ(stacks.layers->back().name, QStringLiteral("Preview"));
+    EXPECT_TRUE(stacks.isFull());
 }
 
 TEST(LayerStackManagerTest, MoveReordersRenumbersAndRefusesOutsidePositions)

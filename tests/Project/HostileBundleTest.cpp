@@ -456,6 +456,61 @@ TEST(HostileBundle, ADuplicatesFolderSwappedForALinkDuringTheCopyWritesNothingEl
     }
 }
 
+// A project of more layers than a project may hold is refused at open with the count, whole or
+// torn, before its layers are read; it changes nothing and holds no lock. One at the bound opens.
+TEST(HostileBundle, AProjectOfMoreLayersThanItMayHoldIsRefusedWithTheirCount)
+{
+    const int most = ProductionRecords::maximumLayers;
+    const nlohmann::json layer = {{"name", "Layer"}, {"stack", "program"}};
+    const struct {
+        const char* name;
+        int layers;
+        bool torn;
+        bool refused;
+    } cases[] = {
+        {"as many as it may hold", most, false, false},
+        {"one more", most + 1, false, true},
+        {"a torn list of many", 44'895, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectTestFolder folder;
+        ProjectManager store;
+        const auto created = awaited(store.createProject(QStringLiteral("Layers"), ProjectTemplate::blank,
+            ProjectManifest::MediaPolicy::copy, folder.url()));
+        ASSERT_TRUE(created);
+        const QUrl bundle = *created->document->projectURL();
+        awaited(store.closeProject(bundle));
+        auto records = ProjectBundle::read(bundle.toLocalFile());
+        ASSERT_TRUE(records);
+        records->production.layers = QList<nlohmann::json>(c.layers, layer);
+        ASSERT_TRUE(ProjectBundle::write(bundle.toLocalFile(), *records));
+        if (c.torn) {
+            const QString layers = QStringLiteral("Layers.tsproj/layers.json");
+            folder.write(layers, folder.read(layers).chopped(10));
+        }
+        const std::string before = folder.fingerprint();
+
+        const auto opened = awaited(store.openProject(bundle));
+        if (!c.refused) {
+            ASSERT_TRUE(opened) << opened.error().description().toStdString();
+            EXPECT_EQ(opened->document->production->layers.size(), most);
+            continue;
+        }
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error().kind, Kind::tooManyLayers);
+        EXPECT_EQ(opened.error().description(),
+            QStringLiteral("The project holds %1 layers, more than the %2 a project can hold, so it was not "
+                           "opened")
+                .arg(c.layers)
+                .arg(most));
+        EXPECT_EQ(folder.fingerprint(), before);
+        ProjectManager other;
+        EXPECT_EQ(awaited(other.openProject(bundle)).error().kind, Kind::tooManyLayers)
+            << "the refused open let go of the bundle";
+    }
+}
+
 // A cancelled open ends before the next record it would read, and says so; the store's cancel
 // touches only the opens already under way, so the next one goes ahead.
 TEST(HostileBundle, ACancelledOpenEndsBeforeItsNextRecordAndTheNextOpenWorks)
@@ -490,9 +545,9 @@ TEST(HostileBundle, ACancelOrAQuitInTheMiddleOfALongRecordEndsTheOpenAndHoldsNot
     ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral("/media")));
     BundleRecords records {ProjectManifest(QStringLiteral("Long")), {}, {}, {}, {}, {}, {}};
     nlohmann::json entries = nlohmann::json::array();
-    for (int entry = 0; entry < 500'000; ++entry)
+    for (int entry = 0; entry < 300'000; ++entry)
         entries.push_back({{"name", "Layer"}, {"entry", entry}});
-    records.production.layers = {entries.begin(), entries.end()};
+    records.production.scenes = {entries.begin(), entries.end()};
     ASSERT_TRUE(ProjectBundle::write(bundle, records));
     // Without a save set nothing reads the manifest before the open's records do. Made long by a
     // list under a key no reader knows, its parse takes far longer than this thread takes to
@@ -536,7 +591,7 @@ TEST(HostileBundle, ACancelOrAQuitInTheMiddleOfALongRecordEndsTheOpenAndHoldsNot
 
     const auto opened = awaited(store.openProject(url));
     ASSERT_TRUE(opened) << opened.error().description().toStdString();
-    EXPECT_EQ(opened->document->production->layers.size(), records.production.layers.size());
+    EXPECT_EQ(opened->document->production->scenes.size(), records.production.scenes.size());
     opened->document->markUnsaved();
     EXPECT_TRUE(awaited(store.saveProject(opened->document)));
 }

@@ -336,13 +336,13 @@ TEST(ProjectStore, ADamagedMediaReferencesFileOpensWithoutWhatItCannotGiveBack)
 
 // The production's records follow the same rule: a torn or damaged list keeps every entry that
 // parses, says how many it lost, and the next save's snapshot keeps the damaged file.
-// "[{},{}, ... {}" of `count` entries, without its closing bracket.
-QByteArray listOfEmptyObjects(std::size_t count)
+// "[entry,entry, ... entry" of `count` entries, without its closing bracket.
+QByteArray tornListOf(std::size_t count, const QByteArray& entry)
 {
-    QByteArray text = "[{}";
-    text.reserve(qsizetype(count * 3));
-    for (std::size_t entry = 1; entry < count; ++entry)
-        text += ",{}";
+    QByteArray text = '[' + entry;
+    text.reserve(qsizetype(count * std::size_t(entry.size() + 1)));
+    for (std::size_t index = 1; index < count; ++index)
+        text += ',' + entry;
     return text;
 }
 
@@ -357,11 +357,14 @@ TEST(ProjectStore, DamagedLayersScenesAndChainsRecordsKeepEveryEntryThatParses)
         {"layers.json", R"([{"id": 1}, {"id": [2, "]"]}, {"id": 3, "name": "cut sh)", 2, "1 of 3 entries"},
         {"scenes.json", R"([{"name": "a"}, nonsense, {"name": "c"}])", 2, "1 of 3 entries"},
         {"effectChains.json", R"({"not": "a list"})", 0, "the file holds no list"},
-        // A list of more entries than any save writes gives none back, whole or torn.
-        {"layers.json", listOfEmptyObjects(platform::maximumJsonEntries + 1) + ']', 0,
+        // A list of more entries than any save writes gives none back, whole or torn, nor one of
+        // entries that would take more memory than a document may (many small lists).
+        {"effectChains.json", tornListOf(platform::maximumJsonEntries + 1, "{}") + ']', 0,
             "the list holds more than 1048576 entries"},
-        {"scenes.json", listOfEmptyObjects(platform::maximumJsonEntries + 1), 0,
+        {"scenes.json", tornListOf(platform::maximumJsonEntries + 1, "{}"), 0,
             "the list holds more than 1048576 entries"},
+        {"scenes.json", tornListOf(800'000, "[[0],[0]]") + ']', 0, "more values than 128 MB hold in memory"},
+        {"effectChains.json", tornListOf(800'000, "[[0],[0]]"), 0, "more values than 128 MB hold in memory"},
     };
     for (const auto& c : cases) {
         ProjectTestFolder folder;

@@ -13,7 +13,7 @@ struct JsonDecodeError {
         missingKey, // a required key is absent or null
         wrongType, // the value has another JSON type than the field
         corruptData, // not JSON, or a value outside what the field allows
-        tooManyEntries, // a list or object of more entries than any file of ours holds
+        tooManyEntries, // more entries in a list or object, or values in a document, than ours hold
         cancelled, // the reading was cancelled before its end
     };
 

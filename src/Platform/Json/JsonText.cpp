@@ -42,16 +42,18 @@ std::optional<NonFiniteNumber> findNonFiniteNumber(const nlohmann::json& value, 
     return std::nullopt;
 }
 
-// Builds the document as nlohmann's own parser does, while counting depth and entries and
-// looking at the cancel. (nlohmann's parse callback would bound the depth too, but it walks the
-// whole parent each time a list or object closes: quadratic in a list's entries.)
+// Builds the document as nlohmann's own parser does, while counting depth, entries and the memory
+// the document takes, and looking at the cancel. (nlohmann's parse callback would bound the depth
+// too, but it walks the whole parent each time a list or object closes: quadratic in a list's
+// entries.)
 class BoundedDocumentBuilder {
 public:
     using Json = nlohmann::json;
 
-    BoundedDocumentBuilder(Json& document, const CancellationToken& cancel)
+    BoundedDocumentBuilder(Json& document, const CancellationToken& cancel, std::size_t& documentBytes)
         : document_(document, false)
         , cancel_(cancel)
+        , documentBytes_(documentBytes)
     {
     }
 
@@ -66,16 +68,25 @@ public:
     {
         return enter() && document_.number_float(value, text);
     }
-    bool string(Json::string_t& value) { return enter() && document_.string(value); }
+    bool string(Json::string_t& value)
+    {
+        return enter() && spend(stringBytes + heapBytes(value)) && document_.string(value);
+    }
     bool binary(Json::binary_t& value) { return enter() && document_.binary(value); }
-    bool start_object(std::size_t length) { return enter() && open() && document_.start_object(length); }
-    bool key(Json::string_t& value) { return document_.key(value); }
+    bool start_object(std::size_t length)
+    {
+        return enter() && open(false) && spend(objectBytes) && document_.start_object(length);
+    }
+    bool key(Json::string_t& value) { return spend(memberBytes + heapBytes(value)) && document_.key(value); }
     bool end_object()
     {
         --depth_;
         return document_.end_object();
     }
-    bool start_array(std::size_t length) { return enter() && open() && document_.start_array(length); }
+    bool start_array(std::size_t length)
+    {
+        return enter() && open(true) && spend(listBytes) && document_.start_array(length);
+    }
     bool end_array()
     {
         --depth_;
@@ -94,6 +105,21 @@ public:
 private:
     // Enough to notice a cancel within a millisecond or so, too few to cost anything.
     static constexpr std::size_t valuesBetweenCancelChecks = 4096;
+    // What the document's parts take in memory as the allocator hands it out: a value in its parent
+    // (in a list with room to grow, or an object's member with its tree node and key), the vector
+    // of a list, the tree of an object, the block of a string.
+    static constexpr std::size_t valueBytes = sizeof(Json);
+    static constexpr std::size_t listSlackBytes = sizeof(Json) / 2;
+    static constexpr std::size_t listBytes = 32;
+    static constexpr std::size_t objectBytes = 56;
+    static constexpr std::size_t memberBytes = 48 + sizeof(Json::string_t);
+    static constexpr std::size_t stringBytes = 16 + sizeof(Json::string_t);
+
+    // The heap block of a string too long to sit inside its object.
+    static std::size_t heapBytes(const Json::string_t& text)
+    {
+        return text.size() < 16 ? 0 : text.size() + 17;
+    }
 
     // A value starts: one more entry of the list or object around it.
     bool enter()
@@ -103,15 +129,25 @@ private:
         if (depth_ > 0 && ++entries_[depth_ - 1] > maximumJsonEntries)
             return refuse(JsonDecodeError::Kind::tooManyEntries,
                 "a list or object of more than " + std::to_string(maximumJsonEntries));
-        return true;
+        return spend(valueBytes + (depth_ > 0 && inList_[depth_ - 1] ? listSlackBytes : 0));
     }
 
     // A list or object opens inside the current one.
-    bool open()
+    bool open(bool isList)
     {
         if (depth_ == maximumJsonDepth)
             return refuse(JsonDecodeError::Kind::corruptData, "nested too deeply");
+        inList_[depth_] = isList;
         entries_[depth_++] = 0;
+        return true;
+    }
+
+    bool spend(std::size_t bytes)
+    {
+        documentBytes_ += bytes;
+        if (documentBytes_ > maximumJsonDocumentBytes)
+            return refuse(JsonDecodeError::Kind::tooManyEntries,
+                "more values than " + std::to_string(maximumJsonDocumentBytes >> 20) + " MB hold in memory");
         return true;
     }
 
@@ -123,7 +159,9 @@ private:
 
     nlohmann::detail::json_sax_dom_parser<Json> document_;
     const CancellationToken& cancel_;
+    std::size_t& documentBytes_;
     std::array<std::size_t, maximumJsonDepth> entries_ {};
+    std::array<bool, maximumJsonDepth> inList_ {};
     int depth_ = 0;
     std::size_t values_ = 0;
     std::optional<JsonDecodeError> refusal_;
@@ -134,8 +172,15 @@ private:
 std::expected<nlohmann::json, JsonDecodeError> decodeJson(
     QByteArrayView text, const CancellationToken& cancel)
 {
+    std::size_t documentBytes = 0;
+    return decodeJson(text, cancel, documentBytes);
+}
+
+std::expected<nlohmann::json, JsonDecodeError> decodeJson(
+    QByteArrayView text, const CancellationToken& cancel, std::size_t& documentBytes)
+{
     nlohmann::json document;
-    BoundedDocumentBuilder builder(document, cancel);
+    BoundedDocumentBuilder builder(document, cancel, documentBytes);
     // Every stop of the parse names its reason in the builder.
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder))
         return std::unexpected(builder.refusal().value_or(JsonDecodeError {}));

@@ -23,13 +23,22 @@ namespace tessaroy::platform {
 inline constexpr int maximumJsonDepth = 128;
 // No list or object that is read holds more entries than this.
 inline constexpr std::size_t maximumJsonEntries = std::size_t(1) << 20;
+// A document that is read takes at most about this much memory. A value costs tens of bytes in
+// memory however short its text, so a record of many small lists would otherwise take twenty times
+// its size; the records a save writes take a small part of this.
+inline constexpr std::size_t maximumJsonDocumentBytes = std::size_t(128) << 20;
 
 // Parses UTF-8 JSON text; anything that is not JSON, nests deeper than maximumJsonDepth, or holds
 // a number too large for a double (the parser refuses those) is corrupt data, and a list or object
-// of more than maximumJsonEntries is refused as tooManyEntries. `cancel` is looked at every few
-// thousand values: once it is set the parse ends as cancelled.
+// of more than maximumJsonEntries, or a document that would take more than
+// maximumJsonDocumentBytes, is refused as tooManyEntries. `cancel` is looked at every few thousand
+// values: once it is set the parse ends as cancelled.
 std::expected<nlohmann::json, JsonDecodeError> decodeJson(
     QByteArrayView text, const CancellationToken& cancel = {});
+// The same for documents that share the memory bound: `documentBytes` holds what those read before
+// take, and gains what this one takes.
+std::expected<nlohmann::json, JsonDecodeError> decodeJson(
+    QByteArrayView text, const CancellationToken& cancel, std::size_t& documentBytes);
 
 // Writes the document compact, in UTF-8; a non-finite number anywhere is refused.
 std::expected<QByteArray, JsonEncodeError> encodeJson(const nlohmann::json& document);

@@ -53,6 +53,8 @@ TEST(JsonText, DepthAndEntriesAreBounded)
         {"two such lists in one", '[' + most + ',' + most + ']', std::nullopt},
         {"a list of one more", tooMany, Kind::tooManyEntries},
         {"such a list inside an object", "{\"layers\":" + tooMany + '}', Kind::tooManyEntries},
+        {"small lists taking more memory than a document may", listOf(maximumJsonEntries, {"[[0]]"}),
+            Kind::tooManyEntries},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
