@@ -653,6 +653,9 @@ bool ProjectBundle::holdsWholeSave(const DirectoryHandle& folder, const platform
     if (!set)
         return false;
     for (const auto& [name, sum] : (*set)["records"].items()) {
+        // Each record is read and summed whole: a set of large ones takes a while.
+        if (cancel.isCancelled())
+            return false;
         const auto bytes = readWhole(folder, name.c_str());
         if (bytes && sum.is_string() && checksum(*bytes) == sum.get<std::string>())
             continue;
