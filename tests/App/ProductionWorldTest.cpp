@@ -47,6 +47,8 @@ TEST(ProductionWorld, TheSwitchersFirstInputAndFirstSwitchReachTheFunnelEndpoint
     production::PreviewProgramManager& switcher = production.previewProgramManager();
 
     switcher.loadToProgram(production::ContentSource::media(red));
+    // A still reaches program once it is decoded, off the main thread.
+    ASSERT_TRUE(test::spinUntil([&] { return !switcher.programSource.get().isNone(); }));
     EXPECT_TRUE(test::spinUntil([&] { return receiver.received("first_input_added"); }));
     EXPECT_FALSE(receiver.received("first_switch_completed")) << "nothing was on program before";
 
