@@ -19,9 +19,11 @@ inline cv::Mat openCvDocPicture(const std::string& name)
     return cv::imread("/usr/share/doc/opencv-doc/examples/data/" + name, cv::IMREAD_COLOR);
 }
 
-inline platform::SharedPixelBuffer bgraFrameOf(const cv::Mat& bgr)
+// Stamped with `hostTimeNanoseconds`, as a capture stamps its frames; 0: unstamped.
+inline platform::SharedPixelBuffer bgraFrameOf(const cv::Mat& bgr, std::int64_t hostTimeNanoseconds = 0)
 {
     auto buffer = platform::PixelBuffer::make(platform::PixelBufferFormat::bgra8, bgr.cols, bgr.rows).value();
+    buffer->setHostTimeNanoseconds(hostTimeNanoseconds);
     const auto plane = buffer->mutablePlane(0);
     cv::Mat bgra(plane.height, plane.width, CV_8UC4, plane.data, plane.bytesPerRow);
     cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);

@@ -13,11 +13,14 @@ constexpr double boxTrackerLostBelow = 1.0 / 3;
 
 } // namespace
 
-BoxTracker::BoxTracker(const VisionImage& image, const cv::Rect& box)
-    : box_(box & cv::Rect(0, 0, image.grey.cols, image.grey.rows))
+BoxTracker::BoxTracker(const VisionImage& image, const cv::Rect& box, float startLikenessLostBelow)
+    : startLikenessLostBelow_(startLikenessLostBelow)
+    , box_(box & cv::Rect(0, 0, image.grey.cols, image.grey.rows))
 {
-    if (box_.area() > 0)
+    if (box_.area() > 0) {
         picture_ = image.grey(box_).clone();
+        start_ = picture_;
+    }
 }
 
 std::optional<cv::Rect> BoxTracker::follow(const VisionImage& image)
@@ -27,8 +30,8 @@ std::optional<cv::Rect> BoxTracker::follow(const VisionImage& image)
         return std::nullopt;
     }
     const int margin = std::max(1, std::max(box_.width, box_.height) / boxTrackerSearchDivisor);
-    const cv::Rect search = cv::Rect(box_.x - margin, box_.y - margin, box_.width + 2 * margin,
-                                box_.height + 2 * margin)
+    const cv::Rect search
+        = cv::Rect(box_.x - margin, box_.y - margin, box_.width + 2 * margin, box_.height + 2 * margin)
         & cv::Rect(0, 0, image.grey.cols, image.grey.rows);
     double best = 0;
     cv::Point at;
@@ -42,8 +45,17 @@ std::optional<cv::Rect> BoxTracker::follow(const VisionImage& image)
         picture_.release();
         return std::nullopt;
     }
+    const cv::Rect moved(search.x + at.x, search.y + at.y, box_.width, box_.height);
+    if (startLikenessLostBelow_ > 0) {
+        cv::Mat likeness;
+        cv::matchTemplate(image.grey(moved), start_, likeness, cv::TM_CCOEFF_NORMED);
+        if (!(likeness.at<float>(0, 0) >= startLikenessLostBelow_)) {
+            picture_.release();
+            return std::nullopt;
+        }
+    }
     score_ = float(std::min(best, 1.0));
-    box_ = cv::Rect(search.x + at.x, search.y + at.y, box_.width, box_.height);
+    box_ = moved;
     picture_ = image.grey(box_).clone();
     return box_;
 }

@@ -2,7 +2,9 @@
 // it again: the detectors run now and then, and this carries what they found between. Each frame
 // the box's last picture is looked for near where it was (normalised cross-correlation, within a
 // quarter of its longer side); the match's score, from 0 to 1, says how sure the step is, and a box
-// whose best match scores below one third is lost. Not thread-safe: one per box on one worker.
+// whose best match scores below one third is lost. Asked to, it also loses a box whose picture has
+// come to look unlike the one it started from: what it held has left it, and it went on with the
+// ground. Not thread-safe: one per box on one worker.
 #pragma once
 
 #include "Platform/Vision/VisionImage.h"
@@ -16,7 +18,9 @@ namespace tessaroy::platform {
 class BoxTracker {
 public:
     // `box` in the picture's pixels; a box with nothing of the picture in it is lost from the start.
-    BoxTracker(const VisionImage& image, const cv::Rect& box);
+    // `startLikenessLostBelow`: the least a step's picture must match the first one (0 to 1, from the
+    // same measure as the score); 0 never loses a box for that.
+    BoxTracker(const VisionImage& image, const cv::Rect& box, float startLikenessLostBelow = 0);
 
     // Where the box went in the next picture of the stream; none once it is lost.
     std::optional<cv::Rect> follow(const VisionImage& image);
@@ -25,6 +29,8 @@ public:
 
 private:
     cv::Mat picture_;
+    cv::Mat start_;
+    float startLikenessLostBelow_;
     cv::Rect box_;
     float score_ = 1;
 };

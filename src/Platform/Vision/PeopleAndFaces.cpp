@@ -19,6 +19,29 @@ namespace {
 constexpr std::size_t peopleAndFacesMaxTracks = 8;
 // Twice the followed picture's width: HOG's window then holds people about a fifth of the frame high.
 constexpr int peopleMaxWidth = 2 * VisionImage::defaultMaxWidth;
+// Below this a followed box has lost the person or face it was found on.
+constexpr float peopleAndFacesLikenessLostBelow = 0.3f;
+
+// The person inside a people detector's box: its window holds them with a margin of a quarter of its
+// width on either side and an eighth of its height above and below. What is followed is the person,
+// not the ground around them: ground in the followed picture holds the box to the spot the person
+// was on.
+cv::Rect personWithin(const cv::Rect& box)
+{
+    return {box.x + box.width / 4, box.y + box.height / 8, box.width / 2, box.height * 3 / 4};
+}
+
+cv::Rect boxAround(const cv::Rect& person)
+{
+    return {
+        person.x - person.width / 2, person.y - person.height / 6, person.width * 2, person.height * 4 / 3};
+}
+
+bool reachesEdge(const cv::Rect& box, cv::Size picture)
+{
+    return box.x <= 0 || box.y <= 0 || box.x + box.width >= picture.width
+        || box.y + box.height >= picture.height;
+}
 
 } // namespace
 
@@ -31,6 +54,8 @@ struct OpenCvPeopleAndFacesDetector::Stream {
     };
 
     int framesSinceDetection = 0;
+    // The host time of the frame of the last detection; 0: none, or frames without one.
+    std::int64_t detectedAt = 0;
     std::vector<Track> tracks;
 };
 
@@ -91,7 +116,11 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(
         stream = std::make_shared<Stream>();
     const cv::Size size = image->grey.size();
     PeopleAndFacesFound found;
-    if (stream->framesSinceDetection % detectionInterval_ == 0) {
+    const std::int64_t time = frame.hostTimeNanoseconds();
+    const bool spanPassed
+        = time > 0 && stream->detectedAt > 0 && time - stream->detectedAt >= detectionSpanNanoseconds;
+    if (stream->framesSinceDetection % detectionInterval_ == 0 || spanPassed) {
+        stream->detectedAt = time;
         if (look != Look::faces) {
             // HOG finds only people taller than its window: the small picture would miss everyone
             // under about two fifths of its height, so people are looked for on a larger one.
@@ -107,8 +136,9 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(
                 for (const VisionDetection& detection : detections) {
                     const cv::Rect box = detection.toPixels(size) & cv::Rect(0, 0, size.width, size.height);
                     if (box.area() > 0 && stream->tracks.size() < peopleAndFacesMaxTracks)
-                        stream->tracks.push_back(
-                            {BoxTracker(*image, box), box, isFace, detection.confidence});
+                        stream->tracks.push_back({BoxTracker(*image, isFace ? box : personWithin(box),
+                                                      peopleAndFacesLikenessLostBelow),
+                            box, isFace, detection.confidence});
                 }
             };
             follow(found.people, false);
@@ -121,10 +151,12 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(
         for (Stream::Track& track : stream->tracks) {
             const bool looked = track.isFace ? look != Look::people : look != Look::faces;
             if (looked) {
-                const auto box = track.tracker.follow(*image);
-                if (!box)
+                const auto followed = track.tracker.follow(*image);
+                // A person followed to the picture's edge is leaving it: what is left to follow there
+                // is the ground they leave behind.
+                if (!followed || (!track.isFace && reachesEdge(*followed, size)))
                     continue;
-                track.box = *box;
+                track.box = track.isFace ? *followed : boxAround(*followed);
                 (track.isFace ? found.faces : found.people)
                     .push_back(VisionDetection::fromPixels(track.box, size, track.confidence));
             }

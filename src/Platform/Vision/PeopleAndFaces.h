@@ -1,7 +1,10 @@
 // The people and faces in one frame of a stream, as the director's tracker asks for them. The
 // OpenCV stand-in looks at a grey copy scaled down to VisionImage::defaultMaxWidth (people on one
-// twice as wide), runs its detectors on every `detectionInterval`-th frame of a stream and follows
-// what they found on the frames between, dropping what it loses; tests give a scripted one.
+// twice as wide), runs its detectors on every `detectionInterval`-th frame of a stream, or sooner
+// once a second of its frames' host time has passed, and follows what they found on the frames
+// between, dropping what it loses: a person is followed by the part of the box they fill, and lost
+// once that no longer looks like what was found or reaches the picture's edge. Tests give a
+// scripted one.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"
@@ -9,6 +12,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +45,9 @@ public:
     // One detection a second per stream at the tracker's 15 analyses a second; measured in
     // bench/DirectorAnalysisBenchmark.cpp.
     static constexpr int defaultDetectionInterval = 15;
+    // A stream of fewer frames (a camera of 10 a second) is still looked at afresh every second: a
+    // walker who comes in, or whom a detection missed, gets a box within that.
+    static constexpr std::int64_t detectionSpanNanoseconds = 1'000'000'000;
     // OpenCV's count for "no pool, on the calling thread".
     static constexpr int analysisThreads = 1;
 

@@ -52,7 +52,8 @@ TEST(VisionDetectionTest, BoxesTurnToBottomLeftOriginAndScoresToConfidences)
     EXPECT_DOUBLE_EQ(detection.boundingBox.width(), 0.5);
     EXPECT_DOUBLE_EQ(detection.boundingBox.height(), 0.5);
     // A box reaching past the picture is cut at its edge.
-    EXPECT_DOUBLE_EQ(VisionDetection::fromPixels({-100, 200, 200, 100}, {400, 240}, 1).boundingBox.width(), 0.25);
+    EXPECT_DOUBLE_EQ(
+        VisionDetection::fromPixels({-100, 200, 200, 100}, {400, 240}, 1).boundingBox.width(), 0.25);
     EXPECT_EQ(detection.toPixels({400, 240}), cv::Rect(100, 0, 200, 120));
 
     EXPECT_EQ(visionConfidence(-1, 0.5), 0);
@@ -110,8 +111,9 @@ TEST(PeopleDetectorTest, FindsAStandingManAndNobodyInAnEmptyScene)
     const auto people = detector.detect(VisionImage::fromBgr(photo));
     // The man on the left, pixels (35, 80) to (160, 475) of 640 x 480.
     const QRectF man(35.0 / 640, 1 - 475.0 / 480, 125.0 / 640, 395.0 / 480);
-    EXPECT_TRUE(std::ranges::any_of(people, [&](const auto& found) { return overlaps(found.boundingBox, man, 0.6); }))
-        << described(people);
+    EXPECT_TRUE(std::ranges::any_of(people, [&](const auto& found) {
+        return overlaps(found.boundingBox, man, 0.6);
+    })) << described(people);
     EXPECT_TRUE(detector.detect(VisionImage::fromBgr(emptyScene())).empty());
 }
 
@@ -128,7 +130,8 @@ TEST(BoxTrackerTest, FollowsAManAcrossFramesAndLosesHimOnABlankWall)
         SCOPED_TRACE(frame);
         const cv::Mat moveBy = (cv::Mat_<double>(2, 3) << 1, 0, 3 * frame, 0, 1, frame);
         VisionImage moved;
-        cv::warpAffine(first.grey, moved.grey, moveBy, first.grey.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        cv::warpAffine(
+            first.grey, moved.grey, moveBy, first.grey.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
         const auto box = tracker.follow(moved);
         ASSERT_TRUE(box);
         EXPECT_NEAR(box->x, man.x + 3 * frame, 1);
@@ -138,6 +141,31 @@ TEST(BoxTrackerTest, FollowsAManAcrossFramesAndLosesHimOnABlankWall)
     const VisionImage wall {cv::Mat(first.grey.size(), CV_8UC1, cv::Scalar(128))};
     EXPECT_FALSE(tracker.follow(wall));
     EXPECT_FALSE(tracker.follow(first)) << "lost stays lost";
+}
+
+TEST(BoxTrackerTest, AskedToItLosesAManWhoFadesIntoAnotherPictureUnderTheBox)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const VisionImage first = VisionImage::fromBgr(photo);
+    const VisionImage scene = VisionImage::fromBgr(emptyScene());
+    const cv::Rect man(34, 30, 79, 248);
+    // Each step looks much like the last, so only the likeness to the start tells the man has gone.
+    for (const float lostBelow : {0.0f, 0.5f}) {
+        SCOPED_TRACE(lostBelow);
+        BoxTracker tracker {first, man, lostBelow};
+        int followed = 0;
+        for (int step = 1; step <= 10; ++step) {
+            VisionImage faded;
+            cv::addWeighted(first.grey, 1 - step / 10.0, scene.grey, step / 10.0, 0, faded.grey);
+            followed += tracker.follow(faded).has_value();
+        }
+        if (lostBelow > 0)
+            EXPECT_LT(followed, 10);
+        else
+            EXPECT_EQ(followed, 10);
+    }
 }
 
 TEST(PeopleAndFacesTest, FollowsWhatItFoundOnTheFramesBetweenDetections)
@@ -153,10 +181,31 @@ TEST(PeopleAndFacesTest, FollowsWhatItFoundOnTheFramesBetweenDetections)
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE(frame);
         const auto found = detector.detect(*players, "players");
-        EXPECT_TRUE(std::ranges::any_of(
-            found.people, [&](const auto& person) { return overlaps(person.boundingBox, man, 0.6); }))
-            << described(found.people);
+        EXPECT_TRUE(std::ranges::any_of(found.people, [&](const auto& person) {
+            return overlaps(person.boundingBox, man, 0.6);
+        })) << described(found.people);
         EXPECT_TRUE(detector.detect(*wall, "wall").people.empty()) << "streams are kept apart";
+    }
+}
+
+TEST(PeopleAndFacesTest, LooksAfreshOnceASecondOfStampedFramesHasPassedEvenBeforeItsInterval)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    constexpr std::int64_t tenth = OpenCvPeopleAndFacesDetector::detectionSpanNanoseconds / 10;
+    // Ten frames a second: the players, then nobody for nine frames (what was found there is lost),
+    // then the players again a second after the first.
+    for (const bool stamped : {true, false}) {
+        SCOPED_TRACE(stamped);
+        OpenCvPeopleAndFacesDetector detector;
+        const auto at = [&](const cv::Mat& picture, int frame) {
+            return test::bgraFrameOf(picture, stamped ? (frame + 1) * tenth : 0);
+        };
+        ASSERT_FALSE(detector.detect(*at(photo, 0), "camera").people.empty());
+        for (int frame = 1; frame < 10; ++frame)
+            detector.detect(*at(emptyScene(), frame), "camera");
+        EXPECT_EQ(detector.detect(*at(photo, 10), "camera").people.empty(), !stamped);
     }
 }
 
