@@ -72,6 +72,7 @@ void SubjectRegistry::registerClaiming(const Subject& detection, QSet<QUuid>& cl
     match->confidence = detection.confidence;
     match->lastSeen = detection.lastSeen;
     match->frameNumber = detection.frameNumber;
+    match->frameHostTime = detection.frameHostTime;
     match->velocity = detection.velocity;
     ++metrics_.correlations;
 }

@@ -256,6 +256,7 @@ Subject TrackerEngine::subjectOf(const platform::VisionDetection& detection, con
     subject.confidence = detection.confidence;
     subject.lastSeen = clock_.now();
     subject.frameNumber = frame.frameNumber;
+    subject.frameHostTime = frame.hostTime;
     subject.sourceID = frame.sourceID;
     subject.trackingID = trackingID;
     return subject;

@@ -210,6 +210,8 @@ public:
     TextureSupplier makeProgramTextureSupplier() const;
     // The bus chain over one still picture; the picture itself when the chain has no effects.
     QImage processImageWithEffects(const QImage& image, OutputType output) const;
+    // The clock that stamps the frames the buses show and hand the director.
+    const platform::HostClock& hostClock() const { return hostClock_; }
 
 private:
     BusMediaPipeline& busFor(OutputType output)

@@ -24,6 +24,8 @@ struct Subject {
     QDateTime lastSeen;
     // The number of the frame of its source it was last seen in (counting from 1); 0: none.
     std::uint64_t frameNumber = 0;
+    // The host time, in nanoseconds, of that frame: what the box is true of. 0: not known.
+    std::uint64_t frameHostTime = 0;
     QPointF velocity;
     QString sourceID;
     bool isPrimary = false;

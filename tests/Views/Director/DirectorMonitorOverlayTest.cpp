@@ -182,5 +182,36 @@ TEST(ProgramDirectorOverlayBoxes, LandOnTheSubjectOfTheCameraPictureAsTheComposi
     }
 }
 
+TEST(ProgramDirectorOverlayBoxes, OnlyThoseOfAFrameShortlyBeforeThePictureShownAreDrawn)
+{
+    const QSize canvas(200, 100);
+    constexpr std::uint64_t shownAt = 10'000'000'000;
+    QWidget monitor;
+    director::AIEngineerState state;
+    QList<director::Subject> subjects;
+    // A box on the left from the frame before the picture shown, one on the right from a second earlier.
+    for (const auto& [box, frameTime] : {std::pair(QRectF(0.1, 0.2, 0.3, 0.6), shownAt - 100'000'000),
+             std::pair(QRectF(0.6, 0.2, 0.3, 0.6), shownAt - 1'000'000'000)}) {
+        director::Subject subject;
+        subject.label = QStringLiteral("Person");
+        subject.sourceID = QStringLiteral("cam1");
+        subject.confidence = 0.9f;
+        subject.boundingBox = box;
+        subject.frameHostTime = frameTime;
+        subjects.append(subject);
+    }
+    state.subjects = subjects;
+    DirectorMonitorOverlay overlay(
+        &monitor, [&] { return QRect({}, canvas); }, video::DisplayLinkHub::shared(), {},
+        [&] { return std::optional(shownAt); });
+    overlay.setState(&state);
+    overlay.setSourceID(QStringLiteral("cam1"));
+    const QImage drawn
+        = test::paintedCanvas(canvas, [&](QPainter& painter) { overlay.paintContent(painter, canvas); });
+    const QColor green = TahoeDesign::SystemColors::green;
+    EXPECT_TRUE(colourNear(drawn, 20, 50, green));
+    EXPECT_FALSE(colourNear(drawn, 120, 50, green)) << "the older box is not drawn over the newer picture";
+}
+
 } // namespace
 } // namespace tessaroy::views

@@ -37,7 +37,8 @@ director::Subject overlaySubject(QString label, QRectF box, QString source = QSt
 
 TEST(SubjectBoxOverlay, MapsTheBottomLeftBoxOntoTheViewFlipped)
 {
-    const SubjectBoundingBox box(overlaySubject("Person", {0.3, 0.3, 0.2, 0.4}), false, true, true, {640, 360});
+    const SubjectBoundingBox box(
+        overlaySubject("Person", {0.3, 0.3, 0.2, 0.4}), false, true, true, {640, 360});
     const QRectF rect = box.screenRect();
     EXPECT_DOUBLE_EQ(rect.x(), 192);
     EXPECT_NEAR(rect.y(), 108, 1e-9);
@@ -81,6 +82,34 @@ TEST(SubjectBoxOverlay, DrawsNothingWithTheBoxesOff)
             ASSERT_EQ(canvas.pixelColor(x, y).alpha(), 0);
 }
 
+TEST(SubjectBoxOverlay, DrawsABoxOnlyOverPicturesShownSoonAfterTheFrameItWasFoundIn)
+{
+    constexpr std::uint64_t second = 1'000'000'000;
+    constexpr std::uint64_t oldest = AIEngineerOverlay::maxBoxAgeNanoseconds;
+    struct Case {
+        const char* what;
+        std::uint64_t frame;
+        std::optional<std::uint64_t> shown;
+        bool drawn;
+    };
+    for (const Case& c : {Case {"the frame itself", 5 * second, 5 * second, true},
+             Case {"as old as a box may be", 5 * second, 5 * second + oldest, true},
+             Case {"older", 5 * second, 5 * second + oldest + 1, false},
+             Case {"a frame newer than the picture", 5 * second, 4 * second, true},
+             Case {"a frame of unknown time", 0, 5 * second, true},
+             Case {"a picture of unknown time", 5 * second, std::nullopt, true}}) {
+        SCOPED_TRACE(c.what);
+        director::Subject subject = overlaySubject("Person", {0.25, 0.25, 0.5, 0.5});
+        subject.frameHostTime = c.frame;
+        const AIEngineerOverlay overlay({subject}, std::nullopt, true, false, false, c.shown);
+        EXPECT_EQ(overlay.drawnSubjects().size(), c.drawn ? 1 : 0);
+        const QImage canvas = paintedCanvas({200, 120}, [&](QPainter& painter) {
+            overlay.paint(painter, {200, 120});
+        });
+        EXPECT_EQ(isColour(canvas, 50, 60, Colors::green), c.drawn);
+    }
+}
+
 TEST(SubjectBoxOverlay, CaptionTruncatesThePercentageAndNeverConvertsANonFiniteOne)
 {
     struct Case {
@@ -90,8 +119,8 @@ TEST(SubjectBoxOverlay, CaptionTruncatesThePercentageAndNeverConvertsANonFiniteO
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     constexpr float infinity = std::numeric_limits<float>::infinity();
     for (const Case& c : {Case {0.95f, "Person 95%"}, Case {0.999f, "Person 99%"}, Case {1.0f, "Person 100%"},
-             Case {0.0f, "Person 0%"}, Case {0.53f, "Person 52%"}, Case {0.59f, "Person 58%"}, Case {nan, "Person --%"},
-             Case {infinity, "Person --%"}, Case {1e30f, "Person --%"}}) {
+             Case {0.0f, "Person 0%"}, Case {0.53f, "Person 52%"}, Case {0.59f, "Person 58%"},
+             Case {nan, "Person --%"}, Case {infinity, "Person --%"}, Case {1e30f, "Person --%"}}) {
         EXPECT_EQ(LabelView(QStringLiteral("Person"), c.confidence, Colors::green, false).text(), c.text);
     }
     EXPECT_EQ(LabelView(std::nullopt, 0.5f, Colors::green, true).text(), "50%");
@@ -101,7 +130,9 @@ TEST(SubjectBoxOverlay, CaptionTruncatesThePercentageAndNeverConvertsANonFiniteO
 
 TEST(RuleOfThirdsOverlay, DrawsTheLinesAtTheThirdsWithDotsOnTheCrossings)
 {
-    const QImage canvas = paintedCanvas({300, 150}, [](QPainter& painter) { RuleOfThirdsGrid().paint(painter, {300, 150}); });
+    const QImage canvas = paintedCanvas({300, 150}, [](QPainter& painter) {
+        RuleOfThirdsGrid().paint(painter, {300, 150});
+    });
     // A 1-wide line on a pixel boundary shares its 0.3 opacity between the two pixels beside it.
     const auto lit = [&](int x, int y) { return canvas.pixelColor(x, y).alpha() > 20; };
     EXPECT_TRUE(lit(100, 10));
@@ -138,15 +169,16 @@ TEST(ShotScoreOverlayPaint, ColourThresholdsAndTotalText)
         float value;
         QColor colour;
     };
-    for (const Case& c : {Case {0.71f, Colors::green}, Case {0.7f, Colors::yellow}, Case {0.41f, Colors::yellow},
-             Case {0.4f, Colors::red}, Case {std::numeric_limits<float>::quiet_NaN(), Colors::red}})
+    for (const Case& c :
+        {Case {0.71f, Colors::green}, Case {0.7f, Colors::yellow}, Case {0.41f, Colors::yellow},
+            Case {0.4f, Colors::red}, Case {std::numeric_limits<float>::quiet_NaN(), Colors::red}})
         EXPECT_EQ(ScoreBar("S", c.value).barColor(), c.colour) << c.value;
     EXPECT_EQ(ScoreBar("S", std::numeric_limits<float>::quiet_NaN()).fillWidth(66), 0);
     EXPECT_EQ(ScoreBar("S", 1.5f).fillWidth(66), 66);
 
     director::ShotScore score;
-    for (float* component : {&score.compositionScore, &score.subjectScore, &score.motionScore, &score.audioScore,
-             &score.varietyScore, &score.qualityScore})
+    for (float* component : {&score.compositionScore, &score.subjectScore, &score.motionScore,
+             &score.audioScore, &score.varietyScore, &score.qualityScore})
         *component = 0.5f;
     EXPECT_EQ(ShotScoreOverlay(score, {}).totalText(), "50%");
     score.varietyScore = 1.0f;
@@ -161,14 +193,17 @@ TEST(AudioLevelOverlayPaint, LightsTheSegmentsBelowTheLoudness)
         int yellow;
         int red;
     };
-    for (const Case& c : {Case {0, 0, 0, 0}, Case {0.05f, 1, 0, 0}, Case {0.6f, 6, 0, 0}, Case {0.95f, 6, 2, 2},
-             Case {1.5f, 6, 2, 2}, Case {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0}}) {
+    for (const Case& c :
+        {Case {0, 0, 0, 0}, Case {0.05f, 1, 0, 0}, Case {0.6f, 6, 0, 0}, Case {0.95f, 6, 2, 2},
+            Case {1.5f, 6, 2, 2}, Case {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0}}) {
         SCOPED_TRACE(c.loudness);
         director::AudioState state;
         state.sourceID = "cam1";
         state.loudness = c.loudness;
         const AudioLevelOverlay meter(state);
-        const QImage canvas = paintedCanvas({80, 40}, [&](QPainter& painter) { meter.paint(painter, {0, 0}); });
+        const QImage canvas = paintedCanvas({80, 40}, [&](QPainter& painter) {
+            meter.paint(painter, {0, 0});
+        });
         // Segment i spans x 8 + 6i .. 8 + 6i + 4 on row 16.
         int green = 0, yellow = 0, red = 0;
         for (int index = 0; index < 10; ++index) {
@@ -215,7 +250,8 @@ TEST(PTZStatusOverlayText, ReadoutFollowsPrintfSigns)
 {
     EXPECT_EQ(PTZStatusOverlay(director::PTZPosition {0.25f, -0.1f, 0.4f}, false, true).readout(),
         QStringList({"P: +0.25", "T: -0.10", "Z: 0.40"}));
-    EXPECT_EQ(PTZStatusOverlay(director::PTZPosition {-0.001f, 0, 0}, false, true).readout().front(), "P: -0.00");
+    EXPECT_EQ(
+        PTZStatusOverlay(director::PTZPosition {-0.001f, 0, 0}, false, true).readout().front(), "P: -0.00");
     EXPECT_TRUE(PTZStatusOverlay(std::nullopt, true, false).readout().isEmpty());
 }
 

@@ -1,6 +1,8 @@
 // The director on two file cameras that play clips of people walking (Debian's opencv-doc sample,
 // re-encoded by ffmpeg), on a manual clock: it cuts between them within its maximum switch
 // interval, gives the cut a reason, and the boxes it draws over the program lie on the walkers.
+// Then its boxes are judged over the very pictures they are drawn over, against what the people
+// detector finds on each of those pictures at its full size.
 #include "Director/DirectorViewModel.h"
 #include "Platform/Capture/CameraFrameDecoder.h"
 #include "Platform/Capture/file/VideoFileCameraBackend.h"
@@ -8,8 +10,11 @@
 #include "Platform/Observe/NotificationNames.h"
 #include "Platform/Time/ManualClock.h"
 #include "Platform/Vision/PeopleAndFaces.h"
+#include "Platform/Vision/PeopleDetector.h"
+#include "Platform/Vision/VisionImage.h"
 #include "Support/EventLoop.h"
 #include "Views/Director/DecisionReasonText.h"
+#include "Views/Director/Overlay/AIEngineerOverlay.h"
 #include "Views/Director/Overlay/SubjectBoundingBox.h"
 #include "Views/Director/OverlayCanvas.h"
 
@@ -97,6 +102,61 @@ QRect paintedExtent(const QImage& canvas, QColor colour)
             if (test::isColour(canvas, x, y, colour, 2))
                 extent |= QRect(x, y, 1, 1);
     return extent;
+}
+
+constexpr QSize plazaPictureSize(640, 480);
+constexpr std::chrono::nanoseconds plazaPictureInterval = std::chrono::milliseconds(100);
+
+std::uint64_t plazaHostTime(std::size_t picture)
+{
+    return std::uint64_t(picture + 1) * std::uint64_t(plazaPictureInterval.count());
+}
+
+// A camera over the plaza: the sample's pictures (ten a second) from 20 s on, through `filter`, as
+// the BGRA pictures a capture gives.
+struct PlazaCamera {
+    QString sourceID;
+    std::vector<platform::SharedPixelBuffer> pictures;
+
+    PlazaCamera(const QString& name, const QString& filter)
+        : sourceID(name)
+    {
+        const QString path = test::MediaFixture::make(name + QStringLiteral(".bgra"),
+            QStringList {QStringLiteral("-ss"), QStringLiteral("20"), QStringLiteral("-t"),
+                QStringLiteral("6"), QStringLiteral("-i"), walkersSample, QStringLiteral("-vf"), filter}
+                + QString("-f rawvideo -pix_fmt bgra").split(' '));
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return;
+        const qint64 rowBytes = qint64(plazaPictureSize.width()) * 4;
+        while (file.bytesAvailable() >= rowBytes * plazaPictureSize.height()) {
+            auto buffer = platform::PixelBuffer::make(
+                platform::PixelBufferFormat::bgra8, plazaPictureSize.width(), plazaPictureSize.height())
+                              .value();
+            const auto plane = buffer->mutablePlane(0);
+            for (int row = 0; row < plazaPictureSize.height(); ++row)
+                file.read(reinterpret_cast<char*>(plane.data) + row * qint64(plane.bytesPerRow), rowBytes);
+            buffer->setHostTimeNanoseconds(std::int64_t(plazaHostTime(pictures.size())));
+            pictures.push_back(std::move(buffer));
+        }
+    }
+};
+
+// Intersection over union.
+double overlap(const QRectF& a, const QRectF& b)
+{
+    const QRectF common = a & b;
+    const double shared = common.width() * common.height();
+    const double joined = a.width() * a.height() + b.width() * b.height() - shared;
+    return joined > 0 ? shared / joined : 0;
+}
+
+// Where a normalised box (origin at the bottom left) is drawn on a plaza picture.
+QRectF drawnRect(const QRectF& box)
+{
+    director::Subject subject;
+    subject.boundingBox = box;
+    return views::SubjectBoundingBox(subject, false, false, false, plazaPictureSize).screenRect();
 }
 
 TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumIntervalAndBoxesThem)
@@ -207,6 +267,102 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
     EXPECT_GE(mostBoxes, 3u) << onPeople << " of " << boxes << " boxes on people in " << cyclesWithBoxes
                              << " of " << shown.size() << " cycles";
     QCoro::waitFor(engine.stop());
+}
+
+TEST(WalkersOnFileCamerasTest, TheBoxesDrawnOverEachPictureLieOnItsPeopleAndLeaveWithThem)
+{
+    if (!QFile::exists(walkersSample))
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    // Two crops of the plaza, the second mirrored, each as large as a camera's picture.
+    const std::array cameras {
+        PlazaCamera(QStringLiteral("plaza-west"), QStringLiteral("crop=384:288:0:40,scale=640:480")),
+        PlazaCamera(
+            QStringLiteral("plaza-east"), QStringLiteral("crop=384:288:384:180,scale=640:480,hflip"))};
+    const std::size_t count = std::min(cameras[0].pictures.size(), cameras[1].pictures.size());
+    ASSERT_GE(count, 50u);
+
+    platform::ManualClock clock;
+    platform::NotificationCenter notifications;
+    director::DirectorViewModel engine(director::DirectorViewModel::Environment {
+        clock, clock, notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()});
+    QCoro::waitFor(engine.start());
+    for (const PlazaCamera& camera : cameras)
+        QCoro::waitFor(engine.addCamera({.name = camera.sourceID, .sourceID = camera.sourceID}));
+    QCoro::waitFor(engine.setCurrentProgram(cameras[0].sourceID));
+    int refreshes = 0;
+    const auto counting = engine.state.subjects.didChange.connect([&](const auto&) { ++refreshes; });
+
+    // Each picture is analysed before the clock moves on to the next; a refresh comes every other
+    // picture, and what it stores is drawn over the two pictures shown until the next one.
+    std::vector<QList<director::Subject>> storedOver(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        for (const PlazaCamera& camera : cameras)
+            QCoro::waitFor(engine.publishFrame(
+                camera.sourceID, camera.pictures[index], platform::MediaTime::zero(), plazaHostTime(index)));
+        ASSERT_TRUE(test::spinUntil(
+            [&] { return QCoro::waitFor(engine.trackerMetrics()).totalFramesProcessed >= 2 * (index + 1); },
+            std::chrono::seconds(30)));
+        const int before = refreshes;
+        clock.advance(plazaPictureInterval);
+        if (index % 2 == 1) {
+            ASSERT_TRUE(test::spinUntil([&] { return refreshes > before; }, std::chrono::seconds(30)));
+            for (std::size_t shown = index + 1; shown < std::min(count, index + 3); ++shown)
+                storedOver[shown] = engine.state.subjects;
+        }
+    }
+    QCoro::waitFor(engine.stop());
+
+    platform::PeopleDetector reference;
+    int drawn = 0;
+    int onPeople = 0;
+    int people = 0;
+    int boxed = 0;
+    for (const PlazaCamera& camera : cameras) {
+        // How many pictures in a row each subject's box has been drawn away from everybody.
+        QHash<QUuid, int> offPeople;
+        int longestOff = 0;
+        for (std::size_t shown = 0; shown < count; ++shown) {
+            std::vector<QRectF> found;
+            for (const auto& person : reference.detect(
+                     *platform::VisionImage::from(*camera.pictures[shown], plazaPictureSize.width()))) {
+                // The tracker's own threshold.
+                if (person.confidence >= 0.5f)
+                    found.push_back(drawnRect(person.boundingBox));
+            }
+            QList<director::Subject> stored = storedOver[shown];
+            stored.removeIf(
+                [&](const director::Subject& subject) { return subject.sourceID != camera.sourceID; });
+            QHash<QUuid, int> stillOff;
+            std::vector<QRectF> boxes;
+            for (const director::Subject& subject :
+                views::AIEngineerOverlay(stored, std::nullopt, true, false, false, plazaHostTime(shown))
+                    .drawnSubjects()) {
+                const QRectF box = drawnRect(subject.boundingBox);
+                boxes.push_back(box);
+                const bool onPerson = std::ranges::any_of(
+                    found, [&](const QRectF& person) { return overlap(box, person) >= 0.3; });
+                onPeople += onPerson;
+                if (!onPerson) {
+                    stillOff.insert(subject.id, offPeople.value(subject.id) + 1);
+                    longestOff = std::max(longestOff, stillOff.value(subject.id));
+                }
+            }
+            offPeople = stillOff;
+            drawn += int(boxes.size());
+            for (const QRectF& person : found) {
+                if (person.height() <= plazaPictureSize.height() / 6.0)
+                    continue;
+                ++people;
+                boxed += std::ranges::any_of(
+                    boxes, [&](const QRectF& box) { return overlap(box, person) >= 0.3; });
+            }
+        }
+        // Half a second.
+        EXPECT_LE(longestOff, 5) << camera.sourceID.toStdString() << ": a box stayed " << longestOff
+                                 << " pictures where nobody was";
+    }
+    EXPECT_GE(onPeople * 10, drawn * 9) << onPeople << " of " << drawn << " boxes on people";
+    EXPECT_GE(boxed * 10, people * 7) << boxed << " of " << people << " people boxed";
 }
 
 } // namespace

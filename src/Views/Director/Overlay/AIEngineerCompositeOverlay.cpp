@@ -12,13 +12,15 @@
 namespace tessaroy::views {
 
 AIEngineerCompositeOverlay::AIEngineerCompositeOverlay(const director::AIEngineerState& state,
-    QString sourceID, bool showSubjects, bool showAudio, bool showPTZ, bool showScore)
+    QString sourceID, bool showSubjects, bool showAudio, bool showPTZ, bool showScore,
+    std::optional<std::uint64_t> shownFrameHostTime)
     : state_(state)
     , sourceID_(std::move(sourceID))
     , showSubjects_(showSubjects)
     , showAudio_(showAudio)
     , showPTZ_(showPTZ)
     , showScore_(showScore)
+    , shownFrameHostTime_(shownFrameHostTime)
 {
 }
 
@@ -37,7 +39,7 @@ void AIEngineerCompositeOverlay::paint(QPainter& painter, QSizeF size) const
             if (subject.sourceID == sourceID_)
                 subjects.append(subject);
         }
-        AIEngineerOverlay(std::move(subjects), state_.primarySubjectID, true, true, true)
+        AIEngineerOverlay(std::move(subjects), state_.primarySubjectID, true, true, true, shownFrameHostTime_)
             .paint(painter, size);
     }
     if (showAudio_) {

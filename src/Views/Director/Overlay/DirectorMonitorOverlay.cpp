@@ -31,11 +31,12 @@ public:
         if (!changed_.exchange(false) || repaintQueued_.exchange(true))
             return;
         // The posted work keeps the client alive; the overlay may be gone by the time it runs.
-        platform::postQueued(QCoreApplication::instance(), [this, self = shared_from_this(), overlay = overlay_]() {
-            repaintQueued_.store(false);
-            if (overlay)
-                overlay->update();
-        });
+        platform::postQueued(
+            QCoreApplication::instance(), [this, self = shared_from_this(), overlay = overlay_]() {
+                repaintQueued_.store(false);
+                if (overlay)
+                    overlay->update();
+            });
     }
 
 private:
@@ -46,10 +47,11 @@ private:
 };
 
 DirectorMonitorOverlay::DirectorMonitorOverlay(QWidget* monitor, std::function<QRect()> pictureArea,
-    video::DisplayLinkHub& displayLink, SourcePictureArea sourcePicture)
+    video::DisplayLinkHub& displayLink, SourcePictureArea sourcePicture, ShownFrameHostTime shownFrame)
     : QWidget(monitor)
     , pictureArea_(std::move(pictureArea))
     , sourcePicture_(std::move(sourcePicture))
+    , shownFrame_(std::move(shownFrame))
     , displayLink_(displayLink)
     , ticks_(std::make_shared<TickClient>(this))
 {
@@ -115,7 +117,8 @@ bool DirectorMonitorOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     // The monitor lays its own overlays out and raises them after this filter has run, so the
     // overlay follows a turn later and ends on top.
-    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && !layoutQueued_) {
+    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        && !layoutQueued_) {
         layoutQueued_ = true;
         platform::MainThread::post(this, [this] {
             layoutQueued_ = false;
@@ -133,7 +136,9 @@ void DirectorMonitorOverlay::paintContent(QPainter& painter, QSizeF size) const
     const QRectF source = sourcePicture_ ? sourcePicture_(size) : QRectF({}, size);
     painter.save();
     painter.translate(source.topLeft());
-    AIEngineerCompositeOverlay(*state_, sourceID_, true, true, true, true).paint(painter, source.size());
+    AIEngineerCompositeOverlay(
+        *state_, sourceID_, true, true, true, true, shownFrame_ ? shownFrame_() : std::nullopt)
+        .paint(painter, source.size());
     painter.restore();
 }
 

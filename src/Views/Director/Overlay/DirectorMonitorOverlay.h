@@ -14,8 +14,10 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tessaroy::director {
 class AIEngineerState;
@@ -28,12 +30,15 @@ class DirectorMonitorOverlay : public QWidget {
 public:
     // Where the source's own picture lies within a monitor picture of the given size.
     using SourcePictureArea = std::function<QRectF(QSizeF)>;
+    // The host time of the picture the monitor shows now, when known.
+    using ShownFrameHostTime = std::function<std::optional<std::uint64_t>()>;
 
     // `pictureArea` gives the picture's rectangle in the monitor's coordinates; `sourcePicture`, where
-    // the source's boxes and plates go within it (all of it when not given).
+    // the source's boxes and plates go within it (all of it when not given); `shownFrame`, which boxes
+    // are true of the picture (all when not given).
     DirectorMonitorOverlay(QWidget* monitor, std::function<QRect()> pictureArea,
         video::DisplayLinkHub& displayLink = video::DisplayLinkHub::shared(),
-        SourcePictureArea sourcePicture = {});
+        SourcePictureArea sourcePicture = {}, ShownFrameHostTime shownFrame = {});
     ~DirectorMonitorOverlay() override;
 
     // The state to read; null draws the grid alone. It must outlive the overlay or be replaced first.
@@ -56,6 +61,7 @@ private:
 
     std::function<QRect()> pictureArea_;
     SourcePictureArea sourcePicture_;
+    ShownFrameHostTime shownFrame_;
     video::DisplayLinkHub& displayLink_;
     std::shared_ptr<TickClient> ticks_;
     QUuid tickRegistration_;

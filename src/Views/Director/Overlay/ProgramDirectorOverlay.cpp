@@ -2,6 +2,7 @@
 
 #include "Devices/CameraFeed.h"
 #include "Director/AIEngineerViewModel.h"
+#include "Platform/Time/HostClock.h"
 #include "Production/BusCompositor.h"
 #include "Production/LayerCompositor.h"
 #include "Production/PreviewProgramManager.h"
@@ -15,19 +16,35 @@ namespace {
 // The picture as the monitor fits it: the program canvas scaled into the monitor, centred.
 QRect programPictureArea(const QWidget& monitor, production::UnifiedProductionManager& production)
 {
-    const QSize fitted = production.programCompositor().canvasSize().scaled(monitor.size(), Qt::KeepAspectRatio);
+    const QSize fitted
+        = production.programCompositor().canvasSize().scaled(monitor.size(), Qt::KeepAspectRatio);
     return {QPoint((monitor.width() - fitted.width()) / 2, (monitor.height() - fitted.height()) / 2), fitted};
+}
+
+// The program camera's newest frame; none when the program is no camera or it has none yet.
+platform::SharedPixelBuffer programCameraFrame(production::UnifiedProductionManager& production)
+{
+    const auto* camera = production.previewProgramManager().programSource->asCamera();
+    return camera && camera->feed ? camera->feed->currentFrame.get() : nullptr;
 }
 
 // The size of the picture the program bus shows, empty until there is one. A camera's own frame first:
 // right after a cut the bus may still hold the previous camera's picture.
 QSize programBusPictureSize(production::UnifiedProductionManager& production)
 {
-    if (const auto* camera = production.previewProgramManager().programSource->asCamera(); camera && camera->feed)
-        if (const platform::SharedPixelBuffer frame = camera->feed->currentFrame.get())
-            return {frame->width(), frame->height()};
+    if (const platform::SharedPixelBuffer frame = programCameraFrame(production))
+        return {frame->width(), frame->height()};
     const platform::SharedTexture picture = production.currentProgramOutputTexture();
     return picture ? QSize(picture->width(), picture->height()) : QSize();
+}
+
+// The host time of the program's picture: a camera's own frame; the newest of anything else, which
+// the bus shows as it comes.
+std::optional<std::uint64_t> programFrameHostTime(production::UnifiedProductionManager& production)
+{
+    if (const platform::SharedPixelBuffer frame = programCameraFrame(production))
+        return std::uint64_t(frame->hostTimeNanoseconds());
+    return std::uint64_t(production.previewProgramManager().hostClock().nowNanoseconds());
 }
 
 } // namespace
@@ -52,7 +69,8 @@ ProgramDirectorOverlay::ProgramDirectorOverlay(QWidget* programMonitor,
         [&production](QSizeF shown) {
             return sourcePictureArea(
                 programBusPictureSize(production), production.programCompositor().canvasSize(), shown);
-        })
+        },
+        [&production] { return programFrameHostTime(production); })
     , production_(production)
     , toggle_(std::move(toggle))
 {
