@@ -90,7 +90,8 @@ bool OutputPresetFile::isStorable(const OutputMapping& m)
 std::expected<DecodedPresets, QString> OutputPresetFile::decode(
     QByteArrayView text, DamagedPreset damaged, qsizetype maximumPresets)
 {
-    auto document = platform::decodeJson(text);
+    std::size_t documentBytes = 0;
+    auto document = platform::decodeJson(text, {}, documentBytes, maximumDocumentBytes);
     if (!document)
         return std::unexpected(readableSyntaxError(document.error().description()));
     const auto list = document->is_object() ? document->find("presets") : document->end();

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -36,6 +37,8 @@ public:
     // Far beyond any list an operator keeps (a preset takes a few hundred bytes), small enough to
     // read whole.
     static constexpr std::int64_t maximumFileBytes = std::int64_t(64) << 20;
+    // A preset's values take several times its text in memory: room for a whole file of them.
+    static constexpr std::size_t maximumDocumentBytes = std::size_t(8) * maximumFileBytes;
     // The most presets one import may bring in; a document with more is refused whole.
     static constexpr qsizetype maximumImportedPresets = 100'000;
 

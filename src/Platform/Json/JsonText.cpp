@@ -50,10 +50,12 @@ class BoundedDocumentBuilder {
 public:
     using Json = nlohmann::json;
 
-    BoundedDocumentBuilder(Json& document, const CancellationToken& cancel, std::size_t& documentBytes)
+    BoundedDocumentBuilder(Json& document, const CancellationToken& cancel, std::size_t& documentBytes,
+        std::size_t maximumDocumentBytes)
         : document_(document, false)
         , cancel_(cancel)
         , documentBytes_(documentBytes)
+        , maximumDocumentBytes_(maximumDocumentBytes)
     {
     }
 
@@ -145,9 +147,9 @@ private:
     bool spend(std::size_t bytes)
     {
         documentBytes_ += bytes;
-        if (documentBytes_ > maximumJsonDocumentBytes)
+        if (documentBytes_ > maximumDocumentBytes_)
             return refuse(JsonDecodeError::Kind::tooManyEntries,
-                "more values than " + std::to_string(maximumJsonDocumentBytes >> 20) + " MB hold in memory");
+                "more values than " + std::to_string(maximumDocumentBytes_ >> 20) + " MB hold in memory");
         return true;
     }
 
@@ -160,6 +162,7 @@ private:
     nlohmann::detail::json_sax_dom_parser<Json> document_;
     const CancellationToken& cancel_;
     std::size_t& documentBytes_;
+    const std::size_t maximumDocumentBytes_;
     std::array<std::size_t, maximumJsonDepth> entries_ {};
     std::array<bool, maximumJsonDepth> inList_ {};
     int depth_ = 0;
@@ -176,11 +179,11 @@ std::expected<nlohmann::json, JsonDecodeError> decodeJson(
     return decodeJson(text, cancel, documentBytes);
 }
 
-std::expected<nlohmann::json, JsonDecodeError> decodeJson(
-    QByteArrayView text, const CancellationToken& cancel, std::size_t& documentBytes)
+std::expected<nlohmann::json, JsonDecodeError> decodeJson(QByteArrayView text,
+    const CancellationToken& cancel, std::size_t& documentBytes, std::size_t maximumDocumentBytes)
 {
     nlohmann::json document;
-    BoundedDocumentBuilder builder(document, cancel, documentBytes);
+    BoundedDocumentBuilder builder(document, cancel, documentBytes, maximumDocumentBytes);
     // Every stop of the parse names its reason in the builder.
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder))
         return std::unexpected(builder.refusal().value_or(JsonDecodeError {}));

@@ -36,9 +36,11 @@ inline constexpr std::size_t maximumJsonDocumentBytes = std::size_t(128) << 20;
 std::expected<nlohmann::json, JsonDecodeError> decodeJson(
     QByteArrayView text, const CancellationToken& cancel = {});
 // The same for documents that share the memory bound: `documentBytes` holds what those read before
-// take, and gains what this one takes.
-std::expected<nlohmann::json, JsonDecodeError> decodeJson(
-    QByteArrayView text, const CancellationToken& cancel, std::size_t& documentBytes);
+// take, and gains what this one takes. A file whose own size bound lets it hold more rich entries
+// than maximumJsonDocumentBytes take sets a bound of its own.
+std::expected<nlohmann::json, JsonDecodeError> decodeJson(QByteArrayView text,
+    const CancellationToken& cancel, std::size_t& documentBytes,
+    std::size_t maximumDocumentBytes = maximumJsonDocumentBytes);
 
 // Writes the document compact, in UTF-8; a non-finite number anywhere is refused.
 std::expected<QByteArray, JsonEncodeError> encodeJson(const nlohmann::json& document);
