@@ -7,6 +7,7 @@
 #include "Platform/Runtime/LargeAllocations.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Ui/AccessibleNames.h"
+#include "Platform/Ui/ScrollAreaAccessible.h"
 #include "Video/PreviewRendererKernels.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     QObject::connect(&terminationSignals, &platform::TerminationSignals::terminationRequested, &application,
         &QCoreApplication::quit);
     platform::AccessibleNames::install();
+    platform::ScrollAreaAccessible::install();
     video::PreviewRendererKernels::registerKernels();
 
     int status = 0;
