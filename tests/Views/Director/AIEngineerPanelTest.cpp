@@ -24,8 +24,10 @@
 #include "Views/Style/TahoeDesign.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -147,7 +149,8 @@ TEST_F(AIEngineerPanelTest, TheOverviewFollowsTheDirectorsState)
     for (const StatusCard* card : overview->findChildren<StatusCard*>())
         values << card->value();
     EXPECT_EQ(values, QStringList({"cam1", "2", "3", "4"}));
-    EXPECT_TRUE(labelTexts(overview, "fromSource").isEmpty()) << "no source was on program before";
+    const auto* from = overview->findChild<QLabel*>("fromSource");
+    EXPECT_FALSE(from && from->isVisibleTo(overview)) << "no source was on program before";
     EXPECT_EQ(labelTexts(overview, "toSource"), QStringList({"cam2"}));
     EXPECT_EQ(labelTexts(overview, "decisionConfidence"), QStringList({"99%"}));
     EXPECT_EQ(labelTexts(overview, "scoreSource"), QStringList({"B", "A", "C"}));
@@ -168,6 +171,71 @@ TEST_F(AIEngineerPanelTest, TheOverviewFollowsTheDirectorsState)
     viewModel.state.currentProgramSource = QString();
     settle();
     EXPECT_EQ(overview->findChildren<StatusCard*>().front()->value(), "");
+}
+
+// What assistive tools read of a label: its name in the accessibility tree.
+QString readName(const QWidget* widget)
+{
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
+    return reading ? reading->text(QAccessible::Name) : QString();
+}
+
+// A refresh keeps the row of everything still listed, the same widget where a screen reader left it,
+// with its new values in the tree; only what left the list loses its row.
+TEST_F(AIEngineerPanelTest, ARefreshKeepsTheRowsOfWhatIsStillListedWithTheirNewValues)
+{
+    director::Subject leaving = panelSubject("cam1");
+    director::Subject staying = panelSubject("cam1");
+    director::Subject moving = panelSubject("cam2");
+    viewModel.state.subjects = {leaving, staying, moving};
+    auto* subjects = showTab<SubjectsTab>(AIEngineerPanelTab::subjects);
+    settle();
+    ASSERT_EQ(subjects->cards().size(), 3);
+    const QPointer<SubjectCard> left = subjects->cards()[0];
+    const QPointer<SubjectCard> kept = subjects->cards()[1];
+    const QPointer<SubjectCard> moved = subjects->cards()[2];
+    staying.confidence = 0.5f;
+    viewModel.state.subjects = {moving, staying, panelSubject("cam2")};
+    settle();
+    ASSERT_EQ(subjects->cards().size(), 3);
+    EXPECT_TRUE(left.isNull()) << "the subject that left takes its card along";
+    EXPECT_EQ(subjects->cards()[0], moved.data());
+    EXPECT_EQ(subjects->cards()[1], kept.data());
+    EXPECT_EQ(readName(kept->findChild<QLabel*>("subjectConfidence")), "Confidence: 50%");
+
+    viewModel.state.lastDecision = DirectorDecision {.toSourceID = "A", .confidence = 0.5f};
+    viewModel.state.shotScores
+        = {director::ShotScore {.sourceID = "A"}, director::ShotScore {.sourceID = "B"}};
+    viewModel.state.recentDecisions = {*viewModel.state.lastDecision.get()};
+    auto* overview = showTab<OverviewTab>(AIEngineerPanelTab::overview);
+    settle();
+    const auto rowsNamed = [&](const QString& objectName) {
+        QList<QPointer<QLabel>> rows;
+        for (QLabel* label : overview->findChildren<QLabel*>(objectName))
+            rows.append(label);
+        return rows;
+    };
+    const QList<QPointer<QLabel>> scores = rowsNamed("scoreSource");
+    const QList<QPointer<QLabel>> recent = rowsNamed("recentDestination");
+    const QList<QPointer<QLabel>> chosen = rowsNamed("toSource");
+    ASSERT_EQ(scores.size(), 2);
+    viewModel.state.lastDecision
+        = DirectorDecision {.toSourceID = "B", .fromSourceID = QStringLiteral("A"), .confidence = 0.7f};
+    viewModel.state.shotScores = {director::ShotScore {.sourceID = "B", .subjectScore = 1},
+        director::ShotScore {.sourceID = "A"}, director::ShotScore {.sourceID = "C"}};
+    viewModel.state.recentDecisions
+        = {DirectorDecision {.toSourceID = "A"}, *viewModel.state.lastDecision.get()};
+    settle();
+    const QList<QLabel*> scoresNow = overview->findChildren<QLabel*>("scoreSource");
+    ASSERT_EQ(scoresNow.size(), 3);
+    EXPECT_EQ(labelTexts(overview, "scoreSource"), QStringList({"B", "A", "C"}));
+    EXPECT_TRUE(scoresNow.contains(scores[0].data()) && scoresNow.contains(scores[1].data()))
+        << "A and B keep their rows as they change places";
+    ASSERT_FALSE(recent.front().isNull());
+    EXPECT_EQ(readName(recent.front()), "B") << "the newest decision in the row that showed the newest";
+    ASSERT_FALSE(chosen.front().isNull());
+    EXPECT_EQ(readName(chosen.front()), "B");
+    EXPECT_EQ(labelTexts(overview, "decisionConfidence"), QStringList({"70%"}));
 }
 
 TEST(DirectorSourceNamesTest, NamesSourcesAsTheOperatorKnowsThemAndNeverByTheirIds)

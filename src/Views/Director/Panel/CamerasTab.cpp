@@ -32,9 +32,10 @@ CameraConfigCard::Values cameraCardValues(
 CamerasTab::CamerasTab(director::AIEngineerViewModel& viewModel, QWidget* parent)
     : QWidget(parent)
     , viewModel_(viewModel)
+    , column_(new QVBoxLayout(this))
+    , cards_(*column_)
 {
     setObjectName(QStringLiteral("camerasContent"));
-    column_ = new QVBoxLayout(this);
     column_->setSpacing(12);
     column_->setContentsMargins(16, 16, 16, 16);
     empty_ = panel::text(tr("No cameras configured"), platform::FontRole::body, panel::secondaryColour());
@@ -65,18 +66,11 @@ void CamerasTab::refresh()
     QList<std::pair<QUuid, QString>> keys;
     for (const director::CameraConfig& config : configs)
         keys.append({config.id, config.sourceID});
-    if (keys != shownKeys_) {
-        qDeleteAll(cards_);
-        cards_.clear();
-        for (const director::CameraConfig& config : configs) {
-            cards_.append(makeCard(config));
-            column_->insertWidget(int(cards_.size()) - 1, cards_.back());
-        }
-        shownKeys_ = keys;
-    } else {
-        for (qsizetype index = 0; index < configs.size(); ++index)
-            cards_[index]->setValues(cameraCardValues(viewModel_, configs[index]));
-    }
+    cards_.show(
+        keys, [&](qsizetype index) { return makeCard(configs[index]); },
+        [&](CameraConfigCard& card, qsizetype index) {
+            card.setValues(cameraCardValues(viewModel_, configs[index]));
+        });
     empty_->setVisible(configs.isEmpty());
 }
 

@@ -1,8 +1,10 @@
 // The director panel's Cameras tab: one card per camera configuration, in the state's order, each
-// with its program, PTZ and score values looked up by its source, or "No cameras configured". The
-// cards are kept while the list of configurations stays the same and given new values in place,
-// so a click is never lost to a refresh. Main thread only; the view model outlives it.
+// with its program, PTZ and score values looked up by its source, or "No cameras configured". A camera
+// keeps its card from one refresh to the next, given new values in place, so a click is never lost
+// to a refresh. Main thread only; the view model outlives it.
 #pragma once
+
+#include "Views/Controls/KeyedRows.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +29,7 @@ public:
     explicit CamerasTab(director::AIEngineerViewModel& viewModel, QWidget* parent = nullptr);
 
     void refresh();
-    const QList<CameraConfigCard*>& cards() const { return cards_; }
+    const QList<CameraConfigCard*>& cards() const { return cards_.rows(); }
 
 private:
     CameraConfigCard* makeCard(const director::CameraConfig& config);
@@ -35,9 +37,8 @@ private:
     director::AIEngineerViewModel& viewModel_;
     QVBoxLayout* column_;
     QLabel* empty_;
-    QList<CameraConfigCard*> cards_;
-    // Each card's configuration id and source, which its actions hold.
-    QList<std::pair<QUuid, QString>> shownKeys_;
+    // By each configuration's id and source, which the card's actions hold.
+    KeyedRows<std::pair<QUuid, QString>, CameraConfigCard> cards_;
 };
 
 } // namespace tessaroy::views

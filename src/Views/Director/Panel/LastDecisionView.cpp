@@ -1,6 +1,7 @@
 #include "Views/Director/Panel/LastDecisionView.h"
 
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Controls/ElidedLabel.h"
 #include "Views/Director/DecisionReasonText.h"
 #include "Views/Director/DirectorPercent.h"
 #include "Views/Director/DirectorSourceNames.h"
@@ -15,48 +16,60 @@ namespace tessaroy::views {
 
 namespace {
 
-QLabel* sourceChip(const QString& name, QColor fill, const QString& objectName)
+ElidedLabel* sourceChip(QColor fill, const QString& objectName)
 {
-    QLabel* chip = panel::elidedText(name, platform::FontRole::body);
+    ElidedLabel* chip = panel::elidedText(QString(), platform::FontRole::body);
     chip->setObjectName(objectName);
     chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; padding: 4px 8px; }")
                             .arg(panel::cssColour(TahoeDesign::withOpacity(fill, 0.2))));
-    // As wide as the name and its padding when there is room, narrower and cut when there is not.
     chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    chip->setMaximumWidth(chip->fontMetrics().horizontalAdvance(name) + 2 * 8 + 2);
     return chip;
+}
+
+void setChipName(ElidedLabel& chip, const QString& name)
+{
+    chip.setFullText(name);
+    // As wide as the name and its padding when there is room, narrower and cut when there is not.
+    chip.setMaximumWidth(chip.fontMetrics().horizontalAdvance(name) + 2 * 8 + 2);
 }
 
 } // namespace
 
-LastDecisionView::LastDecisionView(
-    const director::DirectorDecision& decision, const DirectorSourceNames& names, QWidget* parent)
+LastDecisionView::LastDecisionView(const DirectorSourceNames& names, QWidget* parent)
     : QFrame(parent)
+    , names_(names)
+    , from_(sourceChip(panel::secondaryColour(), QStringLiteral("fromSource")))
+    , to_(sourceChip(panel::accentColour(), QStringLiteral("toSource")))
 {
     QVBoxLayout* column
         = panel::titledCardColumn(*this, QStringLiteral("lastDecisionView"), tr("Last Decision"));
     auto* sources = new QHBoxLayout;
-    if (decision.fromSourceID)
-        sources->addWidget(sourceChip(
-            names.nameOf(*decision.fromSourceID), panel::secondaryColour(), QStringLiteral("fromSource")));
+    sources->addWidget(from_);
     auto* arrow = new QLabel;
     arrow->setPixmap(platform::SymbolIcon::icon("arrow.right").pixmap(14, 14));
     sources->addWidget(arrow);
-    sources->addWidget(
-        sourceChip(names.nameOf(decision.toSourceID), panel::accentColour(), QStringLiteral("toSource")));
+    sources->addWidget(to_);
     sources->addStretch();
     column->addLayout(sources);
     auto* detail = new QHBoxLayout;
-    auto* reason = panel::text(
-        decisionReasonText(decision.reason), platform::FontRole::caption, panel::secondaryColour());
-    reason->setObjectName(QStringLiteral("decisionReason"));
-    detail->addWidget(reason);
+    reason_ = panel::text(QString(), platform::FontRole::caption, panel::secondaryColour());
+    reason_->setObjectName(QStringLiteral("decisionReason"));
+    detail->addWidget(reason_);
     detail->addStretch();
-    auto* confidence = panel::text(truncatedPercentText(decision.confidence), platform::FontRole::caption,
-        TahoeDesign::SystemColors::green);
-    confidence->setObjectName(QStringLiteral("decisionConfidence"));
-    detail->addWidget(confidence);
+    confidence_ = panel::text(QString(), platform::FontRole::caption, TahoeDesign::SystemColors::green);
+    confidence_->setObjectName(QStringLiteral("decisionConfidence"));
+    detail->addWidget(confidence_);
     column->addLayout(detail);
+}
+
+void LastDecisionView::setDecision(const director::DirectorDecision& decision)
+{
+    // No source on program before: no chip for it.
+    from_->setVisible(decision.fromSourceID.has_value());
+    setChipName(*from_, decision.fromSourceID ? names_.nameOf(*decision.fromSourceID) : QString());
+    setChipName(*to_, names_.nameOf(decision.toSourceID));
+    reason_->setText(decisionReasonText(decision.reason));
+    confidence_->setText(truncatedPercentText(decision.confidence));
 }
 
 } // namespace tessaroy::views

@@ -50,19 +50,16 @@ OverviewTab::OverviewTab(
     column_->addWidget(errorMessage_);
     column_->addLayout(overviewRow(program_, tracked_));
     column_->addLayout(overviewRow(autoSwitches_, decisions_));
+    // Each below the rows only while it has something to show; a hidden card takes no place.
+    lastDecision_ = new LastDecisionView(names_);
+    scores_ = new ShotScoresView(names_);
+    recent_ = new RecentDecisionsView(names_);
+    for (QWidget* card : std::initializer_list<QWidget*> {lastDecision_, scores_, recent_}) {
+        card->hide();
+        column_->addWidget(card);
+    }
     column_->addStretch();
     refresh();
-}
-
-void OverviewTab::replaceCard(QWidget*& slot, int index, QWidget* card)
-{
-    if (slot) {
-        column_->removeWidget(slot);
-        delete slot;
-    }
-    slot = card;
-    if (card)
-        column_->insertWidget(index, card);
 }
 
 void OverviewTab::refresh()
@@ -79,26 +76,14 @@ void OverviewTab::refresh()
     errorMessage_->setAccessibleName(error);
     errorMessage_->setVisible(!error.isEmpty());
 
-    // Below the error line and the two rows, in this order; an absent card takes no place.
-    int index = 3;
-    if (state_.lastDecision.get() != shownLastDecision_) {
-        shownLastDecision_ = state_.lastDecision;
-        replaceCard(lastDecision_, index,
-            shownLastDecision_ ? new LastDecisionView(*shownLastDecision_, names_) : nullptr);
-    }
-    index += lastDecision_ ? 1 : 0;
-    const std::pair scores {state_.shotScores.get(), weightsInForce(state_)};
-    if (scores != shownScores_) {
-        shownScores_ = scores;
-        replaceCard(scores_, index,
-            scores.first.isEmpty() ? nullptr : new ShotScoresView(scores.first, scores.second, names_));
-    }
-    index += scores_ ? 1 : 0;
-    if (state_.recentDecisions.get() != shownRecent_) {
-        shownRecent_ = state_.recentDecisions;
-        replaceCard(recent_, index,
-            shownRecent_->isEmpty() ? nullptr : new RecentDecisionsView(*shownRecent_, names_));
-    }
+    const std::optional<director::DirectorDecision>& last = state_.lastDecision;
+    if (last)
+        lastDecision_->setDecision(*last);
+    lastDecision_->setVisible(last.has_value());
+    scores_->setScores(state_.shotScores, weightsInForce(state_));
+    scores_->setVisible(!state_.shotScores->isEmpty());
+    recent_->setDecisions(state_.recentDecisions);
+    recent_->setVisible(!state_.recentDecisions->isEmpty());
 }
 
 } // namespace tessaroy::views

@@ -1,5 +1,6 @@
 #include "Views/Director/Panel/RecentDecisionsView.h"
 
+#include "Views/Controls/ElidedLabel.h"
 #include "Views/Director/DecisionReasonText.h"
 #include "Views/Director/DirectorSourceNames.h"
 #include "Views/Director/Panel/PanelStyle.h"
@@ -11,27 +12,55 @@
 
 namespace tessaroy::views {
 
-RecentDecisionsView::RecentDecisionsView(
-    const QList<director::DirectorDecision>& decisions, const DirectorSourceNames& names, QWidget* parent)
-    : QFrame(parent)
+namespace {
+
+QWidget* decisionRow()
 {
-    QVBoxLayout* column
-        = panel::titledCardColumn(*this, QStringLiteral("recentDecisionsView"), tr("Recent Decisions"));
-    const qsizetype first = std::max<qsizetype>(0, decisions.size() - shownCount);
-    for (qsizetype index = decisions.size() - 1; index >= first; --index) {
-        const director::DirectorDecision& decision = decisions[index];
-        auto* row = new QHBoxLayout;
-        QLabel* destination
-            = panel::elidedText(names.nameOf(decision.toSourceID), platform::FontRole::caption);
-        destination->setObjectName(QStringLiteral("recentDestination"));
-        row->addWidget(destination, 1);
-        row->addWidget(panel::text(
-            decisionReasonText(decision.reason), platform::FontRole::caption2, panel::secondaryColour()));
-        row->addWidget(
-            panel::text(QLocale().toString(decision.timestamp.toLocalTime().time(), QLocale::ShortFormat),
-                platform::FontRole::caption2, panel::secondaryColour()));
-        column->addLayout(row);
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    QLabel* destination = panel::elidedText(QString(), platform::FontRole::caption);
+    destination->setObjectName(QStringLiteral("recentDestination"));
+    line->addWidget(destination, 1);
+    for (const char* name : {"recentReason", "recentTime"}) {
+        QLabel* detail = panel::text(QString(), platform::FontRole::caption2, panel::secondaryColour());
+        detail->setObjectName(QLatin1String(name));
+        line->addWidget(detail);
     }
+    return row;
+}
+
+} // namespace
+
+RecentDecisionsView::RecentDecisionsView(const DirectorSourceNames& names, QWidget* parent)
+    : QFrame(parent)
+    , names_(names)
+    , rows_(*panel::titledCardColumn(*this, QStringLiteral("recentDecisionsView"), tr("Recent Decisions")), 1)
+{
+}
+
+void RecentDecisionsView::setDecisions(const QList<director::DirectorDecision>& decisions)
+{
+    const qsizetype shown = std::min(shownCount, decisions.size());
+    QList<qsizetype> places;
+    for (qsizetype place = 0; place < shown; ++place)
+        places.append(place);
+    const auto update = [&](QWidget& row, qsizetype place) {
+        const director::DirectorDecision& decision = decisions[decisions.size() - 1 - place];
+        row.findChild<ElidedLabel*>(QStringLiteral("recentDestination"))
+            ->setFullText(names_.nameOf(decision.toSourceID));
+        row.findChild<QLabel*>(QStringLiteral("recentReason"))->setText(decisionReasonText(decision.reason));
+        row.findChild<QLabel*>(QStringLiteral("recentTime"))
+            ->setText(QLocale().toString(decision.timestamp.toLocalTime().time(), QLocale::ShortFormat));
+    };
+    rows_.show(
+        places,
+        [&](qsizetype place) {
+            QWidget* row = decisionRow();
+            update(*row, place);
+            return row;
+        },
+        update);
 }
 
 } // namespace tessaroy::views

@@ -17,10 +17,11 @@ SubjectsTab::SubjectsTab(
     : QWidget(parent)
     , viewModel_(viewModel)
     , names_(names)
+    , column_(new QVBoxLayout(this))
+    , cards_(*column_)
 {
     using platform::FontRole;
     setObjectName(QStringLiteral("subjectsContent"));
-    column_ = new QVBoxLayout(this);
     column_->setSpacing(12);
     column_->setContentsMargins(16, 16, 16, 16);
 
@@ -58,23 +59,18 @@ void SubjectsTab::refresh()
     QList<QUuid> ids;
     for (const director::Subject& subject : subjects)
         ids.append(subject.id);
-    if (ids != shownIDs_) {
-        qDeleteAll(cards_);
-        cards_.clear();
-        for (const director::Subject& subject : subjects) {
-            director::AIEngineerViewModel& viewModel = viewModel_;
-            const QUuid id = subject.id;
-            auto* card = new SubjectCard(subject, primary == id, names_.nameOf(subject.sourceID),
-                [&viewModel, id] { viewModel.setPrimarySubject(id); });
-            cards_.append(card);
-            column_->insertWidget(int(cards_.size()) - 1, card);
-        }
-        shownIDs_ = ids;
-    } else {
-        for (qsizetype index = 0; index < subjects.size(); ++index)
-            cards_[index]->setValues(
-                subjects[index], primary == subjects[index].id, names_.nameOf(subjects[index].sourceID));
-    }
+    const auto make = [&](qsizetype index) {
+        director::AIEngineerViewModel& viewModel = viewModel_;
+        const director::Subject& subject = subjects[index];
+        const QUuid id = subject.id;
+        return new SubjectCard(subject, primary == id, names_.nameOf(subject.sourceID),
+            [&viewModel, id] { viewModel.setPrimarySubject(id); });
+    };
+    const auto update = [&](SubjectCard& card, qsizetype index) {
+        card.setValues(
+            subjects[index], primary == subjects[index].id, names_.nameOf(subjects[index].sourceID));
+    };
+    cards_.show(ids, make, update);
     empty_->setVisible(subjects.isEmpty());
     autoSelect_->setEnabled(!subjects.isEmpty());
 }

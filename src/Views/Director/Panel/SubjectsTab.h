@@ -1,8 +1,11 @@
 // The director panel's Subjects tab: a card per tracked subject of every source, in the state's
 // order, the one named by the primary identifier marked; a message while there is none; and
-// "Auto-Select Primary", disabled while the list is empty. Cards are kept while the same subjects
-// are listed and given new values in place. Main thread only; the view model and the names outlive it.
+// "Auto-Select Primary", disabled while the list is empty. A subject keeps its card from one refresh
+// to the next, given new values in place, however the others come and go. Main thread only; the view model
+// and the names outlive it.
 #pragma once
+
+#include "Views/Controls/KeyedRows.h"
 
 #include <QList>
 #include <QUuid>
@@ -27,7 +30,7 @@ public:
         QWidget* parent = nullptr);
 
     void refresh();
-    const QList<SubjectCard*>& cards() const { return cards_; }
+    const QList<SubjectCard*>& cards() const { return cards_.rows(); }
     QWidget* emptyMessage() const { return empty_; }
     QPushButton* autoSelectButton() const { return autoSelect_; }
 
@@ -37,8 +40,7 @@ private:
     QVBoxLayout* column_;
     QWidget* empty_;
     QPushButton* autoSelect_;
-    QList<SubjectCard*> cards_;
-    QList<QUuid> shownIDs_;
+    KeyedRows<QUuid, SubjectCard> cards_;
 };
 
 } // namespace tessaroy::views
