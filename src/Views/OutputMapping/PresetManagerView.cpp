@@ -1,5 +1,6 @@
 #include "Views/OutputMapping/PresetManagerView.h"
 
+#include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/OutputMapping/PresetEditView.h"
 #include "Views/OutputMapping/PresetRowView.h"
 #include "Views/OutputMapping/PresetsFileNote.h"
@@ -9,9 +10,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,8 +20,6 @@
 namespace tessaroy::views {
 
 namespace {
-
-constexpr int presetIdRole = Qt::UserRole;
 
 QFrame* presetManagerDivider()
 {
@@ -114,7 +113,7 @@ QWidget* PresetManagerView::makeEmptyState()
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     hint->setContentsMargins(40, 0, 40, 0);
-    hint->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    hint->setStyleSheet(colorStyle(secondaryTextColor(hint->palette())));
     create_ = presetManagerButton(tr("Close and Create Preset"), "presetManagerCreate");
     connect(create_, &QPushButton::clicked, this, [this] {
         accept();
@@ -141,7 +140,7 @@ QWidget* PresetManagerView::makeList()
     row->setContentsMargins(12, 8, 12, 8);
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("presetCount"));
-    count_->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    count_->setStyleSheet(colorStyle(secondaryTextColor(count_->palette())));
     row->addWidget(count_);
     row->addStretch();
     deselectAll_ = presetManagerButton(tr("Deselect All"), "presetDeselectAll");
@@ -154,11 +153,18 @@ QWidget* PresetManagerView::makeList()
     row->addWidget(deleteSelected_);
     column->addWidget(toolbar);
     column->addWidget(presetManagerDivider());
-    list_ = new QListWidget;
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("presetRows"));
+    rowsColumn_ = new QVBoxLayout(rows);
+    rowsColumn_->setContentsMargins(6, 6, 6, 6);
+    rowsColumn_->setSpacing(2);
+    rowsColumn_->addStretch();
+    rows_.emplace(*rowsColumn_);
+    list_ = new QScrollArea;
     list_->setObjectName(QStringLiteral("presetList"));
     list_->setAccessibleName(tr("Presets"));
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { takeListSelection(); });
+    list_->setWidgetResizable(true);
+    list_->setWidget(rows);
     column->addWidget(list_, 1);
     return area;
 }
@@ -170,51 +176,89 @@ void PresetManagerView::rebuild()
     count_->setText(QString::number(presets.size()) + tr(" presets"));
     count_->setAccessibleName(count_->text());
     const std::optional<output::OutputMappingPreset>& selected = mappingManager_.selectedPreset.get();
-    const QSignalBlocker quiet(list_);
-    list_->clear();
-    for (const output::OutputMappingPreset& preset : presets) {
-        const QUuid id = preset.id;
-        // Each action looks the preset up again: the row may outlive the value it was built from.
-        const auto withPreset = [this, id](auto action) {
-            return [this, id, action] {
-                if (const auto preset = storedPreset(mappingManager_, id))
-                    action(*preset);
-            };
-        };
-        PresetRowView::Actions actions {withPreset([this](const output::OutputMappingPreset& entry) {
-                                            mappingManager_.applyPreset(entry);
-                                        }),
-            withPreset([this](const output::OutputMappingPreset& entry) { edit(entry); }),
-            withPreset(
-                [this](const output::OutputMappingPreset& entry) { mappingManager_.duplicatePreset(entry); }),
-            withPreset([this](const output::OutputMappingPreset& entry) { askToDelete(entry); })};
-        auto* row = new PresetRowView(preset, selected && selected->id == id,
-            mappingManager_.unsavedPresets->contains(id), std::move(actions));
-        auto* item = new QListWidgetItem(list_);
-        item->setData(presetIdRole, id);
-        item->setData(Qt::AccessibleTextRole, preset.name);
-        item->setSizeHint(row->sizeHint());
-        list_->setItemWidget(item, row);
-        item->setSelected(selectedPresets_.contains(id));
-    }
-    deselectAll_->setEnabled(!selectedPresets_.isEmpty());
-    deleteSelected_->setVisible(!selectedPresets_.isEmpty());
+    QList<QUuid> ids;
+    for (const output::OutputMappingPreset& preset : presets)
+        ids.append(preset.id);
+    const auto values = [&](PresetRowView& row, qsizetype index) {
+        const QUuid& id = presets[index].id;
+        row.setValues(
+            presets[index], selected && selected->id == id, mappingManager_.unsavedPresets->contains(id));
+    };
+    rows_->show(
+        ids,
+        [&](qsizetype index) {
+            PresetRowView* row = makeRow(presets[index]);
+            values(*row, index);
+            return row;
+        },
+        values);
+    showSelection();
 }
 
-void PresetManagerView::takeListSelection()
+PresetRowView* PresetManagerView::makeRow(const output::OutputMappingPreset& preset)
 {
-    QSet<QUuid> ids;
-    for (const QListWidgetItem* item : list_->selectedItems())
-        ids.insert(item->data(presetIdRole).toUuid());
+    const QUuid id = preset.id;
+    // Each action looks the preset up again: the row may outlive the value it was built from.
+    const auto withPreset = [this, id](auto action) {
+        return [this, id, action] {
+            if (const auto stored = storedPreset(mappingManager_, id))
+                action(*stored);
+        };
+    };
+    PresetRowView::Actions actions {
+        withPreset([this](const output::OutputMappingPreset& entry) { mappingManager_.applyPreset(entry); }),
+        withPreset([this](const output::OutputMappingPreset& entry) { edit(entry); }),
+        withPreset(
+            [this](const output::OutputMappingPreset& entry) { mappingManager_.duplicatePreset(entry); }),
+        withPreset([this](const output::OutputMappingPreset& entry) { askToDelete(entry); })};
+    auto* row = new PresetRowView(preset, false, false, std::move(actions));
+    connect(row, &PresetRowView::pressed, this,
+        [this, id](Qt::KeyboardModifiers modifiers) { pressRow(id, modifiers); });
+    return row;
+}
+
+void PresetManagerView::pressRow(const QUuid& id, Qt::KeyboardModifiers modifiers)
+{
+    const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
+    const auto place = [&](const QUuid& wanted) {
+        for (qsizetype index = 0; index < presets.size(); ++index)
+            if (presets[index].id == wanted)
+                return index;
+        return qsizetype(-1);
+    };
+    const qsizetype pressed = place(id);
+    const qsizetype from = anchor_ ? place(*anchor_) : -1;
+    if (pressed < 0)
+        return;
     // Ids no longer listed stay in the selection until it is emptied.
-    for (const QUuid& id : std::as_const(selectedPresets_)) {
-        bool listed = false;
-        for (int index = 0; index < list_->count() && !listed; ++index)
-            listed = list_->item(index)->data(presetIdRole).toUuid() == id;
-        if (!listed)
-            ids.insert(id);
+    const auto unselectListed = [&] {
+        for (const output::OutputMappingPreset& preset : presets)
+            selectedPresets_.remove(preset.id);
+    };
+    if (modifiers.testFlag(Qt::ShiftModifier) && from >= 0) {
+        if (!modifiers.testFlag(Qt::ControlModifier))
+            unselectListed();
+        for (qsizetype index = std::min(from, pressed); index <= std::max(from, pressed); ++index)
+            selectedPresets_.insert(presets[index].id);
+    } else {
+        if (modifiers.testFlag(Qt::ControlModifier)) {
+            if (!selectedPresets_.remove(id))
+                selectedPresets_.insert(id);
+        } else {
+            unselectListed();
+            selectedPresets_.insert(id);
+        }
+        anchor_ = id;
     }
-    selectedPresets_ = ids;
+    showSelection();
+}
+
+void PresetManagerView::showSelection()
+{
+    const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
+    const QList<PresetRowView*>& shown = rows_->rows();
+    for (qsizetype index = 0; index < shown.size() && index < presets.size(); ++index)
+        shown[index]->setListSelected(selectedPresets_.contains(presets[index].id));
     deselectAll_->setEnabled(!selectedPresets_.isEmpty());
     deleteSelected_->setVisible(!selectedPresets_.isEmpty());
 }
@@ -223,14 +267,6 @@ void PresetManagerView::setSelectedPresets(const QSet<QUuid>& ids)
 {
     selectedPresets_ = ids;
     rebuild();
-}
-
-QList<PresetRowView*> PresetManagerView::rows() const
-{
-    QList<PresetRowView*> found;
-    for (int index = 0; index < list_->count(); ++index)
-        found.append(static_cast<PresetRowView*>(list_->itemWidget(list_->item(index))));
-    return found;
 }
 
 bool PresetManagerView::showsEmptyState() const

@@ -1,8 +1,10 @@
 // One row of the preset list: a small picture of where the mapped area lies, the name (with a check
-// mark while it is the manager's selected preset, and a warning while the presets file does not hold
-// it), the description, the geometry in reference pixels,
-// "Apply" and a menu with "Edit", "Duplicate" and "Delete". It changes nothing itself: each control
-// runs the action its creator gave. Built anew whenever the list redraws; main thread only.
+// mark while it is the manager's selected preset, and "Not saved" while the presets file does not
+// hold it), the description, the geometry in reference pixels, "Apply" and a menu with "Edit",
+// "Duplicate" and "Delete". Every part is a widget of its own, so assistive tools read and use the
+// row as the operator does. It changes nothing itself: each control runs the action its creator gave,
+// and a press on the row (or Space) asks the list to select it. Given new values in place while it
+// shows the same preset; main thread only.
 #pragma once
 
 #include "Output/OutputMappingPreset.h"
@@ -18,6 +20,8 @@ class QToolButton;
 
 namespace tessaroy::views {
 
+class PresetThumbnail;
+
 class PresetRowView final : public QWidget {
     Q_OBJECT
 public:
@@ -31,22 +35,42 @@ public:
     PresetRowView(const output::OutputMappingPreset& preset, bool isSelected, bool isUnsaved, Actions actions,
         QWidget* parent = nullptr);
 
+    void setValues(const output::OutputMappingPreset& preset, bool isSelected, bool isUnsaved);
+    // Drawn as a selected entry of the list's multiple selection.
+    void setListSelected(bool selected);
+    bool isListSelected() const { return listSelected_; }
+
     QLabel* nameLabel() const { return name_; }
     QLabel* checkMark() const { return check_; }
     // Shown while the presets file does not hold the preset.
     QLabel* unsavedMark() const { return unsaved_; }
-    QLabel* descriptionLabel() const { return description_; }
-    QList<QLabel*> geometryLabels() const { return geometry_; }
+    // None while the preset has no description.
+    QLabel* descriptionLabel() const;
+    // The position, the size and, when the mapping is turned, the rotation.
+    QList<QLabel*> geometryLabels() const;
     QPushButton* applyButton() const { return apply_; }
     QMenu* actionsMenu() const { return menu_; }
 
+Q_SIGNALS:
+    // With the keys held: Control adds or takes away, Shift reaches from the last row pressed.
+    void pressed(Qt::KeyboardModifiers modifiers);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void paintCaptions();
+
+    bool listSelected_ = false;
+    PresetThumbnail* thumbnail_ = nullptr;
     QLabel* name_ = nullptr;
     QLabel* check_ = nullptr;
     QLabel* unsaved_ = nullptr;
     QLabel* description_ = nullptr;
     QList<QLabel*> geometry_;
     QPushButton* apply_ = nullptr;
+    QToolButton* more_ = nullptr;
     QMenu* menu_ = nullptr;
 };
 

@@ -15,6 +15,12 @@ PresetThumbnail::PresetThumbnail(const output::OutputMapping& mapping, QWidget* 
     setAccessibleName(tr("Mapped area"));
 }
 
+void PresetThumbnail::setMapping(const output::OutputMapping& mapping)
+{
+    mapping_ = mapping;
+    update();
+}
+
 QRectF PresetThumbnail::mappedArea() const
 {
     const double scale = mapping_.scale;

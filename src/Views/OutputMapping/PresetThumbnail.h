@@ -14,6 +14,7 @@ class PresetThumbnail final : public QWidget {
 public:
     explicit PresetThumbnail(const output::OutputMapping& mapping, QWidget* parent = nullptr);
 
+    void setMapping(const output::OutputMapping& mapping);
     // The mapped area in the box's points; not clipped.
     QRectF mappedArea() const;
 

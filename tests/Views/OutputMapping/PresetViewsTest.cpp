@@ -3,15 +3,16 @@
 #include "Views/OutputMapping/PresetManagerView.h"
 #include "Views/OutputMapping/PresetRowView.h"
 #include "Views/OutputMapping/PresetThumbnail.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include "OutputMappingEditorFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -179,10 +180,19 @@ TEST_F(PresetViewsTest, ManagerListsAppliesDuplicatesAndDeletesSelections)
     ASSERT_EQ(sheet.rows().size(), 7);
     EXPECT_EQ(names().back(), names().front() + QStringLiteral(" Copy"));
 
-    auto* list = sheet.findChild<QListWidget*>(QStringLiteral("presetList"));
-    for (int index : {0, 2, 4})
-        list->item(index)->setSelected(true);
+    // The list's own gestures: a press selects one row, Control adds, Shift reaches from the last press.
+    const auto press = [&](int index, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(sheet.rows()[index], Qt::LeftButton, modifiers, QPoint(2, 2));
+    };
+    press(1, Qt::NoModifier);
+    press(3, Qt::ShiftModifier);
     EXPECT_EQ(sheet.selectedPresets().size(), 3);
+    press(0, Qt::NoModifier);
+    for (int index : {2, 4})
+        press(index, Qt::ControlModifier);
+    EXPECT_EQ(sheet.selectedPresets().size(), 3);
+    EXPECT_TRUE(sheet.rows()[2]->isListSelected());
+    EXPECT_FALSE(sheet.rows()[1]->isListSelected());
     EXPECT_TRUE(sheet.deselectAllButton()->isEnabled());
     EXPECT_FALSE(sheet.deleteSelectedButton()->isHidden());
     const QStringList all = names();
@@ -191,6 +201,54 @@ TEST_F(PresetViewsTest, ManagerListsAppliesDuplicatesAndDeletesSelections)
     EXPECT_EQ(names(), QStringList({all[1], all[3], all[5], all[6]}));
     EXPECT_TRUE(sheet.selectedPresets().isEmpty());
     EXPECT_EQ(manager->selectedPreset.get()->name, all[1]);
+}
+
+// Every name shown below `reading` in the accessibility tree, as a screen reader walks it.
+void collectNames(QAccessibleInterface* reading, QStringList& names)
+{
+    if (!reading || reading->state().invisible)
+        return;
+    names.append(reading->text(QAccessible::Name));
+    for (int index = 0; index < reading->childCount(); ++index)
+        collectNames(reading->child(index), names);
+}
+
+// The rows are parts of the sheet's tree: a screen reader reads a preset's marks and figures and finds
+// its buttons; the secondary texts read as those of an enabled entry, never as a greyed-out one.
+TEST_F(PresetViewsTest, ManagerRowsReachTheAccessibilityTreeAndReadAsEnabled)
+{
+    const OutputMappingPreset& first = manager->presets->front();
+    manager->unsavedPresets = {first.id};
+    PresetManagerView sheet(*manager, {});
+    sheet.show();
+    settle();
+    QStringList names;
+    collectNames(QAccessible::queryAccessibleInterface(&sheet), names);
+    for (const QString& expected : {QStringLiteral("Not saved"), QStringLiteral("Apply %1").arg(first.name),
+             QStringLiteral("Actions for %1").arg(first.name), sheet.rows()[0]->geometryLabels()[0]->text()})
+        EXPECT_TRUE(names.contains(expected)) << expected.toStdString();
+    EXPECT_EQ(names.count(QStringLiteral("Not saved")), 1);
+
+    for (bool selected : {false, true}) {
+        sheet.rows()[1]->setListSelected(selected);
+        PresetRowView* row = sheet.rows()[1];
+        const QColor window = sheet.palette().color(QPalette::Window);
+        const QColor behind = selected
+            ? tessaroy::views::TahoeDesign::over(
+                tessaroy::views::TahoeDesign::withOpacity(sheet.palette().color(QPalette::Highlight), 0.18),
+                window)
+            : window;
+        QList<QLabel*> secondary = row->geometryLabels();
+        ASSERT_TRUE(row->descriptionLabel());
+        secondary.append(row->descriptionLabel());
+        for (QLabel* label : secondary) {
+            label->ensurePolished();
+            EXPECT_GE(tessaroy::views::TahoeDesign::contrastRatio(
+                          label->palette().color(QPalette::WindowText), behind),
+                4.5)
+                << label->text().toStdString() << (selected ? " on a selected row" : "");
+        }
+    }
 }
 
 TEST_F(PresetViewsTest, ManagerConfirmsADeleteAndShowsTheEmptyState)
