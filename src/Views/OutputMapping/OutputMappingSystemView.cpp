@@ -7,8 +7,8 @@
 #include "Views/OutputMapping/PresetFigures.h"
 #include "Views/OutputMapping/PresetManagerView.h"
 #include "Views/OutputMapping/SavePresetDialog.h"
-#include "Views/OutputMapping/SystemControlGroup.h"
 #include "Views/OutputMapping/StoredPreset.h"
+#include "Views/OutputMapping/SystemControlGroup.h"
 #include "Views/Shell/WindowGeometry.h"
 
 #include <QCheckBox>
@@ -137,7 +137,8 @@ QGroupBox* OutputMappingSystemView::makeMappingGroup(std::function<void()> openV
     showAdvanced_ = panelButton(tr("Show Advanced"), QStringLiteral("systemShowAdvanced"));
     showAdvanced_->setFlat(true);
     showAdvanced_->setStyleSheet(QStringLiteral("color: #0a84ff;"));
-    connect(showAdvanced_, &QPushButton::clicked, this, [this] { control_->setVisible(control_->isHidden()); });
+    connect(
+        showAdvanced_, &QPushButton::clicked, this, [this] { control_->setVisible(control_->isHidden()); });
     top->addWidget(showAdvanced_);
     column->addLayout(top);
 
@@ -205,9 +206,13 @@ QGroupBox* OutputMappingSystemView::makePresetsGroup()
     column->addWidget(overflow_);
     auto* actions = new QHBoxLayout;
     managePresets_ = panelButton(tr("Manage Presets"), QStringLiteral("systemManagePresets"));
-    connect(managePresets_, &QPushButton::clicked, this, [this] { present(new PresetManagerView(mappingManager_, [&mapping = mappingManager_] { mapping.showPanel(); }, this)); });
+    connect(managePresets_, &QPushButton::clicked, this, [this] {
+        present(new PresetManagerView(
+            mappingManager_, [&mapping = mappingManager_] { mapping.showPanel(); }, this));
+    });
     saveCurrent_ = panelButton(tr("Save Current"), QStringLiteral("systemSaveCurrent"));
-    connect(saveCurrent_, &QPushButton::clicked, this, [this] { present(new SavePresetDialog(mappingManager_, this)); });
+    connect(saveCurrent_, &QPushButton::clicked, this,
+        [this] { present(new SavePresetDialog(mappingManager_, this)); });
     actions->addWidget(managePresets_);
     actions->addStretch();
     actions->addWidget(saveCurrent_);
@@ -256,9 +261,12 @@ void OutputMappingSystemView::refresh()
     const QString unavailable[] = {QString(), controlSurfaceUnavailableReason(tr("OSC")),
         controlSurfaceUnavailableReason(tr("MIDI")), controlSurfaceUnavailableReason(tr("hotkey"))};
     indicators_[0]->showStatus(mappingManager_.isEnabled);
-    indicators_[1]->showStatus(reported(surfaces_.osc, &ControlSurface::isConnected), surfaces_.osc ? QString() : unavailable[1]);
-    indicators_[2]->showStatus(reported(surfaces_.midi, &ControlSurface::isConnected), surfaces_.midi ? QString() : unavailable[2]);
-    indicators_[3]->showStatus(reported(surfaces_.hotkeys, &ControlSurface::isEnabled), surfaces_.hotkeys ? QString() : unavailable[3]);
+    indicators_[1]->showStatus(
+        reported(surfaces_.osc, &ControlSurface::isConnected), surfaces_.osc ? QString() : unavailable[1]);
+    indicators_[2]->showStatus(
+        reported(surfaces_.midi, &ControlSurface::isConnected), surfaces_.midi ? QString() : unavailable[2]);
+    indicators_[3]->showStatus(reported(surfaces_.hotkeys, &ControlSurface::isEnabled),
+        surfaces_.hotkeys ? QString() : unavailable[3]);
 
     {
         const QSignalBlocker quiet(enabled_);
@@ -268,37 +276,57 @@ void OutputMappingSystemView::refresh()
     const output::OutputMapping& mapping = mappingManager_.currentMapping;
     const QPointF position = mappingManager_.pixelPosition();
     const QSizeF size = mappingManager_.pixelSize();
-    setPanelText(readout_[0], tr("Position: ") + wholeFigure(position.x()) + QStringLiteral(", ") + wholeFigure(position.y()));
-    setPanelText(readout_[1], tr("Size: ") + wholeFigure(size.width()) + QStringLiteral("×") + wholeFigure(size.height()));
+    setPanelText(readout_[0],
+        tr("Position: ") + wholeFigure(position.x()) + QStringLiteral(", ") + wholeFigure(position.y()));
+    setPanelText(readout_[1],
+        tr("Size: ") + wholeFigure(size.width()) + QStringLiteral("×") + wholeFigure(size.height()));
     setPanelText(readout_[2], tr("Scale: ") + QString::asprintf("%.2fx", mapping.scale));
     setPanelText(readout_[3], tr("Rotation: ") + presetRotationFigure(mapping));
 
     const std::optional<output::OutputMappingPreset>& selected = mappingManager_.selectedPreset.get();
     setPanelText(currentPreset_, selected ? selected->name : tr("Custom"));
-    currentPreset_->setStyleSheet(selected ? QStringLiteral("color: #0a84ff; font-weight: 500;") : QStringLiteral("color: #ff9f0a;"));
-    qDeleteAll(tiles_);
-    tiles_.clear();
+    currentPreset_->setStyleSheet(
+        selected ? QStringLiteral("color: #0a84ff; font-weight: 500;") : QStringLiteral("color: #ff9f0a;"));
+    // The tiles stay from one refresh to the next, each given the preset now in its place, so a press
+    // or a screen reader's place on one is never lost to a change of the mapping.
     const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
-    for (qsizetype index = 0; index < std::min<qsizetype>(presets.size(), tileCount); ++index) {
-        const output::OutputMappingPreset& preset = presets[index];
-        auto* tile = panelButton(preset.name, QStringLiteral("systemPresetTile"));
-        connect(tile, &QPushButton::clicked, this, [this, id = preset.id] {
-            if (const auto preset = storedPreset(mappingManager_, id))
-                mappingManager_.applyPreset(*preset);
-        });
-        tileGrid_->addWidget(tile, int(index / 3), int(index % 3));
-        tiles_.append(tile);
+    tileIDs_.clear();
+    for (qsizetype index = 0; index < tileCount; ++index) {
+        const bool shown = index < presets.size();
+        if (shown && index == tiles_.size()) {
+            auto* tile = panelButton(QString(), QStringLiteral("systemPresetTile"));
+            connect(tile, &QPushButton::clicked, this, [this, index] {
+                if (index >= tileIDs_.size())
+                    return;
+                if (const auto preset = storedPreset(mappingManager_, tileIDs_[index]))
+                    mappingManager_.applyPreset(*preset);
+            });
+            tileGrid_->addWidget(tile, int(index / 3), int(index % 3));
+            tiles_.append(tile);
+        }
+        if (index >= tiles_.size())
+            break;
+        if (shown) {
+            tiles_[index]->setText(presets[index].name);
+            tiles_[index]->setAccessibleName(presets[index].name);
+            tileIDs_.append(presets[index].id);
+        }
+        tiles_[index]->setVisible(shown);
     }
-    setPanelText(overflow_, QStringLiteral("+ ") + QString::number(presets.size() - tileCount) + tr(" more presets"));
+    setPanelText(
+        overflow_, QStringLiteral("+ ") + QString::number(presets.size() - tileCount) + tr(" more presets"));
     overflow_->setVisible(presets.size() > tileCount);
 
     using Status = OutputStatusRow::StatusType;
     const QSizeF canvas = mappingManager_.canvasSize;
-    statusRows_[0]->showStatus(wholeFigure(canvas.width()) + QStringLiteral("×") + wholeFigure(canvas.height()), Status::info);
+    statusRows_[0]->showStatus(
+        wholeFigure(canvas.width()) + QStringLiteral("×") + wholeFigure(canvas.height()), Status::info);
     const std::shared_ptr<platform::Device>& device = mappingManager_.metalDevice();
     statusRows_[1]->showStatus(device ? QString::fromStdString(device->name()) : QString(), Status::success);
     const bool snapping = mappingManager_.snapToEdges;
-    statusRows_[2]->showStatus(snapping ? QStringLiteral("±") + wholeFigure(mappingManager_.snapThreshold) + QStringLiteral("px") : tr("Off"),
+    statusRows_[2]->showStatus(snapping
+            ? QStringLiteral("±") + wholeFigure(mappingManager_.snapThreshold) + QStringLiteral("px")
+            : tr("Off"),
         snapping ? Status::success : Status::neutral);
     const auto connectedStatus = [](const ControlSurface* surface) {
         return surface->isConnected() ? Status::success : Status::warning;
@@ -308,7 +336,8 @@ void OutputMappingSystemView::refresh()
         statusRows_[3]->showStatus(surfaces_.osc->endpoint(), connectedStatus(surfaces_.osc));
     statusRows_[4]->setVisible(reported(surfaces_.midi, &ControlSurface::isEnabled));
     if (surfaces_.midi)
-        statusRows_[4]->showStatus(QString::number(surfaces_.midi->entries().size()) + tr(" available"), connectedStatus(surfaces_.midi));
+        statusRows_[4]->showStatus(QString::number(surfaces_.midi->entries().size()) + tr(" available"),
+            connectedStatus(surfaces_.midi));
 }
 
 } // namespace tessaroy::views

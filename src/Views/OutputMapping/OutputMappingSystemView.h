@@ -51,7 +51,7 @@ public:
     QList<QLabel*> readout() const { return readout_; }
     SystemControlGroup* externalControl() const { return control_; }
     QLabel* currentPreset() const { return currentPreset_; }
-    QList<QPushButton*> presetTiles() const { return tiles_; }
+    QList<QPushButton*> presetTiles() const { return tiles_.mid(0, tileIDs_.size()); }
     QLabel* overflow() const { return overflow_; }
     QPushButton* managePresetsButton() const { return managePresets_; }
     QPushButton* saveCurrentButton() const { return saveCurrent_; }
@@ -83,6 +83,8 @@ private:
     QLabel* currentPreset_ = nullptr;
     QGridLayout* tileGrid_ = nullptr;
     QList<QPushButton*> tiles_;
+    // The preset each shown tile applies, in the tiles' order.
+    QList<QUuid> tileIDs_;
     QLabel* overflow_ = nullptr;
     QPushButton* managePresets_ = nullptr;
     QPushButton* saveCurrent_ = nullptr;

@@ -18,14 +18,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 using tessaroy::output::OutputMappingPreset;
+using tessaroy::test::FakeControlSurface;
 using tessaroy::views::ControlSurfaces;
 using tessaroy::views::OutputMappingSystemView;
 using tessaroy::views::OutputStatusRow;
-using tessaroy::test::FakeControlSurface;
 
 namespace {
 
@@ -49,7 +50,6 @@ protected:
     }
 };
 
-
 TEST_F(OutputMappingSystemViewTest, GroupsReadoutAndStatusOfAFreshManager)
 {
     manager->snapToEdges = true;
@@ -58,7 +58,9 @@ TEST_F(OutputMappingSystemViewTest, GroupsReadoutAndStatusOfAFreshManager)
     settle();
     EXPECT_GE(view.minimumWidth(), 400);
     EXPECT_GE(view.minimumHeight(), 600);
-    EXPECT_EQ(view.shownGroups(), QStringList({QStringLiteral("Output Mapping"), QStringLiteral("Presets"), QStringLiteral("System Status")}));
+    EXPECT_EQ(view.shownGroups(),
+        QStringList(
+            {QStringLiteral("Output Mapping"), QStringLiteral("Presets"), QStringLiteral("System Status")}));
     view.showAdvancedButton()->click();
     EXPECT_EQ(view.shownGroups().size(), 4);
     EXPECT_EQ(view.shownGroups()[1], QStringLiteral("External Control"));
@@ -120,12 +122,15 @@ TEST_F(OutputMappingSystemViewTest, PresetTilesOverflowAndTheCurrentPreset)
     EXPECT_EQ(view.presetTiles().size(), 6);
     EXPECT_EQ(view.overflow()->text(), QStringLiteral("+ 1 more presets"));
     EXPECT_FALSE(view.overflow()->isHidden());
-    view.presetTiles()[2]->click();
+    const QPointer<QPushButton> pressed = view.presetTiles()[2];
+    pressed->click();
     settle();
     EXPECT_EQ(view.currentPreset()->text(), manager->presets->at(2).name);
     manager->setRotation(7);
     settle();
     EXPECT_EQ(view.currentPreset()->text(), QStringLiteral("Custom"));
+    EXPECT_EQ(view.presetTiles()[2], pressed.data()) << "a change of the mapping keeps the tiles";
+    EXPECT_EQ(view.presetTiles()[2]->accessibleName(), manager->presets->at(2).name);
 
     view.show();
     view.managePresetsButton()->click();
@@ -147,7 +152,8 @@ TEST_F(OutputMappingSystemViewTest, ControlSurfacesShowWhatTheyReport)
     midi.listed = {QStringLiteral("Pad")};
     FakeControlSurface hotkeys;
     hotkeys.refusal = QStringLiteral("accessibility permission required");
-    hotkeys.listed = {QStringLiteral("Ctrl+Alt+F - Fit to Screen"), QStringLiteral("Ctrl+Alt+C - Center Output")};
+    hotkeys.listed
+        = {QStringLiteral("Ctrl+Alt+F - Fit to Screen"), QStringLiteral("Ctrl+Alt+C - Center Output")};
     OutputMappingSystemView view(*manager, ControlSurfaces {&osc, &midi, &hotkeys}, {});
     view.show();
     view.showAdvancedButton()->click();
@@ -206,7 +212,8 @@ TEST_F(OutputMappingSystemViewTest, WithoutControllersEverySurfaceSaysItIsUnavai
     OutputMappingSystemView view(*manager, {}, {});
     view.showAdvancedButton()->click();
     auto* group = view.externalControl();
-    for (tessaroy::views::ControlSurfaceSwitch* toggle : {group->oscSwitch(), group->midiSwitch(), group->hotkeySwitch()}) {
+    for (tessaroy::views::ControlSurfaceSwitch* toggle :
+        {group->oscSwitch(), group->midiSwitch(), group->hotkeySwitch()}) {
         EXPECT_FALSE(toggle->isEnabled());
         EXPECT_TRUE(toggle->toolTip().contains(QStringLiteral("unavailable")));
     }
