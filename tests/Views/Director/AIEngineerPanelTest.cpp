@@ -480,6 +480,43 @@ TEST_F(AIEngineerPanelTest, SubjectsAreListedAndThePrimaryIsChosenByHand)
     EXPECT_FALSE(subjects->cards()[0]->isPrimary());
 }
 
+// Eight to ten subjects in a panel as narrow as its minimum (a side column's width) and in the full
+// panel: the rows scroll, each card keeps the height its texts need and every text stands whole.
+TEST_F(AIEngineerPanelTest, ManySubjectsScrollWithEveryCardWhole)
+{
+    const auto* area = panel.findChild<QScrollArea*>("aiEngineerTabArea");
+    auto* subjects = showTab<SubjectsTab>(AIEngineerPanelTab::subjects);
+    for (auto [count, size] :
+        {std::pair {8, QSize(300, 500)}, std::pair {10, QSize(300, 500)}, std::pair {10, QSize(600, 500)}}) {
+        QList<director::Subject> many;
+        for (int index = 0; index < count; ++index)
+            many.append(
+                panelSubject(index % 2 ? QStringLiteral("Plaza West") : QStringLiteral("Plaza East")));
+        viewModel.state.subjects = many;
+        viewModel.state.primarySubjectID = many[1].id;
+        panel.resize(size);
+        panel.show();
+        settle();
+        const std::string where = std::to_string(count) + " subjects at " + std::to_string(size.width());
+        ASSERT_EQ(subjects->cards().size(), count) << where;
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << where << ": the rows scroll";
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << where;
+        for (const SubjectCard* card : subjects->cards()) {
+            EXPECT_GE(card->height(), card->sizeHint().height()) << where << ": a squeezed card";
+            for (const QLabel* label : card->findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(card))
+                    continue;
+                EXPECT_GE(label->width(), label->sizeHint().width())
+                    << where << ": " << label->text().toStdString();
+                EXPECT_GE(label->height(), label->sizeHint().height())
+                    << where << ": " << label->text().toStdString();
+                EXPECT_FALSE(label->text().contains(QChar(0x2026)))
+                    << where << ": " << label->text().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(AIEngineerPanelTest, TheSubjectsTabAndTheOverlayShowTheSameSubjects)
 {
     QWidget monitor;
