@@ -25,6 +25,7 @@ namespace tessaroy::views {
 class ObjectListRow;
 
 class ObjectListPanel final : public RebuildingPanel {
+    Q_OBJECT
 public:
     // A long stage scrolls inside the list, so the panels below it stay in reach.
     static constexpr int maximumRowsHeight = 320;

@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace tessaroy::views {
 
 class RoundedCard final : public QFrame {
+    Q_OBJECT
 public:
     explicit RoundedCard(double radius, QWidget* parent = nullptr);
 
