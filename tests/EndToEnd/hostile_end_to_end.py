@@ -155,30 +155,24 @@ def hostile_copies(given, where):
         torn.write('{"enabled": tr')
     folders.append((bundle, DIRECTOR_LOST))
 
-    bundle = copy("Long Scenes")
-    entries = 1_200_000
-    with open(os.path.join(bundle, "scenes.json"), "w") as scenes:
-        scenes.write("[" + ",".join("%25d" % index for index in range(entries)) + "]")
-    size = os.path.getsize(os.path.join(bundle, "scenes.json"))
-    check(28 * 1024 * 1024 < size < 32 * 1024 * 1024, f"the long scenes.json holds {size} bytes")
-    name_in_save_set(bundle, "scenes.json")
-    folders.append((bundle, TOO_MANY_ENTRIES))
+    def large_record(name, record, text, what, reason, least_mb=28):
+        """A copy whose `record` is `text`, from `least_mb` to 32 MB, named in its save set."""
+        bundle = copy(name)
+        with open(os.path.join(bundle, record), "w") as contents:
+            contents.write(text)
+        size = os.path.getsize(os.path.join(bundle, record))
+        check(least_mb * 1024 * 1024 < size < 32 * 1024 * 1024, f"{what} hold {size} bytes")
+        name_in_save_set(bundle, record)
+        folders.append((bundle, reason))
 
-    bundle = copy("Small Lists")
-    with open(os.path.join(bundle, "effectChains.json"), "w") as chains:
-        chains.write("[" + ",".join(["[[0],[0]]"] * 3_200_000) + "]")
-    size = os.path.getsize(os.path.join(bundle, "effectChains.json"))
-    check(28 * 1024 * 1024 < size < 32 * 1024 * 1024, f"the small lists hold {size} bytes")
-    name_in_save_set(bundle, "effectChains.json")
-    folders.append((bundle, TOO_MANY_VALUES))
-
-    bundle = copy("Many Layers")
-    with open(os.path.join(bundle, "layers.json"), "w") as layers:
-        json.dump([title_layer(index) for index in range(MANY_LAYERS)], layers, separators=(",", ":"))
-    size = os.path.getsize(os.path.join(bundle, "layers.json"))
-    check(30 * 1024 * 1024 < size < 32 * 1024 * 1024, f"the many layers hold {size} bytes")
-    name_in_save_set(bundle, "layers.json")
-    folders.append((bundle, TOO_MANY_LAYERS))
+    large_record("Long Scenes", "scenes.json",
+                 "[" + ",".join("%25d" % index for index in range(1_200_000)) + "]",
+                 "the long scenes.json's entries", TOO_MANY_ENTRIES)
+    large_record("Small Lists", "effectChains.json", "[" + ",".join(["[[0],[0]]"] * 3_200_000) + "]",
+                 "the small lists", TOO_MANY_VALUES)
+    large_record("Many Layers", "layers.json",
+                 json.dumps([title_layer(index) for index in range(MANY_LAYERS)], separators=(",", ":")),
+                 "the many layers", TOO_MANY_LAYERS, least_mb=30)
     return outside, folders
 
 
