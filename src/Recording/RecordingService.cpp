@@ -26,6 +26,11 @@ QString errorText(RecordingError error)
     return QString::fromUtf8(recordingErrorText(error).data());
 }
 
+QString flagText(bool flag)
+{
+    return flag ? QStringLiteral("true") : QStringLiteral("false");
+}
+
 } // namespace
 
 RecordingService::RecordingService(Dependencies dependencies)
@@ -75,7 +80,10 @@ QString RecordingService::clipSegmentPath(const QString& recordingPath)
 
 void RecordingService::updateAvailability(bool isProgramActive)
 {
+    log(QStringLiteral("updateAvailability called with isProgramActive: ") + flagText(isProgramActive));
+    log(QStringLiteral("Previous isRecordActionAvailable: ") + flagText(isRecordActionAvailable));
     isRecordActionAvailable = isProgramActive;
+    log(QStringLiteral("New isRecordActionAvailable: ") + flagText(isRecordActionAvailable));
 }
 
 void RecordingService::productionChanged(production::UnifiedProductionManager* manager)
@@ -93,13 +101,15 @@ void RecordingService::setProgramHookup(std::unique_ptr<ProgramRecordingHookup> 
 
 void RecordingService::startOrStop(production::RecordingContainer container)
 {
-    log(QStringLiteral("startOrStop() called; isRecording: ") + (isRecording ? "true" : "false"));
+    log(QStringLiteral("startOrStop() called"));
+    log(QStringLiteral("Current state - isRecording: ") + flagText(isRecording));
     if (isRecording) {
         if (stopInProgress_) {
             log(QStringLiteral("Stop already in progress; ignoring tap"));
             return;
         }
         stopInProgress_ = true;
+        log(QStringLiteral("Stopping recording..."));
         [](RecordingService* self, std::weak_ptr<bool> alive) -> QCoro::Task<void> {
             co_await self->stopRecording();
             if (!alive.expired())
@@ -112,6 +122,7 @@ void RecordingService::startOrStop(production::RecordingContainer container)
         return;
     }
     startInProgress_ = true;
+    log(QStringLiteral("Starting recording..."));
     [](RecordingService* self, std::weak_ptr<bool> alive,
         production::RecordingContainer container) -> QCoro::Task<void> {
         co_await self->startRecording(container);
@@ -139,12 +150,16 @@ void RecordingService::fail(const QString& title, const QString& text, const QSt
 QCoro::Task<void> RecordingService::startRecording(production::RecordingContainer container)
 {
     const std::weak_ptr<bool> alive = alive_;
-    if (!hookup_) {
-        refuse(noProductionText);
+    if (!isRecordActionAvailable) {
+        log(QStringLiteral("ERROR - Program output not active"));
+        log(QStringLiteral("Debug - isRecordActionAvailable: ") + flagText(isRecordActionAvailable));
+        refuse(inactiveText);
         co_return;
     }
-    if (!isRecordActionAvailable) {
-        refuse(inactiveText);
+    // Checked before the save dialog, so the operator is not asked for a file that cannot be written.
+    if (!hookup_) {
+        log(QStringLiteral("CRITICAL ERROR - No production manager available"));
+        refuse(noProductionText);
         co_return;
     }
     isFinalizing = false;

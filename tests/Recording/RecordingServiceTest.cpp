@@ -5,6 +5,7 @@
 #include "Production/FakeFunnelEvents.h"
 #include "Support/EventLoop.h"
 
+#include "Platform/Log/LogCapture.h"
 #include "Platform/Runtime/Channel.h"
 #include "Platform/Time/ManualClock.h"
 
@@ -118,6 +119,45 @@ TEST(RecordingService, RefusesAStartWithoutAProgramWithTheCannotRecordToast)
     EXPECT_TRUE(rig.chooser->suggestions.empty());
     EXPECT_EQ(rig.service->finalizeStatusText.get(), QStringLiteral("Completed"));
     EXPECT_FALSE(rig.service->isRecording);
+}
+
+TEST(RecordingService, SaysEachStepOfARefusedStartAndOfAChangeOfAvailability)
+{
+    struct Case {
+        const char* what;
+        bool available;
+        bool withProduction;
+        std::vector<QString> lines;
+    };
+    const std::vector<Case> cases {
+        {"nothing on program", false, true,
+            {QStringLiteral("🎬 RecordingService: startOrStop() called"),
+                QStringLiteral("🎬 RecordingService: Current state - isRecording: false"),
+                QStringLiteral("🎬 RecordingService: Starting recording..."),
+                QStringLiteral("🎬 RecordingService: ERROR - Program output not active"),
+                QStringLiteral("🎬 RecordingService: Debug - isRecordActionAvailable: false")}},
+        {"no production either: the program is checked first", false, false,
+            {QStringLiteral("🎬 RecordingService: ERROR - Program output not active")}},
+        {"no production", true, false,
+            {QStringLiteral("🎬 RecordingService: updateAvailability called with isProgramActive: true"),
+                QStringLiteral("🎬 RecordingService: Previous isRecordActionAvailable: false"),
+                QStringLiteral("🎬 RecordingService: New isRecordActionAvailable: true"),
+                QStringLiteral("🎬 RecordingService: CRITICAL ERROR - No production manager available")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::LogCapture capture;
+        ServiceRig rig;
+        if (!c.withProduction)
+            rig.service->setProgramHookup(nullptr);
+        if (c.available)
+            rig.service->updateAvailability(true);
+        rig.service->startOrStop();
+        ASSERT_TRUE(rig.waitForIdle());
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(capture.contains(line)) << line.toStdString();
+        EXPECT_TRUE(rig.chooser->suggestions.empty());
+    }
 }
 
 TEST(RecordingService, RecordsFromStartToCompletedWithOverlappingActionsIgnored)
