@@ -248,11 +248,15 @@ TEST(NoAudioOverlays, ASourceWithoutSoundReadsNoAudioInItsMeterAndItsScore)
 
 TEST(PTZStatusOverlayText, ReadoutFollowsPrintfSigns)
 {
-    EXPECT_EQ(PTZStatusOverlay(director::PTZPosition {0.25f, -0.1f, 0.4f}, false, true).readout(),
-        QStringList({"P: +0.25", "T: -0.10", "Z: 0.40"}));
     EXPECT_EQ(
-        PTZStatusOverlay(director::PTZPosition {-0.001f, 0, 0}, false, true).readout().front(), "P: -0.00");
-    EXPECT_TRUE(PTZStatusOverlay(std::nullopt, true, false).readout().isEmpty());
+        PTZStatusOverlay(director::PTZPosition {0.25f, -0.1f, 0.4f}, false, director::PTZLink::connected)
+            .readout(),
+        QStringList({"P: +0.25", "T: -0.10", "Z: 0.40"}));
+    EXPECT_EQ(PTZStatusOverlay(director::PTZPosition {-0.001f, 0, 0}, false, director::PTZLink::connected)
+                  .readout()
+                  .front(),
+        "P: -0.00");
+    EXPECT_TRUE(PTZStatusOverlay(std::nullopt, true, director::PTZLink::disconnected).readout().isEmpty());
 }
 
 TEST(CompositeOverlayPaint, DrawsOnlyItsSourceAndThePTZPlateOnlyForAPTZCamera)
@@ -281,6 +285,16 @@ TEST(CompositeOverlayPaint, DrawsOnlyItsSourceAndThePTZPlateOnlyForAPTZCamera)
     EXPECT_GT(canvas.pixelColor(190, 10).alpha(), 100) << "the plate in the top-right corner";
     canvas = paint(false);
     EXPECT_EQ(canvas.pixelColor(190, 10).alpha(), 0);
+}
+
+TEST(PTZStatusOverlayText, TheDotReadsTheLinkAndIsGreyWhileNobodyAsks)
+{
+    using Link = director::PTZLink;
+    const std::pair<Link, QColor> cases[]
+        = {{Link::connected, Colors::green}, {Link::notAnswering, Colors::orange},
+            {Link::disconnected, Colors::red}, {Link::notAsked, Colors::gray}};
+    for (const auto& [link, colour] : cases)
+        EXPECT_EQ(PTZStatusOverlay(std::nullopt, false, link).dotColour(), colour);
 }
 
 } // namespace

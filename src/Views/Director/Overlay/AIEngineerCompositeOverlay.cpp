@@ -50,7 +50,8 @@ void AIEngineerCompositeOverlay::paint(QPainter& painter, QSizeF size) const
         const auto position = state_.ptzPositions->constFind(sourceID_);
         const PTZStatusOverlay status(
             position == state_.ptzPositions->cend() ? std::nullopt : std::optional(*position),
-            state_.ptzFollowing->value(sourceID_, false), state_.ptzConnected->value(sourceID_, false));
+            state_.ptzFollowing->value(sourceID_, false),
+            state_.ptzLinks->value(sourceID_, director::PTZLink::notAsked));
         status.paint(painter, {size.width() - cornerInset - status.size().width(), cornerInset});
     }
     if (showScore_) {

@@ -1,6 +1,7 @@
 #include "Views/Director/Overlay/PTZStatusOverlay.h"
 
 #include "Views/Director/Overlay/OverlayDrawing.h"
+#include "Views/Director/PTZLinkColour.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QFontMetricsF>
@@ -38,18 +39,25 @@ QString ptzFollowText()
 
 } // namespace
 
-PTZStatusOverlay::PTZStatusOverlay(std::optional<director::PTZPosition> position, bool isFollowing, bool isConnected)
+PTZStatusOverlay::PTZStatusOverlay(
+    std::optional<director::PTZPosition> position, bool isFollowing, director::PTZLink link)
     : position_(position)
     , isFollowing_(isFollowing)
-    , isConnected_(isConnected)
+    , link_(link)
 {
+}
+
+QColor PTZStatusOverlay::dotColour() const
+{
+    return ptzLinkColour(link_, TahoeDesign::SystemColors::gray);
 }
 
 QStringList PTZStatusOverlay::readout() const
 {
     if (!position_)
         return {};
-    return {QString::asprintf("P: %+.2f", double(position_->pan)), QString::asprintf("T: %+.2f", double(position_->tilt)),
+    return {QString::asprintf("P: %+.2f", double(position_->pan)),
+        QString::asprintf("T: %+.2f", double(position_->tilt)),
         QString::asprintf("Z: %.2f", double(position_->zoom))};
 }
 
@@ -86,12 +94,12 @@ void PTZStatusOverlay::paint(QPainter& painter, QPointF topLeft) const
     const QFontMetricsF title(ptzTitleFont());
     const qreal titleHeight = std::max(ptzDot, title.height());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(isConnected_ ? Colors::green : Colors::red);
+    painter.setBrush(dotColour());
     painter.drawEllipse(QPointF(left + ptzDot / 2, y + titleHeight / 2), ptzDot / 2, ptzDot / 2);
     painter.setPen(Qt::white);
     painter.setFont(ptzTitleFont());
-    painter.drawText(QRectF(left + ptzDot + 4, y, plate.right() - left, titleHeight), Qt::AlignVCenter | Qt::AlignLeft,
-        QStringLiteral("PTZ"));
+    painter.drawText(QRectF(left + ptzDot + 4, y, plate.right() - left, titleHeight),
+        Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("PTZ"));
     y += titleHeight;
 
     if (isFollowing_) {
@@ -100,8 +108,8 @@ void PTZStatusOverlay::paint(QPainter& painter, QPointF topLeft) const
         overlay::paintWalkingFigure(painter, {left + 5, y + follow.height() / 2}, 10, Colors::yellow);
         painter.setPen(Colors::yellow);
         painter.setFont(ptzFollowFont());
-        painter.drawText(QRectF(left + 10 + 4, y, plate.right() - left, follow.height()), Qt::AlignVCenter | Qt::AlignLeft,
-            ptzFollowText());
+        painter.drawText(QRectF(left + 10 + 4, y, plate.right() - left, follow.height()),
+            Qt::AlignVCenter | Qt::AlignLeft, ptzFollowText());
         y += follow.height();
     }
 
@@ -112,7 +120,8 @@ void PTZStatusOverlay::paint(QPainter& painter, QPointF topLeft) const
         painter.setFont(ptzReadoutFont());
         y += ptzRowSpacing;
         for (const QString& line : lines) {
-            painter.drawText(QRectF(left, y, plate.right() - left, metrics.height()), Qt::AlignVCenter | Qt::AlignLeft, line);
+            painter.drawText(QRectF(left, y, plate.right() - left, metrics.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, line);
             y += metrics.height() + ptzReadoutSpacing;
         }
     }

@@ -1,9 +1,12 @@
-// A PTZ camera's status on a dark plate: a connection dot with "PTZ", a yellow "FOLLOW" line while
-// it follows a subject, and its pan, tilt and zoom when a position is known. A value; main thread.
+// A PTZ camera's status on a dark plate: a dot of its link's colour (grey while nobody asks it) with "PTZ", a
+// yellow "FOLLOW" line while it follows a subject, and its pan, tilt and zoom when a position is known. A
+// value; main thread.
 #pragma once
 
+#include "Director/Model/PTZLink.h"
 #include "Director/Model/PTZPosition.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QSizeF>
 #include <QStringList>
@@ -16,7 +19,9 @@ namespace tessaroy::views {
 
 class PTZStatusOverlay {
 public:
-    PTZStatusOverlay(std::optional<director::PTZPosition> position, bool isFollowing, bool isConnected);
+    PTZStatusOverlay(std::optional<director::PTZPosition> position, bool isFollowing, director::PTZLink link);
+
+    QColor dotColour() const;
 
     // "P: +0.25", "T: -0.10", "Z: 0.40"; empty without a position.
     QStringList readout() const;
@@ -26,7 +31,7 @@ public:
 private:
     std::optional<director::PTZPosition> position_;
     bool isFollowing_;
-    bool isConnected_;
+    director::PTZLink link_;
 };
 
 } // namespace tessaroy::views

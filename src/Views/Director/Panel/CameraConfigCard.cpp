@@ -1,5 +1,7 @@
 #include "Views/Director/Panel/CameraConfigCard.h"
 
+#include "Views/Director/PTZLinkColour.h"
+
 #include "Views/Controls/ElidedLabel.h"
 #include "Views/Director/DirectorPercent.h"
 #include "Views/Director/Panel/PanelStyle.h"
@@ -20,21 +22,6 @@ using platform::FontRole;
 QString cameraDotStyle(QColor colour)
 {
     return QStringLiteral("QLabel { background: %1; border-radius: 4px; }").arg(colour.name());
-}
-
-QColor linkColour(director::PTZLink link)
-{
-    switch (link) {
-    case director::PTZLink::connected:
-        return TahoeDesign::SystemColors::green;
-    case director::PTZLink::notAnswering:
-        return TahoeDesign::SystemColors::orange;
-    case director::PTZLink::disconnected:
-        return TahoeDesign::SystemColors::red;
-    case director::PTZLink::notAsked:
-        break;
-    }
-    return panel::secondaryColour();
 }
 
 } // namespace
@@ -154,7 +141,7 @@ void CameraConfigCard::display(const Values& values)
 
     const bool isPTZ = values.config.isPTZ;
     ptzRows_->setVisible(isPTZ);
-    linkDot_->setStyleSheet(cameraDotStyle(linkColour(values.ptzLink)));
+    linkDot_->setStyleSheet(cameraDotStyle(ptzLinkColour(values.ptzLink, panel::secondaryColour())));
     link_->setText(linkText(values.ptzLink));
     following_->setVisible(values.isFollowing);
     position_->setVisible(values.ptzPosition.has_value());
