@@ -46,6 +46,13 @@ QString pipelineErrorText(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// The still's file could not be read, as against read and found no picture that can be shown.
+bool isReadFailure(platform::MediaError error)
+{
+    return error == platform::MediaError::notARegularFile || error == platform::MediaError::openFailed
+        || error == platform::MediaError::readFailed;
+}
+
 } // namespace
 
 BusMediaPipeline::BusMediaPipeline(Role role, Fields fields, Services& services)
@@ -67,14 +74,29 @@ void BusMediaPipeline::beginLoad()
 {
     stop();
     releaseMedia();
-    ++generation_;
     fields_.mediaError = std::nullopt;
+}
+
+std::shared_ptr<BusMediaPipeline::Binding> BusMediaPipeline::startLoad()
+{
+    binding_
+        = std::make_shared<Binding>(Binding {this, role_.frameStream ? role_.frameStream->id : QString()});
+    return binding_;
 }
 
 void BusMediaPipeline::loadMediaLater(const media::MediaFile& file)
 {
-    platform::MainThread::post(
-        &context_, [this, file, generation = generation_] { loadMedia(file, generation); });
+    const std::weak_ptr<Binding> binding = startLoad();
+    // The stream belongs to this load from now on: a load replaced before its turn still closes it.
+    frameStreamOpen_ = role_.frameStream.has_value();
+    platform::MainThread::post(&context_, [this, file, binding] {
+        // The bus that holds the load at its turn builds it: a take carries it to program.
+        if (const auto current = binding.lock()) {
+            current->bus->loadMedia(file);
+        } else if (role_.frameStream) {
+            platform::console(QString::fromUtf8(role_.frameStream->processingCancelledLine));
+        }
+    });
 }
 
 bool BusMediaPipeline::openFile(const media::MediaFile& file)
@@ -91,14 +113,9 @@ bool BusMediaPipeline::openFile(const media::MediaFile& file)
     return true;
 }
 
-void BusMediaPipeline::loadMedia(media::MediaFile file, std::uint64_t generation)
+void BusMediaPipeline::loadMedia(const media::MediaFile& file)
 {
-    // A newer load, a clear or a take reached the bus before this load had its turn.
-    if (generation != generation_)
-        return;
-    platform::console(QString::fromUtf8(role_.busLine) + QString::fromUtf8(role_.tag)
-        + QStringLiteral(" Preparing media pipeline..."));
-    releaseMedia();
+    platform::console(QString::fromUtf8(role_.preparingLine));
     fields_.videoTexture = nullptr;
     if (!openFile(file)) {
         fields_.source = ContentSource::media(file);
@@ -106,20 +123,21 @@ void BusMediaPipeline::loadMedia(media::MediaFile file, std::uint64_t generation
         reportFailure(pipelineErrorText(platform::mediaErrorText(platform::MediaError::notALocalFile)));
         return;
     }
-    binding_ = std::make_shared<Binding>(Binding {this, role_.frameStreamID.value_or(QString())});
     startDurationProbe(file);
-    if (role_.frameStreamID) {
-        buildAfterFrameStream(std::move(file), generation);
-        return;
-    }
-    if (role_.audioFilesWaitForPlay) {
-        buildAfterTrackProbe(std::move(file), generation);
-        return;
-    }
-    buildPipeline(file);
+    build(file);
 }
 
-QCoro::Task<void> BusMediaPipeline::buildAfterTrackProbe(media::MediaFile file, std::uint64_t generation)
+void BusMediaPipeline::build(media::MediaFile file)
+{
+    if (role_.frameStream)
+        buildAfterFrameStream(std::move(file));
+    else if (role_.audioFilesWaitForPlay)
+        buildAfterTrackProbe(std::move(file));
+    else
+        buildPipeline(file);
+}
+
+QCoro::Task<void> BusMediaPipeline::buildAfterTrackProbe(media::MediaFile file)
 {
     const std::weak_ptr<Binding> binding = binding_;
     const QPointer<QObject> alive(&context_);
@@ -130,33 +148,37 @@ QCoro::Task<void> BusMediaPipeline::buildAfterTrackProbe(media::MediaFile file, 
     if (!alive)
         co_return;
     const auto current = binding.lock();
-    if (!current || current->bus != this || generation != generation_) {
+    if (!current) {
         platform::console(QString::fromUtf8(role_.busLine) + QString::fromUtf8(role_.tag)
             + QStringLiteral(" Media load replaced while its file was read"));
         co_return;
     }
     if (pictures)
-        buildPipeline(file);
+        current->bus->buildPipeline(file);
     else
-        buildAudioOnly(file);
+        current->bus->buildAudioOnly(file);
 }
 
-QCoro::Task<void> BusMediaPipeline::buildAfterFrameStream(media::MediaFile file, std::uint64_t generation)
+QCoro::Task<void> BusMediaPipeline::buildAfterFrameStream(media::MediaFile file)
 {
     const std::weak_ptr<Binding> binding = binding_;
     const QPointer<QObject> alive(&context_);
     frameStreamOpen_ = true;
-    co_await services_.frameProcessor.createFrameStream(*role_.frameStreamID, role_.chain());
+    co_await services_.frameProcessor.createFrameStream(role_.frameStream->id, role_.chain());
     // The bus itself went (its switcher with it): nothing of it may be touched.
     if (!alive)
         co_return;
     const auto current = binding.lock();
-    // A later load, clear or take replaced this one while the stream opened.
-    if (!current || current->bus != this || generation != generation_) {
-        platform::console(QString::fromUtf8(role_.busLine) + QStringLiteral("Media processing cancelled"));
+    // A later load or clear replaced this one while the stream opened.
+    if (!current) {
+        platform::console(QString::fromUtf8(role_.frameStream->processingCancelledLine));
         co_return;
     }
-    buildPipeline(file);
+    // A take carried the load to program, which builds it on its own road.
+    if (current->bus != this)
+        current->bus->build(std::move(file));
+    else
+        buildPipeline(file);
 }
 
 void BusMediaPipeline::buildPipeline(const media::MediaFile& file)
@@ -213,27 +235,26 @@ void BusMediaPipeline::buildAudioOnly(const media::MediaFile& file)
 void BusMediaPipeline::startDurationProbe(const media::MediaFile& file)
 {
     auto run
-        = [](std::weak_ptr<Binding> binding, std::string path, const char* upperName) -> QCoro::Task<void> {
+        = [](std::weak_ptr<Binding> binding, std::string path, const char* failedLine) -> QCoro::Task<void> {
         const auto duration = co_await platform::MediaDurationProbe::load(std::move(path));
         // The bus that holds the probed media now: a take carries the probe to program.
         const auto current = binding.lock();
         if (!current)
             co_return;
         if (!duration) {
-            platform::console(QStringLiteral("Failed to load %1 duration: %2")
-                                  .arg(QString::fromUtf8(upperName),
-                                      pipelineErrorText(platform::mediaErrorText(duration.error()))));
+            platform::console(QString::fromUtf8(failedLine)
+                + pipelineErrorText(platform::mediaErrorText(duration.error())));
             co_return;
         }
         const double seconds = duration->isNumeric() ? duration->seconds() : 0.0;
         current->bus->fields_.duration = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
     };
-    run(binding_, localPath(file.url), role_.upperName);
+    run(binding_, localPath(file.url), role_.durationFailedLine);
 }
 
 QString BusMediaPipeline::directorSourceID() const
 {
-    return role_.frameStreamID.value_or(fields_.source->id());
+    return role_.frameStream ? role_.frameStream->id : fields_.source->id();
 }
 
 void BusMediaPipeline::installPlaybackCallbacks(video::PlayerTexturePlayback& playback)
@@ -320,26 +341,37 @@ void BusMediaPipeline::loadStill(const media::MediaFile& file)
         return;
     }
     fileAccess_ = file.url;
-    showStill(file, generation_);
+    startLoad();
+    readStill(file);
 }
 
-QCoro::Task<void> BusMediaPipeline::showStill(media::MediaFile file, std::uint64_t generation)
+QCoro::Task<void> BusMediaPipeline::readStill(media::MediaFile file)
 {
+    const std::weak_ptr<Binding> binding = binding_;
     const QPointer<QObject> alive(&context_);
     // A large picture takes seconds to decode: the window goes on meanwhile. (The work is named: GCC 12
     // destroys a temporary lambda inside a co_await expression twice.)
-    auto read = [path = localPath(file.url)] { return platform::StillImageReader::read(path, largestStill); };
+    auto read = [path = localPath(file.url)]() -> std::expected<QImage, platform::MediaError> {
+        auto picture = platform::StillImageReader::readWhole(path);
+        if (!picture)
+            return std::unexpected(picture.error());
+        return std::move(picture->image);
+    };
     const std::expected<QImage, platform::MediaError> image
         = co_await platform::BlockingWork::run(std::move(read));
-    if (!alive)
-        co_return;
-    // A later load, a clear or a take reached the bus while the file was read: this one publishes
-    // nothing and keeps only its own access.
-    if (generation != generation_) {
+    // The bus that holds the still now shows it: a take carried it to program.
+    if (const auto current = binding.lock()) {
+        current->bus->showStill(file, image);
+    } else if (alive) {
+        // A later load or a clear of that bus came while the file was read.
         platform::console(QString::fromUtf8(role_.busLine) + QString::fromUtf8(role_.tag)
             + QStringLiteral(" Still image replaced while its file was read"));
-        co_return;
     }
+}
+
+void BusMediaPipeline::showStill(
+    const media::MediaFile& file, const std::expected<QImage, platform::MediaError>& image)
+{
     fileAccess_.reset();
     // The bus names the file it was asked to show, also when that file cannot be shown.
     fields_.source = ContentSource::media(file);
@@ -348,7 +380,10 @@ QCoro::Task<void> BusMediaPipeline::showStill(media::MediaFile file, std::uint64
     fields_.currentTime = 0.0;
     fields_.isPlaying = false;
     if (!image) {
-        reportFailure(pipelineErrorText(platform::mediaErrorText(image.error())));
+        const QString text = pipelineErrorText(platform::mediaErrorText(image.error()));
+        if (isReadFailure(image.error()))
+            platform::console(QStringLiteral("❌ Failed to load image data: ") + text);
+        fields_.mediaError = text;
     } else if (image->height() > 0) {
         fields_.aspect = double(image->width()) / double(image->height());
     }
@@ -378,7 +413,7 @@ void BusMediaPipeline::releaseMedia()
         player->pause();
     endOfItem_.cancel();
     status_.cancel();
-    timeObserver_.reset();
+    removeTimeObserver();
     binding_.reset();
     timeFilter_.reset();
     ended_ = false;
@@ -395,16 +430,16 @@ void BusMediaPipeline::dropPlayback()
 
 void BusMediaPipeline::stopFrameStream()
 {
-    if (!role_.frameStreamID || !frameStreamOpen_)
+    if (!role_.frameStream || !frameStreamOpen_)
         return;
     frameStreamOpen_ = false;
+    platform::console(QString::fromUtf8(role_.frameStream->taskCancelledLine));
     // Sent at once, so it reaches the frame processor before the stream a later load opens.
-    services_.frameProcessor.stopFrameStream(*role_.frameStreamID);
+    services_.frameProcessor.stopFrameStream(role_.frameStream->id);
 }
 
 void BusMediaPipeline::clear()
 {
-    ++generation_;
     releaseMedia();
     fileAccess_.reset();
     fields_.videoTexture = nullptr;
@@ -422,7 +457,6 @@ void BusMediaPipeline::clear()
 
 void BusMediaPipeline::cleanup()
 {
-    ++generation_;
     releaseMedia();
     fileAccess_.reset();
 }
@@ -446,9 +480,6 @@ void BusMediaPipeline::takeOver(BusMediaPipeline& preview)
     timeFilter_ = std::exchange(preview.timeFilter_, {});
     ended_ = std::exchange(preview.ended_, false);
     fileAccess_ = std::exchange(preview.fileAccess_, std::nullopt);
-    // Results still on their way for either bus's old content are stale from here on.
-    ++generation_;
-    ++preview.generation_;
 
     fields_.source = preview.fields_.source.get();
     fields_.player = taken;
@@ -592,8 +623,17 @@ void BusMediaPipeline::handleEndOfItem(const SharedPlayer& player)
     fields_.isPlaying = false;
 }
 
+void BusMediaPipeline::removeTimeObserver()
+{
+    if (!timeObserver_)
+        return;
+    platform::console(QString::fromUtf8(role_.timeObserverRemovedLine));
+    timeObserver_.reset();
+}
+
 void BusMediaPipeline::attachTimeObserver(const SharedPlayer& player)
 {
+    removeTimeObserver();
     timeObserver_ = std::make_unique<platform::PlayerTimeObserver>(player,
         std::chrono::nanoseconds(std::int64_t(std::llround(timeObserverIntervalSeconds * 1e9))),
         services_.scheduler, [weak = std::weak_ptr<Binding>(binding_)](platform::MediaTime time) {

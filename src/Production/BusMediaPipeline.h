@@ -3,8 +3,8 @@
 // status and time observers, transport, still images, the file access and the bus's media error.
 // One class serves preview and program; a Role says where the buses differ. A take moves the media of
 // one pipeline into another together with everything bound to it (observers, seek bookkeeping,
-// playback callbacks, file access), so results that arrive later land on the bus that holds the
-// player then.
+// playback callbacks, file access, a load or a still read still under way), so results that arrive
+// later land on the bus that holds the media then.
 //
 // Every asynchronous result (a load, a duration, a seek completion, a status, the end of the item)
 // carries the binding of the media it belongs to and is dropped once that media left every bus.
@@ -19,6 +19,7 @@
 #include "Effects/EffectChain.h"
 #include "Platform/Gfx/PixelBuffer.h"
 #include "Platform/Gfx/Texture.h"
+#include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Media/MediaPlayerVideoOutput.h"
 #include "Platform/Media/PlayerTimeObserver.h"
@@ -36,6 +37,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,9 +68,6 @@ public:
         platform::MediaTime presentationTime, std::uint64_t hostTime)>;
 
     static constexpr double timeObserverIntervalSeconds = 1.0 / 60.0;
-    // A still is decoded no larger: twice the program canvas each way, so a crop the director follows
-    // keeps its detail, while no picture of any size costs the main thread more than this one does.
-    static constexpr QSize largestStill {3840, 2160};
 
     // The bus's published fields, owned by the switcher.
     struct Fields {
@@ -96,14 +95,23 @@ public:
         // "[PVW]" / "[PGM]" in media log lines; `busLine` begins the bus's own lines ("🎬 " / "📺 ").
         const char* tag;
         const char* busLine;
-        // "PREVIEW" / "PROGRAM" in the duration failure line.
-        const char* upperName;
+        // The bus's lines at the start of a media load, when its duration cannot be had and when its
+        // time observer goes.
+        const char* preparingLine;
+        const char* durationFailedLine;
+        const char* timeObserverRemovedLine;
         // The bus chain, fetched at each use (a take replaces the program chain object).
         std::function<effects::SharedEffectChain()> chain;
         // Preview: a frame-processor stream opened with the bus chain before each media pipeline is
         // built, and the fixed id its frames reach the director under. None: frames go under the id of
         // the bus source, and the pipeline is built at once.
-        std::optional<QString> frameStreamID {};
+        struct FrameStream {
+            QString id;
+            // When the stream of a media load ends, and when that load ends before its pipeline is built.
+            const char* taskCancelledLine;
+            const char* processingCancelledLine;
+        };
+        std::optional<FrameStream> frameStream {};
         // Program: a file without pictures plays its sound only and waits for play; media gets an audio tap.
         bool audioFilesWaitForPlay = false;
         bool tapsAudio = false;
@@ -137,10 +145,11 @@ public:
     // Before any load: the bus stops, its observers and playback go, results still on their way for
     // it become stale, and its error clears. A player stays published, paused at the start.
     void beginLoad();
-    // Loads a video or audio file on a later turn, unless another load reaches the bus first.
+    // Loads a video or audio file on a later turn. The load follows its source: a take carries it, and
+    // what it builds, to program; only a newer load or a clear of the bus that holds it drops it.
     void loadMediaLater(const media::MediaFile& file);
-    // Reads a still image on a worker, unless another load, a clear or a take reaches the bus first; a
-    // file that cannot be shown is named on the bus with its error.
+    // Reads a still image on a worker; its picture follows its source as a media load does. A file
+    // that cannot be shown is named on the bus with its error.
     void loadStill(const media::MediaFile& file);
     // Pauses and rewinds media; keeps the player, its observers and its pictures, so play resumes.
     void stop();
@@ -167,7 +176,8 @@ public:
     effects::SharedEffectChain chain() const { return role_.chain(); }
 
 private:
-    // One media load: what its asynchronous results are bound to. A take moves it with the player.
+    // One media load: what its asynchronous results are bound to. A take moves it with the player; a
+    // newer load or a clear of the bus that holds it ends it.
     struct Binding {
         BusMediaPipeline* bus;
         QString directorSourceID;
@@ -180,10 +190,13 @@ private:
     void dropPlayback();
     void stopFrameStream();
     bool openFile(const media::MediaFile& file);
-    void loadMedia(media::MediaFile file, std::uint64_t generation);
-    QCoro::Task<void> buildAfterFrameStream(media::MediaFile file, std::uint64_t generation);
+    std::shared_ptr<Binding> startLoad();
+    void loadMedia(const media::MediaFile& file);
+    // This bus's road to a pipeline for a load it holds.
+    void build(media::MediaFile file);
+    QCoro::Task<void> buildAfterFrameStream(media::MediaFile file);
     // Program: whether the file holds pictures is read on a worker before the road is chosen.
-    QCoro::Task<void> buildAfterTrackProbe(media::MediaFile file, std::uint64_t generation);
+    QCoro::Task<void> buildAfterTrackProbe(media::MediaFile file);
     void buildPipeline(const media::MediaFile& file);
     void buildAudioOnly(const media::MediaFile& file);
     void startDurationProbe(const media::MediaFile& file);
@@ -192,7 +205,9 @@ private:
     void attachTimeObserver(const SharedPlayer& player);
     void handleEndOfItem(const SharedPlayer& player);
     void reportFailure(const QString& text);
-    QCoro::Task<void> showStill(media::MediaFile file, std::uint64_t generation);
+    QCoro::Task<void> readStill(media::MediaFile file);
+    void showStill(const media::MediaFile& file, const std::expected<QImage, platform::MediaError>& picture);
+    void removeTimeObserver();
     void updateTime(double seconds);
     QString directorSourceID() const;
 
@@ -201,8 +216,6 @@ private:
     Services& services_;
     const std::shared_ptr<video::EffectRunner> effectRunner_;
 
-    // Moves on with every load, clear and take; a deferred load carrying an older one is stale.
-    std::uint64_t generation_ = 0;
     std::shared_ptr<Binding> binding_;
     std::shared_ptr<video::PlayerTexturePlayback> playback_;
     std::unique_ptr<platform::PlayerTimeObserver> timeObserver_;
@@ -210,7 +223,7 @@ private:
     platform::Subscription status_;
     BusTimeFilter timeFilter_;
     std::optional<QUrl> fileAccess_;
-    // The frame stream is open, or opening, for the media of this bus.
+    // The frame stream of the media load of this bus is open, or to be opened.
     bool frameStreamOpen_ = false;
     // The player stands at the end of its item (not looped): play starts it again from the start.
     bool ended_ = false;

@@ -51,7 +51,8 @@ struct LayerImageCache::Store {
 
 QImage LayerImageCache::decodeFitting(const QString& path, QSize fitInside)
 {
-    return platform::StillImageReader::read(path.toStdString(), fitInside).value_or(QImage());
+    const auto picture = platform::StillImageReader::read(path.toStdString(), fitInside);
+    return picture ? picture->image : QImage();
 }
 
 LayerImageCache::LayerImageCache(Decoder decode, std::size_t capacityBytes)

@@ -70,15 +70,20 @@ PreviewProgramManager::PreviewProgramManager(devices::CameraFeedManager& cameraF
     preview_ = std::make_unique<BusMediaPipeline>(
         BusMediaPipeline::Role {.tag = "[PVW]",
             .busLine = "🎬 ",
-            .upperName = "PREVIEW",
+            .preparingLine = "🎬 [PVW] Preparing media pipeline...",
+            .durationFailedLine = "Failed to load PREVIEW duration: ",
+            .timeObserverRemovedLine = "🧹 Removing preview time observer",
             .chain = [this] { return effectManager_.getPreviewEffectChain(); },
-            .frameStreamID = previewMediaStreamID,
+            .frameStream = BusMediaPipeline::Role::FrameStream {previewMediaStreamID,
+                "🛑 [PVW] previewProcessingTask cancelled", "🎬 Preview media processing cancelled"},
             .acceptsTransport = [this] { return studioModeEnabled.get(); }},
         fieldsOf(OutputType::preview), busServices_);
     program_ = std::make_unique<BusMediaPipeline>(
         BusMediaPipeline::Role {.tag = "[PGM]",
             .busLine = "📺 ",
-            .upperName = "PROGRAM",
+            .preparingLine = "📺 [PGM] Preparing media pipeline...",
+            .durationFailedLine = "Failed to load PROGRAM duration: ",
+            .timeObserverRemovedLine = "🧹 Removing program time observer",
             .chain = [this] { return effectManager_.getProgramEffectChain(); },
             .audioFilesWaitForPlay = true,
             .tapsAudio = true,

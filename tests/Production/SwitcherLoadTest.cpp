@@ -5,10 +5,12 @@
 #include "Platform/Log/LogCapture.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaFixture.h"
+#include "Platform/Media/StillImageReader.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Production/BusMediaPipeline.h"
 #include "Studio/VirtualCamera.h"
 
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -101,7 +103,7 @@ TEST_F(SwitcherLoadTest, StillImagesPublishTheirPictureAndAspect)
     EXPECT_FALSE(switcher.isProgramPlaying.get()) << "transport ignores a still";
 
     // A file that cannot be shown: the bus names it and says why it shows nothing.
-    QImage tooWide(production::BusMediaPipeline::largestStill.width() * 5, 2, QImage::Format_RGB32);
+    QImage tooWide(platform::StillImageReader::largestSide + 1, 2, QImage::Format_RGB32);
     tooWide.fill(Qt::blue);
     const QString tooWidePath = folder.filePath("too-wide.png");
     ASSERT_TRUE(tooWide.save(tooWidePath));
@@ -142,7 +144,7 @@ TEST_F(SwitcherLoadTest, StillImagesPublishTheirPictureAndAspect)
     EXPECT_EQ(switcher.programImage->size(), QSize(1920, 1080));
 }
 
-TEST_F(SwitcherLoadTest, AStillStillBeingReadGivesWayToANewerLoadAClearOrATake)
+TEST_F(SwitcherLoadTest, AStillStillBeingReadGivesWayToANewerLoadOrAClearAndFollowsATake)
 {
     const auto first = image(640, 480);
     const auto second = image(200, 100);
@@ -153,13 +155,14 @@ TEST_F(SwitcherLoadTest, AStillStillBeingReadGivesWayToANewerLoadAClearOrATake)
         std::function<void()> overtake;
         std::optional<QSize> shownOnProgram;
         bool programNamesTheFirst;
+        bool firstDropped;
     };
     const Case cases[] = {
         {"a newer load", false, [&] { switcher.loadToProgram(ContentSource::media(second)); },
-            QSize(200, 100), false},
-        {"a clear", false, [&] { switcher.loadToProgram(ContentSource::none()); }, std::nullopt, false},
-        // The take moves preview's source, still without its picture, to program.
-        {"a take", true, [&] { switcher.take(); }, std::nullopt, true},
+            QSize(200, 100), false, true},
+        {"a clear", false, [&] { switcher.loadToProgram(ContentSource::none()); }, std::nullopt, false, true},
+        // The take moves preview's source to program, where its picture is shown once read.
+        {"a take", true, [&] { switcher.take(); }, QSize(640, 480), true, false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -178,8 +181,10 @@ TEST_F(SwitcherLoadTest, AStillStillBeingReadGivesWayToANewerLoadAClearOrATake)
         else
             switcher.loadToProgram(ContentSource::media(first));
         each.overtake();
-        ASSERT_TRUE(
-            test::spinUntil([&] { return log.contains(u"Still image replaced while its file was read"); }));
+        if (each.firstDropped) {
+            ASSERT_TRUE(test::spinUntil(
+                [&] { return log.contains(u"Still image replaced while its file was read"); }));
+        }
         if (each.shownOnProgram) {
             ASSERT_TRUE(
                 test::spinUntil([&] { return switcher.programImage->size() == *each.shownOnProgram; }));
@@ -191,10 +196,11 @@ TEST_F(SwitcherLoadTest, AStillStillBeingReadGivesWayToANewerLoadAClearOrATake)
         EXPECT_TRUE(switcher.previewImage->isNull());
         EXPECT_TRUE(switcher.previewSource->isNone());
         EXPECT_FALSE(switcher.programMediaError.get());
+        EXPECT_EQ(log.contains(u"Still image replaced while its file was read"), each.firstDropped);
     }
 }
 
-TEST_F(SwitcherLoadTest, AHugeStillIsReadWhileTheWindowGoesOnAndShownFitted)
+TEST_F(SwitcherLoadTest, AHugeStillIsReadWhileTheWindowGoesOnAndShownAtTheMostDecodedWhole)
 {
     const QString huge = test::MediaFixture::make(QStringLiteral("huge.png"),
         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -215,8 +221,12 @@ TEST_F(SwitcherLoadTest, AHugeStillIsReadWhileTheWindowGoesOnAndShownFitted)
         test::spinUntil([&] { return !switcher.programImage->isNull() || switcher.programMediaError.get(); },
             std::chrono::seconds(60)));
     EXPECT_FALSE(switcher.programMediaError.get()) << switcher.programMediaError.get()->toStdString();
-    EXPECT_EQ(switcher.programImage->size(), QSize(2160, 2160));
-    const QRgb middle = switcher.programImage->pixel(1080, 1080);
+    // Too large to be decoded whole: fitted to the most that is.
+    const QSize shown = switcher.programImage->size();
+    EXPECT_EQ(shown.width(), shown.height());
+    EXPECT_LT(shown.width(), 12000);
+    EXPECT_LE(double(shown.width()) * shown.height() * 4, QImageReader::allocationLimit() * double(1 << 20));
+    const QRgb middle = switcher.programImage->pixel(shown.width() / 2, shown.height() / 2);
     EXPECT_GT(qRed(middle), 240);
     EXPECT_LT(qGreen(middle), 16);
     EXPECT_DOUBLE_EQ(switcher.programAspect.get(), 1.0);

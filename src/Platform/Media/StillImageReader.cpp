@@ -5,11 +5,56 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <cmath>
+
 #include <unistd.h>
 
 namespace tessaroy::platform {
 
-std::expected<QImage, MediaError> StillImageReader::read(const std::string& path, QSize fitInside)
+namespace {
+
+// What Qt lets one decoded picture take, in bytes; none when it sets no bound.
+std::optional<double> decodeLimitBytes()
+{
+    const int megabytes = QImageReader::allocationLimit();
+    if (megabytes <= 0)
+        return std::nullopt;
+    return double(megabytes) * double(1 << 20);
+}
+
+double wholeBytes(QSize size, QImage::Format format)
+{
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    return double(size.width()) * double(size.height()) * std::max(bits, 32) / 8.0;
+}
+
+// The largest size of the picture's shape that is decoded whole; the picture's own when it is.
+QSize mostDecodedWhole(QSize stored, QImage::Format format)
+{
+    const auto limit = decodeLimitBytes();
+    const double bytes = wholeBytes(stored, format);
+    if (!limit || bytes <= *limit)
+        return stored;
+    // A little under the bound, for the padding of each line.
+    const double scale = std::sqrt(*limit / bytes) * 0.99;
+    return QSize(int(stored.width() * scale), int(stored.height() * scale)).expandedTo({1, 1});
+}
+
+} // namespace
+
+std::expected<StillImageReader::Picture, MediaError> StillImageReader::readWhole(const std::string& path)
+{
+    return decode(path, std::nullopt);
+}
+
+std::expected<StillImageReader::Picture, MediaError> StillImageReader::read(
+    const std::string& path, QSize bound, Qt::AspectRatioMode mode)
+{
+    return decode(path, Bound {bound, mode});
+}
+
+std::expected<StillImageReader::Picture, MediaError> StillImageReader::decode(
+    const std::string& path, std::optional<Bound> bound)
 {
     const auto descriptor = MediaFileInput::openRegularFile(path);
     if (!descriptor)
@@ -26,16 +71,22 @@ std::expected<QImage, MediaError> StillImageReader::read(const std::string& path
         return std::unexpected(MediaError::pictureTooLarge);
     // The scaled size is of the picture as stored, before its orientation turns it.
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize bound = turned ? fitInside.transposed() : fitInside;
-    if (stored.isValid() && (stored.width() > bound.width() || stored.height() > bound.height()))
-        reader.setScaledSize(stored.scaled(bound, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    if (stored.isValid()) {
+        const QSize target = bound
+            ? stored.scaled(turned ? bound->size.transposed() : bound->size, bound->mode)
+            : mostDecodedWhole(stored, reader.imageFormat());
+        if (target.width() < stored.width() || target.height() < stored.height())
+            reader.setScaledSize(target.expandedTo({1, 1}));
+    }
+    const QSize fullSize = turned ? stored.transposed() : stored;
     QImage image = reader.read();
     if (!image.isNull())
-        return image;
+        return Picture {std::move(image), fullSize};
+    if (reader.error() == QImageReader::DeviceError)
+        return std::unexpected(MediaError::readFailed);
     // A format that decodes only whole pictures meets Qt's bound on one picture's memory.
-    const double wholeMegabytes = double(stored.width()) * double(stored.height()) * 4.0 / double(1 << 20);
-    if (stored.isValid() && QImageReader::allocationLimit() > 0
-        && wholeMegabytes > QImageReader::allocationLimit())
+    const auto limit = decodeLimitBytes();
+    if (stored.isValid() && limit && wholeBytes(stored, reader.imageFormat()) > *limit)
         return std::unexpected(MediaError::pictureTooLargeToDecode);
     return std::unexpected(MediaError::notAnImage);
 }
