@@ -322,6 +322,7 @@ TEST_F(PresetViewsTest, ManagerOfALargeStoreMakesRowsOnlyForTheRowsInView)
     EXPECT_EQ(sheet.selectedPresets(), QSet<QUuid>({many.back().id}));
     EXPECT_LT(sheet.findChildren<PresetRowView*>().size(), 60);
     sheet.rows().back()->applyButton()->click();
+    settle();
     EXPECT_EQ(manager->selectedPreset.get()->id, many.back().id);
     EXPECT_FALSE(sheet.rows().back()->checkMark()->isHidden());
 
