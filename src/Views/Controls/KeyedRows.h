@@ -1,11 +1,13 @@
 // The rows of a list kept by key from one refresh to the next: a key listed again keeps its row
 // widget, given its new values in place; a new key gets a new row; the row of a key no longer listed
-// is deleted. The rows stand in the order of the keys, from `firstIndex` of the column on. So what
-// the operator and assistive tools read stays where it is while the list changes around it, and a
-// refresh of the same list replaces no widget. The column owns the rows; main thread only.
+// is deleted. A key listed n times keeps its first n rows, in order. The rows stand in the order of the
+// keys, from `firstIndex` of the column on. So what the operator and assistive tools read stays where
+// it is while the list changes around it, and a refresh of the same list replaces no widget. A refresh
+// costs time in proportion to the rows, plus the moves. The column owns the rows; main thread only.
 #pragma once
 
 #include <QBoxLayout>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -28,22 +30,29 @@ public:
     void show(const QList<Key>& keys, const std::function<Row*(qsizetype)>& make,
         const std::function<void(Row&, qsizetype)>& update)
     {
+        // Each key's rows in the order they stood, taken from the front as the key comes again.
+        QHash<Key, QList<Row*>> kept;
+        kept.reserve(keys_.size());
+        for (qsizetype index = 0; index < keys_.size(); ++index)
+            kept[keys_[index]].append(rows_[index]);
         QList<Row*> next;
         next.reserve(keys.size());
         for (qsizetype index = 0; index < keys.size(); ++index) {
-            const qsizetype before = keys_.indexOf(keys[index]);
-            if (before >= 0 && rows_[before]) {
-                next.append(std::exchange(rows_[before], nullptr));
+            const auto found = kept.find(keys[index]);
+            if (found != kept.end() && !found->isEmpty()) {
+                next.append(found->takeFirst());
                 update(*next.back(), index);
             } else {
                 next.append(make(index));
             }
         }
-        qDeleteAll(rows_);
+        for (const QList<Row*>& gone : std::as_const(kept))
+            qDeleteAll(gone);
         bool moved = false;
         for (qsizetype index = 0; index < next.size(); ++index) {
             const int place = firstIndex_ + int(index);
-            if (column_.indexOf(next[index]) == place)
+            QLayoutItem* standing = column_.itemAt(place);
+            if (standing && standing->widget() == next[index])
                 continue;
             column_.removeWidget(next[index]);
             column_.insertWidget(place, next[index]);

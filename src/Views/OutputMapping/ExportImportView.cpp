@@ -3,6 +3,8 @@
 #include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/Shell/WindowGeometry.h"
 
+#include "Platform/Ui/SymbolIcon.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,8 +13,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace tessaroy::views {
 
@@ -57,7 +57,7 @@ ExportImportView::ExportImportView(output::OutputMappingManager& mappingManager,
     heading->setFont(headingFont);
     column->addWidget(heading, 0, Qt::AlignHCenter);
 
-    export_ = new QPushButton(QIcon::fromTheme(QStringLiteral("document-save-as")), tr("Export All Presets"));
+    export_ = new QPushButton(platform::SymbolIcon::icon("square.and.arrow.up"), tr("Export All Presets"));
     export_->setObjectName(QStringLiteral("exportAllPresets"));
     export_->setAccessibleName(export_->text());
     export_->setDefault(true);
@@ -66,7 +66,7 @@ ExportImportView::ExportImportView(output::OutputMappingManager& mappingManager,
     column->addWidget(makeCard(tr("Export"),
         tr("Export all your output mapping presets to share them or backup your configurations."), export_,
         exportResult_));
-    import_ = new QPushButton(QIcon::fromTheme(QStringLiteral("document-open")), tr("Import Presets"));
+    import_ = new QPushButton(platform::SymbolIcon::icon("square.and.arrow.down"), tr("Import Presets"));
     import_->setObjectName(QStringLiteral("importPresets"));
     import_->setAccessibleName(import_->text());
     importResult_ = new QLabel;
@@ -119,7 +119,7 @@ QWidget* ExportImportView::makeCard(
     auto* body = new QLabel(text);
     body->setAccessibleName(text);
     body->setWordWrap(true);
-    body->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    body->setStyleSheet(colorStyle(secondaryTextColor(body->palette())));
     result->setWordWrap(true);
     result->hide();
     // The texts take the card's width and wrap in it; aligned, they kept a width of their own and
@@ -178,20 +178,13 @@ QCoro::Task<void> ExportImportView::importFrom(QString path)
         co_return;
     import_->setEnabled(true);
     if (!imported) {
-        showOutcome(importResult_, tr("Import failed, nothing was added: ") + imported.error(), false);
+        showOutcome(importResult_,
+            tr("Import failed. Please check the file format.") + u' ' + imported.error(), false);
         co_return;
     }
-    QString text = tr("Import successful! %1 added.").arg(imported->added);
-    const QStringList& skipped = imported->skippedNames;
-    if (!skipped.isEmpty()) {
-        // A few names say enough; thousands would make the sheet a wall of text.
-        constexpr qsizetype namesShown = 10;
-        QString names = skipped.first(std::min(skipped.size(), namesShown)).join(QStringLiteral(", "));
-        if (skipped.size() > namesShown)
-            names += tr(" and %1 more").arg(skipped.size() - namesShown);
-        text += tr(" %1 skipped, their names are taken: %2.").arg(skipped.size()).arg(names);
-    }
-    showOutcome(importResult_, text, true);
+    showOutcome(importResult_,
+        tr("Import successful! ") + QString::number(mappingManager_.presets->size()) + tr(" presets loaded."),
+        true);
 }
 
 } // namespace tessaroy::views

@@ -1,13 +1,10 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
 
 #include "Platform/Ui/FontRole.h"
-#include "Platform/Ui/SymbolIcon.h"
 #include "Views/Controls/IconButton.h"
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
 #include "Views/OutputMapping/DisclosureGroup.h"
 #include "Views/OutputMapping/PanelSectionParts.h"
-#include "Views/OutputMapping/PresetsFileNote.h"
-#include "Views/OutputMapping/StoredPreset.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -105,12 +102,8 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     windows->addStretch();
     column->addLayout(windows);
 
-    auto* presets = new QWidget;
-    presetColumn_ = new QVBoxLayout(presets);
-    presetColumn_->setContentsMargins(0, 0, 0, 0);
     auto* transform = new AdvancedXYWHControls(mapping_);
     groups_ = {new DisclosureGroup(tr("Transform Controls"), "slider.horizontal.3", transform),
-        new DisclosureGroup(tr("Presets"), "bookmark", presets),
         new DisclosureGroup(tr("Visual Editor"), "square.dashed", makeVisualEditor(switcher)),
         new DisclosureGroup(tr("External Display"), "rectangle.on.rectangle", makeExternalDisplay()),
         new DisclosureGroup(tr("Performance"), "speedometer", makePerformance())};
@@ -120,15 +113,11 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
         transform, &AdvancedXYWHControls::movedByButton, canvas_, &InteractiveOutputMappingCanvas::glideFrom);
 
     subscriptions_ += mapping_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
-    subscriptions_
-        += mapping_.presets.didChange.connect(this, [this](const auto&) { presetsSoon_.request(); });
-    subscriptions_
-        += mapping_.unsavedPresets.didChange.connect(this, [this](const auto&) { presetsSoon_.request(); });
     subscriptions_ += displays_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     rateTimer_.setInterval(1000);
-    connect(&rateTimer_, &QTimer::timeout, this, [this] { refresh(); });
+    // Only the measured rate changes by itself; everything else follows the managers' announcements.
+    connect(&rateTimer_, &QTimer::timeout, this, [this] { showRate(); });
     rateTimer_.start();
-    rebuildPresets();
     refresh();
 }
 
@@ -214,31 +203,6 @@ QWidget* OutputMappingControlsView::makePerformance()
     return panel;
 }
 
-void OutputMappingControlsView::rebuildPresets()
-{
-    for (QPushButton* button : presetButtons_)
-        delete button;
-    presetButtons_.clear();
-    for (const output::OutputMappingPreset& preset : mapping_.presets.get()) {
-        auto* button = new QPushButton(preset.name);
-        button->setObjectName(QStringLiteral("outputPreset"));
-        button->setAccessibleName(preset.name);
-        if (preset.description)
-            button->setToolTip(*preset.description);
-        if (mapping_.unsavedPresets->contains(preset.id)) {
-            button->setIcon(platform::SymbolIcon::icon(PresetsFileNote::unsavedSymbol()));
-            button->setToolTip(PresetsFileNote::unsavedToolTip());
-        }
-        connect(button, &QPushButton::clicked, this, [this, id = preset.id] {
-            if (const auto preset = storedPreset(mapping_, id))
-                mapping_.applyPreset(*preset);
-        });
-        presetColumn_->addWidget(button);
-        presetButtons_.append(button);
-    }
-    refresh();
-}
-
 void OutputMappingControlsView::refresh()
 {
     const bool enabled = mapping_.isEnabled;
@@ -247,15 +211,6 @@ void OutputMappingControlsView::refresh()
     enabled_->setProperty("symbolName", QString::fromLatin1(eye));
     const QSignalBlocker quiet(enabled_);
     enabled_->setChecked(enabled);
-    const std::optional<output::OutputMappingPreset>& selected = mapping_.selectedPreset;
-    for (qsizetype index = 0; index < presetButtons_.size(); ++index) {
-        const bool isSelected
-            = selected && index < mapping_.presets->size() && mapping_.presets->at(index).id == selected->id;
-        // Not a checkable button: an assistive tool's press would toggle it without applying.
-        presetButtons_[index]->setProperty("selected", isSelected);
-        presetButtons_[index]->setStyleSheet(
-            isSelected ? QStringLiteral("font-weight: bold; border: 1px solid #ffcc00;") : QString());
-    }
 
     const bool live = displays_.isFullScreenActive;
     colour(status_, live ? tr("Live Output Active") : tr("No Output"), live ? green : gray);
@@ -270,15 +225,21 @@ void OutputMappingControlsView::refresh()
     start_->setEnabled(!displays_.getExternalDisplays().empty());
     stop_->setVisible(live);
 
-    const output::ExternalOutputRenderer* renderer = displays_.renderer();
-    colour(rate_,
-        renderer ? QString::number(qRound(renderer->framesPerSecond())) + QStringLiteral(" FPS")
-                 : tr("No Output"),
-        renderer ? green : gray);
+    showRate();
     const bool significant = mapping_.hasSignificantMapping();
     colour(processing_, significant ? tr("Mapping Active") : tr("Bypassed"), significant ? orange : gray);
     const bool preview = mapping_.livePreviewEnabled;
     colour(livePreview_, preview ? tr("On") : tr("Off"), preview ? green : gray);
+}
+
+void OutputMappingControlsView::showRate()
+{
+    const output::ExternalOutputRenderer* renderer = displays_.renderer();
+    const QString text = renderer
+        ? QString::number(qRound(renderer->framesPerSecond())) + QStringLiteral(" FPS")
+        : tr("No Output");
+    if (text != rate_->text())
+        colour(rate_, text, renderer ? green : gray);
 }
 
 } // namespace tessaroy::views

@@ -1,12 +1,11 @@
 // The inspector's output mapping section: a header with the mapping's on/off eye, then the foldable groups
-// "Transform Controls" (the numeric card), "Presets" (one button per preset, applied with one click),
-// "Visual Editor" (the live preview, grid and gizmo switches over the canvas), "External Display"
-// (status, the display it runs on, start on the first external display and stop) and "Performance"
-// (the output's measured rate, whether the mapping does anything, the live preview). "Output Panel…"
-// and "Output System…" open the full output mapping panel and the output system overview among the
-// output's windows, which stay open when this view goes. It keeps no data: it reads the managers and
-// calls their operations.
-// Owned by the inspector; the managers and the switcher must outlive it. Main thread only.
+// "Transform Controls" (the numeric card), "Visual Editor" (the live preview, grid and gizmo switches over
+// the canvas), "External Display" (status, the display it runs on, start on the first external display and
+// stop) and "Performance" (the output's measured rate, whether the mapping does anything, the live preview).
+// "Output Panel…" and "Output System…" open the full output mapping panel and the output system overview
+// among the output's windows, which stay open when this view goes. It keeps no data: it reads the managers
+// and calls their operations. Owned by the inspector; the managers and the switcher must outlive it. Main
+// thread only.
 #pragma once
 
 #include "Output/ExternalDisplayManager.h"
@@ -23,7 +22,6 @@
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
 
 namespace tessaroy::views {
 
@@ -44,8 +42,7 @@ public:
     QLabel* outputStatusSymbol() const { return statusSymbol_; }
     QLabel* updateRate() const { return rate_; }
     QLabel* processing() const { return processing_; }
-    QList<QPushButton*> presetButtons() const { return presetButtons_; }
-    // The groups in the order shown: transform, presets, visual editor, external display, performance.
+    // The groups in the order shown: transform, visual editor, external display, performance.
     QList<DisclosureGroup*> groups() const { return groups_; }
     InteractiveOutputMappingCanvas* canvas() const { return canvas_; }
     QPushButton* outputPanelButton() const { return panelButton_; }
@@ -59,8 +56,8 @@ private:
     QWidget* makeVisualEditor(const production::PreviewProgramManager* switcher);
     QWidget* makeExternalDisplay();
     QWidget* makePerformance();
-    void rebuildPresets();
     void refresh();
+    void showRate();
 
     output::OutputMappingManager& mapping_;
     output::ExternalDisplayManager& displays_;
@@ -68,8 +65,6 @@ private:
     QToolButton* enabled_ = nullptr;
     QList<DisclosureGroup*> groups_;
     InteractiveOutputMappingCanvas* canvas_ = nullptr;
-    QVBoxLayout* presetColumn_ = nullptr;
-    QList<QPushButton*> presetButtons_;
     QLabel* status_ = nullptr;
     QLabel* statusSymbol_ = nullptr;
     QLabel* description_ = nullptr;
@@ -82,7 +77,6 @@ private:
     QPushButton* systemButton_ = nullptr;
     QTimer rateTimer_;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};
-    CoalescedRefresh presetsSoon_ {this, [this] { rebuildPresets(); }};
     platform::SubscriptionBag subscriptions_;
 };
 

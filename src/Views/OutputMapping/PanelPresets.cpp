@@ -1,14 +1,15 @@
 #include "Views/OutputMapping/PanelPresets.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/OutputMapping/PresetNamesModel.h"
 #include "Views/OutputMapping/PresetsFileNote.h"
-#include "Views/OutputMapping/StoredPreset.h"
 
 #include "Platform/Ui/SymbolIcon.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
+#include <QListView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,11 +17,12 @@ namespace tessaroy::views {
 
 namespace {
 
-QToolButton* presetsIconButton(const QString& text, const QString& tip, const QString& objectName)
+QToolButton* presetsIconButton(const char* symbolName, const QString& tip, const QString& objectName)
 {
     auto* button = new QToolButton;
     button->setObjectName(objectName);
-    button->setText(text);
+    button->setIcon(platform::SymbolIcon::icon(symbolName));
+    button->setProperty("symbolName", QString::fromLatin1(symbolName));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     return button;
@@ -39,10 +41,8 @@ PanelPresets::PanelPresets(output::OutputMappingManager& mappingManager, std::fu
     auto* header = new QHBoxLayout;
     header->addWidget(panelSectionTitle(tr("Presets")));
     header->addStretch();
-    save_ = presetsIconButton(
-        QStringLiteral("+"), tr("Save Current as Preset"), QStringLiteral("panelSavePreset"));
-    manage_
-        = presetsIconButton(QStringLiteral("⚙"), tr("Manage Presets"), QStringLiteral("panelManagePresets"));
+    save_ = presetsIconButton("plus", tr("Save Current as Preset"), QStringLiteral("panelSavePreset"));
+    manage_ = presetsIconButton("gear", tr("Manage Presets"), QStringLiteral("panelManagePresets"));
     connect(save_, &QToolButton::clicked, this, [saveCurrent = std::move(saveCurrent)] { saveCurrent(); });
     connect(manage_, &QToolButton::clicked, this,
         [managePresets = std::move(managePresets)] { managePresets(); });
@@ -50,16 +50,24 @@ PanelPresets::PanelPresets(output::OutputMappingManager& mappingManager, std::fu
     header->addWidget(manage_);
     column->addLayout(header);
 
-    menuButton_ = new QToolButton;
-    menuButton_->setObjectName(QStringLiteral("panelPresetMenu"));
-    menuButton_->setPopupMode(QToolButton::InstantPopup);
-    menuButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    menuButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    menuButton_->setAutoRaise(true);
-    menu_ = new QMenu(menuButton_);
-    menu_->setObjectName(QStringLiteral("panelPresetMenuItems"));
-    menuButton_->setMenu(menu_);
-    column->addWidget(menuButton_);
+    menu_ = new QComboBox;
+    menu_->setObjectName(QStringLiteral("panelPresetMenu"));
+    menu_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Sized by a few characters, not by measuring every name.
+    menu_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    menu_->setMinimumContentsLength(12);
+    menu_->setPlaceholderText(tr("Select Preset"));
+    auto* names = new QListView(menu_);
+    names->setUniformItemSizes(true);
+    menu_->setView(names);
+    auto* model = new PresetNamesModel(mappingManager_, menu_);
+    menu_->setModel(model);
+    connect(menu_, &QComboBox::activated, this, [this, model](int row) {
+        if (const auto preset = model->preset(row))
+            mappingManager_.applyPreset(*preset);
+        refresh();
+    });
+    column->addWidget(menu_);
     fileNote_ = new PresetsFileNote(mappingManager_);
     column->addWidget(fileNote_);
 
@@ -75,24 +83,21 @@ PanelPresets::PanelPresets(output::OutputMappingManager& mappingManager, std::fu
 void PanelPresets::refresh()
 {
     const std::optional<output::OutputMappingPreset>& selected = mappingManager_.selectedPreset.get();
-    const QString label = selected ? selected->name : tr("Select Preset");
-    menuButton_->setText(label + QStringLiteral("  ▾"));
-    menuButton_->setAccessibleName(tr("Preset: %1").arg(label));
-    menuButton_->setStyleSheet(selected ? QString() : QStringLiteral("color: palette(mid);"));
-    menu_->clear();
-    const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
-    if (presets.isEmpty())
-        menu_->addAction(tr("No Presets"))->setEnabled(false);
-    for (const output::OutputMappingPreset& preset : presets) {
-        QAction* entry = menu_->addAction(preset.name, this, [this, id = preset.id] {
-            if (const auto preset = storedPreset(mappingManager_, id))
-                mappingManager_.applyPreset(*preset);
-        });
-        if (mappingManager_.unsavedPresets->contains(preset.id)) {
-            entry->setIcon(platform::SymbolIcon::icon(PresetsFileNote::unsavedSymbol()));
-            entry->setToolTip(PresetsFileNote::unsavedToolTip());
-        }
+    // The label shows the selected preset, not the last one chosen: an edit of the mapping clears it.
+    int shown = -1;
+    if (selected) {
+        const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
+        for (qsizetype index = 0; index < presets.size() && shown < 0; ++index)
+            if (presets[index].id == selected->id)
+                shown = int(index);
     }
+    menu_->setCurrentIndex(shown);
+    const QString label = selected ? selected->name : tr("Select Preset");
+    menu_->setAccessibleName(tr("Preset: %1").arg(label));
+    const QColor text = selected ? palette().color(QPalette::WindowText) : secondaryTextColor(palette());
+    menu_->setStyleSheet(QStringLiteral("QComboBox { color: %1; background: palette(base); border: none; "
+                                        "border-radius: 4px; padding: 4px 8px; }")
+                             .arg(text.name()));
 }
 
 } // namespace tessaroy::views

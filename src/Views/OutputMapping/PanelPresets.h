@@ -1,5 +1,6 @@
-// The panel's presets section: the selected preset's name on a menu of every stored preset, which
-// applies the chosen one at once, each not yet in the presets file marked so, the buttons that open the
+// The panel's presets section: the selected preset's name on a drop-down list of every stored preset,
+// which applies the chosen one at once, each not yet in the presets file marked so (the list draws only
+// the names in view, so a store of any size opens it at once), the buttons that open the
 // panel's save dialog and its preset manager, and what went wrong with the presets file. Keeps nothing; the
 // manager must outlive it. Main thread only.
 #pragma once
@@ -13,8 +14,8 @@
 
 #include <functional>
 
+class QComboBox;
 class QLabel;
-class QMenu;
 class QToolButton;
 
 namespace tessaroy::views {
@@ -25,8 +26,7 @@ public:
     PanelPresets(output::OutputMappingManager& mappingManager, std::function<void()> saveCurrent,
         std::function<void()> managePresets, QWidget* parent = nullptr);
 
-    QToolButton* presetMenuButton() const { return menuButton_; }
-    QMenu* presetMenu() const { return menu_; }
+    QComboBox* presetMenu() const { return menu_; }
     QToolButton* saveButton() const { return save_; }
     QToolButton* manageButton() const { return manage_; }
     QLabel* fileNote() const { return fileNote_; }
@@ -37,8 +37,7 @@ private:
     output::OutputMappingManager& mappingManager_;
     QToolButton* save_ = nullptr;
     QToolButton* manage_ = nullptr;
-    QToolButton* menuButton_ = nullptr;
-    QMenu* menu_ = nullptr;
+    QComboBox* menu_ = nullptr;
     QLabel* fileNote_ = nullptr;
     CoalescedRefresh refreshSoon_ {this, [this] { refresh(); }};
     platform::SubscriptionBag subscriptions_;

@@ -2,17 +2,17 @@
 
 #include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/OutputMapping/PresetEditView.h"
-#include "Views/OutputMapping/PresetRowView.h"
 #include "Views/OutputMapping/PresetsFileNote.h"
 #include "Views/OutputMapping/StoredPreset.h"
 #include "Views/Shell/WindowGeometry.h"
+
+#include "Platform/Ui/SymbolIcon.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -96,11 +96,11 @@ QWidget* PresetManagerView::makeEmptyState()
     auto* column = new QVBoxLayout(area);
     column->setSpacing(16);
     column->addStretch();
-    auto* symbol = new QLabel(QStringLiteral("▭▭▭"));
-    QFont symbolFont = symbol->font();
-    symbolFont.setPointSize(48);
-    symbol->setFont(symbolFont);
-    symbol->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    auto* symbol = new QLabel;
+    symbol->setObjectName(QStringLiteral("presetManagerEmptySymbol"));
+    symbol->setProperty("symbolName", QStringLiteral("rectangle.3.group"));
+    symbol->setPixmap(platform::SymbolIcon::tinted("rectangle.3.group", QSize(48, 48),
+        secondaryTextColor(symbol->palette()), symbol->devicePixelRatioF()));
     auto* heading = new QLabel(tr("No Presets"));
     heading->setAccessibleName(heading->text());
     QFont headingFont = heading->font();
@@ -147,24 +147,19 @@ QWidget* PresetManagerView::makeList()
     connect(deselectAll_, &QPushButton::clicked, this, [this] { setSelectedPresets({}); });
     row->addWidget(deselectAll_);
     deleteSelected_ = presetManagerButton(tr("Delete Selected"), "presetDeleteSelected");
-    deleteSelected_->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+    deleteSelected_->setIcon(platform::SymbolIcon::icon("trash"));
     deleteSelected_->setStyleSheet(QStringLiteral("color: #ff453a;"));
     connect(deleteSelected_, &QPushButton::clicked, this, [this] { deleteSelectedPresets(); });
     row->addWidget(deleteSelected_);
     column->addWidget(toolbar);
     column->addWidget(presetManagerDivider());
-    auto* rows = new QWidget;
-    rows->setObjectName(QStringLiteral("presetRows"));
-    rowsColumn_ = new QVBoxLayout(rows);
-    rowsColumn_->setContentsMargins(6, 6, 6, 6);
-    rowsColumn_->setSpacing(2);
-    rowsColumn_->addStretch();
-    rows_.emplace(*rowsColumn_);
-    list_ = new QScrollArea;
-    list_->setObjectName(QStringLiteral("presetList"));
-    list_->setAccessibleName(tr("Presets"));
-    list_->setWidgetResizable(true);
-    list_->setWidget(rows);
+    using Preset = output::OutputMappingPreset;
+    list_ = new PresetListView(mappingManager_,
+        {[this](const Preset& preset) { mappingManager_.applyPreset(preset); },
+            [this](const Preset& preset) { edit(preset); },
+            [this](const Preset& preset) { mappingManager_.duplicatePreset(preset); },
+            [this](const Preset& preset) { askToDelete(preset); }});
+    connect(list_, &PresetListView::selectionChanged, this, [this] { showSelection(); });
     column->addWidget(list_, 1);
     return area;
 }
@@ -175,98 +170,15 @@ void PresetManagerView::rebuild()
     content_->setCurrentWidget(presets.isEmpty() ? emptyState_ : listArea_);
     count_->setText(QString::number(presets.size()) + tr(" presets"));
     count_->setAccessibleName(count_->text());
-    const std::optional<output::OutputMappingPreset>& selected = mappingManager_.selectedPreset.get();
-    QList<QUuid> ids;
-    for (const output::OutputMappingPreset& preset : presets)
-        ids.append(preset.id);
-    const auto values = [&](PresetRowView& row, qsizetype index) {
-        const QUuid& id = presets[index].id;
-        row.setValues(
-            presets[index], selected && selected->id == id, mappingManager_.unsavedPresets->contains(id));
-    };
-    rows_->show(
-        ids,
-        [&](qsizetype index) {
-            PresetRowView* row = makeRow(presets[index]);
-            values(*row, index);
-            return row;
-        },
-        values);
-    showSelection();
-}
-
-PresetRowView* PresetManagerView::makeRow(const output::OutputMappingPreset& preset)
-{
-    const QUuid id = preset.id;
-    // Each action looks the preset up again: the row may outlive the value it was built from.
-    const auto withPreset = [this, id](auto action) {
-        return [this, id, action] {
-            if (const auto stored = storedPreset(mappingManager_, id))
-                action(*stored);
-        };
-    };
-    PresetRowView::Actions actions {
-        withPreset([this](const output::OutputMappingPreset& entry) { mappingManager_.applyPreset(entry); }),
-        withPreset([this](const output::OutputMappingPreset& entry) { edit(entry); }),
-        withPreset(
-            [this](const output::OutputMappingPreset& entry) { mappingManager_.duplicatePreset(entry); }),
-        withPreset([this](const output::OutputMappingPreset& entry) { askToDelete(entry); })};
-    auto* row = new PresetRowView(preset, false, false, std::move(actions));
-    connect(row, &PresetRowView::pressed, this,
-        [this, id](Qt::KeyboardModifiers modifiers) { pressRow(id, modifiers); });
-    return row;
-}
-
-void PresetManagerView::pressRow(const QUuid& id, Qt::KeyboardModifiers modifiers)
-{
-    const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
-    const auto place = [&](const QUuid& wanted) {
-        for (qsizetype index = 0; index < presets.size(); ++index)
-            if (presets[index].id == wanted)
-                return index;
-        return qsizetype(-1);
-    };
-    const qsizetype pressed = place(id);
-    const qsizetype from = anchor_ ? place(*anchor_) : -1;
-    if (pressed < 0)
-        return;
-    // Ids no longer listed stay in the selection until it is emptied.
-    const auto unselectListed = [&] {
-        for (const output::OutputMappingPreset& preset : presets)
-            selectedPresets_.remove(preset.id);
-    };
-    if (modifiers.testFlag(Qt::ShiftModifier) && from >= 0) {
-        if (!modifiers.testFlag(Qt::ControlModifier))
-            unselectListed();
-        for (qsizetype index = std::min(from, pressed); index <= std::max(from, pressed); ++index)
-            selectedPresets_.insert(presets[index].id);
-    } else {
-        if (modifiers.testFlag(Qt::ControlModifier)) {
-            if (!selectedPresets_.remove(id))
-                selectedPresets_.insert(id);
-        } else {
-            unselectListed();
-            selectedPresets_.insert(id);
-        }
-        anchor_ = id;
-    }
+    list_->refresh();
     showSelection();
 }
 
 void PresetManagerView::showSelection()
 {
-    const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
-    const QList<PresetRowView*>& shown = rows_->rows();
-    for (qsizetype index = 0; index < shown.size() && index < presets.size(); ++index)
-        shown[index]->setListSelected(selectedPresets_.contains(presets[index].id));
-    deselectAll_->setEnabled(!selectedPresets_.isEmpty());
-    deleteSelected_->setVisible(!selectedPresets_.isEmpty());
-}
-
-void PresetManagerView::setSelectedPresets(const QSet<QUuid>& ids)
-{
-    selectedPresets_ = ids;
-    rebuild();
+    const bool any = !list_->selectedPresets().isEmpty();
+    deselectAll_->setEnabled(any);
+    deleteSelected_->setVisible(any);
 }
 
 bool PresetManagerView::showsEmptyState() const
@@ -307,7 +219,7 @@ void PresetManagerView::deleteSelectedPresets()
 {
     QList<output::OutputMappingPreset> doomed;
     for (const output::OutputMappingPreset& preset : mappingManager_.presets.get())
-        if (selectedPresets_.contains(preset.id))
+        if (list_->selectedPresets().contains(preset.id))
             doomed.append(preset);
     for (const output::OutputMappingPreset& preset : doomed)
         mappingManager_.deletePreset(preset);

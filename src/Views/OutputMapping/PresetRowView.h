@@ -3,8 +3,8 @@
 // hold it), the description, the geometry in reference pixels, "Apply" and a menu with "Edit",
 // "Duplicate" and "Delete". Every part is a widget of its own, so assistive tools read and use the
 // row as the operator does. It changes nothing itself: each control runs the action its creator gave,
-// and a press on the row (or Space) asks the list to select it. Given new values in place while it
-// shows the same preset; main thread only.
+// and a press on the row asks the list to select it. Given new values in place, also those of another
+// preset when the list scrolls; main thread only.
 #pragma once
 
 #include "Output/OutputMappingPreset.h"
@@ -36,9 +36,14 @@ public:
         QWidget* parent = nullptr);
 
     void setValues(const output::OutputMappingPreset& preset, bool isSelected, bool isUnsaved);
+    void setActions(Actions actions) { actions_ = std::move(actions); }
+    // The id of the preset shown.
+    const QUuid& presetId() const { return presetId_; }
     // Drawn as a selected entry of the list's multiple selection.
     void setListSelected(bool selected);
     bool isListSelected() const { return listSelected_; }
+    // Outlined as the row the list's keys act on.
+    void setListCurrent(bool current);
 
     QLabel* nameLabel() const { return name_; }
     QLabel* checkMark() const { return check_; }
@@ -49,6 +54,7 @@ public:
     // The position, the size and, when the mapping is turned, the rotation.
     QList<QLabel*> geometryLabels() const;
     QPushButton* applyButton() const { return apply_; }
+    QToolButton* actionsButton() const { return more_; }
     QMenu* actionsMenu() const { return menu_; }
 
 Q_SIGNALS:
@@ -57,18 +63,21 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void paintCaptions();
 
+    Actions actions_;
+    QUuid presetId_;
     bool listSelected_ = false;
+    bool listCurrent_ = false;
     PresetThumbnail* thumbnail_ = nullptr;
     QLabel* name_ = nullptr;
     QLabel* check_ = nullptr;
     QLabel* unsaved_ = nullptr;
     QLabel* description_ = nullptr;
     QList<QLabel*> geometry_;
+    QList<QLabel*> geometrySymbols_;
     QPushButton* apply_ = nullptr;
     QToolButton* more_ = nullptr;
     QMenu* menu_ = nullptr;

@@ -39,13 +39,6 @@ protected:
         made->setProgramReaderOpener([this] { return program.openReader(); });
         return made;
     }
-    QPushButton* preset(OutputMappingControlsView& view, const QString& name)
-    {
-        for (QPushButton* button : view.presetButtons())
-            if (button->accessibleName() == name)
-                return button;
-        return nullptr;
-    }
 
     tessaroy::platform::ManualClock clock {1'000'000'000};
     FakeDisplayProvider provider;
@@ -77,22 +70,14 @@ TEST_F(OutputMappingControlsViewTest, StartsOnTheFirstExternalDisplayAndStops)
     EXPECT_EQ(view.outputStatus()->text(), QStringLiteral("No Output"));
 }
 
-TEST_F(OutputMappingControlsViewTest, APresetAppliesWithOneClickAndShowsSelected)
+TEST_F(OutputMappingControlsViewTest, ProcessingFollowsTheMappingAndItsSwitch)
 {
     auto displays = makeDisplays();
     OutputMappingControlsView view(*manager, *displays, {});
-    ASSERT_EQ(view.presetButtons().size(), 6);
-    QPushButton* topHalf = preset(view, QStringLiteral("Top Half"));
-    ASSERT_TRUE(topHalf);
-    topHalf->click();
+    EXPECT_EQ(view.processing()->text(), QStringLiteral("Bypassed"));
+    manager->setSize(QSizeF(1, 0.5));
     QApplication::processEvents();
-    EXPECT_EQ(manager->currentMapping->size, QSizeF(1, 0.5));
-    EXPECT_TRUE(topHalf->property("selected").toBool());
     EXPECT_EQ(view.processing()->text(), QStringLiteral("Mapping Active"));
-
-    manager->saveCurrentAsPreset(QStringLiteral("Stage"), std::nullopt);
-    QApplication::processEvents();
-    EXPECT_TRUE(preset(view, QStringLiteral("Stage")));
 
     view.enabledToggle()->click();
     QApplication::processEvents();
@@ -139,15 +124,15 @@ TEST_F(OutputMappingControlsViewTest, GroupsFoldOneByOneAndTheEyeShowsWhetherThe
         EXPECT_TRUE(group->isExpanded());
         EXPECT_TRUE(group->content()->isVisible());
     }
-    EXPECT_EQ(titles,
-        (QStringList {"Transform Controls", "Presets", "Visual Editor", "External Display", "Performance"}));
-    groups[2]->header()->click();
-    EXPECT_FALSE(groups[2]->isExpanded());
-    EXPECT_FALSE(groups[2]->content()->isVisible());
+    EXPECT_EQ(
+        titles, (QStringList {"Transform Controls", "Visual Editor", "External Display", "Performance"}));
+    groups[1]->header()->click();
+    EXPECT_FALSE(groups[1]->isExpanded());
+    EXPECT_FALSE(groups[1]->content()->isVisible());
     EXPECT_FALSE(view.canvas()->isVisible());
-    for (const qsizetype other : {0, 1, 3, 4})
+    for (const qsizetype other : {0, 2, 3})
         EXPECT_TRUE(groups[other]->content()->isVisible()) << other;
-    groups[2]->header()->click();
+    groups[1]->header()->click();
     EXPECT_TRUE(view.canvas()->isVisible());
 
     EXPECT_EQ(view.enabledToggle()->property("symbolName").toString(), QStringLiteral("eye"));
@@ -182,12 +167,14 @@ TEST_F(OutputMappingControlsViewTest, TheCanvasGlidesToWhereTheTransformButtonsP
 }
 
 // The switch of one surface in the panel or the overview, opened from the inspector.
-ControlSurfaceSwitch* openedSurfaceSwitch(OutputMappingControlsView& view, bool inOverview, const QString& surface)
+ControlSurfaceSwitch* openedSurfaceSwitch(
+    OutputMappingControlsView& view, bool inOverview, const QString& surface)
 {
     QPushButton* opener = inOverview ? view.outputSystemButton() : view.outputPanelButton();
     opener->click();
     QWidget* window = inOverview ? view.outputSystem() : view.outputPanel();
-    return window ? window->findChild<ControlSurfaceSwitch*>(QStringLiteral("controlSurfaceSwitch") + surface) : nullptr;
+    return window ? window->findChild<ControlSurfaceSwitch*>(QStringLiteral("controlSurfaceSwitch") + surface)
+                  : nullptr;
 }
 
 TEST_F(OutputMappingControlsViewTest, OscSwitchedOnFromThePanelOrTheOverviewListensAndMovesTheMapping)
@@ -200,8 +187,8 @@ TEST_F(OutputMappingControlsViewTest, OscSwitchedOnFromThePanelOrTheOverviewList
         SCOPED_TRACE(inOverview ? "overview" : "panel");
         auto displays = makeDisplays();
         OutputMappingControlsView view(*manager, *displays, {}, &controllers);
-        ControlSurfaceSwitch* osc
-            = openedSurfaceSwitch(view, inOverview, inOverview ? QStringLiteral("OSC Control") : QStringLiteral("OSC"));
+        ControlSurfaceSwitch* osc = openedSurfaceSwitch(
+            view, inOverview, inOverview ? QStringLiteral("OSC Control") : QStringLiteral("OSC"));
         ASSERT_TRUE(osc);
         ASSERT_TRUE(osc->isEnabled());
         osc->click();

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,11 +44,11 @@ protected:
     }
     // As the fields write numbers: in the user's format.
     static QString pixels(double value) { return QLocale().toString(value, 'g', 10); }
-    QStringList menuTitles(QMenu* menu)
+    QStringList menuTitles(QComboBox* menu)
     {
         QStringList titles;
-        for (const QAction* action : menu->actions())
-            titles.append(action->text());
+        for (int row = 0; row < menu->count(); ++row)
+            titles.append(menu->itemText(row));
         return titles;
     }
 };
@@ -178,15 +179,18 @@ TEST_F(OutputMappingPanelTest, PresetsMenuAppliesAndTheSaveDialogStoresNamesAsTy
 {
     OutputMappingPanel panel(*manager, {});
     auto* section = panel.presetsSection();
-    EXPECT_EQ(section->presetMenuButton()->text(), QStringLiteral("Select Preset  ▾"));
-    EXPECT_EQ(menuTitles(section->presetMenu()).size(), 6);
-    section->presetMenu()->actions()[1]->trigger();
+    QComboBox* menu = section->presetMenu();
+    EXPECT_EQ(menu->currentIndex(), -1);
+    EXPECT_EQ(menu->placeholderText(), QStringLiteral("Select Preset"));
+    EXPECT_EQ(menuTitles(menu).size(), 6);
+    menu->setCurrentIndex(1);
+    Q_EMIT menu->activated(1);
     settle();
     EXPECT_EQ(manager->selectedPreset.get()->id, manager->presets->at(1).id);
-    EXPECT_TRUE(section->presetMenuButton()->text().startsWith(manager->presets->at(1).name));
+    EXPECT_EQ(menu->currentText(), manager->presets->at(1).name);
     manager->setRotation(3);
     settle();
-    EXPECT_TRUE(section->presetMenuButton()->text().startsWith(QStringLiteral("Select Preset")));
+    EXPECT_EQ(menu->currentIndex(), -1);
 
     const qsizetype count = manager->presets->size();
     section->saveButton()->click();
@@ -212,8 +216,8 @@ TEST_F(OutputMappingPanelTest, PresetsMenuAppliesAndTheSaveDialogStoresNamesAsTy
 
     manager->presets = QList<tessaroy::output::OutputMappingPreset>();
     settle();
-    ASSERT_EQ(menuTitles(section->presetMenu()), QStringList {QStringLiteral("No Presets")});
-    EXPECT_FALSE(section->presetMenu()->actions().front()->isEnabled());
+    ASSERT_EQ(menuTitles(menu), QStringList {QStringLiteral("No Presets")});
+    EXPECT_FALSE(menu->model()->flags(menu->model()->index(0, 0)).testFlag(Qt::ItemIsEnabled));
 }
 
 TEST_F(OutputMappingPanelTest, SheetsOpenAndClose)
@@ -223,6 +227,8 @@ TEST_F(OutputMappingPanelTest, SheetsOpenAndClose)
     panel.presetsSection()->manageButton()->click();
     auto* presets = qobject_cast<tessaroy::views::PresetManagerView*>(panel.presetManager());
     ASSERT_TRUE(presets);
+    presets->resize(600, 1200);
+    settle();
     EXPECT_EQ(presets->rows().size(), 6);
     presets->doneButton()->click();
     EXPECT_TRUE(QTest::qWaitFor([&panel] { return !panel.presetManager(); }, 10000));

@@ -1,5 +1,6 @@
 #include "Views/OutputMapping/ExportImportView.h"
 #include "Views/OutputMapping/PresetEditView.h"
+#include "Views/OutputMapping/PresetListView.h"
 #include "Views/OutputMapping/PresetManagerView.h"
 #include "Views/OutputMapping/PresetRowView.h"
 #include "Views/OutputMapping/PresetThumbnail.h"
@@ -90,6 +91,13 @@ TEST(PresetRowViewTest, GeometryDescriptionAndSelection)
     EXPECT_FALSE(turned.checkMark()->isHidden());
     EXPECT_FALSE(turned.unsavedMark()->isHidden());
     EXPECT_EQ(turned.nameLabel()->font().weight(), QFont::DemiBold);
+    // The marks and the menu are symbols of the one map, the figures each beside its own.
+    QStringList symbols;
+    for (const QWidget* part : turned.findChildren<QWidget*>())
+        if (part->isVisibleTo(&turned) && part->property("symbolName").isValid())
+            symbols.append(part->property("symbolName").toString());
+    EXPECT_EQ(symbols,
+        QStringList({"checkmark.circle.fill", "location", "aspectratio", "rotate.right", "ellipsis"}));
 
     PresetRowView wild(
         presetAt({std::nan(""), 1e300}, {1, 1}, 0, std::nullopt), false, false, {other, other, other, other});
@@ -164,6 +172,9 @@ TEST_F(PresetViewsTest, EditorTakesTheCurrentMappingOnlyWhenAskedAndCancelStores
 TEST_F(PresetViewsTest, ManagerListsAppliesDuplicatesAndDeletesSelections)
 {
     PresetManagerView sheet(*manager, {});
+    sheet.resize(600, 1200);
+    sheet.show();
+    settle();
     ASSERT_EQ(sheet.rows().size(), 6);
     EXPECT_EQ(sheet.countLabel()->text(), QStringLiteral("6 presets"));
     EXPECT_FALSE(sheet.deselectAllButton()->isEnabled());
@@ -220,6 +231,7 @@ TEST_F(PresetViewsTest, ManagerRowsReachTheAccessibilityTreeAndReadAsEnabled)
     const OutputMappingPreset& first = manager->presets->front();
     manager->unsavedPresets = {first.id};
     PresetManagerView sheet(*manager, {});
+    sheet.resize(600, 1200);
     sheet.show();
     settle();
     QStringList names;
@@ -251,10 +263,81 @@ TEST_F(PresetViewsTest, ManagerRowsReachTheAccessibilityTreeAndReadAsEnabled)
     }
 }
 
+// The platform list's keys: arrows move and select, Shift extends, Control moves alone, Space toggles,
+// Control+A selects all.
+TEST_F(PresetViewsTest, ManagerListSelectsWithTheListKeys)
+{
+    PresetManagerView sheet(*manager, {});
+    sheet.resize(600, 1200);
+    sheet.show();
+    settle();
+    tessaroy::views::PresetListView* list = sheet.list();
+    list->setFocus();
+    const auto key = [&](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(list, Qt::Key(code), modifiers);
+    };
+    const auto selectedRows = [&] {
+        QList<int> found;
+        for (int index = 0; index < sheet.rows().size(); ++index)
+            if (sheet.rows()[index]->isListSelected())
+                found.append(index);
+        return found;
+    };
+    key(Qt::Key_Down);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selectedRows(), QList<int>({0, 1, 2}));
+    EXPECT_FALSE(sheet.deleteSelectedButton()->isHidden());
+    key(Qt::Key_Down, Qt::ControlModifier);
+    key(Qt::Key_Down, Qt::ControlModifier);
+    key(Qt::Key_Space);
+    EXPECT_EQ(selectedRows(), QList<int>({0, 1, 2, 4}));
+    key(Qt::Key_Up);
+    EXPECT_EQ(selectedRows(), QList<int>({3}));
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(sheet.selectedPresets().size(), 6);
+    sheet.deselectAllButton()->click();
+    EXPECT_TRUE(selectedRows().isEmpty());
+    EXPECT_TRUE(sheet.deleteSelectedButton()->isHidden());
+}
+
+// A store of any size: rows are made for what is in view only, and the rows of the end of the list are
+// still reached by the keys and read by assistive tools.
+TEST_F(PresetViewsTest, ManagerOfALargeStoreMakesRowsOnlyForTheRowsInView)
+{
+    QList<OutputMappingPreset> many;
+    many.reserve(200'000);
+    for (int index = 0; index < 200'000; ++index)
+        many.append(OutputMappingPreset(QString::number(index), OutputMapping(), std::nullopt));
+    manager->presets = many;
+    PresetManagerView sheet(*manager, {});
+    sheet.show();
+    settle();
+    EXPECT_EQ(sheet.countLabel()->text(), QStringLiteral("200000 presets"));
+    EXPECT_LT(sheet.findChildren<PresetRowView*>().size(), 60);
+    sheet.list()->setFocus();
+    QTest::keyClick(sheet.list(), Qt::Key_End);
+    settle();
+    EXPECT_EQ(sheet.rows().back()->nameLabel()->text(), QStringLiteral("199999"));
+    EXPECT_EQ(sheet.selectedPresets(), QSet<QUuid>({many.back().id}));
+    EXPECT_LT(sheet.findChildren<PresetRowView*>().size(), 60);
+    sheet.rows().back()->applyButton()->click();
+    settle();
+    EXPECT_EQ(manager->selectedPreset.get()->id, many.back().id);
+    EXPECT_FALSE(sheet.rows().back()->checkMark()->isHidden());
+
+    QStringList names;
+    collectNames(QAccessible::queryAccessibleInterface(&sheet), names);
+    EXPECT_TRUE(names.contains(QStringLiteral("Apply 199999")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Actions for 199999")));
+}
+
 TEST_F(PresetViewsTest, ManagerConfirmsADeleteAndShowsTheEmptyState)
 {
     manager->presets = {manager->presets->front()};
     PresetManagerView sheet(*manager, {});
+    sheet.show();
+    settle();
     EXPECT_EQ(sheet.countLabel()->text(), QStringLiteral("1 presets"));
     const QString name = manager->presets->front().name;
 
@@ -283,6 +366,7 @@ TEST_F(PresetViewsTest, ManagerEditsInASheetAndCreateRequestsThePanelAfterClosin
 {
     bool requested = false;
     PresetManagerView sheet(*manager, [&requested] { requested = true; });
+    sheet.resize(600, 1200);
     sheet.show();
     menuItem(sheet.rows()[2]->actionsMenu(), QStringLiteral("Edit"))->trigger();
     auto* editor = qobject_cast<PresetEditView*>(sheet.editSheet());
@@ -313,14 +397,11 @@ TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("shared")));
     sheet.exportTo(path);
     EXPECT_EQ(sheet.exportResult()->text(), QStringLiteral("Exported successfully to exported.json"));
-    QStringList names;
-    for (const OutputMappingPreset& preset : manager->presets.get())
-        names.append(preset.name);
+    // Every name is taken: nothing is added, and the total is told.
     QCoro::waitFor(sheet.importFrom(path));
-    EXPECT_EQ(sheet.importResult()->text(),
-        QStringLiteral("Import successful! 0 added. 6 skipped, their names are taken: ")
-            + names.join(QStringLiteral(", ")) + u'.');
+    EXPECT_EQ(sheet.importResult()->text(), QStringLiteral("Import successful! 6 presets loaded."));
     EXPECT_TRUE(sheet.importResult()->property("succeeded").toBool());
+    EXPECT_EQ(manager->presets->size(), 6);
 
     manager->presets = QList<OutputMappingPreset>();
     settle();
@@ -328,7 +409,7 @@ TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
     EXPECT_TRUE(sheet.importButton()->isEnabled());
     QCoro::waitFor(sheet.importFrom(path));
     EXPECT_EQ(manager->presets->size(), 6);
-    EXPECT_EQ(sheet.importResult()->text(), QStringLiteral("Import successful! 6 added."));
+    EXPECT_EQ(sheet.importResult()->text(), QStringLiteral("Import successful! 6 presets loaded."));
     EXPECT_TRUE(sheet.exportButton()->isEnabled());
 
     QFile junk(folder.filePath(QStringLiteral("junk.json")));
@@ -337,7 +418,7 @@ TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
     junk.close();
     QCoro::waitFor(sheet.importFrom(junk.fileName()));
     EXPECT_EQ(sheet.importResult()->text(),
-        QStringLiteral("Import failed, nothing was added: not a preset collection"));
+        QStringLiteral("Import failed. Please check the file format. not a preset collection"));
     EXPECT_FALSE(sheet.importResult()->property("succeeded").toBool());
 }
 
@@ -386,7 +467,7 @@ TEST_F(PresetViewsTest, AnImportFailureIsShownWhole)
     QLabel* result = sheet.importResult();
     const QString told = result->accessibleName();
     EXPECT_TRUE(told.startsWith(
-        QStringLiteral("Import failed, nothing was added: the presets could not be saved: ")));
+        QStringLiteral("Import failed. Please check the file format. the presets could not be saved: ")));
     EXPECT_TRUE(told.contains(manager->presetsPath())) << told.toStdString();
     EXPECT_EQ(result->toolTip(), told);
     EXPECT_GE(result->height(), result->heightForWidth(result->width()));
