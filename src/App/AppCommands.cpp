@@ -4,7 +4,6 @@
 
 #include "Account/AuthenticationManager.h"
 #include "Media/MediaManager.h"
-#include "Production/PreviewProgramManager.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Project/ProjectCoordinator.h"
 #include "Views/Diagnostics/CameraDiagnosticsWindow.h"
@@ -32,14 +31,6 @@ namespace tessaroy::app {
 
 namespace {
 
-using Bus = production::PreviewProgramManager::OutputType;
-
-QString captureFrameTitle(Bus bus)
-{
-    return bus == Bus::preview ? AppCommands::tr("Capture Preview Frame")
-                               : AppCommands::tr("Capture Program Frame");
-}
-
 // The open production, else none, said under `title`.
 production::UnifiedProductionManager* runningProduction(QMainWindow& window, const QString& title)
 {
@@ -48,27 +39,6 @@ production::UnifiedProductionManager* runningProduction(QMainWindow& window, con
     if (!production)
         QMessageBox::information(&window, title, QStringLiteral("The production is not running yet."));
     return production;
-}
-
-// Redraws the bus media's newest frame, and says so either way: on a playing clip the redraw is not
-// to be told from the next frame.
-void captureFrame(
-    Bus bus, QMainWindow& window, platform::Published<std::optional<views::ToastNotification>>& toast)
-{
-    production::UnifiedProductionManager* production = runningProduction(window, captureFrameTitle(bus));
-    if (!production)
-        return;
-    production::PreviewProgramManager& switcher = production->previewProgramManager();
-    const bool preview = bus == Bus::preview;
-    const bool captured = preview ? switcher.captureNextPreviewFrame() : switcher.captureNextProgramFrame();
-    toast = captured
-        ? views::ToastNotification(views::ToastType::success, captureFrameTitle(bus),
-            preview
-                ? AppCommands::tr("The preview's media frame was captured again with the current effects.")
-                : AppCommands::tr("The program's media frame was captured again with the current effects."))
-        : views::ToastNotification(views::ToastType::info, captureFrameTitle(bus),
-            preview ? AppCommands::tr("No media file plays on preview: there is no frame to capture.")
-                    : AppCommands::tr("No media file plays on program: there is no frame to capture."));
 }
 
 } // namespace
@@ -149,22 +119,6 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
                 views::openCameraDiagnosticsWindow(kind, *production);
         });
     }
-    // A check of the bus media's conversion and effects: its newest frame drawn again at once.
-    diagnostics->setToolTipsVisible(true);
-    for (const auto bus : {Bus::preview, Bus::program}) {
-        addItem(diagnostics, captureFrameTitle(bus), {}, [this, bus] {
-            captureFrame(bus, m_window, m_targets.toast);
-        })->setToolTip(tr("Shows the playing media file's frame again with the current effects"));
-    }
-    // A developer's look at a virtual camera moving through the studio, kept off the operator's toolbar.
-    addItem(diagnostics, QStringLiteral("Virtual Camera Demo"), {}, [this] {
-        auto* content = m_window.findChild<views::ContentView*>();
-        if (content && content->hasVirtualCameraDemo())
-            content->state().showingVirtualCameraDemo = true;
-        else
-            QMessageBox::information(&m_window, QStringLiteral("Virtual Camera Demo"),
-                QStringLiteral("This build has no virtual camera demo."));
-    });
     update();
 }
 

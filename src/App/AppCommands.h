@@ -1,7 +1,7 @@
 // The application's menu bar: the project commands, the project hub and Quit in the File menu,
 // Start/Stop Recording in the Recording menu, the studio commands in the Virtual Studio menu (with a
 // project open: they act on its stage), the account window and sign-out in the Account menu
-// and the update check, the camera diagnostics and the bus frame captures in the Help menu. Each item
+// and the update check and the camera diagnostics in the Help menu. Each item
 // is present only in the sign-in and project states where it applies; only the recording item is shown
 // disabled, with its reason, while it cannot record. An action starts the session object's operation and does
 // not wait for it. A failed save is shown as a toast; when closing the project could not save it, the user is

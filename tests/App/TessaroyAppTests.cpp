@@ -271,8 +271,7 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
             QStringLiteral("External Display Setup Guide..."), QStringLiteral("Diagnostics")}));
     EXPECT_EQ(visibleItems(commands.helpMenu()->findChild<QMenu*>(QStringLiteral("diagnosticsMenu"))),
         (QStringList {QStringLiteral("Camera Connection Debug"), QStringLiteral("Camera Display Test"),
-            QStringLiteral("Drop Catcher"), QStringLiteral("Capture Preview Frame"),
-            QStringLiteral("Capture Program Frame"), QStringLiteral("Virtual Camera Demo")}));
+            QStringLiteral("Drop Catcher")}));
     // The guide comes from the production's output, whether or not its inspector section is open.
     const auto shownGuide = [] {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -283,16 +282,6 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
     const auto* content = tessaroy->mainWindow()->findChild<tessaroy::views::ContentView*>();
     ASSERT_TRUE(content);
     ASSERT_TRUE(spinUntil([content] { return content->productionManager() != nullptr; }));
-    // A capture with no media file on the bus says so instead of doing nothing unseen.
-    for (QAction* item :
-        commands.helpMenu()->findChild<QMenu*>(QStringLiteral("diagnosticsMenu"))->actions()) {
-        if (item->text() == u"Capture Program Frame")
-            item->trigger();
-    }
-    ASSERT_TRUE(tessaroy->shellToast.get().has_value());
-    EXPECT_EQ(tessaroy->shellToast.get()->type, ToastType::info);
-    EXPECT_EQ(tessaroy->shellToast.get()->message,
-        QStringLiteral("No media file plays on program: there is no frame to capture."));
     int collapsed = 0;
     for (auto* section : tessaroy->mainWindow()->findChildren<tessaroy::views::CollapsibleSection*>())
         if (section->title() == u"Output Mapping") {

@@ -269,11 +269,9 @@ void ContentView::buildMainContent()
         },
         this);
     m_areaFade->setAllowed([this] { return m_state.animationsAllowed(); });
-    m_finalizationArea = new QWidget;
-    m_finalizationArea->setObjectName(QStringLiteral("finalizationArea"));
-    column->addWidget(m_finalizationArea);
-    m_finalization = new FinalizationHUDOverlay(
-        m_finalizationArea, m_recording, [this] { return m_state.animationsAllowed(); });
+    // Over everything of the main content, in either mode; last, so it is the top layer.
+    m_finalization
+        = new FinalizationHUDOverlay(m_main, m_recording, [this] { return m_state.animationsAllowed(); });
 
     m_subscriptions
         += m_state.productionMode.didChange.connect(this, [this](const auto&) { showProductionArea(); });
@@ -285,13 +283,7 @@ void ContentView::showProductionArea()
     QWidget* shown = m_area->currentWidget();
     if (m_state.productionMode.get() == ProductionMode::live) {
         m_area->setCurrentWidget(m_live);
-        // Below the monitors, so the inspector keeps its whole height while the card stays.
-        m_live->centre()->setFooter(m_finalizationArea);
     } else {
-        if (m_finalizationArea->parentWidget() != m_main) {
-            m_finalizationArea->parentWidget()->layout()->removeWidget(m_finalizationArea);
-            m_main->layout()->addWidget(m_finalizationArea);
-        }
         if (!m_virtual) {
             m_virtual = m_factory.makeVirtualProductionView(*m_production);
             if (!m_virtual)

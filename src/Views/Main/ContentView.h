@@ -4,8 +4,8 @@
 // building fails), then wires it to the recording service (which offers Record from then on, while
 // the program bus shows something), the layer stacks and the stream. With the production it shows
 // the top toolbar over the live production layout (or the virtual production screen), the update
-// banner, the strip of a studio set still being built and, in a row of its own under the production
-// area, the recording finalisation card; it presents the studio selector and virtual camera sheets,
+// banner and the strip of a studio set still being built, with the recording finalisation card floating
+// over all of it in the bottom-trailing corner; it presents the studio selector and virtual camera sheets,
 // applies each project's template once, and imports the files chosen in its file dialog or dropped
 // on it into the project (by copy or by link, as the project's media policy says) as tiles of the
 // media tab. For 0.7 s after the production is wired it changes without animation; from then on a
@@ -81,8 +81,6 @@ public:
     std::optional<QString> productionInitializationError() const { return m_error; }
     production::UnifiedProductionManager* productionManager() const { return m_production.get(); }
     MainWindowState& state() { return m_state; }
-    // Whether this build has the virtual camera demo that Help › Diagnostics opens.
-    bool hasVirtualCameraDemo() const { return m_factory.hasVirtualCameraDemo; }
     ProductionInitializationFailureView* failureView() const { return m_failure; }
     TopToolbarView* toolbar() const { return m_toolbar; }
     LiveProductionLayoutView* liveLayout() const { return m_live; }
@@ -151,8 +149,6 @@ private:
     QPointer<QWidget> m_virtual;
     QPointer<QLabel> m_areaCover;
     CurveAnimation* m_areaFade = nullptr;
-    // The finalisation card's row: below the live layout's monitors, else the window's bottom row.
-    QWidget* m_finalizationArea = nullptr;
     FinalizationHUDOverlay* m_finalization = nullptr;
     platform::SubscriptionBag m_subscriptions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -41,21 +41,12 @@ FinalizationHUDView* FinalizationHUDOverlay::card() const
 void FinalizationHUDOverlay::rebuild()
 {
     if (!m_service.isFinalizing || !m_service.showFinalizationHUD) {
-        if (!m_card) {
-            if (!m_leaving)
-                m_host->setFixedHeight(0);
+        if (!m_card)
             return;
-        }
-        // The card slides away, and its room goes once it is out of sight.
         delete m_leaving;
         m_leaving = m_card;
         m_card = nullptr;
-        m_presence->runTo(0.0, [this] {
-            delete m_leaving;
-            // A card that came meanwhile keeps the room it was given.
-            if (!m_card)
-                m_host->setFixedHeight(0);
-        });
+        m_presence->runTo(0.0, [this] { delete m_leaving; });
         return;
     }
     delete m_leaving;
@@ -73,8 +64,6 @@ void FinalizationHUDOverlay::rebuild()
         m_service.finalizeProgress, m_service.finalizeStatusText, filename,
         [service] { service->showFinalizationHUD = false; }, m_service, m_host);
     m_card->setGraphicsEffect(new QGraphicsOpacityEffect(m_card));
-    // The host makes room for the card, so it covers nothing of the window.
-    m_host->setFixedHeight(m_card->sizeHint().height() + 2 * margin);
     place();
     m_card->show();
     if (entering)
@@ -111,7 +100,10 @@ void FinalizationHUDOverlay::place()
 
 bool FinalizationHUDOverlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    // A child the host takes later would otherwise stack above the card.
+    if (watched == m_host
+        && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest
+            || event->type() == QEvent::ChildAdded))
         place();
     return QObject::eventFilter(watched, event);
 }

@@ -1,10 +1,10 @@
-// Places the finalisation card in the bottom-trailing corner of its host, 16 in from the edges,
-// exactly while the recording service is finalising and the card has not been closed; the host is
-// made as tall as the card needs then, and has no height otherwise, so the card has a place
-// of its own in the window. It rebuilds the card on every change of the service's finalisation values. The
-// card slides in from the trailing edge while it fades in, and out the same way, over 0.2 s. Its close button
-// clears the service's `showFinalizationHUD`. Owned by the host (its parent); the service must outlive it.
-// Main thread only.
+// Floats the finalisation card over its host's other children, 16 in from the host's bottom-trailing
+// corner, exactly while the recording service is finalising and the card has not been closed; the host's
+// layout keeps no room for it, so it may cover what lies in that corner while it shows. It rebuilds the
+// card on every change of the service's finalisation values. The card slides in from the trailing edge
+// while it fades in, and out the same way, over 0.2 s; a card that comes while the last one still slides
+// away takes its place at once. Its close button clears the service's `showFinalizationHUD`. Owned by the
+// host (its parent); the service must outlive it. Main thread only.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"

@@ -57,7 +57,6 @@ MainWindowFactory MainWindowFactory::withStandIns() const
 {
     MainWindowFactory factory = *this;
     factory.hasVirtualStudio = static_cast<bool>(makeVirtualProductionView);
-    factory.hasVirtualCameraDemo = static_cast<bool>(makeVirtualCameraDemo);
     if (!factory.requestPermissions)
         factory.requestPermissions = []() -> QCoro::Task<void> { co_return; };
     if (!factory.makeStreaming)

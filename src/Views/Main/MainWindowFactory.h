@@ -94,9 +94,6 @@ struct MainWindowFactory {
     // Set by withStandIns(): whether a virtual production view was given. Without one the virtual
     // studio is not built, and its mode is offered disabled with the reason.
     bool hasVirtualStudio = false;
-    // Set by withStandIns(): whether a virtual camera demo was given; without one its toolbar button
-    // is disabled with the reason.
-    bool hasVirtualCameraDemo = false;
 
     // This factory with every empty slot given its stand-in.
     MainWindowFactory withStandIns() const;

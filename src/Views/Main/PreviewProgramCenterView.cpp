@@ -9,7 +9,6 @@
 #include "Views/Style/TahoeDesign.h"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -159,12 +158,8 @@ void PreviewProgramCenterView::fitMonitors()
     const int blockSpacing = m_programBlock->layout()->spacing();
     const int headerRoom = m_programBlock->layout()->itemAt(0)->sizeHint().height() + blockSpacing;
     MonitorRoom room;
-    // A footer of no height still has the column's spacing before it.
-    const int footerRoom
-        = m_footer && m_footer->parentWidget() == this ? m_footer->height() + column->spacing() : 0;
     room.area = QSize(width() - margins.left() - margins.right(),
-        height() - margins.top() - margins.bottom() - m_controlBar->sizeHint().height() - column->spacing()
-            - footerRoom);
+        height() - margins.top() - margins.bottom() - m_controlBar->sizeHint().height() - column->spacing());
     room.blocks = m_previewBlock->isVisibleTo(this) ? 2 : 1;
     room.spacing = m_monitors->spacing();
     room.blockChrome = headerRoom + transport->sizeHint().height() + blockSpacing;
@@ -352,32 +347,10 @@ void PreviewProgramCenterView::autoTransition()
     m_production.previewProgramManager().autoTransition();
 }
 
-void PreviewProgramCenterView::setFooter(QWidget* footer)
-{
-    if (m_footer != footer) {
-        if (m_footer)
-            m_footer->removeEventFilter(this);
-        m_footer = footer;
-        footer->installEventFilter(this);
-    }
-    if (QWidget* holder = footer->parentWidget(); holder && holder->layout())
-        holder->layout()->removeWidget(footer);
-    layout()->addWidget(footer);
-    fitMonitors();
-}
-
 void PreviewProgramCenterView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitMonitors();
-}
-
-bool PreviewProgramCenterView::eventFilter(QObject* watched, QEvent* event)
-{
-    // The footer grows and shrinks with what it holds; the monitors follow.
-    if (watched == m_footer && event->type() == QEvent::Resize)
-        fitMonitors();
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tessaroy::views

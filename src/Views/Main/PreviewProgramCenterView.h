@@ -69,13 +69,9 @@ public:
 
     void take();
     void autoTransition();
-    // A row of the window's below the control bar (the finalisation card's): the monitors leave it
-    // its height, whatever it is given. Taken into the pane's layout; the pane's own until moved on.
-    void setFooter(QWidget* footer);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeBlock(bool isPreview);
@@ -94,7 +90,6 @@ private:
     QWidget* m_programBlock;
     QWidget* m_controlBar;
     QPointer<QWidget> m_drawer;
-    QPointer<QWidget> m_footer;
     QPushButton* m_multiview;
     LiquidGlassButton* m_take;
     LiquidGlassButton* m_auto;

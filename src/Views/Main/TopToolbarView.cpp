@@ -75,13 +75,11 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
     auto* virtualRow = new QHBoxLayout(m_virtualIndicator);
     virtualRow->setContentsMargins(0, 0, 0, 0);
     virtualRow->addWidget(new StatusDot(TahoeDesign::SystemColors::green, 8));
-    // Said as the streaming state beside it is: the dot gives the state, so a green name does not
-    // read as "on air" next to "OFFLINE".
     auto* virtualText = new QLabel(tr("Virtual Studio"));
-    virtualText->setFont(platform::font(platform::FontRole::caption2));
-    setTextColour(virtualText, secondaryColour(this));
+    virtualText->setObjectName(QStringLiteral("virtualStudioIndicatorText"));
+    virtualText->setFont(platform::font(platform::FontRole::caption));
+    setTextColour(virtualText, TahoeDesign::SystemColors::green);
     virtualRow->addWidget(virtualText);
-    m_virtualIndicator->setToolTip(tr("The virtual studio is running."));
     tools->addWidget(m_virtualIndicator);
 
     m_streamingIndicator = new QWidget;
@@ -105,6 +103,15 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
         [this](bool on) { m_production.previewProgramManager().setStudioModeEnabled(on); });
     tools->addWidget(studio);
 
+    // The frame conversion here is the CPU graphics layer's, not a GPU's.
+    QToolButton* capture = makeMenuButton("camera.aperture", tr("Capture next frame (NV12→BGRA + Effects)"));
+    capture->setObjectName(QStringLiteral("captureMenu"));
+    capture->menu()->addAction(tr("Capture Preview Frame"), this,
+        [this] { m_production.previewProgramManager().captureNextPreviewFrame(); });
+    capture->menu()->addAction(tr("Capture Program Frame"), this,
+        [this] { m_production.previewProgramManager().captureNextProgramFrame(); });
+    tools->addWidget(capture);
+
     QToolButton* performance = makeMenuButton("speedometer", tr("Performance settings"));
     performance->setObjectName(QStringLiteral("performanceMenu"));
     m_hdr = performance->menu()->addAction(tr("HDR Tone Map"));
@@ -126,15 +133,18 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
 
     tools->addWidget(new AIEngineerToolbarButton(switcher, m_factory.makeAIEngineerPanel));
 
-    auto* gear = new QToolButton;
+    // Shown for its place; pressing it does nothing.
+    auto* gear = new QPushButton(platform::SymbolIcon::icon("gear"), QString());
     gear->setObjectName(QStringLiteral("gearButton"));
-    gear->setIcon(platform::SymbolIcon::icon("gear"));
     gear->setAccessibleName(tr("Settings"));
-    gear->setToolTip(tr("Settings: the application's preferences. Not available yet."));
-    // Nothing to open yet: shown for its place, but not pressable.
-    gear->setEnabled(false);
-    gear->setAutoRaise(true);
     tools->addWidget(gear);
+
+    auto* virtualCamera = new QPushButton(platform::SymbolIcon::icon("video.3d"), QString());
+    virtualCamera->setObjectName(QStringLiteral("virtualCameraButton"));
+    virtualCamera->setToolTip(tr("Virtual Camera Demo"));
+    virtualCamera->setAccessibleName(tr("Virtual Camera Demo"));
+    connect(virtualCamera, &QPushButton::clicked, this, [this] { m_state.showingVirtualCameraDemo = true; });
+    tools->addWidget(virtualCamera);
 
     m_record = new QPushButton;
     m_record->setObjectName(QStringLiteral("recordButton"));

@@ -2,11 +2,10 @@
 // without a project, a button with the studio's name that opens the studio selector) with an
 // orange dot while anything is unsaved; the switch between "Virtual Studio" and "Live Production";
 // then the update badge, the account button, the virtual-studio and LIVE/OFFLINE indicators, the
-// studio-mode and performance menus, the director button, the gear and Record; developer tools
-// are in Help › Diagnostics, not here. Every icon-only button has its name as its tooltip; the
-// gear, whose feature is not built, is disabled and says so. It only sets the window's mode and
-// calls the managers. Owned by the root view; main thread only; everything it is
-// given outlives it.
+// studio-mode, frame-capture and performance menus, the director button, the gear (which does
+// nothing), the virtual camera demo button and Record. Every icon-only control but the gear has its
+// name as its tooltip. It only sets the window's mode and sheet flags and calls the managers. Owned
+// by the root view; main thread only; everything it is given outlives it.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"

@@ -12,6 +12,7 @@
 #include "Platform/Media/MediaFixture.h"
 #include "Platform/Secrets/SecretServiceStore.h"
 #include "Platform/Settings/UserDefaults.h"
+#include "Platform/Ui/FontRole.h"
 #include "Production/PreviewProgramManager.h"
 #include "Project/ProjectState.h"
 #include "Support/PrivateTestSession.h"
@@ -469,6 +470,11 @@ TEST_F(MainWindow, ToolbarShowsTheProjectModeStreamingAndRecord)
     EXPECT_EQ(view.state().productionMode.get(), ProductionMode::virtualStudio);
     EXPECT_FALSE(toolbar->findChild<QWidget*>(QStringLiteral("streamingIndicator"))->isVisibleTo(toolbar));
     EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("virtualProductionView"))->isVisible());
+    // The virtual studio runs: its indicator, a green dot and the name in the caption font, in green.
+    auto* virtualText = toolbar->findChild<QLabel*>(QStringLiteral("virtualStudioIndicatorText"));
+    EXPECT_TRUE(virtualText->isVisibleTo(toolbar));
+    EXPECT_EQ(virtualText->font(), platform::font(platform::FontRole::caption));
+    EXPECT_EQ(virtualText->palette().color(QPalette::WindowText), TahoeDesign::SystemColors::green);
     // Window values survive the switch of mode.
     view.state().streamKey = QStringLiteral("abc");
     QTest::mouseClick(toolbar->liveModeButton(), Qt::LeftButton);
@@ -606,9 +612,9 @@ TEST_F(MainWindow, TheFinalisationCardFollowsTheRecordingService)
     EXPECT_TRUE(overlay.isSliding());
     EXPECT_TRUE(closed);
     ASSERT_TRUE(spinUntil([&] { return closed.isNull(); }));
-    EXPECT_EQ(host.height(), 0) << "the room goes with the card";
+    EXPECT_EQ(host.size(), QSize(800, 600)) << "the card takes no room of its host";
 
-    // A card that comes while the last one still slides away is shown with its room.
+    // A card that comes while the last one still slides away is shown where it rests.
     service.showFinalizationHUD = true;
     ASSERT_TRUE(spinUntil([&] { return overlay.card() && !overlay.isSliding(); }));
     service.showFinalizationHUD = false;
@@ -616,44 +622,45 @@ TEST_F(MainWindow, TheFinalisationCardFollowsTheRecordingService)
     ASSERT_TRUE(overlay.isSliding());
     service.showFinalizationHUD = true;
     ASSERT_TRUE(spinUntil([&] { return overlay.card() && !overlay.isSliding(); }));
-    EXPECT_GT(host.height(), overlay.card()->height());
     EXPECT_TRUE(overlay.card()->isVisible());
-    EXPECT_TRUE(host.rect().contains(overlay.card()->geometry()));
+    EXPECT_EQ(overlay.card()->geometry(), overlay.restingGeometry());
 
     service.isFinalizing = false;
     spinFor(std::chrono::milliseconds(20));
     EXPECT_FALSE(overlay.card());
 }
 
-// The card covers nothing: in the live layout it has a row below the monitors and the control bar,
-// and the inspector keeps its whole height. It goes with the window's production: the next project
-// opens without it.
-TEST_F(MainWindow, TheFinalizationCardHasARowOfItsOwnAndGoesWithItsProduction)
+// The card floats over the main content as its top layer, 16 in from its bottom-trailing corner,
+// and the layout keeps no room for it: the monitors stand where they stood without it. It goes with
+// the window's production: the next project opens without it.
+TEST_F(MainWindow, TheFinalizationCardFloatsInTheCornerAndGoesWithItsProduction)
 {
     openProject(QStringLiteral("Show"));
     ContentView& view = makeWindow();
     ASSERT_TRUE(running());
+    const auto inView
+        = [&](const QWidget& widget) { return QRect(widget.mapTo(&view, QPoint(0, 0)), widget.size()); };
+    spinFor(std::chrono::milliseconds(50));
+    const char* const laidOut[] = {"inspector", "switcherControlBar", "programMonitorBox"};
+    QList<QRect> before;
+    for (const char* name : laidOut)
+        before << inView(*view.findChild<QWidget*>(QString::fromLatin1(name)));
     auto& service = rig.recordingService;
     service.isFinalizing = true;
     service.finalizeProgress = 1.0;
     service.finalizeStatusText = QStringLiteral("Completed");
-    auto* inspector = view.findChild<QWidget*>(QStringLiteral("inspector"));
-    ASSERT_TRUE(inspector);
-    const int inspectorHeight = inspector->height();
     FinalizationHUDOverlay* overlay = view.finalizationOverlay();
     ASSERT_TRUE(spinUntil([&] { return overlay->card() && !overlay->isSliding(); }));
-    const auto inView
-        = [&](const QWidget& widget) { return QRect(widget.mapTo(&view, QPoint(0, 0)), widget.size()); };
-    // The window lays itself out again around the card's row.
-    ASSERT_TRUE(spinUntil([&] { return view.rect().contains(inView(*overlay->card())); }));
+    spinFor(std::chrono::milliseconds(50));
     const QRect card = inView(*overlay->card());
-    for (const char* name : {"inspector", "switcherControlBar", "programMonitorBox"}) {
-        SCOPED_TRACE(name);
-        const auto* covered = view.findChild<QWidget*>(QString::fromLatin1(name));
-        ASSERT_TRUE(covered);
-        EXPECT_FALSE(card.intersects(inView(*covered)));
+    EXPECT_EQ(card.right(), view.width() - FinalizationHUDOverlay::margin - 1);
+    EXPECT_EQ(card.bottom(), view.height() - FinalizationHUDOverlay::margin - 1);
+    QWidget* top = view.childAt(card.center());
+    EXPECT_TRUE(top == overlay->card() || overlay->card()->isAncestorOf(top));
+    for (std::size_t index = 0; index < std::size(laidOut); ++index) {
+        SCOPED_TRACE(laidOut[index]);
+        EXPECT_EQ(inView(*view.findChild<QWidget*>(QString::fromLatin1(laidOut[index]))), before[index]);
     }
-    EXPECT_EQ(inspector->height(), inspectorHeight);
 
     window.reset();
     EXPECT_FALSE(service.showFinalizationHUD);
@@ -883,16 +890,51 @@ TEST_F(MainWindow, TheDirectorPanelClosesWithItsProject)
         panel->click();
 }
 
-TEST_F(MainWindow, TheVirtualCameraDemoOpensInATitledSheetAndNoDeveloperToolIsOnTheToolbar)
+// The tools group in its order, each with its help text; the capture menu's two entries, and the
+// virtual camera button that opens its titled sheet.
+TEST_F(MainWindow, TheToolsGroupHoldsItsItemsInOrderAndTheVirtualCameraButtonOpensItsSheet)
 {
     withVirtualCameraDemo = true;
     openProject(QStringLiteral("Show"));
     ContentView& view = makeWindow();
     ASSERT_TRUE(running());
-    for (const char* developerTool : {"virtualCameraButton", "captureMenu"})
-        EXPECT_FALSE(view.toolbar()->findChild<QWidget*>(QLatin1String(developerTool))) << developerTool;
-    EXPECT_TRUE(view.hasVirtualCameraDemo());
-    view.state().showingVirtualCameraDemo = true;
+    TopToolbarView* toolbar = view.toolbar();
+    const struct {
+        const char* name;
+        const char* help;
+    } tools[] = {{"accountButton", nullptr}, {"streamingIndicator", nullptr},
+        {"studioModeMenu", "Toggle Preview monitor and pipeline"},
+        {"captureMenu", "Capture next frame (NV12→BGRA + Effects)"}, {"performanceMenu", "Performance settings"},
+        {"gearButton", ""}, {"virtualCameraButton", "Virtual Camera Demo"}, {"recordButton", nullptr}};
+    int lastX = -1;
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.name);
+        auto* widget = toolbar->findChild<QWidget*>(QString::fromLatin1(tool.name));
+        ASSERT_TRUE(widget);
+        const int x = widget->mapTo(toolbar, QPoint(0, 0)).x();
+        EXPECT_GT(x, lastX);
+        lastX = x;
+        if (tool.help) {
+            EXPECT_EQ(widget->toolTip(), QString::fromUtf8(tool.help));
+        }
+    }
+    auto* capture = toolbar->findChild<QToolButton*>(QStringLiteral("captureMenu"));
+    QStringList entries;
+    for (const QAction* entry : capture->menu()->actions())
+        entries << entry->text();
+    EXPECT_EQ(entries, (QStringList {QStringLiteral("Capture Preview Frame"), QStringLiteral("Capture Program Frame")}));
+    // Nothing plays on either bus: the captures do nothing.
+    for (QAction* entry : capture->menu()->actions())
+        entry->trigger();
+
+    auto* gear = toolbar->findChild<QPushButton*>(QStringLiteral("gearButton"));
+    EXPECT_TRUE(gear->isEnabled());
+    gear->click();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(view.findChild<QDialog*>());
+
+    toolbar->findChild<QPushButton*>(QStringLiteral("virtualCameraButton"))->click();
+    EXPECT_TRUE(view.state().showingVirtualCameraDemo);
     QCoreApplication::sendPostedEvents();
     auto* sheet = view.findChild<QDialog*>(QStringLiteral("virtualCameraDemoSheet"));
     ASSERT_TRUE(sheet);
@@ -920,12 +962,13 @@ TEST_F(MainWindow, NoNameTooltipOrTextOfTheWindowNamesAnotherPlatform)
     }
 }
 
-TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithItsReason)
+TEST_F(MainWindow, EveryIconOnlyButtonHasANameAndATooltipAndAnUnbuiltModeIsDisabledWithItsReason)
 {
     withVirtualStudio = false;
     openProject(QStringLiteral("Show"));
     ContentView& view = makeWindow();
     ASSERT_TRUE(running());
+    auto* gear = view.toolbar()->findChild<QAbstractButton*>(QStringLiteral("gearButton"));
     for (QAbstractButton* button : view.findChildren<QAbstractButton*>()) {
         if (!button->text().isEmpty() || button->icon().isNull())
             continue;
@@ -933,12 +976,11 @@ TEST_F(MainWindow, EveryIconOnlyButtonHasATooltipAndAnUnbuiltOneIsDisabledWithIt
             + QString::fromLatin1(button->metaObject()->className()) + u' ' + button->toolTip())
                          .toStdString());
         EXPECT_FALSE(button->accessibleName().isEmpty());
-        EXPECT_TRUE(button->toolTip().startsWith(button->accessibleName()));
+        // The gear's look has no help text.
+        if (button != gear) {
+            EXPECT_TRUE(button->toolTip().startsWith(button->accessibleName()));
+        }
     }
-    auto* gear = view.toolbar()->findChild<QAbstractButton*>(QStringLiteral("gearButton"));
-    ASSERT_TRUE(gear);
-    EXPECT_FALSE(gear->isEnabled());
-    EXPECT_TRUE(gear->toolTip().endsWith(QStringLiteral("Not available yet.")));
 
     // No virtual studio: its mode is not offered as a blank page, nor its indicator lit.
     TopToolbarView* toolbar = view.toolbar();
