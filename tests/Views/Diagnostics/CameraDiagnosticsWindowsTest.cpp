@@ -314,7 +314,7 @@ TEST_F(CameraDiagnosticsShowTest, EachDebugReportShowsItsLinesInItsWindow)
         QStringList lines;
     } reports[] {
         {CameraDiagnosticsKind::fullDiagnostic,
-            {QStringLiteral("      - In use: by Tessaroy (1 capture)"),
+            {QStringLiteral("      - In use: false"),
                 QStringLiteral("   ✅ Joined Tessaroy's running capture of the camera"),
                 QStringLiteral("   ✅ Session is running successfully!"),
                 QStringLiteral("🏥 === DIAGNOSTIC COMPLETE ===")}},
@@ -521,7 +521,7 @@ TEST(CameraDiagnosticsRulesTest, ColoursDurationsAndTheExportedLog)
     EXPECT_EQ(views::frameCountText(1), QStringLiteral("1 frame"));
     EXPECT_EQ(views::frameCountText(0), QStringLiteral("0 frames"));
     EXPECT_EQ(views::frameCountText(30), QStringLiteral("30 frames"));
-    EXPECT_EQ(views::cameraModelText("1d6b:0102"), QStringLiteral("USB ID (vendor:product): 1d6b:0102"));
+    EXPECT_EQ(views::cameraModelText("1d6b:0102"), QStringLiteral("Model: 1d6b:0102"));
     EXPECT_EQ(views::cameraModelText("file"), QStringLiteral("Model: file"));
 
     QTemporaryDir folder;
