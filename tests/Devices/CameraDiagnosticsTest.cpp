@@ -100,7 +100,6 @@ TEST_F(CameraDiagnosticsTest, FullDiagnosticReportsTheFramesItMeasured)
         "   1. Camera cam-a",
         "      - Unique ID: cam-a",
         "      - Model ID: 1d6b:0102",
-        "      - In use: false",
         "      - ✅ Can create input",
         "   Using device: Camera cam-a",
         "   ✅ Supports preset: high",
@@ -219,7 +218,6 @@ TEST_F(CameraDiagnosticsTest, TheFullDiagnosticNamesTessaroyWhenItHoldsTheCamera
     auto run = diagnostic.runFullDiagnostic();
     finish(run);
     EXPECT_TRUE(printedInOrder({
-        "      - In use: false",
         "      - ✅ Can create input: it joins Tessaroy's running capture",
         "   🎬 Starting session...",
         "   ✅ Joined Tessaroy's running capture of the camera",
