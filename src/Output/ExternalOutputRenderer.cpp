@@ -19,7 +19,8 @@ ExternalOutputRenderer::~ExternalOutputRenderer()
     ticks_->stop();
     // Joins the clock thread, so no tick runs on a released renderer.
     ticks_.reset();
-    setProgramIsMediaFile(false);
+    // Its clean-up stops it; no tick reaches it any more.
+    programRenderer_.reset();
 }
 
 void ExternalOutputRenderer::start()
