@@ -1,6 +1,5 @@
 #include "Devices/CameraDebugHelper.h"
 
-#include "Devices/CameraModelLabel.h"
 #include "Devices/CameraSessionProbe.h"
 
 namespace tessaroy::devices {
@@ -32,7 +31,7 @@ QCoro::Task<void> CameraDebugHelper::listAvailableCameras(platform::Cancellation
             co_return;
         m_report.line("   " + std::to_string(++number) + ". " + camera.name);
         m_report.line("      - Unique ID: " + camera.uniqueId);
-        m_report.line("      - " + cameraModelLabel(camera.modelId, "Model ID") + ": " + camera.modelId);
+        m_report.line("      - Model ID: " + camera.modelId);
         m_report.line("      - Device Type: Unknown");
         m_report.line(std::string("      - Connected: ") + (camera.isConnected ? "true" : "false"));
         const auto look = co_await CameraSessionProbe::look(m_backend, m_hub, camera.uniqueId);
@@ -40,6 +39,7 @@ QCoro::Task<void> CameraDebugHelper::listAvailableCameras(platform::Cancellation
         m_report.line("      - Active format: " + look.activeFormat);
         m_report.line(CameraSessionProbe::inputLine(look.probe));
     }
+    m_report.line("");
     m_report.line("🔍 Legacy device enumeration:");
     m_report.line("📱 Found " + std::to_string(cameras.size()) + " video devices via legacy method:");
     number = 0;

@@ -1,7 +1,6 @@
 #include "Devices/CameraSessionDiagnostic.h"
 
 #include "Devices/CameraCaptureConfiguration.h"
-#include "Devices/CameraModelLabel.h"
 #include "Devices/CameraSessionProbe.h"
 
 namespace tessaroy::devices {
@@ -60,10 +59,9 @@ QCoro::Task<void> CameraSessionDiagnostic::checkAvailableDevices(platform::Cance
             co_return;
         m_report.line("   " + std::to_string(++number) + ". " + camera.name);
         m_report.line("      - Unique ID: " + camera.uniqueId);
-        m_report.line("      - " + cameraModelLabel(camera.modelId, "Model ID") + ": " + camera.modelId);
+        m_report.line("      - Model ID: " + camera.modelId);
         m_report.line(std::string("      - Connected: ") + (camera.isConnected ? "true" : "false"));
         const auto look = co_await CameraSessionProbe::look(m_backend, m_hub, camera.uniqueId);
-        m_report.line(CameraSessionProbe::inUseLine(look.probe));
         m_report.line(CameraSessionProbe::inputLine(look.probe));
     }
 }

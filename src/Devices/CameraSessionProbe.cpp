@@ -33,11 +33,9 @@ QCoro::Task<CameraSessionProbe::Look> CameraSessionProbe::look(
 
 std::string CameraSessionProbe::inUseLine(const platform::CameraCaptureHub::Probe& probe)
 {
-    if (probe.attachments > 0)
-        return "      - In use: by Tessaroy (" + std::to_string(probe.attachments)
-            + (probe.attachments == 1 ? " capture)" : " captures)");
-    return probe.error == platform::CaptureError::deviceBusy ? "      - In use: by another application"
-                                                             : "      - In use: no";
+    // Our own captures are no other application's.
+    return std::string("      - In use: ")
+        + (probe.attachments == 0 && probe.error == platform::CaptureError::deviceBusy ? "true" : "false");
 }
 
 std::string CameraSessionProbe::inputLine(const platform::CameraCaptureHub::Probe& probe)

@@ -54,7 +54,7 @@ public:
         platform::CameraBackend& backend);
     static QCoro::Task<Look> look(
         platform::CameraBackend& backend, platform::CameraCaptureHub& hub, std::string uniqueId);
-    // "      - In use: by Tessaroy (1 capture)", "... by another application" or "... no".
+    // "      - In use: true" while another application holds the device, else "... false".
     static std::string inUseLine(const platform::CameraCaptureHub::Probe& probe);
     // "      - ✅ Can create input", the same sharing Tessaroy's capture, or the line with the reason
     // it cannot.

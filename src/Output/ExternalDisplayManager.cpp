@@ -2,6 +2,7 @@
 
 #include "Platform/Log/Console.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Production/PreviewProgramManager.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Video/DisplayClockThread.h"
 
@@ -53,12 +54,26 @@ ExternalDisplayManager::~ExternalDisplayManager()
 void ExternalDisplayManager::setProductionManager(production::UnifiedProductionManager& production)
 {
     setProgramReaderOpener([&production] { return production.programCompositor().openReader(); });
+    production::PreviewProgramManager& switcher = production.previewProgramManager();
+    const auto follow = [this](const production::ContentSource& source) {
+        const production::ContentSource::Media* media = source.asMedia();
+        setProgramIsMediaFile(media && media->file.fileType != media::MediaFileType::image);
+    };
+    follow(switcher.programSource);
+    programSourceSubscription_ = switcher.programSource.didChange.connect(this, follow);
     platform::console("🖥️ External Display Manager: Production manager set");
 }
 
 void ExternalDisplayManager::setProgramReaderOpener(ProgramReaderOpener opener)
 {
     openProgramReader_ = std::move(opener);
+}
+
+void ExternalDisplayManager::setProgramIsMediaFile(bool isMediaFile)
+{
+    programIsMediaFile_ = isMediaFile;
+    if (renderer_)
+        renderer_->setProgramIsMediaFile(isMediaFile);
 }
 
 void ExternalDisplayManager::scanForDisplays()
@@ -167,6 +182,7 @@ void ExternalDisplayManager::startFullScreenOutput(const DisplayInfo& display)
     lastUpdateSeconds_ = hostClock_.nowSeconds();
     subscribeToMappingChanges();
     renderer_->start();
+    renderer_->setProgramIsMediaFile(programIsMediaFile_);
     selectedDisplay = display;
     isFullScreenActive = true;
     platform::console("🚀 OPTIMIZED Professional Video View CREATED!");

@@ -3,7 +3,8 @@
 // construction, every 10 s and 0.5 s after the displays change. While the output is open, mapping
 // changes reach the window at most once per 1/30 s, and the last one held back is delivered at the end
 // of that interval; with the mapping switched off the output shows the program unmapped. The output
-// shows what the program compositor draws, whatever the program source. Removing the display that
+// shows what the program compositor draws, whatever the program source; a video or audio file on
+// program is drawn at most 30 times a second (`ExternalProgramRenderer`). Removing the display that
 // carries the output closes it and tells the user.
 // Failures are told through `showErrorAlert` (title, message).
 //
@@ -75,6 +76,8 @@ public:
     void setProductionManager(production::UnifiedProductionManager& production);
     void setProgramReaderOpener(ProgramReaderOpener opener);
     void setAlertPresenter(AlertPresenter presenter) { alert_ = std::move(presenter); }
+    // Whether the program source is a video or audio file (told by the production manager's switcher).
+    void setProgramIsMediaFile(bool isMediaFile);
 
     void startFullScreenOutput(const DisplayInfo& display);
     void stopFullScreenOutput();
@@ -104,6 +107,8 @@ private:
     TickSourceMaker makeTicks_;
     ProgramReaderOpener openProgramReader_;
     AlertPresenter alert_;
+    platform::Subscription programSourceSubscription_;
+    bool programIsMediaFile_ = false;
 
     platform::TimerHandle scanTimer_;
     platform::TimerHandle settleTimer_;

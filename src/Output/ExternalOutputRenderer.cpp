@@ -19,6 +19,8 @@ ExternalOutputRenderer::~ExternalOutputRenderer()
     ticks_->stop();
     // Joins the clock thread, so no tick runs on a released renderer.
     ticks_.reset();
+    // Its clean-up stops it; no tick reaches it any more.
+    programRenderer_.reset();
 }
 
 void ExternalOutputRenderer::start()
@@ -33,8 +35,42 @@ void ExternalOutputRenderer::setMapping(const OutputMapping& mapping)
     mappingChanged_ = true;
 }
 
+void ExternalOutputRenderer::setProgramIsMediaFile(bool isMediaFile)
+{
+    std::unique_ptr<ExternalProgramRenderer> released;
+    {
+        std::lock_guard lock(programRendererMutex_);
+        if (isMediaFile == bool(programRenderer_))
+            return;
+        if (isMediaFile) {
+            programRenderer_ = std::make_unique<ExternalProgramRenderer>();
+            programRenderer_->start();
+            return;
+        }
+        released = std::move(programRenderer_);
+    }
+    released->stop();
+}
+
+bool ExternalOutputRenderer::isPacedForMediaFile() const
+{
+    std::lock_guard lock(programRendererMutex_);
+    return programRenderer_ && programRenderer_->isRunning();
+}
+
+std::uint64_t ExternalOutputRenderer::pacedFrameCount() const
+{
+    std::lock_guard lock(programRendererMutex_);
+    return programRenderer_ ? programRenderer_->frameCount() : 0;
+}
+
 void ExternalOutputRenderer::drawTick(std::uint64_t hostTimeNanoseconds)
 {
+    if (!passesPace(hostTimeNanoseconds)) {
+        surface_.repaintIfNeeded();
+        measure(hostTimeNanoseconds, false);
+        return;
+    }
     std::optional<production::CompositedFrame> frame = frames_->take();
     OutputMapping mapping;
     bool changed = false;
@@ -63,6 +99,12 @@ void ExternalOutputRenderer::drawTick(std::uint64_t hostTimeNanoseconds)
     surface_.present(output);
     drawn_.fetch_add(1);
     measure(hostTimeNanoseconds, isNewPicture);
+}
+
+bool ExternalOutputRenderer::passesPace(std::uint64_t hostTimeNanoseconds)
+{
+    std::lock_guard lock(programRendererMutex_);
+    return !programRenderer_ || programRenderer_->passes(hostTimeNanoseconds);
 }
 
 QImage& ExternalOutputRenderer::unsharedOutputPicture()

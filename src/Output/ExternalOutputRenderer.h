@@ -1,13 +1,16 @@
 // Draws the program on the output surface: on each tick of its display clock (on that clock's thread,
 // at the output screen's rate) it takes the newest composited program picture from its mailbox and
 // presents it through the current mapping. A tick without a new picture and without a new mapping
-// repeats the last picture and counts it; the main thread is never waited on.
+// repeats the last picture and counts it; the main thread is never waited on. While the program is a
+// video or audio file an `ExternalProgramRenderer` paces the drawing to 30 pictures a second at most;
+// the last picture stays on screen until a new one comes, however many came before it.
 //
 // Owned by the external display manager, which makes it on the main thread with the surface and
 // releases it before the surface: release stops the clock and waits for a tick being drawn.
-// `setMapping` and the counters from any thread.
+// `setProgramIsMediaFile` on the main thread; `setMapping` and the counters from any thread.
 #pragma once
 
+#include "Output/ExternalProgramRenderer.h"
 #include "Output/OutputMapping.h"
 #include "Output/OutputSurface.h"
 
@@ -35,6 +38,11 @@ public:
 
     void start();
     void setMapping(const OutputMapping& mapping);
+    // A video or audio file on program: drawn at most 30 times a second.
+    void setProgramIsMediaFile(bool isMediaFile);
+    bool isPacedForMediaFile() const;
+    // Ticks drawn (a new picture or the last again) at the pace now running; 0 without one.
+    std::uint64_t pacedFrameCount() const;
 
     std::uint64_t drawnFrameCount() const { return drawn_.load(); }
     // Ticks that found no new picture and showed the last one again.
@@ -46,6 +54,7 @@ public:
 private:
     void drawTick(std::uint64_t hostTimeNanoseconds);
     void measure(std::uint64_t hostTimeNanoseconds, bool showedNewPicture);
+    bool passesPace(std::uint64_t hostTimeNanoseconds);
     QImage& unsharedOutputPicture();
 
     std::shared_ptr<production::CompositedFrameMailbox> frames_;
@@ -56,6 +65,10 @@ private:
     std::mutex mappingMutex_;
     OutputMapping mapping_;
     bool mappingChanged_ = true;
+
+    // Released under the mutex before its clean-up, so no tick reaches it while it goes.
+    mutable std::mutex programRendererMutex_;
+    std::unique_ptr<ExternalProgramRenderer> programRenderer_;
 
     // Clock thread only.
     QImage lastPicture_;

@@ -41,6 +41,19 @@ QString readableSyntaxError(const QString& description)
     return at < 0 ? description : description.mid(at + marker.size());
 }
 
+// Renaming over a link would put a file in its place: the target of a link to a regular file is
+// replaced instead.
+QString writtenPathOf(const QString& path)
+{
+    const QFileInfo entry(path);
+    if (entry.isSymLink()) {
+        const QString target = entry.canonicalFilePath();
+        if (!target.isEmpty() && QFileInfo(target).isFile())
+            return target;
+    }
+    return path;
+}
+
 } // namespace
 
 QString OutputPresetFile::defaultPath()
@@ -123,7 +136,7 @@ std::expected<DecodedPresets, QString> OutputPresetFile::decode(
 
 std::expected<DecodedPresets, QString> OutputPresetFile::read(const QString& path, DamagedPreset damaged)
 {
-    const auto bytes = platform::RegularFile::read(path, maximumFileBytes);
+    const auto bytes = platform::RegularFile::read(path, maximumFileBytes, platform::LastLink::followed);
     if (!bytes)
         return std::unexpected(bytes.error().description());
     return decode(*bytes, damaged);
@@ -155,7 +168,7 @@ std::expected<void, QString> OutputPresetFile::write(
     const auto document = encode(presets);
     if (!document)
         return std::unexpected(document.error());
-    if (auto written = platform::writeFileAtomically(path, *document); !written)
+    if (auto written = platform::writeFileAtomically(writtenPathOf(path), *document); !written)
         return std::unexpected(written.error().description());
     return {};
 }
@@ -165,11 +178,16 @@ OutputPresetFile::OutputPresetFile(QString path)
 {
 }
 
+QString OutputPresetFile::writtenPath() const
+{
+    return writtenPathOf(path_);
+}
+
 std::optional<DecodedPresets> OutputPresetFile::load()
 {
     damage_.reset();
     backupPending_ = false;
-    const auto bytes = platform::RegularFile::read(path_, maximumFileBytes);
+    const auto bytes = platform::RegularFile::read(path_, maximumFileBytes, platform::LastLink::followed);
     if (!bytes && bytes.error().kind == platform::FileError::Kind::notFound)
         return std::nullopt;
     auto decoded = bytes ? decode(*bytes)
@@ -189,19 +207,20 @@ std::optional<DecodedPresets> OutputPresetFile::load()
 
 std::expected<void, QString> OutputPresetFile::save(QByteArrayView encoded)
 {
+    const QString target = writtenPath();
     if (backupPending_) {
+        const QString backup = target + QStringLiteral(".backup");
         // Moved, never read: what is there may be no file at all.
-        if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(backupPath()).constData()) != 0
+        if (::rename(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) != 0
             && errno != ENOENT)
-            return std::unexpected(
-                QStringLiteral("the damaged presets file could not be kept as %1").arg(backupPath()));
+            return std::unexpected(QStringLiteral("the damaged presets file could not be kept as %1").arg(backup));
         backupPending_ = false;
     }
-    const QString folder = QFileInfo(path_).absolutePath();
+    const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
         return std::unexpected(
             QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(folder)));
-    if (auto written = platform::writeFileAtomically(path_, encoded); !written)
+    if (auto written = platform::writeFileAtomically(target, encoded); !written)
         return std::unexpected(written.error().description());
     return {};
 }

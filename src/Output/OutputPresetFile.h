@@ -2,10 +2,11 @@
 // presets file keeps every preset that decodes with finite values in the manager's ranges and counts
 // the others, so a damaged file still opens; a document brought in from elsewhere is taken whole or
 // refused with the place and the reason of its first fault. Only a regular file of at most
-// maximumFileBytes is read (a pipe, a device or a link where the store should be is refused, never
-// waited on), and no file larger is written. Before the first write over a damaged file it is moved
-// aside as "<name>.backup", so what could not be read is never lost. Writes are atomic; the store's
-// folder is made when it is missing, as on a new account.
+// maximumFileBytes is read, reached through a link too (a pipe, a device or a folder is refused on the
+// opened descriptor, never waited on), and no file larger is written. Before the first write over a
+// damaged file it is moved aside as "<name>.backup", so what could not be read is never lost. Writes
+// are atomic; a link to a regular file stays, its target written; the store's folder is made when it
+// is missing, as on a new account.
 // Owned by the output mapping manager, which uses it on the main thread; the static readers run on
 // any thread.
 #pragma once
@@ -57,7 +58,6 @@ public:
     static std::expected<DecodedPresets, QString> decode(QByteArrayView text,
         DamagedPreset damaged = DamagedPreset::skip,
         qsizetype maximumPresets = qsizetype(platform::maximumJsonEntries));
-    // A file at a path of ours: a link there is refused.
     static std::expected<DecodedPresets, QString> read(
         const QString& path, DamagedPreset damaged = DamagedPreset::skip);
     // A document the operator chose (reached through a link too), taken whole or refused: any damaged
@@ -71,7 +71,9 @@ public:
     explicit OutputPresetFile(QString path);
 
     const QString& path() const { return path_; }
-    QString backupPath() const { return path_ + QStringLiteral(".backup"); }
+    // The file written: the target of a link to a regular file, else the path itself.
+    QString writtenPath() const;
+    QString backupPath() const { return writtenPath() + QStringLiteral(".backup"); }
     // None when the file is missing or unreadable as a whole; a damaged file reads as what could be
     // decoded. Either damage marks the file for backing up.
     std::optional<DecodedPresets> load();

@@ -565,7 +565,10 @@ TEST_F(OutputMappingManagerTest, PresetsOfAnEarlierBuildThatCannotBeMovedAreTold
 // there aside unread.
 TEST_F(OutputMappingManagerTest, APresetsFileThatIsNoFileIsToldAndMovedAsideOnTheFirstWrite)
 {
-    for (const auto& entry : tessaroy::test::plantHostileEntries(folder.path())) {
+    // The links first: once a pipe's place holds the written file, a link to it is a link to a file.
+    auto entries = tessaroy::test::plantHostileEntries(folder.path());
+    std::reverse(entries.begin(), entries.end());
+    for (const auto& entry : entries) {
         // The device itself is no place to write at.
         if (!entry.path.startsWith(folder.path()))
             continue;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -146,6 +147,38 @@ TEST(OutputPresetFileDamage, AnUnreadableFileGivesTheBuiltInPresetsAndIsKept)
     EXPECT_EQ(contents(path), "{\"presets\":");
     manager->deletePreset(manager->presets->front());
     EXPECT_EQ(contents(path + QStringLiteral(".backup")), "{\"presets\":");
+}
+
+// A presets file that is a link to a regular file elsewhere is read through it, and every write
+// replaces the target, the link staying a link; a damaged target is kept beside itself first.
+TEST(OutputPresetFileLink, IsReadAndWrittenThroughTheLinkWhichStays)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("elsewhere")));
+    const QString target = folder.filePath(QStringLiteral("elsewhere/presets.json"));
+    const QString link = folder.filePath(OutputPresetFile::fileName);
+    ASSERT_TRUE(QFile::link(target, link));
+    const QByteArray damaged = QByteArray::fromStdString(
+        collection(preset("Kept") + "," + preset("Broken", "0", R"("tags":7,"createdAt":0,"updatedAt":0)")));
+    put(target, damaged);
+    tessaroy::platform::NotificationCenter notifications;
+    auto manager = std::move(
+        *OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), link, notifications));
+    ASSERT_EQ(manager->presets->size(), 1);
+    EXPECT_EQ(manager->presets->front().name, QStringLiteral("Kept"));
+
+    manager->saveCurrentAsPreset(QStringLiteral("New"), std::nullopt);
+    EXPECT_FALSE(manager->presetsSaveFailure.get());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(contents(target + QStringLiteral(".backup")), damaged);
+    const auto rewritten = OutputPresetFile::read(link);
+    ASSERT_TRUE(rewritten) << rewritten.error().toStdString();
+    EXPECT_EQ(rewritten->presets.size(), 2);
+
+    ASSERT_TRUE(OutputPresetFile::write(link, {}));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(OutputPresetFile::read(target)->presets.size(), 0);
 }
 
 TEST(OutputPresetFileWrite, ReportsAFolderThatCannotBeWritten)

@@ -148,8 +148,10 @@ std::expected<void, VirtualCameraRenderError> SceneRenderer::resize(int width, i
     if (width == m_width && height == m_height)
         return {};
     auto pool = sceneRendererPool(width, height, m_purpose);
-    if (!pool)
+    if (!pool) {
+        console(QStringLiteral("❌ Failed to recreate color texture"));
         return std::unexpected(pool.error());
+    }
     m_pool = std::move(*pool);
     m_width = width;
     m_height = height;
@@ -229,10 +231,18 @@ std::expected<SharedPixelBuffer, VirtualCameraRenderError> SceneRenderer::render
 
 std::unexpected<VirtualCameraRenderError> SceneRenderer::failPicture(VirtualCameraRenderError error)
 {
-    // While buses hold every buffer, pictures fail many times a second: one line per spell.
-    if (!m_isFailing)
-        console(QStringLiteral("❌ Virtual camera render failed: ")
-            + QString::fromUtf8(virtualCameraRenderErrorText(error)));
+    // While buses hold every buffer, pictures fail many times a second: one say per spell.
+    if (!m_isFailing) {
+        if (error == VirtualCameraRenderError::commandBufferCreationFailed) {
+            console(QStringLiteral("❌ Failed to create command buffer"));
+        } else if (error == VirtualCameraRenderError::pixelBufferConversionFailed) {
+            console(QStringLiteral("❌ Failed to create pixel buffer from pool"));
+            console(QStringLiteral("❌ Failed to convert OpenGL texture to pixel buffer"));
+        } else {
+            console(QStringLiteral("❌ Virtual camera render failed: ")
+                + QString::fromUtf8(virtualCameraRenderErrorText(error)));
+        }
+    }
     m_isFailing = true;
     return std::unexpected(error);
 }

@@ -1,6 +1,5 @@
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 
-#include "Devices/CameraModelLabel.h"
 #include "Platform/Capture/CameraPixelFormat.h"
 
 #include <QLocale>
@@ -29,7 +28,7 @@ QString frameCountText(int frames)
 
 QString cameraModelText(const std::string& modelID)
 {
-    return QString::fromStdString(devices::cameraModelLabel(modelID, "Model") + ": " + modelID);
+    return QStringLiteral("Model: ") + QString::fromStdString(modelID);
 }
 
 QString diagnosticsTimeText(const QDateTime& moment)

@@ -19,7 +19,7 @@ QString diagnosticsTimeText(const QDateTime& moment);
 QString cameraFormatsText(const std::vector<devices::VideoFormatInfo>& formats);
 // "1 frame", "30 frames".
 QString frameCountText(int frames);
-// "USB ID (vendor:product): 1d6b:0102" for a USB camera, else "Model: <id>".
+// "Model: <id>"; a USB camera's id is its vendor:product ("1d6b:0102").
 QString cameraModelText(const std::string& modelID);
 // The style-sheet colour of a feed's status.
 QString connectionStatusColour(devices::CameraFeed::ConnectionStatus::Color colour);

@@ -283,7 +283,7 @@ TEST_F(CameraDiagnosticsShowTest, TheFullDiagnosticEndsWhenCancelledOrItsWindowC
         EXPECT_TRUE(cancel->isVisibleTo(window));
         // The report is in the window's log, and the camera the show streams is named as Tessaroy's.
         EXPECT_TRUE(test::spinUntil([&] {
-            return diagnosticsTexts(window).join(u'\n').contains(QStringLiteral("In use: by Tessaroy"));
+            return diagnosticsTexts(window).join(u'\n').contains(QStringLiteral("it joins Tessaroy's running capture"));
         })) << diagnosticsTexts(window).join(u'\n').toStdString();
         EXPECT_FALSE(diagnosticsTexts(window).join(u'\n').contains(QStringLiteral("another application")));
         if (closing)
@@ -314,8 +314,7 @@ TEST_F(CameraDiagnosticsShowTest, EachDebugReportShowsItsLinesInItsWindow)
         QStringList lines;
     } reports[] {
         {CameraDiagnosticsKind::fullDiagnostic,
-            {QStringLiteral("      - In use: by Tessaroy (1 capture)"),
-                QStringLiteral("   ✅ Joined Tessaroy's running capture of the camera"),
+            {QStringLiteral("   ✅ Joined Tessaroy's running capture of the camera"),
                 QStringLiteral("   ✅ Session is running successfully!"),
                 QStringLiteral("🏥 === DIAGNOSTIC COMPLETE ===")}},
         {CameraDiagnosticsKind::cameraAccessTest,
@@ -521,7 +520,7 @@ TEST(CameraDiagnosticsRulesTest, ColoursDurationsAndTheExportedLog)
     EXPECT_EQ(views::frameCountText(1), QStringLiteral("1 frame"));
     EXPECT_EQ(views::frameCountText(0), QStringLiteral("0 frames"));
     EXPECT_EQ(views::frameCountText(30), QStringLiteral("30 frames"));
-    EXPECT_EQ(views::cameraModelText("1d6b:0102"), QStringLiteral("USB ID (vendor:product): 1d6b:0102"));
+    EXPECT_EQ(views::cameraModelText("1d6b:0102"), QStringLiteral("Model: 1d6b:0102"));
     EXPECT_EQ(views::cameraModelText("file"), QStringLiteral("Model: file"));
 
     QTemporaryDir folder;

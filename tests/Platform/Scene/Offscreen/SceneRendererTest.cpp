@@ -295,11 +295,8 @@ TEST(SceneRendererTest, ReportsItsMemoryAndItsNewSizeAndFailsOnePictureSpellWith
             EXPECT_EQ(drawn.error(), VirtualCameraRenderError::pixelBufferConversionFailed);
         }
     }
-    EXPECT_EQ(
-        linesContaining(log,
-            QStringLiteral("❌ Virtual camera render failed: Failed to read the rendered picture back into a "
-                           "pixel buffer")),
-        1);
+    EXPECT_EQ(linesContaining(log, QStringLiteral("❌ Failed to create pixel buffer from pool")), 1);
+    EXPECT_EQ(linesContaining(log, QStringLiteral("❌ Failed to convert OpenGL texture to pixel buffer")), 1);
     EXPECT_EQ((*renderer)->frameCount(), 8u) << "failed pictures count in no statistic";
 
     const std::size_t picture = 320 * 180 * 4;
@@ -315,6 +312,7 @@ TEST(SceneRendererTest, ReportsItsMemoryAndItsNewSizeAndFailsOnePictureSpellWith
     const auto refused = (*renderer)->resize(0, 180);
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), VirtualCameraRenderError::textureCreationFailed);
+    EXPECT_TRUE(log.contains(QStringLiteral("❌ Failed to recreate color texture")));
     EXPECT_FALSE(log.contains(QStringLiteral("Render size updated")));
     log.clear();
     ASSERT_TRUE((*renderer)->resize(1280, 720).has_value());
