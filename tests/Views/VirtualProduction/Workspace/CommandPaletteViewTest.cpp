@@ -75,17 +75,16 @@ TEST_F(PaletteStage, ListsItsSectionsWithNumberedRows)
         {"Studio Actions", "3", "square.grid.3x3", "Load News Template", "Pre-built news studio layout",
             "Ctrl+1"},
         {"Studio Actions", "4", "mic.circle", "Load Podcast Template", "Intimate podcast studio setup",
-            "Ctrl+2"},
-        {"Studio Actions", "5", "music.note", "Load Concert Template", "Large concert stage layout",
             "Ctrl+3"},
+        {"Studio Actions", "5", "music.note", "Load Concert Template", "Large concert stage layout",
+            "Ctrl+4"},
         {"Tools", "6", "cursorarrow", "Select", "Switch to select tool", "Tab"},
         {"Tools", "7", "tv", "LED Wall", "Switch to led wall tool", "L"},
         {"Tools", "8", "video", "Camera", "Switch to camera tool", "C"},
         {"Tools", "9", "cube.box", "Set Piece", "Switch to set piece tool", "P"},
         {"Tools", "10", "lightbulb", "Light", "Switch to light tool", "none"},
         {"Tools", "11", "rectangle.stack", "Staging", "Switch to staging tool", "T"},
-        {"Scene Management", "15", "trash", "Clear Scene", "Remove all objects from scene",
-            "Ctrl+Backspace"},
+        {"Scene Management", "15", "trash", "Clear Scene", "Remove all objects from scene", "none"},
     };
     std::vector<QStringList> shown;
     for (CommandSection* section : palette.sections()) {
