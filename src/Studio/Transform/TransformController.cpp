@@ -23,7 +23,7 @@ constexpr double transformScalePerPoint = 0.005;
 constexpr double transformSmallestCursorScale = 0.05;
 constexpr double transformSmallestMouseScale = 0.1;
 constexpr double transformSmallestDistanceScale = 0.1;
-constexpr double transformSmallestReferenceDistance = 10; // points
+constexpr double transformSmallestReferenceDistance = 100; // points
 constexpr float transformSnapReportThreshold = 0.01f;
 constexpr float transformDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
@@ -565,13 +565,15 @@ void TransformController::startDistanceBasedScaling(
     selectedObjects = unlocked;
     m_scene = scene.osgNode();
     m_scaleCentre = centreOnScreen;
-    const auto reach
-        = [&] { return std::hypot(startPoint.x() - m_scaleCentre.x(), startPoint.y() - m_scaleCentre.y()); };
-    // A pointer that starts on the centre itself measures from just beside it, so the scale still
-    // starts at 1 and can grow.
-    if (reach() < transformSmallestReferenceDistance)
-        m_scaleCentre = startPoint - QPointF(transformSmallestReferenceDistance, 0);
-    m_scaleReferenceDistance = reach();
+    const QPointF out = startPoint - centreOnScreen;
+    const double reach = std::hypot(out.x(), out.y());
+    // A pointer that starts near the centre measures from a point the reference distance behind it on
+    // the same line, so the scale still starts at 1 and a short move never scales by much.
+    if (reach < transformSmallestReferenceDistance) {
+        const QPointF direction = reach > 0 ? out / reach : QPointF(1, 0);
+        m_scaleCentre = startPoint - direction * transformSmallestReferenceDistance;
+    }
+    m_scaleReferenceDistance = std::max(reach, transformSmallestReferenceDistance);
     m_originalScales.clear();
     for (const auto& object : unlocked)
         m_originalScales[object->id] = object->scale;

@@ -35,22 +35,6 @@ QPushButton* modalButton(const QString& title, const QColor& color, const QColor
     return button;
 }
 
-QColor modalStatusColor(devices::CameraFeed::ConnectionStatus::Color color)
-{
-    using Color = devices::CameraFeed::ConnectionStatus::Color;
-    switch (color) {
-    case Color::orange:
-        return ScreenColors::orange;
-    case Color::green:
-        return ScreenColors::green;
-    case Color::red:
-        return ScreenColors::red;
-    case Color::secondary:
-        break;
-    }
-    return ScreenColors::secondaryText;
-}
-
 // Tasks nobody waits for: they run to their end even when the modal has closed.
 void modalRun(QCoro::Task<void> task)
 {
@@ -311,7 +295,7 @@ QWidget* LEDWallCameraFeedModal::feedRow(const std::shared_ptr<devices::CameraFe
     layout->addLayout(texts);
     layout->addStretch();
     auto* status = new QVBoxLayout;
-    const QColor statusColor = modalStatusColor(feed->connectionStatus->color());
+    const QColor statusColor = connectionStatusColor(feed->connectionStatus->color());
     status->addWidget(panelText(QString::fromStdString(feed->connectionStatus->displayText()), statusColor, 10), 0, Qt::AlignRight);
     status->addWidget(current ? badge(tr("Connected"), ScreenColors::green) : badge(tr("Select"), ScreenColors::blue), 0, Qt::AlignRight);
     layout->addLayout(status);

@@ -67,7 +67,7 @@ void LEDWallStatusPanel::build(QVBoxLayout& column)
     headerRow->addWidget(title);
     headerRow->addStretch();
     QLabel* count = badge(QString::number(walls.size()), ScreenColors::blue,
-        TahoeDesign::withOpacity(ScreenColors::blue, 0.2), 8);
+        TahoeDesign::withOpacity(ScreenColors::blue, 0.2), 8, platform::font(platform::FontRole::caption2));
     count->setObjectName(QStringLiteral("ledWallCount"));
     count->setAccessibleName(tr("%n LED wall(s)", nullptr, static_cast<int>(walls.size())));
     headerRow->addWidget(count);
@@ -120,7 +120,7 @@ QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(8);
     layout->addWidget(
-        symbolLabel(live ? "tv.fill" : "tv", live ? ScreenColors::green : ScreenColors::secondaryText, 14));
+        symbolLabel(live ? "tv.fill" : "tv", live ? ScreenColors::green : ScreenColors::secondaryText, 12, 16));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(panelText(wall->name, Qt::white, 12));

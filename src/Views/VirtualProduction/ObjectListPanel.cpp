@@ -49,7 +49,7 @@ QToolButton* objectListButton(const char* symbol, const QString& help, const QCo
     button->setIcon(platform::SymbolIcon::tinted(symbol, symbolSize, color, button->devicePixelRatioF()));
     button->setProperty("symbolName", QString::fromLatin1(symbol));
     button->setIconSize(symbolSize);
-    button->setFixedSize(20, 20);
+    button->setFixedSize(16, 16);
     button->setToolTip(help);
     button->setAccessibleName(help);
     button->setAutoRaise(true);
@@ -85,7 +85,7 @@ void ObjectListPanel::build(QVBoxLayout& column)
     headerRow->addStretch();
     QLabel* count = badge(QString::number(m_stage.studioObjects->size()),
         TahoeDesign::withOpacity(ScreenColors::white, 0.7),
-        TahoeDesign::withOpacity(ScreenColors::white, 0.1), 4);
+        TahoeDesign::withOpacity(ScreenColors::white, 0.1), 4, platform::font(platform::FontRole::caption));
     count->setObjectName(QStringLiteral("sceneObjectCount"));
     count->setAccessibleName(tr("%n object(s)", nullptr, static_cast<int>(m_stage.studioObjects->size())));
     headerRow->addWidget(count);
@@ -167,7 +167,7 @@ QWidget* ObjectListPanel::row(const std::shared_ptr<studio::StudioObject>& objec
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(8);
-    layout->addWidget(symbolLabel(objectListSymbol(object->type), kind, 14));
+    layout->addWidget(symbolLabel(objectListSymbol(object->type), kind, 14, 20));
     auto* name = new QLabel(object->name.get());
     name->setStyleSheet(QStringLiteral("color: white; font-size: 13px; font-weight: 500; background: transparent;"));
     layout->addWidget(name, 1);

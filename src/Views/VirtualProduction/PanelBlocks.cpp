@@ -2,6 +2,9 @@
 
 #include "Views/VirtualProduction/ScreenColors.h"
 
+#include "Views/Controls/ElidedLabel.h"
+#include "Views/VirtualProduction/RoundedCard.h"
+
 #include "Platform/Ui/SymbolIcon.h"
 
 #include <QFrame>
@@ -50,39 +53,69 @@ QLabel* panelText(const QString& text, const QColor& color, int pixelSize, bool 
     return label;
 }
 
-QLabel* symbolLabel(const char* symbol, const QColor& color, int size)
+QLabel* panelText(const QString& text, const QColor& color, const QFont& font)
+{
+    auto* label = new QLabel(text);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    return label;
+}
+
+QLabel* oneLine(const QString& text, const QColor& color, const QFont& font)
+{
+    auto* label = new ElidedLabel(Qt::ElideRight);
+    label->setFullText(text);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    return label;
+}
+
+QFont panelFont(platform::FontRole role, QFont::Weight weight)
+{
+    QFont shown = platform::font(role);
+    shown.setWeight(weight);
+    return shown;
+}
+
+QFont panelFont(int pixelSize, QFont::Weight weight)
+{
+    QFont shown = platform::font(platform::FontRole::body);
+    shown.setPixelSize(pixelSize);
+    shown.setWeight(weight);
+    return shown;
+}
+
+QLabel* symbolLabel(const char* symbol, const QColor& color, int size, int frameWidth)
 {
     auto* label = new QLabel;
     label->setPixmap(
         platform::SymbolIcon::tinted(symbol, QSize(size, size), color, label->devicePixelRatioF()));
     label->setProperty("symbolName", QString::fromLatin1(symbol));
-    label->setFixedWidth(size + 4);
+    label->setFixedWidth(frameWidth > 0 ? frameWidth : size + 4);
+    label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("background: transparent;"));
     return label;
 }
 
-QFrame* panelCard(const char* objectName, QVBoxLayout*& column, int radius)
+RoundedCard* panelCard(const char* objectName, QVBoxLayout*& column, const QMargins& padding, int radius,
+    TahoeDesign::Material material)
 {
-    auto* card = new QFrame;
+    auto* card = new RoundedCard(radius, material, 0.5);
     card->setObjectName(QString::fromUtf8(objectName));
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgba(28, 28, 32, 0.82); border: 0.5px solid rgba(255, 255, 255, 0.1);"
-                                       " border-radius: %2px; }")
-            .arg(card->objectName())
-            .arg(radius));
-    column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(8);
+    column = card->addPaddedPart(padding, 8);
     return card;
 }
 
 QWidget* sectionHeader(const char* symbol, const QString& title, const QColor& color)
 {
     QVBoxLayout* column = nullptr;
-    QFrame* card = panelCard("sectionHeader", column);
-    column->setContentsMargins(20, 16, 20, 16);
+    RoundedCard* card = panelCard("sectionHeader", column, QMargins(20, 16, 20, 16), 12, TahoeDesign::Material::ultraThin);
+    const QFont font = panelFont(platform::FontRole::title3, QFont::DemiBold);
     auto* row = new QHBoxLayout;
-    row->addWidget(symbolLabel(symbol, color, 20));
-    row->addWidget(panelText(title, ScreenColors::primaryText, 17, true));
+    row->addWidget(symbolLabel(symbol, color, QFontMetrics(font).height()));
+    QLabel* shown = panelText(title, ScreenColors::primaryText, font);
+    shown->setObjectName(QStringLiteral("sectionHeaderTitle"));
+    row->addWidget(shown);
     row->addStretch();
     column->addLayout(row);
     return card;
@@ -91,12 +124,16 @@ QWidget* sectionHeader(const char* symbol, const QString& title, const QColor& c
 QWidget* statsCard(const QString& title, const QString& value, const QColor& color, const char* symbol)
 {
     QVBoxLayout* column = nullptr;
-    QFrame* card = panelCard("statsCard", column);
+    RoundedCard* card = panelCard("statsCard", column, QMargins(12, 10, 12, 10), 10);
     auto* row = new QHBoxLayout;
-    row->addWidget(symbolLabel(symbol, color, 20));
+    row->setSpacing(12);
+    QLabel* icon = symbolLabel(symbol, color, 16, 24);
+    icon->setFixedHeight(24);
+    row->addWidget(icon);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(panelText(title, ScreenColors::secondaryText, 11));
-    QLabel* shown = panelText(value, ScreenColors::primaryText, 17, true);
+    texts->setSpacing(2);
+    texts->addWidget(panelText(title, ScreenColors::secondaryText, panelFont(platform::FontRole::caption, QFont::Medium)));
+    QLabel* shown = panelText(value, ScreenColors::primaryText, panelFont(platform::FontRole::footnote, QFont::DemiBold));
     shown->setObjectName(QStringLiteral("statsValue"));
     shown->setAccessibleName(title + QStringLiteral(": ") + value);
     texts->addWidget(shown);
@@ -108,19 +145,27 @@ QWidget* statsCard(const QString& title, const QString& value, const QColor& col
 
 QWidget* propertySection(const QString& title, QVBoxLayout*& column)
 {
-    QFrame* card = panelCard("propertySection", column);
-    column->addWidget(panelText(title.toUpper(), ScreenColors::secondaryText, 11, true));
+    RoundedCard* card = panelCard("propertySection", column, QMargins(16, 16, 16, 16), 12);
+    QLabel* shown = panelText(title.toUpper(), TahoeDesign::withOpacity(Qt::white, 0.7), panelFont(14, QFont::DemiBold));
+    shown->setObjectName(QStringLiteral("propertySectionTitle"));
+    column->addWidget(shown);
     return card;
 }
 
 QPushButton* modernButton(const QString& title, const char* symbol, const QColor& color, std::function<void()> action)
 {
-    auto* button = new QPushButton(platform::SymbolIcon::icon(symbol), title);
+    auto* button = new QPushButton(title);
+    constexpr QSize symbolSize(12, 12);
+    button->setIcon(platform::SymbolIcon::tinted(symbol, symbolSize, color, button->devicePixelRatioF()));
+    button->setIconSize(symbolSize);
+    button->setProperty("symbolName", QString::fromLatin1(symbol));
+    button->setFont(panelFont(platform::FontRole::caption, QFont::Medium));
     button->setCursor(Qt::PointingHandCursor);
+    // Style sheets draw whole-pixel borders: the hairline is one pixel here.
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
-                                         " padding: 8px 12px; text-align: left; font-weight: 500; }"
+                                         " padding: 8px 12px; text-align: left; }"
                                          " QPushButton:disabled { color: rgba(174, 174, 178, 0.5); background: rgba(255, 255, 255, 0.04); }")
-            .arg(cssColor(color), cssColor(TahoeDesign::withOpacity(color, 0.15)), cssColor(TahoeDesign::withOpacity(color, 0.3))));
+            .arg(cssColor(ScreenColors::primaryText), cssColor(TahoeDesign::withOpacity(color, 0.1)), cssColor(TahoeDesign::withOpacity(color, 0.2))));
     QObject::connect(button, &QPushButton::clicked, button, std::move(action));
     return button;
 }
@@ -130,12 +175,21 @@ QWidget* shortcutRow(const QString& key, const QString& description)
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    QLabel* keyBadge = badge(key, ScreenColors::white);
+    layout->setSpacing(8);
+    QLabel* keyBadge = panelText(key, ScreenColors::white, [] {
+        QFont keys = platform::monospacedFont(platform::FontRole::caption);
+        keys.setWeight(QFont::DemiBold);
+        return keys;
+    }());
     keyBadge->setObjectName(QStringLiteral("shortcutKey"));
     keyBadge->setFixedSize(24, 20);
     keyBadge->setAlignment(Qt::AlignCenter);
+    // The quaternary fill under a hairline at 20 %; style sheets draw whole pixels.
+    keyBadge->setStyleSheet(keyBadge->styleSheet()
+        + QStringLiteral(" background: %1; border: 1px solid %2; border-radius: 4px;")
+              .arg(cssColor(TahoeDesign::withOpacity(Qt::white, 0.08)), cssColor(TahoeDesign::withOpacity(Qt::white, 0.2))));
     layout->addWidget(keyBadge);
-    layout->addWidget(panelText(description, ScreenColors::secondaryText, 12));
+    layout->addWidget(panelText(description, ScreenColors::secondaryText, platform::font(platform::FontRole::caption)));
     layout->addStretch();
     return row;
 }
@@ -146,26 +200,54 @@ QWidget* selectedObjectRow(const studio::StudioObject& object)
     row->setObjectName(QStringLiteral("selectedObjectRow"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
     layout->addWidget(dot(colorForObjectType(object.type), 8));
-    QLabel* name = panelText(object.name, ScreenColors::primaryText, 12, true);
+    QLabel* name = oneLine(object.name, ScreenColors::primaryText, panelFont(platform::FontRole::caption, QFont::Medium));
     name->setObjectName(QStringLiteral("selectedObjectName"));
     layout->addWidget(name, 1);
-    layout->addWidget(panelText(studio::studioToolName(object.type), ScreenColors::secondaryText, 11));
     return row;
+}
+
+QColor connectionStatusColor(devices::CameraFeed::ConnectionStatus::Color color)
+{
+    using Color = devices::CameraFeed::ConnectionStatus::Color;
+    switch (color) {
+    case Color::orange:
+        return ScreenColors::orange;
+    case Color::green:
+        return ScreenColors::green;
+    case Color::red:
+        return ScreenColors::red;
+    case Color::secondary:
+        break;
+    }
+    return ScreenColors::secondaryText;
 }
 
 QWidget* activeFeedRow(const devices::CameraFeed& feed, bool isSelected)
 {
     auto* row = new QFrame;
     row->setObjectName(QStringLiteral("activeFeedRow"));
-    row->setStyleSheet(isSelected ? QStringLiteral("QFrame#activeFeedRow { background: rgba(52, 199, 89, 0.15); border-radius: 6px; }")
+    row->setStyleSheet(isSelected ? QStringLiteral("QFrame#activeFeedRow { background: %1; border-radius: 6px; }")
+                                        .arg(cssColor(TahoeDesign::withOpacity(ScreenColors::blue, 0.1)))
                                   : QStringLiteral("QFrame#activeFeedRow { background: transparent; }"));
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->addWidget(symbolLabel("video.fill", ScreenColors::green, 14));
-    layout->addWidget(panelText(QString::fromStdString(feed.device().displayName), ScreenColors::primaryText, 12), 1);
-    if (!feed.previewImage->isNull())
-        layout->addWidget(badge(QStringLiteral("LIVE"), ScreenColors::red));
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(8);
+    QLabel* status = dot(connectionStatusColor(feed.connectionStatus->color()), 6);
+    status->setObjectName(QStringLiteral("feedStatusDot"));
+    layout->addWidget(status);
+    layout->addWidget(oneLine(QString::fromStdString(feed.device().displayName), ScreenColors::primaryText,
+                          panelFont(platform::FontRole::caption, QFont::Medium)),
+        1);
+    if (!feed.previewImage->isNull()) {
+        QLabel* live = panelText(QStringLiteral("LIVE"), ScreenColors::white, panelFont(platform::FontRole::caption2, QFont::Bold));
+        live->setObjectName(QStringLiteral("feedLiveBadge"));
+        const int capsule = (live->sizeHint().height() + 4) / 2;
+        live->setStyleSheet(live->styleSheet()
+            + QStringLiteral(" background: %1; border-radius: %2px; padding: 2px 6px;").arg(cssColor(ScreenColors::green)).arg(capsule));
+        layout->addWidget(live);
+    }
     return row;
 }
 
@@ -174,12 +256,17 @@ QWidget* propertyRow(const QString& label, const QString& value)
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panelText(label, ScreenColors::secondaryText, 12));
-    layout->addStretch();
-    QLabel* shown = panelText(value, ScreenColors::primaryText, 12);
+    const QFont font = panelFont(14, QFont::Medium);
+    QLabel* name = panelText(label + QStringLiteral(":"), TahoeDesign::withOpacity(Qt::white, 0.6), font);
+    name->setObjectName(QStringLiteral("propertyLabel"));
+    name->setFixedWidth(60);
+    name->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    layout->addWidget(name);
+    QLabel* shown = panelText(value, ScreenColors::white, font);
     shown->setObjectName(QStringLiteral("propertyValue"));
     shown->setAccessibleName(label + QStringLiteral(": ") + value);
     layout->addWidget(shown);
+    layout->addStretch();
     return row;
 }
 
@@ -190,7 +277,12 @@ QLabel* badge(const QString& text, const QColor& color)
 
 QLabel* badge(const QString& text, const QColor& color, const QColor& background, int radius)
 {
-    QLabel* label = panelText(text, color, 10, true);
+    return badge(text, color, background, radius, panelFont(platform::FontRole::caption2, QFont::DemiBold));
+}
+
+QLabel* badge(const QString& text, const QColor& color, const QColor& background, int radius, const QFont& font)
+{
+    QLabel* label = panelText(text, color, font);
     label->setStyleSheet(label->styleSheet()
         + QStringLiteral(" background: %1; border-radius: %2px; padding: 2px 6px;")
               .arg(cssColor(background))

@@ -1,22 +1,18 @@
 #include "Views/VirtualProduction/RoundedCard.h"
 
-#include "Views/Style/TahoeDesign.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace tessaroy::views {
 
-namespace {
-
-constexpr int roundedCardOutlineWidth = 1;
-
-} // namespace
-
-RoundedCard::RoundedCard(double radius, QWidget* parent)
+RoundedCard::RoundedCard(double radius, TahoeDesign::Material material, double outlineWidth, QWidget* parent)
     : QFrame(parent)
     , m_radius(radius)
+    , m_material(material)
+    , m_outlineWidth(outlineWidth)
     , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("roundedCard"));
@@ -24,8 +20,8 @@ RoundedCard::RoundedCard(double radius, QWidget* parent)
     // As tall as its parts ask: a column with room to spare gives it to its spacers, not to a header.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     // The parts keep inside the outline.
-    m_column->setContentsMargins(
-        roundedCardOutlineWidth, roundedCardOutlineWidth, roundedCardOutlineWidth, roundedCardOutlineWidth);
+    const int inside = static_cast<int>(std::ceil(outlineWidth));
+    m_column->setContentsMargins(inside, inside, inside, inside);
     m_column->setSpacing(0);
 }
 
@@ -35,14 +31,27 @@ void RoundedCard::addPart(QWidget* part, const QColor& background)
     m_parts.emplace_back(part, background);
 }
 
+QVBoxLayout* RoundedCard::addPaddedPart(const QMargins& padding, int spacing)
+{
+    auto* part = new QWidget;
+    part->setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(part);
+    // The outline's own width is inside the padding.
+    const int inside = m_column->contentsMargins().left();
+    column->setContentsMargins(padding - QMargins(inside, inside, inside, inside));
+    column->setSpacing(spacing);
+    addPart(part);
+    return column;
+}
+
 void RoundedCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double half = roundedCardOutlineWidth / 2.0;
+    const double half = m_outlineWidth / 2.0;
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), m_radius, m_radius);
-    painter.fillPath(shape, TahoeDesign::fill(TahoeDesign::Material::regular));
+    painter.fillPath(shape, TahoeDesign::fill(m_material));
     painter.save();
     painter.setClipPath(shape);
     for (const auto& [part, background] : m_parts) {
@@ -55,7 +64,7 @@ void RoundedCard::paintEvent(QPaintEvent*)
         }
     }
     painter.restore();
-    painter.strokePath(shape, QPen(TahoeDesign::withOpacity(Qt::white, 0.1), roundedCardOutlineWidth));
+    painter.strokePath(shape, QPen(TahoeDesign::withOpacity(Qt::white, 0.1), m_outlineWidth));
 }
 
 } // namespace tessaroy::views

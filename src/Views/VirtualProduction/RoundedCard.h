@@ -1,10 +1,13 @@
-// A side panel's own card: its parts one under another on the regular material, each part's band
-// of colour drawn within the card's rounded corners, under a 1-point white outline at 10 %. It grows
-// no taller than its parts ask. The parts draw no background of their own. Main thread only.
+// A side panel's card: its parts one under another on a material, each part's band of colour drawn
+// within the card's rounded corners, under a white outline at 10 %. It grows no taller than its
+// parts ask. The parts draw no background of their own. Main thread only.
 #pragma once
+
+#include "Views/Style/TahoeDesign.h"
 
 #include <QColor>
 #include <QFrame>
+#include <QMargins>
 #include <QPointer>
 
 #include <utility>
@@ -17,17 +20,24 @@ namespace tessaroy::views {
 class RoundedCard final : public QFrame {
     Q_OBJECT
 public:
-    explicit RoundedCard(double radius, QWidget* parent = nullptr);
+    explicit RoundedCard(double radius, TahoeDesign::Material material = TahoeDesign::Material::regular,
+        double outlineWidth = 1, QWidget* parent = nullptr);
 
     // `part` joins the bottom of the card on `background` (clear for none).
     void addPart(QWidget* part, const QColor& background = Qt::transparent);
+    // A part of its own whose column, padded by `padding`, the caller fills.
+    QVBoxLayout* addPaddedPart(const QMargins& padding, int spacing);
     double radius() const { return m_radius; }
+    TahoeDesign::Material material() const { return m_material; }
+    double outlineWidth() const { return m_outlineWidth; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     double m_radius;
+    TahoeDesign::Material m_material;
+    double m_outlineWidth;
     QVBoxLayout* m_column;
     std::vector<std::pair<QPointer<QWidget>, QColor>> m_parts;
 };

@@ -1,9 +1,13 @@
 #include "Views/VirtualProduction/SelectionProperties.h"
 
+#include "Views/Controls/DropShadow.h"
 #include "Views/VirtualProduction/PanelBlocks.h"
+#include "Views/VirtualProduction/RoundedCard.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <numbers>
@@ -11,6 +15,8 @@
 namespace tessaroy::views {
 
 namespace {
+
+const TahoeDesign::ShadowStyle propertiesShadow {TahoeDesign::withOpacity(Qt::black, 0.1), 8, 0, 2};
 
 QString propertiesTriple(const char* format, const osg::Vec3d& value, float factor = 1)
 {
@@ -46,30 +52,57 @@ void SelectionProperties::build(QVBoxLayout& column)
     setVisible(!ids.empty());
     if (ids.empty())
         return;
-    column.setSpacing(8);
-    column.addWidget(sectionHeader("slider.horizontal.3", tr("Properties"), ScreenColors::purple));
+    auto* card = new RoundedCard(16, TahoeDesign::Material::ultraThin, 0.5);
+    card->setObjectName(QStringLiteral("propertiesCard"));
+    card->setGraphicsEffect(dropShadow(propertiesShadow, card));
+    column.addWidget(card);
+    card->addPart(sectionHeader("slider.horizontal.3", tr("Properties"), ScreenColors::purple));
+    auto* area = new RoundedCard(12, TahoeDesign::Material::regular, 0.5);
+    area->setObjectName(QStringLiteral("propertiesArea"));
+    card->addPart(area);
+    auto* sections = new QWidget;
+    auto* content = new QVBoxLayout(sections);
+    content->setContentsMargins(20, 20, 20, 20);
+    content->setSpacing(16);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("propertiesScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(sections);
+    area->addPart(scroll);
     const auto& objects = m_stage.studioObjects.get();
     const auto first = std::ranges::find_if(objects, [&](const auto& object) { return ids.contains(object->id); });
-    if (first == objects.end())
-        return;
-    studio::StudioObject& object = **first;
+    if (first != objects.end())
+        describe(**first, *content);
+    // The panel's column scrolls: the sections show whole.
+    scroll->setMinimumHeight(sections->sizeHint().height());
+}
+
+void SelectionProperties::describe(studio::StudioObject& object, QVBoxLayout& content)
+{
     buildSubscriptions() += object.objectWillChange.connect(this, [this] { requestRebuild(); });
     QVBoxLayout* transform = nullptr;
-    column.addWidget(propertySection(tr("Transform"), transform));
+    content.addWidget(propertySection(tr("Transform"), transform));
     transform->addWidget(propertyRow(tr("Position"), formattedPosition(object.position)));
     transform->addWidget(propertyRow(tr("Rotation"), formattedRotation(object.rotation)));
     transform->addWidget(propertyRow(tr("Scale"), formattedPosition(object.scale)));
     QVBoxLayout* info = nullptr;
-    column.addWidget(propertySection(tr("Object Info"), info));
+    content.addWidget(propertySection(tr("Object Info"), info));
     info->addWidget(propertyRow(tr("Name"), object.name));
     info->addWidget(propertyRow(tr("Type"), studio::studioToolName(object.type)));
     info->addWidget(propertyRow(tr("Visible"), object.isVisible ? tr("Yes") : tr("No")));
     info->addWidget(propertyRow(tr("Locked"), object.isLocked ? tr("Yes") : tr("No")));
-    if (ids.size() > 1) {
+    const std::size_t selected = m_state.selectedObjects->size();
+    if (selected > 1) {
         QVBoxLayout* multi = nullptr;
-        column.addWidget(propertySection(tr("Multi-Selection"), multi));
-        auto* more = new QLabel(tr("+ %1 more objects").arg(ids.size() - 1));
-        more->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 0.7); font-size: 12px; font-weight: 500;"));
+        content.addWidget(propertySection(tr("Multi-Selection"), multi));
+        QLabel* more = panelText(tr("+ %1 more objects").arg(selected - 1), TahoeDesign::withOpacity(Qt::white, 0.7),
+            panelFont(platform::FontRole::footnote, QFont::Medium));
+        more->setObjectName(QStringLiteral("multiSelectionCount"));
         multi->addWidget(more);
     }
 }

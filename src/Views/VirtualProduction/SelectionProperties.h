@@ -22,6 +22,7 @@ protected:
     void build(QVBoxLayout& column) override;
 
 private:
+    void describe(studio::StudioObject& object, QVBoxLayout& content);
     studio::VirtualStudioManager& m_stage;
     VirtualProductionState& m_state;
 };

@@ -1,5 +1,6 @@
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
 
+#include "Views/Controls/DropShadow.h"
 #include "Views/Controls/ViewMotion.h"
 #include "Views/StudioEditing/TransformPropertiesView.h"
 #include "Views/StudioEditing/VirtualCameraPropertiesView.h"
@@ -50,6 +51,8 @@ namespace {
 
 constexpr int screenRightPanelWidth = 320;
 constexpr int screenPanelTopMargin = 12;
+// Under a side panel, and under the properties card within the right one.
+const TahoeDesign::ShadowStyle screenPanelShadow {TahoeDesign::withOpacity(Qt::black, 0.1), 10, 0, 4};
 // The performance readout's distance from the screen's top and trailing edges.
 constexpr int screenReadoutInset = int(TahoeDesign::Spacing::lg);
 
@@ -59,6 +62,24 @@ float screenUniform(double low, double high)
     const double unit
         = QRandomGenerator::global()->generate() / static_cast<double>(std::numeric_limits<quint32>::max());
     return static_cast<float>(low + unit * (high - low));
+}
+
+void screenCastShadow(QWidget* panel)
+{
+    panel->setGraphicsEffect(dropShadow(screenPanelShadow, panel));
+}
+
+// A panel's block: its heading over its panel, 12 apart.
+QWidget* screenPanelBlock(QWidget* header, QWidget* panel)
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addSpacing(12);
+    column->addWidget(panel);
+    return block;
 }
 
 // A task nobody keeps; it runs to its end whatever happens to the screen.
@@ -176,10 +197,6 @@ VirtualProductionScreen::VirtualProductionScreen(
     // It takes its own size as it opens and closes; the screen keeps it in the corner.
     m_performanceOverlay->layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_performanceOverlay->installEventFilter(this);
-    // Closed, the readout lies over the right column's top margin, not over the list's header and count.
-    const int readoutBottom
-        = screenReadoutInset + m_performanceOverlay->sizeHint().height() + int(TahoeDesign::Spacing::sm);
-    m_rightColumn->setContentsMargins(12, std::max(0, readoutBottom - screenPanelTopMargin), 12, 12);
 
     // The tool column and the drawer keep to the 3D view the side panels leave.
     const auto show = [this](QWidget* widget) {
@@ -259,8 +276,9 @@ QWidget* VirtualProductionScreen::panelFrame(
         "QFrame#%1 { background: rgba(22, 22, 26, 0.88); border: 0.5px solid rgba(255, 255, 255, 0.1);"
         " border-radius: 16px; }")
                              .arg(frame->objectName()));
+    screenCastShadow(frame);
     auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, screenPanelTopMargin, 0, 0);
+    column->setContentsMargins(0, header ? screenPanelTopMargin : 0, 0, 0);
     column->setSpacing(0);
     if (header) {
         auto* padded = new QVBoxLayout;
@@ -284,14 +302,16 @@ QWidget* VirtualProductionScreen::rightPanelContent()
     studio::VirtualStudioManager& stage = m_production.studioManager();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    m_rightColumn = column;
-    column->setContentsMargins(12, 0, 12, 12);
-    column->setSpacing(12);
-    // The list's own header names it: a heading over it would say "Scene Objects" twice.
-    column->addWidget(new ObjectListPanel(stage, m_state.selectedObjects));
-    column->addWidget(sectionHeader("tv.and.hifispeaker.fill", tr("LED Walls"), ScreenColors::blue));
-    column->addWidget(new LEDWallStatusPanel(stage, m_production.cameraFeedManager()));
-    column->addStretch();
+    column->setContentsMargins(12, 0, 12, 0);
+    column->setSpacing(16);
+    // The list keeps its own header under the block's.
+    column->addWidget(screenPanelBlock(sectionHeader("list.bullet.rectangle.portrait.fill", tr("Scene Objects"),
+                                           ScreenColors::green),
+        new ObjectListPanel(stage, m_state.selectedObjects)));
+    column->addWidget(
+        screenPanelBlock(sectionHeader("tv.and.hifispeaker.fill", tr("LED Walls"), ScreenColors::blue),
+            new LEDWallStatusPanel(stage, m_production.cameraFeedManager())));
+    column->addSpacerItem(new QSpacerItem(0, 16, QSizePolicy::Minimum, QSizePolicy::Expanding));
     column->addWidget(new SelectionProperties(stage, m_state));
     m_inspectorSlot = new QWidget;
     auto* slot = new QVBoxLayout(m_inspectorSlot);
@@ -554,8 +574,10 @@ bool VirtualProductionScreen::eventFilter(QObject* watched, QEvent* event)
 void VirtualProductionScreen::placePerformanceOverlay()
 {
     // Only the readout's own rectangle takes clicks (its header opens it); around it they reach the
-    // layers behind.
-    m_performanceOverlay->move(width() - screenReadoutInset - m_performanceOverlay->width(), screenReadoutInset);
+    // layers behind. It keeps to the view between the side panels, so it covers none of them.
+    const QRect free = freeArea();
+    m_performanceOverlay->move(
+        free.left() + free.width() - screenReadoutInset - m_performanceOverlay->width(), screenReadoutInset);
 }
 
 void VirtualProductionScreen::slidePanel(QWidget* panel, bool leadingEdge, bool shown)
@@ -563,8 +585,8 @@ void VirtualProductionScreen::slidePanel(QWidget* panel, bool leadingEdge, bool 
     const AnimationCurve& curve = TahoeAnimations::statusChange;
     auto* fade = new QGraphicsOpacityEffect(panel);
     panel->setGraphicsEffect(fade);
-    // Settled, a panel draws straight again.
-    const auto settle = [panel] { panel->setGraphicsEffect(nullptr); };
+    // Settled, a panel casts its shadow again.
+    const auto settle = [panel] { screenCastShadow(panel); };
     if (shown) {
         panel->show();
         layOut();

@@ -106,7 +106,6 @@ private:
     QWidget* m_compass = nullptr;
     QWidget* m_leftPanel = nullptr;
     QWidget* m_rightPanel = nullptr;
-    QVBoxLayout* m_rightColumn = nullptr;
     QWidget* m_inspectorSlot = nullptr;
     QPointer<QWidget> m_inspector;
     // What the inspector slot shows, and for which ids.

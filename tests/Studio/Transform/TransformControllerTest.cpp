@@ -320,25 +320,29 @@ TEST(TransformControllerTest, KeysCursorAndEndingsGiveTheirTransforms)
 
 TEST(TransformControllerTest, DistanceScalingFollowsThePointersDistanceFromTheCentreInEveryDirection)
 {
-    // The selection's centre shows at (200, 200); each pointer starts 50 points from it.
+    // The selection's centre shows at (200, 200). A pointer that starts 150 points out measures from
+    // the centre; one that starts nearer measures from 100 points behind it, so it is never more
+    // sensitive than one 100 points out.
     const QPointF centre(200, 200);
     const struct {
         const char* name;
         QPointF start, to;
         double factor;
     } cases[] {
-        {"right, away", {250, 200}, {300, 200}, 2},
-        {"right, back", {250, 200}, {225, 200}, 0.5},
-        {"left, away", {150, 200}, {100, 200}, 2},
-        {"up, away", {200, 150}, {200, 100}, 2},
-        {"up, back", {200, 150}, {200, 175}, 0.5},
-        {"down, away", {200, 250}, {200, 300}, 2},
-        {"down, back", {200, 250}, {200, 225}, 0.5},
-        {"still at the start", {200, 250}, {200, 250}, 1},
-        {"across to the other side", {200, 250}, {200, 150}, 1},
-        {"onto the centre: never below a tenth", {250, 200}, {200, 200}, 0.1},
+        {"right, away", {350, 200}, {500, 200}, 2},
+        {"right, back", {350, 200}, {275, 200}, 0.5},
+        {"left, away", {50, 200}, {-100, 200}, 2},
+        {"up, away", {200, 50}, {200, -100}, 2},
+        {"up, back", {200, 50}, {200, 125}, 0.5},
+        {"down, away", {200, 350}, {200, 500}, 2},
+        {"down, back", {200, 350}, {200, 275}, 0.5},
+        {"still at the start", {200, 350}, {200, 350}, 1},
+        {"across to the other side", {200, 350}, {200, 50}, 1},
+        {"onto the centre: never below a tenth", {350, 200}, {200, 200}, 0.1},
+        {"50 points out, 50 further", {250, 200}, {300, 200}, 1.5},
+        {"5 points out, 10 further", {205, 200}, {215, 200}, 1.1},
         {"started on the centre: 1 at the start", {200, 200}, {200, 200}, 1},
-        {"started on the centre, then away", {200, 200}, {220, 200}, 3},
+        {"started on the centre, then 20 away", {200, 200}, {220, 200}, 1.2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

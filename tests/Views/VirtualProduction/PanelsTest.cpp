@@ -9,6 +9,8 @@
 #include "Views/VirtualProduction/RoundedCard.h"
 #include "Views/VirtualProduction/SelectionProperties.h"
 
+#include "Platform/Ui/FontRole.h"
+
 #include "Devices/DeviceTestRig.h"
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
@@ -580,6 +582,101 @@ TEST_F(PanelStage, ThePropertiesDescribeTheFirstSelectedObjectOnStage)
     EXPECT_TRUE(countsMissing) << "ids without an object still count";
 
     EXPECT_EQ(formattedRotation({-std::numbers::pi, std::numbers::pi / 2, 0}), "(-180.0°, 90.0°, 0.0°)");
+}
+
+// The building blocks keep the measures the panels are drawn with: card radii, materials and
+// hairlines, text styles, frames.
+TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
+{
+    using Material = TahoeDesign::Material;
+    QVBoxLayout* column = nullptr;
+    QWidget host;
+    auto* blocks = new QVBoxLayout(&host);
+    QWidget* header = sectionHeader("slider.horizontal.3", "Properties", TahoeDesign::SystemColors::blue);
+    QWidget* section = propertySection("Transform", column);
+    QWidget* stats = statsCard("Objects", "2", TahoeDesign::SystemColors::green, "cube.box.fill");
+    QWidget* shortcut = shortcutRow("\u21e7L", "Light");
+    QWidget* property = propertyRow("Position", "(1.00, 0.50, -2.00)");
+    QWidget* chosen = selectedObjectRow(*stage.studioObjects->front());
+    ObjectListPanel objects(stage, state.selectedObjects);
+    test::DeviceTestRig devices;
+    devices::CameraFeedManager feeds(devices.makeManager());
+    LEDWallStatusPanel walls(stage, feeds);
+    for (QWidget* block : {header, section, stats, shortcut, property, chosen})
+        blocks->addWidget(block);
+    host.show();
+    objects.show();
+    walls.show();
+    QCoreApplication::sendPostedEvents();
+
+    const struct {
+        const char* name;
+        QWidget* card;
+        double radius;
+        Material material;
+        double outline;
+    } cards[] {
+        {"section header", header, 12, Material::ultraThin, 0.5},
+        {"property section", section, 12, Material::regular, 0.5},
+        {"stats card", stats, 10, Material::regular, 0.5},
+        {"scene object list", objects.findChild<RoundedCard*>(), 8, Material::regular, 1},
+        {"LED wall feeds", walls.findChild<RoundedCard*>(), 8, Material::regular, 1},
+    };
+    for (const auto& each : cards) {
+        SCOPED_TRACE(each.name);
+        auto* card = qobject_cast<RoundedCard*>(each.card);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->radius(), each.radius);
+        EXPECT_EQ(card->material(), each.material);
+        EXPECT_EQ(card->outlineWidth(), each.outline);
+    }
+
+    const auto labelOf = [](QWidget* block, const char* name) { return block->findChild<QLabel*>(name); };
+    const QFont caption = platform::font(platform::FontRole::caption);
+    const QFont caption2 = platform::font(platform::FontRole::caption2);
+    const struct {
+        const char* name;
+        QLabel* label;
+        QString text;
+        int pixelSize;
+        QFont::Weight weight;
+    } texts[] {
+        {"header title", labelOf(header, "sectionHeaderTitle"), "Properties",
+            platform::font(platform::FontRole::title3).pixelSize(), QFont::DemiBold},
+        {"section title in capitals", labelOf(section, "propertySectionTitle"), "TRANSFORM", 14, QFont::DemiBold},
+        {"stats value", labelOf(stats, "statsValue"), "2", platform::font(platform::FontRole::footnote).pixelSize(),
+            QFont::DemiBold},
+        {"property label with its colon", labelOf(property, "propertyLabel"), "Position:", 14, QFont::Medium},
+        {"property value", labelOf(property, "propertyValue"), "(1.00, 0.50, -2.00)", 14, QFont::Medium},
+        {"key badge", labelOf(shortcut, "shortcutKey"), "\u21e7L", caption.pixelSize(), QFont::DemiBold},
+        {"scene object count", labelOf(&objects, "sceneObjectCount"), "2", caption.pixelSize(), QFont::Normal},
+        {"LED wall count", labelOf(&walls, "ledWallCount"), "1", caption2.pixelSize(), QFont::Normal},
+    };
+    for (const auto& each : texts) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(each.label);
+        EXPECT_EQ(each.label->text(), each.text);
+        EXPECT_EQ(each.label->font().pixelSize(), each.pixelSize);
+        EXPECT_EQ(each.label->font().weight(), each.weight);
+    }
+    EXPECT_EQ(labelOf(property, "propertyLabel")->width(), 60);
+    EXPECT_EQ(labelOf(shortcut, "shortcutKey")->size(), QSize(24, 20)) << "whatever the key's length";
+    EXPECT_EQ(labelOf(shortcut, "shortcutKey")->font().family(), platform::monospacedFont(platform::FontRole::caption).family());
+    int chosenTexts = 0;
+    for (QLabel* label : chosen->findChildren<QLabel*>())
+        chosenTexts += label->text().isEmpty() ? 0 : 1;
+    EXPECT_EQ(chosenTexts, 1) << "the selected object's row names it, with no kind beside it";
+
+    const auto frameOf = [](QWidget& panel, const QString& symbol) {
+        for (QLabel* label : panel.findChildren<QLabel*>())
+            if (label->property("symbolName").toString() == symbol)
+                return label->width();
+        return -1;
+    };
+    EXPECT_EQ(frameOf(objects, "tv"), 20) << "the object list's kind symbol";
+    EXPECT_EQ(frameOf(walls, "tv"), 16) << "the wall row's symbol";
+    for (QToolButton* button : objects.findChildren<QToolButton*>())
+        EXPECT_EQ(button->size(), QSize(16, 16)) << button->objectName().toStdString();
 }
 
 } // namespace

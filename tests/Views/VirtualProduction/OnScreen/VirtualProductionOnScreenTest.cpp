@@ -41,6 +41,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
@@ -360,10 +361,10 @@ TEST_F(OnScreenStage, TheReadoutInTheTopTrailingCornerShowsTheFramesTheViewportD
     const auto* fps = overlay.findChild<QLabel*>(QStringLiteral("valueFPS"));
     ASSERT_TRUE(fps && fps->isVisibleTo(screen.get()));
     EXPECT_EQ(fps->text(), QStringLiteral("\u2014")) << "no rate before one was measured";
-    // Opened, it still sits in the corner, over the right panel.
+    // Opened, it still sits in the view's top trailing corner, beside the right panel.
     QCoreApplication::processEvents();
     const QRect corner = overlay.geometry();
-    EXPECT_EQ(corner.right(), screen->width() - 17);
+    EXPECT_EQ(corner.right(), screen->findChild<QWidget*>("rightPanelFrame")->x() - 17);
     EXPECT_EQ(corner.top(), 16);
 
     const int before = viewport().framesDrawn();
@@ -537,7 +538,7 @@ struct PanelTravel : QObject {
 // The right column names the list once and gives its rows the room: the list's card is as tall as
 // its header and rows ask, with no empty block stretched over them, and the readout in the corner
 // above it.
-TEST_F(OnScreenStage, TheRightColumnNamesTheSceneObjectsOnceOverAllTheirRows)
+TEST_F(OnScreenStage, TheRightColumnNamesTheSceneObjectsInItsHeadingAndInTheListsOwnHeader)
 {
     for (int i = 0; i < 6; ++i)
         stage().addSetPieceFromAsset(studio::SetPieceAsset::predefinedPieces().front(), {float(i), 0, 0});
@@ -553,16 +554,16 @@ TEST_F(OnScreenStage, TheRightColumnNamesTheSceneObjectsOnceOverAllTheirRows)
     int named = 0;
     for (QLabel* label : right->findChildren<QLabel*>())
         named += label->isVisibleTo(right) && label->text() == "Scene Objects" ? 1 : 0;
-    EXPECT_EQ(named, 1);
+    EXPECT_EQ(named, 2);
     auto* list = screen->findChild<ObjectListPanel*>();
     ASSERT_TRUE(list);
-    const QRect readout = screen->findChild<PerformanceOverlay*>()->geometry();
-    for (RoundedCard* card : list->findChildren<RoundedCard*>())
+    for (RoundedCard* card : list->findChildren<RoundedCard*>()) {
         if (card->isVisibleTo(list)) {
             EXPECT_EQ(card->height(), card->sizeHint().height()) << "no room beyond what it asks";
-            EXPECT_FALSE(readout.intersects(QRect(card->mapTo(screen.get(), QPoint(0, 0)), card->size())))
-                << "the performance readout covers none of the list and its count";
         }
+    }
+    EXPECT_FALSE(screen->findChild<PerformanceOverlay*>()->geometry().intersects(right->geometry()))
+        << "the performance readout covers nothing of the panel";
 }
 
 TEST_F(OnScreenStage, ASidePanelSlidesToItsOwnEdgeAndFadesAndComesBackTheSameWay)
@@ -583,7 +584,9 @@ TEST_F(OnScreenStage, ASidePanelSlidesToItsOwnEdgeAndFadesAndComesBackTheSameWay
     platform::NotificationCenter::shared().post(platform::NotificationNames::toggleLeftPanel);
     EXPECT_TRUE(left->isVisible());
     EXPECT_LT(left->pos().x(), 0) << "in from the leading edge";
-    ASSERT_TRUE(test::spinUntil([&] { return left->pos() == QPoint(0, 0) && !left->graphicsEffect(); }));
+    ASSERT_TRUE(test::spinUntil([&] {
+        return left->pos() == QPoint(0, 0) && qobject_cast<QGraphicsDropShadowEffect*>(left->graphicsEffect());
+    })) << "settled, it casts its shadow again";
 
     QWidget* right = screen->findChild<QWidget*>("rightPanelFrame");
     const QPoint rightPlace = right->pos();
