@@ -23,6 +23,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -137,18 +138,19 @@ TEST_F(OutputMappingWindowsTest, AFailedSaveIsToldInTheWindowAndThePresetIsKeptM
     QLabel* note = panel->presetsSection()->fileNote();
     EXPECT_TRUE(note->isVisibleTo(panel));
     EXPECT_TRUE(note->accessibleName().startsWith(QStringLiteral("The presets could not be saved: ")));
-    const QList<QAction*> entries = panel->presetsSection()->presetMenu()->actions();
-    ASSERT_FALSE(entries.isEmpty());
-    EXPECT_EQ(entries.back()->text(), QStringLiteral("Wall Left"));
-    EXPECT_FALSE(entries.back()->icon().isNull());
-    EXPECT_TRUE(entries.front()->icon().isNull());
     alert->close();
+    QComboBox* menu = panel->presetsSection()->presetMenu();
+    const auto markOf = [menu](int row) { return menu->itemIcon(row); };
+    ASSERT_GT(menu->count(), 1);
+    EXPECT_EQ(menu->itemText(menu->count() - 1), QStringLiteral("Wall Left"));
+    EXPECT_FALSE(markOf(menu->count() - 1).isNull());
+    EXPECT_TRUE(markOf(0).isNull());
 
     ASSERT_TRUE(QDir(manager->presetsPath()).removeRecursively());
     manager->duplicatePreset(manager->presets->back());
     EXPECT_TRUE(spinUntil([&] { return !note->isVisibleTo(panel); }));
     EXPECT_TRUE(
-        spinUntil([&] { return panel->presetsSection()->presetMenu()->actions().back()->icon().isNull(); }));
+        spinUntil([&] { return markOf(menu->count() - 1).isNull(); }));
 }
 
 TEST_F(OutputMappingWindowsTest, CollapsingTheSectionOnlyCollapsesIt)
