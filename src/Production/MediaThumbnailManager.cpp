@@ -67,9 +67,7 @@ QCoro::Task<std::optional<QImage>> MediaThumbnailManager::getThumbnail(media::Me
     if (!self || made.failed)
         co_return made.image;
     thumbnailCache_.store(key, made.image);
-    log(QStringLiteral("✅ ThumbnailManager: Successfully generated and cached "
-                       "thumbnail for: ")
-        + mediaFile.name);
+    log(QStringLiteral("✅ ThumbnailManager: Successfully generated and cached thumbnail for: ") + mediaFile.name);
     co_return made.image;
 }
 

@@ -109,17 +109,17 @@ LayerChromaKeyControls::LayerChromaKeyControls(const LayerEditor& editor, const 
     connect(eyedropper, &EyedropperButton::colorPicked, this, [this](const QColor& picked) {
         const QColor srgb = picked.toRgb();
         setKeyColor(
-            float(srgb.redF()), float(srgb.greenF()), float(srgb.blueF()), "PiP Eyedropper picked color");
+            float(srgb.redF()), float(srgb.greenF()), float(srgb.blueF()), "🎨 PiP Eyedropper picked color: R=");
     });
     colorRow->addWidget(eyedropper);
     colorRow->addStretch();
     QPushButton* green = presetButton(tr("Green"));
     connect(green, &QPushButton::clicked, this,
-        [this] { setKeyColor(0, 1, 0, "PiP Chroma key preset applied"); });
+        [this] { setKeyColor(0, 1, 0, "🎨 PiP Chroma key preset applied: R="); });
     colorRow->addWidget(green);
     QPushButton* blue = presetButton(tr("Blue"));
     connect(blue, &QPushButton::clicked, this,
-        [this] { setKeyColor(0, 0.5f, 1, "PiP Chroma key preset applied"); });
+        [this] { setKeyColor(0, 0.5f, 1, "🎨 PiP Chroma key preset applied: R="); });
     colorRow->addWidget(blue);
     body->addLayout(colorRow);
 
@@ -160,7 +160,7 @@ void LayerChromaKeyControls::showLayer(const CompositedLayer& layer)
     viewMatte_->setChecked(key.viewMatte);
 }
 
-void LayerChromaKeyControls::setKeyColor(float red, float green, float blue, const char* what)
+void LayerChromaKeyControls::setKeyColor(float red, float green, float blue, const char* lineStart)
 {
     editKey([&](PiPChromaKeySettings& key) {
         key.keyR = red;
@@ -168,7 +168,7 @@ void LayerChromaKeyControls::setKeyColor(float red, float green, float blue, con
         key.keyB = blue;
     });
     platform::console(
-        fmt::format("🎨 {}: R={}, G={}, B={}", what, floatText(red), floatText(green), floatText(blue)));
+        fmt::format("{}{}, G={}, B={}", lineStart, floatText(red), floatText(green), floatText(blue)));
 }
 
 void LayerChromaKeyControls::editKey(const std::function<void(PiPChromaKeySettings&)>& change) const

@@ -29,7 +29,7 @@ public:
     void showLayer(const production::CompositedLayer& layer);
 
     // The key colour from a preset or the eyedropper, with its console line ("🎨 <what>: R=0.0, ...").
-    void setKeyColor(float red, float green, float blue, const char* what);
+    void setKeyColor(float red, float green, float blue, const char* lineStart);
 
 private:
     void editKey(const std::function<void(production::PiPChromaKeySettings&)>& change) const;
