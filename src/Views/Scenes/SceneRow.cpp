@@ -38,6 +38,8 @@ void SceneRow::showScene(const production::SceneLayout& scene, bool renaming)
 {
     name_->setText(scene.name);
     name_->setVisible(!renaming);
+    // Every row's Apply reads the same; its description says which scene it applies.
+    apply_->setAccessibleDescription(scene.name);
     if (field_->text() != scene.name)
         field_->setText(scene.name);
     const bool starting = renaming && field_->isHidden();

@@ -154,6 +154,8 @@ void ScenesPanel::refresh()
     }
     for (int at = 0; at < list_->count(); ++at) {
         const SceneLayout& each = scenes[std::size_t(at)];
+        // The row's widget draws the name; the item carries it for assistive tools.
+        list_->item(at)->setData(Qt::AccessibleTextRole, each.name);
         static_cast<SceneRow*>(list_->itemWidget(list_->item(at)))
             ->showScene(each, renamingSceneID_ == each.id);
         if (selected == each.id)

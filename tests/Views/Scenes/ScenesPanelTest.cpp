@@ -72,6 +72,24 @@ TEST_F(ScenesPanelTest, SavesAndAppliesTheProgramStack)
     EXPECT_EQ(scenesManager.selectedSceneID.get(), scenes()[0].id);
 }
 
+TEST_F(ScenesPanelTest, EachRowNamesItsSceneAndItsApplyForAssistiveTools)
+{
+    panel.newSceneButton()->click();
+    panel.newSceneButton()->click();
+    scenesManager.renameScene(scenes()[1].id, QStringLiteral("Wide Shot"));
+    ASSERT_EQ(panel.list()->count(), 2);
+    const QStringList names {QStringLiteral("Scene 1"), QStringLiteral("Wide Shot")};
+    for (int at = 0; at < 2; ++at) {
+        QListWidgetItem* item = panel.list()->item(at);
+        EXPECT_EQ(item->data(Qt::AccessibleTextRole).toString(), names[at]);
+        auto* apply
+            = panel.list()->itemWidget(item)->findChild<QToolButton*>(QStringLiteral("applySceneButton"));
+        ASSERT_TRUE(apply);
+        EXPECT_EQ(apply->accessibleName(), QStringLiteral("Apply Scene"));
+        EXPECT_EQ(apply->accessibleDescription(), names[at]);
+    }
+}
+
 TEST_F(ScenesPanelTest, RenamesDuplicatesAndDeletesFromTheContextMenu)
 {
     scenesManager.createScene({}, QStringLiteral("Intro"));
