@@ -469,9 +469,12 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::dupl
     if (!copied)
         co_return std::unexpected(copied.error());
 
+    // A copy that does not open or save would keep the source's id and title and block the next
+    // try: it goes again, through the folder this store made and holds.
+    const auto discardCopy = [this, target] { discardMadeBundle(target, target); };
     const auto opened = co_await openProject(QUrl::fromLocalFile(target));
     if (!opened) {
-        co_await closeProject(QUrl::fromLocalFile(target));
+        co_await m_executor->run(discardCopy);
         co_return std::unexpected(opened.error());
     }
     const Document document = opened->document;
@@ -485,7 +488,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::dupl
 
     const auto saved = co_await saveProject(document);
     if (!saved) {
-        co_await closeProject(QUrl::fromLocalFile(target));
+        co_await m_executor->run(discardCopy);
         co_return std::unexpected(saved.error());
     }
     startThumbnail(target);

@@ -645,6 +645,26 @@ TEST(ProjectStore, DuplicateCopiesTheStoredBundleUnderANewIdentity)
     EXPECT_FALSE(folder.exists(QStringLiteral("X.tsproj")));
 }
 
+// A copy that does not open leaves nothing behind: the next try meets the same reason, not the copy.
+TEST(ProjectStore, ADuplicateThatDoesNotOpenIsRemovedAgain)
+{
+    ProjectTestFolder folder;
+    ProjectManager store;
+    const auto source = created(store, folder, QStringLiteral("Show"));
+    ASSERT_TRUE(source);
+    const QUrl bundle = *source->projectURL();
+    awaited(store.closeProject(bundle));
+    folder.write(QStringLiteral("Show.tsproj/manifest.json"), "{\"title\":");
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const auto copy = awaited(store.duplicateProject(bundle, QStringLiteral("Copy"), folder.url()));
+        ASSERT_FALSE(copy);
+        EXPECT_NE(copy.error().kind, Kind::projectAlreadyExists) << copy.error().description().toStdString();
+        EXPECT_FALSE(folder.exists(QStringLiteral("Copy.tsproj")));
+    }
+}
+
 // A project kept behind a link, or in a folder reached through one (a documents folder that is a
 // link): it is made and opened there, saves into the folder the link leads to, the link staying a
 // link, and duplicates, open or closed, into the folder it was opened from.
