@@ -126,6 +126,12 @@ void PresetListView::layoutRows()
 
 void PresetListView::showSelection()
 {
+    markRows();
+    Q_EMIT selectionChanged();
+}
+
+void PresetListView::markRows()
+{
     const std::optional<qsizetype> current = place(current_);
     for (qsizetype slot = 0; slot < pool_.size(); ++slot) {
         if (shownIndex_[slot] < 0)
@@ -133,7 +139,6 @@ void PresetListView::showSelection()
         pool_[slot]->setListSelected(selected_.contains(pool_[slot]->presetId()));
         pool_[slot]->setListCurrent(hasFocus() && current == shownIndex_[slot]);
     }
-    Q_EMIT selectionChanged();
 }
 
 void PresetListView::setSelectedPresets(const QSet<QUuid>& ids)
@@ -291,13 +296,14 @@ void PresetListView::scrollContentsBy(int, int)
 void PresetListView::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    showSelection();
+    markRows();
 }
 
 void PresetListView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    showSelection();
+    // Focus moves no selection (and leaves while the sheet is being destroyed): only the marks follow.
+    markRows();
 }
 
 } // namespace tessaroy::views

@@ -58,6 +58,8 @@ private:
     PresetRowView* makeRow();
     void layoutRows();
     void showSelection();
+    // The selected and current marks of the rows shown, without telling anyone.
+    void markRows();
     void moveCurrent(qsizetype to, Qt::KeyboardModifiers modifiers);
     void scrollTo(qsizetype index);
     std::optional<qsizetype> place(const std::optional<QUuid>& id) const;
