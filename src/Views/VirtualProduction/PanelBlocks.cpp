@@ -4,6 +4,7 @@
 
 #include "Views/Controls/ElidedLabel.h"
 #include "Views/VirtualProduction/RoundedCard.h"
+#include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
 
 #include "Platform/Ui/SymbolIcon.h"
 
@@ -40,16 +41,20 @@ QColor colorForObjectType(studio::StudioTool type)
 
 QString cssColor(const QColor& color)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alphaF());
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF());
 }
 
 QLabel* panelText(const QString& text, const QColor& color, int pixelSize, bool bold)
 {
     auto* label = new QLabel(text);
     label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; %3 background: transparent;")
-            .arg(cssColor(color))
-            .arg(pixelSize)
-            .arg(bold ? QStringLiteral("font-weight: 600;") : QString()));
+                             .arg(cssColor(color))
+                             .arg(pixelSize)
+                             .arg(bold ? QStringLiteral("font-weight: 600;") : QString()));
     return label;
 }
 
@@ -73,14 +78,6 @@ QLabel* oneLine(const QString& text, const QColor& color, const QFont& font)
 QFont panelFont(platform::FontRole role, QFont::Weight weight)
 {
     QFont shown = platform::font(role);
-    shown.setWeight(weight);
-    return shown;
-}
-
-QFont panelFont(int pixelSize, QFont::Weight weight)
-{
-    QFont shown = platform::font(platform::FontRole::body);
-    shown.setPixelSize(pixelSize);
     shown.setWeight(weight);
     return shown;
 }
@@ -109,7 +106,8 @@ RoundedCard* panelCard(const char* objectName, QVBoxLayout*& column, const QMarg
 QWidget* sectionHeader(const char* symbol, const QString& title, const QColor& color)
 {
     QVBoxLayout* column = nullptr;
-    RoundedCard* card = panelCard("sectionHeader", column, QMargins(20, 16, 20, 16), 12, TahoeDesign::Material::ultraThin);
+    RoundedCard* card
+        = panelCard("sectionHeader", column, QMargins(20, 16, 20, 16), 12, TahoeDesign::Material::ultraThin);
     const QFont font = panelFont(platform::FontRole::title3, QFont::DemiBold);
     auto* row = new QHBoxLayout;
     row->addWidget(symbolLabel(symbol, color, QFontMetrics(font).height()));
@@ -132,8 +130,10 @@ QWidget* statsCard(const QString& title, const QString& value, const QColor& col
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(panelText(title, ScreenColors::secondaryText, panelFont(platform::FontRole::caption, QFont::Medium)));
-    QLabel* shown = panelText(value, ScreenColors::primaryText, panelFont(platform::FontRole::footnote, QFont::DemiBold));
+    texts->addWidget(
+        panelText(title, ScreenColors::secondaryText, panelFont(platform::FontRole::caption, QFont::Medium)));
+    QLabel* shown = panelText(
+        value, ScreenColors::primaryText, panelFont(platform::FontRole::footnote, QFont::DemiBold));
     shown->setObjectName(QStringLiteral("statsValue"));
     shown->setAccessibleName(title + QStringLiteral(": ") + value);
     texts->addWidget(shown);
@@ -146,13 +146,15 @@ QWidget* statsCard(const QString& title, const QString& value, const QColor& col
 QWidget* propertySection(const QString& title, QVBoxLayout*& column)
 {
     RoundedCard* card = panelCard("propertySection", column, QMargins(16, 16, 16, 16), 12);
-    QLabel* shown = panelText(title.toUpper(), TahoeDesign::withOpacity(Qt::white, 0.7), panelFont(14, QFont::DemiBold));
+    QLabel* shown = panelText(title.toUpper(), TahoeDesign::withOpacity(Qt::white, 0.7),
+        StudioToolsStyle::systemFont(14, QFont::DemiBold));
     shown->setObjectName(QStringLiteral("propertySectionTitle"));
     column->addWidget(shown);
     return card;
 }
 
-QPushButton* modernButton(const QString& title, const char* symbol, const QColor& color, std::function<void()> action)
+QPushButton* modernButton(
+    const QString& title, const char* symbol, const QColor& color, std::function<void()> action)
 {
     auto* button = new QPushButton(title);
     constexpr QSize symbolSize(12, 12);
@@ -162,10 +164,13 @@ QPushButton* modernButton(const QString& title, const char* symbol, const QColor
     button->setFont(panelFont(platform::FontRole::caption, QFont::Medium));
     button->setCursor(Qt::PointingHandCursor);
     // Style sheets draw whole-pixel borders: the hairline is one pixel here.
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
-                                         " padding: 8px 12px; text-align: left; }"
-                                         " QPushButton:disabled { color: rgba(174, 174, 178, 0.5); background: rgba(255, 255, 255, 0.04); }")
-            .arg(cssColor(ScreenColors::primaryText), cssColor(TahoeDesign::withOpacity(color, 0.1)), cssColor(TahoeDesign::withOpacity(color, 0.2))));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
+        " padding: 8px 12px; text-align: left; }"
+        " QPushButton:disabled { color: rgba(174, 174, 178, 0.5); background: rgba(255, 255, 255, 0.04); }")
+                              .arg(cssColor(ScreenColors::primaryText),
+                                  cssColor(TahoeDesign::withOpacity(color, 0.1)),
+                                  cssColor(TahoeDesign::withOpacity(color, 0.2))));
     QObject::connect(button, &QPushButton::clicked, button, std::move(action));
     return button;
 }
@@ -187,9 +192,11 @@ QWidget* shortcutRow(const QString& key, const QString& description)
     // The quaternary fill under a hairline at 20 %; style sheets draw whole pixels.
     keyBadge->setStyleSheet(keyBadge->styleSheet()
         + QStringLiteral(" background: %1; border: 1px solid %2; border-radius: 4px;")
-              .arg(cssColor(TahoeDesign::withOpacity(Qt::white, 0.08)), cssColor(TahoeDesign::withOpacity(Qt::white, 0.2))));
+              .arg(cssColor(TahoeDesign::withOpacity(Qt::white, 0.08)),
+                  cssColor(TahoeDesign::withOpacity(Qt::white, 0.2))));
     layout->addWidget(keyBadge);
-    layout->addWidget(panelText(description, ScreenColors::secondaryText, platform::font(platform::FontRole::caption)));
+    layout->addWidget(
+        panelText(description, ScreenColors::secondaryText, platform::font(platform::FontRole::caption)));
     layout->addStretch();
     return row;
 }
@@ -202,7 +209,8 @@ QWidget* selectedObjectRow(const studio::StudioObject& object)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(dot(colorForObjectType(object.type), 8));
-    QLabel* name = oneLine(object.name, ScreenColors::primaryText, panelFont(platform::FontRole::caption, QFont::Medium));
+    QLabel* name = oneLine(
+        object.name, ScreenColors::primaryText, panelFont(platform::FontRole::caption, QFont::Medium));
     name->setObjectName(QStringLiteral("selectedObjectName"));
     layout->addWidget(name, 1);
     return row;
@@ -228,9 +236,10 @@ QWidget* activeFeedRow(const devices::CameraFeed& feed, bool isSelected)
 {
     auto* row = new QFrame;
     row->setObjectName(QStringLiteral("activeFeedRow"));
-    row->setStyleSheet(isSelected ? QStringLiteral("QFrame#activeFeedRow { background: %1; border-radius: 6px; }")
-                                        .arg(cssColor(TahoeDesign::withOpacity(ScreenColors::blue, 0.1)))
-                                  : QStringLiteral("QFrame#activeFeedRow { background: transparent; }"));
+    row->setStyleSheet(isSelected
+            ? QStringLiteral("QFrame#activeFeedRow { background: %1; border-radius: 6px; }")
+                  .arg(cssColor(TahoeDesign::withOpacity(ScreenColors::blue, 0.1)))
+            : QStringLiteral("QFrame#activeFeedRow { background: transparent; }"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(8);
@@ -241,11 +250,14 @@ QWidget* activeFeedRow(const devices::CameraFeed& feed, bool isSelected)
                           panelFont(platform::FontRole::caption, QFont::Medium)),
         1);
     if (!feed.previewImage->isNull()) {
-        QLabel* live = panelText(QStringLiteral("LIVE"), ScreenColors::white, panelFont(platform::FontRole::caption2, QFont::Bold));
+        QLabel* live = panelText(QStringLiteral("LIVE"), ScreenColors::white,
+            panelFont(platform::FontRole::caption2, QFont::Bold));
         live->setObjectName(QStringLiteral("feedLiveBadge"));
         const int capsule = (live->sizeHint().height() + 4) / 2;
         live->setStyleSheet(live->styleSheet()
-            + QStringLiteral(" background: %1; border-radius: %2px; padding: 2px 6px;").arg(cssColor(ScreenColors::green)).arg(capsule));
+            + QStringLiteral(" background: %1; border-radius: %2px; padding: 2px 6px;")
+                  .arg(cssColor(ScreenColors::green))
+                  .arg(capsule));
         layout->addWidget(live);
     }
     return row;
@@ -256,7 +268,7 @@ QWidget* propertyRow(const QString& label, const QString& value)
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QFont font = panelFont(14, QFont::Medium);
+    const QFont font = StudioToolsStyle::systemFont(14, QFont::Medium);
     QLabel* name = panelText(label + QStringLiteral(":"), TahoeDesign::withOpacity(Qt::white, 0.6), font);
     name->setObjectName(QStringLiteral("propertyLabel"));
     name->setFixedWidth(60);
@@ -280,7 +292,8 @@ QLabel* badge(const QString& text, const QColor& color, const QColor& background
     return badge(text, color, background, radius, panelFont(platform::FontRole::caption2, QFont::DemiBold));
 }
 
-QLabel* badge(const QString& text, const QColor& color, const QColor& background, int radius, const QFont& font)
+QLabel* badge(
+    const QString& text, const QColor& color, const QColor& background, int radius, const QFont& font)
 {
     QLabel* label = panelText(text, color, font);
     label->setStyleSheet(label->styleSheet()

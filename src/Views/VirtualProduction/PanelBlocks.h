@@ -36,7 +36,6 @@ QLabel* panelText(const QString& text, const QColor& color, const QFont& font);
 QLabel* oneLine(const QString& text, const QColor& color, const QFont& font);
 // A named text style, or a size in points, at `weight`.
 QFont panelFont(platform::FontRole role, QFont::Weight weight);
-QFont panelFont(int pixelSize, QFont::Weight weight);
 // The symbol in its colour, centred in a frame `frameWidth` wide (four more than the symbol unless
 // given); its name in the property "symbolName".
 QLabel* symbolLabel(const char* symbol, const QColor& color, int size = 16, int frameWidth = 0);
