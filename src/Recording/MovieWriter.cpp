@@ -170,6 +170,16 @@ std::expected<void, RecordingError> MovieWriter::writePackets(
     return {};
 }
 
+std::expected<void, RecordingError> MovieWriter::flushFragment()
+{
+    if (const int interleaved = av_interleaved_write_frame(format_, nullptr); interleaved < 0)
+        return std::unexpected(writeError(interleaved));
+    if (const int fragment = av_write_frame(format_, nullptr); fragment < 0)
+        return std::unexpected(writeError(fragment));
+    avio_flush(format_->pb);
+    return {};
+}
+
 std::expected<void, RecordingError> MovieWriter::finish()
 {
     if (auto filled = fillSilenceUntil(picturesEnd_); !filled)

@@ -54,6 +54,9 @@ public:
     std::expected<bool, RecordingError> repeatPicture(std::int64_t nanoseconds);
     std::expected<void, RecordingError> writeSound(
         std::span<const float> interleaved, double sampleRate, int channels, std::int64_t nanoseconds);
+    // Writes out the packets waiting to be interleaved and the open fragment, so the file on disk plays
+    // to the newest packet the encoders gave; writing goes on afterwards.
+    std::expected<void, RecordingError> flushFragment();
     // The packets the encoders still hold, then the file's end; nothing may be written afterwards.
     std::expected<void, RecordingError> finish();
 

@@ -46,10 +46,15 @@ struct ProgramRecorder::Recording {
     std::atomic<double> rewriteProgress = 0.0;
 };
 
-ProgramRecorder::ProgramRecorder() = default;
+ProgramRecorder::ProgramRecorder()
+    : terminationFlush_(platform::TerminationFlushes::add(
+          [this](platform::TerminationFlushes::Deadline deadline) { flushForTermination(deadline); }))
+{
+}
 
 ProgramRecorder::~ProgramRecorder()
 {
+    terminationFlush_.reset();
     {
         std::lock_guard lock(mutex_);
         stopRequested_ = true;
@@ -193,6 +198,16 @@ void ProgramRecorder::appendAudioSampleBuffer(audio::AudioSampleBuffer buffer)
     wake_.notify_all();
 }
 
+void ProgramRecorder::flushForTermination(platform::TerminationFlushes::Deadline deadline)
+{
+    std::unique_lock lock(mutex_);
+    if (phase_ != Phase::writing)
+        return;
+    const std::uint64_t asked = ++flushesRequested_;
+    wake_.notify_all();
+    flushed_.wait_until(lock, deadline, [&] { return flushesDone_ >= asked || phase_ != Phase::writing; });
+}
+
 void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
 {
     // Before the movie writer opens its encoder, whose threads inherit it: pictures that the program
@@ -208,8 +223,24 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
         std::optional<audio::AudioSampleBuffer> sound;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock,
-                [&] { return stopRequested_ || !videoQueue_.empty() || (writer && !audioQueue_.empty()); });
+            wake_.wait(lock, [&] {
+                return stopRequested_ || !videoQueue_.empty() || (writer && !audioQueue_.empty())
+                    || flushesRequested_ > flushesDone_;
+            });
+            // The process is being ended: what is written so far goes to the disk before anything else.
+            if (flushesRequested_ > flushesDone_) {
+                const std::uint64_t asked = flushesRequested_;
+                lock.unlock();
+                if (writer) {
+                    if (const auto flushed = writer->flushFragment(); !flushed)
+                        log(QStringLiteral("Could not write out the open fragment: ")
+                            + QString::fromLatin1(recordingErrorText(flushed.error()).data()));
+                }
+                lock.lock();
+                flushesDone_ = asked;
+                flushed_.notify_all();
+                continue;
+            }
             const bool soundReady = writer && !audioQueue_.empty();
             if (videoQueue_.empty() && !soundReady)
                 break;

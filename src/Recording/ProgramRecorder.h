@@ -9,7 +9,8 @@
 // behind it is (nothing comes in any more, so that ends), finish the file and turn it from its
 // crash-safe fragmented form into the ordinary one, the steps `progressSnapshot()` follows. A failure while
 // recording (a full disk, a folder that went away) ends the recording at once, keeps what was written and is
-// reported through the failure handler; the stop that follows returns it, and the next start begins clean.
+// reported through the failure handler; the stop that follows returns it, and the next start begins clean. When
+// the process is ended before it could stop the recording, the writer writes out the open fragment first.
 //
 // Any thread; the failure handler is called on the writer thread. Owned by the recording service.
 #pragma once
@@ -19,6 +20,7 @@
 #include "Recording/RecordingError.h"
 
 #include "Audio/AudioSampleBuffer.h"
+#include "Platform/Launch/TerminationFlushes.h"
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Runtime/Channel.h"
 #include "Platform/Runtime/Task.h"
@@ -132,6 +134,9 @@ private:
     void countDropped(std::uint64_t pictures);
 
     void runWriter(std::shared_ptr<Recording> recording);
+    // Has the writer write out the open fragment, waiting for it until `deadline`; from the thread
+    // that ends the process.
+    void flushForTermination(platform::TerminationFlushes::Deadline deadline);
     static void log(const QString& message);
 
     mutable std::mutex mutex_;
@@ -155,9 +160,13 @@ private:
     std::int64_t newestTickStep_ = 0;
     FailureHandler failureHandler_;
     std::shared_ptr<Recording> recording_;
+    std::uint64_t flushesRequested_ = 0;
+    std::uint64_t flushesDone_ = 0;
+    std::condition_variable flushed_;
     std::thread writer_;
     // A stop still waiting when the recorder goes must not touch it when it resumes.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::TerminationFlushes::Registration terminationFlush_;
 };
 
 } // namespace tessaroy::recording

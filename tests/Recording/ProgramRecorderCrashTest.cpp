@@ -6,6 +6,7 @@
 #include "Recording/RecordingFixture.h"
 #include "Recording/RecordingService.h"
 
+#include "Platform/Launch/TerminationSignals.h"
 #include "Platform/Media/MediaFixture.h"
 #include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
@@ -37,17 +38,23 @@ namespace {
 
 constexpr const char* childFileVariable = "TESSAROY_RECORDING_CHILD_FILE";
 constexpr const char* childLimitVariable = "TESSAROY_RECORDING_CHILD_FILE_LIMIT";
+// Set: the child takes termination signals as the program does, its main thread never free to close down.
+constexpr const char* childSignalsVariable = "TESSAROY_RECORDING_CHILD_TAKES_SIGNALS";
 // The child's exit code when its recorder reported a failure: this plus the error's value.
 constexpr int failureExitBase = 40;
 
-pid_t spawnRecordingChild(const QString& path, std::optional<long> fileSizeLimit = std::nullopt)
+pid_t spawnRecordingChild(
+    const QString& path, std::optional<long> fileSizeLimit = std::nullopt, bool takesSignals = false)
 {
     const QByteArray variable = QByteArray(childFileVariable) + "=" + path.toUtf8();
     const QByteArray limit
         = QByteArray(childLimitVariable) + "=" + QByteArray::number(qlonglong(fileSizeLimit.value_or(0)));
+    QByteArray signalsSetting = QByteArray(childSignalsVariable) + "=1";
     std::vector<char*> environment {const_cast<char*>(variable.constData())};
     if (fileSizeLimit)
         environment.push_back(const_cast<char*>(limit.constData()));
+    if (takesSignals)
+        environment.push_back(signalsSetting.data());
     for (char** entry = environ; *entry; ++entry)
         environment.push_back(*entry);
     environment.push_back(nullptr);
@@ -92,6 +99,9 @@ TEST(RecordingChild, RecordsUntilKilled)
         const rlimit size {rlim_t(std::atol(limit)), rlim_t(std::atol(limit))};
         setrlimit(RLIMIT_FSIZE, &size);
     }
+    std::optional<platform::TerminationSignals> terminationSignals;
+    if (std::getenv(childSignalsVariable))
+        terminationSignals.emplace();
     recording::ProgramRecorder recorder;
     recorder.setFailureHandler(
         [](recording::RecordingError error) { std::_Exit(failureExitBase + int(error)); });
@@ -145,6 +155,34 @@ TEST(ProgramRecorderCrash, EveryFileLeftByAKilledRecorderPlaysToItsLastFragment)
     }
     // At least the kills after a fragment left pictures.
     EXPECT_GE(withPictures, trials / 2);
+}
+
+TEST(ProgramRecorderCrash, ATerminationSignalUnheededByABusyMainThreadEndsTheProcessWithAPlayableFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("terminated.mov"));
+    const pid_t child = spawnRecordingChild(path, std::nullopt, true);
+    ASSERT_GT(child, 0);
+    waitForRecording(path, true);
+    kill(child, SIGTERM);
+    int status = 0;
+    // A failure bound: the grace time is far shorter.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > bound) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the child did not end on SIGTERM";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const test::MovieFacts movie = test::readMovie(path);
+    ASSERT_TRUE(movie.opened);
+    EXPECT_GT(movie.videoFrames, 0);
+    EXPECT_EQ(movie.decodeErrors, 0);
+    EXPECT_EQ(movie.tornPackets, 0);
 }
 
 TEST(ProgramRecorderCrash, AFullDiskEndsTheRecordingWithAWriteFailureAndKeepsWhatWasWritten)
