@@ -85,6 +85,22 @@ void waitForRecording(const QString& path, bool pastHeader)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// The child's wait status; one still running at `bound` is killed, which reads as not exited.
+int waitForChildEnd(pid_t child, std::chrono::seconds bound)
+{
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return status;
+}
+
 } // namespace
 
 // Runs only as the child of the test below.
@@ -165,18 +181,9 @@ TEST(ProgramRecorderCrash, ATerminationSignalUnheededByABusyMainThreadEndsThePro
     ASSERT_GT(child, 0);
     waitForRecording(path, true);
     kill(child, SIGTERM);
-    int status = 0;
     // A failure bound: the grace time is far shorter.
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > bound) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            FAIL() << "the child did not end on SIGTERM";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(WIFEXITED(status));
+    const int status = waitForChildEnd(child, std::chrono::seconds(60));
+    ASSERT_TRUE(WIFEXITED(status)) << "the child did not end on SIGTERM";
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     const test::MovieFacts movie = test::readMovie(path);
     ASSERT_TRUE(movie.opened);
@@ -191,17 +198,8 @@ TEST(ProgramRecorderCrash, AFullDiskEndsTheRecordingWithAWriteFailureAndKeepsWha
     const QString path = folder.filePath(QStringLiteral("full.mov"));
     const pid_t child = spawnRecordingChild(path, 400'000);
     ASSERT_GT(child, 0);
-    int status = 0;
     // A child that never fails is killed at the bound and fails the check below.
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > bound) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const int status = waitForChildEnd(child, std::chrono::seconds(120));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), failureExitBase + int(recording::RecordingError::writeFailed));
     const test::MovieFacts movie = test::readMovie(path);
