@@ -4,12 +4,12 @@
 #include "Effects/ChromaKeyKernel.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Media/MediaKind.h"
+#include "Platform/Media/StillImageReader.h"
 #include "Platform/Media/VideoPictureReader.h"
 #include "Platform/Runtime/BlockingWork.h"
 #include "Platform/Time/QtScheduler.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <chrono>
 #include <cmath>
@@ -145,10 +145,10 @@ QCoro::Task<std::expected<void, ChromaKeyBackgroundError>> ChromaKeyEffect::setB
         }
         set = setBackgroundVideo(file, *still);
     } else {
-        auto read = [path = file.toLocalFile()] {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        auto read = [path = file.toLocalFile().toStdString()] {
+            const auto picture = platform::StillImageReader::readWhole(path);
+            // Unreadable: no picture, which the background refuses.
+            return picture ? picture->image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
         };
         const QImage image = co_await platform::BlockingWork::run(std::move(read));
         if (!current())

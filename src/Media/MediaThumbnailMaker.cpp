@@ -3,11 +3,11 @@
 #include "Media/UprightVideoFrame.h"
 #include "Platform/Media/MediaContainer.h"
 #include "Platform/Media/MediaError.h"
+#include "Platform/Media/StillImageReader.h"
 #include "Platform/Media/VideoPictureReader.h"
 #include "Platform/Time/MediaTime.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
@@ -67,16 +67,14 @@ QRectF MediaThumbnailMaker::fittedRect(QSizeF pictureSize)
 
 std::optional<QImage> MediaThumbnailMaker::imageThumbnail(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull())
+    const auto picture = platform::StillImageReader::read(path.toStdString(), thumbnailSize);
+    if (!picture)
         return std::nullopt;
     QImage canvas(thumbnailSize, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(fittedRect(QSizeF(picture.size())), picture);
+    painter.drawImage(fittedRect(QSizeF(picture->fullSize)), picture->image);
     painter.end();
     return canvas;
 }

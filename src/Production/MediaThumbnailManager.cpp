@@ -3,12 +3,12 @@
 #include "Media/UprightVideoFrame.h"
 #include "Platform/Log/Console.h"
 #include "Platform/Media/MediaContainer.h"
+#include "Platform/Media/StillImageReader.h"
 #include "Platform/Media/VideoPictureReader.h"
 #include "Platform/Runtime/BlockingWork.h"
 #include "Platform/Ui/SymbolIcon.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 
@@ -67,7 +67,8 @@ QCoro::Task<std::optional<QImage>> MediaThumbnailManager::getThumbnail(media::Me
     if (!self || made.failed)
         co_return made.image;
     thumbnailCache_.store(key, made.image);
-    log(QStringLiteral("✅ ThumbnailManager: Successfully generated and cached thumbnail for: ") + mediaFile.name);
+    log(QStringLiteral("✅ ThumbnailManager: Successfully generated and cached thumbnail for: ")
+        + mediaFile.name);
     co_return made.image;
 }
 
@@ -145,17 +146,16 @@ MediaThumbnailManager::Made MediaThumbnailManager::generateImageThumbnail(const 
 {
     log(QStringLiteral("🖼️ ThumbnailManager: Generating image thumbnail from: ")
         + QFileInfo(path).fileName());
-    QImageReader reader(path);
-    // A photo stands as its EXIF orientation says.
-    reader.setAutoTransform(true);
-    const QImage loaded = reader.read();
-    if (loaded.isNull()) {
+    // Decoded no larger than it is drawn; a photo stands as its EXIF orientation says.
+    const auto loaded
+        = platform::StillImageReader::read(path.toStdString(), thumbnailSize, Qt::KeepAspectRatioByExpanding);
+    if (!loaded) {
         log(QStringLiteral("❌ ThumbnailManager: Failed to load image from URL"));
         return Made {QImage(), true};
     }
-    log(QStringLiteral("📏 ThumbnailManager: Original image size: (") + decimal(loaded.width())
-        + QStringLiteral(", ") + decimal(loaded.height()) + QStringLiteral(")"));
-    QImage thumbnail = loaded.scaled(thumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    log(QStringLiteral("📏 ThumbnailManager: Original image size: (") + decimal(loaded->fullSize.width())
+        + QStringLiteral(", ") + decimal(loaded->fullSize.height()) + QStringLiteral(")"));
+    QImage thumbnail = loaded->image.scaled(thumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     log(QStringLiteral("✅ ThumbnailManager: Successfully generated image thumbnail"));
     return Made {thumbnail, false};
 }

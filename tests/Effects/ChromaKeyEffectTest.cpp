@@ -5,6 +5,7 @@
 #include "Platform/Time/ManualClock.h"
 #include "RenderHelpers.h"
 #include "Support/EventLoop.h"
+#include "Support/HostileEntries.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <numbers>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace tessaroy;
 using namespace tessaroy::effects;
@@ -314,9 +317,15 @@ TEST_F(ChromaKeyEffectTest, FailedBackgroundsAreReportedAndChangeNothing)
         {QUrl::fromLocalFile(MediaFixture::garbage()), ChromaKeyBackgroundError::unreadableVideo},
         {QUrl::fromLocalFile("/clips/missing.mov"), ChromaKeyBackgroundError::unreadableVideo},
         {QUrl("https://example.invalid/take.mp4"), ChromaKeyBackgroundError::unreadableVideo}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file.toString().toStdString());
-        EXPECT_EQ(QCoro::waitFor(effect.setBackground(c.file)).error(), c.error);
+    std::vector<std::pair<QUrl, ChromaKeyBackgroundError>> failures;
+    for (const auto& c : cases)
+        failures.emplace_back(c.file, c.error);
+    // A read that waited on one of these would hold a thread of the shared pool for good.
+    for (const auto& entry : test::plantHostileEntries(folder.path()))
+        failures.emplace_back(QUrl::fromLocalFile(entry.path), ChromaKeyBackgroundError::unreadableImage);
+    for (const auto& [file, error] : failures) {
+        SCOPED_TRACE(file.toString().toStdString());
+        EXPECT_EQ(QCoro::waitFor(effect.setBackground(file)).error(), error);
         EXPECT_EQ(effect.backgroundURL.get(), studio);
         EXPECT_EQ(effect.backgroundName.get(), "Image");
         EXPECT_FALSE(effect.bgIsPlaying.get());

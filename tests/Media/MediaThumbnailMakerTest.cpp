@@ -4,6 +4,10 @@
 
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaFixture.h"
+#include "Support/HostileEntries.h"
+#include "Support/TightImageDecodeLimit.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -65,4 +69,21 @@ TEST(MediaThumbnailMaker, ALinkedFileThatIsAPipeIsRefusedWithTheReason)
     ASSERT_FALSE(made);
     EXPECT_EQ(made.error().toStdString(),
         tessaroy::platform::mediaErrorText(tessaroy::platform::MediaError::notARegularFile));
+}
+
+TEST(MediaThumbnailMaker, AStillIsDecodedAsSmallAsItsThumbnailAndWhatIsNoFileIsRefusedAtOnce)
+{
+    QTemporaryDir folder;
+    const tessaroy::test::TightImageDecodeLimit limit;
+    const QString large = folder.filePath(QStringLiteral("large.jpg"));
+    ASSERT_TRUE(tessaroy::test::TightImageDecodeLimit::saveOverTheLimit(large, Qt::red));
+    const auto thumbnail = MediaThumbnailMaker::imageThumbnail(large);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_GT(thumbnail->pixelColor(160, 90).red(), 200);
+
+    // A read of any of these that waited would hang here.
+    for (const auto& entry : tessaroy::test::plantHostileEntries(folder.path())) {
+        SCOPED_TRACE(entry.what.toStdString());
+        EXPECT_FALSE(MediaThumbnailMaker::imageThumbnail(entry.path));
+    }
 }

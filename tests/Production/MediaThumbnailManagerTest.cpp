@@ -1,12 +1,15 @@
 #include "Production/MediaThumbnailManager.h"
 #include "Platform/Media/MediaFixture.h"
 #include "Support/EventLoop.h"
+#include "Support/HostileEntries.h"
+#include "Support/TightImageDecodeLimit.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <qcoro/qcorotask.h>
 
@@ -152,6 +155,22 @@ TEST_F(MediaThumbnailManagerTest, PlaceholdersOfAFolderOfUnreadableFilesAreDrawn
         ASSERT_TRUE(placeholder);
         EXPECT_EQ(placeholder->size(), MediaThumbnailManager::thumbnailSize);
     }
+}
+
+TEST_F(MediaThumbnailManagerTest, AStillTooLargeToDecodeWholeIsDecodedSmallAndAPipeHoldsNoPoolThread)
+{
+    MediaThumbnailManager manager;
+    const test::TightImageDecodeLimit limit;
+    const QString large = folder.filePath(QStringLiteral("large.jpg"));
+    ASSERT_TRUE(test::TightImageDecodeLimit::saveOverTheLimit(large, Qt::red));
+    EXPECT_GT(centre(thumbnail(manager, file(large, MediaFileType::image))).red(), 200);
+
+    for (const auto& entry : test::plantHostileEntries(folder.path())) {
+        SCOPED_TRACE(entry.what.toStdString());
+        EXPECT_EQ(thumbnail(manager, file(entry.path, MediaFileType::image)).size(),
+            MediaThumbnailManager::thumbnailSize);
+    }
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
 }
 
 TEST_F(MediaThumbnailManagerTest, AFailedThumbnailIsRetriedAndAGoodOneIsServedFromTheCache)

@@ -1,5 +1,6 @@
 #include "Views/Hub/ThumbnailView.h"
 
+#include "Platform/Media/StillImageReader.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Views/Hub/HubLabel.h"
 
@@ -46,10 +47,10 @@ void ThumbnailView::startLoading(const QString& path)
 {
     QThreadPool::globalInstance()->start([path, view = QPointer(this)] {
         // A missing or undecodable file keeps the placeholder, without a message.
-        QImage picture;
-        if (!picture.load(path))
+        auto picture = platform::StillImageReader::readWhole(path.toStdString());
+        if (!picture)
             return;
-        platform::MainThread::post([picture = std::move(picture), view] {
+        platform::MainThread::post([picture = std::move(picture->image), view] {
             if (view)
                 view->showPicture(picture);
         });

@@ -1,12 +1,12 @@
 #include "Views/OutputMapping/LivePreviewLayer.h"
 
 #include "Devices/CameraFeed.h"
+#include "Platform/Media/StillImageReader.h"
 #include "Platform/Runtime/BlockingWork.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Studio/VirtualCamera.h"
 #include "Views/Style/TahoeDesign.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 
@@ -135,14 +135,10 @@ void LivePreviewLayer::loadImage(QUrl url)
     const std::uint64_t generation = ++imageGeneration_;
     [](QPointer<LivePreviewLayer> self, QUrl url, std::uint64_t generation) -> QCoro::Task<void> {
         // Named before the await: GCC 12 mishandles temporaries in a co_await expression.
-        auto reading = platform::BlockingWork::run([path = url.toLocalFile()] {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            const QSize size = reader.size();
+        auto reading = platform::BlockingWork::run([path = url.toLocalFile().toStdString()] {
             // Drawn a few hundred points wide: a large file is decoded small.
-            if (size.isValid() && std::max(size.width(), size.height()) > imageLongSide)
-                reader.setScaledSize(size.scaled(imageLongSide, imageLongSide, Qt::KeepAspectRatio));
-            return reader.read();
+            const auto read = platform::StillImageReader::read(path, QSize(imageLongSide, imageLongSide));
+            return read ? read->image : QImage();
         });
         QImage image = co_await std::move(reading);
         if (!self || generation != self->imageGeneration_ || url != self->imageURL_)

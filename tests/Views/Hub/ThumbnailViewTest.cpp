@@ -1,14 +1,17 @@
 #include "Views/Hub/ThumbnailView.h"
 #include "Support/EventLoop.h"
+#include "Support/HostileEntries.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sys/stat.h>
+#include <optional>
+#include <vector>
 
 using namespace tessaroy;
 using test::spinUntil;
@@ -26,39 +29,30 @@ QByteArray png(QSize size)
     return bytes;
 }
 
-// A thumbnail path that blocks its reader until the test writes the picture into it: a read
-// on the hub's thread would hang the test.
-struct SlowThumbnail {
-    SlowThumbnail() { EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }
-
-    void arrive(const QByteArray& bytes) const
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QTemporaryDir folder;
-    QString path = folder.filePath(QStringLiteral("project.png"));
-};
+QString savedPicture(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("project.png"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png({64, 36}));
+    return path;
+}
 
 } // namespace
 
-TEST(ThumbnailView, LoadsThePictureOffTheHubsThread)
+TEST(ThumbnailView, ShowsThePictureOnceRead)
 {
-    const SlowThumbnail thumbnail;
-    views::ThumbnailView view(thumbnail.path, views::ThumbnailView::Form::card);
-    EXPECT_TRUE(view.showsPlaceholder());
-    thumbnail.arrive(png({64, 36}));
+    const QTemporaryDir folder;
+    views::ThumbnailView view(savedPicture(folder), views::ThumbnailView::Form::card);
     EXPECT_TRUE(spinUntil([&] { return !view.showsPlaceholder(); }));
 }
 
 TEST(ThumbnailView, APictureArrivingAfterItsViewIsDropped)
 {
-    const SlowThumbnail thumbnail;
-    auto view = std::make_unique<views::ThumbnailView>(thumbnail.path, views::ThumbnailView::Form::row);
+    const QTemporaryDir folder;
+    auto view = std::make_unique<views::ThumbnailView>(savedPicture(folder), views::ThumbnailView::Form::row);
     view.reset();
-    thumbnail.arrive(png({64, 36}));
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
     test::spinFor(std::chrono::milliseconds(100));
 }
 
@@ -70,9 +64,14 @@ TEST(ThumbnailView, AFileThatIsNoPictureKeepsThePlaceholder)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
-    for (const std::optional<QString>& thumbnailPath : {std::optional(path), std::optional<QString>()}) {
+    std::vector<std::optional<QString>> unreadable {path, std::nullopt};
+    // A pipe a bundle may hold in its place would hold a thread of the shared pool for good if waited on.
+    for (const auto& entry : test::plantHostileEntries(folder.path()))
+        unreadable.emplace_back(entry.path);
+    for (const std::optional<QString>& thumbnailPath : unreadable) {
         views::ThumbnailView view(thumbnailPath, views::ThumbnailView::Form::card);
-        test::spinFor(std::chrono::milliseconds(100));
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
+        test::spinFor(std::chrono::milliseconds(20));
         EXPECT_TRUE(view.showsPlaceholder());
     }
 }

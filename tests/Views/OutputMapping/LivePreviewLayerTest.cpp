@@ -5,9 +5,11 @@
 #include "Devices/CameraFeed.h"
 #include "Production/SwitcherRig.h"
 #include "Studio/VirtualCamera.h"
+#include "Support/HostileEntries.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -131,3 +133,18 @@ TEST_F(LivePreviewLayerTest, AnImageFileShowsOnceReadAndASpinnerUntilThen)
 }
 
 } // namespace
+
+TEST_F(LivePreviewLayerTest, AFileThatIsNoRegularFileKeepsTheSpinnerAndHoldsNoPoolThread)
+{
+    QTemporaryDir folder;
+    for (const auto& entry : test::plantHostileEntries(folder.path())) {
+        SCOPED_TRACE(entry.what.toStdString());
+        onProgram(ContentSource::media(test::mediaFileAt(entry.path, media::MediaFileType::image)));
+        painted();
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
+        test::spinFor(std::chrono::milliseconds(20));
+        EXPECT_EQ(layer.content(), Content::loadingImage);
+        onProgram(ContentSource::none());
+        painted();
+    }
+}
