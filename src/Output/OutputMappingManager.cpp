@@ -386,15 +386,27 @@ bool OutputMappingManager::storeEditedPreset(const OutputMappingPreset& preset)
 void OutputMappingManager::deletePreset(const OutputMappingPreset& preset)
 {
     // The argument may be an element of the list replaced below.
-    const QUuid id = preset.id;
-    const QString name = preset.name;
+    deletePresets({QUuid(preset.id)});
+}
+
+void OutputMappingManager::deletePresets(QSet<QUuid> ids)
+{
     QList<OutputMappingPreset> list = presets;
-    list.removeIf([&](const OutputMappingPreset& entry) { return entry.id == id; });
+    QStringList names;
+    list.removeIf([&](const OutputMappingPreset& entry) {
+        if (!ids.contains(entry.id))
+            return false;
+        names.append(entry.name);
+        return true;
+    });
+    if (names.isEmpty())
+        return;
     presets = list;
-    if (selectedPreset.get() && selectedPreset.get()->id == id)
+    if (selectedPreset.get() && ids.contains(selectedPreset.get()->id))
         selectedPreset = std::nullopt;
     savePresets();
-    logger().info("🎯 Deleted preset: {}", name.toStdString());
+    for (const QString& name : names)
+        logger().info("🎯 Deleted preset: {}", name.toStdString());
 }
 
 void OutputMappingManager::duplicatePreset(const OutputMappingPreset& preset)
@@ -456,27 +468,29 @@ QCoro::Task<std::expected<PresetImport, QString>> OutputMappingManager::importPr
         logger().error("🎯 Failed to import presets: {}", document.error().toStdString());
         co_return std::unexpected(document.error());
     }
-    const QList<OutputMappingPreset> before = presets;
-    ImportMerge merge = mergeImport(before, document->presets);
-    auto encoding
-        = platform::BlockingWork::run([list = merge.list] { return OutputPresetFile::encode(list); });
-    auto encoded = co_await std::move(encoding);
+    ImportMerge merge = mergeImport(presets, document->presets);
+    const std::optional<QString> earlierFailure = presetsSaveFailure;
+    presets = merge.list;
+    markUnsavedPresets();
+    auto storing = store(std::move(merge.list));
+    const std::uint64_t importStore = storesPosted_;
+    auto saved = co_await std::move(storing);
     if (alive.expired())
         co_return std::unexpected(closed);
-    // The list changed meanwhile: merged and encoded again, as it is now.
-    if (presets.get() != before) {
-        merge = mergeImport(presets, document->presets);
-        encoded = OutputPresetFile::encode(merge.list);
-    }
-    const std::optional<QString> earlierFailure = presetsSaveFailure;
-    const QList<OutputMappingPreset> kept = presets;
-    presets = std::move(merge.list);
-    if (auto saved = savePresets(encoded); !saved) {
+    if (!saved) {
         // Not kept in memory either: an import the file does not hold would vanish at the next start.
-        // The import tells its own failure; the list is as it was.
-        presets = kept;
+        // The import tells its own failure; what changed meanwhile stays.
+        QSet<QUuid> added;
+        for (const OutputMappingPreset& preset : document->presets)
+            added.insert(preset.id);
+        QList<OutputMappingPreset> list = presets;
+        list.removeIf([&](const OutputMappingPreset& entry) { return added.contains(entry.id); });
+        presets = list;
         presetsSaveFailure = earlierFailure;
         markUnsavedPresets();
+        // A save asked for meanwhile wrote them: it is written again without them.
+        if (storesPosted_ > importStore)
+            savePresets();
         co_return std::unexpected(QStringLiteral("the presets could not be saved: ") + saved.error());
     }
     logger().info("🎯 Imported {} presets, added {}, skipped {} already in the list", document->presets.size(),
@@ -484,18 +498,44 @@ QCoro::Task<std::expected<PresetImport, QString>> OutputMappingManager::importPr
     co_return std::move(merge.outcome);
 }
 
-std::expected<void, QString> OutputMappingManager::savePresets()
+void OutputMappingManager::savePresets()
 {
-    return savePresets(OutputPresetFile::encode(presets));
+    markUnsavedPresets();
+    saveWanted_ = true;
+    if (!saving_)
+        saveUntilCurrent();
 }
 
-std::expected<void, QString> OutputMappingManager::savePresets(
-    const std::expected<QByteArray, QString>& encoded)
+QCoro::Task<void> OutputMappingManager::saveUntilCurrent()
 {
-    auto saved
-        = encoded ? presetFile_.save(*encoded) : std::expected<void, QString>(std::unexpect, encoded.error());
+    const std::weak_ptr<char> alive = lifetime_;
+    saving_ = true;
+    while (saveWanted_) {
+        saveWanted_ = false;
+        auto storing = store(presets);
+        co_await std::move(storing);
+        if (alive.expired())
+            co_return;
+    }
+    saving_ = false;
+}
+
+QCoro::Task<std::expected<void, QString>> OutputMappingManager::store(QList<OutputMappingPreset> list)
+{
+    const std::weak_ptr<char> alive = lifetime_;
+    // Named before the await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
+    ++storesPosted_;
+    auto writing = presetWriter_->run([file = &presetFile_, list]() -> std::expected<void, QString> {
+        const auto encoded = OutputPresetFile::encode(list);
+        if (!encoded)
+            return std::unexpected(encoded.error());
+        return file->save(*encoded);
+    });
+    auto saved = co_await std::move(writing);
+    if (alive.expired())
+        co_return saved;
     if (saved) {
-        storedPresets_ = presets;
+        storedPresets_ = std::move(list);
         if (presetsSaveFailure.get())
             presetsSaveFailure = std::nullopt;
     } else {
@@ -503,7 +543,7 @@ std::expected<void, QString> OutputMappingManager::savePresets(
         presetsSaveFailure = saved.error();
     }
     markUnsavedPresets();
-    return saved;
+    co_return saved;
 }
 
 void OutputMappingManager::markUnsavedPresets()

@@ -20,6 +20,7 @@
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Platform/Runtime/SerialExecutor.h"
 
 #include <QColor>
 #include <QList>
@@ -100,6 +101,8 @@ public:
     const std::shared_ptr<platform::Device>& metalDevice() const { return device_; }
     const std::shared_ptr<platform::CommandQueue>& metalCommandQueue() const { return commandQueue_; }
     const QString& presetsPath() const { return presetFile_.path(); }
+    // A save of the preset list is under way or asked for.
+    bool savingPresets() const { return saving_; }
 
     // Edits; all take normalised values.
     void setPosition(QPointF position);
@@ -141,6 +144,9 @@ public:
     // no stored preset has that id.
     bool storeEditedPreset(const OutputMappingPreset& preset);
     void deletePreset(const OutputMappingPreset& preset);
+    // Each preset whose id is given, in one change of the list and one save; `ids` is a copy, as the
+    // selection it often comes from changes with the list.
+    void deletePresets(QSet<QUuid> ids);
     void duplicatePreset(const OutputMappingPreset& preset);
     // Writes every preset to `destination`; the reason when it cannot.
     std::expected<void, QString> exportPresets(const QString& destination) const;
@@ -161,9 +167,13 @@ private:
 
     void publishAndNotify();
     void storePosition(QPointF position);
-    std::expected<void, QString> savePresets();
-    // Stores the list as encoded from `presets`.
-    std::expected<void, QString> savePresets(const std::expected<QByteArray, QString>& encoded);
+    // Saves the list as it is once the save under way, if any, is done; changes made meanwhile go into
+    // one save. The presets stay marked unsaved until the file holds them.
+    void savePresets();
+    QCoro::Task<void> saveUntilCurrent();
+    // Encodes and writes `list` on the presets' writer, after every save asked for before, then takes
+    // the outcome as the store's on the main thread.
+    QCoro::Task<std::expected<void, QString>> store(QList<OutputMappingPreset> list);
     struct ImportMerge {
         QList<OutputMappingPreset> list;
         PresetImport outcome;
@@ -183,6 +193,13 @@ private:
     OutputPresetFile presetFile_;
     // The list as the presets file last took it.
     QList<OutputMappingPreset> storedPresets_;
+    bool saving_ = false;
+    bool saveWanted_ = false;
+    std::uint64_t storesPosted_ = 0;
+    // Encoding a long list and writing it take seconds; they run here, in order. Declared after the
+    // file it writes: it is gone first, once the saves posted to it have run.
+    std::unique_ptr<platform::SerialExecutor> presetWriter_
+        = std::make_unique<platform::SerialExecutor>(QStringLiteral("Output presets"));
     platform::NotificationCenter& notifications_;
     platform::SubscriptionBag subscriptions_;
     // Expires with the manager, for an import that finishes reading after it.

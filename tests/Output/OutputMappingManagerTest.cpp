@@ -4,6 +4,7 @@
 #include "Output/OutputPresetFile.h"
 
 #include "Support/HostileEntries.h"
+#include "Support/PresetSaves.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ protected:
             tessaroy::platform::Device::systemDefault(), presetsPath(), notifications);
         EXPECT_TRUE(made);
         auto manager = std::move(*made);
+        tessaroy::test::waitForPresetSaves(*manager);
         observer = notifications.addObserver(OutputMappingManager::didChangeNotification,
             [this, raw = manager.get()](const tessaroy::platform::Notification& notification) {
                 EXPECT_EQ(notification.object, raw);
@@ -284,6 +286,39 @@ TEST_F(OutputMappingManagerTest, PresetListOperations)
     EXPECT_EQ(presetsFile(), before);
 }
 
+TEST_F(OutputMappingManagerTest, EditsWhileASaveRunsAreSavedTogetherAndASelectionIsDeletedInOneChange)
+{
+    auto manager = make();
+    const qsizetype builtIn = manager->presets->size();
+    for (int index = 0; index < 40; ++index)
+        manager->saveCurrentAsPreset(QStringLiteral("Stage %1").arg(index), std::nullopt);
+    // Not yet in the file: marked so until it is.
+    EXPECT_FALSE(manager->unsavedPresets->isEmpty());
+    tessaroy::test::waitForPresetSaves(*manager);
+    EXPECT_TRUE(manager->unsavedPresets->isEmpty());
+    EXPECT_EQ(tessaroy::output::OutputPresetFile::read(presetsPath())->presets.size(), builtIn + 40);
+
+    QSet<QUuid> doomed;
+    for (qsizetype index = builtIn; index < builtIn + 40; index += 2)
+        doomed.insert(manager->presets->at(index).id);
+    int changes = 0;
+    const auto counting = manager->presets.willChange.connect(
+        manager.get(), [&](const QList<OutputMappingPreset>&) { ++changes; });
+    manager->deletePresets(doomed);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(manager->presets->size(), builtIn + 20);
+    tessaroy::test::waitForPresetSaves(*manager);
+    const auto names = [](const QList<OutputMappingPreset>& list) {
+        QStringList found;
+        for (const OutputMappingPreset& preset : list)
+            found.append(preset.name);
+        return found;
+    };
+    const auto stored = tessaroy::output::OutputPresetFile::read(presetsPath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(names(stored->presets), names(manager->presets.get()));
+}
+
 TEST_F(OutputMappingManagerTest, ExportAndImportByName)
 {
     auto manager = make();
@@ -454,6 +489,7 @@ TEST_F(OutputMappingManagerTest, APresetsFileThatCannotBeWrittenIsToldAndAnImpor
         QDir(inner).filePath(QStringLiteral("TessaroyOutputPresets.json")), notifications);
     ASSERT_TRUE(made);
     auto manager = std::move(*made);
+    tessaroy::test::waitForPresetSaves(*manager);
     const QString importPath = folder.filePath(QStringLiteral("import.json"));
     tessaroy::output::OutputMappingPresetCollection document;
     document.presets = {OutputMappingPreset(QStringLiteral("Fresh"), OutputMapping(), std::nullopt)};
@@ -478,6 +514,7 @@ TEST_F(OutputMappingManagerTest, APresetsFileThatCannotBeWrittenIsToldAndAnImpor
 
     // Kept in memory, and marked as what the file does not hold.
     manager->saveCurrentAsPreset(QStringLiteral("Stage"), std::nullopt);
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_EQ(manager->presets->size(), count + 1);
     ASSERT_TRUE(manager->presetsSaveFailure.get());
     EXPECT_FALSE(manager->presetsSaveFailure.get()->isEmpty());
@@ -486,6 +523,7 @@ TEST_F(OutputMappingManagerTest, APresetsFileThatCannotBeWrittenIsToldAndAnImpor
     // The folder is made again where the store is written.
     ASSERT_TRUE(QFile::remove(inner));
     manager->duplicatePreset(manager->presets->back());
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_FALSE(manager->presetsSaveFailure.get());
     EXPECT_TRUE(manager->unsavedPresets->isEmpty());
 }
@@ -526,6 +564,7 @@ TEST_F(OutputMappingManagerTest, OnANewAccountPresetsAreStoredKeptAcrossStartsAn
     };
     auto manager = start();
     manager->saveCurrentAsPreset(QStringLiteral("Wall Left"), std::nullopt);
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_FALSE(manager->presetsSaveFailure.get());
     EXPECT_TRUE(manager->unsavedPresets->isEmpty());
     const qsizetype count = manager->presets->size();
@@ -580,6 +619,7 @@ TEST_F(OutputMappingManagerTest, APresetsFileThatIsNoFileIsToldAndMovedAsideOnTh
             << manager->presetsFileNotice.get()->toStdString();
         EXPECT_EQ(manager->presets->size(), OutputMappingManager::builtInPresets().size());
         manager->saveCurrentAsPreset(QStringLiteral("Stage"), std::nullopt);
+        tessaroy::test::waitForPresetSaves(*manager);
         EXPECT_FALSE(manager->presetsSaveFailure.get());
         EXPECT_TRUE(QFileInfo(entry.path).isFile() && !QFileInfo(entry.path).isSymLink());
         EXPECT_TRUE(QFileInfo(entry.path + QStringLiteral(".backup")).exists()
@@ -595,6 +635,7 @@ TEST_F(OutputMappingManagerTest, AnEarlierStoreThatIsNoFileStaysWhereItIsAndIsTo
         const QString store = folder.filePath(QStringLiteral("data/TessaroyOutputPresets.json"));
         auto manager = std::move(*OutputMappingManager::make(
             tessaroy::platform::Device::systemDefault(), store, notifications, entry.path));
+        tessaroy::test::waitForPresetSaves(*manager);
         ASSERT_TRUE(manager->presetsFileNotice.get());
         EXPECT_TRUE(manager->presetsFileNotice.get()->contains(QStringLiteral("Not a regular file")))
             << manager->presetsFileNotice.get()->toStdString();

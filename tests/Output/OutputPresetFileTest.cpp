@@ -1,6 +1,7 @@
 #include "Output/OutputPresetFile.h"
 
 #include "Output/OutputMappingManager.h"
+#include "Support/PresetSaves.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,7 @@ TEST(OutputPresetFileDamage, OpensWhatDecodesAndKeepsTheFileBeforeWriting)
     EXPECT_EQ(contents(path), damaged);
 
     manager->saveCurrentAsPreset(QStringLiteral("New"), std::nullopt);
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_EQ(contents(path + QStringLiteral(".backup")), damaged);
     const auto rewritten = OutputPresetFile::read(path);
     ASSERT_TRUE(rewritten);
@@ -146,6 +148,7 @@ TEST(OutputPresetFileDamage, AnUnreadableFileGivesTheBuiltInPresetsAndIsKept)
     ASSERT_TRUE(manager->presetsFileNotice.get());
     EXPECT_EQ(contents(path), "{\"presets\":");
     manager->deletePreset(manager->presets->front());
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_EQ(contents(path + QStringLiteral(".backup")), "{\"presets\":");
 }
 
@@ -168,6 +171,7 @@ TEST(OutputPresetFileLink, IsReadAndWrittenThroughTheLinkWhichStays)
     EXPECT_EQ(manager->presets->front().name, QStringLiteral("Kept"));
 
     manager->saveCurrentAsPreset(QStringLiteral("New"), std::nullopt);
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_FALSE(manager->presetsSaveFailure.get());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);

@@ -217,12 +217,7 @@ void PresetManagerView::edit(const output::OutputMappingPreset& preset)
 
 void PresetManagerView::deleteSelectedPresets()
 {
-    QList<output::OutputMappingPreset> doomed;
-    for (const output::OutputMappingPreset& preset : mappingManager_.presets.get())
-        if (list_->selectedPresets().contains(preset.id))
-            doomed.append(preset);
-    for (const output::OutputMappingPreset& preset : doomed)
-        mappingManager_.deletePreset(preset);
+    mappingManager_.deletePresets(list_->selectedPresets());
     setSelectedPresets({});
 }
 

@@ -4,6 +4,7 @@
 #include "Output/OutputMappingManager.h"
 #include "Output/OutputPresetFile.h"
 #include "Platform/Observe/NotificationCenter.h"
+#include "Support/EventLoop.h"
 #include "Targets/FuzzCheck.h"
 
 #include <QFile>
@@ -34,7 +35,11 @@ std::unique_ptr<output::OutputMappingManager> managerOver(
     auto made
         = output::OutputMappingManager::make(platform::Device::systemDefault(), presetsPath, notifications);
     fuzzCheck(made.has_value(), "the output mapping manager is made");
-    return made ? std::move(*made) : nullptr;
+    if (!made)
+        return nullptr;
+    // A first start writes the built-in presets off the main thread; the checks compare the file after.
+    fuzzCheck(test::spinUntil([&] { return !(*made)->savingPresets(); }), "the first start's save ends");
+    return std::move(*made);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "Output/OutputMappingManager.h"
 #include "Platform/Settings/UserDefaults.h"
+#include "Support/PresetSaves.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -20,6 +21,8 @@ protected:
         : manager(std::move(*output::OutputMappingManager::make(platform::Device::systemDefault(),
             folder.filePath(QStringLiteral("presets.json")), notifications)))
     {
+        // The built-in presets a first start writes are in the file before a test looks.
+        waitForPresetSaves(*manager);
         manager->snapToEdges = false;
         platform::UserDefaults::standard().remove(QStringLiteral("windowGeometry"));
         observer = notifications.addObserver(output::OutputMappingManager::didChangeNotification,

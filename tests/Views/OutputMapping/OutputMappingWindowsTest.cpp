@@ -131,8 +131,8 @@ TEST_F(OutputMappingWindowsTest, AFailedSaveIsToldInTheWindowAndThePresetIsKeptM
     panel->newPresetDialog()->findChild<QPushButton*>(QStringLiteral("newPresetSave"))->click();
     ASSERT_TRUE(spinUntil([&] { return !panel->newPresetDialog(); }));
 
+    ASSERT_TRUE(spinUntil([&] { return shownAlert() != nullptr; }));
     QMessageBox* alert = shownAlert();
-    ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->text().startsWith(QStringLiteral("The presets could not be saved: ")));
     EXPECT_EQ(manager->presets->back().name, QStringLiteral("Wall Left"));
     QLabel* note = panel->presetsSection()->fileNote();
