@@ -18,9 +18,10 @@ namespace tessaroy::platform {
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds defaultGrace {1500};
+    // With the flushes, the process is gone within a second of the signal.
+    static constexpr std::chrono::milliseconds defaultGrace {700};
     // How long the flushes may take once the grace time is over.
-    static constexpr std::chrono::milliseconds flushTime {300};
+    static constexpr std::chrono::milliseconds flushTime {250};
 
     explicit TerminationSignals(std::chrono::milliseconds grace = defaultGrace, QObject* parent = nullptr);
     ~TerminationSignals() override;
