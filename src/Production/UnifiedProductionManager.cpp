@@ -91,8 +91,7 @@ UnifiedProductionManager::create(ProductionDependencies dependencies,
 
     std::shared_ptr<platform::Device> device = dependencies.systemDevice();
     if (!device)
-        co_return std::unexpected(
-            ProductionStartError(devices::GraphicsInitializationError::deviceUnavailable));
+        co_return std::unexpected(ProductionStartError(devices::GraphicsInitializationError::deviceUnavailable));
     auto effectManager = dependencies.makeEffectManager(device);
     if (!effectManager)
         co_return std::unexpected(ProductionStartError(startError(effectManager.error())));
@@ -683,14 +682,15 @@ QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr
     if (const auto* camera = source.asCamera(); camera && camera->feed)
         platform::console(QStringLiteral("🎬 UnifiedProductionManager: Recording from CAMERA: ")
             + QString::fromStdString(camera->feed->deviceInfo.displayName));
-    else if (kind == ContentSource::Kind::media)
-        platform::console("🎬 UnifiedProductionManager: Media program - deferring export to stop()");
     else if (kind == ContentSource::Kind::none)
         platform::console("🎬 UnifiedProductionManager: ERROR - No program source active");
-    else
+    else if (kind != ContentSource::Kind::media)
         platform::console(QStringLiteral("🎬 UnifiedProductionManager: Recording from VIRTUAL CAMERA: ")
             + switcher.programSourceDisplayName());
     noteMediaSegmentStart();
+    // Recorded as it plays too; only the copy of the file's played range waits for the stop.
+    if (kind == ContentSource::Kind::media)
+        platform::console("🎬 UnifiedProductionManager: Media program - deferring export to stop()");
     sink->setSourceMode(
         kind == ContentSource::Kind::media ? RecordingSourceMode::filePlayback : RecordingSourceMode::live);
     // The tap calls the sink on its own thread; the sink is the caller's and outlives the tap.

@@ -340,6 +340,7 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                     + secondsText(video->hostTimeNanoseconds)
                     + QStringLiteral(" (writerStatus=Optional(%1), error=Optional(\"").arg(writerFailed)
                     + errorText(written.error()) + QStringLiteral("\"))"));
+                logFatal(QStringLiteral("appendVideoPixelBuffer()"), written.error(), true);
                 std::lock_guard lock(mutex_);
                 countDropped(1);
                 failure = written.error();
@@ -384,6 +385,7 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                     + decimalText(sound->presentationTime().seconds())
                     + QStringLiteral(" (writerStatus=Optional(%1), error=Optional(\"").arg(writerFailed)
                     + errorText(written.error()) + QStringLiteral("\"))"));
+                logFatal(QStringLiteral("appendAudioSampleBuffer()"), written.error(), true);
                 failure = written.error();
                 break;
             }

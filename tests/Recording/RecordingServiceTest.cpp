@@ -4,6 +4,7 @@
 #include "Platform/Media/MediaFixture.h"
 #include "Production/FakeFunnelEvents.h"
 #include "Support/EventLoop.h"
+#include "Support/SaidInOrder.h"
 
 #include "Platform/Log/LogCapture.h"
 #include "Platform/Runtime/Channel.h"
@@ -161,21 +162,6 @@ TEST(RecordingService, SaysEachStepOfARefusedStartAndOfAChangeOfAvailability)
     }
 }
 
-// Whether `lines` begin, in this order, lines of the log; says which one was not found.
-::testing::AssertionResult saidInOrder(const platform::LogCapture& capture, const std::vector<QString>& lines)
-{
-    const std::vector<platform::LogCapture::Entry> entries = capture.entries();
-    auto entry = entries.begin();
-    for (const QString& line : lines) {
-        entry = std::find_if(
-            entry, entries.end(), [&](const auto& said) { return said.text.startsWith(line); });
-        if (entry == entries.end())
-            return ::testing::AssertionFailure() << "not said, or not in this order: " << line.toStdString();
-        ++entry;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST(RecordingService, SaysEachStepOfAStartAStopAndAFailureInOrder)
 {
     struct Case {
@@ -291,7 +277,7 @@ TEST(RecordingService, SaysEachStepOfAStartAStopAndAFailureInOrder)
         platform::LogCapture capture;
         ServiceRig rig;
         each.run(rig);
-        EXPECT_TRUE(saidInOrder(capture, each.lines));
+        EXPECT_TRUE(test::saidInOrder(capture, each.lines));
     }
 }
 
