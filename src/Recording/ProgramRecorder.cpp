@@ -240,6 +240,8 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
     std::int64_t lastPicture = -1;
     std::optional<RecordingError> failure;
     double latencyTotal = 0.0;
+    // The length of one picture at the file's rate.
+    std::int64_t fileTick = 0;
     bool live = true;
     const auto updateTicksWithoutPicture = [&] {
         std::lock_guard lock(mutex_);
@@ -289,6 +291,7 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                 // The program clock's rate is the file's.
                 if (video->tick.durationNanoseconds > 0)
                     settings.video.fps = 1e9 / double(video->tick.durationNanoseconds);
+                fileTick = std::llround(1e9 / settings.video.fps);
                 auto made = MovieWriter::create(settings);
                 if (!made) {
                     platform::console(
@@ -320,7 +323,8 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                     + flagText(live) + u')');
             }
             const std::int64_t at = video->hostTimeNanoseconds - origin;
-            const std::int64_t step = video->tick.durationNanoseconds;
+            // A program clock that slowed since the first picture leaves steps the file's rate fills too.
+            const std::int64_t step = video->tick.durationNanoseconds > 0 ? fileTick : 0;
             const auto filled = fillSkippedTicks(*writer, lastPicture, at, step);
             if (!filled) {
                 logFatal(QStringLiteral("appendVideoPixelBuffer()"), filled.error(), true);

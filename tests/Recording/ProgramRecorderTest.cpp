@@ -408,11 +408,14 @@ TEST(ProgramRecorder, TheTicksTheFileLacksAreWhatAReaderOfTheFileFindsMissing)
         std::optional<int> slowsAt;
         // Ticks never offered (the program stood), too many to be filled with repeats.
         std::pair<int, int> hole;
+        bool lacksPictures;
     };
     const Case cases[] = {
-        {"a long hole", Pace::withTheWriter, std::nullopt, {100, 300}},
-        {"the program clock slowing to half the file's rate", Pace::withTheWriter, 120, {0, 0}},
-        {"a writer starved of time, and a long hole", Pace::starvingTheWriter, std::nullopt, {200, 400}},
+        {"a long hole", Pace::withTheWriter, std::nullopt, {100, 300}, true},
+        // The file keeps its rate: every second picture is a repeat.
+        {"the program clock slowing to half the file's rate", Pace::withTheWriter, 120, {0, 0}, false},
+        {"a writer starved of time, and a long hole", Pace::starvingTheWriter, std::nullopt, {200, 400},
+            true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -452,6 +455,11 @@ TEST(ProgramRecorder, TheTicksTheFileLacksAreWhatAReaderOfTheFileFindsMissing)
         const auto counted = std::int64_t(recorder.statistics().ticksWithoutPicture);
         EXPECT_NEAR(double(counted), double(lacking), std::max(1.0, 0.01 * double(ticks)))
             << ticks << " ticks, " << times.size() << " pictures";
-        EXPECT_GT(lacking, 100);
+        if (each.lacksPictures) {
+            EXPECT_GT(lacking, 100);
+        } else {
+            EXPECT_EQ(lacking, 0);
+            EXPECT_EQ(recorder.statistics().repeatedVideoFrames, 359u);
+        }
     }
 }
