@@ -68,7 +68,7 @@ public:
     platform::Published<std::optional<RecordingNotice>> notice {this, std::nullopt};
     platform::Published<std::optional<RecordingFailure>> failure {this, std::nullopt};
     // Ticks of the program the file of the current or last recording has no picture for.
-    platform::Published<std::uint64_t> droppedVideoFrames {this, 0};
+    platform::Published<std::uint64_t> ticksWithoutPicture {this, 0};
     // Pictures written again for ticks that brought no new one, in the current or last recording.
     platform::Published<std::uint64_t> repeatedVideoFrames {this, 0};
     platform::Published<std::vector<InterruptedRecording>> interruptedRecordings {this, {}};

@@ -663,34 +663,38 @@ QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr
     if (!programRecordingBridge_)
         programRecordingBridge_ = sink->makeRecordingBridge();
     const PreviewProgramManager& switcher = previewProgramManager();
-    recordingLog(QStringLiteral("====== CONNECTING RECORDING SINK ======"));
-    recordingLog(QStringLiteral("Current program state:"));
-    const auto programLine = [](const QString& line) { platform::console(QStringLiteral("🎬   - ") + line); };
-    programLine(QStringLiteral("isProgramActive: ") + flagText(isProgramActive.get()));
-    programLine(QStringLiteral("selectedProgramCameraID: ")
+    platform::console("🎬 UnifiedProductionManager: ====== CONNECTING RECORDING SINK ======");
+    platform::console("🎬 UnifiedProductionManager: Current program state:");
+    platform::console(QStringLiteral("🎬   - isProgramActive: ") + flagText(isProgramActive.get()));
+    platform::console(QStringLiteral("🎬   - selectedProgramCameraID: ")
         + (selectedProgramCameraID.get() ? QString::fromStdString(*selectedProgramCameraID.get())
                                          : QStringLiteral("NONE")));
-    programLine(QStringLiteral("Program source: ") + switcher.programSourceDisplayName());
-    programLine(QStringLiteral("Has program player: ") + flagText(bool(switcher.programPlayer.get())));
-    programLine(QStringLiteral("Has program texture: ") + flagText(bool(switcher.programVideoTexture.get())));
+    platform::console(QStringLiteral("🎬   - Program source: ") + switcher.programSourceDisplayName());
+    platform::console(
+        QStringLiteral("🎬   - Has program player: ") + flagText(bool(switcher.programPlayer.get())));
+    platform::console(
+        QStringLiteral("🎬   - Has program texture: ") + flagText(bool(switcher.programVideoTexture.get())));
     const std::uint64_t generation = recordingGeneration_;
     const ContentSource& source = switcher.programSource.get();
     const ContentSource::Kind kind = source.kind();
+    // The program is recorded as it is composited, whatever its source, so every kind has the pipeline.
+    platform::console("🎬 UnifiedProductionManager: ====== STARTING DIRECT RECORDING PIPELINE ======");
     if (const auto* camera = source.asCamera(); camera && camera->feed)
-        recordingLog(QStringLiteral("Recording from CAMERA: ")
+        platform::console(QStringLiteral("🎬 UnifiedProductionManager: Recording from CAMERA: ")
             + QString::fromStdString(camera->feed->deviceInfo.displayName));
-    else if (kind == ContentSource::Kind::media)
-        recordingLog(QStringLiteral("Recording from MEDIA: ") + switcher.programSourceDisplayName());
     else if (kind == ContentSource::Kind::none)
-        recordingLog(QStringLiteral("ERROR - No program source active"));
-    else
-        recordingLog(QStringLiteral("Recording from VIRTUAL CAMERA: ") + switcher.programSourceDisplayName());
+        platform::console("🎬 UnifiedProductionManager: ERROR - No program source active");
+    else if (kind != ContentSource::Kind::media)
+        platform::console(QStringLiteral("🎬 UnifiedProductionManager: Recording from VIRTUAL CAMERA: ")
+            + switcher.programSourceDisplayName());
     noteMediaSegmentStart();
+    // Recorded as it plays too; only the copy of the file's played range waits for the stop.
+    if (kind == ContentSource::Kind::media)
+        platform::console("🎬 UnifiedProductionManager: Media program - deferring export to stop()");
     sink->setSourceMode(
         kind == ContentSource::Kind::media ? RecordingSourceMode::filePlayback : RecordingSourceMode::live);
     // The tap calls the sink on its own thread; the sink is the caller's and outlives the tap.
-    ProgramMediaTap::Handlers handlers {
-        [sink](const CompositedFrame& frame) { sink->appendVideo(frame); },
+    ProgramMediaTap::Handlers handlers {[sink](const CompositedFrame& frame) { sink->appendVideo(frame); },
         [sink](const audio::AudioSampleBuffer& buffer) { sink->appendAudio(buffer); }};
     std::unique_ptr<ProgramMediaTap> tap = co_await ProgramMediaTap::open(
         *programCompositor_, audioEngine_, programStreamKey, std::move(handlers));
@@ -698,8 +702,9 @@ QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr
     if (!self || generation != recordingGeneration_)
         co_return;
     recordingTap_ = std::move(tap);
+    platform::console("🎬 UnifiedProductionManager: ====== DIRECT RECORDING PIPELINE STARTED ======");
     systemLog().info("🎬 Recording sink connected");
-    recordingLog(QStringLiteral("====== RECORDING SINK CONNECTION COMPLETED ======"));
+    platform::console("🎬 UnifiedProductionManager: ====== RECORDING SINK CONNECTION COMPLETED ======");
 }
 
 void UnifiedProductionManager::noteMediaSegmentStart()
@@ -713,8 +718,8 @@ void UnifiedProductionManager::noteMediaSegmentStart()
     mediaSegment_ = MediaSegmentStart {media->player, QString::fromStdString(media->player->path()),
         media->player->currentTime().seconds(), media->player->hostClock().nowNanoseconds(),
         programMicrophoneBlocks_->load(), !previewProgramManager().isProgramPlaying.get()};
-    recordingLog(
-        QStringLiteral("Media segment capture BEGIN at itemTime=%1").arg(mediaSegment_->startSeconds));
+    platform::console(QStringLiteral("🎬 UnifiedProductionManager: Media segment capture BEGIN at itemTime=%1")
+                          .arg(mediaSegment_->startSeconds));
 }
 
 std::optional<RecordedMediaSegment> UnifiedProductionManager::takeMediaSegment()
@@ -722,7 +727,7 @@ std::optional<RecordedMediaSegment> UnifiedProductionManager::takeMediaSegment()
     const std::optional<MediaSegmentStart> noted = std::exchange(mediaSegment_, std::nullopt);
     const std::shared_ptr<platform::MediaPlayer> player = noted ? noted->player.lock() : nullptr;
     if (!player) {
-        recordingLog(QStringLiteral("No media segment to export"));
+        platform::console("🎬 UnifiedProductionManager: No media segment to export");
         return std::nullopt;
     }
     const PreviewProgramManager& switcher = previewProgramManager();
@@ -732,37 +737,36 @@ std::optional<RecordedMediaSegment> UnifiedProductionManager::takeMediaSegment()
     // A pause, a seek or a loop shows as played time that is not the time recorded.
     constexpr double straightThroughToleranceSeconds = 0.3;
     if (!(end > noted->startSeconds)) {
-        recordingLog(QStringLiteral("Media segment export skipped (end <= start)"));
+        platform::console("🎬 UnifiedProductionManager: Media segment export skipped (end <= start)");
         return std::nullopt;
     }
     if (noted->spoiled || programMicrophoneBlocks_->load() != noted->microphoneBlocksAtStart
         || switcher.programMuted.get() || switcher.programVolume.get() != 1.0f
         || std::abs(played - recorded) > straightThroughToleranceSeconds) {
-        recordingLog(QStringLiteral("Media segment export skipped (the recording holds more than the file)"));
+        platform::console("🎬 UnifiedProductionManager: Media segment export skipped (the recording holds "
+                          "more than the file)");
         return std::nullopt;
     }
-    recordingLog(QStringLiteral("Exporting media segment start=%1s end=%2s dur=%3s")
-                     .arg(noted->startSeconds)
-                     .arg(end)
-                     .arg(played));
+    platform::console(
+        QStringLiteral("🎬 UnifiedProductionManager: Exporting media segment start=%1s end=%2s dur=%3s")
+            .arg(noted->startSeconds)
+            .arg(end)
+            .arg(played));
     return RecordedMediaSegment {noted->path, noted->startSeconds, end};
 }
 
 QCoro::Task<void> UnifiedProductionManager::disconnectRecordingSink()
 {
     systemLog().info("🎬 Disconnecting recording sink...");
+    platform::console("🎬 UnifiedProductionManager: ====== STOPPING DIRECT RECORDING PIPELINE ======");
     ++recordingGeneration_;
     // Releasing the tap waits for its last call into the sink.
     recordingTap_.reset();
+    platform::console("🎬 UnifiedProductionManager: ====== DIRECT RECORDING PIPELINE STOPPED ======");
     if (programRecordingBridge_)
         programRecordingBridge_->stop();
     systemLog().info("🎬 Recording sink disconnected");
     co_return;
-}
-
-void UnifiedProductionManager::recordingLog(const QString& message)
-{
-    platform::console(QStringLiteral("🎬 UnifiedProductionManager: ") + message);
 }
 
 } // namespace tessaroy::production

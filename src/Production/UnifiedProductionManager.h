@@ -204,8 +204,6 @@ private:
     effects::SharedEffectChain busChain(bool program) const;
 
     static const platform::Logger& systemLog();
-    // "🎬 UnifiedProductionManager: " and the message on the console, as the recording lines read.
-    static void recordingLog(const QString& message);
 
     std::unique_ptr<MediaThumbnailManager> mediaThumbnailManager_;
     std::shared_ptr<studio::VirtualStudioManager> studioManager_;

@@ -2,8 +2,8 @@
 
 #include "Platform/Log/Console.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -19,8 +19,9 @@ namespace {
 
 RecordingError encoderFailed(const char* what, platform::EncoderError error)
 {
-    platform::console(QStringLiteral("🎬 MovieWriter: %1 encoder: %2")
-                          .arg(QString::fromLatin1(what), QString::fromUtf8(platform::encoderErrorText(error).data())));
+    platform::console(
+        QStringLiteral("🎬 MovieWriter: %1 encoder: %2")
+            .arg(QString::fromLatin1(what), QString::fromUtf8(platform::encoderErrorText(error).data())));
     return RecordingError::encoderFailed;
 }
 
@@ -87,9 +88,12 @@ std::expected<void, RecordingError> MovieWriter::open()
         return std::unexpected(RecordingError::cannotCreateFile);
     videoStream_ = avformat_new_stream(format_, nullptr);
     soundStream_ = avformat_new_stream(format_, nullptr);
-    if (!videoStream_ || !soundStream_
-        || avcodec_parameters_from_context(videoStream_->codecpar, &video_->codecContext()) < 0
-        || avcodec_parameters_from_context(soundStream_->codecpar, &sound_->codecContext()) < 0)
+    if (!videoStream_
+        || avcodec_parameters_from_context(videoStream_->codecpar, &video_->codecContext()) < 0) {
+        platform::console("🎬 ProgramRecorder: cannot add video input to writer");
+        return std::unexpected(RecordingError::encoderFailed);
+    }
+    if (!soundStream_ || avcodec_parameters_from_context(soundStream_->codecpar, &sound_->codecContext()) < 0)
         return std::unexpected(RecordingError::encoderFailed);
     // The sound's packets already begin after the encoder's priming delay.
     soundStream_->codecpar->initial_padding = 0;
@@ -97,7 +101,8 @@ std::expected<void, RecordingError> MovieWriter::open()
     videoStream_->avg_frame_rate = video_->codecContext().framerate;
     soundStream_->time_base = sound_->timeBase();
     if (const int opened = avio_open(&format_->pb, path.constData(), AVIO_FLAG_WRITE); opened < 0)
-        return std::unexpected(opened == AVERROR(ENOSPC) ? RecordingError::diskFull : RecordingError::cannotCreateFile);
+        return std::unexpected(
+            opened == AVERROR(ENOSPC) ? RecordingError::diskFull : RecordingError::cannotCreateFile);
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
     // Every packet reaches the file at once, so a killed process loses at most the open fragment.
@@ -111,7 +116,8 @@ std::expected<void, RecordingError> MovieWriter::open()
     return {};
 }
 
-std::expected<bool, RecordingError> MovieWriter::writePicture(const platform::Texture& picture, std::int64_t nanoseconds)
+std::expected<bool, RecordingError> MovieWriter::writePicture(
+    const platform::Texture& picture, std::int64_t nanoseconds)
 {
     platform::EncodedPackets packets;
     auto encoded = video_->encode(picture, nanoseconds, packets);
@@ -162,10 +168,16 @@ std::expected<void, RecordingError> MovieWriter::writePackets(
     platform::EncodedPackets& packets, AVStream* stream, AVRational encoderTimeBase)
 {
     for (platform::EncodedPacket& packet : packets) {
+        const std::int64_t nanoseconds = av_rescale_q(packet->pts, encoderTimeBase, {1, 1'000'000'000});
         av_packet_rescale_ts(packet.get(), encoderTimeBase, stream->time_base);
         packet->stream_index = stream->index;
         if (const int written = av_interleaved_write_frame(format_, packet.get()); written < 0)
             return std::unexpected(writeError(written));
+        if (stream != videoStream_)
+            continue;
+        firstPictureInFile_ = picturesInFile_ == 0 ? nanoseconds : std::min(firstPictureInFile_, nanoseconds);
+        lastPictureInFile_ = picturesInFile_ == 0 ? nanoseconds : std::max(lastPictureInFile_, nanoseconds);
+        ++picturesInFile_;
     }
     return {};
 }
@@ -203,6 +215,17 @@ std::expected<void, RecordingError> MovieWriter::finish()
 std::int64_t MovieWriter::bytesWritten() const
 {
     return format_ && format_->pb ? avio_tell(format_->pb) : 0;
+}
+
+std::uint64_t MovieWriter::ticksWithoutPicture(std::optional<std::int64_t> throughNanoseconds) const
+{
+    const AVRational rate = video_->codecContext().framerate;
+    if (picturesInFile_ == 0 || rate.num <= 0 || rate.den <= 0)
+        return 0;
+    const double tickNanoseconds = 1e9 * double(rate.den) / double(rate.num);
+    const std::int64_t end = std::max(lastPictureInFile_, throughNanoseconds.value_or(lastPictureInFile_));
+    const auto ticks = std::uint64_t(std::llround(double(end - firstPictureInFile_) / tickNanoseconds)) + 1;
+    return ticks > picturesInFile_ ? ticks - picturesInFile_ : 0;
 }
 
 void MovieWriter::close()

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
 
 extern "C" {
@@ -49,7 +50,8 @@ public:
 
     // Times are nanoseconds from the file's start (the first picture). False, and nothing written, for a
     // picture too close to the one before to have a later time in the file.
-    std::expected<bool, RecordingError> writePicture(const platform::Texture& picture, std::int64_t nanoseconds);
+    std::expected<bool, RecordingError> writePicture(
+        const platform::Texture& picture, std::int64_t nanoseconds);
     // The last picture written again, from the encoder's own copy.
     std::expected<bool, RecordingError> repeatPicture(std::int64_t nanoseconds);
     std::expected<void, RecordingError> writeSound(
@@ -61,6 +63,10 @@ public:
     std::expected<void, RecordingError> finish();
 
     std::int64_t bytesWritten() const;
+    // Ticks at the file's own rate from its first picture written into it to its last, and on to
+    // `throughNanoseconds` when that is later, that have no picture in the file: what a reader of the
+    // file finds missing. Pictures still inside the encoder are not counted either way.
+    std::uint64_t ticksWithoutPicture(std::optional<std::int64_t> throughNanoseconds = std::nullopt) const;
     int width() const { return settings_.width; }
     int height() const { return settings_.height; }
 
@@ -73,8 +79,8 @@ private:
     // Silence up to `nanoseconds` where no sound came, so the sound track runs with the pictures
     // even without a microphone.
     std::expected<void, RecordingError> fillSilenceUntil(std::int64_t nanoseconds);
-    std::expected<void, RecordingError> writePackets(platform::EncodedPackets& packets, AVStream* stream,
-        AVRational encoderTimeBase);
+    std::expected<void, RecordingError> writePackets(
+        platform::EncodedPackets& packets, AVStream* stream, AVRational encoderTimeBase);
     void close();
 
     Settings settings_;
@@ -84,6 +90,10 @@ private:
     AVStream* videoStream_ = nullptr;
     AVStream* soundStream_ = nullptr;
     std::int64_t picturesEnd_ = 0; // nanoseconds
+    // The pictures written into the file, and the first and last of their times (nanoseconds).
+    std::uint64_t picturesInFile_ = 0;
+    std::int64_t firstPictureInFile_ = 0;
+    std::int64_t lastPictureInFile_ = 0;
 };
 
 } // namespace tessaroy::recording

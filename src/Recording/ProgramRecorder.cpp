@@ -1,5 +1,6 @@
 #include "Recording/ProgramRecorder.h"
 
+#include "Recording/ConsoleValueText.h"
 #include "Recording/FragmentedMovieRewriter.h"
 #include "Recording/FragmentedMovieTrim.h"
 #include "Recording/MovieWriter.h"
@@ -32,10 +33,15 @@ std::int64_t nanosecondsOf(const platform::MediaTime& time)
 
 std::atomic<std::uint64_t> droppedInProcess = 0;
 
-QString flag(bool value)
+QString secondsText(std::int64_t nanoseconds)
 {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
+    return decimalText(double(nanoseconds) / 1e9);
 }
+
+// The writer's state as the platform numbers it: 1 writing, 2 completed, 3 failed.
+constexpr int writerWriting = 1;
+constexpr int writerCompleted = 2;
+constexpr int writerFailed = 3;
 
 } // namespace
 
@@ -48,7 +54,7 @@ struct ProgramRecorder::Recording {
 
 ProgramRecorder::ProgramRecorder()
     : terminationFlush_(platform::TerminationFlushes::add(
-          [this](platform::TerminationFlushes::Deadline deadline) { flushForTermination(deadline); }))
+        [this](platform::TerminationFlushes::Deadline deadline) { flushForTermination(deadline); }))
 {
 }
 
@@ -64,9 +70,21 @@ ProgramRecorder::~ProgramRecorder()
         writer_.join();
 }
 
-void ProgramRecorder::log(const QString& message)
+void ProgramRecorder::logTeardown(const QString& reason)
 {
-    platform::console(QStringLiteral("🎬 ProgramRecorder: ") + message);
+    platform::console(QStringLiteral("🎬 ProgramRecorder: Full teardown (") + reason + u')');
+    platform::console(QStringLiteral("🎬 ProgramRecorder: Tearing down writer only (") + reason + u')');
+}
+
+void ProgramRecorder::logFatal(const QString& context, RecordingError error, bool hasWriter)
+{
+    platform::console(
+        QStringLiteral("🎬 ProgramRecorder: ERROR in ") + context + QStringLiteral(": ") + errorText(error));
+    if (hasWriter)
+        platform::console(QStringLiteral("🎬 ProgramRecorder: Writer status=%1 error=").arg(writerFailed)
+            + errorText(error));
+    else
+        platform::console("🎬 ProgramRecorder: Writer is nil at time of error");
 }
 
 void ProgramRecorder::setFailureHandler(FailureHandler handler)
@@ -81,7 +99,7 @@ void ProgramRecorder::setSourceMode(RecordingSourceMode mode)
         std::lock_guard lock(mutex_);
         sourceMode_ = mode;
     }
-    log(QStringLiteral("Source mode set to ")
+    platform::console(QStringLiteral("🎬 ProgramRecorder: Source mode set to ")
         + (mode == RecordingSourceMode::live ? QStringLiteral("LIVE") : QStringLiteral("FILE PLAYBACK")));
 }
 
@@ -93,9 +111,9 @@ void ProgramRecorder::updateVideoConfig(
         requestedVideo_.fps = *expectedFPS;
     if (allowFrameReordering)
         requestedVideo_.allowFrameReordering = *allowFrameReordering;
-    log(QStringLiteral("Updated video config - fps: %1, reorder: %2")
-            .arg(requestedVideo_.fps)
-            .arg(flag(requestedVideo_.allowFrameReordering)));
+    platform::console(QStringLiteral("🎬 ProgramRecorder: Updated video config - fps: ")
+        + decimalText(requestedVideo_.fps) + QStringLiteral(", reorder: ")
+        + flagText(requestedVideo_.allowFrameReordering));
 }
 
 std::expected<void, RecordingError> ProgramRecorder::start(
@@ -110,27 +128,33 @@ std::expected<void, RecordingError> ProgramRecorder::start(
     if (writer_.joinable())
         writer_.join();
     lock.unlock();
+    logTeardown(QStringLiteral("begin start()"));
     if (path.isEmpty())
         return std::unexpected(RecordingError::missingURL);
     const QFileInfo file(path);
-    log(QStringLiteral("Preparing output URL: ") + path);
+    platform::console(QStringLiteral("🎬 ProgramRecorder: Preparing output URL: ") + path);
     if (!QDir().mkpath(file.absolutePath()))
         return std::unexpected(RecordingError::cannotCreateFolder);
-    if (file.exists() && !QFile::remove(path)) {
-        log(QStringLiteral("Could not remove pre-existing file: ") + path);
-        return std::unexpected(RecordingError::cannotReplaceFile);
+    if (file.exists()) {
+        QFile existing(path);
+        if (!existing.remove()) {
+            platform::console(QStringLiteral("🎬 ProgramRecorder: Could not remove pre-existing file: ")
+                + existing.errorString());
+            return std::unexpected(RecordingError::cannotReplaceFile);
+        }
+        platform::console("🎬 ProgramRecorder: Removed pre-existing file at destination");
     }
-    log(QStringLiteral("STARTING RECORDING SESSION"));
-    log(QStringLiteral("Output path: ") + path);
-    log(QStringLiteral("Container: ") + QString::fromLatin1(fileExtension(container).data()));
-    log(QStringLiteral("Requested Video cfg: %1x%2 @%3fps reorder=%4")
-            .arg(requestedVideo.width)
-            .arg(requestedVideo.height)
-            .arg(requestedVideo.fps)
-            .arg(flag(requestedVideo.allowFrameReordering)));
-    log(QStringLiteral("Requested Audio cfg: %1Hz %2ch")
-            .arg(requestedAudio.sampleRate)
-            .arg(requestedAudio.channels));
+    platform::console("🎬 ProgramRecorder: STARTING RECORDING SESSION");
+    platform::console(QStringLiteral("🎬 ProgramRecorder: Output path: ") + path);
+    platform::console(QStringLiteral("🎬 ProgramRecorder: Container: ")
+        + QString::fromLatin1(fileExtension(container).data()));
+    platform::console(QStringLiteral("🎬 ProgramRecorder: Requested Video cfg: %1x%2 @")
+                          .arg(requestedVideo.width)
+                          .arg(requestedVideo.height)
+        + decimalText(requestedVideo.fps) + QStringLiteral("fps reorder=")
+        + flagText(requestedVideo.allowFrameReordering));
+    platform::console(QStringLiteral("🎬 ProgramRecorder: Requested Audio cfg: ")
+        + decimalText(requestedAudio.sampleRate) + QStringLiteral("Hz %1ch").arg(requestedAudio.channels));
 
     lock.lock();
     videoQueue_.clear();
@@ -138,10 +162,11 @@ std::expected<void, RecordingError> ProgramRecorder::start(
     videoQueue_.resetDropped();
     audioQueue_.resetDropped();
     statistics_ = {};
-    newestTickedNanoseconds_ = 0;
-    newestTickStep_ = 0;
+    newestTickedNanoseconds_.reset();
+    lastVideoNanoseconds_.reset();
     stopRequested_ = false;
     sessionStarted_ = false;
+    hasReceivedFrames_ = false;
     initialPending_ = 0;
     lastFinishSucceeded_.reset();
     outputPath_ = path;
@@ -153,30 +178,42 @@ std::expected<void, RecordingError> ProgramRecorder::start(
     recording_->container = container;
     phase_ = Phase::armed;
     writer_ = std::thread([this, recording = recording_] { runWriter(recording); });
-    log(QStringLiteral("Recording session initialized, waiting for first VIDEO frame for timebase…"));
+    platform::console(
+        "🎬 ProgramRecorder: Recording session initialized, waiting for first VIDEO frame for timebase…");
     return {};
 }
 
 void ProgramRecorder::appendVideoPixelBuffer(
     platform::SharedTexture picture, std::int64_t hostTimeNanoseconds, Tick tick)
 {
-    if (!picture)
-        return;
+    QString line;
     {
         std::lock_guard lock(mutex_);
         if (phase_ != Phase::armed && phase_ != Phase::writing)
             return;
         ++statistics_.totalVideoFramesReceived;
-        if (tick.durationNanoseconds > 0) {
-            newestTickedNanoseconds_ = hostTimeNanoseconds;
-            newestTickStep_ = tick.durationNanoseconds;
-        }
-        const std::size_t bytes = picture->allocatedSize();
-        // A refused tick shows as a gap at the next picture written; a picture without one is lost here.
-        if (!videoQueue_.push({std::move(picture), hostTimeNanoseconds, tick}, bytes)
-            && tick.durationNanoseconds <= 0)
+        if (!picture) {
             countDropped(1);
+            line = QStringLiteral("🎬 ProgramRecorder: DROP video - no image buffer");
+        } else if (lastVideoNanoseconds_ && hostTimeNanoseconds <= *lastVideoNanoseconds_) {
+            countDropped(1);
+            line = QStringLiteral("🎬 ProgramRecorder: DROP video - nonmonotonic PTS (last: ")
+                + secondsText(*lastVideoNanoseconds_) + QStringLiteral(", new: ")
+                + secondsText(hostTimeNanoseconds) + u')';
+        } else {
+            lastVideoNanoseconds_ = hostTimeNanoseconds;
+            if (tick.durationNanoseconds > 0)
+                newestTickedNanoseconds_ = hostTimeNanoseconds;
+            const std::size_t bytes = picture->allocatedSize();
+            // A refused tick shows as a gap at the next picture written, which its repeat fills.
+            if (!videoQueue_.push({std::move(picture), hostTimeNanoseconds, tick}, bytes))
+                countDropped(1);
+            else if (videoQueue_.size() == 1 || videoQueue_.size() % 60 == 0)
+                line = QStringLiteral("🎬 ProgramRecorder: Video queue depth = %1").arg(videoQueue_.size());
+        }
     }
+    if (!line.isEmpty())
+        platform::console(line);
     wake_.notify_all();
 }
 
@@ -218,6 +255,13 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
     std::int64_t lastPicture = -1;
     std::optional<RecordingError> failure;
     double latencyTotal = 0.0;
+    // The length of one picture at the file's rate.
+    std::int64_t fileTick = 0;
+    bool live = true;
+    const auto updateTicksWithoutPicture = [&] {
+        std::lock_guard lock(mutex_);
+        statistics_.ticksWithoutPicture = writer->ticksWithoutPicture();
+    };
     for (;;) {
         std::optional<Video> video;
         std::optional<audio::AudioSampleBuffer> sound;
@@ -233,7 +277,8 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
                 lock.unlock();
                 if (writer) {
                     if (const auto flushed = writer->flushFragment(); !flushed)
-                        log(QStringLiteral("Could not write out the open fragment: ")
+                        platform::console(
+                            QStringLiteral("🎬 ProgramRecorder: Could not write out the open fragment: ")
                             + QString::fromLatin1(recordingErrorText(flushed.error()).data()));
                 }
                 lock.lock();
@@ -254,8 +299,8 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
             // oldest pictures go instead, whole and counted. A stop writes out all that is queued.
             while (writer && !stopRequested_ && audioQueue_.size() >= soundSheddingDepth
                 && pictureComesFirst()) {
-                if (videoQueue_.pop()->tick.durationNanoseconds <= 0)
-                    countDropped(1);
+                videoQueue_.pop();
+                countDropped(1);
             }
             const bool pictureFirst = pictureComesFirst();
             if (pictureFirst)
@@ -265,35 +310,56 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
         }
         if (video) {
             if (!writer) {
-                log(QStringLiteral("Creating movie writer at ") + recording->path);
+                platform::console(
+                    QStringLiteral("🎬 ProgramRecorder: Creating MovieWriter at ") + recording->path);
                 MovieWriter::Settings settings {recording->path, recording->container,
                     video->picture->width(), video->picture->height(), {}, {}};
                 {
                     std::lock_guard lock(mutex_);
                     settings.video = requestedVideo_;
                     settings.audio = requestedAudio_;
+                    live = sourceMode_ == RecordingSourceMode::live;
                 }
                 // The program clock's rate is the file's.
                 if (video->tick.durationNanoseconds > 0)
                     settings.video.fps = 1e9 / double(video->tick.durationNanoseconds);
+                fileTick = std::llround(1e9 / settings.video.fps);
                 auto made = MovieWriter::create(settings);
                 if (!made) {
+                    platform::console(
+                        QStringLiteral("🎬 ProgramRecorder: startWriting FAILED: ") + errorText(made.error()));
+                    logFatal(QStringLiteral("appendVideoPixelBuffer()"), made.error(), false);
                     failure = made.error();
                     break;
                 }
                 writer = std::move(*made);
+                platform::console(
+                    QStringLiteral("🎬 ProgramRecorder: startWriting OK (status=%1) expectsRealTime(video)=")
+                        .arg(writerWriting)
+                    + flagText(live) + QStringLiteral(" expectsRealTime(audio)=") + flagText(live));
                 origin = video->hostTimeNanoseconds;
-                std::lock_guard lock(mutex_);
-                sessionStarted_ = true;
-                if (phase_ == Phase::armed)
-                    phase_ = Phase::writing;
-                log(QStringLiteral("startSession at VIDEO PTS = %1s").arg(double(origin) / 1e9));
+                {
+                    std::lock_guard lock(mutex_);
+                    sessionStarted_ = true;
+                    if (phase_ == Phase::armed)
+                        phase_ = Phase::writing;
+                }
+                platform::console(QStringLiteral("🎬 ProgramRecorder: startSession at VIDEO PTS = ")
+                    + secondsText(origin) + QStringLiteral("s (value=%1, timescale=1000000000)").arg(origin));
+                // This thread drains both queues from here on.
+                platform::console(
+                    QStringLiteral("🎬 ProgramRecorder: Audio drain task started (expectsRealTime=")
+                    + flagText(live) + u')');
+                platform::console(
+                    QStringLiteral("🎬 ProgramRecorder: Video drain task started (expectsRealTime=")
+                    + flagText(live) + u')');
             }
             const std::int64_t at = video->hostTimeNanoseconds - origin;
-            const std::int64_t step = video->tick.durationNanoseconds;
-            const std::int64_t previous = lastPicture;
+            // A program clock that slowed since the first picture leaves steps the file's rate fills too.
+            const std::int64_t step = video->tick.durationNanoseconds > 0 ? fileTick : 0;
             const auto filled = fillSkippedTicks(*writer, lastPicture, at, step);
             if (!filled) {
+                logFatal(QStringLiteral("appendVideoPixelBuffer()"), filled.error(), true);
                 failure = filled.error();
                 break;
             }
@@ -306,53 +372,87 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
             auto written = at > lastPicture ? writer->writePicture(*video->picture, at)
                                             : std::expected<bool, RecordingError>(false);
             if (!written) {
+                platform::console(QStringLiteral("🎬 ProgramRecorder: VIDEO append FAILED at ")
+                    + secondsText(video->hostTimeNanoseconds)
+                    + QStringLiteral(" (writerStatus=Optional(%1), error=Optional(\"").arg(writerFailed)
+                    + errorText(written.error()) + QStringLiteral("\"))"));
+                logFatal(QStringLiteral("appendVideoPixelBuffer()"), written.error(), true);
+                std::lock_guard lock(mutex_);
+                countDropped(1);
                 failure = written.error();
                 break;
             }
-            // A picture no later than the one before (in the file's time) is left out, not a failure:
-            // its time already has a picture in the file.
-            if (!*written)
+            // A picture no later than the one before in the file's time is left out: its time already
+            // has a picture in the file.
+            if (!*written) {
+                std::lock_guard lock(mutex_);
+                countDropped(1);
                 continue;
+            }
             lastPicture = at;
             const double latency
                 = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-            std::lock_guard lock(mutex_);
-            // The ticks between the picture before and this one that neither it nor a repeat stands for.
-            if (previous >= 0 && step > 0) {
-                const std::uint64_t ticks = ticksAfter(previous, at, step);
-                countDropped(ticks - std::min(ticks, 1 + *filled));
+            bool first = false;
+            {
+                std::lock_guard lock(mutex_);
+                first = statistics_.totalVideoFramesWritten == 0;
+                ++statistics_.totalVideoFramesWritten;
+                hasReceivedFrames_ = true;
+                if (video->tick.isRepeat)
+                    ++statistics_.repeatedVideoFrames;
+                latencyTotal += latency;
+                statistics_.averageWriteLatencyMs
+                    = latencyTotal / double(statistics_.totalVideoFramesWritten);
+                if (at > 0)
+                    statistics_.estimatedBitrateBps
+                        = double(writer->bytesWritten()) * 8.0 / (double(at) / 1e9);
             }
-            ++statistics_.totalVideoFramesWritten;
-            if (video->tick.isRepeat)
-                ++statistics_.repeatedVideoFrames;
-            latencyTotal += latency;
-            statistics_.averageWriteLatencyMs = latencyTotal / double(statistics_.totalVideoFramesWritten);
-            if (at > 0)
-                statistics_.estimatedBitrateBps = double(writer->bytesWritten()) * 8.0 / (double(at) / 1e9);
+            updateTicksWithoutPicture();
+            if (first)
+                platform::console(QStringLiteral("🎬 ProgramRecorder: First video frame appended at ")
+                    + secondsText(video->hostTimeNanoseconds) + u's');
         } else {
             const audio::AudioStreamDescription layout = sound->effectiveDescription();
             const std::vector<float> samples = sound->interleavedFloats();
             if (auto written = writer->writeSound(samples, layout.sampleRate, layout.channelCount,
                     nanosecondsOf(sound->presentationTime()) - origin);
                 !written) {
+                platform::console(QStringLiteral("🎬 ProgramRecorder: AUDIO append FAILED at ")
+                    + decimalText(sound->presentationTime().seconds())
+                    + QStringLiteral(" (writerStatus=Optional(%1), error=Optional(\"").arg(writerFailed)
+                    + errorText(written.error()) + QStringLiteral("\"))"));
+                logFatal(QStringLiteral("appendAudioSampleBuffer()"), written.error(), true);
                 failure = written.error();
                 break;
             }
             std::lock_guard lock(mutex_);
             ++statistics_.totalAudioFramesWritten;
+            hasReceivedFrames_ = true;
         }
     }
 
     if (writer && !failure) {
-        std::lock_guard lock(mutex_);
-        // Ticks offered after the last picture written never reached the file.
-        if (newestTickStep_ > 0)
-            countDropped(ticksAfter(lastPicture, newestTickedNanoseconds_ - origin, newestTickStep_));
+        platform::console("🎬 ProgramRecorder: Video drain task ended");
+        platform::console("🎬 ProgramRecorder: Audio drain task ended");
+    }
+    if (!failure) {
+        std::size_t pictures = 0;
+        std::size_t blocks = 0;
+        {
+            std::lock_guard lock(mutex_);
+            pictures = videoQueue_.size();
+            // Without a writer the sound has nowhere to go.
+            blocks = audioQueue_.size();
+        }
+        if (pictures == 0 && blocks == 0)
+            platform::console("🎬 ProgramRecorder: Queues empty before finish");
+        platform::console(QStringLiteral("🎬 ProgramRecorder: Flush before finish completed (ok=")
+            + flagText(pictures == 0 && blocks == 0)
+            + QStringLiteral("). Remaining - video:%1 audio:%2").arg(pictures).arg(blocks));
     }
     Outcome outcome;
     if (failure) {
-        log(QStringLiteral("ERROR while recording: ")
-            + QString::fromLatin1(recordingErrorText(*failure).data()));
+        platform::console(QStringLiteral("🎬 ProgramRecorder: ERROR while recording: ") + errorText(*failure));
         FailureHandler handler;
         {
             std::lock_guard lock(mutex_);
@@ -360,30 +460,52 @@ void ProgramRecorder::runWriter(std::shared_ptr<Recording> recording)
             phase_ = Phase::finalizing;
             videoQueue_.clear();
             audioQueue_.clear();
+            if (writer)
+                statistics_.ticksWithoutPicture = writer->ticksWithoutPicture();
             if (!stopRequested_)
                 handler = failureHandler_;
         }
         writer.reset();
         // A write that failed may have torn a fragment's index, which readers refuse the whole file for.
         if (const auto trimmed = FragmentedMovieTrim::trimTornIndex(recording->path); !trimmed)
-            log(QStringLiteral("Could not cut the torn end of the file: ") + trimmed.error());
+            platform::console(QStringLiteral("🎬 ProgramRecorder: Could not cut the torn end of the file: ")
+                + trimmed.error());
         if (handler)
             handler(*failure);
         outcome = std::unexpected(*failure);
     } else if (!writer) {
-        log(QStringLiteral("No writer created, no file to finalize"));
+        platform::console("🎬 ProgramRecorder: No writer created, no file to finalize");
+        logTeardown(QStringLiteral("stopAndFinalize() with no writer"));
         outcome = std::unexpected(RecordingError::noFramesReceived);
     } else if (auto finished = writer->finish(); !finished) {
+        platform::console(
+            QStringLiteral("🎬 ProgramRecorder: finishWriting() completed with status: %1, error: ")
+                .arg(writerFailed)
+            + errorText(finished.error()));
         outcome = std::unexpected(finished.error());
     } else if (!QFileInfo::exists(recording->path)) {
         // Its folder went away while the file was open: the data went with it.
+        platform::console(
+            QStringLiteral("🎬 ProgramRecorder: finishWriting() completed with status: %1, error: ")
+                .arg(writerFailed)
+            + errorText(RecordingError::fileMissing));
         outcome = std::unexpected(RecordingError::fileMissing);
     } else {
+        platform::console(
+            QStringLiteral("🎬 ProgramRecorder: finishWriting() completed with status: %1, error: nil")
+                .arg(writerCompleted));
+        {
+            std::lock_guard lock(mutex_);
+            // Ticks offered after the last picture written never reached the file.
+            statistics_.ticksWithoutPicture = writer->ticksWithoutPicture(
+                newestTickedNanoseconds_ ? std::optional(*newestTickedNanoseconds_ - origin) : std::nullopt);
+        }
         writer.reset();
+        logTeardown(QStringLiteral("post-finishWriting"));
         const auto rewritten = FragmentedMovieRewriter::rewrite(
             recording->path, recording->container, recording->rewriteProgress);
         if (!rewritten)
-            log(QStringLiteral("Rewrite failed; the file stays in its fragmented form"));
+            platform::console("🎬 ProgramRecorder: Rewrite failed; the file stays in its fragmented form");
         outcome = Finished {recording->path, bool(rewritten)};
     }
     {
@@ -412,13 +534,6 @@ std::expected<std::uint64_t, RecordingError> ProgramRecorder::fillSkippedTicks(
     return filled;
 }
 
-std::uint64_t ProgramRecorder::ticksAfter(std::int64_t from, std::int64_t to, std::int64_t step)
-{
-    if (to <= from || step <= 0)
-        return 0;
-    return std::uint64_t(std::llround(double(to - from) / double(step)));
-}
-
 void ProgramRecorder::countDropped(std::uint64_t pictures)
 {
     statistics_.droppedVideoFrames += pictures;
@@ -430,10 +545,13 @@ QCoro::Task<ProgramRecorder::Outcome> ProgramRecorder::stopAndFinalize()
     std::shared_ptr<Recording> recording;
     {
         std::lock_guard lock(mutex_);
-        log(QStringLiteral("STOPPING RECORDING SESSION"));
-        log(QStringLiteral("Frame counts - Video: %1, Audio: %2")
-                .arg(statistics_.totalVideoFramesWritten)
-                .arg(statistics_.totalAudioFramesWritten));
+        platform::console("🎬 ProgramRecorder: STOPPING RECORDING SESSION");
+        platform::console(QStringLiteral("🎬 ProgramRecorder: Current state - isRecording: ")
+            + flagText(phase_ == Phase::armed || phase_ == Phase::writing)
+            + QStringLiteral(", hasReceivedFrames: ") + flagText(hasReceivedFrames_));
+        platform::console(QStringLiteral("🎬 ProgramRecorder: Frame counts - Video: %1, Audio: %2")
+                              .arg(statistics_.totalVideoFramesWritten)
+                              .arg(statistics_.totalAudioFramesWritten));
         if (phase_ == Phase::idle)
             co_return std::unexpected(RecordingError::notRecording);
         if (stopRequested_)
@@ -442,7 +560,8 @@ QCoro::Task<ProgramRecorder::Outcome> ProgramRecorder::stopAndFinalize()
         phase_ = Phase::finalizing;
         initialPending_ = std::int64_t(videoQueue_.size() + audioQueue_.size());
         recording = recording_;
-        log(QStringLiteral("Initial pending for finalize - video:%1 audio:%2")
+        platform::console(
+            QStringLiteral("🎬 ProgramRecorder: Initial pending for finalize - video:%1 audio:%2")
                 .arg(videoQueue_.size())
                 .arg(audioQueue_.size()));
     }

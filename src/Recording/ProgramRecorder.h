@@ -3,9 +3,11 @@
 // of the recording's own, which owns the movie writer and, with its encoder's threads, runs at the
 // picture threads' priority (`raiseRealTimeThreadPriority`). The append operations only check, count and
 // queue (bounded queues), so they never wait on the encoder or the disk: a writer behind real time
-// sheds whole pictures, never sound; the tick of a picture shed or lost on the way gets the picture
-// before it again, and only the ticks the file is left without count as dropped. Sound stamped
-// before the first picture is cut off. `stopAndFinalize` lets the writer write out everything queued, however far
+// sheds whole pictures, never sound. A picture without an image, at a time no later than the one
+// before, refused by the full queue or shed counts as dropped; the tick of a picture shed or lost on
+// the way gets the picture before it again, counted as a repeat, and the ticks the file is left
+// without are counted from what is written into it. Sound stamped before the first picture is cut
+// off. `stopAndFinalize` lets the writer write out everything queued, however far
 // behind it is (nothing comes in any more, so that ends), finish the file and turn it from its
 // crash-safe fragmented form into the ordinary one, the steps `progressSnapshot()` follows. A failure while
 // recording (a full disk, a folder that went away) ends the recording at once, keeps what was written and is
@@ -55,14 +57,16 @@ public:
         // Every picture in the file, the repeated ones included.
         std::uint64_t totalVideoFramesWritten = 0;
         std::uint64_t totalAudioFramesWritten = 0;
-        // Pictures the file lacks: ticks of the program clock since the first picture that have no
-        // picture in the file (a gap too long to fill, or ticks offered after the last picture
-        // written), and pictures without a tick that were shed or refused. A tick whose picture
-        // was lost on the way but whose step holds the picture before is a repeat, not a drop.
+        // Pictures handed over that the file never got: without an image, at a time no later than the
+        // picture before, refused by the full queue, shed behind real time or refused by the encoder.
         std::uint64_t droppedVideoFrames = 0;
         // Pictures written for a tick that had no new one: the program's own repeats, and the steps of
         // pictures lost on the way, so the file keeps its constant rate.
         std::uint64_t repeatedVideoFrames = 0;
+        // Ticks at the file's own rate from its first picture on that the file has no picture for
+        // (a gap too long to fill, ticks offered after its last picture), counted from the pictures
+        // written into the file, as a reader of the file counts them.
+        std::uint64_t ticksWithoutPicture = 0;
         std::uint64_t droppedAudioFrames = 0;
         double averageWriteLatencyMs = 0.0;
         double estimatedBitrateBps = 0.0;
@@ -128,16 +132,18 @@ private:
     // as soon as it is written. `lastPicture` is negative until a picture was written.
     static std::expected<std::uint64_t, RecordingError> fillSkippedTicks(
         MovieWriter& writer, std::int64_t& lastPicture, std::int64_t until, std::int64_t step);
-    // Ticks of `step` after `from` up to and including `to`.
-    static std::uint64_t ticksAfter(std::int64_t from, std::int64_t to, std::int64_t step);
-    // Counts pictures the file lacks. Under the lock.
+    // Counts pictures dropped. Under the lock.
     void countDropped(std::uint64_t pictures);
+    // The recorder lets go of its writer, queues and flags at these points: a start, a stop without
+    // a writer, the end of a finished file.
+    static void logTeardown(const QString& reason);
+    // A write of an appended picture or sound block that failed, as the writer saw it.
+    static void logFatal(const QString& context, RecordingError error, bool hasWriter);
 
     void runWriter(std::shared_ptr<Recording> recording);
     // Has the writer write out the open fragment, waiting for it until `deadline`; from the thread
     // that ends the process.
     void flushForTermination(platform::TerminationFlushes::Deadline deadline);
-    static void log(const QString& message);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -151,13 +157,16 @@ private:
     RecorderQueue<audio::AudioSampleBuffer> audioQueue_ {audioQueueCount, audioQueueBytes};
     bool stopRequested_ = false;
     bool sessionStarted_ = false;
+    // A picture or sound block reached the file.
+    bool hasReceivedFrames_ = false;
+    // The stamp of the last picture taken; a picture must come later.
+    std::optional<std::int64_t> lastVideoNanoseconds_;
     std::int64_t initialPending_ = 0;
     std::optional<bool> lastFinishSucceeded_;
     Statistics statistics_;
-    // The stamp and tick length of the newest picture of the program clock offered, written or not:
-    // ticks after the last picture written are lacking at the end. A step of 0: none came.
-    std::int64_t newestTickedNanoseconds_ = 0;
-    std::int64_t newestTickStep_ = 0;
+    // The stamp of the newest picture of the program clock offered, written or not: ticks after the
+    // last picture written are lacking at the end. None: none came.
+    std::optional<std::int64_t> newestTickedNanoseconds_;
     FailureHandler failureHandler_;
     std::shared_ptr<Recording> recording_;
     std::uint64_t flushesRequested_ = 0;

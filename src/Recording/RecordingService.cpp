@@ -1,5 +1,6 @@
 #include "Recording/RecordingService.h"
 
+#include "Recording/ConsoleValueText.h"
 #include "Recording/FragmentedMovieCheck.h"
 #include "Recording/FragmentedMovieRewriter.h"
 #include "Recording/MediaSegmentExporter.h"
@@ -16,20 +17,11 @@
 #include <qcoro/qcorofuture.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace tessaroy::recording {
 
 namespace {
-
-QString errorText(RecordingError error)
-{
-    return QString::fromUtf8(recordingErrorText(error).data());
-}
-
-QString flagText(bool flag)
-{
-    return flag ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 } // namespace
 
@@ -51,11 +43,6 @@ RecordingService::~RecordingService()
 {
     // The writer thread may still be finishing; it must not post to a service that is going.
     recorder_.setFailureHandler({});
-}
-
-void RecordingService::log(const QString& message)
-{
-    platform::console(QStringLiteral("🎬 RecordingService: ") + message);
 }
 
 QString RecordingService::defaultFileName(
@@ -80,10 +67,13 @@ QString RecordingService::clipSegmentPath(const QString& recordingPath)
 
 void RecordingService::updateAvailability(bool isProgramActive)
 {
-    log(QStringLiteral("updateAvailability called with isProgramActive: ") + flagText(isProgramActive));
-    log(QStringLiteral("Previous isRecordActionAvailable: ") + flagText(isRecordActionAvailable));
+    platform::console(QStringLiteral("🎬 RecordingService: updateAvailability called with isProgramActive: ")
+        + flagText(isProgramActive));
+    platform::console(QStringLiteral("🎬 RecordingService: Previous isRecordActionAvailable: ")
+        + flagText(isRecordActionAvailable));
     isRecordActionAvailable = isProgramActive;
-    log(QStringLiteral("New isRecordActionAvailable: ") + flagText(isRecordActionAvailable));
+    platform::console(QStringLiteral("🎬 RecordingService: New isRecordActionAvailable: ")
+        + flagText(isRecordActionAvailable));
 }
 
 void RecordingService::productionChanged(production::UnifiedProductionManager* manager)
@@ -101,15 +91,16 @@ void RecordingService::setProgramHookup(std::unique_ptr<ProgramRecordingHookup> 
 
 void RecordingService::startOrStop(production::RecordingContainer container)
 {
-    log(QStringLiteral("startOrStop() called"));
-    log(QStringLiteral("Current state - isRecording: ") + flagText(isRecording));
+    platform::console(QStringLiteral("🎬 RecordingService: startOrStop() called"));
+    platform::console(
+        QStringLiteral("🎬 RecordingService: Current state - isRecording: ") + flagText(isRecording));
     if (isRecording) {
         if (stopInProgress_) {
-            log(QStringLiteral("Stop already in progress; ignoring tap"));
+            platform::console(QStringLiteral("🎬 RecordingService: Stop already in progress; ignoring tap"));
             return;
         }
         stopInProgress_ = true;
-        log(QStringLiteral("Stopping recording..."));
+        platform::console(QStringLiteral("🎬 RecordingService: Stopping recording..."));
         [](RecordingService* self, std::weak_ptr<bool> alive) -> QCoro::Task<void> {
             co_await self->stopRecording();
             if (!alive.expired())
@@ -118,11 +109,11 @@ void RecordingService::startOrStop(production::RecordingContainer container)
         return;
     }
     if (startInProgress_ || stopInProgress_) {
-        log(QStringLiteral("Start already in progress; ignoring tap"));
+        platform::console(QStringLiteral("🎬 RecordingService: Start already in progress; ignoring tap"));
         return;
     }
     startInProgress_ = true;
-    log(QStringLiteral("Starting recording..."));
+    platform::console(QStringLiteral("🎬 RecordingService: Starting recording..."));
     [](RecordingService* self, std::weak_ptr<bool> alive,
         production::RecordingContainer container) -> QCoro::Task<void> {
         co_await self->startRecording(container);
@@ -133,14 +124,14 @@ void RecordingService::startOrStop(production::RecordingContainer container)
 
 void RecordingService::refuse(const QString& text)
 {
-    log(QStringLiteral("Cannot record: ") + text);
+    platform::console(QStringLiteral("🎬 RecordingService: Cannot record: ") + text);
     lastError = text;
     notice = production::RecordingNotice {true, QStringLiteral("Cannot Record"), text};
 }
 
 void RecordingService::fail(const QString& title, const QString& text, const QString& reason)
 {
-    log(title + QStringLiteral(": ") + text
+    platform::console(QStringLiteral("🎬 RecordingService: ") + title + QStringLiteral(": ") + text
         + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')'));
     lastError = text;
     notice = production::RecordingNotice {true, title, text};
@@ -151,14 +142,16 @@ QCoro::Task<void> RecordingService::startRecording(production::RecordingContaine
 {
     const std::weak_ptr<bool> alive = alive_;
     if (!isRecordActionAvailable) {
-        log(QStringLiteral("ERROR - Program output not active"));
-        log(QStringLiteral("Debug - isRecordActionAvailable: ") + flagText(isRecordActionAvailable));
+        platform::console(QStringLiteral("🎬 RecordingService: ERROR - Program output not active"));
+        platform::console(QStringLiteral("🎬 RecordingService: Debug - isRecordActionAvailable: ")
+            + flagText(isRecordActionAvailable));
         refuse(inactiveText);
         co_return;
     }
     // Checked before the save dialog, so the operator is not asked for a file that cannot be written.
     if (!hookup_) {
-        log(QStringLiteral("CRITICAL ERROR - No production manager available"));
+        platform::console("🎬 RecordingService: CRITICAL ERROR - No production manager available");
+        platform::console(QStringLiteral("🎬 RecordingService: Start recording failed: ") + noProductionText);
         refuse(noProductionText);
         co_return;
     }
@@ -167,32 +160,46 @@ QCoro::Task<void> RecordingService::startRecording(production::RecordingContaine
     finalizeStatusText = QStringLiteral("Preparing…");
     showFinalizationHUD = true;
     completedFileSize = 0;
-    droppedVideoFrames = 0;
+    ticksWithoutPicture = 0;
     repeatedVideoFrames = 0;
-    log(QStringLiteral("====== STARTING RECORDING PIPELINE ======"));
+    platform::console("🎬 RecordingService: ====== STARTING RECORDING PIPELINE ======");
+    platform::console(QStringLiteral("🎬 RecordingService: Current state - isRecording: ")
+        + flagText(isRecording) + QStringLiteral(", isRecordActionAvailable: ")
+        + flagText(isRecordActionAvailable));
 
     QDir().mkpath(defaultFolder_);
-    const QString suggested
-        = QDir(defaultFolder_).filePath(defaultFileName(wallClock_.now().toLocalTime(), container));
-    const std::optional<QString> path = co_await fileChooser_->chooseOutputPath(suggested, container);
+    const QString name = defaultFileName(wallClock_.now().toLocalTime(), container);
+    platform::console(QStringLiteral("🎬 RecordingService: Generated default name: ") + name);
+    const std::optional<QString> path
+        = co_await fileChooser_->chooseOutputPath(QDir(defaultFolder_).filePath(name), container);
     if (alive.expired())
         co_return;
     if (!path) {
-        log(QStringLiteral("User cancelled file selection"));
+        platform::console(
+            QStringLiteral("🎬 RecordingService: User cancelled file selection or error: ") + cancelledText);
+        platform::console(QStringLiteral("🎬 RecordingService: Start recording failed: ") + cancelledText);
         lastError = cancelledText;
         co_return;
     }
-    log(QStringLiteral("User selected URL: ") + *path);
+    platform::console(QStringLiteral("🎬 RecordingService: User selected URL: ") + *path);
     outputURL = QUrl::fromLocalFile(*path);
+    platform::console("🎬 RecordingService: Starting ProgramRecorder FIRST (before connecting sink)");
     if (auto started = recorder_.start(*path, container); !started) {
+        platform::console(QStringLiteral("🎬 RecordingService: FAILED to start ProgramRecorder: ")
+            + errorText(started.error()));
+        platform::console(
+            QStringLiteral("🎬 RecordingService: Start recording failed: ") + errorText(started.error()));
         fail(QStringLiteral("Cannot Record"), errorText(started.error()),
             RecordingFolderCheck::problemWith(*path));
         co_return;
     }
+    platform::console("🎬 RecordingService: ProgramRecorder started successfully");
     journal_.add(*path);
     if (!hookup_) {
         // The production went while the file was chosen: the recorder is stopped again, so the next
         // start is clean.
+        platform::console("🎬 RecordingService: CRITICAL ERROR - No production manager available");
+        platform::console(QStringLiteral("🎬 RecordingService: Start recording failed: ") + noProductionText);
         (void)co_await recorder_.stopAndFinalize();
         if (alive.expired())
             co_return;
@@ -200,9 +207,11 @@ QCoro::Task<void> RecordingService::startRecording(production::RecordingContaine
         refuse(noProductionText);
         co_return;
     }
+    platform::console("🎬 RecordingService: Connecting recording sink to production manager…");
     co_await hookup_->connect(tap_);
     if (alive.expired())
         co_return;
+    platform::console("🎬 RecordingService: Recording sink connected successfully");
     isRecording = true;
     recordingCompleted = false;
     failure = std::nullopt;
@@ -211,16 +220,19 @@ QCoro::Task<void> RecordingService::startRecording(production::RecordingContaine
     startTickers();
     notice = production::RecordingNotice {false, QStringLiteral("Recording Started"),
         QStringLiteral("Capturing to ") + QFileInfo(*path).fileName()};
-    log(QStringLiteral("====== RECORDING PIPELINE FULLY STARTED ======"));
+    platform::console("🎬 RecordingService: ====== RECORDING PIPELINE FULLY STARTED ======");
+    platform::console(QStringLiteral("🎬 RecordingService: Output file will be: ") + *path);
     frameCheck_ = scheduler_.scheduleOnce(frameCheckDelay, [this] {
         const ProgramRecorder::Statistics statistics = recorder_.statistics();
-        log(QStringLiteral("5s check - Frames received: %1, written: %2")
-                .arg(statistics.totalVideoFramesReceived)
-                .arg(statistics.totalVideoFramesWritten));
+        platform::console(QStringLiteral("🎬 RecordingService: 5s check - Frames received: %1, written: %2")
+                              .arg(statistics.totalVideoFramesReceived)
+                              .arg(statistics.totalVideoFramesWritten));
         if (statistics.totalVideoFramesReceived == 0)
-            log(QStringLiteral("WARNING - No frames received after 5 seconds!"));
+            platform::console(
+                QStringLiteral("🎬 RecordingService: WARNING - No frames received after 5 seconds!"));
         if (statistics.totalVideoFramesWritten == 0)
-            log(QStringLiteral("WARNING - No frames written after 5 seconds!"));
+            platform::console(
+                QStringLiteral("🎬 RecordingService: WARNING - No frames written after 5 seconds!"));
     });
 }
 
@@ -230,7 +242,7 @@ QCoro::Task<void> RecordingService::stopRecording()
     if (!isRecording)
         co_return;
     const double duration = elapsed;
-    log(QStringLiteral("====== STOPPING RECORDING PIPELINE ======"));
+    platform::console(QStringLiteral("🎬 RecordingService: ====== STOPPING RECORDING PIPELINE ======"));
     stopTickers();
     isFinalizing = true;
     finalizeProgress = 0.0;
@@ -240,9 +252,11 @@ QCoro::Task<void> RecordingService::stopRecording()
     if (hookup_) {
         // The program goes on playing: it is still on air and on the stream.
         segment = hookup_->takeMediaSegment();
+        platform::console("🎬 RecordingService: Requesting production manager to disconnect recording sink…");
         co_await hookup_->disconnect();
         if (alive.expired())
             co_return;
+        platform::console("🎬 RecordingService: Production manager disconnected recording sink");
     }
     finalizeStatusText = QStringLiteral("Finalizing file…");
     const std::optional<QString> recordingPath = recorder_.outputPath();
@@ -251,8 +265,13 @@ QCoro::Task<void> RecordingService::stopRecording()
         co_return;
     if (recordingPath)
         journal_.remove(*recordingPath);
-    droppedVideoFrames = recorder_.statistics().droppedVideoFrames;
+    ticksWithoutPicture = recorder_.statistics().ticksWithoutPicture;
     repeatedVideoFrames = recorder_.statistics().repeatedVideoFrames;
+    if (outcome) {
+        platform::console(
+            QStringLiteral("🎬 RecordingService: Recording completed - reported file: ") + outcome->path);
+        logFileCheck(outcome->path);
+    }
     if (outcome && segment) {
         // Beside the recording, never over it: the file's own pictures and sound, copied.
         finalizeStatusText = QStringLiteral("Exporting…");
@@ -260,27 +279,36 @@ QCoro::Task<void> RecordingService::stopRecording()
         const std::expected<void, RecordingError> exported = co_await exportSegment(*segment, clipPath);
         if (alive.expired())
             co_return;
-        log(exported ? QStringLiteral("Media segment export complete: ") + clipPath
-                     : QStringLiteral("Media segment export failed; the recording stands alone"));
+        platform::console(exported
+                ? QStringLiteral("🎬 RecordingService: Media segment copied beside the recording: ") + clipPath
+                : QStringLiteral(
+                    "🎬 RecordingService: Media segment export failed; the recording stands alone"));
+        platform::console("🎬 RecordingService: Media segment export complete (if any)");
     }
     finalizePolling_.cancel();
     isRecording = false;
     const QFileInfo file(outcome ? outcome->path : QString());
     // A stop that leaves no file is a failure, whatever the recorder says.
     if (!outcome || !file.exists()) {
-        fail(QStringLiteral("Recording Failed"),
-            errorText(outcome ? RecordingError::finalizeFailed : outcome.error()),
+        const QString text = errorText(outcome ? RecordingError::finalizeFailed : outcome.error());
+        platform::console(QStringLiteral("🎬 RecordingService: Recording failed: ") + text);
+        fail(QStringLiteral("Recording Failed"), text,
             RecordingFolderCheck::problemWith(recordingPath.value_or(QString())));
         isFinalizing = false;
         recordingCompleted = false;
         co_return;
     }
     outputURL = QUrl::fromLocalFile(outcome->path);
-    completedFileSize = file.size();
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(outcome->path.toStdString(), sizeError);
+    if (sizeError)
+        platform::console(QStringLiteral("🎬 RecordingService: Could not get file size: ")
+            + QString::fromStdString(sizeError.message()));
+    else
+        completedFileSize = qint64(size);
     finalizeProgress = 1.0;
     finalizeStatusText = QStringLiteral("Completed");
     recordingCompleted = true;
-    log(QStringLiteral("Recording completed - reported file: ") + outcome->path);
     if (!outcome->rewritten)
         notice = production::RecordingNotice {false, QStringLiteral("Recording Saved"),
             QStringLiteral(
@@ -290,9 +318,50 @@ QCoro::Task<void> RecordingService::stopRecording()
         const qint64 seconds = std::max<qint64>(0, std::llround(duration));
         funnelEvents_->track(QStringLiteral("recording_completed"),
             {{QStringLiteral("duration_seconds"), QString::number(seconds)},
-                {QStringLiteral("file_size_bytes"), QString::number(file.size())}},
+                {QStringLiteral("file_size_bytes"), QString::number(completedFileSize.get())}},
             true);
     }
+}
+
+void RecordingService::logFileCheck(const QString& path)
+{
+    namespace fs = std::filesystem;
+    platform::console("🎬 RecordingService: Checking file existence...");
+    const fs::path file = path.toStdString();
+    std::error_code error;
+    if (fs::exists(file, error)) {
+        platform::console("🎬 RecordingService: ✅ FILE EXISTS!");
+        const std::uintmax_t size = fs::file_size(file, error);
+        if (error) {
+            platform::console(QStringLiteral("🎬 RecordingService: ERROR getting file attributes: ")
+                + QString::fromStdString(error.message()));
+            return;
+        }
+        platform::console(QStringLiteral("🎬 RecordingService: File size: %1 bytes").arg(size));
+        const QDateTime modified = QFileInfo(path).lastModified().toUTC();
+        platform::console(QStringLiteral("🎬 RecordingService: Modified: ")
+            + (modified.isValid() ? modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"))
+                                  : QStringLiteral("unknown")));
+        return;
+    }
+    platform::console("🎬 RecordingService: ❌ FILE DOES NOT EXIST!");
+    const fs::path folder = file.parent_path();
+    if (!fs::is_directory(folder, error)) {
+        platform::console(QStringLiteral("🎬 RecordingService: Parent directory does not exist: ")
+            + QString::fromStdString(folder.string()));
+        return;
+    }
+    platform::console(QStringLiteral("🎬 RecordingService: Parent directory exists: ")
+        + QString::fromStdString(folder.string()));
+    QStringList entries;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        entries.push_back(u'"' + QString::fromStdString(entry->path().filename().string()) + u'"');
+    if (error)
+        platform::console(QStringLiteral("🎬 RecordingService: Cannot list directory contents: ")
+            + QString::fromStdString(error.message()));
+    else
+        platform::console(QStringLiteral("🎬 RecordingService: Directory contents: [")
+            + entries.join(QStringLiteral(", ")) + u']');
 }
 
 QCoro::Task<std::expected<void, RecordingError>> RecordingService::exportSegment(
@@ -324,12 +393,13 @@ void RecordingService::recoverInterruptedRecordings()
         }
         // Only a recording still in its fragmented form is rewritten, whatever else the journal names.
         if (!FragmentedMovieCheck::isFragmentedMovie(path)) {
-            log(QStringLiteral("Journal names a file that is no fragmented recording; left as it is: ")
+            platform::console(QStringLiteral("🎬 RecordingService: Journal names a file that is no fragmented "
+                                             "recording; left as it is: ")
                 + path);
             journal_.remove(path);
             continue;
         }
-        log(QStringLiteral("Interrupted recording found: ") + path);
+        platform::console(QStringLiteral("🎬 RecordingService: Interrupted recording found: ") + path);
         std::vector<production::InterruptedRecording> listed = interruptedRecordings.get();
         std::erase_if(listed, [&](const auto& recording) { return recording.path == path; });
         listed.push_back({path, production::InterruptedRecording::State::rewriting});
@@ -350,8 +420,9 @@ void RecordingService::recoverInterruptedRecordings()
             const bool rewritten = co_await rewriting;
             if (alive.expired())
                 co_return;
-            self->log((rewritten ? QStringLiteral("Interrupted recording rewritten: ")
-                                 : QStringLiteral("Interrupted recording kept as recorded: "))
+            platform::console(
+                (rewritten ? QStringLiteral("🎬 RecordingService: Interrupted recording rewritten: ")
+                           : QStringLiteral("🎬 RecordingService: Interrupted recording kept as recorded: "))
                 + path);
             self->journal_.remove(path);
             std::vector<production::InterruptedRecording> listed = self->interruptedRecordings.get();
@@ -366,7 +437,8 @@ void RecordingService::recoverInterruptedRecordings()
 
 void RecordingService::recorderFailed(RecordingError error)
 {
-    log(QStringLiteral("Recorder failed while recording: ") + errorText(error));
+    platform::console(
+        QStringLiteral("🎬 RecordingService: Recorder failed while recording: ") + errorText(error));
     // The stop reports the failure and leaves the recorder ready for the next start.
     if (isRecording && !stopInProgress_)
         startOrStop();
@@ -380,7 +452,7 @@ void RecordingService::startTickers()
         const ProgramRecorder::Statistics statistics = recorder_.statistics();
         diagnostics = RecordingDiagnostics {statistics.droppedVideoFrames, statistics.droppedAudioFrames,
             statistics.averageWriteLatencyMs, statistics.estimatedBitrateBps};
-        droppedVideoFrames = statistics.droppedVideoFrames;
+        ticksWithoutPicture = statistics.ticksWithoutPicture;
         repeatedVideoFrames = statistics.repeatedVideoFrames;
     });
 }

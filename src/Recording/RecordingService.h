@@ -98,7 +98,8 @@ private:
     void stopTickers();
     void startFinalizationProgressPolling();
     void recorderFailed(RecordingError error);
-    static void log(const QString& message);
+    // What the stop found at the file's path, for the log.
+    static void logFileCheck(const QString& path);
 
     platform::Scheduler& scheduler_;
     const platform::HostClock& hostClock_;

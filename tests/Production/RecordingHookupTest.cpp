@@ -4,6 +4,7 @@
 #include "Audio/AudioTestSignals.h"
 #include "Platform/Media/MediaFixture.h"
 #include "ProductionTestRig.h"
+#include "Support/SaidInOrder.h"
 #include "SwitcherRig.h"
 
 #include "Production/CompositedLayer.h"
@@ -113,6 +114,57 @@ TEST_F(RecordingHookupTest, FeedsTheProgramPictureAndSoundUntilDisconnected)
     EXPECT_EQ(sink->soundBlocks, blocks);
 }
 
+TEST_F(RecordingHookupTest, SaysEachStepOfAConnectionAndADisconnection)
+{
+    struct Case {
+        const char* what;
+        bool cameraOnProgram;
+        std::vector<QString> lines;
+    };
+    // In this order: the camera stays on program.
+    const std::vector<Case> cases {
+        {"nothing on program", false,
+            {QStringLiteral("🎬 UnifiedProductionManager: ====== CONNECTING RECORDING SINK ======"),
+                QStringLiteral("🎬   - isProgramActive: false"),
+                QStringLiteral("🎬   - selectedProgramCameraID: NONE"),
+                QStringLiteral(
+                    "🎬 UnifiedProductionManager: ====== STARTING DIRECT RECORDING PIPELINE ======"),
+                QStringLiteral("🎬 UnifiedProductionManager: ERROR - No program source active"),
+                QStringLiteral(
+                    "🎬 UnifiedProductionManager: ====== RECORDING SINK CONNECTION COMPLETED ======"),
+                QStringLiteral("🎬 UnifiedProductionManager: No media segment to export"),
+                QStringLiteral(
+                    "🎬 UnifiedProductionManager: ====== DIRECT RECORDING PIPELINE STOPPED ======")}},
+        {"a camera switched to program", true,
+            {QStringLiteral("🎬 UnifiedProductionManager: ====== CONNECTING RECORDING SINK ======"),
+                QStringLiteral("🎬 UnifiedProductionManager: Current program state:"),
+                QStringLiteral("🎬   - isProgramActive: true"),
+                QStringLiteral("🎬   - selectedProgramCameraID: A"), QStringLiteral("🎬   - Program source: "),
+                QStringLiteral("🎬   - Has program player: false"),
+                QStringLiteral("🎬   - Has program texture: "),
+                QStringLiteral(
+                    "🎬 UnifiedProductionManager: ====== STARTING DIRECT RECORDING PIPELINE ======"),
+                QStringLiteral("🎬 UnifiedProductionManager: ====== DIRECT RECORDING PIPELINE STARTED ======"),
+                QStringLiteral(
+                    "🎬 UnifiedProductionManager: ====== RECORDING SINK CONNECTION COMPLETED ======"),
+                QStringLiteral("🎬 UnifiedProductionManager: No media segment to export"),
+                QStringLiteral(
+                    "🎬 UnifiedProductionManager: ====== STOPPING DIRECT RECORDING PIPELINE ======"),
+                QStringLiteral(
+                    "🎬 UnifiedProductionManager: ====== DIRECT RECORDING PIPELINE STOPPED ======")}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        if (each.cameraOnProgram)
+            QCoro::waitFor(manager->switchProgram("A"));
+        platform::LogCapture capture;
+        QCoro::waitFor(manager->connectRecordingSink(std::make_shared<NotedSink>()));
+        EXPECT_FALSE(manager->takeMediaSegment());
+        QCoro::waitFor(manager->disconnectRecordingSink());
+        EXPECT_TRUE(test::saidInOrder(capture, each.lines));
+    }
+}
+
 TEST_F(RecordingHookupMediaTest, CarriesTheSoundOfTheMediaOnProgramAtTheProgramVolume)
 {
     // Through preview and a take, as the operator puts a clip on program.
@@ -190,6 +242,7 @@ TEST_F(RecordingHookupMediaTest, GivesThePlayedRangeOnlyWhenACopyOfTheFileLosesN
         manager.layerStackManager().layers = std::vector<production::CompositedLayer> {};
         switcher.playProgram();
         sink = std::make_shared<NotedSink>();
+        platform::LogCapture capture;
         QCoro::waitFor(manager.connectRecordingSink(sink));
         EXPECT_EQ(sink->modes, std::vector {production::RecordingSourceMode::filePlayback});
         const double start = played();
@@ -200,6 +253,13 @@ TEST_F(RecordingHookupMediaTest, GivesThePlayedRangeOnlyWhenACopyOfTheFileLosesN
         QCoro::waitFor(manager.disconnectRecordingSink());
         // The stop leaves the clip playing on program.
         EXPECT_TRUE(switcher.isProgramPlaying.get());
+        const QString ending = &each == &cases.front()
+            ? QStringLiteral("🎬 UnifiedProductionManager: Exporting media segment start=")
+            : QStringLiteral("🎬 UnifiedProductionManager: Media segment export skipped ");
+        EXPECT_TRUE(test::saidInOrder(capture,
+            {QStringLiteral("🎬 UnifiedProductionManager: Media segment capture BEGIN at itemTime="),
+                QStringLiteral("🎬 UnifiedProductionManager: Media program - deferring export to stop()"),
+                ending}));
         if (&each != &cases.front()) {
             EXPECT_FALSE(segment);
             continue;

@@ -5,14 +5,20 @@
 #include "Support/EventLoop.h"
 #include "Support/ProcessThreads.h"
 
+#include "Platform/Log/LogCapture.h"
+
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -90,6 +96,48 @@ TEST(ProgramRecorder, RecordsTheProgramPictureAndSoundToAnOrdinaryMovie)
         EXPECT_EQ(snapshot.fraction, 1.0);
         EXPECT_EQ(snapshot.totalWrittenVideo, 90);
         EXPECT_EQ(recorder.statistics().droppedVideoFrames, 0u);
+        EXPECT_EQ(recorder.statistics().ticksWithoutPicture, 0u);
+    }
+}
+
+TEST(ProgramRecorder, DropsAPictureWithoutAnImageOrNoLaterThanTheLastAndSaysWhy)
+{
+    struct Offer {
+        bool image;
+        std::int64_t at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Offer> offers;
+        QString line;
+    };
+    const Case cases[] = {
+        {"no image", {{true, hostStart}, {true, hostStart + 500'000'000}, {false, hostStart + 750'000'000}},
+            QStringLiteral("🎬 ProgramRecorder: DROP video - no image buffer")},
+        {"the same time again",
+            {{true, hostStart}, {true, hostStart + 500'000'000}, {true, hostStart + 500'000'000}},
+            QStringLiteral("🎬 ProgramRecorder: DROP video - nonmonotonic PTS (last: 5.5, new: 5.5)")},
+        {"an earlier time",
+            {{true, hostStart}, {true, hostStart + 500'000'000}, {true, hostStart + 250'000'000}},
+            QStringLiteral("🎬 ProgramRecorder: DROP video - nonmonotonic PTS (last: 5.5, new: 5.25)")},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("drops.mov"));
+        ProgramRecorder recorder;
+        platform::LogCapture capture;
+        ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+        for (const Offer& offer : each.offers)
+            recorder.appendVideoPixelBuffer(
+                offer.image ? test::programPicture(320, 180, 0) : platform::SharedTexture(), offer.at);
+        ASSERT_TRUE(test::stopAndWait(recorder));
+        const ProgramRecorder::Statistics statistics = recorder.statistics();
+        EXPECT_EQ(statistics.totalVideoFramesReceived, each.offers.size());
+        EXPECT_EQ(statistics.droppedVideoFrames, 1u);
+        EXPECT_EQ(statistics.totalVideoFramesWritten, each.offers.size() - 1);
+        EXPECT_EQ(test::readMovie(path).videoFrames, std::int64_t(each.offers.size() - 1));
+        EXPECT_TRUE(capture.contains(each.line)) << each.line.toStdString();
     }
 }
 
@@ -227,16 +275,22 @@ TEST(ProgramRecorder, ARecorderBehindRealTimeShedsWholePicturesAndKeepsAllTheSou
 
 namespace {
 
-// The presentation times of the file's pictures, in its video stream's time base, in order.
-std::vector<std::int64_t> picturePresentationTimes(const QString& path, AVRational& timeBase)
+// The presentation times of the file's pictures, in its video stream's time base, in order, and the
+// rate a reader of the file takes for its pictures.
+std::vector<std::int64_t> picturePresentationTimes(
+    const QString& path, AVRational& timeBase, AVRational* readersRate = nullptr)
 {
     std::vector<std::int64_t> times;
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
         return times;
-    const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int video = avformat_find_stream_info(format, nullptr) >= 0
+        ? av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)
+        : -1;
     if (video >= 0) {
         timeBase = format->streams[video]->time_base;
+        if (readersRate)
+            *readersRate = format->streams[video]->r_frame_rate;
         AVPacket* packet = av_packet_alloc();
         while (av_read_frame(format, packet) >= 0) {
             if (packet->stream_index == video)
@@ -313,6 +367,7 @@ TEST(ProgramRecorder, TicksLostOnTheWayLeaveTheirStepsToThePictureBeforeSoTheRat
         EXPECT_EQ(av_rescale_q(times[n] - times[n - 1], timeBase, {1, 60000}), 1000) << n;
     EXPECT_EQ(recorder.statistics().repeatedVideoFrames, 19u);
     EXPECT_EQ(recorder.statistics().droppedVideoFrames, 0u);
+    EXPECT_EQ(recorder.statistics().ticksWithoutPicture, 0u);
 
     // Each lost tick shows the picture before the gap, though the recorder no longer holds it.
     const std::vector<int> levels = lumaAt(path, 40, 20);
@@ -341,4 +396,70 @@ TEST(ProgramRecorder, TheWriterAndItsEncoderRunAheadOfDefaultPriorityWork)
     for (const test::ProcessThread& thread : started)
         EXPECT_LE(thread.niceValue, platform::realTimeThreadNiceValue) << thread.name << " " << thread.id;
     EXPECT_TRUE(test::stopAndWait(recorder));
+}
+
+TEST(ProgramRecorder, TheTicksTheFileLacksAreWhatAReaderOfTheFileFindsMissing)
+{
+    enum class Pace { withTheWriter, starvingTheWriter };
+    struct Case {
+        const char* name;
+        Pace pace;
+        // The program clock's rate from this tick on halves; none: it stays.
+        std::optional<int> slowsAt;
+        // Ticks never offered (the program stood), too many to be filled with repeats.
+        std::pair<int, int> hole;
+        bool lacksPictures;
+    };
+    const Case cases[] = {
+        {"a long hole", Pace::withTheWriter, std::nullopt, {100, 300}, true},
+        // The file keeps its rate: every second picture is a repeat.
+        {"the program clock slowing to half the file's rate", Pace::withTheWriter, 120, {0, 0}, false},
+        {"a writer starved of time, and a long hole", Pace::starvingTheWriter, std::nullopt, {200, 400},
+            true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("lacking.mov"));
+        ProgramRecorder recorder;
+        ASSERT_TRUE(recorder.start(path, RecordingContainer::mov));
+        const QSize size = each.pace == Pace::starvingTheWriter ? QSize(1280, 720) : QSize(320, 180);
+        std::vector<platform::SharedTexture> pictures;
+        for (int shade = 0; shade < 8; ++shade)
+            pictures.push_back(test::programPicture(size.width(), size.height(), std::uint8_t(shade * 30)));
+        constexpr std::int64_t tick = 1'000'000'000 / 60;
+        constexpr int offered = 480;
+        std::int64_t next = hostStart;
+        for (int index = 0; index < offered; ++index) {
+            const std::int64_t step = (each.slowsAt && index >= *each.slowsAt ? 2 : 1) * tick;
+            const std::int64_t at = std::exchange(next, next + step);
+            if (index >= each.hole.first && index < each.hole.second)
+                continue;
+            // The last picture reaches the file, so the reader sees where the ticks end.
+            if (each.pace == Pace::withTheWriter || index == offered - 1)
+                test::spinUntil([&] { return recorder.progressSnapshot().remainingVideo < 10; });
+            recorder.appendVideoPixelBuffer(
+                pictures[std::size_t(index) % pictures.size()], at, {step, false});
+        }
+        ASSERT_TRUE(test::stopAndWait(recorder));
+
+        AVRational timeBase {1, 1};
+        AVRational rate {0, 1};
+        const std::vector<std::int64_t> times = picturePresentationTimes(path, timeBase, &rate);
+        ASSERT_GT(times.size(), 10u);
+        ASSERT_GT(rate.num, 0);
+        const auto ticks = std::int64_t(std::llround(
+                               double(times.back() - times.front()) * av_q2d(timeBase) * av_q2d(rate)))
+            + 1;
+        const std::int64_t lacking = ticks - std::int64_t(times.size());
+        const auto counted = std::int64_t(recorder.statistics().ticksWithoutPicture);
+        EXPECT_NEAR(double(counted), double(lacking), std::max(1.0, 0.01 * double(ticks)))
+            << ticks << " ticks, " << times.size() << " pictures";
+        if (each.lacksPictures) {
+            EXPECT_GT(lacking, 100);
+        } else {
+            EXPECT_EQ(lacking, 0);
+            EXPECT_EQ(recorder.statistics().repeatedVideoFrames, 359u);
+        }
+    }
 }

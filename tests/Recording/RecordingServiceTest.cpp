@@ -4,6 +4,7 @@
 #include "Platform/Media/MediaFixture.h"
 #include "Production/FakeFunnelEvents.h"
 #include "Support/EventLoop.h"
+#include "Support/SaidInOrder.h"
 
 #include "Platform/Log/LogCapture.h"
 #include "Platform/Runtime/Channel.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -157,6 +159,125 @@ TEST(RecordingService, SaysEachStepOfARefusedStartAndOfAChangeOfAvailability)
         for (const QString& line : c.lines)
             EXPECT_TRUE(capture.contains(line)) << line.toStdString();
         EXPECT_TRUE(rig.chooser->suggestions.empty());
+    }
+}
+
+TEST(RecordingService, SaysEachStepOfAStartAStopAndAFailureInOrder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ServiceRig&)> run;
+        // The beginnings of the lines, in the order they are said.
+        std::vector<QString> lines;
+    };
+    const auto start = [](ServiceRig& rig, std::optional<QString> answer) {
+        rig.service->updateAvailability(true);
+        rig.service->startOrStop();
+        rig.chooser->answers->send(std::move(answer));
+        ASSERT_TRUE(rig.waitForIdle());
+    };
+    const auto stop = [](ServiceRig& rig) {
+        rig.service->startOrStop();
+        ASSERT_TRUE(rig.waitForIdle());
+    };
+    const std::vector<Case> cases {
+        {"a recording from its start to the finished file",
+            [&](ServiceRig& rig) {
+                start(rig, rig.folder.filePath(QStringLiteral("take.mov")));
+                rig.hookup->feed(10, rig.service->recorder());
+                // The writer's lines of the first picture come before the stop's.
+                ASSERT_TRUE(test::spinUntil(
+                    [&] { return rig.service->recorder().statistics().totalVideoFramesWritten == 10; }));
+                stop(rig);
+            },
+            {QStringLiteral("🎬 RecordingService: ====== STARTING RECORDING PIPELINE ======"),
+                QStringLiteral(
+                    "🎬 RecordingService: Current state - isRecording: false, isRecordActionAvailable: true"),
+                QStringLiteral("🎬 RecordingService: Generated default name: Recording_"),
+                QStringLiteral("🎬 RecordingService: User selected URL: "),
+                QStringLiteral("🎬 RecordingService: Starting ProgramRecorder FIRST (before connecting sink)"),
+                QStringLiteral("🎬 ProgramRecorder: Full teardown (begin start())"),
+                QStringLiteral("🎬 ProgramRecorder: Preparing output URL: "),
+                QStringLiteral("🎬 ProgramRecorder: STARTING RECORDING SESSION"),
+                QStringLiteral("🎬 ProgramRecorder: Output path: "),
+                QStringLiteral("🎬 ProgramRecorder: Container: mov"),
+                QStringLiteral("🎬 ProgramRecorder: Requested Video cfg: 1920x1080 @30.0fps reorder=false"),
+                QStringLiteral("🎬 ProgramRecorder: Requested Audio cfg: 48000.0Hz 2ch"),
+                QStringLiteral("🎬 ProgramRecorder: Recording session initialized, waiting for first VIDEO "
+                               "frame for timebase…"),
+                QStringLiteral("🎬 RecordingService: ProgramRecorder started successfully"),
+                QStringLiteral("🎬 RecordingService: Connecting recording sink to production manager…"),
+                QStringLiteral("🎬 ProgramRecorder: Source mode set to LIVE"),
+                QStringLiteral("🎬 RecordingService: Recording sink connected successfully"),
+                QStringLiteral("🎬 RecordingService: ====== RECORDING PIPELINE FULLY STARTED ======"),
+                QStringLiteral("🎬 RecordingService: Output file will be: "),
+                QStringLiteral("🎬 ProgramRecorder: Video queue depth = 1"),
+                QStringLiteral("🎬 ProgramRecorder: Creating MovieWriter at "),
+                QStringLiteral("🎬 ProgramRecorder: startWriting OK (status=1) expectsRealTime(video)=true "
+                               "expectsRealTime(audio)=true"),
+                QStringLiteral("🎬 ProgramRecorder: startSession at VIDEO PTS = 1.0s (value=1000000000, "
+                               "timescale=1000000000)"),
+                QStringLiteral("🎬 ProgramRecorder: First video frame appended at 1.0s"),
+                QStringLiteral("🎬 RecordingService: ====== STOPPING RECORDING PIPELINE ======"),
+                QStringLiteral(
+                    "🎬 RecordingService: Requesting production manager to disconnect recording sink…"),
+                QStringLiteral("🎬 RecordingService: Production manager disconnected recording sink"),
+                QStringLiteral("🎬 ProgramRecorder: STOPPING RECORDING SESSION"),
+                QStringLiteral(
+                    "🎬 ProgramRecorder: Current state - isRecording: true, hasReceivedFrames: true"),
+                QStringLiteral("🎬 ProgramRecorder: Frame counts - Video: "),
+                QStringLiteral("🎬 ProgramRecorder: Initial pending for finalize - video:"),
+                QStringLiteral("🎬 ProgramRecorder: Video drain task ended"),
+                QStringLiteral("🎬 ProgramRecorder: Queues empty before finish"),
+                QStringLiteral("🎬 ProgramRecorder: Flush before finish completed (ok=true). Remaining - "
+                               "video:0 audio:0"),
+                QStringLiteral("🎬 ProgramRecorder: finishWriting() completed with status: 2, error: nil"),
+                QStringLiteral("🎬 ProgramRecorder: Full teardown (post-finishWriting)"),
+                QStringLiteral("🎬 RecordingService: Recording completed - reported file: "),
+                QStringLiteral("🎬 RecordingService: Checking file existence..."),
+                QStringLiteral("🎬 RecordingService: ✅ FILE EXISTS!"),
+                QStringLiteral("🎬 RecordingService: File size: "),
+                QStringLiteral("🎬 RecordingService: Modified: 20")}},
+        {"the save dialog cancelled", [&](ServiceRig& rig) { start(rig, std::nullopt); },
+            {QStringLiteral("🎬 RecordingService: User cancelled file selection or error: ")
+                    + RecordingService::cancelledText,
+                QStringLiteral("🎬 RecordingService: Start recording failed: ")
+                    + RecordingService::cancelledText}},
+        {"a recorder that cannot make the file's folder",
+            [&](ServiceRig& rig) {
+                QFile blocker(rig.folder.filePath(QStringLiteral("blocker")));
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+                start(rig, rig.folder.filePath(QStringLiteral("blocker/take.mov")));
+            },
+            {QStringLiteral("🎬 RecordingService: Starting ProgramRecorder FIRST (before connecting sink)"),
+                QStringLiteral("🎬 ProgramRecorder: Preparing output URL: "),
+                QStringLiteral("🎬 RecordingService: FAILED to start ProgramRecorder: The folder for the "
+                               "recording could not be created."),
+                QStringLiteral(
+                    "🎬 RecordingService: Start recording failed: The folder for the recording could "
+                    "not be created.")}},
+        {"a stop before any picture came",
+            [&](ServiceRig& rig) {
+                start(rig, rig.folder.filePath(QStringLiteral("empty.mov")));
+                stop(rig);
+            },
+            {QStringLiteral("🎬 ProgramRecorder: STOPPING RECORDING SESSION"),
+                QStringLiteral(
+                    "🎬 ProgramRecorder: Current state - isRecording: true, hasReceivedFrames: false"),
+                QStringLiteral("🎬 ProgramRecorder: Frame counts - Video: 0, Audio: 0"),
+                QStringLiteral("🎬 ProgramRecorder: Initial pending for finalize - video:0 audio:0"),
+                QStringLiteral("🎬 ProgramRecorder: No writer created, no file to finalize"),
+                QStringLiteral("🎬 ProgramRecorder: Full teardown (stopAndFinalize() with no writer)"),
+                QStringLiteral(
+                    "🎬 RecordingService: Recording failed: No program picture reached the recorder, "
+                    "so no file was written.")}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        platform::LogCapture capture;
+        ServiceRig rig;
+        each.run(rig);
+        EXPECT_TRUE(test::saidInOrder(capture, each.lines));
     }
 }
 
@@ -404,7 +525,7 @@ TEST(RecordingService, TheCardCountsThePicturesTheFileLacksApartFromTheOnesItRep
         ASSERT_TRUE(rig.waitForIdle());
         ASSERT_TRUE(rig.service->recordingCompleted);
 
-        const std::int64_t dropped = std::int64_t(rig.service->droppedVideoFrames.get());
+        const std::int64_t dropped = std::int64_t(rig.service->ticksWithoutPicture.get());
         const std::int64_t repeated = std::int64_t(rig.service->repeatedVideoFrames.get());
         const test::MovieFacts movie = test::readMovie(path);
         ASSERT_NEAR(movie.videoRate, 60.0, 0.01);

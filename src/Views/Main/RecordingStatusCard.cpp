@@ -87,7 +87,7 @@ RecordingStatusCard::RecordingStatusCard(production::RecordingServiceInterface& 
 
     m_subscriptions += m_recording.failure.didChange.connect(this, [this](const auto&) { refresh(); });
     m_subscriptions
-        += m_recording.droppedVideoFrames.didChange.connect(this, [this](const auto&) { refresh(); });
+        += m_recording.ticksWithoutPicture.didChange.connect(this, [this](const auto&) { refresh(); });
     m_subscriptions
         += m_recording.repeatedVideoFrames.didChange.connect(this, [this](const auto&) { refresh(); });
     m_subscriptions += m_recording.isRecording.didChange.connect(this, [this](const auto&) { refresh(); });
@@ -98,7 +98,7 @@ RecordingStatusCard::RecordingStatusCard(production::RecordingServiceInterface& 
 
 void RecordingStatusCard::refresh()
 {
-    const std::uint64_t dropped = m_recording.droppedVideoFrames;
+    const std::uint64_t dropped = m_recording.ticksWithoutPicture;
     m_dropped->setText(droppedText(dropped));
     m_dropped->setVisible(dropped > 0);
     const std::uint64_t repeated = m_recording.repeatedVideoFrames;

@@ -48,14 +48,14 @@ TEST(RecordingStatusCard, ShowsDroppedAndRepeatedPicturesOnlyWhenThereAreAny)
     EXPECT_FALSE(rig.card->isVisibleTo(&rig.host));
     for (const auto& [dropped, text] :
         {std::pair {1ull, "1 picture dropped"}, std::pair {12ull, "12 pictures dropped"}}) {
-        rig.service.droppedVideoFrames = dropped;
+        rig.service.ticksWithoutPicture = dropped;
         EXPECT_TRUE(rig.shows("recordingDroppedFrames"));
         EXPECT_EQ(rig.text("recordingDroppedFrames"), QString::fromLatin1(text));
     }
     EXPECT_FALSE(rig.shows("recordingRepeatedFrames"));
     rig.service.repeatedVideoFrames = 3;
     EXPECT_EQ(rig.text("recordingRepeatedFrames"), QStringLiteral("3 pictures repeated"));
-    rig.service.droppedVideoFrames = 0;
+    rig.service.ticksWithoutPicture = 0;
     EXPECT_TRUE(rig.shows("recordingRepeatedFrames"));
     EXPECT_FALSE(rig.shows("recordingDroppedFrames"));
     rig.service.repeatedVideoFrames = 0;
