@@ -109,6 +109,7 @@ private:
     AlertPresenter alert_;
     platform::Subscription programSourceSubscription_;
     bool programIsMediaFile_ = false;
+    std::optional<QString> programSourceLine_;
 
     platform::TimerHandle scanTimer_;
     platform::TimerHandle settleTimer_;
