@@ -77,6 +77,17 @@ void ExternalDisplayManager::setProductionManager(production::UnifiedProductionM
     };
     follow(switcher.programSource);
     programSourceSubscription_ = switcher.programSource.didChange.connect(this, follow);
+    // The program's layers reach the output inside its composited picture; the change is told at
+    // most every 50 ms while the output is open.
+    programLayersSubscription_
+        = production.layerStackManager().layers.didChange.connect(this, [this](const auto&) {
+              if (!renderer_ || pipRefreshTimer_.isActive())
+                  return;
+              pipRefreshTimer_ = scheduler_.scheduleOnce(pipRefreshInterval, [this] {
+                  if (renderer_)
+                      platform::console("🔄 Refreshing PiP layers");
+              });
+          });
     platform::console("🖥️ External Display Manager: Production manager set");
 }
 
