@@ -265,6 +265,8 @@ void TessaroyApp::handleDeepLink(const QUrl& url)
     m_logger.info("Deep link received: {}", logPublic(shownLink(url)));
     if (const auto link = parseAuthDeepLink(url); !link)
         m_logger.error("{}", logPublic(link.error()));
+    else if (const auto* credentials = std::get_if<account::OAuthCredentials>(&*link))
+        m_logger.info("Deep link auth payload parsed for user: {}", credentials->userID.toStdString());
     if (!isAuthDeepLinkAddress(url)) {
         // A waiting sign-in must not hang on a link it never sees.
         m_authManager->refuseAuthCallback();

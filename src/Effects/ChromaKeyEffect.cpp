@@ -2,6 +2,7 @@
 
 #include "Effects/BuiltInEffectSupport.h"
 #include "Effects/ChromaKeyKernel.h"
+#include "Platform/Log/Console.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Media/MediaKind.h"
 #include "Platform/Media/StillImageReader.h"
@@ -165,8 +166,11 @@ std::expected<void, ChromaKeyBackgroundError> ChromaKeyEffect::setBackgroundImag
     if (image.isNull())
         return std::unexpected(ChromaKeyBackgroundError::unreadableImage);
     auto texture = platform::Texture::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    if (!texture)
+    if (!texture) {
+        platform::console("ChromaKeyEffect: BG image texture failed: "
+            + std::string(platform::gfxErrorText(texture.error())));
         return std::unexpected(ChromaKeyBackgroundError::unreadableImage);
+    }
     backgroundTexture_ = *texture;
     backgroundName = QStringLiteral("Image");
     backgroundPreview = image;

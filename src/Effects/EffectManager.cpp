@@ -100,50 +100,52 @@ void EffectManager::addEffectToChain(SharedBaseVideoEffect effect, const QString
     addLine(effectName, sourceID);
 }
 
-void EffectManager::addEffectToBus(SharedBaseVideoEffect effect, const char* sourceID, const char* busName)
+void EffectManager::addEffectToBus(SharedBaseVideoEffect effect, const char* sourceID, const char* addedTail)
 {
     if (!effect)
         return;
     const QString effectName = effect->name;
     addEffectToChain(std::move(effect), QString::fromLatin1(sourceID));
-    platform::console(QStringLiteral("✨ Added ") + effectName + QStringLiteral(" effect to ") + busName);
+    platform::console(QStringLiteral("✨ Added ") + effectName + QString::fromUtf8(addedTail));
 }
 
 void EffectManager::addEffectToPreview(const QString& effectType)
 {
-    addEffectToBus(EffectRegistry::shared().createEffect(effectType), previewSourceID, "Preview output");
+    addEffectToBus(
+        EffectRegistry::shared().createEffect(effectType), previewSourceID, " effect to Preview output");
 }
 
 void EffectManager::addEffectToProgram(const QString& effectType)
 {
-    addEffectToBus(EffectRegistry::shared().createEffect(effectType), programSourceID, "Program output");
+    addEffectToBus(
+        EffectRegistry::shared().createEffect(effectType), programSourceID, " effect to Program output");
 }
 
 void EffectManager::addEffectToPreview(SharedBaseVideoEffect effect)
 {
-    addEffectToBus(std::move(effect), previewSourceID, "Preview output");
+    addEffectToBus(std::move(effect), previewSourceID, " effect to Preview output");
 }
 
 void EffectManager::addEffectToProgram(SharedBaseVideoEffect effect)
 {
-    addEffectToBus(std::move(effect), programSourceID, "Program output");
+    addEffectToBus(std::move(effect), programSourceID, " effect to Program output");
 }
 
-void EffectManager::clearBus(const char* sourceID, const char* busName)
+void EffectManager::clearBus(const char* sourceID, const char* clearedLine)
 {
     if (SharedEffectChain chain = getEffectChain(QString::fromLatin1(sourceID)))
         chain->removeAllEffects();
-    platform::console(QStringLiteral("🧹 Cleared all ") + busName + QStringLiteral(" effects"));
+    platform::console(std::string_view(clearedLine));
 }
 
 void EffectManager::clearPreviewEffects()
 {
-    clearBus(previewSourceID, "Preview");
+    clearBus(previewSourceID, "🧹 Cleared all Preview effects");
 }
 
 void EffectManager::clearProgramEffects()
 {
-    clearBus(programSourceID, "Program");
+    clearBus(programSourceID, "🧹 Cleared all Program effects");
 }
 
 void EffectManager::cloneChain(const QString& sourceID, const QString& destinationID, bool overwrite)

@@ -119,8 +119,8 @@ private:
 
     void loadPresetChains();
     void setupPreviewProgramChains();
-    void addEffectToBus(SharedBaseVideoEffect effect, const char* sourceID, const char* busName);
-    void clearBus(const char* sourceID, const char* busName);
+    void addEffectToBus(SharedBaseVideoEffect effect, const char* sourceID, const char* addedTail);
+    void clearBus(const char* sourceID, const char* clearedLine);
     // Work encoded on a command buffer of the manager's own, not yet committed, and its result.
     struct Encoded {
         platform::SharedCommandBuffer commandBuffer;

@@ -39,7 +39,15 @@ QString icon(MediaFileType type)
 
 QString displayName(MediaFileType type)
 {
-    return rawValue(type).toUpper();
+    switch (type) {
+    case MediaFileType::video:
+        return QStringLiteral("VIDEO");
+    case MediaFileType::audio:
+        return QStringLiteral("AUDIO");
+    case MediaFileType::image:
+        return QStringLiteral("IMAGE");
+    }
+    return {};
 }
 
 MediaFileType mediaFileType(platform::MediaKind kind)

@@ -12,6 +12,19 @@ namespace tessaroy::output {
 
 namespace {
 
+// What the output says it shows of a program source; a video file or nothing is said no word of.
+std::optional<QString> programSourceLine(const production::ContentSource& source)
+{
+    if (const auto* camera = source.asCamera(); camera && camera->feed)
+        return QStringLiteral("🚀 LIVE: Setting up camera feed for ")
+            + QString::fromStdString(camera->feed->deviceInfo.displayName);
+    if (const auto* media = source.asMedia(); media && media->file.fileType == media::MediaFileType::image)
+        return QStringLiteral("🎬 Displaying media preview: ") + media->file.name;
+    if (const auto* virtualCamera = source.asVirtualCamera(); virtualCamera && virtualCamera->camera)
+        return QStringLiteral("🎥 Displaying virtual camera: ") + virtualCamera->camera->name.get();
+    return std::nullopt;
+}
+
 std::chrono::nanoseconds secondsToNanoseconds(double seconds)
 {
     return std::chrono::nanoseconds(std::int64_t(seconds * 1e9));
@@ -58,9 +71,23 @@ void ExternalDisplayManager::setProductionManager(production::UnifiedProductionM
     const auto follow = [this](const production::ContentSource& source) {
         const production::ContentSource::Media* media = source.asMedia();
         setProgramIsMediaFile(media && media->file.fileType != media::MediaFileType::image);
+        programSourceLine_ = programSourceLine(source);
+        if (renderer_ && programSourceLine_)
+            platform::console(*programSourceLine_);
     };
     follow(switcher.programSource);
     programSourceSubscription_ = switcher.programSource.didChange.connect(this, follow);
+    // The program's layers reach the output inside its composited picture; the change is told at
+    // most every 50 ms while the output is open.
+    programLayersSubscription_
+        = production.layerStackManager().layers.didChange.connect(this, [this](const auto&) {
+              if (!renderer_ || pipRefreshTimer_.isActive())
+                  return;
+              pipRefreshTimer_ = scheduler_.scheduleOnce(pipRefreshInterval, [this] {
+                  if (renderer_)
+                      platform::console("🔄 Refreshing PiP layers");
+              });
+          });
     platform::console("🖥️ External Display Manager: Production manager set");
 }
 
@@ -146,6 +173,9 @@ void ExternalDisplayManager::startFullScreenOutput(const DisplayInfo& display)
             QStringLiteral("The production system is not ready yet. Please wait a moment and try again."));
         return;
     }
+    platform::console("✅ [DEBUG] All components validated successfully");
+    if (const std::shared_ptr<platform::Device>& device = mapping_.metalDevice())
+        platform::console("✅ [DEBUG] Graphics device: " + device->name());
     const bool known = std::any_of(availableDisplays->cbegin(), availableDisplays->cend(),
         [&](const DisplayInfo& entry) { return entry.id == display.id; });
     if (!known) {
@@ -160,6 +190,13 @@ void ExternalDisplayManager::startFullScreenOutput(const DisplayInfo& display)
     platform::console(QStringLiteral("🖥️ [DEBUG] Starting external output on ") + display.name
         + QStringLiteral("..."));
     platform::console(QStringLiteral("🖥️ [DEBUG] Display ID: ") + QString::number(display.id));
+    platform::console(QStringLiteral("🖥️ [DEBUG] Display bounds: (%1, %2, %3, %4)")
+                          .arg(display.bounds.x())
+                          .arg(display.bounds.y())
+                          .arg(display.bounds.width())
+                          .arg(display.bounds.height()));
+    platform::console(
+        QStringLiteral("🖥️ [DEBUG] Is main display: ") + (display.isMain ? "true" : "false"));
     stopFullScreenOutput();
 
     platform::console("🚀 [LED WALL] Creating OPTIMIZED external window");
@@ -183,6 +220,8 @@ void ExternalDisplayManager::startFullScreenOutput(const DisplayInfo& display)
     subscribeToMappingChanges();
     renderer_->start();
     renderer_->setProgramIsMediaFile(programIsMediaFile_);
+    if (programSourceLine_)
+        platform::console(*programSourceLine_);
     selectedDisplay = display;
     isFullScreenActive = true;
     platform::console("🚀 OPTIMIZED Professional Video View CREATED!");

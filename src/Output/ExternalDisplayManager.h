@@ -52,6 +52,7 @@ public:
     static constexpr std::chrono::seconds scanInterval {10};
     static constexpr std::chrono::milliseconds changeSettleDelay {500};
     static constexpr double updateThrottleIntervalSeconds = 1.0 / 30.0;
+    static constexpr std::chrono::milliseconds pipRefreshInterval {50};
 
     struct Environment {
         DisplayProvider& displays;
@@ -108,7 +109,9 @@ private:
     ProgramReaderOpener openProgramReader_;
     AlertPresenter alert_;
     platform::Subscription programSourceSubscription_;
+    platform::Subscription programLayersSubscription_;
     bool programIsMediaFile_ = false;
+    std::optional<QString> programSourceLine_;
 
     platform::TimerHandle scanTimer_;
     platform::TimerHandle settleTimer_;
@@ -121,6 +124,7 @@ private:
     double lastUpdateSeconds_ = -1;
     std::optional<OutputMapping> heldBackMapping_;
     platform::TimerHandle trailingTimer_;
+    platform::TimerHandle pipRefreshTimer_;
 };
 
 } // namespace tessaroy::output

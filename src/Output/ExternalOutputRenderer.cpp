@@ -1,6 +1,7 @@
 #include "Output/ExternalOutputRenderer.h"
 
 #include "Output/OutputFrameRenderer.h"
+#include "Platform/Log/Console.h"
 
 namespace tessaroy::output {
 
@@ -12,15 +13,18 @@ ExternalOutputRenderer::ExternalOutputRenderer(std::shared_ptr<production::Compo
     , ticks_(std::move(ticks))
 {
     ticks_->setHandler([this](std::uint64_t hostTime) { drawTick(hostTime); });
+    platform::console("🚀 Advanced video layers initialized with optimizations");
 }
 
 ExternalOutputRenderer::~ExternalOutputRenderer()
 {
+    platform::console("🧹 OptimizedProfessionalVideoView: Starting cleanup");
     ticks_->stop();
     // Joins the clock thread, so no tick runs on a released renderer.
     ticks_.reset();
     // Its clean-up stops it; no tick reaches it any more.
     programRenderer_.reset();
+    platform::console("🧹 OptimizedProfessionalVideoView: Cleanup completed");
 }
 
 void ExternalOutputRenderer::start()
@@ -131,7 +135,11 @@ void ExternalOutputRenderer::measure(std::uint64_t hostTimeNanoseconds, bool sho
         ++picturesThisSecond_;
     const std::uint64_t elapsed = hostTimeNanoseconds - secondStartNanoseconds_;
     if (elapsed >= 1'000'000'000) {
-        framesPerSecond_.store(double(picturesThisSecond_) * 1e9 / double(elapsed));
+        const double framesPerSecond = double(picturesThisSecond_) * 1e9 / double(elapsed);
+        framesPerSecond_.store(framesPerSecond);
+        if (hostTimeNanoseconds / 1'000'000'000 % 10 == 0)
+            platform::console(
+                QStringLiteral("🚀 External Display: %1 FPS (Optimized)").arg(int(framesPerSecond)));
         secondStartNanoseconds_ = hostTimeNanoseconds;
         picturesThisSecond_ = 0;
     }

@@ -572,7 +572,9 @@ void OutputMappingManager::loadPresets(const QString& earlierPresetsPath)
     const bool exists = QFileInfo::exists(presetFile_.path());
     std::optional<DecodedPresets> loaded = presetFile_.load();
     if (presetFile_.damage())
-        logger().error("🎯 {}", presetFile_.damage()->toStdString());
+        logger().error("🎯 Failed to load presets: {}", presetFile_.damage()->toStdString());
+    else if (!exists)
+        logger().info("🎯 No saved presets found, using defaults");
     const QStringList notices = [&] {
         QStringList found;
         for (const std::optional<QString>& notice : {moveFailure, presetFile_.damage()})

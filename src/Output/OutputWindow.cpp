@@ -31,6 +31,14 @@ OutputWindow::OutputWindow(QScreen& screen)
         if (now != screen_)
             leaveScreen();
     });
+    connect(this, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        const bool fullScreen = state == Qt::WindowFullScreen;
+        if (fullScreen == wasFullScreen_)
+            return;
+        wasFullScreen_ = fullScreen;
+        platform::console(fullScreen ? "🖥️ External window entered full-screen"
+                                     : "🖥️ External window exited full-screen");
+    });
     create();
     showFullScreen();
 }
@@ -113,6 +121,9 @@ void OutputWindow::resizeEvent(QResizeEvent* event)
     width_.store(event->size().width());
     height_.store(event->size().height());
     needsRepaint_.store(true);
+    platform::console(QStringLiteral("🖥️ External window resized to: (%1, %2)")
+                          .arg(event->size().width())
+                          .arg(event->size().height()));
 }
 
 bool OutputWindow::event(QEvent* event)

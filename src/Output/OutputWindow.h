@@ -56,6 +56,7 @@ private:
     std::atomic<int> width_;
     std::atomic<int> height_;
     bool closingOurselves_ = false;
+    bool wasFullScreen_ = false;
 
     // Painting thread only, under the mutex (which the main thread takes to hide the window).
     std::mutex paintMutex_;

@@ -209,7 +209,9 @@ TEST(TessaroyApp, RootAndMenusFollowSignInAndTheOpenProject)
         tessaroy->handleDeepLink(link);
         EXPECT_TRUE(
             log.contains(u"Refused a sign-in link: no sign-in started in Tessaroy is waiting for it"));
+        EXPECT_TRUE(log.contains(u"Deep link auth payload parsed for user: "));
         EXPECT_FALSE(log.contains(accessToken));
+        EXPECT_FALSE(log.contains(QUrlQuery(link).queryItemValue(QStringLiteral("user_id"))));
     }
     EXPECT_EQ(tessaroy->root(), TessaroyApp::Root::signIn);
     EXPECT_FALSE(

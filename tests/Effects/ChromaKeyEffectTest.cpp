@@ -1,6 +1,7 @@
 #include "Effects/ChromaKeyEffect.h"
 #include "Effects/ChromaKeyKernel.h"
 #include "Effects/EffectsLibrary.h"
+#include "Platform/Log/LogCapture.h"
 #include "Platform/Media/MediaFixture.h"
 #include "Platform/Time/ManualClock.h"
 #include "RenderHelpers.h"
@@ -331,6 +332,12 @@ TEST_F(ChromaKeyEffectTest, FailedBackgroundsAreReportedAndChangeNothing)
         EXPECT_FALSE(effect.bgIsPlaying.get());
         EXPECT_EQ(ChromaKeyEffect::uniformsFor(*effect.renderState(), 4, 4).bgW, 64);
     }
+    // A picture wider than any texture gets none, and says why.
+    tessaroy::platform::LogCapture log;
+    EXPECT_EQ(effect.setBackgroundImage(QImage(16385, 1, QImage::Format_ARGB32)).error(),
+        ChromaKeyBackgroundError::unreadableImage);
+    EXPECT_TRUE(log.contains(u"ChromaKeyEffect: BG image texture failed: "));
+    EXPECT_EQ(ChromaKeyEffect::uniformsFor(*effect.renderState(), 4, 4).bgW, 64);
     // Without a video there is nothing to play, so it is not reported as playing.
     effect.playBackgroundVideo();
     EXPECT_FALSE(effect.bgIsPlaying.get());

@@ -74,6 +74,15 @@ TEST_F(EffectManagerTest, AddsByDisplayNameToBusesAndSourceKeys)
     EXPECT_EQ(manager->getPreviewEffectChain()->effects->size(), 1u);
     EXPECT_TRUE(capture.contains(u"✨ Added Test Fill effect to source preview_output"));
     EXPECT_TRUE(capture.contains(u"✨ Added Test Fill effect to Preview output"));
+    manager->addEffectToProgram(sample::FillTestEffect::displayName);
+    EXPECT_TRUE(capture.contains(u"✨ Added Test Fill effect to Program output"));
+
+    manager->clearPreviewEffects();
+    manager->clearProgramEffects();
+    EXPECT_TRUE(manager->getPreviewEffectChain()->effects->empty());
+    EXPECT_TRUE(manager->getProgramEffectChain()->effects->empty());
+    EXPECT_TRUE(capture.contains(u"🧹 Cleared all Preview effects"));
+    EXPECT_TRUE(capture.contains(u"🧹 Cleared all Program effects"));
 
     manager->addEffectToChain(sample::FillTestEffect::displayName, "CAMERA-1");
     const SharedEffectChain camera = manager->getEffectChain("CAMERA-1");

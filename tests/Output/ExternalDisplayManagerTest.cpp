@@ -4,6 +4,7 @@
 
 #include "Output/OutputFrameRenderer.h"
 
+#include "Platform/Log/LogCapture.h"
 #include "Platform/Time/ManualClock.h"
 #include "Production/CompositedFrameBroadcast.h"
 #include "Video/fake/ManualDisplayTickSource.h"
@@ -174,6 +175,31 @@ TEST_F(ExternalDisplayManagerTest, TheOutputShowsTheProgramThroughTheMappingAndR
     tick();
     EXPECT_EQ(manager.renderer()->drawnFrameCount(), drawn);
     EXPECT_EQ(manager.renderer()->repeatedFrameCount(), 1u);
+}
+
+TEST_F(ExternalDisplayManagerTest, OpeningWritesItsConsoleLinesInOrder)
+{
+    displays.displays.push_back(FakeDisplayProvider::display(2, false));
+    ExternalDisplayManager& manager = make();
+    withProgram();
+    tessaroy::platform::LogCapture log;
+    manager.startFullScreenOutput(external(2));
+    ASSERT_TRUE(manager.isFullScreenActive);
+    const QString lines[] = {
+        QStringLiteral("🖥️ [DEBUG] startFullScreenOutput called for: "),
+        QStringLiteral("✅ [DEBUG] All components validated successfully"),
+        QStringLiteral("✅ [DEBUG] Graphics device: "),
+        QStringLiteral("🖥️ [DEBUG] Starting external output on "),
+        QStringLiteral("🖥️ [DEBUG] Display ID: 2"),
+        QStringLiteral("🖥️ [DEBUG] Display bounds: ("),
+        QStringLiteral("🖥️ [DEBUG] Is main display: false"),
+    };
+    std::size_t next = 0;
+    for (const auto& entry : log.entries())
+        if (next < std::size(lines) && entry.text.contains(lines[next]))
+            ++next;
+    EXPECT_EQ(next, std::size(lines))
+        << "missing or out of order: " << lines[std::min(next, std::size(lines) - 1)].toStdString();
 }
 
 TEST_F(ExternalDisplayManagerTest, MappingsComeAtMostEveryThirtiethAndTheLastHeldBackIsDelivered)

@@ -1,4 +1,5 @@
 #include "Output/OutputPresetFile.h"
+#include "Platform/Log/LogCapture.h"
 
 #include "Output/OutputMappingManager.h"
 #include "Support/PresetSaves.h"
@@ -142,14 +143,29 @@ TEST(OutputPresetFileDamage, AnUnreadableFileGivesTheBuiltInPresetsAndIsKept)
     const QString path = folder.filePath(OutputPresetFile::fileName);
     put(path, "{\"presets\":");
     tessaroy::platform::NotificationCenter notifications;
+    tessaroy::platform::LogCapture log;
     auto manager = std::move(
         *OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), path, notifications));
+    EXPECT_TRUE(log.contains(u"🎯 Failed to load presets: "));
+    EXPECT_FALSE(log.contains(u"🎯 No saved presets found, using defaults"));
     EXPECT_EQ(manager->presets->size(), OutputMappingManager::builtInPresets().size());
     ASSERT_TRUE(manager->presetsFileNotice.get());
     EXPECT_EQ(contents(path), "{\"presets\":");
     manager->deletePreset(manager->presets->front());
     tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_EQ(contents(path + QStringLiteral(".backup")), "{\"presets\":");
+}
+
+TEST(OutputPresetFileDamage, AFirstStartSaysItUsesTheDefaults)
+{
+    QTemporaryDir folder;
+    tessaroy::platform::NotificationCenter notifications;
+    tessaroy::platform::LogCapture log;
+    auto manager = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(),
+        folder.filePath(OutputPresetFile::fileName), notifications));
+    EXPECT_TRUE(log.contains(u"🎯 No saved presets found, using defaults"));
+    EXPECT_FALSE(log.contains(u"🎯 Failed to load presets: "));
+    EXPECT_EQ(manager->presets->size(), OutputMappingManager::builtInPresets().size());
 }
 
 // A presets file that is a link to a regular file elsewhere is read through it, and every write

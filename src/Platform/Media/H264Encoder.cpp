@@ -1,7 +1,11 @@
 #include "Platform/Media/H264Encoder.h"
 
+#include "Platform/Log/Logger.h"
 #include "Platform/Media/CodecPackets.h"
 #include "Platform/Media/PixelRateThreads.h"
+
+#include <libyuv/planar_functions.h>
+#include <libyuv/scale.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +20,12 @@ extern "C" {
 namespace tessaroy::platform {
 
 namespace {
+
+const Logger& encoderLog()
+{
+    static const Logger logger("com.tessaroy", "H264Encoder");
+    return logger;
+}
 
 // Fine enough for any frame rate; mov, mp4 and flv rescale it to their own.
 constexpr AVRational encoderTimeBase {1, 90000};
@@ -86,32 +96,41 @@ std::expected<std::unique_ptr<H264Encoder>, EncoderError> H264Encoder::make(cons
     av_dict_set(&settings, "x264-params", "scenecut=0:sync-lookahead=0", 0);
     const int opened = avcodec_open2(context, codec, &settings);
     av_dict_free(&settings);
-    AVFrame* frame = opened < 0 ? nullptr : av_frame_alloc();
-    if (frame) {
-        frame->format = AV_PIX_FMT_YUV420P;
-        frame->width = options.width;
-        frame->height = options.height;
+    AVFrame* fitted = opened < 0 ? nullptr : av_frame_alloc();
+    AVFrame* sent = fitted ? av_frame_alloc() : nullptr;
+    std::unique_ptr<BgraToI420Converter> converter;
+    if (sent) {
+        fitted->format = AV_PIX_FMT_YUV420P;
+        fitted->width = options.width;
+        fitted->height = options.height;
+        if (auto made = BgraToI420Converter::make(options.width, options.height); made)
+            converter = std::move(*made);
     }
-    if (!frame || av_frame_get_buffer(frame, 0) < 0) {
-        av_frame_free(&frame);
+    if (!converter || av_frame_get_buffer(fitted, 0) < 0) {
+        av_frame_free(&sent);
+        av_frame_free(&fitted);
         avcodec_free_context(&context);
         return std::unexpected(EncoderError::openFailed);
     }
-    return std::unique_ptr<H264Encoder>(new H264Encoder(options, context, frame));
+    return std::unique_ptr<H264Encoder>(
+        new H264Encoder(options, context, fitted, sent, std::move(converter)));
 }
 
-H264Encoder::H264Encoder(const H264EncoderOptions& options, AVCodecContext* context, AVFrame* frame)
+H264Encoder::H264Encoder(const H264EncoderOptions& options, AVCodecContext* context, AVFrame* fitted,
+    AVFrame* sent, std::unique_ptr<BgraToI420Converter> converter)
     : options_(options)
     , context_(context)
-    , frame_(frame)
-    , converter_(options.width, options.height)
+    , fitted_(fitted)
+    , sent_(sent)
+    , converter_(std::move(converter))
     , frameDuration_(av_rescale_q(1, av_inv_q(context->framerate), context->time_base))
 {
 }
 
 H264Encoder::~H264Encoder()
 {
-    av_frame_free(&frame_);
+    av_frame_free(&sent_);
+    av_frame_free(&fitted_);
     avcodec_free_context(&context_);
 }
 
@@ -121,17 +140,58 @@ AVRational H264Encoder::timeBase() const
 }
 
 std::expected<void, EncoderError> H264Encoder::encode(
-    const Texture& picture, std::int64_t nanosecondsFromStart, EncodedPackets& out)
+    const Texture& picture, std::int64_t nanosecondsFromStart, EncodedPackets& out, std::stop_token cancel)
 {
     const auto pts = laterPts(nanosecondsFromStart);
     if (!pts)
         return std::unexpected(pts.error());
     hasPicture_ = false;
-    // The encoder may still hold the previous picture's buffer.
-    if (av_frame_make_writable(frame_) < 0 || !converter_.convert(picture, *frame_))
+    const auto converted
+        = converter_->convert(picture, MediaTime(nanosecondsFromStart, nanosecondTimeBase.den),
+            BgraToI420Converter::defaultDuration, std::move(cancel));
+    if (!converted) {
+        encoderLog().error("🎬 Video conversion/append error: {}", logPublic(converted.error().description()));
+        return std::unexpected(EncoderError::unusableInput);
+    }
+    if (!take(*converted->frame))
         return std::unexpected(EncoderError::unusableInput);
     hasPicture_ = true;
     return sendAt(*pts, out);
+}
+
+bool H264Encoder::take(const AVFrame& converted)
+{
+    av_frame_unref(sent_);
+    if (converted.width == options_.width && converted.height == options_.height)
+        return av_frame_ref(sent_, &converted) == 0;
+    // The encoder may still hold the previous fitted picture.
+    if (av_frame_make_writable(fitted_) < 0)
+        return false;
+    std::uint8_t* const* planes = fitted_->data;
+    const int* strides = fitted_->linesize;
+    if (fittedFromWidth_ != converted.width || fittedFromHeight_ != converted.height) {
+        // Video-range black around the fitted picture; only the picture's rectangle is redrawn later.
+        libyuv::I420Rect(planes[0], strides[0], planes[1], strides[1], planes[2], strides[2], 0, 0,
+            options_.width, options_.height, 16, 128, 128);
+        fittedFromWidth_ = converted.width;
+        fittedFromHeight_ = converted.height;
+    }
+    const double scale
+        = std::min(double(options_.width) / converted.width, double(options_.height) / converted.height);
+    const int fittedWidth = std::clamp(int(converted.width * scale + 0.5), 1, options_.width);
+    const int fittedHeight = std::clamp(int(converted.height * scale + 0.5), 1, options_.height);
+    // Even offsets keep the chroma samples on the luma pairs they belong to.
+    const int left = (options_.width - fittedWidth) / 2 & ~1;
+    const int top = (options_.height - fittedHeight) / 2 & ~1;
+    const auto at
+        = [&](int plane, int x, int y) { return planes[plane] + std::ptrdiff_t(y) * strides[plane] + x; };
+    if (libyuv::I420Scale(converted.data[0], converted.linesize[0], converted.data[1], converted.linesize[1],
+            converted.data[2], converted.linesize[2], converted.width, converted.height, at(0, left, top),
+            strides[0], at(1, left / 2, top / 2), strides[1], at(2, left / 2, top / 2), strides[2],
+            fittedWidth, fittedHeight, libyuv::kFilterBilinear)
+        != 0)
+        return false;
+    return av_frame_ref(sent_, fitted_) == 0;
 }
 
 std::expected<void, EncoderError> H264Encoder::repeat(std::int64_t nanosecondsFromStart, EncodedPackets& out)
@@ -155,10 +215,10 @@ std::expected<std::int64_t, EncoderError> H264Encoder::laterPts(std::int64_t nan
 // Sending only references the frame's buffers, so the picture stays in them for a repeat.
 std::expected<void, EncoderError> H264Encoder::sendAt(std::int64_t pts, EncodedPackets& out)
 {
-    frame_->pts = pts;
+    sent_->pts = pts;
     lastPts_ = pts;
     sentAny_ = true;
-    return collect(frame_, out);
+    return collect(sent_, out);
 }
 
 std::expected<void, EncoderError> H264Encoder::finish(EncodedPackets& out)

@@ -1,5 +1,6 @@
-// Encodes BGRA pictures to H.264 with libx264 at one fixed picture size (pictures of another size
-// are fitted into it). Times go in as nanoseconds from the stream's start and come out in
+// Encodes BGRA pictures to H.264 with libx264 at one fixed picture size: each picture is converted
+// at its own size, and one of another size is then fitted into the encoder's on black, so a stream's
+// size never changes under it. Times go in as nanoseconds from the stream's start and come out in
 // `timeBase()`; each picture must be later than the one before. With `globalHeader` the parameter
 // sets go into the codec's extradata (`codecContext()`), as mov, mp4 and flv want them. One per
 // stream; one thread at a time.
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -62,9 +64,10 @@ public:
     H264Encoder(const H264Encoder&) = delete;
     H264Encoder& operator=(const H264Encoder&) = delete;
 
-    // Appends the packets that are ready to `out`.
-    std::expected<void, EncoderError> encode(
-        const Texture& picture, std::int64_t nanosecondsFromStart, EncodedPackets& out);
+    // Appends the packets that are ready to `out`. Once `cancel` is requested the picture is not
+    // converted.
+    std::expected<void, EncoderError> encode(const Texture& picture, std::int64_t nanosecondsFromStart,
+        EncodedPackets& out, std::stop_token cancel = {});
     // The last picture again at a later time, as it was converted: the caller need not keep it.
     std::expected<void, EncoderError> repeat(std::int64_t nanosecondsFromStart, EncodedPackets& out);
     // The packets still held by the encoder; no picture may follow.
@@ -75,20 +78,28 @@ public:
     const H264EncoderOptions& options() const { return options_; }
 
 private:
-    H264Encoder(const H264EncoderOptions& options, AVCodecContext* context, AVFrame* frame);
+    H264Encoder(const H264EncoderOptions& options, AVCodecContext* context, AVFrame* fitted, AVFrame* sent,
+        std::unique_ptr<BgraToI420Converter> converter);
+    // The converted picture as the encoder takes it into `sent_`: itself, or fitted into `fitted_`.
+    bool take(const AVFrame& converted);
     std::expected<std::int64_t, EncoderError> laterPts(std::int64_t nanosecondsFromStart) const;
     std::expected<void, EncoderError> sendAt(std::int64_t pts, EncodedPackets& out);
     std::expected<void, EncoderError> collect(const AVFrame* frame, EncodedPackets& out);
 
     H264EncoderOptions options_;
     AVCodecContext* context_;
-    AVFrame* frame_;
-    BgraToI420Converter converter_;
+    // Of the encoder's size; holds the fitted picture on black, for pictures of another size.
+    AVFrame* fitted_;
+    int fittedFromWidth_ = 0;
+    int fittedFromHeight_ = 0;
+    // The frame last handed to the encoder, referring to the converted or fitted picture.
+    AVFrame* sent_;
+    std::unique_ptr<BgraToI420Converter> converter_;
     // Of one frame at the expected rate, so the last packet of a stream has a length too.
     const std::int64_t frameDuration_;
     std::int64_t lastPts_ = 0;
     bool sentAny_ = false;
-    // The frame holds the last converted picture whole.
+    // `sent_` holds the last converted picture whole.
     bool hasPicture_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 
 namespace tessaroy::platform {
 
@@ -23,20 +24,21 @@ int sceneRendererPoolCapacity(SceneRenderer::Purpose purpose)
     return purpose == SceneRenderer::Purpose::onAir ? 8 : 3;
 }
 
+// A size the colour target cannot take is refused with `refusedLine`.
 std::expected<std::shared_ptr<PixelBufferPool>, VirtualCameraRenderError> sceneRendererPool(
-    int width, int height, SceneRenderer::Purpose purpose)
+    int width, int height, SceneRenderer::Purpose purpose, const char* refusedLine)
 {
-    const auto refused = [&](const char* what) {
-        console(QStringLiteral("❌ %1 of %2x%3").arg(QLatin1String(what)).arg(width).arg(height));
-        return std::unexpected(VirtualCameraRenderError::textureCreationFailed);
-    };
     if (width <= 0 || height <= 0 || width > SceneRenderer::maximumSide
-        || height > SceneRenderer::maximumSide)
-        return refused("No picture can be drawn");
+        || height > SceneRenderer::maximumSide) {
+        console(std::string_view(refusedLine));
+        return std::unexpected(VirtualCameraRenderError::textureCreationFailed);
+    }
     auto pool
         = PixelBufferPool::make(PixelBufferFormat::bgra8, width, height, sceneRendererPoolCapacity(purpose));
-    if (!pool)
-        return refused("No pixel buffers");
+    if (!pool) {
+        console(std::string_view("❌ Failed to create pixel buffer pool"));
+        return std::unexpected(VirtualCameraRenderError::textureCreationFailed);
+    }
     return std::move(*pool);
 }
 
@@ -71,7 +73,7 @@ std::expected<osg::ref_ptr<osg::GraphicsContext>, VirtualCameraRenderError> offs
 std::expected<std::unique_ptr<SceneRenderer>, VirtualCameraRenderError> SceneRenderer::make(
     int width, int height, Purpose purpose)
 {
-    auto pool = sceneRendererPool(width, height, purpose);
+    auto pool = sceneRendererPool(width, height, purpose, "❌ Color texture creation failed");
     if (!pool)
         return std::unexpected(pool.error());
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(width, height, purpose, std::move(*pool)));
@@ -147,11 +149,9 @@ std::expected<void, VirtualCameraRenderError> SceneRenderer::resize(int width, i
 {
     if (width == m_width && height == m_height)
         return {};
-    auto pool = sceneRendererPool(width, height, m_purpose);
-    if (!pool) {
-        console(QStringLiteral("❌ Failed to recreate color texture"));
+    auto pool = sceneRendererPool(width, height, m_purpose, "❌ Failed to recreate color texture");
+    if (!pool)
         return std::unexpected(pool.error());
-    }
     m_pool = std::move(*pool);
     m_width = width;
     m_height = height;

@@ -101,21 +101,21 @@ void CameraDisplayTest::showSelectedFeed(const devices::CameraFeed& feed)
     QLabel* formats = diagnosticsLabel(cameraFormatsText(feed.deviceInfo.supportedFormats));
     formats->setWordWrap(true);
     m_panel->addWidget(formats);
-    m_panel->addWidget(diagnosticsLabel(
-        QStringLiteral("Has Image: ") + (m_shape.hasImage ? QStringLiteral("true") : QStringLiteral("false")),
+    m_panel->addWidget(diagnosticsLabel(QStringLiteral("Has QImage: ")
+            + (m_shape.hasImage ? QStringLiteral("true") : QStringLiteral("false")),
         diagnosticsColourStyle(m_shape.hasImage ? QStringLiteral("green") : QStringLiteral("red"))));
-    m_panel->addWidget(diagnosticsLabel(QStringLiteral("Has Pixmap: ")
+    m_panel->addWidget(diagnosticsLabel(QStringLiteral("Has QPixmap: ")
             + (m_shape.hasPicture ? QStringLiteral("true") : QStringLiteral("false")),
         diagnosticsColourStyle(m_shape.hasPicture ? QStringLiteral("green") : QStringLiteral("red"))));
     if (m_shape.hasPicture) {
         QWidget* block
-            = displayTestPicture(QStringLiteral("Pixmap Display Test:"), feed.previewPixmap.get(), "green");
+            = displayTestPicture(QStringLiteral("QPixmap Display Test:"), feed.previewPixmap.get(), "green");
         m_lines.picture = block->findChild<QLabel*>(QStringLiteral("displayTestImage"));
         m_panel->addWidget(block);
     }
     if (m_shape.hasImage) {
         QWidget* block = displayTestPicture(
-            QStringLiteral("Image Display Test:"), QPixmap::fromImage(feed.previewImage.get()), "blue");
+            QStringLiteral("QImage Display Test:"), QPixmap::fromImage(feed.previewImage.get()), "blue");
         m_lines.image = block->findChild<QLabel*>(QStringLiteral("displayTestImage"));
         m_panel->addWidget(block);
     }

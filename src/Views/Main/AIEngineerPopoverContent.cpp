@@ -17,6 +17,9 @@ namespace tessaroy::views {
 
 namespace {
 
+const char* const aboutText
+    = "Automatically switch cameras based on subject tracking, audio cues, and shot composition scoring.";
+
 QLabel* popoverText(const QString& content, platform::FontRole role, bool secondary)
 {
     auto* label = new QLabel(content);
@@ -55,10 +58,7 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     header->addWidget(popoverText(tr("AI Video Engineer"), platform::FontRole::headline, false));
     header->addStretch();
     column->addLayout(header);
-    auto* about
-        = popoverText(tr("Automatically switch cameras based on subject tracking, audio cues, and shot "
-                         "composition scoring."),
-            platform::FontRole::caption, true);
+    auto* about = popoverText(tr(aboutText), platform::FontRole::caption, true);
     about->setWordWrap(true);
     column->addWidget(about);
     auto* divider = new QFrame;
@@ -134,11 +134,13 @@ void AIEngineerPopoverContent::refresh()
     m_status->setVisible(enabled && engine);
     if (engine) {
         const bool running = engine->isEnabled.get();
-        const QString runState = !running ? tr("Stopped") : engine->isProcessing.get() ? tr("Running") : tr("Paused");
+        const QString runState = !running ? tr("Stopped")
+            : engine->isProcessing.get()  ? tr("Running")
+                                          : tr("Paused");
         m_runState->setText(runState);
         m_runState->setAccessibleName(runState);
-        m_runState->setStyleSheet(running ? QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::green.name())
-                                          : QString());
+        m_runState->setStyleSheet(
+            running ? QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::green.name()) : QString());
         const QString sources = QString::number(engine->cameraConfigs->size());
         m_sources->setText(sources);
         m_sources->setAccessibleName(tr("Sources") + u' ' + sources);

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tessaroy::views {
 
 namespace {
@@ -120,8 +122,11 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
         [this](bool on) { m_production.previewProgramManager().hdrToneMapEnabled = on; });
     QMenu* fps = performance->menu()->addMenu(tr("Target FPS"));
     auto* fpsGroup = new QActionGroup(fps);
-    for (double rate : {30.0, 60.0, 120.0}) {
-        QAction* choice = fps->addAction(tr("%1 FPS").arg(int(rate)));
+    const std::pair<QString, double> rates[]
+        = {{tr("30 FPS"), 30.0}, {tr("60 FPS"), 60.0}, {tr("120 FPS"), 120.0}};
+    for (const auto& [title, value] : rates) {
+        const double rate = value;
+        QAction* choice = fps->addAction(title);
         choice->setCheckable(true);
         choice->setData(rate);
         fpsGroup->addAction(choice);

@@ -125,6 +125,18 @@ std::optional<QString> BusMonitorView::wantedError() const
     return switcher().programMediaError.get();
 }
 
+QString BusMonitorView::wantedPictureName() const
+{
+    const production::ContentSource& source
+        = isPreview_ ? switcher().previewSource.get() : switcher().programSource.get();
+    if (const auto* camera = source.asCamera();
+        camera && camera->feed && !camera->feed->previewImage->isNull())
+        return cameraPreviewName;
+    if (const auto* media = source.asMedia(); media && media->file.fileType == media::MediaFileType::image)
+        return isPreview_ ? QStringLiteral("Preview") : QStringLiteral("Program");
+    return {};
+}
+
 std::optional<QString> BusMonitorView::caption() const
 {
     if (caption_->isHidden())
@@ -141,6 +153,8 @@ std::optional<QString> BusMonitorView::shownMediaError() const
 
 void BusMonitorView::refresh()
 {
+    if (const QString name = wantedPictureName(); video_->accessibleName() != name)
+        video_->setAccessibleName(name);
     const std::optional<QString> wanted = wantedCaption();
     if (wanted.has_value() != caption_->isVisible() || (wanted && caption_->text() != *wanted)) {
         caption_->setText(wanted.value_or(QString()));

@@ -39,6 +39,7 @@ public:
     static inline const QString noPreviewText = QStringLiteral("No Preview");
     static inline const QString programOutputText = QStringLiteral("Program Output");
     static inline const QString waitingForCameraText = QStringLiteral("Waiting for camera...");
+    static inline const QString cameraPreviewName = QStringLiteral("Camera Preview");
 
     BusMonitorView(production::UnifiedProductionManager& production, bool isPreview,
         QWidget* parent = nullptr, video::DisplayLinkHub& displayLink = video::DisplayLinkHub::shared());
@@ -71,6 +72,8 @@ private:
     production::PreviewProgramManager& switcher() const;
     std::optional<QString> wantedCaption() const;
     std::optional<QString> wantedError() const;
+    // What the picture is to assistive tools: the camera's still, or the bus's still image.
+    QString wantedPictureName() const;
     void observeSource();
     void refresh();
     void layoutOverlays();

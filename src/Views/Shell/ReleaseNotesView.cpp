@@ -17,6 +17,9 @@ namespace tessaroy::views {
 
 namespace {
 
+const char* const criticalUpdateText
+    = "This update contains important security fixes and should be installed as soon as possible.";
+
 QLabel* plainLabel(const QString& text, platform::FontRole role, const char* objectName = nullptr)
 {
     auto* label = new QLabel(text);
@@ -98,10 +101,7 @@ ReleaseNotesView::ReleaseNotesView(const AppUpdate& update, QWidget* parent)
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
         texts->addWidget(plainLabel(QStringLiteral("Critical Update"), platform::FontRole::subheadline));
-        QLabel* explanation
-            = plainLabel(QStringLiteral("This update contains important security fixes and should be "
-                                        "installed as soon as possible."),
-                platform::FontRole::caption);
+        QLabel* explanation = plainLabel(QString::fromUtf8(criticalUpdateText), platform::FontRole::caption);
         explanation->setWordWrap(true);
         texts->addWidget(explanation);
         row->addLayout(texts, 1);

@@ -7,6 +7,7 @@
 #include "Output/FakeDisplayProvider.h"
 #include "Output/OutputFrameRenderer.h"
 
+#include "Platform/Log/LogCapture.h"
 #include "Platform/Time/ManualClock.h"
 #include "Production/ContentSource.h"
 #include "Support/ConnectedFeed.h"
@@ -129,6 +130,7 @@ bool hasLetters(const QImage& picture)
 
 TEST_F(ExternalOutputOfAProduction, TheWallShowsTheProgramCompositorsPictureMappedOrNot)
 {
+    platform::LogCapture log;
     production::PreviewProgramManager& switcher = manager->previewProgramManager();
     const struct {
         const char* what;
@@ -174,4 +176,7 @@ TEST_F(ExternalOutputOfAProduction, TheWallShowsTheProgramCompositorsPictureMapp
         mapping->isEnabled = false;
         EXPECT_EQ(differingPixels(wallPicture(), program), 0) << "the mapping switched off";
     }
+    EXPECT_TRUE(log.contains(QStringLiteral("🎥 Displaying virtual camera: ")
+        + manager->availableVirtualCameras().at(1)->name.get()));
+    EXPECT_TRUE(log.contains(u"🔄 Refreshing PiP layers"));
 }

@@ -76,6 +76,21 @@ TEST_F(BusMonitorViewTest, EmptyBusesShowTheirCaptions)
     EXPECT_TRUE(test::spinUntil([&] { return !program.caption(); }));
 }
 
+TEST_F(BusMonitorViewTest, ACameraStillNamesThePictureToAssistiveTools)
+{
+    BusMonitorView program(*manager, false, nullptr, displayLink);
+    program.resize(320, 180);
+    program.show();
+    EXPECT_TRUE(program.videoView().accessibleName().isEmpty());
+    const std::shared_ptr<devices::CameraFeed> feed = manager->cameraFeedManager().activeFeeds->front();
+    manager->previewProgramManager().loadToProgram(ContentSource::camera(feed));
+    EXPECT_TRUE(runUntil(program, [&](const QImage&) {
+        return program.videoView().accessibleName() == BusMonitorView::cameraPreviewName;
+    }));
+    manager->previewProgramManager().loadToProgram(ContentSource::none());
+    EXPECT_TRUE(test::spinUntil([&] { return program.videoView().accessibleName().isEmpty(); }));
+}
+
 TEST_F(BusMonitorViewTest, TheProgramMonitorSaysWhyItsCameraLoopStoppedWhileTheCameraIsOnProgram)
 {
     production::PreviewProgramManager& switcher = manager->previewProgramManager();

@@ -321,7 +321,9 @@ TEST(SceneRendererTest, ReportsItsMemoryAndItsNewSizeAndFailsOnePictureSpellWith
             QStringLiteral("✅ Output pipeline setup complete"),
             QStringLiteral("✅ Render size updated to (1280.0, 720.0)")}))
         << "a new size sets both up again before saying so";
+    log.clear();
     EXPECT_EQ(SceneRenderer::make(0, 0).error(), VirtualCameraRenderError::textureCreationFailed);
+    EXPECT_TRUE(log.contains(QStringLiteral("❌ Color texture creation failed")));
 }
 
 TEST(SceneRendererTest, EffectsAreNamedInTheLogAndLeaveThePictureAsItIs)
