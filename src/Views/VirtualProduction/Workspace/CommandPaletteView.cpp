@@ -132,7 +132,8 @@ CommandItem* CommandPaletteView::rowForKey(const QEvent* event) const
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return nullptr;
     const QKeyCombination pressed = static_cast<const QKeyEvent*>(event)->keyCombination();
-    const auto found = std::ranges::find_if(m_rowKeys, [&](const auto& each) { return each.first == pressed; });
+    const auto found
+        = std::ranges::find_if(m_rowKeys, [&](const auto& each) { return each.first == pressed; });
     return found == m_rowKeys.end() || found->second->isHidden() ? nullptr : found->second.data();
 }
 
@@ -198,8 +199,8 @@ QWidget* CommandPaletteView::makeCommandResults()
         new CommandSection(tr("Tools"), tools),
         new CommandSection(tr("Scene Management"),
             {makeItem(
-                 QStringLiteral("trash"), tr("Clear Scene"), tr("Remove all objects from scene"),
-                 QKeySequence(Qt::CTRL | Qt::Key_Backspace), 15, [this] { clearScene(); }, true)}),
+                QStringLiteral("trash"), tr("Clear Scene"), tr("Remove all objects from scene"),
+                QKeySequence(Qt::CTRL | Qt::Key_Backspace), 15, [this] { clearScene(); }, true)}),
     };
     m_filteredResults = panelText(QString(), ScreenColors::secondaryText, 14);
     m_filteredResults->setObjectName(QStringLiteral("commandPaletteSearchResults"));

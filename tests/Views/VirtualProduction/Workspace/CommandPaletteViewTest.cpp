@@ -84,8 +84,7 @@ TEST_F(PaletteStage, ListsItsSectionsWithNumberedRows)
         {"Tools", "9", "cube.box", "Set Piece", "Switch to set piece tool", "P"},
         {"Tools", "10", "lightbulb", "Light", "Switch to light tool", "none"},
         {"Tools", "11", "rectangle.stack", "Staging", "Switch to staging tool", "T"},
-        {"Scene Management", "15", "trash", "Clear Scene", "Remove all objects from scene",
-            "Ctrl+Backspace"},
+        {"Scene Management", "15", "trash", "Clear Scene", "Remove all objects from scene", "Ctrl+Backspace"},
     };
     std::vector<QStringList> shown;
     for (CommandSection* section : palette.sections()) {
