@@ -204,7 +204,7 @@ void StudioObject::updateCameraFeedContent(const QImage& picture)
         return;
     showScreenPicture(picture);
     if (countLEDWallUpdate())
-        platform::console(QStringLiteral("📺 LED wall '") + name.get() + QStringLiteral("' updated with picture content (update #")
+        platform::console(QStringLiteral("📺 LED wall '") + name.get() + QStringLiteral("' updated with QImage content (update #")
             + QString::number(ledWallUpdates) + u')');
 }
 
