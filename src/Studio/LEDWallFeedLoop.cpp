@@ -136,10 +136,12 @@ void LEDWallFeedLoop::show()
     }
     if (++m_feedUpdates % feedUpdatesPerReport == 1) {
         const auto said = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
-        platform::console(QStringLiteral(" LED Wall '") + m_wall->name.get() + QStringLiteral("' feed update #")
-            + QString::number(m_feedUpdates) + QStringLiteral(" (15fps)"));
+        platform::console(QStringLiteral(" LED Wall '") + m_wall->name.get()
+            + QStringLiteral("' feed update #") + QString::number(m_feedUpdates)
+            + QStringLiteral(" (15fps)"));
         platform::console(QStringLiteral("   - Has QImage: ") + said(!picture.isNull()));
-        platform::console(QStringLiteral("   - Has pixel buffer: ") + said(m_feed->currentFrame.get() != nullptr));
+        platform::console(
+            QStringLiteral("   - Has pixel buffer: ") + said(m_feed->currentFrame.get() != nullptr));
         platform::console(QStringLiteral("   - Updated this frame: true"));
         platform::console(QStringLiteral("   - Feed frame count: ") + QString::number(m_feed->frameCount));
     }

@@ -204,8 +204,9 @@ void StudioObject::updateCameraFeedContent(const QImage& picture)
         return;
     showScreenPicture(picture);
     if (countLEDWallUpdate())
-        platform::console(QStringLiteral("📺 LED wall '") + name.get() + QStringLiteral("' updated with QImage content (update #")
-            + QString::number(ledWallUpdates) + u')');
+        platform::console(QStringLiteral("📺 LED wall '") + name.get()
+            + QStringLiteral("' updated with QImage content (update #") + QString::number(ledWallUpdates)
+            + u')');
 }
 
 void StudioObject::updateCameraFeedContent(const platform::SharedPixelBuffer& frame)

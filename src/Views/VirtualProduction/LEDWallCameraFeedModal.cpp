@@ -180,7 +180,7 @@ QWidget* LEDWallCameraFeedModal::debugInfo()
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("feedModalDebugInfo"));
     card->setStyleSheet(QStringLiteral("QFrame#feedModalDebugInfo { background: %1; border-radius: 6px; }")
-            .arg(cssColor(TahoeDesign::withOpacity(ScreenColors::orange, 0.1))));
+                            .arg(cssColor(TahoeDesign::withOpacity(ScreenColors::orange, 0.1))));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);

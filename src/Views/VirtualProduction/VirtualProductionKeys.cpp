@@ -272,7 +272,8 @@ void VirtualProductionKeys::startDistanceScaling()
     // Closer to and farther from the selection's centre on screen, from where the distance is measured.
     platform::console(" Distance scaling active - move cursor closer/farther to scale, Enter to confirm");
     if (!showRefusal())
-        show(QStringLiteral("S - Distance Scale (move cursor closer/farther, Enter to confirm)"), ScreenColors::purple);
+        show(QStringLiteral("S - Distance Scale (move cursor closer/farther, Enter to confirm)"),
+            ScreenColors::purple);
 }
 
 void VirtualProductionKeys::setTransformAxis(Axis axis)

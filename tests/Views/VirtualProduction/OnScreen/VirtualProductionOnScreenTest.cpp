@@ -289,7 +289,8 @@ TEST_F(OnScreenStage, AClickSelectsAWallAndTheModalPutsALiveFeedOnIt)
     QStringList texts;
     for (const auto* label : screen->cameraFeedModal()->findChildren<QLabel*>())
         texts.append(label->text());
-    EXPECT_TRUE(texts.contains("Debug Info") && texts.contains("Active Feeds: 1")) << "the debug block counts the feed";
+    EXPECT_TRUE(texts.contains("Debug Info") && texts.contains("Active Feeds: 1"))
+        << "the debug block counts the feed";
     row->click();
     EXPECT_FALSE(screen->state().showingCameraFeedModal) << "choosing a feed closes the modal";
     EXPECT_TRUE(wall->isDisplayingCameraFeed());
