@@ -155,7 +155,8 @@ AccountServiceClient::exchangeCode(QString code, QString codeVerifier)
         QByteArray::fromStdString(
             json {{"auth_code", code.toStdString()}, {"code_verifier", codeVerifier.toStdString()}}.dump()),
         {QStringLiteral("Unable to build account service token code exchange URL"),
-            QStringLiteral("Invalid account service code exchange response"), QStringLiteral("code exchange")});
+            QStringLiteral("Invalid account service code exchange response"),
+            QStringLiteral("code exchange")});
 }
 
 QCoro::Task<std::expected<AccountServiceClient::RefreshedSession, AuthError>>
@@ -177,8 +178,9 @@ AccountServiceClient::requestSession(QString grantType, QByteArray body, Session
     if (!response)
         co_return std::unexpected(AuthError {AuthError::Kind::networkError, response.error().message});
     if (!response->isSuccess())
-        co_return std::unexpected(refreshFailed(
-            QStringLiteral("Account service %1 returned HTTP %2").arg(texts.purpose).arg(response->statusCode),
+        co_return std::unexpected(refreshFailed(QStringLiteral("Account service %1 returned HTTP %2")
+                                                    .arg(texts.purpose)
+                                                    .arg(response->statusCode),
             response->statusCode));
     const auto answer = response->json();
     const auto session = answer ? refreshedSession(*answer) : std::nullopt;
