@@ -21,8 +21,9 @@ namespace {
 QString surfaceDetail(int index, const ControlSurface& surface, control::ControlSurfaces* controllers)
 {
     if (index == 0)
-        return controllers ? QStringLiteral("Port: ") + QString::number(controllers->oscController().port.get())
-                           : surface.endpoint();
+        return controllers
+            ? QStringLiteral("Port: ") + QString::number(controllers->oscController().port.get())
+            : surface.endpoint();
     if (index == 1)
         return surface.isConnected() && !surface.endpoint().isEmpty()
             ? surface.endpoint()
@@ -110,7 +111,8 @@ void SystemControlGroup::refresh()
             continue;
         }
         const QString problem = surface->problem();
-        const QString detail = surface->isEnabled() ? surfaceDetail(index, *surface, surfaces_.controllers) : problem;
+        const QString detail
+            = surface->isEnabled() ? surfaceDetail(index, *surface, surfaces_.controllers) : problem;
         setPanelText(details_[index], detail);
         details_[index]->setVisible(!detail.isEmpty());
     }
