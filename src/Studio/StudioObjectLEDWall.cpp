@@ -216,7 +216,7 @@ void StudioObject::updateCameraFeedContent(const platform::SharedPixelBuffer& fr
     if (const QImage picture = devices::CameraImageConverter::convert(frame); !picture.isNull())
         showScreenPicture(picture);
     if (countLEDWallUpdate())
-        platform::console(QStringLiteral("✅ LED wall '") + name.get() + QStringLiteral("' updated with camera frame content (update #")
+        platform::console(QStringLiteral("✅ LED wall '") + name.get() + QStringLiteral("' updated with PixelBuffer content (update #")
             + QString::number(ledWallUpdates) + u')');
 }
 
