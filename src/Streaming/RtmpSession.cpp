@@ -204,7 +204,8 @@ public:
     {
         const int result = av_write_trailer(context_);
         if (result < 0)
-            return std::unexpected(QStringLiteral("The stream's end was not written (%1)").arg(ffmpegError(result)));
+            return std::unexpected(
+                QStringLiteral("The stream's end was not written (%1)").arg(ffmpegError(result)));
         return {};
     }
 

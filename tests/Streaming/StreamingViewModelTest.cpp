@@ -1,5 +1,5 @@
-#include "Platform/Log/LogCapture.h"
 #include "Streaming/StreamingViewModel.h"
+#include "Platform/Log/LogCapture.h"
 #include "StreamingEngineFixture.h"
 
 namespace tessaroy::test {
