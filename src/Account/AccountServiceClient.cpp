@@ -144,7 +144,8 @@ QCoro::Task<std::expected<AccountServiceClient::RefreshedSession, AuthError>> Ac
 {
     return requestSession(QStringLiteral("refresh_token"),
         QByteArray::fromStdString(json {{"refresh_token", refreshToken.toStdString()}}.dump()),
-        QStringLiteral("refresh"));
+        {QStringLiteral("Unable to build Supabase token refresh URL"),
+            QStringLiteral("Invalid Supabase refresh response"), QStringLiteral("refresh")});
 }
 
 QCoro::Task<std::expected<AccountServiceClient::RefreshedSession, AuthError>>
@@ -153,16 +154,17 @@ AccountServiceClient::exchangeCode(QString code, QString codeVerifier)
     return requestSession(QStringLiteral("pkce"),
         QByteArray::fromStdString(
             json {{"auth_code", code.toStdString()}, {"code_verifier", codeVerifier.toStdString()}}.dump()),
-        QStringLiteral("code exchange"));
+        {QStringLiteral("Unable to build account service token code exchange URL"),
+            QStringLiteral("Invalid account service code exchange response"),
+            QStringLiteral("code exchange")});
 }
 
 QCoro::Task<std::expected<AccountServiceClient::RefreshedSession, AuthError>>
-AccountServiceClient::requestSession(QString grantType, QByteArray body, QString purpose)
+AccountServiceClient::requestSession(QString grantType, QByteArray body, SessionRequestTexts texts)
 {
     QUrl url = endpoint(QStringLiteral("auth/v1/token"));
     if (url.isEmpty())
-        co_return std::unexpected(AuthError {AuthError::Kind::urlGenerationError,
-            QStringLiteral("Unable to build account service token %1 URL").arg(purpose)});
+        co_return std::unexpected(AuthError {AuthError::Kind::urlGenerationError, texts.unbuildableURL});
     url.setQuery(QStringLiteral("grant_type=") + grantType);
 
     platform::HttpRequest request;
@@ -176,14 +178,14 @@ AccountServiceClient::requestSession(QString grantType, QByteArray body, QString
     if (!response)
         co_return std::unexpected(AuthError {AuthError::Kind::networkError, response.error().message});
     if (!response->isSuccess())
-        co_return std::unexpected(refreshFailed(
-            QStringLiteral("Account service %1 returned HTTP %2").arg(purpose).arg(response->statusCode),
+        co_return std::unexpected(refreshFailed(QStringLiteral("Account service %1 returned HTTP %2")
+                                                    .arg(texts.purpose)
+                                                    .arg(response->statusCode),
             response->statusCode));
     const auto answer = response->json();
     const auto session = answer ? refreshedSession(*answer) : std::nullopt;
     if (!session)
-        co_return std::unexpected(
-            refreshFailed(QStringLiteral("Invalid account service %1 response").arg(purpose)));
+        co_return std::unexpected(refreshFailed(texts.invalidResponse));
     co_return *session;
 }
 

@@ -55,8 +55,15 @@ private:
     // The base address with `path` appended, one "/" between them; empty when the base address is
     // not absolute or not safe for tokens.
     QUrl endpoint(const QString& path) const;
+    // The details of a session request's own failures: no address could be formed, an answer that
+    // is no session; and what an HTTP refusal names.
+    struct SessionRequestTexts {
+        QString unbuildableURL;
+        QString invalidResponse;
+        QString purpose;
+    };
     QCoro::Task<std::expected<RefreshedSession, AuthError>> requestSession(
-        QString grantType, QByteArray body, QString purpose);
+        QString grantType, QByteArray body, SessionRequestTexts texts);
 
     std::shared_ptr<platform::HttpClient> m_http;
     QUrl m_projectURL;

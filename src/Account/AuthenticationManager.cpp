@@ -19,11 +19,20 @@ using platform::logPublic;
 
 namespace {
 
-QString providerName(std::optional<SignInProvider> provider)
+// What a sign-in through each road logs as it starts, succeeds and fails (the reason follows).
+struct SignInLines {
+    const char* start;
+    const char* success;
+    const char* failure;
+};
+
+SignInLines signInLines(std::optional<SignInProvider> provider)
 {
     if (!provider)
-        return QStringLiteral("Browser");
-    return provider == SignInProvider::google ? QStringLiteral("Google") : QStringLiteral("Apple");
+        return {"Starting Browser OAuth sign-in", "Browser sign-in successful", "Browser sign-in failed: "};
+    if (*provider == SignInProvider::google)
+        return {"Starting Google OAuth sign-in", "Google sign-in successful", "Google sign-in failed: "};
+    return {"Starting Apple OAuth sign-in", "Apple sign-in successful", "Apple sign-in failed: "};
 }
 
 // What the service answers to a session it no longer honours, as opposed to being out of reach.
@@ -111,8 +120,8 @@ QCoro::Task<std::expected<void, OAuthError>> AuthenticationManager::signInWithPr
     std::optional<SignInProvider> provider)
 {
     const std::weak_ptr<bool> alive = m_lifetime;
-    const QString name = providerName(provider);
-    m_logger.info("Starting {} OAuth sign-in", logPublic(name));
+    const SignInLines lines = signInLines(provider);
+    m_logger.info("{}", lines.start);
     // Chosen before the await: GCC 12 mishandles a conditional inside co_await.
     auto browserSignIn = !provider            ? &OAuthHandler::signInWithBrowser
         : *provider == SignInProvider::google ? &OAuthHandler::signInWithGoogle
@@ -121,8 +130,7 @@ QCoro::Task<std::expected<void, OAuthError>> AuthenticationManager::signInWithPr
     if (alive.expired())
         co_return std::unexpected(OAuthError {OAuthError::Kind::userCancelled, {}});
     if (!redirect) {
-        m_logger.error(
-            "{} sign-in failed: {}", logPublic(name), logPublic(redirect.error().errorDescription()));
+        m_logger.error("{}{}", lines.failure, logPublic(redirect.error().errorDescription()));
         co_return std::unexpected(redirect.error());
     }
     const auto adopted = co_await adoptRedirect(std::move(*redirect));
@@ -130,10 +138,10 @@ QCoro::Task<std::expected<void, OAuthError>> AuthenticationManager::signInWithPr
         co_return std::unexpected(OAuthError {OAuthError::Kind::userCancelled, {}});
     if (!adopted) {
         const OAuthError refused {OAuthError::Kind::authenticationFailed, adopted.error().errorDescription()};
-        m_logger.error("{} sign-in failed: {}", logPublic(name), logPublic(refused.errorDescription()));
+        m_logger.error("{}{}", lines.failure, logPublic(refused.errorDescription()));
         co_return std::unexpected(refused);
     }
-    m_logger.info("{} sign-in successful", logPublic(name));
+    m_logger.info("{}", lines.success);
     co_return {};
 }
 

@@ -18,9 +18,9 @@ QUrl MakerWebsite::signInPage(std::optional<SignInProvider> provider) const
 {
     if (!provider)
         return pageAt(QStringLiteral("/"), QStringLiteral("auth=1&open_in_app=true"));
-    const QString name
-        = *provider == SignInProvider::google ? QStringLiteral("google") : QStringLiteral("apple");
-    return pageAt(QStringLiteral("/"), QStringLiteral("auth=1&provider=%1&open_in_app=true").arg(name));
+    return pageAt(QStringLiteral("/"),
+        *provider == SignInProvider::google ? QStringLiteral("auth=1&provider=google&open_in_app=true")
+                                            : QStringLiteral("auth=1&provider=apple&open_in_app=true"));
 }
 
 QUrl MakerWebsite::supportPage() const

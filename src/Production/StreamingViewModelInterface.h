@@ -18,6 +18,8 @@
 
 namespace tessaroy::production {
 
+class LayerStackManager;
+class PreviewProgramManager;
 class UnifiedProductionManager;
 
 class StreamingViewModelInterface : public platform::ObservableObject {
@@ -56,6 +58,10 @@ public:
     // reconnections); empty when idle.
     platform::Published<QString> statisticsText {this, QString()};
 
+    // The window's switcher and layer stack; the stream reads neither, its picture being the
+    // production's program.
+    virtual void bindToProgramManager(PreviewProgramManager& manager) = 0;
+    virtual void bindToLayerManager(LayerStackManager& manager) = 0;
     // The production whose program is streamed; held weakly.
     virtual void bindToProductionManager(UnifiedProductionManager& manager) = 0;
 

@@ -26,7 +26,8 @@ void FfmpegRtmpClient::replaceSession(std::shared_ptr<RtmpSession> session)
 
 QCoro::Task<std::expected<void, QString>> FfmpegRtmpClient::publish(const StreamConfiguration& configuration)
 {
-    co_await close();
+    // What an earlier stream's end failed of is told by the close that ended it, not here.
+    static_cast<void>(co_await close());
     using Outcome = std::expected<void, QString>;
     auto outcome = std::make_shared<platform::Channel<Outcome>>();
     replaceSession(std::make_shared<RtmpSession>(
@@ -35,22 +36,24 @@ QCoro::Task<std::expected<void, QString>> FfmpegRtmpClient::publish(const Stream
     co_return published.value_or(std::unexpected(QStringLiteral("The stream was stopped")));
 }
 
-QCoro::Task<void> FfmpegRtmpClient::close()
+QCoro::Task<std::expected<void, QString>> FfmpegRtmpClient::close()
 {
+    using Closed = std::expected<void, QString>;
     std::shared_ptr<RtmpSession> ending = session();
     if (!ending)
-        co_return;
+        co_return Closed {};
     replaceSession(nullptr);
     // Joining the session's threads may wait for an interrupted connect: not on this thread. What
     // follows the wait touches nothing of the client, which may be gone by then.
-    auto ended = std::make_shared<platform::Channel<bool>>();
+    auto ended = std::make_shared<platform::Channel<Closed>>();
     std::thread([ending, ended, dropped = droppedByEndedSessions_]() mutable {
         ending->stop();
         *dropped += ending->droppedVideoFrames();
+        const std::optional<QString> endFailure = ending->endFailure();
         ending.reset();
-        ended->send(true);
+        ended->send(endFailure ? Closed(std::unexpected(*endFailure)) : Closed {});
     }).detach();
-    co_await ended->receive();
+    co_return (co_await ended->receive()).value_or(Closed {});
 }
 
 void FfmpegRtmpClient::appendVideo(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds)

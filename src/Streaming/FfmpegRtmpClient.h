@@ -19,7 +19,7 @@ public:
     ~FfmpegRtmpClient() override;
 
     QCoro::Task<std::expected<void, QString>> publish(const StreamConfiguration& configuration) override;
-    QCoro::Task<void> close() override;
+    QCoro::Task<std::expected<void, QString>> close() override;
     void appendVideo(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds) override;
     void appendAudio(const audio::AudioSampleBuffer& buffer) override;
     std::optional<QString> connectionFailure() const override;

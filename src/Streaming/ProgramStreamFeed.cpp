@@ -31,9 +31,15 @@ ProgramStreamFeed::ProgramStreamFeed(std::shared_ptr<audio::AudioEngine> audioEn
 
 ProgramStreamFeed::~ProgramStreamFeed()
 {
+    const bool feeding = tap_ != nullptr;
     tap_.reset();
     if (microphone_)
         stopCapture(audioEngine_, microphone_);
+    if (!feeding)
+        return;
+    platform::console("🎬 Video frame submission stopped");
+    if (soundSubmitted_)
+        platform::console("🔊 Audio buffer submission stopped");
 }
 
 QCoro::Task<std::unique_ptr<ProgramStreamFeed>> ProgramStreamFeed::open(
@@ -47,36 +53,64 @@ QCoro::Task<std::unique_ptr<ProgramStreamFeed>> ProgramStreamFeed::open(
     std::unique_ptr<ProgramStreamFeed> feed(
         new ProgramStreamFeed(production.audioEngine(), engine, programVolume, std::move(onLevels)));
     QString soundSource = production::UnifiedProductionManager::programStreamKey;
+    std::optional<QString> microphoneFailure;
     if (source == AudioSource::microphone || source == AudioSource::micAndProgram) {
         auto capture = co_await feed->audioEngine_->startMicrophoneCapture();
         if (capture)
             feed->microphone_ = capture->results;
-        else
-            platform::console(QStringLiteral("❌ Audio routing configuration failed: ")
-                + QString::fromStdString(capture.error().text()));
+        else {
+            microphoneFailure = QString::fromStdString(capture.error().text());
+            platform::console(QStringLiteral("❌ Audio routing configuration failed: ") + *microphoneFailure);
+            feed->routingFailure_ = microphoneFailure;
+        }
         if (source == AudioSource::microphone)
             soundSource = audio::AudioEngine::microphoneSourceID;
     }
     feed->programSound_ = soundSource == production::UnifiedProductionManager::programStreamKey;
+    // The program source takes the microphone in, so mic + program sets it up only once the
+    // microphone has started.
+    if (source == AudioSource::program || (source == AudioSource::micAndProgram && !microphoneFailure))
+        platform::console("🔊 Program audio processing configured");
     // The engine lives as long as the view model that awaits this and checks its own life after.
     if (!alive)
         co_return std::unique_ptr<ProgramStreamFeed>();
-    const platform::MediaTime frameDuration
-        = platform::MediaTime::fromSeconds(1.0 / std::max(framesPerSecond, 1.0), 600);
+    feed->frameDuration_ = platform::MediaTime::fromSeconds(1.0 / std::max(framesPerSecond, 1.0), 600);
     // Straight from the tap's thread to the engine, which only queues: nothing waits on the main
     // thread, and the tap ends (its last call returned) before the feed and the engine go.
-    StreamingEngine* target = &engine;
     ProgramStreamFeed* self = feed.get();
     production::ProgramMediaTap::Handlers handlers {
-        [target, frameDuration](const production::CompositedFrame& frame) {
-            // Refused while not publishing (connecting again): the picture is let go.
-            static_cast<void>(target->submitTexture(frame.texture, frame.hostTimeNanoseconds, frameDuration));
-        },
+        [self](const production::CompositedFrame& frame) { self->passPicture(frame); },
         [self](const audio::AudioSampleBuffer& buffer) { self->passSound(buffer); }};
-    std::shared_ptr<audio::AudioEngine> sound = source == AudioSource::none ? nullptr : feed->audioEngine_;
+    platform::console("🎬 Starting video frame submission");
+    platform::console("🔊 Starting audio buffer submission");
+    // The microphone alone that did not start leaves the stream without sound.
+    feed->soundSubmitted_
+        = source != AudioSource::none && !(source == AudioSource::microphone && microphoneFailure);
+    if (source == AudioSource::microphone && microphoneFailure)
+        platform::console(QStringLiteral("❌ Failed to start microphone capture: ") + *microphoneFailure);
+    std::shared_ptr<audio::AudioEngine> sound = feed->soundSubmitted_ ? feed->audioEngine_ : nullptr;
     feed->tap_ = co_await production::ProgramMediaTap::open(
         production.programCompositor(), std::move(sound), soundSource, std::move(handlers));
     co_return feed;
+}
+
+bool ProgramStreamFeed::refusalLineDue(std::int64_t& lastLogged, std::int64_t hostTimeNanoseconds)
+{
+    if (lastLogged != std::numeric_limits<std::int64_t>::min()
+        && hostTimeNanoseconds - lastLogged < refusalLinePeriodNanoseconds)
+        return false;
+    lastLogged = hostTimeNanoseconds;
+    return true;
+}
+
+void ProgramStreamFeed::passPicture(const production::CompositedFrame& frame)
+{
+    // Refused while not publishing (connecting again): the picture is let go.
+    const StreamingEngine::Result submitted
+        = engine_.submitTexture(frame.texture, frame.hostTimeNanoseconds, frameDuration_);
+    if (!submitted && refusalLineDue(lastPictureRefusalLogged_, frame.hostTimeNanoseconds))
+        platform::console(
+            QStringLiteral("❌ Video frame submission error: ") + submitted.error().errorDescription());
 }
 
 void ProgramStreamFeed::passSound(const audio::AudioSampleBuffer& buffer)
@@ -95,8 +129,16 @@ void ProgramStreamFeed::passSound(const audio::AudioSampleBuffer& buffer)
         scaled = std::move(*made);
     }
     // Refused while not publishing (connecting again): the block is let go, and no level told.
-    if (engine_.submitAudioBuffer(StreamAudioBuffer(scaled ? *scaled : buffer)))
+    const StreamingEngine::Result submitted
+        = engine_.submitAudioBuffer(StreamAudioBuffer(scaled ? *scaled : buffer));
+    if (submitted) {
         publishLevels(audio::AudioBlockMixer::calculateAudioLevels(samples));
+        return;
+    }
+    const auto at = static_cast<std::int64_t>(buffer.presentationTime().seconds() * 1e9);
+    if (refusalLineDue(lastSoundRefusalLogged_, at))
+        platform::console(
+            QStringLiteral("❌ Audio buffer submission error: ") + submitted.error().errorDescription());
 }
 
 void ProgramStreamFeed::publishLevels(audio::AudioLevels levels)

@@ -18,9 +18,12 @@
 #include <QObject>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace tessaroy::production {
 class UnifiedProductionManager;
@@ -42,7 +45,12 @@ public:
     ProgramStreamFeed(const ProgramStreamFeed&) = delete;
     ProgramStreamFeed& operator=(const ProgramStreamFeed&) = delete;
 
+    // At most one refusal line per this much host time, as a pump that pauses after each.
+    static constexpr std::int64_t refusalLinePeriodNanoseconds = 100'000'000;
+
     const production::ProgramMediaTap& tap() const { return *tap_; }
+    // What the routing could not start, as the status line shows it; none when all started.
+    const std::optional<QString>& routingFailure() const { return routingFailure_; }
     // From the next block of program sound on; the microphone alone keeps its level. Any thread.
     void setProgramVolume(float volume) { programVolume_ = volume; }
 
@@ -50,12 +58,21 @@ private:
     ProgramStreamFeed(std::shared_ptr<audio::AudioEngine> audioEngine, StreamingEngine& engine,
         float programVolume, LevelsHandler onLevels);
     // On the tap's thread.
+    void passPicture(const production::CompositedFrame& frame);
     void passSound(const audio::AudioSampleBuffer& buffer);
+    // True when a refusal at `hostTimeNanoseconds` is to be logged after the last one logged.
+    static bool refusalLineDue(std::int64_t& lastLogged, std::int64_t hostTimeNanoseconds);
     void publishLevels(audio::AudioLevels levels);
 
     std::shared_ptr<audio::AudioEngine> audioEngine_;
     StreamingEngine& engine_;
     bool programSound_ = false;
+    bool soundSubmitted_ = false;
+    platform::MediaTime frameDuration_;
+    std::optional<QString> routingFailure_;
+    // On the tap's thread.
+    std::int64_t lastPictureRefusalLogged_ = std::numeric_limits<std::int64_t>::min();
+    std::int64_t lastSoundRefusalLogged_ = std::numeric_limits<std::int64_t>::min();
     std::atomic<float> programVolume_;
     const LevelsHandler onLevels_;
     // Posts from the tap's thread run only while it lives.

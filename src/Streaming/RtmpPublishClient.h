@@ -34,8 +34,9 @@ public:
     // Connects to `configuration.rtmpURL` and publishes `configuration.streamKey` as a live stream;
     // the failure's description otherwise. A close() meanwhile ends it with a failure.
     virtual QCoro::Task<std::expected<void, QString>> publish(const StreamConfiguration& configuration) = 0;
-    // Ends the publish and the connection, also one still being made. Never fails.
-    virtual QCoro::Task<void> close() = 0;
+    // Ends the publish and the connection, also one still being made; fails only when the end of a
+    // published stream could not be written (the connection is closed either way).
+    virtual QCoro::Task<std::expected<void, QString>> close() = 0;
 
     // A program picture stamped on the host clock, for the encoder; dropped when not publishing.
     virtual void appendVideo(platform::SharedTexture picture, std::int64_t hostTimeNanoseconds) = 0;

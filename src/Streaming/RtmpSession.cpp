@@ -200,7 +200,14 @@ public:
     }
 
     // The stream's end, after its last packet.
-    bool finish() { return av_write_trailer(context_) >= 0; }
+    std::expected<void, QString> finish()
+    {
+        const int result = av_write_trailer(context_);
+        if (result < 0)
+            return std::unexpected(
+                QStringLiteral("The stream's end was not written (%1)").arg(ffmpegError(result)));
+        return {};
+    }
 
 private:
     AVStream* addStream(const AVCodecContext& codec)
@@ -319,7 +326,8 @@ void RtmpSession::send()
     }
     // The stream's end, for a stop that let it send what it had; the connection goes either way.
     if (!aborting_)
-        static_cast<void>(muxer_->finish());
+        if (std::expected<void, QString> finished = muxer_->finish(); !finished)
+            endFailure_ = finished.error();
 }
 
 std::optional<RtmpSession::Input> RtmpSession::nextInput()

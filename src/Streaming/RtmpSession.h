@@ -73,6 +73,8 @@ public:
     // Pictures let go before the encoder (no room, or no later than the one before) and video
     // packets the queue dropped.
     std::int64_t droppedVideoFrames() const;
+    // Why the end of the published stream could not be written; read once stop() has returned.
+    const std::optional<QString>& endFailure() const { return endFailure_; }
     // Packets the connection has taken, and whether a write is under way.
     std::uint64_t packetsWritten() const { return packetsWritten_; }
     bool writing() const { return writeStartedAt_ != 0; }
@@ -121,6 +123,8 @@ private:
     // Set by a stop that lets the stream send what it has; after it nothing more is sent.
     std::atomic<std::int64_t> drainDeadline_ = 0;
     std::atomic<bool> aborting_ = false;
+    // Written by the sender thread before it ends.
+    std::optional<QString> endFailure_;
 
     std::unique_ptr<Muxer> muxer_;
     std::thread encoderThread_;

@@ -112,7 +112,9 @@ QCoro::Task<void> StreamingEngine::closeStream(StartKind kind)
         reconnection_->cancel();
         reconnection_.reset();
     }
-    co_await client_->close();
+    const std::expected<void, QString> closed = co_await client_->close();
+    if (!closed)
+        platform::console(QStringLiteral("StreamingEngine: Error closing stream: ") + closed.error());
     if (alive.expired() || kind == StartKind::reconnection)
         co_return;
     updateStatus(StreamingStatus::State::Case::disconnected);

@@ -51,6 +51,16 @@ StreamingViewModel::~StreamingViewModel()
     alive_.reset();
 }
 
+void StreamingViewModel::bindToProgramManager(production::PreviewProgramManager&)
+{
+    platform::console("🔗 StreamingViewModel bound to PreviewProgramManager");
+}
+
+void StreamingViewModel::bindToLayerManager(production::LayerStackManager&)
+{
+    platform::console("🔗 StreamingViewModel bound to LayerStackManager");
+}
+
 void StreamingViewModel::bindToProductionManager(production::UnifiedProductionManager& manager)
 {
     productionManager_ = &manager;
@@ -58,11 +68,11 @@ void StreamingViewModel::bindToProductionManager(production::UnifiedProductionMa
     platform::console("🔗 StreamingViewModel bound to UnifiedProductionManager");
 }
 
-bool StreamingViewModel::skipsCameraForProgramMirror(const char* operation)
+bool StreamingViewModel::skipsCameraForProgramMirror(const char* consoleLine)
 {
     if (!mirrorProgramOutput)
         return false;
-    platform::console(QStringLiteral("🪞 Program mirroring active: skipping ") + QLatin1String(operation));
+    platform::console(consoleLine);
     statusMessage = QStringLiteral("Program mirroring: camera disabled");
     cameraSetup = false;
     return true;
@@ -77,7 +87,7 @@ void StreamingViewModel::showCameraError(const devices::DeviceError& error, cons
 
 QCoro::Task<void> StreamingViewModel::setupCameraWithDevice(devices::CameraDeviceInfo device)
 {
-    if (skipsCameraForProgramMirror("setupCameraWithDevice"))
+    if (skipsCameraForProgramMirror("🪞 Program mirroring active: skipping setupCameraWithDevice"))
         co_return;
     const std::weak_ptr<bool> alive = alive_;
     const QString name = QString::fromStdString(device.localizedName);
@@ -101,7 +111,7 @@ QCoro::Task<void> StreamingViewModel::setupCameraWithDevice(devices::CameraDevic
 
 QCoro::Task<void> StreamingViewModel::setupCamera()
 {
-    if (skipsCameraForProgramMirror("setupCamera"))
+    if (skipsCameraForProgramMirror("🪞 Program mirroring active: skipping setupCamera"))
         co_return;
     const std::weak_ptr<bool> alive = alive_;
     statusMessage = QStringLiteral("Setting up camera...");
@@ -227,7 +237,7 @@ QCoro::Task<std::expected<void, QString>> StreamingViewModel::start(QString rtmp
         co_return std::expected<void, QString> {};
     statisticsTimer_ = scheduler_.scheduleRepeating(statisticsPeriod, [this] { refreshStatistics(); });
     refreshStatistics();
-    platform::console("✅ Streaming started successfully");
+    platform::console("✅ Streaming started successfully using actors");
     co_return std::expected<void, QString> {};
 }
 
@@ -272,6 +282,8 @@ QCoro::Task<void> StreamingViewModel::routeProgram()
             ProgramStreamFeed::programVolume(includePiPAudioInProgram), std::move(showLevels));
     if (alive.expired() || generation != feedGeneration_)
         co_return;
+    if (feed && feed->routingFailure())
+        statusMessage = QStringLiteral("Audio config error: ") + *feed->routingFailure();
     feed_ = std::move(feed);
 }
 

@@ -39,6 +39,8 @@ public:
         std::shared_ptr<audio::AudioEngine> audioEngine, platform::Scheduler& scheduler);
     ~StreamingViewModel() override;
 
+    void bindToProgramManager(production::PreviewProgramManager& manager) override;
+    void bindToLayerManager(production::LayerStackManager& manager) override;
     void bindToProductionManager(production::UnifiedProductionManager& manager) override;
     QCoro::Task<std::expected<void, QString>> start(QString rtmpURL, QString streamKey) override;
     QCoro::Task<void> stop() override;
@@ -65,8 +67,8 @@ public:
     const ProgramStreamFeed* feed() const { return feed_.get(); }
 
 private:
-    // True when program mirroring stops the set-up `operation`.
-    bool skipsCameraForProgramMirror(const char* operation);
+    // True when program mirroring stops a camera set-up, which says so in `consoleLine`.
+    bool skipsCameraForProgramMirror(const char* consoleLine);
     void showCameraError(const devices::DeviceError& error, const char* consoleLead);
     void updateUIFromStreamStatus(const StreamingStatus& status);
     void refreshStatistics();

@@ -1,5 +1,6 @@
 #include "Studio/LEDWallFeedLoop.h"
 
+#include "Platform/Log/Console.h"
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
 
@@ -132,6 +133,17 @@ void LEDWallFeedLoop::show()
     } else {
         m_shownFrame = m_feed->frameCount;
         m_wall->updateCameraFeedContent(m_feed->currentFrame.get());
+    }
+    if (++m_feedUpdates % feedUpdatesPerReport == 1) {
+        const auto said = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+        platform::console(QStringLiteral(" LED Wall '") + m_wall->name.get()
+            + QStringLiteral("' feed update #") + QString::number(m_feedUpdates)
+            + QStringLiteral(" (15fps)"));
+        platform::console(QStringLiteral("   - Has QImage: ") + said(!picture.isNull()));
+        platform::console(
+            QStringLiteral("   - Has pixel buffer: ") + said(m_feed->currentFrame.get() != nullptr));
+        platform::console(QStringLiteral("   - Updated this frame: true"));
+        platform::console(QStringLiteral("   - Feed frame count: ") + QString::number(m_feed->frameCount));
     }
     pictureShown.emit();
 }

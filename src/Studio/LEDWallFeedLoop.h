@@ -34,6 +34,7 @@ namespace tessaroy::studio {
 class LEDWallFeedLoop final : public QObject {
 public:
     static constexpr std::chrono::nanoseconds pictureInterval {1'000'000'000 / 15};
+    static constexpr std::uint64_t feedUpdatesPerReport = 225;
 
     // `watchers`: how many look at the stage now. The first turn comes at once.
     LEDWallFeedLoop(std::shared_ptr<StudioObject> wall, std::shared_ptr<devices::CameraFeed> feed,
@@ -77,6 +78,8 @@ private:
     // Without a preview picture, the feed's frame by its count.
     int m_shownFrame = -1;
     bool m_showsNoSignal = false;
+    // Pictures put up; the first and every 225th after it (15 s at the loop's pace) are reported.
+    std::uint64_t m_feedUpdates = 0;
 };
 
 } // namespace tessaroy::studio

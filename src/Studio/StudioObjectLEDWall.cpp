@@ -204,8 +204,9 @@ void StudioObject::updateCameraFeedContent(const QImage& picture)
         return;
     showScreenPicture(picture);
     if (countLEDWallUpdate())
-        platform::console(QStringLiteral("📺 LED wall '") + name.get() + QStringLiteral("' updated with picture content (update #")
-            + QString::number(ledWallUpdates) + u')');
+        platform::console(QStringLiteral("📺 LED wall '") + name.get()
+            + QStringLiteral("' updated with QImage content (update #") + QString::number(ledWallUpdates)
+            + u')');
 }
 
 void StudioObject::updateCameraFeedContent(const platform::SharedPixelBuffer& frame)
@@ -215,8 +216,9 @@ void StudioObject::updateCameraFeedContent(const platform::SharedPixelBuffer& fr
     if (const QImage picture = devices::CameraImageConverter::convert(frame); !picture.isNull())
         showScreenPicture(picture);
     if (countLEDWallUpdate())
-        platform::console(QStringLiteral("✅ LED wall '") + name.get() + QStringLiteral("' updated with camera frame content (update #")
-            + QString::number(ledWallUpdates) + u')');
+        platform::console(QStringLiteral("✅ LED wall '") + name.get()
+            + QStringLiteral("' updated with PixelBuffer content (update #") + QString::number(ledWallUpdates)
+            + u')');
 }
 
 std::int64_t StudioObject::ledWallUpdateCount()

@@ -177,6 +177,7 @@ TEST_F(AuthenticationManagerTest, ConfirmedBrowserSignInIsKeptUntilSignOut)
     EXPECT_EQ(asJson(*stored),
         (nlohmann::json {{"accessToken", tokens.accessToken.toStdString()},
             {"userID", tokens.userID.toStdString()}, {"refreshToken", tokens.refreshToken.toStdString()}}));
+    EXPECT_TRUE(log.contains(u"Starting Google OAuth sign-in"));
     EXPECT_TRUE(log.contains(u"Google sign-in successful"));
     const QString code = QUrlQuery(link).queryItemValue("code");
     for (const auto& entry : log.entries()) {

@@ -4,6 +4,7 @@
 #include "Control/RecordingMappingTarget.h"
 
 #include "Control/CaseName.h"
+#include "Platform/Log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -218,15 +219,18 @@ TEST_F(MIDIControllerTest, aRefusedDeviceLeavesTheControllerUnconnected)
 TEST(MIDIControllerAvailability, withoutASequencerItSaysWhyAndConnectsNothing)
 {
     FakeMIDIInput::State midi;
-    midi.unavailable
-        = QStringLiteral("MIDI is unavailable: this machine has no MIDI sequencer (/dev/snd/seq is missing)");
+    midi.unavailable = QStringLiteral("this machine has no MIDI sequencer (/dev/snd/seq is missing)");
+    tessaroy::platform::LogCapture log;
     MIDIController controller(std::make_unique<FakeMIDIInput>(midi));
-    EXPECT_EQ(controller.unavailableReason.get(), *midi.unavailable);
+    const QString unavailable = QStringLiteral("MIDI is unavailable: ") + *midi.unavailable;
+    EXPECT_EQ(controller.unavailableReason.get(), unavailable);
+    EXPECT_TRUE(log.contains(QStringLiteral("🎹 Failed to create MIDI client: ") + *midi.unavailable
+        + QStringLiteral(" - MIDI will be unavailable")));
     EXPECT_TRUE(controller.availableDevices->isEmpty());
     controller.chosenDeviceId = QStringLiteral("Pads:Pads MIDI 1 28:0");
     const auto connected = controller.connectChosenDevice();
     ASSERT_FALSE(connected);
-    EXPECT_EQ(connected.error(), *midi.unavailable);
+    EXPECT_EQ(connected.error(), unavailable);
     EXPECT_FALSE(controller.isEnabled);
 }
 

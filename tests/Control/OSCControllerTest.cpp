@@ -161,6 +161,19 @@ TEST_F(OSCControllerTest, learnModeOnlyLogs)
     EXPECT_TRUE(target.calls.empty());
 }
 
+// Each sender, by its address and port, is one connection, told at its first datagram.
+TEST_F(OSCControllerTest, eachNewSenderIsANewConnection)
+{
+    LogCapture log;
+    const QString established = QStringLiteral("🎛️ New OSC connection established");
+    for (int round = 0; round < 3; ++round)
+        callsFor(OSCSender::floatMessage(opacityAddress, 0.5F));
+    EXPECT_EQ(log.count(established), 1);
+    sender.emplace(controller.boundPort());
+    callsFor(OSCSender::floatMessage(opacityAddress, 0.25F));
+    EXPECT_EQ(log.count(established), 2);
+}
+
 TEST_F(OSCControllerTest, withoutAManagerNothingIsApplied)
 {
     LogCapture log;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tessaroy::test {
@@ -22,6 +23,8 @@ struct FakeRtmpNotes {
 
     std::vector<streaming::StreamConfiguration> publishes;
     int closes = 0;
+    // The next close's answer.
+    std::expected<void, QString> closeAnswer;
     // Appended from the program feed's thread.
     std::atomic<int> videoFrames = 0;
     std::atomic<int> audioBuffers = 0;
@@ -69,12 +72,12 @@ public:
         co_return answer.value_or(std::unexpected(QStringLiteral("Connection closed")));
     }
 
-    QCoro::Task<void> close() override
+    QCoro::Task<std::expected<void, QString>> close() override
     {
         ++notes_->closes;
         if (notes_->pending)
             notes_->pending->finish();
-        co_return;
+        co_return std::exchange(notes_->closeAnswer, {});
     }
 
     void appendVideo(platform::SharedTexture, std::int64_t) override { ++notes_->videoFrames; }

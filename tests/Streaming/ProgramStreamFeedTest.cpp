@@ -1,4 +1,5 @@
 #include "FakeRtmpClient.h"
+#include "Platform/Log/LogCapture.h"
 #include "Production/ProductionTestRig.h"
 #include "Streaming/StreamingViewModel.h"
 
@@ -102,6 +103,56 @@ TEST_F(ProgramStreamFeedTest, StreamsTheProgramPictureAndTheSoundThatIsChosen)
     for (int moment = 0; moment < 5; ++moment)
         step();
     EXPECT_EQ(notes->videoFrames, afterStop);
+}
+
+// What a start and a stop say, in order, for each sound on the stream.
+TEST_F(ProgramStreamFeedTest, AStartAndAStopSayWhatTheyRouteAndSubmit)
+{
+    const QStringList started {"🎬 Starting video frame submission", "🔊 Starting audio buffer submission",
+        "✅ Streaming started successfully using actors"};
+    const struct {
+        AudioSource source;
+        QStringList start;
+        QStringList stop;
+    } cases[] {
+        {AudioSource::program,
+            QStringList {
+                "🎚️ Configuring audio routing: Program Audio", "🔊 Program audio processing configured"}
+                + started,
+            {"🛑 Stopping stream...", "🎬 Video frame submission stopped",
+                "🔊 Audio buffer submission stopped", "✅ Streaming stopped"}},
+        {AudioSource::micAndProgram,
+            QStringList {
+                "🎚️ Configuring audio routing: Mic + Program", "🔊 Program audio processing configured"}
+                + started,
+            {"🛑 Stopping stream...", "🎬 Video frame submission stopped",
+                "🔊 Audio buffer submission stopped", "✅ Streaming stopped"}},
+        {AudioSource::microphone, QStringList {"🎚️ Configuring audio routing: Microphone"} + started,
+            {"🛑 Stopping stream...", "🎬 Video frame submission stopped",
+                "🔊 Audio buffer submission stopped", "✅ Streaming stopped"}},
+        {AudioSource::none, QStringList {"🎚️ Configuring audio routing: None"} + started,
+            {"🛑 Stopping stream...", "🎬 Video frame submission stopped", "✅ Streaming stopped"}},
+    };
+    // The feed's and the view model's own lines, without the engine's and the production's.
+    const auto said = [](const platform::LogCapture& log, const QStringList& lines) {
+        QStringList found;
+        for (const auto& entry : log.entries())
+            for (const QString& line : lines)
+                if (entry.text == line && !found.contains(line))
+                    found.append(line);
+        return found;
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(production::StreamingViewModelInterface::displayName(each.source).toStdString());
+        model->selectedAudioSource = each.source;
+        platform::LogCapture log;
+        ASSERT_TRUE(QCoro::waitFor(
+            model->start(QStringLiteral("rtmp://127.0.0.1:1935/live"), QStringLiteral("key"))));
+        EXPECT_EQ(said(log, each.start + each.stop), each.start);
+        log.clear();
+        QCoro::waitFor(model->stop());
+        EXPECT_EQ(said(log, each.start + each.stop), each.stop);
+    }
 }
 
 TEST_F(ProgramStreamFeedTest, TheProgramSoundGoesOutAtTheProgramVolumeAndItsLevelsAreShown)

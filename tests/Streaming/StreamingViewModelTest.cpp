@@ -1,4 +1,5 @@
 #include "Streaming/StreamingViewModel.h"
+#include "Platform/Log/LogCapture.h"
 #include "StreamingEngineFixture.h"
 
 namespace tessaroy::test {
@@ -105,6 +106,14 @@ TEST_F(StreamingViewModelTest, AStopEndsIdle)
     EXPECT_TRUE(model->statisticsText->isEmpty());
     // A stop while idle runs the same way.
     QCoro::waitFor(model->stop());
+    EXPECT_EQ(model->statusMessage.get(), u"✅ Stream stopped");
+    // A stream whose end cannot be written is said so, and the stop still ends idle.
+    ASSERT_TRUE(startModel());
+    notes->closeAnswer = std::unexpected(QStringLiteral("Broken pipe"));
+    platform::LogCapture log;
+    QCoro::waitFor(model->stop());
+    EXPECT_TRUE(log.contains(u"StreamingEngine: Error closing stream: Broken pipe"));
+    EXPECT_FALSE(model->isPublishing);
     EXPECT_EQ(model->statusMessage.get(), u"✅ Stream stopped");
 }
 

@@ -38,7 +38,7 @@ void HotkeyController::checkAccessibilityPermission()
     hasAccessibilityPermission = !reason;
     unavailableReason = reason.value_or(QString());
     if (reason)
-        hotkeyLog().error("⌨️ Hotkeys unavailable: {}", platform::logPublic(*reason));
+        hotkeyLog().error("⌨️ {} - hotkeys will be disabled", platform::logPublic(*reason));
 }
 
 void HotkeyController::enableHotkeys()

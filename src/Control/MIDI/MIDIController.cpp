@@ -51,8 +51,9 @@ MIDIController::MIDIController(
 {
     input_->received = [this](const QByteArray& bytes) { handleBytes(bytes); };
     if (const std::optional<QString> reason = input_->unavailableReason()) {
-        unavailableReason = *reason;
-        midiLog().error("🎹 {}", platform::logPublic(platform::cutForLog(*reason)));
+        unavailableReason = QStringLiteral("MIDI is unavailable: ") + *reason;
+        midiLog().error("🎹 Failed to create MIDI client: {} - MIDI will be unavailable",
+            platform::logPublic(platform::cutForLog(*reason)));
     } else {
         midiLog().info("🎹 MIDI Controller initialized successfully");
     }

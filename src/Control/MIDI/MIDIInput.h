@@ -17,7 +17,7 @@ class MIDIInput {
 public:
     virtual ~MIDIInput() = default;
 
-    // Why there is no MIDI here; none when there is.
+    // Why the sequencer client could not be made, so that there is no MIDI here; none when there is.
     virtual std::optional<QString> unavailableReason() const = 0;
     virtual QStringList sourceNames() = 0;
     virtual std::expected<void, QString> connect(const QString& sourceName) = 0;

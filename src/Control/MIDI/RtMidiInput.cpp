@@ -17,7 +17,7 @@ void ignoreErrors(RtMidiError::Type, const std::string&, void*) { }
 RtMidiInput::RtMidiInput()
 {
     if (!QFileInfo::exists(QString::fromLatin1(sequencerDevice))) {
-        unavailable_ = QStringLiteral("MIDI is unavailable: this machine has no MIDI sequencer (%1 is missing)")
+        unavailable_ = QStringLiteral("this machine has no MIDI sequencer (%1 is missing)")
                            .arg(QString::fromLatin1(sequencerDevice));
         return;
     }
@@ -28,7 +28,7 @@ RtMidiInput::RtMidiInput()
         midi_->setCallback(&RtMidiInput::deliver, this);
     } catch (const RtMidiError& error) {
         midi_.reset();
-        unavailable_ = QStringLiteral("MIDI is unavailable: %1").arg(QString::fromStdString(error.getMessage()));
+        unavailable_ = QString::fromStdString(error.getMessage());
     }
 }
 

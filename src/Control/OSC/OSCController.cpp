@@ -76,6 +76,11 @@ std::expected<void, QString> OSCController::startListening()
     }
     connect(listener.get(), &OSCListener::messagesPending, this, &OSCController::processPendingMessages);
     connect(listener.get(), &OSCListener::failed, this, &OSCController::listenerFailed);
+    connect(listener.get(), &OSCListener::newConnection, this,
+        [this] { senderLog_.info("🎛️ New OSC connection established"); });
+    connect(listener.get(), &OSCListener::receiveFailed, this, [this](const QString& error) {
+        senderLog_.error("🎛️ OSC receive error: {}", platform::logPublic(error));
+    });
     listener_ = std::move(listener);
     binding_ = std::move(*bound);
     isEnabled = true;

@@ -8,6 +8,8 @@ OSCListener::OSCListener(std::shared_ptr<OSCInbox> inbox, OSCListenSettings sett
     thread_.setObjectName(QStringLiteral("OSC receiver"));
     connect(
         receiver_, &OSCReceiver::messagesPending, this, &OSCListener::messagesPending, Qt::QueuedConnection);
+    connect(receiver_, &OSCReceiver::newConnection, this, &OSCListener::newConnection, Qt::QueuedConnection);
+    connect(receiver_, &OSCReceiver::receiveFailed, this, &OSCListener::receiveFailed, Qt::QueuedConnection);
     connect(receiver_, &OSCReceiver::failed, this, &OSCListener::failed, Qt::QueuedConnection);
     // The socket closes on its own thread as that thread ends.
     connect(&thread_, &QThread::finished, receiver_, &QObject::deleteLater);

@@ -24,6 +24,8 @@ public:
 
 Q_SIGNALS:
     void messagesPending();
+    void newConnection();
+    void receiveFailed(const QString& error);
     void failed(const QString& error);
 
 private:

@@ -44,9 +44,18 @@ void OSCReceiver::readPending(QUdpSocket* socket)
 {
     while (socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket->receiveDatagram();
+        if (!datagram.isValid()) {
+            Q_EMIT receiveFailed(socket->errorString());
+            return;
+        }
         if (!settings_.access.admits(datagram.senderAddress())) {
             inbox_->countRefused();
             continue;
+        }
+        const QPair sender(datagram.senderAddress(), quint16(datagram.senderPort()));
+        if (knownSenders_.size() < maximumKnownSenders && !knownSenders_.contains(sender)) {
+            knownSenders_.insert(sender);
+            Q_EMIT newConnection();
         }
         std::expected<OSCMessage, OSCDecodeError> message = decodeOSCDatagram(datagram.data());
         if (!message) {

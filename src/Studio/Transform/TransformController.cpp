@@ -64,11 +64,13 @@ QString TransformController::instruction(TransformMode mode)
         return QStringLiteral(
             "Move: Mouse to position, X/Y/Z to constrain, Shift for snap, Enter to confirm, Esc to cancel");
     case TransformMode::rotate:
-        return QStringLiteral("Rotate: Mouse to rotate, X/Y/Z to constrain, Shift for angle snap, Enter to "
-                              "confirm, Esc to cancel");
+        // clang-format off
+        return QStringLiteral("Rotate: Mouse to rotate, X/Y/Z to constrain, Shift for angle snap, Enter to confirm, Esc to cancel");
+        // clang-format on
     case TransformMode::scale:
-        return QStringLiteral("Scale: Mouse to scale, X/Y/Z to constrain, Shift for increment snap, Enter to "
-                              "confirm, Esc to cancel");
+        // clang-format off
+        return QStringLiteral("Scale: Mouse to scale, X/Y/Z to constrain, Shift for increment snap, Enter to confirm, Esc to cancel");
+        // clang-format on
     }
     return {};
 }

@@ -75,8 +75,10 @@ QCoro::Task<void> ProjectHubActions::open(
     const auto opened = co_await self->m_projectCoordinator.openProject(bundle);
     if (!opened) {
         // A second click while the first open loads: that open is the one the user wanted.
-        if (!opened.error().isUnreportedOpenEnd())
+        if (!opened.error().isUnreportedOpenEnd()) {
+            self->m_logger.error("Failed to open project: {}", opened.error().description());
             self->report(hubActionsTr("Failed to open project"), opened.error());
+        }
         co_return;
     }
     if (entry)
@@ -89,8 +91,10 @@ QCoro::Task<void> ProjectHubActions::duplicate(
 {
     const auto copied = co_await self->m_projectCoordinator.duplicateProject(
         source, to.title, QUrl::fromLocalFile(to.folder));
-    if (!copied)
+    if (!copied) {
+        self->m_logger.error("Failed to duplicate project: {}", copied.error().description());
         self->report(hubActionsTr("Failed to duplicate project"), copied.error());
+    }
 }
 
 QCoro::Task<void> ProjectHubActions::remove(
@@ -100,6 +104,7 @@ QCoro::Task<void> ProjectHubActions::remove(
     auto store = std::make_unique<project::ProjectManager>();
     const auto deleted = co_await store->deleteProject(entry.projectURL);
     if (!deleted) {
+        self->m_logger.error("Failed to delete project: {}", deleted.error().description());
         self->report(hubActionsTr("Failed to delete project"), deleted.error());
         co_return;
     }
@@ -108,7 +113,6 @@ QCoro::Task<void> ProjectHubActions::remove(
 
 void ProjectHubActions::report(const QString& title, const project::ProjectError& error) const
 {
-    m_logger.error("{}: {}", title, error.description());
     if (m_reportFailure)
         m_reportFailure(title, error.description());
 }

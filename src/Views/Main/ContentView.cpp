@@ -222,6 +222,8 @@ QCoro::Task<void> ContentView::initializeProductionManager()
         m_streaming = m_factory.makeStreaming(*m_production);
         m_stream = m_streaming.get();
     }
+    m_stream->bindToProgramManager(m_production->previewProgramManager());
+    m_stream->bindToLayerManager(m_production->layerStackManager());
     m_stream->bindToProductionManager(*m_production);
     buildMainContent();
     showDisplay();

@@ -13,6 +13,8 @@ public:
     QCoro::Task<std::expected<void, QString>> start(QString rtmpURL, QString streamKey) override;
     QCoro::Task<void> stop() override;
     void applyAudioSourceChange() override { }
+    void bindToProgramManager(production::PreviewProgramManager&) override { }
+    void bindToLayerManager(production::LayerStackManager&) override { }
     void bindToProductionManager(production::UnifiedProductionManager&) override { }
 };
 

@@ -3,6 +3,9 @@
 #include "Views/OutputMapping/ControlSurfaceSwitch.h"
 #include "Views/OutputMapping/PanelSectionParts.h"
 
+#include "Control/ControlSurfaces.h"
+#include "Control/OSC/OSCController.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -15,10 +18,12 @@ namespace tessaroy::views {
 namespace {
 
 // The text beside a surface's switch while it is on; the controller's own words where it has them.
-QString surfaceDetail(int index, const ControlSurface& surface)
+QString surfaceDetail(int index, const ControlSurface& surface, control::ControlSurfaces* controllers)
 {
     if (index == 0)
-        return surface.endpoint();
+        return controllers
+            ? QStringLiteral("Port: ") + QString::number(controllers->oscController().port.get())
+            : surface.endpoint();
     if (index == 1)
         return surface.isConnected() && !surface.endpoint().isEmpty()
             ? surface.endpoint()
@@ -106,7 +111,8 @@ void SystemControlGroup::refresh()
             continue;
         }
         const QString problem = surface->problem();
-        const QString detail = surface->isEnabled() ? surfaceDetail(index, *surface) : problem;
+        const QString detail
+            = surface->isEnabled() ? surfaceDetail(index, *surface, surfaces_.controllers) : problem;
         setPanelText(details_[index], detail);
         details_[index]->setVisible(!detail.isEmpty());
     }

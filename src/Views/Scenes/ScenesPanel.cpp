@@ -35,8 +35,9 @@ ScenesPanel::ScenesPanel(
     , newScene_(new QPushButton(platform::SymbolIcon::icon("plus"), tr("New Scene")))
     , apply_(new QPushButton(platform::SymbolIcon::icon("play.rectangle.fill"), tr("Apply")))
     , emptyText_(HubLabel::make(
-          tr("Create scenes by saving the current layer layout. Drag cameras, media and titles "
-             "onto Program, then click New Scene."),
+          // clang-format off
+          tr("Create scenes by saving the current layer layout. Drag cameras, media and titles onto Program, then click New Scene."),
+          // clang-format on
           platform::FontRole::caption2, HubLabel::Colour::secondary))
     , list_(new QListWidget)
     , menu_(new QMenu(this))

@@ -90,8 +90,7 @@ OverlayContent overlayContent(const TransformController& controller, int selecte
                                   : QStringLiteral("X/Y/Z: Constrain axis • Enter: Confirm • Esc: Cancel");
     content.firstHintColor = QColor::fromRgbF(1, 1, 1, 0.5f);
     if (distance) {
-        content.firstHint = QStringLiteral(
-            "Distance Scale: Move cursor towards the selection's centre to shrink, away to grow");
+        content.firstHint = QStringLiteral("Distance Scale: Move cursor closer to shrink, farther to grow");
         content.firstHintColor = QColor::fromRgbF(0, 1, 1, 0.8f);
     } else if (mode == Mode::rotate) {
         content.firstHint

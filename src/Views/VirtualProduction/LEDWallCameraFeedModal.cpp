@@ -106,7 +106,7 @@ void LEDWallCameraFeedModal::build(QVBoxLayout& column)
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(24);
     stack->addWidget(wallInfo());
-    stack->addWidget(discoveryStatus());
+    stack->addWidget(debugInfo());
     stack->addWidget(cameraFeedList());
     if (!m_cameraReport.isEmpty())
         stack->addWidget(cameraReport());
@@ -175,22 +175,31 @@ QWidget* LEDWallCameraFeedModal::wallInfo()
     return card;
 }
 
-QWidget* LEDWallCameraFeedModal::discoveryStatus()
+QWidget* LEDWallCameraFeedModal::debugInfo()
 {
-    auto* status = new QWidget;
-    status->setObjectName(QStringLiteral("feedModalDiscoveryStatus"));
-    auto* column = new QVBoxLayout(status);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("feedModalDebugInfo"));
+    card->setStyleSheet(QStringLiteral("QFrame#feedModalDebugInfo { background: %1; border-radius: 6px; }")
+                            .arg(cssColor(TahoeDesign::withOpacity(ScreenColors::orange, 0.1))));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
+    column->addWidget(panelText(tr("Debug Info"), ScreenColors::orange, 13, true));
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(panelText(
+        tr("Available Devices: %1").arg(m_feeds.availableDevices().size()), ScreenColors::secondaryText, 11));
+    counts->addStretch();
+    counts->addWidget(
+        panelText(tr("Active Feeds: %1").arg(m_feeds.activeFeeds->size()), ScreenColors::secondaryText, 11));
+    column->addLayout(counts);
     if (m_feeds.isDiscovering)
-        column->addWidget(panelText(tr("Discovering cameras..."), ScreenColors::blue, 12));
+        column->addWidget(panelText(tr("Discovering cameras..."), ScreenColors::blue, 10));
     if (const auto& error = m_feeds.lastDiscoveryError.get()) {
-        QLabel* line = panelText(tr("Error: ") + QString::fromStdString(*error), ScreenColors::red, 12);
+        QLabel* line = panelText(tr("Error: ") + QString::fromStdString(*error), ScreenColors::red, 10);
         line->setWordWrap(true);
         column->addWidget(line);
     }
-    status->setVisible(column->count() > 0);
-    return status;
+    return card;
 }
 
 QWidget* LEDWallCameraFeedModal::cameraFeedList()
@@ -203,7 +212,7 @@ QWidget* LEDWallCameraFeedModal::cameraFeedList()
     const auto& devices = m_feeds.availableDevices();
     if (devices.empty()) {
         for (const QString& text : {tr("No Camera Devices Found"),
-                 tr("Make sure a camera is connected: one shows here as soon as it is plugged in.")}) {
+                 tr("Make sure cameras are connected and permissions are granted.")}) {
             QLabel* line = panelText(text, ScreenColors::secondaryText, 12);
             line->setAlignment(Qt::AlignCenter);
             line->setWordWrap(true);

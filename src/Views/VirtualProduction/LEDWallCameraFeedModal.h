@@ -43,8 +43,8 @@ protected:
 private:
     QWidget* header();
     QWidget* wallInfo();
-    // Only while cameras are being discovered or the last discovery failed.
-    QWidget* discoveryStatus();
+    // The camera counts, and whether cameras are being discovered or why the last discovery failed.
+    QWidget* debugInfo();
     QWidget* cameraFeedList();
     // What "Debug Cameras" found, once it has run.
     QWidget* cameraReport();

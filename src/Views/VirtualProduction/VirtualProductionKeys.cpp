@@ -269,11 +269,10 @@ void VirtualProductionKeys::startDistanceScaling()
     centre /= static_cast<double>(objects.size());
     m_transform.startDistanceBasedScaling(
         objects, m_state.currentMousePosition, m_toScreen(centre), m_stage.scene());
-    platform::console(" Distance scaling active - move cursor away from or towards the selection's centre, "
-                      "Enter to confirm");
+    // Closer to and farther from the selection's centre on screen, from where the distance is measured.
+    platform::console(" Distance scaling active - move cursor closer/farther to scale, Enter to confirm");
     if (!showRefusal())
-        show(QStringLiteral("S - Distance Scale (away from the selection's centre grows, towards it shrinks; "
-                            "Enter to confirm)"),
+        show(QStringLiteral("S - Distance Scale (move cursor closer/farther, Enter to confirm)"),
             ScreenColors::purple);
 }
 

@@ -46,6 +46,8 @@ public:
         co_return;
     }
     void applyAudioSourceChange() override { ++audioChanges; }
+    void bindToProgramManager(production::PreviewProgramManager&) override { }
+    void bindToLayerManager(production::LayerStackManager&) override { }
     void bindToProductionManager(production::UnifiedProductionManager&) override { ++bindings; }
 
     std::vector<std::pair<QString, QString>> starts;

@@ -64,9 +64,8 @@ TEST(TransformOverlayTest, ThePanelFollowsTheControllersState)
                 s.controller.startDistanceBasedScaling({s.object}, {0, 0}, {-100, 0}, platform::SceneNode());
                 s.controller.updateDistanceBasedScaling({100, 0});
             },
-            {"Distance Scale", "DISTANCE", "0 objects", "Scale:", "(2.00, 2.00, 2.00)",
-                "Delta:", "(0.00, 0.00, 0.00)",
-                "Distance Scale: Move cursor towards the selection's centre to shrink, away to grow",
+            {"Distance Scale", "DISTANCE", "0 objects", "Scale:", "(2.00, 2.00, 2.00)", "Delta:",
+                "(0.00, 0.00, 0.00)", "Distance Scale: Move cursor closer to shrink, farther to grow",
                 "X/Y/Z: Constrain axis • Enter: Lock scale • Esc: Cancel"},
             Qt::cyan},
     };

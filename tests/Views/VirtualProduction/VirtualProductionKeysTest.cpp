@@ -131,8 +131,7 @@ TEST_F(KeyTable, ModeKeysStartTheirTransformOnTheSelection)
         Case {'r', {"start rotate", "axis Free"},
             "R - Rotate (press X/Y/Z to constrain axis, Shift to snap to 15°)"},
         Case {'s', {"scale from 40,30 about 110,100"},
-            "S - Distance Scale (away from the selection's centre grows, towards it shrinks; Enter to "
-            "confirm)"},
+            "S - Distance Scale (move cursor closer/farther, Enter to confirm)"},
         Case {'x', {"start move", "axis X-Axis"}, "X - Constrained to X-axis (Red)"},
         Case {'z', {"start move", "axis Z-Axis"}, "Z - Constrained to Z-axis (Blue)"},
     };

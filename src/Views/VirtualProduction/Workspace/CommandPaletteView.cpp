@@ -17,6 +17,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -31,6 +32,12 @@ constexpr int paletteSpacing2 = 8;
 constexpr int paletteSpacing3 = 16;
 // Rows 12 to 14 are not used; the numbers stay as the palette has always given them.
 constexpr int paletteFirstToolIndex = 6;
+
+// The palette's own keys for its three template rows, in their order.
+QKeySequence paletteTemplateKey(int row)
+{
+    return QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + row));
+}
 
 } // namespace
 
@@ -86,6 +93,7 @@ QWidget* CommandPaletteView::makeSearchHeader()
     row->setSpacing(paletteSpacing2);
     row->addWidget(symbolLabel("command", ScreenColors::blue, 16));
     m_search = new QLineEdit(m_searchText.get());
+    m_search->installEventFilter(this);
     m_search->setObjectName(QStringLiteral("commandPaletteSearchField"));
     m_search->setAccessibleName(tr("Search tools, objects, templates"));
     m_search->setPlaceholderText(tr("Search tools, objects, templates..."));
@@ -113,11 +121,31 @@ CommandItem* CommandPaletteView::makeItem(const QString& icon, const QString& ti
     auto* item = new CommandItem({icon, title, subtitle, shortcut}, index, m_selectedIndex, m_hoveredIndex,
         isDestructive, std::move(action));
     item->installEventFilter(this);
+    // A plain key types into the search; one with a modifier runs its row while the palette has the focus.
+    if (!keys.isEmpty() && keys[0].keyboardModifiers() != Qt::NoModifier)
+        m_rowKeys.emplace_back(keys[0], item);
     return item;
+}
+
+CommandItem* CommandPaletteView::rowForKey(const QEvent* event) const
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return nullptr;
+    const QKeyCombination pressed = static_cast<const QKeyEvent*>(event)->keyCombination();
+    const auto found
+        = std::ranges::find_if(m_rowKeys, [&](const auto& each) { return each.first == pressed; });
+    return found == m_rowKeys.end() || found->second->isHidden() ? nullptr : found->second.data();
 }
 
 bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The row's key wins over a window's shortcut with the same key and over the field's own editing.
+    if (CommandItem* row = rowForKey(event)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            row->click();
+        return true;
+    }
     // A row the keyboard reaches is scrolled into view, however it got the focus.
     if (event->type() == QEvent::FocusIn)
         if (auto* item = qobject_cast<CommandItem*>(watched))
@@ -160,19 +188,19 @@ QWidget* CommandPaletteView::makeCommandResults()
                     studioWorkspaceToolKey(StudioToolType::camera), 2, [this] { addCamera(); })}),
         new CommandSection(tr("Studio Actions"),
             {makeItem(QStringLiteral("square.grid.3x3"), tr("Load News Template"),
-                 tr("Pre-built news studio layout"), keyForTemplate(QStringLiteral("News")), 3,
+                 tr("Pre-built news studio layout"), paletteTemplateKey(0), 3,
                  templateLoader(QStringLiteral("News"))),
                 makeItem(QStringLiteral("mic.circle"), tr("Load Podcast Template"),
-                    tr("Intimate podcast studio setup"), keyForTemplate(QStringLiteral("Podcast")), 4,
+                    tr("Intimate podcast studio setup"), paletteTemplateKey(1), 4,
                     templateLoader(QStringLiteral("Podcast"))),
                 makeItem(QStringLiteral("music.note"), tr("Load Concert Template"),
-                    tr("Large concert stage layout"), keyForTemplate(QStringLiteral("Concert")), 5,
+                    tr("Large concert stage layout"), paletteTemplateKey(2), 5,
                     templateLoader(QStringLiteral("Concert")))}),
         new CommandSection(tr("Tools"), tools),
         new CommandSection(tr("Scene Management"),
             {makeItem(
-                 QStringLiteral("trash"), tr("Clear Scene"), tr("Remove all objects from scene"),
-                 QKeySequence(), 15, [this] { clearScene(); }, true)}),
+                QStringLiteral("trash"), tr("Clear Scene"), tr("Remove all objects from scene"),
+                QKeySequence(Qt::CTRL | Qt::Key_Backspace), 15, [this] { clearScene(); }, true)}),
     };
     m_filteredResults = panelText(QString(), ScreenColors::secondaryText, 14);
     m_filteredResults->setObjectName(QStringLiteral("commandPaletteSearchResults"));
@@ -245,6 +273,7 @@ void CommandPaletteView::addCamera()
 
 void CommandPaletteView::loadTemplate(const QString& name)
 {
+    platform::console(QStringLiteral("Loading template: ") + name);
     m_loadTemplate(name);
 }
 

@@ -15,12 +15,15 @@
 
 #include <QFrame>
 #include <QKeySequence>
+#include <QPointer>
 #include <QUuid>
 
 #include <functional>
 
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -65,6 +68,8 @@ private:
         const QKeySequence& keys, int index, std::function<void()> action, bool isDestructive = false);
     void showSearchText(const QString& text);
     void showSelectedRow();
+    // The shown row whose modifier key `event` presses, if any.
+    CommandItem* rowForKey(const QEvent* event) const;
 
     void addLEDWall();
     void addCamera();
@@ -85,6 +90,7 @@ private:
     QToolButton* m_clear = nullptr;
     QLabel* m_filteredResults = nullptr;
     QList<CommandSection*> m_sections;
+    std::vector<std::pair<QKeyCombination, QPointer<CommandItem>>> m_rowKeys;
     platform::SubscriptionBag m_subscriptions;
 };
 

@@ -75,16 +75,16 @@ TEST_F(PaletteStage, ListsItsSectionsWithNumberedRows)
         {"Studio Actions", "3", "square.grid.3x3", "Load News Template", "Pre-built news studio layout",
             "Ctrl+1"},
         {"Studio Actions", "4", "mic.circle", "Load Podcast Template", "Intimate podcast studio setup",
-            "Ctrl+3"},
+            "Ctrl+2"},
         {"Studio Actions", "5", "music.note", "Load Concert Template", "Large concert stage layout",
-            "Ctrl+4"},
+            "Ctrl+3"},
         {"Tools", "6", "cursorarrow", "Select", "Switch to select tool", "Tab"},
         {"Tools", "7", "tv", "LED Wall", "Switch to led wall tool", "L"},
         {"Tools", "8", "video", "Camera", "Switch to camera tool", "C"},
         {"Tools", "9", "cube.box", "Set Piece", "Switch to set piece tool", "P"},
         {"Tools", "10", "lightbulb", "Light", "Switch to light tool", "none"},
         {"Tools", "11", "rectangle.stack", "Staging", "Switch to staging tool", "T"},
-        {"Scene Management", "15", "trash", "Clear Scene", "Remove all objects from scene", "none"},
+        {"Scene Management", "15", "trash", "Clear Scene", "Remove all objects from scene", "Ctrl+Backspace"},
     };
     std::vector<QStringList> shown;
     for (CommandSection* section : palette.sections()) {
@@ -198,6 +198,9 @@ TEST_F(PaletteStage, ClearSceneAsksBeforeItEmptiesTheStage)
         {"a click, then Cancel", [this] { run("Clear Scene"); }, "keepSceneButton", 2},
         {"\"clear\" and Return, then Cancel", searchAndReturn, "keepSceneButton", 2},
         {"\"clear\" and Return, then Clear Scene", searchAndReturn, "clearSceneButton", 1},
+        {"Ctrl+Backspace in the field, then Clear Scene",
+            [this] { QTest::keyClick(palette.searchField(), Qt::Key_Backspace, Qt::ControlModifier); },
+            "clearSceneButton", 1},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -319,15 +322,17 @@ TEST_F(PaletteStage, ToolRowsSetTheToolAndTemplateRowsBuildTheirStudio)
     stage.addLEDWall(studio::LEDWallAsset::predefinedWalls().front(), {0, 0, 0});
     const auto objects = stage.studioObjects.get();
     QTest::keyClick(palette.searchField(), Qt::Key_Return);
-    QTest::keyClick(palette.searchField(), Qt::Key_1, Qt::ControlModifier);
-    EXPECT_EQ(stage.studioObjects.get(), objects) << "keys in the field run nothing";
+    EXPECT_EQ(stage.studioObjects.get(), objects) << "Return without a search runs nothing";
     EXPECT_EQ(tool.get(), StudioToolType::staging);
     EXPECT_EQ(palette.selectedIndex(), 0);
 
-    // The host loads them, as it loads its own template buttons' (asking first over a set).
+    // The host loads them, as it loads its own template buttons' (asking first over a set); the
+    // rows' own Ctrl+1 to Ctrl+3 run them from the field as their clicks do.
     for (const char* title : {"Load News Template", "Load Podcast Template", "Load Concert Template"})
         run(title);
-    EXPECT_EQ(templatesAsked, QStringList({"News", "Podcast", "Concert"}));
+    for (const Qt::Key digit : {Qt::Key_1, Qt::Key_2, Qt::Key_3})
+        QTest::keyClick(palette.searchField(), digit, Qt::ControlModifier);
+    EXPECT_EQ(templatesAsked, QStringList({"News", "Podcast", "Concert", "News", "Podcast", "Concert"}));
     EXPECT_EQ(stage.studioObjects.get(), objects);
 }
 

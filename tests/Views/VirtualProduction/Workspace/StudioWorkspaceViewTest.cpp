@@ -355,11 +355,12 @@ TEST_F(WorkspaceScreen, AnEditAfterATemplateKeepsItsWorkFromUndo)
 // Every hint of the palette, read back as the desktop names keys, is the workspace's key for what
 // its row names: a toolbar button's key whose title the row names, or a plain key that picks the
 // row's tool.
+// A plain key in a row's hint is the workspace's own; a key with a modifier is the palette's,
+// and wins over the toolbar's same key while the palette is open.
 TEST_F(WorkspaceScreen, EveryPaletteHintIsTheKeyOfWhatItsRowNames)
 {
     CommandPaletteView palette {
         stage, searchText, state.selectedTool, state.selectedObjects, [](const QString&) {}};
-    const auto buttons = workspace.topToolbar()->findChildren<QPushButton*>();
     for (CommandItem* row : palette.items()) {
         const std::optional<QString> hint = row->shortcut();
         if (!hint)
@@ -367,16 +368,32 @@ TEST_F(WorkspaceScreen, EveryPaletteHintIsTheKeyOfWhatItsRowNames)
         const std::string what = row->title().toStdString() + " hints " + hint->toStdString();
         const QKeySequence keys = QKeySequence::fromString(*hint, QKeySequence::NativeText);
         ASSERT_EQ(keys.count(), 1) << what;
-        const auto bound
-            = std::ranges::find_if(buttons, [&](QPushButton* button) { return button->shortcut() == keys; });
-        if (bound != buttons.end()) {
-            EXPECT_TRUE(row->title().contains((*bound)->text()))
-                << what << ", the key of " << (*bound)->text().toStdString();
+        if (keys[0].keyboardModifiers() != Qt::NoModifier)
             continue;
-        }
         state.selectedTool = StudioToolType::light;
         QTest::keyClick(&workspace, keys[0].key(), keys[0].keyboardModifiers());
         EXPECT_TRUE(row->title().contains(studioToolTypeName(state.selectedTool.get()))) << what;
+    }
+
+    showActive();
+    shortcut(Qt::Key_K);
+    ASSERT_TRUE(test::spinUntil([&] { return workspace.commandPalette() != nullptr; }));
+    const auto holds = [&](const char* piece) {
+        return std::ranges::any_of(
+            stage.studioObjects.get(), [&](const auto& object) { return object->name.get() == piece; });
+    };
+    shortcut(Qt::Key_1);
+    expectSoon([&] { return holds("News Desk"); }, "on a stage as made Ctrl+1 loads News at once");
+    const struct {
+        Qt::Key key;
+        const char* piece;
+    } templates[] {{Qt::Key_2, "Coffee Table"}, {Qt::Key_3, "Performance Stage"}};
+    for (const auto& each : templates) {
+        SCOPED_TRACE(each.piece);
+        workspace.commandPalette()->searchField()->setFocus();
+        shortcut(each.key);
+        answer("replaceSetButton");
+        EXPECT_TRUE(holds(each.piece)) << "the palette's template, not the toolbar's";
     }
 }
 
