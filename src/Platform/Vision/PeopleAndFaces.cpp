@@ -24,6 +24,8 @@ constexpr std::size_t peopleAndFacesMaxTracks = 8;
 constexpr int peopleMaxWidth = 2 * VisionImage::defaultMaxWidth;
 // Below this a followed box has lost the person or face it was found on.
 constexpr float peopleAndFacesLikenessLostBelow = 0.3f;
+// A detection's box overlapping a followed one at least this much is the same person or face.
+constexpr double peopleAndFacesSameFrom = 0.3;
 // Two seconds of a stream analysed 15 times a second: more than a detection takes on a busy machine.
 constexpr std::size_t peopleAndFacesMostPicturesKept = 30;
 
@@ -40,6 +42,14 @@ cv::Rect boxAround(const cv::Rect& person)
 {
     return {
         person.x - person.width / 2, person.y - person.height / 6, person.width * 2, person.height * 4 / 3};
+}
+
+// Intersection over union.
+double boxOverlap(const cv::Rect& a, const cv::Rect& b)
+{
+    const double shared = (a & b).area();
+    const double joined = double(a.area()) + double(b.area()) - shared;
+    return joined > 0 ? shared / joined : 0;
 }
 
 bool reachesEdge(const cv::Rect& box, cv::Size picture)
@@ -69,22 +79,36 @@ struct OpenCvPeopleAndFacesDetector::Stream {
     std::deque<VisionImage> since;
     std::vector<Track> tracks;
 
-    // In place of the tracks: what a detection found on `picture`.
-    void start(const PeopleAndFacesFound& found, const VisionImage& picture)
+    // What a detection found on `pictures`' first, followed through the rest. Its tracks take the place
+    // of those they overlap; the others go on, so someone a detection missed keeps their box until the
+    // tracker loses them.
+    void takeIn(const PeopleAndFacesFound& found, const std::deque<VisionImage>& pictures)
     {
+        const VisionImage& picture = pictures.front();
         const cv::Size size = picture.grey.size();
-        tracks.clear();
+        Stream detected;
         const auto add = [&](const std::vector<VisionDetection>& detections, bool isFace) {
             for (const VisionDetection& detection : detections) {
                 const cv::Rect box = detection.toPixels(size) & cv::Rect(0, 0, size.width, size.height);
-                if (box.area() > 0 && tracks.size() < peopleAndFacesMaxTracks)
-                    tracks.push_back({BoxTracker(picture, isFace ? box : personWithin(box),
-                                          peopleAndFacesLikenessLostBelow),
+                if (box.area() > 0 && detected.tracks.size() < peopleAndFacesMaxTracks)
+                    detected.tracks.push_back({BoxTracker(picture, isFace ? box : personWithin(box),
+                                                   peopleAndFacesLikenessLostBelow),
                         box, isFace, detection.confidence});
             }
         };
         add(found.people, false);
         add(found.faces, true);
+        for (auto later = std::next(pictures.begin()); later != pictures.end(); ++later)
+            detected.follow(*later, Look::peopleAndFaces);
+        for (Track& track : tracks) {
+            const bool overlapped = std::ranges::any_of(detected.tracks, [&](const Track& fresh) {
+                return fresh.isFace == track.isFace
+                    && boxOverlap(fresh.box, track.box) >= peopleAndFacesSameFrom;
+            });
+            if (!overlapped && detected.tracks.size() < peopleAndFacesMaxTracks)
+                detected.tracks.push_back(std::move(track));
+        }
+        tracks = std::move(detected.tracks);
     }
 
     // The tracks of what `look` asks for, onto the next picture; one the tracker loses is gone until
@@ -232,9 +256,7 @@ void OpenCvPeopleAndFacesDetector::takeFindings()
     stream.framesSinceDetection = 0;
     if (findings->failure)
         std::rethrow_exception(findings->failure);
-    stream.start(findings->found, pictures.front());
-    for (auto picture = std::next(pictures.begin()); picture != pictures.end(); ++picture)
-        stream.follow(*picture, Look::peopleAndFaces);
+    stream.takeIn(findings->found, pictures);
 }
 
 void OpenCvPeopleAndFacesDetector::awaitDetection()
