@@ -236,9 +236,10 @@ void OpenCvPeopleAndFacesDetector::handIn(
     // two fifths of its height, so people are looked for on a larger one, a small camera's scaled up.
     const auto large = look != Look::faces ? VisionImage::atWidth(frame, peopleWidth) : std::nullopt;
     const std::uint64_t number = ++detectionsHandedIn_;
+    // The worker gets pictures of its own: nothing it reads is shared with this thread.
     // A detection of another stream's picture still under way: this one is asked again next frame.
-    if (!detectors_->worker.handIn(
-            {number, large ? *large : image, image, look != Look::faces, look != Look::people}))
+    if (!detectors_->worker.handIn({number, large.value_or(VisionImage {}), VisionImage {image.grey.clone()},
+            look != Look::faces, look != Look::people}))
         return;
     stream.awaited = number;
     stream.since = {image};
