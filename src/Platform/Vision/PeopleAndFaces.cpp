@@ -20,15 +20,12 @@ namespace {
 
 // More than a stage holds; what is found beyond it is dropped until the next detection.
 constexpr std::size_t peopleAndFacesMaxTracks = 8;
-// Twice the followed picture's width: HOG's window then holds people about a fifth of the frame high
-// (of a 16:9 frame; a quarter of a 4:3 one).
-constexpr int peopleWidth = 2 * VisionImage::defaultMaxWidth;
+// Twice the followed picture's width: HOG's window then holds people about a fifth of the frame high.
+constexpr int peopleMaxWidth = 2 * VisionImage::defaultMaxWidth;
 // Below this a followed box has lost the person or face it was found on.
 constexpr float peopleAndFacesLikenessLostBelow = 0.3f;
 // A detection's box overlapping a followed one at least this much is the same person or face.
 constexpr double peopleAndFacesSameFrom = 0.3;
-// Detections in a row a followed box may go unconfirmed by and stay.
-constexpr int peopleAndFacesMostMissed = 1;
 // Two seconds of a stream analysed 15 times a second: more than a detection takes on a busy machine.
 constexpr std::size_t peopleAndFacesMostPicturesKept = 30;
 
@@ -69,8 +66,6 @@ struct OpenCvPeopleAndFacesDetector::Stream {
         cv::Rect box;
         bool isFace = false;
         float confidence = 0;
-        // Detections since that found nothing where it is.
-        int missed = 0;
     };
 
     // Since the last detection came in.
@@ -85,8 +80,8 @@ struct OpenCvPeopleAndFacesDetector::Stream {
     std::vector<Track> tracks;
 
     // What a detection found on `pictures`' first, followed through the rest. Its tracks take the place
-    // of those they overlap; the others go on through one detection that missed them, so someone it
-    // missed keeps their box, while a box on something no detection finds again does not last.
+    // of those they overlap; the others go on, so someone a detection missed keeps their box until the
+    // tracker loses them.
     void takeIn(const PeopleAndFacesFound& found, const std::deque<VisionImage>& pictures)
     {
         const VisionImage& picture = pictures.front();
@@ -98,7 +93,7 @@ struct OpenCvPeopleAndFacesDetector::Stream {
                 if (box.area() > 0 && detected.tracks.size() < peopleAndFacesMaxTracks)
                     detected.tracks.push_back({BoxTracker(picture, isFace ? box : personWithin(box),
                                                    peopleAndFacesLikenessLostBelow),
-                        box, isFace, detection.confidence, 0});
+                        box, isFace, detection.confidence});
             }
         };
         add(found.people, false);
@@ -110,8 +105,7 @@ struct OpenCvPeopleAndFacesDetector::Stream {
                 return fresh.isFace == track.isFace
                     && boxOverlap(fresh.box, track.box) >= peopleAndFacesSameFrom;
             });
-            if (!overlapped && ++track.missed <= peopleAndFacesMostMissed
-                && detected.tracks.size() < peopleAndFacesMaxTracks)
+            if (!overlapped && detected.tracks.size() < peopleAndFacesMaxTracks)
                 detected.tracks.push_back(std::move(track));
         }
         tracks = std::move(detected.tracks);
@@ -233,8 +227,8 @@ void OpenCvPeopleAndFacesDetector::handIn(
     const PixelBuffer& frame, const VisionImage& image, Stream& stream, Look look)
 {
     // HOG finds only people taller than its window: the small picture would miss everyone under about
-    // two fifths of its height, so people are looked for on a larger one, a small camera's scaled up.
-    const auto large = look != Look::faces ? VisionImage::atWidth(frame, peopleWidth) : std::nullopt;
+    // two fifths of its height, so people are looked for on a larger one.
+    const auto large = look != Look::faces ? VisionImage::from(frame, peopleMaxWidth) : std::nullopt;
     const std::uint64_t number = ++detectionsHandedIn_;
     // The worker gets pictures of its own: nothing it reads is shared with this thread.
     // A detection of another stream's picture still under way: this one is asked again next frame.

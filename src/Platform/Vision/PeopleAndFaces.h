@@ -7,7 +7,7 @@
 // passed since the frame they last looked at, on a thread of their own:
 // a frame is never held up by a detection, whose findings, once in, are followed from the frame they
 // were found in through the stream's frames since, onto the next frame, in place of the boxes they
-// overlap (the others go on through one detection that missed them, unless lost). Tests give a scripted one.
+// overlap (the others go on until lost). Tests give a scripted one.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"

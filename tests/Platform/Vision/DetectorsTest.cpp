@@ -63,7 +63,7 @@ TEST(VisionDetectionTest, BoxesTurnToBottomLeftOriginAndScoresToConfidences)
     EXPECT_LT(visionConfidence(5, 0.5), 1);
 }
 
-TEST(VisionImageTest, ScalesDownOnlyOrToAWidthAndKeepsTheAspect)
+TEST(VisionImageTest, ScalesDownOnlyAndKeepsTheAspect)
 {
     auto buffer = PixelBuffer::make(PixelBufferFormat::bgra8, 1920, 1080).value();
     const auto image = VisionImage::from(*buffer);
@@ -73,14 +73,6 @@ TEST(VisionImageTest, ScalesDownOnlyOrToAWidthAndKeepsTheAspect)
     EXPECT_EQ(image->grey.type(), CV_8UC1);
     auto small = PixelBuffer::make(PixelBufferFormat::nv12FullRange, 320, 240).value();
     EXPECT_EQ(VisionImage::from(*small)->grey.cols, 320);
-    // At a width, either way.
-    for (const auto& [frame, width] :
-        {std::pair(buffer, 960), std::pair(small, 960), std::pair(small, 320)}) {
-        const auto scaled = VisionImage::atWidth(*frame, width);
-        ASSERT_TRUE(scaled);
-        EXPECT_EQ(scaled->grey.cols, width);
-        EXPECT_EQ(scaled->grey.rows, width * frame->height() / frame->width());
-    }
 }
 
 TEST(FaceDetectorTest, FindsFacesInPhotographsAndNoneInAnEmptyScene)
