@@ -1,11 +1,10 @@
 // The director's analysis of 1080p frames (grey copy scaled to 480 wide, HOG people and Haar faces
-// once every OpenCvPeopleAndFacesDetector::defaultDetectionInterval frames of a stream, the
-// box tracker following what they found on the frames between) beside OpenCV's same detectors on every
-// full-size frame. The pictures are two photographs from Debian's opencv-doc package scaled up
-// to 1920 x 1080, taken in turn as one stream. Cost is the process's CPU time, all OpenCV
-// threads included: `four_sources_at_15fps_cores` is the share of one core that four sources
-// analysed 15 times a second take, `cpu_ms_per_frame` one frame's, and `ratio_to_full_size` ours
-// against the peer's CPU time per frame.
+// on their own thread once every OpenCvPeopleAndFacesDetector::defaultDetectionInterval frames of a
+// stream, the box tracker following what they found on the frames between) beside OpenCV's same detectors on
+// every full-size frame. The pictures are two photographs from Debian's opencv-doc package scaled up to 1920
+// x 1080, taken in turn as one stream. Cost is the process's CPU time, all OpenCV threads included:
+// `four_sources_at_15fps_cores` is the share of one core that four sources analysed 15 times a second take,
+// `cpu_ms_per_frame` one frame's, and `ratio_to_full_size` ours against the peer's CPU time per frame.
 //
 // `DirectorFourSourcesLive` runs the director itself for ten seconds of wall time on four 1080p
 // sources of people, each publishing 30 frames a second: basketball1.png, basketball2.png and
@@ -104,6 +103,9 @@ void analyseStream(benchmark::State& state, int detectionInterval)
     const double started = processCpuSeconds();
     for (auto _ : state) {
         benchmark::DoNotOptimize(detector.detect(*frames[next], QStringLiteral("camera")));
+        // Frames come here faster than a camera's: each detection comes in before the next frame, so
+        // the detections keep their share of the frames whatever they take.
+        detector.awaitDetection();
         next = (next + 1) % frames.size();
     }
     const double perFrame = (processCpuSeconds() - started) / double(state.iterations());
@@ -194,7 +196,8 @@ void DirectorFourSourcesLive(benchmark::State& state)
         dropped += count;
     state.counters["published_per_source_per_second"]
         = double(bus.totalFramesPublished) / double(sources.size()) / wallSeconds;
-    state.counters["dropped_unread_per_source_per_second"] = double(dropped) / double(sources.size()) / wallSeconds;
+    state.counters["dropped_unread_per_source_per_second"]
+        = double(dropped) / double(sources.size()) / wallSeconds;
     QCoro::waitFor(director.stop());
     state.counters["cores"] = cpuSeconds / wallSeconds;
     state.counters["opencv_threads"] = cv::getNumThreads();

@@ -1,7 +1,7 @@
 // Everything of the automatic director the interface shows, in one observable object: whether it
 // runs, what it sees, how it scores, what it decided and where its PTZ cameras point. It holds no
-// logic; the view model copies the engines' values in (every 0.2 s while running, in its
-// operations and in the director's callbacks) and the panels read it and edit `settings` in place.
+// logic; the view model copies the engines' values in (the subjects after each analysis, the rest
+// every 0.2 s while running, in its operations and in the director's callbacks) and the panels read it and edit `settings` in place.
 // Every assignment is announced, also one of an equal value. Member of the view model; main
 // thread only.
 #pragma once

@@ -16,7 +16,6 @@ namespace {
 // What one refresh copies from the director's worker, read there in one go.
 struct DirectorRefreshReading {
     SubjectRegistrySnapshot snapshot;
-    QList<Subject> confident;
     QHash<QString, AudioState> audioStates;
     std::optional<QString> currentProgram;
     QList<DirectorDecision> recentDecisions;
@@ -97,6 +96,8 @@ DirectorViewModel::DirectorViewModel(Environment environment)
     // Every change of the settings after this one reaches the engines, each with its own value.
     settingsBinding_ = state.settings.didChange.connect(
         [this](const AIEngineerSettings& settings) { configureEngines(settings); });
+    // The boxes follow each analysis, not the refresh: they are true of their frame only.
+    executor_->post([this] { tracker_.setAnalysisListener([this] { handOverSubjects(); }); });
 }
 
 DirectorViewModel::~DirectorViewModel()
@@ -498,6 +499,7 @@ QCoro::Task<> DirectorViewModel::configureEngines(AIEngineerSettings settings)
         if (!director_.configure(settings))
             return false;
         autoZoomEnabled_ = settings.autoZoomEnabled;
+        confidenceThresholdInForce_ = settings.confidenceThreshold;
         if (settings.kenBurnsEnabled && running)
             kenBurns_.start();
         else if (!settings.kenBurnsEnabled)
@@ -540,15 +542,16 @@ QCoro::Task<> DirectorViewModel::refreshLoop(platform::CancellationToken token)
 QCoro::Task<bool> DirectorViewModel::refreshState()
 {
     const std::weak_ptr<QObject> alive = lifetime_;
-    auto read = [this, threshold = settingsInForce_.confidenceThreshold] {
-        return DirectorRefreshReading {registry_.snapshot(), registry_.confidentSubjects(threshold),
-            audio_.allStates(), director_.currentState().currentProgram, director_.recentDecisions(),
-            director_.metrics(), tracker_.metrics()};
+    auto read = [this] {
+        // Subjects that lapsed with no analysis since leave the state too, in order with the hand-overs.
+        handOverSubjects();
+        return DirectorRefreshReading {registry_.snapshot(), audio_.allStates(),
+            director_.currentState().currentProgram, director_.recentDecisions(), director_.metrics(),
+            tracker_.metrics()};
     };
     const DirectorRefreshReading reading = co_await executor_->run(std::move(read));
     if (!alive.lock())
         co_return false;
-    state.subjects = reading.confident;
     state.primarySubjectID = reading.snapshot.primarySubjectID;
     state.audioStates = reading.audioStates;
     state.currentProgramSource = reading.currentProgram;
@@ -577,6 +580,28 @@ QCoro::Task<bool> DirectorViewModel::refreshState()
         state.ptzFollowing = following;
     }
     co_return true;
+}
+
+void DirectorViewModel::handOverSubjects()
+{
+    QList<Subject> subjects = registry_.confidentSubjects(confidenceThresholdInForce_);
+    {
+        std::lock_guard lock(handOverMutex_);
+        const bool waiting = subjectsHandedOver_.has_value();
+        subjectsHandedOver_ = std::move(subjects);
+        if (waiting)
+            return;
+    }
+    // One post at a time, so the main thread's queue cannot fill with them however fast frames come.
+    platform::MainThread::post(lifetime_.get(), [this] {
+        std::optional<QList<Subject>> subjects;
+        {
+            std::lock_guard lock(handOverMutex_);
+            subjects = std::exchange(subjectsHandedOver_, std::nullopt);
+        }
+        if (subjects)
+            state.subjects = std::move(*subjects);
+    });
 }
 
 QCoro::Task<> DirectorViewModel::followPrimarySubjects()

@@ -1,9 +1,10 @@
 // The automatic director the switcher drives: builds the engines (subject registry, frame bus,
 // tracker, audio analyzer, decision loop, PTZ scheduler, still follower) and owns them for its
 // life. The engines live on the director's own worker "tessaroy.director", where detection runs;
-// frames are handed to the frame bus from any thread and never wait for the analysis. While it
-// runs, the state is refreshed 0.2 s after the previous refresh ended; each decision is recorded
-// there and posted on the main thread as aiEngineerSwitchRequest. Cameras are registered with the
+// frames are handed to the frame bus from any thread and never wait for the analysis. The subjects
+// the boxes are drawn for reach the state after each analysed frame; while it runs, the rest of the
+// state is refreshed 0.2 s after the previous refresh ended; each decision is recorded there and
+// posted on the main thread as aiEngineerSwitchRequest. Cameras are registered with the
 // engines once per source id; a PTZ camera gets a VISCA driver, which is connected, and follows
 // its source's primary subject while auto zoom is on, unless the operator stopped it. While the
 // director runs each PTZ camera is asked where it points every ptzPollInterval: its link state and
@@ -29,6 +30,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace tessaroy::director {
 
@@ -91,6 +93,9 @@ private:
     QCoro::Task<> refreshLoop(platform::CancellationToken token);
     // One copy of the engines' state into `state`; false once the view model is gone.
     QCoro::Task<bool> refreshState();
+    // Executor side: the registry's subjects at the threshold in force, for the main thread to put in
+    // the state; while one hand-over waits there, a newer one only replaces what it will put.
+    void handOverSubjects();
     QCoro::Task<> configureEngines(AIEngineerSettings settings);
     // Connects the camera and asks it where it points, in place of any inquiries already running.
     void followPTZ(std::shared_ptr<ptz::PTZDriver> driver);
@@ -131,6 +136,10 @@ private:
     // Executor side: the automatic follow leaves these alone.
     QSet<QString> followStoppedByOperator_;
     bool autoZoomEnabled_ = true;
+    float confidenceThresholdInForce_ = AIEngineerSettings {}.confidenceThreshold;
+    // Guards the subjects handed over and not yet put in the state.
+    std::mutex handOverMutex_;
+    std::optional<QList<Subject>> subjectsHandedOver_;
     // Main thread: the tracker's failed frames when its last failure was put in the state.
     std::uint64_t shownTrackerFailures_ = 0;
     // Made last and stopped first, in the destructor, so no job outlives the engines.

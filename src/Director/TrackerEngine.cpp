@@ -202,6 +202,8 @@ void TrackerEngine::processFrame(const CVFrame& frame)
         processingTimes_.pop_front();
     ++totalFramesProcessed_;
     totalDetections_ += std::uint64_t(subjects.size());
+    if (analysisListener_)
+        analysisListener_();
 }
 
 QList<Subject> TrackerEngine::detect(const CVFrame& frame)

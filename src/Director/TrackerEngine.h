@@ -6,8 +6,9 @@
 // source only and ends when lost, stopped or cleared, and at stop. A frame whose analysis throws is
 // logged and counted, and the next frame is analysed as usual. A picture taken more than
 // followSpanNanoseconds after its source's last analysed one is looked at afresh, not followed on
-// from it. Detection runs where the engine
-// lives, the director's worker, never on a capture, render or main thread. Confined to that worker.
+// from it. The analysis runs where the engine lives, the director's worker, never on a capture,
+// render or main thread; the detector may look for people on a thread of its own. After each analysed
+// frame's subjects reached the registry its listener hears of it. Confined to that worker.
 #pragma once
 
 #include "Director/FrameBus.h"
@@ -20,6 +21,7 @@
 #include <QHash>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,6 +75,8 @@ public:
 
     // One analysis when the source's last admitted frame is at least 1/targetFPS old.
     void processFrameThrottled(const CVFrame& frame);
+    // Called on the worker after each analysed frame; replaces any listener before.
+    void setAnalysisListener(std::function<void()> listener) { analysisListener_ = std::move(listener); }
     // People first, then the faces that lie in no person's box.
     static QList<Subject> mergeDetections(const QList<Subject>& persons, const QList<Subject>& faces);
 
@@ -113,6 +117,7 @@ private:
     std::optional<QString> lastError_;
     std::uint64_t totalFramesProcessed_ = 0;
     std::uint64_t totalDetections_ = 0;
+    std::function<void()> analysisListener_;
 };
 
 } // namespace tessaroy::director

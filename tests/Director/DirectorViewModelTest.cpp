@@ -151,7 +151,7 @@ protected:
                 if (switcherTakes)
                     director->setCurrentProgram(requests.last().toSourceID);
             });
-        // Only a refresh stores the subjects, once each time.
+        // A refresh stores the subjects once each time (as does an analysis).
         refreshes = director->state.subjects.didChange.connect([this](const auto&) { ++refreshCount; });
     }
 
@@ -335,6 +335,26 @@ TEST_F(DirectorViewModelStateTest, APTZCameraIsConnectedFollowedAndLetGo)
     QCoro::waitFor(director->removeCamera("ptz"));
     EXPECT_FALSE(state.ptzConnected->contains("ptz"));
     EXPECT_FALSE(QCoro::waitFor(director->ptzGoHome("ptz")));
+    QCoro::waitFor(director->stop());
+}
+
+TEST_F(DirectorViewModelStateTest, EachAnalysisPutsItsSubjectsInTheStateWithoutWaitingForARefresh)
+{
+    AIEngineerState& state = director->state;
+    QCoro::waitFor(director->start());
+    // Frames a little more than an analysis period apart, all before the first refresh is due: the
+    // subjects come with the analyses alone.
+    const auto apart = std::chrono::milliseconds(70);
+    for (std::uint64_t frameNumber = 1; frameNumber <= 2; ++frameNumber) {
+        SCOPED_TRACE(frameNumber);
+        QCoro::waitFor(director->publishFrame("desk", frame, {}, frameNumber));
+        ASSERT_TRUE(test::spinUntil([&] {
+            const QList<Subject> subjects = state.subjects;
+            return subjects.size() == 1 && subjects.first().frameHostTime == frameNumber;
+        }));
+        clock.advance(apart);
+    }
+    EXPECT_EQ(refreshCount, 2) << "no refresh came between";
     QCoro::waitFor(director->stop());
 }
 

@@ -30,9 +30,13 @@ protected:
         = test::bgraFrameOf(cv::Mat(480, 640, CV_8UC3, cv::Scalar(180, 170, 160)));
     test::SwitcherRig rig;
     production::PreviewProgramManager& switcher = *rig.switcher;
+    std::unique_ptr<platform::OpenCvPeopleAndFacesDetector> detector
+        = std::make_unique<platform::OpenCvPeopleAndFacesDetector>();
+    // Frames come faster than their time here: a test waits for the detection a frame started.
+    platform::OpenCvPeopleAndFacesDetector& detections = *detector;
     const std::shared_ptr<director::DirectorViewModel> engine
-        = std::make_shared<director::DirectorViewModel>(director::DirectorViewModel::Environment {rig.clock,
-            rig.clock, rig.notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()});
+        = std::make_shared<director::DirectorViewModel>(director::DirectorViewModel::Environment {
+            rig.clock, rig.clock, rig.notifications, std::move(detector)});
 };
 
 TEST_F(SwitcherDirectorEndToEndTest, TheDirectorPutsTheCameraShowingPeopleOnProgramAndTurnsItsHeadToThem)
@@ -64,6 +68,7 @@ TEST_F(SwitcherDirectorEndToEndTest, TheDirectorPutsTheCameraShowingPeopleOnProg
                     >= std::uint64_t(2 * cycles);
             },
             std::chrono::seconds(30)));
+        detections.awaitDetection();
         rig.clock.advance(director::Director::cycleInterval);
         test::spinUntil([&] { return switcher.programSource.get() == ContentSource::camera(stage); },
             std::chrono::milliseconds(100));
@@ -106,9 +111,11 @@ TEST_F(SwitcherDirectorEndToEndTest, AClipOfPeopleIsNoCandidateAndTheDirectorSti
     const auto analyse = [&](const std::function<void()>& handIn) {
         handIn();
         ++analysed;
-        return test::spinUntil(
+        const bool done = test::spinUntil(
             [&] { return QCoro::waitFor(engine->trackerMetrics()).totalFramesProcessed >= analysed; },
             std::chrono::seconds(30));
+        detections.awaitDetection();
+        return done;
     };
     const auto runCycle = [&](const platform::SharedPixelBuffer& onStage) {
         ++cycles;

@@ -2,14 +2,17 @@
 
 #include "Platform/Log/Logger.h"
 #include "Platform/Vision/BoxTracker.h"
+#include "Platform/Vision/DetectionWorker.h"
 #include "Platform/Vision/FaceDetector.h"
 #include "Platform/Vision/PeopleDetector.h"
+#include "Platform/Vision/VisionImage.h"
 
 #include <QHash>
 
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
+#include <deque>
 
 namespace tessaroy::platform {
 
@@ -21,6 +24,10 @@ constexpr std::size_t peopleAndFacesMaxTracks = 8;
 constexpr int peopleMaxWidth = 2 * VisionImage::defaultMaxWidth;
 // Below this a followed box has lost the person or face it was found on.
 constexpr float peopleAndFacesLikenessLostBelow = 0.3f;
+// A detection's box overlapping a followed one at least this much is the same person or face.
+constexpr double peopleAndFacesSameFrom = 0.3;
+// Two seconds of a stream analysed 15 times a second: more than a detection takes on a busy machine.
+constexpr std::size_t peopleAndFacesMostPicturesKept = 30;
 
 // The person inside a people detector's box: its window holds them with a margin of a quarter of its
 // width on either side and an eighth of its height above and below. What is followed is the person,
@@ -35,6 +42,14 @@ cv::Rect boxAround(const cv::Rect& person)
 {
     return {
         person.x - person.width / 2, person.y - person.height / 6, person.width * 2, person.height * 4 / 3};
+}
+
+// Intersection over union.
+double boxOverlap(const cv::Rect& a, const cv::Rect& b)
+{
+    const double shared = (a & b).area();
+    const double joined = double(a.area()) + double(b.area()) - shared;
+    return joined > 0 ? shared / joined : 0;
 }
 
 bool reachesEdge(const cv::Rect& box, cv::Size picture)
@@ -53,15 +68,82 @@ struct OpenCvPeopleAndFacesDetector::Stream {
         float confidence = 0;
     };
 
+    // Since the last detection came in.
     int framesSinceDetection = 0;
+    bool everHandedIn = false;
     // The host time of the frame of the last detection; 0: none, or frames without one.
     std::int64_t detectedAt = 0;
+    // The number of the stream's detection still out.
+    std::optional<std::uint64_t> awaited;
+    // While a detection is out, the stream's pictures from the one it looks at on.
+    std::deque<VisionImage> since;
     std::vector<Track> tracks;
+
+    // What a detection found on `pictures`' first, followed through the rest. Its tracks take the place
+    // of those they overlap; the others go on, so someone a detection missed keeps their box until the
+    // tracker loses them.
+    void takeIn(const PeopleAndFacesFound& found, const std::deque<VisionImage>& pictures)
+    {
+        const VisionImage& picture = pictures.front();
+        const cv::Size size = picture.grey.size();
+        Stream detected;
+        const auto add = [&](const std::vector<VisionDetection>& detections, bool isFace) {
+            for (const VisionDetection& detection : detections) {
+                const cv::Rect box = detection.toPixels(size) & cv::Rect(0, 0, size.width, size.height);
+                if (box.area() > 0 && detected.tracks.size() < peopleAndFacesMaxTracks)
+                    detected.tracks.push_back({BoxTracker(picture, isFace ? box : personWithin(box),
+                                                   peopleAndFacesLikenessLostBelow),
+                        box, isFace, detection.confidence});
+            }
+        };
+        add(found.people, false);
+        add(found.faces, true);
+        for (auto later = std::next(pictures.begin()); later != pictures.end(); ++later)
+            detected.follow(*later, Look::peopleAndFaces);
+        for (Track& track : tracks) {
+            const bool overlapped = std::ranges::any_of(detected.tracks, [&](const Track& fresh) {
+                return fresh.isFace == track.isFace
+                    && boxOverlap(fresh.box, track.box) >= peopleAndFacesSameFrom;
+            });
+            if (!overlapped && detected.tracks.size() < peopleAndFacesMaxTracks)
+                detected.tracks.push_back(std::move(track));
+        }
+        tracks = std::move(detected.tracks);
+    }
+
+    // The tracks of what `look` asks for, onto the next picture; one the tracker loses is gone until
+    // a detection finds it again, rather than left where it was last seen.
+    PeopleAndFacesFound follow(const VisionImage& picture, Look look)
+    {
+        const cv::Size size = picture.grey.size();
+        PeopleAndFacesFound found;
+        std::vector<Track> kept;
+        for (Track& track : tracks) {
+            const bool looked = track.isFace ? look != Look::people : look != Look::faces;
+            if (looked) {
+                const auto followed = track.tracker.follow(picture);
+                // A person followed to the picture's edge is leaving it: what is left to follow there
+                // is the ground they leave behind.
+                if (!followed || (!track.isFace && reachesEdge(*followed, size)))
+                    continue;
+                track.box = track.isFace ? *followed : boxAround(*followed);
+                (track.isFace ? found.faces : found.people)
+                    .push_back(VisionDetection::fromPixels(track.box, size, track.confidence));
+            }
+            kept.push_back(std::move(track));
+        }
+        tracks = std::move(kept);
+        return found;
+    }
 };
 
 struct OpenCvPeopleAndFacesDetector::Detectors {
-    PeopleDetector people;
-    std::optional<FaceDetector> faces;
+    explicit Detectors(const QString& faceCascadePath)
+        : worker(PeopleDetector(), FaceDetector::load(faceCascadePath))
+    {
+    }
+
+    DetectionWorker worker;
     QHash<QString, std::shared_ptr<Stream>> streams;
 };
 
@@ -82,15 +164,14 @@ PeopleAndFacesFound PeopleAndFacesDetector::detect(
 
 OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(
     int detectionInterval, const QString& faceCascadePath)
-    : detectors_(std::make_unique<Detectors>())
-    , detectionInterval_(std::max(1, detectionInterval))
+    : detectionInterval_(std::max(1, detectionInterval))
 {
-    // OpenCV's own pool would spread each detection over every core; all the sources' analyses run
-    // on the one thread that calls detect, so they share the director's one core.
+    // OpenCV's own pool would spread each detection over every core: the sources' detections share
+    // the detector's one thread, and their following the caller's.
     cv::setNumThreads(analysisThreads);
     const QString cascade = faceCascadePath.isEmpty() ? FaceDetector::defaultCascadePath() : faceCascadePath;
-    detectors_->faces = FaceDetector::load(cascade);
-    if (!detectors_->faces)
+    detectors_ = std::make_unique<Detectors>(cascade);
+    if (!detectors_->worker.findsFaces())
         Logger("com.tessaroy", "Vision")
             .error(
                 "Face detection is off: the face cascade {} could not be loaded (install opencv-data); only "
@@ -114,58 +195,74 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(
     auto& stream = detectors_->streams[streamKey];
     if (!stream)
         stream = std::make_shared<Stream>();
-    const cv::Size size = image->grey.size();
-    PeopleAndFacesFound found;
+    if (detectionInterval_ == 1) {
+        handIn(frame, *image, *stream, look);
+        detectors_->worker.awaitFindings();
+        auto findings = detectors_->worker.take();
+        stream->awaited.reset();
+        stream->since.clear();
+        if (findings && findings->failure)
+            std::rethrow_exception(findings->failure);
+        return findings ? std::move(findings->found) : PeopleAndFacesFound {};
+    }
+    takeFindings();
+    PeopleAndFacesFound found = stream->follow(*image, look);
+    if (stream->awaited) {
+        // Bounded: past it a detection's findings make longer steps through what is kept.
+        if (stream->since.size() >= peopleAndFacesMostPicturesKept)
+            stream->since.erase(stream->since.begin() + 1);
+        stream->since.push_back(*image);
+    }
     const std::int64_t time = frame.hostTimeNanoseconds();
     const bool spanPassed
         = time > 0 && stream->detectedAt > 0 && time - stream->detectedAt >= detectionSpanNanoseconds;
-    if (stream->framesSinceDetection % detectionInterval_ == 0 || spanPassed) {
-        stream->detectedAt = time;
-        if (look != Look::faces) {
-            // HOG finds only people taller than its window: the small picture would miss everyone
-            // under about two fifths of its height, so people are looked for on a larger one.
-            const auto large = VisionImage::from(frame, peopleMaxWidth);
-            found.people = detectors_->people.detect(large ? *large : *image);
-        }
-        if (detectors_->faces && look != Look::people)
-            found.faces = detectors_->faces->detect(*image);
-        stream->framesSinceDetection = 0;
-        stream->tracks.clear();
-        if (detectionInterval_ > 1) {
-            const auto follow = [&](const std::vector<VisionDetection>& detections, bool isFace) {
-                for (const VisionDetection& detection : detections) {
-                    const cv::Rect box = detection.toPixels(size) & cv::Rect(0, 0, size.width, size.height);
-                    if (box.area() > 0 && stream->tracks.size() < peopleAndFacesMaxTracks)
-                        stream->tracks.push_back({BoxTracker(*image, isFace ? box : personWithin(box),
-                                                      peopleAndFacesLikenessLostBelow),
-                            box, isFace, detection.confidence});
-                }
-            };
-            follow(found.people, false);
-            follow(found.faces, true);
-        }
-    } else {
-        // Between detections the boxes are followed; one the tracker loses is gone until a detection
-        // finds it again, rather than left where it was last seen.
-        std::vector<Stream::Track> kept;
-        for (Stream::Track& track : stream->tracks) {
-            const bool looked = track.isFace ? look != Look::people : look != Look::faces;
-            if (looked) {
-                const auto followed = track.tracker.follow(*image);
-                // A person followed to the picture's edge is leaving it: what is left to follow there
-                // is the ground they leave behind.
-                if (!followed || (!track.isFace && reachesEdge(*followed, size)))
-                    continue;
-                track.box = track.isFace ? *followed : boxAround(*followed);
-                (track.isFace ? found.faces : found.people)
-                    .push_back(VisionDetection::fromPixels(track.box, size, track.confidence));
-            }
-            kept.push_back(std::move(track));
-        }
-        stream->tracks = std::move(kept);
-    }
+    if (!stream->awaited
+        && (!stream->everHandedIn || stream->framesSinceDetection >= detectionInterval_ || spanPassed))
+        handIn(frame, *image, *stream, look);
     ++stream->framesSinceDetection;
     return found;
+}
+
+void OpenCvPeopleAndFacesDetector::handIn(
+    const PixelBuffer& frame, const VisionImage& image, Stream& stream, Look look)
+{
+    // HOG finds only people taller than its window: the small picture would miss everyone under about
+    // two fifths of its height, so people are looked for on a larger one.
+    const auto large = look != Look::faces ? VisionImage::from(frame, peopleMaxWidth) : std::nullopt;
+    const std::uint64_t number = ++detectionsHandedIn_;
+    // The worker gets pictures of its own: nothing it reads is shared with this thread.
+    // A detection of another stream's picture still under way: this one is asked again next frame.
+    if (!detectors_->worker.handIn({number, large.value_or(VisionImage {}), VisionImage {image.grey.clone()},
+            look != Look::faces, look != Look::people}))
+        return;
+    stream.awaited = number;
+    stream.since = {image};
+    stream.everHandedIn = true;
+    stream.detectedAt = frame.hostTimeNanoseconds();
+}
+
+void OpenCvPeopleAndFacesDetector::takeFindings()
+{
+    auto findings = detectors_->worker.take();
+    if (!findings)
+        return;
+    // None when the stream was forgotten while its detection was out.
+    const auto owner = std::ranges::find_if(detectors_->streams,
+        [&](const std::shared_ptr<Stream>& stream) { return stream->awaited == findings->number; });
+    if (owner == detectors_->streams.end())
+        return;
+    Stream& stream = **owner;
+    const std::deque<VisionImage> pictures = std::exchange(stream.since, {});
+    stream.awaited.reset();
+    stream.framesSinceDetection = 0;
+    if (findings->failure)
+        std::rethrow_exception(findings->failure);
+    stream.takeIn(findings->found, pictures);
+}
+
+void OpenCvPeopleAndFacesDetector::awaitDetection()
+{
+    detectors_->worker.awaitFindings();
 }
 
 void OpenCvPeopleAndFacesDetector::forgetStream(const QString& streamKey)

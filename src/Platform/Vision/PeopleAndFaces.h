@@ -1,14 +1,17 @@
 // The people and faces in one frame of a stream, as the director's tracker asks for them. The
 // OpenCV stand-in looks at a grey copy scaled down to VisionImage::defaultMaxWidth (people on one
-// twice as wide), runs its detectors on every `detectionInterval`-th frame of a stream, or sooner
-// once a second of its frames' host time has passed, and follows what they found on the frames
-// between, dropping what it loses: a person is followed by the part of the box they fill, and lost
-// once that no longer looks like what was found or reaches the picture's edge. Tests give a
-// scripted one.
+// twice as wide) and follows what its detectors found from frame to frame, dropping what it loses: a
+// person is followed by the part of the box they fill, and lost once that no longer looks like what
+// was found or reaches the picture's edge. Its detectors look at a stream's `detectionInterval`-th
+// frame after their last findings came in, or sooner once a second of its frames' host time has
+// passed since the frame they last looked at, on a thread of their own:
+// a frame is never held up by a detection, whose findings, once in, are followed from the frame they
+// were found in through the stream's frames since, onto the next frame, in place of the boxes they
+// overlap (the others go on until lost). Tests give a scripted one.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"
-#include "Platform/Vision/VisionDetection.h"
+#include "Platform/Vision/PeopleAndFacesFound.h"
 
 #include <QString>
 
@@ -18,10 +21,7 @@
 
 namespace tessaroy::platform {
 
-struct PeopleAndFacesFound {
-    std::vector<VisionDetection> people;
-    std::vector<VisionDetection> faces;
-};
+struct VisionImage;
 
 class PeopleAndFacesDetector {
 public:
@@ -39,7 +39,8 @@ public:
 
 // HOG people and the Haar face cascade; without the cascade only people are found, and the detector
 // says so once, in the log, when it is made. Making one bounds OpenCV's threads for the process to
-// `analysisThreads`: the detection runs on the caller's thread only.
+// `analysisThreads`: following runs on the caller's thread and detection on the detector's own,
+// each on that one thread. Called on one thread; ending one waits for a detection under way.
 class OpenCvPeopleAndFacesDetector final : public PeopleAndFacesDetector {
 public:
     // One detection a second per stream at the tracker's 15 analyses a second; measured in
@@ -51,7 +52,8 @@ public:
     // OpenCV's count for "no pool, on the calling thread".
     static constexpr int analysisThreads = 1;
 
-    // 1: detect on every frame, follow nothing. An empty `faceCascadePath` is the system's cascade.
+    // 1: detect on every frame on the caller's thread, follow nothing. An empty `faceCascadePath` is
+    // the system's cascade.
     explicit OpenCvPeopleAndFacesDetector(
         int detectionInterval = defaultDetectionInterval, const QString& faceCascadePath = {});
     ~OpenCvPeopleAndFacesDetector() override;
@@ -60,13 +62,21 @@ public:
     // Runs only the detectors asked for.
     PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey, Look look) override;
     void forgetStream(const QString& streamKey) override;
+    // Returns once the detection under way, if any, has come in; the next frame takes what it found.
+    // For whoever steps frames faster than their time (a manual clock, a benchmark); any thread.
+    void awaitDetection();
 
 private:
     struct Detectors;
     struct Stream;
 
+    // What a detection handed in found, followed onto the last frame its stream was given.
+    void takeFindings();
+    void handIn(const PixelBuffer& frame, const VisionImage& image, Stream& stream, Look look);
+
     std::unique_ptr<Detectors> detectors_;
     int detectionInterval_;
+    std::uint64_t detectionsHandedIn_ = 0;
 };
 
 } // namespace tessaroy::platform

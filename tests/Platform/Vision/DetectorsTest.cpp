@@ -168,24 +168,42 @@ TEST(BoxTrackerTest, AskedToItLosesAManWhoFadesIntoAnotherPictureUnderTheBox)
     }
 }
 
-TEST(PeopleAndFacesTest, FollowsWhatItFoundOnTheFramesBetweenDetections)
+// The man on the left of basketball1.png, pixels (35, 80) to (160, 475) of 640 x 480.
+const QRectF basketballMan(35.0 / 640, 1 - 475.0 / 480, 125.0 / 640, 395.0 / 480);
+
+// The picture moved `pixels` to the right, its left edge repeated.
+cv::Mat shifted(const cv::Mat& picture, int pixels)
+{
+    cv::Mat moved;
+    const cv::Mat step = (cv::Mat_<double>(2, 3) << 1, 0, pixels, 0, 1, 0);
+    cv::warpAffine(picture, moved, step, picture.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    return moved;
+}
+
+TEST(PeopleAndFacesTest, WhatADetectionFoundIsFollowedFromItsPictureOntoTheStreamsNewestFrame)
 {
     const cv::Mat photo = test::openCvDocPicture("basketball1.png");
     if (photo.empty())
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
-    const auto players = test::bgraFrameOf(photo);
     const auto wall = test::bgraFrameOf(emptyScene());
-    OpenCvPeopleAndFacesDetector detector {3};
-    const QRectF man(35.0 / 640, 1 - 475.0 / 480, 125.0 / 640, 395.0 / 480);
-    // Found on the first frame, followed on the next two, found again on the fourth.
-    for (int frame = 0; frame < 4; ++frame) {
-        SCOPED_TRACE(frame);
-        const auto found = detector.detect(*players, "players");
-        EXPECT_TRUE(std::ranges::any_of(found.people, [&](const auto& person) {
-            return overlaps(person.boundingBox, man, 0.6);
-        })) << described(found.people);
+    OpenCvPeopleAndFacesDetector detector {30};
+    // The man walks 4 pixels a frame to the right while the detection of the first frame is out,
+    // however long it takes; what it found is followed to where he is on the frame after it came in.
+    constexpr int step = 4;
+    constexpr int lastFrame = 20;
+    EXPECT_TRUE(detector.detect(*test::bgraFrameOf(photo), "players").people.empty())
+        << "a detection is never waited for";
+    for (int frame = 1; frame < lastFrame; ++frame) {
+        detector.detect(*test::bgraFrameOf(shifted(photo, step * frame)), "players");
         EXPECT_TRUE(detector.detect(*wall, "wall").people.empty()) << "streams are kept apart";
     }
+    detector.awaitDetection();
+    const auto found = detector.detect(*test::bgraFrameOf(shifted(photo, step * lastFrame)), "players");
+    const QRectF man = basketballMan.translated(step * lastFrame / 640.0, 0);
+    EXPECT_TRUE(std::ranges::any_of(found.people, [&](const auto& person) {
+        return overlaps(person.boundingBox, man, 0.6)
+            && std::abs(person.boundingBox.center().x() - man.center().x()) < 2.0 * step / 640;
+    })) << described(found.people);
 }
 
 TEST(PeopleAndFacesTest, LooksAfreshOnceASecondOfStampedFramesHasPassedEvenBeforeItsInterval)
@@ -202,26 +220,32 @@ TEST(PeopleAndFacesTest, LooksAfreshOnceASecondOfStampedFramesHasPassedEvenBefor
         const auto at = [&](const cv::Mat& picture, int frame) {
             return test::bgraFrameOf(picture, stamped ? (frame + 1) * tenth : 0);
         };
-        ASSERT_FALSE(detector.detect(*at(photo, 0), "camera").people.empty());
-        for (int frame = 1; frame < 10; ++frame)
+        detector.detect(*at(photo, 0), "camera");
+        detector.awaitDetection();
+        ASSERT_FALSE(detector.detect(*at(photo, 1), "camera").people.empty());
+        for (int frame = 2; frame < 10; ++frame)
             detector.detect(*at(emptyScene(), frame), "camera");
-        EXPECT_EQ(detector.detect(*at(photo, 10), "camera").people.empty(), !stamped);
+        detector.detect(*at(photo, 10), "camera");
+        detector.awaitDetection();
+        EXPECT_EQ(detector.detect(*at(photo, 11), "camera").people.empty(), !stamped);
     }
 }
 
-TEST(PeopleAndFacesTest, RunsOnTheCallersThreadAndAForgottenStreamStartsWithADetection)
+TEST(PeopleAndFacesTest, RunsOnOneThreadEachAndAForgottenStreamStartsWithADetectionOfItsOwn)
 {
     const cv::Mat photo = test::openCvDocPicture("basketball1.png");
     if (photo.empty())
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
     const auto players = test::bgraFrameOf(photo);
-    const auto wall = test::bgraFrameOf(emptyScene());
     OpenCvPeopleAndFacesDetector detector {3};
     EXPECT_EQ(cv::getNumThreads(), OpenCvPeopleAndFacesDetector::analysisThreads);
-    ASSERT_FALSE(detector.detect(*players, "camera").people.empty());
-    // Had the stream gone on, the players would be followed onto this frame.
+    detector.detect(*players, "camera");
+    // The detection out when the stream was forgotten comes in for nobody.
     detector.forgetStream("camera");
-    EXPECT_TRUE(detector.detect(*wall, "camera").people.empty());
+    detector.awaitDetection();
+    EXPECT_TRUE(detector.detect(*players, "camera").people.empty());
+    detector.awaitDetection();
+    EXPECT_FALSE(detector.detect(*players, "camera").people.empty());
 }
 
 TEST(PeopleAndFacesTest, AMissingFaceCascadeIsLoggedOnceAndPeopleAreStillFound)

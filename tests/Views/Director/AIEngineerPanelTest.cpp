@@ -324,6 +324,40 @@ TEST_F(AIEngineerPanelTest, SourcesReadByNameReasonsInWordsAndALongNameNeverWide
     EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
 }
 
+TEST_F(AIEngineerPanelTest, FromItsNarrowestOnTheHeaderAndTheTabButtonsAreWhole)
+{
+    panel.show();
+    for (const int width : {AIEngineerPanel::minimumPanelWidth, 420, 640}) {
+        SCOPED_TRACE(width);
+        panel.resize(width, 600);
+        settle();
+        ASSERT_EQ(panel.width(), width);
+        QList<QWidget*> whole {panel.runSwitch(), panel.overlaySwitch()};
+        for (AIEngineerPanelTab tab : allAIEngineerPanelTabs)
+            whole.append(panel.tabButton(tab));
+        for (QLabel* label : panel.findChildren<QLabel*>()) {
+            if (!panel.tabContent()->isAncestorOf(label) && label->isVisible())
+                whole.append(label);
+        }
+        ASSERT_GE(whole.size(), 7);
+        const auto placed = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(&panel, QPoint(0, 0)), widget->size());
+        };
+        for (const QWidget* widget : whole) {
+            SCOPED_TRACE(widget->objectName().toStdString() + " " + widget->accessibleName().toStdString());
+            EXPECT_GE(widget->width(), widget->sizeHint().width());
+            EXPECT_GE(widget->height(), widget->sizeHint().height());
+            EXPECT_TRUE(panel.rect().contains(placed(widget)));
+        }
+        // None of them over another.
+        for (qsizetype first = 0; first < whole.size(); ++first)
+            for (qsizetype second = first + 1; second < whole.size(); ++second)
+                EXPECT_FALSE(placed(whole[first]).intersects(placed(whole[second])))
+                    << whole[first]->objectName().toStdString() << " / "
+                    << whole[second]->objectName().toStdString();
+    }
+}
+
 TEST_F(AIEngineerPanelTest, CamerasFollowTheStateAndTheirButtonsDriveTheDirector)
 {
     test::ViscaCameraSimulator head {clock};

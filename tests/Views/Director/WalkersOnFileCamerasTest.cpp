@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <mutex>
@@ -178,8 +179,11 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
 
     platform::ManualClock clock;
     platform::NotificationCenter notifications;
-    director::DirectorViewModel engine(director::DirectorViewModel::Environment {
-        clock, clock, notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()});
+    auto detector = std::make_unique<platform::OpenCvPeopleAndFacesDetector>();
+    // Frames come faster than their time here: each waits for the detection it started.
+    platform::OpenCvPeopleAndFacesDetector& detections = *detector;
+    director::DirectorViewModel engine(
+        director::DirectorViewModel::Environment {clock, clock, notifications, std::move(detector)});
     // The switcher's part: a requested cut is taken at once.
     const auto taking = notifications.addObserver(platform::NotificationNames::aiEngineerSwitchRequest,
         [&](const platform::Notification& notification) {
@@ -230,9 +234,12 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
         onPeople += onPeopleNow;
         cyclesWithBoxes += !drawn.isEmpty();
         mostBoxes = std::max(mostBoxes, std::size_t(drawn.size()));
-        // Most of the boxes of every cycle lie on people.
-        EXPECT_GT(2 * onPeopleNow, int(drawn.size()))
-            << onPeopleNow << " of " << drawn.size() << " boxes on people";
+        // Most of the boxes of every cycle lie on people (the first detection comes in after the first
+        // cycle's analysis).
+        if (!drawn.isEmpty()) {
+            EXPECT_GT(2 * onPeopleNow, int(drawn.size()))
+                << onPeopleNow << " of " << drawn.size() << " boxes on people";
+        }
     };
     bool walkersSeen = false;
     const auto maximum = std::chrono::milliseconds(std::int64_t(settings.maxSwitchInterval * 1000));
@@ -249,6 +256,7 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
         ASSERT_TRUE(test::spinUntil(
             [&] { return QCoro::waitFor(engine.trackerMetrics()).totalFramesProcessed >= 2 * time; },
             std::chrono::seconds(30)));
+        detections.awaitDetection();
         clock.advance(director::Director::cycleInterval);
         held += director::Director::cycleInterval;
         test::spinUntil(
@@ -283,8 +291,11 @@ TEST(WalkersOnFileCamerasTest, TheBoxesDrawnOverEachPictureLieOnItsPeopleAndLeav
 
     platform::ManualClock clock;
     platform::NotificationCenter notifications;
-    director::DirectorViewModel engine(director::DirectorViewModel::Environment {
-        clock, clock, notifications, std::make_unique<platform::OpenCvPeopleAndFacesDetector>()});
+    auto detector = std::make_unique<platform::OpenCvPeopleAndFacesDetector>();
+    // Frames come faster than their time here: each waits for the detection it started.
+    platform::OpenCvPeopleAndFacesDetector& detections = *detector;
+    director::DirectorViewModel engine(
+        director::DirectorViewModel::Environment {clock, clock, notifications, std::move(detector)});
     QCoro::waitFor(engine.start());
     for (const PlazaCamera& camera : cameras)
         QCoro::waitFor(engine.addCamera({.name = camera.sourceID, .sourceID = camera.sourceID}));
@@ -292,23 +303,24 @@ TEST(WalkersOnFileCamerasTest, TheBoxesDrawnOverEachPictureLieOnItsPeopleAndLeav
     int refreshes = 0;
     const auto counting = engine.state.subjects.didChange.connect([&](const auto&) { ++refreshes; });
 
-    // Each picture is analysed before the clock moves on to the next; a refresh comes every other
-    // picture, and what it stores is drawn over the two pictures shown until the next one.
+    // Each picture is analysed, and the detection it started has come in, before the clock moves on to
+    // the next; the subjects its analysis hands over are drawn over the next picture shown.
     std::vector<QList<director::Subject>> storedOver(count);
     for (std::size_t index = 0; index < count; ++index) {
+        const int before = refreshes;
         for (const PlazaCamera& camera : cameras)
             QCoro::waitFor(engine.publishFrame(
                 camera.sourceID, camera.pictures[index], platform::MediaTime::zero(), plazaHostTime(index)));
         ASSERT_TRUE(test::spinUntil(
             [&] { return QCoro::waitFor(engine.trackerMetrics()).totalFramesProcessed >= 2 * (index + 1); },
             std::chrono::seconds(30)));
-        const int before = refreshes;
+        detections.awaitDetection();
+        // The hand-overs were posted before the analyses counted; the last one runs in this turn.
+        ASSERT_TRUE(test::spinUntil([&] { return refreshes > before; }, std::chrono::seconds(30)));
+        QCoreApplication::processEvents();
         clock.advance(plazaPictureInterval);
-        if (index % 2 == 1) {
-            ASSERT_TRUE(test::spinUntil([&] { return refreshes > before; }, std::chrono::seconds(30)));
-            for (std::size_t shown = index + 1; shown < std::min(count, index + 3); ++shown)
-                storedOver[shown] = engine.state.subjects;
-        }
+        if (index + 1 < count)
+            storedOver[index + 1] = engine.state.subjects;
     }
     QCoro::waitFor(engine.stop());
 

@@ -21,7 +21,7 @@ namespace tessaroy::views {
 
 class AIEngineerOverlay {
 public:
-    // An analysis's delay after their frame, and the boxes stay up until the next refresh 0.2 s later:
+    // An analysis's delay after their frame, and the boxes stay up until the next analysis or refresh:
     // so a box leaves within half a second of the last picture its subject was seen in, before a
     // walker has gone half their width.
     static constexpr std::uint64_t maxBoxAgeNanoseconds = 300'000'000;

@@ -13,6 +13,7 @@
 #include "Views/Shell/WindowGeometry.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -61,7 +62,8 @@ AIEngineerPanel::AIEngineerPanel(director::AIEngineerViewModel& viewModel,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* header = new QHBoxLayout;
+    auto* header = new QBoxLayout(QBoxLayout::LeftToRight);
+    header_ = header;
     header->setContentsMargins(16, 16, 16, 16);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -74,6 +76,9 @@ AIEngineerPanel::AIEngineerPanel(director::AIEngineerViewModel& viewModel,
     titles->addWidget(hold_);
     header->addLayout(titles);
     header->addStretch();
+    auto* switches = new QVBoxLayout;
+    switches->setAlignment(Qt::AlignTop);
+    header->addLayout(switches);
     if (overlays_) {
         overlaySwitch_ = new QCheckBox(tr("Show Overlays"));
         overlaySwitch_->setObjectName(QStringLiteral("directorOverlaySwitch"));
@@ -83,7 +88,7 @@ AIEngineerPanel::AIEngineerPanel(director::AIEngineerViewModel& viewModel,
             const QSignalBlocker quiet(overlaySwitch_);
             overlaySwitch_->setChecked(on);
         });
-        header->addWidget(overlaySwitch_);
+        switches->addWidget(overlaySwitch_);
     }
     // The switch shows whether the director runs; a click asks for the change, which shows when
     // start or stop has made it. With a switcher it is the switcher's switch, so the director never
@@ -100,12 +105,13 @@ AIEngineerPanel::AIEngineerPanel(director::AIEngineerViewModel& viewModel,
         else
             viewModel_.stop();
     });
-    header->addWidget(runSwitch_);
+    switches->addWidget(runSwitch_);
     column->addLayout(header);
     column->addWidget(panelDivider());
 
+    // Narrow enough for the four, whole, at the panel's narrowest.
     auto* tabRow = new QHBoxLayout;
-    tabRow->setContentsMargins(16, 4, 16, 4);
+    tabRow->setContentsMargins(8, 4, 8, 4);
     tabRow->setSpacing(0);
     tabRow->addStretch();
     for (AIEngineerPanelTab tab : allAIEngineerPanelTabs) {
@@ -148,6 +154,17 @@ AIEngineerPanel* AIEngineerPanel::makeWindow(director::AIEngineerViewModel& view
     return window;
 }
 
+void AIEngineerPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The switches beside the titles while both fit, under them when the panel is narrower.
+    const QMargins margins = header_->contentsMargins();
+    int besides = margins.left() + margins.right() + header_->spacing();
+    for (int item = 0; item < header_->count(); ++item)
+        besides += header_->itemAt(item)->sizeHint().width();
+    header_->setDirection(width() >= besides ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
 QString AIEngineerPanel::statusText() const
 {
     return status_->text();
@@ -167,7 +184,7 @@ void AIEngineerPanel::showTab()
         const QColor fill = tab == selectedTab_ ? TahoeDesign::withOpacity(panel::accentColour(), 0.2)
                                                 : QColor(Qt::transparent);
         button->setStyleSheet(QStringLiteral(
-            "QPushButton { background: %1; border: none; border-radius: 4px; padding: 6px 12px; }")
+            "QPushButton { background: %1; border: none; border-radius: 4px; padding: 6px 8px; }")
                                   .arg(panel::cssColour(fill)));
     }
     switch (selectedTab_) {

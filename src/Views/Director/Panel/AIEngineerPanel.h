@@ -2,7 +2,8 @@
 // ("Active" or "Inactive"), what keeps a running director from cutting ("No people seen"…) and a
 // switch that starts and stops it (with a switcher, the switcher's director switch, one state with
 // the popover's), the overlay switch of the program
-// monitor when there is one, a row of four tab buttons, and the selected tab's content in a scroll
+// monitor when there is one (the switches beside the titles, or under them when the panel is too
+// narrow for both), a row of four tab buttons, and the selected tab's content in a scroll
 // area (only that tab is built). Every change the state announces refreshes the header and the
 // shown tab once, a turn later. Sources are shown by the names the operator knows them by, learnt
 // from the director's cameras and the switcher's buses. It talks only to the view model it is given;
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -61,6 +63,9 @@ public:
     QString statusText() const;
     QString holdText() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     // With a switcher, only while the switcher feeds it too.
     bool isRunning() const;
@@ -70,6 +75,7 @@ private:
     director::AIEngineerViewModel& viewModel_;
     DirectorSourceNames* names_;
     AIEngineerPanelTab selectedTab_ = AIEngineerPanelTab::overview;
+    QBoxLayout* header_;
     QLabel* status_;
     QLabel* hold_;
     QCheckBox* runSwitch_;
