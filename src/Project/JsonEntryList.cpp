@@ -61,10 +61,11 @@ std::optional<QString> forEachElement(QByteArrayView bytes, qsizetype open, Take
     return take(bytes.sliced(start), true);
 }
 
-// Where the top-level list opens, if the text is one.
+// Where the top-level list opens, if the text is one. A byte order mark may lead, as the parser
+// of a whole list allows.
 std::optional<qsizetype> listOpening(QByteArrayView bytes)
 {
-    qsizetype open = 0;
+    qsizetype open = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (open < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[open])))
         ++open;
     if (open == bytes.size() || bytes[open] != '[')
@@ -128,20 +129,6 @@ std::expected<JsonEntryList, QString> readJsonEntryList(
     if (!open)
         return std::unexpected(QStringLiteral("the file holds no list"));
     return salvage(bytes, *open, cancel);
-}
-
-qsizetype countJsonEntries(QByteArrayView bytes)
-{
-    const auto open = listOpening(bytes);
-    if (!open)
-        return 0;
-    qsizetype count = 0;
-    forEachElement(bytes, *open, [&](QByteArrayView element, bool) {
-        if (!isBlank(element))
-            ++count;
-        return std::optional<QString> {};
-    });
-    return count;
 }
 
 } // namespace tessaroy::project

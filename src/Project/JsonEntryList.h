@@ -27,8 +27,4 @@ struct JsonEntryList {
 std::expected<JsonEntryList, QString> readJsonEntryList(
     QByteArrayView bytes, const platform::CancellationToken& cancel = {});
 
-// How many entries the stored list holds, a torn one too, found without reading them: a look
-// before a list is read costs little. No entries for text that is no list.
-qsizetype countJsonEntries(QByteArrayView bytes);
-
 } // namespace tessaroy::project

@@ -21,11 +21,6 @@ struct ProductionRecords {
     static constexpr const char* ptzCamerasFile = "ptzCameras.json";
     static constexpr const char* studioFile = "studio.json";
     static constexpr const char* directorFile = "director.json";
-    // The layers of both stacks a project may hold. Every layer is a row of the layer panel and a
-    // part of every repaint and every save of the show, all on the main thread: at 100 the window
-    // answered within 80 ms while such a project opened, at 160 within a quarter of a second, at
-    // 44,895 not for minutes. A project of more is refused at open, and the stacks take no more.
-    static constexpr int maximumLayers = 100;
 
     QList<nlohmann::json> layers;
     QList<nlohmann::json> scenes;

@@ -356,6 +356,8 @@ TEST(ProjectStore, DamagedLayersScenesAndChainsRecordsKeepEveryEntryThatParses)
     } cases[] = {
         {"layers.json", R"([{"id": 1}, {"id": [2, "]"]}, {"id": 3, "name": "cut sh)", 2, "1 of 3 entries"},
         {"scenes.json", R"([{"name": "a"}, nonsense, {"name": "c"}])", 2, "1 of 3 entries"},
+        // Led by a byte order mark, as the parser of a whole list allows.
+        {"layers.json", "\xEF\xBB\xBF" R"([{"id": 1}, {"id": 2}, {"id": 3, "name": "cut sh)", 2, "1 of 3 entries"},
         {"effectChains.json", R"({"not": "a list"})", 0, "the file holds no list"},
         // A list of more entries than any save writes gives none back, whole or torn, nor one of
         // entries that would take more memory than a document may (many small lists).
