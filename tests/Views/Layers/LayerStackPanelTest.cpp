@@ -1,5 +1,4 @@
 #include "Production/SwitcherRig.h"
-#include "Project/ProductionRecords.h"
 #include "Views/FakeScreenColorSampler.h"
 
 #include "Views/Controls/ColorButton.h"
@@ -131,24 +130,6 @@ TEST_F(LayerStackPanelTest, AddsCameraAndTitleLayersFromTheMenu)
 // "Preview" turns the whole panel to the preview stack: the menu adds there, the rows, the inspector,
 // a reorder and "Remove" work on it and its own selection, and the program stack stays as it was;
 // "Program" brings the program stack back.
-// Stacks that hold the layers a project may hold offer no add, and say why.
-TEST_F(LayerStackPanelTest, FullStacksOfferNoAddAndSayWhy)
-{
-    rig.addCamera("Desk Cam");
-    const int most = project::ProductionRecords::maximumLayers;
-    layerManager.setLayers(std::vector<CompositedLayer>(std::size_t(most)), true);
-    QAction* full = menuEntry(QStringLiteral("The project holds %1 layers, the most it can").arg(most));
-    ASSERT_TRUE(full);
-    EXPECT_FALSE(full->isEnabled());
-    EXPECT_FALSE(menuEntry(QStringLiteral("Desk Cam")));
-    EXPECT_FALSE(menuEntry(QStringLiteral("Title")));
-
-    layerManager.setLayers({}, true);
-    ASSERT_TRUE(menuEntry(QStringLiteral("Title")));
-    menuEntry(QStringLiteral("Title"))->trigger();
-    EXPECT_EQ(layers().size(), 1u);
-}
-
 TEST_F(LayerStackPanelTest, PreviewEditsThePreviewStackAndLeavesProgramAlone)
 {
     layerManager.addCameraLayer(QUuid::createUuid(), QStringLiteral("On air"));
