@@ -39,7 +39,7 @@ bool LayerListModel::refresh()
 
 void LayerListModel::announceChange(int firstRow, int lastRow)
 {
-    emit dataChanged(index(firstRow), index(lastRow), {Qt::AccessibleTextRole});
+    Q_EMIT dataChanged(index(firstRow), index(lastRow), {Qt::AccessibleTextRole});
 }
 
 const production::CompositedLayer* LayerListModel::layer(int row) const

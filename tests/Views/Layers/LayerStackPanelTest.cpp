@@ -54,7 +54,7 @@ protected:
     }
     views::LayerRow* rowAt(int row) const
     {
-        return static_cast<views::LayerRow*>(panel.list()->itemWidget(panel.list()->item(row)));
+        return panel.list()->rowWidget(row);
     }
     std::vector<QString> names() const
     {
@@ -119,8 +119,8 @@ TEST_F(LayerStackPanelTest, AddsCameraAndTitleLayersFromTheMenu)
     EXPECT_NE(title.source.titleOverlay()->id, title.id);
     EXPECT_EQ(layerManager.selectedLayerID.get(), title.id);
     EXPECT_EQ(panel.list()->currentRow(), 1);
-    EXPECT_EQ(panel.list()->item(1)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Title"));
-    EXPECT_EQ(panel.list()->item(0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Desk Cam"));
+    EXPECT_EQ(panel.list()->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Title"));
+    EXPECT_EQ(panel.list()->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Desk Cam"));
     ASSERT_TRUE(panel.inspector());
     EXPECT_TRUE(inspectorChild<QWidget>("titleControls"));
     EXPECT_FALSE(inspectorChild<QWidget>("layerChromaKey"));
@@ -193,8 +193,8 @@ TEST_F(LayerStackPanelTest, ReordersByDragAndByButtonsRenumberingTheStack)
     const auto dropAt = [&](const QMimeData& data, QPoint position) {
         return list->dropRows(&data, list->dropRow(position));
     };
-    const QRect last = list->visualItemRect(list->item(2));
-    std::unique_ptr<QMimeData> dragged(list->dragData({list->item(0)}));
+    const QRect last = list->visualRect(list->model()->index(2, 0));
+    std::unique_ptr<QMimeData> dragged(list->dragData({0}));
     EXPECT_TRUE(dropAt(*dragged, QPoint(last.center().x(), last.bottom() - 1)));
     EXPECT_EQ(names(), (std::vector<QString> {"B", "C", "A"}));
     EXPECT_EQ(zIndices(), (std::vector<std::int64_t> {0, 1, 2}));
@@ -204,7 +204,7 @@ TEST_F(LayerStackPanelTest, ReordersByDragAndByButtonsRenumberingTheStack)
     // Nothing but the panel's own rows can be dropped.
     QMimeData foreign;
     foreign.setText(QStringLiteral("0"));
-    EXPECT_FALSE(dropAt(foreign, list->visualItemRect(list->item(0)).center()));
+    EXPECT_FALSE(dropAt(foreign, list->visualRect(list->model()->index(0, 0)).center()));
     EXPECT_EQ(names(), (std::vector<QString> {"B", "C", "A"}));
 
     select(2);
