@@ -9,9 +9,9 @@ or a shared drive can hand over: a ".versions" leading out of the bundle, "studi
 save, a torn "director.json" over a newer save, a studio set of 20,000 walls with scales of 1e308,
 a "scenes.json" just under the size bound with 1.2 million small entries, more than a list may
 hold, an "effectChains.json" as large of small lists, more values than a record may take in
-memory, and 44,895 real title layers in 31 MB, more than a project may hold. Each is opened through
-File > Open Project... (the first through the hub's own button): each is refused or opened with a
-message that says why, the window answers throughout, and nothing outside any bundle changes. Then
+memory, and 44,895 real title layers in 31 MB. Each is opened through File > Open Project... (the
+first through the hub's own button): each is refused or opened with a message that says why, the
+many layers open whole, the window answers throughout, and nothing outside any bundle changes. Then
 a copy is opened and, while it is open, its folder is moved aside and a link to another project put
 in its place, as a synced folder can: File > Save Project is refused with the reason and neither
 folder changes. Then, in that project, a named pipe is chosen in the output panel's Import Presets:
@@ -46,7 +46,8 @@ SET_TOO_LARGE = "more than the"
 TOO_MANY_ENTRIES = "more than 1048576 entries"
 PIPE_REFUSED = "Import failed. Please check the file format. Not a regular file"
 TOO_MANY_VALUES = "more values than 128 MB hold in memory"
-TOO_MANY_LAYERS = "more than the 100 a project can hold"
+# A project that opens as it is tells nothing: its studio screen shows.
+OPENED = ("frames", "push button")
 MANY_LAYERS = 44_895
 
 
@@ -172,7 +173,7 @@ def hostile_copies(given, where):
                  "the small lists", TOO_MANY_VALUES)
     large_record("Many Layers", "layers.json",
                  json.dumps([title_layer(index) for index in range(MANY_LAYERS)], separators=(",", ":")),
-                 "the many layers", TOO_MANY_LAYERS, least_mb=30)
+                 "the many layers", OPENED, least_mb=30)
     return outside, folders
 
 
@@ -279,7 +280,8 @@ def drive(app, build, out):
         name = os.path.basename(bundle)
         started = time.time()
         open_through(app, bundle, button=index == 0)
-        shown = app.find(message, exact=False, timeout=90)
+        text, role = message if isinstance(message, tuple) else (message, None)
+        shown = app.find(text, role, exact=False, timeout=90)
         took = time.time() - started
         print(f"{name}: {shown.name!r} after {took:.1f} s", flush=True)
         # Generous: the dialog and the search through the accessibility tree take their seconds too.

@@ -52,10 +52,7 @@ protected:
     {
         return panel.inspector() ? panel.inspector()->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
     }
-    views::LayerRow* rowAt(int row) const
-    {
-        return panel.list()->rowWidget(row);
-    }
+    views::LayerRow* rowAt(int row) const { return panel.list()->rowWidget(row); }
     std::vector<QString> names() const
     {
         std::vector<QString> shown;
@@ -119,8 +116,10 @@ TEST_F(LayerStackPanelTest, AddsCameraAndTitleLayersFromTheMenu)
     EXPECT_NE(title.source.titleOverlay()->id, title.id);
     EXPECT_EQ(layerManager.selectedLayerID.get(), title.id);
     EXPECT_EQ(panel.list()->currentRow(), 1);
-    EXPECT_EQ(panel.list()->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Title"));
-    EXPECT_EQ(panel.list()->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Desk Cam"));
+    EXPECT_EQ(
+        panel.list()->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Title"));
+    EXPECT_EQ(panel.list()->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("Desk Cam"));
     ASSERT_TRUE(panel.inspector());
     EXPECT_TRUE(inspectorChild<QWidget>("titleControls"));
     EXPECT_FALSE(inspectorChild<QWidget>("layerChromaKey"));
