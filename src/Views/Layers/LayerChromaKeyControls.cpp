@@ -108,8 +108,8 @@ LayerChromaKeyControls::LayerChromaKeyControls(const LayerEditor& editor, const 
     auto* eyedropper = new EyedropperButton(colorSampler, {}, tr("Pick color from screen"));
     connect(eyedropper, &EyedropperButton::colorPicked, this, [this](const QColor& picked) {
         const QColor srgb = picked.toRgb();
-        setKeyColor(float(srgb.redF()), float(srgb.greenF()), float(srgb.blueF()),
-            "🎨 PiP Eyedropper picked color: R=");
+        setKeyColor(
+            float(srgb.redF()), float(srgb.greenF()), float(srgb.blueF()), "🎨 PiP Eyedropper picked color: R=");
     });
     colorRow->addWidget(eyedropper);
     colorRow->addStretch();
