@@ -102,8 +102,8 @@ ProjectError openCancelled()
 }
 
 template<class T>
-std::expected<T, ProjectError> readRecord(const DirectoryHandle& bundle, const char* name, bool required,
-    const platform::CancellationToken& cancel)
+std::expected<T, ProjectError> readRecord(
+    const DirectoryHandle& bundle, const char* name, bool required, const platform::CancellationToken& cancel)
 {
     if (cancel.isCancelled())
         return std::unexpected(openCancelled());
@@ -150,12 +150,14 @@ std::expected<QByteArray, ProjectError> encodeEntries(const char* name, const QL
 
 // Why an open would refuse the record a save encoded, if it would: the bounds of size and of memory
 // that the open's own parse applies.
-std::optional<QString> refusedOnOpen(const QByteArray& bytes)
+std::optional<QString> refusedOnOpen(const char* name, const QByteArray& bytes)
 {
     if (bytes.size() > BundleEntry::maxRecordBytes)
         return QStringLiteral("over %1 MB").arg(BundleEntry::maxRecordBytes / (1024 * 1024));
     std::size_t documentBytes = 0;
-    if (const auto read = platform::decodeJson(bytes, {}, documentBytes); !read)
+    if (const auto read
+        = platform::decodeJson(bytes, {}, documentBytes, ProductionRecords::memoryBoundOf(name));
+        !read)
         return read.error().description();
     return std::nullopt;
 }
@@ -193,7 +195,7 @@ bool losesPart(const std::string& name, const std::expected<QByteArray, ProjectE
         const auto document = platform::decodeJson(*bytes, cancel);
         return !document || !document->is_object();
     }
-    const auto list = readJsonEntryList(*bytes, cancel);
+    const auto list = readJsonEntryList(*bytes, cancel, ProductionRecords::memoryBoundOf(name));
     if (!list || list->unreadable > 0)
         return true;
     return reading == Reading::references
@@ -261,7 +263,7 @@ QList<nlohmann::json> readStoredEntries(const DirectoryHandle& bundle, const cha
         unreadable(bytes.error().description());
         return {};
     }
-    auto list = readJsonEntryList(*bytes, cancel);
+    auto list = readJsonEntryList(*bytes, cancel, ProductionRecords::memoryBoundOf(name));
     if (!list) {
         unreadable(list.error());
         return {};
@@ -576,7 +578,7 @@ std::expected<void, ProjectError> ProjectBundle::write(
     for (const auto& [name, bytes] : encoded) {
         if (!bytes)
             continue;
-        if (const auto refused = refusedOnOpen(*bytes))
+        if (const auto refused = refusedOnOpen(name, *bytes))
             return std::unexpected(ProjectError {ProjectError::Kind::recordTooLargeToSave,
                 QString::fromUtf8(name) + QStringLiteral(" (") + *refused + QLatin1Char(')')});
     }

@@ -284,6 +284,10 @@ def drive(app, build, out):
         shown = app.find(text, role, exact=False, timeout=90)
         took = time.time() - started
         print(f"{name}: {shown.name!r} after {took:.1f} s", flush=True)
+        if message == OPENED:
+            # What an open could not restore is told as it opens.
+            time.sleep(3)
+            check(app.find_now(PART_LOST, exact=False) is None, f"{name} opened without part of itself")
         # Generous: the dialog and the search through the accessibility tree take their seconds too.
         check(took < 30, f"opening {name} took {took:.0f} s to tell its outcome")
         app.screenshot(name.replace(" ", "-").lower())

@@ -383,7 +383,9 @@ TEST(ProjectStore, DamagedLayersScenesAndChainsRecordsKeepEveryEntryThatParses)
             "the list holds more than 1048576 entries"},
         {"scenes.json", tornListOf(platform::maximumJsonEntries + 1, "{}"), 0,
             "the list holds more than 1048576 entries"},
-        {"scenes.json", tornListOf(800'000, "[[0],[0]]") + ']', 0, "more values than 128 MB hold in memory"},
+        // Lists of layers have room for the richer entries a save writes there.
+        {"scenes.json", tornListOf(800'000, "[[0],[0],[0],[0]]") + ']', 0,
+            "more values than 256 MB hold in memory"},
         {"effectChains.json", tornListOf(800'000, "[[0],[0]]"), 0, "more values than 128 MB hold in memory"},
     };
     for (const auto& c : cases) {
