@@ -9,6 +9,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <memory>
 
 namespace tessaroy::views {
 
@@ -86,10 +87,22 @@ void LayerListView::placeRows()
         dropRowWidgets();
         return;
     }
+    if (model_->rowHeight() == 0) {
+        // Rows are laid out as high as the first one until a taller kind shows: before that every
+        // row would lie on screen at no height.
+        const production::CompositedLayer* first = model_->layer(0);
+        if (!first)
+            return;
+        const std::unique_ptr<LayerRow> probe(rowMaker_(*first));
+        model_->setRowHeight(std::max(1, probe->sizeHint().height()));
+        doItemsLayout();
+    }
     const QModelIndex topIndex = indexAt(QPoint(1, 1));
     const QModelIndex bottomIndex = indexAt(QPoint(1, viewport()->height() - 1));
     const int top = topIndex.isValid() ? topIndex.row() : 0;
-    const int bottom = bottomIndex.isValid() ? bottomIndex.row() : rows - 1;
+    // Never more than fit, also while the list is not laid out yet.
+    const int fit = std::max(0, viewport()->height()) / model_->rowHeight() + 1;
+    const int bottom = std::min(bottomIndex.isValid() ? bottomIndex.row() : rows - 1, top + fit);
     std::map<int, LayerRow*> kept;
     int tallest = 0;
     for (int row = top; row <= bottom; ++row) {

@@ -129,6 +129,32 @@ TEST_F(LayerStackPanelTest, AddsCameraAndTitleLayersFromTheMenu)
 // "Preview" turns the whole panel to the preview stack: the menu adds there, the rows, the inspector,
 // a reorder and "Remove" work on it and its own selection, and the program stack stays as it was;
 // "Program" brings the program stack back.
+// A stack of any length costs the list only the rows on screen; every row still names its layer.
+TEST_F(LayerStackPanelTest, AStackOfManyLayersMakesRowsOnlyForTheRowsOnScreen)
+{
+    std::vector<CompositedLayer> many(20'000);
+    for (std::size_t index = 0; index < many.size(); ++index)
+        many[index].name = QStringLiteral("Layer %1").arg(index);
+    layerManager.setLayers(many, false);
+    views::LayerListView* list = panel.list();
+    // Rows are never made for the whole stack, not even to be let go of again.
+    EXPECT_LT(list->findChildren<views::LayerRow*>().size(), 100);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->count(), 20'000);
+    ASSERT_GT(list->rowWidgetCount(), 0);
+    const int fit = list->viewport()->height() / rowAt(0)->height() + 2;
+    EXPECT_LE(list->rowWidgetCount(), fit);
+    EXPECT_EQ(list->model()->index(19'999, 0).data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("Layer 19999"));
+
+    select(19'999);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->rowWidget(19'999));
+    EXPECT_EQ(list->rowWidget(19'999)->layer().name, QStringLiteral("Layer 19999"));
+    EXPECT_FALSE(list->rowWidget(0));
+    EXPECT_LE(list->rowWidgetCount(), list->viewport()->height() / rowAt(19'999)->height() + 2);
+}
+
 TEST_F(LayerStackPanelTest, PreviewEditsThePreviewStackAndLeavesProgramAlone)
 {
     layerManager.addCameraLayer(QUuid::createUuid(), QStringLiteral("On air"));
