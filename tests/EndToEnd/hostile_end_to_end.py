@@ -46,8 +46,8 @@ SET_TOO_LARGE = "more than the"
 TOO_MANY_ENTRIES = "more than 1048576 entries"
 PIPE_REFUSED = "Import failed. Please check the file format. Not a regular file"
 TOO_MANY_VALUES = "more values than 128 MB hold in memory"
-# A project that opens as it is tells nothing: its studio screen shows.
-OPENED = ("frames", "push button")
+# A project that opens as it is tells nothing.
+OPENED = "opened"
 MANY_LAYERS = 44_895
 
 
@@ -257,6 +257,12 @@ def quit_while_opening(app, bundle):
     check(took < 1, f"the program took {took:.1f} s to end after SIGTERM while opening a project")
 
 
+def opened_projects(out):
+    """How many projects the program's log says it opened."""
+    with open(os.path.join(out, "app.log"), errors="replace") as log:
+        return log.read().count("Opened project:")
+
+
 def answers(app):
     """The window answers the accessibility bus within a few seconds (its event loop runs)."""
     started = time.time()
@@ -278,16 +284,20 @@ def drive(app, build, out):
     slowest = 0.0
     for index, (bundle, message) in enumerate(folders):
         name = os.path.basename(bundle)
+        opened_before = opened_projects(out)
         started = time.time()
         open_through(app, bundle, button=index == 0)
-        text, role = message if isinstance(message, tuple) else (message, None)
-        shown = app.find(text, role, exact=False, timeout=90)
-        took = time.time() - started
-        print(f"{name}: {shown.name!r} after {took:.1f} s", flush=True)
         if message == OPENED:
+            # Told by the log: a search of the window walks every row of the long layer list.
+            road.wait_until(lambda: opened_projects(out) > opened_before, f"{name} opened", 90)
+            took = time.time() - started
+            print(f"{name}: opened after {took:.1f} s", flush=True)
             # What an open could not restore is told as it opens.
-            time.sleep(3)
             check(app.find_now(PART_LOST, exact=False) is None, f"{name} opened without part of itself")
+        else:
+            shown = app.find(message, exact=False, timeout=90)
+            took = time.time() - started
+            print(f"{name}: {shown.name!r} after {took:.1f} s", flush=True)
         # Generous: the dialog and the search through the accessibility tree take their seconds too.
         check(took < 30, f"opening {name} took {took:.0f} s to tell its outcome")
         app.screenshot(name.replace(" ", "-").lower())
