@@ -103,17 +103,20 @@ BusCompositor::Inputs BusCompositionSources::read()
             inputs.liveBus = virtualCameras_->livePicture(
                 isPreview_ ? switcher_.getPreviewEffectChain() : switcher_.getProgramEffectChain());
     }
-    LayerStackManager::Layers stack = layers_.layersOf(isPreview_);
+    // Read in place, never copied whole: only the layers drawn are copied, into their pictures.
+    const LayerStackManager::Layers& stack = layers_.layersOf(isPreview_);
     const effects::SharedEffectChain programChain = switcher_.getProgramEffectChain();
     const effects::SharedEffectChain previewChain = switcher_.getPreviewEffectChain();
     std::map<QUuid, ImageTexture> shownCameras;
     std::set<QUuid> shownMovies;
-    for (CompositedLayer& layer : stack) {
+    for (const CompositedLayer& layer : stack) {
         if (!layer.isEnabled)
             continue;
-        layer.chromaKey = effectiveChromaKey(layer.chromaKey, programChain.get(), previewChain.get());
-        if (auto picture = layerPicture(layer))
+        if (auto picture = layerPicture(layer)) {
+            picture->layer.chromaKey
+                = effectiveChromaKey(layer.chromaKey, programChain.get(), previewChain.get());
             inputs.layers.push_back(std::move(*picture));
+        }
         if (const QUuid* feedID = layer.source.cameraFeedID())
             if (auto kept = cameraTextures_.extract(*feedID))
                 shownCameras.insert(std::move(kept));

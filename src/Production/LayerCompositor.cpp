@@ -344,6 +344,20 @@ std::expected<void, platform::GfxError> LayerCompositor::compose(
     boxes_.clear();
     effectOutputs_.tick();
     draws_.clear();
+    // Boxes past what the cache keeps are drawn and let go in batches, so memory stays bounded
+    // however many layers there are; those are made afresh each frame.
+    std::size_t keptBytes = 0;
+    std::size_t passingBytes = 0;
+    std::vector<QUuid> passing;
+    const auto drawAndLetGo = [&] {
+        drawPass(pass, output);
+        pass.drawsBus = false;
+        pass.mixUnder = nullptr;
+        for (const QUuid& id : passing)
+            boxes_.erase(id);
+        passing.clear();
+        passingBytes = 0;
+    };
     for (const LayerPicture* each : ordered) {
         const LayerPicture& layer = *each;
         const int width = int(std::lround(output.width() * layer.layer.sizeNorm.width));
@@ -364,10 +378,36 @@ std::expected<void, platform::GfxError> LayerCompositor::compose(
             = boxedContent(layer, width, height, output.height(), turnDegrees(layer.layer) == 0);
         if (draw.content)
             draws_.push_back(draw);
+        const std::size_t bytes = heldBytes(boxes_[layer.layer.id]);
+        if (keptBytes + bytes <= maximumKeptBoxBytes) {
+            keptBytes += bytes;
+        } else {
+            passing.push_back(layer.layer.id);
+            passingBytes += bytes;
+            if (passingBytes > maximumPassingBoxBytes)
+                drawAndLetGo();
+        }
     }
     pass.mixOver = incoming && !mix->layersStayOnAir ? incoming : nullptr;
-    drawPass(pass, output);
+    drawAndLetGo();
     return {};
+}
+
+std::size_t LayerCompositor::heldBytes(const BoxedPicture& box)
+{
+    std::size_t bytes = 0;
+    for (const platform::SharedTexture& texture : {box.boxed, box.keyed, box.effected})
+        if (texture)
+            bytes += std::size_t(texture->width()) * std::size_t(texture->height()) * 4;
+    return bytes;
+}
+
+std::size_t LayerCompositor::keptBoxBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& [id, box] : boxes_)
+        bytes += heldBytes(box);
+    return bytes;
 }
 
 const Texture* LayerCompositor::incomingFor(const TransitionMix& mix, const Texture& output)

@@ -10,7 +10,8 @@
 // unturned box is scaled there too, row by row.
 //
 // The boxed, keyed and title pictures of each layer are kept while their inputs stay the same, so a
-// still image or a title costs only its blend per frame. Owned by one bus compositor; one thread at a
+// still image or a title costs only its blend per frame, up to maximumKeptBoxBytes: the layers past
+// that are made afresh each frame and let go once drawn. Owned by one bus compositor; one thread at a
 // time (the compositor's).
 #pragma once
 
@@ -28,6 +29,7 @@
 #include <QSize>
 #include <QUuid>
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <map>
@@ -43,7 +45,14 @@ public:
     static RowRunner oneCore();
     static RowRunner allCores();
 
+    // The box pictures kept between frames, and those made past them that one draw may hold at once.
+    static constexpr std::size_t maximumKeptBoxBytes = std::size_t(256) << 20;
+    static constexpr std::size_t maximumPassingBoxBytes = std::size_t(64) << 20;
+
     explicit LayerCompositor(RowRunner rows = allCores());
+
+    // What the kept box pictures take.
+    std::size_t keptBoxBytes() const;
 
     // Where a bus picture of `picture`'s size lies on a `canvas`-sized canvas: fitted with its shape
     // kept and centred, black bars on the rest. Empty when either size is.
@@ -95,6 +104,7 @@ private:
         const LayerPicture& layer, BoxedPicture& box, const platform::SharedTexture& content);
     // The incoming picture in the canvas's size, fitted there when it is not.
     const platform::Texture* incomingFor(const TransitionMix& mix, const platform::Texture& output);
+    static std::size_t heldBytes(const BoxedPicture& box);
     // Draws `draws_` (and what `pass` asks besides) band by band, then empties it.
     void drawPass(const CanvasPass& pass, platform::Texture& output);
 

@@ -1,6 +1,5 @@
 #include "Production/LayerStackManager.h"
 
-#include "Project/ProductionRecords.h"
 #include "Video/PlayerAudioTap.h"
 
 #include <algorithm>
@@ -153,8 +152,6 @@ void LayerStackManager::pushPreviewToProgram(bool overwrite)
         auto program = layers.get();
         std::int64_t zIndex = program.empty() ? 0 : nextZIndex() - 1;
         for (CompositedLayer copy : preview) {
-            if (program.size() + preview.size() >= std::size_t(project::ProductionRecords::maximumLayers))
-                break;
             const bool taken = std::any_of(program.begin(), program.end(),
                 [&](const CompositedLayer& each) { return each.id == copy.id; });
             if (taken)
@@ -192,15 +189,8 @@ std::int64_t LayerStackManager::nextZIndex(bool isPreview) const
     return highest->zIndex + 1;
 }
 
-bool LayerStackManager::isFull() const
-{
-    return layers->size() + previewLayers->size() >= std::size_t(project::ProductionRecords::maximumLayers);
-}
-
 void LayerStackManager::append(CompositedLayer layer, bool select, bool isPreview)
 {
-    if (isFull())
-        return;
     layer.zIndex = nextZIndex(isPreview);
     const QUuid id = layer.id;
     auto list = layersOf(isPreview);

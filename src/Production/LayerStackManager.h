@@ -78,9 +78,6 @@ public:
     // renumbers the stack's zIndex by position. Positions outside the stack are refused, unchanged.
     std::expected<void, LayerStackError> moveLayer(const std::set<int>& from, int to, bool isPreview = false);
 
-    // The two stacks hold as many layers as a project keeps (project::ProductionRecords::maximumLayers):
-    // adds then add nothing, and an appending push stops there.
-    bool isFull() const;
     // One above the highest zIndex of the stack; 1 when it is empty.
     std::int64_t nextZIndex(bool isPreview = false) const;
     // Leaves the stack's selection as it was.

@@ -61,10 +61,11 @@ std::optional<QString> forEachElement(QByteArrayView bytes, qsizetype open, Take
     return take(bytes.sliced(start), true);
 }
 
-// Where the top-level list opens, if the text is one.
+// Where the top-level list opens, if the text is one. A byte order mark may lead, as the parser
+// of a whole list allows.
 std::optional<qsizetype> listOpening(QByteArrayView bytes)
 {
-    qsizetype open = 0;
+    qsizetype open = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (open < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[open])))
         ++open;
     if (open == bytes.size() || bytes[open] != '[')
@@ -73,8 +74,8 @@ std::optional<qsizetype> listOpening(QByteArrayView bytes)
 }
 
 // Elements are parsed one by one, so one bad element spoils only itself.
-std::expected<JsonEntryList, QString> salvage(
-    QByteArrayView bytes, qsizetype open, const platform::CancellationToken& cancel)
+std::expected<JsonEntryList, QString> salvage(QByteArrayView bytes, qsizetype open,
+    const platform::CancellationToken& cancel, std::size_t maximumDocumentBytes)
 {
     JsonEntryList list;
     // The entries share the memory bound of one document.
@@ -90,11 +91,11 @@ std::expected<JsonEntryList, QString> salvage(
             ++list.unreadable;
             return std::nullopt;
         }
-        auto value = platform::decodeJson(element, cancel, documentBytes);
+        auto value = platform::decodeJson(element, cancel, documentBytes, maximumDocumentBytes);
         if (value)
             list.entries.append(std::move(*value));
         else if (value.error().kind == platform::JsonDecodeError::Kind::cancelled
-            || documentBytes > platform::maximumJsonDocumentBytes)
+            || documentBytes > maximumDocumentBytes)
             return value.error().description();
         else
             ++list.unreadable;
@@ -108,10 +109,10 @@ std::expected<JsonEntryList, QString> salvage(
 } // namespace
 
 std::expected<JsonEntryList, QString> readJsonEntryList(
-    QByteArrayView bytes, const platform::CancellationToken& cancel)
+    QByteArrayView bytes, const platform::CancellationToken& cancel, std::size_t maximumDocumentBytes)
 {
     std::size_t documentBytes = 0;
-    auto document = platform::decodeJson(bytes, cancel, documentBytes);
+    auto document = platform::decodeJson(bytes, cancel, documentBytes, maximumDocumentBytes);
     if (document) {
         if (!document->is_array())
             return std::unexpected(QStringLiteral("the file holds no list"));
@@ -122,26 +123,12 @@ std::expected<JsonEntryList, QString> readJsonEntryList(
         return list;
     }
     if (document.error().kind == platform::JsonDecodeError::Kind::cancelled
-        || documentBytes > platform::maximumJsonDocumentBytes)
+        || documentBytes > maximumDocumentBytes)
         return std::unexpected(document.error().description());
     const auto open = listOpening(bytes);
     if (!open)
         return std::unexpected(QStringLiteral("the file holds no list"));
-    return salvage(bytes, *open, cancel);
-}
-
-qsizetype countJsonEntries(QByteArrayView bytes)
-{
-    const auto open = listOpening(bytes);
-    if (!open)
-        return 0;
-    qsizetype count = 0;
-    forEachElement(bytes, *open, [&](QByteArrayView element, bool) {
-        if (!isBlank(element))
-            ++count;
-        return std::optional<QString> {};
-    });
-    return count;
+    return salvage(bytes, *open, cancel, maximumDocumentBytes);
 }
 
 } // namespace tessaroy::project

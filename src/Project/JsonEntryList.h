@@ -1,9 +1,11 @@
 // The entries of a stored JSON list, also of one that is cut short or damaged inside: every
 // element that parses is kept, in order, and the others are counted, so a torn write or a bad byte
 // costs the entries it touches, never the list. A list of more than platform::maximumJsonEntries,
-// or over platform::maximumJsonDocumentBytes, is refused whole. Pure; any thread.
+// or over its memory bound (platform::maximumJsonDocumentBytes unless the record sets its own), is
+// refused whole. Pure; any thread.
 #pragma once
 
+#include "Platform/Json/JsonText.h"
 #include "Platform/Runtime/CancellationToken.h"
 
 #include <QByteArrayView>
@@ -12,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <expected>
 
 namespace tessaroy::project {
@@ -23,12 +26,10 @@ struct JsonEntryList {
 };
 
 // Refused (with the reason) when the text is no list at all, a list of too many entries, entries
-// that would take more memory than one document may, or when `cancel` is set before the reading ends.
-std::expected<JsonEntryList, QString> readJsonEntryList(
-    QByteArrayView bytes, const platform::CancellationToken& cancel = {});
-
-// How many entries the stored list holds, a torn one too, found without reading them: a look
-// before a list is read costs little. No entries for text that is no list.
-qsizetype countJsonEntries(QByteArrayView bytes);
+// that would take more memory than `maximumDocumentBytes`, or when `cancel` is set before the
+// reading ends.
+std::expected<JsonEntryList, QString> readJsonEntryList(QByteArrayView bytes,
+    const platform::CancellationToken& cancel = {},
+    std::size_t maximumDocumentBytes = platform::maximumJsonDocumentBytes);
 
 } // namespace tessaroy::project

@@ -8,9 +8,14 @@
 // plain value; any thread.
 #pragma once
 
+#include "Platform/Json/JsonText.h"
+
 #include <QList>
 
 #include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string_view>
 
 namespace tessaroy::project {
 
@@ -21,11 +26,16 @@ struct ProductionRecords {
     static constexpr const char* ptzCamerasFile = "ptzCameras.json";
     static constexpr const char* studioFile = "studio.json";
     static constexpr const char* directorFile = "director.json";
-    // The layers of both stacks a project may hold. Every layer is a row of the layer panel and a
-    // part of every repaint and every save of the show, all on the main thread: at 100 the window
-    // answered within 80 ms while such a project opened, at 160 within a quarter of a second, at
-    // 44,895 not for minutes. A project of more is refused at open, and the stacks take no more.
-    static constexpr int maximumLayers = 100;
+    // The memory a list of layers, or of scenes holding them, may take as it is read: a layer takes
+    // about seven times its text, so a list as large as a record may be (BundleEntry::maxRecordBytes)
+    // takes up to about 224 MB. Other records keep platform::maximumJsonDocumentBytes.
+    static constexpr std::size_t layerListMemoryBytes = std::size_t(256) << 20;
+    // The memory bound of the record `name` as it is read.
+    static constexpr std::size_t memoryBoundOf(std::string_view name)
+    {
+        return name == layersFile || name == scenesFile ? layerListMemoryBytes
+                                                        : platform::maximumJsonDocumentBytes;
+    }
 
     QList<nlohmann::json> layers;
     QList<nlohmann::json> scenes;

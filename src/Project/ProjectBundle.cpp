@@ -102,8 +102,8 @@ ProjectError openCancelled()
 }
 
 template<class T>
-std::expected<T, ProjectError> readRecord(const DirectoryHandle& bundle, const char* name, bool required,
-    const platform::CancellationToken& cancel)
+std::expected<T, ProjectError> readRecord(
+    const DirectoryHandle& bundle, const char* name, bool required, const platform::CancellationToken& cancel)
 {
     if (cancel.isCancelled())
         return std::unexpected(openCancelled());
@@ -148,6 +148,20 @@ std::expected<QByteArray, ProjectError> encodeEntries(const char* name, const QL
     return encodeDocument(name, list);
 }
 
+// Why an open would refuse the record a save encoded, if it would: the bounds of size and of memory
+// that the open's own parse applies.
+std::optional<QString> refusedOnOpen(const char* name, const QByteArray& bytes)
+{
+    if (bytes.size() > BundleEntry::maxRecordBytes)
+        return QStringLiteral("over %1 MB").arg(BundleEntry::maxRecordBytes / (1024 * 1024));
+    std::size_t documentBytes = 0;
+    if (const auto read
+        = platform::decodeJson(bytes, {}, documentBytes, ProductionRecords::memoryBoundOf(name));
+        !read)
+        return read.error().description();
+    return std::nullopt;
+}
+
 std::string checksum(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
@@ -181,7 +195,7 @@ bool losesPart(const std::string& name, const std::expected<QByteArray, ProjectE
         const auto document = platform::decodeJson(*bytes, cancel);
         return !document || !document->is_object();
     }
-    const auto list = readJsonEntryList(*bytes, cancel);
+    const auto list = readJsonEntryList(*bytes, cancel, ProductionRecords::memoryBoundOf(name));
     if (!list || list->unreadable > 0)
         return true;
     return reading == Reading::references
@@ -249,7 +263,7 @@ QList<nlohmann::json> readStoredEntries(const DirectoryHandle& bundle, const cha
         unreadable(bytes.error().description());
         return {};
     }
-    auto list = readJsonEntryList(*bytes, cancel);
+    auto list = readJsonEntryList(*bytes, cancel, ProductionRecords::memoryBoundOf(name));
     if (!list) {
         unreadable(list.error());
         return {};
@@ -259,21 +273,6 @@ QList<nlohmann::json> readStoredEntries(const DirectoryHandle& bundle, const cha
                        .arg(list->unreadable)
                        .arg(list->unreadable + list->entries.size()));
     return std::move(list->entries);
-}
-
-// A project of more layers than its stacks may hold is refused before the layers are read. A list
-// that cannot be read at all is left to the read of the entries, which tells what it lost.
-std::expected<void, ProjectError> checkLayerCount(const DirectoryHandle& bundle)
-{
-    if (isMissing(bundle, ProductionRecords::layersFile))
-        return {};
-    const auto bytes = readWhole(bundle, ProductionRecords::layersFile);
-    if (!bytes)
-        return {};
-    const qsizetype layers = countJsonEntries(*bytes);
-    if (layers > ProductionRecords::maximumLayers)
-        return std::unexpected(ProjectError {ProjectError::Kind::tooManyLayers, QString::number(layers)});
-    return {};
 }
 
 // A record of one JSON object (`what` it holds): null when missing; when it is no JSON object,
@@ -493,8 +492,6 @@ std::expected<BundleRecords, ProjectError> ProjectBundle::read(
         noted.migratedFrom = manifest->schemaVersion();
         *manifest = manifest->migratedToCurrentSchema();
     }
-    if (auto counted = checkLayerCount(folder); !counted)
-        return std::unexpected(counted.error());
     auto timeline = readRecord<ProjectTimeline>(folder, "timeline.json", false, cancel);
     if (!timeline)
         return std::unexpected(timeline.error());
@@ -578,6 +575,13 @@ std::expected<void, ProjectError> ProjectBundle::write(
             encodeDocument(ProductionRecords::studioFile, records.production.studio));
     encoded.emplace_back(ProductionRecords::directorFile,
         encodeDocument(ProductionRecords::directorFile, {{"enabled", records.production.directorEnabled}}));
+    for (const auto& [name, bytes] : encoded) {
+        if (!bytes)
+            continue;
+        if (const auto refused = refusedOnOpen(name, *bytes))
+            return std::unexpected(ProjectError {ProjectError::Kind::recordTooLargeToSave,
+                QString::fromUtf8(name) + QStringLiteral(" (") + *refused + QLatin1Char(')')});
+    }
     nlohmann::json sums = nlohmann::json::object();
     QStringList notEncoded;
     for (const auto& [name, bytes] : encoded) {

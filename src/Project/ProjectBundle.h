@@ -94,8 +94,7 @@ public:
 
     // The records of the last whole save (see saveSetFile), with linked media from the references file and
     // copied media from a scan of "media". Missing optional files read as their empty records; a present
-    // record file that does not decode, a bundle that fails checkEntries, or one of more layers than
-    // ProductionRecords::maximumLayers (tooManyLayers, before they are read), fails. A damaged list record
+    // record file that does not decode, or a bundle that fails checkEntries, fails. A damaged list record
     // (listRecordFiles: torn, no list or over the size bound) only costs the entries it cannot give back,
     // and a studio set that is no JSON object only the set, which `notes` tells, as it tells a migrated
     // schema. A cancelled `cancel` ends the read with openCancelled, also within a record's parse.

@@ -1,7 +1,6 @@
 #include "Project/ProjectError.h"
 
 #include "Project/BundleEntry.h"
-#include "Project/ProductionRecords.h"
 
 #include <QFileInfo>
 
@@ -94,11 +93,10 @@ QString ProjectError::description() const
                               "read: ")
                    .arg(BundleEntry::maxRecordBytes / (1024 * 1024))
             + detail;
-    case Kind::tooManyLayers:
-        return QStringLiteral("The project holds %1 layers, more than the %2 a project can hold, so it was "
-                              "not opened")
-            .arg(detail)
-            .arg(ProductionRecords::maximumLayers);
+    case Kind::recordTooLargeToSave:
+        return QStringLiteral("The project was not saved: a project file would be larger than opening a "
+                              "project reads, so nothing was written and the project stays as last saved: ")
+            + detail;
     case Kind::fileSystem:
     case Kind::decoding:
     case Kind::encoding:

@@ -34,7 +34,7 @@ struct ProjectError {
         newFolderReplaced, // detail: the new bundle's path; it named another folder while being filled
         notAProjectFolder, // detail: the bundle path; a file there, or a link that leads to no folder
         recordTooLarge, // detail: the path of a record over BundleEntry::maxRecordBytes
-        tooManyLayers, // detail: how many layers "layers.json" holds, over ProductionRecords::maximumLayers
+        recordTooLargeToSave, // detail: the record a save encoded and why an open would refuse it
         fileSystem, // detail: the file system's own description
         decoding, // detail: the decoder's own description
         encoding, // detail: the encoder's own description

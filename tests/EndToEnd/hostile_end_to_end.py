@@ -9,9 +9,9 @@ or a shared drive can hand over: a ".versions" leading out of the bundle, "studi
 save, a torn "director.json" over a newer save, a studio set of 20,000 walls with scales of 1e308,
 a "scenes.json" just under the size bound with 1.2 million small entries, more than a list may
 hold, an "effectChains.json" as large of small lists, more values than a record may take in
-memory, and 44,895 real title layers in 31 MB, more than a project may hold. Each is opened through
-File > Open Project... (the first through the hub's own button): each is refused or opened with a
-message that says why, the window answers throughout, and nothing outside any bundle changes. Then
+memory, and 44,895 real title layers in 31 MB. Each is opened through File > Open Project... (the
+first through the hub's own button): each is refused or opened with a message that says why, the
+many layers open whole, the window answers throughout, and nothing outside any bundle changes. Then
 a copy is opened and, while it is open, its folder is moved aside and a link to another project put
 in its place, as a synced folder can: File > Save Project is refused with the reason and neither
 folder changes. Then, in that project, a named pipe is chosen in the output panel's Import Presets:
@@ -46,7 +46,8 @@ SET_TOO_LARGE = "more than the"
 TOO_MANY_ENTRIES = "more than 1048576 entries"
 PIPE_REFUSED = "Import failed. Please check the file format. Not a regular file"
 TOO_MANY_VALUES = "more values than 128 MB hold in memory"
-TOO_MANY_LAYERS = "more than the 100 a project can hold"
+# A project that opens as it is tells nothing.
+OPENED = "opened"
 MANY_LAYERS = 44_895
 
 
@@ -172,7 +173,7 @@ def hostile_copies(given, where):
                  "the small lists", TOO_MANY_VALUES)
     large_record("Many Layers", "layers.json",
                  json.dumps([title_layer(index) for index in range(MANY_LAYERS)], separators=(",", ":")),
-                 "the many layers", TOO_MANY_LAYERS, least_mb=30)
+                 "the many layers", OPENED, least_mb=30)
     return outside, folders
 
 
@@ -256,6 +257,12 @@ def quit_while_opening(app, bundle):
     check(took < 1, f"the program took {took:.1f} s to end after SIGTERM while opening a project")
 
 
+def opened_projects(out):
+    """How many projects the program's log says it opened."""
+    with open(os.path.join(out, "app.log"), errors="replace") as log:
+        return log.read().count("Opened project:")
+
+
 def answers(app):
     """The window answers the accessibility bus within a few seconds (its event loop runs)."""
     started = time.time()
@@ -277,18 +284,26 @@ def drive(app, build, out):
     slowest = 0.0
     for index, (bundle, message) in enumerate(folders):
         name = os.path.basename(bundle)
+        opened_before = opened_projects(out)
         started = time.time()
         open_through(app, bundle, button=index == 0)
-        shown = app.find(message, exact=False, timeout=90)
-        took = time.time() - started
-        print(f"{name}: {shown.name!r} after {took:.1f} s", flush=True)
+        if message == OPENED:
+            # Told by the log: a search of the window walks every row of the long layer list (that
+            # all of them open is the project tests' to show).
+            road.wait_until(lambda: opened_projects(out) > opened_before, f"{name} opened", 90)
+            took = time.time() - started
+            print(f"{name}: opened after {took:.1f} s", flush=True)
+        else:
+            shown = app.find(message, exact=False, timeout=90)
+            took = time.time() - started
+            print(f"{name}: {shown.name!r} after {took:.1f} s", flush=True)
         # Generous: the dialog and the search through the accessibility tree take their seconds too.
         check(took < 30, f"opening {name} took {took:.0f} s to tell its outcome")
         app.screenshot(name.replace(" ", "-").lower())
         slowest = max(slowest, answers(app))
         check(app.process.poll() is None, f"the program ended opening {name}")
         check(fingerprint(outside) == before, f"opening {name} changed files outside the bundle")
-        if app.find_now("Tessaroy Projects", "label") is None:
+        if message == OPENED or app.find_now("Tessaroy Projects", "label") is None:
             show_road.menu_item(app, "File", "Close Project")
             app.find("Tessaroy Projects", "label", timeout=60)
     print(f"the window answered within {slowest:.1f} s after every open", flush=True)

@@ -213,6 +213,32 @@ TEST(LayerCompositorTest, ALayersEffectChainActsOnTheKeyedPicture)
     expectPixels(*compose(solid(40, 20, red), {unkeyed}), {{12, 10, green}, {26, 10, blue}});
 }
 
+// However many layers there are, the boxes kept between frames stay within their bound; the layers
+// past it are drawn all the same, in their order.
+TEST(LayerCompositorTest, KeepsBoxesWithinTheirBoundAndDrawsEveryLayer)
+{
+    const int width = 1280;
+    const int height = 720;
+    const std::size_t boxBytes = std::size_t(width) * height * 4;
+    const int layers = int(LayerCompositor::maximumKeptBoxBytes / boxBytes) + 40;
+    std::vector<LayerPicture> stack;
+    for (int index = 0; index < layers; ++index) {
+        LayerPicture layer
+            = pictureLayer(solid(8, 8, index + 1 == layers ? green : blue), {0.5, 0.5}, {1, 1});
+        layer.layer.zIndex = index;
+        layer.pictureKey = std::uint64_t(index + 1);
+        stack.push_back(std::move(layer));
+    }
+    LayerCompositor compositor(LayerCompositor::oneCore());
+    for (int frame = 0; frame < 2; ++frame) {
+        SharedTexture canvas = solid(width, height, 0);
+        ASSERT_TRUE(compositor.compose(solid(width, height, red).get(), stack, *canvas));
+        EXPECT_LE(compositor.keptBoxBytes(), LayerCompositor::maximumKeptBoxBytes);
+        EXPECT_GT(compositor.keptBoxBytes(), LayerCompositor::maximumKeptBoxBytes / 2);
+        expectPixels(*canvas, {{width / 2, height / 2, green}, {3, 3, green}});
+    }
+}
+
 TEST(LayerCompositorTest, DrawsATitlesTextInsideItsBoxOnly)
 {
     CompositedLayer layer;

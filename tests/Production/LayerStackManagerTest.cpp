@@ -1,6 +1,5 @@
 #include "Production/LayerStackManager.h"
 #include "Production/ScenesManager.h"
-#include "Project/ProductionRecords.h"
 
 #include "Video/PlayerAudioTap.h"
 
@@ -70,29 +69,29 @@ TEST(LayerStackManagerTest, AddsStackOnTopOfTheProgramStack)
     EXPECT_FALSE(stacks.selectedPreviewLayerID.get());
 }
 
-// The two stacks together take no more layers than a project may hold: adds then add nothing, and
-// an appending push stops at the bound.
-TEST(LayerStackManagerTest, TheStacksTakeNoMoreLayersThanAProjectHolds)
+// However many layers the stacks hold, an add appends on top and selects as it always does, and an
+// appending push puts every preview layer on top of program.
+TEST(LayerStackManagerTest, AddsAppendWhateverTheStacksHold)
 {
-    const int most = project::ProductionRecords::maximumLayers;
+    const std::size_t many = 5000;
     LayerStackManager stacks;
-    stacks.setLayers(LayerStackManager::Layers(std::size_t(most - 2), layerNamed("Program")), false);
-    stacks.setLayers({layerNamed("Preview")}, true);
-    EXPECT_FALSE(stacks.isFull());
-    stacks.addCameraLayer(QUuid::createUuid(), QStringLiteral("Last"));
-    ASSERT_TRUE(stacks.isFull());
+    stacks.setLayers(LayerStackManager::Layers(many, layerNamed("Program", 3)), false);
+    stacks.setLayers(LayerStackManager::Layers(many, layerNamed("Preview")), true);
 
-    stacks.addCameraLayer(QUuid::createUuid(), QStringLiteral("Camera"));
-    stacks.addCameraLayer(QUuid::createUuid(), QStringLiteral("Preview camera"), true);
+    stacks.addCameraLayer(QUuid::createUuid(), QStringLiteral("Camera"), {0.5, 0.5}, {0.2, 0.2});
+    EXPECT_EQ(stacks.layers->back().name, QStringLiteral("Camera"));
+    EXPECT_EQ(stacks.layers->back().zIndex, 4);
+    EXPECT_EQ(stacks.selectedLayerID.get(), stacks.layers->back().id);
     stacks.addMediaLayer(media::MediaFile {}, {0.5, 0.5});
-    stacks.pushPreviewToProgram(false);
-    EXPECT_EQ(stacks.layers->size() + stacks.previewLayers->size(), std::size_t(most));
-    EXPECT_EQ(stacks.layers->back().name, QStringLiteral("Last"));
+    EXPECT_EQ(stacks.layers->back().zIndex, 5);
+    EXPECT_EQ(stacks.selectedLayerID.get(), stacks.layers->back().id);
+    stacks.addCameraLayer(QUuid::createUuid(), QStringLiteral("Next"), true);
+    EXPECT_EQ(stacks.previewLayers->back().name, QStringLiteral("Next"));
 
-    stacks.removeLayer(stacks.layers->back().id);
     stacks.pushPreviewToProgram(false);
-    EXPECT_EQ(stacks.layers->back().name, QStringLiteral("Preview"));
-    EXPECT_TRUE(stacks.isFull());
+    ASSERT_EQ(stacks.layers->size(), 2 * many + 3);
+    EXPECT_EQ(stacks.layers->back().name, QStringLiteral("Next"));
+    EXPECT_EQ(stacks.layers->back().zIndex, 5 + std::int64_t(many) + 1);
 }
 
 TEST(LayerStackManagerTest, MoveReordersRenumbersAndRefusesOutsidePositions)

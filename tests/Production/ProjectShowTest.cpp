@@ -209,6 +209,43 @@ TEST(ProjectShow, LayersScenesEffectChainsAndTheTransitionSurviveSaveCloseAndARe
     EXPECT_FALSE(second.projects.currentProjectState.get()->hasUnsavedChanges.get());
 }
 
+// A scene of more layers than the stacks once held, recalled onto program, is saved with all of them
+// and opens again with them, and recalling it there still gives them all.
+TEST(ProjectShow, ASceneOfManyLayersRecalledSavesAndReopens)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    std::vector<CompositedLayer> many;
+    for (int index = 0; index < 1000; ++index) {
+        TitleOverlay title;
+        title.text = QStringLiteral("Lower third %1").arg(index);
+        many.push_back(placed(QStringLiteral("Layer %1").arg(index), LayerSource::title(title), 0.5));
+    }
+    QString bundle;
+    {
+        Session first(rig);
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.createNewProject("Many", project::ProjectTemplate::blank,
+            project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path())))));
+        bundle = first.projects.currentProjectState.get()->projectURL()->toLocalFile();
+        first.scenes.createScene(many, QStringLiteral("Crowd"));
+        first.scenes.applyScene(first.scenes.scenes->front(), first.manager->layerStackManager());
+        ASSERT_EQ(first.manager->layerStackManager().layers->size(), many.size());
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.saveCurrentProject())));
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.closeCurrentProject())));
+    }
+
+    Session second(rig);
+    ASSERT_TRUE(ok(QCoro::waitFor(second.projects.openProject(QUrl::fromLocalFile(bundle)))));
+    LayerStackManager& layers = second.manager->layerStackManager();
+    EXPECT_EQ(layers.layers->size(), many.size());
+    ASSERT_EQ(second.scenes.scenes->size(), 1u);
+    EXPECT_EQ(second.scenes.scenes->front().layers.size(), many.size());
+    layers.setLayers({}, false);
+    second.scenes.applyScene(second.scenes.scenes->front(), layers);
+    EXPECT_EQ(layers.layers->size(), many.size());
+    EXPECT_TRUE(second.alerts.empty());
+}
+
 // A camera's feed is made anew by every production, so a saved camera layer finds its camera by the
 // device: on the stacks and in the scenes, whether the camera runs before the project opens or after.
 TEST(ProjectShow, ACameraLayerShowsItsCameraAgainAfterAReopen)

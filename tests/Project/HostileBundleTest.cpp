@@ -456,24 +456,24 @@ TEST(HostileBundle, ADuplicatesFolderSwappedForALinkDuringTheCopyWritesNothingEl
     }
 }
 
-// A project of more layers than a project may hold is refused at open with the count, whole or
-// torn, before its layers are read; it changes nothing and holds no lock. One at the bound opens.
-TEST(HostileBundle, AProjectOfMoreLayersThanItMayHoldIsRefusedWithTheirCount)
+// However many layers a project holds it opens with all of them: 44,895 title layers as the
+// program saves them fill 31 MB and take about 210 MB as they are read. Also with a list led by a
+// byte order mark, which the parser that reads the entries allows.
+TEST(HostileBundle, AProjectOfManyLayersOpensWithAllOfThem)
 {
-    const int most = ProductionRecords::maximumLayers;
-    const nlohmann::json layer = {{"name", "Layer"}, {"stack", "program"}};
-    const struct {
-        const char* name;
-        int layers;
-        bool torn;
-        bool refused;
-    } cases[] = {
-        {"as many as it may hold", most, false, false},
-        {"one more", most + 1, false, true},
-        {"a torn list of many", 44'895, true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    const nlohmann::json layer = nlohmann::json::parse(R"({"id": "00000000-0000-0000-0000-00000000AF5C",
+        "name": "Layer 44891", "isEnabled": true, "zIndex": 44892, "centerX": 0.5, "centerY": 0.8,
+        "width": 0.6, "height": 0.1, "rotationDegrees": 0, "opacity": 1,
+        "source": {"kind": "title", "id": "10000000-0000-0000-0000-00000000AF5B",
+            "text": "Lower third 44891 for the evening show", "fontSize": 48,
+            "color": {"r": 1, "g": 1, "b": 1, "a": 1}, "alignment": "center", "autoFit": true},
+        "audioMuted": false, "audioGain": 1, "audioSolo": false, "audioPan": 0,
+        "chromaKey": {"enabled": false, "keyR": 0, "keyG": 1, "keyB": 0, "strength": 0.5, "softness": 0.1,
+            "balance": 0.5, "matteShift": 0, "edgeSoftness": 0.5, "blackClip": 0, "whiteClip": 1,
+            "spillStrength": 0.5, "spillDesat": 0.5, "despillBias": 0.5, "lightWrap": 0, "viewMatte": false},
+        "stack": "program"})");
+    for (const bool byteOrderMark : {false, true}) {
+        SCOPED_TRACE(byteOrderMark ? "led by a byte order mark" : "plain");
         ProjectTestFolder folder;
         ProjectManager store;
         const auto created = awaited(store.createProject(QStringLiteral("Layers"), ProjectTemplate::blank,
@@ -483,31 +483,75 @@ TEST(HostileBundle, AProjectOfMoreLayersThanItMayHoldIsRefusedWithTheirCount)
         awaited(store.closeProject(bundle));
         auto records = ProjectBundle::read(bundle.toLocalFile());
         ASSERT_TRUE(records);
-        records->production.layers = QList<nlohmann::json>(c.layers, layer);
+        records->production.layers = QList<nlohmann::json>(44'895, layer);
         ASSERT_TRUE(ProjectBundle::write(bundle.toLocalFile(), *records));
-        if (c.torn) {
+        if (byteOrderMark) {
             const QString layers = QStringLiteral("Layers.tsproj/layers.json");
-            folder.write(layers, folder.read(layers).chopped(10));
+            folder.write(layers, "\xEF\xBB\xBF" + folder.read(layers));
+            // Made by hand, as a file of another tool's making: no save set names its records.
+            ASSERT_TRUE(QFile::remove(QDir(bundle.toLocalFile()).filePath(ProjectBundle::saveSetFile)));
         }
-        const std::string before = folder.fingerprint();
 
         const auto opened = awaited(store.openProject(bundle));
-        if (!c.refused) {
-            ASSERT_TRUE(opened) << opened.error().description().toStdString();
-            EXPECT_EQ(opened->document->production->layers.size(), most);
-            continue;
-        }
-        ASSERT_FALSE(opened);
-        EXPECT_EQ(opened.error().kind, Kind::tooManyLayers);
-        EXPECT_EQ(opened.error().description(),
-            QStringLiteral("The project holds %1 layers, more than the %2 a project can hold, so it was not "
-                           "opened")
-                .arg(c.layers)
-                .arg(most));
-        EXPECT_EQ(folder.fingerprint(), before);
-        ProjectManager other;
-        EXPECT_EQ(awaited(other.openProject(bundle)).error().kind, Kind::tooManyLayers)
-            << "the refused open let go of the bundle";
+        ASSERT_TRUE(opened) << opened.error().description().toStdString();
+        EXPECT_EQ(opened->document->production->layers.size(), 44'895);
+        EXPECT_TRUE(opened->leftOut.isEmpty());
+    }
+}
+
+// A save that would write a record an open reads no more, over the size bound or over the memory
+// bound of its parse, is refused with the reason before anything is written: the bundle stays as
+// last saved and opens again.
+TEST(HostileBundle, ASaveOfARecordTooLargeToOpenWritesNothing)
+{
+    const nlohmann::json smallLists = nlohmann::json::parse("[[0],[0]]");
+    const struct {
+        const char* name;
+        QList<nlohmann::json> ProductionRecords::*entries;
+        QList<nlohmann::json> saved;
+        const char* reason;
+    } cases[] = {
+        {"a layer over the size bound", &ProductionRecords::layers,
+            {nlohmann::json {{"name", std::string(BundleEntry::maxRecordBytes, 'x')}}},
+            "layers.json (over 32 MB)"},
+        {"chains of more values than memory holds", &ProductionRecords::effectChains,
+            QList<nlohmann::json>(800'000, smallLists),
+            "effectChains.json (Too many entries: more values than 128 MB hold in memory)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectTestFolder folder;
+        ProjectManager store;
+        const auto created = awaited(store.createProject(QStringLiteral("Large"), ProjectTemplate::blank,
+            ProjectManifest::MediaPolicy::copy, folder.url()));
+        ASSERT_TRUE(created);
+        const auto document = created->document;
+        // The save's snapshot of the last save may be taken: the records themselves stay.
+        const QStringList records = {QStringLiteral("layers.json"), QStringLiteral("effectChains.json"),
+            QStringLiteral("saveSet.json"), QStringLiteral("manifest.json")};
+        QList<QByteArray> before;
+        for (const QString& record : records)
+            before.append(folder.read(QStringLiteral("Large.tsproj/") + record));
+
+        ProductionRecords production = document->production;
+        production.*c.entries = c.saved;
+        document->production = std::move(production);
+        document->markUnsaved();
+        const auto saved = awaited(store.saveProject(document));
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().kind, Kind::recordTooLargeToSave);
+        EXPECT_TRUE(saved.error().description().contains(QString::fromUtf8(c.reason)))
+            << saved.error().description().toStdString();
+        EXPECT_TRUE(document->hasUnsavedChanges.get());
+        for (qsizetype index = 0; index < records.size(); ++index)
+            EXPECT_EQ(folder.read(QStringLiteral("Large.tsproj/") + records[index]), before[index])
+                << records[index].toStdString();
+
+        awaited(store.closeProject(*document->projectURL()));
+        const auto reopened = awaited(store.openProject(*document->projectURL()));
+        ASSERT_TRUE(reopened) << reopened.error().description().toStdString();
+        EXPECT_TRUE(reopened->leftOut.isEmpty());
+        EXPECT_TRUE((reopened->document->production.get().*c.entries).isEmpty());
     }
 }
 

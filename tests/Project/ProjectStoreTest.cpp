@@ -128,10 +128,21 @@ TEST(ProjectStore, FailedCreateRemovesTheFoldersItMadeAndNothingElse)
     EXPECT_EQ(folder.entries({}), QStringList {"keep.txt"});
 }
 
+constexpr int handMadeLayers = 250;
+
 // A bundle as another writer might leave it: an old schema, missing optional files, media of
-// every kind, a linked reference outside the bundle and a dead writer's temporary file.
+// every kind, a linked reference outside the bundle, a dead writer's temporary file, and more layers
+// than the stacks once held, on the stacks and in a scene.
 void writeHandMadeBundle(const ProjectTestFolder& folder, const QString& bundle)
 {
+    QStringList layers;
+    for (int index = 0; index < handMadeLayers; ++index)
+        layers << QStringLiteral(R"({"name": "Layer %1", "zIndex": %1, "stack": "program",
+            "source": {"kind": "title", "text": "Lower third %1"}})")
+                      .arg(index);
+    const QByteArray list = '[' + layers.join(',').toUtf8() + ']';
+    folder.write(bundle + "/layers.json", list);
+    folder.write(bundle + "/scenes.json", R"([{"name": "Crowd", "layers": )" + list + "}]");
     folder.write(bundle + "/manifest.json",
         R"({"schemaVersion": 0, "projectId": "6BA7B810-9DAD-11D1-80B4-00C04FD430C8", "title": "Morning News",
             "createdAt": 0, "updatedAt": 3600, "appVersion": "0.9", "mediaPolicy": "link"})");
@@ -173,6 +184,10 @@ TEST(ProjectStore, OpensAHandMadeBundle)
     ASSERT_EQ(document.routing->inputSources.size(), 1);
     EXPECT_EQ(document.routing->inputSources[0].deviceId, QStringLiteral("usb-0001"));
     EXPECT_EQ(document.routing->previewProgramMapping.transitionDuration, 2.0);
+    EXPECT_EQ(document.production->layers.size(), handMadeLayers);
+    ASSERT_EQ(document.production->scenes.size(), 1);
+    EXPECT_EQ(document.production->scenes[0]["layers"].size(), std::size_t(handMadeLayers));
+    EXPECT_TRUE(result->leftOut.isEmpty());
 
     QStringList references;
     for (const auto& reference : document.mediaReferences.get())
@@ -356,6 +371,11 @@ TEST(ProjectStore, DamagedLayersScenesAndChainsRecordsKeepEveryEntryThatParses)
     } cases[] = {
         {"layers.json", R"([{"id": 1}, {"id": [2, "]"]}, {"id": 3, "name": "cut sh)", 2, "1 of 3 entries"},
         {"scenes.json", R"([{"name": "a"}, nonsense, {"name": "c"}])", 2, "1 of 3 entries"},
+        // Led by a byte order mark, as the parser of a whole list allows.
+        {"layers.json",
+            "\xEF\xBB\xBF"
+            R"([{"id": 1}, {"id": 2}, {"id": 3, "name": "cut sh)",
+            2, "1 of 3 entries"},
         {"effectChains.json", R"({"not": "a list"})", 0, "the file holds no list"},
         // A list of more entries than any save writes gives none back, whole or torn, nor one of
         // entries that would take more memory than a document may (many small lists).
@@ -363,7 +383,9 @@ TEST(ProjectStore, DamagedLayersScenesAndChainsRecordsKeepEveryEntryThatParses)
             "the list holds more than 1048576 entries"},
         {"scenes.json", tornListOf(platform::maximumJsonEntries + 1, "{}"), 0,
             "the list holds more than 1048576 entries"},
-        {"scenes.json", tornListOf(800'000, "[[0],[0]]") + ']', 0, "more values than 128 MB hold in memory"},
+        // Lists of layers have room for the richer entries a save writes there.
+        {"scenes.json", tornListOf(800'000, "[[0],[0],[0],[0]]") + ']', 0,
+            "more values than 256 MB hold in memory"},
         {"effectChains.json", tornListOf(800'000, "[[0],[0]]"), 0, "more values than 128 MB hold in memory"},
     };
     for (const auto& c : cases) {

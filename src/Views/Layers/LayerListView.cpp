@@ -1,35 +1,164 @@
 #include "Views/Layers/LayerListView.h"
 
+#include "Views/Layers/LayerListModel.h"
+#include "Views/Layers/LayerRow.h"
+
 #include <QDrag>
 #include <QDropEvent>
+#include <QItemSelectionModel>
 #include <QMimeData>
 
 #include <algorithm>
+#include <memory>
 
 namespace tessaroy::views {
 
-LayerListView::LayerListView(QWidget* parent)
-    : QListWidget(parent)
+LayerListView::LayerListView(const production::LayerStackManager& layerManager, QWidget* parent)
+    : QListView(parent)
+    , model_(new LayerListModel(layerManager, this))
 {
     setObjectName(QStringLiteral("layerList"));
+    // Every row is as high as the tallest kind: the list lays out any number of rows at once.
+    setUniformItemSizes(true);
+    setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
+    // A new list lets go of its row widgets itself.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rows_.clear(); });
 }
 
-QUuid LayerListView::layerID(const QListWidgetItem* item)
+void LayerListView::showStack(bool isPreview)
 {
-    return item ? item->data(Qt::UserRole).toUuid() : QUuid();
+    model_->showStack(isPreview);
+    executeDelayedItemsLayout();
+    placeRows();
 }
 
-QMimeData* LayerListView::dragData(const QList<QListWidgetItem*>& items) const
+void LayerListView::refresh()
+{
+    if (model_->refresh())
+        executeDelayedItemsLayout();
+    placeRows();
+}
+
+void LayerListView::showMeters()
+{
+    for (const auto& [row, widget] : rows_)
+        widget->showMeter();
+}
+
+int LayerListView::count() const
+{
+    return model_->rowCount();
+}
+
+QUuid LayerListView::layerID(int row) const
+{
+    return model_->layerID(row);
+}
+
+int LayerListView::currentRow() const
+{
+    return currentIndex().row();
+}
+
+void LayerListView::setCurrentRow(int row)
+{
+    if (row < 0) {
+        selectionModel()->clear();
+        return;
+    }
+    setCurrentIndex(model_->index(row));
+}
+
+LayerRow* LayerListView::rowWidget(int row) const
+{
+    return qobject_cast<LayerRow*>(indexWidget(model_->index(row)));
+}
+
+void LayerListView::placeRows()
+{
+    const int rows = count();
+    if (rows == 0 || !rowMaker_) {
+        dropRowWidgets();
+        return;
+    }
+    if (model_->rowHeight() == 0) {
+        // Rows are laid out as high as the first one until a taller kind shows: before that every
+        // row would lie on screen at no height.
+        const production::CompositedLayer* first = model_->layer(0);
+        if (!first)
+            return;
+        const std::unique_ptr<LayerRow> probe(rowMaker_(*first));
+        model_->setRowHeight(std::max(1, probe->sizeHint().height()));
+        doItemsLayout();
+    }
+    const QModelIndex topIndex = indexAt(QPoint(1, 1));
+    const QModelIndex bottomIndex = indexAt(QPoint(1, viewport()->height() - 1));
+    const int top = topIndex.isValid() ? topIndex.row() : 0;
+    // Never more than fit, also while the list is not laid out yet.
+    const int fit = std::max(0, viewport()->height()) / model_->rowHeight() + 1;
+    const int bottom = std::min(bottomIndex.isValid() ? bottomIndex.row() : rows - 1, top + fit);
+    std::map<int, LayerRow*> kept;
+    int tallest = 0;
+    for (int row = top; row <= bottom; ++row) {
+        const production::CompositedLayer* layer = model_->layer(row);
+        if (!layer)
+            continue;
+        LayerRow* widget = nullptr;
+        // Between two new lists a row keeps its layer; a row of another kind of layer is made anew
+        // (the one it replaces goes with it).
+        if (auto found = rows_.extract(row);
+            found && LayerRow::isVideoFile(found.mapped()->layer()) == LayerRow::isVideoFile(*layer)) {
+            widget = found.mapped();
+            widget->showLayer(*layer);
+        } else {
+            widget = rowMaker_(*layer);
+            setIndexWidget(model_->index(row), widget);
+        }
+        tallest = std::max(tallest, widget->sizeHint().height());
+        kept.emplace(row, widget);
+    }
+    for (const auto& [row, gone] : rows_)
+        setIndexWidget(model_->index(row), nullptr);
+    rows_ = std::move(kept);
+    if (top <= bottom)
+        model_->announceChange(top, bottom);
+    if (tallest > model_->rowHeight()) {
+        model_->setRowHeight(tallest);
+        doItemsLayout();
+        placeRows();
+    }
+}
+
+void LayerListView::dropRowWidgets()
+{
+    for (const auto& [row, gone] : rows_)
+        setIndexWidget(model_->index(row), nullptr);
+    rows_.clear();
+}
+
+void LayerListView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    placeRows();
+}
+
+void LayerListView::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    placeRows();
+}
+
+QMimeData* LayerListView::dragData(const std::vector<int>& rows) const
 {
     QStringList ids;
-    for (const QListWidgetItem* item : items)
-        ids << layerID(item).toString(QUuid::WithoutBraces);
+    for (const int row : rows)
+        ids << layerID(row).toString(QUuid::WithoutBraces);
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(mimeType), ids.join(QLatin1Char('\n')).toUtf8());
     return data;
@@ -57,24 +186,16 @@ int LayerListView::dropRow(QPoint position) const
     return position.y() >= rect.center().y() ? index.row() + 1 : index.row();
 }
 
-QStringList LayerListView::mimeTypes() const
-{
-    return {QString::fromLatin1(mimeType)};
-}
-
-QMimeData* LayerListView::mimeData(const QList<QListWidgetItem*>& items) const
-{
-    return dragData(items);
-}
-
 void LayerListView::startDrag(Qt::DropActions)
 {
-    const QList<QListWidgetItem*> items = selectedItems();
-    if (items.isEmpty())
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectedIndexes())
+        rows.push_back(index.row());
+    if (rows.empty())
         return;
-    // The rows are never taken out by the drag: the panel rebuilds them from the stack after a drop.
+    // The rows are never taken out by the drag: the stack's change brings the new order.
     auto* drag = new QDrag(this);
-    drag->setMimeData(dragData(items));
+    drag->setMimeData(dragData(rows));
     drag->exec(Qt::MoveAction);
 }
 
@@ -106,12 +227,10 @@ void LayerListView::dropEvent(QDropEvent* event)
 
 bool LayerListView::dropRows(const QMimeData* data, int destination)
 {
-    const std::vector<QUuid> ids = draggedIDs(data);
     std::set<int> from;
-    for (int row = 0; row < count(); ++row) {
-        if (std::find(ids.begin(), ids.end(), layerID(item(row))) != ids.end())
+    for (const QUuid& id : draggedIDs(data))
+        if (const int row = model_->rowOf(id); row >= 0)
             from.insert(row);
-    }
     if (from.empty())
         return false;
     if (moveHandler_)

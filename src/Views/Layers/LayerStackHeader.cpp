@@ -1,7 +1,6 @@
 #include "Views/Layers/LayerStackHeader.h"
 
 #include "Devices/CameraFeed.h"
-#include "Project/ProductionRecords.h"
 #include "Views/Controls/IconButton.h"
 #include "Views/Hub/HubLabel.h"
 
@@ -49,13 +48,6 @@ QMenu* LayerStackHeader::menu()
 void LayerStackHeader::fillMenu()
 {
     menu_->clear();
-    if (layerManager_.isFull()) {
-        menu_
-            ->addAction(tr("The project holds %1 layers, the most it can")
-                            .arg(project::ProductionRecords::maximumLayers))
-            ->setEnabled(false);
-        return;
-    }
     menu_->addSection(tr("Add Camera"));
     const auto& feeds = cameraFeeds_.activeFeeds.get();
     if (feeds.empty()) {
@@ -73,8 +65,6 @@ void LayerStackHeader::fillMenu()
 
 void LayerStackHeader::addTitleLayer(production::LayerStackManager& layerManager, bool isPreview)
 {
-    if (layerManager.isFull())
-        return;
     CompositedLayer layer;
     layer.name = QStringLiteral("Title");
     layer.zIndex = layerManager.nextZIndex(isPreview);

@@ -2,6 +2,7 @@
 
 #include "Platform/Ui/SystemScreenColorSampler.h"
 #include "Views/Hub/HubLabel.h"
+#include "Views/Layers/LayerListModel.h"
 #include "Views/Layers/LayerListView.h"
 #include "Views/Layers/LayerPropertiesView.h"
 #include "Views/Layers/LayerRow.h"
@@ -9,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -50,7 +52,7 @@ LayerStackPanel::LayerStackPanel(production::LayerStackManager& layerManager,
     , header_(new LayerStackHeader(layerManager, cameraFeeds))
     , emptyText_(HubLabel::make(tr("No layers. Add a camera PIP to start."), platform::FontRole::caption,
           HubLabel::Colour::secondary))
-    , list_(new LayerListView)
+    , list_(new LayerListView(layerManager))
     , inspectorSlot_(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("layerStackPanel"));
@@ -91,10 +93,14 @@ LayerStackPanel::LayerStackPanel(production::LayerStackManager& layerManager,
 
     list_->setMoveHandler(
         [this](const std::set<int>& from, int to) { (void)layerManager_.moveLayer(from, to, isPreview_); });
-    connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item)
-            layerManager_.selectLayer(LayerListView::layerID(item), isPreview_);
+    list_->setRowMaker([this](const CompositedLayer& layer) {
+        return new LayerRow(LayerEditor(layerManager_, isPreview_), layer);
     });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current) {
+            if (current.isValid())
+                layerManager_.selectLayer(list_->layerID(current.row()), isPreview_);
+        });
     connect(list_, &QWidget::customContextMenuRequested, this, &LayerStackPanel::showContextMenu);
 
     const auto follow = [this](const auto&) { refresh(); };
@@ -121,7 +127,10 @@ void LayerStackPanel::showPreview(bool isPreview)
     isPreview_ = isPreview;
     header_->setAddsToPreview(isPreview);
     // The rows and the inspector write to the stack they were made for.
-    list_->clear();
+    {
+        const QSignalBlocker blocker(list_->selectionModel());
+        list_->showStack(isPreview);
+    }
     if (inspector_) {
         inspector_->hide();
         inspector_->deleteLater();
@@ -151,42 +160,15 @@ void LayerStackPanel::refresh()
 
 void LayerStackPanel::showRows()
 {
-    const auto& layers = shownLayers();
-    const QSignalBlocker blocker(list_);
-    bool sameRows = list_->count() == int(layers.size());
-    for (int row = 0; sameRows && row < list_->count(); ++row)
-        sameRows = LayerListView::layerID(list_->item(row)) == layers[std::size_t(row)].id;
-    if (sameRows) {
-        for (int row = 0; row < list_->count(); ++row)
-            static_cast<LayerRow*>(list_->itemWidget(list_->item(row)))->showLayer(layers[std::size_t(row)]);
-    } else {
-        list_->clear();
-        for (const CompositedLayer& layer : layers) {
-            auto* item = new QListWidgetItem(list_);
-            item->setData(Qt::UserRole, layer.id);
-            auto* row = new LayerRow(LayerEditor(layerManager_, isPreview_), layer);
-            item->setSizeHint(row->sizeHint());
-            list_->setItemWidget(item, row);
-        }
-    }
-    // The row's own widgets are out of an assistive tool's reach: the item says which layer it is.
-    for (int row = 0; row < list_->count(); ++row)
-        list_->item(row)->setData(Qt::AccessibleTextRole, layers[std::size_t(row)].name);
+    const QSignalBlocker blocker(list_->selectionModel());
+    list_->refresh();
     const auto& selected = shownSelection();
-    for (int row = 0; row < list_->count(); ++row) {
-        if (selected && LayerListView::layerID(list_->item(row)) == *selected) {
-            list_->setCurrentRow(row);
-            return;
-        }
-    }
-    list_->setCurrentItem(nullptr);
-    list_->clearSelection();
+    list_->setCurrentRow(selected ? list_->layers()->rowOf(*selected) : -1);
 }
 
 void LayerStackPanel::showMeters()
 {
-    for (int row = 0; row < list_->count(); ++row)
-        static_cast<LayerRow*>(list_->itemWidget(list_->item(row)))->showMeter();
+    list_->showMeters();
     if (inspector_)
         inspector_->showMeter();
 }
@@ -216,10 +198,10 @@ void LayerStackPanel::showInspector()
 
 void LayerStackPanel::showContextMenu(QPoint position)
 {
-    QListWidgetItem* item = list_->itemAt(position);
-    if (!item)
+    const QModelIndex index = list_->indexAt(position);
+    if (!index.isValid())
         return;
-    const QUuid id = LayerListView::layerID(item);
+    const QUuid id = list_->layerID(index.row());
     QMenu menu;
     menu.addAction(tr("Remove"), this, [this, id] { removeLayer(id); });
     menu.exec(list_->viewport()->mapToGlobal(position));

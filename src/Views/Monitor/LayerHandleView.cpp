@@ -85,11 +85,16 @@ void LayerHandleView::setLayer(CompositedLayer layer, QSizeF canvasSize, QSizeF 
 
 QRectF LayerHandleView::frameRect() const
 {
-    const double w = canvas_.width();
-    const double h = canvas_.height();
-    return {layer_.centerNorm.x * w - layer_.sizeNorm.width * w / 2,
-        layer_.centerNorm.y * h - layer_.sizeNorm.height * h / 2, layer_.sizeNorm.width * w,
-        layer_.sizeNorm.height * h};
+    return frameRectOf(layer_, canvas_);
+}
+
+QRectF LayerHandleView::frameRectOf(const CompositedLayer& layer, QSizeF canvasSize)
+{
+    const double w = canvasSize.width();
+    const double h = canvasSize.height();
+    return {layer.centerNorm.x * w - layer.sizeNorm.width * w / 2,
+        layer.centerNorm.y * h - layer.sizeNorm.height * h / 2, layer.sizeNorm.width * w,
+        layer.sizeNorm.height * h};
 }
 
 QPointF LayerHandleView::handlePosition(Handle handle) const

@@ -55,6 +55,7 @@ public:
 
     // The frame in canvas points (upright; rotation is not shown) and where a handle sits on it.
     QRectF frameRect() const;
+    static QRectF frameRectOf(const production::CompositedLayer& layer, QSizeF canvasSize);
     QPointF handlePosition(Handle handle) const;
     bool isEditingTitle() const { return editor_ != nullptr; }
 

@@ -3,6 +3,10 @@
 #include "Production/LayerStackManager.h"
 
 #include <algorithm>
+#include <numeric>
+#include <set>
+#include <tuple>
+#include <vector>
 
 namespace tessaroy::views {
 
@@ -46,15 +50,29 @@ void LayersInteractiveOverlay::resizeEvent(QResizeEvent* event)
 
 void LayersInteractiveOverlay::rebuild()
 {
-    auto stack = layerManager_.layersOf(isPreview_);
-    std::stable_sort(stack.begin(), stack.end(),
-        [](const production::CompositedLayer& a, const production::CompositedLayer& b) {
-            return a.zIndex < b.zIndex;
-        });
+    const auto& stack = layerManager_.layersOf(isPreview_);
+    std::vector<std::size_t> order(stack.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return stack[a].zIndex < stack[b].zIndex; });
     const std::optional<QUuid>& selected
         = isPreview_ ? layerManager_.selectedPreviewLayerID.get() : layerManager_.selectedLayerID.get();
+    const std::optional<QUuid>& editing
+        = isPreview_ ? layerManager_.editingPreviewLayerID.get() : layerManager_.editingLayerID.get();
+    // A layer under another of the very same frame never takes the pointer, and its outline lies
+    // under that one's: it needs no handle of its own, so a stack of many alike costs a few widgets.
+    std::vector<std::size_t> handled;
+    std::set<std::tuple<int, int, int, int>> frames;
+    for (auto index = order.rbegin(); index != order.rend(); ++index) {
+        const production::CompositedLayer& layer = stack[*index];
+        const QRect frame = LayerHandleView::frameRectOf(layer, size()).toAlignedRect();
+        const bool uncovered = frames.emplace(frame.x(), frame.y(), frame.width(), frame.height()).second;
+        if (uncovered || selected == layer.id || editing == layer.id)
+            handled.push_back(*index);
+    }
     std::map<QUuid, LayerHandleView*> kept;
-    for (const production::CompositedLayer& layer : stack) {
+    for (auto index = handled.rbegin(); index != handled.rend(); ++index) {
+        const production::CompositedLayer& layer = stack[*index];
         const bool isSelected = selected == layer.id;
         LayerHandleView* view = nullptr;
         if (auto found = handles_.extract(layer.id)) {

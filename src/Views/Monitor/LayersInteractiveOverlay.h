@@ -1,6 +1,8 @@
-// The interactive twin of a bus's layer drawing: one `LayerHandleView` per layer of the bus's stack
-// (disabled ones too), stacked in ascending zIndex (ties in stack order) so the higher layer takes the
-// pointer first, each writing its selection and edits back to the same bus's stack. Covers exactly the
+// The interactive twin of a bus's layer drawing: a `LayerHandleView` per layer of the bus's stack
+// (disabled ones too) that can take the pointer, stacked in ascending zIndex (ties in stack order) so
+// the higher layer takes the pointer first, each writing its selection and edits back to the same
+// bus's stack. A layer lying under one of the very same frame gets none unless it is selected or
+// edited, so a stack of any length costs the handles of the frames on screen. Covers exactly the
 // picture area of the monitor, so its canvas is the composited frame's shown at the monitor's size;
 // the frame's own pixel size, which titles are measured in, comes from the monitor. A click where no layer
 // lies changes nothing. Rebuilt when the stack or the selection changes, never per frame.
@@ -31,7 +33,7 @@ public:
 
     // The composited frame in pixels; until it is set, the overlay's own size stands in for it.
     void setFrameSize(QSize frameSize);
-    // The handle of a layer, if the stack holds it.
+    // The handle of a layer, if the stack holds it and it has one.
     LayerHandleView* handle(const QUuid& layerID) const;
 
 protected:

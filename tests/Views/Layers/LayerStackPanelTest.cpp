@@ -1,5 +1,4 @@
 #include "Production/SwitcherRig.h"
-#include "Project/ProductionRecords.h"
 #include "Views/FakeScreenColorSampler.h"
 
 #include "Views/Controls/ColorButton.h"
@@ -53,10 +52,7 @@ protected:
     {
         return panel.inspector() ? panel.inspector()->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
     }
-    views::LayerRow* rowAt(int row) const
-    {
-        return static_cast<views::LayerRow*>(panel.list()->itemWidget(panel.list()->item(row)));
-    }
+    views::LayerRow* rowAt(int row) const { return panel.list()->rowWidget(row); }
     std::vector<QString> names() const
     {
         std::vector<QString> shown;
@@ -120,8 +116,10 @@ TEST_F(LayerStackPanelTest, AddsCameraAndTitleLayersFromTheMenu)
     EXPECT_NE(title.source.titleOverlay()->id, title.id);
     EXPECT_EQ(layerManager.selectedLayerID.get(), title.id);
     EXPECT_EQ(panel.list()->currentRow(), 1);
-    EXPECT_EQ(panel.list()->item(1)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Title"));
-    EXPECT_EQ(panel.list()->item(0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Desk Cam"));
+    EXPECT_EQ(
+        panel.list()->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Title"));
+    EXPECT_EQ(panel.list()->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("Desk Cam"));
     ASSERT_TRUE(panel.inspector());
     EXPECT_TRUE(inspectorChild<QWidget>("titleControls"));
     EXPECT_FALSE(inspectorChild<QWidget>("layerChromaKey"));
@@ -131,22 +129,30 @@ TEST_F(LayerStackPanelTest, AddsCameraAndTitleLayersFromTheMenu)
 // "Preview" turns the whole panel to the preview stack: the menu adds there, the rows, the inspector,
 // a reorder and "Remove" work on it and its own selection, and the program stack stays as it was;
 // "Program" brings the program stack back.
-// Stacks that hold the layers a project may hold offer no add, and say why.
-TEST_F(LayerStackPanelTest, FullStacksOfferNoAddAndSayWhy)
+// A stack of any length costs the list only the rows on screen; every row still names its layer.
+TEST_F(LayerStackPanelTest, AStackOfManyLayersMakesRowsOnlyForTheRowsOnScreen)
 {
-    rig.addCamera("Desk Cam");
-    const int most = project::ProductionRecords::maximumLayers;
-    layerManager.setLayers(std::vector<CompositedLayer>(std::size_t(most)), true);
-    QAction* full = menuEntry(QStringLiteral("The project holds %1 layers, the most it can").arg(most));
-    ASSERT_TRUE(full);
-    EXPECT_FALSE(full->isEnabled());
-    EXPECT_FALSE(menuEntry(QStringLiteral("Desk Cam")));
-    EXPECT_FALSE(menuEntry(QStringLiteral("Title")));
+    std::vector<CompositedLayer> many(20'000);
+    for (std::size_t index = 0; index < many.size(); ++index)
+        many[index].name = QStringLiteral("Layer %1").arg(index);
+    layerManager.setLayers(many, false);
+    views::LayerListView* list = panel.list();
+    // Rows are never made for the whole stack, not even to be let go of again.
+    EXPECT_LT(list->findChildren<views::LayerRow*>().size(), 100);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->count(), 20'000);
+    ASSERT_GT(list->rowWidgetCount(), 0);
+    const int fit = list->viewport()->height() / rowAt(0)->height() + 2;
+    EXPECT_LE(list->rowWidgetCount(), fit);
+    EXPECT_EQ(list->model()->index(19'999, 0).data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("Layer 19999"));
 
-    layerManager.setLayers({}, true);
-    ASSERT_TRUE(menuEntry(QStringLiteral("Title")));
-    menuEntry(QStringLiteral("Title"))->trigger();
-    EXPECT_EQ(layers().size(), 1u);
+    select(19'999);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->rowWidget(19'999));
+    EXPECT_EQ(list->rowWidget(19'999)->layer().name, QStringLiteral("Layer 19999"));
+    EXPECT_FALSE(list->rowWidget(0));
+    EXPECT_LE(list->rowWidgetCount(), list->viewport()->height() / rowAt(19'999)->height() + 2);
 }
 
 TEST_F(LayerStackPanelTest, PreviewEditsThePreviewStackAndLeavesProgramAlone)
@@ -212,8 +218,8 @@ TEST_F(LayerStackPanelTest, ReordersByDragAndByButtonsRenumberingTheStack)
     const auto dropAt = [&](const QMimeData& data, QPoint position) {
         return list->dropRows(&data, list->dropRow(position));
     };
-    const QRect last = list->visualItemRect(list->item(2));
-    std::unique_ptr<QMimeData> dragged(list->dragData({list->item(0)}));
+    const QRect last = list->visualRect(list->model()->index(2, 0));
+    std::unique_ptr<QMimeData> dragged(list->dragData({0}));
     EXPECT_TRUE(dropAt(*dragged, QPoint(last.center().x(), last.bottom() - 1)));
     EXPECT_EQ(names(), (std::vector<QString> {"B", "C", "A"}));
     EXPECT_EQ(zIndices(), (std::vector<std::int64_t> {0, 1, 2}));
@@ -223,7 +229,7 @@ TEST_F(LayerStackPanelTest, ReordersByDragAndByButtonsRenumberingTheStack)
     // Nothing but the panel's own rows can be dropped.
     QMimeData foreign;
     foreign.setText(QStringLiteral("0"));
-    EXPECT_FALSE(dropAt(foreign, list->visualItemRect(list->item(0)).center()));
+    EXPECT_FALSE(dropAt(foreign, list->visualRect(list->model()->index(0, 0)).center()));
     EXPECT_EQ(names(), (std::vector<QString> {"B", "C", "A"}));
 
     select(2);

@@ -291,6 +291,31 @@ TEST_F(OverTheStack, MovesAndResizesLandWhereThePointerWentInTheDrawnFrame)
     EXPECT_EQ(manager.selectedLayerID.get(), id);
 }
 
+// Layers under one of the very same frame take no handle, so a stack of thousands alike costs a
+// handle per frame; the top one takes the click, and a covered layer selected gets its own.
+TEST_F(OverTheStack, LayersOfTheSameFrameShareOneHandle)
+{
+    std::vector<CompositedLayer> stack(5000, layerAt({0.5, 0.5}, {0.25, 0.25}));
+    for (std::size_t index = 0; index < stack.size(); ++index) {
+        stack[index].id = QUuid::createUuid();
+        stack[index].zIndex = std::int64_t(index);
+    }
+    stack.push_back(layerAt({0.2, 0.2}, {0.1, 0.1}));
+    manager.setLayers(stack, false);
+    EXPECT_EQ(overlay->findChildren<LayerHandleView*>().size(), 2);
+    const QUuid top = stack[4999].id;
+    ASSERT_TRUE(handle(top));
+    QTest::mouseClick(handle(top), Qt::LeftButton, {}, on(top, {160, 90}));
+    EXPECT_EQ(manager.selectedLayerID.get(), top);
+
+    const QUuid covered = stack[10].id;
+    EXPECT_FALSE(handle(covered));
+    manager.selectLayer(covered, false);
+    ASSERT_TRUE(handle(covered));
+    EXPECT_TRUE(handle(covered)->isVisible());
+    EXPECT_EQ(overlay->findChildren<LayerHandleView*>().size(), 3);
+}
+
 // Two fingers on a touch screen spread to twice their distance: the layer doubles about its centre,
 // and the first finger, which also arrives as a mouse press, moves nothing.
 TEST_F(OverTheStack, ATouchScreenPinchScalesTheLayerAboutItsCentre)
