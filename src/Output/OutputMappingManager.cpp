@@ -548,6 +548,12 @@ QCoro::Task<std::expected<void, QString>> OutputMappingManager::store(QList<Outp
 
 void OutputMappingManager::markUnsavedPresets()
 {
+    // The list as it was stored holds nothing unsaved: so after each save, without comparing every preset.
+    if (presets.get().isSharedWith(storedPresets_)) {
+        if (!unsavedPresets->isEmpty())
+            unsavedPresets = QSet<QUuid>();
+        return;
+    }
     // By identity first: a long list is compared in linear time.
     QMultiHash<QUuid, qsizetype> stored;
     stored.reserve(storedPresets_.size());

@@ -95,9 +95,14 @@ void PanelPresets::refresh()
     const QString label = selected ? selected->name : tr("Select Preset");
     menu_->setAccessibleName(tr("Preset: %1").arg(label));
     const QColor text = selected ? palette().color(QPalette::WindowText) : secondaryTextColor(palette());
-    menu_->setStyleSheet(QStringLiteral("QComboBox { color: %1; background: palette(base); border: none; "
-                                        "border-radius: 4px; padding: 4px 8px; }")
-                             .arg(text.name()));
+    // Opened as a drop-down list of a few rows: as a popup over the chosen entry the menu measured every
+    // entry each time it opened. A new style sheet polishes the list again, which lays out every entry,
+    // so it is set only when the colour changes.
+    const QString sheet = QStringLiteral("QComboBox { color: %1; background: palette(base); border: none; "
+                                         "border-radius: 4px; padding: 4px 8px; combobox-popup: 0; }")
+                              .arg(text.name());
+    if (menu_->styleSheet() != sheet)
+        menu_->setStyleSheet(sheet);
 }
 
 } // namespace tessaroy::views

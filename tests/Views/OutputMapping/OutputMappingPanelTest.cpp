@@ -12,6 +12,7 @@
 #include "FakeControlSurface.h"
 #include "OutputMappingEditorFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -218,6 +220,43 @@ TEST_F(OutputMappingPanelTest, PresetsMenuAppliesAndTheSaveDialogStoresNamesAsTy
     settle();
     ASSERT_EQ(menuTitles(menu), QStringList {QStringLiteral("No Presets")});
     EXPECT_FALSE(menu->model()->flags(menu->model()->index(0, 0)).testFlag(Qt::ItemIsEnabled));
+}
+
+// A menu of a large store opens as a short drop-down list, not a popup that measures every entry, and a
+// change of the list that leaves the label's colour does not polish the menu's list again (which lays
+// out every entry).
+TEST_F(OutputMappingPanelTest, PresetsMenuOfALargeStoreIsAShortListAndAChangeDoesNotRestyleIt)
+{
+    QList<tessaroy::output::OutputMappingPreset> many;
+    for (int index = 0; index < 50'000; ++index)
+        many.append(
+            tessaroy::output::OutputMappingPreset(QString::number(index), OutputMapping(), std::nullopt));
+    manager->presets = many;
+    OutputMappingPanel panel(*manager, {});
+    panel.show();
+    settle();
+    QComboBox* menu = panel.presetsSection()->presetMenu();
+    QStyleOptionComboBox option;
+    option.initFrom(menu);
+    option.editable = menu->isEditable();
+    EXPECT_FALSE(menu->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, menu));
+
+    struct StyleChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::StyleChange;
+            return false;
+        }
+    } changes;
+    menu->view()->installEventFilter(&changes);
+    many.append(
+        tessaroy::output::OutputMappingPreset(QStringLiteral("one more"), OutputMapping(), std::nullopt));
+    manager->presets = many;
+    settle();
+    EXPECT_EQ(menu->count(), 50'001);
+    EXPECT_EQ(changes.count, 0);
+    menu->view()->removeEventFilter(&changes);
 }
 
 TEST_F(OutputMappingPanelTest, SheetsOpenAndClose)
