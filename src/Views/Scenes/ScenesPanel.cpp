@@ -129,7 +129,11 @@ void ScenesPanel::refresh()
     emptyText_->setVisible(scenes.empty());
     list_->setVisible(!scenes.empty());
     const auto& selected = scenesManager_.selectedSceneID.get();
-    apply_->setVisible(selected && scene(*selected));
+    const SceneLayout* selectedScene = selected ? scene(*selected) : nullptr;
+    apply_->setVisible(selectedScene);
+    // Assistive tools reach the list's items but not the widgets drawn in them, so a row's own Apply is
+    // out of their reach: this one says which scene it applies.
+    apply_->setAccessibleDescription(selectedScene ? selectedScene->name : QString());
 
     const QSignalBlocker blocker(list_);
     bool sameRows = list_->count() == int(scenes.size());
@@ -162,7 +166,7 @@ void ScenesPanel::refresh()
         if (selected == each.id)
             list_->setCurrentRow(at);
     }
-    if (!selected || !scene(*selected)) {
+    if (!selectedScene) {
         list_->setCurrentItem(nullptr);
         list_->clearSelection();
     }

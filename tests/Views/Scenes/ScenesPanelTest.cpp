@@ -87,6 +87,10 @@ TEST_F(ScenesPanelTest, EachRowNamesItsSceneAndItsApplyForAssistiveTools)
         ASSERT_TRUE(apply);
         EXPECT_EQ(apply->accessibleName(), QStringLiteral("Apply Scene"));
         EXPECT_EQ(apply->accessibleDescription(), names[at]);
+        // The rows' own buttons are out of a screen reader's reach: the panel's Apply names the selected one.
+        panel.list()->setCurrentRow(at);
+        EXPECT_EQ(panel.applyButton()->accessibleName(), QStringLiteral("Apply"));
+        EXPECT_EQ(panel.applyButton()->accessibleDescription(), names[at]);
     }
 }
 
