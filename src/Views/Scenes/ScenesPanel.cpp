@@ -56,6 +56,7 @@ ScenesPanel::ScenesPanel(
         [this] { scenesManager_.createScene(layerManager_.layers.get()); });
     header->addWidget(newScene_);
     apply_->setObjectName(QStringLiteral("applySelectedScene"));
+    apply_->setAccessibleName(apply_->text());
     apply_->setDefault(true);
     connect(apply_, &QPushButton::clicked, this, [this] {
         if (const auto& selected = scenesManager_.selectedSceneID.get())
