@@ -254,7 +254,9 @@ def quit_while_opening(app, bundle):
     took = time.time() - started
     print(f"quit while opening {os.path.basename(bundle)}: ended after {took:.2f} s (status {status})",
           flush=True)
-    check(took < 1, f"the program took {took:.1f} s to end after SIGTERM while opening a project")
+    # An instrumented build's exit also runs the leak check over all the program's memory.
+    bound = 2 if "ASAN_OPTIONS" in os.environ else 1
+    check(took < bound, f"the program took {took:.1f} s to end after SIGTERM while opening a project")
 
 
 def opened_projects(out):
