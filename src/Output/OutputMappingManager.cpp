@@ -523,8 +523,8 @@ QCoro::Task<void> OutputMappingManager::saveUntilCurrent()
 QCoro::Task<std::expected<void, QString>> OutputMappingManager::store(QList<OutputMappingPreset> list)
 {
     const std::weak_ptr<char> alive = lifetime_;
-    // Named before the await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
     ++storesPosted_;
+    // Named before the await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
     auto writing = presetWriter_->run([file = &presetFile_, list]() -> std::expected<void, QString> {
         const auto encoded = OutputPresetFile::encode(list);
         if (!encoded)

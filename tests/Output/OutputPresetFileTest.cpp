@@ -112,12 +112,15 @@ void put(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// One preset that reads and one that does not.
+const QByteArray damagedDocument = QByteArray::fromStdString(
+    collection(preset("Kept") + "," + preset("Broken", "0", R"("tags":7,"createdAt":0,"updatedAt":0)")));
+
 TEST(OutputPresetFileDamage, OpensWhatDecodesAndKeepsTheFileBeforeWriting)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(OutputPresetFile::fileName);
-    const QByteArray damaged = QByteArray::fromStdString(
-        collection(preset("Kept") + "," + preset("Broken", "0", R"("tags":7,"createdAt":0,"updatedAt":0)")));
+    const QByteArray& damaged = damagedDocument;
     put(path, damaged);
     tessaroy::platform::NotificationCenter notifications;
     auto manager = std::move(
@@ -177,8 +180,7 @@ TEST(OutputPresetFileLink, IsReadAndWrittenThroughTheLinkWhichStays)
     const QString target = folder.filePath(QStringLiteral("elsewhere/presets.json"));
     const QString link = folder.filePath(OutputPresetFile::fileName);
     ASSERT_TRUE(QFile::link(target, link));
-    const QByteArray damaged = QByteArray::fromStdString(
-        collection(preset("Kept") + "," + preset("Broken", "0", R"("tags":7,"createdAt":0,"updatedAt":0)")));
+    const QByteArray& damaged = damagedDocument;
     put(target, damaged);
     tessaroy::platform::NotificationCenter notifications;
     auto manager = std::move(
