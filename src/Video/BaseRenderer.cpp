@@ -104,8 +104,8 @@ void BaseRenderer::loadVideoUsingVT(const std::string& path)
             target->lastDecodedPixelBuffer = picture;
         }
     };
-    vtDecoder_->onError = [](platform::MediaError error) {
-        platform::console(fmt::format("VT decode error: {}", platform::mediaErrorText(error)));
+    vtDecoder_->onError = [](const VideoDecoderError& error) {
+        platform::console(fmt::format("VT decode error: {}", error.description()));
     };
     vtDecoder_->onFinished = [] { platform::console(std::string_view("VT decode finished")); };
     vtDecoder_->start();

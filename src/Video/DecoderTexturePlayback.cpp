@@ -53,7 +53,7 @@ void DecoderTexturePlayback::start()
         if (auto self = weak.lock(); self && self->onFinished)
             self->onFinished();
     };
-    decoder->onError = [weak](platform::MediaError error) {
+    decoder->onError = [weak](const VideoDecoderError& error) {
         if (auto self = weak.lock(); self && self->onError)
             self->onError(error);
     };
@@ -120,7 +120,8 @@ platform::SharedTexture DecoderTexturePlayback::takeRingTexture(int width, int h
     return std::move(*texture);
 }
 
-void DecoderTexturePlayback::handlePicture(const platform::SharedPixelBuffer& buffer, platform::MediaTime time)
+void DecoderTexturePlayback::handlePicture(
+    const platform::SharedPixelBuffer& buffer, platform::MediaTime time)
 {
     if (!converter_ || !buffer)
         return;

@@ -37,14 +37,15 @@ public:
     static constexpr double lateToleranceSeconds = 0.03;
 
     // None when the device gives no command queue.
-    static std::shared_ptr<DecoderTexturePlayback> make(std::string path, std::shared_ptr<platform::Device> device);
+    static std::shared_ptr<DecoderTexturePlayback> make(
+        std::string path, std::shared_ptr<platform::Device> device);
     ~DecoderTexturePlayback();
 
     const std::string& path() const { return path_; }
 
     std::function<void(const platform::SharedTexture&, platform::MediaTime)> onFrame;
     std::function<void()> onFinished;
-    std::function<void(platform::MediaError)> onError;
+    std::function<void(const VideoDecoderError&)> onError;
     std::function<std::optional<platform::MediaTime>()> audioClockProvider;
 
     // Always from the start of the file: every start makes a new decoder.

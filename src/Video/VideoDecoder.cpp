@@ -4,12 +4,12 @@
 
 #include "Platform/Log/Logger.h"
 #include "Platform/Media/MediaContainer.h"
-#include "Platform/Media/OpenedVideo.h"
 #include "Platform/Media/VideoPacketQueue.h"
 #include "Platform/Media/VideoStreamDecoder.h"
 
 extern "C" {
 #include <libavcodec/packet.h>
+#include <libavformat/avformat.h>
 }
 
 #include <cmath>
@@ -81,7 +81,7 @@ void VideoDecoder::runPass()
     // handler that starts it again begins a new pass.
     isRunning_.store(false);
     if (!outcome) {
-        log().error("decoding failed: {}", platform::logPublic(platform::mediaErrorText(outcome.error())));
+        log().error("decoding failed: {}", platform::logPublic(outcome.error().description()));
         if (onError)
             onError(outcome.error());
     } else if (*outcome && onFinished) {
@@ -89,26 +89,45 @@ void VideoDecoder::runPass()
     }
 }
 
-std::expected<bool, platform::MediaError> VideoDecoder::decodePass()
+std::expected<bool, VideoDecoderError> VideoDecoder::decodePass()
 {
-    auto video = platform::OpenedVideo::open(path_);
-    if (!video)
-        return std::unexpected(video.error());
-    const std::unique_ptr<platform::MediaContainer>& container = video->container;
-    const std::unique_ptr<platform::VideoStreamDecoder>& decoder = video->decoder;
+    using Code = VideoDecoderError::Code;
+    auto opened = platform::MediaContainer::open(path_);
+    if (!opened)
+        return std::unexpected(VideoDecoderError::of(opened.error()));
+    const std::unique_ptr<platform::MediaContainer>& container = *opened;
     const int videoIndex = container->videoStreamIndex();
+    if (videoIndex < 0)
+        return std::unexpected(VideoDecoderError::of(Code::failedToLoadVideoTrack));
+    const AVStream* track = container->stream(videoIndex);
 
     const std::int64_t start = startNanoseconds_.load();
-    if (start > 0)
-        container->seek(start);
+    if (start > 0 && !container->seek(start))
+        return std::unexpected(VideoDecoderError::of(Code::failedToStartReading));
+    // The demuxer could not tell what the samples are.
+    if (track->codecpar->codec_id == AV_CODEC_ID_NONE)
+        return std::unexpected(VideoDecoderError::of(Code::missingFormatDescription));
+    auto made = platform::VideoStreamDecoder::make(track);
+    if (!made)
+        return std::unexpected(VideoDecoderError::of(made.error()));
+    const std::unique_ptr<platform::VideoStreamDecoder>& decoder = *made;
+    // A damaged sample is told and skipped; the pass goes on with the next one.
+    decoder->setRejectionHandler([this](int status) {
+        if (onError)
+            onError(VideoDecoderError::decodeFrameFailed(status));
+    });
+    const auto told = [](platform::MediaError error) { return error == platform::MediaError::decodeFailed; };
+
     const double rate = container->nominalFrameRate();
     const std::int64_t frameNanoseconds = rate > 0 ? std::int64_t(1e9 / rate) : 0;
 
-    const auto deliver = [&]() -> std::expected<void, platform::MediaError> {
+    const auto deliver = [&]() -> std::expected<void, VideoDecoderError> {
         for (;;) {
             auto received = decoder->receive();
+            if (!received && told(received.error()))
+                return {};
             if (!received)
-                return std::unexpected(received.error());
+                return std::unexpected(VideoDecoderError::of(received.error()));
             if (!*received)
                 return {};
             if ((*received)->presentationNanoseconds + frameNanoseconds < start)
@@ -137,8 +156,8 @@ std::expected<bool, platform::MediaError> VideoDecoder::decodePass()
         if (packet->stream_index == videoIndex) {
             auto sent = decoder->send(packet.get());
             av_packet_unref(packet.get());
-            if (!sent)
-                return std::unexpected(sent.error());
+            if (!sent && !told(sent.error()))
+                return std::unexpected(VideoDecoderError::of(sent.error()));
             if (auto delivered = deliver(); !delivered)
                 return std::unexpected(delivered.error());
         } else {

@@ -1,15 +1,17 @@
 // Decodes the video track of one media file without a player, as fast as the owner takes pictures:
 // each decoded picture reaches `onFrame` as a bi-planar pixel buffer (range and matrix from the stream)
 // with its presentation time in the file's timeline. Every pass, stop and seek runs in order on the
-// decoder's own queue "video.decoder.queue"; a pass occupies it until it ends. A damaged file ends the
-// pass through `onError` with a clear message.
+// decoder's own queue "video.decoder.queue"; a pass occupies it until it ends. A file that cannot be set
+// up for decoding ends the pass through `onError`; a damaged sample is told through `onError` with the
+// decoder's status and skipped.
 //
 // Owned by one playback. Set the callbacks before `start`; they run on the decoder's queue.
 // `start`, `stop` and `seek` may be called from any thread.
 #pragma once
 
+#include "Video/VideoDecoderError.h"
+
 #include "Platform/Gfx/PixelBuffer.h"
-#include "Platform/Media/MediaError.h"
 #include "Platform/Runtime/SerialExecutor.h"
 #include "Platform/Time/MediaTime.h"
 
@@ -29,7 +31,7 @@ public:
 
     std::function<void(const platform::SharedPixelBuffer&, platform::MediaTime)> onFrame;
     std::function<void()> onFinished;
-    std::function<void(platform::MediaError)> onError;
+    std::function<void(const VideoDecoderError&)> onError;
 
     const std::string& path() const { return path_; }
     // Nothing while a pass runs.
@@ -44,7 +46,7 @@ private:
     explicit VideoDecoder(std::string path);
     void runPass();
     // True once every picture of the pass is delivered, false when stopped first.
-    std::expected<bool, platform::MediaError> decodePass();
+    std::expected<bool, VideoDecoderError> decodePass();
 
     const std::string path_;
     std::atomic<bool> isRunning_ {false};

@@ -6,7 +6,16 @@
 
 #include "Support/EventLoop.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/error.h>
+}
 
 #include <atomic>
 #include <cmath>
@@ -26,7 +35,7 @@ struct Recorder {
     std::vector<double> times;
     std::atomic<int> finished {0};
     std::atomic<int> framesAtFinish {-1};
-    std::optional<platform::MediaError> error;
+    std::vector<VideoDecoderError> errors;
     std::atomic<bool> failed {false};
 
     void attach(VideoDecoder& decoder)
@@ -41,13 +50,41 @@ struct Recorder {
             framesAtFinish.store(int(times.size()));
             finished.fetch_add(1);
         };
-        decoder.onError = [this](platform::MediaError e) {
+        decoder.onError = [this](const VideoDecoderError& e) {
             std::lock_guard lock(mutex);
-            error = e;
+            errors.push_back(e);
             failed.store(true);
         };
     }
 };
+
+// One second of intra-only pictures with the sixteenth one's bytes zeroed: no picture can be found in it.
+QString fileWithADamagedPicture()
+{
+    const QString source = MediaFixture::make(QStringLiteral("pictures.avi"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("testsrc=size=64x36:rate=30"), QStringLiteral("-t"), QStringLiteral("1"),
+            QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuvj420p")});
+    QFile file(source);
+    if (source.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    const QByteArray pictureStart("\xff\xd8\xff", 3);
+    qsizetype damaged = -1;
+    for (int picture = 0; picture < 16; ++picture)
+        damaged = bytes.indexOf(pictureStart, damaged + 1);
+    const qsizetype next = bytes.indexOf(pictureStart, damaged + 1);
+    if (damaged < 0 || next < 0)
+        return {};
+    // The chunk header of the next picture stays.
+    bytes.replace(damaged, next - 8 - damaged, QByteArray(next - 8 - damaged, '\0'));
+    const QString path = QFileInfo(source).dir().filePath(QStringLiteral("damaged-picture.avi"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
 
 } // namespace
 
@@ -102,10 +139,14 @@ TEST(VideoDecoder, FilesItCannotDecodeEndWithAClearError)
 {
     const struct {
         QString path;
-        platform::MediaError error;
+        VideoDecoderError::Domain domain;
+        int code;
+        std::string description;
     } cases[] = {
-        {MediaFixture::audioOnly(), platform::MediaError::noVideoTrack},
-        {MediaFixture::garbage(), platform::MediaError::openFailed},
+        {MediaFixture::audioOnly(), VideoDecoderError::Domain::videoDecoder, -1,
+            "Failed to load video track"},
+        {MediaFixture::garbage(), VideoDecoderError::Domain::media, int(platform::MediaError::openFailed),
+            std::string(platform::mediaErrorText(platform::MediaError::openFailed))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -115,10 +156,53 @@ TEST(VideoDecoder, FilesItCannotDecodeEndWithAClearError)
         decoder->start();
         ASSERT_TRUE(spinUntil([&] { return recorder.failed.load(); }));
         std::lock_guard lock(recorder.mutex);
-        EXPECT_EQ(recorder.error, c.error);
+        ASSERT_EQ(recorder.errors.size(), 1u);
+        EXPECT_EQ(recorder.errors.front().domain(), c.domain);
+        EXPECT_EQ(recorder.errors.front().code(), c.code);
+        EXPECT_EQ(recorder.errors.front().description(), c.description);
         EXPECT_TRUE(recorder.times.empty());
         EXPECT_EQ(recorder.finished.load(), 0);
-        EXPECT_EQ(platform::mediaErrorText(platform::MediaError::noVideoTrack), "Failed to load video track");
+    }
+}
+
+TEST(VideoDecoder, ADamagedSampleIsToldWithItsStatusAndDecodingGoesOn)
+{
+    const QString path = fileWithADamagedPicture();
+    ASSERT_FALSE(path.isEmpty());
+    auto decoder = VideoDecoder::make(path.toStdString());
+    Recorder recorder;
+    recorder.attach(*decoder);
+    decoder->start();
+    ASSERT_TRUE(spinUntil([&] { return recorder.finished.load() > 0; }));
+    std::lock_guard lock(recorder.mutex);
+    EXPECT_EQ(recorder.times.size(), 29u);
+    ASSERT_FALSE(recorder.times.empty());
+    EXPECT_GT(recorder.times.back(), 0.9);
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    const VideoDecoderError& error = recorder.errors.front();
+    EXPECT_EQ(error.domain(), VideoDecoderError::Domain::status);
+    EXPECT_EQ(error.code(), AVERROR_INVALIDDATA);
+    EXPECT_EQ(error.description(), fmt::format("DecodeFrame failed: {}", AVERROR_INVALIDDATA));
+}
+
+TEST(VideoDecoderError, SaysWhatFailed)
+{
+    const struct {
+        VideoDecoderError error;
+        int code;
+        std::string description;
+    } cases[] = {
+        {VideoDecoderError::of(VideoDecoderError::Code::failedToLoadVideoTrack), -1,
+            "Failed to load video track"},
+        {VideoDecoderError::of(platform::MediaError::noVideoTrack), -1, "Failed to load video track"},
+        {VideoDecoderError::of(VideoDecoderError::Code::failedToStartReading), -3, "Failed to start reading"},
+        {VideoDecoderError::of(VideoDecoderError::Code::missingFormatDescription), -4,
+            "Missing format description"},
+        {VideoDecoderError::decodeFrameFailed(-22), -22, "DecodeFrame failed: -22"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.error.code(), c.code) << c.description;
+        EXPECT_EQ(c.error.description(), c.description);
     }
 }
 
@@ -176,8 +260,8 @@ TEST(DecoderTexturePlayback, DeliversConvertedPicturesWithTheStreamsRange)
 
 TEST(DecoderTexturePlayback, DropsPicturesOutsideTheAudioWindow)
 {
-    auto playback
-        = DecoderTexturePlayback::make(MediaFixture::h264Aac().toStdString(), platform::Device::systemDefault());
+    auto playback = DecoderTexturePlayback::make(
+        MediaFixture::h264Aac().toStdString(), platform::Device::systemDefault());
     ASSERT_TRUE(playback);
     std::mutex mutex;
     std::vector<double> times;

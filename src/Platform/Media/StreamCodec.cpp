@@ -76,6 +76,8 @@ std::expected<bool, MediaError> StreamCodec::submit(const AVPacket* packet)
         consecutiveErrors_ = 0;
         return true;
     }
+    if (onRejected)
+        onRejected(result);
     if (++consecutiveErrors_ >= maximumConsecutiveErrors)
         return std::unexpected(MediaError::decodeFailed);
     return true;
@@ -137,6 +139,8 @@ std::expected<bool, MediaError> StreamCodec::receive()
             stampFrame();
             return true;
         }
+        if (onRejected)
+            onRejected(result);
         if (++consecutiveErrors_ >= maximumConsecutiveErrors)
             return std::unexpected(MediaError::decodeFailed);
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <expected>
+#include <functional>
 #include <memory>
 
 extern "C" {
@@ -45,6 +46,9 @@ public:
     void flush();
 
     const AVCodecContext* context() const { return codec_; }
+
+    // Told the library's status of each packet or picture the decoder rejects, skipped or not.
+    std::function<void(int status)> onRejected;
 
 private:
     StreamCodec() = default;

@@ -103,6 +103,11 @@ VideoStreamDecoder::~VideoStreamDecoder()
     sws_freeContext(scaler_);
 }
 
+void VideoStreamDecoder::setRejectionHandler(std::function<void(int status)> handler)
+{
+    codec_->onRejected = std::move(handler);
+}
+
 int VideoStreamDecoder::width() const
 {
     return codec_->context()->width;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,8 @@ public:
     std::expected<std::optional<DecodedPicture>, MediaError> receive();
     // After a seek.
     void flush();
+    // Told the library's status of each packet or picture rejected as damaged, on the decoding thread.
+    void setRejectionHandler(std::function<void(int status)> handler);
 
     int width() const;
     int height() const;
