@@ -329,8 +329,10 @@ QCoro::Task<void> TessaroyApp::saveBeforeQuitting()
 void TessaroyApp::openForwardedLinks(const QList<QUrl>& urls)
 {
     showMainWindow();
-    for (const QUrl& url : urls)
+    for (const QUrl& url : urls) {
+        m_logger.info("openForwardedLinks called with: {}", logPublic(shownLink(url)));
         handleDeepLink(url);
+    }
 }
 
 void TessaroyApp::followApplicationState(Qt::ApplicationState state)

@@ -23,6 +23,9 @@ TEST_F(SecondStart, HandsItsLinkToTheRunningInstanceAndExits)
 
     QByteArray output;
     EXPECT_TRUE(waitForLine(first, output, "Deep link received: tessaroy://auth")) << output.toStdString();
+    const auto forwarded = output.indexOf("openForwardedLinks called with: tessaroy://auth");
+    EXPECT_GE(forwarded, 0) << output.toStdString();
+    EXPECT_LT(forwarded, output.indexOf("Deep link received: tessaroy://auth"));
     output += second.readAll();
     EXPECT_FALSE(output.contains("secret-token")) << output.toStdString();
     EXPECT_FALSE(output.contains("u-42")) << output.toStdString();
