@@ -1,9 +1,15 @@
 #include "Video/BaseRenderer.h"
 
+#include "Platform/Log/LogCapture.h"
 #include "Platform/Media/MediaFixture.h"
 #include "Support/EventLoop.h"
+#include "Support/SaidInOrder.h"
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/error.h>
+}
 
 using namespace tessaroy;
 using video::BaseRenderer;
@@ -77,6 +83,22 @@ TEST_F(BaseRendererTest, DecoderPicturesKeepTheirVideoRange)
     // Asking for the player afterwards keeps drawing the decoder's pictures.
     renderer->loadVideo(file.toStdString());
     ASSERT_TRUE(drawUntilPicture());
+}
+
+TEST_F(BaseRendererTest, DecoderFailuresAndTheEndAreWrittenToTheConsole)
+{
+    const QString damaged = test::MediaFixture::damagedPicture();
+    ASSERT_FALSE(damaged.isEmpty());
+    platform::LogCapture log;
+    renderer->loadVideoUsingVT(damaged.toStdString());
+    ASSERT_TRUE(test::spinUntil([&] { return log.contains(u"VT decode finished"); }));
+    EXPECT_TRUE(test::saidInOrder(log,
+        {QStringLiteral("VT decode error: DecodeFrame failed: %1").arg(AVERROR_INVALIDDATA),
+            QStringLiteral("VT decode finished")}));
+
+    renderer->loadVideoUsingVT(test::MediaFixture::audioOnly().toStdString());
+    ASSERT_TRUE(
+        test::spinUntil([&] { return log.contains(u"VT decode error: Failed to load video track"); }));
 }
 
 TEST_F(BaseRendererTest, PlayerPicturesAreBlurredWhenAsked)

@@ -6,10 +6,6 @@
 
 #include "Support/EventLoop.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -57,34 +53,6 @@ struct Recorder {
         };
     }
 };
-
-// One second of intra-only pictures with the sixteenth one's bytes zeroed: no picture can be found in it.
-QString fileWithADamagedPicture()
-{
-    const QString source = MediaFixture::make(QStringLiteral("pictures.avi"),
-        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("testsrc=size=64x36:rate=30"), QStringLiteral("-t"), QStringLiteral("1"),
-            QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-pix_fmt"),
-            QStringLiteral("yuvj420p")});
-    QFile file(source);
-    if (source.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    const QByteArray pictureStart("\xff\xd8\xff", 3);
-    qsizetype damaged = -1;
-    for (int picture = 0; picture < 16; ++picture)
-        damaged = bytes.indexOf(pictureStart, damaged + 1);
-    const qsizetype next = bytes.indexOf(pictureStart, damaged + 1);
-    if (damaged < 0 || next < 0)
-        return {};
-    // The chunk header of the next picture stays.
-    bytes.replace(damaged, next - 8 - damaged, QByteArray(next - 8 - damaged, '\0'));
-    const QString path = QFileInfo(source).dir().filePath(QStringLiteral("damaged-picture.avi"));
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
 
 } // namespace
 
@@ -167,7 +135,7 @@ TEST(VideoDecoder, FilesItCannotDecodeEndWithAClearError)
 
 TEST(VideoDecoder, ADamagedSampleIsToldWithItsStatusAndDecodingGoesOn)
 {
-    const QString path = fileWithADamagedPicture();
+    const QString path = MediaFixture::damagedPicture();
     ASSERT_FALSE(path.isEmpty());
     auto decoder = VideoDecoder::make(path.toStdString());
     Recorder recorder;

@@ -105,6 +105,34 @@ QString MediaFixture::truncated()
     return path;
 }
 
+QString MediaFixture::damagedPicture()
+{
+    const QString source = make(QStringLiteral("pictures.avi"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("testsrc=size=64x36:rate=30"), QStringLiteral("-t"), QStringLiteral("1"),
+            QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuvj420p")});
+    QFile in(source);
+    if (source.isEmpty() || !in.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = in.readAll();
+    const QByteArray pictureStart("\xff\xd8\xff", 3);
+    qsizetype damaged = -1;
+    for (int picture = 0; picture < 16; ++picture)
+        damaged = bytes.indexOf(pictureStart, damaged + 1);
+    const qsizetype next = bytes.indexOf(pictureStart, damaged + 1);
+    if (damaged < 0 || next < 0)
+        return {};
+    // The next picture's chunk header stays.
+    const qsizetype length = next - 8 - damaged;
+    bytes.replace(damaged, length, QByteArray(length, '\0'));
+    const QString path = folder().filePath(QStringLiteral("damaged-picture.avi"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
 QString MediaFixture::namedPipe()
 {
     const QString path = folder().filePath(QStringLiteral("pipe.mp4"));

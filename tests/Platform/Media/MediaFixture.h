@@ -26,6 +26,9 @@ public:
     static QString garbage();
     // A real file cut short inside its data.
     static QString truncated();
+    // One second of 64x36 intra-only pictures (MJPEG in AVI, 30 fps) whose sixteenth picture's bytes are
+    // zeroed, so that no decoder finds a picture in that sample; the others decode.
+    static QString damagedPicture();
     // A named pipe called "pipe.mp4" that nothing writes to: reading it would wait for good.
     static QString namedPipe();
     // The bytes of `source` from `from` to `to` (fractions of its size) as `name`; the start is kept on a
