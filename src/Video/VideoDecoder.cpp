@@ -116,6 +116,7 @@ std::expected<bool, VideoDecoderError> VideoDecoder::decodePass()
         if (onError)
             onError(VideoDecoderError::decodeFrameFailed(status));
     });
+    // Damage that persists is still one refused sample after another, each already told.
     const auto told = [](platform::MediaError error) { return error == platform::MediaError::decodeFailed; };
 
     const double rate = container->nominalFrameRate();
