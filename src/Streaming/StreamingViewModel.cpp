@@ -35,6 +35,7 @@ StreamingViewModel::StreamingViewModel(std::unique_ptr<StreamingEngine> engine,
     , audioEngine_(std::move(audioEngine))
     , scheduler_(scheduler)
 {
+    setupAudioSession();
     statusSubscription_ = engine_->statusUpdates.connect(
         [this](const StreamingStatus& status) { updateUIFromStreamStatus(status); });
     // The switch acts on the sound on air at once, not only at the next start.
@@ -66,6 +67,13 @@ void StreamingViewModel::bindToProductionManager(production::UnifiedProductionMa
     productionManager_ = &manager;
     mixer_.captureFrom(manager.deviceManager());
     platform::console("🔗 StreamingViewModel bound to UnifiedProductionManager");
+}
+
+void StreamingViewModel::setupAudioSession()
+{
+    // The sound devices are opened by the audio engine; there is no session to configure here.
+    statusMessage = QStringLiteral("Linux - no audio session needed");
+    platform::console("✅ Linux detected - skipping audio session setup");
 }
 
 bool StreamingViewModel::skipsCameraForProgramMirror(const char* consoleLine)

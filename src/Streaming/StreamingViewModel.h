@@ -1,8 +1,7 @@
 // The main window's live stream: mirrors the streaming engine's status into `isPublishing` and
 // `statusMessage` (reconnecting counts as still on air, so Stop stays offered), orders the start
 // and stop of the engine and of the program feed, opens the feed anew when the sound selection
-// changes while on air, and shows the stream's figures once a second while it runs; at rest
-// `statusMessage` is empty until there is something to say. It also keeps a
+// changes while on air, and shows the stream's figures once a second while it runs. It also keeps a
 // camera path of its own (a media mixer on the bound production's devices) that no stream reads;
 // while `mirrorProgramOutput` holds, its camera set-ups attach nothing. Made by the
 // production's streaming hook together with its engine (maker()), and bound to the production
@@ -67,6 +66,7 @@ public:
     const ProgramStreamFeed* feed() const { return feed_.get(); }
 
 private:
+    void setupAudioSession();
     // True when program mirroring stops a camera set-up, which says so in `consoleLine`.
     bool skipsCameraForProgramMirror(const char* consoleLine);
     void showCameraError(const devices::DeviceError& error, const char* consoleLead);

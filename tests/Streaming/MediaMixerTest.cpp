@@ -136,7 +136,7 @@ TEST_F(CameraPathTest, DetachingTheMicrophoneNeverFails)
 
 TEST_F(CameraPathTest, TheViewModelStartsWithNoCameraAndProgramMirroring)
 {
-    EXPECT_TRUE(model->statusMessage->isEmpty());
+    EXPECT_EQ(model->statusMessage.get(), u"Linux - no audio session needed");
     EXPECT_FALSE(model->cameraSetup);
     EXPECT_TRUE(model->mirrorProgramOutput);
     EXPECT_FALSE(model->previewView());

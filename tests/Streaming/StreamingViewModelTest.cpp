@@ -29,7 +29,7 @@ protected:
 TEST_F(StreamingViewModelTest, StartsIdle)
 {
     EXPECT_FALSE(model->isPublishing);
-    EXPECT_TRUE(model->statusMessage->isEmpty()) << "nothing to say at rest";
+    EXPECT_EQ(model->statusMessage.get(), u"Linux - no audio session needed");
     EXPECT_EQ(
         model->selectedAudioSource.get(), production::StreamingViewModelInterface::AudioSource::microphone);
     EXPECT_FALSE(model->includePiPAudioInProgram);
