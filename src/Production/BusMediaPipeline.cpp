@@ -105,8 +105,7 @@ bool BusMediaPipeline::openFile(const media::MediaFile& file)
         fileAccess_.reset();
     // Only local files are played.
     if (!file.url.isLocalFile()) {
-        platform::console(QStringLiteral("❌ %1 Failed to start accessing security-scoped resource for: %2")
-                              .arg(QString::fromUtf8(role_.tag), file.name));
+        platform::console(QString::fromUtf8(role_.fileAccessFailedLine) + file.name);
         return false;
     }
     fileAccess_ = file.url;

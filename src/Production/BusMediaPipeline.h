@@ -100,6 +100,8 @@ public:
         const char* preparingLine;
         const char* durationFailedLine;
         const char* timeObserverRemovedLine;
+        // Said with the file's name when a file that is not on this machine is refused.
+        const char* fileAccessFailedLine;
         // The bus chain, fetched at each use (a take replaces the program chain object).
         std::function<effects::SharedEffectChain()> chain;
         // Preview: a frame-processor stream opened with the bus chain before each media pipeline is
