@@ -436,7 +436,7 @@ TEST_F(OnScreenStage, EveryKeyTheLegendAndThePaletteShowDoesWhatItsLineNames)
         state.showingObjectBrowser = false;
     };
     int hinted = 0;
-    for (auto* row : screen->findChildren<QPushButton*>(QStringLiteral("commandPaletteItem"))) {
+    for (auto* row : screen->findChildren<QAbstractButton*>(QStringLiteral("commandPaletteItem"))) {
         const auto* hint = row->findChild<QLabel*>(QStringLiteral("commandPaletteShortcut"));
         if (!hint)
             continue;
