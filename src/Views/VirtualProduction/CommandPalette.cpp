@@ -31,6 +31,25 @@ const TahoeDesign::ShadowStyle paletteShadow {TahoeDesign::withOpacity(Qt::black
 // Room around the card for its shadow, the same on every side so the card stays centred.
 constexpr int paletteShadowRoom = 36;
 
+struct PaletteSymbol {
+    const char* name;
+    QColor color;
+    QFont font; // the symbol is as tall as a line of it
+};
+
+// A card of the palette holding one row, 12 apart, that starts with `symbol`; the caller fills the rest.
+RoundedCard* paletteRowCard(const char* objectName, double radius, TahoeDesign::Material material,
+    const QMargins& padding, const PaletteSymbol& symbol, QHBoxLayout*& row)
+{
+    auto* card = new RoundedCard(radius, material, 0.5);
+    card->setObjectName(QString::fromLatin1(objectName));
+    row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(symbolLabel(symbol.name, symbol.color, QFontMetrics(symbol.font).height()));
+    card->addPaddedPart(padding, 0)->addLayout(row);
+    return card;
+}
+
 } // namespace
 
 CommandPalette::CommandPalette(VirtualProductionState& state, QWidget* parent)
@@ -55,13 +74,10 @@ CommandPalette::CommandPalette(VirtualProductionState& state, QWidget* parent)
 
     // The column is centred in the card's fixed frame.
     card->addStretch();
-    auto* header = new RoundedCard(16, TahoeDesign::Material::ultraThin, 0.5);
-    header->setObjectName(QStringLiteral("commandPaletteHeader"));
-    QVBoxLayout* headerColumn = header->addPaddedPart(QMargins(24, 20, 24, 20), 0);
-    auto* headerRow = new QHBoxLayout;
-    headerRow->setSpacing(12);
     const QFont titleFont = panelFont(platform::FontRole::title2, QFont::DemiBold);
-    headerRow->addWidget(symbolLabel("command.circle.fill", Qt::white, QFontMetrics(titleFont).height()));
+    QHBoxLayout* headerRow = nullptr;
+    RoundedCard* header = paletteRowCard("commandPaletteHeader", 16, TahoeDesign::Material::ultraThin,
+        QMargins(24, 20, 24, 20), {"command.circle.fill", Qt::white, titleFont}, headerRow);
     QLabel* title = panelText(tr("Command Palette"), Qt::white, titleFont);
     title->setObjectName(QStringLiteral("commandPaletteTitle"));
     headerRow->addWidget(title);
@@ -79,17 +95,14 @@ CommandPalette::CommandPalette(VirtualProductionState& state, QWidget* parent)
     close->setAccessibleName(tr("Close Command Palette"));
     connect(close, &QToolButton::clicked, this, [this] { m_state.showingCommandPalette = false; });
     headerRow->addWidget(close);
-    headerColumn->addLayout(headerRow);
     card->addPart(header);
 
-    auto* searchCard = new RoundedCard(12, TahoeDesign::Material::regular, 0.5);
-    searchCard->setObjectName(QStringLiteral("commandPaletteSearchRow"));
-    QVBoxLayout* searchColumn = searchCard->addPaddedPart(QMargins(16, 12, 16, 12), 0);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(12);
-    const QFont calloutMedium = panelFont(platform::FontRole::callout, QFont::Medium);
-    searchRow->addWidget(
-        symbolLabel("magnifyingglass", ScreenColors::secondaryText, QFontMetrics(calloutMedium).height()));
+    QHBoxLayout* searchRow = nullptr;
+    RoundedCard* searchCard = paletteRowCard("commandPaletteSearchRow", 12, TahoeDesign::Material::regular,
+        QMargins(16, 12, 16, 12),
+        {"magnifyingglass", ScreenColors::secondaryText,
+            panelFont(platform::FontRole::callout, QFont::Medium)},
+        searchRow);
     auto* search = new QLineEdit(state.searchText);
     search->setObjectName(QStringLiteral("commandPaletteSearch"));
     search->setPlaceholderText(tr("Search commands..."));
@@ -104,7 +117,6 @@ CommandPalette::CommandPalette(VirtualProductionState& state, QWidget* parent)
             search->setText(text);
     });
     searchRow->addWidget(search, 1);
-    searchColumn->addLayout(searchRow);
     auto* searchPlace = new QWidget;
     auto* searchPadding = new QVBoxLayout(searchPlace);
     searchPadding->setContentsMargins(24, 0, 24, 16);
