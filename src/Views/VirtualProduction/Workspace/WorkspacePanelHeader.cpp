@@ -3,6 +3,8 @@
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 
+#include "Views/StudioEditing/StudioEditingStyle.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -19,6 +21,16 @@ QWidget* workspacePanelHeader(const QString& title)
     row->addWidget(panelText(title, ScreenColors::white, 15, true));
     row->addStretch();
     return header;
+}
+
+void paintWorkspaceColumn(QWidget& column, double grayOpacity)
+{
+    column.setAttribute(Qt::WA_StyledBackground);
+    column.setStyleSheet(
+        QStringLiteral("QWidget#%1 { background: %2; }"
+                       " QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; } ")
+            .arg(column.objectName(), cssColor(TahoeDesign::withOpacity(ScreenColors::gray, grayOpacity)))
+        + StudioEditingStyle::darkPanelTextRules());
 }
 
 } // namespace tessaroy::views
