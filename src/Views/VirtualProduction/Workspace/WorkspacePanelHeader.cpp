@@ -28,8 +28,10 @@ void paintWorkspaceColumn(QWidget& column, double grayOpacity)
     column.setAttribute(Qt::WA_StyledBackground);
     column.setStyleSheet(
         QStringLiteral("QWidget#%1 { background: %2; }"
-                       " QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; } ")
-            .arg(column.objectName(), cssColor(TahoeDesign::withOpacity(ScreenColors::gray, grayOpacity)))
+                       " QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       " QWidget { color: %3; } ")
+            .arg(column.objectName(), cssColor(TahoeDesign::withOpacity(ScreenColors::gray, grayOpacity)),
+                cssColor(ScreenColors::primaryText))
         + StudioEditingStyle::darkPanelTextRules());
 }
 
