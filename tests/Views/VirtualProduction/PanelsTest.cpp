@@ -605,6 +605,10 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
         = modernButton("Discover Cameras", "magnifyingglass", TahoeDesign::SystemColors::blue, [] {});
     CommandPalette palette(state);
     ObjectListPanel objects(stage, state.selectedObjects);
+    test::DeviceTestRig modalDevices;
+    devices::CameraFeedManager modalFeeds(modalDevices.makeManager());
+    LEDWallCameraFeedModal modal(
+        stage.studioObjects->front(), modalFeeds, [](auto) {}, [] {});
     test::DeviceTestRig devices;
     devices::CameraFeedManager feeds(devices.makeManager());
     LEDWallStatusPanel walls(stage, feeds);
@@ -675,6 +679,8 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
             platform::font(platform::FontRole::title2).pixelSize(), QFont::DemiBold},
         {"palette entry", labelOf(&palette, "commandPaletteEntryTitle"), "Add LED Wall", 14, QFont::Medium},
         {"palette key hint", labelOf(&palette, "commandPaletteShortcut"), "L", 12, QFont::Medium},
+        {"camera-feed modal title", labelOf(&modal, "feedModalTitle"), "Connect Camera Feed",
+            platform::font(platform::FontRole::title2).pixelSize(), QFont::DemiBold},
     };
     for (const auto& each : texts) {
         SCOPED_TRACE(each.name);
