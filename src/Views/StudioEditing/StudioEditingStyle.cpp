@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QStyle>
 
@@ -37,6 +38,13 @@ void setSymbol(QLabel* label, const char* name, int size, const QColor& color)
     label->setPixmap(
         platform::SymbolIcon::tinted(name, QSize(size, size), color, label->devicePixelRatioF()));
     label->setProperty("symbolName", QString::fromLatin1(name));
+}
+
+QIcon eyeIcon(bool visible, double devicePixelRatio)
+{
+    const int side = symbolSide(platform::FontRole::caption);
+    return platform::SymbolIcon::tinted(visible ? "eye" : "eye.slash", QSize(side, side),
+        visible ? TahoeDesign::Colors::primaryText : TahoeDesign::Colors::secondaryText, devicePixelRatio);
 }
 
 int symbolSide(platform::FontRole role)

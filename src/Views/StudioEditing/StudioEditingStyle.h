@@ -10,6 +10,7 @@
 #include <osg/Vec4>
 
 class QFrame;
+class QIcon;
 class QLabel;
 class QWidget;
 
@@ -20,6 +21,8 @@ QLabel* symbol(const char* name, int size, QWidget* parent = nullptr);
 QLabel* symbol(const char* name, int size, const QColor& color, QWidget* parent = nullptr);
 void setSymbol(QLabel* label, const char* name, int size);
 void setSymbol(QLabel* label, const char* name, int size, const QColor& color);
+// An outliner row's eye at caption size: open in the primary colour, struck through in the secondary.
+QIcon eyeIcon(bool visible, double devicePixelRatio);
 // The side of a symbol set in a text style: a line of that text.
 int symbolSide(platform::FontRole role);
 void setTextColor(QWidget* widget, const QColor& color);
