@@ -1,4 +1,5 @@
 #include "Views/StudioEditing/ObjectPropertiesView.h"
+#include "Views/StudioEditing/SceneOutliner.h"
 
 #include "Studio/Transform/TransformController.h"
 #include "Studio/VirtualStudioManager.h"
@@ -385,6 +386,22 @@ TEST_F(ObjectPropertiesViewTest, ItsBuildingBlocksKeepTheirMeasures)
         }
     }
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("kindTile"))->size(), QSize(44, 44));
+
+    // The outliner's symbols beside it, on the same dark panels.
+    studio::VirtualStudioManager stage;
+    platform::Published<std::set<QUuid>> selection {std::set<QUuid> {}};
+    SceneOutliner outliner(stage, selection);
+    const auto outlinerSymbol = [&](const char* name) -> QLabel* {
+        for (QLabel* label : outliner.findChildren<QLabel*>())
+            if (label->property("symbolName").toString() == QLatin1String(name))
+                return label;
+        return nullptr;
+    };
+    for (const auto& [name, colour] : {std::pair {"chevron.down", secondary}, std::pair {"camera", blue}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(outlinerSymbol(name));
+        EXPECT_TRUE(drawnIn(outlinerSymbol(name)->pixmap().toImage(), colour));
+    }
 
     const struct {
         const char* objectName;
