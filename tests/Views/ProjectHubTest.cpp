@@ -142,6 +142,9 @@ TEST_F(ProjectHubTest, GridColumnsFollowTheWidth)
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
         EXPECT_EQ(grid.columnCount(), columns) << widthPixels;
+        // A scrolling column gives a section at least its minimum: the grid's is no more than its
+        // rows at this width, or the hub shows empty room under it.
+        EXPECT_LE(grid.minimumSizeHint().height(), grid.heightForWidth(widthPixels)) << widthPixels;
         const auto cards = grid.findChildren<views::ProjectCard*>();
         const int expectedWidth = (widthPixels - (columns - 1) * 16) / columns;
         for (const views::ProjectCard* card : cards)

@@ -58,14 +58,24 @@ QLayoutItem* AdaptiveGridLayout::takeAt(int index)
 
 QSize AdaptiveGridLayout::sizeHint() const
 {
-    return minimumSize();
+    const QMargins margins = contentsMargins();
+    return QSize(
+        m_minimumColumnWidth + margins.left() + margins.right(), heightForWidth(m_minimumColumnWidth));
 }
 
 QSize AdaptiveGridLayout::minimumSize() const
 {
+    // One row: the height that the width actually given adds is asked through heightForWidth. The
+    // height of a single column here would hold the grid's whole section that tall, whatever its
+    // width, and leave empty room under its rows.
     const QMargins margins = contentsMargins();
-    return QSize(
-        m_minimumColumnWidth + margins.left() + margins.right(), heightForWidth(m_minimumColumnWidth));
+    int rowHeight = 0;
+    for (const QLayoutItem* item : m_items)
+        rowHeight = std::max(rowHeight,
+            item->hasHeightForWidth() ? item->heightForWidth(m_minimumColumnWidth)
+                                      : item->minimumSize().height());
+    return QSize(m_minimumColumnWidth + margins.left() + margins.right(),
+        rowHeight + margins.top() + margins.bottom());
 }
 
 int AdaptiveGridLayout::heightForWidth(int width) const

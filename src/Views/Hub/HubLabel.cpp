@@ -2,6 +2,9 @@
 
 #include "Platform/Ui/SymbolIcon.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace tessaroy::views {
 
 QLabel* HubLabel::make(const QString& text, platform::FontRole role, Colour colour, QFont::Weight weight)
@@ -40,6 +43,21 @@ QLabel* HubLabel::symbol(std::string_view symbolName, int sizePixels)
     label->setPixmap(platform::SymbolIcon::icon(symbolName).pixmap(sizePixels, sizePixels));
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+QLabel* HubLabel::symbol(std::string_view symbolName, int sizePixels, const QColor& color)
+{
+    auto* label = new QLabel;
+    label->setPixmap(platform::SymbolIcon::tinted(
+        symbolName, QSize(sizePixels, sizePixels), color, label->devicePixelRatioF()));
+    label->setAlignment(Qt::AlignCenter);
+    label->setProperty("symbolName", QString::fromUtf8(symbolName.data(), qsizetype(symbolName.size())));
+    return label;
+}
+
+QColor HubLabel::secondaryColour()
+{
+    return QGuiApplication::palette().color(QPalette::PlaceholderText);
 }
 
 } // namespace tessaroy::views

@@ -21,6 +21,10 @@ public:
     static QLabel* cardTitle(const QString& text);
     // A symbol drawn as a picture, `sizePixels` square.
     static QLabel* symbol(std::string_view symbolName, int sizePixels);
+    // The symbol in `color` alone, whatever colours the icon theme draws it in.
+    static QLabel* symbol(std::string_view symbolName, int sizePixels, const QColor& color);
+    // The colour of secondary texts, for symbols beside them.
+    static QColor secondaryColour();
 };
 
 } // namespace tessaroy::views

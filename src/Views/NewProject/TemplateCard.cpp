@@ -4,6 +4,10 @@
 #include "Views/Hub/HubLabel.h"
 #include "Views/Hub/ProjectDetailTexts.h"
 
+#include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -21,8 +25,10 @@ TemplateCard::TemplateCard(project::ProjectTemplate projectTemplate, bool isSele
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
-    column->addWidget(
-        HubLabel::symbol(project::icon(projectTemplate).toStdString(), 22), 0, Qt::AlignHCenter);
+    m_symbol = new QLabel;
+    m_symbol->setObjectName(QStringLiteral("templateSymbol"));
+    m_symbol->setProperty("symbolName", project::icon(projectTemplate));
+    column->addWidget(m_symbol, 0, Qt::AlignHCenter);
     m_name = HubLabel::make(project::displayName(projectTemplate), platform::FontRole::caption,
         HubLabel::Colour::primary, QFont::Medium);
     m_name->setObjectName(QStringLiteral("templateName"));
@@ -55,6 +61,11 @@ void TemplateCard::setSelected(bool selected)
                 "QFrame#%1 { background: palette(base); border: 1px solid rgba(128, 128, 128, 77);"
                 " border-radius: 8px; }")
                   .arg(objectName()));
+    // The symbol in white on the accent, in the accent on the card's own background.
+    const int symbolSide = QFontMetrics(platform::font(platform::FontRole::title2)).height();
+    m_symbol->setPixmap(
+        platform::SymbolIcon::tinted(project::icon(m_template).toStdString(), QSize(symbolSide, symbolSide),
+            selected ? QColor(Qt::white) : TahoeDesign::SystemColors::accent, devicePixelRatioF()));
     m_name->setStyleSheet(selected ? QStringLiteral("color: white;") : QString());
     for (QLabel* label : m_details)
         label->setStyleSheet(selected ? QStringLiteral("color: rgba(255, 255, 255, 204);")

@@ -31,6 +31,7 @@ private:
     bool m_isSelected = false;
     std::function<void()> m_onSelect;
     QList<QLabel*> m_details;
+    QLabel* m_symbol = nullptr;
     QLabel* m_name = nullptr;
 };
 

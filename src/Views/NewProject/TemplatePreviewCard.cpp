@@ -102,7 +102,7 @@ TemplatePreviewCard::TemplatePreviewCard(
     headerContent->setSpacing(8);
     headerContent->addStretch();
     headerContent->addWidget(
-        HubLabel::symbol(project::icon(projectTemplate).toStdString(), 32), 0, Qt::AlignHCenter);
+        HubLabel::symbol(project::icon(projectTemplate).toStdString(), 32, Qt::white), 0, Qt::AlignHCenter);
     QLabel* name = whiteLabel(HubLabel::make(project::displayName(projectTemplate),
         platform::FontRole::headline, HubLabel::Colour::primary, QFont::Medium));
     name->setObjectName(QStringLiteral("templateName"));
@@ -129,14 +129,14 @@ TemplatePreviewCard::TemplatePreviewCard(
     description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2);
     details->addWidget(description);
     auto* info = new QHBoxLayout;
-    info->addWidget(HubLabel::symbol("rectangle", 12));
+    info->addWidget(HubLabel::symbol("rectangle", 12, HubLabel::secondaryColour()));
     QLabel* resolution = HubLabel::make(
         ProjectDetailTexts::resolutionText(project::resolution(projectTemplate)).value_or(QString()),
         platform::FontRole::caption, HubLabel::Colour::secondary);
     resolution->setObjectName(QStringLiteral("templateResolution"));
     info->addWidget(resolution);
     info->addStretch();
-    info->addWidget(HubLabel::symbol("speedometer", 12));
+    info->addWidget(HubLabel::symbol("speedometer", 12, HubLabel::secondaryColour()));
     QLabel* rate = HubLabel::make(
         ProjectDetailTexts::frameRateText(project::frameRate(projectTemplate)).value_or(QString()),
         platform::FontRole::caption, HubLabel::Colour::secondary);
@@ -144,6 +144,8 @@ TemplatePreviewCard::TemplatePreviewCard(
     info->addWidget(rate);
     details->addLayout(info);
     column->addLayout(details);
+    // A taller neighbour in the row gives its room below the details: the header keeps 16:9.
+    column->addStretch();
 
     connect(m_useTemplate, &QPushButton::clicked, this,
         [callback = std::move(onCreateFromTemplate), projectTemplate] { callback(projectTemplate); });

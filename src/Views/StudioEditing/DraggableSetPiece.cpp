@@ -111,7 +111,8 @@ void DraggableSetPiece::paintEvent(QPaintEvent*)
     QFont size = platform::monospacedFont(platform::FontRole::caption2);
     size.setPixelSize(9);
     painter.setFont(size);
-    painter.setPen(palette().color(QPalette::PlaceholderText));
+    // The name's colour, dimmed: it reads on a light panel and on the studio's dark ones alike.
+    painter.setPen(TahoeDesign::withOpacity(palette().color(QPalette::WindowText), 0.6));
     painter.drawText(QRectF(4, 90, width() - 8, 14), Qt::AlignCenter, sizeText(m_setPiece));
 }
 

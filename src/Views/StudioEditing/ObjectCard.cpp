@@ -23,7 +23,6 @@ namespace {
 constexpr auto objectCardPressFlash = std::chrono::milliseconds(100);
 constexpr auto objectCardDragPulse = std::chrono::milliseconds(500);
 
-
 } // namespace
 
 ObjectCard::ObjectCard(const studio::StudioAsset& asset, studio::VirtualStudioManager& studioManager,
@@ -105,10 +104,12 @@ void ObjectCard::paintEvent(QPaintEvent*)
     QPainterPath square;
     square.addRoundedRect(tile, 12, 12);
     painter.fillPath(square, gradient);
-    painter.setPen(QPen(StudioEditingStyle::colorOf(asset().color(), isHovered() ? 0.8 : 0.3), isHovered() ? 2 : 1));
+    painter.setPen(
+        QPen(StudioEditingStyle::colorOf(asset().color(), isHovered() ? 0.8 : 0.3), isHovered() ? 2 : 1));
     painter.drawPath(square);
-    const QIcon icon = platform::SymbolIcon::icon(asset().icon().toStdString());
-    icon.paint(&painter, QRect(tile.center().toPoint() - QPoint(16, 16), QSize(32, 32)));
+    painter.drawPixmap(tile.center() - QPointF(16, 16),
+        platform::SymbolIcon::tinted(asset().icon().toStdString(), QSize(32, 32),
+            StudioEditingStyle::colorOf(asset().color()), devicePixelRatioF()));
     const QRectF dot(tile.right() - 20, tile.top() + 8, 12, 12);
     painter.setBrush(StudioEditingStyle::colorOf(asset().color()));
     painter.setPen(QPen(Qt::white, 2));
@@ -118,7 +119,8 @@ void ObjectCard::paintEvent(QPaintEvent*)
         painter.setBrush(QColor(0, 0, 0, 204));
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(badge);
-        platform::SymbolIcon::icon("plus").paint(&painter, badge.adjusted(8, 8, -8, -8).toRect());
+        painter.drawPixmap(badge.topLeft() + QPointF(8, 8),
+            platform::SymbolIcon::tinted("plus", QSize(16, 16), Qt::white, devicePixelRatioF()));
     }
     QFont font = painter.font();
     font.setPixelSize(12);

@@ -167,7 +167,8 @@ QWidget* kindPropertyRowWidget(const KindPropertyRow& row)
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(8);
-    auto* symbol = StudioEditingStyle::symbol(row.symbol, 12);
+    auto* symbol = StudioEditingStyle::symbol(row.symbol,
+        StudioEditingStyle::symbolSide(platform::FontRole::caption), TahoeDesign::Colors::secondaryText);
     symbol->setFixedWidth(16);
     layout->addWidget(symbol);
     auto* title = new QLabel(row.title);

@@ -109,7 +109,8 @@ QWidget* ObjectPropertiesView::makeTransformModeIndicator()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(8);
-    layout->addWidget(Style::symbol("move.3d", 16));
+    layout->addWidget(Style::symbol(
+        "move.3d", Style::symbolSide(platform::FontRole::callout), TahoeDesign::SystemColors::blue));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_readoutMode = new QLabel;
@@ -133,7 +134,8 @@ QWidget* ObjectPropertiesView::makeObjectHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
-    auto* tile = Style::symbol(studio::studioToolIcon(m_object->type).toLatin1().constData(), 24);
+    auto* tile = Style::symbol(studio::studioToolIcon(m_object->type).toLatin1().constData(),
+        Style::symbolSide(platform::FontRole::title2), TahoeDesign::SystemColors::blue);
     tile->setObjectName(QStringLiteral("kindTile"));
     tile->setFixedSize(44, 44);
     tile->setAlignment(Qt::AlignCenter);
@@ -205,7 +207,10 @@ QWidget* ObjectPropertiesView::makeTransformSection()
     for (const Group& group : groups) {
         auto* title = new QHBoxLayout;
         title->setSpacing(4);
-        title->addWidget(Style::symbol(group.symbol, 12));
+        QLabel* groupSymbol = Style::symbol(
+            group.symbol, Style::symbolSide(platform::FontRole::caption), TahoeDesign::Colors::secondaryText);
+        groupSymbol->setFixedWidth(12);
+        title->addWidget(groupSymbol);
         auto* text = new QLabel(group.title);
         text->setFont(inspectorFont(platform::FontRole::caption, QFont::Medium));
         Style::setSecondaryText(text);
@@ -358,7 +363,8 @@ void ObjectPropertiesView::setShowingAdvanced(bool showing)
     m_advancedDivider->setVisible(showing);
     m_typeSpecific->setVisible(showing);
     m_advancedHide->setVisible(showing);
-    Style::setSymbol(m_advancedChevron, showing ? "chevron.down" : "chevron.right", 12);
+    Style::setSymbol(m_advancedChevron, showing ? "chevron.down" : "chevron.right",
+        Style::symbolSide(platform::FontRole::caption), TahoeDesign::Colors::secondaryText);
 }
 
 bool ObjectPropertiesView::eventFilter(QObject* watched, QEvent* event)
@@ -409,9 +415,15 @@ void ObjectPropertiesView::refresh()
         m_lockedNote->setVisible(locked);
     const bool visible = m_object->isVisible;
     m_visible->setChecked(visible);
-    m_visible->setIcon(platform::SymbolIcon::icon(visible ? "eye" : "eye.slash"));
+    const int eyeSide = Style::symbolSide(platform::FontRole::callout);
+    m_visible->setIcon(platform::SymbolIcon::tinted(visible ? "eye" : "eye.slash", QSize(eyeSide, eyeSide),
+        visible ? TahoeDesign::SystemColors::blue : TahoeDesign::Colors::secondaryText,
+        m_visible->devicePixelRatioF()));
+    m_visible->setIconSize(QSize(eyeSide, eyeSide));
     const bool selected = m_object->isSelected;
-    Style::setSymbol(m_selectedSymbol, selected ? "checkmark.circle.fill" : "circle", 14);
+    Style::setSymbol(m_selectedSymbol, selected ? "checkmark.circle.fill" : "circle",
+        Style::symbolSide(platform::FontRole::callout),
+        selected ? TahoeDesign::SystemColors::blue : TahoeDesign::Colors::secondaryText);
     Style::setSecondaryText(m_selectedText, !selected);
     refreshTransformModeIndicator();
 }

@@ -39,8 +39,8 @@ OutlinerObjectRow::OutlinerObjectRow(std::shared_ptr<studio::StudioObject> objec
         m_object->isVisible = visible;
     });
     row->addWidget(m_eye);
-    row->addWidget(
-        StudioEditingStyle::symbol(studio::studioToolIcon(m_object->type).toLatin1().constData(), 12));
+    row->addWidget(StudioEditingStyle::symbol(studio::studioToolIcon(m_object->type).toLatin1().constData(),
+        StudioEditingStyle::symbolSide(platform::FontRole::caption), TahoeDesign::Colors::secondaryText));
     m_name = new QPushButton;
     m_name->setObjectName(QStringLiteral("outlinerName"));
     m_name->setFlat(true);
@@ -145,7 +145,7 @@ void OutlinerObjectRow::refresh()
     const QString name = m_object->name;
     const bool visible = m_object->isVisible;
     m_name->setText(name);
-    m_eye->setIcon(platform::SymbolIcon::icon(visible ? "eye" : "eye.slash"));
+    m_eye->setIcon(StudioEditingStyle::eyeIcon(visible, m_eye->devicePixelRatioF()));
     m_eye->setProperty("symbolName", visible ? "eye" : "eye.slash");
     m_eye->setAccessibleName((visible ? tr("Hide ") : tr("Show ")) + name);
     m_eye->setToolTip(m_eye->accessibleName());

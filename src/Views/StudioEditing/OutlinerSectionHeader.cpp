@@ -24,7 +24,8 @@ OutlinerSectionHeader::OutlinerSectionHeader(const QString& title, const char* s
     row->setSpacing(8);
     m_chevron = new QLabel;
     row->addWidget(m_chevron);
-    row->addWidget(StudioEditingStyle::symbol(symbol, 12));
+    row->addWidget(StudioEditingStyle::symbol(symbol,
+        StudioEditingStyle::symbolSide(platform::FontRole::caption), TahoeDesign::SystemColors::blue));
     auto* text = new QLabel(title);
     QFont font = platform::font(platform::FontRole::caption);
     font.setWeight(QFont::Medium);
@@ -40,7 +41,8 @@ OutlinerSectionHeader::OutlinerSectionHeader(const QString& title, const char* s
 
 void OutlinerSectionHeader::show(bool expanded, int count)
 {
-    StudioEditingStyle::setSymbol(m_chevron, expanded ? "chevron.down" : "chevron.right", 10);
+    StudioEditingStyle::setSymbol(m_chevron, expanded ? "chevron.down" : "chevron.right",
+        StudioEditingStyle::symbolSide(platform::FontRole::caption), TahoeDesign::Colors::secondaryText);
     setProperty("expanded", expanded);
     m_count->setText(QString::number(count));
 }

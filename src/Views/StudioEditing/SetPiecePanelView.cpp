@@ -44,7 +44,8 @@ SetPiecePanelView::SetPiecePanelView(
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 12, 16, 12);
     header->setSpacing(8);
-    header->addWidget(StudioEditingStyle::symbol("cube.box.fill", 16));
+    header->addWidget(StudioEditingStyle::symbol("cube.box.fill",
+        StudioEditingStyle::symbolSide(platform::FontRole::callout), TahoeDesign::SystemColors::blue));
     auto* title = new QLabel(tr("Asset Library"));
     QFont titleFont = platform::font(platform::FontRole::title3);
     titleFont.setWeight(QFont::DemiBold);
@@ -61,7 +62,8 @@ SetPiecePanelView::SetPiecePanelView(
     auto* search = new QHBoxLayout;
     search->setContentsMargins(16, 8, 16, 8);
     search->setSpacing(8);
-    search->addWidget(StudioEditingStyle::symbol("magnifyingglass", 14));
+    search->addWidget(StudioEditingStyle::symbol("magnifyingglass",
+        StudioEditingStyle::symbolSide(platform::FontRole::callout), TahoeDesign::Colors::secondaryText));
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("assetSearch"));
     m_search->setPlaceholderText(tr("Search assets..."));
@@ -71,7 +73,10 @@ SetPiecePanelView::SetPiecePanelView(
     search->addWidget(m_search, 1);
     m_clearSearch = new QToolButton;
     m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
-    m_clearSearch->setIcon(platform::SymbolIcon::icon("xmark.circle.fill"));
+    m_clearSearch->setIcon(platform::SymbolIcon::tinted("xmark.circle.fill",
+        QSize(StudioEditingStyle::symbolSide(platform::FontRole::caption),
+            StudioEditingStyle::symbolSide(platform::FontRole::caption)),
+        TahoeDesign::Colors::secondaryText, m_clearSearch->devicePixelRatioF()));
     m_clearSearch->setAccessibleName(tr("Clear Search"));
     m_clearSearch->setToolTip(tr("Clear Search"));
     m_clearSearch->setAutoRaise(true);
@@ -148,7 +153,10 @@ void SetPiecePanelView::toggle(studio::SetPieceSubcategory subcategory)
 void SetPiecePanelView::rebuild()
 {
     const bool noneOpen = m_expanded.empty();
-    m_expandAll->setIcon(platform::SymbolIcon::icon(noneOpen ? "plus.circle" : "minus.circle"));
+    const int side = StudioEditingStyle::symbolSide(platform::FontRole::callout);
+    m_expandAll->setIcon(platform::SymbolIcon::tinted(noneOpen ? "plus.circle" : "minus.circle",
+        QSize(side, side), TahoeDesign::Colors::secondaryText, m_expandAll->devicePixelRatioF()));
+    m_expandAll->setIconSize(QSize(side, side));
     m_expandAll->setProperty("symbolName", noneOpen ? "plus.circle" : "minus.circle");
     m_expandAll->setAccessibleName(noneOpen ? tr("Expand All") : tr("Collapse All"));
     m_expandAll->setToolTip(m_expandAll->accessibleName());

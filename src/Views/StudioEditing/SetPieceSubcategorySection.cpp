@@ -2,6 +2,7 @@
 
 #include "Views/StudioEditing/DraggableSetPiece.h"
 #include "Views/StudioEditing/StudioEditingStyle.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include "Studio/StudioAssets.h"
 
@@ -46,9 +47,11 @@ SetPieceSubcategorySection::SetPieceSubcategorySection(studio::SetPieceSubcatego
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(8);
-    row->addWidget(StudioEditingStyle::symbol(isExpanded ? "chevron.down" : "chevron.right", 10));
+    row->addWidget(StudioEditingStyle::symbol(isExpanded ? "chevron.down" : "chevron.right",
+        StudioEditingStyle::symbolSide(platform::FontRole::caption), TahoeDesign::Colors::secondaryText));
     row->addWidget(
-        StudioEditingStyle::symbol(studio::setPieceSubcategoryIcon(subcategory).toLatin1().constData(), 14));
+        StudioEditingStyle::symbol(studio::setPieceSubcategoryIcon(subcategory).toLatin1().constData(),
+            StudioEditingStyle::symbolSide(platform::FontRole::callout), TahoeDesign::SystemColors::blue));
     row->addWidget(new QLabel(name));
     row->addStretch();
     auto* count = new QLabel(QString::number(pieces.size()));

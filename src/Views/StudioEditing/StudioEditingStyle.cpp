@@ -4,8 +4,10 @@
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QStyle>
 
@@ -18,10 +20,36 @@ QLabel* symbol(const char* name, int size, QWidget* parent)
     return label;
 }
 
+QLabel* symbol(const char* name, int size, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    setSymbol(label, name, size, color);
+    return label;
+}
+
 void setSymbol(QLabel* label, const char* name, int size)
 {
     label->setPixmap(platform::SymbolIcon::icon(name).pixmap(size, size));
     label->setProperty("symbolName", QString::fromLatin1(name));
+}
+
+void setSymbol(QLabel* label, const char* name, int size, const QColor& color)
+{
+    label->setPixmap(
+        platform::SymbolIcon::tinted(name, QSize(size, size), color, label->devicePixelRatioF()));
+    label->setProperty("symbolName", QString::fromLatin1(name));
+}
+
+QIcon eyeIcon(bool visible, double devicePixelRatio)
+{
+    const int side = symbolSide(platform::FontRole::caption);
+    return platform::SymbolIcon::tinted(visible ? "eye" : "eye.slash", QSize(side, side),
+        visible ? TahoeDesign::Colors::primaryText : TahoeDesign::Colors::secondaryText, devicePixelRatio);
+}
+
+int symbolSide(platform::FontRole role)
+{
+    return QFontMetrics(platform::font(role)).height();
 }
 
 void setTextColor(QWidget* widget, const QColor& color)
@@ -59,7 +87,8 @@ QWidget* sectionHeader(const QString& title, const char* symbolName, QWidget* pa
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(symbol(symbolName, 14));
+    row->addWidget(
+        symbol(symbolName, symbolSide(platform::FontRole::callout), TahoeDesign::SystemColors::blue));
     auto* text = new QLabel(title);
     QFont font = platform::font(platform::FontRole::callout);
     font.setWeight(QFont::DemiBold);
@@ -78,7 +107,6 @@ QFrame* divider(QWidget* parent)
             .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.3).name(QColor::HexArgb)));
     return line;
 }
-
 
 QColor colorOf(const osg::Vec4& color, double opacity)
 {

@@ -2,19 +2,29 @@
 // caption of the secondary colour and the thin grey divider. Main thread only.
 #pragma once
 
+#include "Platform/Ui/FontRole.h"
+
 #include <QColor>
 #include <QString>
 
 #include <osg/Vec4>
 
 class QFrame;
+class QIcon;
 class QLabel;
 class QWidget;
 
 namespace tessaroy::views::StudioEditingStyle {
 
 QLabel* symbol(const char* name, int size, QWidget* parent = nullptr);
+// The symbol in `color` alone, whatever colours the icon theme draws it in.
+QLabel* symbol(const char* name, int size, const QColor& color, QWidget* parent = nullptr);
 void setSymbol(QLabel* label, const char* name, int size);
+void setSymbol(QLabel* label, const char* name, int size, const QColor& color);
+// An outliner row's eye at caption size: open in the primary colour, struck through in the secondary.
+QIcon eyeIcon(bool visible, double devicePixelRatio);
+// The side of a symbol set in a text style: a line of that text.
+int symbolSide(platform::FontRole role);
 void setTextColor(QWidget* widget, const QColor& color);
 QColor secondaryTextColor(const QWidget* widget);
 // The text colours of a panel on the studio's dark surfaces, whatever the desktop's palette, as

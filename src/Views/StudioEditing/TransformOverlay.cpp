@@ -6,6 +6,7 @@
 
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +24,18 @@ using Mode = TransformController::TransformMode;
 struct OverlayChip {
     QString text;
     QColor color;
+    const char* symbol = nullptr;
+};
+
+// How a chip is drawn: its text in `font` and `color` on `background`, after a symbol or a dot.
+struct OverlayChipLook {
+    QString text;
+    QColor color;
+    QColor background;
+    QFont font;
+    double padding; // left and right; 2 above and below
+    const char* symbol = nullptr;
+    bool dot = false;
 };
 
 // What the panel holds at one moment, from the controller alone.
@@ -69,9 +82,10 @@ OverlayContent overlayContent(const TransformController& controller, int selecte
     const QString raw = TransformController::rawValue(mode);
     content.title = distance ? QStringLiteral("Distance Scale") : raw.left(1).toUpper() + raw.mid(1);
     if (distance)
-        content.badge = OverlayChip {QStringLiteral("DISTANCE"), Qt::cyan};
+        content.badge = OverlayChip {
+            QStringLiteral("DISTANCE"), Qt::cyan, "arrow.up.and.down.and.arrow.left.and.right"};
     else if (snapping)
-        content.badge = OverlayChip {QStringLiteral("SNAP"), Qt::yellow};
+        content.badge = OverlayChip {QStringLiteral("SNAP"), Qt::yellow, "magnet.fill"};
     content.count = QString::number(selectedCount)
         + (selectedCount == 1 ? QStringLiteral(" object") : QStringLiteral(" objects"));
     content.showsConstraint = !distance;
@@ -183,31 +197,63 @@ void TransformOverlay::paintEvent(QPaintEvent*)
     double y = panel.top() + 16;
     const double left = panel.left() + 16;
     const double right = panel.right() - 16;
-    platform::SymbolIcon::icon(c.symbol).paint(&painter, QRect(QPoint(int(left), int(y) + 4), QSize(16, 16)));
+    painter.drawPixmap(QPointF(left, y + 4),
+        platform::SymbolIcon::tinted(c.symbol, QSize(16, 16), axisColor, devicePixelRatioF()));
     painter.setFont(headline);
     painter.setPen(Qt::white);
     painter.drawText(QRectF(left + 24, y, width, 24), Qt::AlignVCenter, c.title);
+    // A chip: its symbol or dot, 4 before its text, on its background with corners of 4.
+    const auto chip = [&](double x, double rowTop, double rowHeightShown, const OverlayChipLook& look) {
+        const QFontMetrics metrics(look.font);
+        const double mark = look.symbol || look.dot ? (look.dot ? 8 : captionMetrics.height()) + 4 : 0;
+        const QRectF box(x, rowTop + (rowHeightShown - metrics.height() - 4) / 2,
+            2 * look.padding + mark + metrics.horizontalAdvance(look.text), metrics.height() + 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(look.background);
+        painter.drawRoundedRect(box, 4, 4);
+        const double markLeft = box.left() + look.padding;
+        if (look.dot) {
+            painter.setBrush(look.color);
+            painter.drawEllipse(QRectF(markLeft, box.center().y() - 4, 8, 8));
+        } else if (look.symbol) {
+            const int side = captionMetrics.height();
+            painter.drawPixmap(QPointF(markLeft, box.center().y() - side / 2.0),
+                platform::SymbolIcon::tinted(
+                    look.symbol, QSize(side, side), look.color, devicePixelRatioF()));
+        }
+        painter.setFont(look.font);
+        painter.setPen(look.color);
+        painter.drawText(box.adjusted(look.padding + mark, 0, -look.padding, 0), Qt::AlignVCenter, look.text);
+        return box;
+    };
+    QFont captionBold = caption;
+    captionBold.setBold(true);
+    QFont captionMedium = caption;
+    captionMedium.setWeight(QFont::Medium);
     if (c.badge) {
         const double x = left + 32 + QFontMetrics(headline).horizontalAdvance(c.title);
-        painter.setFont(caption);
-        painter.setPen(c.badge->color);
-        painter.drawText(QRectF(x, y, 100, 24), Qt::AlignVCenter, c.badge->text);
+        chip(x, y, 24,
+            {c.badge->text, c.badge->color, TahoeDesign::withOpacity(c.badge->color, 0.2), captionBold, 6,
+                c.badge->symbol});
     }
-    painter.setFont(caption);
-    painter.setPen(dim);
-    painter.drawText(QRectF(left, y, right - left, 24), Qt::AlignVCenter | Qt::AlignRight, c.count);
+    const QString& count = c.count;
+    chip(right - 16 - captionMetrics.horizontalAdvance(count), y, 24,
+        {count, dim, QColor::fromRgbF(1, 1, 1, 0.1f), caption, 8});
     y += 24 + 12;
     if (c.showsConstraint) {
+        painter.setFont(caption);
+        painter.setPen(dim);
         painter.drawText(QRectF(left, y, 100, rowHeight), Qt::AlignVCenter, QStringLiteral("Constraint:"));
-        painter.setBrush(axisColor);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRectF(left + 84, y + rowHeight / 2.0 - 4, 8, 8));
-        painter.setPen(axisColor);
-        painter.drawText(QRectF(left + 96, y, 100, rowHeight), Qt::AlignVCenter, c.axis.text);
+        chip(left + 80, y, rowHeight,
+            {c.axis.text, axisColor, TahoeDesign::withOpacity(axisColor, 0.2), captionMedium, 8, nullptr,
+                true});
         if (c.snapAngle) {
-            painter.setPen(Qt::yellow);
-            painter.drawText(
-                QRectF(left, y, right - left, rowHeight), Qt::AlignVCenter | Qt::AlignRight, *c.snapAngle);
+            const QColor yellow = Qt::yellow;
+            chip(right - 12 - 4 - captionMetrics.height()
+                    - QFontMetrics(captionMedium).horizontalAdvance(*c.snapAngle),
+                y, rowHeight,
+                {*c.snapAngle, yellow, TahoeDesign::withOpacity(yellow, 0.2), captionMedium, 6,
+                    "arrow.clockwise"});
         }
         y += rowHeight + 12;
     }

@@ -37,7 +37,8 @@ VirtualCameraRow::VirtualCameraRow(std::shared_ptr<studio::VirtualCamera> camera
         refresh();
     });
     row->addWidget(m_eye);
-    row->addWidget(StudioEditingStyle::symbol("camera", 12));
+    row->addWidget(StudioEditingStyle::symbol("camera",
+        StudioEditingStyle::symbolSide(platform::FontRole::caption), TahoeDesign::Colors::secondaryText));
     m_name = new QPushButton;
     m_name->setObjectName(QStringLiteral("cameraName"));
     m_name->setFlat(true);
@@ -81,7 +82,7 @@ void VirtualCameraRow::contextMenuEvent(QContextMenuEvent* event)
 void VirtualCameraRow::refresh()
 {
     const bool visible = !m_camera->node.isHidden();
-    m_eye->setIcon(platform::SymbolIcon::icon(visible ? "eye" : "eye.slash"));
+    m_eye->setIcon(StudioEditingStyle::eyeIcon(visible, m_eye->devicePixelRatioF()));
     m_eye->setProperty("symbolName", visible ? "eye" : "eye.slash");
     m_eye->setAccessibleName((visible ? tr("Hide ") : tr("Show ")) + m_camera->name.get());
     m_eye->setToolTip(m_eye->accessibleName());

@@ -137,7 +137,8 @@ VisibleObjectBrowser::VisibleObjectBrowser(
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 16, 20, 16);
     auto* cube = new QLabel;
-    cube->setPixmap(platform::SymbolIcon::icon("cube.box.fill").pixmap(18, 18));
+    cube->setPixmap(
+        platform::SymbolIcon::tinted("cube.box.fill", QSize(18, 18), Qt::white, cube->devicePixelRatioF()));
     header->addWidget(cube);
     auto* heading = new QLabel(tr("Studio Objects"));
     QFont headingFont = heading->font();

@@ -1,5 +1,7 @@
 #include "Views/VirtualProduction/KeyboardFeedbackOverlay.h"
 
+#include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
+
 #include "Platform/Ui/SymbolIcon.h"
 
 #include <QEvent>
@@ -22,10 +24,7 @@ constexpr int transitionMilliseconds = 300;
 
 QFont messageFont()
 {
-    QFont font;
-    font.setPixelSize(14);
-    font.setWeight(QFont::Medium);
-    return font;
+    return StudioToolsStyle::systemFont(14, QFont::Medium);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -24,14 +25,16 @@ namespace {
 
 constexpr QSize modalSize {600, 700};
 
-QPushButton* modalButton(const QString& title, const QColor& color, const QColor& background, const char* objectName)
+QPushButton* modalButton(
+    const QString& title, const QColor& color, const QColor& background, const char* objectName)
 {
     auto* button = new QPushButton(title);
     button->setObjectName(QString::fromUtf8(objectName));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px; padding: 4px 8px;"
-                                         " font-weight: 500; } QPushButton:disabled { color: rgba(174, 174, 178, 0.6); }")
-            .arg(cssColor(color), cssColor(background)));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: %1; background: %2; border: none; border-radius: 4px; padding: 4px 8px;"
+        " font-weight: 500; } QPushButton:disabled { color: rgba(174, 174, 178, 0.6); }")
+                              .arg(cssColor(color), cssColor(background)));
     return button;
 }
 
@@ -57,8 +60,9 @@ QCoro::Task<void> modalStartFeed(devices::CameraFeedManager& feeds, devices::Cam
 
 } // namespace
 
-LEDWallCameraFeedModal::LEDWallCameraFeedModal(std::shared_ptr<studio::StudioObject> ledWall, devices::CameraFeedManager& feeds,
-    FeedChoice onFeedConnected, std::function<void()> onClose, QWidget* parent)
+LEDWallCameraFeedModal::LEDWallCameraFeedModal(std::shared_ptr<studio::StudioObject> ledWall,
+    devices::CameraFeedManager& feeds, FeedChoice onFeedConnected, std::function<void()> onClose,
+    QWidget* parent)
     : RebuildingPanel(parent)
     , m_ledWall(std::move(ledWall))
     , m_feeds(feeds)
@@ -87,20 +91,22 @@ void LEDWallCameraFeedModal::showEvent(QShowEvent* event)
 void LEDWallCameraFeedModal::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    StudioToolsStyle::paintRoundedBox(
-        painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, QColor(30, 30, 34, 245), QColor(142, 142, 147, 77));
+    StudioToolsStyle::paintRoundedBox(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16,
+        QColor(30, 30, 34, 245), QColor(142, 142, 147, 77));
 }
 
 void LEDWallCameraFeedModal::build(QVBoxLayout& column)
 {
     for (const auto& feed : m_feeds.activeFeeds.get())
-        buildSubscriptions() += feed->connectionStatus.didChange.connect(this, [this](const auto&) { requestRebuild(); });
+        buildSubscriptions()
+            += feed->connectionStatus.didChange.connect(this, [this](const auto&) { requestRebuild(); });
     column.setSpacing(0);
     column.addWidget(header());
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(24, 24, 24, 24);
@@ -123,18 +129,24 @@ QWidget* LEDWallCameraFeedModal::header()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(24, 16, 24, 16);
     row->setSpacing(16);
-    row->addWidget(symbolLabel("tv.and.hifispeaker.fill", ScreenColors::blue, 22));
+    row->addWidget(symbolLabel("tv.and.hifispeaker.fill", ScreenColors::blue,
+        QFontMetrics(platform::font(platform::FontRole::title2)).height()));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(panelText(tr("Connect Camera Feed"), Qt::white, 20, true));
-    titles->addWidget(panelText(tr("Display live camera feed on ") + m_ledWall->name.get(), ScreenColors::secondaryText, 11));
+    QLabel* title = panelText(
+        tr("Connect Camera Feed"), Qt::white, panelFont(platform::FontRole::title2, QFont::DemiBold));
+    title->setObjectName(QStringLiteral("feedModalTitle"));
+    titles->addWidget(title);
+    titles->addWidget(panelText(tr("Display live camera feed on ") + m_ledWall->name.get(),
+        ScreenColors::secondaryText, platform::font(platform::FontRole::caption)));
     row->addLayout(titles);
     row->addStretch();
-    QPushButton* refresh = modalButton(tr("Refresh"), ScreenColors::blue, TahoeDesign::withOpacity(ScreenColors::blue, 0.2),
-        "feedModalRefreshButton");
+    QPushButton* refresh = modalButton(tr("Refresh"), ScreenColors::blue,
+        TahoeDesign::withOpacity(ScreenColors::blue, 0.2), "feedModalRefreshButton");
     connect(refresh, &QPushButton::clicked, this, [this] { refreshCameraData(); });
     row->addWidget(refresh);
-    QPushButton* cancel = modalButton(tr("Cancel"), ScreenColors::secondaryText, Qt::transparent, "feedModalHeaderCancelButton");
+    QPushButton* cancel = modalButton(
+        tr("Cancel"), ScreenColors::secondaryText, Qt::transparent, "feedModalHeaderCancelButton");
     connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
     row->addWidget(cancel);
     return header;
@@ -146,28 +158,36 @@ QWidget* LEDWallCameraFeedModal::wallInfo()
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("feedModalWallInfo"));
     card->setStyleSheet(QStringLiteral("QFrame#feedModalWallInfo { background: %1; border-radius: 8px; }")
-            .arg(cssColor(live ? TahoeDesign::withOpacity(ScreenColors::green, 0.1) : TahoeDesign::withOpacity(ScreenColors::gray, 0.15))));
+                            .arg(cssColor(live ? TahoeDesign::withOpacity(ScreenColors::green, 0.1)
+                                               : TahoeDesign::withOpacity(ScreenColors::gray, 0.15))));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 16, 16, 16);
     auto* left = new QVBoxLayout;
     left->setSpacing(8);
-    left->addWidget(panelText(tr("LED Wall"), ScreenColors::secondaryText, 13, true));
-    left->addWidget(panelText(m_ledWall->name, Qt::white, 17));
+    left->addWidget(panelText(tr("LED Wall"), ScreenColors::secondaryText,
+        panelFont(platform::FontRole::callout, QFont::DemiBold)));
+    left->addWidget(
+        panelText(m_ledWall->name, Qt::white, panelFont(platform::FontRole::title3, QFont::Medium)));
     const osg::Vec3d& at = m_ledWall->position;
-    QLabel* position = panelText(QString::asprintf("Position: (%.1f, %.1f, %.1f)", at.x(), at.y(), at.z()), ScreenColors::secondaryText, 11);
+    QLabel* position = panelText(QString::asprintf("Position: (%.1f, %.1f, %.1f)", at.x(), at.y(), at.z()),
+        ScreenColors::secondaryText, platform::monospacedFont(platform::FontRole::caption));
     position->setStyleSheet(position->styleSheet() + QStringLiteral(" font-family: monospace;"));
     left->addWidget(position);
     row->addLayout(left);
     row->addStretch();
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
-    right->addWidget(panelText(tr("Current Content"), ScreenColors::secondaryText, 13, true), 0, Qt::AlignRight);
+    right->addWidget(panelText(tr("Current Content"), ScreenColors::secondaryText,
+                         panelFont(platform::FontRole::callout, QFont::DemiBold)),
+        0, Qt::AlignRight);
     const studio::LEDWallContentType content = m_ledWall->ledWallContentType;
     auto* contentRow = new QHBoxLayout;
     const QColor contentColor = live ? ScreenColors::green : ScreenColors::secondaryText;
     const QByteArray icon = studio::ledWallContentTypeIcon(content).toUtf8();
-    contentRow->addWidget(symbolLabel(icon.constData(), contentColor, 14));
-    QLabel* contentName = panelText(studio::ledWallContentTypeName(content), contentColor, 13);
+    contentRow->addWidget(symbolLabel(
+        icon.constData(), contentColor, QFontMetrics(platform::font(platform::FontRole::callout)).height()));
+    QLabel* contentName = panelText(studio::ledWallContentTypeName(content), contentColor,
+        panelFont(platform::FontRole::callout, QFont::Medium));
     contentName->setObjectName(QStringLiteral("feedModalCurrentContent"));
     contentRow->addWidget(contentName);
     right->addLayout(contentRow);
@@ -184,18 +204,21 @@ QWidget* LEDWallCameraFeedModal::debugInfo()
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
-    column->addWidget(panelText(tr("Debug Info"), ScreenColors::orange, 13, true));
+    column->addWidget(panelText(
+        tr("Debug Info"), ScreenColors::orange, panelFont(platform::FontRole::callout, QFont::DemiBold)));
     auto* counts = new QHBoxLayout;
-    counts->addWidget(panelText(
-        tr("Available Devices: %1").arg(m_feeds.availableDevices().size()), ScreenColors::secondaryText, 11));
+    counts->addWidget(panelText(tr("Available Devices: %1").arg(m_feeds.availableDevices().size()),
+        ScreenColors::secondaryText, platform::font(platform::FontRole::caption)));
     counts->addStretch();
-    counts->addWidget(
-        panelText(tr("Active Feeds: %1").arg(m_feeds.activeFeeds->size()), ScreenColors::secondaryText, 11));
+    counts->addWidget(panelText(tr("Active Feeds: %1").arg(m_feeds.activeFeeds->size()),
+        ScreenColors::secondaryText, platform::font(platform::FontRole::caption)));
     column->addLayout(counts);
     if (m_feeds.isDiscovering)
-        column->addWidget(panelText(tr("Discovering cameras..."), ScreenColors::blue, 10));
+        column->addWidget(panelText(
+            tr("Discovering cameras..."), ScreenColors::blue, platform::font(platform::FontRole::caption2)));
     if (const auto& error = m_feeds.lastDiscoveryError.get()) {
-        QLabel* line = panelText(tr("Error: ") + QString::fromStdString(*error), ScreenColors::red, 10);
+        QLabel* line = panelText(tr("Error: ") + QString::fromStdString(*error), ScreenColors::red,
+            platform::font(platform::FontRole::caption2));
         line->setWordWrap(true);
         column->addWidget(line);
     }
@@ -208,23 +231,32 @@ QWidget* LEDWallCameraFeedModal::cameraFeedList()
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(panelText(tr("Camera Management"), Qt::white, 15, true));
+    column->addWidget(panelText(
+        tr("Camera Management"), Qt::white, panelFont(platform::FontRole::headline, QFont::Medium)));
     const auto& devices = m_feeds.availableDevices();
     if (devices.empty()) {
-        for (const QString& text : {tr("No Camera Devices Found"),
-                 tr("Make sure cameras are connected and permissions are granted.")}) {
-            QLabel* line = panelText(text, ScreenColors::secondaryText, 12);
+        QLabel* none = symbolLabel("camera.slash", ScreenColors::secondaryText,
+            QFontMetrics(platform::font(platform::FontRole::largeTitle)).height());
+        none->setObjectName(QStringLiteral("feedModalNoCamerasSymbol"));
+        column->addWidget(none, 0, Qt::AlignHCenter);
+        for (const auto& [text, font] : {std::pair {tr("No Camera Devices Found"),
+                                             panelFont(platform::FontRole::headline, QFont::Medium)},
+                 std::pair {tr("Make sure cameras are connected and permissions are granted."),
+                     platform::font(platform::FontRole::caption)}}) {
+            QLabel* line = panelText(text, ScreenColors::secondaryText, font);
             line->setAlignment(Qt::AlignCenter);
             line->setWordWrap(true);
             column->addWidget(line);
         }
     } else {
-        column->addWidget(panelText(tr("Available Camera Devices"), ScreenColors::secondaryText, 13, true));
+        column->addWidget(panelText(tr("Available Camera Devices"), ScreenColors::secondaryText,
+            panelFont(platform::FontRole::callout, QFont::DemiBold)));
         for (const auto& device : devices)
             column->addWidget(deviceRow(device));
     }
     if (!m_feeds.activeFeeds->empty()) {
-        column->addWidget(panelText(tr("Active Camera Feeds"), ScreenColors::secondaryText, 13, true));
+        column->addWidget(panelText(tr("Active Camera Feeds"), ScreenColors::secondaryText,
+            panelFont(platform::FontRole::callout, QFont::DemiBold)));
         for (const auto& feed : m_feeds.activeFeeds.get())
             column->addWidget(feedRow(feed));
     }
@@ -239,7 +271,8 @@ QWidget* LEDWallCameraFeedModal::cameraReport()
         "QFrame#feedModalCameraReportCard { background: rgba(255, 149, 0, 0.08); border-radius: 8px; }"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
-    QLabel* report = panelText(m_cameraReport, ScreenColors::secondaryText, 11);
+    QLabel* report = panelText(
+        m_cameraReport, ScreenColors::secondaryText, platform::monospacedFont(platform::FontRole::caption));
     report->setObjectName(QStringLiteral("feedModalCameraReport"));
     report->setAccessibleName(tr("Camera Detection Report"));
     report->setStyleSheet(report->styleSheet() + QStringLiteral(" font-family: monospace;"));
@@ -250,10 +283,12 @@ QWidget* LEDWallCameraFeedModal::cameraReport()
 
 QWidget* LEDWallCameraFeedModal::deviceRow(const devices::CameraDevice& device)
 {
-    const bool hasFeed = std::ranges::any_of(m_feeds.activeFeeds.get(), [&](const auto& feed) { return feed->device().deviceID == device.deviceID; });
+    const bool hasFeed = std::ranges::any_of(m_feeds.activeFeeds.get(),
+        [&](const auto& feed) { return feed->device().deviceID == device.deviceID; });
     auto* row = new QFrame;
     row->setObjectName(QStringLiteral("feedModalDeviceRow"));
-    row->setStyleSheet(QStringLiteral("QFrame#feedModalDeviceRow { background: rgba(142, 142, 147, 0.05); border-radius: 8px; }"));
+    row->setStyleSheet(QStringLiteral(
+        "QFrame#feedModalDeviceRow { background: rgba(142, 142, 147, 0.05); border-radius: 8px; }"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(24, 8, 24, 8);
     layout->setSpacing(16);
@@ -261,16 +296,19 @@ QWidget* LEDWallCameraFeedModal::deviceRow(const devices::CameraDevice& device)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString name = QString::fromStdString(device.displayName);
-    texts->addWidget(panelText(name, Qt::white, 13));
-    texts->addWidget(panelText(tr("Camera"), ScreenColors::secondaryText, 10));
-    texts->addWidget(panelText(tr("Connected"), ScreenColors::green, 10));
+    texts->addWidget(panelText(name, Qt::white, panelFont(platform::FontRole::callout, QFont::Medium)));
+    texts->addWidget(
+        panelText(tr("Camera"), ScreenColors::secondaryText, platform::font(platform::FontRole::caption2)));
+    texts->addWidget(panelText(
+        tr("Connected"), ScreenColors::green, panelFont(platform::FontRole::caption2, QFont::Medium)));
     layout->addLayout(texts);
     layout->addStretch();
     if (hasFeed) {
         layout->addWidget(badge(tr("Feed Active"), ScreenColors::green));
         return row;
     }
-    QPushButton* start = modalButton(tr("Start Feed"), Qt::white, ScreenColors::blue, "feedModalStartFeedButton");
+    QPushButton* start
+        = modalButton(tr("Start Feed"), Qt::white, ScreenColors::blue, "feedModalStartFeedButton");
     start->setAccessibleName(tr("Start Feed for %1").arg(name));
     connect(start, &QPushButton::clicked, this, [this, device] { startDeviceFeed(device); });
     layout->addWidget(start);
@@ -290,8 +328,10 @@ QWidget* LEDWallCameraFeedModal::feedRow(const std::shared_ptr<devices::CameraFe
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(77);
     const QColor tint = current ? ScreenColors::green : ScreenColors::blue;
-    row->setStyleSheet(QStringLiteral("QPushButton#feedModalFeedRow { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(cssColor(TahoeDesign::withOpacity(tint, current ? 0.1 : 0.05)), cssColor(current ? tint : TahoeDesign::withOpacity(tint, 0.3))));
+    row->setStyleSheet(QStringLiteral(
+        "QPushButton#feedModalFeedRow { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                           .arg(cssColor(TahoeDesign::withOpacity(tint, current ? 0.1 : 0.05)),
+                               cssColor(current ? tint : TahoeDesign::withOpacity(tint, 0.3))));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(16);
@@ -299,14 +339,20 @@ QWidget* LEDWallCameraFeedModal::feedRow(const std::shared_ptr<devices::CameraFe
     thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(thumbnail);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(panelText(name, live ? QColor(Qt::white) : TahoeDesign::withOpacity(Qt::white, 0.6), 14));
-    texts->addWidget(panelText(tr("Camera"), ScreenColors::secondaryText, 11));
+    texts->addWidget(panelText(name, live ? QColor(Qt::white) : TahoeDesign::withOpacity(Qt::white, 0.6),
+        panelFont(platform::FontRole::body, QFont::Medium)));
+    texts->addWidget(
+        panelText(tr("Camera"), ScreenColors::secondaryText, platform::font(platform::FontRole::caption)));
     layout->addLayout(texts);
     layout->addStretch();
     auto* status = new QVBoxLayout;
     const QColor statusColor = connectionStatusColor(feed->connectionStatus->color());
-    status->addWidget(panelText(QString::fromStdString(feed->connectionStatus->displayText()), statusColor, 10), 0, Qt::AlignRight);
-    status->addWidget(current ? badge(tr("Connected"), ScreenColors::green) : badge(tr("Select"), ScreenColors::blue), 0, Qt::AlignRight);
+    status->addWidget(panelText(QString::fromStdString(feed->connectionStatus->displayText()), statusColor,
+                          panelFont(platform::FontRole::caption2, QFont::Medium)),
+        0, Qt::AlignRight);
+    status->addWidget(
+        current ? badge(tr("Connected"), ScreenColors::green) : badge(tr("Select"), ScreenColors::blue), 0,
+        Qt::AlignRight);
     layout->addLayout(status);
     for (QWidget* child : row->findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -325,16 +371,18 @@ QWidget* LEDWallCameraFeedModal::actionButtons()
     row->setContentsMargins(24, 24, 24, 24);
     row->setSpacing(16);
     if (m_ledWall->isDisplayingCameraFeed()) {
-        QPushButton* disconnect = modalButton(tr("Disconnect"), ScreenColors::red, TahoeDesign::withOpacity(ScreenColors::red, 0.2),
-            "feedModalDisconnectButton");
+        QPushButton* disconnect = modalButton(tr("Disconnect"), ScreenColors::red,
+            TahoeDesign::withOpacity(ScreenColors::red, 0.2), "feedModalDisconnectButton");
         connect(disconnect, &QPushButton::clicked, this, [this] { disconnectFeed(); });
         row->addWidget(disconnect);
     }
     row->addStretch();
-    QPushButton* cancel = modalButton(tr("Cancel"), ScreenColors::secondaryText, Qt::transparent, "feedModalCancelButton");
+    QPushButton* cancel
+        = modalButton(tr("Cancel"), ScreenColors::secondaryText, Qt::transparent, "feedModalCancelButton");
     connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
     row->addWidget(cancel);
-    QPushButton* debug = modalButton(tr("Debug Cameras"), ScreenColors::orange, Qt::transparent, "feedModalDebugButton");
+    QPushButton* debug
+        = modalButton(tr("Debug Cameras"), ScreenColors::orange, Qt::transparent, "feedModalDebugButton");
     connect(debug, &QPushButton::clicked, this, [this] { debugCameras(); });
     row->addWidget(debug);
     return bar;
@@ -379,8 +427,8 @@ void LEDWallCameraFeedModal::leave()
 
 void LEDWallCameraFeedModal::startDeviceFeed(const devices::CameraDevice& device)
 {
-    const devices::LegacyCameraDevice record {device.id, device.deviceID, device.displayName, device.displayName, device.deviceID,
-        "Unknown", true};
+    const devices::LegacyCameraDevice record {
+        device.id, device.deviceID, device.displayName, device.displayName, device.deviceID, "Unknown", true};
     // The decision reaches the host only while the modal is still open.
     modalRun(modalStartFeed(m_feeds, record.asCameraDeviceInfo(), m_onFeedConnected, m_answering));
 }

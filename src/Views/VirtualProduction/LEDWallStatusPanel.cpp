@@ -7,6 +7,7 @@
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -78,11 +79,13 @@ void LEDWallStatusPanel::build(QVBoxLayout& column)
         auto* lines = new QVBoxLayout(empty);
         lines->setContentsMargins(0, 16, 0, 16);
         lines->setSpacing(8);
-        QLabel* symbol = symbolLabel("tv.slash", ScreenColors::secondaryText, 22);
+        QLabel* symbol = symbolLabel("tv.slash", ScreenColors::secondaryText,
+            QFontMetrics(platform::font(platform::FontRole::title2)).height());
         symbol->setObjectName(QStringLiteral("ledWallEmptySymbol"));
         lines->addWidget(symbol, 0, Qt::AlignHCenter);
-        for (const QString& text : {tr("No LED Walls"), tr("Add LED walls to connect camera feeds")}) {
-            QLabel* line = panelText(text, ScreenColors::secondaryText, 11);
+        for (const auto& [text, role] : {std::pair {tr("No LED Walls"), platform::FontRole::caption},
+                 std::pair {tr("Add LED walls to connect camera feeds"), platform::FontRole::caption2}}) {
+            QLabel* line = panelText(text, ScreenColors::secondaryText, platform::font(role));
             line->setAlignment(Qt::AlignCenter);
             line->setWordWrap(true);
             lines->addWidget(line);
@@ -119,18 +122,24 @@ QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(8);
-    layout->addWidget(
-        symbolLabel(live ? "tv.fill" : "tv", live ? ScreenColors::green : ScreenColors::secondaryText, 12, 16));
+    layout->addWidget(symbolLabel(
+        live ? "tv.fill" : "tv", live ? ScreenColors::green : ScreenColors::secondaryText, 12, 16));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(panelText(wall->name, Qt::white, 12));
-    QLabel* feedLine = panelText(tr("No feed connected"), ScreenColors::secondaryText, 10);
-    if (feed) {
-        const QString name = QString::fromStdString(feed->device().displayName);
-        feedLine = live ? panelText(name, ScreenColors::green, 10)
-                        : panelText(name + QStringLiteral(" · ")
+    QLabel* name
+        = oneLine(wall->name, ScreenColors::primaryText, platform::font(platform::FontRole::caption));
+    name->setObjectName(QStringLiteral("ledWallName"));
+    texts->addWidget(name);
+    const QFont caption2 = platform::font(platform::FontRole::caption2);
+    QLabel* feedLine = nullptr;
+    if (!feed) {
+        feedLine = panelText(tr("No feed connected"), ScreenColors::secondaryText, caption2);
+    } else {
+        const QString device = QString::fromStdString(feed->device().displayName);
+        feedLine = live ? oneLine(device, ScreenColors::green, caption2)
+                        : oneLine(device + QStringLiteral(" · ")
                                 + QString::fromStdString(feed->connectionStatus->displayText()),
-                            ScreenColors::secondaryText, 10);
+                            ScreenColors::secondaryText, caption2);
     }
     feedLine->setObjectName(QStringLiteral("ledWallFeedLine"));
     if (live) {
@@ -140,7 +149,10 @@ QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>
     }
     layout->addLayout(texts, 1);
     if (live) {
-        QWidget* liveBadge = dotted(panelText(QStringLiteral("LIVE"), ScreenColors::green, 10, true), 6, 2);
+        QLabel* liveText = panelText(QStringLiteral("LIVE"), ScreenColors::green,
+            panelFont(platform::FontRole::caption2, QFont::Bold));
+        liveText->setObjectName(QStringLiteral("ledWallLiveText"));
+        QWidget* liveBadge = dotted(liveText, 6, 2);
         liveBadge->setObjectName(QStringLiteral("ledWallLiveBadge"));
         layout->addWidget(liveBadge);
         return row;
@@ -149,9 +161,10 @@ QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>
     connectButton->setObjectName(QStringLiteral("ledWallConnectButton"));
     connectButton->setAccessibleName(tr("Connect %1").arg(wall->name.get()));
     connectButton->setCursor(Qt::PointingHandCursor);
+    connectButton->setFont(caption2);
     connectButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
-                       " padding: 2px 6px; font-size: 10px; }")
+                       " padding: 2px 6px; }")
             .arg(cssColor(ScreenColors::blue), cssColor(TahoeDesign::withOpacity(ScreenColors::blue, 0.2))));
     const std::weak_ptr<studio::StudioObject> weak = wall;
     connect(connectButton, &QPushButton::clicked, this, [weak] {

@@ -11,6 +11,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -157,9 +159,21 @@ QPushButton* modernButton(
     const QString& title, const char* symbol, const QColor& color, std::function<void()> action)
 {
     auto* button = new QPushButton(title);
-    constexpr QSize symbolSize(12, 12);
-    button->setIcon(platform::SymbolIcon::tinted(symbol, symbolSize, color, button->devicePixelRatioF()));
-    button->setIconSize(symbolSize);
+    // The style puts 4 between icon and text; the icon's clear right edge makes up the 8.
+    constexpr int symbolSide = 12;
+    constexpr int iconTextGap = 8;
+    constexpr int styleGap = 4;
+    const qreal ratio = button->devicePixelRatioF();
+    QPixmap icon(QSize(symbolSide + iconTextGap - styleGap, symbolSide) * ratio);
+    icon.setDevicePixelRatio(ratio);
+    icon.fill(Qt::transparent);
+    {
+        QPainter painter(&icon);
+        painter.drawPixmap(
+            0, 0, platform::SymbolIcon::tinted(symbol, QSize(symbolSide, symbolSide), color, ratio));
+    }
+    button->setIcon(icon);
+    button->setIconSize(icon.deviceIndependentSize().toSize());
     button->setProperty("symbolName", QString::fromLatin1(symbol));
     button->setFont(panelFont(platform::FontRole::caption, QFont::Medium));
     button->setCursor(Qt::PointingHandCursor);

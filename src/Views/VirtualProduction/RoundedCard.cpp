@@ -44,6 +44,17 @@ QVBoxLayout* RoundedCard::addPaddedPart(const QMargins& padding, int spacing)
     return column;
 }
 
+void RoundedCard::addStretch()
+{
+    m_column->addStretch();
+}
+
+void RoundedCard::setOutlineColor(const QColor& color)
+{
+    m_outlineColor = color;
+    update();
+}
+
 void RoundedCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -64,7 +75,7 @@ void RoundedCard::paintEvent(QPaintEvent*)
         }
     }
     painter.restore();
-    painter.strokePath(shape, QPen(TahoeDesign::withOpacity(Qt::white, 0.1), m_outlineWidth));
+    painter.strokePath(shape, QPen(m_outlineColor, m_outlineWidth));
 }
 
 } // namespace tessaroy::views

@@ -1,6 +1,6 @@
 // A side panel's card: its parts one under another on a material, each part's band of colour drawn
-// within the card's rounded corners, under a white outline at 10 %. It grows no taller than its
-// parts ask. The parts draw no background of their own. Main thread only.
+// within the card's rounded corners, under a hairline outline (white at 10 % unless set). It grows no taller
+// than its parts ask. The parts draw no background of their own. Main thread only.
 #pragma once
 
 #include "Views/Style/TahoeDesign.h"
@@ -27,9 +27,14 @@ public:
     void addPart(QWidget* part, const QColor& background = Qt::transparent);
     // A part of its own whose column, padded by `padding`, the caller fills.
     QVBoxLayout* addPaddedPart(const QMargins& padding, int spacing);
+    // Room that takes what a card taller than its parts has to spare.
+    void addStretch();
     double radius() const { return m_radius; }
     TahoeDesign::Material material() const { return m_material; }
     double outlineWidth() const { return m_outlineWidth; }
+    // White at 10 % unless set.
+    void setOutlineColor(const QColor& color);
+    QColor outlineColor() const { return m_outlineColor; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +43,7 @@ private:
     double m_radius;
     TahoeDesign::Material m_material;
     double m_outlineWidth;
+    QColor m_outlineColor = TahoeDesign::withOpacity(Qt::white, 0.1);
     QVBoxLayout* m_column;
     std::vector<std::pair<QPointer<QWidget>, QColor>> m_parts;
 };

@@ -290,6 +290,8 @@ QWidget* VirtualProductionScreen::panelFrame(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No scroll indicator: the wheel and a touchpad still scroll the panel.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > "
                                          "QWidget { background: transparent; }"));
     scroll->setWidget(content);
@@ -305,8 +307,8 @@ QWidget* VirtualProductionScreen::rightPanelContent()
     column->setContentsMargins(12, 0, 12, 0);
     column->setSpacing(16);
     // The list keeps its own header under the block's.
-    column->addWidget(screenPanelBlock(sectionHeader("list.bullet.rectangle.portrait.fill", tr("Scene Objects"),
-                                           ScreenColors::green),
+    column->addWidget(screenPanelBlock(
+        sectionHeader("list.bullet.rectangle.portrait.fill", tr("Scene Objects"), ScreenColors::green),
         new ObjectListPanel(stage, m_state.selectedObjects)));
     column->addWidget(
         screenPanelBlock(sectionHeader("tv.and.hifispeaker.fill", tr("LED Walls"), ScreenColors::blue),

@@ -1,10 +1,12 @@
 #include "Views/StudioEditing/ObjectPropertiesView.h"
+#include "Views/StudioEditing/SceneOutliner.h"
 
 #include "Studio/Transform/TransformController.h"
 #include "Studio/VirtualStudioManager.h"
 
 #include "UnnamedControls.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QCheckBox>
@@ -327,4 +329,94 @@ TEST(ObjectKindProperties, EachObjectShowsItsOwnValues)
     EXPECT_EQ(texts,
         QStringList(
             {"8.0 × 4.5 m", "None", studio::ledWallContentTypeName(objects.at(0)->ledWallContentType)}));
+}
+
+namespace {
+
+// Every opaque pixel of `picture` is `colour` (within antialiasing), and there is at least one.
+bool drawnIn(const QImage& picture, const QColor& colour)
+{
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.alpha() < 128)
+                continue;
+            ++opaque;
+            if (std::abs(pixel.red() - colour.red()) > 8 || std::abs(pixel.green() - colour.green()) > 8
+                || std::abs(pixel.blue() - colour.blue()) > 8)
+                return false;
+        }
+    return opaque > 0;
+}
+
+} // namespace
+
+// The inspector's pieces keep their sizes, fonts and symbol colours, whatever the icon theme draws.
+TEST_F(ObjectPropertiesViewTest, ItsBuildingBlocksKeepTheirMeasures)
+{
+    ObjectPropertiesView view(object, &controller);
+    view.show();
+    const auto symbolOf = [&](const char* name) -> QLabel* {
+        for (QLabel* label : view.findChildren<QLabel*>())
+            if (label->property("symbolName").toString() == QLatin1String(name))
+                return label;
+        return nullptr;
+    };
+    const QColor secondary = TahoeDesign::Colors::secondaryText;
+    const QColor blue = TahoeDesign::SystemColors::blue;
+    const struct {
+        const char* symbol;
+        QColor colour;
+        int width; // 0: any
+    } symbols[] {
+        {"cube.box", blue, 44}, // the kind tile
+        {"move.3d", blue, 0}, // the transform header and the readout
+        {"location", secondary, 12}, {"rotate.3d", secondary, 12}, {"eye", blue, 0}, // the visibility header
+        {"circle", secondary, 0}, // not selected
+        {"chevron.right", secondary, 0}, // the advanced toggle, closed
+    };
+    for (const auto& each : symbols) {
+        SCOPED_TRACE(each.symbol);
+        QLabel* label = symbolOf(each.symbol);
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(drawnIn(label->pixmap().toImage(), each.colour));
+        if (each.width > 0) {
+            EXPECT_EQ(label->width(), each.width);
+        }
+    }
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("kindTile"))->size(), QSize(44, 44));
+
+    // The outliner's symbols beside it, on the same dark panels.
+    studio::VirtualStudioManager stage;
+    platform::Published<std::set<QUuid>> selection {std::set<QUuid> {}};
+    SceneOutliner outliner(stage, selection);
+    const auto outlinerSymbol = [&](const char* name) -> QLabel* {
+        for (QLabel* label : outliner.findChildren<QLabel*>())
+            if (label->property("symbolName").toString() == QLatin1String(name))
+                return label;
+        return nullptr;
+    };
+    for (const auto& [name, colour] : {std::pair {"chevron.down", secondary}, std::pair {"camera", blue}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(outlinerSymbol(name));
+        EXPECT_TRUE(drawnIn(outlinerSymbol(name)->pixmap().toImage(), colour));
+    }
+
+    const struct {
+        const char* objectName;
+        platform::FontRole role;
+        QFont::Weight weight;
+    } texts[] {
+        {"objectNameButton", platform::FontRole::headline, QFont::Medium},
+        {"kindName", platform::FontRole::caption, QFont::Medium},
+        {"objectIdentity", platform::FontRole::caption2, QFont::Normal},
+    };
+    for (const auto& each : texts) {
+        SCOPED_TRACE(each.objectName);
+        auto* shown = view.findChild<QWidget*>(QString::fromLatin1(each.objectName));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->font().pixelSize(), platform::font(each.role).pixelSize());
+        EXPECT_EQ(shown->font().weight(), each.weight);
+    }
 }

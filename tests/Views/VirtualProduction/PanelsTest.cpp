@@ -1,6 +1,7 @@
 // The side panels' behaviour on a real stage: the scene object list, the LED-wall feeds card and
 // the read-only properties of the selection.
 #include "Views/Style/TahoeDesign.h"
+#include "Views/VirtualProduction/CommandPalette.h"
 #include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
 #include "Views/VirtualProduction/LEDWallStatusPanel.h"
 #include "Views/VirtualProduction/ObjectListPanel.h"
@@ -15,6 +16,7 @@
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
 #include "Support/EventLoop.h"
+#include "Views/Controls/ElidedLabel.h"
 #include "Views/Controls/TransitionEffect.h"
 #include "Views/ViewMotionOn.h"
 
@@ -396,7 +398,8 @@ TEST_F(PanelStage, TheLEDWallCardAsksForTheModalOfTheWallItsButtonIsOn)
     LEDWallStatusPanel panel(stage, feeds);
     const void* asked = nullptr;
     const auto observer = platform::NotificationCenter::shared().addObserver(
-        platform::NotificationNames::showLEDWallCameraFeedModal, [&](const platform::Notification& notification) { asked = notification.object; });
+        platform::NotificationNames::showLEDWallCameraFeedModal,
+        [&](const platform::Notification& notification) { asked = notification.object; });
     const auto connects = named<QPushButton>(panel, QStringLiteral("ledWallConnectButton"));
     ASSERT_EQ(connects.size(), 1u) << "one button per LED wall";
     connects.front()->click();
@@ -598,15 +601,23 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
     QWidget* shortcut = shortcutRow("\u21e7L", "Light");
     QWidget* property = propertyRow("Position", "(1.00, 0.50, -2.00)");
     QWidget* chosen = selectedObjectRow(*stage.studioObjects->front());
+    QPushButton* tinted
+        = modernButton("Discover Cameras", "magnifyingglass", TahoeDesign::SystemColors::blue, [] {});
+    CommandPalette palette(state);
     ObjectListPanel objects(stage, state.selectedObjects);
+    test::DeviceTestRig modalDevices;
+    devices::CameraFeedManager modalFeeds(modalDevices.makeManager());
+    LEDWallCameraFeedModal modal(
+        stage.studioObjects->front(), modalFeeds, [](auto) {}, [] {});
     test::DeviceTestRig devices;
     devices::CameraFeedManager feeds(devices.makeManager());
     LEDWallStatusPanel walls(stage, feeds);
-    for (QWidget* block : {header, section, stats, shortcut, property, chosen})
+    for (QWidget* block : {header, section, stats, shortcut, property, chosen, static_cast<QWidget*>(tinted)})
         blocks->addWidget(block);
     host.show();
     objects.show();
     walls.show();
+    palette.show();
     QCoreApplication::sendPostedEvents();
 
     const struct {
@@ -615,8 +626,15 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
         double radius;
         Material material;
         double outline;
+        QColor outlineColor = TahoeDesign::withOpacity(Qt::white, 0.1);
     } cards[] {
         {"section header", header, 12, Material::ultraThin, 0.5},
+        {"command palette", palette.findChild<RoundedCard*>("commandPaletteCard"), 20, Material::ultraThin, 1,
+            TahoeDesign::withOpacity(Qt::white, 0.2)},
+        {"command palette header", palette.findChild<RoundedCard*>("commandPaletteHeader"), 16,
+            Material::ultraThin, 0.5},
+        {"command palette search", palette.findChild<RoundedCard*>("commandPaletteSearchRow"), 12,
+            Material::regular, 0.5},
         {"property section", section, 12, Material::regular, 0.5},
         {"stats card", stats, 10, Material::regular, 0.5},
         {"scene object list", objects.findChild<RoundedCard*>(), 8, Material::regular, 1},
@@ -629,7 +647,9 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
         EXPECT_EQ(card->radius(), each.radius);
         EXPECT_EQ(card->material(), each.material);
         EXPECT_EQ(card->outlineWidth(), each.outline);
+        EXPECT_EQ(card->outlineColor(), each.outlineColor);
     }
+    EXPECT_EQ(palette.findChild<RoundedCard*>("commandPaletteCard")->size(), QSize(450, 500));
 
     const auto labelOf = [](QWidget* block, const char* name) { return block->findChild<QLabel*>(name); };
     const QFont caption = platform::font(platform::FontRole::caption);
@@ -643,25 +663,37 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
     } texts[] {
         {"header title", labelOf(header, "sectionHeaderTitle"), "Properties",
             platform::font(platform::FontRole::title3).pixelSize(), QFont::DemiBold},
-        {"section title in capitals", labelOf(section, "propertySectionTitle"), "TRANSFORM", 14, QFont::DemiBold},
-        {"stats value", labelOf(stats, "statsValue"), "2", platform::font(platform::FontRole::footnote).pixelSize(),
+        {"section title in capitals", labelOf(section, "propertySectionTitle"), "TRANSFORM", 14,
             QFont::DemiBold},
+        {"stats value", labelOf(stats, "statsValue"), "2",
+            platform::font(platform::FontRole::footnote).pixelSize(), QFont::DemiBold},
         {"property label with its colon", labelOf(property, "propertyLabel"), "Position:", 14, QFont::Medium},
         {"property value", labelOf(property, "propertyValue"), "(1.00, 0.50, -2.00)", 14, QFont::Medium},
         {"key badge", labelOf(shortcut, "shortcutKey"), "\u21e7L", caption.pixelSize(), QFont::DemiBold},
-        {"scene object count", labelOf(&objects, "sceneObjectCount"), "2", caption.pixelSize(), QFont::Normal},
+        {"scene object count", labelOf(&objects, "sceneObjectCount"), "2", caption.pixelSize(),
+            QFont::Normal},
         {"LED wall count", labelOf(&walls, "ledWallCount"), "1", caption2.pixelSize(), QFont::Normal},
+        {"LED wall name", labelOf(&walls, "ledWallName"), stage.studioObjects->front()->name,
+            caption.pixelSize(), QFont::Normal},
+        {"palette title", labelOf(&palette, "commandPaletteTitle"), "Command Palette",
+            platform::font(platform::FontRole::title2).pixelSize(), QFont::DemiBold},
+        {"palette entry", labelOf(&palette, "commandPaletteEntryTitle"), "Add LED Wall", 14, QFont::Medium},
+        {"palette key hint", labelOf(&palette, "commandPaletteShortcut"), "L", 12, QFont::Medium},
+        {"camera-feed modal title", labelOf(&modal, "feedModalTitle"), "Connect Camera Feed",
+            platform::font(platform::FontRole::title2).pixelSize(), QFont::DemiBold},
     };
     for (const auto& each : texts) {
         SCOPED_TRACE(each.name);
         ASSERT_TRUE(each.label);
-        EXPECT_EQ(each.label->text(), each.text);
+        const auto* elided = qobject_cast<ElidedLabel*>(each.label);
+        EXPECT_EQ(elided ? elided->fullText() : each.label->text(), each.text);
         EXPECT_EQ(each.label->font().pixelSize(), each.pixelSize);
         EXPECT_EQ(each.label->font().weight(), each.weight);
     }
     EXPECT_EQ(labelOf(property, "propertyLabel")->width(), 60);
     EXPECT_EQ(labelOf(shortcut, "shortcutKey")->size(), QSize(24, 20)) << "whatever the key's length";
-    EXPECT_EQ(labelOf(shortcut, "shortcutKey")->font().family(), platform::monospacedFont(platform::FontRole::caption).family());
+    EXPECT_EQ(labelOf(shortcut, "shortcutKey")->font().family(),
+        platform::monospacedFont(platform::FontRole::caption).family());
     int chosenTexts = 0;
     for (QLabel* label : chosen->findChildren<QLabel*>())
         chosenTexts += label->text().isEmpty() ? 0 : 1;
@@ -674,6 +706,10 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
         return -1;
     };
     EXPECT_EQ(frameOf(objects, "tv"), 20) << "the object list's kind symbol";
+    EXPECT_EQ(frameOf(palette, "tv.fill"), 20) << "a palette entry's symbol";
+    EXPECT_EQ(tinted->iconSize(), QSize(16, 12)) << "a 12 symbol, 8 before the title with the style's 4";
+    EXPECT_EQ(tinted->font().pixelSize(), caption.pixelSize());
+    EXPECT_EQ(tinted->font().weight(), QFont::Medium);
     EXPECT_EQ(frameOf(walls, "tv"), 16) << "the wall row's symbol";
     for (QToolButton* button : objects.findChildren<QToolButton*>())
         EXPECT_EQ(button->size(), QSize(16, 16)) << button->objectName().toStdString();

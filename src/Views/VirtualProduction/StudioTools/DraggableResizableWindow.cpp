@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QPalette>
+
 #include <algorithm>
 
 namespace tessaroy::views {
@@ -21,6 +23,11 @@ DraggableResizableWindow::DraggableResizableWindow(QString title, Content conten
     setObjectName(QStringLiteral("floatingWindow"));
     setWindowTitle(m_title);
     setAccessibleName(m_title);
+    // A window of its own has nothing behind it to show through: its content lies on black.
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
     m_minimumUnfolded = minimumWindowSize.boundedTo(m_room ? m_room().size() : minimumWindowSize);
     setMinimumSize(m_minimumUnfolded);
     auto* column = new QVBoxLayout(this);

@@ -51,8 +51,7 @@ WorkspacePropertiesPanel::WorkspacePropertiesPanel(studio::VirtualStudioManager&
     setObjectName(QStringLiteral("workspacePropertiesPanel"));
     setAccessibleName(tr("Properties"));
     setFixedWidth(columnWidth);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#workspacePropertiesPanel { background: rgba(142, 142, 147, 0.05); }"));
+    paintWorkspaceColumn(*this, 0.05);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

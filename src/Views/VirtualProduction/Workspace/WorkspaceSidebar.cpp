@@ -25,15 +25,13 @@ WorkspaceSidebar::WorkspaceSidebar(
 
     auto* library = new SetPiecePanelView(studioManager);
     library->setFixedHeight(libraryHeight);
-    library->setAttribute(Qt::WA_StyledBackground);
-    library->setStyleSheet(QStringLiteral("QWidget#setPiecePanel { background: rgba(142, 142, 147, 0.1); }"));
+    paintWorkspaceColumn(*library, 0.1);
     column->addWidget(library);
     column->addWidget(StudioEditingStyle::divider());
 
     auto* outliner = new QWidget;
     outliner->setObjectName(QStringLiteral("workspaceOutliner"));
-    outliner->setAttribute(Qt::WA_StyledBackground);
-    outliner->setStyleSheet(QStringLiteral("QWidget#workspaceOutliner { background: rgba(142, 142, 147, 0.05); }"));
+    paintWorkspaceColumn(*outliner, 0.05);
     auto* outlinerColumn = new QVBoxLayout(outliner);
     outlinerColumn->setContentsMargins(0, 0, 0, 0);
     outlinerColumn->setSpacing(0);

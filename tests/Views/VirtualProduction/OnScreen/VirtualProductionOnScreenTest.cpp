@@ -369,15 +369,19 @@ TEST_F(OnScreenStage, TheReadoutInTheTopTrailingCornerShowsTheFramesTheViewportD
     EXPECT_EQ(corner.right(), screen->findChild<QWidget*>("rightPanelFrame")->x() - 17);
     EXPECT_EQ(corner.top(), 16);
 
-    const int before = viewport().framesDrawn();
-    for (int frame = 0; frame < 50; ++frame)
+    // A frame counts when its picture reaches the view, a moment after the draw. Each is awaited
+    // before the next is drawn: on a loaded machine a later picture can supersede one not yet
+    // shown, which never reaches the screen and rightly does not count. The frames drawn so far
+    // are shown first, so that each count below is the picture of the frame just drawn.
+    viewport().grabFramebuffer();
+    for (int frame = 0; frame < 50; ++frame) {
+        const std::uint64_t shown = platform::RenderedFrameCounter::total();
         ASSERT_TRUE(drawnOnce());
-    const auto drawn = std::uint64_t(viewport().framesDrawn() - before);
-    // A frame counts when its picture comes back from the render thread, a moment after the draw.
-    EXPECT_TRUE(test::spinUntil([&] {
-        return platform::RenderedFrameCounter::total() - framesAtStart >= drawn;
-    })) << "every frame the viewport drew is counted";
+        ASSERT_TRUE(test::spinUntil([&] { return platform::RenderedFrameCounter::total() > shown; }))
+            << "the picture of frame " << frame << " is counted once it is shown";
+    }
     const std::uint64_t counted = platform::RenderedFrameCounter::total() - framesAtStart;
+    EXPECT_GE(counted, 50U);
     clock.advance(PerformanceMonitor::updateInterval);
     QCoreApplication::processEvents();
     EXPECT_EQ(fps->text(), QString::number(std::lround(double(counted) / 5.0)));
@@ -432,7 +436,7 @@ TEST_F(OnScreenStage, EveryKeyTheLegendAndThePaletteShowDoesWhatItsLineNames)
         state.showingObjectBrowser = false;
     };
     int hinted = 0;
-    for (auto* row : screen->findChildren<QPushButton*>(QStringLiteral("commandPaletteItem"))) {
+    for (auto* row : screen->findChildren<QAbstractButton*>(QStringLiteral("commandPaletteItem"))) {
         const auto* hint = row->findChild<QLabel*>(QStringLiteral("commandPaletteShortcut"));
         if (!hint)
             continue;
@@ -587,7 +591,8 @@ TEST_F(OnScreenStage, ASidePanelSlidesToItsOwnEdgeAndFadesAndComesBackTheSameWay
     EXPECT_TRUE(left->isVisible());
     EXPECT_LT(left->pos().x(), 0) << "in from the leading edge";
     ASSERT_TRUE(test::spinUntil([&] {
-        return left->pos() == QPoint(0, 0) && qobject_cast<QGraphicsDropShadowEffect*>(left->graphicsEffect());
+        return left->pos() == QPoint(0, 0)
+            && qobject_cast<QGraphicsDropShadowEffect*>(left->graphicsEffect());
     })) << "settled, it casts its shadow again";
 
     QWidget* right = screen->findChild<QWidget*>("rightPanelFrame");

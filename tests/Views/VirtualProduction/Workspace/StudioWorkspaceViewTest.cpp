@@ -15,6 +15,7 @@
 #include "Views/StudioEditing/FunctionalContextMenu.h"
 #include "Views/StudioEditing/ObjectPropertiesView.h"
 #include "Views/StudioEditing/OutlinerObjectRow.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include "Studio/VirtualStudioManager.h"
 
@@ -27,6 +28,7 @@
 #include <set>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -114,9 +116,12 @@ TEST_F(WorkspaceScreen, PlainKeysSetTheModeAndToolOnlyWhileItHoldsTheFocus)
         StudioToolType tool;
     };
     const Case cases[] {{Qt::Key_R, TransformMode::rotate, StudioToolType::select},
-        {Qt::Key_S, TransformMode::scale, StudioToolType::select}, {Qt::Key_G, TransformMode::move, StudioToolType::select},
-        {Qt::Key_L, TransformMode::move, StudioToolType::ledWall}, {Qt::Key_C, TransformMode::move, StudioToolType::camera},
-        {Qt::Key_P, TransformMode::move, StudioToolType::setPiece}, {Qt::Key_T, TransformMode::move, StudioToolType::staging},
+        {Qt::Key_S, TransformMode::scale, StudioToolType::select},
+        {Qt::Key_G, TransformMode::move, StudioToolType::select},
+        {Qt::Key_L, TransformMode::move, StudioToolType::ledWall},
+        {Qt::Key_C, TransformMode::move, StudioToolType::camera},
+        {Qt::Key_P, TransformMode::move, StudioToolType::setPiece},
+        {Qt::Key_T, TransformMode::move, StudioToolType::staging},
         {Qt::Key_Return, TransformMode::move, StudioToolType::staging},
         {Qt::Key_Tab, TransformMode::move, StudioToolType::select}};
     for (const Case& c : cases) {
@@ -435,8 +440,8 @@ TEST_F(WorkspaceScreen, ModeButtonsAndTogglesWriteTheState)
     state.transformMode = TransformMode::scale;
     EXPECT_TRUE(toggle("Scale")->isChecked());
     EXPECT_EQ(toggle("Move")->text(), "Move (G)") << "the hint names the viewport's key";
-    for (auto [name, flag] : {std::pair {"Snap to Grid", &state.snapToGrid}, {"Show Outliner", &state.showingOutliner},
-             {"Show Properties", &state.showingProperties}}) {
+    for (auto [name, flag] : {std::pair {"Snap to Grid", &state.snapToGrid},
+             {"Show Outliner", &state.showingOutliner}, {"Show Properties", &state.showingProperties}}) {
         const bool before = flag->get();
         toggle(name)->click();
         EXPECT_EQ(flag->get(), !before) << name;
@@ -617,5 +622,28 @@ TEST_F(WorkspaceScreen, EveryDeleteOfTheWorkspaceKeepsALockedObject)
         EXPECT_EQ(stage.studioObjects.get(), std::vector {locked});
         EXPECT_TRUE(inScene(locked->node));
         EXPECT_TRUE(status->texts().contains("Cannot delete 1 locked object(s)"));
+    }
+}
+
+// The side columns lie dark on the workspace's black, their lists included, whatever the desktop's
+// palette, and their texts read there.
+TEST_F(WorkspaceScreen, TheSideColumnsLieDarkOnTheBlackWithTextsThatRead)
+{
+    showActive();
+    const QImage shot = workspace.grab().toImage();
+    for (const char* column : {"workspaceOutliner", "workspacePropertiesPanel"}) {
+        SCOPED_TRACE(column);
+        auto* shown = workspace.findChild<QWidget*>(QString::fromLatin1(column));
+        ASSERT_TRUE(shown);
+        const QPoint inside = shown->mapTo(&workspace, QPoint(shown->width() / 2, shown->height() - 20));
+        EXPECT_LT(shot.pixelColor(inside).lightness(), 40) << shot.pixelColor(inside).name().toStdString();
+        for (QLabel* label : shown->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->isVisibleTo(&workspace))
+                continue;
+            label->ensurePolished();
+            EXPECT_GE(
+                TahoeDesign::contrastRatio(label->palette().color(label->foregroundRole()), Qt::black), 4.5)
+                << label->text().toStdString();
+        }
     }
 }
