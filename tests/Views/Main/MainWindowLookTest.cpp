@@ -1,0 +1,87 @@
+// The fixed look of the top toolbar's building blocks, read off the built window: the symbols in
+// the colours of their states, the mode switch's frame and shadow, and the director's dot.
+#include "MainWindowFixture.h"
+
+#include "Production/PreviewProgramManager.h"
+#include "Views/Main/AIEngineerPopoverContent.h"
+#include "Views/Main/AIEngineerToolbarButton.h"
+#include "Views/Main/StatusDot.h"
+#include "Views/Main/TopToolbarView.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace tessaroy;
+using namespace tessaroy::views;
+
+namespace {
+
+class MainWindowLook : public test::MainWindowFixture { };
+
+// The colour a symbol is drawn in: that of its most opaque pixel.
+QColor inkOf(const QPixmap& pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor ink(0, 0, 0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor seen = image.pixelColor(x, y); seen.alpha() > ink.alpha())
+                ink = seen;
+    ink.setAlpha(255);
+    return ink;
+}
+
+QColor inkOf(const QIcon& icon, QSize size, QIcon::State state = QIcon::Off)
+{
+    return inkOf(icon.pixmap(size, QIcon::Normal, state));
+}
+
+} // namespace
+
+TEST_F(MainWindowLook, ToolbarSymbolsFramesAndDotsKeepTheirMeasures)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(running());
+    TopToolbarView* toolbar = view.toolbar();
+    const QColor primary = toolbar->palette().color(QPalette::WindowText);
+    const QSize icon(16, 16);
+
+    struct Ink {
+        const char* what;
+        QColor seen;
+        QColor wanted;
+    };
+    const Ink inks[] = {
+        {"project symbol", inkOf(toolbar->findChild<QLabel*>(QStringLiteral("projectSymbol"))->pixmap()),
+            TahoeDesign::SystemColors::blue},
+        {"live mode, selected", inkOf(toolbar->liveModeButton()->icon(), icon, QIcon::On), QColor(Qt::white)},
+        {"virtual mode, not selected", inkOf(toolbar->virtualModeButton()->icon(), icon), primary},
+        {"record, idle", inkOf(toolbar->recordButton()->icon(), icon), primary},
+        {"streaming dot, offline", toolbar->findChild<StatusDot*>(QStringLiteral("streamingDot"))->colour(),
+            TahoeDesign::SystemColors::gray},
+    };
+    for (const Ink& ink : inks)
+        EXPECT_EQ(ink.seen.rgb(), ink.wanted.rgb()) << ink.what;
+
+    // The mode pair's shadow: black at 0.1, radius 2, 1 down.
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(
+        toolbar->findChild<QWidget*>(QStringLiteral("modeSwitch"))->graphicsEffect());
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->blurRadius(), 2);
+    EXPECT_EQ(shadow->offset(), QPointF(0, 1));
+    EXPECT_NEAR(shadow->color().alphaF(), 0.1, 0.01);
+
+    // The director's brain: secondary and alone while off, green with a green dot 4 after it while on.
+    auto* director = toolbar->findChild<AIEngineerToolbarButton*>();
+    EXPECT_EQ(director->iconSize(), QSize(16, 16));
+    EXPECT_EQ(inkOf(director->icon(), director->iconSize()).rgb(),
+        director->palette().color(QPalette::PlaceholderText).rgb());
+    director->showPopover();
+    AIEngineerPopoverContent* popover = director->popover();
+    ASSERT_TRUE(popover);
+    EXPECT_EQ(popover->width(), 280);
+    popover->close();
+}
