@@ -1,6 +1,7 @@
 // The fixed look of the top toolbar's building blocks, read off the built window: the symbols in
 // the colours of their states, the mode switch's frame and shadow, and the director's dot.
 #include "MainWindowFixture.h"
+#include "Views/SymbolInk.h"
 
 #include "Production/PreviewProgramManager.h"
 #include "Views/Main/AIEngineerPopoverContent.h"
@@ -20,22 +21,9 @@ namespace {
 
 class MainWindowLook : public test::MainWindowFixture { };
 
-// The colour a symbol is drawn in: that of its most opaque pixel.
-QColor inkOf(const QPixmap& pixmap)
-{
-    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-    QColor ink(0, 0, 0, 0);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (const QColor seen = image.pixelColor(x, y); seen.alpha() > ink.alpha())
-                ink = seen;
-    ink.setAlpha(255);
-    return ink;
-}
-
 QColor inkOf(const QIcon& icon, QSize size, QIcon::State state = QIcon::Off)
 {
-    return inkOf(icon.pixmap(size, QIcon::Normal, state));
+    return test::symbolInk(icon.pixmap(size, QIcon::Normal, state));
 }
 
 } // namespace
@@ -55,7 +43,8 @@ TEST_F(MainWindowLook, ToolbarSymbolsFramesAndDotsKeepTheirMeasures)
         QColor wanted;
     };
     const Ink inks[] = {
-        {"project symbol", inkOf(toolbar->findChild<QLabel*>(QStringLiteral("projectSymbol"))->pixmap()),
+        {"project symbol",
+            test::symbolInk(toolbar->findChild<QLabel*>(QStringLiteral("projectSymbol"))->pixmap()),
             TahoeDesign::SystemColors::blue},
         {"live mode, selected", inkOf(toolbar->liveModeButton()->icon(), icon, QIcon::On), QColor(Qt::white)},
         {"virtual mode, not selected", inkOf(toolbar->virtualModeButton()->icon(), icon), primary},
