@@ -8,6 +8,7 @@
 #include "Views/Main/AIEngineerToolbarButton.h"
 #include "Views/Main/StatusDot.h"
 #include "Views/Main/TopToolbarView.h"
+#include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -52,6 +53,13 @@ TEST_F(MainWindowLook, ToolbarSymbolsFramesAndDotsKeepTheirMeasures)
         {"streaming dot, offline", toolbar->findChild<StatusDot*>(QStringLiteral("streamingDot"))->colour(),
             TahoeDesign::SystemColors::gray},
     };
+    auto* multiview = view.findChild<QPushButton*>(QStringLiteral("multiviewToggle"));
+    ASSERT_TRUE(multiview);
+    const Ink centre[] = {
+        {"multiview toggle", inkOf(multiview->icon(), icon), LiquidGlassButton::labelColor(true)},
+    };
+    for (const Ink& ink : centre)
+        EXPECT_EQ(ink.seen.rgb(), ink.wanted.rgb()) << ink.what;
     for (const Ink& ink : inks)
         EXPECT_EQ(ink.seen.rgb(), ink.wanted.rgb()) << ink.what;
 
