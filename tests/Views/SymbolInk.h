@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QColor>
+
 #include <QImage>
 #include <QPixmap>
+#include <cstdlib>
 
 namespace tessaroy::test {
 
@@ -17,6 +19,15 @@ inline QColor symbolInk(const QPixmap& pixmap)
                 ink = seen;
     ink.setAlpha(255);
     return ink;
+}
+
+// Equal but for the rounding of an antialiased, premultiplied tint.
+inline bool nearColour(const QColor& seen, const QColor& wanted)
+{
+    constexpr int tolerance = 2;
+    return std::abs(seen.red() - wanted.red()) <= tolerance
+        && std::abs(seen.green() - wanted.green()) <= tolerance
+        && std::abs(seen.blue() - wanted.blue()) <= tolerance;
 }
 
 } // namespace tessaroy::test

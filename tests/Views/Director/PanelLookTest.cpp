@@ -59,6 +59,6 @@ TEST(DirectorPanelLook, CardsAndSymbolsKeepTheirFontsAndColours)
     };
     for (const Symbol& symbol : symbols) {
         ASSERT_TRUE(symbol.label);
-        EXPECT_EQ(test::symbolInk(symbol.label->pixmap()).rgb(), symbol.colour.rgb());
+        EXPECT_TRUE(test::nearColour(test::symbolInk(symbol.label->pixmap()), symbol.colour));
     }
 }

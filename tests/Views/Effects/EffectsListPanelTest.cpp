@@ -308,11 +308,12 @@ TEST_F(EffectsListPanelTest, TheBuildingBlocksKeepTheirMeasures)
     EXPECT_EQ(button->layout()->spacing(), 6);
 
     const auto* trash = panel.findChild<QToolButton*>(QStringLiteral("clearEffects"));
-    EXPECT_EQ(test::symbolInk(trash->icon().pixmap(trash->iconSize())).rgb(),
-        views::TahoeDesign::SystemColors::red.rgb());
+    EXPECT_TRUE(test::nearColour(
+        test::symbolInk(trash->icon().pixmap(trash->iconSize())), views::TahoeDesign::SystemColors::red));
     const auto* wand = panel.findChild<QLabel*>(QStringLiteral("effectsEmptySymbol"));
     ASSERT_TRUE(wand);
     EXPECT_EQ(wand->pixmap().deviceIndependentSize().toSize().height(),
         platform::font(platform::FontRole::largeTitle).pixelSize());
-    EXPECT_EQ(test::symbolInk(wand->pixmap()).rgb(), panel.palette().color(QPalette::PlaceholderText).rgb());
+    EXPECT_TRUE(
+        test::nearColour(test::symbolInk(wand->pixmap()), panel.palette().color(QPalette::PlaceholderText)));
 }

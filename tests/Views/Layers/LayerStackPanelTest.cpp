@@ -1,5 +1,5 @@
-#include "Production/SwitcherRig.h"
 #include "Platform/Ui/FontRole.h"
+#include "Production/SwitcherRig.h"
 #include "Views/FakeScreenColorSampler.h"
 #include "Views/SymbolInk.h"
 
@@ -486,11 +486,11 @@ TEST_F(LayerStackPanelTest, TheBuildingBlocksKeepTheirMeasures)
     }
     // The header's symbol in the title's colour, the pan arrows 10 high in the secondary colour.
     const QLabel* title = texts[0].label;
-    EXPECT_EQ(test::symbolInk(label(panel.header(), "layersSymbol")->pixmap()).rgb(),
-        title->palette().color(QPalette::WindowText).rgb());
+    EXPECT_TRUE(test::nearColour(test::symbolInk(label(panel.header(), "layersSymbol")->pixmap()),
+        title->palette().color(QPalette::WindowText)));
     const QPixmap pan = label(row, "layerRowPanSymbol")->pixmap();
     EXPECT_EQ(pan.deviceIndependentSize().toSize(), QSize(10, 10));
-    EXPECT_EQ(test::symbolInk(pan).rgb(), row->palette().color(QPalette::PlaceholderText).rgb());
+    EXPECT_TRUE(test::nearColour(test::symbolInk(pan), row->palette().color(QPalette::PlaceholderText)));
     // The list keeps 180 whatever it holds; the pan slider and the meter keep their frames.
     EXPECT_EQ(panel.list()->height(), 180);
     EXPECT_EQ(row->findChild<FloatSlider*>(QStringLiteral("layerRowPan"))->width(), 80);

@@ -59,9 +59,9 @@ TEST_F(MainWindowLook, ToolbarSymbolsFramesAndDotsKeepTheirMeasures)
         {"multiview toggle", inkOf(multiview->icon(), icon), LiquidGlassButton::labelColor(true)},
     };
     for (const Ink& ink : centre)
-        EXPECT_EQ(ink.seen.rgb(), ink.wanted.rgb()) << ink.what;
+        EXPECT_TRUE(test::nearColour(ink.seen, ink.wanted)) << ink.what;
     for (const Ink& ink : inks)
-        EXPECT_EQ(ink.seen.rgb(), ink.wanted.rgb()) << ink.what;
+        EXPECT_TRUE(test::nearColour(ink.seen, ink.wanted)) << ink.what;
 
     // The mode pair's shadow: black at 0.1, radius 2, 1 down.
     auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(
@@ -74,8 +74,8 @@ TEST_F(MainWindowLook, ToolbarSymbolsFramesAndDotsKeepTheirMeasures)
     // The director's brain: secondary and alone while off, green with a green dot 4 after it while on.
     auto* director = toolbar->findChild<AIEngineerToolbarButton*>();
     EXPECT_EQ(director->iconSize(), QSize(16, 16));
-    EXPECT_EQ(inkOf(director->icon(), director->iconSize()).rgb(),
-        director->palette().color(QPalette::PlaceholderText).rgb());
+    EXPECT_TRUE(test::nearColour(
+        inkOf(director->icon(), director->iconSize()), director->palette().color(QPalette::PlaceholderText)));
     director->showPopover();
     AIEngineerPopoverContent* popover = director->popover();
     ASSERT_TRUE(popover);
