@@ -1,4 +1,5 @@
 #include "Platform/Time/ManualClock.h"
+#include "Platform/Ui/FontRole.h"
 #include "Support/EventLoop.h"
 #include "Views/Controls/RevealMotion.h"
 #include "Views/Controls/TransitionEffect.h"
@@ -14,13 +15,16 @@
 #include "Views/Shell/StatusIndicator.h"
 #include "Views/Shell/StatusIndicatorLabel.h"
 #include "Views/Shell/ToastModifier.h"
+#include "Views/Shell/ToastView.h"
 #include "Views/Shell/UpdateIndicatorBadge.h"
 #include "Views/Shell/WindowGeometry.h"
+#include "Views/SymbolInk.h"
 #include "Views/ViewMotionOn.h"
 
 #include <QAbstractButton>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -82,6 +86,28 @@ TEST(ToastModifier, EachToastKeepsItsOwnTime)
 
 // A toast slides down from the top as it fades in and leaves the same way before it goes; one that
 // replaces a shown toast takes its place without moving.
+// Each kind's symbol in its colour at the title-3 size; the close cross small and secondary; the
+// banner's padding, spacing and widths.
+TEST(ToastView, KeepsTheMeasuresOfItsKind)
+{
+    for (const ToastType type : {ToastType::success, ToastType::error, ToastType::info, ToastType::warning}) {
+        ToastView toast(
+            ToastNotification(type, QStringLiteral("Saved"), QStringLiteral("All is well")), [] {});
+        const QPixmap symbol = toast.findChild<QLabel*>(QStringLiteral("toastSymbol"))->pixmap();
+        EXPECT_EQ(symbol.deviceIndependentSize().toSize().height(),
+            tessaroy::platform::font(tessaroy::platform::FontRole::title3).pixelSize());
+        EXPECT_TRUE(tessaroy::test::nearColour(tessaroy::test::symbolInk(symbol), color(type))) << icon(type);
+        const auto* close = toast.findChild<QToolButton*>(QStringLiteral("toastClose"));
+        EXPECT_TRUE(
+            tessaroy::test::nearColour(tessaroy::test::symbolInk(close->icon().pixmap(close->iconSize())),
+                toast.palette().color(QPalette::PlaceholderText)));
+        EXPECT_EQ(toast.layout()->contentsMargins(), QMargins(16, 16, 16, 16));
+        EXPECT_EQ(toast.layout()->spacing(), 12);
+        EXPECT_EQ(toast.QWidget::minimumWidth(), 300);
+        EXPECT_EQ(toast.QWidget::maximumWidth(), 500);
+    }
+}
+
 TEST(ToastModifier, SlidesInFromTheTopAndOutAgain)
 {
     const tessaroy::test::MotionOn motion;

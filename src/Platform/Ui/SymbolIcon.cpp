@@ -83,7 +83,7 @@ constexpr std::array symbolTable = {
     SymbolIcon::Mapping {"doc.on.doc", "edit-copy"},
     SymbolIcon::Mapping {"dot.circle.fill", "media-record"},
     SymbolIcon::Mapping {"dot.radiowaves.left.and.right", "network-wireless"},
-    SymbolIcon::Mapping {"ellipsis", "overflow-menu"},
+    SymbolIcon::Mapping {"ellipsis", "view-more-horizontal-symbolic"},
     SymbolIcon::Mapping {"ellipsis.circle", "overflow-menu"},
     SymbolIcon::Mapping {"ellipsis.circle.fill", "overflow-menu"},
     SymbolIcon::Mapping {"emission.intensity", "brightness-high"},

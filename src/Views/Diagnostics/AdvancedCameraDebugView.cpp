@@ -1,5 +1,7 @@
 #include "Views/Diagnostics/AdvancedCameraDebugView.h"
 
+#include "Platform/Ui/FontRole.h"
+
 #include "Devices/CameraFeed.h"
 #include "Devices/CameraSessionDiagnostic.h"
 #include "Devices/DeviceManager.h"
@@ -72,8 +74,8 @@ AdvancedCameraDebugView::AdvancedCameraDebugView(
     running->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
     m_liveFrames = new QLabel(m_livePanel);
     m_liveFrames->setObjectName(QStringLiteral("liveFrameCount"));
-    m_liveFrames->setStyleSheet(
-        QStringLiteral("color: blue; font-family: 'DejaVu Sans Mono'; font-size: 17pt;"));
+    m_liveFrames->setStyleSheet(QStringLiteral("color: blue;"));
+    m_liveFrames->setFont(platform::monospacedFont(platform::FontRole::title2));
     m_lastFrame = new QLabel(m_livePanel);
     m_lastFrame->setStyleSheet(QStringLiteral("color: gray;"));
     for (QLabel* label : {running, m_liveFrames, m_lastFrame})

@@ -22,7 +22,8 @@ CameraConnectionDebugView::CameraConnectionDebugView(DiagnosticsProduction::Buil
     setObjectName(QStringLiteral("cameraConnectionDebugView"));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(20);
-    layout->addWidget(diagnosticsLabel(QStringLiteral("Camera Connection Debug"), diagnosticsStyle::title), 0,
+    layout->addWidget(
+        diagnosticsLabel(QStringLiteral("Camera Connection Debug"), diagnosticsStyle::largeTitle), 0,
         Qt::AlignHCenter);
     m_devices = new QVBoxLayout;
     m_devices->setSpacing(12);

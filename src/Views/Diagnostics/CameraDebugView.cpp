@@ -25,8 +25,8 @@ CameraDebugView::CameraDebugView(
     setObjectName(QStringLiteral("cameraDebugView"));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(20);
-    layout->addWidget(
-        diagnosticsLabel(QStringLiteral("Camera Debug Panel"), diagnosticsStyle::title), 0, Qt::AlignHCenter);
+    layout->addWidget(diagnosticsLabel(QStringLiteral("Camera Debug Panel"), diagnosticsStyle::largeTitle), 0,
+        Qt::AlignHCenter);
     layout->addWidget(diagnosticsLabel(QStringLiteral("Available Cameras:"), diagnosticsStyle::headline));
     auto* list = new QWidget;
     m_listLayout = new QVBoxLayout(list);

@@ -1,5 +1,7 @@
 #include "Views/Diagnostics/CameraDisplayTest.h"
 
+#include "Platform/Ui/FontRole.h"
+
 #include "Devices/CameraFeedManager.h"
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 #include "Views/Diagnostics/DiagnosticsLabel.h"
@@ -95,7 +97,8 @@ void CameraDisplayTest::showSelectedFeed(const devices::CameraFeed& feed)
         diagnosticsStyle::headline));
     m_lines.status = diagnosticsLabel({});
     m_panel->addWidget(m_lines.status);
-    m_lines.frames = diagnosticsLabel({}, QStringLiteral("font-family: 'DejaVu Sans Mono';"));
+    m_lines.frames = diagnosticsLabel({});
+    m_lines.frames->setFont(platform::monospacedFont(platform::FontRole::body));
     m_lines.frames->setObjectName(QStringLiteral("displayTestFrameCount"));
     m_panel->addWidget(m_lines.frames);
     QLabel* formats = diagnosticsLabel(cameraFormatsText(feed.deviceInfo.supportedFormats));
@@ -135,8 +138,8 @@ void CameraDisplayTest::updateSelectedFeed(const devices::CameraFeed& feed)
 
 void CameraDisplayTest::showFeedList()
 {
-    m_panel->addWidget(diagnosticsLabel(
-        QStringLiteral("No Camera Selected"), diagnosticsStyle::headline + QStringLiteral(" color: gray;")));
+    m_panel->addWidget(
+        diagnosticsLabel(QStringLiteral("No Camera Selected"), diagnosticsStyle::secondaryHeadline));
     const auto& feeds = m_cameraFeedManager.activeFeeds.get();
     m_panel->addWidget(diagnosticsLabel(QStringLiteral("Available Feeds: %1").arg(feeds.size())));
     for (const auto& feed : feeds) {

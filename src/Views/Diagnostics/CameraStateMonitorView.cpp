@@ -23,7 +23,7 @@ CameraStateMonitorView::CameraStateMonitorView(
     setObjectName(QStringLiteral("cameraStateMonitorView"));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(16);
-    layout->addWidget(diagnosticsLabel(QStringLiteral("Camera State Monitor"), diagnosticsStyle::title), 0,
+    layout->addWidget(diagnosticsLabel(QStringLiteral("Camera State Monitor"), diagnosticsStyle::title2), 0,
         Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;

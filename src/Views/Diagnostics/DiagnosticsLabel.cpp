@@ -12,6 +12,17 @@ QLabel* diagnosticsLabel(const QString& text, const QString& styleSheet)
     return label;
 }
 
+QLabel* diagnosticsLabel(const QString& text, const DiagnosticsTextStyle& style)
+{
+    auto* label = new QLabel(text);
+    QFont font = platform::font(style.role);
+    font.setWeight(style.weight);
+    label->setFont(font);
+    if (style.secondary)
+        label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
 QString diagnosticsColourStyle(const QString& colour)
 {
     return QStringLiteral("color: %1;").arg(colour);

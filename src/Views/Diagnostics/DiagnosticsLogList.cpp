@@ -1,5 +1,7 @@
 #include "Views/Diagnostics/DiagnosticsLogList.h"
 
+#include "Platform/Ui/FontRole.h"
+
 namespace tessaroy::views {
 
 QColor DiagnosticsLogList::colorForLine(const QString& line)
@@ -21,7 +23,7 @@ DiagnosticsLogList::DiagnosticsLogList(int limit, const QString& accessibleName,
 {
     setAccessibleName(accessibleName);
     setMaximumHeight(400);
-    setFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+    setFont(platform::monospacedFont(platform::FontRole::caption));
     setStyleSheet(QStringLiteral("QListWidget { background: rgba(0,0,0,230); border-radius: 8px; }"));
 }
 

@@ -1,5 +1,7 @@
 #include "Views/Diagnostics/QuickCameraTestView.h"
 
+#include "Platform/Ui/FontRole.h"
+
 #include "Devices/CameraFeed.h"
 #include "Platform/Log/Console.h"
 #include "Platform/Runtime/Sleep.h"
@@ -26,8 +28,8 @@ QuickCameraTestView::QuickCameraTestView(
     setObjectName(QStringLiteral("quickCameraTestView"));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(24);
-    layout->addWidget(
-        diagnosticsLabel(QStringLiteral("Quick Camera Test"), diagnosticsStyle::title), 0, Qt::AlignHCenter);
+    layout->addWidget(diagnosticsLabel(QStringLiteral("Quick Camera Test"), diagnosticsStyle::largeTitle), 0,
+        Qt::AlignHCenter);
     layout->addWidget(diagnosticsLabel(QStringLiteral("This test will:"), diagnosticsStyle::headline));
     auto* steps = new QVBoxLayout;
     steps->setSpacing(8);
@@ -47,7 +49,7 @@ QuickCameraTestView::QuickCameraTestView(
     m_result->setObjectName(QStringLiteral("quickTestResult"));
     m_result->setWordWrap(true);
     m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_result->setFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+    m_result->setFont(platform::monospacedFont(platform::FontRole::body));
     m_result->setMargin(12);
     m_result->setStyleSheet(QStringLiteral("background: rgba(128,128,128,26); border-radius: 8px;"));
     auto* scroll = new QScrollArea(this);

@@ -1,5 +1,7 @@
 #include "Views/Diagnostics/SimpleCameraTestView.h"
 
+#include "Platform/Ui/FontRole.h"
+
 #include "Devices/CameraFeed.h"
 #include "Devices/DeviceManager.h"
 #include "Platform/Log/Console.h"
@@ -62,7 +64,8 @@ SimpleCameraTestView::SimpleCameraTestView(
     // placeholder went stale for assistive tools while the picture showed.
     m_frameCountLine = new QLabel(this);
     m_frameCountLine->setObjectName(QStringLiteral("simpleTestFrameCount"));
-    m_frameCountLine->setStyleSheet(QStringLiteral("color: green; font-family: 'DejaVu Sans Mono';"));
+    m_frameCountLine->setStyleSheet(QStringLiteral("color: green;"));
+    m_frameCountLine->setFont(platform::monospacedFont(platform::FontRole::caption));
     layout->addWidget(m_frameCountLine, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;

@@ -5,6 +5,9 @@
 #include "Views/Effects/EffectsChainListView.h"
 #include "Views/Effects/OutputSelectorButton.h"
 #include "Views/Hub/HubLabel.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include "Platform/Ui/SymbolIcon.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -49,6 +52,8 @@ EffectsListPanel::EffectsListPanel(effects::EffectManager& effectManager,
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(HubLabel::make(tr("Applied Effects"), platform::FontRole::headline));
     titleRow->addStretch();
+    clear_->setIcon(QIcon(platform::SymbolIcon::tinted(
+        "trash", clear_->iconSize(), TahoeDesign::SystemColors::red, devicePixelRatioF())));
     connect(clear_, &QToolButton::clicked, this, &EffectsListPanel::clearCurrentEffects);
     titleRow->addWidget(clear_);
     headerColumn->addLayout(titleRow);
@@ -67,9 +72,15 @@ EffectsListPanel::EffectsListPanel(effects::EffectManager& effectManager,
     auto* notice = new QVBoxLayout(emptyNotice_);
     notice->setSpacing(16);
     notice->addStretch();
-    notice->addWidget(HubLabel::symbol("wand.and.stars.inverse", 34));
     QLabel* title
         = HubLabel::make(tr("No Effects Applied"), platform::FontRole::headline, HubLabel::Colour::secondary);
+    auto* wand = new QLabel;
+    wand->setObjectName(QStringLiteral("effectsEmptySymbol"));
+    wand->setAlignment(Qt::AlignCenter);
+    const int wandSide = platform::font(platform::FontRole::largeTitle).pixelSize();
+    wand->setPixmap(platform::SymbolIcon::tinted("wand.and.stars.inverse", QSize(wandSide, wandSide),
+        title->palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
+    notice->addWidget(wand);
     title->setAlignment(Qt::AlignCenter);
     notice->addWidget(title);
     emptyText_->setObjectName(QStringLiteral("effectsEmptyText"));

@@ -74,7 +74,11 @@ LayerRow::LayerRow(const LayerEditor& editor, const CompositedLayer& layer, QWid
         auto* panRow = new QHBoxLayout(panBox);
         panRow->setContentsMargins(0, 0, 0, 0);
         panRow->setSpacing(4);
-        panRow->addWidget(HubLabel::symbol("arrow.left.and.right", 10));
+        auto* panSymbol = new QLabel;
+        panSymbol->setObjectName(QStringLiteral("layerRowPanSymbol"));
+        panSymbol->setPixmap(platform::SymbolIcon::tinted("arrow.left.and.right", QSize(10, 10),
+            kind_->palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
+        panRow->addWidget(panSymbol);
         pan_ = new FloatSlider(-1, 1);
         pan_->setObjectName(QStringLiteral("layerRowPan"));
         pan_->setFixedWidth(80);

@@ -4,6 +4,8 @@
 #include "Views/Controls/IconButton.h"
 #include "Views/Hub/HubLabel.h"
 
+#include "Platform/Ui/SymbolIcon.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -23,9 +25,15 @@ LayerStackHeader::LayerStackHeader(
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(HubLabel::symbol("square.stack.3d.up", 14));
     QLabel* title = HubLabel::make(
         tr("Layers"), platform::FontRole::subheadline, HubLabel::Colour::primary, QFont::Medium);
+    // The symbol as tall as the title's text, in its colour.
+    auto* symbol = new QLabel;
+    symbol->setObjectName(QStringLiteral("layersSymbol"));
+    const int side = title->fontMetrics().height();
+    symbol->setPixmap(platform::SymbolIcon::tinted("square.stack.3d.up", QSize(side, side),
+        title->palette().color(QPalette::WindowText), devicePixelRatioF()));
+    row->addWidget(symbol);
     title->setObjectName(QStringLiteral("layersTitle"));
     row->addWidget(title);
     row->addStretch();

@@ -3,6 +3,7 @@
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Production/PreviewProgramManager.h"
+#include "Views/Main/StatusDot.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QCheckBox>
@@ -53,7 +54,9 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
     auto* brain = new QLabel;
-    brain->setPixmap(platform::SymbolIcon::icon("brain.head.profile").pixmap(22, 22));
+    const int brainSide = platform::font(platform::FontRole::title2).pixelSize();
+    brain->setPixmap(platform::SymbolIcon::tinted("brain.head.profile", QSize(brainSide, brainSide),
+        TahoeDesign::SystemColors::blue, devicePixelRatioF()));
     header->addWidget(brain);
     header->addWidget(popoverText(tr("AI Video Engineer"), platform::FontRole::headline, false));
     header->addStretch();
@@ -81,9 +84,16 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
     left->addWidget(popoverText(tr("Status"), platform::FontRole::caption2, true));
+    auto* runRow = new QHBoxLayout;
+    runRow->setSpacing(4);
+    m_runDot = new StatusDot(TahoeDesign::SystemColors::green, 8);
+    m_runDot->setObjectName(QStringLiteral("aiEngineerRunDot"));
+    runRow->addWidget(m_runDot);
     m_runState = popoverText(QString(), platform::FontRole::caption, false);
     m_runState->setObjectName(QStringLiteral("aiEngineerRunState"));
-    left->addWidget(m_runState);
+    runRow->addWidget(m_runState);
+    runRow->addStretch();
+    left->addLayout(runRow);
     status->addLayout(left);
     status->addStretch();
     auto* right = new QVBoxLayout;
@@ -139,6 +149,7 @@ void AIEngineerPopoverContent::refresh()
                                           : tr("Paused");
         m_runState->setText(runState);
         m_runState->setAccessibleName(runState);
+        m_runDot->setVisible(running);
         m_runState->setStyleSheet(
             running ? QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::green.name()) : QString());
         const QString sources = QString::number(engine->cameraConfigs->size());

@@ -40,6 +40,7 @@ public:
     QCheckBox* enableSwitch() const { return m_enable; }
     QWidget* statusRow() const { return m_status; }
     QLabel* runState() const { return m_runState; }
+    QWidget* runDot() const { return m_runDot; }
     QLabel* sourceCount() const { return m_sources; }
     QPushButton* fullPanelButton() const { return m_fullPanel; }
     void openFullPanel();
@@ -56,6 +57,7 @@ private:
     QCheckBox* m_enable;
     QWidget* m_status;
     QLabel* m_runState;
+    QWidget* m_runDot;
     QLabel* m_sources;
     QPushButton* m_fullPanel;
     AIEngineerEngineWatch m_engine;

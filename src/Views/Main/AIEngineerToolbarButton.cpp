@@ -18,7 +18,6 @@ AIEngineerToolbarButton::AIEngineerToolbarButton(
     , m_engine(switcher, this, [this] { refresh(); })
 {
     setObjectName(QStringLiteral("aiEngineerButton"));
-    setIcon(platform::SymbolIcon::icon("brain.head.profile"));
     setAutoRaise(true);
     // Reached with Tab and opened with Space like any button.
     setFocusPolicy(Qt::StrongFocus);
@@ -41,7 +40,36 @@ void AIEngineerToolbarButton::refresh()
     const QString help = m_engine.isRunning() ? activeHelp : inactiveHelp;
     setToolTip(help);
     setAccessibleName(help);
-    update();
+    drawLabel();
+}
+
+// The brain in green followed 4 apart by a green dot while the director runs, in the secondary
+// colour alone otherwise.
+void AIEngineerToolbarButton::drawLabel()
+{
+    constexpr int symbolSide = 16;
+    constexpr int spacing = 4;
+    constexpr int dotSide = 6;
+    const bool running = m_engine.isRunning();
+    const QColor colour
+        = running ? TahoeDesign::SystemColors::green : palette().color(QPalette::PlaceholderText);
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(running ? symbolSide + spacing + dotSide : symbolSide, symbolSide);
+    QPixmap label(size * ratio);
+    label.setDevicePixelRatio(ratio);
+    label.fill(Qt::transparent);
+    QPainter painter(&label);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPixmap(0, 0,
+        platform::SymbolIcon::tinted("brain.head.profile", QSize(symbolSide, symbolSide), colour, ratio));
+    if (running) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(symbolSide + spacing, (symbolSide - dotSide) / 2.0, dotSide, dotSide));
+    }
+    painter.end();
+    setIconSize(size);
+    setIcon(QIcon(label));
 }
 
 void AIEngineerToolbarButton::showPopover()
@@ -57,18 +85,6 @@ void AIEngineerToolbarButton::showPopover()
     m_popover->activateWindow();
     QWidget* first = m_popover->enableSwitch();
     (first->isEnabled() ? first : m_popover.data())->setFocus(Qt::PopupFocusReason);
-}
-
-void AIEngineerToolbarButton::paintEvent(QPaintEvent* event)
-{
-    QToolButton::paintEvent(event);
-    if (!m_engine.isRunning())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(TahoeDesign::SystemColors::green);
-    painter.drawEllipse(QRectF(width() - 8, 2, 6, 6));
 }
 
 } // namespace tessaroy::views

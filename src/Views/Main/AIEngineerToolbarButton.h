@@ -32,17 +32,16 @@ public:
     static inline const QString activeHelp = QStringLiteral("AI Engineer Active - Click to configure");
     static inline const QString inactiveHelp = QStringLiteral("AI Video Engineer - Click to configure");
 
-    AIEngineerToolbarButton(production::PreviewProgramManager& switcher, PanelMaker makePanel, QWidget* parent = nullptr);
+    AIEngineerToolbarButton(
+        production::PreviewProgramManager& switcher, PanelMaker makePanel, QWidget* parent = nullptr);
 
     // The popover while shown.
     AIEngineerPopoverContent* popover() const;
     void showPopover();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void refresh();
+    void drawLabel();
 
     production::PreviewProgramManager& m_switcher;
     PanelMaker m_makePanel;

@@ -1,6 +1,7 @@
 #include "Views/Main/PreviewProgramCenterView.h"
 
 #include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
 #include "Production/PreviewProgramManager.h"
 #include "Views/Main/RatioFitBox.h"
 #include "Views/Multiview/MultiviewDrawerSlot.h"
@@ -86,6 +87,8 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
     m_multiview = new LiquidGlassButton(
         QString(), TahoeDesign::Colors::virtualStudio, LiquidGlassButton::ButtonSize::large);
     m_multiview->setObjectName(QStringLiteral("multiviewToggle"));
+    m_multiview->setIcon(QIcon(platform::SymbolIcon::tinted("rectangle.grid.3x2", m_multiview->iconSize(),
+        LiquidGlassButton::labelColor(true), m_multiview->devicePixelRatioF())));
     connect(m_multiview, &QPushButton::clicked, this, [this] { toggleMultiview(); });
     row->addWidget(m_multiview);
     row->addStretch();

@@ -5,6 +5,7 @@
 #include "Platform/Ui/SymbolIcon.h"
 #include "Production/PreviewProgramManager.h"
 #include "Project/ProjectCoordinator.h"
+#include "Views/Controls/DropShadow.h"
 #include "Views/Main/AIEngineerToolbarButton.h"
 #include "Views/Main/MainWindowState.h"
 #include "Views/Main/StatusDot.h"
@@ -14,6 +15,7 @@
 
 #include <QActionGroup>
 #include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -39,6 +41,17 @@ void setTextColour(QWidget* widget, const QColor& colour)
 QColor secondaryColour(const QWidget* widget)
 {
     return widget->palette().color(QPalette::PlaceholderText);
+}
+
+// A button's symbol in its text colour: `off` while unchecked, `on` while checked.
+QIcon symbolInColours(const char* symbolName, const QColor& off, const QColor& on, qreal pixelRatio)
+{
+    constexpr QSize side(16, 16);
+    QIcon icon;
+    icon.addPixmap(
+        platform::SymbolIcon::tinted(symbolName, side, off, pixelRatio), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(platform::SymbolIcon::tinted(symbolName, side, on, pixelRatio), QIcon::Normal, QIcon::On);
+    return icon;
 }
 
 } // namespace
@@ -88,7 +101,8 @@ TopToolbarView::TopToolbarView(MainWindowState& state, production::UnifiedProduc
     m_streamingIndicator->setObjectName(QStringLiteral("streamingIndicator"));
     auto* streamingRow = new QHBoxLayout(m_streamingIndicator);
     streamingRow->setContentsMargins(0, 0, 0, 0);
-    m_streamingDot = new StatusDot(Qt::gray, 8);
+    m_streamingDot = new StatusDot(TahoeDesign::SystemColors::gray, 8);
+    m_streamingDot->setObjectName(QStringLiteral("streamingDot"));
     streamingRow->addWidget(m_streamingDot);
     m_streamingText = new QLabel;
     m_streamingText->setObjectName(QStringLiteral("streamingState"));
@@ -197,7 +211,9 @@ QWidget* TopToolbarView::makeProjectGroup()
     auto* row = new QHBoxLayout(group);
     row->setContentsMargins(12, 6, 12, 6);
     auto* symbol = new QLabel;
-    symbol->setPixmap(platform::SymbolIcon::icon("tv.circle.fill").pixmap(20, 20));
+    symbol->setObjectName(QStringLiteral("projectSymbol"));
+    symbol->setPixmap(platform::SymbolIcon::tinted(
+        "tv.circle.fill", QSize(20, 20), TahoeDesign::SystemColors::blue, devicePixelRatioF()));
     row->addWidget(symbol);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -227,6 +243,12 @@ QWidget* TopToolbarView::makeModeSwitch()
 {
     auto* pair = new QWidget;
     pair->setObjectName(QStringLiteral("modeSwitch"));
+    pair->setAttribute(Qt::WA_StyledBackground);
+    pair->setStyleSheet(
+        QStringLiteral("#modeSwitch { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.2).name(QColor::HexArgb),
+                TahoeDesign::withOpacity(Qt::white, 0.1).name(QColor::HexArgb)));
+    pair->setGraphicsEffect(dropShadow({TahoeDesign::withOpacity(Qt::black, 0.1), 2, 0, 1}, pair));
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -234,14 +256,16 @@ QWidget* TopToolbarView::makeModeSwitch()
         = QStringLiteral("QPushButton { border: none; padding: 8px 16px; background: transparent; }"
                          "QPushButton:checked { background: %1; color: white; }")
               .arg(TahoeDesign::SystemColors::blue.name());
-    m_virtualMode
-        = new QPushButton(platform::SymbolIcon::icon("cube.transparent.fill"), tr("Virtual Studio"));
+    m_virtualMode = new QPushButton(tr("Virtual Studio"));
     m_virtualMode->setObjectName(QStringLiteral("virtualModeButton"));
-    m_liveMode = new QPushButton(platform::SymbolIcon::icon("video.circle.fill"), tr("Live Production"));
+    m_liveMode = new QPushButton(tr("Live Production"));
     m_liveMode->setObjectName(QStringLiteral("liveModeButton"));
-    for (QPushButton* button : {m_virtualMode, m_liveMode}) {
+    const QColor primary = palette().color(QPalette::WindowText);
+    for (auto [button, symbolName] :
+        {std::pair {m_virtualMode, "cube.transparent.fill"}, std::pair {m_liveMode, "video.circle.fill"}}) {
         button->setCheckable(true);
         button->setStyleSheet(style);
+        button->setIcon(symbolInColours(symbolName, primary, Qt::white, devicePixelRatioF()));
         row->addWidget(button);
     }
     // Its page would be blank.
@@ -310,14 +334,16 @@ void TopToolbarView::refreshIndicators()
     m_streamingText->setText(publishing ? tr("LIVE") : tr("OFFLINE"));
     setTextColour(m_streamingText, publishing ? TahoeDesign::SystemColors::red : secondaryColour(this));
     static_cast<StatusDot*>(m_streamingDot)
-        ->setColour(publishing ? TahoeDesign::SystemColors::red : QColor(Qt::gray));
+        ->setColour(publishing ? TahoeDesign::SystemColors::red : TahoeDesign::SystemColors::gray);
 }
 
 void TopToolbarView::refreshRecord()
 {
     const bool recording = m_recording.isRecording;
     m_record->setText(recording ? tr("Stop") : tr("Record"));
-    m_record->setIcon(platform::SymbolIcon::icon(recording ? "stop.circle.fill" : "record.circle"));
+    const QColor foreground = recording ? QColor(Qt::white) : palette().color(QPalette::WindowText);
+    m_record->setIcon(QIcon(platform::SymbolIcon::tinted(
+        recording ? "stop.circle.fill" : "record.circle", QSize(16, 16), foreground, devicePixelRatioF())));
     const auto& url = m_recording.outputURL.get();
     m_record->setToolTip(url ? QFileInfo(url->path()).fileName() : tr("Start/Stop Recording"));
     m_record->setStyleSheet(recording

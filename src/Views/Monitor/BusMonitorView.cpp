@@ -1,6 +1,7 @@
 #include "Views/Monitor/BusMonitorView.h"
 
 #include "Views/Monitor/VirtualCameraDrag.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include "Devices/CameraFeed.h"
 
@@ -15,7 +16,6 @@ namespace tessaroy::views {
 
 namespace {
 
-constexpr int badgeMargin = 4;
 constexpr int mediaErrorMargin = 12;
 constexpr int mediaErrorPadding = 10;
 
@@ -48,8 +48,9 @@ BusMonitorView::BusMonitorView(production::UnifiedProductionManager& production,
     video_->setTextureSupplier([frames = frames_] { return frames->latest().texture; });
     video_->setPreferredFramesPerSecond(60);
     overlay_ = new LayersInteractiveOverlay(production.layerStackManager(), isPreview, this);
-    caption_ = overlayLabel(this, QStringLiteral("monitorCaption"),
-        QStringLiteral("color: rgba(160, 160, 160, 200); background: transparent;"));
+    caption_ = new MonitorPlaceholder(this);
+    caption_->setObjectName(QStringLiteral("monitorCaption"));
+    caption_->hide();
     mediaError_ = overlayLabel(this, QStringLiteral("monitorMediaError"),
         QStringLiteral(
             "color: white; font-weight: bold; background: rgba(255, 59, 48, 217); border-radius: 6px;"
@@ -57,12 +58,8 @@ BusMonitorView::BusMonitorView(production::UnifiedProductionManager& production,
             .arg(mediaErrorPadding));
     mediaError_->setWordWrap(true);
     mediaError_->setTextFormat(Qt::PlainText);
-    badge_ = overlayLabel(this, QStringLiteral("effectBadge"),
-        QStringLiteral("color: white; font-weight: bold; background: rgb(10, 132, 255); border-radius: 8px;"
-                       "padding: 2px 6px;"));
-    dropHighlight_ = overlayLabel(this, QStringLiteral("dropHighlight"),
-        QStringLiteral("color: white; font-weight: bold; background: rgba(10, 132, 255, 77);"));
-    dropHighlight_->setText(BusEffectTarget::dropEffectText);
+    badge_ = new EffectCountBadge(this);
+    dropHighlight_ = new EffectDropHighlight(this);
 
     production::PreviewProgramManager& bus = switcher();
     subscriptions_ += bus.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
@@ -141,7 +138,7 @@ std::optional<QString> BusMonitorView::caption() const
 {
     if (caption_->isHidden())
         return std::nullopt;
-    return caption_->text();
+    return caption_->content().text;
 }
 
 std::optional<QString> BusMonitorView::shownMediaError() const
@@ -156,10 +153,9 @@ void BusMonitorView::refresh()
     if (const QString name = wantedPictureName(); video_->accessibleName() != name)
         video_->setAccessibleName(name);
     const std::optional<QString> wanted = wantedCaption();
-    if (wanted.has_value() != caption_->isVisible() || (wanted && caption_->text() != *wanted)) {
-        caption_->setText(wanted.value_or(QString()));
-        caption_->setVisible(wanted.has_value());
-    }
+    if (wanted)
+        caption_->setContent(placeholderContent(*wanted));
+    caption_->setVisible(wanted.has_value());
     const std::optional<QString> error = wantedError();
     if (error.has_value() == mediaError_->isHidden() || (error && mediaError_->text() != *error)) {
         mediaError_->setText(error.value_or(QString()));
@@ -167,13 +163,17 @@ void BusMonitorView::refresh()
         mediaError_->setVisible(error.has_value());
         placeMediaError();
     }
-    const int count = effectCount();
-    const QString badgeText = QString::number(count);
-    if ((count > 0) != badge_->isVisible() || badge_->text() != badgeText) {
-        badge_->setText(badgeText);
-        badge_->setVisible(count > 0);
-        layoutOverlays();
-    }
+    badge_->setCount(effectCount());
+}
+
+MonitorPlaceholder::Content BusMonitorView::placeholderContent(const QString& caption)
+{
+    if (caption == noPreviewText)
+        return {QStringLiteral("tv"), caption, 24, platform::FontRole::caption,
+            TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.5), 8};
+    if (caption == waitingForCameraText)
+        return {{}, caption, 0, platform::FontRole::caption2, TahoeDesign::withOpacity(Qt::white, 0.8), 6};
+    return {{}, caption, 0, platform::FontRole::caption, Qt::white, 0};
 }
 
 void BusMonitorView::layoutOverlays()
@@ -188,14 +188,11 @@ void BusMonitorView::layoutOverlays()
         QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted));
     caption_->setGeometry(rect());
     placeMediaError();
-    dropHighlight_->setGeometry(rect());
-    badge_->adjustSize();
-    badge_->move(width() - badge_->width() - badgeMargin, height() - badge_->height() - badgeMargin);
     overlay_->raise();
     caption_->raise();
     mediaError_->raise();
-    badge_->raise();
-    dropHighlight_->raise();
+    badge_->place();
+    dropHighlight_->cover();
 }
 
 void BusMonitorView::placeMediaError()
@@ -244,7 +241,7 @@ void BusMonitorView::setDropHighlighted(bool highlighted)
 {
     dropHighlight_->setVisible(highlighted);
     if (highlighted)
-        dropHighlight_->raise();
+        dropHighlight_->cover();
 }
 
 void BusMonitorView::dragEnterEvent(QDragEnterEvent* event)

@@ -16,7 +16,10 @@
 #include "Production/UnifiedProductionManager.h"
 #include "Views/Monitor/BusEffectTarget.h"
 #include "Views/Monitor/CoalescedRefresh.h"
+#include "Views/Monitor/EffectCountBadge.h"
+#include "Views/Monitor/EffectDropHighlight.h"
 #include "Views/Monitor/LayersInteractiveOverlay.h"
+#include "Views/Monitor/MonitorPlaceholder.h"
 #include "Views/Monitor/MonitorVideoView.h"
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -50,6 +53,11 @@ public:
     LayersInteractiveOverlay& layersOverlay() const { return *overlay_; }
     // The caption shown over the picture, if any.
     std::optional<QString> caption() const;
+    MonitorPlaceholder& captionView() const { return *caption_; }
+    const EffectCountBadge& badge() const { return *badge_; }
+    const EffectDropHighlight& dropHighlight() const { return *dropHighlight_; }
+    // How each caption is drawn: "No Preview" below its symbol in grey, the others as text alone.
+    static MonitorPlaceholder::Content placeholderContent(const QString& caption);
     // The bus's media or program camera error shown over the picture, if any.
     std::optional<QString> shownMediaError() const;
     int effectCount() const { return effects_.effectCount(); }
@@ -85,10 +93,10 @@ private:
     std::shared_ptr<production::CompositedFrameMailbox> frames_;
     MonitorVideoView* video_ = nullptr;
     LayersInteractiveOverlay* overlay_ = nullptr;
-    QLabel* caption_ = nullptr;
+    MonitorPlaceholder* caption_ = nullptr;
     QLabel* mediaError_ = nullptr;
-    QLabel* badge_ = nullptr;
-    QLabel* dropHighlight_ = nullptr;
+    EffectCountBadge* badge_ = nullptr;
+    EffectDropHighlight* dropHighlight_ = nullptr;
     BusEffectTarget effects_;
     CoalescedRefresh refreshSoon_;
     platform::SubscriptionBag subscriptions_;

@@ -4,6 +4,7 @@
 #include "Views/Switcher/CameraSourceRouting.h"
 
 #include "Devices/CameraFeed.h"
+#include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Production/UnifiedProductionManager.h"
 #include "Views/Style/TahoeDesign.h"
@@ -57,8 +58,11 @@ CameraDeviceButton::CameraDeviceButton(devices::LegacyCameraDevice device,
     setObjectName(QStringLiteral("cameraDeviceButton"));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
-    setIcon(platform::SymbolIcon::icon("video.circle.fill"));
-    setIconSize(QSize(36, 36));
+    const int symbolSide = platform::font(platform::FontRole::largeTitle).pixelSize();
+    setIconSize(QSize(symbolSide, symbolSide));
+    setIcon(QIcon(platform::SymbolIcon::tinted(
+        "video.circle.fill", iconSize(), TahoeDesign::SystemColors::blue, devicePixelRatioF())));
+    setFont(platform::font(platform::FontRole::headline));
     // Light on the panel's dark surface, as the panel's other texts.
     QPalette light = palette();
     light.setColor(QPalette::ButtonText, TahoeDesign::Colors::primaryText);
@@ -78,6 +82,21 @@ namespace {
 
 constexpr int tileInset = 4;
 constexpr int captionGap = 8;
+constexpr int captionLineGap = 2;
+
+// The camera's name, and below it what it delivers best.
+std::pair<QString, QString> captionLines(const QString& text)
+{
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    if (end < 0)
+        return {text, QString()};
+    return {text.left(end), text.mid(end + 1)};
+}
+
+QFont detailFont()
+{
+    return platform::font(platform::FontRole::caption);
+}
 
 } // namespace
 
@@ -98,7 +117,13 @@ QRectF CameraDeviceButton::pictureArea() const
 
 QSize CameraDeviceButton::sizeHint() const
 {
-    const QSize caption = fontMetrics().size(0, text());
+    const auto [name, detail] = captionLines(text());
+    QSize caption = fontMetrics().size(0, name);
+    if (!detail.isEmpty()) {
+        const QSize below = QFontMetrics(detailFont()).size(0, detail);
+        caption = QSize(
+            std::max(caption.width(), below.width()), caption.height() + captionLineGap + below.height());
+    }
     return {std::max(caption.width(), 96) + 2 * tileInset,
         tileInset + pictureHeight + captionGap + caption.height() + tileInset};
 }
@@ -118,10 +143,16 @@ void CameraDeviceButton::paintEvent(QPaintEvent*)
                       int(area.center().y()) - symbol.height() / 2),
                 symbol));
     });
+    const auto [name, detail] = captionLines(text());
+    QRectF caption(tileInset, area.bottom() + captionGap, width() - 2 * tileInset,
+        height() - area.bottom() - captionGap - tileInset);
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(QRectF(tileInset, area.bottom() + captionGap, width() - 2 * tileInset,
-                         height() - area.bottom() - captionGap - tileInset),
-        Qt::AlignHCenter | Qt::AlignTop, text());
+    QRectF drawn;
+    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name, &drawn);
+    caption.setTop(drawn.bottom() + captionLineGap);
+    painter.setFont(detailFont());
+    painter.setPen(TahoeDesign::Colors::secondaryText);
+    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop, detail);
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
         painter.setBrush(Qt::NoBrush);

@@ -1,5 +1,7 @@
 #include "Views/Monitor/LayerHandleView.h"
 
+#include "Views/Style/TahoeDesign.h"
+
 #include "Production/LayerStackManager.h"
 
 #include <QFont>
@@ -272,12 +274,13 @@ void LayerHandleView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = frameRect().translated(-pos());
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(isSelected_ ? QPen(QColor(255, 149, 0), 2) : QPen(QColor(255, 255, 255, 153), 1));
+    const QColor orange = TahoeDesign::SystemColors::orange;
+    painter.setPen(isSelected_ ? QPen(orange, 2) : QPen(TahoeDesign::withOpacity(Qt::white, 0.6), 1));
     painter.drawRect(frame);
     if (!isSelected_)
         return;
-    painter.setPen(QPen(QColor(0, 0, 0, 178), 1));
-    painter.setBrush(QColor(255, 149, 0));
+    painter.setPen(QPen(TahoeDesign::withOpacity(Qt::black, 0.7), 1));
+    painter.setBrush(orange);
     for (Handle handle : allHandles)
         painter.drawEllipse(handlePosition(handle) - pos(), handleDiameter / 2, handleDiameter / 2);
 }
@@ -387,8 +390,10 @@ void LayerHandleView::openTitleEditor()
     editor_ = new QLineEdit(title->text, parentWidget());
     editor_->setObjectName(QStringLiteral("titleEditor"));
     editor_->setAlignment(Qt::AlignCenter);
-    editor_->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 89); border: 2px solid "
-                                          "rgba(10, 132, 255, 153); border-radius: 6px;"));
+    editor_->setStyleSheet(
+        QStringLiteral("color: white; background: %1; border: 2px solid %2; border-radius: 6px;")
+            .arg(TahoeDesign::withOpacity(Qt::black, 0.35).name(QColor::HexArgb),
+                TahoeDesign::withOpacity(TahoeDesign::SystemColors::blue, 0.6).name(QColor::HexArgb)));
     connect(editor_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (auto edited = retitled(layer_, text, canvas_, frame_))
             onUpdate_(*edited);

@@ -51,7 +51,9 @@ MultiviewDrawer::MultiviewDrawer(
     auto* symbol = new QLabel;
     const QFont caption = platform::font(platform::FontRole::caption);
     const int symbolSize = QFontMetrics(caption).height();
-    symbol->setPixmap(platform::SymbolIcon::icon("rectangle.grid.3x2").pixmap(symbolSize, symbolSize));
+    symbol->setObjectName(QStringLiteral("multiviewSymbol"));
+    symbol->setPixmap(platform::SymbolIcon::tinted("rectangle.grid.3x2", QSize(symbolSize, symbolSize),
+        MultiviewTile::secondaryColour(), devicePixelRatioF()));
     header->addWidget(symbol);
     auto* title = new QLabel(tr("Multiview"));
     title->setObjectName(QStringLiteral("multiviewTitle"));

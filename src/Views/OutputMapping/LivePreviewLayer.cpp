@@ -14,7 +14,6 @@ namespace tessaroy::views {
 
 namespace {
 
-const QColor purple {175, 82, 222};
 const QColor teal {48, 176, 199};
 constexpr int symbolSize = 34;
 constexpr int captionPointSize = 12;
@@ -97,8 +96,8 @@ void LivePreviewLayer::paint(QPainter& painter, const QRectF& frame)
         paintSpinner(painter, frame);
         return;
     case Content::file:
-        paintCard(painter, frame, TahoeDesign::withOpacity(purple, 0.3), "play.circle",
-            source.asMedia()->file.name);
+        paintCard(painter, frame, TahoeDesign::withOpacity(TahoeDesign::SystemColors::purple, 0.3),
+            "play.circle", source.asMedia()->file.name);
         return;
     case Content::stageCamera: {
         const auto& camera = source.asVirtualCamera()->camera;

@@ -1,6 +1,8 @@
 #include "Views/OutputMapping/OutputMappingPanel.h"
 
 #include "Views/Controls/IconButton.h"
+
+#include "Platform/Ui/FontRole.h"
 #include "Views/OutputMapping/ExportImportView.h"
 #include "Views/OutputMapping/PanelAdvanced.h"
 #include "Views/OutputMapping/PanelPositionSize.h"
@@ -54,7 +56,7 @@ OutputMappingPanel::OutputMappingPanel(
     headerRow->addWidget(panelSymbol("rectangle.on.rectangle", 18));
     auto* title = new QLabel(tr("Output Mapping"));
     title->setAccessibleName(title->text());
-    QFont titleFont = title->font();
+    QFont titleFont = platform::font(platform::FontRole::headline);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     headerRow->addWidget(title);

@@ -50,7 +50,7 @@ void runAction(const std::function<void()>& action)
 }
 
 constexpr const char* geometrySymbolNames[] = {"location", "aspectratio", "rotate.right"};
-const QColor presetBlue(0x0a, 0x84, 0xff);
+const QColor presetBlue = TahoeDesign::SystemColors::blue;
 
 } // namespace
 

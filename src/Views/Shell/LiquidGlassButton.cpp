@@ -4,7 +4,10 @@
 #include "Views/Controls/CurveAnimation.h"
 #include "Views/Shell/LiquidGlassPanel.h"
 
+#include <QIcon>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace tessaroy::views {
 
@@ -81,7 +84,10 @@ double LiquidGlassButton::pressAmount() const
 QSize LiquidGlassButton::sizeHint() const
 {
     const QMarginsF inset = padding(m_size);
-    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+    QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+    if (!icon().isNull())
+        text = QSize(
+            iconSize().width() + iconSpacing + text.width(), std::max(iconSize().height(), text.height()));
     return QSize(qCeil(text.width() + inset.left() + inset.right()),
         qCeil(text.height() + inset.top() + inset.bottom()));
 }
@@ -104,7 +110,19 @@ void LiquidGlassButton::paintEvent(QPaintEvent*)
     painter.setPen(QPen(TahoeDesign::withOpacity(m_accentColor, 0.3), 0.5));
     painter.drawRoundedRect(shape, m_cornerRadius, m_cornerRadius);
     painter.setPen(labelColor(isEnabled()));
-    painter.drawText(shape, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    if (icon().isNull()) {
+        painter.drawText(shape, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+        return;
+    }
+    // The symbol before the text, the pair centred.
+    const QSize side = iconSize();
+    const int textWidth = fontMetrics().size(Qt::TextShowMnemonic, text()).width();
+    const double left = shape.center().x() - (side.width() + iconSpacing + textWidth) / 2.0;
+    icon().paint(&painter,
+        QRect(qRound(left), qRound(shape.center().y() - side.height() / 2.0), side.width(), side.height()),
+        Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    painter.drawText(QRectF(left + side.width() + iconSpacing, shape.top(), textWidth + 1, shape.height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
 }
 
 } // namespace tessaroy::views

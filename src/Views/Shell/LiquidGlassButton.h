@@ -19,6 +19,8 @@ class LiquidGlassButton : public QPushButton {
     Q_OBJECT
 public:
     enum class ButtonSize { small, medium, large };
+    // Between a symbol set with setIcon() and the text.
+    static constexpr int iconSpacing = 6;
     static QMarginsF padding(ButtonSize size);
 
     LiquidGlassButton(const QString& text, QColor accentColor, ButtonSize size,

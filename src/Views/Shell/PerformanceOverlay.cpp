@@ -75,9 +75,9 @@ protected:
         painter.setFont(font());
         painter.drawText(QRect(textLeft, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
         const int side = chevronSide();
-        platform::SymbolIcon::icon(m_expanded ? "chevron.down" : "chevron.right")
-            .paint(&painter, QRect(textLeft + textWidth + headerSpacing, (height() - side) / 2, side, side),
-                Qt::AlignCenter, QIcon::Disabled); // the secondary tone
+        painter.drawPixmap(QPoint(textLeft + textWidth + headerSpacing, (height() - side) / 2),
+            platform::SymbolIcon::tinted(m_expanded ? "chevron.down" : "chevron.right", QSize(side, side),
+                palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
         if (hasFocus()) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
             painter.setBrush(Qt::NoBrush);

@@ -25,7 +25,10 @@ ToastView::ToastView(const ToastNotification& toast, std::function<void()> onDis
     row->setSpacing(12);
 
     auto* symbol = new QLabel;
-    symbol->setPixmap(platform::SymbolIcon::icon(icon(toast.type)).pixmap(22, 22));
+    symbol->setObjectName(QStringLiteral("toastSymbol"));
+    const int symbolSide = platform::font(platform::FontRole::title3).pixelSize();
+    symbol->setPixmap(platform::SymbolIcon::tinted(
+        icon(toast.type), QSize(symbolSide, symbolSide), color(toast.type), devicePixelRatioF()));
     row->addWidget(symbol, 0, Qt::AlignVCenter);
 
     auto* lines = new QVBoxLayout;
@@ -50,7 +53,10 @@ ToastView::ToastView(const ToastNotification& toast, std::function<void()> onDis
 
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("toastClose"));
-    close->setIcon(platform::SymbolIcon::icon("xmark"));
+    const int closeSide = platform::font(platform::FontRole::caption).pixelSize();
+    close->setIconSize(QSize(closeSide, closeSide));
+    close->setIcon(QIcon(platform::SymbolIcon::tinted(
+        "xmark", close->iconSize(), palette().color(QPalette::PlaceholderText), devicePixelRatioF())));
     close->setAutoRaise(true);
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));

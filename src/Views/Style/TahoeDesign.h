@@ -19,6 +19,7 @@ struct TahoeDesign {
         static inline const QColor red {255, 59, 48};
         static inline const QColor blue {0, 122, 255};
         static inline const QColor orange {255, 149, 0};
+        static inline const QColor purple {175, 82, 222};
         static inline const QColor accent {0, 122, 255};
         static inline const QColor gray {142, 142, 147};
     };

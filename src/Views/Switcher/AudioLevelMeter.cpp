@@ -1,6 +1,7 @@
 #include "Views/Switcher/AudioLevelMeter.h"
 
-#include <QFontDatabase>
+#include "Platform/Ui/FontRole.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,7 +77,7 @@ void AudioLevelMeter::paintEvent(QPaintEvent*)
     for (int tick = 0; tick < 8; ++tick)
         painter.drawRect(QRectF(left - tickColumnWidth, row * tick + row / 2, 3, 0.5));
 
-    QFont caption = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont caption = platform::monospacedFont(platform::FontRole::caption2);
     caption.setPixelSize(9);
     caption.setWeight(QFont::Medium);
     painter.setFont(caption);

@@ -2,7 +2,9 @@
 
 #include "Production/UnifiedProductionManager.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -42,6 +44,9 @@ AudioLevelPanel::AudioLevelPanel(
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 8, 12, 8);
     auto* title = new QLabel(QStringLiteral("Audio Levels"), this);
+    QFont titleFont = platform::font(platform::FontRole::body);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
     header->addWidget(title);
     header->addStretch();
     toggle_ = new QToolButton(this);
@@ -201,8 +206,12 @@ void AudioLevelPanel::display(const AudioLevelData& levels)
     if (toggle_->toolTip() != tip) {
         toggle_->setToolTip(tip);
         toggle_->setAccessibleName(tip);
-        toggle_->setIcon(
-            platform::SymbolIcon::icon(isMonitoring_ ? "speaker.wave.3.fill" : "speaker.slash.fill"));
+        constexpr QSize symbol(12, 12);
+        toggle_->setIconSize(symbol);
+        toggle_->setIcon(QIcon(
+            platform::SymbolIcon::tinted(isMonitoring_ ? "speaker.wave.3.fill" : "speaker.slash.fill", symbol,
+                isMonitoring_ ? TahoeDesign::SystemColors::green : palette().color(QPalette::PlaceholderText),
+                devicePixelRatioF())));
     }
 }
 

@@ -2,16 +2,16 @@
 
 #include "Effects/EffectManager.h"
 #include "Platform/Ui/FontRole.h"
-#include "Platform/Ui/SymbolIcon.h"
 #include "Production/PreviewProgramManager.h"
 #include "Studio/VirtualCamera.h"
 #include "Views/Monitor/FittedImageView.h"
+#include "Views/Monitor/MonitorPlaceholder.h"
 #include "Views/Monitor/MonitorVideoView.h"
+#include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/EfficientCameraView.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -22,36 +22,14 @@ namespace {
 // A symbol over one line of text, centred on black.
 QWidget* symbolCard(const char* symbol, const QString& text, const QColor& colour)
 {
-    auto* card = new QWidget;
+    auto* card = new MonitorPlaceholder;
     card->setAutoFillBackground(true);
     QPalette black = card->palette();
     black.setColor(QPalette::Window, Qt::black);
     card->setPalette(black);
-    auto* column = new QVBoxLayout(card);
-    column->addStretch();
-    auto* icon = new QLabel(card);
-    icon->setPixmap(platform::SymbolIcon::icon(symbol).pixmap(22, 22));
-    icon->setAlignment(Qt::AlignCenter);
-    auto* caption = new QLabel(text, card);
-    caption->setObjectName(QStringLiteral("monitorPlaceholderText"));
-    caption->setFont(platform::font(platform::FontRole::caption2));
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
-    column->addWidget(icon);
-    column->addWidget(caption);
-    column->addStretch();
+    card->setContent({QString::fromLatin1(symbol), text,
+        platform::font(platform::FontRole::title2).pixelSize(), platform::FontRole::caption2, colour, 8});
     return card;
-}
-
-QLabel* overlayLabel(QWidget* parent, const QString& style)
-{
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setStyleSheet(style);
-    label->hide();
-    return label;
 }
 
 } // namespace
@@ -66,17 +44,12 @@ VJPreviewMonitor::VJPreviewMonitor(production::PreviewProgramManager& previewPro
     , scheduler_(scheduler)
     , displayLink_(displayLink)
     , effects_(previewProgramManager, effectManager, isPreview, this)
-    , dropHighlight_(overlayLabel(
-          this, QStringLiteral("color: white; font-weight: bold; background: rgba(0, 122, 255, 77);")))
-    , badge_(overlayLabel(this,
-          QStringLiteral("color: white; font-weight: bold; background: rgb(0, 122, 255); border-radius: 8px; "
-                         "padding: 2px 6px;")))
+    , dropHighlight_(new EffectDropHighlight(this))
+    , badge_(new EffectCountBadge(this))
     , refreshSoon_(this, [this] { refreshBadge(); })
 {
     setObjectName(isPreview ? QStringLiteral("vjPreviewMonitor") : QStringLiteral("vjProgramMonitor"));
     setAcceptDrops(true);
-    dropHighlight_->setText(BusEffectTarget::dropEffectText);
-    badge_->setFont(platform::font(platform::FontRole::caption2));
     subscriptions_
         += previewProgramManager_.objectWillChange.connect(this, [this] { refreshSoon_.request(); });
     subscriptions_
@@ -118,9 +91,10 @@ QWidget* VJPreviewMonitor::makePicture()
     }
     if (const auto* virtualCamera = shown.asVirtualCamera())
         return symbolCard("video.3d", virtualCamera->camera ? virtualCamera->camera->name.get() : QString(),
-            QColor::fromRgbF(0, 0.48f, 1, 0.7f));
+            TahoeDesign::withOpacity(TahoeDesign::SystemColors::blue, 0.7));
     return symbolCard(isPreview_ ? "tv" : "dot.radiowaves.left.and.right",
-        isPreview_ ? tr("No Preview") : tr("No Program"), QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.5f));
+        isPreview_ ? tr("No Preview") : tr("No Program"),
+        TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.5));
 }
 
 void VJPreviewMonitor::rebuildPicture()
@@ -139,8 +113,8 @@ void VJPreviewMonitor::rebuildPicture()
 
 QString VJPreviewMonitor::placeholderText() const
 {
-    const auto* caption = picture_->findChild<QLabel*>(QStringLiteral("monitorPlaceholderText"));
-    return caption ? caption->text() : QString();
+    const auto* placeholder = qobject_cast<const MonitorPlaceholder*>(picture_);
+    return placeholder ? placeholder->content().text : QString();
 }
 
 bool VJPreviewMonitor::dropEffects(const QMimeData& data)
@@ -153,21 +127,15 @@ bool VJPreviewMonitor::dropEffects(const QMimeData& data)
 
 void VJPreviewMonitor::refreshBadge()
 {
-    const int count = effectCount();
-    badge_->setText(QString::number(count));
-    badge_->setVisible(count > 0);
-    layoutLayers();
+    badge_->setCount(effectCount());
 }
 
 void VJPreviewMonitor::layoutLayers()
 {
     if (picture_)
         picture_->setGeometry(rect());
-    dropHighlight_->setGeometry(rect());
-    badge_->adjustSize();
-    badge_->move(width() - badge_->width() - 4, height() - badge_->height() - 4);
-    badge_->raise();
-    dropHighlight_->raise();
+    badge_->place();
+    dropHighlight_->cover();
 }
 
 void VJPreviewMonitor::resizeEvent(QResizeEvent* event)
@@ -186,7 +154,7 @@ void VJPreviewMonitor::dragEnterEvent(QDragEnterEvent* event)
     if (!BusEffectTarget::acceptDrag(*event))
         return;
     dropHighlight_->show();
-    dropHighlight_->raise();
+    dropHighlight_->cover();
 }
 
 void VJPreviewMonitor::dragLeaveEvent(QDragLeaveEvent* event)

@@ -16,6 +16,8 @@
 #include "Video/DisplayLinkHub.h"
 #include "Views/Monitor/BusEffectTarget.h"
 #include "Views/Monitor/CoalescedRefresh.h"
+#include "Views/Monitor/EffectCountBadge.h"
+#include "Views/Monitor/EffectDropHighlight.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -67,8 +69,8 @@ private:
     BusEffectTarget effects_;
     QWidget* picture_ = nullptr;
     QString shownSourceID_;
-    QLabel* dropHighlight_;
-    QLabel* badge_;
+    EffectDropHighlight* dropHighlight_;
+    EffectCountBadge* badge_;
     CoalescedRefresh refreshSoon_;
     platform::SubscriptionBag subscriptions_;
 };

@@ -1,5 +1,8 @@
+#include "Platform/Ui/FontRole.h"
 #include "Production/SwitcherRig.h"
 #include "Views/FakeScreenColorSampler.h"
+#include "Views/Style/TahoeDesign.h"
+#include "Views/SymbolInk.h"
 
 #include "Effects/EffectsLibrary.h"
 #include "Views/Controls/FloatSlider.h"
@@ -12,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -274,3 +278,42 @@ TEST_F(EffectsListPanelTest, ExpandedSlidersShowAtFullHeightInsideTheScrollingIn
 }
 
 } // namespace
+
+// The fixed look of the panel's building blocks: the bus buttons' frames and fonts, the red trash and
+// the empty notice's wand in the secondary colour.
+TEST_F(EffectsListPanelTest, TheBuildingBlocksKeepTheirMeasures)
+{
+    EffectsListPanel panel(manager(), *rig.switcher, sampler);
+    views::OutputSelectorButton* button = panel.selectorButton(Bus::preview);
+    const QLabel* name = nullptr;
+    for (const QLabel* label : button->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Preview"))
+            name = label;
+    const auto* count = button->findChild<QLabel*>(QStringLiteral("effectCount"));
+    ASSERT_TRUE(name && count);
+    struct Text {
+        const QLabel* label;
+        platform::FontRole role;
+        QFont::Weight weight;
+    };
+    for (const Text& text : {Text {name, platform::FontRole::caption, QFont::DemiBold},
+             Text {count, platform::FontRole::caption2, QFont::Bold}}) {
+        EXPECT_EQ(text.label->font().pixelSize(), platform::font(text.role).pixelSize())
+            << text.label->objectName().toStdString();
+        EXPECT_EQ(text.label->font().weight(), text.weight) << text.label->objectName().toStdString();
+    }
+    EXPECT_GE(count->minimumSize().width(), 18);
+    EXPECT_GE(count->minimumSize().height(), 18);
+    EXPECT_EQ(button->layout()->contentsMargins(), QMargins(8, 7, 8, 7));
+    EXPECT_EQ(button->layout()->spacing(), 6);
+
+    const auto* trash = panel.findChild<QToolButton*>(QStringLiteral("clearEffects"));
+    EXPECT_TRUE(test::nearColour(
+        test::symbolInk(trash->icon().pixmap(trash->iconSize())), views::TahoeDesign::SystemColors::red));
+    const auto* wand = panel.findChild<QLabel*>(QStringLiteral("effectsEmptySymbol"));
+    ASSERT_TRUE(wand);
+    EXPECT_EQ(wand->pixmap().deviceIndependentSize().toSize().height(),
+        platform::font(platform::FontRole::largeTitle).pixelSize());
+    EXPECT_TRUE(
+        test::nearColour(test::symbolInk(wand->pixmap()), panel.palette().color(QPalette::PlaceholderText)));
+}

@@ -1,5 +1,7 @@
+#include "Platform/Ui/FontRole.h"
 #include "Production/SwitcherRig.h"
 #include "Views/FakeScreenColorSampler.h"
+#include "Views/SymbolInk.h"
 
 #include "Views/Controls/ColorButton.h"
 #include "Views/Controls/EyedropperButton.h"
@@ -454,3 +456,45 @@ TEST(AudioMeterView, MapsLevelsOntoTheDecibelScale)
 }
 
 } // namespace
+
+// The fixed look of the panel's building blocks: frames, fonts and the symbols' colours.
+TEST_F(LayerStackPanelTest, TheBuildingBlocksKeepTheirMeasures)
+{
+    layerManager.addMediaLayer(
+        test::mediaFileAt(QStringLiteral("/media/clip.mp4"), media::MediaFileType::video), {0.3, 0.3});
+    views::LayerRow* row = rowAt(0);
+    ASSERT_TRUE(row);
+    const auto label = [](const QWidget* in, const char* name) {
+        return in->findChild<QLabel*>(QString::fromLatin1(name));
+    };
+    struct Text {
+        const QLabel* label;
+        platform::FontRole role;
+        QFont::Weight weight;
+    };
+    const Text texts[] = {
+        {label(panel.header(), "layersTitle"), platform::FontRole::subheadline, QFont::Medium},
+        {label(row, "layerName"), platform::FontRole::caption, QFont::Normal},
+        {label(row, "layerKind"), platform::FontRole::caption2, QFont::Normal},
+        {label(row, "layerStackingNumber"), platform::FontRole::caption2, QFont::Normal},
+    };
+    for (const Text& text : texts) {
+        ASSERT_TRUE(text.label);
+        EXPECT_EQ(text.label->font().pixelSize(), platform::font(text.role).pixelSize())
+            << text.label->text().toStdString();
+        EXPECT_EQ(text.label->font().weight(), text.weight) << text.label->text().toStdString();
+    }
+    // The header's symbol in the title's colour, the pan arrows 10 high in the secondary colour.
+    const QLabel* title = texts[0].label;
+    EXPECT_TRUE(test::nearColour(test::symbolInk(label(panel.header(), "layersSymbol")->pixmap()),
+        title->palette().color(QPalette::WindowText)));
+    const QPixmap pan = label(row, "layerRowPanSymbol")->pixmap();
+    EXPECT_EQ(pan.deviceIndependentSize().toSize(), QSize(10, 10));
+    EXPECT_TRUE(test::nearColour(test::symbolInk(pan), row->palette().color(QPalette::PlaceholderText)));
+    // The list keeps 180 whatever it holds; the pan slider and the meter keep their frames.
+    EXPECT_EQ(panel.list()->height(), 180);
+    EXPECT_EQ(row->findChild<FloatSlider*>(QStringLiteral("layerRowPan"))->width(), 80);
+    EXPECT_EQ(row->findChild<views::AudioMeterView*>()->size(), QSize(80, 8));
+    EXPECT_EQ(panel.layout()->contentsMargins(), QMargins(8, 8, 8, 8));
+    EXPECT_EQ(panel.layout()->spacing(), 8);
+}

@@ -3,6 +3,7 @@
 // overlay over a real layer stack, checked where the compositor then draws the layer, in its pixels.
 #include "Views/Monitor/LayerHandleView.h"
 #include "Views/Monitor/LayersInteractiveOverlay.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include "Production/LayerCompositor.h"
 #include "Production/LayerStackManager.h"
@@ -382,3 +383,17 @@ TEST_F(OverTheStack, AFittingTitleIsMeasuredInTheFramesPixels)
 }
 
 } // namespace
+
+// The look of a selected frame: orange handles 10 across, ringed in black, over the canvas.
+TEST_F(RecordingStack, TheHandlesAreOrangeCirclesTenAcross)
+{
+    make(layerAt({0.5, 0.5}, {0.4, 0.4}), true);
+    EXPECT_EQ(LayerHandleView::handleDiameter, 10);
+    const QImage drawn = canvasWidget.grab().toImage();
+    for (const Handle handle : LayerHandleView::allHandles) {
+        const QColor centre = drawn.pixelColor(view->handlePosition(handle).toPoint());
+        EXPECT_NEAR(centre.red(), views::TahoeDesign::SystemColors::orange.red(), 3);
+        EXPECT_NEAR(centre.green(), views::TahoeDesign::SystemColors::orange.green(), 3);
+        EXPECT_NEAR(centre.blue(), views::TahoeDesign::SystemColors::orange.blue(), 3);
+    }
+}

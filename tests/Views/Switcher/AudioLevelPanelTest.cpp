@@ -1,8 +1,10 @@
 // The audio level panel's measurement and hold rules, and its meters of the program mix on the manual
 // clock.
 #include "Views/Switcher/AudioLevelPanel.h"
+#include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/AudioLevelMeter.h"
 #include "Views/Switcher/MockAudioDataGenerator.h"
+#include "Views/SymbolInk.h"
 
 #include "Platform/Time/ManualClock.h"
 
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QToolButton>
 
 #include <cmath>
 #include <numbers>
@@ -192,3 +195,31 @@ TEST(MockAudioDataGenerator, ReadingsStayInRangeHoldTheirPeaksAndEndInSilence)
 }
 
 } // namespace
+
+// The fixed look of the panel's header: its title's font and the monitoring symbol's size and colour
+// in either state.
+TEST_F(ProgramMixMetersTest, TheHeaderKeepsItsMeasures)
+{
+    AudioLevelPanel panel(*manager, rig.devices.clock);
+    panel.show();
+    const auto* title = panel.findChild<QLabel*>();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QStringLiteral("Audio Levels"));
+    EXPECT_EQ(title->font().pixelSize(), 13);
+    EXPECT_EQ(title->font().weight(), QFont::DemiBold);
+    auto* toggle = panel.findChild<QToolButton*>(QStringLiteral("monitoringToggle"));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->iconSize(), QSize(12, 12));
+    struct State {
+        bool monitoring;
+        QColor colour;
+    };
+    for (const State& state : {State {true, views::TahoeDesign::SystemColors::green},
+             State {false, panel.palette().color(QPalette::PlaceholderText)}}) {
+        if (panel.isMonitoring() != state.monitoring)
+            toggle->click();
+        EXPECT_TRUE(
+            test::nearColour(test::symbolInk(toggle->icon().pixmap(toggle->iconSize())), state.colour))
+            << state.monitoring;
+    }
+}

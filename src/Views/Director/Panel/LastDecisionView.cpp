@@ -1,6 +1,5 @@
 #include "Views/Director/Panel/LastDecisionView.h"
 
-#include "Platform/Ui/SymbolIcon.h"
 #include "Views/Controls/ElidedLabel.h"
 #include "Views/Director/DecisionReasonText.h"
 #include "Views/Director/DirectorPercent.h"
@@ -45,8 +44,7 @@ LastDecisionView::LastDecisionView(const DirectorSourceNames& names, QWidget* pa
         = panel::titledCardColumn(*this, QStringLiteral("lastDecisionView"), tr("Last Decision"));
     auto* sources = new QHBoxLayout;
     sources->addWidget(from_);
-    auto* arrow = new QLabel;
-    arrow->setPixmap(platform::SymbolIcon::icon("arrow.right").pixmap(14, 14));
+    QLabel* arrow = panel::symbol("arrow.right", 14, panel::accentColour());
     sources->addWidget(arrow);
     sources->addWidget(to_);
     sources->addStretch();

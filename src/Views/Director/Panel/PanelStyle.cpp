@@ -3,6 +3,8 @@
 #include "Views/Controls/ElidedLabel.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include "Platform/Ui/SymbolIcon.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -55,6 +57,14 @@ ElidedLabel* elidedText(const QString& content, platform::FontRole role, QColor 
 {
     auto* label = styled(new ElidedLabel(Qt::ElideMiddle), role, colour, weight);
     label->setFullText(content);
+    return label;
+}
+
+QLabel* symbol(std::string_view symbolName, int side, QColor colour)
+{
+    auto* label = new QLabel;
+    label->setProperty("symbolName", QString::fromLatin1(symbolName.data(), qsizetype(symbolName.size())));
+    label->setPixmap(platform::SymbolIcon::tinted(symbolName, QSize(side, side), colour, 2));
     return label;
 }
 

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QString>
 
+#include <string_view>
+
 class QFrame;
 class QLabel;
 class QVBoxLayout;
@@ -29,6 +31,8 @@ QLabel* text(const QString& content, platform::FontRole role, QColor colour = {}
 ElidedLabel* elidedText(const QString& content, platform::FontRole role, QColor colour = {},
     QFont::Weight weight = QFont::Normal);
 void setColour(QLabel& label, QColor colour);
+// A symbol `side` square in one colour.
+QLabel* symbol(std::string_view symbolName, int side, QColor colour);
 // The card look: `fill` behind, corners of `radius`, and a 2-wide `border` when it is valid.
 void setCardLook(QFrame& card, QColor fill, int radius, QColor border = {});
 // Gives `card` the faint card look and a column of 8 apart that opens with `title` in semibold.

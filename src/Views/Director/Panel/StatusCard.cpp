@@ -1,6 +1,5 @@
 #include "Views/Director/Panel/StatusCard.h"
 
-#include "Platform/Ui/SymbolIcon.h"
 #include "Views/Controls/ElidedLabel.h"
 #include "Views/Director/Panel/PanelStyle.h"
 #include "Views/Style/TahoeDesign.h"
@@ -19,8 +18,7 @@ StatusCard::StatusCard(const QString& title, const QString& value, const QString
     auto* column = new QVBoxLayout(this);
     column->setSpacing(4);
     auto* caption = new QHBoxLayout;
-    auto* symbol = new QLabel;
-    symbol->setPixmap(platform::SymbolIcon::icon(icon.toStdString()).pixmap(12, 12));
+    QLabel* symbol = panel::symbol(icon.toStdString(), 12, panel::accentColour());
     symbol->setAccessibleName(title);
     caption->addWidget(symbol);
     title_ = panel::text(title, platform::FontRole::caption, panel::secondaryColour());

@@ -30,8 +30,8 @@ SubjectsTab::SubjectsTab(
     auto* message = new QVBoxLayout(empty_);
     message->setSpacing(8);
     message->setContentsMargins(0, 40, 0, 40);
-    auto* symbol = new QLabel;
-    symbol->setPixmap(platform::SymbolIcon::icon("person.crop.rectangle.badge.plus").pixmap(34, 34));
+    QLabel* symbol = panel::symbol("person.crop.rectangle.badge.plus",
+        platform::font(FontRole::largeTitle).pixelSize(), panel::secondaryColour());
     symbol->setAlignment(Qt::AlignCenter);
     message->addWidget(symbol);
     for (auto [content, role] : {std::pair {tr("No subjects detected"), FontRole::body},
