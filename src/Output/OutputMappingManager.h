@@ -4,6 +4,9 @@
 // NaN), publishes the new mapping and posts "outputMappingDidChange" with the mapping under "mapping";
 // the selection is dropped as soon as the mapping no longer equals the selected preset's.
 //
+// The presets file is read and decoded on the presets' writer: until the list arrives it holds only the
+// presets made meanwhile, which then follow the stored ones and are saved with them.
+//
 // Created by the production's outputs, owned with the production. Main thread only.
 #pragma once
 
@@ -23,6 +26,7 @@
 #include "Platform/Runtime/SerialExecutor.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -95,6 +99,9 @@ public:
     // The presets whose present form the presets file does not hold: lost at quitting unless a later
     // write succeeds.
     platform::Published<QSet<QUuid>> unsavedPresets {this, {}};
+    // Whether the presets file has been read (or found missing or unreadable); until then no view may
+    // take the list for the stored one.
+    platform::Published<bool> presetsLoaded {this, false};
     // Whether the full output mapping panel is open; the panel's windows follow it.
     platform::Published<bool> showMappingPanel {this, false};
 
@@ -102,7 +109,7 @@ public:
     const std::shared_ptr<platform::CommandQueue>& metalCommandQueue() const { return commandQueue_; }
     const QString& presetsPath() const { return presetFile_.path(); }
     // A save of the preset list is under way or asked for.
-    bool savingPresets() const { return saving_; }
+    bool savingPresets() const { return saving_ || saveWanted_; }
 
     // Edits; all take normalised values.
     void setPosition(QPointF position);
@@ -160,6 +167,10 @@ public:
 
     static QList<OutputMappingPreset> builtInPresets();
 
+Q_SIGNALS:
+    // The presets file's list has arrived, or the manager is going without it.
+    void presetsLoadEnded();
+
 private:
     OutputMappingManager(std::shared_ptr<platform::Device> device,
         std::shared_ptr<platform::CommandQueue> commandQueue, QString presetsPath,
@@ -181,8 +192,14 @@ private:
     // The list with the imported presets whose names it does not hold yet, in linear time.
     static ImportMerge mergeImport(
         const QList<OutputMappingPreset>& list, const QList<OutputMappingPreset>& imported);
-    void loadPresets(const QString& earlierPresetsPath);
-    void markUnsavedPresets();
+    QCoro::Task<void> loadPresets(QString earlierPresetsPath);
+    // Publishes `list`; the list it replaces is let go on the writer, as freeing a long one takes a while.
+    void replacePresets(QList<OutputMappingPreset> list);
+    // Marks follow what changed, never the whole list: `ids` were changed now, or are gone from it.
+    void markUnsaved(const QList<QUuid>& ids);
+    void forgetUnsaved(const QList<QUuid>& ids);
+    // The file holds the list as it was after `change`.
+    void markSavedUpTo(std::uint64_t change);
     void updateSelectedPresetIfNeeded(const OutputMapping& mapping);
     std::optional<qsizetype> indexOfPreset(const QUuid& id) const;
 
@@ -191,8 +208,9 @@ private:
     std::shared_ptr<platform::Device> device_;
     std::shared_ptr<platform::CommandQueue> commandQueue_;
     OutputPresetFile presetFile_;
-    // The list as the presets file last took it.
-    QList<OutputMappingPreset> storedPresets_;
+    // Changes of the list counted, and for each unsaved preset the change that last touched it.
+    std::uint64_t listChanges_ = 0;
+    QHash<QUuid, std::uint64_t> unsavedSince_;
     bool saving_ = false;
     bool saveWanted_ = false;
     std::uint64_t storesPosted_ = 0;

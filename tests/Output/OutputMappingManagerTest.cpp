@@ -559,8 +559,10 @@ TEST_F(OutputMappingManagerTest, OnANewAccountPresetsAreStoredKeptAcrossStartsAn
     ASSERT_TRUE(store.startsWith(home.path()));
     ASSERT_FALSE(QFileInfo::exists(QFileInfo(store).absolutePath()));
     const auto start = [&] {
-        return std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), store,
-            notifications, tessaroy::output::OutputPresetFile::earlierDefaultPath()));
+        auto manager = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(),
+            store, notifications, tessaroy::output::OutputPresetFile::earlierDefaultPath()));
+        tessaroy::test::waitForPresetSaves(*manager);
+        return manager;
     };
     auto manager = start();
     manager->saveCurrentAsPreset(QStringLiteral("Wall Left"), std::nullopt);
@@ -585,8 +587,12 @@ TEST_F(OutputMappingManagerTest, OnANewAccountPresetsAreStoredKeptAcrossStartsAn
 TEST_F(OutputMappingManagerTest, PresetsOfAnEarlierBuildThatCannotBeMovedAreToldWhereTheyAre)
 {
     const QString earlier = folder.filePath(QStringLiteral("TessaroyOutputPresets.json"));
-    ASSERT_TRUE(
-        OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), earlier, notifications));
+    {
+        auto first
+            = OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), earlier, notifications);
+        ASSERT_TRUE(first);
+        tessaroy::test::waitForPresetSaves(**first);
+    }
     // A file where the store's folder would be made.
     const QString blocked = folder.filePath(QStringLiteral("data"));
     QFile blocker(blocked);
@@ -594,6 +600,7 @@ TEST_F(OutputMappingManagerTest, PresetsOfAnEarlierBuildThatCannotBeMovedAreTold
     blocker.close();
     auto manager = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(),
         QDir(blocked).filePath(QStringLiteral("TessaroyOutputPresets.json")), notifications, earlier));
+    tessaroy::test::waitForPresetSaves(*manager);
     ASSERT_TRUE(manager->presetsFileNotice.get());
     EXPECT_TRUE(manager->presetsFileNotice.get()->contains(earlier))
         << manager->presetsFileNotice.get()->toStdString();
@@ -614,6 +621,7 @@ TEST_F(OutputMappingManagerTest, APresetsFileThatIsNoFileIsToldAndMovedAsideOnTh
         SCOPED_TRACE(entry.what.toStdString());
         auto manager = std::move(*OutputMappingManager::make(
             tessaroy::platform::Device::systemDefault(), entry.path, notifications));
+        tessaroy::test::waitForPresetSaves(*manager);
         ASSERT_TRUE(manager->presetsFileNotice.get());
         EXPECT_TRUE(manager->presetsFileNotice.get()->contains(QStringLiteral("Not a regular file")))
             << manager->presetsFileNotice.get()->toStdString();
