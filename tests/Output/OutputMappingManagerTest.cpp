@@ -319,6 +319,45 @@ TEST_F(OutputMappingManagerTest, EditsWhileASaveRunsAreSavedTogetherAndASelectio
     EXPECT_EQ(names(stored->presets), names(manager->presets.get()));
 }
 
+// The file is read off the main thread: what is made or imported before its list arrives follows the
+// stored presets, and no save writes the file without them.
+TEST_F(OutputMappingManagerTest, EditsAndImportsBeforeTheFileIsReadFollowTheStoredPresets)
+{
+    const auto named = [](const char* name) {
+        return OutputMappingPreset(QString::fromUtf8(name), OutputMapping(), std::nullopt);
+    };
+    ASSERT_TRUE(tessaroy::output::OutputPresetFile::write(presetsPath(), {named("Kept A"), named("Kept B")}));
+    const QString importPath = folder.filePath(QStringLiteral("import.json"));
+    ASSERT_TRUE(tessaroy::output::OutputPresetFile::write(importPath, {named("Kept A"), named("Fresh")}));
+    const auto names = [](const QList<OutputMappingPreset>& list) {
+        QStringList found;
+        for (const OutputMappingPreset& preset : list)
+            found.append(preset.name);
+        return found;
+    };
+
+    auto manager = std::move(*OutputMappingManager::make(
+        tessaroy::platform::Device::systemDefault(), presetsPath(), notifications));
+    ASSERT_FALSE(manager->presetsLoaded.get());
+    manager->saveCurrentAsPreset(QStringLiteral("Meanwhile"), std::nullopt);
+    const QUuid meanwhile = manager->presets->back().id;
+    manager->saveCurrentAsPreset(QStringLiteral("Dropped"), std::nullopt);
+    manager->deletePreset(manager->presets->back());
+    EXPECT_EQ(manager->unsavedPresets.get(), QSet<QUuid> {meanwhile});
+    const auto imported = importNow(*manager, importPath);
+    ASSERT_TRUE(imported) << imported.error().toStdString();
+    EXPECT_EQ(imported->added, 1);
+    EXPECT_EQ(imported->skippedNames, QStringList {QStringLiteral("Kept A")});
+    tessaroy::test::waitForPresetSaves(*manager);
+
+    const QStringList expected {"Kept A", "Kept B", "Meanwhile", "Fresh"};
+    EXPECT_EQ(names(manager->presets.get()), expected);
+    EXPECT_TRUE(manager->unsavedPresets->isEmpty());
+    const auto stored = tessaroy::output::OutputPresetFile::read(presetsPath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(names(stored->presets), expected);
+}
+
 TEST_F(OutputMappingManagerTest, ExportAndImportByName)
 {
     auto manager = make();

@@ -2,6 +2,7 @@
 #include "Views/OutputMapping/PresetEditView.h"
 #include "Views/OutputMapping/PresetListView.h"
 #include "Views/OutputMapping/PresetManagerView.h"
+#include "Views/OutputMapping/PresetNamesModel.h"
 #include "Views/OutputMapping/PresetRowView.h"
 #include "Views/OutputMapping/PresetThumbnail.h"
 #include "Views/Style/TahoeDesign.h"
@@ -360,6 +361,26 @@ TEST_F(PresetViewsTest, ManagerConfirmsADeleteAndShowsTheEmptyState)
     settle();
     EXPECT_TRUE(manager->presets->isEmpty());
     EXPECT_TRUE(sheet.showsEmptyState());
+}
+
+// While the presets file is still being read neither the sheet nor the menu claims an empty list.
+TEST_F(PresetViewsTest, NoViewClaimsAnEmptyListWhileThePresetsFileIsRead)
+{
+    auto reading = std::move(*tessaroy::output::OutputMappingManager::make(
+        tessaroy::platform::Device::systemDefault(), manager->presetsPath(), notifications));
+    PresetManagerView sheet(*reading, {});
+    tessaroy::views::PresetNamesModel menu(*reading);
+    ASSERT_FALSE(reading->presetsLoaded.get());
+    EXPECT_FALSE(sheet.showsEmptyState());
+    EXPECT_EQ(sheet.countLabel()->text(), QStringLiteral("Loading presets…"));
+    EXPECT_EQ(menu.data(menu.index(0), Qt::DisplayRole).toString(), QStringLiteral("Loading Presets…"));
+    EXPECT_EQ(menu.flags(menu.index(0)), Qt::NoItemFlags);
+
+    tessaroy::test::waitForPresetSaves(*reading);
+    settle();
+    EXPECT_EQ(sheet.countLabel()->text(), QStringLiteral("6 presets"));
+    EXPECT_EQ(menu.rowCount(), 6);
+    EXPECT_EQ(menu.data(menu.index(0), Qt::DisplayRole).toString(), QStringLiteral("Full Screen"));
 }
 
 TEST_F(PresetViewsTest, ManagerEditsInASheetAndCreateRequestsThePanelAfterClosing)
