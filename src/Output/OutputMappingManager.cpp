@@ -398,26 +398,55 @@ void OutputMappingManager::deletePreset(const OutputMappingPreset& preset)
     deletePresets({QUuid(preset.id)});
 }
 
+template<class Change>
+QCoro::Task<std::optional<std::invoke_result_t<Change&, const QList<OutputMappingPreset>&>>>
+OutputMappingManager::changeOffMainThread(Change change)
+{
+    const std::weak_ptr<char> alive = lifetime_;
+    ++changesUnderWay_;
+    for (;;) {
+        const QList<OutputMappingPreset> base = presets;
+        auto working = platform::BlockingWork::run([base, &change] { return change(base); });
+        auto changed = co_await std::move(working);
+        if (alive.expired())
+            co_return std::nullopt;
+        if (presets->isSharedWith(base)) {
+            --changesUnderWay_;
+            co_return std::move(changed);
+        }
+    }
+}
+
 void OutputMappingManager::deletePresets(QSet<QUuid> ids)
 {
-    QList<OutputMappingPreset> list = presets;
-    QStringList names;
-    QList<QUuid> removed;
-    list.removeIf([&](const OutputMappingPreset& entry) {
-        if (!ids.contains(entry.id))
-            return false;
-        names.append(entry.name);
-        removed.append(entry.id);
-        return true;
+    removePresets(std::move(ids));
+}
+
+QCoro::Task<void> OutputMappingManager::removePresets(QSet<QUuid> ids)
+{
+    const std::weak_ptr<char> alive = lifetime_;
+    auto removing = changeOffMainThread([ids](const QList<OutputMappingPreset>& list) {
+        Removal removal;
+        removal.kept.reserve(list.size());
+        for (const OutputMappingPreset& entry : list) {
+            if (!ids.contains(entry.id)) {
+                removal.kept.append(entry);
+                continue;
+            }
+            removal.names.append(entry.name);
+            removal.ids.append(entry.id);
+        }
+        return removal;
     });
-    if (names.isEmpty())
-        return;
-    replacePresets(std::move(list));
+    std::optional<Removal> removal = co_await std::move(removing);
+    if (alive.expired() || !removal || removal->names.isEmpty())
+        co_return;
+    replacePresets(std::move(removal->kept));
     if (selectedPreset.get() && ids.contains(selectedPreset.get()->id))
         selectedPreset = std::nullopt;
-    forgetUnsaved(removed);
+    forgetUnsaved(removal->ids);
     savePresets();
-    for (const QString& name : names)
+    for (const QString& name : removal->names)
         logger().info("🎯 Deleted preset: {}", name.toStdString());
 }
 
@@ -487,18 +516,14 @@ QCoro::Task<std::expected<PresetImport, QString>> OutputMappingManager::importPr
         if (alive.expired())
             co_return std::unexpected(closed);
     }
-    ImportMerge merge;
-    // Merged again when the list changed while it was being merged.
-    for (;;) {
-        QList<OutputMappingPreset> base = presets;
-        auto merging = platform::BlockingWork::run(
-            [base, imported = document->presets] { return mergeImport(base, imported); });
-        merge = co_await std::move(merging);
-        if (alive.expired())
-            co_return std::unexpected(closed);
-        if (presets->isSharedWith(base))
-            break;
-    }
+    auto merging
+        = changeOffMainThread([imported = document->presets](const QList<OutputMappingPreset>& list) {
+              return mergeImport(list, imported);
+          });
+    std::optional<ImportMerge> merged = co_await std::move(merging);
+    if (alive.expired() || !merged)
+        co_return std::unexpected(closed);
+    ImportMerge& merge = *merged;
     QList<QUuid> added;
     added.reserve(merge.outcome.added);
     for (qsizetype index = presets->size(); index < merge.list.size(); ++index)

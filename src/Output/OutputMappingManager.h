@@ -109,7 +109,7 @@ public:
     const std::shared_ptr<platform::CommandQueue>& metalCommandQueue() const { return commandQueue_; }
     const QString& presetsPath() const { return presetFile_.path(); }
     // A save of the preset list is under way or asked for.
-    bool savingPresets() const { return saving_ || saveWanted_; }
+    bool savingPresets() const { return saving_ || saveWanted_ || changesUnderWay_ > 0; }
 
     // Edits; all take normalised values.
     void setPosition(QPointF position);
@@ -152,7 +152,8 @@ public:
     bool storeEditedPreset(const OutputMappingPreset& preset);
     void deletePreset(const OutputMappingPreset& preset);
     // Each preset whose id is given, in one change of the list and one save; `ids` is a copy, as the
-    // selection it often comes from changes with the list.
+    // selection it often comes from changes with the list. The shorter list is made off the main thread
+    // and takes the place of the list a moment later.
     void deletePresets(QSet<QUuid> ids);
     void duplicatePreset(const OutputMappingPreset& preset);
     // Writes every preset to `destination`; the reason when it cannot.
@@ -192,6 +193,17 @@ private:
     // The list with the imported presets whose names it does not hold yet, in linear time.
     static ImportMerge mergeImport(
         const QList<OutputMappingPreset>& list, const QList<OutputMappingPreset>& imported);
+    struct Removal {
+        QList<OutputMappingPreset> kept;
+        QStringList names;
+        QList<QUuid> ids;
+    };
+    QCoro::Task<void> removePresets(QSet<QUuid> ids);
+    // What `change` makes of the list, worked out on a pool thread (copying a long list takes a while)
+    // and again while the list changed meanwhile; none when the manager went meanwhile.
+    template<class Change>
+    QCoro::Task<std::optional<std::invoke_result_t<Change&, const QList<OutputMappingPreset>&>>>
+    changeOffMainThread(Change change);
     QCoro::Task<void> loadPresets(QString earlierPresetsPath);
     // Publishes `list`; the list it replaces is let go on the writer, as freeing a long one takes a while.
     void replacePresets(QList<OutputMappingPreset> list);
@@ -211,6 +223,7 @@ private:
     // Changes of the list counted, and for each unsaved preset the change that last touched it.
     std::uint64_t listChanges_ = 0;
     QHash<QUuid, std::uint64_t> unsavedSince_;
+    int changesUnderWay_ = 0;
     bool saving_ = false;
     bool saveWanted_ = false;
     std::uint64_t storesPosted_ = 0;

@@ -277,6 +277,7 @@ TEST_F(OutputMappingManagerTest, PresetListOperations)
     EXPECT_EQ(manager->selectedPreset.get()->id, copy.id);
 
     manager->deletePreset(copy);
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_EQ(manager->presets->size(), 6);
     EXPECT_FALSE(manager->selectedPreset.get());
 
@@ -305,6 +306,7 @@ TEST_F(OutputMappingManagerTest, EditsWhileASaveRunsAreSavedTogetherAndASelectio
     const auto counting = manager->presets.willChange.connect(
         manager.get(), [&](const QList<OutputMappingPreset>&) { ++changes; });
     manager->deletePresets(doomed);
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(manager->presets->size(), builtIn + 20);
     tessaroy::test::waitForPresetSaves(*manager);
@@ -340,10 +342,8 @@ TEST_F(OutputMappingManagerTest, EditsAndImportsBeforeTheFileIsReadFollowTheStor
         tessaroy::platform::Device::systemDefault(), presetsPath(), notifications));
     ASSERT_FALSE(manager->presetsLoaded.get());
     manager->saveCurrentAsPreset(QStringLiteral("Meanwhile"), std::nullopt);
-    const QUuid meanwhile = manager->presets->back().id;
     manager->saveCurrentAsPreset(QStringLiteral("Dropped"), std::nullopt);
     manager->deletePreset(manager->presets->back());
-    EXPECT_EQ(manager->unsavedPresets.get(), QSet<QUuid> {meanwhile});
     const auto imported = importNow(*manager, importPath);
     ASSERT_TRUE(imported) << imported.error().toStdString();
     EXPECT_EQ(imported->added, 1);

@@ -164,6 +164,7 @@ TEST_F(PresetViewsTest, EditorTakesTheCurrentMappingOnlyWhenAskedAndCancelStores
     EXPECT_GE(manager->presets->front().updatedAt, stored.updatedAt);
 
     manager->deletePreset(stored);
+    tessaroy::test::waitForPresetSaves(*manager);
     const QStringList before = names();
     PresetEditView orphan(stored, *manager);
     orphan.saveButton()->click();
@@ -209,6 +210,7 @@ TEST_F(PresetViewsTest, ManagerListsAppliesDuplicatesAndDeletesSelections)
     EXPECT_FALSE(sheet.deleteSelectedButton()->isHidden());
     const QStringList all = names();
     sheet.deleteSelectedButton()->click();
+    tessaroy::test::waitForPresetSaves(*manager);
     settle();
     EXPECT_EQ(names(), QStringList({all[1], all[3], all[5], all[6]}));
     EXPECT_TRUE(sheet.selectedPresets().isEmpty());
@@ -358,6 +360,7 @@ TEST_F(PresetViewsTest, ManagerConfirmsADeleteAndShowsTheEmptyState)
     for (QAbstractButton* button : sheet.deleteAlert()->buttons())
         if (button->text() == QStringLiteral("Delete"))
             button->click();
+    tessaroy::test::waitForPresetSaves(*manager);
     settle();
     EXPECT_TRUE(manager->presets->isEmpty());
     EXPECT_TRUE(sheet.showsEmptyState());
