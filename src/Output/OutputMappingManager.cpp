@@ -3,6 +3,7 @@
 #include "Platform/Runtime/BlockingWork.h"
 
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <qcoro/qcorosignal.h>
@@ -611,7 +612,8 @@ void OutputMappingManager::replacePresets(QList<OutputMappingPreset> list)
     QList<OutputMappingPreset> replaced = presets;
     presets = std::move(list);
     ++listChanges_;
-    presetWriter_->post([replaced = std::move(replaced)] {});
+    // Not on the writer: a long save there would keep every replaced list meanwhile.
+    QThreadPool::globalInstance()->start([replaced = std::move(replaced)] {});
 }
 
 void OutputMappingManager::markUnsaved(const QList<QUuid>& ids)

@@ -205,7 +205,7 @@ private:
     QCoro::Task<std::optional<std::invoke_result_t<Change&, const QList<OutputMappingPreset>&>>>
     changeOffMainThread(Change change);
     QCoro::Task<void> loadPresets(QString earlierPresetsPath);
-    // Publishes `list`; the list it replaces is let go on the writer, as freeing a long one takes a while.
+    // Publishes `list`; the list it replaces is let go on a pool thread, as freeing a long one takes a while.
     void replacePresets(QList<OutputMappingPreset> list);
     // Marks follow what changed, never the whole list: `ids` were changed now, or are gone from it.
     void markUnsaved(const QList<QUuid>& ids);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -473,6 +474,32 @@ TEST_F(PresetViewsTest, ExportGoesThroughTheFileDialog)
     sheet.fileDialog()->reject();
     settle();
     EXPECT_TRUE(sheet.importResult()->isHidden());
+}
+
+// A file dialog writes its settings to disk as it goes, waiting for a disk that a long presets write may
+// keep busy: one dialog outlives the sheets and serves each in turn.
+TEST_F(PresetViewsTest, TheFileDialogOutlivesTheSheets)
+{
+    QPointer<QFileDialog> lent;
+    {
+        ExportImportView sheet(*manager);
+        sheet.show();
+        sheet.importButton()->click();
+        lent = sheet.fileDialog();
+        ASSERT_TRUE(lent);
+        lent->reject();
+        settle();
+        EXPECT_FALSE(sheet.fileDialog());
+    }
+    settle();
+    ASSERT_TRUE(lent);
+    ExportImportView next(*manager);
+    next.show();
+    next.exportButton()->click();
+    EXPECT_EQ(next.fileDialog(), lent.data());
+    EXPECT_EQ(lent->windowTitle(), QStringLiteral("Export All Presets"));
+    EXPECT_EQ(lent->acceptMode(), QFileDialog::AcceptSave);
+    lent->reject();
 }
 
 TEST_F(PresetViewsTest, AnImportFailureIsShownWhole)
