@@ -68,7 +68,7 @@ OutputMappingManager::~OutputMappingManager()
 {
     // An import awaiting the load ends as closed.
     lifetime_.reset();
-    Q_EMIT presetsLoadEnded();
+    Q_EMIT presetListSettled();
 }
 
 const platform::Logger& OutputMappingManager::logger()
@@ -399,21 +399,28 @@ void OutputMappingManager::deletePreset(const OutputMappingPreset& preset)
     deletePresets({QUuid(preset.id)});
 }
 
-template<class Change>
-QCoro::Task<std::optional<std::invoke_result_t<Change&, const QList<OutputMappingPreset>&>>>
-OutputMappingManager::changeOffMainThread(Change change)
+template<class Change, class Land>
+QCoro::Task<bool> OutputMappingManager::changeOffMainThread(Change change, Land land)
 {
     const std::weak_ptr<char> alive = lifetime_;
-    ++changesUnderWay_;
+    // In the order asked for: a delete and then an import compare names with the shorter list.
+    const std::uint64_t turn = changesAsked_++;
+    while (changesLanded_ != turn) {
+        co_await qCoro(this, &OutputMappingManager::presetListSettled);
+        if (alive.expired())
+            co_return false;
+    }
     for (;;) {
         const QList<OutputMappingPreset> base = presets;
         auto working = platform::BlockingWork::run([base, &change] { return change(base); });
         auto changed = co_await std::move(working);
         if (alive.expired())
-            co_return std::nullopt;
+            co_return false;
         if (presets->isSharedWith(base)) {
-            --changesUnderWay_;
-            co_return std::move(changed);
+            land(std::move(changed));
+            ++changesLanded_;
+            Q_EMIT presetListSettled();
+            co_return true;
         }
     }
 }
@@ -425,30 +432,32 @@ void OutputMappingManager::deletePresets(QSet<QUuid> ids)
 
 QCoro::Task<void> OutputMappingManager::removePresets(QSet<QUuid> ids)
 {
-    const std::weak_ptr<char> alive = lifetime_;
-    auto removing = changeOffMainThread([ids](const QList<OutputMappingPreset>& list) {
-        Removal removal;
-        removal.kept.reserve(list.size());
-        for (const OutputMappingPreset& entry : list) {
-            if (!ids.contains(entry.id)) {
-                removal.kept.append(entry);
-                continue;
+    auto removing = changeOffMainThread(
+        [ids](const QList<OutputMappingPreset>& list) {
+            Removal removal;
+            removal.kept.reserve(list.size());
+            for (const OutputMappingPreset& entry : list) {
+                if (!ids.contains(entry.id)) {
+                    removal.kept.append(entry);
+                    continue;
+                }
+                removal.names.append(entry.name);
+                removal.ids.append(entry.id);
             }
-            removal.names.append(entry.name);
-            removal.ids.append(entry.id);
-        }
-        return removal;
-    });
-    std::optional<Removal> removal = co_await std::move(removing);
-    if (alive.expired() || !removal || removal->names.isEmpty())
-        co_return;
-    replacePresets(std::move(removal->kept));
-    if (selectedPreset.get() && ids.contains(selectedPreset.get()->id))
-        selectedPreset = std::nullopt;
-    forgetUnsaved(removal->ids);
-    savePresets();
-    for (const QString& name : removal->names)
-        logger().info("🎯 Deleted preset: {}", name.toStdString());
+            return removal;
+        },
+        [this, &ids](Removal removal) {
+            if (removal.names.isEmpty())
+                return;
+            replacePresets(std::move(removal.kept));
+            if (selectedPreset.get() && ids.contains(selectedPreset.get()->id))
+                selectedPreset = std::nullopt;
+            forgetUnsaved(removal.ids);
+            savePresets();
+            for (const QString& name : removal.names)
+                logger().info("🎯 Deleted preset: {}", name.toStdString());
+        });
+    co_await std::move(removing);
 }
 
 void OutputMappingManager::duplicatePreset(const OutputMappingPreset& preset)
@@ -464,15 +473,19 @@ void OutputMappingManager::duplicatePreset(const OutputMappingPreset& preset)
     logger().info("🎯 Duplicated preset: {}", copy.name.toStdString());
 }
 
-std::expected<void, QString> OutputMappingManager::exportPresets(const QString& destination) const
+QCoro::Task<std::expected<void, QString>> OutputMappingManager::exportPresets(QString destination) const
 {
-    auto written = OutputPresetFile::write(destination, presets);
+    // Named before the await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
+    auto writing = platform::BlockingWork::run(
+        [destination, list = presets.get()] { return OutputPresetFile::write(destination, list); });
+    const qsizetype count = presets->size();
+    auto written = co_await std::move(writing);
     if (!written) {
         logger().error("🎯 Failed to export presets: {}", written.error().toStdString());
-        return written;
+        co_return written;
     }
-    logger().info("🎯 Exported {} presets", presets->size());
-    return {};
+    logger().info("🎯 Exported {} presets", count);
+    co_return std::expected<void, QString>();
 }
 
 OutputMappingManager::ImportMerge OutputMappingManager::mergeImport(
@@ -512,26 +525,27 @@ QCoro::Task<std::expected<PresetImport, QString>> OutputMappingManager::importPr
         co_return std::unexpected(document.error());
     }
     // Names are compared with the stored list, not with what was made while it is read.
-    if (!presetsLoaded) {
-        co_await qCoro(this, &OutputMappingManager::presetsLoadEnded);
+    while (!presetsLoaded) {
+        co_await qCoro(this, &OutputMappingManager::presetListSettled);
         if (alive.expired())
             co_return std::unexpected(closed);
     }
-    auto merging
-        = changeOffMainThread([imported = document->presets](const QList<OutputMappingPreset>& list) {
-              return mergeImport(list, imported);
-          });
-    std::optional<ImportMerge> merged = co_await std::move(merging);
-    if (alive.expired() || !merged)
-        co_return std::unexpected(closed);
-    ImportMerge& merge = *merged;
+    ImportMerge merge;
     QList<QUuid> added;
-    added.reserve(merge.outcome.added);
-    for (qsizetype index = presets->size(); index < merge.list.size(); ++index)
-        added.append(merge.list[index].id);
-    const std::optional<QString> earlierFailure = presetsSaveFailure;
-    replacePresets(merge.list);
-    markUnsaved(added);
+    std::optional<QString> earlierFailure;
+    auto merging = changeOffMainThread(
+        [imported = document->presets](
+            const QList<OutputMappingPreset>& list) { return mergeImport(list, imported); },
+        [&](ImportMerge merged) {
+            for (qsizetype index = presets->size(); index < merged.list.size(); ++index)
+                added.append(merged.list[index].id);
+            earlierFailure = presetsSaveFailure;
+            replacePresets(merged.list);
+            markUnsaved(added);
+            merge = std::move(merged);
+        });
+    if (!co_await std::move(merging))
+        co_return std::unexpected(closed);
     auto storing = store(std::move(merge.list));
     const std::uint64_t importStore = storesPosted_;
     auto saved = co_await std::move(storing);
@@ -700,7 +714,7 @@ QCoro::Task<void> OutputMappingManager::loadPresets(QString earlierPresetsPath)
     presetsLoaded = true;
     if (saveWanted_)
         savePresets();
-    Q_EMIT presetsLoadEnded();
+    Q_EMIT presetListSettled();
 }
 
 } // namespace tessaroy::output

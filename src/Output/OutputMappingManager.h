@@ -109,7 +109,7 @@ public:
     const std::shared_ptr<platform::CommandQueue>& metalCommandQueue() const { return commandQueue_; }
     const QString& presetsPath() const { return presetFile_.path(); }
     // A save of the preset list is under way or asked for.
-    bool savingPresets() const { return saving_ || saveWanted_ || changesUnderWay_ > 0; }
+    bool savingPresets() const { return saving_ || saveWanted_ || changesAsked_ != changesLanded_; }
 
     // Edits; all take normalised values.
     void setPosition(QPointF position);
@@ -156,8 +156,9 @@ public:
     // and takes the place of the list a moment later.
     void deletePresets(QSet<QUuid> ids);
     void duplicatePreset(const OutputMappingPreset& preset);
-    // Writes every preset to `destination`; the reason when it cannot.
-    std::expected<void, QString> exportPresets(const QString& destination) const;
+    // Writes every preset to `destination`, encoded and written off the main thread; the reason when it
+    // cannot.
+    QCoro::Task<std::expected<void, QString>> exportPresets(QString destination) const;
     // Appends the document's presets whose names are not in the list yet (read with fresh ids, so
     // none collides) and writes the list. A document with any fault (not a regular file, too large,
     // cut short, not a preset collection, more presets than one import may add, a preset that does
@@ -169,8 +170,9 @@ public:
     static QList<OutputMappingPreset> builtInPresets();
 
 Q_SIGNALS:
-    // The presets file's list has arrived, or the manager is going without it.
-    void presetsLoadEnded();
+    // The presets file's list has arrived, a change worked out off the main thread has taken the list's
+    // place, or the manager is going.
+    void presetListSettled();
 
 private:
     OutputMappingManager(std::shared_ptr<platform::Device> device,
@@ -199,11 +201,11 @@ private:
         QList<QUuid> ids;
     };
     QCoro::Task<void> removePresets(QSet<QUuid> ids);
-    // What `change` makes of the list, worked out on a pool thread (copying a long list takes a while)
-    // and again while the list changed meanwhile; none when the manager went meanwhile.
-    template<class Change>
-    QCoro::Task<std::optional<std::invoke_result_t<Change&, const QList<OutputMappingPreset>&>>>
-    changeOffMainThread(Change change);
+    // Hands `land` what `change` makes of the list, worked out on a pool thread (copying a long list
+    // takes a while) and again while the list changed meanwhile, after every change asked for before;
+    // false when the manager went meanwhile.
+    template<class Change, class Land>
+    QCoro::Task<bool> changeOffMainThread(Change change, Land land);
     QCoro::Task<void> loadPresets(QString earlierPresetsPath);
     // Publishes `list`; the list it replaces is let go on a pool thread, as freeing a long one takes a while.
     void replacePresets(QList<OutputMappingPreset> list);
@@ -223,7 +225,8 @@ private:
     // Changes of the list counted, and for each unsaved preset the change that last touched it.
     std::uint64_t listChanges_ = 0;
     QHash<QUuid, std::uint64_t> unsavedSince_;
-    int changesUnderWay_ = 0;
+    std::uint64_t changesAsked_ = 0;
+    std::uint64_t changesLanded_ = 0;
     bool saving_ = false;
     bool saveWanted_ = false;
     std::uint64_t storesPosted_ = 0;

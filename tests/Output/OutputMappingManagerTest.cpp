@@ -362,7 +362,7 @@ TEST_F(OutputMappingManagerTest, ExportAndImportByName)
 {
     auto manager = make();
     const QString exportPath = folder.filePath(QStringLiteral("exported.json"));
-    ASSERT_TRUE(manager->exportPresets(exportPath));
+    ASSERT_TRUE(QCoro::waitFor(manager->exportPresets(exportPath)));
     EXPECT_TRUE(importNow(*manager, exportPath));
     EXPECT_EQ(manager->presets->size(), 6);
 
@@ -610,7 +610,7 @@ TEST_F(OutputMappingManagerTest, OnANewAccountPresetsAreStoredKeptAcrossStartsAn
     EXPECT_TRUE(manager->unsavedPresets->isEmpty());
     const qsizetype count = manager->presets->size();
     const QString exported = QDir(home.path()).filePath(QStringLiteral("exported.json"));
-    ASSERT_TRUE(manager->exportPresets(exported));
+    ASSERT_TRUE(QCoro::waitFor(manager->exportPresets(exported)));
     manager.reset();
 
     manager = start();

@@ -197,9 +197,15 @@ void ExportImportView::showOutcome(QLabel* label, const QString& text, bool succ
         resize(width(), needed);
 }
 
-void ExportImportView::exportTo(const QString& path)
+QCoro::Task<void> ExportImportView::exportTo(QString path)
 {
-    if (auto written = mappingManager_.exportPresets(path); !written)
+    const QPointer<ExportImportView> self(this);
+    export_->setEnabled(false);
+    const auto written = co_await mappingManager_.exportPresets(path);
+    if (!self)
+        co_return;
+    export_->setEnabled(!mappingManager_.presets->isEmpty());
+    if (!written)
         showOutcome(exportResult_, tr("Export failed: ") + written.error(), false);
     else
         showOutcome(exportResult_, tr("Exported successfully to ") + QFileInfo(path).fileName(), true);

@@ -37,7 +37,8 @@ public:
     // The open save or open dialog; none while closed.
     QFileDialog* fileDialog() const { return dialog_ && dialog_->isVisible() ? dialog_.data() : nullptr; }
 
-    void exportTo(const QString& path);
+    // The export button is off while the manager writes the file; the sheet answers meanwhile.
+    QCoro::Task<void> exportTo(QString path);
     // The import button is off while the manager reads the file; the sheet answers meanwhile.
     QCoro::Task<void> importFrom(QString path);
 

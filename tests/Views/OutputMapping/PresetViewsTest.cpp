@@ -415,12 +415,12 @@ TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
 {
     ExportImportView sheet(*manager);
     const QString path = folder.filePath(QStringLiteral("shared/exported.json"));
-    sheet.exportTo(path);
+    QCoro::waitFor(sheet.exportTo(path));
     EXPECT_TRUE(sheet.exportResult()->text().startsWith(QStringLiteral("Export failed: ")));
     EXPECT_FALSE(sheet.exportResult()->property("succeeded").toBool());
 
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("shared")));
-    sheet.exportTo(path);
+    QCoro::waitFor(sheet.exportTo(path));
     EXPECT_EQ(sheet.exportResult()->text(), QStringLiteral("Exported successfully to exported.json"));
     // Every name is taken: nothing is added, and the total is told.
     QCoro::waitFor(sheet.importFrom(path));
@@ -463,8 +463,11 @@ TEST_F(PresetViewsTest, ExportGoesThroughTheFileDialog)
     const QString path = folder.filePath(QStringLiteral("chosen.json"));
     sheet.fileDialog()->selectFile(path);
     QMetaObject::invokeMethod(sheet.fileDialog(), "accept");
-    settle();
-    EXPECT_EQ(sheet.exportResult()->text(), QStringLiteral("Exported successfully to chosen.json"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return sheet.exportResult()->text() == QStringLiteral("Exported successfully to chosen.json");
+        },
+        10000));
     EXPECT_TRUE(QFile::exists(path));
 
     // The next dialog starts where the last file went.
@@ -505,7 +508,7 @@ TEST_F(PresetViewsTest, TheFileDialogOutlivesTheSheets)
 TEST_F(PresetViewsTest, AnImportFailureIsShownWhole)
 {
     const QString exported = folder.filePath(QStringLiteral("exported.json"));
-    ASSERT_TRUE(manager->exportPresets(exported));
+    ASSERT_TRUE(QCoro::waitFor(manager->exportPresets(exported)));
     manager->deletePreset(manager->presets->front());
     test::waitForPresetSaves(*manager);
     // A folder where the presets file goes: the import cannot be saved, and says where.
