@@ -3,8 +3,10 @@
 #include "Platform/Runtime/BlockingWork.h"
 
 #include <QFileInfo>
-#include <QMultiHash>
+#include <QThreadPool>
 #include <QVariant>
+
+#include <qcoro/qcorosignal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +64,12 @@ OutputMappingManager::OutputMappingManager(std::shared_ptr<platform::Device> dev
     logger().info("🎯 OutputMappingManager initialized (controllers will be lazy-loaded)");
 }
 
-OutputMappingManager::~OutputMappingManager() = default;
+OutputMappingManager::~OutputMappingManager()
+{
+    // An import awaiting the load ends as closed.
+    lifetime_.reset();
+    Q_EMIT presetListSettled();
+}
 
 const platform::Logger& OutputMappingManager::logger()
 {
@@ -335,8 +342,9 @@ void OutputMappingManager::saveCurrentAsPreset(const QString& name, const std::o
     OutputMappingPreset preset(name, currentMapping, description);
     QList<OutputMappingPreset> list = presets;
     list.append(preset);
-    presets = list;
+    replacePresets(std::move(list));
     selectedPreset = preset;
+    markUnsaved({preset.id});
     savePresets();
     logger().info("🎯 Saved preset: {}", name.toStdString());
 }
@@ -360,8 +368,9 @@ void OutputMappingManager::updatePreset(const OutputMappingPreset& preset)
     updated.updateMapping(currentMapping);
     QList<OutputMappingPreset> list = presets;
     list[*index] = updated;
-    presets = list;
+    replacePresets(std::move(list));
     selectedPreset = updated;
+    markUnsaved({updated.id});
     savePresets();
     logger().info("🎯 Updated preset: {}", updated.name.toStdString());
 }
@@ -375,9 +384,10 @@ bool OutputMappingManager::storeEditedPreset(const OutputMappingPreset& preset)
     edited.updatedAt = QDateTime::currentDateTimeUtc();
     QList<OutputMappingPreset> list = presets;
     list[*index] = edited;
-    presets = list;
+    replacePresets(std::move(list));
     if (selectedPreset.get() && selectedPreset.get()->id == edited.id)
         selectedPreset = samePlacement(edited.mapping, currentMapping) ? std::optional(edited) : std::nullopt;
+    markUnsaved({edited.id});
     savePresets();
     logger().info("🎯 Updated preset: {}", edited.name.toStdString());
     return true;
@@ -389,24 +399,65 @@ void OutputMappingManager::deletePreset(const OutputMappingPreset& preset)
     deletePresets({QUuid(preset.id)});
 }
 
+template<class Change, class Land>
+QCoro::Task<bool> OutputMappingManager::changeOffMainThread(Change change, Land land)
+{
+    const std::weak_ptr<char> alive = lifetime_;
+    // In the order asked for: a delete and then an import compare names with the shorter list.
+    const std::uint64_t turn = changesAsked_++;
+    while (changesLanded_ != turn) {
+        co_await qCoro(this, &OutputMappingManager::presetListSettled);
+        if (alive.expired())
+            co_return false;
+    }
+    for (;;) {
+        const QList<OutputMappingPreset> base = presets;
+        auto working = platform::BlockingWork::run([base, &change] { return change(base); });
+        auto changed = co_await std::move(working);
+        if (alive.expired())
+            co_return false;
+        if (presets->isSharedWith(base)) {
+            land(std::move(changed));
+            ++changesLanded_;
+            Q_EMIT presetListSettled();
+            co_return true;
+        }
+    }
+}
+
 void OutputMappingManager::deletePresets(QSet<QUuid> ids)
 {
-    QList<OutputMappingPreset> list = presets;
-    QStringList names;
-    list.removeIf([&](const OutputMappingPreset& entry) {
-        if (!ids.contains(entry.id))
-            return false;
-        names.append(entry.name);
-        return true;
-    });
-    if (names.isEmpty())
-        return;
-    presets = list;
-    if (selectedPreset.get() && ids.contains(selectedPreset.get()->id))
-        selectedPreset = std::nullopt;
-    savePresets();
-    for (const QString& name : names)
-        logger().info("🎯 Deleted preset: {}", name.toStdString());
+    removePresets(std::move(ids));
+}
+
+QCoro::Task<void> OutputMappingManager::removePresets(QSet<QUuid> ids)
+{
+    auto removing = changeOffMainThread(
+        [ids](const QList<OutputMappingPreset>& list) {
+            Removal removal;
+            removal.kept.reserve(list.size());
+            for (const OutputMappingPreset& entry : list) {
+                if (!ids.contains(entry.id)) {
+                    removal.kept.append(entry);
+                    continue;
+                }
+                removal.names.append(entry.name);
+                removal.ids.append(entry.id);
+            }
+            return removal;
+        },
+        [this, &ids](Removal removal) {
+            if (removal.names.isEmpty())
+                return;
+            replacePresets(std::move(removal.kept));
+            if (selectedPreset.get() && ids.contains(selectedPreset.get()->id))
+                selectedPreset = std::nullopt;
+            forgetUnsaved(removal.ids);
+            savePresets();
+            for (const QString& name : removal.names)
+                logger().info("🎯 Deleted preset: {}", name.toStdString());
+        });
+    co_await std::move(removing);
 }
 
 void OutputMappingManager::duplicatePreset(const OutputMappingPreset& preset)
@@ -416,20 +467,25 @@ void OutputMappingManager::duplicatePreset(const OutputMappingPreset& preset)
     copy.name = preset.name + QStringLiteral(" Copy");
     QList<OutputMappingPreset> list = presets;
     list.append(copy);
-    presets = list;
+    replacePresets(std::move(list));
+    markUnsaved({copy.id});
     savePresets();
     logger().info("🎯 Duplicated preset: {}", copy.name.toStdString());
 }
 
-std::expected<void, QString> OutputMappingManager::exportPresets(const QString& destination) const
+QCoro::Task<std::expected<void, QString>> OutputMappingManager::exportPresets(QString destination) const
 {
-    auto written = OutputPresetFile::write(destination, presets);
+    // Named before the await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
+    auto writing = platform::BlockingWork::run(
+        [destination, list = presets.get()] { return OutputPresetFile::write(destination, list); });
+    const qsizetype count = presets->size();
+    auto written = co_await std::move(writing);
     if (!written) {
         logger().error("🎯 Failed to export presets: {}", written.error().toStdString());
-        return written;
+        co_return written;
     }
-    logger().info("🎯 Exported {} presets", presets->size());
-    return {};
+    logger().info("🎯 Exported {} presets", count);
+    co_return std::expected<void, QString>();
 }
 
 OutputMappingManager::ImportMerge OutputMappingManager::mergeImport(
@@ -457,7 +513,7 @@ QCoro::Task<std::expected<PresetImport, QString>> OutputMappingManager::importPr
 {
     const std::weak_ptr<char> alive = lifetime_;
     const QString closed = QStringLiteral("the output mapping was closed meanwhile");
-    // The file is read, decoded and the new list encoded off the main thread: a long list takes a
+    // The file is read, decoded and merged with the list off the main thread: a long list takes a
     // while. (Named before the awaits: GCC 12 destroys a temporary lambda inside a co_await
     // expression twice.)
     auto reading = platform::BlockingWork::run([path] { return OutputPresetFile::readImport(path); });
@@ -468,10 +524,28 @@ QCoro::Task<std::expected<PresetImport, QString>> OutputMappingManager::importPr
         logger().error("🎯 Failed to import presets: {}", document.error().toStdString());
         co_return std::unexpected(document.error());
     }
-    ImportMerge merge = mergeImport(presets, document->presets);
-    const std::optional<QString> earlierFailure = presetsSaveFailure;
-    presets = merge.list;
-    markUnsavedPresets();
+    // Names are compared with the stored list, not with what was made while it is read.
+    while (!presetsLoaded) {
+        co_await qCoro(this, &OutputMappingManager::presetListSettled);
+        if (alive.expired())
+            co_return std::unexpected(closed);
+    }
+    ImportMerge merge;
+    QList<QUuid> added;
+    std::optional<QString> earlierFailure;
+    auto merging = changeOffMainThread(
+        [imported = document->presets](
+            const QList<OutputMappingPreset>& list) { return mergeImport(list, imported); },
+        [&](ImportMerge merged) {
+            for (qsizetype index = presets->size(); index < merged.list.size(); ++index)
+                added.append(merged.list[index].id);
+            earlierFailure = presetsSaveFailure;
+            replacePresets(merged.list);
+            markUnsaved(added);
+            merge = std::move(merged);
+        });
+    if (!co_await std::move(merging))
+        co_return std::unexpected(closed);
     auto storing = store(std::move(merge.list));
     const std::uint64_t importStore = storesPosted_;
     auto saved = co_await std::move(storing);
@@ -480,14 +554,12 @@ QCoro::Task<std::expected<PresetImport, QString>> OutputMappingManager::importPr
     if (!saved) {
         // Not kept in memory either: an import the file does not hold would vanish at the next start.
         // The import tells its own failure; what changed meanwhile stays.
-        QSet<QUuid> added;
-        for (const OutputMappingPreset& preset : document->presets)
-            added.insert(preset.id);
+        const QSet<QUuid> imported(added.begin(), added.end());
         QList<OutputMappingPreset> list = presets;
-        list.removeIf([&](const OutputMappingPreset& entry) { return added.contains(entry.id); });
-        presets = list;
+        list.removeIf([&](const OutputMappingPreset& entry) { return imported.contains(entry.id); });
+        replacePresets(std::move(list));
+        forgetUnsaved(added);
         presetsSaveFailure = earlierFailure;
-        markUnsavedPresets();
         // A save asked for meanwhile wrote them: it is written again without them.
         if (storesPosted_ > importStore)
             savePresets();
@@ -500,9 +572,9 @@ QCoro::Task<std::expected<PresetImport, QString>> OutputMappingManager::importPr
 
 void OutputMappingManager::savePresets()
 {
-    markUnsavedPresets();
     saveWanted_ = true;
-    if (!saving_)
+    // Before the file's list has arrived a save would write only what was made meanwhile.
+    if (!saving_ && presetsLoaded)
         saveUntilCurrent();
 }
 
@@ -524,82 +596,125 @@ QCoro::Task<std::expected<void, QString>> OutputMappingManager::store(QList<Outp
 {
     const std::weak_ptr<char> alive = lifetime_;
     ++storesPosted_;
+    const std::uint64_t change = listChanges_;
     // Named before the await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
-    auto writing = presetWriter_->run([file = &presetFile_, list]() -> std::expected<void, QString> {
-        const auto encoded = OutputPresetFile::encode(list);
-        if (!encoded)
-            return std::unexpected(encoded.error());
-        return file->save(*encoded);
-    });
+    auto writing = presetWriter_->run(
+        [file = &presetFile_, list = std::move(list)]() mutable -> std::expected<void, QString> {
+            const auto encoded = OutputPresetFile::encode(list);
+            // Let go here: it may be the last hold on a long list.
+            list = {};
+            if (!encoded)
+                return std::unexpected(encoded.error());
+            return file->save(*encoded);
+        });
     auto saved = co_await std::move(writing);
     if (alive.expired())
         co_return saved;
     if (saved) {
-        storedPresets_ = std::move(list);
+        markSavedUpTo(change);
         if (presetsSaveFailure.get())
             presetsSaveFailure = std::nullopt;
     } else {
         logger().error("🎯 Failed to save presets: {}", saved.error().toStdString());
         presetsSaveFailure = saved.error();
     }
-    markUnsavedPresets();
     co_return saved;
 }
 
-void OutputMappingManager::markUnsavedPresets()
+void OutputMappingManager::replacePresets(QList<OutputMappingPreset> list)
 {
-    // The list as it was stored holds nothing unsaved: so after each save, without comparing every preset.
-    if (presets.get().isSharedWith(storedPresets_)) {
-        if (!unsavedPresets->isEmpty())
-            unsavedPresets = QSet<QUuid>();
-        return;
-    }
-    // By identity first: a long list is compared in linear time.
-    QMultiHash<QUuid, qsizetype> stored;
-    stored.reserve(storedPresets_.size());
-    for (qsizetype index = 0; index < storedPresets_.size(); ++index)
-        stored.insert(storedPresets_[index].id, index);
-    QSet<QUuid> unsaved;
-    for (const OutputMappingPreset& preset : presets.get()) {
-        const auto [first, last] = stored.equal_range(preset.id);
-        if (std::none_of(first, last, [&](qsizetype index) { return storedPresets_[index] == preset; }))
-            unsaved.insert(preset.id);
-    }
-    if (unsaved != unsavedPresets.get())
-        unsavedPresets = unsaved;
+    QList<OutputMappingPreset> replaced = presets;
+    presets = std::move(list);
+    ++listChanges_;
+    // Not on the writer: a long save there would keep every replaced list meanwhile.
+    QThreadPool::globalInstance()->start([replaced = std::move(replaced)] {});
 }
 
-void OutputMappingManager::loadPresets(const QString& earlierPresetsPath)
+void OutputMappingManager::markUnsaved(const QList<QUuid>& ids)
 {
-    const std::optional<QString> moveFailure
-        = OutputPresetFile::moveEarlierStore(earlierPresetsPath, presetFile_.path());
-    if (moveFailure)
-        logger().error("🎯 {}", moveFailure->toStdString());
-    const bool exists = QFileInfo::exists(presetFile_.path());
-    std::optional<DecodedPresets> loaded = presetFile_.load();
-    if (presetFile_.damage())
-        logger().error("🎯 Failed to load presets: {}", presetFile_.damage()->toStdString());
-    else if (!exists)
-        logger().info("🎯 No saved presets found, using defaults");
-    const QStringList notices = [&] {
-        QStringList found;
-        for (const std::optional<QString>& notice : {moveFailure, presetFile_.damage()})
-            if (notice)
-                found.append(*notice);
-        return found;
-    }();
-    presetsFileNotice = notices.isEmpty() ? std::nullopt : std::optional(notices.join(QLatin1Char('\n')));
-    if (!loaded) {
-        presets = builtInPresets();
-        if (!exists)
-            savePresets();
-        else
-            markUnsavedPresets();
+    if (ids.isEmpty())
         return;
+    QSet<QUuid> unsaved = unsavedPresets;
+    for (const QUuid& id : ids) {
+        unsavedSince_.insert(id, listChanges_);
+        unsaved.insert(id);
     }
-    presets = std::move(loaded->presets);
-    storedPresets_ = presets;
-    logger().info("🎯 Loaded {} presets", presets->size());
+    unsavedPresets = std::move(unsaved);
+}
+
+void OutputMappingManager::forgetUnsaved(const QList<QUuid>& ids)
+{
+    QSet<QUuid> unsaved = unsavedPresets;
+    bool changed = false;
+    for (const QUuid& id : ids) {
+        unsavedSince_.remove(id);
+        changed |= unsaved.remove(id);
+    }
+    if (changed)
+        unsavedPresets = std::move(unsaved);
+}
+
+void OutputMappingManager::markSavedUpTo(std::uint64_t change)
+{
+    QList<QUuid> saved;
+    for (auto entry = unsavedSince_.cbegin(); entry != unsavedSince_.cend(); ++entry)
+        if (entry.value() <= change)
+            saved.append(entry.key());
+    forgetUnsaved(saved);
+}
+
+QCoro::Task<void> OutputMappingManager::loadPresets(QString earlierPresetsPath)
+{
+    const std::weak_ptr<char> alive = lifetime_;
+    struct Loaded {
+        std::optional<QString> moveFailure;
+        bool exists = false;
+        std::optional<DecodedPresets> decoded;
+        std::optional<QString> damage;
+    };
+    // A long file takes seconds to read and decode. The writer holds the file: nothing else is posted
+    // to it before the load has landed.
+    auto loading = presetWriter_->run([file = &presetFile_, earlierPresetsPath] {
+        Loaded loaded;
+        loaded.moveFailure = OutputPresetFile::moveEarlierStore(earlierPresetsPath, file->path());
+        loaded.exists = QFileInfo::exists(file->path());
+        loaded.decoded = file->load();
+        loaded.damage = file->damage();
+        return loaded;
+    });
+    Loaded loaded = co_await std::move(loading);
+    if (alive.expired())
+        co_return;
+    if (loaded.moveFailure)
+        logger().error("🎯 {}", loaded.moveFailure->toStdString());
+    if (loaded.damage)
+        logger().error("🎯 Failed to load presets: {}", loaded.damage->toStdString());
+    else if (!loaded.exists)
+        logger().info("🎯 No saved presets found, using defaults");
+    QStringList notices;
+    for (const std::optional<QString>& notice : {loaded.moveFailure, loaded.damage})
+        if (notice)
+            notices.append(*notice);
+    presetsFileNotice = notices.isEmpty() ? std::nullopt : std::optional(notices.join(QLatin1Char('\n')));
+    QList<OutputMappingPreset> list = loaded.decoded ? std::move(loaded.decoded->presets) : builtInPresets();
+    QList<QUuid> unstored;
+    if (!loaded.decoded) {
+        for (const OutputMappingPreset& preset : list)
+            unstored.append(preset.id);
+        // A file that could not be read is left alone until the operator changes the list.
+        if (!loaded.exists)
+            saveWanted_ = true;
+    } else {
+        logger().info("🎯 Loaded {} presets", list.size());
+    }
+    // What was made while the file was read follows the stored presets.
+    list.append(presets.get());
+    replacePresets(std::move(list));
+    markUnsaved(unstored);
+    presetsLoaded = true;
+    if (saveWanted_)
+        savePresets();
+    Q_EMIT presetListSettled();
 }
 
 } // namespace tessaroy::output

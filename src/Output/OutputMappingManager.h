@@ -4,6 +4,9 @@
 // NaN), publishes the new mapping and posts "outputMappingDidChange" with the mapping under "mapping";
 // the selection is dropped as soon as the mapping no longer equals the selected preset's.
 //
+// The presets file is read and decoded on the presets' writer: until the list arrives it holds only the
+// presets made meanwhile, which then follow the stored ones and are saved with them.
+//
 // Created by the production's outputs, owned with the production. Main thread only.
 #pragma once
 
@@ -23,6 +26,7 @@
 #include "Platform/Runtime/SerialExecutor.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -95,6 +99,9 @@ public:
     // The presets whose present form the presets file does not hold: lost at quitting unless a later
     // write succeeds.
     platform::Published<QSet<QUuid>> unsavedPresets {this, {}};
+    // Whether the presets file has been read (or found missing or unreadable); until then no view may
+    // take the list for the stored one.
+    platform::Published<bool> presetsLoaded {this, false};
     // Whether the full output mapping panel is open; the panel's windows follow it.
     platform::Published<bool> showMappingPanel {this, false};
 
@@ -102,7 +109,7 @@ public:
     const std::shared_ptr<platform::CommandQueue>& metalCommandQueue() const { return commandQueue_; }
     const QString& presetsPath() const { return presetFile_.path(); }
     // A save of the preset list is under way or asked for.
-    bool savingPresets() const { return saving_; }
+    bool savingPresets() const { return saving_ || saveWanted_ || changesAsked_ != changesLanded_; }
 
     // Edits; all take normalised values.
     void setPosition(QPointF position);
@@ -145,11 +152,13 @@ public:
     bool storeEditedPreset(const OutputMappingPreset& preset);
     void deletePreset(const OutputMappingPreset& preset);
     // Each preset whose id is given, in one change of the list and one save; `ids` is a copy, as the
-    // selection it often comes from changes with the list.
+    // selection it often comes from changes with the list. The shorter list is made off the main thread
+    // and takes the place of the list a moment later.
     void deletePresets(QSet<QUuid> ids);
     void duplicatePreset(const OutputMappingPreset& preset);
-    // Writes every preset to `destination`; the reason when it cannot.
-    std::expected<void, QString> exportPresets(const QString& destination) const;
+    // Writes every preset to `destination`, encoded and written off the main thread; the reason when it
+    // cannot.
+    QCoro::Task<std::expected<void, QString>> exportPresets(QString destination) const;
     // Appends the document's presets whose names are not in the list yet (read with fresh ids, so
     // none collides) and writes the list. A document with any fault (not a regular file, too large,
     // cut short, not a preset collection, more presets than one import may add, a preset that does
@@ -159,6 +168,11 @@ public:
     QCoro::Task<std::expected<PresetImport, QString>> importPresets(QString path);
 
     static QList<OutputMappingPreset> builtInPresets();
+
+Q_SIGNALS:
+    // The presets file's list has arrived, a change worked out off the main thread has taken the list's
+    // place, or the manager is going.
+    void presetListSettled();
 
 private:
     OutputMappingManager(std::shared_ptr<platform::Device> device,
@@ -181,8 +195,25 @@ private:
     // The list with the imported presets whose names it does not hold yet, in linear time.
     static ImportMerge mergeImport(
         const QList<OutputMappingPreset>& list, const QList<OutputMappingPreset>& imported);
-    void loadPresets(const QString& earlierPresetsPath);
-    void markUnsavedPresets();
+    struct Removal {
+        QList<OutputMappingPreset> kept;
+        QStringList names;
+        QList<QUuid> ids;
+    };
+    QCoro::Task<void> removePresets(QSet<QUuid> ids);
+    // Hands `land` what `change` makes of the list, worked out on a pool thread (copying a long list
+    // takes a while) and again while the list changed meanwhile, after every change asked for before;
+    // false when the manager went meanwhile.
+    template<class Change, class Land>
+    QCoro::Task<bool> changeOffMainThread(Change change, Land land);
+    QCoro::Task<void> loadPresets(QString earlierPresetsPath);
+    // Publishes `list`; the list it replaces is let go on a pool thread, as freeing a long one takes a while.
+    void replacePresets(QList<OutputMappingPreset> list);
+    // Marks follow what changed, never the whole list: `ids` were changed now, or are gone from it.
+    void markUnsaved(const QList<QUuid>& ids);
+    void forgetUnsaved(const QList<QUuid>& ids);
+    // The file holds the list as it was after `change`.
+    void markSavedUpTo(std::uint64_t change);
     void updateSelectedPresetIfNeeded(const OutputMapping& mapping);
     std::optional<qsizetype> indexOfPreset(const QUuid& id) const;
 
@@ -191,8 +222,11 @@ private:
     std::shared_ptr<platform::Device> device_;
     std::shared_ptr<platform::CommandQueue> commandQueue_;
     OutputPresetFile presetFile_;
-    // The list as the presets file last took it.
-    QList<OutputMappingPreset> storedPresets_;
+    // Changes of the list counted, and for each unsaved preset the change that last touched it.
+    std::uint64_t listChanges_ = 0;
+    QHash<QUuid, std::uint64_t> unsavedSince_;
+    std::uint64_t changesAsked_ = 0;
+    std::uint64_t changesLanded_ = 0;
     bool saving_ = false;
     bool saveWanted_ = false;
     std::uint64_t storesPosted_ = 0;

@@ -7,8 +7,8 @@
 // damaged file it is moved aside as "<name>.backup", so what could not be read is never lost. Writes
 // are atomic; a link to a regular file stays, its target written; the store's folder is made when it
 // is missing, as on a new account.
-// Owned by the output mapping manager, which loads it on the main thread and saves through it on its
-// presets' writer thread, one save at a time; the static readers run on any thread.
+// Owned by the output mapping manager, which loads and saves through it on its presets' writer thread,
+// one at a time; the static readers run on any thread.
 #pragma once
 
 #include "Output/OutputMappingPreset.h"

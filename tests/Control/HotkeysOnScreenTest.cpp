@@ -1,6 +1,7 @@
 #include "Control/ControlSurfaces.h"
 
 #include "Support/EventLoop.h"
+#include "Support/PresetSaves.h"
 
 #include "Output/OutputMappingManager.h"
 
@@ -35,6 +36,7 @@ TEST(HotkeysOnScreen, keyPressesOnTheXServerApplyPresetsAndShowThePanel)
         tessaroy::platform::Device::systemDefault(), folder.filePath(QStringLiteral("presets.json")));
     ASSERT_TRUE(made);
     OutputMappingManager& manager = **made;
+    tessaroy::test::waitForPresetSaves(manager);
     ASSERT_GE(manager.presets->size(), 2);
     ControlSurfaces& controls = ControlSurfaces::attach(manager);
     controls.setHotkeyEnabled(true);

@@ -7,6 +7,7 @@
 #include "Platform/Log/LogCapture.h"
 #include "Platform/Time/ManualClock.h"
 #include "Production/CompositedFrameBroadcast.h"
+#include "Support/PresetSaves.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ protected:
     {
         mapping = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(),
             folder.filePath(QStringLiteral("presets.json")), notifications));
+        tessaroy::test::waitForPresetSaves(*mapping);
         mapping->snapToEdges = false;
     }
 

@@ -277,6 +277,7 @@ TEST_F(OutputMappingManagerTest, PresetListOperations)
     EXPECT_EQ(manager->selectedPreset.get()->id, copy.id);
 
     manager->deletePreset(copy);
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_EQ(manager->presets->size(), 6);
     EXPECT_FALSE(manager->selectedPreset.get());
 
@@ -305,6 +306,7 @@ TEST_F(OutputMappingManagerTest, EditsWhileASaveRunsAreSavedTogetherAndASelectio
     const auto counting = manager->presets.willChange.connect(
         manager.get(), [&](const QList<OutputMappingPreset>&) { ++changes; });
     manager->deletePresets(doomed);
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(manager->presets->size(), builtIn + 20);
     tessaroy::test::waitForPresetSaves(*manager);
@@ -319,11 +321,48 @@ TEST_F(OutputMappingManagerTest, EditsWhileASaveRunsAreSavedTogetherAndASelectio
     EXPECT_EQ(names(stored->presets), names(manager->presets.get()));
 }
 
+// The file is read off the main thread: what is made or imported before its list arrives follows the
+// stored presets, and no save writes the file without them.
+TEST_F(OutputMappingManagerTest, EditsAndImportsBeforeTheFileIsReadFollowTheStoredPresets)
+{
+    const auto named = [](const char* name) {
+        return OutputMappingPreset(QString::fromUtf8(name), OutputMapping(), std::nullopt);
+    };
+    ASSERT_TRUE(tessaroy::output::OutputPresetFile::write(presetsPath(), {named("Kept A"), named("Kept B")}));
+    const QString importPath = folder.filePath(QStringLiteral("import.json"));
+    ASSERT_TRUE(tessaroy::output::OutputPresetFile::write(importPath, {named("Kept A"), named("Fresh")}));
+    const auto names = [](const QList<OutputMappingPreset>& list) {
+        QStringList found;
+        for (const OutputMappingPreset& preset : list)
+            found.append(preset.name);
+        return found;
+    };
+
+    auto manager = std::move(*OutputMappingManager::make(
+        tessaroy::platform::Device::systemDefault(), presetsPath(), notifications));
+    ASSERT_FALSE(manager->presetsLoaded.get());
+    manager->saveCurrentAsPreset(QStringLiteral("Meanwhile"), std::nullopt);
+    manager->saveCurrentAsPreset(QStringLiteral("Dropped"), std::nullopt);
+    manager->deletePreset(manager->presets->back());
+    const auto imported = importNow(*manager, importPath);
+    ASSERT_TRUE(imported) << imported.error().toStdString();
+    EXPECT_EQ(imported->added, 1);
+    EXPECT_EQ(imported->skippedNames, QStringList {QStringLiteral("Kept A")});
+    tessaroy::test::waitForPresetSaves(*manager);
+
+    const QStringList expected {"Kept A", "Kept B", "Meanwhile", "Fresh"};
+    EXPECT_EQ(names(manager->presets.get()), expected);
+    EXPECT_TRUE(manager->unsavedPresets->isEmpty());
+    const auto stored = tessaroy::output::OutputPresetFile::read(presetsPath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(names(stored->presets), expected);
+}
+
 TEST_F(OutputMappingManagerTest, ExportAndImportByName)
 {
     auto manager = make();
     const QString exportPath = folder.filePath(QStringLiteral("exported.json"));
-    ASSERT_TRUE(manager->exportPresets(exportPath));
+    ASSERT_TRUE(QCoro::waitFor(manager->exportPresets(exportPath)));
     EXPECT_TRUE(importNow(*manager, exportPath));
     EXPECT_EQ(manager->presets->size(), 6);
 
@@ -559,8 +598,10 @@ TEST_F(OutputMappingManagerTest, OnANewAccountPresetsAreStoredKeptAcrossStartsAn
     ASSERT_TRUE(store.startsWith(home.path()));
     ASSERT_FALSE(QFileInfo::exists(QFileInfo(store).absolutePath()));
     const auto start = [&] {
-        return std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), store,
-            notifications, tessaroy::output::OutputPresetFile::earlierDefaultPath()));
+        auto manager = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(),
+            store, notifications, tessaroy::output::OutputPresetFile::earlierDefaultPath()));
+        tessaroy::test::waitForPresetSaves(*manager);
+        return manager;
     };
     auto manager = start();
     manager->saveCurrentAsPreset(QStringLiteral("Wall Left"), std::nullopt);
@@ -569,7 +610,7 @@ TEST_F(OutputMappingManagerTest, OnANewAccountPresetsAreStoredKeptAcrossStartsAn
     EXPECT_TRUE(manager->unsavedPresets->isEmpty());
     const qsizetype count = manager->presets->size();
     const QString exported = QDir(home.path()).filePath(QStringLiteral("exported.json"));
-    ASSERT_TRUE(manager->exportPresets(exported));
+    ASSERT_TRUE(QCoro::waitFor(manager->exportPresets(exported)));
     manager.reset();
 
     manager = start();
@@ -585,8 +626,12 @@ TEST_F(OutputMappingManagerTest, OnANewAccountPresetsAreStoredKeptAcrossStartsAn
 TEST_F(OutputMappingManagerTest, PresetsOfAnEarlierBuildThatCannotBeMovedAreToldWhereTheyAre)
 {
     const QString earlier = folder.filePath(QStringLiteral("TessaroyOutputPresets.json"));
-    ASSERT_TRUE(
-        OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), earlier, notifications));
+    {
+        auto first
+            = OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), earlier, notifications);
+        ASSERT_TRUE(first);
+        tessaroy::test::waitForPresetSaves(**first);
+    }
     // A file where the store's folder would be made.
     const QString blocked = folder.filePath(QStringLiteral("data"));
     QFile blocker(blocked);
@@ -594,6 +639,7 @@ TEST_F(OutputMappingManagerTest, PresetsOfAnEarlierBuildThatCannotBeMovedAreTold
     blocker.close();
     auto manager = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(),
         QDir(blocked).filePath(QStringLiteral("TessaroyOutputPresets.json")), notifications, earlier));
+    tessaroy::test::waitForPresetSaves(*manager);
     ASSERT_TRUE(manager->presetsFileNotice.get());
     EXPECT_TRUE(manager->presetsFileNotice.get()->contains(earlier))
         << manager->presetsFileNotice.get()->toStdString();
@@ -614,6 +660,7 @@ TEST_F(OutputMappingManagerTest, APresetsFileThatIsNoFileIsToldAndMovedAsideOnTh
         SCOPED_TRACE(entry.what.toStdString());
         auto manager = std::move(*OutputMappingManager::make(
             tessaroy::platform::Device::systemDefault(), entry.path, notifications));
+        tessaroy::test::waitForPresetSaves(*manager);
         ASSERT_TRUE(manager->presetsFileNotice.get());
         EXPECT_TRUE(manager->presetsFileNotice.get()->contains(QStringLiteral("Not a regular file")))
             << manager->presetsFileNotice.get()->toStdString();

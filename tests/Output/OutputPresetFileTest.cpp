@@ -125,6 +125,7 @@ TEST(OutputPresetFileDamage, OpensWhatDecodesAndKeepsTheFileBeforeWriting)
     tessaroy::platform::NotificationCenter notifications;
     auto manager = std::move(
         *OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), path, notifications));
+    tessaroy::test::waitForPresetSaves(*manager);
     ASSERT_EQ(manager->presets->size(), 1);
     EXPECT_EQ(manager->presets->front().name, QStringLiteral("Kept"));
     ASSERT_TRUE(manager->presetsFileNotice.get());
@@ -149,6 +150,7 @@ TEST(OutputPresetFileDamage, AnUnreadableFileGivesTheBuiltInPresetsAndIsKept)
     tessaroy::platform::LogCapture log;
     auto manager = std::move(
         *OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), path, notifications));
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_TRUE(log.contains(u"🎯 Failed to load presets: "));
     EXPECT_FALSE(log.contains(u"🎯 No saved presets found, using defaults"));
     EXPECT_EQ(manager->presets->size(), OutputMappingManager::builtInPresets().size());
@@ -166,6 +168,7 @@ TEST(OutputPresetFileDamage, AFirstStartSaysItUsesTheDefaults)
     tessaroy::platform::LogCapture log;
     auto manager = std::move(*OutputMappingManager::make(tessaroy::platform::Device::systemDefault(),
         folder.filePath(OutputPresetFile::fileName), notifications));
+    tessaroy::test::waitForPresetSaves(*manager);
     EXPECT_TRUE(log.contains(u"🎯 No saved presets found, using defaults"));
     EXPECT_FALSE(log.contains(u"🎯 Failed to load presets: "));
     EXPECT_EQ(manager->presets->size(), OutputMappingManager::builtInPresets().size());
@@ -185,6 +188,7 @@ TEST(OutputPresetFileLink, IsReadAndWrittenThroughTheLinkWhichStays)
     tessaroy::platform::NotificationCenter notifications;
     auto manager = std::move(
         *OutputMappingManager::make(tessaroy::platform::Device::systemDefault(), link, notifications));
+    tessaroy::test::waitForPresetSaves(*manager);
     ASSERT_EQ(manager->presets->size(), 1);
     EXPECT_EQ(manager->presets->front().name, QStringLiteral("Kept"));
 

@@ -1,5 +1,6 @@
-// The output mapping saves its presets off the main thread: checks of what the file holds first wait,
-// the main loop turning, until no save is under way or asked for.
+// The output mapping reads and saves its presets off the main thread: checks of the list or of what the
+// file holds first wait, the main loop turning, until the file's list has arrived and no save is under
+// way or asked for.
 #pragma once
 
 #include "Output/OutputMappingManager.h"
@@ -11,7 +12,7 @@ namespace tessaroy::test {
 
 inline void waitForPresetSaves(const output::OutputMappingManager& manager)
 {
-    ASSERT_TRUE(spinUntil([&] { return !manager.savingPresets(); }));
+    ASSERT_TRUE(spinUntil([&] { return manager.presetsLoaded.get() && !manager.savingPresets(); }));
 }
 
 } // namespace tessaroy::test

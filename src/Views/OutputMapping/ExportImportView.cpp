@@ -5,6 +5,7 @@
 
 #include "Platform/Ui/SymbolIcon.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,6 +36,21 @@ QString presetFolder()
     if (!documents.isEmpty() && QDir().mkpath(documents))
         return QDir(documents).absolutePath();
     return QDir::homePath();
+}
+
+// One file dialog for the run, lent to each sheet in turn: a file dialog writes its settings when it is
+// destroyed and waits for the disk to take them, which may be busy with a long presets write. Let go
+// when the program quits.
+QFileDialog* presetFileDialog()
+{
+    static QPointer<QFileDialog> dialog;
+    if (!dialog) {
+        dialog = new QFileDialog;
+        dialog->setObjectName(QStringLiteral("presetFileDialog"));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
+    }
+    return dialog;
 }
 
 } // namespace
@@ -85,16 +101,19 @@ ExportImportView::ExportImportView(output::OutputMappingManager& mappingManager,
 
     connect(export_, &QPushButton::clicked, this, [this] {
         const QString folder = presetFolder();
-        auto* dialog = new QFileDialog(this, tr("Export All Presets"), folder);
+        QFileDialog* dialog = lendDialog(tr("Export All Presets"), folder);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setDefaultSuffix(QStringLiteral("json"));
         dialog->selectFile(QDir(folder).filePath(QStringLiteral("TessaroyOutputPresets.json")));
         openDialog(dialog, [this](const QString& path) { exportTo(path); });
     });
     connect(import_, &QPushButton::clicked, this, [this] {
-        auto* dialog = new QFileDialog(this, tr("Import Presets"), presetFolder());
+        QFileDialog* dialog = lendDialog(tr("Import Presets"), presetFolder());
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setDefaultSuffix(QString());
+        dialog->selectFile(QString());
         openDialog(dialog, [this](const QString& path) { importFrom(path); });
     });
     const auto enableExport = [this] { export_->setEnabled(!mappingManager_.presets->isEmpty()); };
@@ -131,12 +150,29 @@ QWidget* ExportImportView::makeCard(
     return card;
 }
 
+ExportImportView::~ExportImportView()
+{
+    // Handed back rather than destroyed with the sheet.
+    if (dialog_ && dialog_->parent() == this) {
+        dialog_->hide();
+        dialog_->setParent(nullptr, dialog_->windowFlags());
+    }
+}
+
+QFileDialog* ExportImportView::lendDialog(const QString& title, const QString& folder)
+{
+    QFileDialog* dialog = presetFileDialog();
+    dialog->setParent(this, dialog->windowFlags());
+    dialog->setWindowTitle(title);
+    dialog->setDirectory(folder);
+    return dialog;
+}
+
 void ExportImportView::openDialog(QFileDialog* dialog, std::function<void(const QString&)> chosen)
 {
-    dialog->setObjectName(QStringLiteral("presetFileDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilter(tr("JSON (*.json)"));
+    // What an earlier sheet asked of the dialog goes with it.
+    disconnect(dialog, &QFileDialog::fileSelected, nullptr, nullptr);
     connect(dialog, &QFileDialog::fileSelected, this, [chosen = std::move(chosen)](const QString& path) {
         if (path.isEmpty())
             return;
@@ -161,9 +197,15 @@ void ExportImportView::showOutcome(QLabel* label, const QString& text, bool succ
         resize(width(), needed);
 }
 
-void ExportImportView::exportTo(const QString& path)
+QCoro::Task<void> ExportImportView::exportTo(QString path)
 {
-    if (auto written = mappingManager_.exportPresets(path); !written)
+    const QPointer<ExportImportView> self(this);
+    export_->setEnabled(false);
+    const auto written = co_await mappingManager_.exportPresets(path);
+    if (!self)
+        co_return;
+    export_->setEnabled(!mappingManager_.presets->isEmpty());
+    if (!written)
         showOutcome(exportResult_, tr("Export failed: ") + written.error(), false);
     else
         showOutcome(exportResult_, tr("Exported successfully to ") + QFileInfo(path).fileName(), true);

@@ -2,7 +2,7 @@
 // such a file into the list, each card with the outcome of its last run: green for success, red for
 // failure, shown whole (it wraps, also inside a path, and the sheet grows to hold it). The file dialogs
 // are Qt's own (not the desktop's), so they can be driven and tested alike; they start in the folder
-// last used in this run, else in the documents folder.
+// last used in this run, else in the documents folder; one dialog serves every sheet of the run.
 // Made anew for each presentation; the manager must outlive it. Main thread only.
 #pragma once
 
@@ -27,6 +27,7 @@ class ExportImportView final : public QDialog {
     Q_OBJECT
 public:
     explicit ExportImportView(output::OutputMappingManager& mappingManager, QWidget* parent = nullptr);
+    ~ExportImportView() override;
 
     QPushButton* exportButton() const { return export_; }
     QPushButton* importButton() const { return import_; }
@@ -34,14 +35,16 @@ public:
     QLabel* exportResult() const { return exportResult_; }
     QLabel* importResult() const { return importResult_; }
     // The open save or open dialog; none while closed.
-    QFileDialog* fileDialog() const { return dialog_; }
+    QFileDialog* fileDialog() const { return dialog_ && dialog_->isVisible() ? dialog_.data() : nullptr; }
 
-    void exportTo(const QString& path);
+    // The export button is off while the manager writes the file; the sheet answers meanwhile.
+    QCoro::Task<void> exportTo(QString path);
     // The import button is off while the manager reads the file; the sheet answers meanwhile.
     QCoro::Task<void> importFrom(QString path);
 
 private:
     QWidget* makeCard(const QString& title, const QString& text, QPushButton* button, QLabel* result);
+    QFileDialog* lendDialog(const QString& title, const QString& folder);
     void openDialog(QFileDialog* dialog, std::function<void(const QString&)> chosen);
     void showOutcome(QLabel* label, const QString& text, bool succeeded);
 

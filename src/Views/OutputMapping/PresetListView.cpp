@@ -257,9 +257,12 @@ std::optional<qsizetype> PresetListView::place(const std::optional<QUuid>& id) c
     if (!id)
         return std::nullopt;
     const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
-    for (qsizetype index = 0; index < presets.size(); ++index)
-        if (presets[index].id == *id)
-            return index;
+    // Searched outward from where the last one was found: a change of the list moves a row only a little.
+    const qsizetype from = std::clamp<qsizetype>(placeHint_, 0, presets.size());
+    for (qsizetype step = 0; from + step < presets.size() || from - step >= 0; ++step)
+        for (const qsizetype index : {from + step, from - step - 1})
+            if (index >= 0 && index < presets.size() && presets[index].id == *id)
+                return placeHint_ = index;
     return std::nullopt;
 }
 

@@ -78,6 +78,7 @@ private:
     QSet<QUuid> selected_;
     std::optional<QUuid> anchor_;
     std::optional<QUuid> current_;
+    mutable qsizetype placeHint_ = 0;
 };
 
 } // namespace tessaroy::views

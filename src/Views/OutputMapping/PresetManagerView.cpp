@@ -87,6 +87,8 @@ PresetManagerView::PresetManagerView(
         this, [this](const auto&) { rebuildSoon_.request(); });
     subscriptions_ += mappingManager_.unsavedPresets.didChange.connect(
         this, [this](const auto&) { rebuildSoon_.request(); });
+    subscriptions_ += mappingManager_.presetsLoaded.didChange.connect(
+        this, [this](const auto&) { rebuildSoon_.request(); });
     rebuild();
 }
 
@@ -167,8 +169,10 @@ QWidget* PresetManagerView::makeList()
 void PresetManagerView::rebuild()
 {
     const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
-    content_->setCurrentWidget(presets.isEmpty() ? emptyState_ : listArea_);
-    count_->setText(QString::number(presets.size()) + tr(" presets"));
+    // No claim of an empty list, nor of a count, before the presets file has been read.
+    const bool loaded = mappingManager_.presetsLoaded;
+    content_->setCurrentWidget(loaded && presets.isEmpty() ? emptyState_ : listArea_);
+    count_->setText(loaded ? QString::number(presets.size()) + tr(" presets") : tr("Loading presets…"));
     count_->setAccessibleName(count_->text());
     list_->refresh();
     showSelection();

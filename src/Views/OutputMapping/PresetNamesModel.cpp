@@ -15,6 +15,7 @@ PresetNamesModel::PresetNamesModel(output::OutputMappingManager& mappingManager,
         endResetModel();
     };
     subscriptions_ += mappingManager_.presets.didChange.connect(this, reset);
+    subscriptions_ += mappingManager_.presetsLoaded.didChange.connect(this, reset);
     subscriptions_ += mappingManager_.unsavedPresets.didChange.connect(this, [this](const auto&) {
         if (rowCount() > 0)
             Q_EMIT dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole, Qt::ToolTipRole});
@@ -34,8 +35,9 @@ QVariant PresetNamesModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (presets.isEmpty())
-        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(tr("No Presets"))
-                                                                         : QVariant();
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole
+            ? QVariant(mappingManager_.presetsLoaded ? tr("No Presets") : tr("Loading Presets…"))
+            : QVariant();
     const output::OutputMappingPreset& preset = presets[index.row()];
     const bool unsaved = mappingManager_.unsavedPresets->contains(preset.id);
     switch (role) {

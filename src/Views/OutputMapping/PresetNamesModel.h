@@ -1,7 +1,8 @@
 // The stored presets as a list model of their names, in stored order, for the views that offer every
 // preset to choose from: an item view asks only for the rows it shows, so a list of any length costs
 // what a screenful does. A preset the presets file does not hold carries its mark and tooltip. With no
-// presets it holds the one row "No Presets", which cannot be chosen. Follows the manager's list; the
+// presets it holds the one row "No Presets", which cannot be chosen ("Loading Presets…" while the
+// presets file is still being read). Follows the manager's list; the
 // manager must outlive it. Main thread only.
 #pragma once
 

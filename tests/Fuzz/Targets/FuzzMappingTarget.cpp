@@ -1,6 +1,7 @@
 #include "Targets/FuzzMappingTarget.h"
 
 #include "Output/OutputPresetFile.h"
+#include "Support/EventLoop.h"
 #include "Targets/FuzzCheck.h"
 
 #include <cmath>
@@ -13,6 +14,8 @@ FuzzMappingTarget::FuzzMappingTarget()
         folder_.filePath(output::OutputPresetFile::fileName), notifications_);
     fuzzCheck(made.has_value(), "the output mapping manager is made");
     manager_ = std::move(*made);
+    // The presets file is read off the main thread.
+    fuzzCheck(test::spinUntil([&] { return manager_->presetsLoaded.get(); }), "the presets are loaded");
     target_ = std::make_unique<control::OutputMappingManagerTarget>(*manager_);
 }
 

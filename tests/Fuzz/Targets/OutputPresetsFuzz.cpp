@@ -37,8 +37,10 @@ std::unique_ptr<output::OutputMappingManager> managerOver(
     fuzzCheck(made.has_value(), "the output mapping manager is made");
     if (!made)
         return nullptr;
-    // A first start writes the built-in presets off the main thread; the checks compare the file after.
-    fuzzCheck(test::spinUntil([&] { return !(*made)->savingPresets(); }), "the first start's save ends");
+    // A first start reads the file and writes the built-in presets off the main thread; the checks
+    // compare the file after.
+    fuzzCheck(test::spinUntil([&] { return (*made)->presetsLoaded.get() && !(*made)->savingPresets(); }),
+        "the first start's save ends");
     return std::move(*made);
 }
 

@@ -2,6 +2,7 @@
 #include "Views/OutputMapping/PresetEditView.h"
 #include "Views/OutputMapping/PresetListView.h"
 #include "Views/OutputMapping/PresetManagerView.h"
+#include "Views/OutputMapping/PresetNamesModel.h"
 #include "Views/OutputMapping/PresetRowView.h"
 #include "Views/OutputMapping/PresetThumbnail.h"
 #include "Views/Style/TahoeDesign.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -163,6 +165,7 @@ TEST_F(PresetViewsTest, EditorTakesTheCurrentMappingOnlyWhenAskedAndCancelStores
     EXPECT_GE(manager->presets->front().updatedAt, stored.updatedAt);
 
     manager->deletePreset(stored);
+    tessaroy::test::waitForPresetSaves(*manager);
     const QStringList before = names();
     PresetEditView orphan(stored, *manager);
     orphan.saveButton()->click();
@@ -208,6 +211,7 @@ TEST_F(PresetViewsTest, ManagerListsAppliesDuplicatesAndDeletesSelections)
     EXPECT_FALSE(sheet.deleteSelectedButton()->isHidden());
     const QStringList all = names();
     sheet.deleteSelectedButton()->click();
+    tessaroy::test::waitForPresetSaves(*manager);
     settle();
     EXPECT_EQ(names(), QStringList({all[1], all[3], all[5], all[6]}));
     EXPECT_TRUE(sheet.selectedPresets().isEmpty());
@@ -357,9 +361,30 @@ TEST_F(PresetViewsTest, ManagerConfirmsADeleteAndShowsTheEmptyState)
     for (QAbstractButton* button : sheet.deleteAlert()->buttons())
         if (button->text() == QStringLiteral("Delete"))
             button->click();
+    tessaroy::test::waitForPresetSaves(*manager);
     settle();
     EXPECT_TRUE(manager->presets->isEmpty());
     EXPECT_TRUE(sheet.showsEmptyState());
+}
+
+// While the presets file is still being read neither the sheet nor the menu claims an empty list.
+TEST_F(PresetViewsTest, NoViewClaimsAnEmptyListWhileThePresetsFileIsRead)
+{
+    auto reading = std::move(*tessaroy::output::OutputMappingManager::make(
+        tessaroy::platform::Device::systemDefault(), manager->presetsPath(), notifications));
+    PresetManagerView sheet(*reading, {});
+    tessaroy::views::PresetNamesModel menu(*reading);
+    ASSERT_FALSE(reading->presetsLoaded.get());
+    EXPECT_FALSE(sheet.showsEmptyState());
+    EXPECT_EQ(sheet.countLabel()->text(), QStringLiteral("Loading presets…"));
+    EXPECT_EQ(menu.data(menu.index(0), Qt::DisplayRole).toString(), QStringLiteral("Loading Presets…"));
+    EXPECT_EQ(menu.flags(menu.index(0)), Qt::NoItemFlags);
+
+    tessaroy::test::waitForPresetSaves(*reading);
+    settle();
+    EXPECT_EQ(sheet.countLabel()->text(), QStringLiteral("6 presets"));
+    EXPECT_EQ(menu.rowCount(), 6);
+    EXPECT_EQ(menu.data(menu.index(0), Qt::DisplayRole).toString(), QStringLiteral("Full Screen"));
 }
 
 TEST_F(PresetViewsTest, ManagerEditsInASheetAndCreateRequestsThePanelAfterClosing)
@@ -390,12 +415,12 @@ TEST_F(PresetViewsTest, ExportThenImportRoundTripsAndReportsEachOutcome)
 {
     ExportImportView sheet(*manager);
     const QString path = folder.filePath(QStringLiteral("shared/exported.json"));
-    sheet.exportTo(path);
+    QCoro::waitFor(sheet.exportTo(path));
     EXPECT_TRUE(sheet.exportResult()->text().startsWith(QStringLiteral("Export failed: ")));
     EXPECT_FALSE(sheet.exportResult()->property("succeeded").toBool());
 
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("shared")));
-    sheet.exportTo(path);
+    QCoro::waitFor(sheet.exportTo(path));
     EXPECT_EQ(sheet.exportResult()->text(), QStringLiteral("Exported successfully to exported.json"));
     // Every name is taken: nothing is added, and the total is told.
     QCoro::waitFor(sheet.importFrom(path));
@@ -438,8 +463,11 @@ TEST_F(PresetViewsTest, ExportGoesThroughTheFileDialog)
     const QString path = folder.filePath(QStringLiteral("chosen.json"));
     sheet.fileDialog()->selectFile(path);
     QMetaObject::invokeMethod(sheet.fileDialog(), "accept");
-    settle();
-    EXPECT_EQ(sheet.exportResult()->text(), QStringLiteral("Exported successfully to chosen.json"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return sheet.exportResult()->text() == QStringLiteral("Exported successfully to chosen.json");
+        },
+        10000));
     EXPECT_TRUE(QFile::exists(path));
 
     // The next dialog starts where the last file went.
@@ -451,10 +479,36 @@ TEST_F(PresetViewsTest, ExportGoesThroughTheFileDialog)
     EXPECT_TRUE(sheet.importResult()->isHidden());
 }
 
+// A file dialog writes its settings to disk as it goes, waiting for a disk that a long presets write may
+// keep busy: one dialog outlives the sheets and serves each in turn.
+TEST_F(PresetViewsTest, TheFileDialogOutlivesTheSheets)
+{
+    QPointer<QFileDialog> lent;
+    {
+        ExportImportView sheet(*manager);
+        sheet.show();
+        sheet.importButton()->click();
+        lent = sheet.fileDialog();
+        ASSERT_TRUE(lent);
+        lent->reject();
+        settle();
+        EXPECT_FALSE(sheet.fileDialog());
+    }
+    settle();
+    ASSERT_TRUE(lent);
+    ExportImportView next(*manager);
+    next.show();
+    next.exportButton()->click();
+    EXPECT_EQ(next.fileDialog(), lent.data());
+    EXPECT_EQ(lent->windowTitle(), QStringLiteral("Export All Presets"));
+    EXPECT_EQ(lent->acceptMode(), QFileDialog::AcceptSave);
+    lent->reject();
+}
+
 TEST_F(PresetViewsTest, AnImportFailureIsShownWhole)
 {
     const QString exported = folder.filePath(QStringLiteral("exported.json"));
-    ASSERT_TRUE(manager->exportPresets(exported));
+    ASSERT_TRUE(QCoro::waitFor(manager->exportPresets(exported)));
     manager->deletePreset(manager->presets->front());
     test::waitForPresetSaves(*manager);
     // A folder where the presets file goes: the import cannot be saved, and says where.
