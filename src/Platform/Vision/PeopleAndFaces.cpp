@@ -20,8 +20,9 @@ namespace {
 
 // More than a stage holds; what is found beyond it is dropped until the next detection.
 constexpr std::size_t peopleAndFacesMaxTracks = 8;
-// Twice the followed picture's width: HOG's window then holds people about a fifth of the frame high.
-constexpr int peopleMaxWidth = 2 * VisionImage::defaultMaxWidth;
+// Twice the followed picture's width: HOG's window then holds people about a fifth of the frame high
+// (of a 16:9 frame; a quarter of a 4:3 one).
+constexpr int peopleWidth = 2 * VisionImage::defaultMaxWidth;
 // Below this a followed box has lost the person or face it was found on.
 constexpr float peopleAndFacesLikenessLostBelow = 0.3f;
 // A detection's box overlapping a followed one at least this much is the same person or face.
@@ -75,6 +76,8 @@ struct OpenCvPeopleAndFacesDetector::Stream {
     std::int64_t detectedAt = 0;
     // The number of the stream's detection still out.
     std::optional<std::uint64_t> awaited;
+    // What it finds is dropped: the stream was forgotten while it was out.
+    bool awaitedForgotten = false;
     // While a detection is out, the stream's pictures from the one it looks at on.
     std::deque<VisionImage> since;
     std::vector<Track> tracks;
@@ -227,14 +230,13 @@ void OpenCvPeopleAndFacesDetector::handIn(
     const PixelBuffer& frame, const VisionImage& image, Stream& stream, Look look)
 {
     // HOG finds only people taller than its window: the small picture would miss everyone under about
-    // two fifths of its height, so people are looked for on a larger one.
-    const auto large = look != Look::faces ? VisionImage::from(frame, peopleMaxWidth) : std::nullopt;
+    // two fifths of its height, so people are looked for on a larger one, a small camera's scaled up.
+    const auto large = look != Look::faces ? VisionImage::atWidth(frame, peopleWidth) : std::nullopt;
     const std::uint64_t number = ++detectionsHandedIn_;
-    // The worker gets pictures of its own: nothing it reads is shared with this thread.
-    // A detection of another stream's picture still under way: this one is asked again next frame.
-    if (!detectors_->worker.handIn({number, large.value_or(VisionImage {}), VisionImage {image.grey.clone()},
-            look != Look::faces, look != Look::people}))
-        return;
+    // The worker gets pictures of its own: nothing it reads is shared with this thread. Another
+    // stream's picture handed in earlier is looked at first.
+    detectors_->worker.handIn({number, large.value_or(VisionImage {}), VisionImage {image.grey.clone()},
+        look != Look::faces, look != Look::people});
     stream.awaited = number;
     stream.since = {image};
     stream.everHandedIn = true;
@@ -243,21 +245,21 @@ void OpenCvPeopleAndFacesDetector::handIn(
 
 void OpenCvPeopleAndFacesDetector::takeFindings()
 {
-    auto findings = detectors_->worker.take();
-    if (!findings)
-        return;
-    // None when the stream was forgotten while its detection was out.
-    const auto owner = std::ranges::find_if(detectors_->streams,
-        [&](const std::shared_ptr<Stream>& stream) { return stream->awaited == findings->number; });
-    if (owner == detectors_->streams.end())
-        return;
-    Stream& stream = **owner;
-    const std::deque<VisionImage> pictures = std::exchange(stream.since, {});
-    stream.awaited.reset();
-    stream.framesSinceDetection = 0;
-    if (findings->failure)
-        std::rethrow_exception(findings->failure);
-    stream.takeIn(findings->found, pictures);
+    while (auto findings = detectors_->worker.take()) {
+        const auto owner = std::ranges::find_if(detectors_->streams,
+            [&](const std::shared_ptr<Stream>& stream) { return stream->awaited == findings->number; });
+        if (owner == detectors_->streams.end())
+            continue;
+        Stream& stream = **owner;
+        const std::deque<VisionImage> pictures = std::exchange(stream.since, {});
+        stream.awaited.reset();
+        if (std::exchange(stream.awaitedForgotten, false))
+            continue;
+        stream.framesSinceDetection = 0;
+        if (findings->failure)
+            std::rethrow_exception(findings->failure);
+        stream.takeIn(findings->found, pictures);
+    }
 }
 
 void OpenCvPeopleAndFacesDetector::awaitDetection()
@@ -267,7 +269,20 @@ void OpenCvPeopleAndFacesDetector::awaitDetection()
 
 void OpenCvPeopleAndFacesDetector::forgetStream(const QString& streamKey)
 {
-    detectors_->streams.remove(streamKey);
+    const auto stream = detectors_->streams.find(streamKey);
+    if (stream == detectors_->streams.end())
+        return;
+    if (!(*stream)->awaited) {
+        detectors_->streams.erase(stream);
+        return;
+    }
+    // Its detection still out is dropped when it comes in, and the stream starts afresh only then:
+    // one picture of a stream waits for the worker at a time, however often it is forgotten.
+    Stream& forgotten = **stream;
+    const std::optional<std::uint64_t> awaited = forgotten.awaited;
+    forgotten = Stream {};
+    forgotten.awaited = awaited;
+    forgotten.awaitedForgotten = true;
 }
 
 } // namespace tessaroy::platform

@@ -18,7 +18,8 @@ VisionDetection VisionDetection::fromPixels(const cv::Rect& pixels, cv::Size ima
 cv::Rect VisionDetection::toPixels(cv::Size image) const
 {
     const int top = int(std::lround((1.0 - boundingBox.y() - boundingBox.height()) * image.height));
-    return {int(std::lround(boundingBox.x() * image.width)), top, int(std::lround(boundingBox.width() * image.width)),
+    return {int(std::lround(boundingBox.x() * image.width)), top,
+        int(std::lround(boundingBox.width() * image.width)),
         int(std::lround(boundingBox.height() * image.height))};
 }
 
