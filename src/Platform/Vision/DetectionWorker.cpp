@@ -76,7 +76,7 @@ PeopleAndFacesFound DetectionWorker::look(const Picture& picture)
 {
     PeopleAndFacesFound found;
     if (picture.people)
-        found.people = people_.detect(picture.large);
+        found.people = people_.detect(picture.image, picture.large);
     if (faces_ && picture.faces)
         found.faces = faces_->detect(picture.image);
     return found;

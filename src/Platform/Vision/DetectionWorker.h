@@ -25,8 +25,7 @@ class DetectionWorker {
 public:
     struct Picture {
         std::uint64_t number = 0;
-        // People are looked for on the larger copy: HOG finds only people taller than its window, and
-        // the small picture would miss everyone under about two fifths of its height.
+        // People are looked for on `image` and, those under HOG's window there, on the larger copy.
         VisionImage large;
         VisionImage image;
         bool people = true;

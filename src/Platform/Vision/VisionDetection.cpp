@@ -30,4 +30,11 @@ float visionConfidence(double score, double halfway)
     return float(score / (score + halfway));
 }
 
+double visionOverlap(const cv::Rect& a, const cv::Rect& b)
+{
+    const double shared = (a & b).area();
+    const double joined = double(a.area()) + double(b.area()) - shared;
+    return joined > 0 ? shared / joined : 0;
+}
+
 } // namespace tessaroy::platform
