@@ -92,8 +92,10 @@ Subject* SubjectRegistry::findCorrelated(const Subject& detection, const QSet<QU
     double nearestDistance = correlationThreshold_;
     for (Subject& subject : subjects_) {
         const double distance = registryDistance(subject.center(), detection.center());
-        if (subject.sourceID != detection.sourceID || claimed.contains(subject.id)
-            || !(distance < nearestDistance))
+        // A face never goes on with a person, nor a person with a face: the box would be shown under
+        // the other's name.
+        if (subject.sourceID != detection.sourceID || subject.isFace() != detection.isFace()
+            || claimed.contains(subject.id) || !(distance < nearestDistance))
             continue;
         const auto ratio = float(detection.area() / std::max(subject.area(), 0.0001));
         if (ratio > 0.5f && ratio < 2.0f) {

@@ -1,7 +1,7 @@
 // The people, faces and tracked objects found on every source, each with an identity that lasts
 // from frame to frame: a detection that continues a held subject (same tracking id, or the nearest
-// close by on the same source with a similar size) updates it instead of adding one; within one
-// frame each held subject continues one detection at most, so people side by side stay apart.
+// close by on the same source with a similar size, a face only a face) updates it instead of adding one;
+// within one frame each held subject continues one detection at most, so people side by side stay apart.
 // Subjects lapse 2 s after they were last seen, the hold within which a detection must confirm
 // them again; at most one is primary. Confined to the director's worker.
 #pragma once

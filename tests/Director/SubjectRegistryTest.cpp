@@ -33,6 +33,7 @@ TEST_F(SubjectRegistryTest, ADetectionContinuesAHeldSubjectWhenCloseAndOfSimilar
         QRectF box;
         const char* sourceID;
         bool continues;
+        const char* label = "Person";
     } cases[] = {
         {"centre 0.29 away", {0.39, 0.1, 0.2, 0.2}, "a", true},
         {"centre exactly 0.3 away", {0.4, 0.1, 0.2, 0.2}, "a", false},
@@ -40,12 +41,15 @@ TEST_F(SubjectRegistryTest, ADetectionContinuesAHeldSubjectWhenCloseAndOfSimilar
         {"half the area", {0.1, 0.1, 0.1, 0.2}, "a", false},
         {"twice the area", {0.1, 0.1, 0.4, 0.2}, "a", false},
         {"a little larger", {0.1, 0.1, 0.25, 0.2}, "a", true},
+        {"a face where a person was", {0.1, 0.1, 0.2, 0.2}, "a", false, "Face"},
     };
     for (const auto& entry : cases) {
         registry.clearAll();
         const Subject held = detection({0.1, 0.1, 0.2, 0.2});
         registry.registerSubject(held);
-        registry.registerSubject(detection(entry.box, entry.sourceID, 0.5f));
+        Subject next = detection(entry.box, entry.sourceID, 0.5f);
+        next.label = entry.label;
+        registry.registerSubject(next);
         const auto subjects = registry.activeSubjects();
         EXPECT_EQ(subjects.size(), entry.continues ? 1 : 2) << entry.name;
         if (entry.continues) {

@@ -31,6 +31,7 @@ struct Subject {
     bool isPrimary = false;
     std::optional<QUuid> trackingID;
 
+    bool isFace() const { return label == QStringLiteral("Face"); }
     // The middle of the box; a negative width or height extends the box the other way.
     QPointF center() const;
     // The fraction of the frame the box covers; never negative.

@@ -19,32 +19,29 @@ DetectionWorker::~DetectionWorker()
     thread_.join();
 }
 
-bool DetectionWorker::handIn(Picture picture)
+void DetectionWorker::handIn(Picture picture)
 {
     {
         std::lock_guard lock(mutex_);
-        if (busy_)
-            return false;
-        busy_ = true;
-        picture_ = std::move(picture);
+        pictures_.push_back(std::move(picture));
     }
     handedIn_.notify_one();
-    return true;
 }
 
 std::optional<DetectionWorker::Findings> DetectionWorker::take()
 {
     std::lock_guard lock(mutex_);
-    if (!findings_)
+    if (findings_.empty())
         return std::nullopt;
-    busy_ = false;
-    return std::exchange(findings_, std::nullopt);
+    Findings findings = std::move(findings_.front());
+    findings_.pop_front();
+    return findings;
 }
 
 void DetectionWorker::awaitFindings()
 {
     std::unique_lock lock(mutex_);
-    found_.wait(lock, [this] { return !busy_ || findings_.has_value(); });
+    found_.wait(lock, [this] { return !looking_ && pictures_.empty(); });
 }
 
 void DetectionWorker::run()
@@ -53,10 +50,12 @@ void DetectionWorker::run()
         Picture picture;
         {
             std::unique_lock lock(mutex_);
-            handedIn_.wait(lock, [this] { return ending_ || picture_; });
+            handedIn_.wait(lock, [this] { return ending_ || !pictures_.empty(); });
             if (ending_)
                 return;
-            picture = std::move(*std::exchange(picture_, std::nullopt));
+            picture = std::move(pictures_.front());
+            pictures_.pop_front();
+            looking_ = true;
         }
         Findings findings {picture.number, {}, nullptr};
         try {
@@ -66,7 +65,8 @@ void DetectionWorker::run()
         }
         {
             std::lock_guard lock(mutex_);
-            findings_ = std::move(findings);
+            findings_.push_back(std::move(findings));
+            looking_ = false;
         }
         found_.notify_all();
     }
@@ -76,7 +76,7 @@ PeopleAndFacesFound DetectionWorker::look(const Picture& picture)
 {
     PeopleAndFacesFound found;
     if (picture.people)
-        found.people = people_.detect(picture.large);
+        found.people = people_.detect(picture.image, picture.large);
     if (faces_ && picture.faces)
         found.faces = faces_->detect(picture.image);
     return found;

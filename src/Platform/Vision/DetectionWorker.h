@@ -1,9 +1,9 @@
-// The people and face detectors on a thread of their own, one picture at a time, so that whoever
-// follows boxes from picture to picture never waits for a detection. A picture is taken only while
-// the worker is idle; what was found, or the detector's failure, waits under the number the picture
-// was handed in with until taken, and the worker is idle again once it is taken. Made, fed and ended
-// on one thread, awaited from any; one lock guards the picture handed in and the findings; the
-// detectors are touched by the worker only.
+// The people and face detectors on a thread of their own, so that whoever follows boxes from picture
+// to picture never waits for a detection. Pictures handed in are looked at one at a time, oldest
+// first, so streams that each keep one picture in take their turns; what was found, or the
+// detector's failure, waits under the number the picture was handed in with until taken. Made, fed and ended
+// on one thread, awaited from any; one lock guards the pictures handed in and the findings; the detectors are
+// touched by the worker only.
 #pragma once
 
 #include "Platform/Vision/FaceDetector.h"
@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -24,8 +25,7 @@ class DetectionWorker {
 public:
     struct Picture {
         std::uint64_t number = 0;
-        // People are looked for on the larger copy: HOG finds only people taller than its window, and
-        // the small picture would miss everyone under about two fifths of its height.
+        // People are looked for on `image` and, those under HOG's window there, on the larger copy.
         VisionImage large;
         VisionImage image;
         bool people = true;
@@ -40,17 +40,17 @@ public:
     };
 
     DetectionWorker(PeopleDetector people, std::optional<FaceDetector> faces);
-    // Waits for a detection under way.
+    // Waits for a detection under way; pictures not yet looked at are dropped.
     ~DetectionWorker();
     DetectionWorker(const DetectionWorker&) = delete;
     DetectionWorker& operator=(const DetectionWorker&) = delete;
 
     bool findsFaces() const { return faces_.has_value(); }
-    // False, and nothing is taken, while a picture is being looked at or its findings wait.
-    bool handIn(Picture picture);
-    // None while the picture is still being looked at, or when none was handed in.
+    // Looked at after every picture handed in before it.
+    void handIn(Picture picture);
+    // The findings of the earliest picture looked at and not yet taken; none when there are none.
     std::optional<Findings> take();
-    // Returns once the picture handed in has been looked at, at once when none is; any thread.
+    // Returns once every picture handed in has been looked at, at once when none waits; any thread.
     void awaitFindings();
 
 private:
@@ -62,9 +62,9 @@ private:
     std::mutex mutex_;
     std::condition_variable handedIn_;
     std::condition_variable found_;
-    std::optional<Picture> picture_;
-    std::optional<Findings> findings_;
-    bool busy_ = false;
+    std::deque<Picture> pictures_;
+    std::deque<Findings> findings_;
+    bool looking_ = false;
     bool ending_ = false;
     // Last, so it starts once everything it touches is made.
     std::thread thread_;

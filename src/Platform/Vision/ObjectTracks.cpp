@@ -79,7 +79,8 @@ std::vector<std::pair<QUuid, VisionDetection>> ObjectTracks::follow(
             box = track.tracker->follow(*image);
         }
         if (box && box->area() > 0)
-            followed.emplace_back(entry.key(), VisionDetection::fromPixels(*box, size, track.tracker->score()));
+            followed.emplace_back(
+                entry.key(), VisionDetection::fromPixels(*box, size, track.tracker->score()));
         else
             lost.push_back(entry.key());
     }

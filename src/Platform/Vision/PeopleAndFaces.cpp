@@ -20,12 +20,15 @@ namespace {
 
 // More than a stage holds; what is found beyond it is dropped until the next detection.
 constexpr std::size_t peopleAndFacesMaxTracks = 8;
-// Twice the followed picture's width: HOG's window then holds people about a fifth of the frame high.
-constexpr int peopleMaxWidth = 2 * VisionImage::defaultMaxWidth;
+// Twice the followed picture's width: HOG's window then holds people about a fifth of the frame high
+// (of a 16:9 frame; a quarter of a 4:3 one).
+constexpr int peopleWidth = 2 * VisionImage::defaultMaxWidth;
 // Below this a followed box has lost the person or face it was found on.
 constexpr float peopleAndFacesLikenessLostBelow = 0.3f;
 // A detection's box overlapping a followed one at least this much is the same person or face.
 constexpr double peopleAndFacesSameFrom = 0.3;
+// How much sooner a stream that shows nobody is looked at again.
+constexpr int peopleAndFacesSoonerDivisor = 3;
 // Two seconds of a stream analysed 15 times a second: more than a detection takes on a busy machine.
 constexpr std::size_t peopleAndFacesMostPicturesKept = 30;
 
@@ -42,14 +45,6 @@ cv::Rect boxAround(const cv::Rect& person)
 {
     return {
         person.x - person.width / 2, person.y - person.height / 6, person.width * 2, person.height * 4 / 3};
-}
-
-// Intersection over union.
-double boxOverlap(const cv::Rect& a, const cv::Rect& b)
-{
-    const double shared = (a & b).area();
-    const double joined = double(a.area()) + double(b.area()) - shared;
-    return joined > 0 ? shared / joined : 0;
 }
 
 bool reachesEdge(const cv::Rect& box, cv::Size picture)
@@ -70,11 +65,15 @@ struct OpenCvPeopleAndFacesDetector::Stream {
 
     // Since the last detection came in.
     int framesSinceDetection = 0;
+    // Whether a track was lost since the last detection came in.
+    bool lostSinceDetection = false;
     bool everHandedIn = false;
     // The host time of the frame of the last detection; 0: none, or frames without one.
     std::int64_t detectedAt = 0;
     // The number of the stream's detection still out.
     std::optional<std::uint64_t> awaited;
+    // What it finds is dropped: the stream was forgotten while it was out.
+    bool awaitedForgotten = false;
     // While a detection is out, the stream's pictures from the one it looks at on.
     std::deque<VisionImage> since;
     std::vector<Track> tracks;
@@ -103,7 +102,7 @@ struct OpenCvPeopleAndFacesDetector::Stream {
         for (Track& track : tracks) {
             const bool overlapped = std::ranges::any_of(detected.tracks, [&](const Track& fresh) {
                 return fresh.isFace == track.isFace
-                    && boxOverlap(fresh.box, track.box) >= peopleAndFacesSameFrom;
+                    && visionOverlap(fresh.box, track.box) >= peopleAndFacesSameFrom;
             });
             if (!overlapped && detected.tracks.size() < peopleAndFacesMaxTracks)
                 detected.tracks.push_back(std::move(track));
@@ -124,8 +123,10 @@ struct OpenCvPeopleAndFacesDetector::Stream {
                 const auto followed = track.tracker.follow(picture);
                 // A person followed to the picture's edge is leaving it: what is left to follow there
                 // is the ground they leave behind.
-                if (!followed || (!track.isFace && reachesEdge(*followed, size)))
+                if (!followed || (!track.isFace && reachesEdge(*followed, size))) {
+                    lostSinceDetection = true;
                     continue;
+                }
                 track.box = track.isFace ? *followed : boxAround(*followed);
                 (track.isFace ? found.faces : found.people)
                     .push_back(VisionDetection::fromPixels(track.box, size, track.confidence));
@@ -213,11 +214,16 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(
             stream->since.erase(stream->since.begin() + 1);
         stream->since.push_back(*image);
     }
+    // A stream that shows everything its last detection found waits its whole interval; one that shows
+    // nobody is looked at again sooner, and one that lost somebody at once: a walker the following lost
+    // is boxed again within a detection's time.
+    const int divisor = stream->tracks.empty() ? peopleAndFacesSoonerDivisor : 1;
     const std::int64_t time = frame.hostTimeNanoseconds();
-    const bool spanPassed
-        = time > 0 && stream->detectedAt > 0 && time - stream->detectedAt >= detectionSpanNanoseconds;
+    const bool spanPassed = time > 0 && stream->detectedAt > 0
+        && time - stream->detectedAt >= detectionSpanNanoseconds / divisor;
     if (!stream->awaited
-        && (!stream->everHandedIn || stream->framesSinceDetection >= detectionInterval_ || spanPassed))
+        && (!stream->everHandedIn || stream->lostSinceDetection
+            || stream->framesSinceDetection >= detectionInterval_ / divisor || spanPassed))
         handIn(frame, *image, *stream, look);
     ++stream->framesSinceDetection;
     return found;
@@ -226,15 +232,14 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(
 void OpenCvPeopleAndFacesDetector::handIn(
     const PixelBuffer& frame, const VisionImage& image, Stream& stream, Look look)
 {
-    // HOG finds only people taller than its window: the small picture would miss everyone under about
-    // two fifths of its height, so people are looked for on a larger one.
-    const auto large = look != Look::faces ? VisionImage::from(frame, peopleMaxWidth) : std::nullopt;
+    // HOG finds only people taller than its window: those under it on the picture followed are looked
+    // for on a larger one too, a small camera's scaled up.
+    const auto large = look != Look::faces ? VisionImage::atWidth(frame, peopleWidth) : std::nullopt;
     const std::uint64_t number = ++detectionsHandedIn_;
-    // The worker gets pictures of its own: nothing it reads is shared with this thread.
-    // A detection of another stream's picture still under way: this one is asked again next frame.
-    if (!detectors_->worker.handIn({number, large.value_or(VisionImage {}), VisionImage {image.grey.clone()},
-            look != Look::faces, look != Look::people}))
-        return;
+    // The worker gets pictures of its own: nothing it reads is shared with this thread. Another
+    // stream's picture handed in earlier is looked at first.
+    detectors_->worker.handIn({number, large.value_or(VisionImage {}), VisionImage {image.grey.clone()},
+        look != Look::faces, look != Look::people});
     stream.awaited = number;
     stream.since = {image};
     stream.everHandedIn = true;
@@ -243,21 +248,22 @@ void OpenCvPeopleAndFacesDetector::handIn(
 
 void OpenCvPeopleAndFacesDetector::takeFindings()
 {
-    auto findings = detectors_->worker.take();
-    if (!findings)
-        return;
-    // None when the stream was forgotten while its detection was out.
-    const auto owner = std::ranges::find_if(detectors_->streams,
-        [&](const std::shared_ptr<Stream>& stream) { return stream->awaited == findings->number; });
-    if (owner == detectors_->streams.end())
-        return;
-    Stream& stream = **owner;
-    const std::deque<VisionImage> pictures = std::exchange(stream.since, {});
-    stream.awaited.reset();
-    stream.framesSinceDetection = 0;
-    if (findings->failure)
-        std::rethrow_exception(findings->failure);
-    stream.takeIn(findings->found, pictures);
+    while (auto findings = detectors_->worker.take()) {
+        const auto owner = std::ranges::find_if(detectors_->streams,
+            [&](const std::shared_ptr<Stream>& stream) { return stream->awaited == findings->number; });
+        if (owner == detectors_->streams.end())
+            continue;
+        Stream& stream = **owner;
+        const std::deque<VisionImage> pictures = std::exchange(stream.since, {});
+        stream.awaited.reset();
+        if (std::exchange(stream.awaitedForgotten, false))
+            continue;
+        stream.framesSinceDetection = 0;
+        stream.lostSinceDetection = false;
+        if (findings->failure)
+            std::rethrow_exception(findings->failure);
+        stream.takeIn(findings->found, pictures);
+    }
 }
 
 void OpenCvPeopleAndFacesDetector::awaitDetection()
@@ -267,7 +273,20 @@ void OpenCvPeopleAndFacesDetector::awaitDetection()
 
 void OpenCvPeopleAndFacesDetector::forgetStream(const QString& streamKey)
 {
-    detectors_->streams.remove(streamKey);
+    const auto stream = detectors_->streams.find(streamKey);
+    if (stream == detectors_->streams.end())
+        return;
+    if (!(*stream)->awaited) {
+        detectors_->streams.erase(stream);
+        return;
+    }
+    // Its detection still out is dropped when it comes in, and the stream starts afresh only then:
+    // one picture of a stream waits for the worker at a time, however often it is forgotten.
+    Stream& forgotten = **stream;
+    const std::optional<std::uint64_t> awaited = forgotten.awaited;
+    forgotten = Stream {};
+    forgotten.awaited = awaited;
+    forgotten.awaitedForgotten = true;
 }
 
 } // namespace tessaroy::platform

@@ -1,13 +1,15 @@
 // The people and faces in one frame of a stream, as the director's tracker asks for them. The
-// OpenCV stand-in looks at a grey copy scaled down to VisionImage::defaultMaxWidth (people on one
-// twice as wide) and follows what its detectors found from frame to frame, dropping what it loses: a
-// person is followed by the part of the box they fill, and lost once that no longer looks like what
-// was found or reaches the picture's edge. Its detectors look at a stream's `detectionInterval`-th
-// frame after their last findings came in, or sooner once a second of its frames' host time has
-// passed since the frame they last looked at, on a thread of their own:
-// a frame is never held up by a detection, whose findings, once in, are followed from the frame they
-// were found in through the stream's frames since, onto the next frame, in place of the boxes they
-// overlap (the others go on until lost). Tests give a scripted one.
+// OpenCV stand-in looks at a grey copy scaled down to VisionImage::defaultMaxWidth (people under its
+// window there on one twice as wide) and follows what its detectors found from frame to frame,
+// dropping what it loses: a person is followed by the part of the box they fill, and lost once that
+// no longer looks like what was found or reaches the picture's edge. Its detectors look at a stream's
+// `detectionInterval`-th frame after their last findings came in, or sooner once a second of its
+// frames' host time has passed since the frame they last looked at; a third of either while the
+// stream shows nobody, and the next frame once it lost somebody. They run on a thread of their own,
+// the streams' pictures in the order they were handed in: a frame is never held up by a detection,
+// whose findings, once in, are followed from the frame they were found in through the stream's frames
+// since, onto the next frame, in place of the boxes they overlap (the others go on until lost). Tests
+// give a scripted one.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"

@@ -18,7 +18,8 @@ VisionDetection VisionDetection::fromPixels(const cv::Rect& pixels, cv::Size ima
 cv::Rect VisionDetection::toPixels(cv::Size image) const
 {
     const int top = int(std::lround((1.0 - boundingBox.y() - boundingBox.height()) * image.height));
-    return {int(std::lround(boundingBox.x() * image.width)), top, int(std::lround(boundingBox.width() * image.width)),
+    return {int(std::lround(boundingBox.x() * image.width)), top,
+        int(std::lround(boundingBox.width() * image.width)),
         int(std::lround(boundingBox.height() * image.height))};
 }
 
@@ -27,6 +28,13 @@ float visionConfidence(double score, double halfway)
     if (!(score > 0))
         return 0;
     return float(score / (score + halfway));
+}
+
+double visionOverlap(const cv::Rect& a, const cv::Rect& b)
+{
+    const double shared = (a & b).area();
+    const double joined = double(a.area()) + double(b.area()) - shared;
+    return joined > 0 ? shared / joined : 0;
 }
 
 } // namespace tessaroy::platform

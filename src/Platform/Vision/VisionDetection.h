@@ -23,4 +23,7 @@ struct VisionDetection {
 // larger scores approach 1. Negative scores give 0.
 float visionConfidence(double score, double halfway);
 
+// Intersection over union of two pixel rectangles; 0 when both are empty.
+double visionOverlap(const cv::Rect& a, const cv::Rect& b);
+
 } // namespace tessaroy::platform

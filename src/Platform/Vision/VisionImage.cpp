@@ -16,29 +16,49 @@ cv::Mat visionDownscaled(const cv::Mat& grey, int maxWidth)
     return scaled;
 }
 
+// The frame's luma as 8-bit grey, at its own size; empty for an empty buffer.
+cv::Mat visionGrey(const PixelBuffer& buffer)
+{
+    if (buffer.width() <= 0 || buffer.height() <= 0)
+        return {};
+    const PixelBuffer::ConstPlane plane = buffer.plane(0);
+    // cv::Mat does not write through this view.
+    auto* data = const_cast<std::uint8_t*>(plane.data);
+    cv::Mat grey;
+    if (buffer.format() == PixelBufferFormat::bgra8) {
+        const cv::Mat bgra(plane.height, plane.width, CV_8UC4, data, plane.bytesPerRow);
+        cv::cvtColor(bgra, grey, cv::COLOR_BGRA2GRAY);
+    } else if (buffer.hasSixteenBitSamples()) {
+        const cv::Mat luma(plane.height, plane.width, CV_16UC1, data, plane.bytesPerRow);
+        luma.convertTo(grey, CV_8U, 1.0 / 256);
+    } else {
+        // A view of the buffer: whoever scales it copies it.
+        grey = cv::Mat(plane.height, plane.width, CV_8UC1, data, plane.bytesPerRow);
+    }
+    return grey;
+}
+
 } // namespace
 
 std::optional<VisionImage> VisionImage::from(const PixelBuffer& buffer, int maxWidth)
 {
-    if (buffer.width() <= 0 || buffer.height() <= 0)
+    const cv::Mat grey = visionGrey(buffer);
+    if (grey.empty())
         return std::nullopt;
-    const PixelBuffer::ConstPlane plane = buffer.plane(0);
-    // cv::Mat does not write through this view.
-    auto* data = const_cast<std::uint8_t*>(plane.data);
-    if (buffer.format() == PixelBufferFormat::bgra8) {
-        const cv::Mat bgra(plane.height, plane.width, CV_8UC4, data, plane.bytesPerRow);
-        cv::Mat grey;
-        cv::cvtColor(bgra, grey, cv::COLOR_BGRA2GRAY);
-        return VisionImage {visionDownscaled(grey, maxWidth)};
-    }
-    if (buffer.hasSixteenBitSamples()) {
-        const cv::Mat luma(plane.height, plane.width, CV_16UC1, data, plane.bytesPerRow);
-        cv::Mat grey;
-        luma.convertTo(grey, CV_8U, 1.0 / 256);
-        return VisionImage {visionDownscaled(grey, maxWidth)};
-    }
-    const cv::Mat luma(plane.height, plane.width, CV_8UC1, data, plane.bytesPerRow);
-    return VisionImage {visionDownscaled(luma, maxWidth)};
+    return VisionImage {visionDownscaled(grey, maxWidth)};
+}
+
+std::optional<VisionImage> VisionImage::atWidth(const PixelBuffer& buffer, int width)
+{
+    const cv::Mat grey = visionGrey(buffer);
+    if (grey.empty())
+        return std::nullopt;
+    if (grey.cols >= width)
+        return VisionImage {visionDownscaled(grey, width)};
+    cv::Mat scaled;
+    const double factor = double(width) / grey.cols;
+    cv::resize(grey, scaled, cv::Size(width, std::max(1, int(grey.rows * factor))), 0, 0, cv::INTER_LINEAR);
+    return VisionImage {scaled};
 }
 
 VisionImage VisionImage::fromBgr(const cv::Mat& bgr, int maxWidth)

@@ -63,7 +63,7 @@ TEST(VisionDetectionTest, BoxesTurnToBottomLeftOriginAndScoresToConfidences)
     EXPECT_LT(visionConfidence(5, 0.5), 1);
 }
 
-TEST(VisionImageTest, ScalesDownOnlyAndKeepsTheAspect)
+TEST(VisionImageTest, ScalesDownOnlyOrToAWidthAndKeepsTheAspect)
 {
     auto buffer = PixelBuffer::make(PixelBufferFormat::bgra8, 1920, 1080).value();
     const auto image = VisionImage::from(*buffer);
@@ -73,6 +73,14 @@ TEST(VisionImageTest, ScalesDownOnlyAndKeepsTheAspect)
     EXPECT_EQ(image->grey.type(), CV_8UC1);
     auto small = PixelBuffer::make(PixelBufferFormat::nv12FullRange, 320, 240).value();
     EXPECT_EQ(VisionImage::from(*small)->grey.cols, 320);
+    // At a width, either way.
+    for (const auto& [frame, width] :
+        {std::pair(buffer, 960), std::pair(small, 960), std::pair(small, 320)}) {
+        const auto scaled = VisionImage::atWidth(*frame, width);
+        ASSERT_TRUE(scaled);
+        EXPECT_EQ(scaled->grey.cols, width);
+        EXPECT_EQ(scaled->grey.rows, width * frame->height() / frame->width());
+    }
 }
 
 TEST(FaceDetectorTest, FindsFacesInPhotographsAndNoneInAnEmptyScene)
@@ -206,28 +214,31 @@ TEST(PeopleAndFacesTest, WhatADetectionFoundIsFollowedFromItsPictureOntoTheStrea
     })) << described(found.people);
 }
 
-TEST(PeopleAndFacesTest, LooksAfreshOnceASecondOfStampedFramesHasPassedEvenBeforeItsInterval)
+TEST(PeopleAndFacesTest, AStreamThatLostItsPeopleIsLookedAtAgainByItsFramesTimeBeforeItsInterval)
 {
     const cv::Mat photo = test::openCvDocPicture("basketball1.png");
     if (photo.empty())
         GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
     constexpr std::int64_t tenth = OpenCvPeopleAndFacesDetector::detectionSpanNanoseconds / 10;
-    // Ten frames a second: the players, then nobody for nine frames (what was found there is lost),
-    // then the players again a second after the first.
+    // Ten frames a second and an interval of 45 frames: the players, then nobody for four frames (what
+    // was found there is lost), then the players again. Stamped, a third of a second's span brings a
+    // detection back; counted, a third of the interval is not over.
     for (const bool stamped : {true, false}) {
         SCOPED_TRACE(stamped);
-        OpenCvPeopleAndFacesDetector detector;
+        OpenCvPeopleAndFacesDetector detector {45};
         const auto at = [&](const cv::Mat& picture, int frame) {
             return test::bgraFrameOf(picture, stamped ? (frame + 1) * tenth : 0);
         };
         detector.detect(*at(photo, 0), "camera");
         detector.awaitDetection();
         ASSERT_FALSE(detector.detect(*at(photo, 1), "camera").people.empty());
-        for (int frame = 2; frame < 10; ++frame)
-            detector.detect(*at(emptyScene(), frame), "camera");
-        detector.detect(*at(photo, 10), "camera");
-        detector.awaitDetection();
-        EXPECT_EQ(detector.detect(*at(photo, 11), "camera").people.empty(), !stamped);
+        bool foundAgain = false;
+        for (int frame = 2; frame < 10; ++frame) {
+            foundAgain
+                = !detector.detect(*at(frame < 6 ? emptyScene() : photo, frame), "camera").people.empty();
+            detector.awaitDetection();
+        }
+        EXPECT_EQ(foundAgain, stamped);
     }
 }
 
@@ -246,6 +257,64 @@ TEST(PeopleAndFacesTest, RunsOnOneThreadEachAndAForgottenStreamStartsWithADetect
     EXPECT_TRUE(detector.detect(*players, "camera").people.empty());
     detector.awaitDetection();
     EXPECT_FALSE(detector.detect(*players, "camera").people.empty());
+}
+
+TEST(PeopleAndFacesTest, FindsAManUnderTwoFifthsOfASmallCamerasHeight)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    // The players a fifth as large on a 480 x 360 street: the man is 79 pixels tall, under the
+    // people detector's window at the camera's own size.
+    cv::Mat street;
+    cv::resize(emptyScene(), street, {480, 360});
+    cv::resize(photo, street({150, 200, 128, 96}), {128, 96}, 0, 0, cv::INTER_AREA);
+    const QRectF man(157.0 / 480, 1 - 295.0 / 360, 25.0 / 480, 79.0 / 360);
+    OpenCvPeopleAndFacesDetector detector {1};
+    const auto found
+        = detector.detect(*test::bgraFrameOf(street), "street", PeopleAndFacesDetector::Look::people);
+    EXPECT_TRUE(std::ranges::any_of(found.people, [&](const auto& person) {
+        return overlaps(person.boundingBox, man, 0.6) && person.confidence >= 0.5f;
+    })) << described(found.people);
+}
+
+TEST(PeopleAndFacesTest, StreamsTakeTurnsWithTheDetectorAndOneThatLostItsPeopleIsLookedAtSooner)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const auto players = test::bgraFrameOf(photo);
+    // A second's span passed at every frame: each stream is due for a detection whenever its own is in.
+    auto late = [&, frame = std::int64_t(0)]() mutable {
+        return test::bgraFrameOf(photo, ++frame * OpenCvPeopleAndFacesDetector::detectionSpanNanoseconds);
+    };
+    {
+        OpenCvPeopleAndFacesDetector detector;
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            detector.detect(*late(), "first");
+            detector.detect(*late(), "second");
+            detector.awaitDetection();
+        }
+        EXPECT_FALSE(detector.detect(*late(), "first").people.empty());
+        EXPECT_FALSE(detector.detect(*late(), "second").people.empty())
+            << "the first stream kept the detector";
+    }
+    // Unstamped frames: only the count of frames since the last detection says when to look again.
+    OpenCvPeopleAndFacesDetector detector {15};
+    const auto wall = test::bgraFrameOf(emptyScene());
+    detector.detect(*players, "camera");
+    detector.awaitDetection();
+    ASSERT_FALSE(detector.detect(*players, "camera").people.empty());
+    // The players leave for a frame, and are back: the stream that lost them is looked at at once,
+    // and while it shows nobody again within a third of the interval, not the whole of it.
+    EXPECT_TRUE(detector.detect(*wall, "camera").people.empty());
+    detector.awaitDetection();
+    bool foundAgain = false;
+    for (int frame = 0; frame < 15 / 3 + 2 && !foundAgain; ++frame) {
+        foundAgain = !detector.detect(*players, "camera").people.empty();
+        detector.awaitDetection();
+    }
+    EXPECT_TRUE(foundAgain);
 }
 
 TEST(PeopleAndFacesTest, AMissingFaceCascadeIsLoggedOnceAndPeopleAreStillFound)

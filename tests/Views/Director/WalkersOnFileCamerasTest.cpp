@@ -179,9 +179,9 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
 
     platform::ManualClock clock;
     platform::NotificationCenter notifications;
-    auto detector = std::make_unique<platform::OpenCvPeopleAndFacesDetector>();
-    // Frames come faster than their time here: each waits for the detection it started.
-    platform::OpenCvPeopleAndFacesDetector& detections = *detector;
+    // A cycle here lasts as long as its analyses take, and the cameras play on meanwhile: nothing found
+    // on one cycle's picture could be followed onto the next, so every picture is looked at afresh.
+    auto detector = std::make_unique<platform::OpenCvPeopleAndFacesDetector>(1);
     director::DirectorViewModel engine(
         director::DirectorViewModel::Environment {clock, clock, notifications, std::move(detector)});
     // The switcher's part: a requested cut is taken at once.
@@ -234,8 +234,7 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
         onPeople += onPeopleNow;
         cyclesWithBoxes += !drawn.isEmpty();
         mostBoxes = std::max(mostBoxes, std::size_t(drawn.size()));
-        // Most of the boxes of every cycle lie on people (the first detection comes in after the first
-        // cycle's analysis).
+        // Most of the boxes of every cycle lie on people.
         if (!drawn.isEmpty()) {
             EXPECT_GT(2 * onPeopleNow, int(drawn.size()))
                 << onPeopleNow << " of " << drawn.size() << " boxes on people";
@@ -256,7 +255,6 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
         ASSERT_TRUE(test::spinUntil(
             [&] { return QCoro::waitFor(engine.trackerMetrics()).totalFramesProcessed >= 2 * time; },
             std::chrono::seconds(30)));
-        detections.awaitDetection();
         clock.advance(director::Director::cycleInterval);
         held += director::Director::cycleInterval;
         test::spinUntil(

@@ -28,7 +28,7 @@ QColor SubjectBoundingBox::boxColor() const
         return Colors::yellow;
     if (subject_.label == QStringLiteral("Person"))
         return Colors::green;
-    if (subject_.label == QStringLiteral("Face"))
+    if (subject_.isFace())
         return Colors::blue;
     return Colors::orange;
 }
@@ -59,7 +59,8 @@ void SubjectBoundingBox::paint(QPainter& painter) const
         caption.paint(painter, {rect.left() + 40, rect.top() - 12});
     }
     if (isPrimary_)
-        overlay::paintStar(painter, {rect.right() - 10, rect.top() - 10}, 12, TahoeDesign::SystemColors::yellow);
+        overlay::paintStar(
+            painter, {rect.right() - 10, rect.top() - 10}, 12, TahoeDesign::SystemColors::yellow);
 }
 
 } // namespace tessaroy::views
