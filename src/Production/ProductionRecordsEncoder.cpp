@@ -30,7 +30,11 @@ ProductionRecordsEncoder::ProductionRecordsEncoder(TakeSnapshot takeSnapshot)
 
 ProductionRecordsEncoder::~ProductionRecordsEncoder()
 {
+    // The production goes with this encoder, and with it what was still to be encoded; the encode
+    // under way ends its own pending edit once it has stopped.
     cancellation_.cancel();
+    if (next_)
+        next_->pendingEdits.end({});
 }
 
 void ProductionRecordsEncoder::request(const std::shared_ptr<project::ProjectState>& document)
