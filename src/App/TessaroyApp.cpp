@@ -292,7 +292,7 @@ bool TessaroyApp::confirmAccountSwitch(
 bool TessaroyApp::allowQuit()
 {
     const std::shared_ptr<project::ProjectState> document = m_projectCoordinator->currentProjectState.get();
-    if (m_quitConfirmed || !document || !document->hasUnsavedChanges.get())
+    if (m_quitConfirmed || !document || !document->mayHoldUnsavedEdits())
         return true;
     if (m_quitPrompt) {
         m_quitPrompt->raise();

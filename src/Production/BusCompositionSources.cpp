@@ -60,6 +60,10 @@ BusCompositionSources::BusCompositionSources(bool isPreview, LayerStackManager& 
     , movies_(std::move(movies))
     , hear_(std::move(hear))
 {
+    subscriptions_
+        += (isPreview ? layers.previewLayers : layers.layers).didChange.connect([this](const auto&) {
+               ++stackVersion_;
+           });
 }
 
 void BusCompositionSources::releaseMoviePlayers()
@@ -107,25 +111,46 @@ BusCompositor::Inputs BusCompositionSources::read()
     const LayerStackManager::Layers& stack = layers_.layersOf(isPreview_);
     const effects::SharedEffectChain programChain = switcher_.getProgramEffectChain();
     const effects::SharedEffectChain previewChain = switcher_.getPreviewEffectChain();
-    std::map<QUuid, ImageTexture> shownCameras;
+    const std::optional<QUuid>& editing
+        = isPreview_ ? layers_.editingPreviewLayerID.get() : layers_.editingLayerID.get();
+    const effects::VideoEffect* keySource = firstChromaKey(programChain.get());
+    if (!keySource)
+        keySource = firstChromaKey(previewChain.get());
+    const PiPChromaKeySettings key = effectiveChromaKey({}, programChain.get(), previewChain.get());
     std::set<QUuid> shownMovies;
-    for (const CompositedLayer& layer : stack) {
-        if (!layer.isEnabled)
-            continue;
-        if (auto picture = layerPicture(layer)) {
-            picture->layer.chromaKey
-                = effectiveChromaKey(layer.chromaKey, programChain.get(), previewChain.get());
-            inputs.layers.push_back(std::move(*picture));
+    if (readLayers_.reusable && readLayers_.stackVersion == stackVersion_ && readLayers_.editing == editing
+        && readLayers_.keySource == keySource && readLayers_.key == key) {
+        inputs.layers = readLayers_.pictures;
+    } else {
+        auto pictures = std::make_shared<std::vector<LayerPicture>>();
+        bool reusable = true;
+        std::map<QUuid, ImageTexture> shownCameras;
+        for (const CompositedLayer& layer : stack) {
+            if (!layer.isEnabled)
+                continue;
+            if (auto picture = layerPicture(layer)) {
+                picture->layer.chromaKey
+                    = effectiveChromaKey(layer.chromaKey, programChain.get(), previewChain.get());
+                pictures->push_back(std::move(*picture));
+            }
+            const media::MediaFile* file = layer.source.mediaFile();
+            if (const QUuid* feedID = layer.source.cameraFeedID()) {
+                reusable = false;
+                if (auto kept = cameraTextures_.extract(*feedID))
+                    shownCameras.insert(std::move(kept));
+            } else if (file && file->fileType == media::MediaFileType::video) {
+                reusable = false;
+                shownMovies.insert(layer.id);
+            } else if (file && file->fileType == media::MediaFileType::image) {
+                reusable = false;
+            }
         }
-        if (const QUuid* feedID = layer.source.cameraFeedID())
-            if (auto kept = cameraTextures_.extract(*feedID))
-                shownCameras.insert(std::move(kept));
-        if (const media::MediaFile* file = layer.source.mediaFile();
-            file && file->fileType == media::MediaFileType::video)
-            shownMovies.insert(layer.id);
+        // Textures of cameras no layer shows any more are let go.
+        cameraTextures_ = std::move(shownCameras);
+        readLayers_ = {pictures, stackVersion_, editing, keySource, key, reusable};
+        inputs.layers = std::move(pictures);
     }
-    // Textures of cameras and players of movies no layer shows any more are let go.
-    cameraTextures_ = std::move(shownCameras);
+    // Players of movies no layer shows any more are let go.
     movies_.keepOnly(shownMovies);
     hearMovies(stack, shownMovies);
     if (incoming_ && switcher_.isTransitioning.get())

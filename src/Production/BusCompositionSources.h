@@ -29,6 +29,7 @@
 
 #include "Effects/EffectChain.h"
 #include "Platform/Gfx/Texture.h"
+#include "Platform/Observe/SubscriptionBag.h"
 
 #include <QImage>
 #include <QUuid>
@@ -126,6 +127,22 @@ private:
     ImageTexture busCamera_;
     ImageTexture still_;
     StillCrop stillCrop_;
+    // The layer pictures of the last read, handed on again while nothing they show can have changed:
+    // a stack without pictures of its own (titles), unchanged, with the same title edited in place and
+    // the same key colour. A show of tens of thousands of titles then costs the main thread nothing
+    // per tick.
+    struct ReadLayers {
+        BusCompositor::LayerPictures pictures;
+        std::uint64_t stackVersion = 0;
+        std::optional<QUuid> editing;
+        const effects::VideoEffect* keySource = nullptr;
+        PiPChromaKeySettings key;
+        bool reusable = false;
+    };
+    ReadLayers readLayers_;
+    // Raised by every change of the bus's stack.
+    std::uint64_t stackVersion_ = 0;
+    platform::SubscriptionBag subscriptions_;
 };
 
 } // namespace tessaroy::production

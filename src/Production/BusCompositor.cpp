@@ -11,13 +11,25 @@ namespace {
 // not kept, only while readers hold all of these.
 constexpr std::size_t keptCanvasCount = 6;
 
+const std::vector<LayerPicture>& picturesOf(const BusCompositor::LayerPictures& layers)
+{
+    static const std::vector<LayerPicture> none;
+    return layers ? *layers : none;
+}
+
 bool sameInputs(const BusCompositor::Inputs& a, const BusCompositor::Inputs& b)
 {
-    if (a.bus != b.bus || a.transition != b.transition || a.layers.size() != b.layers.size())
+    if (a.bus != b.bus || a.transition != b.transition)
         return false;
-    for (std::size_t i = 0; i < a.layers.size(); ++i) {
-        const LayerPicture& x = a.layers[i];
-        const LayerPicture& y = b.layers[i];
+    if (a.layers == b.layers)
+        return true;
+    const std::vector<LayerPicture>& first = picturesOf(a.layers);
+    const std::vector<LayerPicture>& second = picturesOf(b.layers);
+    if (first.size() != second.size())
+        return false;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const LayerPicture& x = first[i];
+        const LayerPicture& y = second[i];
         if (!(x.layer == y.layer) || x.picture != y.picture || x.pictureKey != y.pictureKey
             || x.placeholderText != y.placeholderText)
             return false;
@@ -68,7 +80,7 @@ struct BusCompositor::State {
         if (!hasDrawn || !sameInputs(inputs, drawn)) {
             platform::SharedTexture canvas = freeCanvas();
             if (canvas
-                && compositor.compose(inputs.bus.get(), inputs.layers, *canvas,
+                && compositor.compose(inputs.bus.get(), picturesOf(inputs.layers), *canvas,
                     inputs.transition ? &*inputs.transition : nullptr)) {
                 std::uint64_t sequence;
                 {
@@ -139,7 +151,8 @@ BusCompositor::BusCompositor(QString name, InputSource inputs, platform::Schedul
     , canvasSize_(canvasSize)
     , state_(std::make_shared<State>(canvasSize, std::move(rows)))
     , clock_(
-          std::move(name), hostClock, clockStepper, [state = state_](ProgramClock::Due due) { state->tick(due); },
+          std::move(name), hostClock, clockStepper,
+          [state = state_](ProgramClock::Due due) { state->tick(due); },
           [state = state_](ProgramClock::Due due) { state->repeat(due); })
 {
 }

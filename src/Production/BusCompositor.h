@@ -34,10 +34,12 @@ namespace tessaroy::production {
 
 class BusCompositor {
 public:
+    // Shared, so a stack of many layers is handed from tick to tick without copying it.
+    using LayerPictures = std::shared_ptr<const std::vector<LayerPicture>>;
     struct Inputs {
         platform::SharedTexture bus;
-        // Drawn in ascending zIndex, equal ones in this order.
-        std::vector<LayerPicture> layers;
+        // Drawn in ascending zIndex, equal ones in this order; none when null.
+        LayerPictures layers;
         // While a timed transition runs.
         std::optional<TransitionMix> transition;
         // The bus media's (or stage camera's) newest picture, read at each tick on the clock's thread;

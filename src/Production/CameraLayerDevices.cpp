@@ -45,11 +45,25 @@ std::string CameraLayerDevices::deviceOf(const CompositedLayer& layer) const
     return stored == devices_.end() ? std::string() : stored->second;
 }
 
-void CameraLayerDevices::annotate(const CompositedLayer& layer, nlohmann::json& layerEntry) const
+void CameraLayerDevices::collect(const std::vector<CompositedLayer>& layers, Devices& devices) const
 {
-    const std::string device = deviceOf(layer);
-    if (!device.empty())
-        layerEntry["source"][deviceKey] = device;
+    for (const CompositedLayer& layer : layers) {
+        const QUuid* feedID = layer.source.cameraFeedID();
+        if (!feedID)
+            continue;
+        if (std::string device = deviceOf(layer); !device.empty())
+            devices[{layer.id, *feedID}] = std::move(device);
+    }
+}
+
+void CameraLayerDevices::annotate(
+    const Devices& devices, const CompositedLayer& layer, nlohmann::json& layerEntry)
+{
+    const QUuid* feedID = layer.source.cameraFeedID();
+    if (!feedID)
+        return;
+    if (const auto device = devices.find({layer.id, *feedID}); device != devices.end())
+        layerEntry["source"][deviceKey] = device->second;
 }
 
 bool CameraLayerDevices::reconnect(std::vector<CompositedLayer>& layers) const

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaroy::devices {
@@ -23,15 +24,21 @@ namespace tessaroy::production {
 
 class CameraLayerDevices {
 public:
+    // The device of a camera layer by its id and the feed it shows: what annotate writes, taken on
+    // the main thread for an encode that runs elsewhere.
+    using Devices = std::map<std::pair<QUuid, QUuid>, std::string>;
+
     explicit CameraLayerDevices(const devices::CameraFeedManager& feeds);
 
     // Forgets what an earlier project taught it.
     void clear() { devices_.clear(); }
     // Remembers the device of a stored camera layer entry (of a stack or of a scene).
     void learn(const nlohmann::json& layerEntry);
-    // Adds the camera's device id to a camera layer's stored entry: its running feed's, else the one
+    // Adds to `devices` the device of each camera layer of `layers`: its running feed's, else the one
     // it was stored with.
-    void annotate(const CompositedLayer& layer, nlohmann::json& layerEntry) const;
+    void collect(const std::vector<CompositedLayer>& layers, Devices& devices) const;
+    // Adds the camera's device id, as `devices` names it, to a camera layer's stored entry. Any thread.
+    static void annotate(const Devices& devices, const CompositedLayer& layer, nlohmann::json& layerEntry);
     // Points every camera layer whose feed is not running at the running feed of its device; true when
     // one changed.
     bool reconnect(std::vector<CompositedLayer>& layers) const;

@@ -38,9 +38,6 @@ std::optional<std::string> id(const std::optional<QString>& text)
     return text ? std::optional(text->toStdString()) : std::nullopt;
 }
 
-constexpr const char* programStack = "program";
-constexpr const char* previewStack = "preview";
-
 // A chain as a new one is: nothing in it worth keeping.
 bool isUntouched(const effects::EffectChain& chain)
 {
@@ -151,6 +148,7 @@ ProductionProjectBridge::ProductionProjectBridge(
     , switcher_(std::make_unique<Switcher>(production))
     , cameraDevices_(production.cameraFeedManager())
     , stage_(production)
+    , encoder_([this](const project::ProjectState& document) { return snapshot(document); })
     , studioChanges_(
           std::make_unique<studio::StudioSetChanges>(production.studioManager(), [this] { writeDocument(); }))
 {
@@ -212,7 +210,9 @@ void ProductionProjectBridge::applyDocument()
             continue;
         }
         shortfall.noteMissingMedia(*layer);
-        const bool isPreview = entry.is_object() && entry.value("stack", programStack) == previewStack;
+        const bool isPreview = entry.is_object()
+            && entry.value("stack", ProductionRecordsEncoder::programStack)
+                == ProductionRecordsEncoder::previewStack;
         (isPreview ? preview : program).push_back(std::move(*layer));
     }
     cameraDevices_.reconnect(program);
@@ -321,22 +321,31 @@ void ProductionProjectBridge::writeDocument()
     if (applying_ || !document_ || !stage_.holds(document_))
         return;
     observeChains();
-    project::ProductionRecords records;
+    encoder_.request(document_);
+    const double duration = production_.previewProgramManager().autoTransitionDurationSeconds;
+    if (duration != document_->routing->previewProgramMapping.transitionDuration) {
+        project::ProjectRouting routing = document_->routing;
+        routing.previewProgramMapping.transitionDuration = duration;
+        document_->routing = std::move(routing);
+        document_->markUnsaved();
+    }
+}
+
+std::optional<ProductionRecordsEncoder::Snapshot> ProductionProjectBridge::snapshot(
+    const project::ProjectState& document)
+{
+    if (applying_ || document_.get() != &document || !stage_.holds(document_))
+        return std::nullopt;
+    ProductionRecordsEncoder::Snapshot taken;
     const LayerStackManager& layers = production_.layerStackManager();
-    for (const bool isPreview : {false, true}) {
-        for (const CompositedLayer& layer : layers.layersOf(isPreview)) {
-            nlohmann::json entry = layerToJson(layer);
-            cameraDevices_.annotate(layer, entry);
-            entry["stack"] = isPreview ? previewStack : programStack;
-            records.layers.append(std::move(entry));
-        }
-    }
-    for (const SceneLayout& scene : scenes_.scenes.get()) {
-        nlohmann::json entry = sceneToJson(scene);
-        for (std::size_t index = 0; index < scene.layers.size(); ++index)
-            cameraDevices_.annotate(scene.layers[index], entry["layers"][index]);
-        records.scenes.append(std::move(entry));
-    }
+    taken.programLayers = layers.layersOf(false);
+    taken.previewLayers = layers.layersOf(true);
+    taken.scenes = scenes_.scenes.get();
+    cameraDevices_.collect(taken.programLayers, taken.cameraDevices);
+    cameraDevices_.collect(taken.previewLayers, taken.cameraDevices);
+    for (const SceneLayout& scene : taken.scenes)
+        cameraDevices_.collect(scene.layers, taken.cameraDevices);
+    project::ProductionRecords& records = taken.others;
     for (const auto& [key, chain] : production_.effectManager().effectChains()) {
         if (!isUntouched(*chain))
             records.effectChains.append(nlohmann::json {
@@ -346,21 +355,7 @@ void ProductionProjectBridge::writeDocument()
         records.ptzCameras.append(settings.toJson());
     records.studio = stage_.record();
     records.directorEnabled = production_.previewProgramManager().aiEngineerEnabled;
-
-    bool changed = false;
-    if (records != document_->production.get()) {
-        document_->production = std::move(records);
-        changed = true;
-    }
-    const double duration = production_.previewProgramManager().autoTransitionDurationSeconds;
-    if (duration != document_->routing->previewProgramMapping.transitionDuration) {
-        project::ProjectRouting routing = document_->routing;
-        routing.previewProgramMapping.transitionDuration = duration;
-        document_->routing = std::move(routing);
-        changed = true;
-    }
-    if (changed)
-        document_->markUnsaved();
+    return taken;
 }
 
 void ProductionProjectBridge::reconnectCameraLayers()

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Production/CameraLayerDevices.h"
+#include "Production/ProductionRecordsEncoder.h"
 #include "Production/ProjectStudioStage.h"
 
 #include "Project/ProductionManagerInterface.h"
@@ -62,8 +63,11 @@ private:
 
     void attach(std::shared_ptr<project::ProjectState> document);
     void applyDocument();
-    // Production to document; marks the document unsaved when something differs.
+    // Production to document (the layers and scenes through the encoder); marks the document unsaved
+    // when something differs.
     void writeDocument();
+    // What the encoder takes for `document`, while the production holds it.
+    std::optional<ProductionRecordsEncoder::Snapshot> snapshot(const project::ProjectState& document);
     // Camera layers and LED walls whose camera came up under a new feed show it again.
     void reconnectCameraLayers();
     void observeChains();
@@ -77,6 +81,7 @@ private:
     std::shared_ptr<project::ProjectState> document_;
     CameraLayerDevices cameraDevices_;
     ProjectStudioStage stage_;
+    ProductionRecordsEncoder encoder_;
     std::unique_ptr<studio::StudioSetChanges> studioChanges_;
     // Set while the production takes the document's state, whose echoes are no edits.
     bool applying_ = false;

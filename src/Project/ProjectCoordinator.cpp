@@ -64,7 +64,7 @@ QCoro::Task<> ProjectCoordinator::adopt(ProjectManager::Opened opened)
 QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::saveBeforeSwitching()
 {
     const std::shared_ptr<ProjectState> current = currentProjectState;
-    if (!current || !current->hasUnsavedChanges.get())
+    if (!current || !current->mayHoldUnsavedEdits())
         co_return Result {};
     const auto saved = co_await m_projectManager->saveProject(current);
     if (saved)
@@ -185,7 +185,7 @@ QCoro::Task<ProjectCoordinator::Result> ProjectCoordinator::closeCurrentProject(
 {
     stopAutoSave();
     const std::shared_ptr<ProjectState> current = currentProjectState;
-    if (current && current->hasUnsavedChanges.get()) {
+    if (current && current->mayHoldUnsavedEdits()) {
         if (const auto saved = co_await saveCurrentProject(); !saved) {
             m_logger.error("Failed to save project on close: {}", saved.error().description());
             // Closing now would drop the edits: the project stays open and autosaved.

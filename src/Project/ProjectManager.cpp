@@ -304,6 +304,9 @@ QCoro::Task<ProjectManager::Result<void>> ProjectManager::saveProject(Document d
         co_return std::unexpected(ProjectError::noProjectURL());
     const QString bundle = bundleKey(*document->projectURL());
     m_logger.info("Saving project: {}", document->manifest->title);
+    // The records as the last edit left them, not as an earlier encode did.
+    if (const auto settled = co_await document->pendingEdits.settled(); !settled)
+        co_return std::unexpected(settled.error());
 
     // A newer save of the same bundle supersedes this one at its next check.
     const auto operation = std::make_shared<SaveOperation>();

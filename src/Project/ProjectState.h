@@ -7,6 +7,7 @@
 
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
+#include "Project/PendingEdits.h"
 #include "Project/ProductionRecords.h"
 #include "Project/ProjectEffects.h"
 #include "Project/ProjectManifest.h"
@@ -48,6 +49,11 @@ public:
     platform::Published<bool> isAutoSaveEnabled {this, true};
     platform::Published<std::optional<QDateTime>> lastSavedAt {this};
     platform::Published<bool> saveInProgress {this, false};
+    // The production's edits still being encoded into `production`: they count as unsaved.
+    PendingEdits pendingEdits;
+
+    // Unsaved, or with edits still being encoded that may make it so: what leaving must save first.
+    bool mayHoldUnsavedEdits() const { return hasUnsavedChanges.get() || pendingEdits.any(); }
 
     // The bundle folder, as a file URL; absent until the document is bound to one.
     const std::optional<QUrl>& projectURL() const { return m_projectURL; }

@@ -96,7 +96,7 @@ TEST(PTZFollowEndToEnd, AProjectsPTZCameraComesBackAfterAReopenAndFollowsAWalker
             QStringLiteral("VISCA over IP"), QStringLiteral("127.0.0.1"), QString::number(head.udpPort()))
                        .value();
         first.manager->previewProgramManager().ptzCameras = {settings};
-        EXPECT_TRUE(first.projects.currentProjectState.get()->hasUnsavedChanges.get());
+        EXPECT_TRUE(first.projects.currentProjectState.get()->mayHoldUnsavedEdits());
         ASSERT_TRUE(QCoro::waitFor(first.projects.saveCurrentProject()));
         ASSERT_TRUE(QCoro::waitFor(first.projects.closeCurrentProject()));
     }

@@ -324,3 +324,44 @@ TEST(ProgramCompositeTest, ProgramMovieLayersFeedTheirMetersThroughTheTapsTheLay
 }
 
 } // namespace
+
+// A stack of titles only is handed from tick to tick as it is read, and drawn again whenever what it
+// shows changes: a layer, or the title edited in place.
+TEST(ProgramCompositeTest, AStackOfTitlesIsDrawnAgainWheneverItChanges)
+{
+    test::ProductionTestRig rig;
+    auto manager = rig.build();
+    ASSERT_TRUE(manager);
+    production::LayerStackManager& layers = manager->layerStackManager();
+    std::vector<CompositedLayer> titles(3);
+    for (std::size_t index = 0; index < titles.size(); ++index) {
+        production::TitleOverlay title;
+        title.text = QStringLiteral("Title %1").arg(index);
+        titles[index].source = production::LayerSource::title(title);
+        titles[index].centerNorm = {0.2 + 0.3 * double(index), 0.5};
+        titles[index].sizeNorm = {0.2, 0.1};
+    }
+    production::BusCompositor& compositor = manager->programCompositor();
+    std::uint64_t drawn = compositor.composedFrameCount();
+    const auto drawsAgain = [&] {
+        compositor.tick();
+        const bool again = test::spinUntil(
+            [&] { return compositor.composedFrameCount() > drawn && !compositor.isDrawing(); });
+        drawn = compositor.composedFrameCount();
+        return again;
+    };
+    layers.setLayers(titles, false);
+    ASSERT_TRUE(drawsAgain());
+    compositor.tick();
+    test::spinFor(50ms);
+    EXPECT_EQ(compositor.composedFrameCount(), drawn) << "nothing changed";
+
+    layers.editingLayerID = titles[1].id;
+    EXPECT_TRUE(drawsAgain()) << "the title edited in place leaves the picture";
+    layers.editingLayerID = std::nullopt;
+    EXPECT_TRUE(drawsAgain()) << "and comes back";
+    CompositedLayer moved = titles[0];
+    moved.centerNorm.x = 0.6;
+    layers.update(moved);
+    EXPECT_TRUE(drawsAgain()) << "a moved layer";
+}

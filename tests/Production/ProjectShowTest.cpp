@@ -246,6 +246,49 @@ TEST(ProjectShow, ASceneOfManyLayersRecalledSavesAndReopens)
     EXPECT_TRUE(second.alerts.empty());
 }
 
+// Edits following each other faster than their records are encoded: each counts as unsaved at once,
+// and the save writes the last of them, which is what opens again.
+TEST(ProjectShow, EditsMadeWhileTheirRecordsAreEncodedSaveTheLatest)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    const auto titles = [](const QString& name, int count) {
+        std::vector<CompositedLayer> layers;
+        for (int index = 0; index < count; ++index) {
+            TitleOverlay title;
+            title.text = QStringLiteral("%1 %2").arg(name).arg(index);
+            layers.push_back(placed(title.text, LayerSource::title(title), 0.5));
+        }
+        return layers;
+    };
+    const std::vector<CompositedLayer> latest = titles(QStringLiteral("Latest"), 3);
+    QString bundle;
+    {
+        Session first(rig);
+        ASSERT_TRUE(
+            ok(QCoro::waitFor(first.projects.createNewProject("Quick", project::ProjectTemplate::blank,
+                project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path())))));
+        const auto document = first.projects.currentProjectState.get();
+        bundle = document->projectURL()->toLocalFile();
+        LayerStackManager& layers = first.manager->layerStackManager();
+        layers.setLayers(titles(QStringLiteral("First"), 5000), false);
+        EXPECT_TRUE(document->mayHoldUnsavedEdits());
+        layers.setLayers(titles(QStringLiteral("Second"), 5000), false);
+        first.scenes.createScene(titles(QStringLiteral("Scene"), 2), QStringLiteral("Kept"));
+        layers.setLayers(latest, false);
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.saveCurrentProject())));
+        EXPECT_FALSE(document->mayHoldUnsavedEdits());
+        ASSERT_TRUE(ok(QCoro::waitFor(first.projects.closeCurrentProject())));
+    }
+
+    Session second(rig);
+    ASSERT_TRUE(ok(QCoro::waitFor(second.projects.openProject(QUrl::fromLocalFile(bundle)))));
+    EXPECT_EQ(second.manager->layerStackManager().layers.get(), latest);
+    ASSERT_EQ(second.scenes.scenes->size(), 1u);
+    EXPECT_EQ(second.scenes.scenes->front().name, "Kept");
+    EXPECT_FALSE(second.projects.currentProjectState.get()->hasUnsavedChanges.get());
+}
+
 // A camera's feed is made anew by every production, so a saved camera layer finds its camera by the
 // device: on the stacks and in the scenes, whether the camera runs before the project opens or after.
 TEST(ProjectShow, ACameraLayerShowsItsCameraAgainAfterAReopen)
@@ -570,6 +613,7 @@ TEST(ProjectShow, TheStudioSetSurvivesSaveCloseReopenAndARestart)
         ASSERT_EQ(dressed.objects.size(), 4u);
         ASSERT_EQ(dressed.objects[0].feedDevice, "A");
         ASSERT_TRUE(dressed.programCamera);
+        ASSERT_TRUE(QCoro::waitFor(first.projects.currentProjectState.get()->pendingEdits.settled()));
         EXPECT_TRUE(first.projects.currentProjectState.get()->hasUnsavedChanges.get());
         ASSERT_TRUE(ok(QCoro::waitFor(first.projects.saveCurrentProject())));
         EXPECT_TRUE(QFile::exists(QDir(bundle).filePath("studio.json")));
@@ -621,6 +665,7 @@ TEST(ProjectShow, TheDirectorRunsAfterAReopenAsTheProjectLeftIt)
         bundle = document->projectURL()->toLocalFile();
         EXPECT_FALSE(document->production->directorEnabled) << "a new project starts with it off";
         QCoro::waitFor(switcher.setAIEngineerEnabled(true));
+        ASSERT_TRUE(QCoro::waitFor(document->pendingEdits.settled()));
         EXPECT_TRUE(document->production->directorEnabled);
         EXPECT_TRUE(document->hasUnsavedChanges.get());
         ASSERT_TRUE(ok(QCoro::waitFor(first.projects.saveCurrentProject())));

@@ -324,6 +324,64 @@ TEST(ProjectCoordinator, ClosingWithoutSavingDropsOnlyWhatCouldNotBeSaved)
     EXPECT_EQ(reopened->document->routing.get(), edited);
 }
 
+// Edits still being encoded when the operator saves or closes: the save waits for their records and
+// writes them, though the document did not yet say it was unsaved; an encode that fails keeps the
+// project open and unsaved, writes nothing, and says why.
+TEST(ProjectCoordinator, SavingAndClosingWaitForEditsStillBeingEncoded)
+{
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<ProjectCoordinator::Result>(Session&)> leave;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"save", [](Session& s) { return s.coordinator.saveCurrentProject(); }, false},
+        {"close", [](Session& s) { return s.coordinator.closeCurrentProject(); }, true},
+    };
+    const nlohmann::json layer {{"name", "Latest"}};
+    for (const Case& c : cases) {
+        for (const bool encodes : {true, false}) {
+            Session session;
+            Alerts alerts(session.coordinator);
+            const auto current = session.create(QStringLiteral("Pending"));
+            ASSERT_TRUE(current);
+            const QByteArray before = session.folder.read(QStringLiteral("Pending.tsproj/layers.json"));
+            current->pendingEdits.begin();
+            EXPECT_TRUE(current->mayHoldUnsavedEdits()) << c.name;
+
+            auto leaving = c.leave(session);
+            spinFor(50ms);
+            EXPECT_FALSE(leaving.isReady()) << c.name << ": it did not wait for the encode";
+            current->markUnsaved();
+            if (encodes) {
+                ProductionRecords production = current->production;
+                production.layers = {layer};
+                current->production = production;
+                current->pendingEdits.end({});
+            } else {
+                current->pendingEdits.end(
+                    std::unexpected(ProjectError {Kind::encoding, QStringLiteral("out of memory")}));
+            }
+            const auto left = QCoro::waitFor(leaving);
+
+            const QByteArray stored = session.folder.read(QStringLiteral("Pending.tsproj/layers.json"));
+            if (encodes) {
+                ASSERT_TRUE(left) << c.name << ": " << left.error().description().toStdString();
+                EXPECT_TRUE(stored.contains("Latest")) << c.name;
+                EXPECT_FALSE(current->hasUnsavedChanges) << c.name;
+                EXPECT_EQ(session.coordinator.hasOpenProject(), !c.closes) << c.name;
+                continue;
+            }
+            ASSERT_FALSE(left) << c.name;
+            EXPECT_TRUE(left.error().description().contains(QStringLiteral("out of memory"))) << c.name;
+            EXPECT_EQ(stored, before) << c.name;
+            EXPECT_EQ(session.coordinator.currentProjectState.get(), current) << c.name;
+            EXPECT_TRUE(current->hasUnsavedChanges) << c.name;
+            EXPECT_EQ(alerts.received.size(), c.closes ? 1 : 0) << c.name;
+        }
+    }
+}
+
 TEST(ProjectCoordinator, AFailingAutosaveIsToldOnceUntilItSavesAgain)
 {
     Session session;
