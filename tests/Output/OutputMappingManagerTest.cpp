@@ -358,6 +358,29 @@ TEST_F(OutputMappingManagerTest, EditsAndImportsBeforeTheFileIsReadFollowTheStor
     EXPECT_EQ(names(stored->presets), expected);
 }
 
+// Closed before the file's list arrived: the file stays as it was, and an import waiting for the list
+// ends as closed.
+TEST_F(OutputMappingManagerTest, AManagerClosedBeforeTheFileIsReadLeavesItAlone)
+{
+    const OutputMappingPreset kept(QStringLiteral("Kept"), OutputMapping(), std::nullopt);
+    ASSERT_TRUE(tessaroy::output::OutputPresetFile::write(presetsPath(), {kept}));
+    const QString importPath = folder.filePath(QStringLiteral("import.json"));
+    ASSERT_TRUE(tessaroy::output::OutputPresetFile::write(
+        importPath, {OutputMappingPreset(QStringLiteral("Fresh"), OutputMapping(), std::nullopt)}));
+    const QByteArray before = presetsFile();
+    auto manager = std::move(*OutputMappingManager::make(
+        tessaroy::platform::Device::systemDefault(), presetsPath(), notifications));
+    manager->saveCurrentAsPreset(QStringLiteral("Meanwhile"), std::nullopt);
+    // Under way when the manager goes: reading its file, or waiting for the list that never comes.
+    auto importing = manager->importPresets(importPath);
+    manager.reset();
+    const auto imported = QCoro::waitFor(std::move(importing));
+    ASSERT_FALSE(imported);
+    EXPECT_EQ(imported.error(), QStringLiteral("the output mapping was closed meanwhile"));
+    tessaroy::test::spinFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(presetsFile(), before);
+}
+
 TEST_F(OutputMappingManagerTest, ExportAndImportByName)
 {
     auto manager = make();

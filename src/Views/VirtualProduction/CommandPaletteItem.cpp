@@ -55,7 +55,8 @@ QSize CommandPaletteItem::sizeHint() const
 
 void CommandPaletteItem::paintEvent(QPaintEvent*)
 {
-    const double shown = m_highlight->value();
+    // Reached by the keyboard, it shows the hover's highlight, so the key user sees where Space acts.
+    const double shown = hasFocus() ? 1.0 : m_highlight->value();
     if (shown <= 0)
         return;
     QPainter painter(this);
@@ -75,6 +76,18 @@ void CommandPaletteItem::leaveEvent(QEvent* event)
 {
     setHovered(false);
     QAbstractButton::leaveEvent(event);
+}
+
+void CommandPaletteItem::focusInEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void CommandPaletteItem::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 void CommandPaletteItem::setHovered(bool hovered)
