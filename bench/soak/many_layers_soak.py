@@ -39,27 +39,7 @@ ANSWER_BOUND = 0.1
 LONGEST_SEARCHED_LIST = 300
 
 
-def pruned_nodes(self, node=None, depth=0):
-    node = node if node is not None else self.application()
-    if depth > 60:
-        return
-    yield node
-    try:
-        count = node.childCount
-    except Exception:
-        return
-    if count > LONGEST_SEARCHED_LIST:
-        return
-    for i in range(count):
-        try:
-            child = node.getChildAtIndex(i)
-        except Exception:
-            continue
-        if child is not None:
-            yield from pruned_nodes(self, child, depth + 1)
-
-
-road.Program.nodes = pruned_nodes
+road.Program.longest_searched_list = LONGEST_SEARCHED_LIST
 
 
 class MainThreadWatch:
@@ -152,10 +132,17 @@ def drive(app, build, out):
     watch = MainThreadWatch(app.pid)
     figures = []
 
+    not_driven = []
+
     def step(name, act, done, timeout=120):
         watch.start()
         started = time.time()
-        act()
+        try:
+            act()
+        except TimeoutError as failure:
+            print(f"{name}: not driven ({failure})", flush=True)
+            not_driven.append(name)
+            return
         road.wait_until(done, name, timeout, interval=0.1)
         took = time.time() - started
         # What follows the outcome (the lists drawn, the first frames) counts too.
@@ -223,6 +210,7 @@ def drive(app, build, out):
     slow = [name for name, _, away in figures if away >= ANSWER_BOUND]
     hostile.check(not slow, f"the main thread was away 100 ms or more during: {', '.join(slow)}")
     hostile.check(ended < 1, f"the program took {ended:.1f} s to end after SIGTERM")
+    hostile.check(not not_driven, f"not driven through the window: {', '.join(not_driven)}")
 
 
 def main():
