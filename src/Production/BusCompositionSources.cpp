@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
 
 namespace tessaroy::production {
 
@@ -163,10 +164,12 @@ BusCompositor::Inputs BusCompositionSources::read()
 void BusCompositionSources::hearMovies(
     const std::vector<CompositedLayer>& stack, const std::set<QUuid>& shown)
 {
-    // A solo on any shown movie silences the unsoloed ones.
+    // A solo on any shown movie silences the unsoloed ones. Without a movie shown no layer is looked
+    // at: a stack of many titles is walked at no tick.
     const auto isShown = [&](const CompositedLayer& layer) { return shown.contains(layer.id); };
-    const bool anySolo = std::ranges::any_of(
-        stack, [&](const CompositedLayer& layer) { return isShown(layer) && layer.audioSolo; });
+    const bool anySolo = !shown.empty() && std::ranges::any_of(stack, [&](const CompositedLayer& layer) {
+        return isShown(layer) && layer.audioSolo;
+    });
     std::vector<audio::AudioMixInput> heard;
     // The program bus's own media is part of what program sounds like, beside its movie layers; its
     // player already plays it here, so the local output leaves it out.
@@ -177,7 +180,7 @@ void BusCompositionSources::hearMovies(
             heard.push_back({QStringLiteral("program_media"), tap->sound(),
                 {gain, 0.0f, switcher_.programMuted.get(), false}, true});
         }
-    for (const CompositedLayer& layer : stack) {
+    for (const CompositedLayer& layer : shown.empty() ? std::span<const CompositedLayer>() : stack) {
         if (!isShown(layer))
             continue;
         if (auto sound = movies_.sound(layer.id))

@@ -57,6 +57,10 @@ def wait_until(condition, what, timeout=60, interval=0.3):
 class Program:
     """One start of the built program, and its windows through the accessibility tree."""
 
+    # Searches skip the rows of a list longer than this, when set: each row asked for is answered by
+    # the program's main thread.
+    longest_searched_list = None
+
     def __init__(self, app_path, out, arguments=(), launcher=()):
         import pyatspi
         from gi.repository import Atspi
@@ -117,6 +121,8 @@ class Program:
         try:
             count = node.childCount
         except Exception:
+            return
+        if self.longest_searched_list is not None and count > self.longest_searched_list:
             return
         for i in range(count):
             try:
