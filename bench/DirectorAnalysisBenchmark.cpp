@@ -1,4 +1,5 @@
-// The director's analysis of 1080p frames (grey copy scaled to 480 wide, HOG people and Haar faces
+// The director's analysis of 1080p frames (grey copy scaled to 480 wide, people under HOG's window
+// there looked for on one 960 wide too, HOG people and Haar faces
 // on their own thread once every OpenCvPeopleAndFacesDetector::defaultDetectionInterval frames of a
 // stream, the box tracker following what they found on the frames between) beside OpenCV's same detectors on
 // every full-size frame. The pictures are two photographs from Debian's opencv-doc package scaled up to 1920
