@@ -84,8 +84,10 @@ FinalizationHUDView::FinalizationHUDView(double progress, QString status, std::o
 
     auto* header = new QHBoxLayout;
     auto* symbol = new QLabel;
-    symbol->setPixmap(platform::SymbolIcon::icon(m_completed ? "checkmark.circle.fill" : "arrow.down.circle")
-                          .pixmap(18, 18));
+    symbol->setPixmap(
+        platform::SymbolIcon::tinted(m_completed ? "checkmark.circle.fill" : "arrow.down.circle",
+            QSize(18, 18), m_completed ? TahoeDesign::SystemColors::green : TahoeDesign::SystemColors::blue,
+            devicePixelRatioF()));
     header->addWidget(symbol);
     auto* title = new QLabel(m_completed ? tr("Recording Complete") : tr("Finalizing Recording"));
     title->setObjectName(QStringLiteral("finalizationTitle"));

@@ -60,7 +60,9 @@ MediaSourceView::MediaSourceView(MainWindowState& state, production::UnifiedProd
     empty->setSpacing(16);
     empty->addStretch();
     auto* folder = new QLabel;
-    folder->setPixmap(platform::SymbolIcon::icon("folder.badge.plus").pixmap(34, 34));
+    const int folderSide = platform::font(platform::FontRole::largeTitle).pixelSize();
+    folder->setPixmap(platform::SymbolIcon::tinted("folder.badge.plus", QSize(folderSide, folderSide),
+        TahoeDesign::Colors::secondaryText, devicePixelRatioF()));
     folder->setAlignment(Qt::AlignCenter);
     empty->addWidget(folder);
     auto* none = secondaryLabel(tr("No Media Files"), platform::FontRole::headline);
