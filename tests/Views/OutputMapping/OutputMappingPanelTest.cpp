@@ -1,5 +1,6 @@
 #include "Views/OutputMapping/OutputMappingPanel.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Views/OutputMapping/ControlSurfaceSwitch.h"
 #include "Views/OutputMapping/ExportImportView.h"
 #include "Views/OutputMapping/PanelAdvanced.h"
@@ -8,6 +9,8 @@
 #include "Views/OutputMapping/PanelQuickControls.h"
 #include "Views/OutputMapping/PanelScaleRotation.h"
 #include "Views/OutputMapping/PresetManagerView.h"
+#include "Views/Style/TahoeDesign.h"
+#include "Views/SymbolInk.h"
 
 #include "FakeControlSurface.h"
 #include "OutputMappingEditorFixture.h"
@@ -337,3 +340,39 @@ TEST_F(OutputMappingPanelTest, WithoutControllersTheSwitchesAreUnavailableWithTh
 }
 
 } // namespace
+
+// The fixed look of the panel's and the preset manager's headers: their fonts, and the red of
+// "Delete Selected".
+TEST_F(OutputMappingPanelTest, TheHeadersKeepTheirFontsAndColours)
+{
+    OutputMappingPanel panel(*manager, {});
+    panel.show();
+    panel.presetsSection()->manageButton()->click();
+    auto* presets = qobject_cast<tessaroy::views::PresetManagerView*>(panel.presetManager());
+    ASSERT_TRUE(presets);
+    const auto labelIn = [](const QWidget& in, const QString& text) -> const QLabel* {
+        for (const QLabel* label : in.findChildren<QLabel*>())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    using tessaroy::platform::FontRole;
+    struct Text {
+        const QLabel* label;
+        FontRole role;
+        QFont::Weight weight;
+    };
+    for (const Text& text :
+        {Text {labelIn(panel, QStringLiteral("Output Mapping")), FontRole::headline, QFont::DemiBold},
+            Text {labelIn(*presets, QStringLiteral("Preset Manager")), FontRole::title2, QFont::DemiBold},
+            Text {presets->countLabel(), FontRole::caption, QFont::Normal}}) {
+        ASSERT_TRUE(text.label);
+        EXPECT_EQ(text.label->font().pixelSize(), tessaroy::platform::font(text.role).pixelSize())
+            << text.label->text().toStdString();
+        EXPECT_EQ(text.label->font().weight(), text.weight) << text.label->text().toStdString();
+    }
+    const QPushButton* remove = presets->deleteSelectedButton();
+    EXPECT_TRUE(
+        tessaroy::test::nearColour(tessaroy::test::symbolInk(remove->icon().pixmap(remove->iconSize())),
+            tessaroy::views::TahoeDesign::SystemColors::red));
+}
