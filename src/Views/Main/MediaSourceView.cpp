@@ -45,7 +45,9 @@ MediaSourceView::MediaSourceView(MainWindowState& state, production::UnifiedProd
     auto* header = new QHBoxLayout;
     header->addWidget(secondaryLabel(tr("Media Library"), platform::FontRole::caption));
     header->addStretch();
-    auto* add = new QPushButton(platform::SymbolIcon::icon("plus.circle"), QString());
+    auto* add = new QPushButton;
+    add->setIcon(QIcon(platform::SymbolIcon::tinted(
+        "plus.circle", add->iconSize(), TahoeDesign::SystemColors::blue, devicePixelRatioF())));
     add->setObjectName(QStringLiteral("addMediaButton"));
     add->setToolTip(tr("Import Media"));
     add->setAccessibleName(tr("Import Media"));
