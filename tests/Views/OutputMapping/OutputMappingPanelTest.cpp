@@ -3,6 +3,7 @@
 #include "Platform/Ui/FontRole.h"
 #include "Views/OutputMapping/ControlSurfaceSwitch.h"
 #include "Views/OutputMapping/ExportImportView.h"
+#include "Views/OutputMapping/OutputStatusIndicator.h"
 #include "Views/OutputMapping/PanelAdvanced.h"
 #include "Views/OutputMapping/PanelPositionSize.h"
 #include "Views/OutputMapping/PanelPresets.h"
@@ -375,4 +376,22 @@ TEST_F(OutputMappingPanelTest, TheHeadersKeepTheirFontsAndColours)
     EXPECT_TRUE(
         tessaroy::test::nearColour(tessaroy::test::symbolInk(remove->icon().pixmap(remove->iconSize())),
             tessaroy::views::TahoeDesign::SystemColors::red));
+}
+
+// A status indicator draws its symbol green while active and grey otherwise, its word in caption 2.
+TEST(OutputStatusIndicatorLook, TheSymbolFollowsTheState)
+{
+    tessaroy::views::OutputStatusIndicator indicator("display", QStringLiteral("Display"));
+    const QLabel* symbol = nullptr;
+    const QLabel* word = nullptr;
+    for (const QLabel* label : indicator.findChildren<QLabel*>())
+        (label->text().isEmpty() ? symbol : word) = label;
+    ASSERT_TRUE(symbol && word);
+    EXPECT_EQ(word->font().pixelSize(),
+        tessaroy::platform::font(tessaroy::platform::FontRole::caption2).pixelSize());
+    for (const bool active : {true, false}) {
+        indicator.showStatus(active);
+        const QColor ink = tessaroy::test::symbolInk(symbol->pixmap());
+        EXPECT_EQ(ink.green() > ink.red() + 40, active) << active;
+    }
 }
