@@ -53,7 +53,9 @@ SimpleCameraTestView::SimpleCameraTestView(
     placeholder->addStretch(1);
     auto* symbol = new QLabel(m_placeholder);
     symbol->setAccessibleName(QStringLiteral("camera"));
-    symbol->setPixmap(platform::SymbolIcon::icon("camera").pixmap(40, 40));
+    const int symbolSide = platform::font(platform::FontRole::largeTitle).pixelSize();
+    symbol->setPixmap(platform::SymbolIcon::tinted(
+        "camera", QSize(symbolSide, symbolSide), Qt::white, devicePixelRatioF()));
     auto* noPreview = new QLabel(QStringLiteral("No camera preview"), m_placeholder);
     noPreview->setStyleSheet(QStringLiteral("color: white;"));
     for (QLabel* label : {symbol, noPreview})

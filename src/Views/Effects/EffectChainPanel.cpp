@@ -1,5 +1,7 @@
 #include "Views/Effects/EffectChainPanel.h"
 
+#include "Views/Style/TahoeDesign.h"
+
 #include "Effects/EffectsLibrary.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/Controls/IconButton.h"
@@ -211,7 +213,8 @@ void EffectChainPanel::showHeader()
 {
     name_->setText(chain_->name);
     const bool on = chain_->isEnabled;
-    enable_->setIcon(platform::SymbolIcon::icon(on ? "eye" : "eye.slash"));
+    enable_->setIcon(QIcon(platform::SymbolIcon::tinted(on ? "eye" : "eye.slash", enable_->iconSize(),
+        on ? TahoeDesign::SystemColors::blue : TahoeDesign::SystemColors::gray, devicePixelRatioF())));
 }
 
 void EffectChainPanel::showCards()

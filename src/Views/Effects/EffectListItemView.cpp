@@ -1,5 +1,6 @@
 #include "Views/Effects/EffectListItemView.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/Controls/IconButton.h"
 #include "Views/Effects/EffectParameterSection.h"
@@ -16,6 +17,22 @@
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
+
+namespace {
+
+// A symbol of the row as tall as `role`'s text, in one colour.
+QIcon rowSymbol(std::string_view symbolName, platform::FontRole role, const QColor& colour, qreal pixelRatio)
+{
+    const int side = QFontMetrics(platform::font(role)).height();
+    return QIcon(platform::SymbolIcon::tinted(symbolName, QSize(side, side), colour, pixelRatio));
+}
+
+QColor rowSecondaryColour(const QWidget& widget)
+{
+    return widget.palette().color(QPalette::PlaceholderText);
+}
+
+} // namespace
 
 EffectListItemView::EffectListItemView(effects::SharedBaseVideoEffect effect, EffectOutputType outputType,
     platform::ScreenColorSampler& colorSampler, QWidget* parent)
@@ -49,6 +66,7 @@ EffectListItemView::EffectListItemView(effects::SharedBaseVideoEffect effect, Ef
     badge_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; }")
                               .arg(TahoeDesign::textOn(badgeFill).name(), badgeFill.name()));
     row->addWidget(badge_);
+    icon_->setObjectName(QStringLiteral("effectIcon"));
     icon_->setFixedWidth(16);
     row->addWidget(icon_);
     name_->setObjectName(QStringLiteral("effectName"));
@@ -69,6 +87,12 @@ EffectListItemView::EffectListItemView(effects::SharedBaseVideoEffect effect, Ef
     enabled_->setAccessibleName(tr("Enabled"));
     connect(enabled_, &QCheckBox::toggled, this, [this](bool on) { effect_->isEnabled = on; });
     QToolButton* remove = IconButton::make("xmark.circle.fill", tr("Remove"), "effectRemove");
+    remove->setIcon(rowSymbol("xmark.circle.fill", platform::FontRole::caption,
+        TahoeDesign::SystemColors::red, devicePixelRatioF()));
+    for (auto [button, symbolName] : {std::pair {moveUp_, "chevron.up"},
+             std::pair {moveDown_, "chevron.down"}, std::pair {expand_, "chevron.right"}})
+        button->setIcon(rowSymbol(
+            symbolName, platform::FontRole::caption2, rowSecondaryColour(*this), devicePixelRatioF()));
     connect(remove, &QToolButton::clicked, this, [this] {
         if (actions_.onRemove)
             actions_.onRemove();
@@ -97,7 +121,8 @@ void EffectListItemView::setPosition(int index, int totalCount, Actions actions)
 void EffectListItemView::setExpanded(bool expanded)
 {
     expanded_ = expanded;
-    expand_->setIcon(platform::SymbolIcon::icon(expanded_ ? "chevron.down" : "chevron.right"));
+    expand_->setIcon(rowSymbol(expanded_ ? "chevron.down" : "chevron.right", platform::FontRole::caption2,
+        rowSecondaryColour(*this), devicePixelRatioF()));
     buildSection(true);
 }
 
@@ -128,7 +153,13 @@ void EffectListItemView::contextMenuEvent(QContextMenuEvent* event)
 void EffectListItemView::showValues()
 {
     const QColor tint = effects::categoryColor(effect_->category);
-    icon_->setPixmap(platform::SymbolIcon::icon(effect_->icon->toStdString()).pixmap(14, 14));
+    // The effect announces every parameter change: the symbol is drawn again only when it changes.
+    if (const auto shown = std::pair(effect_->icon.get(), tint); shown != shownIcon_) {
+        shownIcon_ = shown;
+        const int side = QFontMetrics(platform::font(platform::FontRole::caption)).height();
+        icon_->setPixmap(platform::SymbolIcon::tinted(
+            effect_->icon->toStdString(), QSize(side, side), tint, devicePixelRatioF()));
+    }
     name_->setText(effect_->name);
     const bool on = effect_->isEnabled;
     {

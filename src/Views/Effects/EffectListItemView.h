@@ -13,9 +13,11 @@
 #include "Platform/Ui/ScreenColorSampler.h"
 #include "Views/Style/TahoeAnimations.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -68,6 +70,8 @@ private:
     QWidget* header_;
     QLabel* badge_;
     QLabel* icon_;
+    // The symbol name and colour drawn last.
+    std::pair<QString, QColor> shownIcon_;
     QLabel* name_;
     QToolButton* moveUp_;
     QToolButton* moveDown_;

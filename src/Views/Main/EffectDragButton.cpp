@@ -52,16 +52,11 @@ void EffectDragButton::paintEvent(QPaintEvent*)
     LiquidGlassMonitor {effects::categoryColor(m_effect->category), 6, 0.6, hasFocus()}.paintOutline(
         painter, bounds);
     const QByteArray symbol = m_effect->icon.get().toUtf8();
-    const QIcon icon
-        = platform::SymbolIcon::icon(std::string_view(symbol.constData(), std::size_t(symbol.size())));
-    const int side = 18;
-    // The symbol in the panel's foreground colour, as the name: the theme's dark glyphs vanish here.
-    QPixmap glyph = icon.pixmap(QSize(side, side), devicePixelRatioF());
-    {
-        QPainter tint(&glyph);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(glyph.rect(), TahoeDesign::Colors::primaryText);
-    }
+    // The title-2 size, in the panel's foreground colour as the name: the theme's dark glyphs vanish here.
+    const int side = platform::font(platform::FontRole::title2).pixelSize();
+    const QPixmap glyph
+        = platform::SymbolIcon::tinted(std::string_view(symbol.constData(), std::size_t(symbol.size())),
+            QSize(side, side), TahoeDesign::Colors::primaryText, devicePixelRatioF());
     painter.drawPixmap(QRect((width() - side) / 2, 5, side, side), glyph);
     QFont font = platform::font(platform::FontRole::caption2);
     font.setWeight(QFont::Medium);

@@ -38,9 +38,13 @@ QLabel* captionLabel(
 
 QPushButton* cardButton(const char* symbol, const QString& text, const QColor& colour)
 {
-    auto* button = new QPushButton(platform::SymbolIcon::icon(symbol), text);
+    auto* button = new QPushButton(text);
     button->setFlat(true);
     button->setFont(platform::font(platform::FontRole::caption));
+    // The symbol in the button's colour, as tall as its text.
+    const int side = button->fontMetrics().height();
+    button->setIconSize(QSize(side, side));
+    button->setIcon(QIcon(platform::SymbolIcon::tinted(symbol, button->iconSize(), colour, 2)));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 6px; "
@@ -84,15 +88,20 @@ FinalizationHUDView::FinalizationHUDView(double progress, QString status, std::o
 
     auto* header = new QHBoxLayout;
     auto* symbol = new QLabel;
-    symbol->setPixmap(platform::SymbolIcon::icon(m_completed ? "checkmark.circle.fill" : "arrow.down.circle")
-                          .pixmap(18, 18));
+    symbol->setPixmap(
+        platform::SymbolIcon::tinted(m_completed ? "checkmark.circle.fill" : "arrow.down.circle",
+            QSize(18, 18), m_completed ? TahoeDesign::SystemColors::green : TahoeDesign::SystemColors::blue,
+            devicePixelRatioF()));
     header->addWidget(symbol);
     auto* title = new QLabel(m_completed ? tr("Recording Complete") : tr("Finalizing Recording"));
     title->setObjectName(QStringLiteral("finalizationTitle"));
     title->setFont(platform::font(platform::FontRole::headline));
     header->addWidget(title);
     header->addStretch();
-    auto* close = new QPushButton(platform::SymbolIcon::icon("xmark"), QString());
+    auto* close = new QPushButton;
+    close->setIconSize(QSize(12, 12));
+    close->setIcon(QIcon(platform::SymbolIcon::tinted(
+        "xmark", close->iconSize(), palette().color(QPalette::PlaceholderText), devicePixelRatioF())));
     close->setObjectName(QStringLiteral("finalizationCloseButton"));
     close->setFlat(true);
     close->setToolTip(tr("Hide"));

@@ -45,7 +45,9 @@ MediaSourceView::MediaSourceView(MainWindowState& state, production::UnifiedProd
     auto* header = new QHBoxLayout;
     header->addWidget(secondaryLabel(tr("Media Library"), platform::FontRole::caption));
     header->addStretch();
-    auto* add = new QPushButton(platform::SymbolIcon::icon("plus.circle"), QString());
+    auto* add = new QPushButton;
+    add->setIcon(QIcon(platform::SymbolIcon::tinted(
+        "plus.circle", add->iconSize(), TahoeDesign::SystemColors::blue, devicePixelRatioF())));
     add->setObjectName(QStringLiteral("addMediaButton"));
     add->setToolTip(tr("Import Media"));
     add->setAccessibleName(tr("Import Media"));
@@ -60,7 +62,9 @@ MediaSourceView::MediaSourceView(MainWindowState& state, production::UnifiedProd
     empty->setSpacing(16);
     empty->addStretch();
     auto* folder = new QLabel;
-    folder->setPixmap(platform::SymbolIcon::icon("folder.badge.plus").pixmap(34, 34));
+    const int folderSide = platform::font(platform::FontRole::largeTitle).pixelSize();
+    folder->setPixmap(platform::SymbolIcon::tinted("folder.badge.plus", QSize(folderSide, folderSide),
+        TahoeDesign::Colors::secondaryText, devicePixelRatioF()));
     folder->setAlignment(Qt::AlignCenter);
     empty->addWidget(folder);
     auto* none = secondaryLabel(tr("No Media Files"), platform::FontRole::headline);

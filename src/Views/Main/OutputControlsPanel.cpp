@@ -180,8 +180,8 @@ OutputControlsPanel::OutputControlsPanel(MainWindowState& state,
     m_button = new QPushButton;
     m_button->setObjectName(QStringLiteral("streamButton"));
     m_button->setCursor(Qt::PointingHandCursor);
-    QFont buttonFont = m_button->font();
-    buttonFont.setPixelSize(13);
+    // The system font at 13, medium: the body style's face and size.
+    QFont buttonFont = platform::font(platform::FontRole::body);
     buttonFont.setWeight(QFont::Medium);
     m_button->setFont(buttonFont);
     connect(m_button, &QPushButton::clicked, this, [this] { toggleStreaming(); });
@@ -245,7 +245,9 @@ void OutputControlsPanel::refresh()
     m_button->setText(stoppable ? tr("Stop Streaming") : tr("Start Streaming"));
     // Told in so many words: assistive tools kept the first text of this button.
     m_button->setAccessibleName(m_button->text());
-    m_button->setIcon(platform::SymbolIcon::icon(stoppable ? "stop.circle.fill" : "play.circle.fill"));
+    m_button->setIconSize(QSize(14, 14));
+    m_button->setIcon(QIcon(platform::SymbolIcon::tinted(stoppable ? "stop.circle.fill" : "play.circle.fill",
+        m_button->iconSize(), Qt::white, devicePixelRatioF())));
     m_button->setStyleSheet(
         QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; padding: 8px; }")
             .arg((stoppable ? TahoeDesign::SystemColors::red : TahoeDesign::SystemColors::green).name()));

@@ -26,7 +26,8 @@ ProductionInitializationFailureView::ProductionInitializationFailureView(
 
     auto* symbol = new QLabel;
     symbol->setObjectName(QStringLiteral("failureSymbol"));
-    symbol->setPixmap(platform::SymbolIcon::icon("exclamationmark.triangle.fill").pixmap(36, 36));
+    symbol->setPixmap(platform::SymbolIcon::tinted("exclamationmark.triangle.fill", QSize(36, 36),
+        TahoeDesign::SystemColors::orange, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     column->addWidget(symbol, 0, Qt::AlignHCenter);
 

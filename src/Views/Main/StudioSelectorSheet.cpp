@@ -1,5 +1,7 @@
 #include "Views/Main/StudioSelectorSheet.h"
 
+#include "Views/Style/TahoeDesign.h"
+
 #include "Views/Shell/WindowGeometry.h"
 
 #include "Platform/Ui/FontRole.h"
@@ -35,8 +37,11 @@ StudioSelectorSheet::StudioSelectorSheet(production::UnifiedProductionManager& p
         auto* tile = new QPushButton(studio.name + u'\n' + studio.description);
         tile->setObjectName(QStringLiteral("studioTile"));
         const QByteArray symbol = studio.icon.toUtf8();
-        tile->setIcon(platform::SymbolIcon::icon(std::string_view(symbol.constData(), std::size_t(symbol.size()))));
-        tile->setIconSize(QSize(34, 34));
+        const int side = platform::font(platform::FontRole::largeTitle).pixelSize();
+        tile->setIconSize(QSize(side, side));
+        tile->setIcon(QIcon(
+            platform::SymbolIcon::tinted(std::string_view(symbol.constData(), std::size_t(symbol.size())),
+                tile->iconSize(), TahoeDesign::SystemColors::blue, devicePixelRatioF())));
         tile->setMinimumHeight(80);
         connect(tile, &QPushButton::clicked, this, [this, &production, studio] {
             production.loadStudio(studio);

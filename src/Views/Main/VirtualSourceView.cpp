@@ -67,7 +67,9 @@ VirtualSourceView::VirtualSourceView(production::UnifiedProductionManager& produ
     auto* empty = new QVBoxLayout(m_empty);
     empty->setSpacing(16);
     auto* cube = new QLabel;
-    cube->setPixmap(platform::SymbolIcon::icon("cube.transparent").pixmap(34, 34));
+    const int cubeSide = platform::font(platform::FontRole::largeTitle).pixelSize();
+    cube->setPixmap(platform::SymbolIcon::tinted("cube.transparent", QSize(cubeSide, cubeSide),
+        TahoeDesign::Colors::secondaryText, devicePixelRatioF()));
     cube->setAlignment(Qt::AlignCenter);
     empty->addWidget(cube);
     empty->addWidget(secondary(tr("No Virtual Cameras"), platform::FontRole::headline));

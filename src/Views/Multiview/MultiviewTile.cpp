@@ -132,8 +132,14 @@ void MultiviewTile::paintPlaceholder(QPainter& painter, const QRectF& bounds)
 
 void MultiviewTile::paintPlaceholderSymbol(QPainter& painter, const QRectF& symbolBox)
 {
-    const QIcon symbol = platform::SymbolIcon::icon("video");
-    symbol.paint(&painter, symbolBox.toRect(), Qt::AlignCenter, QIcon::Disabled);
+    // Drawn only while the camera has no picture, so the tint costs nothing per frame.
+    const QRect box = symbolBox.toRect();
+    const int side = std::min(box.width(), box.height());
+    if (side <= 0)
+        return;
+    painter.drawPixmap(QPoint(box.center().x() - side / 2, box.center().y() - side / 2),
+        platform::SymbolIcon::tinted(
+            "video", QSize(side, side), secondaryColour(), painter.device()->devicePixelRatioF()));
 }
 
 void MultiviewTile::paintBadge(QPainter& painter, const QRectF& bounds)

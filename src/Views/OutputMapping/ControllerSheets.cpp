@@ -1,10 +1,11 @@
 #include "Views/OutputMapping/ControllerSheets.h"
 
+#include "Platform/Ui/FontRole.h"
+
 #include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/Shell/WindowGeometry.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -19,7 +20,8 @@ QPushButton* addSheetDone(QDialog* sheet, QVBoxLayout* column)
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* done = panelButton(QCoreApplication::translate("ControllerSheets", "Done"), QStringLiteral("controllerSheetDone"));
+    auto* done = panelButton(
+        QCoreApplication::translate("ControllerSheets", "Done"), QStringLiteral("controllerSheetDone"));
     done->setDefault(true);
     QObject::connect(done, &QPushButton::clicked, sheet, &QDialog::accept);
     row->addWidget(done);
@@ -41,9 +43,7 @@ ControllerSettingsView::ControllerSettingsView(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel;
     setPanelText(title, tr("Controller Settings"));
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    title->setFont(titleFont);
+    title->setFont(platform::font(platform::FontRole::title2));
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto* hint = panelCaption(QString());
     setPanelText(hint, tr("Configure OSC, MIDI, and Hotkey settings here"));
@@ -67,7 +67,7 @@ HotkeyListView::HotkeyListView(ControlSurface* hotkeys, QWidget* parent)
     list_->setObjectName(QStringLiteral("hotkeyList"));
     list_->setAccessibleName(tr("Keyboard Shortcuts"));
     list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list_->setFont(platform::monospacedFont(platform::FontRole::body));
     column->addWidget(list_, 1);
     if (!hotkeys_) {
         auto* reason = panelCaption(QStringLiteral("hotkeysUnavailable"));
@@ -75,7 +75,8 @@ HotkeyListView::HotkeyListView(ControlSurface* hotkeys, QWidget* parent)
         column->addWidget(reason);
     } else {
         subscriptions_ += hotkeys_->objectWillChange.connect(this, [this] {
-            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { refresh(); }, Qt::QueuedConnection);
         });
     }
     done_ = addSheetDone(this, column);

@@ -3,6 +3,7 @@
 #include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/Shell/WindowGeometry.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 
 #include <QApplication>
@@ -67,8 +68,7 @@ ExportImportView::ExportImportView(output::OutputMappingManager& mappingManager,
     auto* column = new QVBoxLayout(this);
     column->setSpacing(20);
     auto* heading = new QLabel(tr("Export & Import Presets"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    QFont headingFont = platform::font(platform::FontRole::title2);
     headingFont.setWeight(QFont::DemiBold);
     heading->setFont(headingFont);
     column->addWidget(heading, 0, Qt::AlignHCenter);

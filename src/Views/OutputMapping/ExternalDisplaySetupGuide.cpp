@@ -1,5 +1,7 @@
 #include "Views/OutputMapping/ExternalDisplaySetupGuide.h"
 
+#include "Platform/Ui/FontRole.h"
+
 #include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/Shell/WindowGeometry.h"
 
@@ -33,14 +35,16 @@ QLabel* guideDetail(const QString& text)
 
 QLabel* guideBadge(const QString& text)
 {
-    auto* badge = guideText(text, "color: #0a84ff; background: rgba(10,132,255,0.1); border-radius: 4px; padding: 2px 6px;");
+    auto* badge = guideText(
+        text, "color: #0a84ff; background: rgba(10,132,255,0.1); border-radius: 4px; padding: 2px 6px;");
     badge->setWordWrap(false);
     return badge;
 }
 
 } // namespace
 
-ExternalDisplaySetupGuide::ExternalDisplaySetupGuide(output::ExternalDisplayManager& externalDisplayManager, QWidget* parent)
+ExternalDisplaySetupGuide::ExternalDisplaySetupGuide(
+    output::ExternalDisplayManager& externalDisplayManager, QWidget* parent)
     : QWidget(parent)
     , displays_(externalDisplayManager)
 {
@@ -54,7 +58,10 @@ ExternalDisplaySetupGuide::ExternalDisplaySetupGuide(output::ExternalDisplayMana
     auto* header = new QHBoxLayout;
     header->addWidget(panelSymbol("display", 40));
     auto* titles = new QVBoxLayout;
-    auto* title = guideText(tr("External Display Setup"), "font-weight: bold; font-size: 16pt;");
+    auto* title = guideText(tr("External Display Setup"));
+    QFont titleFont = platform::font(platform::FontRole::title);
+    titleFont.setWeight(QFont::Bold);
+    title->setFont(titleFont);
     titles->addWidget(title);
     titles->addWidget(guideDetail(tr("Configure your external displays for live output")));
     header->addLayout(titles, 1);
@@ -135,7 +142,8 @@ QWidget* ExternalDisplaySetupGuide::makeStep(const QString& number, const QStrin
     badge->setFixedSize(28, 28);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(
-        QStringLiteral("color: white; font-weight: bold; border-radius: 14px; background: %1;").arg(colour.name()));
+        QStringLiteral("color: white; font-weight: bold; border-radius: 14px; background: %1;")
+            .arg(colour.name()));
     titleRow->addWidget(badge);
     titleRow->addWidget(panelSymbol(symbolName, 22));
     auto* titles = new QVBoxLayout;
@@ -200,7 +208,8 @@ QWidget* ExternalDisplaySetupGuide::makeLines(const QStringList& lines, bool asT
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         if (asTips)
-            row->addWidget(guideText(QStringLiteral("•"), "color: #ffd60a; font-weight: bold;"), 0, Qt::AlignTop);
+            row->addWidget(
+                guideText(QStringLiteral("•"), "color: #ffd60a; font-weight: bold;"), 0, Qt::AlignTop);
         row->addWidget(guideDetail(line), 1);
         column->addLayout(row);
     }
@@ -229,7 +238,8 @@ void ExternalDisplaySetupGuide::refresh()
     const QLocale locale;
     QString format = locale.timeFormat(QLocale::LongFormat);
     format.remove(u't');
-    setPanelText(lastScan_, tr("Last scan: ") + locale.toString(displays_.lastScanTime->toLocalTime().time(), format.trimmed()));
+    setPanelText(lastScan_,
+        tr("Last scan: ") + locale.toString(displays_.lastScanTime->toLocalTime().time(), format.trimmed()));
     qDeleteAll(displayRows_);
     displayRows_.clear();
     useButtons_.clear();

@@ -1,5 +1,9 @@
 #include "Views/OutputMapping/InfoPill.h"
 
+#include "Views/Style/TahoeDesign.h"
+
+#include "Platform/Ui/FontRole.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,9 +14,7 @@ namespace tessaroy::views {
 
 QFont InfoPill::titleFont()
 {
-    QFont font;
-    font.setPixelSize(11);
-    return font;
+    return platform::font(platform::FontRole::caption2);
 }
 
 QFont InfoPill::valueFont()
@@ -39,7 +41,7 @@ QRectF InfoPill::paint(QPainter& painter, QPointF origin) const
     outline.addRoundedRect(frame, cornerRadius, cornerRadius);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(outline, QColor(0, 0, 0, 153));
+    painter.fillPath(outline, TahoeDesign::withOpacity(Qt::black, 0.6));
 
     const QRectF inner
         = frame.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);

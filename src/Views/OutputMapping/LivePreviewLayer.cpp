@@ -3,6 +3,7 @@
 #include "Devices/CameraFeed.h"
 #include "Platform/Media/StillImageReader.h"
 #include "Platform/Runtime/BlockingWork.h"
+#include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Studio/VirtualCamera.h"
 #include "Views/Style/TahoeDesign.h"
@@ -16,7 +17,6 @@ namespace {
 
 const QColor teal {48, 176, 199};
 constexpr int symbolSize = 34;
-constexpr int captionPointSize = 12;
 
 // `size` scaled to fit `frame` with its aspect kept, centred in it.
 QRectF fitted(const QSizeF& size, const QRectF& frame)
@@ -152,8 +152,7 @@ void LivePreviewLayer::paintCard(
     QPainter& painter, const QRectF& frame, const QColor& fill, const char* symbol, const QString& text) const
 {
     painter.fillRect(frame, fill);
-    QFont caption = painter.font();
-    caption.setPointSize(captionPointSize);
+    const QFont caption = platform::font(platform::FontRole::caption);
     const double textHeight = QFontMetricsF(caption).height();
     const double spacing = 8;
     const double top = frame.center().y() - (symbolSize + spacing + textHeight) / 2;

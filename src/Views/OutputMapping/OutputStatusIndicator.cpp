@@ -1,6 +1,10 @@
 #include "Views/OutputMapping/OutputStatusIndicator.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,9 +20,7 @@ OutputStatusIndicator::OutputStatusIndicator(const char* symbolName, const QStri
     column->setSpacing(2);
     symbol_ = panelSymbol(symbolName, 18);
     label_ = new QLabel(label);
-    QFont small = label_->font();
-    small.setPointSize(std::max(6, small.pointSize() - 2));
-    label_->setFont(small);
+    label_->setFont(platform::font(platform::FontRole::caption2));
     column->addWidget(symbol_, 0, Qt::AlignHCenter);
     column->addWidget(label_, 0, Qt::AlignHCenter);
     showStatus(false);
@@ -27,9 +29,13 @@ OutputStatusIndicator::OutputStatusIndicator(const char* symbolName, const QStri
 void OutputStatusIndicator::showStatus(bool isActive, const QString& note)
 {
     active_ = isActive;
-    symbol_->setEnabled(isActive);
-    label_->setStyleSheet(colorStyle(
-        isActive ? readableTextColor(QColor(0x30, 0xd1, 0x58), palette()) : secondaryTextColor(palette())));
+    const QColor colour = isActive ? readableTextColor(TahoeDesign::SystemColors::green, palette())
+                                   : secondaryTextColor(palette());
+    // Symbol and word in one colour, the symbol at the caption size.
+    const int side = QFontMetrics(platform::font(platform::FontRole::caption)).height();
+    symbol_->setPixmap(platform::SymbolIcon::tinted(symbol_->property("symbolName").toString().toStdString(),
+        QSize(side, side), colour, devicePixelRatioF()));
+    label_->setStyleSheet(colorStyle(colour));
     setToolTip(note);
     setAccessibleName(label_->text() + (isActive ? tr(": active") : tr(": inactive")));
     setAccessibleDescription(note);

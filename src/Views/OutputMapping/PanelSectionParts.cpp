@@ -1,5 +1,6 @@
 #include "Views/OutputMapping/PanelSectionParts.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/Style/TahoeDesign.h"
 
@@ -40,9 +41,7 @@ QLabel* panelCaption(const QString& objectName)
 {
     auto* caption = new QLabel;
     caption->setObjectName(objectName);
-    QFont font = caption->font();
-    font.setPointSize(std::max(6, font.pointSize() - 1));
-    caption->setFont(font);
+    caption->setFont(platform::font(platform::FontRole::caption));
     caption->setStyleSheet(colorStyle(secondaryTextColor(QApplication::palette())));
     return caption;
 }

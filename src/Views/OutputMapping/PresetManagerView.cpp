@@ -5,7 +5,9 @@
 #include "Views/OutputMapping/PresetsFileNote.h"
 #include "Views/OutputMapping/StoredPreset.h"
 #include "Views/Shell/WindowGeometry.h"
+#include "Views/Style/TahoeDesign.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 
 #include <QFrame>
@@ -57,8 +59,7 @@ PresetManagerView::PresetManagerView(
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 12, 12, 12);
     auto* title = new QLabel(tr("Preset Manager"));
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    QFont titleFont = platform::font(platform::FontRole::title2);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     header->addWidget(title);
@@ -105,8 +106,7 @@ QWidget* PresetManagerView::makeEmptyState()
         secondaryTextColor(symbol->palette()), symbol->devicePixelRatioF()));
     auto* heading = new QLabel(tr("No Presets"));
     heading->setAccessibleName(heading->text());
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    QFont headingFont = platform::font(platform::FontRole::title2);
     headingFont.setWeight(QFont::Medium);
     heading->setFont(headingFont);
     auto* hint = new QLabel(
@@ -115,6 +115,7 @@ QWidget* PresetManagerView::makeEmptyState()
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     hint->setContentsMargins(40, 0, 40, 0);
+    hint->setFont(platform::font(platform::FontRole::body));
     hint->setStyleSheet(colorStyle(secondaryTextColor(hint->palette())));
     create_ = presetManagerButton(tr("Close and Create Preset"), "presetManagerCreate");
     connect(create_, &QPushButton::clicked, this, [this] {
@@ -142,6 +143,7 @@ QWidget* PresetManagerView::makeList()
     row->setContentsMargins(12, 8, 12, 8);
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("presetCount"));
+    count_->setFont(platform::font(platform::FontRole::caption));
     count_->setStyleSheet(colorStyle(secondaryTextColor(count_->palette())));
     row->addWidget(count_);
     row->addStretch();
@@ -149,8 +151,10 @@ QWidget* PresetManagerView::makeList()
     connect(deselectAll_, &QPushButton::clicked, this, [this] { setSelectedPresets({}); });
     row->addWidget(deselectAll_);
     deleteSelected_ = presetManagerButton(tr("Delete Selected"), "presetDeleteSelected");
-    deleteSelected_->setIcon(platform::SymbolIcon::icon("trash"));
-    deleteSelected_->setStyleSheet(QStringLiteral("color: #ff453a;"));
+    const QColor red = TahoeDesign::SystemColors::red;
+    deleteSelected_->setIcon(
+        QIcon(platform::SymbolIcon::tinted("trash", deleteSelected_->iconSize(), red, devicePixelRatioF())));
+    deleteSelected_->setStyleSheet(colorStyle(red));
     connect(deleteSelected_, &QPushButton::clicked, this, [this] { deleteSelectedPresets(); });
     row->addWidget(deleteSelected_);
     column->addWidget(toolbar);

@@ -202,7 +202,11 @@ QToolButton* VJPreviewProgramPane::sourceButton(
     button->setObjectName(QStringLiteral("sourceButton"));
     button->setText(label);
     button->setAccessibleName(label);
-    button->setIcon(platform::SymbolIcon::icon(icon));
+    // The symbol at the caption size, blue as the label.
+    const int side = QFontMetrics(platform::font(platform::FontRole::caption)).height();
+    button->setIconSize(QSize(side, side));
+    button->setIcon(QIcon(platform::SymbolIcon::tinted(
+        icon, button->iconSize(), TahoeDesign::SystemColors::blue, button->devicePixelRatioF())));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFixedSize(60, 40);
     button->setFont(platform::font(platform::FontRole::caption2));

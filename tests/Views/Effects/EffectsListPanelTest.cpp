@@ -310,6 +310,24 @@ TEST_F(EffectsListPanelTest, TheBuildingBlocksKeepTheirMeasures)
     const auto* trash = panel.findChild<QToolButton*>(QStringLiteral("clearEffects"));
     EXPECT_TRUE(test::nearColour(
         test::symbolInk(trash->icon().pixmap(trash->iconSize())), views::TahoeDesign::SystemColors::red));
+    // A row: the effect's symbol in its category's colour, the remove cross red, the chevrons secondary.
+    rig.switcher->addEffectToPreview(QStringLiteral("Pixelate"));
+    const auto* row = panel.findChild<views::EffectListItemView*>();
+    ASSERT_TRUE(row);
+    const auto* symbol = row->findChild<QLabel*>(QStringLiteral("effectIcon"));
+    EXPECT_TRUE(test::nearColour(
+        test::symbolInk(symbol->pixmap()), effects::categoryColor(preview()->effects->front()->category)));
+    struct Button {
+        const char* name;
+        QColor colour;
+    };
+    for (const Button& button : {Button {"effectRemove", views::TahoeDesign::SystemColors::red},
+             Button {"effectExpand", row->palette().color(QPalette::PlaceholderText)}}) {
+        const auto* control = row->findChild<QToolButton*>(QString::fromLatin1(button.name));
+        EXPECT_TRUE(
+            test::nearColour(test::symbolInk(control->icon().pixmap(control->iconSize())), button.colour))
+            << button.name;
+    }
     const auto* wand = panel.findChild<QLabel*>(QStringLiteral("effectsEmptySymbol"));
     ASSERT_TRUE(wand);
     EXPECT_EQ(wand->pixmap().deviceIndependentSize().toSize().height(),

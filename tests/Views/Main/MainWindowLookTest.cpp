@@ -55,8 +55,11 @@ TEST_F(MainWindowLook, ToolbarSymbolsFramesAndDotsKeepTheirMeasures)
     };
     auto* multiview = view.findChild<QPushButton*>(QStringLiteral("multiviewToggle"));
     ASSERT_TRUE(multiview);
+    auto* stream = view.findChild<QPushButton*>(QStringLiteral("streamButton"));
+    ASSERT_TRUE(stream);
     const Ink centre[] = {
         {"multiview toggle", inkOf(multiview->icon(), icon), LiquidGlassButton::labelColor(true)},
+        {"start streaming", inkOf(stream->icon(), stream->iconSize()), QColor(Qt::white)},
     };
     for (const Ink& ink : centre)
         EXPECT_TRUE(test::nearColour(ink.seen, ink.wanted)) << ink.what;

@@ -1,13 +1,17 @@
 #include "Views/OutputMapping/OutputMappingPanel.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Views/OutputMapping/ControlSurfaceSwitch.h"
 #include "Views/OutputMapping/ExportImportView.h"
+#include "Views/OutputMapping/OutputStatusIndicator.h"
 #include "Views/OutputMapping/PanelAdvanced.h"
 #include "Views/OutputMapping/PanelPositionSize.h"
 #include "Views/OutputMapping/PanelPresets.h"
 #include "Views/OutputMapping/PanelQuickControls.h"
 #include "Views/OutputMapping/PanelScaleRotation.h"
 #include "Views/OutputMapping/PresetManagerView.h"
+#include "Views/Style/TahoeDesign.h"
+#include "Views/SymbolInk.h"
 
 #include "FakeControlSurface.h"
 #include "OutputMappingEditorFixture.h"
@@ -337,3 +341,57 @@ TEST_F(OutputMappingPanelTest, WithoutControllersTheSwitchesAreUnavailableWithTh
 }
 
 } // namespace
+
+// The fixed look of the panel's and the preset manager's headers: their fonts, and the red of
+// "Delete Selected".
+TEST_F(OutputMappingPanelTest, TheHeadersKeepTheirFontsAndColours)
+{
+    OutputMappingPanel panel(*manager, {});
+    panel.show();
+    panel.presetsSection()->manageButton()->click();
+    auto* presets = qobject_cast<tessaroy::views::PresetManagerView*>(panel.presetManager());
+    ASSERT_TRUE(presets);
+    const auto labelIn = [](const QWidget& in, const QString& text) -> const QLabel* {
+        for (const QLabel* label : in.findChildren<QLabel*>())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    using tessaroy::platform::FontRole;
+    struct Text {
+        const QLabel* label;
+        FontRole role;
+        QFont::Weight weight;
+    };
+    for (const Text& text :
+        {Text {labelIn(panel, QStringLiteral("Output Mapping")), FontRole::headline, QFont::DemiBold},
+            Text {labelIn(*presets, QStringLiteral("Preset Manager")), FontRole::title2, QFont::DemiBold},
+            Text {presets->countLabel(), FontRole::caption, QFont::Normal}}) {
+        ASSERT_TRUE(text.label);
+        EXPECT_EQ(text.label->font().pixelSize(), tessaroy::platform::font(text.role).pixelSize())
+            << text.label->text().toStdString();
+        EXPECT_EQ(text.label->font().weight(), text.weight) << text.label->text().toStdString();
+    }
+    const QPushButton* remove = presets->deleteSelectedButton();
+    EXPECT_TRUE(
+        tessaroy::test::nearColour(tessaroy::test::symbolInk(remove->icon().pixmap(remove->iconSize())),
+            tessaroy::views::TahoeDesign::SystemColors::red));
+}
+
+// A status indicator draws its symbol green while active and grey otherwise, its word in caption 2.
+TEST(OutputStatusIndicatorLook, TheSymbolFollowsTheState)
+{
+    tessaroy::views::OutputStatusIndicator indicator("display", QStringLiteral("Display"));
+    const QLabel* symbol = nullptr;
+    const QLabel* word = nullptr;
+    for (const QLabel* label : indicator.findChildren<QLabel*>())
+        (label->text().isEmpty() ? symbol : word) = label;
+    ASSERT_TRUE(symbol && word);
+    EXPECT_EQ(word->font().pixelSize(),
+        tessaroy::platform::font(tessaroy::platform::FontRole::caption2).pixelSize());
+    for (const bool active : {true, false}) {
+        indicator.showStatus(active);
+        const QColor ink = tessaroy::test::symbolInk(symbol->pixmap());
+        EXPECT_EQ(ink.green() > ink.red() + 40, active) << active;
+    }
+}

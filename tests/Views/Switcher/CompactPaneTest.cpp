@@ -1,10 +1,14 @@
 // The compact switcher pane and its parts on a real switcher: the frame-count camera view's rules on a
 // manual clock, the pane monitor's sources, badge and drops, the transport row's times, and the pane's
 // blocks, buttons and camera strip.
+#include "Platform/Ui/FontRole.h"
+#include "Views/Monitor/MonitorPlaceholder.h"
+#include "Views/Style/TahoeDesign.h"
 #include "Views/Switcher/EfficientCameraView.h"
 #include "Views/Switcher/VJMediaPlaybackControls.h"
 #include "Views/Switcher/VJPreviewMonitor.h"
 #include "Views/Switcher/VJPreviewProgramPane.h"
+#include "Views/SymbolInk.h"
 
 #include "Devices/CameraFeed.h"
 #include "Effects/EffectDragItem.h"
@@ -214,3 +218,31 @@ TEST(VJPreviewProgramPane, ShowsAStripOfTheStagesCamerasThatLoadThemAsSources)
 }
 
 } // namespace
+
+// The fixed look of an empty pane monitor: its symbol at the title-2 size above caption-2 text, both
+// grey at 0.5 on black.
+TEST(VJPreviewMonitor, AnEmptyBusKeepsThePlaceholdersMeasures)
+{
+    test::SwitcherRig rig;
+    rig.switcher->setStudioModeEnabled(true);
+    struct Case {
+        bool isPreview;
+        const char* symbol;
+        const char* text;
+    };
+    for (const Case& c :
+        {Case {true, "tv", "No Preview"}, Case {false, "dot.radiowaves.left.and.right", "No Program"}}) {
+        views::VJPreviewMonitor monitor(
+            *rig.switcher, *rig.effects, c.isPreview, rig.clock, nullptr, rig.hub);
+        const auto* placeholder = qobject_cast<const views::MonitorPlaceholder*>(monitor.picture());
+        ASSERT_TRUE(placeholder) << c.text;
+        const views::MonitorPlaceholder::Content& shown = placeholder->content();
+        EXPECT_EQ(shown.symbolName, QString::fromLatin1(c.symbol));
+        EXPECT_EQ(shown.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(shown.symbolSidePixels, platform::font(platform::FontRole::title2).pixelSize());
+        EXPECT_EQ(shown.textRole, platform::FontRole::caption2);
+        EXPECT_EQ(shown.colour, views::TahoeDesign::withOpacity(views::TahoeDesign::SystemColors::gray, 0.5));
+        EXPECT_TRUE(test::nearColour(
+            test::symbolInk(placeholder->symbolLabel()->pixmap()), views::TahoeDesign::SystemColors::gray));
+    }
+}

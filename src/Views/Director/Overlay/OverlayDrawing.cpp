@@ -1,6 +1,7 @@
 #include "Views/Director/Overlay/OverlayDrawing.h"
 
-#include <QFontDatabase>
+#include "Platform/Ui/FontRole.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -11,7 +12,9 @@ namespace tessaroy::views::overlay {
 
 QFont font(qreal pixelSize, QFont::Weight weight, bool monospaced)
 {
-    QFont chosen = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
+    // The families of the one font table, at the size the overlay's scale gives.
+    QFont chosen = monospaced ? platform::monospacedFont(platform::FontRole::body)
+                              : platform::font(platform::FontRole::body);
     chosen.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     chosen.setWeight(weight);
     return chosen;
