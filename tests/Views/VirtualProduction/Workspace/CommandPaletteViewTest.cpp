@@ -3,6 +3,8 @@
 #include "Views/VirtualProduction/Workspace/CommandPaletteView.h"
 #include "Views/VirtualProduction/Workspace/CommandItem.h"
 #include "Views/VirtualProduction/Workspace/CommandSection.h"
+#include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
+#include "Views/VirtualProduction/Workspace/WorkspaceToolbar.h"
 
 #include "Studio/VirtualStudioManager.h"
 
@@ -397,6 +399,10 @@ TEST_F(PaletteStage, ItsBuildingBlocksKeepTheirMeasures)
     ASSERT_TRUE(item);
     const auto label = [](const QWidget* in, const char* name) { return in->findChild<QLabel*>(name); };
     const QLabel* badge = label(&palette, "commandShortcutBadge");
+    // The workspace's toolbar beside it: its template caption and tinted buttons.
+    StudioWorkspaceState state;
+    WorkspaceToolbar toolbar(state, {});
+    toolbar.show();
     const struct {
         const char* name;
         const QWidget* shown;
