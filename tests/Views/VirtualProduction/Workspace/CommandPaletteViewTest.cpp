@@ -4,6 +4,8 @@
 #include "Views/VirtualProduction/Workspace/CommandItem.h"
 #include "Views/VirtualProduction/Workspace/CommandSection.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
+#include "Views/VirtualProduction/Workspace/WorkspacePropertiesPanel.h"
+#include "Views/VirtualProduction/Workspace/WorkspaceStatusBar.h"
 #include "Views/VirtualProduction/Workspace/WorkspaceToolbar.h"
 
 #include "Studio/VirtualStudioManager.h"
@@ -403,6 +405,10 @@ TEST_F(PaletteStage, ItsBuildingBlocksKeepTheirMeasures)
     StudioWorkspaceState state;
     WorkspaceToolbar toolbar(state, {});
     toolbar.show();
+    WorkspacePropertiesPanel properties(stage, state, [] {});
+    properties.show();
+    WorkspaceStatusBar status(stage, state);
+    status.show();
     const struct {
         const char* name;
         const QWidget* shown;
