@@ -10,6 +10,12 @@
 
 namespace tessaroy::views {
 
+namespace {
+
+constexpr int toolSymbolSize = 24;
+
+} // namespace
+
 StudioToolButton::StudioToolButton(
     StudioToolType tool, bool isSelected, std::function<void()> action, QWidget* parent)
     : QPushButton(parent)
@@ -23,7 +29,8 @@ StudioToolButton::StudioToolButton(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 12, 4, 12);
     column->setSpacing(8);
-    m_symbol = StudioEditingStyle::symbol(studioToolTypeIcon(tool), 24);
+    m_symbol = new QLabel;
+    m_symbol->setObjectName(QStringLiteral("toolSymbol"));
     m_symbol->setAlignment(Qt::AlignCenter);
     column->addWidget(m_symbol);
     m_name = new QLabel(name);
@@ -58,6 +65,7 @@ void StudioToolButton::setSelected(bool selected)
     font.setWeight(selected ? QFont::DemiBold : QFont::Normal);
     m_name->setFont(font);
     const QColor text = selected ? QColor(Qt::white) : palette().color(QPalette::WindowText);
+    StudioEditingStyle::setSymbol(m_symbol, studioToolTypeIcon(m_tool), toolSymbolSize, text);
     StudioEditingStyle::setTextColor(m_name, text);
     StudioEditingStyle::setTextColor(m_shortcut,
         selected ? QColor::fromRgbF(1, 1, 1, 0.8f) : StudioEditingStyle::secondaryTextColor(this));

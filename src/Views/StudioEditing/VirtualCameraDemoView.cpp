@@ -3,7 +3,6 @@
 #include "Views/StudioEditing/StudioEditingStyle.h"
 
 #include "Platform/Ui/FontRole.h"
-#include "Platform/Ui/SymbolIcon.h"
 #include "Studio/VirtualStudioManager.h"
 #include "Views/Style/TahoeDesign.h"
 
@@ -76,14 +75,16 @@ VirtualCameraDemoView::VirtualCameraDemoView(QWidget* parent)
     fields->setSpacing(12);
     const QString labels[] {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
     for (int component = 0; component < 3; ++component) {
-        fields->addWidget(new QLabel(labels[component]));
+        auto* field = new QHBoxLayout;
+        field->addWidget(new QLabel(labels[component]));
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("cameraCoordinate") + labels[component]);
         edit->setPlaceholderText(labels[component]);
         edit->setAccessibleName(labels[component]);
         edit->setFixedWidth(70);
         connect(edit, &QLineEdit::editingFinished, this, [this, component] { commitCoordinate(component); });
-        fields->addWidget(edit);
+        field->addWidget(edit);
+        fields->addLayout(field);
         m_coordinates[component] = edit;
     }
     fields->addStretch();
@@ -162,11 +163,19 @@ void VirtualCameraDemoView::rebuildList()
                 .arg(picked
                         ? TahoeDesign::withOpacity(TahoeDesign::SystemColors::blue, 0.2).name(QColor::HexArgb)
                         : QStringLiteral("transparent")));
-        const auto mark = [entry, camera] {
-            entry->setIcon(camera->isActive ? platform::SymbolIcon::icon("dot.circle.fill") : QIcon());
+        // The red mark of the active camera at the entry's far end, after its name.
+        auto* row = new QHBoxLayout(entry);
+        row->setContentsMargins(6, 6, 6, 6);
+        row->addStretch();
+        QLabel* activeMark = StudioEditingStyle::symbol("dot.circle.fill",
+            StudioEditingStyle::symbolSide(platform::FontRole::body), TahoeDesign::SystemColors::red);
+        activeMark->setObjectName(QStringLiteral("activeCameraMark"));
+        activeMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(activeMark);
+        const auto mark = [entry, activeMark, camera] {
+            activeMark->setVisible(camera->isActive);
             entry->setProperty("active", camera->isActive.get());
         };
-        mark();
         m_cameraSubscriptions += camera->isActive.didChange.connect(entry, [mark](bool) { mark(); });
         const QUuid id = camera->id;
         connect(entry, &QPushButton::clicked, this, [this, id] { selectCamera(id); });

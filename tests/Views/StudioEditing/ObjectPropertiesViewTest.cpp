@@ -1,5 +1,7 @@
 #include "Views/StudioEditing/ObjectPropertiesView.h"
 #include "Views/StudioEditing/SceneOutliner.h"
+#include "Views/StudioEditing/StudioToolButton.h"
+#include "Views/StudioEditing/VirtualCameraDemoView.h"
 
 #include "Studio/Transform/TransformController.h"
 #include "Studio/VirtualStudioManager.h"
@@ -402,6 +404,22 @@ TEST_F(ObjectPropertiesViewTest, ItsBuildingBlocksKeepTheirMeasures)
         ASSERT_TRUE(outlinerSymbol(name));
         EXPECT_TRUE(drawnIn(outlinerSymbol(name)->pixmap().toImage(), colour));
     }
+    // A tool button's symbol: white on the blue of the current tool, the text colour on the others.
+    StudioToolButton tool(StudioToolType::light, true, [] {});
+    const auto toolSymbol = [&] { return tool.findChild<QLabel*>(QStringLiteral("toolSymbol")); };
+    EXPECT_TRUE(drawnIn(toolSymbol()->pixmap().toImage(), Qt::white));
+    EXPECT_EQ(toolSymbol()->pixmap().deviceIndependentSize().toSize(), QSize(24, 24));
+    tool.setSelected(false);
+    EXPECT_TRUE(drawnIn(toolSymbol()->pixmap().toImage(), tool.palette().color(QPalette::WindowText)));
+    // The test panel's active camera: a red mark at the entry's trailing end.
+    VirtualCameraDemoView demo;
+    demo.show();
+    demo.studioManager().virtualCameras->front()->isActive = true;
+    auto* activeMark = demo.findChild<QLabel*>(QStringLiteral("activeCameraMark"));
+    ASSERT_TRUE(activeMark);
+    EXPECT_TRUE(activeMark->isVisible());
+    EXPECT_TRUE(drawnIn(activeMark->pixmap().toImage(), TahoeDesign::SystemColors::red));
+    EXPECT_GT(activeMark->x(), activeMark->parentWidget()->width() / 2);
 
     const struct {
         const char* objectName;

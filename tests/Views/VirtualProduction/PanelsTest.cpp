@@ -1,6 +1,7 @@
 // The side panels' behaviour on a real stage: the scene object list, the LED-wall feeds card and
 // the read-only properties of the selection.
 #include "Views/Style/TahoeDesign.h"
+#include "Views/VirtualProduction/AlternateViewport/InteractionDebugOverlay.h"
 #include "Views/VirtualProduction/CommandPalette.h"
 #include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
 #include "Views/VirtualProduction/LEDWallStatusPanel.h"
@@ -612,6 +613,7 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
     test::DeviceTestRig devices;
     devices::CameraFeedManager feeds(devices.makeManager());
     LEDWallStatusPanel walls(stage, feeds);
+    InteractionDebugOverlay interaction;
     for (QWidget* block : {header, section, stats, shortcut, property, chosen, static_cast<QWidget*>(tinted)})
         blocks->addWidget(block);
     host.show();
@@ -681,6 +683,8 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
         {"palette key hint", labelOf(&palette, "commandPaletteShortcut"), "L", 12, QFont::Medium},
         {"camera-feed modal title", labelOf(&modal, "feedModalTitle"), "Connect Camera Feed",
             platform::font(platform::FontRole::title2).pixelSize(), QFont::DemiBold},
+        {"interaction status", labelOf(&interaction, "interactionCameraStatus"), "Camera Control",
+            caption2.pixelSize(), QFont::Normal},
     };
     for (const auto& each : texts) {
         SCOPED_TRACE(each.name);

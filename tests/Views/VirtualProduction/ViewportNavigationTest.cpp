@@ -1,4 +1,5 @@
 // The studio viewport's work camera and axis compass, as plain math on the scene layer.
+#include "Views/Style/TahoeDesign.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DCompass.h"
 #include "Views/VirtualProduction/Viewport/ViewportCameraRig.h"
 
@@ -60,7 +61,8 @@ TEST(ViewportNavigation, OrbitPanZoomAndRollMoveTheCameraByTheirRates)
     rig.orbit(0, 10000);
     EXPECT_FLOAT_EQ(rig.elevation(), -ViewportCameraRig::elevationLimit);
     rig.scrollOrbit(0, 10);
-    EXPECT_FLOAT_EQ(rig.elevation(), -ViewportCameraRig::elevationLimit + 0.1f) << "a scroll up raises the camera";
+    EXPECT_FLOAT_EQ(rig.elevation(), -ViewportCameraRig::elevationLimit + 0.1f)
+        << "a scroll up raises the camera";
 
     ViewportCameraRig panned(stage.scene());
     const osg::Vec3d before = panned.cameraNode().worldPosition();
@@ -122,11 +124,21 @@ TEST(ViewportNavigation, TheCompassFadesTheAxesThatLieAcrossTheView)
     for (const Case& each : cases) {
         const auto axes = views::compassAxes(each.azimuth, each.elevation, 0);
         for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(axes[i].opacity, each.opacities[i], 1e-3) << axes[i].label.toStdString() << " at " << each.azimuth;
+            EXPECT_NEAR(axes[i].opacity, each.opacities[i], 1e-3)
+                << axes[i].label.toStdString() << " at " << each.azimuth;
     }
     const auto front = views::compassAxes(0, 0, 0);
     EXPECT_GT(front[0].tip.x(), 0.3) << "X points right";
     EXPECT_LT(front[1].tip.y(), -0.3) << "Y points up";
     const auto rolled = views::compassAxes(0, 0, std::numbers::pi_v<float> / 2);
     EXPECT_LT(rolled[0].tip.y(), -0.3) << "rolled a quarter turn, X points up";
+    using Colors = views::TahoeDesign::SystemColors;
+    EXPECT_EQ(front[0].color, Colors::red);
+    EXPECT_EQ(front[1].color, Colors::green);
+    EXPECT_EQ(front[2].color, Colors::blue);
+    // The arrow head runs from 0.1 before the shaft's end to 0.1 beyond it, and the letter sits farther out.
+    EXPECT_GT(front[0].headApex.x(), front[0].tip.x());
+    EXPECT_LT(front[0].headBase.x(), front[0].tip.x());
+    EXPECT_GT(front[0].labelOrigin.x(), front[0].headApex.x());
+    EXPECT_GT(front[2].headRadius, 0) << "Z seen end-on shows its cone's base";
 }

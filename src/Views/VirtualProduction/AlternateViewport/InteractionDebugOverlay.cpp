@@ -5,6 +5,7 @@
 
 #include "Platform/Observe/NotificationCenter.h"
 #include "Platform/Observe/NotificationNames.h"
+#include "Platform/Ui/FontRole.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,7 +24,6 @@ constexpr int interactionPanelPadding = 8;
 constexpr int interactionPanelSpacing = 4;
 constexpr int interactionDotSize = 8;
 constexpr int interactionDotSpacing = 8;
-constexpr int interactionCaptionPixels = 10;
 
 // A coordinate as a whole number, the fraction dropped.
 QString interactionWholeNumber(double value)
@@ -49,27 +49,29 @@ InteractionDebugOverlay::InteractionDebugOverlay(QWidget* parent)
     setAccessibleName(tr("Interaction Status"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    QFont caption = font();
-    caption.setPixelSize(interactionCaptionPixels);
-    setFont(caption);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("interactionDebugPanel"));
     panel->setAccessibleName(tr("Interaction Status"));
-    panel->setStyleSheet(QStringLiteral("#interactionDebugPanel { background-color: rgba(0, 0, 0, 179); border-radius: 8px; }"));
+    panel->setStyleSheet(QStringLiteral(
+        "#interactionDebugPanel { background-color: rgba(0, 0, 0, 179); border-radius: 8px; }"));
     auto* rows = new QVBoxLayout(panel);
-    rows->setContentsMargins(interactionPanelPadding, interactionPanelPadding, interactionPanelPadding, interactionPanelPadding);
+    rows->setContentsMargins(
+        interactionPanelPadding, interactionPanelPadding, interactionPanelPadding, interactionPanelPadding);
     rows->setSpacing(interactionPanelSpacing);
     m_dragRow = addStatusRow(*rows, QStringLiteral("interactionDragStatus"), tr("Drag & Drop"));
     m_transformRow = addStatusRow(*rows, QStringLiteral("interactionTransformStatus"), tr("Transforming"));
     m_cameraRow = addStatusRow(*rows, QStringLiteral("interactionCameraStatus"), tr("Camera Control"));
     m_locationLabel = new QLabel(panel);
     m_locationLabel->setObjectName(QStringLiteral("interactionDropLocation"));
+    // Set on each text: a label with a style sheet of its own does not take its parent's font.
+    m_locationLabel->setFont(platform::font(platform::FontRole::caption2));
     m_locationLabel->setStyleSheet(QStringLiteral("color: %1;").arg(ScreenColors::yellow.name()));
     rows->addWidget(m_locationLabel, 0, Qt::AlignRight);
 
     auto* corner = new QVBoxLayout(this);
-    corner->setContentsMargins(interactionOverlayMargin, interactionOverlayMargin, interactionOverlayMargin, interactionOverlayMargin);
+    corner->setContentsMargins(interactionOverlayMargin, interactionOverlayMargin, interactionOverlayMargin,
+        interactionOverlayMargin);
     corner->addWidget(panel, 0, Qt::AlignTop | Qt::AlignRight);
     corner->addStretch();
 
@@ -81,7 +83,8 @@ InteractionDebugOverlay::InteractionDebugOverlay(QWidget* parent)
             refresh();
         };
     };
-    m_subscriptions += centre.addObserver(Names::dragEntered, on([this](const auto&) { m_isDragging = true; }));
+    m_subscriptions
+        += centre.addObserver(Names::dragEntered, on([this](const auto&) { m_isDragging = true; }));
     m_subscriptions += centre.addObserver(Names::dragExited, on([this](const auto&) {
         m_isDragging = false;
         m_dragLocation.reset();
@@ -90,8 +93,10 @@ InteractionDebugOverlay::InteractionDebugOverlay(QWidget* parent)
         if (const auto location = ViewportInteraction::dragLocation(notification))
             m_dragLocation = location;
     }));
-    m_subscriptions += centre.addObserver(Names::transformStarted, on([this](const auto&) { m_isTransforming = true; }));
-    m_subscriptions += centre.addObserver(Names::transformEnded, on([this](const auto&) { m_isTransforming = false; }));
+    m_subscriptions
+        += centre.addObserver(Names::transformStarted, on([this](const auto&) { m_isTransforming = true; }));
+    m_subscriptions
+        += centre.addObserver(Names::transformEnded, on([this](const auto&) { m_isTransforming = false; }));
     refresh();
 }
 
@@ -107,6 +112,7 @@ InteractionDebugOverlay::StatusRow InteractionDebugOverlay::addStatusRow(
     dot->setFixedSize(interactionDotSize, interactionDotSize);
     auto* label = new QLabel(text, row);
     label->setObjectName(objectName);
+    label->setFont(platform::font(platform::FontRole::caption2));
     label->setAccessibleName(text);
     line->addWidget(dot);
     line->addWidget(label);
@@ -117,14 +123,17 @@ InteractionDebugOverlay::StatusRow InteractionDebugOverlay::addStatusRow(
 void InteractionDebugOverlay::refresh()
 {
     const bool cameraControl = !m_isDragging && !m_isTransforming;
-    interactionSetColor(*m_dragRow.dot, *m_dragRow.label, m_isDragging ? ScreenColors::green : ScreenColors::gray);
     interactionSetColor(
-        *m_transformRow.dot, *m_transformRow.label, m_isTransforming ? ScreenColors::orange : ScreenColors::gray);
-    interactionSetColor(*m_cameraRow.dot, *m_cameraRow.label, cameraControl ? ScreenColors::blue : ScreenColors::gray);
+        *m_dragRow.dot, *m_dragRow.label, m_isDragging ? ScreenColors::green : ScreenColors::gray);
+    interactionSetColor(*m_transformRow.dot, *m_transformRow.label,
+        m_isTransforming ? ScreenColors::orange : ScreenColors::gray);
+    interactionSetColor(
+        *m_cameraRow.dot, *m_cameraRow.label, cameraControl ? ScreenColors::blue : ScreenColors::gray);
     m_locationLabel->setVisible(m_dragLocation.has_value());
     if (m_dragLocation) {
         const QString text = tr("Drop: (%1, %2)")
-                                 .arg(interactionWholeNumber(m_dragLocation->x()), interactionWholeNumber(m_dragLocation->y()));
+                                 .arg(interactionWholeNumber(m_dragLocation->x()),
+                                     interactionWholeNumber(m_dragLocation->y()));
         m_locationLabel->setText(text);
         m_locationLabel->setAccessibleName(text);
     }

@@ -18,8 +18,12 @@ namespace tessaroy::views {
 struct CompassAxis {
     QString label;
     QColor color;
-    // The axis end on the disc: (0, 0) its centre, 1 its rim; y grows downward.
-    QPointF tip;
+    // Points on the disc: (0, 0) its centre, 1 its rim; y grows downward.
+    QPointF tip; // the shaft's end
+    QPointF headApex; // the arrow head's point, 0.1 beyond the end
+    QPointF headBase; // the centre of its base, 0.1 before the end
+    double headRadius; // its base's radius on the disc
+    QPointF labelOrigin; // where the letter's baseline starts
     double opacity;
     // Distance from the compass camera, for drawing far axes first.
     double depth;

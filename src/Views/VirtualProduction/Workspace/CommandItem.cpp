@@ -3,6 +3,9 @@
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 
+#include "Platform/Ui/FontRole.h"
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -28,21 +31,33 @@ CommandItem::CommandItem(Texts texts, int index, platform::Published<int>& selec
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
-    QLabel* symbol = symbolLabel(m_texts.icon.toLatin1().constData(), accent, 16);
+    using platform::FontRole;
+    QLabel* symbol = symbolLabel(m_texts.icon.toLatin1().constData(), accent,
+        QFontMetrics(panelFont(FontRole::callout, QFont::Medium)).height());
+    symbol->setObjectName(QStringLiteral("commandItemSymbol"));
     symbol->setFixedSize(20, 20);
     symbol->setAlignment(Qt::AlignCenter);
     row->addWidget(symbol);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
-    lines->addWidget(panelText(m_texts.title, isDestructive ? ScreenColors::red : ScreenColors::primaryText, 13));
-    lines->addWidget(panelText(m_texts.subtitle, ScreenColors::secondaryText, 11));
+    QLabel* title = panelText(m_texts.title, isDestructive ? ScreenColors::red : ScreenColors::primaryText,
+        platform::font(FontRole::body));
+    title->setObjectName(QStringLiteral("commandItemTitle"));
+    lines->addWidget(title);
+    QLabel* subtitle
+        = panelText(m_texts.subtitle, ScreenColors::secondaryText, platform::font(FontRole::caption));
+    subtitle->setObjectName(QStringLiteral("commandItemSubtitle"));
+    lines->addWidget(subtitle);
     row->addLayout(lines, 1);
     if (m_texts.shortcut) {
         auto* badge = new QLabel(*m_texts.shortcut);
         badge->setObjectName(QStringLiteral("commandShortcutBadge"));
-        badge->setStyleSheet(QStringLiteral("color: %1; background: rgba(120, 120, 128, 0.25); border-radius: 4px;"
-                                            " padding: 2px 6px; font-family: monospace; font-size: 10px; font-weight: 500;")
-                .arg(cssColor(ScreenColors::secondaryText)));
+        QFont keys = platform::monospacedFont(FontRole::caption2);
+        keys.setWeight(QFont::Medium);
+        badge->setFont(keys);
+        badge->setStyleSheet(QStringLiteral(
+            "color: %1; background: rgba(120, 120, 128, 0.25); border-radius: 4px; padding: 2px 6px;")
+                                 .arg(cssColor(ScreenColors::secondaryText)));
         row->addWidget(badge);
     }
     for (QLabel* label : findChildren<QLabel*>())

@@ -13,8 +13,10 @@
 #include "Studio/VirtualStudioManager.h"
 
 #include "Platform/Log/Console.h"
+#include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 
+#include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -71,7 +73,8 @@ CommandPaletteView::CommandPaletteView(studio::VirtualStudioManager& studioManag
     divider->setStyleSheet(QStringLiteral("background: rgba(120, 120, 128, 0.5);"));
     column->addWidget(divider);
     column->addWidget(makeCommandResults(), 1);
-    m_subscriptions += searchText.didChange.connect(this, [this](const QString& text) { showSearchText(text); });
+    m_subscriptions
+        += searchText.didChange.connect(this, [this](const QString& text) { showSearchText(text); });
     showSearchText(searchText.get());
 }
 
@@ -91,21 +94,28 @@ QWidget* CommandPaletteView::makeSearchHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(paletteSpacing3, 12, paletteSpacing3, 12);
     row->setSpacing(paletteSpacing2);
-    row->addWidget(symbolLabel("command", ScreenColors::blue, 16));
+    QLabel* command = symbolLabel("command", ScreenColors::blue,
+        QFontMetrics(panelFont(platform::FontRole::callout, QFont::DemiBold)).height());
+    command->setObjectName(QStringLiteral("commandPaletteSymbol"));
+    row->addWidget(command);
     m_search = new QLineEdit(m_searchText.get());
     m_search->installEventFilter(this);
     m_search->setObjectName(QStringLiteral("commandPaletteSearchField"));
     m_search->setAccessibleName(tr("Search tools, objects, templates"));
     m_search->setPlaceholderText(tr("Search tools, objects, templates..."));
     m_search->setFrame(false);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: transparent; font-size: 14px; }"));
+    m_search->setFont(platform::font(platform::FontRole::body));
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: transparent; }"));
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { m_searchText = text; });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { executeSelectedCommand(); });
     row->addWidget(m_search, 1);
     m_clear = new QToolButton;
     m_clear->setObjectName(QStringLiteral("commandPaletteClearButton"));
     m_clear->setAccessibleName(tr("Clear Search"));
-    m_clear->setIcon(platform::SymbolIcon::icon("xmark.circle.fill"));
+    const int clearSide = QFontMetrics(panelFont(platform::FontRole::caption, QFont::Medium)).height();
+    m_clear->setIcon(QIcon(platform::SymbolIcon::tinted(
+        "xmark.circle.fill", QSize(clearSide, clearSide), ScreenColors::secondaryText, devicePixelRatioF())));
+    m_clear->setIconSize(QSize(clearSide, clearSide));
     m_clear->setAutoRaise(true);
     connect(m_clear, &QToolButton::clicked, this, [this] { m_searchText = QString(); });
     row->addWidget(m_clear);

@@ -3,6 +3,8 @@
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 
+#include "Platform/Ui/FontRole.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -17,7 +19,8 @@ CommandSection::CommandSection(const QString& title, const std::vector<QWidget*>
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    QLabel* header = panelText(title.toUpper(), ScreenColors::secondaryText, 11, true);
+    QLabel* header = panelText(title.toUpper(), ScreenColors::secondaryText,
+        panelFont(platform::FontRole::caption, QFont::DemiBold));
     header->setObjectName(QStringLiteral("commandSectionTitle"));
     header->setContentsMargins(16, 8, 16, 0);
     column->addWidget(header);

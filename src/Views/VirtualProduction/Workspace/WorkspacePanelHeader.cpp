@@ -5,6 +5,8 @@
 
 #include "Views/StudioEditing/StudioEditingStyle.h"
 
+#include "Platform/Ui/FontRole.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +22,7 @@ QWidget* workspacePanelHeader(const QString& title)
     header->setStyleSheet(QStringLiteral("QWidget#workspacePanelHeader { background: rgba(0, 0, 0, 0.3); }"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(12, 8, 12, 8);
-    row->addWidget(panelText(title, ScreenColors::white, 15, true));
+    row->addWidget(panelText(title, ScreenColors::white, platform::font(platform::FontRole::headline)));
     row->addStretch();
     return header;
 }

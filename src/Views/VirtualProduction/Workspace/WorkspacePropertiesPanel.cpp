@@ -7,8 +7,10 @@
 
 #include "Views/StudioEditing/ObjectPropertiesView.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Studio/VirtualStudioManager.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,10 +30,14 @@ QWidget* propertiesPanelEmptyState()
     column->setContentsMargins(0, 40, 0, 0);
     column->setSpacing(16);
     const QColor secondary = ScreenColors::secondaryText;
-    QLabel* symbol = symbolLabel("cube.transparent", secondary, 34);
-    QLabel* title = panelText(QObject::tr("No Object Selected"), secondary, 15, true);
-    QLabel* hint = panelText(
-        QObject::tr("Select an object in the viewport or outliner to view its properties"), secondary, 11);
+    QLabel* symbol = symbolLabel(
+        "cube.transparent", secondary, QFontMetrics(platform::font(platform::FontRole::largeTitle)).height());
+    QLabel* title = panelText(
+        QObject::tr("No Object Selected"), secondary, platform::font(platform::FontRole::headline));
+    title->setObjectName(QStringLiteral("noObjectSelectedTitle"));
+    QLabel* hint
+        = panelText(QObject::tr("Select an object in the viewport or outliner to view its properties"),
+            secondary, platform::font(platform::FontRole::caption));
     hint->setWordWrap(true);
     for (QLabel* label : {symbol, title, hint}) {
         label->setAlignment(Qt::AlignCenter);
@@ -71,15 +77,19 @@ WorkspacePropertiesPanel::WorkspacePropertiesPanel(studio::VirtualStudioManager&
     auto* block = new QVBoxLayout(m_selectionBlock);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(12);
-    block->addWidget(panelText(tr("Multi-Selection"), ScreenColors::secondaryText, 13));
-    m_count = panelText(QString(), ScreenColors::secondaryText, 11);
+    QLabel* multiSelection = panelText(
+        tr("Multi-Selection"), ScreenColors::secondaryText, platform::font(platform::FontRole::subheadline));
+    multiSelection->setObjectName(QStringLiteral("multiSelectionTitle"));
+    block->addWidget(multiSelection);
+    m_count = panelText(QString(), ScreenColors::secondaryText, platform::font(platform::FontRole::caption));
     m_count->setObjectName(QStringLiteral("selectionCount"));
     block->addWidget(m_count);
     m_deleteAll = new QPushButton(tr("Delete All"));
     m_deleteAll->setObjectName(QStringLiteral("deleteAllButton"));
     m_deleteAll->setAccessibleName(m_deleteAll->text());
     m_deleteAll->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(cssColor(ScreenColors::red)));
-    connect(m_deleteAll, &QPushButton::clicked, this, [action = std::move(deleteSelectedObjects)] { action(); });
+    connect(
+        m_deleteAll, &QPushButton::clicked, this, [action = std::move(deleteSelectedObjects)] { action(); });
     block->addWidget(m_deleteAll, 0, Qt::AlignLeft);
     bodyColumn->addWidget(m_selectionBlock);
     bodyColumn->addStretch();
@@ -94,7 +104,8 @@ WorkspacePropertiesPanel::WorkspacePropertiesPanel(studio::VirtualStudioManager&
     column->addWidget(scroll, 1);
 
     m_subscriptions += state.selectedObjects.didChange.connect(this, [this](const auto&) { refresh(); });
-    m_subscriptions += studioManager.studioObjects.didChange.connect(this, [this](const auto&) { refresh(); });
+    m_subscriptions
+        += studioManager.studioObjects.didChange.connect(this, [this](const auto&) { refresh(); });
     refresh();
 }
 

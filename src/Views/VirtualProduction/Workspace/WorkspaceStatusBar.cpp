@@ -2,11 +2,12 @@
 
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
-#include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
 #include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
+#include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
 
 #include "Views/StudioEditing/StudioEditingStyle.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Studio/VirtualStudioManager.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ const QColor statusBarDimWhite {255, 255, 255, 178};
 
 QLabel* statusBarCaption()
 {
-    return panelText(QString(), statusBarDimWhite, 11);
+    return panelText(QString(), statusBarDimWhite, platform::font(platform::FontRole::caption));
 }
 
 } // namespace
@@ -41,9 +42,10 @@ WorkspaceStatusBar::WorkspaceStatusBar(
     auto* left = new QHBoxLayout;
     left->setSpacing(12);
     m_objects = statusBarCaption();
-    m_selected = panelText(QString(), ScreenColors::blue, 11);
+    m_objects->setObjectName(QStringLiteral("objectCount"));
+    m_selected = panelText(QString(), ScreenColors::blue, platform::font(platform::FontRole::caption));
     m_tool = statusBarCaption();
-    m_refusal = panelText(QString(), ScreenColors::orange, 11);
+    m_refusal = panelText(QString(), ScreenColors::orange, platform::font(platform::FontRole::caption));
     m_refusal->setObjectName(QStringLiteral("deletionRefusal"));
     m_refusal->hide();
     m_refusalTimer.setSingleShot(true);
@@ -58,7 +60,8 @@ WorkspaceStatusBar::WorkspaceStatusBar(
     hints->setSpacing(2);
     QLabel* orbit = panelText(tr("💡 Click & drag to orbit camera • Drag set pieces from left panel to place"),
         QColor(255, 255, 255, 204), 10);
-    QLabel* keys = panelText(tr("G=Move • R=Rotate • S=Scale • Enter=Confirm • Esc=Cancel"), QColor(255, 255, 255, 153), 10);
+    QLabel* keys = panelText(
+        tr("G=Move • R=Rotate • S=Scale • Enter=Confirm • Esc=Cancel"), QColor(255, 255, 255, 153), 10);
     for (QLabel* hint : {orbit, keys}) {
         hint->setAlignment(Qt::AlignCenter);
         hints->addWidget(hint);
@@ -125,8 +128,8 @@ void WorkspaceStatusBar::refresh()
 void WorkspaceStatusBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    StudioToolsStyle::paintRoundedBox(
-        painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, QColor(0, 0, 0, 178), QColor(255, 255, 255, 26));
+    StudioToolsStyle::paintRoundedBox(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8,
+        QColor(0, 0, 0, 178), QColor(255, 255, 255, 26));
 }
 
 } // namespace tessaroy::views

@@ -6,6 +6,7 @@
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceKeys.h"
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 
 #include <QFrame>
@@ -32,17 +33,18 @@ QPushButton* toolbarTintedButton(const QString& title, const QColor& tint, const
     auto* button = new QPushButton(title);
     button->setAccessibleName(title);
     button->setShortcut(shortcut);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 11px; padding: 4px 8px; border: none;"
+    button->setFont(platform::font(platform::FontRole::caption));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; padding: 4px 8px; border: none;"
                                          " border-radius: 4px; background: rgba(%1, %2, %3, 0.2); }")
-            .arg(tint.red())
-            .arg(tint.green())
-            .arg(tint.blue()));
+                              .arg(tint.red())
+                              .arg(tint.green())
+                              .arg(tint.blue()));
     return button;
 }
 
 // A plain button whose symbol and caption turn blue (or white on blue) while it is on.
-QToolButton* toolbarModeButton(const QString& accessibleName, const char* symbol, const QString& caption,
-    Qt::ToolButtonStyle style)
+QToolButton* toolbarModeButton(
+    const QString& accessibleName, const char* symbol, const QString& caption, Qt::ToolButtonStyle style)
 {
     auto* button = new QToolButton;
     button->setAccessibleName(accessibleName);
@@ -80,7 +82,7 @@ WorkspaceToolbar::WorkspaceToolbar(StudioWorkspaceState& state, Actions actions,
         " QToolButton { color: %1; font-size: 10px; border: none; border-radius: 4px; padding: 4px 8px; }"
         " QToolButton:checked { color: %2; }"
         " QToolButton#transformModeButton:checked { color: white; background: %2; }")
-            .arg(cssColor(ScreenColors::secondaryText), cssColor(ScreenColors::blue)));
+                      .arg(cssColor(ScreenColors::secondaryText), cssColor(ScreenColors::blue)));
     auto* row = toolbarGroupRow(this, 8);
     row->setContentsMargins(12, 8, 12, 8);
     row->addWidget(makeTemplatesGroup());
@@ -104,7 +106,8 @@ WorkspaceToolbar::WorkspaceToolbar(StudioWorkspaceState& state, Actions actions,
     refreshAll(0);
 }
 
-void WorkspaceToolbar::follow(QAbstractButton* button, std::function<bool()> isOn, std::function<void()> onClick)
+void WorkspaceToolbar::follow(
+    QAbstractButton* button, std::function<bool()> isOn, std::function<void()> onClick)
 {
     const auto show = [button, isOn] { button->setChecked(isOn()); };
     connect(button, &QAbstractButton::clicked, this, [show, onClick = std::move(onClick)] {
@@ -118,7 +121,10 @@ QWidget* WorkspaceToolbar::makeTemplatesGroup()
 {
     auto* group = new QWidget;
     auto* row = toolbarGroupRow(group, 6);
-    row->addWidget(panelText(tr("Templates:"), ScreenColors::secondaryText, 11));
+    QLabel* caption = panelText(
+        tr("Templates:"), ScreenColors::secondaryText, platform::font(platform::FontRole::caption));
+    caption->setObjectName(QStringLiteral("templatesCaption"));
+    row->addWidget(caption);
     for (const QString& name : studioTemplateNames()) {
         QPushButton* button = toolbarTintedButton(name, ScreenColors::blue, keyForTemplate(name));
         button->setObjectName(QStringLiteral("templateButton"));
@@ -139,11 +145,12 @@ QWidget* WorkspaceToolbar::makeTransformGroup()
     auto* row = toolbarGroupRow(group, 6);
     for (TransformMode mode : allTransformModes) {
         const QString name = transformModeName(mode);
-        QToolButton* button = toolbarModeButton(name,
-            transformModeIcon(mode), name + QStringLiteral(" (") + transformModeShortcut(mode) + QStringLiteral(")"),
+        QToolButton* button = toolbarModeButton(name, transformModeIcon(mode),
+            name + QStringLiteral(" (") + transformModeShortcut(mode) + QStringLiteral(")"),
             Qt::ToolButtonTextBesideIcon);
         button->setObjectName(QStringLiteral("transformModeButton"));
-        follow(button, [this, mode] { return m_state.transformMode.get() == mode; },
+        follow(
+            button, [this, mode] { return m_state.transformMode.get() == mode; },
             [this, mode] { m_state.transformMode = mode; });
         row->addWidget(button);
     }
@@ -158,9 +165,12 @@ QWidget* WorkspaceToolbar::makeViewGroup()
     auto* modesRow = toolbarGroupRow(modes, 4);
     for (ViewMode mode : allViewModes) {
         const QString name = viewModeName(mode);
-        QToolButton* button = toolbarModeButton(name, viewModeIcon(mode), name.left(1), Qt::ToolButtonTextUnderIcon);
+        QToolButton* button
+            = toolbarModeButton(name, viewModeIcon(mode), name.left(1), Qt::ToolButtonTextUnderIcon);
         button->setObjectName(QStringLiteral("viewModeButton"));
-        follow(button, [this, mode] { return m_state.viewMode.get() == mode; }, [this, mode] { m_state.viewMode = mode; });
+        follow(
+            button, [this, mode] { return m_state.viewMode.get() == mode; },
+            [this, mode] { m_state.viewMode = mode; });
         modesRow->addWidget(button);
     }
     row->addWidget(modes);
@@ -175,11 +185,12 @@ QWidget* WorkspaceToolbar::makeViewGroup()
         {tr("Show Outliner"), "sidebar.left", QStringLiteral("L"), m_state.showingOutliner},
         {tr("Show Properties"), "sidebar.right", QStringLiteral("R"), m_state.showingProperties}};
     for (const Toggle& toggle : toggles) {
-        QToolButton* button
-            = toolbarModeButton(toggle.accessibleName, toggle.symbol, toggle.caption, Qt::ToolButtonTextUnderIcon);
+        QToolButton* button = toolbarModeButton(
+            toggle.accessibleName, toggle.symbol, toggle.caption, Qt::ToolButtonTextUnderIcon);
         button->setObjectName(QStringLiteral("panelToggleButton"));
         platform::Published<bool>& flag = toggle.flag;
-        follow(button, [&flag] { return flag.get(); }, [&flag] { flag = !flag.get(); });
+        follow(
+            button, [&flag] { return flag.get(); }, [&flag] { flag = !flag.get(); });
         row->addWidget(button);
         if (&flag == &m_state.snapToGrid)
             row->addWidget(toolbarDivider());
@@ -191,9 +202,12 @@ QWidget* WorkspaceToolbar::makeEditGroup()
 {
     auto* group = new QWidget;
     auto* row = toolbarGroupRow(group, 6);
-    QPushButton* selectAll = toolbarTintedButton(tr("Select All"), ScreenColors::gray, QKeySequence(Qt::CTRL | Qt::Key_A));
-    QPushButton* remove = toolbarTintedButton(tr("Delete"), ScreenColors::red, QKeySequence(Qt::CTRL | Qt::Key_Backspace));
-    QPushButton* duplicate = toolbarTintedButton(tr("Duplicate"), ScreenColors::green, QKeySequence(Qt::CTRL | Qt::Key_D));
+    QPushButton* selectAll
+        = toolbarTintedButton(tr("Select All"), ScreenColors::gray, QKeySequence(Qt::CTRL | Qt::Key_A));
+    QPushButton* remove
+        = toolbarTintedButton(tr("Delete"), ScreenColors::red, QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    QPushButton* duplicate
+        = toolbarTintedButton(tr("Duplicate"), ScreenColors::green, QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(selectAll, &QPushButton::clicked, this, [this] { m_actions.selectAll(); });
     connect(remove, &QPushButton::clicked, this, [this] { m_actions.deleteSelected(); });
     connect(duplicate, &QPushButton::clicked, this, [this] { m_actions.duplicateSelected(); });

@@ -3,8 +3,14 @@
 #include "Views/VirtualProduction/Workspace/CommandPaletteView.h"
 #include "Views/VirtualProduction/Workspace/CommandItem.h"
 #include "Views/VirtualProduction/Workspace/CommandSection.h"
+#include "Views/VirtualProduction/Workspace/StudioWorkspaceState.h"
+#include "Views/VirtualProduction/Workspace/WorkspacePropertiesPanel.h"
+#include "Views/VirtualProduction/Workspace/WorkspaceStatusBar.h"
+#include "Views/VirtualProduction/Workspace/WorkspaceToolbar.h"
 
 #include "Studio/VirtualStudioManager.h"
+
+#include "Platform/Ui/FontRole.h"
 
 #include "Support/EventLoop.h"
 
@@ -40,7 +46,8 @@ struct PaletteStage : ::testing::Test {
     CommandItem* row(const QString& title)
     {
         const auto rows = palette.items();
-        const auto found = std::ranges::find_if(rows, [&](CommandItem* item) { return item->title() == title; });
+        const auto found
+            = std::ranges::find_if(rows, [&](CommandItem* item) { return item->title() == title; });
         return found == rows.end() ? nullptr : *found;
     }
     void run(const QString& title)
@@ -384,6 +391,58 @@ TEST_F(PaletteStage, RowsHighlightForTheSelectedAndTheHoveredIndex)
     EXPECT_EQ(palette.hoveredIndex(), std::nullopt) << "leaving clears whatever was hovered";
     row("Add Set Piece")->click();
     EXPECT_EQ(highlighted(), std::vector<int>({0}));
+}
+
+TEST_F(PaletteStage, ItsBuildingBlocksKeepTheirMeasures)
+{
+    using platform::FontRole;
+    palette.show();
+    CommandItem* item = row("Add Camera");
+    ASSERT_TRUE(item);
+    const auto label = [](const QWidget* in, const char* name) { return in->findChild<QLabel*>(name); };
+    const QLabel* badge = label(&palette, "commandShortcutBadge");
+    // The workspace's toolbar beside it: its template caption and tinted buttons.
+    StudioWorkspaceState state;
+    WorkspaceToolbar toolbar(state, {});
+    toolbar.show();
+    WorkspacePropertiesPanel properties(stage, state, [] {});
+    properties.show();
+    WorkspaceStatusBar status(stage, state);
+    status.show();
+    const struct {
+        const char* name;
+        const QWidget* shown;
+        FontRole role;
+        QFont::Weight weight;
+    } texts[] {
+        {"row title", label(item, "commandItemTitle"), FontRole::body, QFont::Normal},
+        {"row subtitle", label(item, "commandItemSubtitle"), FontRole::caption, QFont::Normal},
+        {"section header", label(&palette, "commandSectionTitle"), FontRole::caption, QFont::DemiBold},
+        {"key badge", badge, FontRole::caption2, QFont::Medium},
+        {"search field", palette.findChild<QLineEdit*>("commandPaletteSearchField"), FontRole::body,
+            QFont::Normal},
+    };
+    for (const auto& each : texts) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(each.shown);
+        EXPECT_EQ(each.shown->font().pixelSize(), platform::font(each.role).pixelSize());
+        EXPECT_EQ(each.shown->font().weight(), each.weight);
+    }
+    EXPECT_EQ(badge->font().family(), platform::monospacedFont(FontRole::caption2).family());
+    // Symbols a line of their text style high: the row's in a 20 × 20 frame.
+    const auto lineOf = [](FontRole role, QFont::Weight weight) {
+        QFont font = platform::font(role);
+        font.setWeight(weight);
+        return QFontMetrics(font).height();
+    };
+    const QLabel* rowSymbol = label(item, "commandItemSymbol");
+    EXPECT_EQ(rowSymbol->size(), QSize(20, 20));
+    EXPECT_EQ(rowSymbol->pixmap().deviceIndependentSize().height(), lineOf(FontRole::callout, QFont::Medium));
+    EXPECT_EQ(label(&palette, "commandPaletteSymbol")->pixmap().deviceIndependentSize().height(),
+        lineOf(FontRole::callout, QFont::DemiBold));
+    const int clearSide = lineOf(FontRole::caption, QFont::Medium);
+    EXPECT_EQ(palette.findChild<QToolButton*>("commandPaletteClearButton")->iconSize(),
+        QSize(clearSide, clearSide));
 }
 
 } // namespace
