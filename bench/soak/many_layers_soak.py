@@ -159,8 +159,14 @@ def drive(app, build, out):
 
     def saves():
         before = log_count(out, "Project saved successfully")
-        return lambda: show_road.menu_item(app, "File", "Save Project"), \
-            lambda: log_count(out, "Project saved successfully") > before
+
+        def act():
+            show_road.menu_item(app, "File", "Save Project")
+            # An item pressed through the tree leaves its menu open, and the open menu would take
+            # the next click in the window to close itself.
+            if app.find_now("Save Project", "menu item") is not None:
+                subprocess.run(["xdotool", "key", "Escape"], check=False)
+        return act, lambda: log_count(out, "Project saved successfully") > before
 
     def closes():
         return lambda: show_road.menu_item(app, "File", "Close Project"), \

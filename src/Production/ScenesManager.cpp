@@ -20,9 +20,12 @@ void ScenesManager::createScene(std::vector<CompositedLayer> layers, std::option
 
 void ScenesManager::applyScene(const SceneLayout& scene, LayerStackManager& layerStackManager) const
 {
-    layerStackManager.selectedLayerID = std::nullopt;
     // Through the stack's own setter, so the audio of the layers the scene replaces goes with them.
     layerStackManager.setLayers(scene.layers, false);
+    // Cleared after the stack is replaced: what follows the selection then walks the scene's layers,
+    // not a long stack about to go.
+    if (layerStackManager.selectedLayerID.get())
+        layerStackManager.selectedLayerID = std::nullopt;
 }
 
 void ScenesManager::deleteScene(QUuid id)

@@ -294,10 +294,16 @@ TEST(ScenesManagerTest, NamesCopiesAndSelection)
     edited.opacity = 0.5f;
     stacks.update(edited);
     EXPECT_EQ(scenes.scenes->front().layers.front().opacity, 1.0f) << "a saved scene keeps its own copy";
+    stacks.addCameraLayer(QUuid::createUuid(), QStringLiteral("Second cam"), {0.5, 0.5}, {0.25, 0.25});
     stacks.selectLayer(edited.id, false);
     int announcements = 0;
     auto counting = stacks.objectWillChange.connect([&] { ++announcements; });
+    // What follows the selection walks the stack: the scene's, not the longer one it replaces.
+    std::size_t stackAtDeselection = 0;
+    auto deselecting = stacks.selectedLayerID.didChange.connect(
+        [&](const auto&) { stackAtDeselection = stacks.layers->size(); });
     scenes.applyScene(scenes.scenes->front(), stacks);
+    EXPECT_EQ(stackAtDeselection, 1u);
     EXPECT_EQ(stacks.layers->front().opacity, 1.0f);
     EXPECT_EQ(stacks.layers->front().id, edited.id);
     EXPECT_FALSE(stacks.selectedLayerID.get());
