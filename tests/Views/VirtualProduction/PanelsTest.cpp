@@ -441,8 +441,11 @@ TEST_F(PanelStage, TheLEDWallCardShowsLiveOnlyWhileTheWallsFeedRuns)
         wall->connectCameraFeed(feeds.activeFeeds->front()->id);
         LEDWallStatusPanel panel(stage, feeds);
         settle(panel);
-        const auto feedLine
-            = [&] { return named<QLabel>(panel, QStringLiteral("ledWallFeedLine")).front()->text(); };
+        // Between a rebuild's removal of the old card and its new one there may be no line to read.
+        const auto feedLine = [&] {
+            const auto lines = named<QLabel>(panel, QStringLiteral("ledWallFeedLine"));
+            return lines.empty() ? QString() : lines.front()->text();
+        };
         ASSERT_EQ(named<QWidget>(panel, QStringLiteral("ledWallLiveBadge")).size(), 1u);
         EXPECT_EQ(feedLine(), "Camera cam-a");
         // A green dot before "LIVE", 6 wide, and before the feed's name, 4 wide.
