@@ -1,5 +1,6 @@
 #include "Views/OutputMapping/OutputMappingSystemView.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Views/OutputMapping/ControllerSheets.h"
 #include "Views/OutputMapping/OutputStatusIndicator.h"
 #include "Views/OutputMapping/OutputStatusRow.h"
@@ -100,9 +101,7 @@ QWidget* OutputMappingSystemView::makeHeader()
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     auto* title = panelSectionTitle(tr("Output Mapping System"));
-    QFont titleFont = title->font();
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    title->setFont(platform::font(platform::FontRole::headline));
     titles->addWidget(title);
     description_ = panelCaption(QStringLiteral("systemMappingDescription"));
     titles->addWidget(description_);

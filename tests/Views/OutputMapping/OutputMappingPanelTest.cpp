@@ -366,7 +366,11 @@ TEST_F(OutputMappingPanelTest, TheHeadersKeepTheirFontsAndColours)
     for (const Text& text :
         {Text {labelIn(panel, QStringLiteral("Output Mapping")), FontRole::headline, QFont::DemiBold},
             Text {labelIn(*presets, QStringLiteral("Preset Manager")), FontRole::title2, QFont::DemiBold},
-            Text {presets->countLabel(), FontRole::caption, QFont::Normal}}) {
+            Text {presets->countLabel(), FontRole::caption, QFont::Normal},
+            Text {labelIn(panel, QStringLiteral("Quick Controls")), FontRole::subheadline, QFont::Medium},
+            Text {labelIn(panel, QStringLiteral("Presets")), FontRole::subheadline, QFont::Medium},
+            Text {panel.findChild<QLabel*>(QStringLiteral("panelOutputMappingState")), FontRole::caption,
+                QFont::Medium}}) {
         ASSERT_TRUE(text.label);
         EXPECT_EQ(text.label->font().pixelSize(), tessaroy::platform::font(text.role).pixelSize())
             << text.label->text().toStdString();
