@@ -128,9 +128,11 @@ TEST_F(OutputMappingPanelTest, PositionAndSizeFieldsWriteThroughTheManager)
     EXPECT_DOUBLE_EQ(manager->currentMapping->position.x(), 0.5);
     EXPECT_EQ(section->xField()->text(), QStringLiteral("960"));
 
+    EXPECT_EQ(section->aspectLock()->property("symbolName").toString(), QStringLiteral("lock.fill"));
     section->aspectLock()->click();
     settle();
     EXPECT_FALSE(manager->currentMapping->aspectRatioLocked);
+    EXPECT_EQ(section->aspectLock()->property("symbolName").toString(), QStringLiteral("lock.open"));
     commit(section->widthField(), QStringLiteral("480"));
     EXPECT_DOUBLE_EQ(manager->currentMapping->size.height(), 0.5);
     section->sizePresets().back()->click();
