@@ -371,6 +371,10 @@ TEST_F(OutputMappingPanelTest, TheHeadersKeepTheirFontsAndColours)
             Text {presets->countLabel(), FontRole::caption, QFont::Normal},
             Text {labelIn(panel, QStringLiteral("Quick Controls")), FontRole::subheadline, QFont::Medium},
             Text {labelIn(panel, QStringLiteral("Presets")), FontRole::subheadline, QFont::Medium},
+            Text {panel.findChild<QLabel*>(QStringLiteral("panelMinimumScale")), FontRole::caption2,
+                QFont::Normal},
+            Text {panel.findChild<QLabel*>(QStringLiteral("panelValueScale")), FontRole::caption,
+                QFont::Normal},
             Text {panel.findChild<QLabel*>(QStringLiteral("panelOutputMappingState")), FontRole::caption,
                 QFont::Medium}}) {
         ASSERT_TRUE(text.label);
