@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/OutputMappingSystemView.h"
 
 #include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
 #include "Views/OutputMapping/ControllerSheets.h"
 #include "Views/OutputMapping/OutputStatusIndicator.h"
 #include "Views/OutputMapping/OutputStatusRow.h"
@@ -11,6 +12,7 @@
 #include "Views/OutputMapping/StoredPreset.h"
 #include "Views/OutputMapping/SystemControlGroup.h"
 #include "Views/Shell/WindowGeometry.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -100,9 +102,19 @@ QWidget* OutputMappingSystemView::makeHeader()
     row->setContentsMargins(12, 12, 12, 12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
+    auto* titleRow = new QHBoxLayout;
+    const QFont headline = platform::font(platform::FontRole::headline);
+    auto* symbol = new QLabel;
+    symbol->setObjectName(QStringLiteral("systemTitleSymbol"));
+    symbol->setPixmap(
+        platform::SymbolIcon::tinted("rectangle.resize", QSize(headline.pixelSize(), headline.pixelSize()),
+            TahoeDesign::SystemColors::blue, devicePixelRatioF()));
+    titleRow->addWidget(symbol);
     auto* title = panelSectionTitle(tr("Output Mapping System"));
-    title->setFont(platform::font(platform::FontRole::headline));
-    titles->addWidget(title);
+    title->setFont(headline);
+    titleRow->addWidget(title);
+    titleRow->addStretch();
+    titles->addLayout(titleRow);
     description_ = panelCaption(QStringLiteral("systemMappingDescription"));
     titles->addWidget(description_);
     row->addLayout(titles);
