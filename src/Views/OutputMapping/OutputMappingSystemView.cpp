@@ -147,7 +147,8 @@ QGroupBox* OutputMappingSystemView::makeMappingGroup(std::function<void()> openV
     top->addStretch();
     showAdvanced_ = panelButton(tr("Show Advanced"), QStringLiteral("systemShowAdvanced"));
     showAdvanced_->setFlat(true);
-    showAdvanced_->setStyleSheet(QStringLiteral("color: #0a84ff;"));
+    showAdvanced_->setStyleSheet(
+        colorStyle(readableTextColor(TahoeDesign::SystemColors::blue, showAdvanced_->palette())));
     connect(
         showAdvanced_, &QPushButton::clicked, this, [this] { control_->setVisible(control_->isHidden()); });
     top->addWidget(showAdvanced_);

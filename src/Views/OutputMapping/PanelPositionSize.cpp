@@ -68,7 +68,8 @@ PanelPositionSize::PanelPositionSize(output::OutputMappingManager& mappingManage
         button->setAccessibleName(tr("Size %1").arg(QString::fromLatin1(label)));
         button->setFlat(true);
         button->setFont(platform::font(platform::FontRole::caption));
-        button->setStyleSheet(colorStyle(TahoeDesign::SystemColors::blue));
+        button->setStyleSheet(
+            colorStyle(readableTextColor(TahoeDesign::SystemColors::blue, button->palette())));
         connect(button, &QPushButton::clicked, this,
             [this, fraction] { mappingManager_.setSize(QSizeF(fraction, fraction)); });
         presets->addWidget(button);
