@@ -18,6 +18,7 @@
 #include "Views/Shell/ToastView.h"
 #include "Views/Shell/UpdateIndicatorBadge.h"
 #include "Views/Shell/WindowGeometry.h"
+#include "Views/Style/TahoeDesign.h"
 #include "Views/SymbolInk.h"
 #include "Views/ViewMotionOn.h"
 
@@ -223,6 +224,50 @@ TEST(AppUpdateNotificationView, FollowsThePublishedUpdate)
     EXPECT_TRUE(banner->findChild<QLabel*>(QStringLiteral("critical"))->isVisible());
     ReleaseNotesView sheet(update);
     EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("criticalWarning")), nullptr);
+}
+
+// The banner's and the sheet's texts in their styles and weights, their symbols in their colours.
+TEST(AppUpdateViewsLook, TextsAndSymbolsKeepTheirFontsAndColours)
+{
+    using tessaroy::platform::FontRole;
+    tessaroy::platform::ManualClock clock;
+    QList<QUrl> opened;
+    tessaroy::views::AppUpdateService updates(updateServiceDependencies(clock, opened));
+    AppUpdateNotificationView banner(updates);
+    const tessaroy::views::AppUpdate update {QStringLiteral("2.1"), QStringLiteral("210"),
+        QDateTime(QDate(2026, 12, 1), QTime(9, 30), QTimeZone::utc()),
+        QStringLiteral("https://example.test/get"), QStringLiteral("Notes"), QStringLiteral("12.0"), true};
+    updates.availableUpdate = update;
+    ReleaseNotesView sheet(update);
+    struct Text {
+        QWidget* host;
+        const char* name;
+        FontRole role;
+        QFont::Weight weight;
+    };
+    for (const Text& text : {Text {&banner, "title", FontRole::headline, QFont::DemiBold},
+             Text {&banner, "critical", FontRole::caption2, QFont::Bold},
+             Text {&banner, "whatsNew", FontRole::subheadline, QFont::DemiBold},
+             Text {&banner, "factVersion", FontRole::subheadline, QFont::Medium},
+             Text {&banner, "viewFullReleaseNotes", FontRole::caption, QFont::Normal},
+             Text {&banner, "showLess", FontRole::caption, QFont::Normal},
+             Text {&sheet, "version", FontRole::title2, QFont::Bold},
+             Text {&sheet, "build", FontRole::subheadline, QFont::Normal},
+             Text {&sheet, "criticalHeading", FontRole::subheadline, QFont::DemiBold},
+             Text {&sheet, "criticalText", FontRole::caption, QFont::Normal}}) {
+        const auto* widget = text.host->findChild<QWidget*>(QString::fromLatin1(text.name));
+        ASSERT_NE(widget, nullptr) << text.name;
+        EXPECT_EQ(widget->font().pixelSize(), tessaroy::platform::font(text.role).pixelSize()) << text.name;
+        EXPECT_EQ(widget->font().weight(), text.weight) << text.name;
+    }
+    const QColor secondary = sheet.palette().color(QPalette::PlaceholderText);
+    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("build"))->foregroundRole(), QPalette::PlaceholderText);
+    EXPECT_TRUE(tessaroy::test::nearColour(
+        tessaroy::test::symbolInk(sheet.findChild<QLabel*>(QStringLiteral("calendar"))->pixmap()),
+        secondary));
+    EXPECT_TRUE(tessaroy::test::nearColour(
+        tessaroy::test::symbolInk(sheet.findChild<QLabel*>(QStringLiteral("criticalSymbol"))->pixmap()),
+        tessaroy::views::TahoeDesign::SystemColors::red));
 }
 
 TEST(MultiviewWindowController, EveryShowInstallsItsDrawerAndTellsWhenClosed)

@@ -1,5 +1,7 @@
 #include "Views/OutputMapping/OutputMappingSystemView.h"
 
+#include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
 #include "Views/OutputMapping/ControllerSheets.h"
 #include "Views/OutputMapping/OutputStatusIndicator.h"
 #include "Views/OutputMapping/OutputStatusRow.h"
@@ -10,6 +12,7 @@
 #include "Views/OutputMapping/StoredPreset.h"
 #include "Views/OutputMapping/SystemControlGroup.h"
 #include "Views/Shell/WindowGeometry.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -99,11 +102,19 @@ QWidget* OutputMappingSystemView::makeHeader()
     row->setContentsMargins(12, 12, 12, 12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
+    auto* titleRow = new QHBoxLayout;
+    const QFont headline = platform::font(platform::FontRole::headline);
+    auto* symbol = new QLabel;
+    symbol->setObjectName(QStringLiteral("systemTitleSymbol"));
+    symbol->setPixmap(
+        platform::SymbolIcon::tinted("rectangle.resize", QSize(headline.pixelSize(), headline.pixelSize()),
+            TahoeDesign::SystemColors::blue, devicePixelRatioF()));
+    titleRow->addWidget(symbol);
     auto* title = panelSectionTitle(tr("Output Mapping System"));
-    QFont titleFont = title->font();
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    titles->addWidget(title);
+    title->setFont(headline);
+    titleRow->addWidget(title);
+    titleRow->addStretch();
+    titles->addLayout(titleRow);
     description_ = panelCaption(QStringLiteral("systemMappingDescription"));
     titles->addWidget(description_);
     row->addLayout(titles);
@@ -136,7 +147,8 @@ QGroupBox* OutputMappingSystemView::makeMappingGroup(std::function<void()> openV
     top->addStretch();
     showAdvanced_ = panelButton(tr("Show Advanced"), QStringLiteral("systemShowAdvanced"));
     showAdvanced_->setFlat(true);
-    showAdvanced_->setStyleSheet(QStringLiteral("color: #0a84ff;"));
+    showAdvanced_->setStyleSheet(
+        colorStyle(readableTextColor(TahoeDesign::SystemColors::blue, showAdvanced_->palette())));
     connect(
         showAdvanced_, &QPushButton::clicked, this, [this] { control_->setVisible(control_->isHidden()); });
     top->addWidget(showAdvanced_);

@@ -1,7 +1,9 @@
 #include "Views/OutputMapping/PanelPositionSize.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/OutputMapping/PositionLimitNote.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,7 +67,9 @@ PanelPositionSize::PanelPositionSize(output::OutputMappingManager& mappingManage
         auto* button = panelButton(QString::fromLatin1(label), QStringLiteral("panelSizePreset"));
         button->setAccessibleName(tr("Size %1").arg(QString::fromLatin1(label)));
         button->setFlat(true);
-        button->setStyleSheet(QStringLiteral("color: #0a84ff;"));
+        button->setFont(platform::font(platform::FontRole::caption));
+        button->setStyleSheet(
+            colorStyle(readableTextColor(TahoeDesign::SystemColors::blue, button->palette())));
         connect(button, &QPushButton::clicked, this,
             [this, fraction] { mappingManager_.setSize(QSizeF(fraction, fraction)); });
         presets->addWidget(button);
@@ -146,8 +150,10 @@ void PanelPositionSize::refresh()
             field->setText(locale.toString(value, 'g', 10));
     const bool locked = mappingManager_.currentMapping->aspectRatioLocked;
     lock_->setChecked(locked);
-    lock_->setText(locked ? QStringLiteral("🔒") : QStringLiteral("🔓"));
-    lock_->setStyleSheet(locked ? QStringLiteral("color: #0a84ff;") : QStringLiteral("color: gray;"));
+    const char* symbol = locked ? "lock.fill" : "lock.open";
+    lock_->setProperty("symbolName", QString::fromLatin1(symbol));
+    lock_->setIcon(
+        tintedSymbolIcon(symbol, locked ? TahoeDesign::SystemColors::blue : TahoeDesign::SystemColors::gray));
 }
 
 } // namespace tessaroy::views

@@ -1,6 +1,8 @@
 #include "Views/OutputMapping/PanelQuickControls.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -40,6 +42,9 @@ PanelQuickControls::PanelQuickControls(output::OutputMappingManager& mappingMana
     row->addStretch();
     state_ = new QLabel;
     state_->setObjectName(QStringLiteral("panelOutputMappingState"));
+    QFont stateFont = platform::font(platform::FontRole::caption);
+    stateFont.setWeight(QFont::Medium);
+    state_->setFont(stateFont);
     row->addWidget(state_);
     column->addLayout(row);
     subscriptions_ += mappingManager.isEnabled.didChange.connect(this, [this](bool on) { showEnabled(on); });
@@ -51,8 +56,8 @@ void PanelQuickControls::showEnabled(bool on)
     const QSignalBlocker quiet(enabled_);
     enabled_->setChecked(on);
     setPanelText(state_, on ? tr("ON") : tr("OFF"));
-    state_->setStyleSheet(on ? QStringLiteral("color: #30d158; font-weight: 500;")
-                             : QStringLiteral("color: #ff453a; font-weight: 500;"));
+    state_->setStyleSheet(colorStyle(readableTextColor(
+        on ? TahoeDesign::SystemColors::green : TahoeDesign::SystemColors::red, state_->palette())));
 }
 
 } // namespace tessaroy::views

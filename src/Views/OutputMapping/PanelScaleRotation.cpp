@@ -1,5 +1,6 @@
 #include "Views/OutputMapping/PanelScaleRotation.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Views/OutputMapping/PanelSectionParts.h"
 
 #include <QHBoxLayout>
@@ -71,7 +72,8 @@ PanelScaleRotation::PanelScaleRotation(output::OutputMappingManager& mappingMana
         readout->addWidget(values_[index]);
         block->addLayout(readout);
         auto* sliderRow = new QHBoxLayout;
-        auto* minimum = panelCaption(QString());
+        auto* minimum = panelCaption(QStringLiteral("panelMinimum") + group.sliderLabel);
+        minimum->setFont(platform::font(platform::FontRole::caption2));
         setPanelText(minimum, group.minimumLabel);
         sliderRow->addWidget(minimum);
         auto* slider = new QSlider(Qt::Horizontal);
@@ -82,7 +84,8 @@ PanelScaleRotation::PanelScaleRotation(output::OutputMappingManager& mappingMana
             [apply = group.apply, steps = group.steps](int position) { apply(steps.value(position)); });
         sliders_[index] = slider;
         sliderRow->addWidget(slider, 1);
-        auto* maximum = panelCaption(QString());
+        auto* maximum = panelCaption(QStringLiteral("panelMaximum") + group.sliderLabel);
+        maximum->setFont(platform::font(platform::FontRole::caption2));
         setPanelText(maximum, group.maximumLabel);
         sliderRow->addWidget(maximum);
         block->addLayout(sliderRow);

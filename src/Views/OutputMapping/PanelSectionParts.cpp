@@ -31,7 +31,7 @@ QLabel* panelSectionTitle(const QString& text)
 {
     auto* title = new QLabel(text);
     title->setAccessibleName(text);
-    QFont font = title->font();
+    QFont font = platform::font(platform::FontRole::subheadline);
     font.setWeight(QFont::Medium);
     title->setFont(font);
     return title;

@@ -84,7 +84,7 @@ PresetEditView::PresetEditView(
     auto* rows = new QFormLayout(settings);
     for (const QString& title : {tr("Position:"), tr("Size:"), tr("Scale:"), tr("Rotation:")}) {
         auto* value = new QLabel;
-        value->setStyleSheet(QStringLiteral("color: palette(mid);"));
+        value->setForegroundRole(QPalette::PlaceholderText);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         values_.append(value);
         rows->addRow(title, value);

@@ -148,12 +148,18 @@ QPixmap glowingSymbol(std::string_view name, int side, qreal ratio)
     return canvas;
 }
 
-QLabel* whiteLabel(
-    const QString& text, platform::FontRole role, double opacity, const char* objectName = nullptr)
+QFont weighted(platform::FontRole role, QFont::Weight weight)
+{
+    QFont font = platform::font(role);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel* whiteLabel(const QString& text, const QFont& font, double opacity, const char* objectName = nullptr)
 {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(platform::font(role));
+    label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, %1);").arg(qRound(opacity * 255)));
     if (objectName)
         label->setObjectName(QString::fromLatin1(objectName));
@@ -173,8 +179,8 @@ QWidget* fact(const QString& label, QLabel*& value, const char* objectName)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(whiteLabel(label, platform::FontRole::caption, 0.7));
-    value = whiteLabel({}, platform::FontRole::subheadline, 1.0, objectName);
+    layout->addWidget(whiteLabel(label, platform::font(platform::FontRole::caption), 0.7));
+    value = whiteLabel({}, weighted(platform::FontRole::subheadline, QFont::Medium), 1.0, objectName);
     layout->addWidget(value);
     return column;
 }
@@ -204,23 +210,30 @@ AppUpdateNotificationView::AppUpdateNotificationView(AppUpdateService& updateSer
     texts->setSpacing(4);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    titleLine->addWidget(whiteLabel(tr("Update Available"), platform::FontRole::headline, 1.0, "title"));
+    titleLine->addWidget(whiteLabel(
+        tr("Update Available"), weighted(platform::FontRole::headline, QFont::DemiBold), 1.0, "title"));
     m_critical = new QLabel(tr("CRITICAL"));
     m_critical->setObjectName(QStringLiteral("critical"));
-    m_critical->setFont(platform::font(platform::FontRole::caption2));
-    m_critical->setStyleSheet(QStringLiteral(
-        "color: rgb(255, 59, 48); background: rgba(255, 59, 48, 51); border-radius: 4px; padding: 2px 6px;"));
+    m_critical->setFont(weighted(platform::FontRole::caption2, QFont::Bold));
+    const QColor red = TahoeDesign::SystemColors::red;
+    m_critical->setStyleSheet(
+        QStringLiteral("color: %1; background: rgba(%2, %3, %4, 51); border-radius: 4px; padding: 2px 6px;")
+            .arg(red.name())
+            .arg(red.red())
+            .arg(red.green())
+            .arg(red.blue()));
     titleLine->addWidget(m_critical);
     titleLine->addStretch();
     texts->addLayout(titleLine);
-    m_versionLine = whiteLabel({}, platform::FontRole::subheadline, 0.9, "versionLine");
+    m_versionLine = whiteLabel({}, platform::font(platform::FontRole::subheadline), 0.9, "versionLine");
     texts->addWidget(m_versionLine);
     header->addLayout(texts, 1);
 
     auto* later = button(tr("Later"), "later");
     m_details = button(tr("Details"), "details");
     auto* download = button(QString::fromUtf8(AppUpdatePolicy::actionTitle), "download");
-    download->setIcon(platform::SymbolIcon::icon("arrow.down.circle.fill"));
+    download->setIcon(platform::SymbolIcon::tinted(
+        "arrow.down.circle.fill", download->iconSize(), bannerPurple, download->devicePixelRatioF()));
     download->setStyleSheet(QStringLiteral("color: rgb(102, 51, 204); font-weight: 600;"));
     download->setDefault(true);
     header->addWidget(later);
@@ -246,7 +259,8 @@ AppUpdateNotificationView::AppUpdateNotificationView(AppUpdateService& updateSer
     facts->addWidget(fact(tr("Released"), m_released, "factReleased"));
     details->addLayout(facts);
     details->addWidget(divider());
-    details->addWidget(whiteLabel(tr("What's New"), platform::FontRole::subheadline, 1.0));
+    details->addWidget(whiteLabel(
+        tr("What's New"), weighted(platform::FontRole::subheadline, QFont::DemiBold), 1.0, "whatsNew"));
     m_notesExcerpt = new NotesExcerptLabel;
     m_notesExcerpt->setObjectName(QStringLiteral("notesExcerpt"));
     m_notesExcerpt->setTextFormat(Qt::PlainText);
@@ -257,10 +271,19 @@ AppUpdateNotificationView::AppUpdateNotificationView(AppUpdateService& updateSer
     details->addWidget(m_notesExcerpt);
     auto* fullNotes = button(tr("View Full Release Notes"), "viewFullReleaseNotes");
     fullNotes->setFlat(true);
+    fullNotes->setFont(platform::font(platform::FontRole::caption));
+    fullNotes->setStyleSheet(QStringLiteral("color: white;"));
     details->addWidget(fullNotes, 0, Qt::AlignLeft);
     auto* showLess = button(tr("Show Less"), "showLess");
     showLess->setFlat(true);
-    showLess->setIcon(platform::SymbolIcon::icon("chevron.up"));
+    const QFont caption = platform::font(platform::FontRole::caption);
+    showLess->setFont(caption);
+    const QColor showLessInk = TahoeDesign::withOpacity(Qt::white, 0.8);
+    showLess->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, %1);").arg(showLessInk.alpha()));
+    const QSize chevron(caption.pixelSize(), caption.pixelSize());
+    showLess->setIconSize(chevron);
+    showLess->setIcon(
+        platform::SymbolIcon::tinted("chevron.up", chevron, showLessInk, showLess->devicePixelRatioF()));
     details->addWidget(showLess);
     stack->addWidget(m_detailsSection);
     m_detailsMotion = new RevealMotion(m_detailsSection, TransitionEffect::Kind::fromTopEdge, detailsSpring);

@@ -20,11 +20,11 @@ namespace {
 const char* const criticalUpdateText
     = "This update contains important security fixes and should be installed as soon as possible.";
 
-QLabel* plainLabel(const QString& text, platform::FontRole role, const char* objectName = nullptr)
+QLabel* plainLabel(const QString& text, const QFont& font, const char* objectName = nullptr)
 {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(platform::font(role));
+    label->setFont(font);
     if (objectName)
         label->setObjectName(QString::fromLatin1(objectName));
     return label;
@@ -58,13 +58,13 @@ ReleaseNotesView::ReleaseNotesView(const AppUpdate& update, QWidget* parent)
     header->setContentsMargins(16, 16, 16, 16);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    QLabel* version = plainLabel(QStringLiteral("Version ") + update.version, platform::FontRole::title2);
-    QFont bold = version->font();
-    bold.setBold(true);
-    version->setFont(bold);
-    titles->addWidget(version);
-    titles->addWidget(
-        plainLabel(QStringLiteral("Build ") + update.buildNumber, platform::FontRole::subheadline));
+    QFont title = platform::font(platform::FontRole::title2);
+    title.setWeight(QFont::Bold);
+    titles->addWidget(plainLabel(QStringLiteral("Version ") + update.version, title, "version"));
+    QLabel* build = plainLabel(QStringLiteral("Build ") + update.buildNumber,
+        platform::font(platform::FontRole::subheadline), "build");
+    build->setForegroundRole(QPalette::PlaceholderText);
+    titles->addWidget(build);
     header->addLayout(titles);
     header->addStretch();
     auto* close = new QPushButton(QStringLiteral("Close"));
@@ -81,10 +81,16 @@ ReleaseNotesView::ReleaseNotesView(const AppUpdate& update, QWidget* parent)
     auto* dateRow = new QHBoxLayout;
     dateRow->setSpacing(12);
     auto* calendar = new QLabel;
-    calendar->setPixmap(platform::SymbolIcon::icon("calendar").pixmap(16, 16));
+    calendar->setObjectName(QStringLiteral("calendar"));
+    const QFont subheadline = platform::font(platform::FontRole::subheadline);
+    const QSize calendarSize(subheadline.pixelSize(), subheadline.pixelSize());
+    calendar->setPixmap(platform::SymbolIcon::tinted(
+        "calendar", calendarSize, palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
     dateRow->addWidget(calendar);
-    dateRow->addWidget(plainLabel(QStringLiteral("Released ") + dateText(update.releaseDate),
-        platform::FontRole::subheadline, "released"));
+    QLabel* released
+        = plainLabel(QStringLiteral("Released ") + dateText(update.releaseDate), subheadline, "released");
+    released->setForegroundRole(QPalette::PlaceholderText);
+    dateRow->addWidget(released);
     dateRow->addStretch();
     body->addLayout(dateRow);
     if (update.isCritical) {
@@ -96,20 +102,32 @@ ReleaseNotesView::ReleaseNotesView(const AppUpdate& update, QWidget* parent)
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
         auto* symbol = new QLabel;
-        symbol->setPixmap(platform::SymbolIcon::icon("exclamationmark.triangle.fill").pixmap(18, 18));
+        symbol->setObjectName(QStringLiteral("criticalSymbol"));
+        symbol->setPixmap(platform::SymbolIcon::tinted("exclamationmark.triangle.fill", calendarSize,
+            TahoeDesign::SystemColors::red, devicePixelRatioF()));
         row->addWidget(symbol, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        texts->addWidget(plainLabel(QStringLiteral("Critical Update"), platform::FontRole::subheadline));
-        QLabel* explanation = plainLabel(QString::fromUtf8(criticalUpdateText), platform::FontRole::caption);
+        QFont headingFont = subheadline;
+        headingFont.setWeight(QFont::DemiBold);
+        QLabel* heading = plainLabel(QStringLiteral("Critical Update"), headingFont, "criticalHeading");
+        QPalette red = heading->palette();
+        red.setColor(QPalette::WindowText, TahoeDesign::SystemColors::red);
+        heading->setPalette(red);
+        texts->addWidget(heading);
+        QLabel* explanation = plainLabel(QString::fromUtf8(criticalUpdateText),
+            platform::font(platform::FontRole::caption), "criticalText");
+        explanation->setForegroundRole(QPalette::PlaceholderText);
         explanation->setWordWrap(true);
         texts->addWidget(explanation);
         row->addLayout(texts, 1);
         body->addWidget(warning);
     }
     body->addWidget(notesDivider());
-    body->addWidget(plainLabel(QStringLiteral("Release Notes"), platform::FontRole::headline));
-    QLabel* notes = plainLabel(update.releaseNotes, platform::FontRole::body, "releaseNotesText");
+    body->addWidget(
+        plainLabel(QStringLiteral("Release Notes"), platform::font(platform::FontRole::headline)));
+    QLabel* notes
+        = plainLabel(update.releaseNotes, platform::font(platform::FontRole::body), "releaseNotesText");
     notes->setWordWrap(true);
     notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
     body->addWidget(notes);

@@ -128,9 +128,11 @@ TEST_F(OutputMappingPanelTest, PositionAndSizeFieldsWriteThroughTheManager)
     EXPECT_DOUBLE_EQ(manager->currentMapping->position.x(), 0.5);
     EXPECT_EQ(section->xField()->text(), QStringLiteral("960"));
 
+    EXPECT_EQ(section->aspectLock()->property("symbolName").toString(), QStringLiteral("lock.fill"));
     section->aspectLock()->click();
     settle();
     EXPECT_FALSE(manager->currentMapping->aspectRatioLocked);
+    EXPECT_EQ(section->aspectLock()->property("symbolName").toString(), QStringLiteral("lock.open"));
     commit(section->widthField(), QStringLiteral("480"));
     EXPECT_DOUBLE_EQ(manager->currentMapping->size.height(), 0.5);
     section->sizePresets().back()->click();
@@ -366,7 +368,15 @@ TEST_F(OutputMappingPanelTest, TheHeadersKeepTheirFontsAndColours)
     for (const Text& text :
         {Text {labelIn(panel, QStringLiteral("Output Mapping")), FontRole::headline, QFont::DemiBold},
             Text {labelIn(*presets, QStringLiteral("Preset Manager")), FontRole::title2, QFont::DemiBold},
-            Text {presets->countLabel(), FontRole::caption, QFont::Normal}}) {
+            Text {presets->countLabel(), FontRole::caption, QFont::Normal},
+            Text {labelIn(panel, QStringLiteral("Quick Controls")), FontRole::subheadline, QFont::Medium},
+            Text {labelIn(panel, QStringLiteral("Presets")), FontRole::subheadline, QFont::Medium},
+            Text {panel.findChild<QLabel*>(QStringLiteral("panelMinimumScale")), FontRole::caption2,
+                QFont::Normal},
+            Text {panel.findChild<QLabel*>(QStringLiteral("panelValueScale")), FontRole::caption,
+                QFont::Normal},
+            Text {panel.findChild<QLabel*>(QStringLiteral("panelOutputMappingState")), FontRole::caption,
+                QFont::Medium}}) {
         ASSERT_TRUE(text.label);
         EXPECT_EQ(text.label->font().pixelSize(), tessaroy::platform::font(text.role).pixelSize())
             << text.label->text().toStdString();

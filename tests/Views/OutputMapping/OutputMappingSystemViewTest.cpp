@@ -9,6 +9,7 @@
 #include "Views/OutputMapping/SavePresetDialog.h"
 #include "Views/OutputMapping/SystemControlGroup.h"
 #include "Views/Style/TahoeDesign.h"
+#include "Views/SymbolInk.h"
 
 #include "FakeControlSurface.h"
 #include "OutputMappingEditorFixture.h"
@@ -58,6 +59,9 @@ TEST_F(OutputMappingSystemViewTest, GroupsReadoutAndStatusOfAFreshManager)
     settle();
     EXPECT_GE(view.minimumWidth(), 400);
     EXPECT_GE(view.minimumHeight(), 600);
+    EXPECT_TRUE(tessaroy::test::nearColour(
+        tessaroy::test::symbolInk(view.findChild<QLabel*>(QStringLiteral("systemTitleSymbol"))->pixmap()),
+        tessaroy::views::TahoeDesign::SystemColors::blue));
     EXPECT_EQ(view.shownGroups(),
         QStringList(
             {QStringLiteral("Output Mapping"), QStringLiteral("Presets"), QStringLiteral("System Status")}));

@@ -127,6 +127,8 @@ TEST_F(PresetViewsTest, EditorShowsFiguresSplitsTagsAndKeepsTheStoredMappingOnRe
     EXPECT_EQ(texts(sheet.mappingValues()),
         QStringList({QStringLiteral("X: 960, Y: 270"), QStringLiteral("639×359"), QStringLiteral("1.00x"),
             QStringLiteral("-45.0°")}));
+    for (const QLabel* value : sheet.mappingValues())
+        EXPECT_EQ(value->foregroundRole(), QPalette::PlaceholderText) << "in the secondary text colour";
     EXPECT_EQ(sheet.tagsField()->text(), QStringLiteral("a, b"));
     sheet.nameField()->clear();
     EXPECT_FALSE(sheet.saveButton()->isEnabled());
