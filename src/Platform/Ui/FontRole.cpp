@@ -57,6 +57,13 @@ QFont font(FontRole role)
     return fontOfFamily(fontconfigFamily("SF Pro"), role);
 }
 
+QFont font(FontRole role, QFont::Weight weight)
+{
+    QFont weighted = font(role);
+    weighted.setWeight(weight);
+    return weighted;
+}
+
 QFont monospacedFont(FontRole role)
 {
     return fontOfFamily(fontconfigFamily("SF Mono"), role);

@@ -24,6 +24,8 @@ enum class FontRole {
 };
 
 QFont font(FontRole role);
+// The style's size in another weight.
+QFont font(FontRole role, QFont::Weight weight);
 // The same size and weight as `role`, in the monospaced family.
 QFont monospacedFont(FontRole role);
 

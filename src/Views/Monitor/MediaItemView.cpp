@@ -49,13 +49,6 @@ QColor badgeColor(media::MediaFileType type)
     return TahoeDesign::SystemColors::blue;
 }
 
-QFont captionFont(QFont::Weight weight)
-{
-    QFont font = platform::font(platform::FontRole::caption2);
-    font.setWeight(weight);
-    return font;
-}
-
 QIcon kindIcon(media::MediaFileType type)
 {
     const QByteArray symbol = media::icon(type).toUtf8();
@@ -225,12 +218,14 @@ void MediaItemView::paintEvent(QPaintEvent*)
     }
     const StatusIndicator kindChip {badgeColor(mediaFile_.fileType), true};
     paintLabel(
-        painter, media::displayName(mediaFile_.fileType), captionFont(QFont::DemiBold),
+        painter, media::displayName(mediaFile_.fileType),
+        platform::font(platform::FontRole::caption2, QFont::DemiBold),
         [&](const QRectF& box) { kindChip.paint(painter, box); }, picture.topRight() + QPointF(-2, 2),
         Qt::AlignTop);
     if (mediaFile_.fileType == media::MediaFileType::video && mediaFile_.durationSeconds)
         paintLabel(
-            painter, formatDuration(*mediaFile_.durationSeconds), captionFont(QFont::Medium),
+            painter, formatDuration(*mediaFile_.durationSeconds),
+            platform::font(platform::FontRole::caption2, QFont::Medium),
             [&](const QRectF& box) {
                 QPainterPath shape;
                 shape.addRoundedRect(box, 4, 4);
@@ -239,7 +234,7 @@ void MediaItemView::paintEvent(QPaintEvent*)
             picture.bottomRight() + QPointF(-2, -2), Qt::AlignBottom);
 
     const QRectF name(picture.left(), picture.bottom() + stackSpacing, picture.width(), nameHeight);
-    painter.setFont(captionFont(QFont::Medium));
+    painter.setFont(platform::font(platform::FontRole::caption2, QFont::Medium));
     painter.setPen(palette().color(QPalette::WindowText));
     // At most two lines: what does not fit is cut off.
     const QFontMetricsF metrics(painter.font());
@@ -251,7 +246,7 @@ void MediaItemView::paintEvent(QPaintEvent*)
 
 QPixmap MediaItemView::dragPreview() const
 {
-    const QFont font = captionFont(QFont::Medium);
+    const QFont font = platform::font(platform::FontRole::caption2, QFont::Medium);
     const QFontMetricsF metrics(font);
     const QSizeF picture(60, 34);
     const QString name = metrics.elidedText(mediaFile_.name, Qt::ElideRight, 120);

@@ -148,13 +148,6 @@ QPixmap glowingSymbol(std::string_view name, int side, qreal ratio)
     return canvas;
 }
 
-QFont weighted(platform::FontRole role, QFont::Weight weight)
-{
-    QFont font = platform::font(role);
-    font.setWeight(weight);
-    return font;
-}
-
 QLabel* whiteLabel(const QString& text, const QFont& font, double opacity, const char* objectName = nullptr)
 {
     auto* label = new QLabel(text);
@@ -180,7 +173,7 @@ QWidget* fact(const QString& label, QLabel*& value, const char* objectName)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(whiteLabel(label, platform::font(platform::FontRole::caption), 0.7));
-    value = whiteLabel({}, weighted(platform::FontRole::subheadline, QFont::Medium), 1.0, objectName);
+    value = whiteLabel({}, platform::font(platform::FontRole::subheadline, QFont::Medium), 1.0, objectName);
     layout->addWidget(value);
     return column;
 }
@@ -211,10 +204,10 @@ AppUpdateNotificationView::AppUpdateNotificationView(AppUpdateService& updateSer
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
     titleLine->addWidget(whiteLabel(
-        tr("Update Available"), weighted(platform::FontRole::headline, QFont::DemiBold), 1.0, "title"));
+        tr("Update Available"), platform::font(platform::FontRole::headline, QFont::DemiBold), 1.0, "title"));
     m_critical = new QLabel(tr("CRITICAL"));
     m_critical->setObjectName(QStringLiteral("critical"));
-    m_critical->setFont(weighted(platform::FontRole::caption2, QFont::Bold));
+    m_critical->setFont(platform::font(platform::FontRole::caption2, QFont::Bold));
     const QColor red = TahoeDesign::SystemColors::red;
     m_critical->setStyleSheet(
         QStringLiteral("color: %1; background: rgba(%2, %3, %4, 51); border-radius: 4px; padding: 2px 6px;")
@@ -260,7 +253,7 @@ AppUpdateNotificationView::AppUpdateNotificationView(AppUpdateService& updateSer
     details->addLayout(facts);
     details->addWidget(divider());
     details->addWidget(whiteLabel(
-        tr("What's New"), weighted(platform::FontRole::subheadline, QFont::DemiBold), 1.0, "whatsNew"));
+        tr("What's New"), platform::font(platform::FontRole::subheadline, QFont::DemiBold), 1.0, "whatsNew"));
     m_notesExcerpt = new NotesExcerptLabel;
     m_notesExcerpt->setObjectName(QStringLiteral("notesExcerpt"));
     m_notesExcerpt->setTextFormat(Qt::PlainText);

@@ -24,13 +24,6 @@ namespace {
 using studio::TransformController;
 namespace Style = StudioEditingStyle;
 
-QFont inspectorFont(platform::FontRole role, QFont::Weight weight)
-{
-    QFont font = platform::font(role);
-    font.setWeight(weight);
-    return font;
-}
-
 QWidget* inspectorPadded(QWidget* content)
 {
     auto* box = new QWidget;
@@ -116,10 +109,10 @@ QWidget* ObjectPropertiesView::makeTransformModeIndicator()
     m_readoutMode = new QLabel;
     m_readoutMode->setObjectName(QStringLiteral("transformModeText"));
     m_readoutMode->setWordWrap(true);
-    m_readoutMode->setFont(inspectorFont(platform::FontRole::caption, QFont::DemiBold));
+    m_readoutMode->setFont(platform::font(platform::FontRole::caption, QFont::DemiBold));
     m_readoutAxis = new QLabel;
     m_readoutAxis->setObjectName(QStringLiteral("transformAxisText"));
-    m_readoutAxis->setFont(inspectorFont(platform::FontRole::caption2, QFont::Medium));
+    m_readoutAxis->setFont(platform::font(platform::FontRole::caption2, QFont::Medium));
     Style::setSecondaryText(m_readoutAxis);
     texts->addWidget(m_readoutMode);
     texts->addWidget(m_readoutAxis);
@@ -150,7 +143,7 @@ QWidget* ObjectPropertiesView::makeObjectHeader()
     m_nameButton = new QPushButton;
     m_nameButton->setObjectName(QStringLiteral("objectNameButton"));
     m_nameButton->setFlat(true);
-    m_nameButton->setFont(inspectorFont(platform::FontRole::headline, QFont::Medium));
+    m_nameButton->setFont(platform::font(platform::FontRole::headline, QFont::Medium));
     m_nameButton->setStyleSheet(
         QStringLiteral("text-align: left; padding: 6px 8px; border-radius: 6px; background: %1;")
             .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
@@ -159,7 +152,7 @@ QWidget* ObjectPropertiesView::makeObjectHeader()
     m_nameEdit->setObjectName(QStringLiteral("objectNameField"));
     m_nameEdit->setPlaceholderText(tr("Object Name"));
     m_nameEdit->setAccessibleName(tr("Object Name"));
-    m_nameEdit->setFont(inspectorFont(platform::FontRole::headline, QFont::Medium));
+    m_nameEdit->setFont(platform::font(platform::FontRole::headline, QFont::Medium));
     m_nameEdit->installEventFilter(this);
     connect(m_nameEdit, &QLineEdit::returnPressed, this, &ObjectPropertiesView::commitNameChange);
     m_name->addWidget(m_nameButton);
@@ -171,7 +164,7 @@ QWidget* ObjectPropertiesView::makeObjectHeader()
     below->setSpacing(4);
     auto* kind = new QLabel(studio::studioToolName(m_object->type));
     kind->setObjectName(QStringLiteral("kindName"));
-    kind->setFont(inspectorFont(platform::FontRole::caption, QFont::Medium));
+    kind->setFont(platform::font(platform::FontRole::caption, QFont::Medium));
     Style::setSecondaryText(kind);
     below->addWidget(kind);
     below->addStretch();
@@ -212,7 +205,7 @@ QWidget* ObjectPropertiesView::makeTransformSection()
         groupSymbol->setFixedWidth(12);
         title->addWidget(groupSymbol);
         auto* text = new QLabel(group.title);
-        text->setFont(inspectorFont(platform::FontRole::caption, QFont::Medium));
+        text->setFont(platform::font(platform::FontRole::caption, QFont::Medium));
         Style::setSecondaryText(text);
         title->addWidget(text);
         title->addStretch();
@@ -224,7 +217,7 @@ QWidget* ObjectPropertiesView::makeTransformSection()
             field->setSpacing(3);
             auto* caption = new QHBoxLayout;
             auto* label = new QLabel(axisLabels[component]);
-            label->setFont(inspectorFont(platform::FontRole::caption2, QFont::DemiBold));
+            label->setFont(platform::font(platform::FontRole::caption2, QFont::DemiBold));
             label->setProperty("axis", component);
             caption->addWidget(label);
             if (!group.suffix.isEmpty())
@@ -335,12 +328,12 @@ QWidget* ObjectPropertiesView::makeAdvancedToggle()
     m_advancedChevron = new QLabel;
     row->addWidget(m_advancedChevron);
     auto* title = new QLabel(tr("Advanced Properties"));
-    title->setFont(inspectorFont(platform::FontRole::body, QFont::Medium));
+    title->setFont(platform::font(platform::FontRole::body, QFont::Medium));
     row->addWidget(title);
     row->addStretch();
     m_advancedHide = new QLabel(tr("Hide"));
     m_advancedHide->setObjectName(QStringLiteral("advancedHide"));
-    m_advancedHide->setFont(inspectorFont(platform::FontRole::caption, QFont::Medium));
+    m_advancedHide->setFont(platform::font(platform::FontRole::caption, QFont::Medium));
     row->addWidget(m_advancedHide);
     m_advancedToggle->setMinimumHeight(row->sizeHint().height());
     connect(

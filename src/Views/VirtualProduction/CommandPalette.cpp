@@ -74,7 +74,7 @@ CommandPalette::CommandPalette(VirtualProductionState& state, QWidget* parent)
 
     // The column is centred in the card's fixed frame.
     card->addStretch();
-    const QFont titleFont = panelFont(platform::FontRole::title2, QFont::DemiBold);
+    const QFont titleFont = platform::font(platform::FontRole::title2, QFont::DemiBold);
     QHBoxLayout* headerRow = nullptr;
     RoundedCard* header = paletteRowCard("commandPaletteHeader", 16, TahoeDesign::Material::ultraThin,
         QMargins(24, 20, 24, 20), {"command.circle.fill", Qt::white, titleFont}, headerRow);
@@ -84,7 +84,7 @@ CommandPalette::CommandPalette(VirtualProductionState& state, QWidget* parent)
     headerRow->addStretch();
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("commandPaletteCloseButton"));
-    const int closeSide = QFontMetrics(panelFont(platform::FontRole::title3, QFont::Medium)).height();
+    const int closeSide = QFontMetrics(platform::font(platform::FontRole::title3, QFont::Medium)).height();
     close->setIcon(platform::SymbolIcon::tinted("xmark.circle.fill", QSize(closeSide, closeSide),
         TahoeDesign::withOpacity(Qt::white, 0.7), close->devicePixelRatioF()));
     close->setIconSize(QSize(closeSide, closeSide));
@@ -101,7 +101,7 @@ CommandPalette::CommandPalette(VirtualProductionState& state, QWidget* parent)
     RoundedCard* searchCard = paletteRowCard("commandPaletteSearchRow", 12, TahoeDesign::Material::regular,
         QMargins(16, 12, 16, 12),
         {"magnifyingglass", ScreenColors::secondaryText,
-            panelFont(platform::FontRole::callout, QFont::Medium)},
+            platform::font(platform::FontRole::callout, QFont::Medium)},
         searchRow);
     auto* search = new QLineEdit(state.searchText);
     search->setObjectName(QStringLiteral("commandPaletteSearch"));

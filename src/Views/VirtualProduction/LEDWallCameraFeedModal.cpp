@@ -134,7 +134,7 @@ QWidget* LEDWallCameraFeedModal::header()
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     QLabel* title = panelText(
-        tr("Connect Camera Feed"), Qt::white, panelFont(platform::FontRole::title2, QFont::DemiBold));
+        tr("Connect Camera Feed"), Qt::white, platform::font(platform::FontRole::title2, QFont::DemiBold));
     title->setObjectName(QStringLiteral("feedModalTitle"));
     titles->addWidget(title);
     titles->addWidget(panelText(tr("Display live camera feed on ") + m_ledWall->name.get(),
@@ -165,9 +165,9 @@ QWidget* LEDWallCameraFeedModal::wallInfo()
     auto* left = new QVBoxLayout;
     left->setSpacing(8);
     left->addWidget(panelText(tr("LED Wall"), ScreenColors::secondaryText,
-        panelFont(platform::FontRole::callout, QFont::DemiBold)));
+        platform::font(platform::FontRole::callout, QFont::DemiBold)));
     left->addWidget(
-        panelText(m_ledWall->name, Qt::white, panelFont(platform::FontRole::title3, QFont::Medium)));
+        panelText(m_ledWall->name, Qt::white, platform::font(platform::FontRole::title3, QFont::Medium)));
     const osg::Vec3d& at = m_ledWall->position;
     QLabel* position = panelText(QString::asprintf("Position: (%.1f, %.1f, %.1f)", at.x(), at.y(), at.z()),
         ScreenColors::secondaryText, platform::monospacedFont(platform::FontRole::caption));
@@ -178,7 +178,7 @@ QWidget* LEDWallCameraFeedModal::wallInfo()
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
     right->addWidget(panelText(tr("Current Content"), ScreenColors::secondaryText,
-                         panelFont(platform::FontRole::callout, QFont::DemiBold)),
+                         platform::font(platform::FontRole::callout, QFont::DemiBold)),
         0, Qt::AlignRight);
     const studio::LEDWallContentType content = m_ledWall->ledWallContentType;
     auto* contentRow = new QHBoxLayout;
@@ -187,7 +187,7 @@ QWidget* LEDWallCameraFeedModal::wallInfo()
     contentRow->addWidget(symbolLabel(
         icon.constData(), contentColor, QFontMetrics(platform::font(platform::FontRole::callout)).height()));
     QLabel* contentName = panelText(studio::ledWallContentTypeName(content), contentColor,
-        panelFont(platform::FontRole::callout, QFont::Medium));
+        platform::font(platform::FontRole::callout, QFont::Medium));
     contentName->setObjectName(QStringLiteral("feedModalCurrentContent"));
     contentRow->addWidget(contentName);
     right->addLayout(contentRow);
@@ -204,8 +204,8 @@ QWidget* LEDWallCameraFeedModal::debugInfo()
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
-    column->addWidget(panelText(
-        tr("Debug Info"), ScreenColors::orange, panelFont(platform::FontRole::callout, QFont::DemiBold)));
+    column->addWidget(panelText(tr("Debug Info"), ScreenColors::orange,
+        platform::font(platform::FontRole::callout, QFont::DemiBold)));
     auto* counts = new QHBoxLayout;
     counts->addWidget(panelText(tr("Available Devices: %1").arg(m_feeds.availableDevices().size()),
         ScreenColors::secondaryText, platform::font(platform::FontRole::caption)));
@@ -232,7 +232,7 @@ QWidget* LEDWallCameraFeedModal::cameraFeedList()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(panelText(
-        tr("Camera Management"), Qt::white, panelFont(platform::FontRole::headline, QFont::Medium)));
+        tr("Camera Management"), Qt::white, platform::font(platform::FontRole::headline, QFont::Medium)));
     const auto& devices = m_feeds.availableDevices();
     if (devices.empty()) {
         QLabel* none = symbolLabel("camera.slash", ScreenColors::secondaryText,
@@ -240,7 +240,7 @@ QWidget* LEDWallCameraFeedModal::cameraFeedList()
         none->setObjectName(QStringLiteral("feedModalNoCamerasSymbol"));
         column->addWidget(none, 0, Qt::AlignHCenter);
         for (const auto& [text, font] : {std::pair {tr("No Camera Devices Found"),
-                                             panelFont(platform::FontRole::headline, QFont::Medium)},
+                                             platform::font(platform::FontRole::headline, QFont::Medium)},
                  std::pair {tr("Make sure cameras are connected and permissions are granted."),
                      platform::font(platform::FontRole::caption)}}) {
             QLabel* line = panelText(text, ScreenColors::secondaryText, font);
@@ -250,13 +250,13 @@ QWidget* LEDWallCameraFeedModal::cameraFeedList()
         }
     } else {
         column->addWidget(panelText(tr("Available Camera Devices"), ScreenColors::secondaryText,
-            panelFont(platform::FontRole::callout, QFont::DemiBold)));
+            platform::font(platform::FontRole::callout, QFont::DemiBold)));
         for (const auto& device : devices)
             column->addWidget(deviceRow(device));
     }
     if (!m_feeds.activeFeeds->empty()) {
         column->addWidget(panelText(tr("Active Camera Feeds"), ScreenColors::secondaryText,
-            panelFont(platform::FontRole::callout, QFont::DemiBold)));
+            platform::font(platform::FontRole::callout, QFont::DemiBold)));
         for (const auto& feed : m_feeds.activeFeeds.get())
             column->addWidget(feedRow(feed));
     }
@@ -296,11 +296,11 @@ QWidget* LEDWallCameraFeedModal::deviceRow(const devices::CameraDevice& device)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString name = QString::fromStdString(device.displayName);
-    texts->addWidget(panelText(name, Qt::white, panelFont(platform::FontRole::callout, QFont::Medium)));
+    texts->addWidget(panelText(name, Qt::white, platform::font(platform::FontRole::callout, QFont::Medium)));
     texts->addWidget(
         panelText(tr("Camera"), ScreenColors::secondaryText, platform::font(platform::FontRole::caption2)));
     texts->addWidget(panelText(
-        tr("Connected"), ScreenColors::green, panelFont(platform::FontRole::caption2, QFont::Medium)));
+        tr("Connected"), ScreenColors::green, platform::font(platform::FontRole::caption2, QFont::Medium)));
     layout->addLayout(texts);
     layout->addStretch();
     if (hasFeed) {
@@ -340,7 +340,7 @@ QWidget* LEDWallCameraFeedModal::feedRow(const std::shared_ptr<devices::CameraFe
     layout->addWidget(thumbnail);
     auto* texts = new QVBoxLayout;
     texts->addWidget(panelText(name, live ? QColor(Qt::white) : TahoeDesign::withOpacity(Qt::white, 0.6),
-        panelFont(platform::FontRole::body, QFont::Medium)));
+        platform::font(platform::FontRole::body, QFont::Medium)));
     texts->addWidget(
         panelText(tr("Camera"), ScreenColors::secondaryText, platform::font(platform::FontRole::caption)));
     layout->addLayout(texts);
@@ -348,7 +348,7 @@ QWidget* LEDWallCameraFeedModal::feedRow(const std::shared_ptr<devices::CameraFe
     auto* status = new QVBoxLayout;
     const QColor statusColor = connectionStatusColor(feed->connectionStatus->color());
     status->addWidget(panelText(QString::fromStdString(feed->connectionStatus->displayText()), statusColor,
-                          panelFont(platform::FontRole::caption2, QFont::Medium)),
+                          platform::font(platform::FontRole::caption2, QFont::Medium)),
         0, Qt::AlignRight);
     status->addWidget(
         current ? badge(tr("Connected"), ScreenColors::green) : badge(tr("Select"), ScreenColors::blue), 0,

@@ -150,7 +150,7 @@ QWidget* LEDWallStatusPanel::wallRow(const std::shared_ptr<studio::StudioObject>
     layout->addLayout(texts, 1);
     if (live) {
         QLabel* liveText = panelText(QStringLiteral("LIVE"), ScreenColors::green,
-            panelFont(platform::FontRole::caption2, QFont::Bold));
+            platform::font(platform::FontRole::caption2, QFont::Bold));
         liveText->setObjectName(QStringLiteral("ledWallLiveText"));
         QWidget* liveBadge = dotted(liveText, 6, 2);
         liveBadge->setObjectName(QStringLiteral("ledWallLiveBadge"));

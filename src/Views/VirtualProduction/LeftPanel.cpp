@@ -27,7 +27,7 @@ QLabel* leftPanelText(const QString& text, const QColor& color, const QFont& fon
 
 QFont leftPanelFootnote()
 {
-    return panelFont(platform::FontRole::footnote, QFont::Medium);
+    return platform::font(platform::FontRole::footnote, QFont::Medium);
 }
 
 QFont leftPanelCaption()

@@ -77,13 +77,6 @@ QLabel* oneLine(const QString& text, const QColor& color, const QFont& font)
     return label;
 }
 
-QFont panelFont(platform::FontRole role, QFont::Weight weight)
-{
-    QFont shown = platform::font(role);
-    shown.setWeight(weight);
-    return shown;
-}
-
 QLabel* symbolLabel(const char* symbol, const QColor& color, int size, int frameWidth)
 {
     auto* label = new QLabel;
@@ -110,7 +103,7 @@ QWidget* sectionHeader(const char* symbol, const QString& title, const QColor& c
     QVBoxLayout* column = nullptr;
     RoundedCard* card
         = panelCard("sectionHeader", column, QMargins(20, 16, 20, 16), 12, TahoeDesign::Material::ultraThin);
-    const QFont font = panelFont(platform::FontRole::title3, QFont::DemiBold);
+    const QFont font = platform::font(platform::FontRole::title3, QFont::DemiBold);
     auto* row = new QHBoxLayout;
     row->addWidget(symbolLabel(symbol, color, QFontMetrics(font).height()));
     QLabel* shown = panelText(title, ScreenColors::primaryText, font);
@@ -132,10 +125,10 @@ QWidget* statsCard(const QString& title, const QString& value, const QColor& col
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(
-        panelText(title, ScreenColors::secondaryText, panelFont(platform::FontRole::caption, QFont::Medium)));
+    texts->addWidget(panelText(
+        title, ScreenColors::secondaryText, platform::font(platform::FontRole::caption, QFont::Medium)));
     QLabel* shown = panelText(
-        value, ScreenColors::primaryText, panelFont(platform::FontRole::footnote, QFont::DemiBold));
+        value, ScreenColors::primaryText, platform::font(platform::FontRole::footnote, QFont::DemiBold));
     shown->setObjectName(QStringLiteral("statsValue"));
     shown->setAccessibleName(title + QStringLiteral(": ") + value);
     texts->addWidget(shown);
@@ -175,7 +168,7 @@ QPushButton* modernButton(
     button->setIcon(icon);
     button->setIconSize(icon.deviceIndependentSize().toSize());
     button->setProperty("symbolName", QString::fromLatin1(symbol));
-    button->setFont(panelFont(platform::FontRole::caption, QFont::Medium));
+    button->setFont(platform::font(platform::FontRole::caption, QFont::Medium));
     button->setCursor(Qt::PointingHandCursor);
     // Style sheets draw whole-pixel borders: the hairline is one pixel here.
     button->setStyleSheet(QStringLiteral(
@@ -224,7 +217,7 @@ QWidget* selectedObjectRow(const studio::StudioObject& object)
     layout->setSpacing(8);
     layout->addWidget(dot(colorForObjectType(object.type), 8));
     QLabel* name = oneLine(
-        object.name, ScreenColors::primaryText, panelFont(platform::FontRole::caption, QFont::Medium));
+        object.name, ScreenColors::primaryText, platform::font(platform::FontRole::caption, QFont::Medium));
     name->setObjectName(QStringLiteral("selectedObjectName"));
     layout->addWidget(name, 1);
     return row;
@@ -261,11 +254,11 @@ QWidget* activeFeedRow(const devices::CameraFeed& feed, bool isSelected)
     status->setObjectName(QStringLiteral("feedStatusDot"));
     layout->addWidget(status);
     layout->addWidget(oneLine(QString::fromStdString(feed.device().displayName), ScreenColors::primaryText,
-                          panelFont(platform::FontRole::caption, QFont::Medium)),
+                          platform::font(platform::FontRole::caption, QFont::Medium)),
         1);
     if (!feed.previewImage->isNull()) {
         QLabel* live = panelText(QStringLiteral("LIVE"), ScreenColors::white,
-            panelFont(platform::FontRole::caption2, QFont::Bold));
+            platform::font(platform::FontRole::caption2, QFont::Bold));
         live->setObjectName(QStringLiteral("feedLiveBadge"));
         const int capsule = (live->sizeHint().height() + 4) / 2;
         live->setStyleSheet(live->styleSheet()
@@ -303,7 +296,8 @@ QLabel* badge(const QString& text, const QColor& color)
 
 QLabel* badge(const QString& text, const QColor& color, const QColor& background, int radius)
 {
-    return badge(text, color, background, radius, panelFont(platform::FontRole::caption2, QFont::DemiBold));
+    return badge(
+        text, color, background, radius, platform::font(platform::FontRole::caption2, QFont::DemiBold));
 }
 
 QLabel* badge(

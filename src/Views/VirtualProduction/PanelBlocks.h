@@ -34,8 +34,6 @@ QLabel* panelText(const QString& text, const QColor& color, int pixelSize, bool 
 QLabel* panelText(const QString& text, const QColor& color, const QFont& font);
 // One line of text, cut with an ellipsis where it is too long.
 QLabel* oneLine(const QString& text, const QColor& color, const QFont& font);
-// A named text style, or a size in points, at `weight`.
-QFont panelFont(platform::FontRole role, QFont::Weight weight);
 // The symbol in its colour, centred in a frame `frameWidth` wide (four more than the symbol unless
 // given); its name in the property "symbolName".
 QLabel* symbolLabel(const char* symbol, const QColor& color, int size = 16, int frameWidth = 0);
@@ -48,7 +46,8 @@ QWidget* sectionHeader(const char* symbol, const QString& title, const QColor& c
 QWidget* statsCard(const QString& title, const QString& value, const QColor& color, const char* symbol);
 // A titled section (the title shown in capitals) whose column the caller fills.
 QWidget* propertySection(const QString& title, QVBoxLayout*& column);
-QPushButton* modernButton(const QString& title, const char* symbol, const QColor& color, std::function<void()> action);
+QPushButton* modernButton(
+    const QString& title, const char* symbol, const QColor& color, std::function<void()> action);
 QWidget* shortcutRow(const QString& key, const QString& description);
 QWidget* selectedObjectRow(const studio::StudioObject& object);
 // The colour a feed's connection status is shown in.
@@ -62,7 +61,8 @@ QScrollArea* rowsScroll(
 // A small rounded text badge, on its colour at 20 % unless another background is given.
 QLabel* badge(const QString& text, const QColor& color);
 QLabel* badge(const QString& text, const QColor& color, const QColor& background, int radius);
-QLabel* badge(const QString& text, const QColor& color, const QColor& background, int radius, const QFont& font);
+QLabel* badge(
+    const QString& text, const QColor& color, const QColor& background, int radius, const QFont& font);
 // A filled circle `side` wide.
 QLabel* dot(const QColor& color, int side);
 

@@ -22,19 +22,24 @@ QString propertiesTriple(const char* format, const osg::Vec3d& value, float fact
 {
     // Single precision first, as the object's values are shown everywhere else.
     return QString::asprintf(format, static_cast<double>(static_cast<float>(value.x()) * factor),
-        static_cast<double>(static_cast<float>(value.y()) * factor), static_cast<double>(static_cast<float>(value.z()) * factor));
+        static_cast<double>(static_cast<float>(value.y()) * factor),
+        static_cast<double>(static_cast<float>(value.z()) * factor));
 }
 
 } // namespace
 
-QString formattedPosition(const osg::Vec3d& position) { return propertiesTriple("(%.2f, %.2f, %.2f)", position); }
+QString formattedPosition(const osg::Vec3d& position)
+{
+    return propertiesTriple("(%.2f, %.2f, %.2f)", position);
+}
 
 QString formattedRotation(const osg::Vec3d& radians)
 {
     return propertiesTriple("(%.1f°, %.1f°, %.1f°)", radians, 180.0f / std::numbers::pi_v<float>);
 }
 
-SelectionProperties::SelectionProperties(studio::VirtualStudioManager& stage, VirtualProductionState& state, QWidget* parent)
+SelectionProperties::SelectionProperties(
+    studio::VirtualStudioManager& stage, VirtualProductionState& state, QWidget* parent)
     : RebuildingPanel(parent)
     , m_stage(stage)
     , m_state(state)
@@ -75,7 +80,8 @@ void SelectionProperties::build(QVBoxLayout& column)
     scroll->setWidget(sections);
     area->addPart(scroll);
     const auto& objects = m_stage.studioObjects.get();
-    const auto first = std::ranges::find_if(objects, [&](const auto& object) { return ids.contains(object->id); });
+    const auto first
+        = std::ranges::find_if(objects, [&](const auto& object) { return ids.contains(object->id); });
     if (first != objects.end())
         describe(**first, *content);
     // The panel's column scrolls: the sections show whole.
@@ -100,8 +106,9 @@ void SelectionProperties::describe(studio::StudioObject& object, QVBoxLayout& co
     if (selected > 1) {
         QVBoxLayout* multi = nullptr;
         content.addWidget(propertySection(tr("Multi-Selection"), multi));
-        QLabel* more = panelText(tr("+ %1 more objects").arg(selected - 1), TahoeDesign::withOpacity(Qt::white, 0.7),
-            panelFont(platform::FontRole::footnote, QFont::Medium));
+        QLabel* more
+            = panelText(tr("+ %1 more objects").arg(selected - 1), TahoeDesign::withOpacity(Qt::white, 0.7),
+                platform::font(platform::FontRole::footnote, QFont::Medium));
         more->setObjectName(QStringLiteral("multiSelectionCount"));
         multi->addWidget(more);
     }

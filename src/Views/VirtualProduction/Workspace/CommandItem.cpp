@@ -33,7 +33,7 @@ CommandItem::CommandItem(Texts texts, int index, platform::Published<int>& selec
     row->setSpacing(12);
     using platform::FontRole;
     QLabel* symbol = symbolLabel(m_texts.icon.toLatin1().constData(), accent,
-        QFontMetrics(panelFont(FontRole::callout, QFont::Medium)).height());
+        QFontMetrics(platform::font(platform::FontRole::callout, QFont::Medium)).height());
     symbol->setObjectName(QStringLiteral("commandItemSymbol"));
     symbol->setFixedSize(20, 20);
     symbol->setAlignment(Qt::AlignCenter);

@@ -95,7 +95,7 @@ QWidget* CommandPaletteView::makeSearchHeader()
     row->setContentsMargins(paletteSpacing3, 12, paletteSpacing3, 12);
     row->setSpacing(paletteSpacing2);
     QLabel* command = symbolLabel("command", ScreenColors::blue,
-        QFontMetrics(panelFont(platform::FontRole::callout, QFont::DemiBold)).height());
+        QFontMetrics(platform::font(platform::FontRole::callout, QFont::DemiBold)).height());
     command->setObjectName(QStringLiteral("commandPaletteSymbol"));
     row->addWidget(command);
     m_search = new QLineEdit(m_searchText.get());
@@ -112,7 +112,7 @@ QWidget* CommandPaletteView::makeSearchHeader()
     m_clear = new QToolButton;
     m_clear->setObjectName(QStringLiteral("commandPaletteClearButton"));
     m_clear->setAccessibleName(tr("Clear Search"));
-    const int clearSide = QFontMetrics(panelFont(platform::FontRole::caption, QFont::Medium)).height();
+    const int clearSide = QFontMetrics(platform::font(platform::FontRole::caption, QFont::Medium)).height();
     m_clear->setIcon(QIcon(platform::SymbolIcon::tinted(
         "xmark.circle.fill", QSize(clearSide, clearSide), ScreenColors::secondaryText, devicePixelRatioF())));
     m_clear->setIconSize(QSize(clearSide, clearSide));

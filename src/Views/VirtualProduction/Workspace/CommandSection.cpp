@@ -20,7 +20,7 @@ CommandSection::CommandSection(const QString& title, const std::vector<QWidget*>
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     QLabel* header = panelText(title.toUpper(), ScreenColors::secondaryText,
-        panelFont(platform::FontRole::caption, QFont::DemiBold));
+        platform::font(platform::FontRole::caption, QFont::DemiBold));
     header->setObjectName(QStringLiteral("commandSectionTitle"));
     header->setContentsMargins(16, 8, 16, 0);
     column->addWidget(header);
