@@ -130,8 +130,8 @@ std::vector<VisionDetection> PeopleDetector::detect(const VisionImage& image, co
         return people;
     const int borderX = image.grey.cols / peopleBorderDivisor;
     const int borderY = image.grey.rows / peopleBorderDivisor;
-    // A flat border: a replicated one smears whatever stands at the edge (a pole, a sign) into
-    // stripes the detector takes for legs.
+    // A flat border: a replicated one repeats the picture's outer pixels into stripes the detector
+    // can take for legs.
     cv::Mat extended;
     cv::copyMakeBorder(image.grey, extended, borderY, borderY, borderX, borderX, cv::BORDER_CONSTANT,
         cv::Scalar::all(cv::mean(image.grey)[0]));
