@@ -25,8 +25,6 @@ constexpr double peopleSameFrom = 0.3;
 // grouping defaults for HOG.
 constexpr int peopleGroupThreshold = 2;
 constexpr double peopleGroupEps = 0.2;
-// A box lying mostly outside the picture is the border's own texture, not a person.
-constexpr double peopleInPictureAtLeast = 0.5;
 
 struct Level {
     const cv::Mat* picture = nullptr;
@@ -130,11 +128,8 @@ std::vector<VisionDetection> PeopleDetector::detect(const VisionImage& image, co
         return people;
     const int borderX = image.grey.cols / peopleBorderDivisor;
     const int borderY = image.grey.rows / peopleBorderDivisor;
-    // A flat border: a replicated one repeats the picture's outer pixels into stripes the detector
-    // can take for legs.
     cv::Mat extended;
-    cv::copyMakeBorder(image.grey, extended, borderY, borderY, borderX, borderX, cv::BORDER_CONSTANT,
-        cv::Scalar::all(cv::mean(image.grey)[0]));
+    cv::copyMakeBorder(image.grey, extended, borderY, borderY, borderX, borderX, cv::BORDER_REPLICATE);
     const double ratio = image.grey.cols > 0 ? double(larger.grey.cols) / image.grey.cols : 0;
     std::vector<Search> searches {{extended, peopleAllLevels, {}}};
     // Up to the size one level under the picture's own window: the two meet with a level to spare.
@@ -142,13 +137,10 @@ std::vector<VisionDetection> PeopleDetector::detect(const VisionImage& image, co
         searches.push_back({larger.grey, int(std::ceil(std::log(ratio) / std::log(peopleLevelScale))), {}});
     findEach(searches);
 
-    const cv::Rect picture(0, 0, image.grey.cols, image.grey.rows);
     const Found& found = searches[0].found;
     std::vector<cv::Rect> inPicture;
     for (std::size_t index = 0; index < found.boxes.size(); ++index) {
         const cv::Rect box = found.boxes[index] - cv::Point(borderX, borderY);
-        if ((box & picture).area() < peopleInPictureAtLeast * box.area())
-            continue;
         inPicture.push_back(box);
         people.push_back(VisionDetection::fromPixels(
             box, image.grey.size(), visionConfidence(found.margins[index], peopleMarginHalfway)));
