@@ -1,10 +1,12 @@
 #include "Platform/Vision/DetectionWorker.h"
 
+#include "Platform/Log/Logger.h"
+
 namespace tessaroy::platform {
 
-DetectionWorker::DetectionWorker(PeopleDetector people, std::optional<FaceDetector> faces)
+DetectionWorker::DetectionWorker(PeopleDetector people, QString faceCascadePath)
     : people_(std::move(people))
-    , faces_(std::move(faces))
+    , faceCascadePath_(std::move(faceCascadePath))
     , thread_([this] { run(); })
 {
 }
@@ -46,6 +48,13 @@ void DetectionWorker::awaitFindings()
 
 void DetectionWorker::run()
 {
+    faces_ = FaceDetector::load(faceCascadePath_);
+    if (!faces_)
+        Logger("com.tessaroy", "Vision")
+            .error(
+                "Face detection is off: the face cascade {} could not be loaded (install opencv-data); only "
+                "people are detected",
+                logPublic(faceCascadePath_));
     while (true) {
         Picture picture;
         {

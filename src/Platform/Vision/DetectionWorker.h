@@ -11,6 +11,8 @@
 #include "Platform/Vision/PeopleDetector.h"
 #include "Platform/Vision/VisionImage.h"
 
+#include <QString>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -39,13 +41,14 @@ public:
         std::exception_ptr failure;
     };
 
-    DetectionWorker(PeopleDetector people, std::optional<FaceDetector> faces);
+    // The face cascade is read on the worker's thread, before the first picture: without it only
+    // people are found, and the worker says so once, in the log.
+    DetectionWorker(PeopleDetector people, QString faceCascadePath);
     // Waits for a detection under way; pictures not yet looked at are dropped.
     ~DetectionWorker();
     DetectionWorker(const DetectionWorker&) = delete;
     DetectionWorker& operator=(const DetectionWorker&) = delete;
 
-    bool findsFaces() const { return faces_.has_value(); }
     // Looked at after every picture handed in before it.
     void handIn(Picture picture);
     // The findings of the earliest picture looked at and not yet taken; none when there are none.
@@ -58,6 +61,7 @@ private:
     PeopleAndFacesFound look(const Picture& picture);
 
     PeopleDetector people_;
+    const QString faceCascadePath_;
     std::optional<FaceDetector> faces_;
     std::mutex mutex_;
     std::condition_variable handedIn_;

@@ -1,6 +1,5 @@
 #include "Platform/Vision/PeopleAndFaces.h"
 
-#include "Platform/Log/Logger.h"
 #include "Platform/Vision/BoxTracker.h"
 #include "Platform/Vision/DetectionWorker.h"
 #include "Platform/Vision/FaceDetector.h"
@@ -140,7 +139,7 @@ struct OpenCvPeopleAndFacesDetector::Stream {
 
 struct OpenCvPeopleAndFacesDetector::Detectors {
     explicit Detectors(const QString& faceCascadePath)
-        : worker(PeopleDetector(), FaceDetector::load(faceCascadePath))
+        : worker(PeopleDetector(), faceCascadePath)
     {
     }
 
@@ -168,16 +167,10 @@ OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(
     : detectionInterval_(std::max(1, detectionInterval))
 {
     // OpenCV's own pool would spread each detection over every core: the sources' detections share
-    // the detector's one thread, and their following the caller's.
+    // the detector's few threads, and their following the caller's.
     cv::setNumThreads(analysisThreads);
     const QString cascade = faceCascadePath.isEmpty() ? FaceDetector::defaultCascadePath() : faceCascadePath;
     detectors_ = std::make_unique<Detectors>(cascade);
-    if (!detectors_->worker.findsFaces())
-        Logger("com.tessaroy", "Vision")
-            .error(
-                "Face detection is off: the face cascade {} could not be loaded (install opencv-data); only "
-                "people are detected",
-                logPublic(cascade));
 }
 
 OpenCvPeopleAndFacesDetector::~OpenCvPeopleAndFacesDetector() = default;

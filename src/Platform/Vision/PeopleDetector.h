@@ -3,7 +3,8 @@
 // its window: those smaller are looked for on a larger copy of the picture, at the window's sizes
 // only up to where the picture itself takes over, and without the border that lets a person filling
 // the picture fit the window (the picture itself finds them), which keeps the larger copy's cost
-// down. Not thread-safe: one detector per worker.
+// down. One detection's window sizes are looked at on `searchThreads` threads at once. Not
+// thread-safe: one detector per worker.
 #pragma once
 
 #include "Platform/Vision/VisionDetection.h"
@@ -24,14 +25,24 @@ public:
     // picture scaled up; in `image`'s coordinates. A `larger` no wider than `image` adds nothing.
     std::vector<VisionDetection> detect(const VisionImage& image, const VisionImage& larger);
 
+    static constexpr int searchThreads = 3;
+
 private:
     struct Found {
         std::vector<cv::Rect> boxes;
         std::vector<double> margins;
     };
+    // `levels`: how many window sizes, each 1.1 times the last, from the window's own; what is
+    // found is in `picture`'s pixels.
+    struct Search {
+        cv::Mat picture;
+        int levels = 1;
+        Found found;
+    };
 
-    // In `grey`'s pixels; `levels`: how many window sizes, each 1.1 times the last, from the window's own.
-    Found find(const cv::Mat& grey, bool bordered, int levels);
+    // The scales `picture` is shrunk by, one a window size, down to where it holds one window.
+    std::vector<double> levelScales(cv::Size picture, int levels) const;
+    void findEach(std::vector<Search>& searches) const;
 
     cv::HOGDescriptor hog_;
 };
