@@ -83,11 +83,22 @@ void DetectionWorker::run()
 
 PeopleAndFacesFound DetectionWorker::look(const Picture& picture)
 {
+    // A detector that fails on a picture finds nothing on it; the other still looks.
+    const auto detected = [](const char* failedLine, const auto& detect) -> std::vector<VisionDetection> {
+        try {
+            return detect();
+        } catch (const std::exception& failure) {
+            Logger("com.tessaroy", "Vision")
+                .error("{}{}", logPublic(std::string(failedLine)), logPublic(std::string(failure.what())));
+            return {};
+        }
+    };
     PeopleAndFacesFound found;
     if (picture.people)
-        found.people = people_.detect(picture.image, picture.large);
+        found.people = detected(
+            "Person detection failed: ", [&] { return people_.detect(picture.image, picture.large); });
     if (faces_ && picture.faces)
-        found.faces = faces_->detect(picture.image);
+        found.faces = detected("Face detection failed: ", [&] { return faces_->detect(picture.image); });
     return found;
 }
 

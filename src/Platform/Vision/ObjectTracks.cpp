@@ -1,5 +1,6 @@
 #include "Platform/Vision/ObjectTracks.h"
 
+#include "Platform/Log/Logger.h"
 #include "Platform/Vision/BoxTracker.h"
 #include "Platform/Vision/VisionImage.h"
 
@@ -71,12 +72,18 @@ std::vector<std::pair<QUuid, VisionDetection>> ObjectTracks::follow(
         if (track.streamKey != streamKey)
             continue;
         std::optional<cv::Rect> box;
-        if (!track.tracker) {
-            const cv::Rect start = VisionDetection {track.startBox, 1}.toPixels(size);
-            track.tracker.emplace(*image, start);
-            box = start;
-        } else {
-            box = track.tracker->follow(*image);
+        try {
+            if (!track.tracker) {
+                const cv::Rect start = VisionDetection {track.startBox, 1}.toPixels(size);
+                track.tracker.emplace(*image, start);
+                box = start;
+            } else {
+                box = track.tracker->follow(*image);
+            }
+        } catch (const std::exception& failure) {
+            // A track that cannot be followed is dropped; the others go on.
+            Logger("com.tessaroy", "Vision")
+                .error("Object tracking failed: {}", logPublic(std::string(failure.what())));
         }
         if (box && box->area() > 0)
             followed.emplace_back(
