@@ -427,11 +427,38 @@ TEST(TransformControllerTest, GizmosShowTheLockedAxisAndFollowTheObjects)
     EXPECT_EQ(gizmos[0].name(),
         QStringLiteral("transform_gizmo_") + stage.first->id.toString(QUuid::WithoutBraces).toUpper());
     const auto line = gizmos[0].children().at(0);
-    EXPECT_EQ(line.geometry()->shape().height, 30);
-    EXPECT_EQ(line.geometry()->materials().front().diffuseColor, TransformController::color(Axis::y));
     expectNear(line.eulerAngles(), {}, "a y line stands upright");
     ASSERT_EQ(line.children().size(), 2u);
+    expectNear(line.children()[0].position(), {0, 15.25, 0}, "upper arrowhead");
     expectNear(line.children()[1].position(), {0, -15.25, 0}, "lower arrowhead");
+    EXPECT_TRUE(line.name().isEmpty() && line.children()[0].name().isEmpty()) << "only the root is named";
+
+    // The glowing line and its arrowheads keep their measures.
+    const osg::Vec4 green = TransformController::color(Axis::y);
+    struct Measure {
+        const char* part;
+        platform::SceneNode node;
+        double radius, topRadius, height;
+        float emissionAlpha;
+        double emissionIntensity, transparency;
+        bool doubleSided;
+    };
+    const platform::SceneMaterial plain;
+    for (const Measure& each : {Measure {"line", line, 0.03, 0, 30, 0.6f, 2.0, 0.9, true},
+             Measure {"arrowhead", line.children()[0], 0.15, 0, 0.5, 0.8f, 2.5, plain.transparency,
+                 plain.isDoubleSided}}) {
+        const auto shape = each.node.geometry()->shape();
+        const auto material = each.node.geometry()->materials().front();
+        EXPECT_DOUBLE_EQ(shape.radius, each.radius) << each.part;
+        EXPECT_DOUBLE_EQ(shape.topRadius, each.topRadius) << each.part;
+        EXPECT_DOUBLE_EQ(shape.height, each.height) << each.part;
+        EXPECT_EQ(material.diffuseColor, green) << each.part;
+        EXPECT_EQ(material.emissionColor, osg::Vec4(green.r(), green.g(), green.b(), each.emissionAlpha))
+            << each.part;
+        EXPECT_DOUBLE_EQ(material.emissionIntensity, each.emissionIntensity) << each.part;
+        EXPECT_DOUBLE_EQ(material.transparency, each.transparency) << each.part;
+        EXPECT_EQ(material.isDoubleSided, each.doubleSided) << each.part;
+    }
 
     stage.controller.nudgeObjects(Nudge::up);
     expectNear(gizmos[1].position(), stage.second->position, "gizmo follows its object");
