@@ -18,6 +18,7 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -40,12 +41,13 @@ struct InteractionLog {
     InteractionLog()
     {
         namespace Names = platform::NotificationNames;
-        for (const QString& name :
-            {Names::dragEntered, Names::dragUpdated, Names::dragExited, Names::transformStarted, Names::transformEnded}) {
-            subscriptions += platform::NotificationCenter::shared().addObserver(name, [this](const auto& notification) {
-                const QString mode = notification.userInfo.value(ViewportInteraction::modeKey).toString();
-                entries.push_back(mode.isEmpty() ? notification.name : notification.name + u' ' + mode);
-            });
+        for (const QString& name : {Names::dragEntered, Names::dragUpdated, Names::dragExited,
+                 Names::transformStarted, Names::transformEnded}) {
+            subscriptions += platform::NotificationCenter::shared().addObserver(
+                name, [this](const auto& notification) {
+                    const QString mode = notification.userInfo.value(ViewportInteraction::modeKey).toString();
+                    entries.push_back(mode.isEmpty() ? notification.name : notification.name + u' ' + mode);
+                });
         }
     }
 };
@@ -82,17 +84,22 @@ struct WorkspaceStage : ::testing::Test {
     }
     void movePointer(QPointF to)
     {
-        QMouseEvent event(QEvent::MouseMove, to, viewport.mapToGlobal(to), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(
+            QEvent::MouseMove, to, viewport.mapToGlobal(to), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&viewport, &event);
     }
     void contextClick(QPointF point)
     {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, point.toPoint(), viewport.mapToGlobal(point.toPoint()));
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, point.toPoint(), viewport.mapToGlobal(point.toPoint()));
         QCoreApplication::sendEvent(&viewport, &event);
     }
 };
 
-QString canonicalID(const studio::StudioAsset& asset) { return asset.assetID().toString(QUuid::WithoutBraces).toUpper(); }
+QString canonicalID(const studio::StudioAsset& asset)
+{
+    return asset.assetID().toString(QUuid::WithoutBraces).toUpper();
+}
 
 void workspaceExpectNear(const osg::Vec3d& actual, const osg::Vec3d& expected, double tolerance = 1e-6)
 {
@@ -138,14 +145,16 @@ TEST_F(WorkspaceStage, AxesAreRecordedAndReturnConfirmsWhatTheObjectsBecame)
     ASSERT_TRUE(press(Qt::Key_G));
     EXPECT_EQ(viewport.transform().axis(), Enhanced3DViewport::TransformAxis::free);
     const std::array axes {std::pair {Qt::Key_X, Enhanced3DViewport::TransformAxis::x},
-        std::pair {Qt::Key_Y, Enhanced3DViewport::TransformAxis::y}, std::pair {Qt::Key_Z, Enhanced3DViewport::TransformAxis::z}};
+        std::pair {Qt::Key_Y, Enhanced3DViewport::TransformAxis::y},
+        std::pair {Qt::Key_Z, Enhanced3DViewport::TransformAxis::z}};
     for (const auto& [key, axis] : axes) {
         EXPECT_TRUE(press(key));
         EXPECT_EQ(viewport.transform().axis(), axis);
     }
     EXPECT_EQ(wall->position.get(), osg::Vec3d(-3, 2, -2)) << "the mode itself moves nothing";
     ASSERT_TRUE(press(Qt::Key_R));
-    EXPECT_EQ(viewport.transform().axis(), Enhanced3DViewport::TransformAxis::free) << "entering again frees the axis";
+    EXPECT_EQ(viewport.transform().axis(), Enhanced3DViewport::TransformAxis::free)
+        << "entering again frees the axis";
     EXPECT_EQ(state.transformMode.get(), TransformMode::rotate);
     wall->position = osg::Vec3d(1, 2, 3);
     EXPECT_TRUE(press(Qt::Key_Return));
@@ -153,7 +162,8 @@ TEST_F(WorkspaceStage, AxesAreRecordedAndReturnConfirmsWhatTheObjectsBecame)
     EXPECT_EQ(viewport.transform().axis(), Enhanced3DViewport::TransformAxis::free);
     EXPECT_EQ(wall->position.get(), osg::Vec3d(1, 2, 3));
     EXPECT_EQ(state.transformMode.get(), TransformMode::rotate) << "the mode stays after the end";
-    EXPECT_EQ(log.entries, (std::vector<QString> {"transformStarted Move", "transformStarted Rotate", "transformEnded"}));
+    EXPECT_EQ(log.entries,
+        (std::vector<QString> {"transformStarted Move", "transformStarted Rotate", "transformEnded"}));
     EXPECT_FALSE(press(Qt::Key_Return)) << "with no mode running Return goes on";
     EXPECT_EQ(log.entries.size(), 3u);
 }
@@ -188,7 +198,8 @@ TEST_F(WorkspaceStage, AClickConfirmsAndAContextClickCancelsARunningMode)
     wall->position = osg::Vec3d(0, 2, 0);
     viewport.click({800, 5});
     EXPECT_FALSE(viewport.transform().isTransforming());
-    EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {wall->id}) << "the click confirmed instead of selecting";
+    EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {wall->id})
+        << "the click confirmed instead of selecting";
     ASSERT_TRUE(press(Qt::Key_G));
     wall->position = osg::Vec3d(4, 2, 0);
     contextClick({800, 5});
@@ -309,14 +320,14 @@ TEST_F(WorkspaceStage, TheWheelAndPinchesZoomWithinTheirLimits)
         Case {{0, -120}, 1.05f, 1}, Case {{120, 0}, 15, 15}};
     for (const Case& each : cases) {
         viewport.rig().zoom(each.distanceBefore / viewport.rig().distance());
-        QWheelEvent wheel(QPointF(800, 450), viewport.mapToGlobal(QPointF(800, 450)), {}, each.angleDelta, Qt::NoButton,
-            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(800, 450), viewport.mapToGlobal(QPointF(800, 450)), {}, each.angleDelta,
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&viewport, &wheel);
         EXPECT_NEAR(viewport.rig().distance(), each.distanceAfter, 1e-4);
     }
     viewport.rig().zoom(15 / viewport.rig().distance());
-    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(800, 450),
-        QPointF(800, 450), viewport.mapToGlobal(QPointF(800, 450)), 0.5, QPointF(), 0);
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+        QPointF(800, 450), QPointF(800, 450), viewport.mapToGlobal(QPointF(800, 450)), 0.5, QPointF(), 0);
     QCoreApplication::sendEvent(&viewport, &pinch);
     EXPECT_NEAR(viewport.rig().distance(), 10, 1e-4);
 }
@@ -332,7 +343,8 @@ std::vector<DropCase> workspaceDropCases()
 {
     const QString piece = canonicalID(studio::SetPieceAsset::predefinedPieces()[1]);
     return {{piece, true, true, {1.5, 0, -0.5}}, {piece, false, true, {1.3, 0, -0.74}},
-        {piece.toLower(), true, false, {}}, {canonicalID(studio::LEDWallAsset::predefinedWalls().front()), true, false, {}},
+        {piece.toLower(), true, false, {}},
+        {canonicalID(studio::LEDWallAsset::predefinedWalls().front()), true, false, {}},
         {QStringLiteral("not an id"), true, false, {}}};
 }
 
@@ -400,6 +412,12 @@ TEST_F(WorkspaceStage, ADragThatLeavesClearsTheBorderAndPostsOneExit)
     QCoreApplication::sendEvent(&viewport, &enter);
     EXPECT_TRUE(enter.isAccepted()) << "any text may be dragged over";
     EXPECT_TRUE(viewport.isShowingDropBorder());
+    // The border is 2 points of the system blue round a clear middle.
+    auto* border = viewport.findChild<QFrame*>(QStringLiteral("workspaceViewportDropBorder"));
+    ASSERT_TRUE(border);
+    const QImage look = border->grab().toImage();
+    EXPECT_EQ(look.pixelColor(1, 1), ScreenColors::blue);
+    EXPECT_EQ(look.pixelColor(2, look.height() / 2).alpha(), 0);
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(&viewport, &leave);
     EXPECT_FALSE(viewport.isShowingDropBorder());
@@ -436,14 +454,33 @@ TEST_F(DropTargetStage, ItDropsSetPiecesThroughTheViewportAndRefusesTheRest)
 {
     expectDropCases(*this, target, [&] { return target.isDragActive(); });
     target.setViewport(nullptr);
-    EXPECT_FALSE(dragOnto(target, workspaceDropCases().front().text, {800, 600}, true)) << "no viewport, no drop";
+    EXPECT_FALSE(dragOnto(target, workspaceDropCases().front().text, {800, 600}, true))
+        << "no viewport, no drop";
 }
 
 TEST_F(DropTargetStage, ItIsTintedOnlyWhileADragIsOverItAndPassesClicksToTheViewport)
 {
+    const QPoint middle(800, 450);
+    const QColor plain = target.grab().toImage().pixelColor(middle);
+    QMimeData data;
+    data.setText(QStringLiteral("anything"));
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    // The system blue at 0.1 over what lies below.
+    const QColor tint = target.grab().toImage().pixelColor(middle);
+    const QColor blue = ScreenColors::blue;
+    EXPECT_NEAR(tint.red(), 0.9 * plain.red() + 0.1 * blue.red(), 2);
+    EXPECT_NEAR(tint.green(), 0.9 * plain.green() + 0.1 * blue.green(), 2);
+    EXPECT_NEAR(tint.blue(), 0.9 * plain.blue() + 0.1 * blue.blue(), 2);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&target, &leave);
+    EXPECT_EQ(target.grab().toImage().pixelColor(middle), plain) << "clear once the drag has left";
+    log.entries.clear();
+
     EXPECT_FALSE(dragOnto(target, QStringLiteral("anything"), {800, 600}, false));
     EXPECT_FALSE(target.isDragActive());
-    EXPECT_EQ(log.entries, (std::vector<QString> {"dragEntered", "dragUpdated", "dragUpdated", "dragExited"}));
+    EXPECT_EQ(
+        log.entries, (std::vector<QString> {"dragEntered", "dragUpdated", "dragUpdated", "dragExited"}));
 
     QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, centreOf(*wall).toPoint());
     EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {wall->id}) << "the click reached the viewport";
@@ -454,11 +491,13 @@ TEST_F(DropTargetStage, ItIsTintedOnlyWhileADragIsOverItAndPassesClicksToTheView
     ASSERT_TRUE(press(Qt::Key_G));
     QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(800, 5), target.mapToGlobal(QPoint(800, 5)));
     QCoreApplication::sendEvent(&target, &context);
-    EXPECT_FALSE(viewport.transform().isTransforming()) << "the context click reached the viewport and cancelled";
+    EXPECT_FALSE(viewport.transform().isTransforming())
+        << "the context click reached the viewport and cancelled";
 
     target.setViewport(nullptr);
     QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, QPoint(800, 5));
-    EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {wall->id}) << "without a viewport the click goes nowhere";
+    EXPECT_EQ(state.selectedObjects.get(), std::set<QUuid> {wall->id})
+        << "without a viewport the click goes nowhere";
 }
 
 void postDragUpdated(const QVariant& location)
@@ -480,7 +519,8 @@ TEST(DropFeedback, TheTintAndMarkerFollowTheDragNotifications)
     EXPECT_TRUE(overlay.testAttribute(Qt::WA_TransparentForMouseEvents)) << "pointer input passes through";
     postDragUpdated(QPointF(100, 80));
     EXPECT_FALSE(overlay.isDraggingOver());
-    EXPECT_EQ(overlay.dropLocation(), QPointF(100, 80)) << "an update alone shows the marker without the frame";
+    EXPECT_EQ(overlay.dropLocation(), QPointF(100, 80))
+        << "an update alone shows the marker without the frame";
     ViewportInteraction::postDragEntered();
     ViewportInteraction::postDragUpdated({200, 150});
     postDragUpdated(QStringLiteral("no point"));
@@ -505,7 +545,8 @@ TEST(InteractionDebug, ThePanelShowsWhatIsUnderWayAndTheLastDragLocation)
     InteractionDebugOverlay overlay;
     overlay.resize(400, 300);
     overlay.show();
-    const auto label = [&](const char* name) { return overlay.findChild<QLabel*>(QString::fromLatin1(name)); };
+    const auto label
+        = [&](const char* name) { return overlay.findChild<QLabel*>(QString::fromLatin1(name)); };
     const auto dotColour = [&](const char* name) {
         return pixelAt(overlay, *label((QString::fromLatin1(name) + "Dot").toLatin1().constData()));
     };
@@ -528,7 +569,8 @@ TEST(InteractionDebug, ThePanelShowsWhatIsUnderWayAndTheLastDragLocation)
         EXPECT_EQ(label("interactionDropLocation")->text(), text);
     }
     postDragUpdated(42);
-    EXPECT_EQ(label("interactionDropLocation")->text(), "Drop: (0, 5)") << "an update without a point changes nothing";
+    EXPECT_EQ(label("interactionDropLocation")->text(), "Drop: (0, 5)")
+        << "an update without a point changes nothing";
     EXPECT_TRUE(label("interactionDropLocation")->isVisible());
 
     ViewportInteraction::postTransformEnded();
