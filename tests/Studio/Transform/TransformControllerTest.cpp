@@ -433,6 +433,14 @@ TEST(TransformControllerTest, GizmosShowTheLockedAxisAndFollowTheObjects)
     expectNear(line.children()[1].position(), {0, -15.25, 0}, "lower arrowhead");
     EXPECT_TRUE(line.name().isEmpty() && line.children()[0].name().isEmpty()) << "only the root is named";
 
+    // White for a free axis, the system red, green and blue for x, y and z.
+    for (const auto& [each, rgb] :
+        {std::pair {Axis::free, osg::Vec3(255, 255, 255)}, std::pair {Axis::x, osg::Vec3(255, 59, 48)},
+            std::pair {Axis::y, osg::Vec3(52, 199, 89)}, std::pair {Axis::z, osg::Vec3(0, 122, 255)}}) {
+        const osg::Vec4 difference = TransformController::color(each) - osg::Vec4(rgb / 255, 1);
+        EXPECT_LT(difference.length(), 1e-6) << TransformController::label(each).toStdString();
+    }
+
     // The glowing line and its arrowheads keep their measures.
     const osg::Vec4 green = TransformController::color(Axis::y);
     struct Measure {
