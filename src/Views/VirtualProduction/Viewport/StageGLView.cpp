@@ -31,6 +31,8 @@ namespace {
 // Movements this small between two Shift moves are not a pan, so slow drift never adds up.
 constexpr double stageViewShiftMoveThreshold = 0.5;
 constexpr double stageViewWheelUnitsPerDegree = 8;
+// The stage is drawn at no more than 30 frames a second, fewer on a slower screen.
+constexpr double stageViewFramesPerSecond = 30;
 
 // Asked anew for every view, so a view opened after the display gained OpenGL draws.
 std::optional<QString> stageViewOpenGLProblem()
@@ -230,7 +232,8 @@ void StageGLView::requestFrame()
     if (m_openGLProblem || !isVisible())
         return;
     const QScreen* display = screen();
-    m_pacer.setInterval(FramePacer::intervalForRate(display ? display->refreshRate() : 0));
+    m_pacer.setInterval(std::max(FramePacer::intervalForRate(display ? display->refreshRate() : 0),
+        FramePacer::intervalForRate(stageViewFramesPerSecond)));
     m_pacer.request();
 }
 

@@ -1,7 +1,7 @@
 // A stage view drawn by Mesa on a display and paced by a manual clock: many requests and stage
-// changes inside one display interval are one picture, a repaint of the widget draws no picture,
-// a hidden view draws none, each picture of a live wall on the stage is drawn, and what lies under
-// the window's panels is repainted less often than the rest.
+// changes inside one interval (a display's, at most a thirtieth of a second) are one picture, a
+// repaint of the widget draws no picture, a hidden view draws none, each picture of a live wall on
+// the stage is drawn, and what lies under the window's panels is repainted less often than the rest.
 #include "Views/VirtualProduction/Viewport/StageGLView.h"
 
 #include "Platform/Observe/RenderedFrameCounter.h"
@@ -72,7 +72,7 @@ struct PacedStageViewOnScreen : ::testing::Test {
     }
 };
 
-TEST_F(PacedStageViewOnScreen, ManyRequestsWithinOneDisplayIntervalAreOnePicture)
+TEST_F(PacedStageViewOnScreen, ManyRequestsWithinAThirtiethOfASecondAreOnePicture)
 {
     clock.advance(2ms);
     for (int each = 0; each < 20; ++each) {
@@ -81,10 +81,11 @@ TEST_F(PacedStageViewOnScreen, ManyRequestsWithinOneDisplayIntervalAreOnePicture
         QCoreApplication::processEvents();
         view.repaint();
     }
-    clock.advance(10ms);
+    clock.advance(30ms);
     EXPECT_EQ(view.framesDrawn(), 1) << "inside the first picture's interval; repaints show the last picture";
-    clock.advance(5ms);
-    EXPECT_EQ(view.framesDrawn(), 2) << "one picture for the whole burst";
+    clock.advance(2ms);
+    EXPECT_EQ(view.framesDrawn(), 2)
+        << "one picture for the whole burst, a thirtieth of a second after the first";
     clock.advance(1s);
     EXPECT_EQ(view.framesDrawn(), 2) << "drawn on demand, never in a loop";
 }
@@ -110,7 +111,7 @@ TEST_F(PacedStageViewOnScreen, APictureRepaintsTheUncoveredAreaAtOnceAndWhatLies
         const std::uint64_t before = platform::RenderedFrameCounter::total();
         stage.addObject(studio::StudioTool::setPiece, {double(pieces++), 0, 0});
         QCoreApplication::processEvents();
-        clock.advance(20ms);
+        clock.advance(40ms);
         const bool drawn = test::spinUntil([&] { return platform::RenderedFrameCounter::total() > before; });
         // Its repaint, asked for as it came.
         test::spinFor(50ms);
