@@ -4,6 +4,7 @@
 #include "Platform/Ui/FontRole.h"
 #include "Views/Monitor/FrameObserverLog.h"
 #include "Views/Monitor/MediaItemView.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QGridLayout>
 #include <QProgressBar>
@@ -15,12 +16,12 @@ namespace tessaroy::views {
 
 namespace {
 
-QLabel* line(QWidget* parent, platform::FontRole role, const char* colour)
+QLabel* line(QWidget* parent, platform::FontRole role, const QColor& colour)
 {
     auto* label = new QLabel(parent);
     label->setFont(platform::font(role));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     return label;
 }
 
@@ -49,12 +50,12 @@ FrameBasedVideoPlayerView::FrameBasedVideoPlayerView(std::shared_ptr<platform::M
     spinner->setTextVisible(false);
     spinner->setFixedSize(48, 6);
     column->addWidget(spinner, 0, Qt::AlignHCenter);
-    loading_ = line(placeholder_, platform::FontRole::caption, "white");
+    loading_ = line(placeholder_, platform::FontRole::caption, Qt::white);
     loading_->setText(isPreview_ ? tr("Loading Preview Media...") : tr("Loading Program Media..."));
-    status_ = line(placeholder_, platform::FontRole::caption2, "gray");
-    time_ = line(placeholder_, platform::FontRole::caption2, "gray");
-    outputs_ = line(placeholder_, platform::FontRole::caption2, "orange");
-    asset_ = line(placeholder_, platform::FontRole::caption2, "orange");
+    status_ = line(placeholder_, platform::FontRole::caption2, TahoeDesign::SystemColors::gray);
+    time_ = line(placeholder_, platform::FontRole::caption2, TahoeDesign::SystemColors::gray);
+    outputs_ = line(placeholder_, platform::FontRole::caption2, TahoeDesign::SystemColors::orange);
+    asset_ = line(placeholder_, platform::FontRole::caption2, TahoeDesign::SystemColors::orange);
     // The file's path on one line, cut at the end.
     asset_->setWordWrap(false);
     asset_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -49,10 +49,16 @@ QColor badgeColor(media::MediaFileType type)
     return TahoeDesign::SystemColors::blue;
 }
 
-QIcon kindIcon(media::MediaFileType type)
+// The kind's symbol as tall as the text style `role`, in the secondary colour, centred on `centre`.
+void paintKindSymbol(QPainter& painter, media::MediaFileType type, platform::FontRole role, QPointF centre)
 {
     const QByteArray symbol = media::icon(type).toUtf8();
-    return platform::SymbolIcon::icon(std::string_view(symbol.constData(), std::size_t(symbol.size())));
+    const int side = platform::font(role).pixelSize();
+    const QPixmap tinted
+        = platform::SymbolIcon::tinted(std::string_view(symbol.constData(), std::size_t(symbol.size())),
+            QSize(side, side), TahoeDesign::Colors::secondaryText, painter.device()->devicePixelRatioF());
+    painter.drawPixmap(
+        QRectF(centre - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)), tinted, QRectF(tinted.rect()));
 }
 
 // The picture cropped to fill `area`, clipped to a rounded rectangle.
@@ -206,11 +212,11 @@ void MediaItemView::paintEvent(QPaintEvent*)
         shape.addRoundedRect(picture, 6, 6);
         painter.fillPath(shape, TahoeDesign::Colors::surfaceMedium);
         const QFont loading = platform::font(platform::FontRole::caption2);
-        const double side = 20;
+        const double side = platform::font(platform::FontRole::title2).pixelSize();
         const double textHeight = QFontMetricsF(loading).height();
         const double top = picture.center().y() - (side + 2 + textHeight) / 2;
-        kindIcon(mediaFile_.fileType)
-            .paint(&painter, QRect(int(picture.center().x() - side / 2), int(top), int(side), int(side)));
+        paintKindSymbol(
+            painter, mediaFile_.fileType, platform::FontRole::title2, {picture.center().x(), top + side / 2});
         painter.setFont(loading);
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(QRectF(picture.left(), top + side + 2, picture.width(), textHeight), Qt::AlignCenter,
@@ -268,8 +274,7 @@ QPixmap MediaItemView::dragPreview() const
         QPainterPath shape;
         shape.addRoundedRect(area, 4, 4);
         painter.fillPath(shape, TahoeDesign::Colors::surfaceMedium);
-        kindIcon(mediaFile_.fileType)
-            .paint(&painter, QRect(int(area.center().x() - 8), int(area.center().y() - 8), 16, 16));
+        paintKindSymbol(painter, mediaFile_.fileType, platform::FontRole::body, area.center());
     }
     painter.setFont(font);
     painter.setPen(Qt::white);

@@ -1,5 +1,6 @@
 #include "Views/Monitor/VideoPlayerContainerView.h"
 
+#include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 
 #include <QGridLayout>
@@ -25,12 +26,18 @@ VideoPlayerContainerView::VideoPlayerContainerView(
     bar->setPalette(veil);
     auto* row = new QHBoxLayout(bar);
     playButton_->setObjectName(QStringLiteral("playPauseButton"));
-    playButton_->setIconSize(QSize(22, 22));
+    // A circle: the symbol at the title-2 size padded 8 on every side.
+    const int symbolSide = platform::font(platform::FontRole::title2).pixelSize();
+    playButton_->setIconSize(QSize(symbolSide, symbolSide));
     playButton_->setStyleSheet(
-        QStringLiteral("QToolButton { background: rgba(0, 0, 0, 153); border-radius: 19px; padding: 8px; }"));
+        QStringLiteral("QToolButton { background: rgba(0, 0, 0, 153); border-radius: %1px; padding: 8px; }")
+            .arg((symbolSide + 16) / 2));
     slider_->setObjectName(QStringLiteral("positionSlider"));
     slider_->setAccessibleName(tr("Position"));
     slider_->setRange(0, playheadSteps);
+    QPalette white = slider_->palette();
+    white.setColor(QPalette::Highlight, Qt::white);
+    slider_->setPalette(white);
     row->addWidget(playButton_);
     row->addWidget(slider_, 1);
 

@@ -37,7 +37,7 @@ CameraFeedItem::CameraFeedItem(std::shared_ptr<devices::CameraFeed> feed, QWidge
     , feed_(std::move(feed))
     , thumbnail_(new QLabel(this))
     , name_(new QLabel(this))
-    , dot_(new QLabel(QStringLiteral("●"), this))
+    , dot_(new StatusDot(QColor(142, 142, 147), 6, this))
     , frames_(new QLabel(this))
 {
     setObjectName(QStringLiteral("cameraFeedItem"));
@@ -56,9 +56,6 @@ CameraFeedItem::CameraFeedItem(std::shared_ptr<devices::CameraFeed> feed, QWidge
     name_->setWordWrap(true);
     frames_->setFont(platform::font(platform::FontRole::caption2));
     frames_->setForegroundRole(QPalette::PlaceholderText);
-    QFont dotFont = frames_->font();
-    dotFont.setPixelSize(6);
-    dot_->setFont(dotFont);
 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(8);
@@ -100,11 +97,7 @@ void CameraFeedItem::refresh()
         frame_->setLook({TahoeDesign::Colors::live, 12, 0.4, showsActiveFrame_});
     }
     name_->setText(QString::fromStdString(feed_->device().displayName));
-    const QColor status = statusTint(feed_->connectionStatus->color());
-    if (!styled_ || status != statusColor_) {
-        statusColor_ = status;
-        dot_->setStyleSheet(QStringLiteral("color: %1;").arg(statusColor_.name()));
-    }
+    dot_->setColour(statusTint(feed_->connectionStatus->color()));
     styled_ = true;
     frames_->setText(LiveCameraFeedButton::frameCountText(feed_->frameCount.get()));
     Q_EMIT refreshed();
@@ -114,7 +107,7 @@ void CameraFeedItem::showPicture()
 {
     // The feed announces its two forms of one picture one after the other; the second needs no work.
     const qint64 key = !feed_->previewPixmap->isNull() ? feed_->previewPixmap->cacheKey()
-                                                        : feed_->previewImage->cacheKey();
+                                                       : feed_->previewImage->cacheKey();
     const QSize area(std::max(thumbnail_->width(), 60), 60);
     if (key == shownKey_ && area == shownArea_)
         return;
@@ -123,7 +116,9 @@ void CameraFeedItem::showPicture()
     const QPixmap picture = shownPicture(*feed_);
     showsPicture_ = !picture.isNull();
     if (!showsPicture_) {
-        thumbnail_->setPixmap(platform::SymbolIcon::icon("video.fill").pixmap(34, 34));
+        const int side = platform::font(platform::FontRole::largeTitle).pixelSize();
+        thumbnail_->setPixmap(platform::SymbolIcon::tinted(
+            "video.fill", QSize(side, side), TahoeDesign::Colors::live, thumbnail_->devicePixelRatioF()));
         return;
     }
     // Fills the area, cut evenly on the sides that overflow. Drawn with filtering rather than scaled:

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Views/Main/StatusDot.h"
 #include "Views/Shell/LiquidGlassMonitorFrame.h"
 
 #include <QLabel>
@@ -33,7 +34,7 @@ public:
     QString nameText() const { return name_->text(); }
     QString frameCountText() const { return frames_->text(); }
     // The colour of the status dot.
-    QColor statusColor() const { return statusColor_; }
+    QColor statusColor() const { return dot_->colour(); }
     // The feed's picture ready to paint, else its plain image; null for none.
     static QPixmap shownPicture(const devices::CameraFeed& feed);
 
@@ -50,11 +51,10 @@ private:
     QLabel* thumbnail_;
     LiquidGlassMonitorFrame* frame_ = nullptr;
     QLabel* name_;
-    QLabel* dot_;
+    StatusDot* dot_;
     QLabel* frames_;
     bool showsPicture_ = false;
     bool showsActiveFrame_ = false;
-    QColor statusColor_;
     // Style sheets are set only when their colour changes: setting one restyles the widget.
     bool styled_ = false;
     qint64 shownKey_ = -1;

@@ -4,6 +4,7 @@
 #include "Platform/Log/Console.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Main/StatusDot.h"
 #include "Views/Shell/WindowGeometry.h"
 #include "Views/Style/TahoeDesign.h"
 
@@ -66,7 +67,9 @@ CameraSelectionModal::CameraSelectionModal(
     auto* empty = new QVBoxLayout(emptyState_);
     empty->setSpacing(16);
     auto* symbol = new QLabel;
-    symbol->setPixmap(platform::SymbolIcon::icon("video.slash").pixmap(34, 34));
+    const int symbolSide = platform::font(platform::FontRole::largeTitle).pixelSize();
+    symbol->setPixmap(platform::SymbolIcon::tinted("video.slash", QSize(symbolSide, symbolSide),
+        TahoeDesign::Colors::secondaryText, symbol->devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     empty->addWidget(symbol);
     for (auto [text, role] : {std::pair {tr("No cameras detected"), platform::FontRole::title2},
@@ -204,14 +207,12 @@ QWidget* CameraSelectionModal::deviceRow(const devices::LegacyCameraDevice& devi
         = device.isConnected ? TahoeDesign::SystemColors::green : TahoeDesign::SystemColors::red;
     auto* connection = new QVBoxLayout;
     connection->setSpacing(4);
-    auto* dot = modalLabel(QStringLiteral("●"), platform::FontRole::caption2);
+    connection->addWidget(new StatusDot(state, 10), 0, Qt::AlignRight);
     auto* stateText
         = modalLabel(device.isConnected ? tr("Connected") : tr("Disconnected"), platform::FontRole::caption2);
-    for (QLabel* part : {dot, stateText}) {
-        part->setAlignment(Qt::AlignRight);
-        part->setStyleSheet(QStringLiteral("color: %1;").arg(state.name()));
-        connection->addWidget(part);
-    }
+    stateText->setAlignment(Qt::AlignRight);
+    stateText->setStyleSheet(QStringLiteral("color: %1;").arg(state.name()));
+    connection->addWidget(stateText);
     layout->addLayout(connection);
 
     auto* choose = new QPushButton(tr("Select"));

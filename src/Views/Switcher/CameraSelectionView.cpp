@@ -4,6 +4,7 @@
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Production/UnifiedProductionManager.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -33,15 +34,26 @@ QFrame* selectionDivider()
     return line;
 }
 
-QHBoxLayout* sectionHeader(const char* symbol, const QString& title)
+QHBoxLayout* sectionHeader(const char* symbol, const QColor& tint, const QString& title)
 {
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel;
-    icon->setPixmap(platform::SymbolIcon::icon(symbol).pixmap(18, 18));
+    const int side = platform::font(platform::FontRole::headline).pixelSize();
+    icon->setPixmap(platform::SymbolIcon::tinted(symbol, QSize(side, side), tint, icon->devicePixelRatioF()));
     row->addWidget(icon);
     row->addWidget(label(title, platform::FontRole::headline));
     row->addStretch();
     return row;
+}
+
+// The count badge and the refresh button: padded 8 by 4 on their colour at 0.2, rounded 12.
+QString tintedCapsule(const QColor& colour)
+{
+    return QStringLiteral(
+        "background: rgba(%1, %2, %3, 51); border: none; border-radius: 12px; padding: 4px 8px;")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue());
 }
 
 } // namespace
@@ -69,9 +81,9 @@ CameraSelectionView::CameraSelectionView(
 
     auto* active = new QVBoxLayout;
     active->setSpacing(16);
-    auto* activeHeader = sectionHeader("video.circle.fill", tr("Active Camera Feeds"));
-    count_->setStyleSheet(
-        QStringLiteral("background: rgba(52, 199, 89, 51); border-radius: 12px; padding: 4px 8px;"));
+    auto* activeHeader
+        = sectionHeader("video.circle.fill", TahoeDesign::SystemColors::green, tr("Active Camera Feeds"));
+    count_->setStyleSheet(tintedCapsule(TahoeDesign::SystemColors::green));
     activeHeader->addWidget(count_);
     active->addLayout(activeHeader);
     noFeeds_->setForegroundRole(QPalette::PlaceholderText);
@@ -85,9 +97,11 @@ CameraSelectionView::CameraSelectionView(
 
     auto* available = new QVBoxLayout;
     available->setSpacing(16);
-    auto* availableHeader = sectionHeader("camera.circle", tr("Available Cameras"));
+    auto* availableHeader
+        = sectionHeader("camera.circle", TahoeDesign::SystemColors::blue, tr("Available Cameras"));
     refresh_->setAccessibleName(refresh_->text());
     refresh_->setFont(platform::font(platform::FontRole::caption));
+    refresh_->setStyleSheet(tintedCapsule(TahoeDesign::SystemColors::blue));
     availableHeader->addWidget(refresh_);
     available->addLayout(availableHeader);
     auto* note = label(tr("Camera devices will be loaded asynchronously"), platform::FontRole::body);

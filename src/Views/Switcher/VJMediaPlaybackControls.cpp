@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tessaroy::views {
 
@@ -26,11 +27,10 @@ VJMediaPlaybackControls::VJMediaPlaybackControls(
     , refreshSoon_(this, [this] { refresh(); })
 {
     setObjectName(QStringLiteral("vjMediaPlaybackControls"));
-    const QColor tint = isPreview_ ? TahoeDesign::Colors::preview : TahoeDesign::Colors::program;
-    setAutoFillBackground(true);
-    QPalette veil = palette();
-    veil.setColor(QPalette::Window, QColor(0, 0, 0, 51));
-    setPalette(veil);
+    const QColor tint = busTint();
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QStringLiteral("#vjMediaPlaybackControls { background: rgba(0, 0, 0, 51); border-radius: 4px; }"));
 
     progress_->setRange(0, progressSteps);
     progress_->setTextVisible(false);
@@ -41,7 +41,8 @@ VJMediaPlaybackControls::VJMediaPlaybackControls(
         time->setForegroundRole(QPalette::PlaceholderText);
     }
     playPause_->setAutoRaise(true);
-    playPause_->setIconSize(QSize(12, 12));
+    const int symbolSide = platform::font(platform::FontRole::caption).pixelSize();
+    playPause_->setIconSize(QSize(symbolSide, symbolSide));
     connect(playPause_, &QToolButton::clicked, this, [this] { togglePlay(); });
 
     auto* column = new QVBoxLayout(this);
@@ -80,6 +81,11 @@ double VJMediaPlaybackControls::progressFraction() const
     return duration > 0 ? current / duration : 0;
 }
 
+QColor VJMediaPlaybackControls::busTint() const
+{
+    return isPreview_ ? TahoeDesign::Colors::preview : TahoeDesign::Colors::program;
+}
+
 bool VJMediaPlaybackControls::isPlaying() const
 {
     return isPreview_ ? previewProgramManager_.isPreviewPlaying.get()
@@ -104,7 +110,10 @@ void VJMediaPlaybackControls::refresh()
     total_->setText(formatTime(isPreview_ ? previewProgramManager_.previewDuration.get()
                                           : previewProgramManager_.programDuration.get()));
     const bool playing = isPlaying();
-    playPause_->setIcon(platform::SymbolIcon::icon(playing ? "pause.fill" : "play.fill"));
+    if (std::exchange(shownPlaying_, playing) == playing)
+        return;
+    playPause_->setIcon(platform::SymbolIcon::tinted(
+        playing ? "pause.fill" : "play.fill", playPause_->iconSize(), busTint(), devicePixelRatioF()));
     playPause_->setAccessibleName(playing ? tr("Pause") : tr("Play"));
 }
 

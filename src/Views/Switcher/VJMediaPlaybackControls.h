@@ -8,10 +8,13 @@
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Views/Monitor/CoalescedRefresh.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QProgressBar>
 #include <QToolButton>
 #include <QWidget>
+
+#include <optional>
 
 namespace tessaroy::production {
 class PreviewProgramManager;
@@ -41,6 +44,8 @@ public:
 private:
     void togglePlay();
     void refresh();
+    // Yellow for the preview bus, red for the program bus.
+    QColor busTint() const;
 
     production::PreviewProgramManager& previewProgramManager_;
     const bool isPreview_;
@@ -48,6 +53,7 @@ private:
     QLabel* elapsed_;
     QToolButton* playPause_;
     QLabel* total_;
+    std::optional<bool> shownPlaying_;
     CoalescedRefresh refreshSoon_;
     platform::SubscriptionBag subscriptions_;
 };

@@ -5,6 +5,8 @@
 #include "Media/MediaFileJson.h"
 #include "Production/LayerStackManager.h"
 #include "Production/MediaThumbnailManager.h"
+#include "Views/Style/TahoeDesign.h"
+#include "Views/SymbolInk.h"
 
 #include <QAction>
 #include <QMenu>
@@ -86,6 +88,15 @@ TEST(MediaItemView, TheKindBadgeIsAGlassChipTintedInTheKindsColour)
     const QColor chip(shot.pixel(86, 19));
     EXPECT_GT(chip.blue(), chip.red() + 20) << chip.name().toStdString();
     EXPECT_LT(chip.blue(), 200) << chip.name().toStdString();
+
+    // Without a thumbnail the kind's symbol stands above "Loading..." in the secondary colour.
+    const QColor secondary = views::TahoeDesign::Colors::secondaryText;
+    const QRect symbolArea(40, 12, 20, 20);
+    bool inked = false;
+    for (int y = symbolArea.top(); y <= symbolArea.bottom(); ++y)
+        for (int x = symbolArea.left(); x <= symbolArea.right(); ++x)
+            inked = inked || test::nearColour(QColor(shot.pixel(x, y)), secondary);
+    EXPECT_TRUE(inked);
 }
 
 TEST(MediaItemView, AClickAndTheMenuSelectTheFileOrAddItOnTopOfTheProgramStack)

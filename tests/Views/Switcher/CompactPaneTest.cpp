@@ -100,6 +100,12 @@ TEST(VJMediaPlaybackControls, WritesMinutesUnboundedAndDoesNothingWithoutAPlayer
     EXPECT_EQ(row.elapsedText(), QStringLiteral("00:00"));
     EXPECT_EQ(row.totalText(), QStringLiteral("00:00"));
     EXPECT_EQ(row.playPauseButton().accessibleName(), QStringLiteral("Play"));
+    // The program bus's symbol is red at the caption size.
+    const int caption = platform::font(platform::FontRole::caption).pixelSize();
+    EXPECT_EQ(row.playPauseButton().iconSize(), QSize(caption, caption));
+    EXPECT_TRUE(test::nearColour(
+        test::symbolInk(row.playPauseButton().icon().pixmap(row.playPauseButton().iconSize())),
+        views::TahoeDesign::SystemColors::red));
     row.playPauseButton().click();
     rig.turn();
     EXPECT_FALSE(row.isPlaying());
