@@ -108,7 +108,8 @@ ChromaKeyControlsView::ChromaKeyControlsView(std::shared_ptr<effects::ChromaKeyE
     preview_->setAlignment(Qt::AlignCenter);
     preview_->setFont(platform::font(platform::FontRole::caption2));
     preview_->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 20); border: 1px solid "
-                                           "rgba(128, 128, 128, 77); border-radius: 6px; }"));
+                                           "rgba(128, 128, 128, 77); border-radius: 6px; color: %1; }")
+                                .arg(HubLabel::secondaryColour().name()));
     plateRow->addWidget(preview_, 0, Qt::AlignTop);
 
     auto* plateControls = new QVBoxLayout;

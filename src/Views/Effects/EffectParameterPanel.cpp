@@ -1,5 +1,7 @@
 #include "Views/Effects/EffectParameterPanel.h"
 
+#include "Platform/Ui/FontRole.h"
+
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/Effects/EffectParameterSection.h"
 #include "Views/Hub/HubLabel.h"
@@ -80,9 +82,16 @@ void EffectParameterPanel::buildSection(bool expanded, bool animated)
 void EffectParameterPanel::showValues()
 {
     const QColor tint = effects::categoryColor(effect_->category);
-    chevron_->setPixmap(
-        platform::SymbolIcon::icon(isExpanded() ? "chevron.down" : "chevron.right").pixmap(12, 12));
-    icon_->setPixmap(platform::SymbolIcon::icon(effect_->icon->toStdString()).pixmap(14, 14));
+    // Both symbols at the caption size: the chevron secondary, the effect's own in its category colour.
+    // The effect announces every parameter change: they are drawn again only when they change.
+    const int side = platform::font(platform::FontRole::caption).pixelSize();
+    if (const auto shown = std::tuple(isExpanded(), effect_->icon.get(), tint); shown != shownSymbols_) {
+        shownSymbols_ = shown;
+        chevron_->setPixmap(platform::SymbolIcon::tinted(isExpanded() ? "chevron.down" : "chevron.right",
+            QSize(side, side), HubLabel::secondaryColour(), devicePixelRatioF()));
+        icon_->setPixmap(platform::SymbolIcon::tinted(
+            effect_->icon->toStdString(), QSize(side, side), tint, devicePixelRatioF()));
+    }
     name_->setText(effect_->name);
     const QSignalBlocker blocker(enabled_);
     enabled_->setChecked(effect_->isEnabled);

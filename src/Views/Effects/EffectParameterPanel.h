@@ -9,7 +9,12 @@
 #include "Platform/Observe/SubscriptionBag.h"
 #include "Platform/Ui/ScreenColorSampler.h"
 
+#include <QColor>
+#include <QString>
 #include <QWidget>
+
+#include <optional>
+#include <tuple>
 
 class QCheckBox;
 class QLabel;
@@ -40,6 +45,7 @@ private:
     QToolButton* header_;
     QLabel* chevron_;
     QLabel* icon_;
+    std::optional<std::tuple<bool, QString, QColor>> shownSymbols_;
     QLabel* name_;
     QCheckBox* enabled_;
     QVBoxLayout* column_;

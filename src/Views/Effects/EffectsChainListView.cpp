@@ -1,5 +1,8 @@
 #include "Views/Effects/EffectsChainListView.h"
 
+#include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
+
 #include "Views/Controls/FloatSlider.h"
 #include "Views/Controls/ViewTransition.h"
 #include "Views/Effects/EffectListItemView.h"
@@ -65,10 +68,21 @@ EffectsChainListView::EffectsChainListView(effects::SharedEffectChain chain, Eff
     auto* contentColumn = new QVBoxLayout;
     contentColumn->setContentsMargins(10, 8, 10, 8);
     contentColumn->setSpacing(4);
+    emptyNotice_ = new QWidget;
+    auto* notice = new QVBoxLayout(emptyNotice_);
+    notice->setContentsMargins(0, 40, 0, 40);
+    notice->setSpacing(12);
+    auto* tray = new QLabel;
+    tray->setObjectName(QStringLiteral("chainEmptySymbol"));
+    tray->setAlignment(Qt::AlignCenter);
+    const int traySide = platform::font(platform::FontRole::title).pixelSize();
+    tray->setPixmap(platform::SymbolIcon::tinted(
+        "tray", QSize(traySide, traySide), HubLabel::secondaryColour(), devicePixelRatioF()));
+    notice->addWidget(tray);
     emptyText_->setObjectName(QStringLiteral("chainEmptyText"));
     emptyText_->setAlignment(Qt::AlignCenter);
-    emptyText_->setContentsMargins(0, 40, 0, 40);
-    contentColumn->addWidget(emptyText_);
+    notice->addWidget(emptyText_);
+    contentColumn->addWidget(emptyNotice_);
     rowsColumn_->setSpacing(4);
     contentColumn->addLayout(rowsColumn_);
     column->addLayout(contentColumn);
@@ -107,7 +121,7 @@ void EffectsChainListView::showValues()
 void EffectsChainListView::showRows()
 {
     const auto& effects = chain_->effects.get();
-    emptyText_->setVisible(effects.empty());
+    emptyNotice_->setVisible(effects.empty());
     std::map<QUuid, EffectListItemView*> kept;
     while (rowsColumn_->count() > 0)
         delete rowsColumn_->takeAt(0);

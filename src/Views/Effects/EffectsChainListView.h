@@ -49,6 +49,7 @@ private:
     QCheckBox* enableAll_;
     FloatSlider* opacity_;
     QLabel* emptyText_;
+    QWidget* emptyNotice_ = nullptr;
     QVBoxLayout* rowsColumn_;
     std::map<QUuid, EffectListItemView*> rows_;
     bool shownOnce_ = false;

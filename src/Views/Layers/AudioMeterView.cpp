@@ -1,5 +1,7 @@
 #include "Views/Layers/AudioMeterView.h"
 
+#include "Views/Style/TahoeDesign.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -43,16 +45,16 @@ void AudioMeterView::paintEvent(QPaintEvent*)
     const double width = this->width();
     const double height = this->height();
     const double radius = height / 2;
-    painter.setBrush(QColor(0, 0, 0, 51));
+    painter.setBrush(TahoeDesign::withOpacity(Qt::black, 0.2));
     painter.drawRoundedRect(QRectF(0, 0, width, height), radius, radius);
 
     const double bar = width * normalizedDB(db(rms_));
     if (bar > 0) {
         // The gradient spans the bar, not the track.
         QLinearGradient gradient(0, 0, bar, 0);
-        gradient.setColorAt(0, QColor(52, 199, 89));
-        gradient.setColorAt(0.5, QColor(255, 204, 0));
-        gradient.setColorAt(1, QColor(255, 59, 48));
+        gradient.setColorAt(0, TahoeDesign::SystemColors::green);
+        gradient.setColorAt(0.5, TahoeDesign::SystemColors::yellow);
+        gradient.setColorAt(1, TahoeDesign::SystemColors::red);
         painter.setBrush(gradient);
         painter.drawRoundedRect(QRectF(0, 0, bar, height), radius, radius);
     }

@@ -98,17 +98,19 @@ FloatSlider* LayerPropertiesView::placementRow(const QString& title, int labelWi
     return slider;
 }
 
-void LayerPropertiesView::buildAudio(QLayout* body)
+void LayerPropertiesView::buildAudio(QVBoxLayout* body)
 {
     body->addWidget(new SectionHeading(tr("Audio")));
+    auto* controls = new QVBoxLayout;
+    controls->setSpacing(4);
     mute_ = audioSwitch(tr("Mute"), "layerMute");
     connect(mute_, &QCheckBox::toggled, this,
         [this](bool on) { editor_.edit([&](CompositedLayer& edited) { edited.audioMuted = on; }); });
-    body->addWidget(mute_);
+    controls->addWidget(mute_);
     solo_ = audioSwitch(tr("Solo"), "layerSolo");
     connect(solo_, &QCheckBox::toggled, this,
         [this](bool on) { editor_.edit([&](CompositedLayer& edited) { edited.audioSolo = on; }); });
-    body->addWidget(solo_);
+    controls->addWidget(solo_);
 
     gain_ = new FloatSlider(0, 2);
     gain_->setObjectName(QStringLiteral("layerGain"));
@@ -123,9 +125,13 @@ void LayerPropertiesView::buildAudio(QLayout* body)
         editor_.edit([&](CompositedLayer& edited) { edited.audioPan = float(std::clamp(value, -1.0, 1.0)); });
     });
     for (auto [title, slider] : {std::pair {tr("Gain"), gain_}, std::pair {tr("Pan"), pan_}}) {
-        body->addWidget(HubLabel::make(title, platform::FontRole::caption2, HubLabel::Colour::secondary));
-        body->addWidget(slider);
+        auto* block = new QVBoxLayout;
+        block->setSpacing(2);
+        block->addWidget(HubLabel::make(title, platform::FontRole::caption2, HubLabel::Colour::secondary));
+        block->addWidget(slider);
+        controls->addLayout(block);
     }
+    body->addLayout(controls);
     meter_ = new AudioMeterView;
     meter_->setFixedHeight(10);
     body->addWidget(meter_);

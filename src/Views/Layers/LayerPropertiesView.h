@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QVBoxLayout;
 class QToolButton;
 
 namespace tessaroy::views {
@@ -36,7 +37,7 @@ public:
 private:
     FloatSlider* placementRow(const QString& title, int labelWidth, double minimum, double maximum,
         void (*store)(production::CompositedLayer&, double));
-    void buildAudio(QLayout* body);
+    void buildAudio(QVBoxLayout* body);
     void moveBy(int rows);
 
     LayerEditor editor_;

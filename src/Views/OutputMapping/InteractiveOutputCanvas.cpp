@@ -1,5 +1,7 @@
 #include "Views/OutputMapping/InteractiveOutputCanvas.h"
 
+#include "Views/Style/TahoeDesign.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,8 +14,8 @@ namespace tessaroy::views {
 
 namespace {
 
-const QColor boxBlue(10, 132, 255);
-const QColor guideOrange(255, 159, 10);
+const QColor& boxBlue = TahoeDesign::SystemColors::blue;
+const QColor& guideOrange = TahoeDesign::SystemColors::orange;
 
 bool isCorner(InteractiveOutputCanvas::ResizeHandle handle)
 {
@@ -268,7 +270,7 @@ void InteractiveOutputCanvas::paintGrid(QPainter& painter) const
         grid.moveTo(0, y);
         grid.lineTo(width(), y);
     }
-    painter.strokePath(grid, QPen(QColor(142, 142, 147, 77), 0.5));
+    painter.strokePath(grid, QPen(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.3), 0.5));
 }
 
 void InteractiveOutputCanvas::paintBox(QPainter& painter) const

@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/InteractiveOutputMappingCanvas.h"
 
 #include "Views/OutputMapping/GridOverlay.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,15 +97,16 @@ QList<InfoPill> InteractiveOutputMappingCanvas::readoutPills() const
             QStringLiteral("%1, %2")
                 .arg(whole(mapping.position.x() * canvas.width()))
                 .arg(whole(mapping.position.y() * canvas.height())),
-            QColor(10, 132, 255)},
+            TahoeDesign::SystemColors::blue},
         {QStringLiteral("Size"),
             QStringLiteral("%1×%2")
                 .arg(whole(scaled.width() * canvas.width()))
                 .arg(whole(scaled.height() * canvas.height())),
-            QColor(48, 209, 88)},
+            TahoeDesign::SystemColors::green},
     };
     if (dragging_ || resizeHandle_)
-        pills.append({QStringLiteral("Live Edit"), QStringLiteral("Active"), QColor(255, 159, 10)});
+        pills.append(
+            {QStringLiteral("Live Edit"), QStringLiteral("Active"), TahoeDesign::SystemColors::orange});
     return pills;
 }
 
@@ -269,7 +271,7 @@ void InteractiveOutputMappingCanvas::paintBox(QPainter& painter) const
     if (manager_.showGizmo)
         for (ResizeHandle handle : allResizeHandles) {
             painter.setPen(QPen(Qt::black, 1));
-            painter.setBrush(resizeHandle_ == handle ? QColor(255, 149, 0) : QColor(Qt::white));
+            painter.setBrush(resizeHandle_ == handle ? TahoeDesign::SystemColors::orange : QColor(Qt::white));
             painter.drawEllipse(handlePosition(handle), handleRadius, handleRadius);
         }
     if (manager_.showCenterCross) {

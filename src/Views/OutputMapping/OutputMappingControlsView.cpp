@@ -5,6 +5,7 @@
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
 #include "Views/OutputMapping/DisclosureGroup.h"
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -20,17 +21,20 @@ namespace tessaroy::views {
 
 namespace {
 
-QLabel* valueLabel(const QString& objectName)
+QLabel* valueLabel(const QString& objectName, platform::FontRole role)
 {
     auto* label = new QLabel;
     label->setObjectName(objectName);
+    label->setFont(platform::font(role));
     return label;
 }
 
 QHBoxLayout* row(const QString& title, QLabel* value)
 {
     auto* line = new QHBoxLayout;
-    line->addWidget(new QLabel(title));
+    auto* label = new QLabel(title);
+    label->setFont(platform::font(platform::FontRole::caption2));
+    line->addWidget(label);
     line->addStretch();
     line->addWidget(value);
     return line;
@@ -43,11 +47,14 @@ void colour(QLabel* label, const QString& text, QColor wanted)
     label->setStyleSheet(colorStyle(readableTextColor(wanted, label->palette())));
 }
 
-const QColor green(0x30, 0xd1, 0x58);
-const QColor orange(0xff, 0x9f, 0x0a);
-const QColor red(0xff, 0x45, 0x3a);
-const QColor gray(0x8e, 0x8e, 0x93);
-const QColor blue(0x0a, 0x84, 0xff);
+// Groups under their disclosure headers start this far below them.
+constexpr int groupTopPadding = 8;
+
+const QColor& green = TahoeDesign::SystemColors::green;
+const QColor& orange = TahoeDesign::SystemColors::orange;
+const QColor& red = TahoeDesign::SystemColors::red;
+const QColor& gray = TahoeDesign::SystemColors::gray;
+const QColor& blue = TahoeDesign::SystemColors::blue;
 
 } // namespace
 
@@ -103,6 +110,7 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     column->addLayout(windows);
 
     auto* transform = new AdvancedXYWHControls(mapping_);
+    transform->setContentsMargins(0, groupTopPadding, 0, 0);
     groups_ = {new DisclosureGroup(tr("Transform Controls"), "slider.horizontal.3", transform),
         new DisclosureGroup(tr("Visual Editor"), "square.dashed", makeVisualEditor(switcher)),
         new DisclosureGroup(tr("External Display"), "rectangle.on.rectangle", makeExternalDisplay()),
@@ -127,7 +135,8 @@ QWidget* OutputMappingControlsView::makeVisualEditor(const production::PreviewPr
 {
     auto* editor = new QWidget;
     auto* column = new QVBoxLayout(editor);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, groupTopPadding, 0, 0);
+    column->setSpacing(8);
     auto* switches = new QHBoxLayout;
     const std::tuple<QString, platform::Published<bool>*, QColor> flags[]
         = {{tr("Live Preview"), &mapping_.livePreviewEnabled, blue}, {tr("Grid"), &mapping_.showGrid, gray},
@@ -136,6 +145,7 @@ QWidget* OutputMappingControlsView::makeVisualEditor(const production::PreviewPr
         auto* toggle = new QCheckBox(title);
         toggle->setObjectName(QStringLiteral("visualEditor") + QString(title).remove(u' '));
         toggle->setAccessibleName(title);
+        toggle->setFont(platform::font(platform::FontRole::caption));
         // The check mark and the focus ring take the switch's tint; its title keeps the text colour.
         QPalette tinted = toggle->palette();
         tinted.setColor(QPalette::Text, readableTextColor(tint, tinted));
@@ -161,19 +171,19 @@ QWidget* OutputMappingControlsView::makeExternalDisplay()
 {
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, groupTopPadding, 0, 0);
+    column->setSpacing(8);
     auto* statusRow = new QHBoxLayout;
-    statusSymbol_ = valueLabel(QStringLiteral("externalOutputSymbol"));
-    status_ = valueLabel(QStringLiteral("externalOutputStatus"));
-    description_ = valueLabel(QStringLiteral("externalOutputDisplay"));
+    statusSymbol_ = valueLabel(QStringLiteral("externalOutputSymbol"), platform::FontRole::caption);
+    status_ = valueLabel(QStringLiteral("externalOutputStatus"), platform::FontRole::caption);
+    description_ = valueLabel(QStringLiteral("externalOutputDisplay"), platform::FontRole::caption2);
+    description_->setStyleSheet(colorStyle(secondaryTextColor(description_->palette())));
     statusRow->addWidget(statusSymbol_);
     statusRow->addWidget(status_);
     statusRow->addStretch();
     statusRow->addWidget(description_);
     column->addLayout(statusRow);
-    start_ = new QPushButton(tr("Start External Output"));
-    start_->setObjectName(QStringLiteral("startExternalOutput"));
-    start_->setAccessibleName(start_->text());
+    start_ = prominentPanelButton(tr("Start External Output"), QStringLiteral("startExternalOutput"));
     connect(start_, &QPushButton::clicked, this, [this] {
         const std::vector<output::DisplayInfo> external = displays_.getExternalDisplays();
         if (!external.empty())
@@ -193,10 +203,11 @@ QWidget* OutputMappingControlsView::makePerformance()
 {
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    rate_ = valueLabel(QStringLiteral("outputUpdateRate"));
-    processing_ = valueLabel(QStringLiteral("outputProcessing"));
-    livePreview_ = valueLabel(QStringLiteral("outputLivePreview"));
+    column->setContentsMargins(0, groupTopPadding, 0, 0);
+    column->setSpacing(4);
+    rate_ = valueLabel(QStringLiteral("outputUpdateRate"), platform::FontRole::caption2);
+    processing_ = valueLabel(QStringLiteral("outputProcessing"), platform::FontRole::caption2);
+    livePreview_ = valueLabel(QStringLiteral("outputLivePreview"), platform::FontRole::caption2);
     column->addLayout(row(tr("Update Rate:"), rate_));
     column->addLayout(row(tr("Processing:"), processing_));
     column->addLayout(row(tr("Live Preview:"), livePreview_));

@@ -167,7 +167,9 @@ QGroupBox* OutputMappingSystemView::makeMappingGroup(std::function<void()> openV
         {tr("Visual Editor"), std::move(openVisualEditor)},
     };
     for (const auto& [text, action] : buttons) {
-        auto* button = panelButton(text, QStringLiteral("systemMappingAction"));
+        auto* button = mappingActions_.size() == 3
+            ? prominentPanelButton(text, QStringLiteral("systemMappingAction"))
+            : panelButton(text, QStringLiteral("systemMappingAction"));
         connect(button, &QPushButton::clicked, this, [action] {
             if (action)
                 action();
@@ -204,7 +206,9 @@ QGroupBox* OutputMappingSystemView::makePresetsGroup()
     auto* column = new QVBoxLayout(group);
     column->setSpacing(12);
     auto* current = new QHBoxLayout;
-    current->addWidget(new QLabel(tr("Current Preset:")));
+    auto* currentCaption = new QLabel(tr("Current Preset:"));
+    currentCaption->setFont(platform::font(platform::FontRole::subheadline));
+    current->addWidget(currentCaption);
     currentPreset_ = new QLabel;
     currentPreset_->setObjectName(QStringLiteral("systemCurrentPreset"));
     current->addWidget(currentPreset_);
@@ -222,7 +226,7 @@ QGroupBox* OutputMappingSystemView::makePresetsGroup()
         present(new PresetManagerView(
             mappingManager_, [&mapping = mappingManager_] { mapping.showPanel(); }, this));
     });
-    saveCurrent_ = panelButton(tr("Save Current"), QStringLiteral("systemSaveCurrent"));
+    saveCurrent_ = prominentPanelButton(tr("Save Current"), QStringLiteral("systemSaveCurrent"));
     connect(saveCurrent_, &QPushButton::clicked, this,
         [this] { present(new SavePresetDialog(mappingManager_, this)); });
     actions->addWidget(managePresets_);
@@ -297,8 +301,11 @@ void OutputMappingSystemView::refresh()
 
     const std::optional<output::OutputMappingPreset>& selected = mappingManager_.selectedPreset.get();
     setPanelText(currentPreset_, selected ? selected->name : tr("Custom"));
-    currentPreset_->setStyleSheet(
-        selected ? QStringLiteral("color: #0a84ff; font-weight: 500;") : QStringLiteral("color: #ff9f0a;"));
+    currentPreset_->setFont(selected ? platform::font(platform::FontRole::subheadline, QFont::Medium)
+                                     : platform::font(platform::FontRole::subheadline));
+    currentPreset_->setStyleSheet(colorStyle(
+        readableTextColor(selected ? TahoeDesign::SystemColors::blue : TahoeDesign::SystemColors::orange,
+            currentPreset_->palette())));
     // The tiles stay from one refresh to the next, each given the preset now in its place, so a press
     // or a screen reader's place on one is never lost to a change of the mapping.
     const QList<output::OutputMappingPreset>& presets = mappingManager_.presets.get();
@@ -307,6 +314,7 @@ void OutputMappingSystemView::refresh()
         const bool shown = index < presets.size();
         if (shown && index == tiles_.size()) {
             auto* tile = panelButton(QString(), QStringLiteral("systemPresetTile"));
+            tile->setFont(platform::font(platform::FontRole::caption));
             connect(tile, &QPushButton::clicked, this, [this, index] {
                 if (index >= tileIDs_.size())
                     return;

@@ -67,6 +67,19 @@ QPushButton* panelButton(const QString& text, const QString& objectName)
     return button;
 }
 
+QPushButton* prominentPanelButton(const QString& text, const QString& objectName)
+{
+    QPushButton* button = panelButton(text, objectName);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
+                                         " border-radius: 6px; padding: 4px 12px; }"
+                                         " QPushButton:disabled { background: rgba(%2, %3, %4, 40%); }")
+                              .arg(TahoeDesign::Colors::accentFill.name())
+                              .arg(TahoeDesign::Colors::accentFill.red())
+                              .arg(TahoeDesign::Colors::accentFill.green())
+                              .arg(TahoeDesign::Colors::accentFill.blue()));
+    return button;
+}
+
 QLabel* panelSymbol(const char* symbolName, int sizePixels)
 {
     auto* symbol = new QLabel;

@@ -20,6 +20,8 @@ void setPanelText(QLabel* label, const QString& text);
 // as it is goes to the accessible name and the tooltip.
 void setWrappingPanelText(QLabel* label, const QString& text);
 QPushButton* panelButton(const QString& text, const QString& objectName);
+// A labelled button filled with the accent colour, for the one action a row leads with.
+QPushButton* prominentPanelButton(const QString& text, const QString& objectName);
 // The symbol's icon at `sizePixels`, named for the symbol so checks can tell which it is.
 QLabel* panelSymbol(const char* symbolName, int sizePixels);
 // The symbol's icon drawn in one colour.

@@ -3,6 +3,7 @@
 #include "Platform/Ui/FontRole.h"
 #include "Views/Controls/CurveAnimation.h"
 #include "Views/Controls/ScaledEffect.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -60,7 +61,7 @@ ScrubbableValueField::ScrubbableValueField(const QString& name, double minimum, 
     label_->setGraphicsEffect(shrink_);
     editor_->setObjectName(QStringLiteral("scrubEditor"));
     editor_->setAccessibleName(name);
-    editor_->setFixedWidth(fieldWidth + 16);
+    editor_->setFixedWidth(fieldWidth);
     editor_->hide();
     editor_->installEventFilter(this);
     connect(editor_, &QLineEdit::returnPressed, this, [this] { endEditing(true); });
@@ -152,8 +153,8 @@ void ScrubbableValueField::endEditing(bool commit)
 void ScrubbableValueField::showValue()
 {
     label_->setText(wholeNumber(value_) + suffix_);
-    const QColor fill
-        = active_ ? QColor(accent_.red(), accent_.green(), accent_.blue(), 51) : QColor(128, 128, 128, 26);
+    const QColor fill = active_ ? TahoeDesign::withOpacity(accent_, 0.2)
+                                : TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1);
     const QString border = active_ ? accent_.name() : QStringLiteral("transparent");
     label_->setStyleSheet(
         QStringLiteral("QLabel { background: rgba(%1, %2, %3, %4); border: 1px solid %5; border-radius: 6px; "

@@ -2,6 +2,9 @@
 
 #include "Views/OutputMapping/ControlSurfaceSwitch.h"
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include "Platform/Ui/FontRole.h"
 
 #include "Control/ControlSurfaces.h"
 #include "Control/OSC/OSCController.h"
@@ -27,8 +30,10 @@ QString surfaceDetail(int index, const ControlSurface& surface, control::Control
     if (index == 1)
         return surface.isConnected() && !surface.endpoint().isEmpty()
             ? surface.endpoint()
-            : QString::number(surface.entries().size()) + QCoreApplication::translate("SystemControlGroup", " devices");
-    return QString::number(surface.entries().size()) + QCoreApplication::translate("SystemControlGroup", " shortcuts");
+            : QString::number(surface.entries().size())
+                + QCoreApplication::translate("SystemControlGroup", " devices");
+    return QString::number(surface.entries().size())
+        + QCoreApplication::translate("SystemControlGroup", " shortcuts");
 }
 
 } // namespace
@@ -42,8 +47,8 @@ SystemControlGroup::SystemControlGroup(ControlSurfaces surfaces, std::function<v
     setAccessibleName(title());
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
-    const std::pair<QString, ControlSurface*> rows[]
-        = {{tr("OSC Control"), surfaces_.osc}, {tr("MIDI Control"), surfaces_.midi}, {tr("Hotkeys"), surfaces_.hotkeys}};
+    const std::pair<QString, ControlSurface*> rows[] = {{tr("OSC Control"), surfaces_.osc},
+        {tr("MIDI Control"), surfaces_.midi}, {tr("Hotkeys"), surfaces_.hotkeys}};
     for (int index = 0; index < 3; ++index) {
         auto* row = new QHBoxLayout;
         switches_[index] = new ControlSurfaceSwitch(rows[index].first, rows[index].second);
@@ -56,13 +61,17 @@ SystemControlGroup::SystemControlGroup(ControlSurfaces surfaces, std::function<v
         if (index == 0) {
             connected_ = new QLabel;
             setPanelText(connected_, tr("Connected"));
-            connected_->setStyleSheet(QStringLiteral("color: #30d158;"));
+            connected_->setFont(platform::font(platform::FontRole::caption));
+            connected_->setStyleSheet(
+                colorStyle(readableTextColor(TahoeDesign::SystemColors::green, connected_->palette())));
             row->addWidget(connected_);
         }
         if (index == 2) {
             shortcuts_ = panelButton(tr("View Shortcuts"), QStringLiteral("systemViewShortcuts"));
             shortcuts_->setFlat(true);
-            connect(shortcuts_, &QPushButton::clicked, this, [viewShortcuts = std::move(viewShortcuts)] { viewShortcuts(); });
+            shortcuts_->setFont(platform::font(platform::FontRole::caption));
+            connect(shortcuts_, &QPushButton::clicked, this,
+                [viewShortcuts = std::move(viewShortcuts)] { viewShortcuts(); });
             row->addWidget(shortcuts_);
         }
         column->addLayout(row);
@@ -87,9 +96,8 @@ SystemControlGroup::SystemControlGroup(ControlSurfaces surfaces, std::function<v
     auto* settingsRow = new QHBoxLayout;
     settingsRow->addStretch();
     settings_ = panelButton(tr("Controller Settings"), QStringLiteral("systemControllerSettings"));
-    connect(settings_, &QPushButton::clicked, this, [controllerSettings = std::move(controllerSettings)] {
-        controllerSettings();
-    });
+    connect(settings_, &QPushButton::clicked, this,
+        [controllerSettings = std::move(controllerSettings)] { controllerSettings(); });
     settingsRow->addWidget(settings_);
     column->addLayout(settingsRow);
 

@@ -334,4 +334,11 @@ TEST_F(EffectsListPanelTest, TheBuildingBlocksKeepTheirMeasures)
         platform::font(platform::FontRole::largeTitle).pixelSize());
     EXPECT_TRUE(
         test::nearColour(test::symbolInk(wand->pixmap()), panel.palette().color(QPalette::PlaceholderText)));
+    // An empty chain's tray in the title size and the secondary colour.
+    const auto* tray = panel.chainList()->findChild<QLabel*>(QStringLiteral("chainEmptySymbol"));
+    ASSERT_TRUE(tray);
+    EXPECT_EQ(tray->pixmap().deviceIndependentSize().toSize().height(),
+        platform::font(platform::FontRole::title).pixelSize());
+    EXPECT_TRUE(
+        test::nearColour(test::symbolInk(tray->pixmap()), panel.palette().color(QPalette::PlaceholderText)));
 }

@@ -2,6 +2,7 @@
 
 #include "OutputMappingEditorFixture.h"
 #include "Production/SwitcherRig.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -82,6 +83,8 @@ TEST_F(InteractiveOutputMappingCanvasTest, ReadoutsInOutputPixelsAndLiveEditWhil
     manager->updateMapping(mapping);
     EXPECT_EQ(canvas.readouts(),
         QStringList({QStringLiteral("Position 480, 108"), QStringLiteral("Size 1440×810")}));
+    EXPECT_EQ(canvas.readoutPills()[0].color, tessaroy::views::TahoeDesign::SystemColors::blue);
+    EXPECT_EQ(canvas.readoutPills()[1].color, tessaroy::views::TahoeDesign::SystemColors::green);
     manager->updateMapping(OutputMapping(QPointF(0.3333, 0), QSizeF(0.5, 0.5), 0, 1));
     EXPECT_TRUE(canvas.readouts()[0].startsWith(QStringLiteral("Position 639,")));
     drag({200, 100}, {40, 20});

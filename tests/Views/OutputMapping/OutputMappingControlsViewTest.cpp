@@ -1,8 +1,12 @@
 #include "Views/OutputMapping/OutputMappingControlsView.h"
+
+#include "Platform/Ui/FontRole.h"
 #include "Views/OutputMapping/AdvancedXYWHControls.h"
 #include "Views/OutputMapping/ControlSurfaceSwitch.h"
 #include "Views/OutputMapping/DisclosureGroup.h"
 #include "Views/OutputMapping/OutputMappingSystemView.h"
+#include "Views/Style/TahoeDesign.h"
+#include "Views/SymbolInk.h"
 
 #include "Control/ControlSurfaces.h"
 #include "Control/OSCSender.h"
@@ -17,6 +21,7 @@
 #include "Video/fake/ManualDisplayTickSource.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -44,6 +49,33 @@ protected:
     FakeDisplayProvider provider;
     tessaroy::production::CompositedFrameBroadcast program;
 };
+
+// The groups' texts keep the font table's styles; the start leads with the accent fill.
+TEST_F(OutputMappingControlsViewTest, TheGroupsKeepTheirFontsAndColours)
+{
+    auto displays = makeDisplays();
+    provider.displays.push_back(FakeDisplayProvider::display(2, false, {0, 0, 1280, 720}));
+    displays->refreshDisplays();
+    OutputMappingControlsView view(*manager, *displays, {});
+    view.show();
+    QApplication::processEvents();
+    using tessaroy::platform::FontRole;
+    const std::pair<const QWidget*, FontRole> texts[] = {
+        {view.findChild<QCheckBox*>(QStringLiteral("visualEditorGrid")), FontRole::caption},
+        {view.outputStatus(), FontRole::caption},
+        {view.findChild<QLabel*>(QStringLiteral("externalOutputDisplay")), FontRole::caption2},
+        {view.findChild<QLabel*>(QStringLiteral("outputUpdateRate")), FontRole::caption2},
+        {view.findChild<QLabel*>(QStringLiteral("outputProcessing")), FontRole::caption2},
+    };
+    for (const auto& [text, role] : texts) {
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->font().pixelSize(), tessaroy::platform::font(role).pixelSize())
+            << text->objectName().toStdString();
+    }
+    const QImage start = view.startButton()->grab().toImage();
+    EXPECT_TRUE(tessaroy::test::nearColour(
+        start.pixelColor(start.width() / 2, 2), tessaroy::views::TahoeDesign::Colors::accentFill));
+}
 
 TEST_F(OutputMappingControlsViewTest, StartsOnTheFirstExternalDisplayAndStops)
 {

@@ -3,12 +3,14 @@
 #include "Platform/Ui/FontRole.h"
 #include "Views/OutputMapping/ControlSurfaceSwitch.h"
 #include "Views/OutputMapping/ExportImportView.h"
+#include "Views/OutputMapping/OutputMappingSystemView.h"
 #include "Views/OutputMapping/OutputStatusIndicator.h"
 #include "Views/OutputMapping/PanelAdvanced.h"
 #include "Views/OutputMapping/PanelPositionSize.h"
 #include "Views/OutputMapping/PanelPresets.h"
 #include "Views/OutputMapping/PanelQuickControls.h"
 #include "Views/OutputMapping/PanelScaleRotation.h"
+#include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/OutputMapping/PresetManagerView.h"
 #include "Views/Style/TahoeDesign.h"
 #include "Views/SymbolInk.h"
@@ -353,6 +355,9 @@ TEST_F(OutputMappingPanelTest, TheHeadersKeepTheirFontsAndColours)
     panel.presetsSection()->manageButton()->click();
     auto* presets = qobject_cast<tessaroy::views::PresetManagerView*>(panel.presetManager());
     ASSERT_TRUE(presets);
+    manager->applyPreset(manager->presets->front());
+    tessaroy::views::OutputMappingSystemView system(*manager, {}, {[] {}, {}});
+    system.show();
     const auto labelIn = [](const QWidget& in, const QString& text) -> const QLabel* {
         for (const QLabel* label : in.findChildren<QLabel*>())
             if (label->text() == text)
@@ -376,11 +381,26 @@ TEST_F(OutputMappingPanelTest, TheHeadersKeepTheirFontsAndColours)
             Text {panel.findChild<QLabel*>(QStringLiteral("panelValueScale")), FontRole::caption,
                 QFont::Normal},
             Text {panel.findChild<QLabel*>(QStringLiteral("panelOutputMappingState")), FontRole::caption,
-                QFont::Medium}}) {
+                QFont::Medium},
+            Text {labelIn(system, QStringLiteral("Current Preset:")), FontRole::subheadline, QFont::Normal},
+            Text {system.currentPreset(), FontRole::subheadline, QFont::Medium},
+            Text {system.readout().front(), FontRole::caption, QFont::Normal}}) {
         ASSERT_TRUE(text.label);
         EXPECT_EQ(text.label->font().pixelSize(), tessaroy::platform::font(text.role).pixelSize())
             << text.label->text().toStdString();
         EXPECT_EQ(text.label->font().weight(), text.weight) << text.label->text().toStdString();
+    }
+    EXPECT_EQ(system.presetTiles().front()->font().pixelSize(),
+        tessaroy::platform::font(FontRole::caption).pixelSize());
+    EXPECT_TRUE(tessaroy::test::nearColour(system.currentPreset()->palette().color(QPalette::WindowText),
+        tessaroy::views::readableTextColor(
+            tessaroy::views::TahoeDesign::SystemColors::blue, system.currentPreset()->palette())));
+    // The actions a row leads with are filled with the accent.
+    for (QPushButton* leading : {system.saveCurrentButton(), system.mappingActions().back()}) {
+        const QImage drawn = leading->grab().toImage();
+        EXPECT_TRUE(tessaroy::test::nearColour(
+            drawn.pixelColor(drawn.width() / 2, 2), tessaroy::views::TahoeDesign::Colors::accentFill))
+            << leading->text().toStdString();
     }
     const QPushButton* remove = presets->deleteSelectedButton();
     EXPECT_TRUE(

@@ -1,5 +1,7 @@
 #include "Views/OutputMapping/ScrubbableValueField.h"
 
+#include "Platform/Ui/FontRole.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +130,11 @@ TEST(ScrubbableValueField, TheOwnersFlagHighlightsIt)
     EXPECT_FALSE(recorded.field.isDragging());
     recorded.field.setActive(false);
     EXPECT_FALSE(recorded.field.label()->styleSheet().contains(QColor(Qt::blue).name()));
+    // Caption monospaced, in a 60-point frame padded 8 across; the typing field is as wide as the frame.
+    EXPECT_EQ(recorded.field.label()->font().pixelSize(),
+        tessaroy::platform::font(tessaroy::platform::FontRole::caption).pixelSize());
+    EXPECT_EQ(recorded.field.label()->minimumWidth(), 60 + 16);
+    EXPECT_EQ(recorded.field.findChild<QLineEdit*>(QStringLiteral("scrubEditor"))->width(), 60);
 }
 
 } // namespace
