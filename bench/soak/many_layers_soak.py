@@ -13,7 +13,6 @@ the time SIGTERM took. Searches of the window skip lists of more than a few hund
 driver itself does not keep the main thread busy. Exit status 0 when every step stayed under 100 ms
 away and the program ended within a second of SIGTERM, 1 otherwise, 77 skipped.
 """
-import glob
 import json
 import os
 import shutil
@@ -118,16 +117,12 @@ def log_count(out, line):
 
 def drive(app, build, out):
     app.sign_in()
-    show_road.make_project(app, PROJECT)
-    show_road.menu_item(app, "File", "Close Project")
-    app.find("Tessaroy Projects", "label", timeout=60)
-    found = glob.glob(os.path.join(os.path.expanduser("~"), "**", PROJECT + ".tsproj"), recursive=True)
-    hostile.check(found, f"the project {PROJECT!r} was not found under the home folder")
+    made = show_road.saved_project(app, PROJECT)
     where = os.path.join(out, "bundles")
     os.makedirs(where)
-    crowded = copy_with(found[0], where, "Crowded", titles(MANY_LAYERS, "Layer"),
+    crowded = copy_with(made, where, "Crowded", titles(MANY_LAYERS, "Layer"),
                         [scene("Three", titles(3, "Three"))])
-    crowd_scene = copy_with(found[0], where, "Crowd Scene", titles(2, "Layer"),
+    crowd_scene = copy_with(made, where, "Crowd Scene", titles(2, "Layer"),
                             [scene("Crowd", titles(SCENE_LAYERS, "Crowd"))])
     watch = MainThreadWatch(app.pid)
     figures = []

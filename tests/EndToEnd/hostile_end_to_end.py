@@ -19,7 +19,6 @@ the sheet shows why it was refused, and the window answers. Last, the program is
 (SIGTERM) while it opens the layers: it ends within a second.
 Exit status 0 passed, 1 failed (the reason and screenshots in OUT), 77 skipped.
 """
-import glob
 import hashlib
 import json
 import os
@@ -274,14 +273,10 @@ def answers(app):
 
 def drive(app, build, out):
     app.sign_in()
-    show_road.make_project(app, PROJECT)
-    show_road.menu_item(app, "File", "Close Project")
-    app.find("Tessaroy Projects", "label", timeout=60)
-    found = glob.glob(os.path.join(os.path.expanduser("~"), "**", PROJECT + ".tsproj"), recursive=True)
-    check(found, f"the project {PROJECT!r} was not found under the home folder")
+    made = show_road.saved_project(app, PROJECT)
     where = os.path.join(out, "handed-over")
     os.makedirs(where)
-    outside, folders = hostile_copies(found[0], where)
+    outside, folders = hostile_copies(made, where)
     before = fingerprint(outside)
     slowest = 0.0
     for index, (bundle, message) in enumerate(folders):
@@ -309,9 +304,9 @@ def drive(app, build, out):
             show_road.menu_item(app, "File", "Close Project")
             app.find("Tessaroy Projects", "label", timeout=60)
     print(f"the window answered within {slowest:.1f} s after every open", flush=True)
-    save_into_replaced_folder(app, found[0], where)
+    save_into_replaced_folder(app, made, where)
     check(fingerprint(outside) == before, "the refused save changed files outside the bundle")
-    import_presets_from_a_pipe(app, found[0], where)
+    import_presets_from_a_pipe(app, made, where)
     quit_while_opening(app, folders[-1][0])
 
 

@@ -1,6 +1,7 @@
 """The steps of a show through the program's windows, for the end-to-end test and the show soak:
 a project from a template, clips imported, layers added, the recording and the stream started and
 stopped; and the RTMP server they stream to."""
+import glob
 import os
 import socket
 import subprocess
@@ -60,6 +61,17 @@ def make_project(app, title, template="News Studio"):
     app.type_into(app.find("Project Title", "text", within=dialog), title)
     app.press("Create Project", "push button")
     return app.find("frames", "push button", exact=False, timeout=120)
+
+
+def saved_project(app, title):
+    """A new project made and closed; the path of its bundle under the home folder."""
+    make_project(app, title)
+    menu_item(app, "File", "Close Project")
+    app.find("Tessaroy Projects", "label", timeout=60)
+    found = glob.glob(os.path.join(os.path.expanduser("~"), "**", title + ".tsproj"), recursive=True)
+    if not found:
+        raise AssertionError(f"the project {title!r} was not found under the home folder")
+    return found[0]
 
 
 def import_clip(app, clip):
