@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <set>
 #include <thread>
 
@@ -284,8 +285,10 @@ TEST_F(DirectorViewModelStateTest, AFailedAnalysisIsShownAndTheNextFrameIsAnalys
     ASSERT_TRUE(
         test::spinUntil([&] { return QCoro::waitFor(director->trackerMetrics()).failedFrames == 1; }));
     refresh();
-    const QString message = state.errorMessage.get().value_or(QString());
-    EXPECT_TRUE(message.contains("Tracking failed on desk")) << message.toStdString();
+    // The refresh's subjects can land before the rest of its reading: wait for what is asked.
+    const auto message = [&] { return state.errorMessage.get().value_or(QString()); };
+    EXPECT_TRUE(test::spinUntil([&] { return message().contains("Tracking failed on desk"); }))
+        << message().toStdString();
     EXPECT_TRUE(state.isProcessing.get());
 
     clock.advance(std::chrono::milliseconds(100));
@@ -297,7 +300,8 @@ TEST_F(DirectorViewModelStateTest, AFailedAnalysisIsShownAndTheNextFrameIsAnalys
     // The two analyses were a refresh and 100 ms apart.
     const double seconds
         = double((DirectorViewModel::refreshInterval + std::chrono::milliseconds(100)).count()) / 1000;
-    EXPECT_NEAR(state.fps.get(), 1 / seconds, 0.01);
+    EXPECT_TRUE(test::spinUntil([&] { return std::abs(state.fps.get() - 1 / seconds) < 0.01; }))
+        << state.fps.get();
     QCoro::waitFor(director->stop());
 }
 
