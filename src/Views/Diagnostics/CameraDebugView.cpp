@@ -6,6 +6,7 @@
 #include "Platform/Runtime/Sleep.h"
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 #include "Views/Diagnostics/DiagnosticsLabel.h"
+#include "Views/Main/StatusDot.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QEvent>
@@ -183,6 +184,7 @@ QWidget* CameraDebugView::deviceRow(const devices::CameraDeviceInfo& camera)
                      .name(QColor::HexArgb),
                 selected ? TahoeDesign::SystemColors::blue.name() : QStringLiteral("transparent")));
     auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 16, 16, 16);
     auto* details = new QVBoxLayout;
     details->setSpacing(4);
     details->addWidget(
@@ -200,11 +202,20 @@ QWidget* CameraDebugView::deviceRow(const devices::CameraDeviceInfo& camera)
 
     auto* state = new QVBoxLayout;
     state->setSpacing(8);
-    state->addWidget(diagnosticsLabel(device.isConnected ? QStringLiteral("● Connected")
-                                                         : QStringLiteral("● Disconnected"),
-                         diagnosticsColourStyle(device.isConnected ? TahoeDesign::SystemColors::green
-                                                                   : TahoeDesign::SystemColors::red)),
-        0, Qt::AlignRight);
+    const QColor stateColour
+        = device.isConnected ? TahoeDesign::SystemColors::green : TahoeDesign::SystemColors::red;
+    auto* connection = new QHBoxLayout;
+    auto* dot = new StatusDot(stateColour, 8);
+    dot->setObjectName(QStringLiteral("cameraRowDot"));
+    connection->addWidget(dot);
+    QLabel* connectionText
+        = diagnosticsLabel(device.isConnected ? QStringLiteral("Connected") : QStringLiteral("Disconnected"),
+            diagnosticsStyle::caption);
+    connectionText->setForegroundRole(QPalette::WindowText);
+    connectionText->setStyleSheet(diagnosticsColourStyle(stateColour));
+    connection->addWidget(connectionText);
+    state->addLayout(connection);
+    state->setAlignment(connection, Qt::AlignRight);
     const bool stops = selected && m_isTestingFeed;
     auto* test = new QPushButton(stops ? QStringLiteral("Stop Test") : QStringLiteral("Test Feed"));
     test->setObjectName(QStringLiteral("testFeedButton"));

@@ -213,8 +213,9 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, CameraDiagnosticsWindowsTest,
         DiagnosticsCase {CameraDiagnosticsKind::displayTest, {}, QStringLiteral("Frame Count: ")}));
 
 // The connection debug's status panel: padded 16 on the table's grey, the status in the subheadline, the
-// figures in the secondary caption, each camera's dot 8 wide in the table's green.
-TEST_F(CameraDiagnosticsShowTest, TheConnectionDebugKeepsItsMeasures)
+// figures in the secondary caption, each camera's dot 8 wide in the table's green, as in the debug
+// console.
+TEST_F(CameraDiagnosticsShowTest, TheConnectionDebugAndTheDebugConsoleKeepTheirMeasures)
 {
     QPointer<QWidget> window = views::openCameraDiagnosticsWindow(
         CameraDiagnosticsKind::connectionDebug, *show, rig.devices.clock);
@@ -234,6 +235,17 @@ TEST_F(CameraDiagnosticsShowTest, TheConnectionDebugKeepsItsMeasures)
     EXPECT_EQ(status->font().pixelSize(), platform::font(platform::FontRole::subheadline).pixelSize());
     EXPECT_EQ(frames->font().pixelSize(), platform::font(platform::FontRole::caption).pixelSize());
     EXPECT_EQ(frames->foregroundRole(), QPalette::PlaceholderText);
+    window->close();
+    EXPECT_TRUE(test::spinUntil([&] { return !window; }));
+
+    // The debug console's rows: the same dot before "Connected" in the caption, both green.
+    window
+        = views::openCameraDiagnosticsWindow(CameraDiagnosticsKind::debugConsole, *show, rig.devices.clock);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(
+        advanceUntil([&] { return (dot = window->findChild<QWidget*>(QStringLiteral("cameraRowDot"))); }));
+    EXPECT_EQ(dot->size(), QSize(8, 8));
+    EXPECT_EQ(static_cast<views::StatusDot*>(dot)->colour(), views::TahoeDesign::SystemColors::green);
     window->close();
     EXPECT_TRUE(test::spinUntil([&] { return !window; }));
 }
