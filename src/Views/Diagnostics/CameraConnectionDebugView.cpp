@@ -4,6 +4,8 @@
 #include "Platform/Log/Console.h"
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 #include "Views/Diagnostics/DiagnosticsLabel.h"
+#include "Views/Main/StatusDot.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@ CameraConnectionDebugView::CameraConnectionDebugView(DiagnosticsProduction::Buil
 {
     setObjectName(QStringLiteral("cameraConnectionDebugView"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(20);
     layout->addWidget(
         diagnosticsLabel(QStringLiteral("Camera Connection Debug"), diagnosticsStyle::largeTitle), 0,
@@ -35,21 +38,23 @@ CameraConnectionDebugView::CameraConnectionDebugView(DiagnosticsProduction::Buil
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("connectionStatusPanel"));
     panel->setStyleSheet(
-        QStringLiteral("#connectionStatusPanel { background: rgba(128,128,128,26); border-radius: 8px; }"));
+        QStringLiteral("#connectionStatusPanel { background: %1; border-radius: 8px; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     auto* lines = new QVBoxLayout(panel);
+    lines->setContentsMargins(16, 16, 16, 16);
     lines->setSpacing(12);
-    m_status = diagnosticsLabel({});
+    m_status = diagnosticsLabel({}, diagnosticsStyle::subheadline);
     m_status->setObjectName(QStringLiteral("connectionStatus"));
-    m_duration = diagnosticsLabel({}, diagnosticsStyle::secondary);
-    m_frames = diagnosticsLabel({}, diagnosticsStyle::secondary);
+    m_duration = diagnosticsLabel({}, diagnosticsStyle::caption);
+    m_frames = diagnosticsLabel({}, diagnosticsStyle::caption);
     m_frames->setObjectName(QStringLiteral("connectionFrames"));
-    m_lastFrame = diagnosticsLabel({}, diagnosticsStyle::secondary);
+    m_lastFrame = diagnosticsLabel({}, diagnosticsStyle::caption);
     m_lastFrame->setObjectName(QStringLiteral("connectionLastFrame"));
     for (QLabel* label : {m_status, m_duration, m_frames, m_lastFrame})
         lines->addWidget(label, 0, Qt::AlignHCenter);
     layout->addWidget(panel);
     // A failed load or refresh is said here as well as on the console.
-    m_problem = diagnosticsLabel({}, diagnosticsColourStyle(QStringLiteral("red")));
+    m_problem = diagnosticsLabel({}, diagnosticsColourStyle(TahoeDesign::SystemColors::red));
     m_problem->setObjectName(QStringLiteral("connectionProblem"));
     m_problem->setWordWrap(true);
     m_problem->hide();
@@ -222,7 +227,7 @@ QWidget* CameraConnectionDebugView::deviceRow(const devices::LegacyCameraDevice&
     layout->setContentsMargins(0, 4, 0, 4);
     auto* names = new QVBoxLayout;
     names->addWidget(
-        diagnosticsLabel(QString::fromStdString(camera.displayName), QStringLiteral("font-weight: 500;")));
+        diagnosticsLabel(QString::fromStdString(camera.displayName), diagnosticsStyle::subheadlineMedium));
     names->addWidget(diagnosticsLabel(QString::fromStdString(camera.deviceID), diagnosticsStyle::caption));
     const auto info = std::find_if(m_availableDevices.begin(), m_availableDevices.end(),
         [&](const auto& device) { return device.id == camera.id; });
@@ -230,8 +235,9 @@ QWidget* CameraConnectionDebugView::deviceRow(const devices::LegacyCameraDevice&
     formats->setWordWrap(true);
     names->addWidget(formats);
     layout->addLayout(names, 1);
-    auto* dot = diagnosticsLabel(QStringLiteral("●"),
-        diagnosticsColourStyle(camera.isConnected ? QStringLiteral("green") : QStringLiteral("red")));
+    auto* dot = new StatusDot(
+        camera.isConnected ? TahoeDesign::SystemColors::green : TahoeDesign::SystemColors::red, 8);
+    dot->setObjectName(QStringLiteral("connectionDot"));
     dot->setAccessibleName(camera.isConnected ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
     layout->addWidget(dot);
     const bool underTest = m_selectedDevice && m_selectedDevice->deviceID == camera.deviceID;

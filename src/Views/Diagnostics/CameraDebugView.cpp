@@ -6,6 +6,8 @@
 #include "Platform/Runtime/Sleep.h"
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 #include "Views/Diagnostics/DiagnosticsLabel.h"
+#include "Views/Main/StatusDot.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -177,11 +179,12 @@ QWidget* CameraDebugView::deviceRow(const devices::CameraDeviceInfo& camera)
     row->setProperty("deviceID", QString::fromStdString(device.deviceID));
     row->installEventFilter(this);
     row->setStyleSheet(
-        QStringLiteral("#cameraRow { background: rgba(128,128,128,%1); border-radius: 8px; border: 2px "
-                       "solid %2; }")
-            .arg(selected ? 51 : 13)
-            .arg(selected ? QStringLiteral("blue") : QStringLiteral("transparent")));
+        QStringLiteral("#cameraRow { background: %1; border-radius: 8px; border: 2px solid %2; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, selected ? 0.2 : 0.05)
+                     .name(QColor::HexArgb),
+                selected ? TahoeDesign::SystemColors::blue.name() : QStringLiteral("transparent")));
     auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 16, 16, 16);
     auto* details = new QVBoxLayout;
     details->setSpacing(4);
     details->addWidget(
@@ -199,11 +202,20 @@ QWidget* CameraDebugView::deviceRow(const devices::CameraDeviceInfo& camera)
 
     auto* state = new QVBoxLayout;
     state->setSpacing(8);
-    state->addWidget(
-        diagnosticsLabel(
-            device.isConnected ? QStringLiteral("● Connected") : QStringLiteral("● Disconnected"),
-            diagnosticsColourStyle(device.isConnected ? QStringLiteral("green") : QStringLiteral("red"))),
-        0, Qt::AlignRight);
+    const QColor stateColour
+        = device.isConnected ? TahoeDesign::SystemColors::green : TahoeDesign::SystemColors::red;
+    auto* connection = new QHBoxLayout;
+    auto* dot = new StatusDot(stateColour, 8);
+    dot->setObjectName(QStringLiteral("cameraRowDot"));
+    connection->addWidget(dot);
+    QLabel* connectionText
+        = diagnosticsLabel(device.isConnected ? QStringLiteral("Connected") : QStringLiteral("Disconnected"),
+            diagnosticsStyle::caption);
+    connectionText->setForegroundRole(QPalette::WindowText);
+    connectionText->setStyleSheet(diagnosticsColourStyle(stateColour));
+    connection->addWidget(connectionText);
+    state->addLayout(connection);
+    state->setAlignment(connection, Qt::AlignRight);
     const bool stops = selected && m_isTestingFeed;
     auto* test = new QPushButton(stops ? QStringLiteral("Stop Test") : QStringLiteral("Test Feed"));
     test->setObjectName(QStringLiteral("testFeedButton"));

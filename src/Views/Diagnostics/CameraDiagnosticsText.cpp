@@ -1,6 +1,7 @@
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 
 #include "Platform/Capture/CameraPixelFormat.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -58,20 +59,20 @@ QString cameraFormatsText(const std::vector<devices::VideoFormatInfo>& formats)
         + (described.isEmpty() ? QStringLiteral("none reported") : described.join(QStringLiteral("; ")));
 }
 
-QString connectionStatusColour(devices::CameraFeed::ConnectionStatus::Color colour)
+QColor connectionStatusColour(devices::CameraFeed::ConnectionStatus::Color colour)
 {
     using Color = devices::CameraFeed::ConnectionStatus::Color;
     switch (colour) {
     case Color::green:
-        return QStringLiteral("green");
+        return TahoeDesign::SystemColors::green;
     case Color::orange:
-        return QStringLiteral("orange");
+        return TahoeDesign::SystemColors::orange;
     case Color::red:
-        return QStringLiteral("red");
+        return TahoeDesign::SystemColors::red;
     case Color::secondary:
         break;
     }
-    return QStringLiteral("gray");
+    return TahoeDesign::Colors::secondaryText;
 }
 
 } // namespace tessaroy::views

@@ -6,6 +6,7 @@
 #include "Devices/CameraFeed.h"
 #include "Devices/VideoFormatInfo.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QString>
 
@@ -22,6 +23,6 @@ QString frameCountText(int frames);
 // "Model: <id>"; a USB camera's id is its vendor:product ("1d6b:0102").
 QString cameraModelText(const std::string& modelID);
 // The style-sheet colour of a feed's status.
-QString connectionStatusColour(devices::CameraFeed::ConnectionStatus::Color colour);
+QColor connectionStatusColour(devices::CameraFeed::ConnectionStatus::Color colour);
 
 } // namespace tessaroy::views

@@ -5,6 +5,7 @@
 #include "Devices/CameraFeedManager.h"
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 #include "Views/Diagnostics/DiagnosticsLabel.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ QPixmap displayTestScaled(const QPixmap& picture)
     return picture.scaled(400, 300, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-QWidget* displayTestPicture(const QString& caption, const QPixmap& picture, const char* borderColour)
+QWidget* displayTestPicture(const QString& caption, const QPixmap& picture, const QColor& borderColour)
 {
     auto* block = new QWidget;
     auto* layout = new QVBoxLayout(block);
@@ -29,7 +30,7 @@ QWidget* displayTestPicture(const QString& caption, const QPixmap& picture, cons
     image->setObjectName(QStringLiteral("displayTestImage"));
     image->setAccessibleName(caption);
     image->setPixmap(displayTestScaled(picture));
-    image->setStyleSheet(QStringLiteral("border: 2px solid %1;").arg(QLatin1String(borderColour)));
+    image->setStyleSheet(QStringLiteral("border: 2px solid %1;").arg(borderColour.name()));
     layout->addWidget(image, 0, Qt::AlignHCenter);
     return block;
 }
@@ -42,6 +43,7 @@ CameraDisplayTest::CameraDisplayTest(devices::CameraFeedManager& cameraFeedManag
 {
     setObjectName(QStringLiteral("cameraDisplayTest"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(20);
     layout->addWidget(diagnosticsLabel(QStringLiteral("Camera Display Test"), diagnosticsStyle::title), 0,
         Qt::AlignHCenter);
@@ -92,33 +94,40 @@ CameraDisplayTest::Shape CameraDisplayTest::shapeNow() const
 
 void CameraDisplayTest::showSelectedFeed(const devices::CameraFeed& feed)
 {
-    m_panel->addWidget(diagnosticsLabel(
-        QStringLiteral("Selected Feed: ") + QString::fromStdString(feed.device().displayName),
-        diagnosticsStyle::headline));
+    m_panel->setSpacing(16);
+    m_panel->addWidget(diagnosticsLabel(QStringLiteral("Selected Feed: ")
+                               + QString::fromStdString(feed.device().displayName),
+                           diagnosticsStyle::headline),
+        0, Qt::AlignHCenter);
     m_lines.status = diagnosticsLabel({});
-    m_panel->addWidget(m_lines.status);
+    m_panel->addWidget(m_lines.status, 0, Qt::AlignHCenter);
     m_lines.frames = diagnosticsLabel({});
     m_lines.frames->setFont(platform::monospacedFont(platform::FontRole::body));
     m_lines.frames->setObjectName(QStringLiteral("displayTestFrameCount"));
-    m_panel->addWidget(m_lines.frames);
+    m_panel->addWidget(m_lines.frames, 0, Qt::AlignHCenter);
     QLabel* formats = diagnosticsLabel(cameraFormatsText(feed.deviceInfo.supportedFormats));
     formats->setWordWrap(true);
+    formats->setAlignment(Qt::AlignHCenter);
     m_panel->addWidget(formats);
     m_panel->addWidget(diagnosticsLabel(QStringLiteral("Has QImage: ")
-            + (m_shape.hasImage ? QStringLiteral("true") : QStringLiteral("false")),
-        diagnosticsColourStyle(m_shape.hasImage ? QStringLiteral("green") : QStringLiteral("red"))));
+                               + (m_shape.hasImage ? QStringLiteral("true") : QStringLiteral("false")),
+                           diagnosticsColourStyle(m_shape.hasImage ? TahoeDesign::SystemColors::green
+                                                                   : TahoeDesign::SystemColors::red)),
+        0, Qt::AlignHCenter);
     m_panel->addWidget(diagnosticsLabel(QStringLiteral("Has QPixmap: ")
-            + (m_shape.hasPicture ? QStringLiteral("true") : QStringLiteral("false")),
-        diagnosticsColourStyle(m_shape.hasPicture ? QStringLiteral("green") : QStringLiteral("red"))));
+                               + (m_shape.hasPicture ? QStringLiteral("true") : QStringLiteral("false")),
+                           diagnosticsColourStyle(m_shape.hasPicture ? TahoeDesign::SystemColors::green
+                                                                     : TahoeDesign::SystemColors::red)),
+        0, Qt::AlignHCenter);
     if (m_shape.hasPicture) {
-        QWidget* block
-            = displayTestPicture(QStringLiteral("QPixmap Display Test:"), feed.previewPixmap.get(), "green");
+        QWidget* block = displayTestPicture(QStringLiteral("QPixmap Display Test:"), feed.previewPixmap.get(),
+            TahoeDesign::SystemColors::green);
         m_lines.picture = block->findChild<QLabel*>(QStringLiteral("displayTestImage"));
         m_panel->addWidget(block);
     }
     if (m_shape.hasImage) {
-        QWidget* block = displayTestPicture(
-            QStringLiteral("QImage Display Test:"), QPixmap::fromImage(feed.previewImage.get()), "blue");
+        QWidget* block = displayTestPicture(QStringLiteral("QImage Display Test:"),
+            QPixmap::fromImage(feed.previewImage.get()), TahoeDesign::SystemColors::blue);
         m_lines.image = block->findChild<QLabel*>(QStringLiteral("displayTestImage"));
         m_panel->addWidget(block);
     }
@@ -138,15 +147,18 @@ void CameraDisplayTest::updateSelectedFeed(const devices::CameraFeed& feed)
 
 void CameraDisplayTest::showFeedList()
 {
+    m_panel->setSpacing(12);
     m_panel->addWidget(
-        diagnosticsLabel(QStringLiteral("No Camera Selected"), diagnosticsStyle::secondaryHeadline));
+        diagnosticsLabel(QStringLiteral("No Camera Selected"), diagnosticsStyle::secondaryHeadline), 0,
+        Qt::AlignHCenter);
     const auto& feeds = m_cameraFeedManager.activeFeeds.get();
-    m_panel->addWidget(diagnosticsLabel(QStringLiteral("Available Feeds: %1").arg(feeds.size())));
+    m_panel->addWidget(
+        diagnosticsLabel(QStringLiteral("Available Feeds: %1").arg(feeds.size())), 0, Qt::AlignHCenter);
     for (const auto& feed : feeds) {
         auto* row = new QWidget;
         row->setAccessibleName(QString::fromStdString(feed->device().displayName));
         auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(12, 0, 12, 0);
+        layout->setContentsMargins(16, 0, 16, 0);
         layout->addWidget(new QLabel(QString::fromStdString(feed->device().displayName)));
         layout->addStretch(1);
         const auto& status = feed->connectionStatus.get();

@@ -3,6 +3,7 @@
 #include "Devices/CameraFeedManager.h"
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 #include "Views/Diagnostics/DiagnosticsLabel.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -48,7 +49,7 @@ CameraStateMonitorView::CameraStateMonitorView(
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    m_exportFailure = diagnosticsLabel({}, diagnosticsColourStyle(QStringLiteral("red")));
+    m_exportFailure = diagnosticsLabel({}, diagnosticsColourStyle(TahoeDesign::SystemColors::red));
     m_exportFailure->setObjectName(QStringLiteral("exportFailure"));
     m_exportFailure->setWordWrap(true);
     m_exportFailure->hide();
@@ -158,8 +159,8 @@ void CameraStateMonitorView::refreshCurrentState()
 {
     m_monitorButton->setText(
         m_isMonitoring ? QStringLiteral("Stop Monitor") : QStringLiteral("Start Monitor"));
-    m_monitorButton->setStyleSheet(
-        m_isMonitoring ? QStringLiteral("color: red;") : QStringLiteral("color: green;"));
+    m_monitorButton->setStyleSheet(diagnosticsColourStyle(
+        m_isMonitoring ? TahoeDesign::SystemColors::red : TahoeDesign::SystemColors::green));
     // The lines stay and their texts change, so assistive tools follow the figures.
     if (m_stateLines.isEmpty()) {
         for (int line = 0; line < 8; ++line) {
@@ -168,22 +169,22 @@ void CameraStateMonitorView::refreshCurrentState()
             m_currentState->addWidget(m_stateLines.back());
         }
     }
-    const auto set = [this](int line, const QString& text, const QString& colour = {}) {
+    const auto set = [this](int line, const QString& text, const QColor& colour = {}) {
         m_stateLines[line]->setText(text);
-        m_stateLines[line]->setStyleSheet(colour.isEmpty() ? QString() : diagnosticsColourStyle(colour));
+        m_stateLines[line]->setStyleSheet(colour.isValid() ? diagnosticsColourStyle(colour) : QString());
         m_stateLines[line]->setVisible(!text.isEmpty());
     };
     set(0, QStringLiteral("Available Devices: %1").arg(m_cameraFeedManager.availableDevices().size()));
     set(1, QStringLiteral("Active Feeds: %1").arg(m_cameraFeedManager.activeFeeds->size()));
     const auto& selected = m_cameraFeedManager.selectedFeedForLiveProduction.get();
-    set(2, selected ? QString() : QStringLiteral("No feed selected"), QStringLiteral("orange"));
+    set(2, selected ? QString() : QStringLiteral("No feed selected"), TahoeDesign::SystemColors::orange);
     if (!selected) {
         for (int line = 3; line < 8; ++line)
             set(line, {});
         return;
     }
     set(3, QStringLiteral("Selected: ") + QString::fromStdString(selected->device().displayName),
-        QStringLiteral("green"));
+        TahoeDesign::SystemColors::green);
     set(4, QStringLiteral("Status: ") + QString::fromStdString(selected->connectionStatus->displayText()),
         connectionStatusColour(selected->connectionStatus->color()));
     set(5, QStringLiteral("Frame Count: %1").arg(selected->frameCount.get()));

@@ -23,9 +23,9 @@ QLabel* diagnosticsLabel(const QString& text, const DiagnosticsTextStyle& style)
     return label;
 }
 
-QString diagnosticsColourStyle(const QString& colour)
+QString diagnosticsColourStyle(const QColor& colour)
 {
-    return QStringLiteral("color: %1;").arg(colour);
+    return QStringLiteral("color: %1;").arg(colour.name());
 }
 
 } // namespace tessaroy::views

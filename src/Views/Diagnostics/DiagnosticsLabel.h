@@ -4,6 +4,7 @@
 
 #include "Platform/Ui/FontRole.h"
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -24,13 +25,15 @@ inline constexpr DiagnosticsTextStyle title {FontRole::title, QFont::Normal, fal
 inline constexpr DiagnosticsTextStyle title2 {FontRole::title2, QFont::Normal, false};
 inline constexpr DiagnosticsTextStyle headline {FontRole::headline, QFont::DemiBold, false};
 inline constexpr DiagnosticsTextStyle secondaryHeadline {FontRole::headline, QFont::DemiBold, true};
+inline constexpr DiagnosticsTextStyle subheadline {FontRole::subheadline, QFont::Normal, false};
+inline constexpr DiagnosticsTextStyle subheadlineMedium {FontRole::subheadline, QFont::Medium, false};
 inline constexpr DiagnosticsTextStyle secondary {FontRole::body, QFont::Normal, true};
 inline constexpr DiagnosticsTextStyle caption {FontRole::caption, QFont::Normal, true};
 } // namespace diagnosticsStyle
 
 QLabel* diagnosticsLabel(const QString& text, const QString& styleSheet = {});
 QLabel* diagnosticsLabel(const QString& text, const DiagnosticsTextStyle& style);
-// "color: <colour>;"
-QString diagnosticsColourStyle(const QString& colour);
+// "color: #rrggbb;"
+QString diagnosticsColourStyle(const QColor& colour);
 
 } // namespace tessaroy::views

@@ -7,6 +7,7 @@
 #include "Platform/Runtime/Sleep.h"
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 #include "Views/Diagnostics/DiagnosticsLabel.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -201,7 +202,7 @@ void QuickCameraTestView::setRunning(bool running)
     m_runButton->setEnabled(!running);
     m_runButton->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 12px; }")
-            .arg(running ? QStringLiteral("gray") : QStringLiteral("#007aff")));
+            .arg(running ? TahoeDesign::SystemColors::gray.name() : TahoeDesign::SystemColors::blue.name()));
     m_spinner->setVisible(running);
     m_runButton->setText(running ? QStringLiteral("Running Test...") : QStringLiteral("Run Quick Test"));
 }

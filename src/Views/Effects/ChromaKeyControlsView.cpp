@@ -107,9 +107,11 @@ ChromaKeyControlsView::ChromaKeyControlsView(std::shared_ptr<effects::ChromaKeyE
     preview_->setFixedSize(128, 72);
     preview_->setAlignment(Qt::AlignCenter);
     preview_->setFont(platform::font(platform::FontRole::caption2));
-    preview_->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 20); border: 1px solid "
-                                           "rgba(128, 128, 128, 77); border-radius: 6px; color: %1; }")
-                                .arg(HubLabel::secondaryColour().name()));
+    preview_->setStyleSheet(
+        QStringLiteral(
+            "QLabel { background: rgba(0, 0, 0, 20); border: 1px solid %2; border-radius: 6px; color: %1; }")
+            .arg(HubLabel::secondaryColour().name(),
+                TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.3).name(QColor::HexArgb)));
     plateRow->addWidget(preview_, 0, Qt::AlignTop);
 
     auto* plateControls = new QVBoxLayout;

@@ -45,7 +45,9 @@ EffectChainPanel::EffectChainPanel(effects::SharedEffectChain chain, effects::Ef
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("chainPanelHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#chainPanelHeader { background: rgba(128, 128, 128, 26); }"));
+    header->setStyleSheet(
+        QStringLiteral("#chainPanelHeader { background: %1; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 8, 12, 8);
     headerRow->addWidget(HubLabel::symbol("link", 14));
@@ -69,7 +71,8 @@ EffectChainPanel::EffectChainPanel(effects::SharedEffectChain chain, effects::Ef
     dropZone_->setFixedHeight(40);
     dropZone_->setAcceptDrops(true);
     dropZone_->setStyleSheet(
-        QStringLiteral("#effectDropZone { background: rgba(128, 128, 128, 26); border-radius: 8px; }"));
+        QStringLiteral("#effectDropZone { background: %1; border-radius: 8px; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     auto* zoneRow = new QHBoxLayout(dropZone_);
     zoneRow->addStretch();
     zoneRow->addWidget(HubLabel::symbol("plus.circle.dashed", 14));

@@ -5,11 +5,27 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
+
+namespace {
+
+// A plain text as wide as it is, then the slider it names.
+QHBoxLayout* textAndSlider(const QString& text, FloatSlider* slider)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(HubLabel::make(text, platform::FontRole::body));
+    slider->slider()->setAccessibleName(text);
+    row->addWidget(slider, 1);
+    return row;
+}
+
+} // namespace
 
 EffectControlsView::EffectControlsView(effects::PresetManager& presetManager, QWidget* parent)
     : QScrollArea(parent)
@@ -22,6 +38,7 @@ EffectControlsView::EffectControlsView(effects::PresetManager& presetManager, QW
     setWidgetResizable(true);
     auto* content = new QWidget;
     content->setLayout(column_);
+    column_->setContentsMargins(16, 16, 16, 16);
     column_->setSpacing(16);
     noSelection_->setObjectName(QStringLiteral("noPresetSelected"));
     column_->addWidget(noSelection_);
@@ -77,10 +94,10 @@ void EffectControlsView::build(const effects::Preset& preset)
     blurColumn->addWidget(blurEnabled_);
     blurAmount_ = new FloatSlider(0, 1);
     blurAmount_->setObjectName(QStringLiteral("presetBlurAmount"));
-    blurAmount_->setLabel(tr("Amount"), 60);
+
     connect(blurAmount_, &FloatSlider::valueChanged, this,
         [this](double value) { edit([&](effects::Preset& edited) { edited.blurAmount = float(value); }); });
-    blurColumn->addWidget(blurAmount_);
+    blurColumn->addLayout(textAndSlider(tr("Amount"), blurAmount_));
     editorColumn->addWidget(blur);
     if (!preset.effects.isEmpty()) {
         auto* effectsBox = new QGroupBox(tr("Effects"));
@@ -88,14 +105,13 @@ void EffectControlsView::build(const effects::Preset& preset)
         auto* effectsColumn = new QVBoxLayout(effectsBox);
         for (qsizetype index = 0; index < preset.effects.size(); ++index) {
             auto* amount = new FloatSlider(0, 1);
-            amount->setLabel(preset.effects[index].type, 90);
             connect(amount, &FloatSlider::valueChanged, this, [this, index](double value) {
                 edit([&](effects::Preset& edited) {
                     if (index < edited.effects.size())
                         edited.effects[index].amount = float(value);
                 });
             });
-            effectsColumn->addWidget(amount);
+            effectsColumn->addLayout(textAndSlider(preset.effects[index].type, amount));
             effectAmounts_.push_back(amount);
         }
         editorColumn->addWidget(effectsBox);

@@ -168,7 +168,8 @@ void EffectListItemView::showValues()
     }
     header_->setStyleSheet(
         QStringLiteral("#effectRowHeader { background: %1; border: 1px solid %2; border-radius: 6px; }")
-            .arg(TahoeDesign::withOpacity(QColor(128, 128, 128), on ? 0.1 : 0.05).name(QColor::HexArgb),
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, on ? 0.1 : 0.05)
+                     .name(QColor::HexArgb),
                 TahoeDesign::withOpacity(tint, on ? 0.3 : 0.1).name(QColor::HexArgb)));
     // An effect whose parameters come or go gains or loses its section.
     if (expanded_ && (section_ == nullptr) != effect_->parameters->isEmpty())

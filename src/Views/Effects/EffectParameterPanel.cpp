@@ -35,7 +35,9 @@ EffectParameterPanel::EffectParameterPanel(
     auto* headerRow = new QWidget;
     headerRow->setObjectName(QStringLiteral("effectPanelHeader"));
     headerRow->setAttribute(Qt::WA_StyledBackground);
-    headerRow->setStyleSheet(QStringLiteral("#effectPanelHeader { background: rgba(128, 128, 128, 26); }"));
+    headerRow->setStyleSheet(
+        QStringLiteral("#effectPanelHeader { background: %1; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     auto* row = new QHBoxLayout(headerRow);
     row->setContentsMargins(12, 8, 12, 8);
     // The whole header but the switch toggles the card.
@@ -96,9 +98,9 @@ void EffectParameterPanel::showValues()
     const QSignalBlocker blocker(enabled_);
     enabled_->setChecked(effect_->isEnabled);
     setStyleSheet(
-        QStringLiteral("#effectParameterPanel { background: rgba(128, 128, 128, 13); border: 1px solid %1; "
-                       "border-radius: 8px; }")
-            .arg(TahoeDesign::withOpacity(tint, 0.3).name(QColor::HexArgb)));
+        QStringLiteral("#effectParameterPanel { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.05).name(QColor::HexArgb),
+                TahoeDesign::withOpacity(tint, 0.3).name(QColor::HexArgb)));
 }
 
 } // namespace tessaroy::views

@@ -7,6 +7,7 @@
 #include "Views/Controls/ViewTransition.h"
 #include "Views/Effects/EffectListItemView.h"
 #include "Views/Hub/HubLabel.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -40,7 +41,9 @@ EffectsChainListView::EffectsChainListView(effects::SharedEffectChain chain, Eff
     auto* chainRow = new QWidget;
     chainRow->setObjectName(QStringLiteral("chainRow"));
     chainRow->setAttribute(Qt::WA_StyledBackground);
-    chainRow->setStyleSheet(QStringLiteral("#chainRow { background: rgba(128, 128, 128, 26); }"));
+    chainRow->setStyleSheet(
+        QStringLiteral("#chainRow { background: %1; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     auto* row = new QHBoxLayout(chainRow);
     row->setContentsMargins(10, 8, 10, 8);
     enableAll_->setObjectName(QStringLiteral("enableAll"));

@@ -46,7 +46,9 @@ EffectsListPanel::EffectsListPanel(effects::EffectManager& effectManager,
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("effectsHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#effectsHeader { background: rgba(128, 128, 128, 13); }"));
+    header->setStyleSheet(
+        QStringLiteral("#effectsHeader { background: %1; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.05).name(QColor::HexArgb)));
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setSpacing(8);
     auto* titleRow = new QHBoxLayout;

@@ -55,14 +55,14 @@ void OutputSelectorButton::showCount(qsizetype effectCount, bool isSelected)
             .arg(isSelected ? TahoeDesign::textOn(color).name() : QStringLiteral("palette(window-text)"),
                 TahoeDesign::withOpacity(color, isSelected ? 1.0 : 0.16).name(QColor::HexArgb)));
     name_->setForegroundRole(isSelected ? QPalette::WindowText : QPalette::PlaceholderText);
-    setStyleSheet(
-        QStringLiteral("#%3 { background: %1; border: 1px solid %2; border-radius: 6px; }")
-            .arg(
-                TahoeDesign::withOpacity(isSelected ? color : QColor(128, 128, 128), isSelected ? 0.18 : 0.08)
-                    .name(QColor::HexArgb),
-                TahoeDesign::withOpacity(isSelected ? color : QColor(128, 128, 128), isSelected ? 0.75 : 0.2)
-                    .name(QColor::HexArgb),
-                objectName()));
+    setStyleSheet(QStringLiteral("#%3 { background: %1; border: 1px solid %2; border-radius: 6px; }")
+                      .arg(TahoeDesign::withOpacity(
+                               isSelected ? color : TahoeDesign::SystemColors::gray, isSelected ? 0.18 : 0.08)
+                               .name(QColor::HexArgb),
+                          TahoeDesign::withOpacity(
+                              isSelected ? color : TahoeDesign::SystemColors::gray, isSelected ? 0.75 : 0.2)
+                              .name(QColor::HexArgb),
+                          objectName()));
 }
 
 QString OutputSelectorButton::countText() const

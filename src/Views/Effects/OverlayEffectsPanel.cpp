@@ -19,6 +19,7 @@ OverlayEffectsPanel::OverlayEffectsPanel(effects::OverlayManager& overlayManager
 {
     setObjectName(QStringLiteral("overlayEffectsPanel"));
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->addWidget(HubLabel::make(tr("Overlays"), platform::FontRole::headline));

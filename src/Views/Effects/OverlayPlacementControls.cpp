@@ -1,8 +1,10 @@
 #include "Views/Effects/OverlayPlacementControls.h"
 
 #include "Views/Controls/FloatSlider.h"
+#include "Views/Hub/HubLabel.h"
 
 #include <QGridLayout>
+#include <QSlider>
 
 namespace tessaroy::views {
 
@@ -19,9 +21,15 @@ OverlayPlacementControls::OverlayPlacementControls(effects::OverlayEffect& overl
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     FloatSlider* const rows[3][2] = {{x_, y_}, {width_, height_}, {rotation_, opacity_}};
+    // Each row reads text, slider, text, slider; the texts are plain and as wide as they are.
     for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 2; ++column)
-            grid->addWidget(rows[row][column], row, column);
+        for (int pair = 0; pair < 2; ++pair) {
+            FloatSlider* slider = rows[row][pair];
+            grid->addWidget(
+                HubLabel::make(slider->slider()->accessibleName(), platform::FontRole::body), row, pair * 2);
+            grid->addWidget(slider, row, pair * 2 + 1);
+            grid->setColumnStretch(pair * 2 + 1, 1);
+        }
     }
     // Each component is written into the value as it is at the moment of the move.
     connect(x_, &FloatSlider::valueChanged, this, [this](double value) {
@@ -61,7 +69,7 @@ FloatSlider* OverlayPlacementControls::slider(
 {
     auto* made = new FloatSlider(minimum, maximum);
     made->setObjectName(QString::fromLatin1(objectName));
-    made->setLabel(label, label.size() > 3 ? 50 : 28);
+    made->slider()->setAccessibleName(label);
     return made;
 }
 

@@ -1,6 +1,8 @@
 #include "Views/Effects/OverlayRowHeader.h"
 
+#include "Platform/Ui/SymbolIcon.h"
 #include "Views/Controls/IconButton.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -39,6 +41,9 @@ OverlayRowHeader::OverlayRowHeader(
     connect(zIndex_, &QSpinBox::valueChanged, this, [this](int value) { overlay_.zIndex = value; });
     row->addWidget(zIndex_);
     QToolButton* trash = IconButton::make("trash", tr("Remove"), "overlayRemove");
+    // The destructive role draws its symbol red.
+    trash->setIcon(QIcon(platform::SymbolIcon::tinted(
+        "trash", trash->iconSize(), TahoeDesign::SystemColors::red, devicePixelRatioF())));
     connect(trash, &QToolButton::clicked, this, [remove = std::move(remove)] { remove(); });
     row->addWidget(trash);
     const auto follow = [this](const auto&) { showValues(); };

@@ -19,7 +19,7 @@ OverlayStyleRow::OverlayStyleRow(effects::OverlayEffect& overlay, platform::Publ
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(HubLabel::make(tr("Color"), platform::FontRole::caption));
+    row->addWidget(HubLabel::make(tr("Color"), platform::FontRole::body));
     color_->setObjectName(QStringLiteral("overlayColor"));
     connect(color_, &ColorButton::colorChosen, this, [this, &overlay](const QColor& chosen) {
         textColor_ = chosen;

@@ -21,10 +21,11 @@ PresetCard::PresetCard(const effects::Preset& preset, bool isSelected, std::func
     setObjectName(QStringLiteral("presetCard"));
     setFixedSize(140, 100);
     const QColor accent = TahoeDesign::Colors::accent;
-    setStyleSheet(QStringLiteral("#presetCard { background: %1; border: 2px solid %2; border-radius: 8px; }")
-                      .arg(TahoeDesign::withOpacity(isSelected ? accent : QColor(128, 128, 128), 0.1)
-                               .name(QColor::HexArgb),
-                          isSelected ? accent.name() : QStringLiteral("transparent")));
+    setStyleSheet(
+        QStringLiteral("#presetCard { background: %1; border: 2px solid %2; border-radius: 8px; }")
+            .arg(TahoeDesign::withOpacity(isSelected ? accent : TahoeDesign::SystemColors::gray, 0.1)
+                     .name(QColor::HexArgb),
+                isSelected ? accent.name() : QStringLiteral("transparent")));
     auto* column = new QVBoxLayout(this);
     column->setSpacing(8);
     auto* name = new ElidedLabel(Qt::ElideRight);

@@ -17,6 +17,7 @@ PresetSelectionView::PresetSelectionView(effects::PresetManager& presetManager, 
     , add_(IconButton::make("plus.circle", tr("New Preset"), "addPreset"))
 {
     auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
     row->addWidget(HubLabel::make(tr("Preset"), platform::FontRole::body));
     picker_->setObjectName(QStringLiteral("presetPicker"));
     picker_->setAccessibleName(tr("Preset"));

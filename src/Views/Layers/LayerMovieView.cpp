@@ -5,6 +5,7 @@
 #include "Views/Monitor/MonitorVideoView.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QStackedLayout>
 
 namespace tessaroy::views {
@@ -23,6 +24,11 @@ LayerMovieView::LayerMovieView(QUrl url, QUuid layerID, Options options,
     , error_(HubLabel::make({}, platform::FontRole::caption, HubLabel::Colour::secondary))
 {
     setObjectName(QStringLiteral("layerPlayer"));
+    // Black around the fitted picture and behind a failure's text.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, Qt::black);
+    setPalette(ground);
+    setAutoFillBackground(true);
     auto* stack = new QStackedLayout(this);
     stack->setStackingMode(QStackedLayout::StackAll);
     error_->setObjectName(QStringLiteral("layerPlayerError"));

@@ -22,6 +22,7 @@
 #include "Views/Shell/AppUpdateNotificationView.h"
 #include "Views/Shell/StudioBuildStrip.h"
 #include "Views/Shell/WindowGeometry.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QDialog>
 #include <QDragEnterEvent>
@@ -34,7 +35,6 @@
 #include <QProgressBar>
 #include <QStackedLayout>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -251,7 +251,8 @@ void ContentView::buildMainContent()
     column->addWidget(divider);
     auto* banner = new QWidget;
     auto* inset = new QVBoxLayout(banner);
-    const int side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    // The standard padding at the sides, 8 below the divider.
+    constexpr int side = int(TahoeDesign::Spacing::lg);
     inset->setContentsMargins(side, 8, side, 0);
     inset->addWidget(new AppUpdateNotificationView(m_updates));
     column->addWidget(banner);

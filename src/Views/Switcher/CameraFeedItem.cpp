@@ -27,7 +27,7 @@ QColor statusTint(devices::CameraFeed::ConnectionStatus::Color color)
     case Color::secondary:
         break;
     }
-    return QColor(142, 142, 147);
+    return TahoeDesign::Colors::secondaryText;
 }
 
 } // namespace
@@ -37,7 +37,7 @@ CameraFeedItem::CameraFeedItem(std::shared_ptr<devices::CameraFeed> feed, QWidge
     , feed_(std::move(feed))
     , thumbnail_(new QLabel(this))
     , name_(new QLabel(this))
-    , dot_(new StatusDot(QColor(142, 142, 147), 6, this))
+    , dot_(new StatusDot(TahoeDesign::Colors::secondaryText, 6, this))
     , frames_(new QLabel(this))
 {
     setObjectName(QStringLiteral("cameraFeedItem"));

@@ -9,11 +9,14 @@
 #include "Views/Diagnostics/DiagnosticsLogList.h"
 #include "Views/Diagnostics/DiagnosticsProduction.h"
 #include "Views/Diagnostics/DropCatcherView.h"
+#include "Views/Main/StatusDot.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include "Production/ProductionTestRig.h"
 
 #include "Devices/CameraFeed.h"
 #include "Platform/Ui/AccessibleNames.h"
+#include "Platform/Ui/FontRole.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +25,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -208,6 +212,44 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, CameraDiagnosticsWindowsTest,
             QStringLiteral("Frames Received: ")},
         DiagnosticsCase {CameraDiagnosticsKind::displayTest, {}, QStringLiteral("Frame Count: ")}));
 
+// The connection debug's status panel: padded 16 on the table's grey, the status in the subheadline, the
+// figures in the secondary caption, each camera's dot 8 wide in the table's green, as in the debug
+// console.
+TEST_F(CameraDiagnosticsShowTest, TheConnectionDebugAndTheDebugConsoleKeepTheirMeasures)
+{
+    QPointer<QWidget> window = views::openCameraDiagnosticsWindow(
+        CameraDiagnosticsKind::connectionDebug, *show, rig.devices.clock);
+    ASSERT_TRUE(window);
+    QWidget* dot = nullptr;
+    ASSERT_TRUE(
+        advanceUntil([&] { return (dot = window->findChild<QWidget*>(QStringLiteral("connectionDot"))); }));
+    EXPECT_EQ(dot->size(), QSize(8, 8));
+    EXPECT_EQ(static_cast<views::StatusDot*>(dot)->colour(), views::TahoeDesign::SystemColors::green);
+    const auto* panel = window->findChild<QWidget*>(QStringLiteral("connectionStatusPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->layout()->contentsMargins(), QMargins(16, 16, 16, 16));
+    EXPECT_TRUE(panel->styleSheet().contains(
+        views::TahoeDesign::withOpacity(views::TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
+    const auto* status = window->findChild<QLabel*>(QStringLiteral("connectionStatus"));
+    const auto* frames = window->findChild<QLabel*>(QStringLiteral("connectionFrames"));
+    EXPECT_EQ(status->font().pixelSize(), platform::font(platform::FontRole::subheadline).pixelSize());
+    EXPECT_EQ(frames->font().pixelSize(), platform::font(platform::FontRole::caption).pixelSize());
+    EXPECT_EQ(frames->foregroundRole(), QPalette::PlaceholderText);
+    window->close();
+    EXPECT_TRUE(test::spinUntil([&] { return !window; }));
+
+    // The debug console's rows: the same dot before "Connected" in the caption, both green.
+    window
+        = views::openCameraDiagnosticsWindow(CameraDiagnosticsKind::debugConsole, *show, rig.devices.clock);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(
+        advanceUntil([&] { return (dot = window->findChild<QWidget*>(QStringLiteral("cameraRowDot"))); }));
+    EXPECT_EQ(dot->size(), QSize(8, 8));
+    EXPECT_EQ(static_cast<views::StatusDot*>(dot)->colour(), views::TahoeDesign::SystemColors::green);
+    window->close();
+    EXPECT_TRUE(test::spinUntil([&] { return !window; }));
+}
+
 // A frame test stopped before its checks were due takes them with it: its log tells of the stop only.
 TEST_F(CameraDiagnosticsShowTest, AFrameTestStoppedEarlyLogsNoCheckOfTheStoppedSession)
 {
@@ -283,7 +325,8 @@ TEST_F(CameraDiagnosticsShowTest, TheFullDiagnosticEndsWhenCancelledOrItsWindowC
         EXPECT_TRUE(cancel->isVisibleTo(window));
         // The report is in the window's log, and the camera the show streams is named as Tessaroy's.
         EXPECT_TRUE(test::spinUntil([&] {
-            return diagnosticsTexts(window).join(u'\n').contains(QStringLiteral("it joins Tessaroy's running capture"));
+            return diagnosticsTexts(window).join(u'\n').contains(
+                QStringLiteral("it joins Tessaroy's running capture"));
         })) << diagnosticsTexts(window).join(u'\n').toStdString();
         EXPECT_FALSE(diagnosticsTexts(window).join(u'\n').contains(QStringLiteral("another application")));
         if (closing)
@@ -514,6 +557,11 @@ TEST(CameraDiagnosticsRulesTest, ColoursDurationsAndTheExportedLog)
     };
     for (const auto& row : lines)
         EXPECT_EQ(views::DiagnosticsLogList::colorForLine(row.line), row.colour) << row.line.toStdString();
+    using Status = devices::CameraFeed::ConnectionStatus::Color;
+    EXPECT_EQ(views::connectionStatusColour(Status::green), views::TahoeDesign::SystemColors::green);
+    EXPECT_EQ(views::connectionStatusColour(Status::orange), views::TahoeDesign::SystemColors::orange);
+    EXPECT_EQ(views::connectionStatusColour(Status::red), views::TahoeDesign::SystemColors::red);
+    EXPECT_EQ(views::connectionStatusColour(Status::secondary), views::TahoeDesign::Colors::secondaryText);
     EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(59.9), QStringLiteral("00:59"));
     EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(60), QStringLiteral("01:00"));
     EXPECT_EQ(views::CameraConnectionDebugView::formatDuration(3725.9), QStringLiteral("62:05"));

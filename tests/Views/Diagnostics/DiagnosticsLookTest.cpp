@@ -31,6 +31,9 @@ TEST(DiagnosticsLook, TextStylesComeFromTheFontTable)
         {"headline", style::headline, FontRole::headline, QFont::DemiBold, QPalette::WindowText},
         {"secondary headline", style::secondaryHeadline, FontRole::headline, QFont::DemiBold,
             QPalette::PlaceholderText},
+        {"subheadline", style::subheadline, FontRole::subheadline, QFont::Normal, QPalette::WindowText},
+        {"subheadline medium", style::subheadlineMedium, FontRole::subheadline, QFont::Medium,
+            QPalette::WindowText},
         {"secondary", style::secondary, FontRole::body, QFont::Normal, QPalette::PlaceholderText},
         {"caption", style::caption, FontRole::caption, QFont::Normal, QPalette::PlaceholderText},
     };

@@ -5,13 +5,18 @@
 #include "Views/SymbolInk.h"
 
 #include "Effects/EffectsLibrary.h"
+#include "Effects/OverlayManager.h"
+#include "Effects/PresetManager.h"
 #include "Views/Controls/FloatSlider.h"
+#include "Views/Effects/EffectControlsView.h"
 #include "Views/Effects/EffectListItemView.h"
 #include "Views/Effects/EffectParameterSection.h"
 #include "Views/Effects/EffectParameterSlider.h"
 #include "Views/Effects/EffectsChainListView.h"
 #include "Views/Effects/EffectsListPanel.h"
 #include "Views/Effects/OutputSelectorButton.h"
+#include "Views/Effects/OverlayEffectsPanel.h"
+#include "Views/Effects/PresetSelectionView.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -22,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -341,4 +347,51 @@ TEST_F(EffectsListPanelTest, TheBuildingBlocksKeepTheirMeasures)
         platform::font(platform::FontRole::title).pixelSize());
     EXPECT_TRUE(
         test::nearColour(test::symbolInk(tray->pixmap()), panel.palette().color(QPalette::PlaceholderText)));
+    // The header's grey is the one table's, at 0.05.
+    EXPECT_TRUE(panel.findChild<QWidget*>(QStringLiteral("effectsHeader"))
+                    ->styleSheet()
+                    .contains(views::TahoeDesign::withOpacity(views::TahoeDesign::SystemColors::gray, 0.05)
+                                  .name(QColor::HexArgb)));
+}
+
+// The overlay panel and the preset controls: padded 16, their texts plain and in the body style, the
+// overlay's remove symbol red as its destructive role draws it.
+TEST(EffectPanelsLook, OverlayAndPresetControlsKeepTheirMeasures)
+{
+    const auto labelOf = [](const QWidget& root, const QString& text) -> const QLabel* {
+        for (const QLabel* label : root.findChildren<QLabel*>())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    effects::OverlayManager overlays;
+    views::OverlayEffectsPanel panel(overlays);
+    EXPECT_EQ(panel.layout()->contentsMargins(), QMargins(16, 16, 16, 16));
+    EXPECT_EQ(panel.layout()->spacing(), 12);
+    overlays.addTextOverlay();
+    const QWidget& row = *panel.row(overlays.overlays->front().id());
+    QTemporaryDir folder;
+    effects::PresetManager presets(folder.path());
+    views::PresetSelectionView selection(presets);
+    views::EffectControlsView controls(presets);
+    (void)presets.addPreset(QStringLiteral("New Preset"));
+    EXPECT_EQ(selection.layout()->contentsMargins(), QMargins(16, 16, 16, 16));
+    EXPECT_EQ(controls.widget()->layout()->contentsMargins(), QMargins(16, 16, 16, 16));
+    struct Text {
+        const QWidget* root;
+        const char* text;
+        platform::FontRole role;
+    };
+    for (const Text& text : {Text {&panel, "Overlays", platform::FontRole::headline},
+             Text {&row, "X", platform::FontRole::body}, Text {&row, "Opacity", platform::FontRole::body},
+             Text {&row, "Text", platform::FontRole::caption}, Text {&row, "Color", platform::FontRole::body},
+             Text {&controls, "Amount", platform::FontRole::body}}) {
+        const QLabel* label = labelOf(*text.root, QString::fromLatin1(text.text));
+        ASSERT_TRUE(label) << text.text;
+        EXPECT_EQ(label->font().pixelSize(), platform::font(text.role).pixelSize()) << text.text;
+        EXPECT_EQ(label->font().weight(), platform::font(text.role).weight()) << text.text;
+    }
+    const auto* trash = row.findChild<QToolButton*>(QStringLiteral("overlayRemove"));
+    EXPECT_TRUE(test::nearColour(
+        test::symbolInk(trash->icon().pixmap(trash->iconSize())), views::TahoeDesign::SystemColors::red));
 }

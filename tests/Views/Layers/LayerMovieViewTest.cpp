@@ -4,6 +4,7 @@
 #include "Views/Layers/LayerMovieView.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 using namespace tessaroy;
@@ -36,6 +37,9 @@ TEST(LayerMovieView, PlaysTheLayersMovieAndHandsItsAudioTapToTheManager)
         QUrl::fromLocalFile(test::MediaFixture::garbage()), layerID, {}, layerManager);
     ASSERT_TRUE(test::spinUntil([&] { return !broken.errorText()->isHidden(); }));
     EXPECT_FALSE(broken.errorText()->text().isEmpty());
+    // The failure's text stands on the player's black ground.
+    broken.resize(320, 180);
+    EXPECT_EQ(broken.grab().toImage().pixelColor(2, 2), QColor(Qt::black));
 }
 
 TEST(LayerMovieView, AMovieThatDoesNotLoopPlaysAgainFromTheStartAtTheUpdateAfterItsEnd)

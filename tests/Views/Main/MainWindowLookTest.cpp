@@ -8,11 +8,13 @@
 #include "Views/Main/AIEngineerToolbarButton.h"
 #include "Views/Main/StatusDot.h"
 #include "Views/Main/TopToolbarView.h"
+#include "Views/Shell/AppUpdateNotificationView.h"
 #include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 using namespace tessaroy;
@@ -84,4 +86,9 @@ TEST_F(MainWindowLook, ToolbarSymbolsFramesAndDotsKeepTheirMeasures)
     ASSERT_TRUE(popover);
     EXPECT_EQ(popover->width(), 280);
     popover->close();
+
+    // The update banner stands 16 in from the sides and 8 below the toolbar's divider.
+    auto* banner = view.findChild<AppUpdateNotificationView*>();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->parentWidget()->layout()->contentsMargins(), QMargins(16, 8, 16, 0));
 }

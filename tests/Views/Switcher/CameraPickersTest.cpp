@@ -6,6 +6,7 @@
 #include "Devices/CameraFeed.h"
 #include "Devices/DeviceManager.h"
 #include "Production/ProductionTestRig.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QPushButton>
 
@@ -36,6 +37,8 @@ TEST(CameraSelectionView, ListsTheRunningFeedsAsCardsThatFollowTheirFeed)
     views::CameraFeedItem& card = *page.cards().front();
     EXPECT_FALSE(card.showsPicture());
     EXPECT_EQ(card.frameCountText(), QStringLiteral("0 frames"));
+    // A feed that is not connected shows its dot in the secondary colour.
+    EXPECT_EQ(card.statusColor(), views::TahoeDesign::Colors::secondaryText);
 
     feed->frameCount = 1200;
     feed->connectionStatus = devices::CameraFeed::ConnectionStatus::error("gone");
