@@ -341,14 +341,14 @@ QWidget* LEDWallCameraFeedModal::deviceRow(const devices::CameraDevice& device)
             platform::font(platform::FontRole::caption, QFont::Medium));
         active->setObjectName(QStringLiteral("feedModalFeedActive"));
         active->setStyleSheet(active->styleSheet() + QStringLiteral(" padding: 4px 8px;"));
-        layout->addWidget(active);
+        layout->addWidget(active, 0, Qt::AlignVCenter);
         return row;
     }
     QPushButton* start = modalButton(tr("Start Feed"), Qt::white, ScreenColors::blue,
         "feedModalStartFeedButton", platform::FontRole::caption);
     start->setAccessibleName(tr("Start Feed for %1").arg(name));
     connect(start, &QPushButton::clicked, this, [this, device] { startDeviceFeed(device); });
-    layout->addWidget(start);
+    layout->addWidget(start, 0, Qt::AlignVCenter);
     return row;
 }
 
