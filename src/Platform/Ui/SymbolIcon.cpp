@@ -69,7 +69,7 @@ constexpr std::array symbolTable = {
     SymbolIcon::Mapping {"clock.fill", "chronometer"},
     SymbolIcon::Mapping {"cloud", "folder-cloud"},
     SymbolIcon::Mapping {"cloud.fill", "folder-cloud"},
-    SymbolIcon::Mapping {"command", "input-keyboard"},
+    SymbolIcon::Mapping {"command", "configure-shortcuts"},
     SymbolIcon::Mapping {"command.circle.fill", "input-keyboard"},
     SymbolIcon::Mapping {"cpu", "cpu"},
     SymbolIcon::Mapping {"cube", "draw-cuboid"},

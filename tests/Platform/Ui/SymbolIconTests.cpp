@@ -94,11 +94,12 @@ TEST(SymbolIcon, ASlashedSymbolTheThemesLackIsThePlainOneStruckThrough)
     EXPECT_EQ(struck.pixelColor(16, 2), plain.pixelColor(16, 2)) << "the display away from the stroke";
 }
 
-// The project templates' symbols are drawn white on their cards: each must be a line drawing there, not
-// a coloured picture that a tint turns into a plain disc or block.
-TEST(SymbolIcon, TheTemplateSymbolsKeepTheirLinesWhenTintedAtCardSize)
+// Symbols the views draw in one colour (the project templates' white on their cards, the palette's
+// "command" in blue) must be line drawings at their size, not coloured pictures that a tint turns into a
+// plain disc or block.
+TEST(SymbolIcon, SymbolsDrawnInOneColourKeepTheirLinesAtTheirSize)
 {
-    for (std::string_view symbol : {"person.2", "person.2.circle", "music.note", "presentation"}) {
+    for (std::string_view symbol : {"person.2", "person.2.circle", "music.note", "presentation", "command"}) {
         SCOPED_TRACE(std::string(symbol));
         EXPECT_FALSE(SymbolIcon::themeName(symbol).empty());
         const QImage tinted = SymbolIcon::tinted(symbol, QSize(40, 40), Qt::white).toImage();
