@@ -6,7 +6,6 @@
 #include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
 
 #include "Devices/LegacyCameraDevice.h"
-#include "Platform/Ui/SymbolIcon.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -430,10 +429,8 @@ QWidget* LEDWallCameraFeedModal::actionButtons()
         QPushButton* disconnect = modalButton(tr("Disconnect"), ScreenColors::red,
             TahoeDesign::withOpacity(ScreenColors::red, 0.2), "feedModalDisconnectButton",
             platform::FontRole::body, {16, 8, 16, 8}, 6);
-        const int side = lineHeight(platform::FontRole::callout, QFont::Medium);
-        disconnect->setIcon(QIcon(platform::SymbolIcon::tinted(
-            "multiply.circle", QSize(side, side), ScreenColors::red, disconnect->devicePixelRatioF())));
-        disconnect->setIconSize(QSize(side, side));
+        setButtonSymbol(disconnect, "multiply.circle", lineHeight(platform::FontRole::callout, QFont::Medium),
+            ScreenColors::red, 8);
         connect(disconnect, &QPushButton::clicked, this, [this] { disconnectFeed(); });
         row->addWidget(disconnect);
     }

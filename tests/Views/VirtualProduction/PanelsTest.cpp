@@ -622,6 +622,7 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
         running.back()->connectionStatus = status;
     }
     modalFeeds.activeFeeds = running;
+    stage.studioObjects->front()->connectCameraFeed(running.front()->id);
     LEDWallCameraFeedModal modal(
         stage.studioObjects->front(), modalFeeds, [](auto) {}, [] {});
     test::DeviceTestRig devices;
@@ -739,6 +740,7 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
         {"feedModalHeaderCancelButton", platform::FontRole::body},
         {"feedModalCancelButton", platform::FontRole::body},
         {"feedModalDebugButton", platform::FontRole::body},
+        {"feedModalDisconnectButton", platform::FontRole::body},
     };
     for (const auto& each : buttons) {
         SCOPED_TRACE(each.name);
@@ -747,6 +749,11 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
         EXPECT_EQ(button->font().pixelSize(), platform::font(each.role).pixelSize());
         EXPECT_EQ(button->font().weight(), QFont::Medium);
     }
+    const int disconnectSide
+        = QFontMetrics(platform::font(platform::FontRole::callout, QFont::Medium)).height();
+    EXPECT_EQ(modal.findChild<QPushButton*>("feedModalDisconnectButton")->iconSize(),
+        QSize(disconnectSide + 4, disconnectSide))
+        << "its symbol a callout line high, 8 before the title with the style's 4";
     const auto rows = modal.findChildren<QPushButton*>("feedModalFeedRow");
     ASSERT_EQ(rows.size(), 2);
     for (QPushButton* row : rows) {
