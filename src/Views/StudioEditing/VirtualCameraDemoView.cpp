@@ -176,6 +176,7 @@ void VirtualCameraDemoView::rebuildList()
             activeMark->setVisible(camera->isActive);
             entry->setProperty("active", camera->isActive.get());
         };
+        mark();
         m_cameraSubscriptions += camera->isActive.didChange.connect(entry, [mark](bool) { mark(); });
         const QUuid id = camera->id;
         connect(entry, &QPushButton::clicked, this, [this, id] { selectCamera(id); });

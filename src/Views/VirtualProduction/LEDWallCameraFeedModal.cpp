@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -25,17 +27,41 @@ namespace {
 
 constexpr QSize modalSize {600, 700};
 
-QPushButton* modalButton(
-    const QString& title, const QColor& color, const QColor& background, const char* objectName)
+// A button of the modal: its title in a text style at medium weight, `padding` around it on its
+// background with corners of `radius`.
+QPushButton* modalButton(const QString& title, const QColor& color, const QColor& background,
+    const char* objectName, platform::FontRole role, QMargins padding = {8, 4, 8, 4}, int radius = 4)
 {
     auto* button = new QPushButton(title);
     button->setObjectName(QString::fromUtf8(objectName));
     button->setCursor(Qt::PointingHandCursor);
+    button->setFont(platform::font(role, QFont::Medium));
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: %1; background: %2; border: none; border-radius: 4px; padding: 4px 8px;"
-        " font-weight: 500; } QPushButton:disabled { color: rgba(174, 174, 178, 0.6); }")
-                              .arg(cssColor(color), cssColor(background)));
+        "QPushButton { color: %1; background: %2; border: none; border-radius: %3px;"
+        " padding: %4px %5px %6px %7px; } QPushButton:disabled { color: rgba(174, 174, 178, 0.6); }")
+                              .arg(cssColor(color), cssColor(background))
+                              .arg(radius)
+                              .arg(padding.top())
+                              .arg(padding.right())
+                              .arg(padding.bottom())
+                              .arg(padding.left()));
     return button;
+}
+
+// A group of the camera list: its subheading and rows, 8 apart.
+QVBoxLayout* feedListGroup(QVBoxLayout* column, const QString& subheading)
+{
+    auto* group = new QVBoxLayout;
+    group->setSpacing(8);
+    group->addWidget(panelText(subheading, ScreenColors::secondaryText,
+        platform::font(platform::FontRole::callout, QFont::DemiBold)));
+    column->addLayout(group);
+    return group;
+}
+
+int lineHeight(platform::FontRole role, QFont::Weight weight = QFont::Normal)
+{
+    return QFontMetrics(platform::font(role, weight)).height();
 }
 
 // Tasks nobody waits for: they run to their end even when the modal has closed.
@@ -141,12 +167,13 @@ QWidget* LEDWallCameraFeedModal::header()
         ScreenColors::secondaryText, platform::font(platform::FontRole::caption)));
     row->addLayout(titles);
     row->addStretch();
-    QPushButton* refresh = modalButton(tr("Refresh"), ScreenColors::blue,
-        TahoeDesign::withOpacity(ScreenColors::blue, 0.2), "feedModalRefreshButton");
+    QPushButton* refresh
+        = modalButton(tr("Refresh"), ScreenColors::blue, TahoeDesign::withOpacity(ScreenColors::blue, 0.2),
+            "feedModalRefreshButton", platform::FontRole::caption);
     connect(refresh, &QPushButton::clicked, this, [this] { refreshCameraData(); });
     row->addWidget(refresh);
-    QPushButton* cancel = modalButton(
-        tr("Cancel"), ScreenColors::secondaryText, Qt::transparent, "feedModalHeaderCancelButton");
+    QPushButton* cancel = modalButton(tr("Cancel"), ScreenColors::secondaryText, Qt::transparent,
+        "feedModalHeaderCancelButton", platform::FontRole::body, QMargins());
     connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
     row->addWidget(cancel);
     return header;
@@ -249,16 +276,19 @@ QWidget* LEDWallCameraFeedModal::cameraFeedList()
             column->addWidget(line);
         }
     } else {
-        column->addWidget(panelText(tr("Available Camera Devices"), ScreenColors::secondaryText,
-            platform::font(platform::FontRole::callout, QFont::DemiBold)));
+        QVBoxLayout* group = feedListGroup(column, tr("Available Camera Devices"));
         for (const auto& device : devices)
-            column->addWidget(deviceRow(device));
+            group->addWidget(deviceRow(device));
     }
     if (!m_feeds.activeFeeds->empty()) {
-        column->addWidget(panelText(tr("Active Camera Feeds"), ScreenColors::secondaryText,
-            platform::font(platform::FontRole::callout, QFont::DemiBold)));
+        auto* divider = new QFrame;
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(
+            QStringLiteral("background: %1;").arg(cssColor(TahoeDesign::withOpacity(Qt::white, 0.1))));
+        column->addWidget(divider);
+        QVBoxLayout* group = feedListGroup(column, tr("Active Camera Feeds"));
         for (const auto& feed : m_feeds.activeFeeds.get())
-            column->addWidget(feedRow(feed));
+            group->addWidget(feedRow(feed));
     }
     return list;
 }
@@ -292,7 +322,8 @@ QWidget* LEDWallCameraFeedModal::deviceRow(const devices::CameraDevice& device)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(24, 8, 24, 8);
     layout->setSpacing(16);
-    layout->addWidget(symbolLabel("video.circle.fill", ScreenColors::secondaryText, 16));
+    layout->addWidget(symbolLabel("video.circle.fill", ScreenColors::secondaryText,
+        lineHeight(platform::FontRole::callout, QFont::Medium), 20));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString name = QString::fromStdString(device.displayName);
@@ -304,14 +335,19 @@ QWidget* LEDWallCameraFeedModal::deviceRow(const devices::CameraDevice& device)
     layout->addLayout(texts);
     layout->addStretch();
     if (hasFeed) {
-        layout->addWidget(badge(tr("Feed Active"), ScreenColors::green));
+        QLabel* active = badge(tr("Feed Active"), ScreenColors::green,
+            TahoeDesign::withOpacity(ScreenColors::green, 0.2), 4,
+            platform::font(platform::FontRole::caption, QFont::Medium));
+        active->setObjectName(QStringLiteral("feedModalFeedActive"));
+        active->setStyleSheet(active->styleSheet() + QStringLiteral(" padding: 4px 8px;"));
+        layout->addWidget(active, 0, Qt::AlignVCenter);
         return row;
     }
-    QPushButton* start
-        = modalButton(tr("Start Feed"), Qt::white, ScreenColors::blue, "feedModalStartFeedButton");
+    QPushButton* start = modalButton(tr("Start Feed"), Qt::white, ScreenColors::blue,
+        "feedModalStartFeedButton", platform::FontRole::caption);
     start->setAccessibleName(tr("Start Feed for %1").arg(name));
     connect(start, &QPushButton::clicked, this, [this, device] { startDeviceFeed(device); });
-    layout->addWidget(start);
+    layout->addWidget(start, 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -339,23 +375,42 @@ QWidget* LEDWallCameraFeedModal::feedRow(const std::shared_ptr<devices::CameraFe
     thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(thumbnail);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(panelText(name, live ? QColor(Qt::white) : TahoeDesign::withOpacity(Qt::white, 0.6),
-        platform::font(platform::FontRole::body, QFont::Medium)));
-    texts->addWidget(
+    texts->setSpacing(8);
+    texts->addWidget(panelText(name, Qt::white, platform::font(platform::FontRole::body, QFont::Medium)));
+    auto* kind = new QHBoxLayout;
+    kind->setSpacing(8);
+    const int kindSide = lineHeight(platform::FontRole::caption, QFont::Medium);
+    kind->addWidget(symbolLabel("video.fill", ScreenColors::secondaryText, kindSide, kindSide));
+    kind->addWidget(
         panelText(tr("Camera"), ScreenColors::secondaryText, platform::font(platform::FontRole::caption)));
+    kind->addStretch();
+    texts->addLayout(kind);
     layout->addLayout(texts);
     layout->addStretch();
     auto* status = new QVBoxLayout;
+    status->setSpacing(8);
     const QColor statusColor = connectionStatusColor(feed->connectionStatus->color());
-    status->addWidget(panelText(QString::fromStdString(feed->connectionStatus->displayText()), statusColor,
-                          platform::font(platform::FontRole::caption2, QFont::Medium)),
-        0, Qt::AlignRight);
+    auto* statusLine = new QHBoxLayout;
+    statusLine->setSpacing(8);
+    QLabel* statusDot = dot(statusColor, 8);
+    statusDot->setObjectName(QStringLiteral("feedModalStatusDot"));
+    statusLine->addWidget(statusDot);
+    statusLine->addWidget(panelText(QString::fromStdString(feed->connectionStatus->displayText()),
+        statusColor, platform::font(platform::FontRole::caption2, QFont::Medium)));
+    status->addLayout(statusLine);
+    status->setAlignment(statusLine, Qt::AlignRight);
     status->addWidget(
         current ? badge(tr("Connected"), ScreenColors::green) : badge(tr("Select"), ScreenColors::blue), 0,
         Qt::AlignRight);
     layout->addLayout(status);
     for (QWidget* child : row->findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A feed that cannot be chosen is drawn whole at 60 %; it shows no live frames to redraw.
+    if (!live) {
+        auto* dimmed = new QGraphicsOpacityEffect(row);
+        dimmed->setOpacity(0.6);
+        row->setGraphicsEffect(dimmed);
+    }
     const std::weak_ptr<devices::CameraFeed> weak = feed;
     connect(row, &QPushButton::clicked, this, [this, weak] {
         if (const auto alive = weak.lock())
@@ -372,17 +427,20 @@ QWidget* LEDWallCameraFeedModal::actionButtons()
     row->setSpacing(16);
     if (m_ledWall->isDisplayingCameraFeed()) {
         QPushButton* disconnect = modalButton(tr("Disconnect"), ScreenColors::red,
-            TahoeDesign::withOpacity(ScreenColors::red, 0.2), "feedModalDisconnectButton");
+            TahoeDesign::withOpacity(ScreenColors::red, 0.2), "feedModalDisconnectButton",
+            platform::FontRole::body, {16, 8, 16, 8}, 6);
+        setButtonSymbol(disconnect, "multiply.circle", lineHeight(platform::FontRole::callout, QFont::Medium),
+            ScreenColors::red, 8);
         connect(disconnect, &QPushButton::clicked, this, [this] { disconnectFeed(); });
         row->addWidget(disconnect);
     }
     row->addStretch();
-    QPushButton* cancel
-        = modalButton(tr("Cancel"), ScreenColors::secondaryText, Qt::transparent, "feedModalCancelButton");
+    QPushButton* cancel = modalButton(tr("Cancel"), ScreenColors::secondaryText, Qt::transparent,
+        "feedModalCancelButton", platform::FontRole::body);
     connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
     row->addWidget(cancel);
-    QPushButton* debug
-        = modalButton(tr("Debug Cameras"), ScreenColors::orange, Qt::transparent, "feedModalDebugButton");
+    QPushButton* debug = modalButton(tr("Debug Cameras"), ScreenColors::orange, Qt::transparent,
+        "feedModalDebugButton", platform::FontRole::body);
     connect(debug, &QPushButton::clicked, this, [this] { debugCameras(); });
     row->addWidget(debug);
     return bar;

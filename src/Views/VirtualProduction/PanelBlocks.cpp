@@ -148,25 +148,27 @@ QWidget* propertySection(const QString& title, QVBoxLayout*& column)
     return card;
 }
 
-QPushButton* modernButton(
-    const QString& title, const char* symbol, const QColor& color, std::function<void()> action)
+void setButtonSymbol(QPushButton* button, const char* symbol, int side, const QColor& color, int gap)
 {
-    auto* button = new QPushButton(title);
-    // The style puts 4 between icon and text; the icon's clear right edge makes up the 8.
-    constexpr int symbolSide = 12;
-    constexpr int iconTextGap = 8;
+    // The style puts 4 between icon and text; the icon's clear right edge makes up the rest.
     constexpr int styleGap = 4;
     const qreal ratio = button->devicePixelRatioF();
-    QPixmap icon(QSize(symbolSide + iconTextGap - styleGap, symbolSide) * ratio);
+    QPixmap icon(QSize(side + std::max(0, gap - styleGap), side) * ratio);
     icon.setDevicePixelRatio(ratio);
     icon.fill(Qt::transparent);
     {
         QPainter painter(&icon);
-        painter.drawPixmap(
-            0, 0, platform::SymbolIcon::tinted(symbol, QSize(symbolSide, symbolSide), color, ratio));
+        painter.drawPixmap(0, 0, platform::SymbolIcon::tinted(symbol, QSize(side, side), color, ratio));
     }
     button->setIcon(icon);
     button->setIconSize(icon.deviceIndependentSize().toSize());
+}
+
+QPushButton* modernButton(
+    const QString& title, const char* symbol, const QColor& color, std::function<void()> action)
+{
+    auto* button = new QPushButton(title);
+    setButtonSymbol(button, symbol, 12, color, 8);
     button->setProperty("symbolName", QString::fromLatin1(symbol));
     button->setFont(platform::font(platform::FontRole::caption, QFont::Medium));
     button->setCursor(Qt::PointingHandCursor);

@@ -46,6 +46,8 @@ QWidget* sectionHeader(const char* symbol, const QString& title, const QColor& c
 QWidget* statsCard(const QString& title, const QString& value, const QColor& color, const char* symbol);
 // A titled section (the title shown in capitals) whose column the caller fills.
 QWidget* propertySection(const QString& title, QVBoxLayout*& column);
+// The symbol `side` high in `color` as the button's icon, its title `gap` beyond it.
+void setButtonSymbol(QPushButton* button, const char* symbol, int side, const QColor& color, int gap);
 QPushButton* modernButton(
     const QString& title, const char* symbol, const QColor& color, std::function<void()> action);
 QWidget* shortcutRow(const QString& key, const QString& description);

@@ -576,10 +576,13 @@ bool VirtualProductionScreen::eventFilter(QObject* watched, QEvent* event)
 void VirtualProductionScreen::placePerformanceOverlay()
 {
     // Only the readout's own rectangle takes clicks (its header opens it); around it they reach the
-    // layers behind. It keeps to the view between the side panels, so it covers none of them.
+    // layers behind. It keeps to the view between the side panels, so it covers none of them, and
+    // stands left of the compass once the right panel no longer covers it.
     const QRect free = freeArea();
+    const QRect disc = m_compass->disc().translated(m_compass->pos());
+    const int right = disc.intersects(free) ? disc.left() : free.left() + free.width();
     m_performanceOverlay->move(
-        free.left() + free.width() - screenReadoutInset - m_performanceOverlay->width(), screenReadoutInset);
+        right - screenReadoutInset - m_performanceOverlay->width(), screenReadoutInset);
 }
 
 void VirtualProductionScreen::slidePanel(QWidget* panel, bool leadingEdge, bool shown)

@@ -37,6 +37,7 @@ class DraggableResizableWindow;
 class OutlinerRequests;
 class PerformanceOverlay;
 class StudioToolbar;
+class Viewport3DCompass;
 class Viewport3DView;
 class VirtualProductionKeys;
 
@@ -103,7 +104,7 @@ private:
     std::unique_ptr<VirtualProductionKeys> m_keys;
     std::unique_ptr<OutlinerRequests> m_outlinerRequests;
     Viewport3DView* m_viewport = nullptr;
-    QWidget* m_compass = nullptr;
+    Viewport3DCompass* m_compass = nullptr;
     QWidget* m_leftPanel = nullptr;
     QWidget* m_rightPanel = nullptr;
     QWidget* m_inspectorSlot = nullptr;

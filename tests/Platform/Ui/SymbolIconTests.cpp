@@ -93,3 +93,21 @@ TEST(SymbolIcon, ASlashedSymbolTheThemesLackIsThePlainOneStruckThrough)
     EXPECT_EQ(struck.pixelColor(18, 14).alpha(), 0) << "the gap along it";
     EXPECT_EQ(struck.pixelColor(16, 2), plain.pixelColor(16, 2)) << "the display away from the stroke";
 }
+
+// Symbols the views draw in one colour (the project templates' white on their cards, the palette's
+// "command" in blue) must be line drawings at their size, not coloured pictures that a tint turns into a
+// plain disc or block.
+TEST(SymbolIcon, SymbolsDrawnInOneColourKeepTheirLinesAtTheirSize)
+{
+    for (std::string_view symbol : {"person.2", "person.2.circle", "music.note", "presentation", "command"}) {
+        SCOPED_TRACE(std::string(symbol));
+        EXPECT_FALSE(SymbolIcon::themeName(symbol).empty());
+        const QImage tinted = SymbolIcon::tinted(symbol, QSize(40, 40), Qt::white).toImage();
+        int inked = 0;
+        for (int y = 0; y < tinted.height(); ++y)
+            for (int x = 0; x < tinted.width(); ++x)
+                inked += tinted.pixelColor(x, y).alpha() >= 128 ? 1 : 0;
+        EXPECT_GT(inked, 0);
+        EXPECT_LT(inked, tinted.width() * tinted.height() * 2 / 5);
+    }
+}

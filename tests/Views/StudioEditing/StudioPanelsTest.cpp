@@ -52,6 +52,13 @@ TEST(StudioPanelsTest, TheCameraTestPanelAddsMovesAndActivatesItsOwnCameras)
     VirtualCameraDemoView panel;
     auto& manager = panel.studioManager();
     EXPECT_FALSE(panel.findChild<QLabel*>("selectCameraHint")->isHidden());
+    const auto marked = [&] {
+        int shown = 0;
+        for (QLabel* mark : panel.findChildren<QLabel*>("activeCameraMark"))
+            shown += mark->isVisibleTo(&panel) ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(marked(), 0) << "the default camera starts inactive, without its red mark";
     auto* add = panel.findChild<QPushButton*>("addTestCamera");
     add->click();
     add->click();
@@ -80,6 +87,7 @@ TEST(StudioPanelsTest, TheCameraTestPanelAddsMovesAndActivatesItsOwnCameras)
     panel.findChild<QPushButton*>("setActiveCamera")->click();
     EXPECT_TRUE(manager.virtualCameras->at(0)->isActive);
     EXPECT_FALSE(second->isActive);
+    EXPECT_EQ(marked(), 1);
     EXPECT_EQ(unnamedControls(&panel), QStringList());
 
     VirtualCameraDemoView fresh;

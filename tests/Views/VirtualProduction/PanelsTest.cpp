@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -611,6 +612,17 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
     ObjectListPanel objects(stage, state.selectedObjects);
     test::DeviceTestRig modalDevices;
     devices::CameraFeedManager modalFeeds(modalDevices.makeManager());
+    std::vector<std::shared_ptr<devices::CameraFeed>> running;
+    for (auto [name, status] : {std::pair {"Live Camera", devices::CameraFeed::ConnectionStatus::connected()},
+             {"Waking Camera", devices::CameraFeed::ConnectionStatus::connecting()}}) {
+        devices::CameraDeviceInfo info;
+        info.id = info.deviceID = name;
+        info.displayName = name;
+        running.push_back(std::make_shared<devices::CameraFeed>(info));
+        running.back()->connectionStatus = status;
+    }
+    modalFeeds.activeFeeds = running;
+    stage.studioObjects->front()->connectCameraFeed(running.front()->id);
     LEDWallCameraFeedModal modal(
         stage.studioObjects->front(), modalFeeds, [](auto) {}, [] {});
     test::DeviceTestRig devices;
@@ -718,6 +730,41 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
     EXPECT_EQ(tinted->font().pixelSize(), caption.pixelSize());
     EXPECT_EQ(tinted->font().weight(), QFont::Medium);
     EXPECT_EQ(frameOf(walls, "tv"), 16) << "the wall row's symbol";
+
+    // The camera-feed modal's buttons and running-feed rows.
+    const struct {
+        const char* name;
+        platform::FontRole role;
+    } buttons[] {
+        {"feedModalRefreshButton", platform::FontRole::caption},
+        {"feedModalHeaderCancelButton", platform::FontRole::body},
+        {"feedModalCancelButton", platform::FontRole::body},
+        {"feedModalDebugButton", platform::FontRole::body},
+        {"feedModalDisconnectButton", platform::FontRole::body},
+    };
+    for (const auto& each : buttons) {
+        SCOPED_TRACE(each.name);
+        auto* button = modal.findChild<QPushButton*>(each.name);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->font().pixelSize(), platform::font(each.role).pixelSize());
+        EXPECT_EQ(button->font().weight(), QFont::Medium);
+    }
+    const int disconnectSide
+        = QFontMetrics(platform::font(platform::FontRole::callout, QFont::Medium)).height();
+    EXPECT_EQ(modal.findChild<QPushButton*>("feedModalDisconnectButton")->iconSize(),
+        QSize(disconnectSide + 4, disconnectSide))
+        << "its symbol a callout line high, 8 before the title with the style's 4";
+    const auto rows = modal.findChildren<QPushButton*>("feedModalFeedRow");
+    ASSERT_EQ(rows.size(), 2);
+    for (QPushButton* row : rows) {
+        SCOPED_TRACE(row->accessibleName().toStdString());
+        const bool live = row->accessibleName() == "Live Camera";
+        EXPECT_EQ(row->findChild<QLabel*>("feedModalStatusDot")->size(), QSize(8, 8));
+        EXPECT_EQ(frameOf(*row, "video.fill"),
+            QFontMetrics(platform::font(platform::FontRole::caption, QFont::Medium)).height());
+        auto* dimmed = qobject_cast<QGraphicsOpacityEffect*>(row->graphicsEffect());
+        EXPECT_EQ(dimmed ? dimmed->opacity() : 1.0, live ? 1.0 : 0.6) << "the whole row dimmed unless live";
+    }
     for (QToolButton* button : objects.findChildren<QToolButton*>())
         EXPECT_EQ(button->size(), QSize(16, 16)) << button->objectName().toStdString();
 }

@@ -72,11 +72,16 @@ Viewport3DCompass::Viewport3DCompass(VirtualProductionState& state, QWidget* par
     m_subscriptions += state.cameraRoll.didChange.connect(this, redraw);
 }
 
+QRect Viewport3DCompass::disc() const
+{
+    return {width() - compassInset - compassSize, compassInset, compassSize, compassSize};
+}
+
 void Viewport3DCompass::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(width() - compassInset - compassSize, compassInset, compassSize, compassSize);
+    const QRectF disc(this->disc());
     painter.setPen(QPen(QColor(255, 255, 255, 77), 1));
     painter.setBrush(QColor(0, 0, 0, 179));
     painter.drawEllipse(disc);

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -38,6 +39,9 @@ public:
     static constexpr int compassInset = 16;
 
     explicit Viewport3DCompass(VirtualProductionState& state, QWidget* parent = nullptr);
+
+    // Where the disc lies in the compass's area.
+    QRect disc() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

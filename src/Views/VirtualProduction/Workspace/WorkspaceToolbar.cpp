@@ -1,5 +1,6 @@
 #include "Views/VirtualProduction/Workspace/WorkspaceToolbar.h"
 
+#include "Views/StudioEditing/StudioEditingStyle.h"
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
 #include "Views/VirtualProduction/Workspace/StudioTemplates.h"
@@ -9,6 +10,7 @@
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +20,8 @@
 namespace tessaroy::views {
 
 namespace {
+
+using platform::FontRole;
 
 QHBoxLayout* toolbarGroupRow(QWidget* group, int spacing)
 {
@@ -42,19 +46,71 @@ QPushButton* toolbarTintedButton(const QString& title, const QColor& tint, const
     return button;
 }
 
-// A plain button whose symbol and caption turn blue (or white on blue) while it is on.
-QToolButton* toolbarModeButton(
-    const QString& accessibleName, const char* symbol, const QString& caption, Qt::ToolButtonStyle style)
+// A text of a mode button's label and whether it keeps the secondary colour in every state.
+struct ToolbarLabelText {
+    QString text;
+    platform::FontRole role;
+    bool alwaysSecondary = false;
+};
+
+// A plain checkable button whose label is its own row or column of a symbol and texts, so that each
+// part can take its state's colour (a button's own text has one). Its size is its label's.
+QToolButton* toolbarModeButton(const QString& accessibleName, const char* symbol,
+    platform::FontRole symbolRole, std::initializer_list<ToolbarLabelText> texts,
+    QBoxLayout::Direction direction, int spacing, const QMargins& padding)
 {
     auto* button = new QToolButton;
     button->setAccessibleName(accessibleName);
-    button->setIcon(platform::SymbolIcon::icon(symbol));
-    button->setIconSize(QSize(14, 14));
-    button->setText(caption);
-    button->setToolButtonStyle(style);
     button->setCheckable(true);
     button->setAutoRaise(true);
+    auto* label = new QBoxLayout(direction, button);
+    label->setContentsMargins(padding);
+    label->setSpacing(spacing);
+    const Qt::Alignment across = direction == QBoxLayout::LeftToRight ? Qt::AlignVCenter : Qt::AlignHCenter;
+    auto* mark = new QLabel;
+    mark->setObjectName(QStringLiteral("toolbarButtonSymbol"));
+    mark->setProperty("symbolName", QString::fromLatin1(symbol));
+    const int side = StudioEditingStyle::symbolSide(symbolRole);
+    mark->setProperty("symbolSide", side);
+    mark->setFixedSize(side, side);
+    label->addWidget(mark, 0, across);
+    for (const ToolbarLabelText& each : texts) {
+        auto* text = new QLabel(each.text);
+        text->setObjectName(
+            each.alwaysSecondary ? QStringLiteral("toolbarButtonHint") : QStringLiteral("toolbarButtonText"));
+        text->setFont(platform::font(each.role));
+        label->addWidget(text, 0, across);
+    }
+    for (QLabel* part : button->findChildren<QLabel*>())
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    button->setFixedSize(label->sizeHint());
     return button;
+}
+
+// The label's symbol and texts in `color`; a key hint stays secondary.
+void paintToolbarLabel(QToolButton* button, const QColor& color)
+{
+    for (QLabel* part : button->findChildren<QLabel*>()) {
+        if (part->objectName() == QLatin1String("toolbarButtonSymbol")) {
+            const int side = part->property("symbolSide").toInt();
+            part->setPixmap(
+                platform::SymbolIcon::tinted(part->property("symbolName").toString().toStdString(),
+                    QSize(side, side), color, part->devicePixelRatioF()));
+            continue;
+        }
+        const bool hint = part->objectName() == QLatin1String("toolbarButtonHint");
+        part->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                .arg(cssColor(hint ? ScreenColors::secondaryText : color)));
+    }
+}
+
+// A view-group button: its whole label blue while on, secondary while off.
+void followInBlue(QToolButton* button)
+{
+    QObject::connect(button, &QAbstractButton::toggled, button, [button](bool on) {
+        paintToolbarLabel(button, on ? ScreenColors::blue : ScreenColors::secondaryText);
+    });
+    paintToolbarLabel(button, ScreenColors::secondaryText);
 }
 
 QFrame* toolbarDivider()
@@ -79,10 +135,9 @@ WorkspaceToolbar::WorkspaceToolbar(StudioWorkspaceState& state, Actions actions,
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral(
         "QWidget#workspaceToolbar { background: rgba(0, 0, 0, 0.9); }"
-        " QToolButton { color: %1; font-size: 10px; border: none; border-radius: 4px; padding: 4px 8px; }"
-        " QToolButton:checked { color: %2; }"
-        " QToolButton#transformModeButton:checked { color: white; background: %2; }")
-                      .arg(cssColor(ScreenColors::secondaryText), cssColor(ScreenColors::blue)));
+        " QToolButton { border: none; border-radius: 4px; padding: 0; background: transparent; }"
+        " QToolButton#transformModeButton:checked { background: %1; }")
+                      .arg(cssColor(ScreenColors::blue)));
     auto* row = toolbarGroupRow(this, 8);
     row->setContentsMargins(12, 8, 12, 8);
     row->addWidget(makeTemplatesGroup());
@@ -145,10 +200,17 @@ QWidget* WorkspaceToolbar::makeTransformGroup()
     auto* row = toolbarGroupRow(group, 6);
     for (TransformMode mode : allTransformModes) {
         const QString name = transformModeName(mode);
-        QToolButton* button = toolbarModeButton(name, transformModeIcon(mode),
-            name + QStringLiteral(" (") + transformModeShortcut(mode) + QStringLiteral(")"),
-            Qt::ToolButtonTextBesideIcon);
+        // The system font at 12 points is the callout size of the font table.
+        QToolButton* button = toolbarModeButton(name, transformModeIcon(mode), FontRole::callout,
+            {{name, FontRole::caption},
+                {QStringLiteral("(") + transformModeShortcut(mode) + QStringLiteral(")"), FontRole::caption2,
+                    true}},
+            QBoxLayout::LeftToRight, 4, QMargins(8, 4, 8, 4));
         button->setObjectName(QStringLiteral("transformModeButton"));
+        connect(button, &QAbstractButton::toggled, button, [button](bool on) {
+            paintToolbarLabel(button, on ? ScreenColors::white : ScreenColors::primaryText);
+        });
+        paintToolbarLabel(button, ScreenColors::primaryText);
         follow(
             button, [this, mode] { return m_state.transformMode.get() == mode; },
             [this, mode] { m_state.transformMode = mode; });
@@ -165,9 +227,10 @@ QWidget* WorkspaceToolbar::makeViewGroup()
     auto* modesRow = toolbarGroupRow(modes, 4);
     for (ViewMode mode : allViewModes) {
         const QString name = viewModeName(mode);
-        QToolButton* button
-            = toolbarModeButton(name, viewModeIcon(mode), name.left(1), Qt::ToolButtonTextUnderIcon);
+        QToolButton* button = toolbarModeButton(name, viewModeIcon(mode), FontRole::callout,
+            {{name.left(1), FontRole::caption2}}, QBoxLayout::TopToBottom, 2, QMargins());
         button->setObjectName(QStringLiteral("viewModeButton"));
+        followInBlue(button);
         follow(
             button, [this, mode] { return m_state.viewMode.get() == mode; },
             [this, mode] { m_state.viewMode = mode; });
@@ -185,9 +248,10 @@ QWidget* WorkspaceToolbar::makeViewGroup()
         {tr("Show Outliner"), "sidebar.left", QStringLiteral("L"), m_state.showingOutliner},
         {tr("Show Properties"), "sidebar.right", QStringLiteral("R"), m_state.showingProperties}};
     for (const Toggle& toggle : toggles) {
-        QToolButton* button = toolbarModeButton(
-            toggle.accessibleName, toggle.symbol, toggle.caption, Qt::ToolButtonTextUnderIcon);
+        QToolButton* button = toolbarModeButton(toggle.accessibleName, toggle.symbol, FontRole::body,
+            {{toggle.caption, FontRole::caption2}}, QBoxLayout::TopToBottom, 2, QMargins());
         button->setObjectName(QStringLiteral("panelToggleButton"));
+        followInBlue(button);
         platform::Published<bool>& flag = toggle.flag;
         follow(
             button, [&flag] { return flag.get(); }, [&flag] { flag = !flag.get(); });

@@ -12,6 +12,7 @@
 #include "Views/VirtualProduction/StudioTools/DraggableResizableWindow.h"
 #include "Views/VirtualProduction/StudioTools/StudioToolbar.h"
 #include "Views/VirtualProduction/StudioTools/ToolbarButton.h"
+#include "Views/VirtualProduction/Viewport/Viewport3DCompass.h"
 #include "Views/VirtualProduction/Viewport/Viewport3DView.h"
 #include "Views/VirtualProduction/VirtualProductionKeys.h"
 #include "Views/VirtualProduction/VirtualProductionScreen.h"
@@ -604,6 +605,15 @@ TEST_F(OnScreenStage, ASidePanelSlidesToItsOwnEdgeAndFadesAndComesBackTheSameWay
     ASSERT_TRUE(test::spinUntil([&] { return !right->isVisible(); }));
     EXPECT_EQ(rightTravel.rightmost, right->width()) << "out past the trailing edge";
     EXPECT_EQ(rightTravel.leftmost, 0);
+    // The uncovered compass keeps its corner; the performance readout stands left of it.
+    auto* compass = static_cast<Viewport3DCompass*>(screen->findChild<QWidget*>("viewportCompass"));
+    ASSERT_TRUE(compass);
+    const QRect disc = compass->disc().translated(compass->pos());
+    EXPECT_EQ(disc.topRight(), QPoint(screen->width() - 1 - 16, 16));
+    const QRect readout = screen->findChild<PerformanceOverlay*>()->geometry();
+    EXPECT_FALSE(readout.intersects(disc));
+    EXPECT_EQ(readout.right() + 1, disc.left() - 16);
+    EXPECT_EQ(readout.top(), 16);
 }
 
 // The menu's palette and panel keys act where the operator is: a hidden screen stays as it was.

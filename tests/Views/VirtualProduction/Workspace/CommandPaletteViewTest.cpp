@@ -409,6 +409,10 @@ TEST_F(PaletteStage, ItsBuildingBlocksKeepTheirMeasures)
     properties.show();
     WorkspaceStatusBar status(stage, state);
     status.show();
+    const QWidget* transform = toolbar.findChild<QToolButton*>("transformModeButton");
+    const QWidget* viewMode = toolbar.findChild<QToolButton*>("viewModeButton");
+    const QWidget* panelToggle = toolbar.findChild<QToolButton*>("panelToggleButton");
+    const QWidget* header = properties.findChild<QWidget*>("workspacePanelHeader");
     const struct {
         const char* name;
         const QWidget* shown;
@@ -421,6 +425,17 @@ TEST_F(PaletteStage, ItsBuildingBlocksKeepTheirMeasures)
         {"key badge", badge, FontRole::caption2, QFont::Medium},
         {"search field", palette.findChild<QLineEdit*>("commandPaletteSearchField"), FontRole::body,
             QFont::Normal},
+        {"templates caption", label(&toolbar, "templatesCaption"), FontRole::caption, QFont::Normal},
+        {"template button", toolbar.findChild<QPushButton*>("templateButton"), FontRole::caption,
+            QFont::Normal},
+        {"transform title", label(transform, "toolbarButtonText"), FontRole::caption, QFont::Normal},
+        {"transform key hint", label(transform, "toolbarButtonHint"), FontRole::caption2, QFont::Normal},
+        {"view mode letter", label(viewMode, "toolbarButtonText"), FontRole::caption2, QFont::Normal},
+        {"panel toggle letter", label(panelToggle, "toolbarButtonText"), FontRole::caption2, QFont::Normal},
+        {"properties header", header->findChild<QLabel*>(), FontRole::headline, QFont::DemiBold},
+        {"empty properties title", label(&properties, "noObjectSelectedTitle"), FontRole::headline,
+            QFont::DemiBold},
+        {"status line", label(&status, "objectCount"), FontRole::caption, QFont::Normal},
     };
     for (const auto& each : texts) {
         SCOPED_TRACE(each.name);
@@ -443,6 +458,13 @@ TEST_F(PaletteStage, ItsBuildingBlocksKeepTheirMeasures)
     const int clearSide = lineOf(FontRole::caption, QFont::Medium);
     EXPECT_EQ(palette.findChild<QToolButton*>("commandPaletteClearButton")->iconSize(),
         QSize(clearSide, clearSide));
+    // The toolbar's symbols: the system font's 12 points for the modes, the default size for the toggles.
+    EXPECT_EQ(
+        label(transform, "toolbarButtonSymbol")->size().height(), lineOf(FontRole::callout, QFont::Normal));
+    EXPECT_EQ(
+        label(viewMode, "toolbarButtonSymbol")->size().height(), lineOf(FontRole::callout, QFont::Normal));
+    EXPECT_EQ(
+        label(panelToggle, "toolbarButtonSymbol")->size().height(), lineOf(FontRole::body, QFont::Normal));
 }
 
 } // namespace

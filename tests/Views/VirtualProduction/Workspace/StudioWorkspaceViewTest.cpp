@@ -439,7 +439,22 @@ TEST_F(WorkspaceScreen, ModeButtonsAndTogglesWriteTheState)
     EXPECT_EQ(state.viewMode.get(), ViewMode::wireframe);
     state.transformMode = TransformMode::scale;
     EXPECT_TRUE(toggle("Scale")->isChecked());
-    EXPECT_EQ(toggle("Move")->text(), "Move (G)") << "the hint names the viewport's key";
+    EXPECT_EQ(toggle("Move")->findChild<QLabel*>("toolbarButtonText")->text(), "Move");
+    EXPECT_EQ(toggle("Move")->findChild<QLabel*>("toolbarButtonHint")->text(), "(G)")
+        << "the hint names the viewport's key";
+    // The selected mode's title white (on blue), the others' primary; the hint secondary in both; a view
+    // group's label blue while on and secondary while off.
+    const auto colourOf = [](const QWidget* button, const char* part) {
+        QLabel* label = button->findChild<QLabel*>(part);
+        label->ensurePolished();
+        return label->palette().color(QPalette::WindowText);
+    };
+    EXPECT_EQ(colourOf(toggle("Scale"), "toolbarButtonText"), QColor(Qt::white));
+    EXPECT_EQ(colourOf(toggle("Move"), "toolbarButtonText"), TahoeDesign::Colors::primaryText);
+    EXPECT_EQ(colourOf(toggle("Scale"), "toolbarButtonHint"), TahoeDesign::Colors::secondaryText);
+    EXPECT_EQ(colourOf(toggle("Move"), "toolbarButtonHint"), TahoeDesign::Colors::secondaryText);
+    EXPECT_EQ(colourOf(toggle("Wireframe"), "toolbarButtonText"), TahoeDesign::SystemColors::blue);
+    EXPECT_EQ(colourOf(toggle("Solid"), "toolbarButtonText"), TahoeDesign::Colors::secondaryText);
     for (auto [name, flag] : {std::pair {"Snap to Grid", &state.snapToGrid},
              {"Show Outliner", &state.showingOutliner}, {"Show Properties", &state.showingProperties}}) {
         const bool before = flag->get();
