@@ -614,9 +614,8 @@ QCoro::Task<std::expected<void, QString>> OutputMappingManager::store(QList<Outp
     // Held here, not by the manager: a manager that goes meanwhile leaves the save running.
     const std::shared_ptr<platform::SerialExecutor> writer = presetWriter_;
     // Named before the await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
-    auto writing = writer->run([file = presetFile_, list = std::move(list)]() mutable {
-        return write(*file, std::move(list));
-    });
+    auto writing = writer->run(
+        [file = presetFile_, list = std::move(list)]() mutable { return write(*file, std::move(list)); });
     auto saved = co_await std::move(writing);
     if (alive.expired())
         co_return saved;
@@ -634,12 +633,14 @@ QCoro::Task<std::expected<void, QString>> OutputMappingManager::store(QList<Outp
 QCoro::Task<void> OutputMappingManager::storeAfterClosing(std::shared_ptr<platform::SerialExecutor> writer,
     std::shared_ptr<OutputPresetFile> file, QList<OutputMappingPreset> list)
 {
-    auto writing = writer->run([file, list = std::move(list)]() mutable { return write(*file, std::move(list)); });
+    auto writing
+        = writer->run([file, list = std::move(list)]() mutable { return write(*file, std::move(list)); });
     if (auto saved = co_await std::move(writing); !saved)
         logger().error("🎯 Failed to save presets: {}", saved.error().toStdString());
 }
 
-std::expected<void, QString> OutputMappingManager::write(OutputPresetFile& file, QList<OutputMappingPreset> list)
+std::expected<void, QString> OutputMappingManager::write(
+    OutputPresetFile& file, QList<OutputMappingPreset> list)
 {
     const auto encoded = OutputPresetFile::encode(list);
     // Let go here: it may be the last hold on a long list.
