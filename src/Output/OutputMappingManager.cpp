@@ -52,7 +52,7 @@ OutputMappingManager::OutputMappingManager(std::shared_ptr<platform::Device> dev
     platform::NotificationCenter& notifications, const QString& earlierPresetsPath)
     : device_(std::move(device))
     , commandQueue_(std::move(commandQueue))
-    , presetFile_(std::move(presetsPath))
+    , presetFile_(std::make_shared<OutputPresetFile>(std::move(presetsPath)))
     , notifications_(notifications)
 {
     OutputMapping mapping;
@@ -66,9 +66,23 @@ OutputMappingManager::OutputMappingManager(std::shared_ptr<platform::Device> dev
 
 OutputMappingManager::~OutputMappingManager()
 {
+    // A change made after the save under way began is written after it; closing does not wait for either.
+    if (presetsLoaded && saveWanted_)
+        storeAfterClosing(presetWriter_, presetFile_, presets);
     // An import awaiting the load ends as closed.
     lifetime_.reset();
     Q_EMIT presetListSettled();
+}
+
+std::shared_ptr<platform::SerialExecutor> OutputMappingManager::presetsWriter()
+{
+    static std::weak_ptr<platform::SerialExecutor> shared;
+    std::shared_ptr<platform::SerialExecutor> writer = shared.lock();
+    if (!writer) {
+        writer = std::make_shared<platform::SerialExecutor>(QStringLiteral("Output presets"));
+        shared = writer;
+    }
+    return writer;
 }
 
 const platform::Logger& OutputMappingManager::logger()
@@ -597,16 +611,11 @@ QCoro::Task<std::expected<void, QString>> OutputMappingManager::store(QList<Outp
     const std::weak_ptr<char> alive = lifetime_;
     ++storesPosted_;
     const std::uint64_t change = listChanges_;
+    // Held here, not by the manager: a manager that goes meanwhile leaves the save running.
+    const std::shared_ptr<platform::SerialExecutor> writer = presetWriter_;
     // Named before the await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
-    auto writing = presetWriter_->run(
-        [file = &presetFile_, list = std::move(list)]() mutable -> std::expected<void, QString> {
-            const auto encoded = OutputPresetFile::encode(list);
-            // Let go here: it may be the last hold on a long list.
-            list = {};
-            if (!encoded)
-                return std::unexpected(encoded.error());
-            return file->save(*encoded);
-        });
+    auto writing = writer->run(
+        [file = presetFile_, list = std::move(list)]() mutable { return write(*file, std::move(list)); });
     auto saved = co_await std::move(writing);
     if (alive.expired())
         co_return saved;
@@ -619,6 +628,26 @@ QCoro::Task<std::expected<void, QString>> OutputMappingManager::store(QList<Outp
         presetsSaveFailure = saved.error();
     }
     co_return saved;
+}
+
+QCoro::Task<void> OutputMappingManager::storeAfterClosing(std::shared_ptr<platform::SerialExecutor> writer,
+    std::shared_ptr<OutputPresetFile> file, QList<OutputMappingPreset> list)
+{
+    auto writing
+        = writer->run([file, list = std::move(list)]() mutable { return write(*file, std::move(list)); });
+    if (auto saved = co_await std::move(writing); !saved)
+        logger().error("🎯 Failed to save presets: {}", saved.error().toStdString());
+}
+
+std::expected<void, QString> OutputMappingManager::write(
+    OutputPresetFile& file, QList<OutputMappingPreset> list)
+{
+    const auto encoded = OutputPresetFile::encode(list);
+    // Let go here: it may be the last hold on a long list.
+    list = {};
+    if (!encoded)
+        return std::unexpected(encoded.error());
+    return file.save(*encoded);
 }
 
 void OutputMappingManager::replacePresets(QList<OutputMappingPreset> list)
@@ -672,9 +701,11 @@ QCoro::Task<void> OutputMappingManager::loadPresets(QString earlierPresetsPath)
         std::optional<DecodedPresets> decoded;
         std::optional<QString> damage;
     };
-    // A long file takes seconds to read and decode. The writer holds the file: nothing else is posted
-    // to it before the load has landed.
-    auto loading = presetWriter_->run([file = &presetFile_, earlierPresetsPath] {
+    // A long file takes seconds to read and decode. The writer holds the file: this manager posts
+    // nothing else to it before the load has landed, and what a closed one left to write comes first.
+    // Held here: a manager closed meanwhile does not wait for the read.
+    const std::shared_ptr<platform::SerialExecutor> writer = presetWriter_;
+    auto loading = writer->run([file = presetFile_, earlierPresetsPath] {
         Loaded loaded;
         loaded.moveFailure = OutputPresetFile::moveEarlierStore(earlierPresetsPath, file->path());
         loaded.exists = QFileInfo::exists(file->path());

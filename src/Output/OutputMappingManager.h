@@ -5,7 +5,8 @@
 // the selection is dropped as soon as the mapping no longer equals the selected preset's.
 //
 // The presets file is read and decoded on the presets' writer: until the list arrives it holds only the
-// presets made meanwhile, which then follow the stored ones and are saved with them.
+// presets made meanwhile, which then follow the stored ones and are saved with them. A manager that goes
+// while a save runs or is asked for leaves it to the writer, which the next manager's read waits behind.
 //
 // Created by the production's outputs, owned with the production. Main thread only.
 #pragma once
@@ -107,7 +108,7 @@ public:
 
     const std::shared_ptr<platform::Device>& metalDevice() const { return device_; }
     const std::shared_ptr<platform::CommandQueue>& metalCommandQueue() const { return commandQueue_; }
-    const QString& presetsPath() const { return presetFile_.path(); }
+    const QString& presetsPath() const { return presetFile_->path(); }
     // A save of the preset list is under way or asked for.
     bool savingPresets() const { return saving_ || saveWanted_ || changesAsked_ != changesLanded_; }
 
@@ -168,6 +169,9 @@ public:
     QCoro::Task<std::expected<PresetImport, QString>> importPresets(QString path);
 
     static QList<OutputMappingPreset> builtInPresets();
+    // The one thread every manager reads and writes its presets file on, in the order asked for; it ends
+    // once no manager and no save under way holds it. Main thread only.
+    static std::shared_ptr<platform::SerialExecutor> presetsWriter();
 
 Q_SIGNALS:
     // The presets file's list has arrived, a change worked out off the main thread has taken the list's
@@ -188,6 +192,10 @@ private:
     // Encodes and writes `list` on the presets' writer, after every save asked for before, then takes
     // the outcome as the store's on the main thread.
     QCoro::Task<std::expected<void, QString>> store(QList<OutputMappingPreset> list);
+    // The save of a manager that went: the writer and the file are held until it is written.
+    static QCoro::Task<void> storeAfterClosing(std::shared_ptr<platform::SerialExecutor> writer,
+        std::shared_ptr<OutputPresetFile> file, QList<OutputMappingPreset> list);
+    static std::expected<void, QString> write(OutputPresetFile& file, QList<OutputMappingPreset> list);
     struct ImportMerge {
         QList<OutputMappingPreset> list;
         PresetImport outcome;
@@ -221,7 +229,8 @@ private:
 
     std::shared_ptr<platform::Device> device_;
     std::shared_ptr<platform::CommandQueue> commandQueue_;
-    OutputPresetFile presetFile_;
+    // Shared with the saves and the read on the writer, which may outlive the manager.
+    std::shared_ptr<OutputPresetFile> presetFile_;
     // Changes of the list counted, and for each unsaved preset the change that last touched it.
     std::uint64_t listChanges_ = 0;
     QHash<QUuid, std::uint64_t> unsavedSince_;
@@ -230,10 +239,8 @@ private:
     bool saving_ = false;
     bool saveWanted_ = false;
     std::uint64_t storesPosted_ = 0;
-    // Encoding a long list and writing it take seconds; they run here, in order. Declared after the
-    // file it writes: it is gone first, once the saves posted to it have run.
-    std::unique_ptr<platform::SerialExecutor> presetWriter_
-        = std::make_unique<platform::SerialExecutor>(QStringLiteral("Output presets"));
+    // Encoding a long list and writing it take seconds; they run here, in order.
+    std::shared_ptr<platform::SerialExecutor> presetWriter_ = presetsWriter();
     platform::NotificationCenter& notifications_;
     platform::SubscriptionBag subscriptions_;
     // Expires with the manager, for an import that finishes reading after it.

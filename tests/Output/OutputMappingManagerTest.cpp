@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <optional>
 
 using tessaroy::output::MappingParameter;
 using tessaroy::output::OutputMapping;
@@ -227,6 +229,33 @@ TEST_F(OutputMappingManagerTest, FirstStartWritesTheBuiltInsAndALaterStartReadsT
     ASSERT_EQ(again->presets->size(), 7);
     EXPECT_EQ(again->presets->back().name, QStringLiteral("Stage"));
     EXPECT_FALSE(again->presets->back().description);
+}
+
+// Closing never waits for the writer: a save under way and a change made after it began are left to it,
+// and the next manager's read comes after them.
+TEST_F(OutputMappingManagerTest, AManagerClosedWhileItSavesLeavesTheSavesToTheWriterAndTheNextReadsThem)
+{
+    auto manager = make();
+    std::promise<void> release;
+    struct Released {
+        std::promise<void>& promise;
+        ~Released() { promise.set_value(); }
+    };
+    std::optional<Released> holding(std::in_place, release);
+    OutputMappingManager::presetsWriter()->post([held = release.get_future().share()] { held.wait(); });
+    manager->saveCurrentAsPreset(QStringLiteral("Under Way"), std::nullopt);
+    manager->saveCurrentAsPreset(QStringLiteral("Asked For"), std::nullopt);
+    ASSERT_TRUE(manager->savingPresets());
+    manager.reset();
+
+    auto again = std::move(*OutputMappingManager::make(
+        tessaroy::platform::Device::systemDefault(), presetsPath(), notifications));
+    EXPECT_FALSE(again->presetsLoaded.get());
+    holding.reset();
+    tessaroy::test::waitForPresetSaves(*again);
+    ASSERT_GE(again->presets->size(), 2);
+    EXPECT_EQ(again->presets->at(again->presets->size() - 2).name, QStringLiteral("Under Way"));
+    EXPECT_EQ(again->presets->back().name, QStringLiteral("Asked For"));
 }
 
 TEST_F(OutputMappingManagerTest, AnUnreadableFileKeepsTheBuiltInsAndIsLeftAlone)

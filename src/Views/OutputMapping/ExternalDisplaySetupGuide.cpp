@@ -4,6 +4,7 @@
 
 #include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/Shell/WindowGeometry.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,12 +17,12 @@ namespace tessaroy::views {
 
 namespace {
 
-QLabel* guideText(const QString& text, const char* style = "")
+QLabel* guideText(const QString& text, const QString& style = {})
 {
     auto* label = new QLabel(text);
     label->setAccessibleName(text);
     label->setWordWrap(true);
-    label->setStyleSheet(QLatin1String(style));
+    label->setStyleSheet(style);
     return label;
 }
 
@@ -35,8 +36,14 @@ QLabel* guideDetail(const QString& text)
 
 QLabel* guideBadge(const QString& text)
 {
-    auto* badge = guideText(
-        text, "color: #0a84ff; background: rgba(10,132,255,0.1); border-radius: 4px; padding: 2px 6px;");
+    const QColor blue = TahoeDesign::SystemColors::blue;
+    auto* badge = guideText(text,
+        QStringLiteral("color: %1; background: rgba(%2, %3, %4, 0.1); border-radius: 4px; padding: 2px 6px;")
+            .arg(blue.name())
+            .arg(blue.red())
+            .arg(blue.green())
+            .arg(blue.blue()));
+    badge->setFont(platform::font(platform::FontRole::caption));
     badge->setWordWrap(false);
     return badge;
 }
@@ -75,26 +82,27 @@ ExternalDisplaySetupGuide::ExternalDisplaySetupGuide(
     stack->setSpacing(16);
     stack->addWidget(makeStep(QStringLiteral("1"), tr("Connect External Display"),
         tr("Connect your external monitor, projector, or capture device to your computer."),
-        "cable.connector", QColor(0x0a, 0x84, 0xff),
+        "cable.connector", TahoeDesign::SystemColors::blue,
         makeLines({tr("• Use HDMI, DisplayPort, USB-C, or Thunderbolt"),
                       tr("• Ensure display is powered on and recognized by the system"),
                       tr("• Check the system's display settings if needed")},
             false)));
     stack->addWidget(makeStep(QStringLiteral("2"), tr("Detect Display"),
         tr("Tessaroy scans for connected displays every 10 seconds and whenever the screens change."),
-        "magnifyingglass", QColor(0x30, 0xd1, 0x58), makeScanContent()));
+        "magnifyingglass", TahoeDesign::SystemColors::green, makeScanContent()));
     auto* list = new QWidget;
     displayList_ = new QVBoxLayout(list);
     displayList_->setContentsMargins(0, 0, 0, 0);
     displayList_->setSpacing(8);
     displayStep_ = makeStep(QStringLiteral("3"), tr("Available Displays"),
-        tr("Choose from your connected displays:"), "list.bullet", QColor(0xbf, 0x5a, 0xf2), list);
+        tr("Choose from your connected displays:"), "list.bullet", TahoeDesign::SystemColors::purple, list);
     stack->addWidget(displayStep_);
     stack->addWidget(makeStep(QStringLiteral("4"), tr("Configure Output Mapping"),
         tr("Adjust how your video content appears on the external display."), "rectangle.on.rectangle",
-        QColor(0xff, 0x9f, 0x0a), makeOptionsContent()));
+        TahoeDesign::SystemColors::orange, makeOptionsContent()));
     stack->addWidget(makeStep(QStringLiteral("5"), tr("Tips & Best Practices"),
-        tr("Get the best results from your external display setup."), "lightbulb", QColor(0xff, 0xd6, 0x0a),
+        tr("Get the best results from your external display setup."), "lightbulb",
+        TahoeDesign::SystemColors::yellow,
         makeLines({tr("Use high-refresh displays (60Hz+) for smooth video output"),
                       tr("Match color profiles between displays for consistent colors"),
                       tr("Test your setup before important events or streams"),
@@ -209,7 +217,9 @@ QWidget* ExternalDisplaySetupGuide::makeLines(const QStringList& lines, bool asT
         row->setSpacing(8);
         if (asTips)
             row->addWidget(
-                guideText(QStringLiteral("•"), "color: #ffd60a; font-weight: bold;"), 0, Qt::AlignTop);
+                guideText(QStringLiteral("•"),
+                    colorStyle(TahoeDesign::SystemColors::yellow) + QStringLiteral(" font-weight: bold;")),
+                0, Qt::AlignTop);
         row->addWidget(guideDetail(line), 1);
         column->addLayout(row);
     }

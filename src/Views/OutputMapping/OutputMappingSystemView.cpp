@@ -121,9 +121,8 @@ QWidget* OutputMappingSystemView::makeHeader()
     row->addStretch();
     auto* indicators = new QHBoxLayout;
     indicators->setSpacing(8);
-    const std::pair<const char*, QString> shown[]
-        = {{"rectangle.on.rectangle", tr("Mapping")}, {"antenna.radiowaves.left.and.right", tr("OSC")},
-            {"pianokeys", tr("MIDI")}, {"keyboard", tr("Keys")}};
+    const std::pair<const char*, QString> shown[] = {{"rectangle.resize", tr("Mapping")},
+        {"network", tr("OSC")}, {"pianokeys", tr("MIDI")}, {"keyboard", tr("Keys")}};
     for (const auto& [symbol, label] : shown) {
         auto* indicator = new OutputStatusIndicator(symbol, label);
         indicators_.append(indicator);
@@ -216,6 +215,9 @@ QGroupBox* OutputMappingSystemView::makePresetsGroup()
     column->addLayout(current);
     tileGrid_ = new QGridLayout;
     tileGrid_->setVerticalSpacing(8);
+    // Three columns of equal share, however many tiles there are.
+    for (int place = 0; place < 3; ++place)
+        tileGrid_->setColumnStretch(place, 1);
     column->addLayout(tileGrid_);
     overflow_ = panelCaption(QStringLiteral("systemPresetOverflow"));
     overflow_->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,9 @@
 #include "Views/OutputMapping/OutputStatusRow.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
+#include "Views/Style/TahoeDesign.h"
+
+#include "Platform/Ui/FontRole.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -14,13 +17,13 @@ QColor OutputStatusRow::color(StatusType status)
     const QPalette palette = QApplication::palette();
     switch (status) {
     case StatusType::success:
-        return readableTextColor(QColor(0x30, 0xd1, 0x58), palette);
+        return readableTextColor(TahoeDesign::SystemColors::green, palette);
     case StatusType::warning:
-        return readableTextColor(QColor(0xff, 0x9f, 0x0a), palette);
+        return readableTextColor(TahoeDesign::SystemColors::orange, palette);
     case StatusType::error:
-        return readableTextColor(QColor(0xff, 0x45, 0x3a), palette);
+        return readableTextColor(TahoeDesign::SystemColors::red, palette);
     case StatusType::info:
-        return readableTextColor(QColor(0x0a, 0x84, 0xff), palette);
+        return readableTextColor(TahoeDesign::SystemColors::blue, palette);
     case StatusType::neutral:
         break;
     }
@@ -34,8 +37,12 @@ OutputStatusRow::OutputStatusRow(const QString& label, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     label_ = new QLabel(label);
+    label_->setObjectName(QStringLiteral("outputStatusLabel"));
     value_ = new QLabel;
     value_->setObjectName(QStringLiteral("outputStatusValue"));
+    const QFont caption = platform::font(platform::FontRole::caption);
+    label_->setFont(caption);
+    value_->setFont(caption);
     row->addWidget(label_);
     row->addStretch();
     row->addWidget(value_);

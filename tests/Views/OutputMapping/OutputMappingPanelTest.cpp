@@ -5,6 +5,7 @@
 #include "Views/OutputMapping/ExportImportView.h"
 #include "Views/OutputMapping/OutputMappingSystemView.h"
 #include "Views/OutputMapping/OutputStatusIndicator.h"
+#include "Views/OutputMapping/OutputStatusRow.h"
 #include "Views/OutputMapping/PanelAdvanced.h"
 #include "Views/OutputMapping/PanelPositionSize.h"
 #include "Views/OutputMapping/PanelPresets.h"
@@ -384,7 +385,11 @@ TEST_F(OutputMappingPanelTest, TheHeadersKeepTheirFontsAndColours)
                 QFont::Medium},
             Text {labelIn(system, QStringLiteral("Current Preset:")), FontRole::subheadline, QFont::Normal},
             Text {system.currentPreset(), FontRole::subheadline, QFont::Medium},
-            Text {system.readout().front(), FontRole::caption, QFont::Normal}}) {
+            Text {system.readout().front(), FontRole::caption, QFont::Normal},
+            Text {system.statusRows().front()->findChild<QLabel*>(QStringLiteral("outputStatusLabel")),
+                FontRole::caption, QFont::Normal},
+            Text {system.statusRows().front()->findChild<QLabel*>(QStringLiteral("outputStatusValue")),
+                FontRole::caption, QFont::Normal}}) {
         ASSERT_TRUE(text.label);
         EXPECT_EQ(text.label->font().pixelSize(), tessaroy::platform::font(text.role).pixelSize())
             << text.label->text().toStdString();
@@ -402,6 +407,26 @@ TEST_F(OutputMappingPanelTest, TheHeadersKeepTheirFontsAndColours)
             drawn.pixelColor(drawn.width() / 2, 2), tessaroy::views::TahoeDesign::Colors::accentFill))
             << leading->text().toStdString();
     }
+    // The header's indicators, by the symbols of their states.
+    QStringList symbols;
+    for (const tessaroy::views::OutputStatusIndicator* indicator : system.indicators())
+        for (const QLabel* label : indicator->findChildren<QLabel*>())
+            if (label->property("symbolName").isValid())
+                symbols.append(label->property("symbolName").toString());
+    EXPECT_EQ(symbols,
+        QStringList({QStringLiteral("rectangle.resize"), QStringLiteral("network"),
+            QStringLiteral("pianokeys"), QStringLiteral("keyboard")}));
+    // Status colours from the one table, made readable on the window.
+    using Status = tessaroy::views::OutputStatusRow::StatusType;
+    const QPalette window = QApplication::palette();
+    for (const auto& [status, colour] :
+        {std::pair {Status::success, tessaroy::views::TahoeDesign::SystemColors::green},
+            std::pair {Status::warning, tessaroy::views::TahoeDesign::SystemColors::orange},
+            std::pair {Status::error, tessaroy::views::TahoeDesign::SystemColors::red},
+            std::pair {Status::info, tessaroy::views::TahoeDesign::SystemColors::blue}})
+        EXPECT_EQ(tessaroy::views::OutputStatusRow::color(status),
+            tessaroy::views::readableTextColor(colour, window))
+            << int(status);
     const QPushButton* remove = presets->deleteSelectedButton();
     EXPECT_TRUE(
         tessaroy::test::nearColour(tessaroy::test::symbolInk(remove->icon().pixmap(remove->iconSize())),
