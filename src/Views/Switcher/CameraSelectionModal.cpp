@@ -103,9 +103,12 @@ CameraSelectionModal::CameraSelectionModal(
     connect(toolbarRefresh_, &QPushButton::clicked, this, [this] { refreshDevices(); });
 
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(20);
     column->addWidget(emptyState_);
     column->addWidget(listArea_, 1);
+    // Keeps the empty state at the top; the list, when shown, takes the height instead.
+    column->addStretch();
     column->addWidget(buttons);
     rebuildList();
 }

@@ -6,6 +6,7 @@
 #include "Production/UnifiedProductionManager.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -18,6 +19,7 @@ namespace tessaroy::views {
 namespace {
 
 constexpr int minimumCardWidth = 150;
+constexpr int maximumCardWidth = 200;
 constexpr int cardSpacing = 16;
 
 QLabel* label(const QString& text, platform::FontRole role)
@@ -37,23 +39,25 @@ QFrame* selectionDivider()
 QHBoxLayout* sectionHeader(const char* symbol, const QColor& tint, const QString& title)
 {
     auto* row = new QHBoxLayout;
+    row->setSpacing(8);
     auto* icon = new QLabel;
     const int side = platform::font(platform::FontRole::headline).pixelSize();
     icon->setPixmap(platform::SymbolIcon::tinted(symbol, QSize(side, side), tint, icon->devicePixelRatioF()));
+    icon->setFixedSize(side, side);
     row->addWidget(icon);
     row->addWidget(label(title, platform::FontRole::headline));
     row->addStretch();
     return row;
 }
 
-// The count badge and the refresh button: padded 8 by 4 on their colour at 0.2, rounded 12.
+// The count badge and the refresh button: caption text padded 8 by 4 on their colour at 0.2, rounded 12.
+// A style sheet draws square corners for a radius over half the height, so a lower badge is a capsule.
 QString tintedCapsule(const QColor& colour)
 {
-    return QStringLiteral(
-        "background: rgba(%1, %2, %3, 51); border: none; border-radius: 12px; padding: 4px 8px;")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue());
+    const int height = QFontMetrics(platform::font(platform::FontRole::caption)).height() + 2 * 4;
+    return QStringLiteral("background: %1; border: none; border-radius: %2px; padding: 4px 8px;")
+        .arg(TahoeDesign::withOpacity(colour, 0.2).name(QColor::HexArgb))
+        .arg(std::min(12, height / 2));
 }
 
 } // namespace
@@ -70,6 +74,7 @@ CameraSelectionView::CameraSelectionView(
 {
     setObjectName(QStringLiteral("cameraSelectionView"));
     auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(16, 16, 16, 16);
     page->setSpacing(24);
     QFont bold = platform::font(platform::FontRole::largeTitle);
     bold.setBold(true);
@@ -91,7 +96,7 @@ CameraSelectionView::CameraSelectionView(
     gridLayout_->setContentsMargins(0, 0, 0, 0);
     gridLayout_->setHorizontalSpacing(cardSpacing);
     gridLayout_->setVerticalSpacing(cardSpacing);
-    active->addWidget(grid_);
+    active->addWidget(grid_, 0, Qt::AlignHCenter);
     page->addLayout(active);
     page->addWidget(selectionDivider());
 
@@ -137,20 +142,46 @@ void CameraSelectionView::rebuild()
     count_->setText(QString::number(feeds.size()));
     noFeeds_->setVisible(feeds.empty());
     grid_->setVisible(!feeds.empty());
-    columns_ = std::max(1, (width() + cardSpacing) / (minimumCardWidth + cardSpacing));
+    columns_ = columnsFor(gridWidthOffered());
     int index = 0;
     for (const auto& feed : feeds)
         if (feed) {
             gridLayout_->addWidget(new CameraFeedItem(feed), index / columns_, index % columns_);
             ++index;
         }
+    sizeColumns();
+}
+
+int CameraSelectionView::gridWidthOffered() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    return width() - margins.left() - margins.right();
+}
+
+int CameraSelectionView::columnsFor(int widthOffered)
+{
+    return std::max(1, (widthOffered + cardSpacing) / (minimumCardWidth + cardSpacing));
+}
+
+void CameraSelectionView::sizeColumns()
+{
+    // As many columns of at least 150 as fit, each sharing the width up to 200, the grid centred.
+    const int offered = gridWidthOffered();
+    const int column = std::clamp((offered - cardSpacing * (columns_ - 1)) / columns_, 1, maximumCardWidth);
+    for (CameraFeedItem* card : cards())
+        card->setFixedWidth(column);
+    for (int at = 0, count = std::max(columns_, gridLayout_->columnCount()); at < count; ++at)
+        gridLayout_->setColumnMinimumWidth(at, at < columns_ ? column : 0);
+    grid_->setFixedWidth(columns_ * column + cardSpacing * (columns_ - 1));
 }
 
 void CameraSelectionView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (std::max(1, (width() + cardSpacing) / (minimumCardWidth + cardSpacing)) != columns_)
+    if (columnsFor(gridWidthOffered()) != columns_)
         rebuild();
+    else
+        sizeColumns();
 }
 
 } // namespace tessaroy::views

@@ -34,6 +34,10 @@ protected:
 
 private:
     void rebuild();
+    // The width the page's margins leave to the grid, and the columns of at least 150 that fit in it.
+    int gridWidthOffered() const;
+    static int columnsFor(int widthOffered);
+    void sizeColumns();
 
     production::UnifiedProductionManager& productionManager_;
     QLabel* count_;

@@ -153,7 +153,7 @@ TEST(CameraSourceTilesTest, TheFeedTileFollowsItsFeedAndShowsAnEndedCameraWithou
             },
             Status::Kind::error, views::TahoeDesign::SystemColors::red},
         {"camera unplugged", [](test::ProductionTestRig& rig) { rig.devices.cameras.removeCamera("A"); },
-            Status::Kind::disconnected, QColor(142, 142, 147)},
+            Status::Kind::disconnected, views::TahoeDesign::Colors::secondaryText},
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);

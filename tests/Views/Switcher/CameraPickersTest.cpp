@@ -48,6 +48,13 @@ TEST(CameraSelectionView, ListsTheRunningFeedsAsCardsThatFollowTheirFeed)
     EXPECT_TRUE(card.showsPicture());
     EXPECT_EQ(card.frameCountText(), QStringLiteral("1200 frames"));
     EXPECT_EQ(card.statusColor(), QColor(255, 59, 48));
+    // As many columns of 150 to 200 as the width holds: one card stays in the first of four.
+    page.resize(700, 600);
+    page.show();
+    EXPECT_TRUE(test::spinUntil([&] {
+        const int width = page.cards().front()->width();
+        return width >= 150 && width <= 200;
+    })) << page.cards().front()->width();
     manager->cameraFeedManager().activeFeeds = Feeds {};
     QCoro::waitFor(manager->cleanup());
 }
@@ -91,6 +98,19 @@ TEST(CameraSelectionModal, ReportsTheChosenConnectedCameraAndKeepsTheManagersOrd
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported.front(), devices::LegacyCameraDevice::from(sheet.availableCameras()[0]));
     EXPECT_FALSE(sheet.isVisible());
+}
+
+// Without cameras the empty state stands at the top of the sheet, its parts 16 apart, not spread over it.
+TEST(CameraSelectionModal, TheEmptyStateKeepsToTheTop)
+{
+    test::DeviceTestRig devices;
+    views::CameraSelectionModal sheet(devices.makeManager(), [](const devices::LegacyCameraDevice&) {});
+    sheet.show();
+    ASSERT_TRUE(sheet.showsEmptyState());
+    const auto* refresh = sheet.findChild<QPushButton*>(QStringLiteral("emptyStateRefresh"));
+    ASSERT_TRUE(refresh);
+    EXPECT_TRUE(test::spinUntil([&] { return refresh->mapTo(&sheet, QPoint()).y() < sheet.height() / 2; }))
+        << refresh->mapTo(&sheet, QPoint()).y() << " of " << sheet.height();
 }
 
 } // namespace
