@@ -8,6 +8,7 @@
 #include "Studio/StudioAssets.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -192,6 +193,7 @@ VisibleObjectBrowser::VisibleObjectBrowser(
     m_gridLayout->setSpacing(browserSpacing);
     m_gridLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     auto* gridScroll = new QScrollArea;
+    m_gridScroll = gridScroll;
     gridScroll->setWidget(m_grid);
     gridScroll->setWidgetResizable(true);
     gridScroll->setFrameShape(QFrame::NoFrame);
@@ -209,6 +211,9 @@ VisibleObjectBrowser::VisibleObjectBrowser(
     }
     StudioEditingStyle::setTextColor(heading, Qt::white);
     StudioEditingStyle::setTextColor(this, QColor(255, 255, 255, 200));
+
+    // The columns follow the width the grid is shown in, which a vertical scroll bar narrows too.
+    gridScroll->viewport()->installEventFilter(this);
 
     styleCategoryButtons();
     rebuildCards();
@@ -253,7 +258,7 @@ void VisibleObjectBrowser::rebuildCards()
 
 void VisibleObjectBrowser::layOutCards()
 {
-    const int available = std::max(0, m_grid->width() - 32);
+    const int available = std::max(0, m_gridScroll->viewport()->width() - 32);
     const int columns = std::max(1, (available + browserSpacing) / (80 + browserSpacing));
     if (columns == m_columns)
         return;
@@ -267,10 +272,11 @@ void VisibleObjectBrowser::layOutCards()
     }
 }
 
-void VisibleObjectBrowser::resizeEvent(QResizeEvent* event)
+bool VisibleObjectBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    layOutCards();
+    if (watched == m_gridScroll->viewport() && event->type() == QEvent::Resize)
+        layOutCards();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tessaroy::views

@@ -13,6 +13,7 @@
 
 class QGridLayout;
 class QPushButton;
+class QScrollArea;
 
 namespace tessaroy::studio {
 class StudioAsset;
@@ -42,7 +43,7 @@ public:
     QList<ObjectCard*> cards() const { return m_cards; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildCards();
@@ -54,6 +55,7 @@ private:
     ObjectCategory m_selectedCategory = ObjectCategory::all;
     std::vector<std::pair<ObjectCategory, QPushButton*>> m_categoryButtons;
     QWidget* m_grid;
+    QScrollArea* m_gridScroll;
     QGridLayout* m_gridLayout;
     QList<ObjectCard*> m_cards;
     int m_columns = 0;

@@ -1,16 +1,22 @@
 #include "Views/StudioEditing/VisibleObjectBrowser.h"
 #include "Views/StudioEditing/ObjectCard.h"
 
+#include "Support/EventLoop.h"
 #include "UnnamedControls.h"
 
 #include "Platform/Time/ManualClock.h"
 #include "Studio/StudioAssets.h"
 #include "Studio/VirtualStudioManager.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tessaroy;
 using namespace tessaroy::views;
@@ -126,3 +132,32 @@ TEST_F(VisibleObjectBrowserTest, ADragCarriesTheUuidTextAndBlocksClicksForHalfAS
 }
 
 } // namespace
+
+// As many columns of 80 to 120 as fit the width the grid is shown in, 12 apart inside its 16 margins:
+// in the floating window's 300 the vertical scroll bar's room is left out, so no card is cut off.
+TEST_F(VisibleObjectBrowserTest, TheGridsColumnsFitTheWidthItIsShownIn)
+{
+    for (int width : {300, 500}) {
+        SCOPED_TRACE(width);
+        browser.resize(width, 460);
+        browser.show();
+        QScrollArea* scroll = nullptr;
+        for (auto* each : browser.findChildren<QScrollArea*>())
+            if (each->widget() == browser.cards().front()->parentWidget())
+                scroll = each;
+        ASSERT_TRUE(scroll);
+        ASSERT_TRUE(test::spinUntil([&] {
+            return browser.cards().back()->geometry().isValid() && scroll->verticalScrollBar()->isVisible();
+        }));
+        QCoreApplication::processEvents();
+        const int shown = scroll->viewport()->width();
+        int right = 0;
+        for (ObjectCard* card : browser.cards()) {
+            EXPECT_GE(card->width(), 80);
+            EXPECT_LE(card->width(), 120);
+            right = std::max(right, card->geometry().right() + 1);
+        }
+        EXPECT_LE(right, shown - 16) << "every card within the grid's margin";
+        EXPECT_GT(right + 12 + 80, shown - 16) << "no further column would have fitted";
+    }
+}
