@@ -31,6 +31,7 @@ TEST(DiagnosticsLook, TextStylesComeFromTheFontTable)
         {"headline", style::headline, FontRole::headline, QFont::DemiBold, QPalette::WindowText},
         {"secondary headline", style::secondaryHeadline, FontRole::headline, QFont::DemiBold,
             QPalette::PlaceholderText},
+        {"body", style::body, FontRole::body, QFont::Normal, QPalette::WindowText},
         {"subheadline", style::subheadline, FontRole::subheadline, QFont::Normal, QPalette::WindowText},
         {"subheadline medium", style::subheadlineMedium, FontRole::subheadline, QFont::Medium,
             QPalette::WindowText},
