@@ -29,6 +29,7 @@ inline constexpr DiagnosticsTextStyle body {FontRole::body, QFont::Normal, false
 inline constexpr DiagnosticsTextStyle subheadline {FontRole::subheadline, QFont::Normal, false};
 inline constexpr DiagnosticsTextStyle subheadlineMedium {FontRole::subheadline, QFont::Medium, false};
 inline constexpr DiagnosticsTextStyle secondary {FontRole::body, QFont::Normal, true};
+inline constexpr DiagnosticsTextStyle secondaryCallout {FontRole::callout, QFont::Normal, true};
 inline constexpr DiagnosticsTextStyle caption {FontRole::caption, QFont::Normal, true};
 } // namespace diagnosticsStyle
 

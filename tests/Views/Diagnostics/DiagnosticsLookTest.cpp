@@ -36,6 +36,8 @@ TEST(DiagnosticsLook, TextStylesComeFromTheFontTable)
         {"subheadline medium", style::subheadlineMedium, FontRole::subheadline, QFont::Medium,
             QPalette::WindowText},
         {"secondary", style::secondary, FontRole::body, QFont::Normal, QPalette::PlaceholderText},
+        {"secondary callout", style::secondaryCallout, FontRole::callout, QFont::Normal,
+            QPalette::PlaceholderText},
         {"caption", style::caption, FontRole::caption, QFont::Normal, QPalette::PlaceholderText},
     };
     for (const Case& c : cases) {
