@@ -10,6 +10,7 @@
 #include "Views/Diagnostics/DiagnosticsDefaultCamera.h"
 #include "Views/Diagnostics/DiagnosticsLabel.h"
 #include "Views/Diagnostics/DiagnosticsLogList.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,9 +28,11 @@ AdvancedCameraDebugView::AdvancedCameraDebugView(
 {
     setObjectName(QStringLiteral("advancedCameraDebugView"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(20);
-    layout->addWidget(diagnosticsLabel(QStringLiteral("Advanced Camera Diagnostic"), diagnosticsStyle::title),
-        0, Qt::AlignHCenter);
+    QLabel* title = diagnosticsLabel(QStringLiteral("Advanced Camera Diagnostic"), diagnosticsStyle::title);
+    title->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(15);
@@ -68,16 +71,17 @@ AdvancedCameraDebugView::AdvancedCameraDebugView(
     m_livePanel = new QWidget(this);
     m_livePanel->setObjectName(QStringLiteral("liveFrameTestPanel"));
     m_livePanel->setStyleSheet(
-        QStringLiteral("#liveFrameTestPanel { background: rgba(0,128,0,26); border-radius: 8px; }"));
+        QStringLiteral("#liveFrameTestPanel { background: %1; border-radius: 8px; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::green, 0.1).name(QColor::HexArgb)));
     auto* live = new QVBoxLayout(m_livePanel);
-    auto* running = new QLabel(QStringLiteral("Live Frame Test Running"), m_livePanel);
-    running->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
+    live->setContentsMargins(16, 16, 16, 16);
+    QLabel* running = diagnosticsLabel(QStringLiteral("Live Frame Test Running"), diagnosticsStyle::headline);
+    running->setStyleSheet(diagnosticsColourStyle(TahoeDesign::SystemColors::green));
     m_liveFrames = new QLabel(m_livePanel);
     m_liveFrames->setObjectName(QStringLiteral("liveFrameCount"));
-    m_liveFrames->setStyleSheet(QStringLiteral("color: blue;"));
+    m_liveFrames->setStyleSheet(diagnosticsColourStyle(TahoeDesign::SystemColors::blue));
     m_liveFrames->setFont(platform::monospacedFont(platform::FontRole::title2));
-    m_lastFrame = new QLabel(m_livePanel);
-    m_lastFrame->setStyleSheet(QStringLiteral("color: gray;"));
+    m_lastFrame = diagnosticsLabel({}, diagnosticsStyle::caption);
     for (QLabel* label : {running, m_liveFrames, m_lastFrame})
         live->addWidget(label, 0, Qt::AlignHCenter);
     layout->addWidget(m_livePanel);

@@ -23,9 +23,11 @@ CameraStateMonitorView::CameraStateMonitorView(
 {
     setObjectName(QStringLiteral("cameraStateMonitorView"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(16);
-    layout->addWidget(diagnosticsLabel(QStringLiteral("Camera State Monitor"), diagnosticsStyle::title2), 0,
-        Qt::AlignHCenter);
+    QLabel* title = diagnosticsLabel(QStringLiteral("Camera State Monitor"), diagnosticsStyle::title2);
+    title->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(16);
@@ -164,7 +166,7 @@ void CameraStateMonitorView::refreshCurrentState()
     // The lines stay and their texts change, so assistive tools follow the figures.
     if (m_stateLines.isEmpty()) {
         for (int line = 0; line < 8; ++line) {
-            m_stateLines << diagnosticsLabel({});
+            m_stateLines << diagnosticsLabel({}, diagnosticsStyle::body);
             m_stateLines.back()->setWordWrap(true);
             m_currentState->addWidget(m_stateLines.back());
         }

@@ -25,9 +25,11 @@ inline constexpr DiagnosticsTextStyle title {FontRole::title, QFont::Normal, fal
 inline constexpr DiagnosticsTextStyle title2 {FontRole::title2, QFont::Normal, false};
 inline constexpr DiagnosticsTextStyle headline {FontRole::headline, QFont::DemiBold, false};
 inline constexpr DiagnosticsTextStyle secondaryHeadline {FontRole::headline, QFont::DemiBold, true};
+inline constexpr DiagnosticsTextStyle body {FontRole::body, QFont::Normal, false};
 inline constexpr DiagnosticsTextStyle subheadline {FontRole::subheadline, QFont::Normal, false};
 inline constexpr DiagnosticsTextStyle subheadlineMedium {FontRole::subheadline, QFont::Medium, false};
 inline constexpr DiagnosticsTextStyle secondary {FontRole::body, QFont::Normal, true};
+inline constexpr DiagnosticsTextStyle secondaryCallout {FontRole::callout, QFont::Normal, true};
 inline constexpr DiagnosticsTextStyle caption {FontRole::caption, QFont::Normal, true};
 } // namespace diagnosticsStyle
 

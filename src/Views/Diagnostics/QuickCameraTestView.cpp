@@ -28,6 +28,7 @@ QuickCameraTestView::QuickCameraTestView(
 {
     setObjectName(QStringLiteral("quickCameraTestView"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(24);
     layout->addWidget(diagnosticsLabel(QStringLiteral("Quick Camera Test"), diagnosticsStyle::largeTitle), 0,
         Qt::AlignHCenter);
@@ -37,36 +38,44 @@ QuickCameraTestView::QuickCameraTestView(
     const char* const stepTexts[] = {"Detect available cameras", "Connect to the first camera found",
         "Check if frames are being received", "Report success or failure"};
     int number = 0;
-    for (const char* step : stepTexts)
-        steps->addWidget(
-            new QLabel(QStringLiteral("<b>%1.</b> %2").arg(++number).arg(QLatin1String(step)), this));
+    for (const char* step : stepTexts) {
+        auto* row = new QLabel(QStringLiteral("<b>%1.</b> %2").arg(++number).arg(QLatin1String(step)), this);
+        row->setFont(platform::font(platform::FontRole::body));
+        steps->addWidget(row);
+    }
     layout->addLayout(steps);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     layout->addWidget(divider);
-    layout->addWidget(diagnosticsLabel(QStringLiteral("Test Result:"), diagnosticsStyle::headline));
+    // The result section keeps its parts 16 apart.
+    auto* section = new QVBoxLayout;
+    section->setSpacing(16);
+    layout->addLayout(section);
+    section->addWidget(diagnosticsLabel(QStringLiteral("Test Result:"), diagnosticsStyle::headline));
 
     m_result = new QLabel(QStringLiteral("Press 'Run Quick Test' to start"));
     m_result->setObjectName(QStringLiteral("quickTestResult"));
     m_result->setWordWrap(true);
     m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_result->setFont(platform::monospacedFont(platform::FontRole::body));
-    m_result->setMargin(12);
-    m_result->setStyleSheet(QStringLiteral("background: rgba(128,128,128,26); border-radius: 8px;"));
+    m_result->setMargin(16);
+    m_result->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     auto* scroll = new QScrollArea(this);
     scroll->setAccessibleName(QStringLiteral("Test Result"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMaximumHeight(200);
     scroll->setWidget(m_result);
-    layout->addWidget(scroll);
+    section->addWidget(scroll);
 
     // What the device layer reports of the tested camera.
     m_formats = new QLabel(this);
     m_formats->setObjectName(QStringLiteral("quickTestFormats"));
     m_formats->setWordWrap(true);
     m_formats->hide();
-    layout->addWidget(m_formats);
+    section->addWidget(m_formats);
 
     m_spinner = new QProgressBar(this);
     m_spinner->setAccessibleName(QStringLiteral("Running"));
@@ -74,11 +83,11 @@ QuickCameraTestView::QuickCameraTestView(
     m_spinner->setTextVisible(false);
     m_spinner->setMaximumHeight(8);
     m_spinner->hide();
-    layout->addWidget(m_spinner);
+    section->addWidget(m_spinner);
     m_runButton = new QPushButton(QStringLiteral("Run Quick Test"), this);
     m_runButton->setObjectName(QStringLiteral("runQuickTestButton"));
     connect(m_runButton, &QPushButton::clicked, this, [this] { runQuickTest(this); });
-    layout->addWidget(m_runButton);
+    section->addWidget(m_runButton);
     setRunning(false);
     layout->addStretch(1);
     setMaximumWidth(600);
@@ -201,7 +210,7 @@ void QuickCameraTestView::setRunning(bool running)
 {
     m_runButton->setEnabled(!running);
     m_runButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 12px; }")
+        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 16px; }")
             .arg(running ? TahoeDesign::SystemColors::gray.name() : TahoeDesign::SystemColors::blue.name()));
     m_spinner->setVisible(running);
     m_runButton->setText(running ? QStringLiteral("Running Test...") : QStringLiteral("Run Quick Test"));

@@ -9,6 +9,7 @@
 #include "Views/Diagnostics/CameraDiagnosticsText.h"
 #include "Views/Diagnostics/DiagnosticsDefaultCamera.h"
 #include "Views/Diagnostics/DiagnosticsLabel.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,12 +27,12 @@ SimpleCameraTestView::SimpleCameraTestView(
 {
     setObjectName(QStringLiteral("simpleCameraTestView"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(20);
     layout->addWidget(
         diagnosticsLabel(QStringLiteral("Simple Camera Test"), diagnosticsStyle::title), 0, Qt::AlignHCenter);
-    m_status = new QLabel(QStringLiteral("Ready to test"), this);
+    m_status = diagnosticsLabel(QStringLiteral("Ready to test"), diagnosticsStyle::secondaryCallout);
     m_status->setObjectName(QStringLiteral("simpleTestStatus"));
-    m_status->setStyleSheet(QStringLiteral("color: gray;"));
     layout->addWidget(m_status, 0, Qt::AlignHCenter);
     m_formats = new QLabel(this);
     m_formats->setObjectName(QStringLiteral("simpleTestFormats"));
@@ -41,7 +42,8 @@ SimpleCameraTestView::SimpleCameraTestView(
     m_preview = new QLabel(this);
     m_preview->setObjectName(QStringLiteral("simpleTestPreview"));
     m_preview->setAccessibleName(QStringLiteral("Camera preview"));
-    m_preview->setStyleSheet(QStringLiteral("border: 2px solid green;"));
+    m_preview->setStyleSheet(
+        QStringLiteral("border: 2px solid %1;").arg(TahoeDesign::SystemColors::green.name()));
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->hide();
     layout->addWidget(m_preview, 0, Qt::AlignHCenter);
@@ -66,7 +68,7 @@ SimpleCameraTestView::SimpleCameraTestView(
     // placeholder went stale for assistive tools while the picture showed.
     m_frameCountLine = new QLabel(this);
     m_frameCountLine->setObjectName(QStringLiteral("simpleTestFrameCount"));
-    m_frameCountLine->setStyleSheet(QStringLiteral("color: green;"));
+    m_frameCountLine->setStyleSheet(diagnosticsColourStyle(TahoeDesign::SystemColors::green));
     m_frameCountLine->setFont(platform::monospacedFont(platform::FontRole::caption));
     layout->addWidget(m_frameCountLine, 0, Qt::AlignHCenter);
 

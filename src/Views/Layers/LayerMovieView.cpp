@@ -3,6 +3,7 @@
 #include "Video/PlayerAudioTap.h"
 #include "Views/Hub/HubLabel.h"
 #include "Views/Monitor/MonitorVideoView.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -24,9 +25,11 @@ LayerMovieView::LayerMovieView(QUrl url, QUuid layerID, Options options,
     , error_(HubLabel::make({}, platform::FontRole::caption, HubLabel::Colour::secondary))
 {
     setObjectName(QStringLiteral("layerPlayer"));
-    // Black around the fitted picture and behind a failure's text.
+    // Black around the fitted picture and behind a failure's text, which takes the secondary colour that
+    // reads on dark grounds whatever the desktop's theme.
     QPalette ground = palette();
     ground.setColor(QPalette::Window, Qt::black);
+    ground.setColor(QPalette::PlaceholderText, TahoeDesign::Colors::secondaryText);
     setPalette(ground);
     setAutoFillBackground(true);
     auto* stack = new QStackedLayout(this);

@@ -31,10 +31,13 @@ TEST(DiagnosticsLook, TextStylesComeFromTheFontTable)
         {"headline", style::headline, FontRole::headline, QFont::DemiBold, QPalette::WindowText},
         {"secondary headline", style::secondaryHeadline, FontRole::headline, QFont::DemiBold,
             QPalette::PlaceholderText},
+        {"body", style::body, FontRole::body, QFont::Normal, QPalette::WindowText},
         {"subheadline", style::subheadline, FontRole::subheadline, QFont::Normal, QPalette::WindowText},
         {"subheadline medium", style::subheadlineMedium, FontRole::subheadline, QFont::Medium,
             QPalette::WindowText},
         {"secondary", style::secondary, FontRole::body, QFont::Normal, QPalette::PlaceholderText},
+        {"secondary callout", style::secondaryCallout, FontRole::callout, QFont::Normal,
+            QPalette::PlaceholderText},
         {"caption", style::caption, FontRole::caption, QFont::Normal, QPalette::PlaceholderText},
     };
     for (const Case& c : cases) {

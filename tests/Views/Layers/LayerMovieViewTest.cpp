@@ -2,6 +2,7 @@
 #include "Support/EventLoop.h"
 
 #include "Views/Layers/LayerMovieView.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -40,6 +41,8 @@ TEST(LayerMovieView, PlaysTheLayersMovieAndHandsItsAudioTapToTheManager)
     // The failure's text stands on the player's black ground.
     broken.resize(320, 180);
     EXPECT_EQ(broken.grab().toImage().pixelColor(2, 2), QColor(Qt::black));
+    EXPECT_EQ(broken.errorText()->palette().color(broken.errorText()->foregroundRole()),
+        views::TahoeDesign::Colors::secondaryText);
 }
 
 TEST(LayerMovieView, AMovieThatDoesNotLoopPlaysAgainFromTheStartAtTheUpdateAfterItsEnd)
