@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -70,9 +71,15 @@ AIEngineerPopoverContent::AIEngineerPopoverContent(
 
     m_enable = new QCheckBox(tr("Enable AI Engineer"));
     m_enable->setObjectName(QStringLiteral("enableAIEngineer"));
-    connect(m_enable, &QCheckBox::clicked, this, [this](bool on) {
+    // Toggled, not clicked: an assistive tool's toggle action changes the box without a click.
+    connect(m_enable, &QCheckBox::toggled, this, [this](bool on) {
+        if (on == m_switcher.aiEngineerEnabled)
+            return;
         // The switch keeps showing the switcher's flag; the flag's change redraws it.
-        m_enable->setChecked(m_switcher.aiEngineerEnabled);
+        {
+            const QSignalBlocker quiet(m_enable);
+            m_enable->setChecked(m_switcher.aiEngineerEnabled);
+        }
         m_switcher.setAIEngineerEnabled(on);
     });
     column->addWidget(m_enable);

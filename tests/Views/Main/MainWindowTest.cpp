@@ -812,6 +812,12 @@ TEST_F(MainWindow, TheStudioSheetLoadsAStudioAndTheDirectorPopoverSwitchesIt)
     EXPECT_EQ(director->toolTip(), AIEngineerToolbarButton::inactiveHelp) << "no engine runs";
     EXPECT_TRUE(director->popover()->fullPanelButton()->isVisibleTo(director->popover()));
     EXPECT_EQ(director->popover()->fullPanelButton()->text(), QStringLiteral("Open Full Panel"));
+    // An assistive tool's toggle does what a click does.
+    QAccessibleInterface* enable = QAccessible::queryAccessibleInterface(director->popover()->enableSwitch());
+    ASSERT_TRUE(enable && enable->actionInterface());
+    enable->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(production.previewProgramManager().aiEngineerEnabled.get());
+    EXPECT_FALSE(director->popover()->enableSwitch()->isChecked());
 }
 
 TEST_F(MainWindow, TheDirectorPopoverIsReachedFromTheKeyboardAndListedForAssistiveTools)
@@ -904,8 +910,9 @@ TEST_F(MainWindow, TheToolsGroupHoldsItsItemsInOrderAndTheVirtualCameraButtonOpe
         const char* help;
     } tools[] = {{"accountButton", nullptr}, {"streamingIndicator", nullptr},
         {"studioModeMenu", "Toggle Preview monitor and pipeline"},
-        {"captureMenu", "Capture next frame (NV12→BGRA + Effects)"}, {"performanceMenu", "Performance settings"},
-        {"gearButton", ""}, {"virtualCameraButton", "Virtual Camera Demo"}, {"recordButton", nullptr}};
+        {"captureMenu", "Capture next frame (NV12→BGRA + Effects)"},
+        {"performanceMenu", "Performance settings"}, {"gearButton", ""},
+        {"virtualCameraButton", "Virtual Camera Demo"}, {"recordButton", nullptr}};
     int lastX = -1;
     for (const auto& tool : tools) {
         SCOPED_TRACE(tool.name);
@@ -922,7 +929,8 @@ TEST_F(MainWindow, TheToolsGroupHoldsItsItemsInOrderAndTheVirtualCameraButtonOpe
     QStringList entries;
     for (const QAction* entry : capture->menu()->actions())
         entries << entry->text();
-    EXPECT_EQ(entries, (QStringList {QStringLiteral("Capture Preview Frame"), QStringLiteral("Capture Program Frame")}));
+    EXPECT_EQ(entries,
+        (QStringList {QStringLiteral("Capture Preview Frame"), QStringLiteral("Capture Program Frame")}));
     // Nothing plays on either bus: the captures do nothing.
     for (QAction* entry : capture->menu()->actions())
         entry->trigger();
