@@ -2,6 +2,8 @@
 
 #include "Platform/Runtime/BlockingWork.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QVariant>
@@ -27,6 +29,12 @@ double clamped(double value, double low, double high)
 {
     // NaN takes the low bound rather than passing through.
     return std::isnan(value) ? low : std::max(low, std::min(high, value));
+}
+
+std::weak_ptr<platform::SerialExecutor>& sharedPresetsWriter()
+{
+    static std::weak_ptr<platform::SerialExecutor> writer;
+    return writer;
 }
 
 long long truncated(double value)
@@ -76,13 +84,18 @@ OutputMappingManager::~OutputMappingManager()
 
 std::shared_ptr<platform::SerialExecutor> OutputMappingManager::presetsWriter()
 {
-    static std::weak_ptr<platform::SerialExecutor> shared;
-    std::shared_ptr<platform::SerialExecutor> writer = shared.lock();
+    std::shared_ptr<platform::SerialExecutor> writer = sharedPresetsWriter().lock();
     if (!writer) {
         writer = std::make_shared<platform::SerialExecutor>(QStringLiteral("Output presets"));
-        shared = writer;
+        sharedPresetsWriter() = writer;
     }
     return writer;
+}
+
+void OutputMappingManager::finishPresetSaves()
+{
+    while (!sharedPresetsWriter().expired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 const platform::Logger& OutputMappingManager::logger()
