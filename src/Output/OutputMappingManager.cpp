@@ -37,6 +37,9 @@ std::weak_ptr<platform::SerialExecutor>& sharedPresetsWriter()
     return writer;
 }
 
+// Saves posted to the writer whose outcome has not come back to the main thread yet.
+int savesUnderWay = 0;
+
 long long truncated(double value)
 {
     return std::isfinite(value) ? static_cast<long long>(value) : 0;
@@ -94,7 +97,7 @@ std::shared_ptr<platform::SerialExecutor> OutputMappingManager::presetsWriter()
 
 void OutputMappingManager::finishPresetSaves()
 {
-    while (!sharedPresetsWriter().expired())
+    while (savesUnderWay > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -629,7 +632,9 @@ QCoro::Task<std::expected<void, QString>> OutputMappingManager::store(QList<Outp
     // Named before the await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
     auto writing = writer->run(
         [file = presetFile_, list = std::move(list)]() mutable { return write(*file, std::move(list)); });
+    ++savesUnderWay;
     auto saved = co_await std::move(writing);
+    --savesUnderWay;
     if (alive.expired())
         co_return saved;
     if (saved) {
@@ -648,7 +653,10 @@ QCoro::Task<void> OutputMappingManager::storeAfterClosing(std::shared_ptr<platfo
 {
     auto writing
         = writer->run([file, list = std::move(list)]() mutable { return write(*file, std::move(list)); });
-    if (auto saved = co_await std::move(writing); !saved)
+    ++savesUnderWay;
+    const auto saved = co_await std::move(writing);
+    --savesUnderWay;
+    if (!saved)
         logger().error("🎯 Failed to save presets: {}", saved.error().toStdString());
 }
 

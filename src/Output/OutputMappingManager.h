@@ -172,8 +172,8 @@ public:
     // The one thread every manager reads and writes its presets file on, in the order asked for; it ends
     // once no manager and no save under way holds it. Main thread only.
     static std::shared_ptr<platform::SerialExecutor> presetsWriter();
-    // Turns the main loop until the saves left to the writer are written and it has ended: for the end
-    // of the process, once no manager is left.
+    // Turns the main loop until every save posted to the writer is written and its outcome taken: for
+    // the end of the process, once no manager is left.
     static void finishPresetSaves();
 
 Q_SIGNALS:
