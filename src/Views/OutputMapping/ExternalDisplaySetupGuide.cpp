@@ -64,7 +64,12 @@ ExternalDisplaySetupGuide::ExternalDisplaySetupGuide(
     column->setSpacing(20);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(panelSymbol("display", 40));
+    auto* symbol = new QLabel;
+    symbol->setObjectName(QStringLiteral("guideSymbol"));
+    const int side = QFontMetrics(platform::font(platform::FontRole::largeTitle)).height();
+    symbol->setPixmap(platform::SymbolIcon::tinted(
+        "tv.and.hifispeaker", QSize(side, side), TahoeDesign::SystemColors::blue, devicePixelRatioF()));
+    header->addWidget(symbol);
     auto* titles = new QVBoxLayout;
     auto* title = guideText(tr("External Display Setup"));
     QFont titleFont = platform::font(platform::FontRole::title);

@@ -57,11 +57,15 @@ TEST_F(ExternalDisplaySetupGuideTest, WithNoDisplaysTheListAndTheStartButtonAreA
     EXPECT_FALSE(guide.isVisible());
 }
 
-// Each step's symbol is drawn in the step's colour from the one table, the number on a circle of it.
+// The guide's symbol is blue; each step's is drawn in the step's colour from the one table, the number
+// on a circle of it.
 TEST_F(ExternalDisplaySetupGuideTest, EachStepTakesItsColourFromTheTable)
 {
     ExternalDisplaySetupGuide guide(*displays);
     using Colours = tessaroy::views::TahoeDesign::SystemColors;
+    EXPECT_TRUE(tessaroy::test::nearColour(
+        tessaroy::test::symbolInk(guide.findChild<QLabel*>(QStringLiteral("guideSymbol"))->pixmap()),
+        Colours::blue));
     const std::pair<QString, QColor> steps[] = {{QStringLiteral("1"), Colours::blue},
         {QStringLiteral("2"), Colours::green}, {QStringLiteral("3"), Colours::purple},
         {QStringLiteral("4"), Colours::orange}, {QStringLiteral("5"), Colours::yellow}};
