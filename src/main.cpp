@@ -2,6 +2,7 @@
 #include "App/ApplicationIdentity.h"
 #include "App/DeepLinkArguments.h"
 #include "App/TessaroyApp.h"
+#include "Output/OutputMappingManager.h"
 #include "Platform/Launch/SingleInstance.h"
 #include "Platform/Launch/TerminationSignals.h"
 #include "Platform/Runtime/LargeAllocations.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv)
             tessaroy.handleDeepLink(link);
         status = application.exec();
     }
+    // The output presets' last save may take seconds: waited for with the loop turning, so a signal still
+    // ends the process in time, the presets file then left as it was.
+    output::OutputMappingManager::finishPresetSaves();
     // The app's end posts work (the last resumes of its loops, deletions) for a turn of the main
     // loop that no longer comes.
     platform::MainThread::runPostedWork();

@@ -2,6 +2,8 @@
 
 #include "Platform/Runtime/BlockingWork.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QVariant>
@@ -28,6 +30,15 @@ double clamped(double value, double low, double high)
     // NaN takes the low bound rather than passing through.
     return std::isnan(value) ? low : std::max(low, std::min(high, value));
 }
+
+std::weak_ptr<platform::SerialExecutor>& sharedPresetsWriter()
+{
+    static std::weak_ptr<platform::SerialExecutor> writer;
+    return writer;
+}
+
+// Saves posted to the writer whose outcome has not come back to the main thread yet.
+int savesUnderWay = 0;
 
 long long truncated(double value)
 {
@@ -76,13 +87,18 @@ OutputMappingManager::~OutputMappingManager()
 
 std::shared_ptr<platform::SerialExecutor> OutputMappingManager::presetsWriter()
 {
-    static std::weak_ptr<platform::SerialExecutor> shared;
-    std::shared_ptr<platform::SerialExecutor> writer = shared.lock();
+    std::shared_ptr<platform::SerialExecutor> writer = sharedPresetsWriter().lock();
     if (!writer) {
         writer = std::make_shared<platform::SerialExecutor>(QStringLiteral("Output presets"));
-        shared = writer;
+        sharedPresetsWriter() = writer;
     }
     return writer;
+}
+
+void OutputMappingManager::finishPresetSaves()
+{
+    while (savesUnderWay > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 const platform::Logger& OutputMappingManager::logger()
@@ -616,7 +632,9 @@ QCoro::Task<std::expected<void, QString>> OutputMappingManager::store(QList<Outp
     // Named before the await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
     auto writing = writer->run(
         [file = presetFile_, list = std::move(list)]() mutable { return write(*file, std::move(list)); });
+    ++savesUnderWay;
     auto saved = co_await std::move(writing);
+    --savesUnderWay;
     if (alive.expired())
         co_return saved;
     if (saved) {
@@ -635,7 +653,10 @@ QCoro::Task<void> OutputMappingManager::storeAfterClosing(std::shared_ptr<platfo
 {
     auto writing
         = writer->run([file, list = std::move(list)]() mutable { return write(*file, std::move(list)); });
-    if (auto saved = co_await std::move(writing); !saved)
+    ++savesUnderWay;
+    const auto saved = co_await std::move(writing);
+    --savesUnderWay;
+    if (!saved)
         logger().error("🎯 Failed to save presets: {}", saved.error().toStdString());
 }
 

@@ -172,6 +172,9 @@ public:
     // The one thread every manager reads and writes its presets file on, in the order asked for; it ends
     // once no manager and no save under way holds it. Main thread only.
     static std::shared_ptr<platform::SerialExecutor> presetsWriter();
+    // Turns the main loop until every save posted to the writer is written and its outcome taken: for
+    // the end of the process, once no manager is left.
+    static void finishPresetSaves();
 
 Q_SIGNALS:
     // The presets file's list has arrived, a change worked out off the main thread has taken the list's

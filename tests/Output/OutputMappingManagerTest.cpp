@@ -22,6 +22,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <thread>
 
 using tessaroy::output::MappingParameter;
 using tessaroy::output::OutputMapping;
@@ -256,6 +257,22 @@ TEST_F(OutputMappingManagerTest, AManagerClosedWhileItSavesLeavesTheSavesToTheWr
     ASSERT_GE(again->presets->size(), 2);
     EXPECT_EQ(again->presets->at(again->presets->size() - 2).name, QStringLiteral("Under Way"));
     EXPECT_EQ(again->presets->back().name, QStringLiteral("Asked For"));
+}
+
+// The end of the process turns the loop until what closed managers left to the writer is written.
+TEST_F(OutputMappingManagerTest, TheEndWaitsForTheSavesLeftToTheWriter)
+{
+    auto manager = make();
+    std::promise<void> release;
+    OutputMappingManager::presetsWriter()->post([held = release.get_future().share()] { held.wait(); });
+    manager->saveCurrentAsPreset(QStringLiteral("Last Edit"), std::nullopt);
+    manager.reset();
+    std::thread releasing([&release] { release.set_value(); });
+    OutputMappingManager::finishPresetSaves();
+    releasing.join();
+    const auto stored = tessaroy::output::OutputPresetFile::read(presetsPath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->presets.back().name, QStringLiteral("Last Edit"));
 }
 
 TEST_F(OutputMappingManagerTest, AnUnreadableFileKeepsTheBuiltInsAndIsLeftAlone)

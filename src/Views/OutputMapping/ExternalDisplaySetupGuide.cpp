@@ -1,6 +1,7 @@
 #include "Views/OutputMapping/ExternalDisplaySetupGuide.h"
 
 #include "Platform/Ui/FontRole.h"
+#include "Platform/Ui/SymbolIcon.h"
 
 #include "Views/OutputMapping/PanelSectionParts.h"
 #include "Views/Shell/WindowGeometry.h"
@@ -63,7 +64,12 @@ ExternalDisplaySetupGuide::ExternalDisplaySetupGuide(
     column->setSpacing(20);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(panelSymbol("display", 40));
+    auto* symbol = new QLabel;
+    symbol->setObjectName(QStringLiteral("guideSymbol"));
+    const int side = QFontMetrics(platform::font(platform::FontRole::largeTitle)).height();
+    symbol->setPixmap(platform::SymbolIcon::tinted(
+        "tv.and.hifispeaker", QSize(side, side), TahoeDesign::SystemColors::blue, devicePixelRatioF()));
+    header->addWidget(symbol);
     auto* titles = new QVBoxLayout;
     auto* title = guideText(tr("External Display Setup"));
     QFont titleFont = platform::font(platform::FontRole::title);
@@ -89,16 +95,17 @@ ExternalDisplaySetupGuide::ExternalDisplaySetupGuide(
             false)));
     stack->addWidget(makeStep(QStringLiteral("2"), tr("Detect Display"),
         tr("Tessaroy scans for connected displays every 10 seconds and whenever the screens change."),
-        "magnifyingglass", TahoeDesign::SystemColors::green, makeScanContent()));
+        "magnifyingglass.circle", TahoeDesign::SystemColors::green, makeScanContent()));
     auto* list = new QWidget;
     displayList_ = new QVBoxLayout(list);
     displayList_->setContentsMargins(0, 0, 0, 0);
     displayList_->setSpacing(8);
-    displayStep_ = makeStep(QStringLiteral("3"), tr("Available Displays"),
-        tr("Choose from your connected displays:"), "list.bullet", TahoeDesign::SystemColors::purple, list);
+    displayStep_
+        = makeStep(QStringLiteral("3"), tr("Available Displays"), tr("Choose from your connected displays:"),
+            "list.bullet.rectangle", TahoeDesign::SystemColors::purple, list);
     stack->addWidget(displayStep_);
     stack->addWidget(makeStep(QStringLiteral("4"), tr("Configure Output Mapping"),
-        tr("Adjust how your video content appears on the external display."), "rectangle.on.rectangle",
+        tr("Adjust how your video content appears on the external display."), "rectangle.resize",
         TahoeDesign::SystemColors::orange, makeOptionsContent()));
     stack->addWidget(makeStep(QStringLiteral("5"), tr("Tips & Best Practices"),
         tr("Get the best results from your external display setup."), "lightbulb",
@@ -149,14 +156,21 @@ QWidget* ExternalDisplaySetupGuide::makeStep(const QString& number, const QStrin
     auto* badge = guideText(number);
     badge->setFixedSize(28, 28);
     badge->setAlignment(Qt::AlignCenter);
+    badge->setFont(platform::font(platform::FontRole::headline, QFont::Bold));
     badge->setStyleSheet(
-        QStringLiteral("color: white; font-weight: bold; border-radius: 14px; background: %1;")
-            .arg(colour.name()));
+        QStringLiteral("color: white; border-radius: 14px; background: %1;").arg(colour.name()));
     titleRow->addWidget(badge);
-    titleRow->addWidget(panelSymbol(symbolName, 22));
+    auto* symbol = new QLabel;
+    symbol->setObjectName(QStringLiteral("guideStepSymbol"));
+    const int side = QFontMetrics(platform::font(platform::FontRole::title2)).height();
+    symbol->setPixmap(
+        platform::SymbolIcon::tinted(symbolName, QSize(side, side), colour, devicePixelRatioF()));
+    titleRow->addWidget(symbol);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(guideText(title, "font-weight: 600;"));
+    auto* heading = guideText(title);
+    heading->setFont(platform::font(platform::FontRole::headline, QFont::DemiBold));
+    titles->addWidget(heading);
     titles->addWidget(guideDetail(description));
     titleRow->addLayout(titles, 1);
     column->addLayout(titleRow);

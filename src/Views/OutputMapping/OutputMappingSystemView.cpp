@@ -1,5 +1,7 @@
 #include "Views/OutputMapping/OutputMappingSystemView.h"
 
+#include "Control/ControlSurfaces.h"
+#include "Control/OSC/OSCController.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Views/OutputMapping/ControllerSheets.h"
@@ -354,8 +356,12 @@ void OutputMappingSystemView::refresh()
         return surface->isConnected() ? Status::success : Status::warning;
     };
     statusRows_[3]->setVisible(reported(surfaces_.osc, &ControlSurface::isEnabled));
+    // The port asked for, also while the listener is not ready yet.
     if (surfaces_.osc)
-        statusRows_[3]->showStatus(surfaces_.osc->endpoint(), connectedStatus(surfaces_.osc));
+        statusRows_[3]->showStatus(surfaces_.controllers
+                ? QString::number(surfaces_.controllers->oscController().port.get())
+                : surfaces_.osc->endpoint(),
+            connectedStatus(surfaces_.osc));
     statusRows_[4]->setVisible(reported(surfaces_.midi, &ControlSurface::isEnabled));
     if (surfaces_.midi)
         statusRows_[4]->showStatus(QString::number(surfaces_.midi->entries().size()) + tr(" available"),

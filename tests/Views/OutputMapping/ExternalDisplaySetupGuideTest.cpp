@@ -7,6 +7,9 @@
 #include "Production/CompositedFrameBroadcast.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
+#include "Views/Style/TahoeDesign.h"
+#include "Views/SymbolInk.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -22,8 +25,8 @@ class ExternalDisplaySetupGuideTest : public tessaroy::test::OutputMappingEditor
 protected:
     ExternalDisplaySetupGuideTest()
     {
-        displays = std::make_unique<ExternalDisplayManager>(ExternalDisplayManager::Environment {provider, *manager,
-            clock, clock, notifications,
+        displays = std::make_unique<ExternalDisplayManager>(ExternalDisplayManager::Environment {provider,
+            *manager, clock, clock, notifications,
             [](const DisplayInfo&) { return std::make_unique<tessaroy::video::ManualDisplayTickSource>(); }});
         displays->setProgramReaderOpener([this] { return program.openReader(); });
     }
@@ -36,7 +39,6 @@ protected:
     std::unique_ptr<ExternalDisplayManager> displays;
 };
 
-
 TEST_F(ExternalDisplaySetupGuideTest, WithNoDisplaysTheListAndTheStartButtonAreAbsent)
 {
     provider.displays.clear();
@@ -45,13 +47,40 @@ TEST_F(ExternalDisplaySetupGuideTest, WithNoDisplaysTheListAndTheStartButtonAreA
     guide.show();
     settle();
     EXPECT_EQ(guide.size(), QSize(600, 700));
-    EXPECT_EQ(guide.shownSteps(), QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")}));
+    EXPECT_EQ(guide.shownSteps(),
+        QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")}));
     EXPECT_FALSE(guide.startButton()->isVisible());
     EXPECT_TRUE(guide.lastScan()->text().startsWith(QStringLiteral("Last scan: ")));
     for (const QAbstractButton* button : guide.findChildren<QAbstractButton*>())
         EXPECT_FALSE(button->accessibleName().isEmpty());
     guide.closeButton()->click();
     EXPECT_FALSE(guide.isVisible());
+}
+
+// The guide's symbol is blue; each step's is drawn in the step's colour from the one table, the number
+// on a circle of it.
+TEST_F(ExternalDisplaySetupGuideTest, EachStepTakesItsColourFromTheTable)
+{
+    ExternalDisplaySetupGuide guide(*displays);
+    using Colours = tessaroy::views::TahoeDesign::SystemColors;
+    EXPECT_TRUE(tessaroy::test::nearColour(
+        tessaroy::test::symbolInk(guide.findChild<QLabel*>(QStringLiteral("guideSymbol"))->pixmap()),
+        Colours::blue));
+    const std::pair<QString, QColor> steps[] = {{QStringLiteral("1"), Colours::blue},
+        {QStringLiteral("2"), Colours::green}, {QStringLiteral("3"), Colours::purple},
+        {QStringLiteral("4"), Colours::orange}, {QStringLiteral("5"), Colours::yellow}};
+    for (const auto& [number, colour] : steps) {
+        const auto* step = guide.findChild<QWidget*>(QStringLiteral("guideStep") + number);
+        ASSERT_TRUE(step) << number.toStdString();
+        const auto* symbol = step->findChild<QLabel*>(QStringLiteral("guideStepSymbol"));
+        ASSERT_TRUE(symbol);
+        EXPECT_TRUE(tessaroy::test::nearColour(tessaroy::test::symbolInk(symbol->pixmap()), colour))
+            << number.toStdString();
+        bool circled = false;
+        for (const QLabel* label : step->findChildren<QLabel*>())
+            circled |= label->text() == number && label->styleSheet().contains(colour.name());
+        EXPECT_TRUE(circled) << number.toStdString();
+    }
 }
 
 TEST_F(ExternalDisplaySetupGuideTest, ListsTheDisplaysAndStartsOnTheChosenOne)
