@@ -78,8 +78,15 @@ OutputMappingManager::OutputMappingManager(std::shared_ptr<platform::Device> dev
 OutputMappingManager::~OutputMappingManager()
 {
     // A change made after the save under way began is written after it; closing does not wait for either.
-    if (presetsLoaded && saveWanted_)
+    if (presetsLoaded && !removalsUnderWay_.isEmpty()) {
+        // A delete still being worked out is not undone by closing.
+        QList<OutputMappingPreset> kept = presets;
+        kept.removeIf(
+            [this](const OutputMappingPreset& entry) { return removalsUnderWay_.contains(entry.id); });
+        storeAfterClosing(presetWriter_, presetFile_, std::move(kept));
+    } else if (presetsLoaded && saveWanted_) {
         storeAfterClosing(presetWriter_, presetFile_, presets);
+    }
     // An import awaiting the load ends as closed.
     lifetime_.reset();
     Q_EMIT presetListSettled();
@@ -462,6 +469,7 @@ void OutputMappingManager::deletePresets(QSet<QUuid> ids)
 
 QCoro::Task<void> OutputMappingManager::removePresets(QSet<QUuid> ids)
 {
+    removalsUnderWay_.unite(ids);
     auto removing = changeOffMainThread(
         [ids](const QList<OutputMappingPreset>& list) {
             Removal removal;
@@ -487,7 +495,8 @@ QCoro::Task<void> OutputMappingManager::removePresets(QSet<QUuid> ids)
             for (const QString& name : removal.names)
                 logger().info("🎯 Deleted preset: {}", name.toStdString());
         });
-    co_await std::move(removing);
+    if (co_await std::move(removing))
+        removalsUnderWay_.subtract(ids);
 }
 
 void OutputMappingManager::duplicatePreset(const OutputMappingPreset& preset)

@@ -239,6 +239,8 @@ private:
     QHash<QUuid, std::uint64_t> unsavedSince_;
     std::uint64_t changesAsked_ = 0;
     std::uint64_t changesLanded_ = 0;
+    // Deletes asked for whose shorter list is still being built.
+    QSet<QUuid> removalsUnderWay_;
     bool saving_ = false;
     bool saveWanted_ = false;
     std::uint64_t storesPosted_ = 0;

@@ -275,6 +275,23 @@ TEST_F(OutputMappingManagerTest, TheEndWaitsForTheSavesLeftToTheWriter)
     EXPECT_EQ(stored->presets.back().name, QStringLiteral("Last Edit"));
 }
 
+// The shorter list of a delete is built off the main thread; closing before it lands still deletes.
+TEST_F(OutputMappingManagerTest, ADeleteAskedForJustBeforeClosingIsSaved)
+{
+    auto manager = make();
+    manager->saveCurrentAsPreset(QStringLiteral("Doomed"), std::nullopt);
+    tessaroy::test::waitForPresetSaves(*manager);
+    const QUuid doomed = manager->presets->back().id;
+    manager->deletePresets({doomed});
+    manager.reset();
+    OutputMappingManager::finishPresetSaves();
+    const auto stored = tessaroy::output::OutputPresetFile::read(presetsPath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->presets.size(), 6);
+    EXPECT_FALSE(
+        std::ranges::any_of(stored->presets, [&](const auto& preset) { return preset.id == doomed; }));
+}
+
 TEST_F(OutputMappingManagerTest, AnUnreadableFileKeepsTheBuiltInsAndIsLeftAlone)
 {
     QFile file(presetsPath());
