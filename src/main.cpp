@@ -8,6 +8,7 @@
 #include "Platform/Runtime/LargeAllocations.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Ui/AccessibleNames.h"
+#include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/ScrollAreaAccessible.h"
 #include "Video/PreviewRendererKernels.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     platform::keepLargeAllocationsMapped();
     QApplication application(argc, argv);
     app::ApplicationIdentity::install();
+    // Controls that set no text style of their own read in the body style, not the system's.
+    QApplication::setFont(platform::font(platform::FontRole::body));
 
     const QList<QUrl> links = app::deepLinksFromArguments(QApplication::arguments().mid(1));
     // No sign-in link is this long; taking it would only start a second instance.

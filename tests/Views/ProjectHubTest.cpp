@@ -7,6 +7,7 @@
 #include "Views/Hub/ProjectCard.h"
 #include "Views/Hub/ProjectGrid.h"
 #include "Views/Hub/ProjectRow.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -178,6 +179,12 @@ TEST_F(ProjectHubTest, CardShowsOnlyTheDetailsTheEntryCarries)
         EXPECT_EQ(text("frameRateLabel"), rate);
         EXPECT_EQ(text("durationLabel"), duration);
     }
+    // The badge lies on the table's grey at a fifth.
+    views::ProjectCard card(full, {});
+    const auto* badge = card.findChild<QLabel*>(QStringLiteral("resolutionBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->styleSheet().contains(
+        views::TahoeDesign::withOpacity(views::TahoeDesign::SystemColors::gray, 0.2).name(QColor::HexArgb)));
 }
 
 TEST_F(ProjectHubTest, DeleteFromACardAsksThenMovesTheBundleToTheTrash)

@@ -117,13 +117,13 @@ void CameraStateMonitorView::logCurrentState()
 QColor CameraStateMonitorView::colorForEntry(const QString& entry)
 {
     if (entry.contains(QLatin1String("Error")) || entry.contains(QLatin1String("Failed")))
-        return Qt::red;
+        return TahoeDesign::SystemColors::red;
     if (entry.contains(QLatin1String("Connected")) || entry.contains(QLatin1String("frames:")))
-        return Qt::green;
+        return TahoeDesign::SystemColors::green;
     if (entry.contains(QLatin1String("Connecting")))
-        return QColor(255, 165, 0);
+        return TahoeDesign::SystemColors::orange;
     // Light on the dark list, as the primary label colour is in dark mode.
-    return Qt::white;
+    return TahoeDesign::Colors::primaryText;
 }
 
 bool CameraStateMonitorView::writeLog(const QString& path, const QString& text)

@@ -1,19 +1,20 @@
 #include "Views/Diagnostics/DiagnosticsLogList.h"
 
 #include "Platform/Ui/FontRole.h"
+#include "Views/Style/TahoeDesign.h"
 
 namespace tessaroy::views {
 
-QColor DiagnosticsLogList::colorForLine(const QString& line)
+QColor DiagnosticsLogList::colorForLogLine(const QString& line)
 {
     if (line.contains(QStringLiteral("❌")) || line.contains(QLatin1String("Error")))
-        return Qt::red;
+        return TahoeDesign::SystemColors::red;
     if (line.contains(QStringLiteral("⚠️")) || line.contains(QLatin1String("WARNING")))
-        return QColor(255, 165, 0);
+        return TahoeDesign::SystemColors::orange;
     if (line.contains(QStringLiteral("✅")) || line.contains(QStringLiteral("🎉")))
-        return Qt::green;
+        return TahoeDesign::SystemColors::green;
     if (line.contains(QStringLiteral("🧪")) || line.contains(QStringLiteral("📹")))
-        return QColor(80, 140, 255);
+        return TahoeDesign::SystemColors::blue;
     return Qt::white;
 }
 
@@ -30,7 +31,7 @@ DiagnosticsLogList::DiagnosticsLogList(int limit, const QString& accessibleName,
 void DiagnosticsLogList::append(const QString& line)
 {
     auto* item = new QListWidgetItem(line, this);
-    item->setForeground(colorForLine(line));
+    item->setForeground(colorForLogLine(line));
     if (count() > m_limit)
         delete takeItem(0);
     scrollToBottom();

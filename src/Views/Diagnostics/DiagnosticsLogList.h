@@ -12,7 +12,7 @@ class DiagnosticsLogList final : public QListWidget {
 public:
     // The first rule that holds decides: failures red, warnings orange, successes green, test
     // starts blue, the rest white.
-    static QColor colorForLine(const QString& line);
+    static QColor colorForLogLine(const QString& line);
 
     DiagnosticsLogList(int limit, const QString& accessibleName, QWidget* parent = nullptr);
 

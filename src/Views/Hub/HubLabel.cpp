@@ -1,6 +1,7 @@
 #include "Views/Hub/HubLabel.h"
 
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -23,8 +24,10 @@ QLabel* HubLabel::make(const QString& text, platform::FontRole role, Colour colo
 QLabel* HubLabel::badge(const QString& text, platform::FontRole role)
 {
     QLabel* label = make(text, role, Colour::secondary);
-    label->setStyleSheet(QStringLiteral("QLabel { background: rgba(128, 128, 128, 51); border-radius: 8px;"
-                                        " padding: 4px 8px; color: palette(placeholder-text); }"));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; border-radius: 8px;"
+                       " padding: 4px 8px; color: palette(placeholder-text); }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.2).name(QColor::HexArgb)));
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }

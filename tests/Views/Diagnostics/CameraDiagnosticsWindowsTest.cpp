@@ -538,10 +538,10 @@ TEST(CameraDiagnosticsRulesTest, ColoursDurationsAndTheExportedLog)
         QString entry;
         QColor colour;
     } entries[] {
-        {QStringLiteral("[1] Camera: Error: gone, frames: 3"), Qt::red},
-        {QStringLiteral("[1] Camera: Connecting..., frames: 0"), Qt::green},
-        {QStringLiteral("[1] Connecting"), QColor(255, 165, 0)},
-        {QStringLiteral("[1] Devices: 1, Active: 0"), Qt::white},
+        {QStringLiteral("[1] Camera: Error: gone, frames: 3"), views::TahoeDesign::SystemColors::red},
+        {QStringLiteral("[1] Camera: Connecting..., frames: 0"), views::TahoeDesign::SystemColors::green},
+        {QStringLiteral("[1] Connecting"), views::TahoeDesign::SystemColors::orange},
+        {QStringLiteral("[1] Devices: 1, Active: 0"), views::TahoeDesign::Colors::primaryText},
     };
     for (const auto& row : entries)
         EXPECT_EQ(Monitor::colorForEntry(row.entry), row.colour) << row.entry.toStdString();
@@ -549,14 +549,15 @@ TEST(CameraDiagnosticsRulesTest, ColoursDurationsAndTheExportedLog)
         QString line;
         QColor colour;
     } lines[] {
-        {QStringLiteral("📹 Using camera: Error Cam"), Qt::red},
-        {QStringLiteral("⚠️ WARNING: No frames received after 3 seconds"), QColor(255, 165, 0)},
-        {QStringLiteral("🎉 FIRST FRAME RECEIVED!"), Qt::green},
-        {QStringLiteral("🧪 Starting frame reception test..."), QColor(80, 140, 255)},
+        {QStringLiteral("📹 Using camera: Error Cam"), views::TahoeDesign::SystemColors::red},
+        {QStringLiteral("⚠️ WARNING: No frames received after 3 seconds"),
+            views::TahoeDesign::SystemColors::orange},
+        {QStringLiteral("🎉 FIRST FRAME RECEIVED!"), views::TahoeDesign::SystemColors::green},
+        {QStringLiteral("🧪 Starting frame reception test..."), views::TahoeDesign::SystemColors::blue},
         {QStringLiteral("📊 Total frames received: 12"), Qt::white},
     };
     for (const auto& row : lines)
-        EXPECT_EQ(views::DiagnosticsLogList::colorForLine(row.line), row.colour) << row.line.toStdString();
+        EXPECT_EQ(views::DiagnosticsLogList::colorForLogLine(row.line), row.colour) << row.line.toStdString();
     using Status = devices::CameraFeed::ConnectionStatus::Color;
     EXPECT_EQ(views::connectionStatusColour(Status::green), views::TahoeDesign::SystemColors::green);
     EXPECT_EQ(views::connectionStatusColour(Status::orange), views::TahoeDesign::SystemColors::orange);

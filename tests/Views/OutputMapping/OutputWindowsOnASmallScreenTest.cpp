@@ -1,7 +1,7 @@
 // The output's windows and sheets on a 1280×720 screen (the test runs on such a screen of its own,
-// and is skipped on any other): each opens whole on the screen with every named control inside
-// it, no text it shows names another platform's keys or graphics, and it opens again where it was
-// left, inside the screen even when it was left beyond it.
+// and is skipped on any other), in the program's font: each opens whole on the screen with every
+// named control inside it, no text it shows names another platform's keys or graphics, and it
+// opens again where it was left, inside the screen even when it was left beyond it.
 #include "Views/OutputMapping/ExportImportView.h"
 #include "Views/OutputMapping/ExternalDisplaySetupGuide.h"
 #include "Views/OutputMapping/OutputMappingPanel.h"
@@ -14,6 +14,7 @@
 #include "Output/FakeDisplayProvider.h"
 #include "OutputMappingEditorFixture.h"
 #include "Platform/Time/ManualClock.h"
+#include "Platform/Ui/FontRole.h"
 #include "Production/CompositedFrameBroadcast.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 #include "Views/AnotherPlatformsWords.h"
@@ -46,7 +47,10 @@ protected:
                 }});
         displays->setProgramReaderOpener([this] { return program.openReader(); });
         parent.setGeometry(smallScreen);
+        // The program's own font, which controls without a text style read in.
+        QApplication::setFont(platform::font(platform::FontRole::body));
     }
+    void TearDown() override { QApplication::setFont(systemFont); }
 
     struct Window {
         const char* name;
@@ -76,6 +80,7 @@ protected:
     production::CompositedFrameBroadcast program;
     std::unique_ptr<output::ExternalDisplayManager> displays;
     QWidget parent;
+    const QFont systemFont = QApplication::font();
 };
 
 using test::namesAnotherPlatform;
