@@ -1,6 +1,7 @@
 #include "Views/Diagnostics/DiagnosticsLogList.h"
 
 #include "Platform/Ui/FontRole.h"
+#include "Views/Style/DarkScrollBar.h"
 #include "Views/Style/TahoeDesign.h"
 
 namespace tessaroy::views {
@@ -26,6 +27,7 @@ DiagnosticsLogList::DiagnosticsLogList(int limit, const QString& accessibleName,
     setMaximumHeight(400);
     setFont(platform::monospacedFont(platform::FontRole::caption));
     setStyleSheet(QStringLiteral("QListWidget { background: rgba(0,0,0,230); border-radius: 8px; }"));
+    DarkScrollBar::applyTo(this);
 }
 
 void DiagnosticsLogList::append(const QString& line)

@@ -4,6 +4,7 @@
 #include "Platform/Ui/FontRole.h"
 #include "Production/PreviewProgramManager.h"
 #include "Views/Main/EffectDragButton.h"
+#include "Views/Style/DarkScrollBar.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QGridLayout>
@@ -31,6 +32,7 @@ EffectsSourceView::EffectsSourceView(
     column->addWidget(title);
 
     auto* scroll = new QScrollArea;
+    DarkScrollBar::applyTo(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* tiles = new QWidget;

@@ -6,6 +6,7 @@
 #include "Views/Hub/AdaptiveGridLayout.h"
 #include "Views/Main/MainWindowState.h"
 #include "Views/Shell/LiquidGlassButton.h"
+#include "Views/Style/DarkScrollBar.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
@@ -79,6 +80,7 @@ MediaSourceView::MediaSourceView(MainWindowState& state, production::UnifiedProd
     column->addWidget(m_empty, 1);
 
     auto* scroll = new QScrollArea;
+    DarkScrollBar::applyTo(scroll);
     m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("mediaGridScroll"));
     scroll->setWidgetResizable(true);

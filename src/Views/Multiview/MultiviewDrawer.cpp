@@ -8,6 +8,7 @@
 #include "Views/Multiview/MultiviewTileLive.h"
 #include "Views/Shell/LiquidGlassButton.h"
 #include "Views/Shell/LiquidGlassPanel.h"
+#include "Views/Style/DarkScrollBar.h"
 #include "Views/Switcher/LocalKeyEventMonitor.h"
 
 #include "Platform/Ui/FontRole.h"
@@ -81,6 +82,7 @@ MultiviewDrawer::MultiviewDrawer(
     auto* area = new QGridLayout(gridArea_);
     area->setContentsMargins(0, 0, 0, 0);
     scroll_->setObjectName(QStringLiteral("multiviewScroll"));
+    DarkScrollBar::applyTo(scroll_);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

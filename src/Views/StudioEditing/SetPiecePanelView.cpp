@@ -6,6 +6,7 @@
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/DarkScrollBar.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
@@ -116,6 +117,7 @@ SetPiecePanelView::SetPiecePanelView(
     m_sectionsLayout->setSpacing(8);
     m_sectionsLayout->addStretch();
     auto* scroll = new QScrollArea;
+    DarkScrollBar::applyTo(scroll);
     scroll->setWidget(m_sections);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

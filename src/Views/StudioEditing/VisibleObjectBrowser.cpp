@@ -6,6 +6,7 @@
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Ui/SymbolIcon.h"
 #include "Studio/StudioAssets.h"
+#include "Views/Style/DarkScrollBar.h"
 #include "Views/Style/TahoeDesign.h"
 
 #include <QEvent>
@@ -193,6 +194,7 @@ VisibleObjectBrowser::VisibleObjectBrowser(
     m_gridLayout->setSpacing(browserSpacing);
     m_gridLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     auto* gridScroll = new QScrollArea;
+    DarkScrollBar::applyTo(gridScroll);
     m_gridScroll = gridScroll;
     gridScroll->setWidget(m_grid);
     gridScroll->setWidgetResizable(true);

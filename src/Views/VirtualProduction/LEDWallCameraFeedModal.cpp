@@ -1,5 +1,6 @@
 #include "Views/VirtualProduction/LEDWallCameraFeedModal.h"
 
+#include "Views/Style/DarkScrollBar.h"
 #include "Views/VirtualProduction/FeedThumbnail.h"
 #include "Views/VirtualProduction/PanelBlocks.h"
 #include "Views/VirtualProduction/ScreenColors.h"
@@ -129,6 +130,7 @@ void LEDWallCameraFeedModal::build(QVBoxLayout& column)
     column.setSpacing(0);
     column.addWidget(header());
     auto* scroll = new QScrollArea;
+    DarkScrollBar::applyTo(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(

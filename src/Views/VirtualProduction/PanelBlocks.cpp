@@ -7,6 +7,7 @@
 #include "Views/VirtualProduction/StudioTools/StudioToolsStyle.h"
 
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/DarkScrollBar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -326,6 +327,7 @@ QScrollArea* rowsScroll(
     QWidget* rows, const char* objectName, const QString& accessibleName, int maximumHeight)
 {
     auto* scroll = new QScrollArea;
+    DarkScrollBar::applyTo(scroll);
     scroll->setObjectName(QString::fromLatin1(objectName));
     scroll->setAccessibleName(accessibleName);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -34,8 +34,8 @@ TEST(SymbolIcon, KnownSymbolsComeFromTheThemeAndUnknownOnesAreDrawn)
         {"trash", "edit-delete"},
         {"play.fill", "media-playback-start"},
         {"gear", "configure"},
-        {"video.fill", "camera-video"},
-        {"exclamationmark.triangle.fill", "dialog-warning"},
+        {"video.fill", "camera-video-symbolic"},
+        {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
     };
     for (const auto& entry : known) {
         EXPECT_EQ(SymbolIcon::themeName(entry.symbol), entry.theme);
@@ -88,26 +88,71 @@ TEST(SymbolIcon, ASlashedSymbolTheThemesLackIsThePlainOneStruckThrough)
     const QImage struck = SymbolIcon::icon("tv.slash").pixmap(QSize(32, 32), 1.0).toImage();
     ASSERT_EQ(struck.size(), plain.size());
     EXPECT_GT(struck.pixelColor(16, 16).alpha(), 200) << "the stroke";
-    // Beside the stroke, across the diagonal, where the display itself is drawn.
-    ASSERT_GT(plain.pixelColor(18, 14).alpha(), 0);
-    EXPECT_EQ(struck.pixelColor(18, 14).alpha(), 0) << "the gap along it";
-    EXPECT_EQ(struck.pixelColor(16, 2), plain.pixelColor(16, 2)) << "the display away from the stroke";
+    // Beside the stroke, where it crosses the display's top edge.
+    ASSERT_GT(plain.pixelColor(9, 6).alpha(), 0);
+    EXPECT_EQ(struck.pixelColor(9, 6).alpha(), 0) << "the gap along it";
+    ASSERT_GT(plain.pixelColor(28, 14).alpha(), 0);
+    EXPECT_EQ(struck.pixelColor(28, 14), plain.pixelColor(28, 14)) << "the display away from the stroke";
 }
 
-// Symbols the views draw in one colour (the project templates' white on their cards, the palette's
-// "command" in blue) must be line drawings at their size, not coloured pictures that a tint turns into a
-// plain disc or block.
+namespace {
+
+struct Ink {
+    int inked = 0;
+    int area = 0;
+    int saturatedHues = 0;
+};
+
+// How much of the square the tinted symbol covers, and how many colours the theme draws it in.
+Ink inkOf(std::string_view symbol, int sizePx)
+{
+    const QImage own = SymbolIcon::icon(symbol).pixmap(QSize(sizePx, sizePx), 1.0).toImage();
+    const QImage tinted = SymbolIcon::tinted(symbol, QSize(sizePx, sizePx), Qt::white).toImage();
+    Ink ink;
+    ink.area = tinted.width() * tinted.height();
+    std::set<int> hues;
+    for (int y = 0; y < tinted.height(); ++y) {
+        for (int x = 0; x < tinted.width(); ++x) {
+            ink.inked += tinted.pixelColor(x, y).alpha() >= 128 ? 1 : 0;
+            const QColor pixel = own.pixelColor(x, y);
+            if (pixel.alpha() >= 250 && pixel.hsvSaturation() > 60 && pixel.value() > 50)
+                hues.insert(pixel.hsvHue() / 30);
+        }
+    }
+    ink.saturatedHues = int(hues.size());
+    return ink;
+}
+
+} // namespace
+
+// The views tint every symbol in the one colour they give, so each must be a one-colour line drawing
+// at every size it is drawn: the theme's coloured pictures (its larger monitor, camera, folder, palette
+// sizes) turn into plain blocks and discs under a tint.
 TEST(SymbolIcon, SymbolsDrawnInOneColourKeepTheirLinesAtTheirSize)
 {
-    for (std::string_view symbol : {"person.2", "person.2.circle", "music.note", "presentation", "command"}) {
-        SCOPED_TRACE(std::string(symbol));
-        EXPECT_FALSE(SymbolIcon::themeName(symbol).empty());
-        const QImage tinted = SymbolIcon::tinted(symbol, QSize(40, 40), Qt::white).toImage();
-        int inked = 0;
-        for (int y = 0; y < tinted.height(); ++y)
-            for (int x = 0; x < tinted.width(); ++x)
-                inked += tinted.pixelColor(x, y).alpha() >= 128 ? 1 : 0;
-        EXPECT_GT(inked, 0);
-        EXPECT_LT(inked, tinted.width() * tinted.height() * 2 / 5);
+    // Drawn solid by design: the tint keeps the whole shape.
+    const std::set<std::string_view> solid = {"stop.fill", "stop.circle.fill"};
+    // Symbols that once drew as pictures or blocks: they keep to thin lines.
+    const std::set<std::string_view> onceBlocks = {"person.2", "person.2.circle", "music.note",
+        "presentation", "command", "tv", "display", "video.fill", "camera", "camera.viewfinder", "folder",
+        "cloud", "doc", "terminal", "cpu", "info.circle.fill", "exclamationmark.triangle.fill", "flame",
+        "gamecontroller", "lightbulb", "xmark", "paintpalette", "pianokeys", "photo.fill", "rays",
+        "rectangle.on.rectangle", "rectangle.and.hand.point.up.left", "safari", "rotate.3d",
+        "calendar.badge.plus", "speaker", "rectangle.grid.2x2", "list.bullet"};
+    for (const auto& mapping : SymbolIcon::mappings()) {
+        for (const int sizePx : {16, 24, 32, 44}) {
+            SCOPED_TRACE(std::string(mapping.symbolName) + " at " + std::to_string(sizePx));
+            const Ink ink = inkOf(mapping.symbolName, sizePx);
+            EXPECT_LE(ink.saturatedHues, 1) << "a coloured picture, not one ink with at most one accent";
+            EXPECT_GT(ink.inked, 0);
+            if (!solid.contains(mapping.symbolName)) {
+                EXPECT_LT(ink.inked, ink.area / 2) << "a block, not lines";
+            }
+            if (onceBlocks.contains(mapping.symbolName)) {
+                EXPECT_LT(ink.inked, ink.area * 2 / 5);
+            }
+        }
     }
+    for (const std::string_view symbol : onceBlocks)
+        EXPECT_FALSE(SymbolIcon::themeName(symbol).empty()) << symbol;
 }

@@ -8,6 +8,7 @@
 #include "Studio/StudioAssets.h"
 
 #include "Platform/Ui/FontRole.h"
+#include "Views/Style/DarkScrollBar.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -134,6 +135,7 @@ AddMenuView::AddMenuView(platform::Published<studio::StudioTool>& selectedTool, 
     row->addWidget(m_categoryColumn);
     row->addWidget(StudioToolsStyle::separator(Qt::Vertical));
     auto* scroll = new QScrollArea;
+    DarkScrollBar::applyTo(scroll);
     scroll->setObjectName(QStringLiteral("addMenuAssets"));
     scroll->setFixedSize(addMenuAssetArea);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -15,6 +15,7 @@
 #include "Platform/Log/Console.h"
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/DarkScrollBar.h"
 
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
@@ -221,6 +222,7 @@ QWidget* CommandPaletteView::makeCommandResults()
     column->addStretch();
 
     auto* scroll = new QScrollArea;
+    DarkScrollBar::applyTo(scroll);
     m_results = scroll;
     scroll->setObjectName(QStringLiteral("commandPaletteResults"));
     scroll->setAccessibleName(tr("Commands"));

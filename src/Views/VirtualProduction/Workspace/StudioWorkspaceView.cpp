@@ -13,6 +13,7 @@
 #include "Views/VirtualProduction/Workspace/WorkspaceViewportArea.h"
 
 #include "Studio/StudioObject.h"
+#include "Views/Style/DarkScrollBar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@ QScrollArea* workspaceStripScrollingSideways(QWidget* strip)
     // On a screen narrower than the whole strip it scrolls, rather than pushing the properties off
     // the window; the strip keeps its height and the scroll bar, when there is one, goes under it.
     auto* area = new QScrollArea;
+    DarkScrollBar::applyTo(area);
     area->setObjectName(QStringLiteral("workspaceToolbarScroller"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);

@@ -9,6 +9,7 @@
 
 #include "Platform/Ui/FontRole.h"
 #include "Studio/VirtualStudioManager.h"
+#include "Views/Style/DarkScrollBar.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -95,6 +96,7 @@ WorkspacePropertiesPanel::WorkspacePropertiesPanel(studio::VirtualStudioManager&
     bodyColumn->addStretch();
 
     auto* scroll = new QScrollArea;
+    DarkScrollBar::applyTo(scroll);
     scroll->setObjectName(QStringLiteral("workspacePropertiesScroll"));
     scroll->setAccessibleName(tr("Selection Properties"));
     scroll->setWidgetResizable(true);

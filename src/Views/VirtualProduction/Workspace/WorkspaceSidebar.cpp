@@ -6,6 +6,7 @@
 #include "Views/StudioEditing/SceneOutliner.h"
 #include "Views/StudioEditing/SetPiecePanelView.h"
 #include "Views/StudioEditing/StudioEditingStyle.h"
+#include "Views/Style/DarkScrollBar.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -38,6 +39,7 @@ WorkspaceSidebar::WorkspaceSidebar(
     // No add button of its own: the library above adds set pieces, the viewport's tools the rest.
     outlinerColumn->addWidget(workspacePanelHeader(tr("Scene Outliner")));
     auto* scroll = new QScrollArea;
+    DarkScrollBar::applyTo(scroll);
     scroll->setObjectName(QStringLiteral("workspaceOutlinerScroll"));
     scroll->setAccessibleName(tr("Scene Outliner Sections"));
     scroll->setWidgetResizable(true);
