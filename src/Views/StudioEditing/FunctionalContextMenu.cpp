@@ -3,6 +3,7 @@
 #include "Studio/StudioObject.h"
 
 #include "Platform/Observe/NotificationCenter.h"
+#include "Platform/Ui/SymbolIcon.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -36,7 +37,7 @@ void FunctionalContextMenu::populate(QMenu& menu, const std::shared_ptr<studio::
     auto* remove = menu.addAction(QMenu::tr("Delete"), std::move(onDelete));
     remove->setShortcut(QKeySequence(Qt::Key_Delete));
     // The destructive look.
-    remove->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+    remove->setIcon(platform::SymbolIcon::icon("trash"));
     remove->setProperty("destructive", true);
 }
 

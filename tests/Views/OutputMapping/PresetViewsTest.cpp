@@ -512,7 +512,7 @@ TEST_F(PresetViewsTest, AnImportFailureIsShownWhole)
     const QString exported = folder.filePath(QStringLiteral("exported.json"));
     ASSERT_TRUE(QCoro::waitFor(manager->exportPresets(exported)));
     manager->deletePreset(manager->presets->front());
-    test::waitForPresetSaves(*manager);
+    tessaroy::test::waitForPresetSaves(*manager);
     // A folder where the presets file goes: the import cannot be saved, and says where.
     ASSERT_TRUE(QFile::remove(manager->presetsPath()));
     ASSERT_TRUE(QDir().mkpath(manager->presetsPath()));
