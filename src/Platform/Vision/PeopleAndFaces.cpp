@@ -24,8 +24,6 @@ constexpr std::size_t peopleAndFacesMaxTracks = 8;
 constexpr int peopleWidth = 2 * VisionImage::defaultMaxWidth;
 // Below this a followed box has lost the person or face it was found on.
 constexpr float peopleAndFacesLikenessLostBelow = 0.3f;
-// A detection's box overlapping a followed one at least this much is the same person or face.
-constexpr double peopleAndFacesSameFrom = 0.3;
 // How much sooner a stream that shows nobody is looked at again.
 constexpr int peopleAndFacesSoonerDivisor = 3;
 // Two seconds of a stream analysed 15 times a second: more than a detection takes on a busy machine.
@@ -50,6 +48,16 @@ bool reachesEdge(const cv::Rect& box, cv::Size picture)
 {
     return box.x <= 0 || box.y <= 0 || box.x + box.width >= picture.width
         || box.y + box.height >= picture.height;
+}
+
+// A person followed to the picture's edge is leaving it: what is left to follow there is the ground
+// they leave behind, or the part of them still in. One whose box is smaller than those the detector
+// finds reaching past the edge is leaving once that box reaches it.
+bool leaving(const cv::Rect& person, cv::Size picture)
+{
+    const cv::Rect box = boxAround(person);
+    return reachesEdge(person, picture)
+        || (box.height < PeopleDetector::borderFromHeightShare * picture.height && reachesEdge(box, picture));
 }
 
 } // namespace
@@ -100,8 +108,7 @@ struct OpenCvPeopleAndFacesDetector::Stream {
             detected.follow(*later, Look::peopleAndFaces);
         for (Track& track : tracks) {
             const bool overlapped = std::ranges::any_of(detected.tracks, [&](const Track& fresh) {
-                return fresh.isFace == track.isFace
-                    && visionOverlap(fresh.box, track.box) >= peopleAndFacesSameFrom;
+                return fresh.isFace == track.isFace && visionSameOne(fresh.box, track.box);
             });
             if (!overlapped && detected.tracks.size() < peopleAndFacesMaxTracks)
                 detected.tracks.push_back(std::move(track));
@@ -120,9 +127,7 @@ struct OpenCvPeopleAndFacesDetector::Stream {
             const bool looked = track.isFace ? look != Look::people : look != Look::faces;
             if (looked) {
                 const auto followed = track.tracker.follow(picture);
-                // A person followed to the picture's edge is leaving it: what is left to follow there
-                // is the ground they leave behind.
-                if (!followed || (!track.isFace && reachesEdge(*followed, size))) {
+                if (!followed || (!track.isFace && leaving(*followed, size))) {
                     lostSinceDetection = true;
                     continue;
                 }
