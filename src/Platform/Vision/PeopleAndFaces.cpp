@@ -86,8 +86,8 @@ struct OpenCvPeopleAndFacesDetector::Stream {
     std::vector<Track> tracks;
 
     // What a detection found on `pictures`' first, followed through the rest. Its tracks take the place
-    // of those they overlap; the others go on, so someone a detection missed keeps their box until the
-    // tracker loses them.
+    // of those they overlap, with the surer of the two confidences; the others go on, so someone a
+    // detection missed keeps their box until the tracker loses them.
     void takeIn(const PeopleAndFacesFound& found, const std::deque<VisionImage>& pictures)
     {
         const VisionImage& picture = pictures.front();
@@ -107,9 +107,14 @@ struct OpenCvPeopleAndFacesDetector::Stream {
         for (auto later = std::next(pictures.begin()); later != pictures.end(); ++later)
             detected.follow(*later, Look::peopleAndFaces);
         for (Track& track : tracks) {
-            const bool overlapped = std::ranges::any_of(detected.tracks, [&](const Track& fresh) {
-                return fresh.isFace == track.isFace && visionSameOne(fresh.box, track.box);
-            });
+            bool overlapped = false;
+            for (Track& fresh : detected.tracks) {
+                if (fresh.isFace != track.isFace || !visionSameOne(fresh.box, track.box))
+                    continue;
+                overlapped = true;
+                // Someone found surely once stays as sure while found again, less surely, as they turn.
+                fresh.confidence = std::max(fresh.confidence, track.confidence);
+            }
             if (!overlapped && detected.tracks.size() < peopleAndFacesMaxTracks)
                 detected.tracks.push_back(std::move(track));
         }
