@@ -66,6 +66,26 @@ TEST(VisionDetectionTest, BoxesTurnToBottomLeftOriginAndScoresToConfidences)
     EXPECT_LT(visionConfidence(5, 0.5), 1);
 }
 
+TEST(VisionDetectionTest, TwoBoxesHoldTheSameOneWhenTheyOverlapOrTheSmallerLiesMostlyInTheOther)
+{
+    const cv::Rect walker(100, 100, 100, 200);
+    const struct {
+        cv::Rect other;
+        bool same;
+    } cases[] = {
+        {{110, 110, 100, 200}, true}, // the walker a step on
+        {{125, 200, 50, 100}, true}, // their legs, inside the whole walker's box
+        {{180, 100, 100, 200}, false}, // someone beside them, touching
+        {{170, 200, 50, 100}, false}, // a smaller box half outside
+        {{400, 100, 100, 200}, false},
+        {{}, false},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(visionSameOne(walker, entry.other), entry.same) << entry.other;
+        EXPECT_EQ(visionSameOne(entry.other, walker), entry.same) << entry.other;
+    }
+}
+
 TEST(VisionImageTest, ScalesDownOnlyOrToAWidthAndKeepsTheAspect)
 {
     auto buffer = PixelBuffer::make(PixelBufferFormat::bgra8, 1920, 1080).value();
