@@ -24,8 +24,6 @@ constexpr std::size_t peopleAndFacesMaxTracks = 8;
 constexpr int peopleWidth = 2 * VisionImage::defaultMaxWidth;
 // Below this a followed box has lost the person or face it was found on.
 constexpr float peopleAndFacesLikenessLostBelow = 0.3f;
-// A detection's box overlapping a followed one at least this much is the same person or face.
-constexpr double peopleAndFacesSameFrom = 0.3;
 // How much sooner a stream that shows nobody is looked at again.
 constexpr int peopleAndFacesSoonerDivisor = 3;
 // Two seconds of a stream analysed 15 times a second: more than a detection takes on a busy machine.
@@ -50,6 +48,16 @@ bool reachesEdge(const cv::Rect& box, cv::Size picture)
 {
     return box.x <= 0 || box.y <= 0 || box.x + box.width >= picture.width
         || box.y + box.height >= picture.height;
+}
+
+// A person followed to the picture's edge is leaving it: what is left to follow there is the ground
+// they leave behind, or the part of them still in. One whose box is smaller than those the detector
+// finds reaching past the edge is leaving once that box reaches it.
+bool leaving(const cv::Rect& person, cv::Size picture)
+{
+    const cv::Rect box = boxAround(person);
+    return reachesEdge(person, picture)
+        || (box.height < PeopleDetector::borderFromHeightShare * picture.height && reachesEdge(box, picture));
 }
 
 } // namespace
@@ -78,8 +86,8 @@ struct OpenCvPeopleAndFacesDetector::Stream {
     std::vector<Track> tracks;
 
     // What a detection found on `pictures`' first, followed through the rest. Its tracks take the place
-    // of those they overlap; the others go on, so someone a detection missed keeps their box until the
-    // tracker loses them.
+    // of those they overlap, with the surer of the two confidences; the others go on, so someone a
+    // detection missed keeps their box until the tracker loses them.
     void takeIn(const PeopleAndFacesFound& found, const std::deque<VisionImage>& pictures)
     {
         const VisionImage& picture = pictures.front();
@@ -99,10 +107,14 @@ struct OpenCvPeopleAndFacesDetector::Stream {
         for (auto later = std::next(pictures.begin()); later != pictures.end(); ++later)
             detected.follow(*later, Look::peopleAndFaces);
         for (Track& track : tracks) {
-            const bool overlapped = std::ranges::any_of(detected.tracks, [&](const Track& fresh) {
-                return fresh.isFace == track.isFace
-                    && visionOverlap(fresh.box, track.box) >= peopleAndFacesSameFrom;
-            });
+            bool overlapped = false;
+            for (Track& fresh : detected.tracks) {
+                if (fresh.isFace != track.isFace || !visionSameOne(fresh.box, track.box))
+                    continue;
+                overlapped = true;
+                // Someone found surely once stays as sure while found again, less surely, as they turn.
+                fresh.confidence = std::max(fresh.confidence, track.confidence);
+            }
             if (!overlapped && detected.tracks.size() < peopleAndFacesMaxTracks)
                 detected.tracks.push_back(std::move(track));
         }
@@ -120,9 +132,7 @@ struct OpenCvPeopleAndFacesDetector::Stream {
             const bool looked = track.isFace ? look != Look::people : look != Look::faces;
             if (looked) {
                 const auto followed = track.tracker.follow(picture);
-                // A person followed to the picture's edge is leaving it: what is left to follow there
-                // is the ground they leave behind.
-                if (!followed || (!track.isFace && reachesEdge(*followed, size))) {
+                if (!followed || (!track.isFace && leaving(*followed, size))) {
                     lostSinceDetection = true;
                     continue;
                 }

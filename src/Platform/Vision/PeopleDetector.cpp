@@ -19,8 +19,6 @@ constexpr int peopleBorderDivisor = 6;
 constexpr double peopleLevelScale = 1.1;
 // OpenCV's own bound: every size down to the picture's.
 constexpr int peopleAllLevels = 64;
-// A box of the larger copy overlapping one of the picture's this much is the same person.
-constexpr double peopleSameFrom = 0.3;
 // Windows agreeing on a person before they count, and how near their boxes must be: OpenCV's
 // grouping defaults for HOG.
 constexpr int peopleGroupThreshold = 2;
@@ -28,6 +26,9 @@ constexpr double peopleGroupEps = 0.2;
 
 struct Level {
     const cv::Mat* picture = nullptr;
+    // Where a window under `wholeBelowHeight` must lie, in `picture`'s pixels.
+    cv::Rect inside;
+    int wholeBelowHeight = 0;
     double scale = 1;
     std::vector<cv::Rect>* boxes = nullptr;
     std::vector<double>* margins = nullptr;
@@ -68,7 +69,8 @@ void PeopleDetector::findEach(std::vector<Search>& searches) const
         margins[index].resize(scales.size());
         for (std::size_t level = 0; level < scales.size(); ++level)
             levels.push_back(
-                {&searches[index].picture, scales[level], &boxes[index][level], &margins[index][level]});
+                {&searches[index].picture, searches[index].inside, searches[index].wholeBelowHeight,
+                    scales[level], &boxes[index][level], &margins[index][level]});
     }
     // Largest first, so the last jobs taken are the quick ones.
     std::ranges::sort(levels, std::greater {},
@@ -90,8 +92,11 @@ void PeopleDetector::findEach(std::vector<Search>& searches) const
             const cv::Size window(
                 cvRound(hog_.winSize.width * level.scale), cvRound(hog_.winSize.height * level.scale));
             for (std::size_t hit = 0; hit < hits.size(); ++hit) {
-                level.boxes->emplace_back(cvRound(hits[hit].x * level.scale),
-                    cvRound(hits[hit].y * level.scale), window.width, window.height);
+                const cv::Rect box(cvRound(hits[hit].x * level.scale), cvRound(hits[hit].y * level.scale),
+                    window.width, window.height);
+                if (window.height < level.wholeBelowHeight && (box & level.inside) != box)
+                    continue;
+                level.boxes->push_back(box);
                 level.margins->push_back(weights[hit]);
             }
         }
@@ -131,10 +136,13 @@ std::vector<VisionDetection> PeopleDetector::detect(const VisionImage& image, co
     cv::Mat extended;
     cv::copyMakeBorder(image.grey, extended, borderY, borderY, borderX, borderX, cv::BORDER_REPLICATE);
     const double ratio = image.grey.cols > 0 ? double(larger.grey.cols) / image.grey.cols : 0;
-    std::vector<Search> searches {{extended, peopleAllLevels, {}}};
+    std::vector<Search> searches {
+        {extended, peopleAllLevels, cv::Rect(borderX, borderY, image.grey.cols, image.grey.rows),
+            int(borderFromHeightShare * image.grey.rows), {}}};
     // Up to the size one level under the picture's own window: the two meet with a level to spare.
     if (ratio > 1 && larger.grey.cols >= hog_.winSize.width && larger.grey.rows >= hog_.winSize.height)
-        searches.push_back({larger.grey, int(std::ceil(std::log(ratio) / std::log(peopleLevelScale))), {}});
+        searches.push_back(
+            {larger.grey, int(std::ceil(std::log(ratio) / std::log(peopleLevelScale))), {}, 0, {}});
     findEach(searches);
 
     const Found& found = searches[0].found;
@@ -152,8 +160,8 @@ std::vector<VisionDetection> PeopleDetector::detect(const VisionImage& image, co
         const cv::Rect& box = small.boxes[index];
         const cv::Rect inImage(int(std::lround(box.x / ratio)), int(std::lround(box.y / ratio)),
             int(std::lround(box.width / ratio)), int(std::lround(box.height / ratio)));
-        const bool known = std::ranges::any_of(inPicture,
-            [&](const cv::Rect& other) { return visionOverlap(inImage, other) >= peopleSameFrom; });
+        const bool known = std::ranges::any_of(
+            inPicture, [&](const cv::Rect& other) { return visionSameOne(inImage, other); });
         if (!known)
             people.push_back(VisionDetection::fromPixels(
                 inImage, image.grey.size(), visionConfidence(small.margins[index], peopleMarginHalfway)));

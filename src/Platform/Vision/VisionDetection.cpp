@@ -37,4 +37,13 @@ double visionOverlap(const cv::Rect& a, const cv::Rect& b)
     return joined > 0 ? shared / joined : 0;
 }
 
+bool visionSameOne(const cv::Rect& a, const cv::Rect& b)
+{
+    constexpr double sameFromOverlap = 0.3;
+    constexpr double sameFromSmallerInside = 0.7;
+    const double smaller = std::min(a.area(), b.area());
+    return visionOverlap(a, b) >= sameFromOverlap
+        || (smaller > 0 && (a & b).area() >= sameFromSmallerInside * smaller);
+}
+
 } // namespace tessaroy::platform

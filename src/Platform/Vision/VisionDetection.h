@@ -25,5 +25,9 @@ float visionConfidence(double score, double halfway);
 
 // Intersection over union of two pixel rectangles; 0 when both are empty.
 double visionOverlap(const cv::Rect& a, const cv::Rect& b);
+// Whether two boxes found or followed in one picture hold the same person or face: they overlap by
+// an intersection over union of 0.3 or more, or the smaller lies mostly inside the larger (a part of
+// a person, their legs, boxed apart from the whole).
+bool visionSameOne(const cv::Rect& a, const cv::Rect& b);
 
 } // namespace tessaroy::platform

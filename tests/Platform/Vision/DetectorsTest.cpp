@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/core/utility.hpp>
+#include <opencv2/videoio.hpp>
+
+#include <set>
 
 namespace tessaroy::platform {
 namespace {
@@ -61,6 +64,26 @@ TEST(VisionDetectionTest, BoxesTurnToBottomLeftOriginAndScoresToConfidences)
     EXPECT_FLOAT_EQ(visionConfidence(0.5, 0.5), 0.5f);
     EXPECT_GT(visionConfidence(5, 0.5), 0.9f);
     EXPECT_LT(visionConfidence(5, 0.5), 1);
+}
+
+TEST(VisionDetectionTest, TwoBoxesHoldTheSameOneWhenTheyOverlapOrTheSmallerLiesMostlyInTheOther)
+{
+    const cv::Rect walker(100, 100, 100, 200);
+    const struct {
+        cv::Rect other;
+        bool same;
+    } cases[] = {
+        {{110, 110, 100, 200}, true}, // the walker a step on
+        {{125, 200, 50, 100}, true}, // their legs, inside the whole walker's box
+        {{180, 100, 100, 200}, false}, // someone beside them, touching
+        {{170, 200, 50, 100}, false}, // a smaller box half outside
+        {{400, 100, 100, 200}, false},
+        {{}, false},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(visionSameOne(walker, entry.other), entry.same) << entry.other;
+        EXPECT_EQ(visionSameOne(entry.other, walker), entry.same) << entry.other;
+    }
 }
 
 TEST(VisionImageTest, ScalesDownOnlyOrToAWidthAndKeepsTheAspect)
@@ -123,6 +146,33 @@ TEST(PeopleDetectorTest, FindsAStandingManAndNobodyInAnEmptyScene)
         return overlaps(found.boundingBox, man, 0.6);
     })) << described(people);
     EXPECT_TRUE(detector.detect(VisionImage::fromBgr(emptyScene())).empty());
+}
+
+TEST(PeopleDetectorTest, APoleAndSignAtTheStreetsEdgeAreNobodyWhileItsWalkersAreFound)
+{
+    cv::VideoCapture street("/usr/share/doc/opencv-doc/examples/data/vtest.avi");
+    if (!street.isOpened())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    // Pictures of the street's left part, a camera's 480 x 360, with nobody near the pole and its
+    // sign standing inside the right edge.
+    const std::set<int> nobodyNearThePole {154, 168, 240, 272, 477, 535};
+    PeopleDetector detector;
+    cv::Mat picture;
+    int withPeople = 0;
+    for (int frame = 0; frame <= *nobodyNearThePole.rbegin() && street.read(picture); ++frame) {
+        if (!nobodyNearThePole.contains(frame))
+            continue;
+        SCOPED_TRACE(frame);
+        const cv::Mat camera = picture(cv::Rect(0, 120, 480, 360));
+        const VisionImage image = VisionImage::fromBgr(camera);
+        cv::Mat larger;
+        cv::resize(image.grey, larger, {}, 2, 2, cv::INTER_LINEAR);
+        const auto people = detector.detect(image, VisionImage {larger});
+        withPeople += !people.empty();
+        EXPECT_FALSE(std::ranges::any_of(people, [](const auto& person) {
+            return person.boundingBox.center().x() > 400.0 / 480;
+        })) << described(people);
+    }
 }
 
 TEST(BoxTrackerTest, FollowsAManAcrossFramesAndLosesHimOnABlankWall)

@@ -2,7 +2,7 @@
 // re-encoded by ffmpeg), on a manual clock: it cuts between them within its maximum switch
 // interval, gives the cut a reason, and the boxes it draws over the program lie on the walkers.
 // Then its boxes are judged over the very pictures they are drawn over, against what the people
-// detector finds on each of those pictures at its full size.
+// detector finds on each of those pictures at its full size and at twice it.
 #include "Director/DirectorViewModel.h"
 #include "Platform/Capture/CameraFrameDecoder.h"
 #include "Platform/Capture/file/VideoFileCameraBackend.h"
@@ -333,8 +333,11 @@ TEST(WalkersOnFileCamerasTest, TheBoxesDrawnOverEachPictureLieOnItsPeopleAndLeav
         int longestOff = 0;
         for (std::size_t shown = 0; shown < count; ++shown) {
             std::vector<QRectF> found;
-            for (const auto& person : reference.detect(
-                     *platform::VisionImage::from(*camera.pictures[shown], plazaPictureSize.width()))) {
+            // At its full size, and those under the detector's window there at twice it.
+            const auto& picture = *camera.pictures[shown];
+            for (const auto& person :
+                reference.detect(*platform::VisionImage::from(picture, plazaPictureSize.width()),
+                    *platform::VisionImage::atWidth(picture, 2 * plazaPictureSize.width()))) {
                 // The tracker's own threshold.
                 if (person.confidence >= 0.5f)
                     found.push_back(drawnRect(person.boundingBox));
