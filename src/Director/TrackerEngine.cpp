@@ -166,11 +166,12 @@ void TrackerEngine::processFrameThrottled(const CVFrame& frame)
     lastProcessedTime_.insert(frame.sourceID, onGrid ? *last + minInterval_ : now);
     // What the detector follows from picture to picture keeps up with a walking person over a short
     // step only: across a longer one (a busy machine, a source that paused) a followed box stays on
-    // the ground its person left, so such a picture is looked at afresh.
+    // the ground its person left, so such a picture is looked at afresh. A detection under way is kept:
+    // on a machine that long steps keep coming to, dropping it would leave nobody boxed for good.
     const auto previous = lastAnalysedHostTime_.constFind(frame.sourceID);
     if (previous != lastAnalysedHostTime_.cend() && frame.hostTime > *previous
         && frame.hostTime - *previous > followSpanNanoseconds)
-        detector_->forgetStream(frame.sourceID);
+        detector_->loseFollowing(frame.sourceID);
     lastAnalysedHostTime_.insert(frame.sourceID, frame.hostTime);
     processFrame(frame);
 }

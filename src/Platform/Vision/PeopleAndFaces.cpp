@@ -161,6 +161,8 @@ PeopleAndFacesDetector::~PeopleAndFacesDetector() = default;
 
 void PeopleAndFacesDetector::forgetStream(const QString&) { }
 
+void PeopleAndFacesDetector::loseFollowing(const QString&) { }
+
 PeopleAndFacesFound PeopleAndFacesDetector::detect(
     const PixelBuffer& frame, const QString& streamKey, Look look)
 {
@@ -290,6 +292,16 @@ void OpenCvPeopleAndFacesDetector::forgetStream(const QString& streamKey)
     forgotten = Stream {};
     forgotten.awaited = awaited;
     forgotten.awaitedForgotten = true;
+}
+
+void OpenCvPeopleAndFacesDetector::loseFollowing(const QString& streamKey)
+{
+    const auto stream = detectors_->streams.find(streamKey);
+    if (stream == detectors_->streams.end())
+        return;
+    // Looked at again at once when no detection is out.
+    (*stream)->tracks.clear();
+    (*stream)->lostSinceDetection = true;
 }
 
 } // namespace tessaroy::platform

@@ -37,6 +37,9 @@ public:
     virtual PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey, Look look);
     // What was kept between the frames of a stream that has ended.
     virtual void forgetStream(const QString& streamKey);
+    // The boxes followed on a stream whose pictures came too far apart to follow across; what a
+    // detection under way finds still comes in.
+    virtual void loseFollowing(const QString& streamKey);
 };
 
 // HOG people and the Haar face cascade; without the cascade only people are found, and the detector
@@ -65,6 +68,7 @@ public:
     // Runs only the detectors asked for.
     PeopleAndFacesFound detect(const PixelBuffer& frame, const QString& streamKey, Look look) override;
     void forgetStream(const QString& streamKey) override;
+    void loseFollowing(const QString& streamKey) override;
     // Returns once the detection under way, if any, has come in; the next frame takes what it found.
     // For whoever steps frames faster than their time (a manual clock, a benchmark); any thread.
     void awaitDetection();

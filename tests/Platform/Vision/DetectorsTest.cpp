@@ -309,6 +309,23 @@ TEST(PeopleAndFacesTest, RunsOnOneThreadEachAndAForgottenStreamStartsWithADetect
     EXPECT_FALSE(detector.detect(*players, "camera").people.empty());
 }
 
+TEST(PeopleAndFacesTest, AStreamWhoseFollowingIsLostDropsItsBoxesAndKeepsItsDetectionUnderWay)
+{
+    const cv::Mat photo = test::openCvDocPicture("basketball1.png");
+    if (photo.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    const auto players = test::bgraFrameOf(photo);
+    OpenCvPeopleAndFacesDetector detector {3};
+    detector.detect(*players, "camera");
+    detector.loseFollowing("camera");
+    detector.awaitDetection();
+    EXPECT_FALSE(detector.detect(*players, "camera").people.empty()) << "the detection out came in";
+    detector.loseFollowing("camera");
+    EXPECT_TRUE(detector.detect(*players, "camera").people.empty()) << "nobody followed across the gap";
+    detector.awaitDetection();
+    EXPECT_FALSE(detector.detect(*players, "camera").people.empty()) << "looked at again at once";
+}
+
 TEST(PeopleAndFacesTest, FindsAManUnderTwoFifthsOfASmallCamerasHeight)
 {
     const cv::Mat photo = test::openCvDocPicture("basketball1.png");
