@@ -80,7 +80,8 @@ VJPreviewProgramPane::VJPreviewProgramPane(production::UnifiedProductionManager&
     setObjectName(QStringLiteral("vjPreviewProgramPane"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
-        QStringLiteral("#vjPreviewProgramPane { background: rgba(128, 128, 128, 26); border-radius: 8px; }"));
+        QStringLiteral("#vjPreviewProgramPane { background: %1; border-radius: 8px; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     column_->setContentsMargins(12, 12, 12, 12);
     column_->setSpacing(8);
 
