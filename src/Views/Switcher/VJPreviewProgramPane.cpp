@@ -212,8 +212,9 @@ QToolButton* VJPreviewProgramPane::sourceButton(
     button->setFixedSize(60, 40);
     button->setFont(platform::font(platform::FontRole::caption2));
     button->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; background: rgba(0, 122, 255, 51); border-radius: 4px; }")
-            .arg(TahoeDesign::SystemColors::blue.name()));
+        QStringLiteral("QToolButton { color: %1; background: %2; border-radius: 4px; }")
+            .arg(TahoeDesign::SystemColors::blue.name(),
+                TahoeDesign::withOpacity(TahoeDesign::SystemColors::blue, 0.2).name(QColor::HexArgb)));
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
     menu->addAction(tr("Load to Preview"), this, [this, source] { switcher().loadToPreview(source); });
