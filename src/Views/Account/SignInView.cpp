@@ -67,7 +67,7 @@ SignInView::SignInView(
     auto* header = new QVBoxLayout;
     header->setSpacing(16);
     auto* symbol = new QLabel;
-    symbol->setPixmap(tintedSymbol("video.fill", 60, QColor(0, 122, 255)));
+    symbol->setPixmap(tintedSymbol("video.fill", 60, TahoeDesign::SystemColors::blue));
     header->addWidget(symbol, 0, Qt::AlignHCenter);
     auto* title = new QLabel(tr("Tessaroy"));
     title->setObjectName(QStringLiteral("signInTitle"));
