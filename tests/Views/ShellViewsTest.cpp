@@ -391,6 +391,43 @@ TEST(PerformanceOverlay, ShowsItsMonitorsFiguresWhenExpanded)
     EXPECT_EQ(overlay.findChild<QLabel*>(QStringLiteral("valueCPU"))->text(), QStringLiteral("0.0%"));
 }
 
+// The chip lies on the dark viewport whatever the window's palette: its texts take the panel's colours.
+TEST(PerformanceOverlay, ReadsInThePanelsTextColoursOnTheDarkViewport)
+{
+    using tessaroy::views::TahoeDesign;
+    struct Sampler final : tessaroy::views::ProcessSampler {
+        std::optional<double> cpuSeconds() override { return 0.0; }
+        std::optional<std::uint64_t> residentBytes() override { return 0; }
+    };
+    tessaroy::platform::ManualClock clock;
+    PerformanceOverlay overlay(std::make_unique<tessaroy::views::PerformanceMonitor>(
+        tessaroy::views::PerformanceMonitor::Dependencies {
+            std::make_shared<Sampler>(), &clock, &clock, [] { return std::uint64_t(0); }, {}}));
+    QPalette light = overlay.palette();
+    light.setColor(QPalette::WindowText, Qt::black);
+    light.setColor(QPalette::PlaceholderText, Qt::darkGray);
+    overlay.setPalette(light);
+    overlay.show();
+    auto* header = overlay.findChild<QAbstractButton*>(QStringLiteral("performanceHeader"));
+    QPixmap ink(header->size());
+    ink.fill(Qt::transparent);
+    header->render(&ink, {}, QRegion(), QWidget::RenderFlags());
+    const int textLeft = 8 + 6;
+    const int textWidth = QFontMetrics(header->font()).horizontalAdvance(header->text());
+    EXPECT_TRUE(
+        tessaroy::test::nearColour(tessaroy::test::symbolInk(ink.copy(textLeft, 0, textWidth, ink.height())),
+            TahoeDesign::Colors::primaryText));
+    EXPECT_TRUE(tessaroy::test::nearColour(
+        tessaroy::test::symbolInk(ink.copy(textLeft + textWidth + 6, 0, ink.width(), ink.height())),
+        TahoeDesign::Colors::secondaryText));
+    for (QLabel* label : overlay.findChildren<QLabel*>()) {
+        const QColor wanted = label->objectName().startsWith(QStringLiteral("value"))
+            ? TahoeDesign::Colors::primaryText
+            : TahoeDesign::Colors::secondaryText;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), wanted) << label->text().toStdString();
+    }
+}
+
 TEST(PerformanceOverlay, SwingsOpenWhileTheRowsScaleAndFadeIn)
 {
     struct Sampler final : tessaroy::views::ProcessSampler {

@@ -1,5 +1,7 @@
 #include "Views/Account/AccountView.h"
 
+#include "Views/Style/TahoeDesign.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +42,7 @@ AccountView::AccountView(account::AuthenticationManager& authManager, QWidget* p
     auto* signOut = new QPushButton(tr("Sign Out"));
     signOut->setObjectName(QStringLiteral("signOutButton"));
     QPalette red = signOut->palette();
-    red.setColor(QPalette::ButtonText, QColor(255, 59, 48));
+    red.setColor(QPalette::ButtonText, TahoeDesign::SystemColors::red);
     signOut->setPalette(red);
     actionButtons->addWidget(signOut, 0, Qt::AlignHCenter);
     form->addWidget(actions);

@@ -2,6 +2,7 @@
 
 #include "Platform/Ui/FontRole.h"
 #include "Platform/Ui/SymbolIcon.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -66,7 +67,7 @@ SignInView::SignInView(
     auto* header = new QVBoxLayout;
     header->setSpacing(16);
     auto* symbol = new QLabel;
-    symbol->setPixmap(tintedSymbol("video.fill", 60, QColor(0, 122, 255)));
+    symbol->setPixmap(tintedSymbol("video.fill", 60, TahoeDesign::SystemColors::blue));
     header->addWidget(symbol, 0, Qt::AlignHCenter);
     auto* title = new QLabel(tr("Tessaroy"));
     title->setObjectName(QStringLiteral("signInTitle"));
@@ -74,7 +75,8 @@ SignInView::SignInView(
     titleFont.setBold(true);
     title->setFont(titleFont);
     header->addWidget(title, 0, Qt::AlignHCenter);
-    header->addWidget(signInSecondaryLabel(tr("Professional Live Video Production"), platform::FontRole::headline));
+    header->addWidget(
+        signInSecondaryLabel(tr("Professional Live Video Production"), platform::FontRole::headline));
     content->addLayout(header);
     // A session the account service ended says so, rather than leaving the user to wonder.
     if (const auto& ended = m_authManager.sessionEndedMessage.get()) {
@@ -94,8 +96,8 @@ SignInView::SignInView(
     column->setSpacing(16);
     m_googleButton
         = addSignInButton(options, "signInWithGoogleButton", tr("Sign in with Google"), "g.circle.fill",
-            QStringLiteral(
-                "background: white; color: palette(text); border: 1px solid rgba(128, 128, 128, 77);"));
+            QStringLiteral("background: white; color: palette(text); border: 1px solid %1;")
+                .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.3).name(QColor::HexArgb)));
     m_appleButton = addSignInButton(options, "signInWithAppleButton", tr("Sign in with Apple"), "apple.logo",
         QStringLiteral("background: black; color: white; border: none;"));
     // Theme symbols are drawn dark; on black the symbol takes the white of the text.
@@ -109,7 +111,8 @@ SignInView::SignInView(
     separator->addWidget(signInDivider(), 1);
     column->addLayout(separator);
     m_browserButton = addSignInButton(options, "signInViaBrowserButton", tr("Sign in via Browser"), "safari",
-        QStringLiteral("background: rgba(128, 128, 128, 26); color: palette(text); border: none;"));
+        QStringLiteral("background: %1; color: palette(text); border: none;")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     column->addWidget(
         signInSecondaryLabel(tr("Use browser if you have issues signing in"), platform::FontRole::caption));
     content->addWidget(options, 0, Qt::AlignHCenter);
@@ -134,8 +137,8 @@ SignInView::SignInView(
 
     auto* footer = new QVBoxLayout;
     footer->setSpacing(8);
-    footer->addWidget(
-        signInSecondaryLabel(tr("Need help signing in or managing your account?"), platform::FontRole::caption));
+    footer->addWidget(signInSecondaryLabel(
+        tr("Need help signing in or managing your account?"), platform::FontRole::caption));
     auto* support = new QPushButton(tr("Contact Support"));
     support->setObjectName(QStringLiteral("contactSupportButton"));
     support->setFont(platform::font(platform::FontRole::caption));

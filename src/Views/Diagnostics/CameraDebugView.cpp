@@ -44,7 +44,9 @@ CameraDebugView::CameraDebugView(
     m_result = new QLabel(this);
     m_result->setObjectName(QStringLiteral("debugConsoleResult"));
     m_result->setMargin(12);
-    m_result->setStyleSheet(QStringLiteral("background: rgba(128,128,128,26); border-radius: 8px;"));
+    m_result->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     layout->addWidget(m_result, 0, Qt::AlignHCenter);
     setTestResult({});
     rebuild();

@@ -67,7 +67,8 @@ QWidget* CloudProjectCard::makeThumbnailArea()
     auto* area = new WidescreenFrame;
     area->setObjectName(QStringLiteral("cloudThumbnail"));
     area->setStyleSheet(
-        QStringLiteral("QFrame#cloudThumbnail { background: rgba(128, 128, 128, 51); border-radius: 8px; }"));
+        QStringLiteral("QFrame#cloudThumbnail { background: %1; border-radius: 8px; }")
+            .arg(TahoeDesign::withOpacity(HubLabel::secondaryColour(), 0.2).name(QColor::HexArgb)));
     auto* layers = new QGridLayout(area);
     layers->setContentsMargins(0, 0, 0, 0);
 
@@ -119,8 +120,9 @@ QLayout* CloudProjectCard::makeInfoColumn()
         QLabel* sizeLabel = HubLabel::make(*size, platform::FontRole::caption2, HubLabel::Colour::secondary);
         sizeLabel->setObjectName(QStringLiteral("cloudFileSize"));
         sizeLabel->setStyleSheet(
-            QStringLiteral("QLabel { background: rgba(128, 128, 128, 51); border-radius: "
-                           "8px; padding: 2px 6px; color: palette(placeholder-text); }"));
+            QStringLiteral("QLabel { background: %1; border-radius: "
+                           "8px; padding: 2px 6px; color: palette(placeholder-text); }")
+                .arg(TahoeDesign::withOpacity(HubLabel::secondaryColour(), 0.2).name(QColor::HexArgb)));
         dateAndSize->addWidget(sizeLabel);
     }
     info->addLayout(dateAndSize);

@@ -4,6 +4,7 @@
 #include "Views/Hub/CloudProjectCard.h"
 #include "Views/Hub/HubLabel.h"
 #include "Views/Hub/ProjectGrid.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -65,8 +66,9 @@ CloudProjectsSection::CloudProjectsSection(platform::Scheduler& scheduler, QWidg
     m_errorDetail->setObjectName(QStringLiteral("cloudErrorDetail"));
     m_unavailable
         = stateView("cloudUnavailableView", "icloud.slash", tr("Cloud Sync Unavailable"), m_errorDetail);
-    m_unavailable->setStyleSheet(QStringLiteral(
-        "QFrame#cloudUnavailableView { background: rgba(128, 128, 128, 26); border-radius: 8px; }"));
+    m_unavailable->setStyleSheet(
+        QStringLiteral("QFrame#cloudUnavailableView { background: %1; border-radius: 8px; }")
+            .arg(TahoeDesign::withOpacity(HubLabel::secondaryColour(), 0.1).name(QColor::HexArgb)));
     auto* retry = new QPushButton(tr("Retry"));
     retry->setObjectName(QStringLiteral("cloudRetryButton"));
     m_unavailable->layout()->addWidget(retry);

@@ -3,6 +3,7 @@
 #include "Platform/Media/StillImageReader.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Views/Hub/HubLabel.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QImage>
 #include <QPainter>
@@ -78,7 +79,7 @@ void ThumbnailView::paintEvent(QPaintEvent*)
     clip.addRoundedRect(QRectF(rect()), m_form == Form::card ? 8 : 6, m_form == Form::card ? 8 : 6);
     painter.setClipPath(clip);
     if (m_picture.isNull()) {
-        painter.fillRect(rect(), QColor(128, 128, 128, 51));
+        painter.fillRect(rect(), TahoeDesign::withOpacity(HubLabel::secondaryColour(), 0.2));
         return;
     }
     // Fill: scaled to cover the area, centred, the overflow clipped.

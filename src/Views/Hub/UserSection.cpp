@@ -2,6 +2,7 @@
 
 #include "Account/AuthenticationManager.h"
 #include "Views/Hub/HubLabel.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -19,7 +20,8 @@ UserSection::UserSection(account::AuthenticationManager& authManager, QWidget* p
     auto* status = new QHBoxLayout;
     auto* dot = new QLabel;
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: rgb(52, 199, 89); border-radius: 4px;"));
+    dot->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 4px;").arg(TahoeDesign::SystemColors::green.name()));
     status->addWidget(dot);
     status->addWidget(
         HubLabel::make(tr("Signed In"), platform::FontRole::caption, HubLabel::Colour::secondary));

@@ -30,7 +30,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(rect(), TahoeDesign::withOpacity(Qt::gray, 0.1));
+        painter.fillRect(rect(), TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1));
         const QPointF centre(8 + 5, height() / 2.0);
         painter.save();
         painter.translate(centre);

@@ -111,8 +111,9 @@ PreviewProgramCenterView::PreviewProgramCenterView(production::UnifiedProduction
     QFont badgeFont = platform::font(platform::FontRole::caption2);
     badgeFont.setBold(true);
     m_badge->setFont(badgeFont);
-    m_badge->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; background: rgba(255,59,48,217); border-radius: 6px; padding: 6px 10px; }"));
+    m_badge->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: %1; border-radius: 6px; padding: 6px 10px; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::red, 0.85).name(QColor::HexArgb)));
     findChild<RatioFitBox*>(QStringLiteral("programMonitorBox"))->setCornerOverlay(m_badge);
 
     production::PreviewProgramManager& switcher = m_production.previewProgramManager();

@@ -41,7 +41,7 @@ SourcesPanel::SourcesPanel(MainWindowState& state, production::UnifiedProduction
     strip->setObjectName(QStringLiteral("sourcesTabStrip"));
     strip->setAutoFillBackground(true);
     QPalette stripPalette = strip->palette();
-    stripPalette.setColor(QPalette::Window, TahoeDesign::withOpacity(Qt::gray, 0.1));
+    stripPalette.setColor(QPalette::Window, TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1));
     strip->setPalette(stripPalette);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
@@ -51,11 +51,11 @@ SourcesPanel::SourcesPanel(MainWindowState& state, production::UnifiedProduction
         tab->setObjectName(QStringLiteral("sourcesTab") + tabNames[index]);
         tab->setCheckable(true);
         tab->setFont(platform::font(platform::FontRole::caption));
-        tab->setStyleSheet(QStringLiteral(
-            "QPushButton { border: none; padding: 8px 12px; background: rgba(128,128,128,51); color: %2; }"
-            "QPushButton:checked { background: %1; color: white; }")
-                               .arg(TahoeDesign::Colors::accentFill.name(),
-                                   TahoeDesign::Colors::primaryText.name()));
+        tab->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; padding: 8px 12px; background: %3; color: %2; }"
+                           "QPushButton:checked { background: %1; color: white; }")
+                .arg(TahoeDesign::Colors::accentFill.name(), TahoeDesign::Colors::primaryText.name(),
+                    TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.2).name(QColor::HexArgb)));
         connect(tab, &QPushButton::clicked, this, [this, index] { m_state.selectedTab = index; });
         row->addWidget(tab);
         m_tabs.append(tab);

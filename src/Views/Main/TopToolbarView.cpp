@@ -205,9 +205,10 @@ QWidget* TopToolbarView::makeProjectGroup()
     auto* group = new QWidget;
     group->setObjectName(QStringLiteral("projectGroup"));
     group->setStyleSheet(
-        QStringLiteral("#projectGroup { background: rgba(142,142,147,26); border: 1px solid %1; "
+        QStringLiteral("#projectGroup { background: %2; border: 1px solid %1; "
                        "border-radius: 12px; }")
-            .arg(TahoeDesign::Colors::preview.name()));
+            .arg(TahoeDesign::Colors::preview.name(),
+                TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     auto* row = new QHBoxLayout(group);
     row->setContentsMargins(12, 6, 12, 6);
     auto* symbol = new QLabel;
@@ -350,8 +351,8 @@ void TopToolbarView::refreshRecord()
             ? QStringLiteral(
                 "QPushButton { color: white; background: %1; border-radius: 6px; padding: 6px 12px; }")
                   .arg(TahoeDesign::SystemColors::red.name())
-            : QStringLiteral(
-                "QPushButton { background: rgba(142,142,147,51); border-radius: 6px; padding: 6px 12px; }"));
+            : QStringLiteral("QPushButton { background: %1; border-radius: 6px; padding: 6px 12px; }")
+                  .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.2).name(QColor::HexArgb)));
 }
 
 void TopToolbarView::refreshSwitcherMenus()

@@ -52,10 +52,10 @@ BusMonitorView::BusMonitorView(production::UnifiedProductionManager& production,
     caption_->setObjectName(QStringLiteral("monitorCaption"));
     caption_->hide();
     mediaError_ = overlayLabel(this, QStringLiteral("monitorMediaError"),
-        QStringLiteral(
-            "color: white; font-weight: bold; background: rgba(255, 59, 48, 217); border-radius: 6px;"
-            "padding: 6px %1px;")
-            .arg(mediaErrorPadding));
+        QStringLiteral("color: white; font-weight: bold; background: %2; border-radius: 6px;"
+                       "padding: 6px %1px;")
+            .arg(QString::number(mediaErrorPadding),
+                TahoeDesign::withOpacity(TahoeDesign::SystemColors::red, 0.85).name(QColor::HexArgb)));
     mediaError_->setWordWrap(true);
     mediaError_->setTextFormat(Qt::PlainText);
     badge_ = new EffectCountBadge(this);

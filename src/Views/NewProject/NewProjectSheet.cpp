@@ -3,6 +3,7 @@
 #include "Views/Hub/HubLabel.h"
 #include "Views/NewProject/TemplatePickerView.h"
 #include "Views/Shell/WindowGeometry.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -80,7 +81,7 @@ NewProjectSheet::NewProjectSheet(platform::Published<QString>& title,
 
     m_error = HubLabel::make({}, platform::FontRole::caption);
     m_error->setObjectName(QStringLiteral("newProjectError"));
-    m_error->setStyleSheet(QStringLiteral("color: rgb(255, 59, 48);"));
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(TahoeDesign::SystemColors::red.name()));
     m_error->setWordWrap(true);
     column->addWidget(m_error);
 

@@ -53,14 +53,14 @@ TemplateCard::TemplateCard(project::ProjectTemplate projectTemplate, bool isSele
 void TemplateCard::setSelected(bool selected)
 {
     m_isSelected = selected;
-    setStyleSheet(selected
-            ? QStringLiteral("QFrame#%1 { background: rgb(0, 122, 255); border: 1px solid transparent;"
-                             " border-radius: 8px; }")
-                  .arg(objectName())
-            : QStringLiteral(
-                "QFrame#%1 { background: palette(base); border: 1px solid rgba(128, 128, 128, 77);"
-                " border-radius: 8px; }")
-                  .arg(objectName()));
+    setStyleSheet(selected ? QStringLiteral("QFrame#%1 { background: %2; border: 1px solid transparent;"
+                                            " border-radius: 8px; }")
+                                 .arg(objectName(), TahoeDesign::SystemColors::accent.name())
+                           : QStringLiteral("QFrame#%1 { background: palette(base); border: 1px solid %2;"
+                                            " border-radius: 8px; }")
+                                 .arg(objectName(),
+                                     TahoeDesign::withOpacity(palette().color(QPalette::PlaceholderText), 0.3)
+                                         .name(QColor::HexArgb)));
     // The symbol in white on the accent, in the accent on the card's own background.
     const int symbolSide = QFontMetrics(platform::font(platform::FontRole::title2)).height();
     m_symbol->setPixmap(

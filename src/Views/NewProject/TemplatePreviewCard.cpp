@@ -2,6 +2,7 @@
 
 #include "Views/Hub/HubLabel.h"
 #include "Views/Hub/ProjectDetailTexts.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -36,7 +37,7 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         painter.fillPath(shape, gradient);
-        painter.setPen(QPen(QColor(128, 128, 128, 26), 1));
+        painter.setPen(QPen(TahoeDesign::withOpacity(palette().color(QPalette::WindowText), 0.1), 1));
         painter.drawPath(shape);
     }
 
@@ -55,9 +56,13 @@ QLabel* whiteLabel(QLabel* label)
 std::pair<QColor, QColor> TemplatePreviewCard::templateGradient(project::ProjectTemplate projectTemplate)
 {
     using enum project::ProjectTemplate;
-    const QColor gray(142, 142, 147), secondaryLabel(128, 128, 128, 140), blue(0, 122, 255),
-        cyan(50, 173, 230), purple(175, 82, 222), pink(255, 45, 85), orange(255, 149, 0), red(255, 59, 48),
-        green(52, 199, 89), mint(0, 199, 190), yellow(255, 204, 0), indigo(88, 86, 214), teal(48, 176, 199);
+    using Colours = TahoeDesign::SystemColors;
+    const QColor gray = Colours::gray, secondaryLabel = HubLabel::secondaryColour(), blue = Colours::blue,
+                 purple = Colours::purple, orange = Colours::orange, red = Colours::red,
+                 green = Colours::green, yellow = Colours::yellow;
+    // The system colours the design table does not hold.
+    const QColor cyan(50, 173, 230), pink(255, 45, 85), mint(0, 199, 190), indigo(88, 86, 214),
+        teal(48, 176, 199);
     switch (projectTemplate) {
     case blank:
         return {gray, secondaryLabel};
@@ -111,8 +116,9 @@ TemplatePreviewCard::TemplatePreviewCard(
     headerContent->addWidget(name);
     m_useTemplate = new QPushButton(tr("Use Template"));
     m_useTemplate->setObjectName(QStringLiteral("useTemplateButton"));
-    m_useTemplate->setStyleSheet(QStringLiteral("QPushButton { background: rgb(0, 122, 255); color: white; "
-                                                "border-radius: 6px; padding: 6px 14px; }"));
+    m_useTemplate->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; "
+                                                "border-radius: 6px; padding: 6px 14px; }")
+                                     .arg(TahoeDesign::SystemColors::accent.name()));
     QSizePolicy keepRoom = m_useTemplate->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     m_useTemplate->setSizePolicy(keepRoom);

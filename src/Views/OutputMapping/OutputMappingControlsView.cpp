@@ -76,7 +76,8 @@ OutputMappingControlsView::OutputMappingControlsView(output::OutputMappingManage
     band->setObjectName(QStringLiteral("outputMappingHeader"));
     band->setAttribute(Qt::WA_StyledBackground);
     band->setStyleSheet(
-        QStringLiteral("QWidget#outputMappingHeader { background: rgba(142, 142, 147, 26); }"));
+        QStringLiteral("QWidget#outputMappingHeader { background: %1; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     auto* header = new QHBoxLayout(band);
     header->setContentsMargins(8, 8, 8, 8);
     auto* title = new QLabel(tr("Output Mapping"));

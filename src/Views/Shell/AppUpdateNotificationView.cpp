@@ -227,7 +227,7 @@ AppUpdateNotificationView::AppUpdateNotificationView(AppUpdateService& updateSer
     auto* download = button(QString::fromUtf8(AppUpdatePolicy::actionTitle), "download");
     download->setIcon(platform::SymbolIcon::tinted(
         "arrow.down.circle.fill", download->iconSize(), bannerPurple, download->devicePixelRatioF()));
-    download->setStyleSheet(QStringLiteral("color: rgb(102, 51, 204); font-weight: 600;"));
+    download->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(bannerPurple.name()));
     download->setDefault(true);
     header->addWidget(later);
     header->addWidget(m_details);

@@ -6,6 +6,7 @@
 #include "Platform/Time/SystemHostClock.h"
 #include "Recording/ProgramRecorder.h"
 #include "Views/Shell/SystemProcessSampler.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <algorithm>
 
@@ -39,13 +40,13 @@ QColor PerformanceMonitor::color(EnergyImpact impact)
 {
     switch (impact) {
     case EnergyImpact::low:
-        return QColor(52, 199, 89);
+        return TahoeDesign::SystemColors::green;
     case EnergyImpact::medium:
-        return QColor(255, 204, 0);
+        return TahoeDesign::SystemColors::yellow;
     case EnergyImpact::high:
-        return QColor(255, 149, 0);
+        return TahoeDesign::SystemColors::orange;
     case EnergyImpact::veryHigh:
-        return QColor(255, 59, 48);
+        return TahoeDesign::SystemColors::red;
     }
     return {};
 }

@@ -71,13 +71,14 @@ protected:
 
         const int textLeft = dotSide + headerSpacing;
         const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
-        painter.setPen(palette().color(QPalette::WindowText));
+        // The chip lies on the dark viewport: the panel's own text colours, not the window's.
+        painter.setPen(TahoeDesign::Colors::primaryText);
         painter.setFont(font());
         painter.drawText(QRect(textLeft, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
         const int side = chevronSide();
         painter.drawPixmap(QPoint(textLeft + textWidth + headerSpacing, (height() - side) / 2),
             platform::SymbolIcon::tinted(m_expanded ? "chevron.down" : "chevron.right", QSize(side, side),
-                palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
+                TahoeDesign::Colors::secondaryText, devicePixelRatioF()));
         if (hasFocus()) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
             painter.setBrush(Qt::NoBrush);
@@ -92,23 +93,30 @@ private:
     bool m_expanded = false;
 };
 
+void setColour(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
 QLabel* rowLabel(const QString& text, bool value)
 {
     auto* label = new QLabel(text);
     QFont font = platform::monospacedFont(platform::FontRole::caption2);
     font.setWeight(value ? QFont::Medium : QFont::Normal);
     label->setFont(font);
-    if (!value)
+    if (!value) {
         label->setFixedWidth(50);
+        setColour(label, TahoeDesign::Colors::secondaryText);
+    }
     return label;
 }
 
 void setValue(QLabel* label, const QString& text, const QColor& color)
 {
     label->setText(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setColour(label, color);
 }
 
 } // namespace
@@ -161,7 +169,7 @@ PerformanceOverlay::PerformanceOverlay(std::unique_ptr<PerformanceMonitor> monit
 
 void PerformanceOverlay::refresh()
 {
-    const QColor primary = palette().color(QPalette::WindowText);
+    const QColor primary = TahoeDesign::Colors::primaryText;
     const QColor orange = TahoeDesign::SystemColors::orange;
     const PerformanceMonitor& monitor = *m_monitor;
     m_header->update();

@@ -97,7 +97,8 @@ ReleaseNotesView::ReleaseNotesView(const AppUpdate& update, QWidget* parent)
         auto* warning = new QFrame;
         warning->setObjectName(QStringLiteral("criticalWarning"));
         warning->setStyleSheet(
-            QStringLiteral("#criticalWarning { background: rgba(255, 59, 48, 26); border-radius: 8px; }"));
+            QStringLiteral("#criticalWarning { background: %1; border-radius: 8px; }")
+                .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::red, 0.1).name(QColor::HexArgb)));
         auto* row = new QHBoxLayout(warning);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);

@@ -92,7 +92,7 @@ QColor VisibleObjectBrowser::color(ObjectCategory category)
 {
     switch (category) {
     case ObjectCategory::all:
-        return QColor(175, 82, 222);
+        return TahoeDesign::SystemColors::purple;
     case ObjectCategory::ledWalls:
         return TahoeDesign::SystemColors::blue;
     case ObjectCategory::cameras:

@@ -1,6 +1,7 @@
 #include "Views/Switcher/AudioLevelMeter.h"
 
 #include "Platform/Ui/FontRole.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -65,14 +66,14 @@ void AudioLevelMeter::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const double left = (width() - meterWidth) / 2.0;
     const QRectF meter(left, 0, meterWidth, meterHeight);
-    painter.setPen(QPen(QColor(255, 255, 255, 38), 0.5));
-    painter.setBrush(QColor(0, 0, 0, 153));
+    painter.setPen(QPen(TahoeDesign::withOpacity(Qt::white, 0.15), 0.5));
+    painter.setBrush(TahoeDesign::withOpacity(Qt::black, 0.6));
     painter.drawRoundedRect(meter, 2, 2);
 
     if (hasAudio_)
         paintReading(painter, meter);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 102));
+    painter.setBrush(TahoeDesign::withOpacity(Qt::white, 0.4));
     const double row = meterHeight / 8.0;
     for (int tick = 0; tick < 8; ++tick)
         painter.drawRect(QRectF(left - tickColumnWidth, row * tick + row / 2, 3, 0.5));
@@ -92,11 +93,12 @@ void AudioLevelMeter::paintReading(QPainter& painter, const QRectF& meter) const
     const double bar = barHeight(level_.rms);
     const QRectF barRect(left + 1, meterHeight - bar, meterWidth - 2, bar);
     QLinearGradient gradient(barRect.bottomLeft(), barRect.topLeft());
-    gradient.setColorAt(0, Qt::green);
-    gradient.setColorAt(0.25, Qt::green);
-    gradient.setColorAt(0.5, Qt::yellow);
-    gradient.setColorAt(0.75, QColor(255, 149, 0));
-    gradient.setColorAt(1, Qt::red);
+    using Colours = TahoeDesign::SystemColors;
+    gradient.setColorAt(0, Colours::green);
+    gradient.setColorAt(0.25, Colours::green);
+    gradient.setColorAt(0.5, Colours::yellow);
+    gradient.setColorAt(0.75, Colours::orange);
+    gradient.setColorAt(1, Colours::red);
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
     painter.drawRoundedRect(barRect, 1.5, 1.5);
@@ -107,7 +109,7 @@ void AudioLevelMeter::paintReading(QPainter& painter, const QRectF& meter) const
     }
     if (level_.isClipping) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::red, 2));
+        painter.setPen(QPen(TahoeDesign::SystemColors::red, 2));
         painter.drawRoundedRect(meter, 2, 2);
     }
 }

@@ -172,7 +172,9 @@ void CameraSelectionModal::highlight(const std::string& deviceID)
     for (QWidget* row : rows()) {
         const bool highlighted = row->property("deviceID").toString().toStdString() == selectedDevice_;
         row->setStyleSheet(highlighted
-                ? QStringLiteral("#cameraRow { background: rgba(0, 122, 255, 26); border-radius: 8px; }")
+                ? QStringLiteral("#cameraRow { background: %1; border-radius: 8px; }")
+                      .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::blue, 0.1)
+                               .name(QColor::HexArgb))
                 : QString());
         row->setProperty("highlighted", highlighted);
     }

@@ -80,7 +80,8 @@ VJPreviewProgramPane::VJPreviewProgramPane(production::UnifiedProductionManager&
     setObjectName(QStringLiteral("vjPreviewProgramPane"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
-        QStringLiteral("#vjPreviewProgramPane { background: rgba(128, 128, 128, 26); border-radius: 8px; }"));
+        QStringLiteral("#vjPreviewProgramPane { background: %1; border-radius: 8px; }")
+            .arg(TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     column_->setContentsMargins(12, 12, 12, 12);
     column_->setSpacing(8);
 
@@ -211,8 +212,9 @@ QToolButton* VJPreviewProgramPane::sourceButton(
     button->setFixedSize(60, 40);
     button->setFont(platform::font(platform::FontRole::caption2));
     button->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; background: rgba(0, 122, 255, 51); border-radius: 4px; }")
-            .arg(TahoeDesign::SystemColors::blue.name()));
+        QStringLiteral("QToolButton { color: %1; background: %2; border-radius: 4px; }")
+            .arg(TahoeDesign::SystemColors::blue.name(),
+                TahoeDesign::withOpacity(TahoeDesign::SystemColors::blue, 0.2).name(QColor::HexArgb)));
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
     menu->addAction(tr("Load to Preview"), this, [this, source] { switcher().loadToPreview(source); });

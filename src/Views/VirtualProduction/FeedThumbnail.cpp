@@ -1,5 +1,7 @@
 #include "Views/VirtualProduction/FeedThumbnail.h"
 
+#include "Views/VirtualProduction/ScreenColors.h"
+
 namespace tessaroy::views {
 
 FeedThumbnail::FeedThumbnail(std::shared_ptr<devices::CameraFeed> feed, QSize size, QWidget* parent)
@@ -10,8 +12,9 @@ FeedThumbnail::FeedThumbnail(std::shared_ptr<devices::CameraFeed> feed, QSize si
     setObjectName(QStringLiteral("feedThumbnail"));
     setFixedSize(size);
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(QStringLiteral("background: black; color: white; font-size: 10px; border: 1px solid rgb(52, 199, 89);"
-                                 " border-radius: 8px;"));
+    setStyleSheet(QStringLiteral("background: black; color: white; font-size: 10px; border: 1px solid %1;"
+                                 " border-radius: 8px;")
+                      .arg(ScreenColors::green.name()));
     m_subscriptions += m_feed->previewImage.didChange.connect(this, [this](const QImage&) { refresh(); });
     m_subscriptions += m_feed->connectionStatus.didChange.connect(this, [this](const auto&) { refresh(); });
     refresh();
@@ -20,7 +23,8 @@ FeedThumbnail::FeedThumbnail(std::shared_ptr<devices::CameraFeed> feed, QSize si
 void FeedThumbnail::refresh()
 {
     const QImage& picture = m_feed->previewImage;
-    const bool live = m_feed->connectionStatus->kind == devices::CameraFeed::ConnectionStatus::Kind::connected;
+    const bool live
+        = m_feed->connectionStatus->kind == devices::CameraFeed::ConnectionStatus::Kind::connected;
     setAccessibleName(tr("Preview of %1").arg(QString::fromStdString(m_feed->device().displayName)));
     if (picture.isNull()) {
         setPixmap({});
@@ -28,7 +32,8 @@ void FeedThumbnail::refresh()
         return;
     }
     setText({});
-    setPixmap(QPixmap::fromImage(picture.scaled(m_size, Qt::KeepAspectRatioByExpanding, Qt::FastTransformation)));
+    setPixmap(
+        QPixmap::fromImage(picture.scaled(m_size, Qt::KeepAspectRatioByExpanding, Qt::FastTransformation)));
 }
 
 } // namespace tessaroy::views

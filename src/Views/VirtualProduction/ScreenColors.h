@@ -15,7 +15,7 @@ inline const QColor& red = Colors::red;
 inline const QColor& blue = Colors::blue;
 inline const QColor& yellow = Colors::yellow;
 inline const QColor& gray = Colors::gray;
-inline const QColor purple {175, 82, 222};
+inline const QColor& purple = Colors::purple;
 inline const QColor cyan {50, 173, 230};
 inline const QColor white {255, 255, 255};
 inline const QColor& primaryText = TahoeDesign::Colors::primaryText;

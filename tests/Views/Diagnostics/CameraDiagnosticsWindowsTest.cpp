@@ -246,6 +246,11 @@ TEST_F(CameraDiagnosticsShowTest, TheConnectionDebugAndTheDebugConsoleKeepTheirM
         advanceUntil([&] { return (dot = window->findChild<QWidget*>(QStringLiteral("cameraRowDot"))); }));
     EXPECT_EQ(dot->size(), QSize(8, 8));
     EXPECT_EQ(static_cast<views::StatusDot*>(dot)->colour(), views::TahoeDesign::SystemColors::green);
+    // Its test result lies on the table's grey at a tenth.
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("debugConsoleResult"))
+                    ->styleSheet()
+                    .contains(views::TahoeDesign::withOpacity(views::TahoeDesign::SystemColors::gray, 0.1)
+                                  .name(QColor::HexArgb)));
     window->close();
     EXPECT_TRUE(test::spinUntil([&] { return !window; }));
 }

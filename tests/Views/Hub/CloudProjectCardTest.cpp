@@ -2,6 +2,8 @@
 #include "Platform/Time/ManualClock.h"
 #include "Support/EventLoop.h"
 #include "Views/Hub/CardLiftEffect.h"
+#include "Views/Hub/HubLabel.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -60,6 +62,13 @@ TEST(CloudProjectCard, ShowsTheSizeBadgesAndCollaboratorsItHas)
         EXPECT_TRUE(shown(card, "cloudBadge"));
         EXPECT_EQ(shown(card, "sharedBadge"), c.isShared);
     }
+    // The thumbnail area and the size capsule lie on the secondary colour at a fifth.
+    views::CloudProjectCard card(cloudProject(1536, false, {}), clock);
+    const QString fifth
+        = views::TahoeDesign::withOpacity(views::HubLabel::secondaryColour(), 0.2).name(QColor::HexArgb);
+    for (const char* name : {"cloudThumbnail", "cloudFileSize"})
+        EXPECT_TRUE(card.findChild<QWidget*>(QString::fromLatin1(name))->styleSheet().contains(fifth))
+            << name;
 }
 
 TEST(CloudProjectCard, AClickWaitsTwoSecondsFromTheFirstClick)

@@ -1,6 +1,8 @@
 #include "Views/Hub/ThumbnailView.h"
 #include "Support/EventLoop.h"
 #include "Support/HostileEntries.h"
+#include "Views/Hub/HubLabel.h"
+#include "Views/Style/TahoeDesign.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -74,4 +76,14 @@ TEST(ThumbnailView, AFileThatIsNoPictureKeepsThePlaceholder)
         test::spinFor(std::chrono::milliseconds(20));
         EXPECT_TRUE(view.showsPlaceholder());
     }
+    // The placeholder lies on the secondary colour at a fifth.
+    views::ThumbnailView view(std::nullopt, views::ThumbnailView::Form::card);
+    view.resize(160, 90);
+    QImage drawn(view.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    view.render(&drawn, {}, QRegion(), QWidget::RenderFlags());
+    const QColor seen = drawn.pixelColor(80, 2);
+    const QColor wanted = views::TahoeDesign::withOpacity(views::HubLabel::secondaryColour(), 0.2);
+    EXPECT_NEAR(seen.alpha(), wanted.alpha(), 2);
+    EXPECT_NEAR(seen.red(), wanted.red(), 3);
 }

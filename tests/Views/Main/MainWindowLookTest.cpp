@@ -6,6 +6,7 @@
 #include "Production/PreviewProgramManager.h"
 #include "Views/Main/AIEngineerPopoverContent.h"
 #include "Views/Main/AIEngineerToolbarButton.h"
+#include "Views/Main/SourcesPanel.h"
 #include "Views/Main/StatusDot.h"
 #include "Views/Main/TopToolbarView.h"
 #include "Views/Shell/AppUpdateNotificationView.h"
@@ -86,6 +87,16 @@ TEST_F(MainWindowLook, ToolbarSymbolsFramesAndDotsKeepTheirMeasures)
     ASSERT_TRUE(popover);
     EXPECT_EQ(popover->width(), 280);
     popover->close();
+
+    // The sources' tab strip on the table's grey at a tenth, an unselected tab on it at a fifth.
+    auto* sources = view.findChild<SourcesPanel*>();
+    ASSERT_TRUE(sources);
+    const QColor gray = TahoeDesign::SystemColors::gray;
+    EXPECT_EQ(
+        sources->findChild<QWidget*>(QStringLiteral("sourcesTabStrip"))->palette().color(QPalette::Window),
+        TahoeDesign::withOpacity(gray, 0.1));
+    EXPECT_TRUE(sources->tabButton(1)->styleSheet().contains(
+        TahoeDesign::withOpacity(gray, 0.2).name(QColor::HexArgb)));
 
     // The update banner stands 16 in from the sides and 8 below the toolbar's divider.
     auto* banner = view.findChild<AppUpdateNotificationView*>();

@@ -1367,10 +1367,9 @@ TEST_F(MainWindow, TheMonitorsFillTheCentreAndTheDrawerLeavesThemLarge)
 TEST(DesignTokens, PanelTextsReadAtFourAndAHalfToOne)
 {
     using Colors = TahoeDesign::Colors;
-    // The unchosen tab's rgba(128,128,128,51) over the panel.
-    const QColor tabOnPanel = QColor::fromRgbF(0.2f * 0.5f + 0.8f * Colors::panelSurface.redF(),
-        0.2f * 0.5f + 0.8f * Colors::panelSurface.greenF(),
-        0.2f * 0.5f + 0.8f * Colors::panelSurface.blueF());
+    // The unchosen tab's system gray at a fifth over the panel.
+    const QColor tabOnPanel = TahoeDesign::over(
+        TahoeDesign::withOpacity(TahoeDesign::SystemColors::gray, 0.2), Colors::panelSurface);
     struct Pair {
         std::string use;
         QColor text;

@@ -97,6 +97,30 @@ TEST(AudioLevelsTest, MeterHeightsStayInsideTheMeter)
     EXPECT_EQ(*views::AudioLevelMeter::peakMarkerOffset(1), 138);
 }
 
+// A full, clipping meter: the table's green at the foot of the bar, its red at the top and round the frame.
+TEST(AudioLevelsTest, AFullClippingMeterRunsThroughTheSystemColours)
+{
+    views::AudioLevelMeter meter(QStringLiteral("L"));
+    meter.setHasAudio(true);
+    meter.setLevel({1.0f, 0.0f, true});
+    meter.resize(meter.sizeHint());
+    QImage drawn(meter.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::black);
+    meter.render(&drawn);
+    const int centre = meter.width() / 2;
+    const auto near = [](QColor seen, QColor wanted) {
+        return std::abs(seen.red() - wanted.red()) <= 12 && std::abs(seen.green() - wanted.green()) <= 12
+            && std::abs(seen.blue() - wanted.blue()) <= 12;
+    };
+    const QColor foot = drawn.pixelColor(centre, views::AudioLevelMeter::meterHeight - 4);
+    const QColor top = drawn.pixelColor(centre, 4);
+    EXPECT_TRUE(near(foot, views::TahoeDesign::SystemColors::green)) << foot.name().toStdString();
+    EXPECT_TRUE(near(top, views::TahoeDesign::SystemColors::red)) << top.name().toStdString();
+    const QColor edge = drawn.pixelColor(
+        (meter.width() - views::AudioLevelMeter::meterWidth) / 2, views::AudioLevelMeter::meterHeight / 2);
+    EXPECT_TRUE(near(edge, views::TahoeDesign::SystemColors::red)) << edge.name().toStdString();
+}
+
 class ProgramMixMetersTest : public test::TwoCameraProductionTest {
 protected:
     // One steady microphone block, then a poll: the panel shows the newest block of the program mix.

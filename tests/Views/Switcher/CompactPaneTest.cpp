@@ -163,6 +163,9 @@ TEST(VJPreviewProgramPane, FollowsStudioModeAndLoadsTheStripsCamerasThroughTheSw
     ASSERT_TRUE(test::ProductionTestRig::feedsRunning(*manager, 1));
     production::PreviewProgramManager& switcher = manager->previewProgramManager();
     views::VJPreviewProgramPane pane(*manager, rig.devices.clock);
+    // The pane lies on the table's grey at a tenth.
+    EXPECT_TRUE(pane.styleSheet().contains(
+        views::TahoeDesign::withOpacity(views::TahoeDesign::SystemColors::gray, 0.1).name(QColor::HexArgb)));
     pane.show();
     test::spinFor(std::chrono::milliseconds(5));
     EXPECT_TRUE(pane.previewBlock().isHidden());

@@ -205,7 +205,7 @@ void AxisGizmo::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
-    painter.setPen(QPen(QColor(142, 142, 147, 77), 1));
+    painter.setPen(QPen(TahoeDesign::withOpacity(ScreenColors::gray, 0.3), 1));
     painter.setBrush(QColor(0, 0, 0, 204));
     painter.drawEllipse(centre, gizmoSize / 2 - 0.5, gizmoSize / 2 - 0.5);
     painter.setPen(QPen(QColor(255, 255, 255, 51), 1));
