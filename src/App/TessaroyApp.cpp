@@ -111,11 +111,7 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
     new views::ToastModifier(m_mainWindow.get(), shellToast, *m_scheduler);
     new ProjectOpeningProgress(*m_mainWindow, *m_projectCoordinator, *m_scheduler);
     // A project of tens of thousands of layers is decoded as it is read, not as it becomes current.
-    m_projectCoordinator->setProductionPreparer(
-        [](const project::ProductionRecords& records, const platform::CancellationToken& cancel) {
-            return std::shared_ptr<project::PreparedProduction>(
-                production::DecodedLayerRecords::decode(records, cancel));
-        });
+    m_projectCoordinator->setProductionPreparer(production::DecodedLayerRecords::preparer());
     m_subscriptions += m_recordingService->notice.didChange.connect(
         this, [this](const std::optional<production::RecordingNotice>& notice) {
             if (notice)

@@ -14,6 +14,13 @@ constexpr int cancellationStride = 1024;
 
 } // namespace
 
+project::PreparedProduction::Preparer DecodedLayerRecords::preparer()
+{
+    return [](const project::ProductionRecords& records, const platform::CancellationToken& cancel) {
+        return std::shared_ptr<project::PreparedProduction>(decode(records, cancel));
+    };
+}
+
 std::shared_ptr<DecodedLayerRecords> DecodedLayerRecords::decode(
     const project::ProductionRecords& records, const platform::CancellationToken& cancel)
 {

@@ -24,6 +24,8 @@ namespace tessaroy::production {
 
 class DecodedLayerRecords final : public project::PreparedProduction {
 public:
+    // What the project store runs for each bundle it reads: `decode`.
+    static project::PreparedProduction::Preparer preparer();
     // Nothing once `cancel` is cancelled.
     static std::shared_ptr<DecodedLayerRecords> decode(
         const project::ProductionRecords& records, const platform::CancellationToken& cancel = {});
