@@ -1,5 +1,7 @@
 #include "Production/BusCompositor.h"
 
+#include "Platform/Runtime/ReleaseInBackground.h"
+
 #include <chrono>
 #include <mutex>
 
@@ -150,36 +152,40 @@ BusCompositor::BusCompositor(QString name, InputSource inputs, platform::Schedul
     , hostClock_(hostClock)
     , canvasSize_(canvasSize)
     , state_(std::make_shared<State>(canvasSize, std::move(rows)))
-    , clock_(
+    , clock_(std::make_unique<ProgramClock>(
           std::move(name), hostClock, clockStepper,
           [state = state_](ProgramClock::Due due) { state->tick(due); },
-          [state = state_](ProgramClock::Due due) { state->repeat(due); })
+          [state = state_](ProgramClock::Due due) { state->repeat(due); }))
 {
 }
 
 BusCompositor::~BusCompositor()
 {
     reads_.cancel();
+    // The clock's thread ends with it and lets its share of the state go; the pictures of tens of
+    // thousands of layers the state keeps are then freed off the main thread.
+    clock_.reset();
+    platform::releaseInBackground(std::move(state_));
 }
 
 void BusCompositor::start(double framesPerSecond)
 {
     reads_.cancel();
     if (!(framesPerSecond > 0)) {
-        clock_.stop();
+        clock_->stop();
         return;
     }
     // The first tick finds the inputs as they are now.
     publishInputs();
     const auto interval = std::chrono::nanoseconds(std::int64_t(1e9 / framesPerSecond));
     reads_ = scheduler_.scheduleRepeating(interval, [this] { publishInputs(); });
-    clock_.start(framesPerSecond);
+    clock_->start(framesPerSecond);
 }
 
 void BusCompositor::stop()
 {
     reads_.cancel();
-    clock_.stop();
+    clock_->stop();
 }
 
 void BusCompositor::tick()
