@@ -1,7 +1,5 @@
 #include "Production/BusCompositor.h"
 
-#include "Platform/Runtime/ReleaseInBackground.h"
-
 #include <chrono>
 #include <mutex>
 
@@ -152,40 +150,41 @@ BusCompositor::BusCompositor(QString name, InputSource inputs, platform::Schedul
     , hostClock_(hostClock)
     , canvasSize_(canvasSize)
     , state_(std::make_shared<State>(canvasSize, std::move(rows)))
-    , clock_(std::make_unique<ProgramClock>(
+    , clock_(
           std::move(name), hostClock, clockStepper,
           [state = state_](ProgramClock::Due due) { state->tick(due); },
-          [state = state_](ProgramClock::Due due) { state->repeat(due); }))
+          [state = state_](ProgramClock::Due due) { state->repeat(due); })
 {
 }
 
 BusCompositor::~BusCompositor()
 {
     reads_.cancel();
-    // The clock's thread ends with it and lets its share of the state go; the pictures of tens of
-    // thousands of layers the state keeps are then freed off the main thread.
-    clock_.reset();
-    platform::releaseInBackground(std::move(state_));
+    // No tick after the one under way, then the pictures of every layer drawn are freed off the main
+    // thread.
+    clock_.stop();
+    std::lock_guard draw(state_->drawMutex);
+    state_->compositor.releaseKeptBoxes();
 }
 
 void BusCompositor::start(double framesPerSecond)
 {
     reads_.cancel();
     if (!(framesPerSecond > 0)) {
-        clock_->stop();
+        clock_.stop();
         return;
     }
     // The first tick finds the inputs as they are now.
     publishInputs();
     const auto interval = std::chrono::nanoseconds(std::int64_t(1e9 / framesPerSecond));
     reads_ = scheduler_.scheduleRepeating(interval, [this] { publishInputs(); });
-    clock_->start(framesPerSecond);
+    clock_.start(framesPerSecond);
 }
 
 void BusCompositor::stop()
 {
     reads_.cancel();
-    clock_->stop();
+    clock_.stop();
 }
 
 void BusCompositor::tick()

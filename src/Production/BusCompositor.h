@@ -63,7 +63,7 @@ public:
     // positive stops the ticks.
     void start(double framesPerSecond);
     void stop();
-    bool isRunning() const { return clock_->isRunning(); }
+    bool isRunning() const { return clock_.isRunning(); }
     // Reads the inputs and draws one tick now, stamped now, on the calling thread.
     void tick();
 
@@ -75,7 +75,7 @@ public:
     // Ticks that handed the last picture on again because a draw was still running at their due time.
     std::uint64_t repeatedFrameCount() const;
     // Nanoseconds a tick lasts at the current rate; 0 before the first start.
-    std::int64_t frameDurationNanoseconds() const { return clock_->frameDurationNanoseconds(); }
+    std::int64_t frameDurationNanoseconds() const { return clock_.frameDurationNanoseconds(); }
     // A picture is being drawn.
     bool isDrawing() const;
 
@@ -88,7 +88,7 @@ private:
     const platform::HostClock& hostClock_;
     const QSize canvasSize_;
     std::shared_ptr<State> state_;
-    std::unique_ptr<ProgramClock> clock_;
+    ProgramClock clock_;
     platform::TimerHandle reads_;
 };
 
