@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A show of very many layers, driven through the window, with the main thread watched throughout.
 
-    many_layers_soak.py BUILD OUT [ACCOUNT-SERVICE-URL]
+    many_layers_soak.py [--busy] BUILD OUT [ACCOUNT-SERVICE-URL]
 
 Signs in, makes a project and closes it, then makes two copies of its bundle: one holding 44,895
 title layers on program (31 MB) and a scene of three, one whose scene holds 20,000 layers. The first
@@ -11,7 +11,8 @@ A sampler reads the main thread's system call every 5 ms; the longest spell it s
 event loop's wait during each step is printed, with the time the step took to tell its outcome and
 the time SIGTERM took. Searches of the window skip lists of more than a few hundred rows, so the
 driver itself does not keep the main thread busy. Exit status 0 when every step stayed under 100 ms
-away and the program ended within a second of SIGTERM, 1 otherwise, 77 skipped.
+away and the program ended within a second of SIGTERM, 1 otherwise, 77 skipped. With --busy, a busy
+loop runs on every core throughout.
 """
 import json
 import os
@@ -24,6 +25,7 @@ import time
 sys.dont_write_bytecode = True  # no caches left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "EndToEnd"))
 import hostile_end_to_end as hostile  # noqa: E402
+from busy_cores import busy_cores  # noqa: E402
 import program_road as road  # noqa: E402
 import show_road  # noqa: E402
 
@@ -215,7 +217,11 @@ def drive(app, build, out):
 
 
 def main():
-    return road.end_to_end(__file__, drive, SCREENS)
+    busy = "--busy" in sys.argv
+    if busy:
+        sys.argv.remove("--busy")
+    with busy_cores(busy):
+        return road.end_to_end(__file__, drive, SCREENS)
 
 
 if __name__ == "__main__":

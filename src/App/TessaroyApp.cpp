@@ -15,6 +15,7 @@
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
 #include "Platform/Time/SystemWallClock.h"
+#include "Production/DecodedLayerRecords.h"
 #include "Project/ProjectCoordinator.h"
 #include "Recording/RecordingService.h"
 #include "Views/Account/SignInView.h"
@@ -109,6 +110,8 @@ TessaroyApp::TessaroyApp(Dependencies dependencies)
             !dynamic_cast<views::UnavailableRecordingService*>(m_recordingService.get()), shellToast});
     new views::ToastModifier(m_mainWindow.get(), shellToast, *m_scheduler);
     new ProjectOpeningProgress(*m_mainWindow, *m_projectCoordinator, *m_scheduler);
+    // A project of tens of thousands of layers is decoded as it is read, not as it becomes current.
+    m_projectCoordinator->setProductionPreparer(production::DecodedLayerRecords::preparer());
     m_subscriptions += m_recordingService->notice.didChange.connect(
         this, [this](const std::optional<production::RecordingNotice>& notice) {
             if (notice)

@@ -160,6 +160,11 @@ BusCompositor::BusCompositor(QString name, InputSource inputs, platform::Schedul
 BusCompositor::~BusCompositor()
 {
     reads_.cancel();
+    // No tick after the one under way, then the pictures of every layer drawn are freed off the main
+    // thread.
+    clock_.stop();
+    std::lock_guard draw(state_->drawMutex);
+    state_->compositor.releaseKeptBoxes();
 }
 
 void BusCompositor::start(double framesPerSecond)

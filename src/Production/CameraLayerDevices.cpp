@@ -19,7 +19,7 @@ CameraLayerDevices::CameraLayerDevices(const devices::CameraFeedManager& feeds)
 {
 }
 
-void CameraLayerDevices::learn(const nlohmann::json& layerEntry)
+void CameraLayerDevices::learn(const nlohmann::json& layerEntry, StoredDevices& stored)
 {
     if (!layerEntry.is_object())
         return;
@@ -30,7 +30,7 @@ void CameraLayerDevices::learn(const nlohmann::json& layerEntry)
     const auto device = source->find(deviceKey);
     const auto layerID = platform::uuidFromJson(*id);
     if (device != source->end() && device->is_string() && layerID)
-        devices_[*layerID] = device->get<std::string>();
+        stored[*layerID] = device->get<std::string>();
 }
 
 std::string CameraLayerDevices::deviceOf(const CompositedLayer& layer) const

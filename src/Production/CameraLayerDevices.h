@@ -2,7 +2,8 @@
 // new start, a reopened project, a camera plugged in again). The project keeps the camera's device id
 // beside it, in the layer's stored source; this remembers those device ids and points a camera layer
 // at the running feed of its device, when the project opens and whenever a camera comes up later.
-// Owned by the project bridge; main thread only. The feed manager must outlive it.
+// Owned by the project bridge; main thread only, but for the static calls. The feed manager must
+// outlive it.
 #pragma once
 
 #include "Production/CompositedLayer.h"
@@ -28,12 +29,15 @@ public:
     // the main thread for an encode that runs elsewhere.
     using Devices = std::map<std::pair<QUuid, QUuid>, std::string>;
 
+    // The device stored with a camera layer, by layer id.
+    using StoredDevices = std::map<QUuid, std::string>;
+
     explicit CameraLayerDevices(const devices::CameraFeedManager& feeds);
 
-    // Forgets what an earlier project taught it.
-    void clear() { devices_.clear(); }
-    // Remembers the device of a stored camera layer entry (of a stack or of a scene).
-    void learn(const nlohmann::json& layerEntry);
+    // The devices stored with a project's camera layers, in place of what an earlier project taught it.
+    void remember(StoredDevices stored) { devices_ = std::move(stored); }
+    // Adds the device of a stored camera layer entry (of a stack or of a scene) to `stored`. Any thread.
+    static void learn(const nlohmann::json& layerEntry, StoredDevices& stored);
     // Adds to `devices` the device of each camera layer of `layers`: its running feed's, else the one
     // it was stored with.
     void collect(const std::vector<CompositedLayer>& layers, Devices& devices) const;
@@ -47,8 +51,7 @@ private:
     std::string deviceOf(const CompositedLayer& layer) const;
 
     const devices::CameraFeedManager& feeds_;
-    // Layer id to device id.
-    std::map<QUuid, std::string> devices_;
+    StoredDevices devices_;
 };
 
 } // namespace tessaroy::production

@@ -1,5 +1,7 @@
 #include "Production/LayerCompositor.h"
 
+#include "Platform/Runtime/ReleaseInBackground.h"
+
 #include "Production/PremultipliedBlend.h"
 #include "Production/TitleRenderer.h"
 
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace tessaroy::production {
@@ -317,6 +320,11 @@ LayerCompositor::RowRunner LayerCompositor::allCores()
     return [](int height, const std::function<void(int, int)>& body) {
         platform::parallelRows(height, body, rowGranule);
     };
+}
+
+void LayerCompositor::releaseKeptBoxes()
+{
+    platform::releaseInBackground(std::exchange(boxes_, {}));
 }
 
 LayerCompositor::LayerCompositor(RowRunner rows)

@@ -53,6 +53,9 @@ public:
 
     // What the kept box pictures take.
     std::size_t keptBoxBytes() const;
+    // Lets the kept box pictures go on the release thread (those of tens of thousands of layers take a
+    // main thread a while to free); the next compose makes them again.
+    void releaseKeptBoxes();
 
     // Where a bus picture of `picture`'s size lies on a `canvas`-sized canvas: fitted with its shape
     // kept and centred, black bars on the rest. Empty when either size is.

@@ -1,10 +1,17 @@
 #include "Production/LayerStackManager.h"
 
+#include "Platform/Runtime/ReleaseInBackground.h"
 #include "Video/PlayerAudioTap.h"
 
 #include <algorithm>
 
 namespace tessaroy::production {
+
+LayerStackManager::~LayerStackManager()
+{
+    platform::releaseInBackground(layers.release());
+    platform::releaseInBackground(previewLayers.release());
+}
 
 const LayerStackManager::Layers& LayerStackManager::layersOf(bool isPreview) const
 {
@@ -13,7 +20,7 @@ const LayerStackManager::Layers& LayerStackManager::layersOf(bool isPreview) con
 
 void LayerStackManager::setLayers(Layers newLayers, bool isPreview)
 {
-    stack(isPreview) = std::move(newLayers);
+    replace(std::move(newLayers), isPreview);
     dropAudioOfGoneLayers();
     objectWillChange.emit();
 }
@@ -26,7 +33,7 @@ void LayerStackManager::update(const CompositedLayer& layer, bool isPreview)
     if (found == list.end())
         return;
     *found = layer;
-    stack(isPreview) = std::move(list);
+    replace(std::move(list), isPreview);
     objectWillChange.emit();
 }
 
@@ -52,7 +59,7 @@ void LayerStackManager::removeLayer(QUuid id, bool isPreview)
 {
     auto list = layersOf(isPreview);
     std::erase_if(list, [&](const CompositedLayer& each) { return each.id == id; });
-    stack(isPreview) = std::move(list);
+    replace(std::move(list), isPreview);
     auto& selected = isPreview ? selectedPreviewLayerID : selectedLayerID;
     if (selected.get() == id)
         selected = std::nullopt;
@@ -82,7 +89,7 @@ std::expected<void, LayerStackError> LayerStackManager::moveLayer(
     reordered.insert(reordered.end(), after.begin(), after.end());
     for (std::size_t at = 0; at < reordered.size(); ++at)
         reordered[at].zIndex = std::int64_t(at);
-    stack(isPreview) = std::move(reordered);
+    replace(std::move(reordered), isPreview);
     objectWillChange.emit();
     return {};
 }
@@ -146,7 +153,7 @@ void LayerStackManager::pushPreviewToProgram(bool overwrite)
 {
     const auto& preview = previewLayers.get();
     if (overwrite) {
-        layers = preview;
+        replace(preview, false);
         dropAudioOfGoneLayers();
     } else {
         auto program = layers.get();
@@ -159,7 +166,7 @@ void LayerStackManager::pushPreviewToProgram(bool overwrite)
             copy.zIndex = ++zIndex;
             program.push_back(std::move(copy));
         }
-        layers = std::move(program);
+        replace(std::move(program), false);
     }
     selectedLayerID = std::nullopt;
     editingLayerID = std::nullopt;
@@ -173,7 +180,7 @@ void LayerStackManager::take()
     const std::optional<QUuid> selected = selectedPreviewLayerID.get();
     pushPreviewToProgram(true);
     selectedLayerID = selected;
-    previewLayers = Layers {};
+    replace({}, true);
     selectedPreviewLayerID = std::nullopt;
     editingPreviewLayerID = std::nullopt;
     objectWillChange.emit();
@@ -195,10 +202,16 @@ void LayerStackManager::append(CompositedLayer layer, bool select, bool isPrevie
     const QUuid id = layer.id;
     auto list = layersOf(isPreview);
     list.push_back(std::move(layer));
-    stack(isPreview) = std::move(list);
+    replace(std::move(list), isPreview);
     if (select)
         (isPreview ? selectedPreviewLayerID : selectedLayerID) = id;
     objectWillChange.emit();
+}
+
+void LayerStackManager::replace(Layers newLayers, bool isPreview)
+{
+    // A stack of tens of thousands of layers takes the main thread a while to free.
+    platform::releaseInBackground(stack(isPreview).exchange(std::move(newLayers)));
 }
 
 void LayerStackManager::dropAudio(const QUuid& layerID)

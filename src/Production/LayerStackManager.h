@@ -51,6 +51,7 @@ public:
     static constexpr CompositedLayer::Size defaultMediaSize {0.35, 0.35};
 
     LayerStackManager() = default;
+    ~LayerStackManager() override;
 
     platform::Published<Layers> layers {this, {}};
     platform::Published<std::optional<QUuid>> selectedLayerID {this, std::nullopt};
@@ -110,6 +111,8 @@ private:
     static CompositedLayer newLayer(
         QString name, CompositedLayer::Point centerNorm, CompositedLayer::Size sizeNorm, LayerSource source);
     void append(CompositedLayer layer, bool select, bool isPreview = false);
+    // Stores the stack, the one it replaces freed off the main thread.
+    void replace(Layers newLayers, bool isPreview);
     void dropAudio(const QUuid& layerID);
     void dropAudioOfGoneLayers();
 

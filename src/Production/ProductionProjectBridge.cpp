@@ -3,7 +3,7 @@
 #include "Effects/EffectManager.h"
 #include "Effects/StoredEffectChain.h"
 #include "Platform/Log/Console.h"
-#include "Production/LayerJson.h"
+#include "Production/DecodedLayerRecords.h"
 #include "Production/LayerStackManager.h"
 #include "Production/PreviewProgramManager.h"
 #include "Production/ScenesManager.h"
@@ -13,7 +13,6 @@
 #include "Project/ProjectState.h"
 #include "Studio/StudioSetChanges.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <map>
@@ -76,14 +75,6 @@ struct Shortfall {
     int lostPTZCameras = 0;
     QStringList unknownEffectKinds;
     QStringList missingMedia;
-
-    void noteMissingMedia(const CompositedLayer& layer)
-    {
-        const media::MediaFile* file = layer.source.mediaFile();
-        if (file && file->url.isLocalFile() && !QFileInfo::exists(file->url.toLocalFile())
-            && !missingMedia.contains(file->name))
-            missingMedia.append(file->name);
-    }
 
     std::optional<project::ProjectError> lost() const
     {
@@ -193,50 +184,26 @@ void ProductionProjectBridge::applyDocument()
     Shortfall shortfall;
     stageStudio(document_);
 
-    cameraDevices_.clear();
-    for (const nlohmann::json& entry : records.layers)
-        cameraDevices_.learn(entry);
-    for (const nlohmann::json& scene : records.scenes)
-        if (scene.is_object() && scene.contains("layers") && scene["layers"].is_array())
-            for (const nlohmann::json& entry : scene["layers"])
-                cameraDevices_.learn(entry);
-
-    LayerStackManager::Layers program;
-    LayerStackManager::Layers preview;
-    for (const nlohmann::json& entry : records.layers) {
-        auto layer = layerFromJson(entry);
-        if (!layer) {
-            ++shortfall.lostLayers;
-            continue;
-        }
-        shortfall.noteMissingMedia(*layer);
-        const bool isPreview = entry.is_object()
-            && entry.value("stack", ProductionRecordsEncoder::programStack)
-                == ProductionRecordsEncoder::previewStack;
-        (isPreview ? preview : program).push_back(std::move(*layer));
-    }
-    cameraDevices_.reconnect(program);
-    cameraDevices_.reconnect(preview);
+    std::shared_ptr<DecodedLayerRecords> decoded
+        = std::dynamic_pointer_cast<DecodedLayerRecords>(document_->takePreparedProduction());
+    if (!decoded || !decoded->isMadeOf(records))
+        decoded = DecodedLayerRecords::decode(records);
+    shortfall.lostLayers = decoded->lostLayers;
+    shortfall.lostScenes = decoded->lostScenes;
+    shortfall.missingMedia = decoded->missingMedia;
+    cameraDevices_.remember(std::move(decoded->storedDevices));
+    cameraDevices_.reconnect(decoded->programLayers);
+    cameraDevices_.reconnect(decoded->previewLayers);
     LayerStackManager& layers = production_.layerStackManager();
     layers.selectLayer(std::nullopt, false);
     layers.selectLayer(std::nullopt, true);
-    layers.setLayers(std::move(program), false);
-    layers.setLayers(std::move(preview), true);
+    layers.setLayers(std::move(decoded->programLayers), false);
+    layers.setLayers(std::move(decoded->previewLayers), true);
 
-    std::vector<SceneLayout> scenes;
-    for (const nlohmann::json& entry : records.scenes) {
-        auto scene = sceneFromJson(entry, shortfall.lostLayers);
-        if (!scene) {
-            ++shortfall.lostScenes;
-            continue;
-        }
-        for (const CompositedLayer& layer : scene->layers)
-            shortfall.noteMissingMedia(layer);
-        cameraDevices_.reconnect(scene->layers);
-        scenes.push_back(std::move(*scene));
-    }
+    for (SceneLayout& scene : decoded->scenes)
+        cameraDevices_.reconnect(scene.layers);
     scenes_.selectedSceneID = std::nullopt;
-    scenes_.scenes = std::move(scenes);
+    scenes_.replace(std::move(decoded->scenes));
 
     effects::EffectManager& effectManager = production_.effectManager();
     std::map<QString, effects::SharedEffectChain> restored;
@@ -375,7 +342,7 @@ void ProductionProjectBridge::reconnectCameraLayers()
     for (SceneLayout& scene : scenes)
         scenesChanged = cameraDevices_.reconnect(scene.layers) || scenesChanged;
     if (scenesChanged)
-        scenes_.scenes = std::move(scenes);
+        scenes_.replace(std::move(scenes));
     stage_.reconnectWallFeeds();
     applying_ = false;
 }

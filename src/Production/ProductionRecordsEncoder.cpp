@@ -3,6 +3,7 @@
 #include "Production/LayerJson.h"
 
 #include "Platform/Log/Logger.h"
+#include "Platform/Runtime/ReleaseInBackground.h"
 #include "Platform/Runtime/SerialExecutor.h"
 #include "Project/ProjectError.h"
 #include "Project/ProjectState.h"
@@ -84,7 +85,8 @@ QCoro::Task<> ProductionRecordsEncoder::encodeFrom(std::shared_ptr<project::Proj
                 .error("The production's records could not be encoded: {}", encoded.error().description());
             document->markUnsaved();
         } else if (*encoded) {
-            document->production = std::move(**encoded);
+            // Freed off the main thread: the replaced records may hold tens of thousands of layers.
+            platform::releaseInBackground(document->production.exchange(std::move(**encoded)));
             document->markUnsaved();
         }
         std::shared_ptr<project::ProjectState> next = std::exchange(next_, nullptr);

@@ -2,9 +2,22 @@
 
 #include "Production/LayerStackManager.h"
 
+#include "Platform/Runtime/ReleaseInBackground.h"
+
 #include <algorithm>
 
 namespace tessaroy::production {
+
+ScenesManager::~ScenesManager()
+{
+    platform::releaseInBackground(scenes.release());
+}
+
+void ScenesManager::replace(std::vector<SceneLayout> list)
+{
+    // Scenes of tens of thousands of layers take the main thread a while to free.
+    platform::releaseInBackground(scenes.exchange(std::move(list)));
+}
 
 void ScenesManager::createScene(std::vector<CompositedLayer> layers, std::optional<QString> name)
 {
@@ -14,7 +27,7 @@ void ScenesManager::createScene(std::vector<CompositedLayer> layers, std::option
     const QUuid id = scene.id;
     auto list = scenes.get();
     list.push_back(std::move(scene));
-    scenes = std::move(list);
+    replace(std::move(list));
     selectedSceneID = id;
 }
 
@@ -32,7 +45,7 @@ void ScenesManager::deleteScene(QUuid id)
 {
     auto list = scenes.get();
     std::erase_if(list, [&](const SceneLayout& scene) { return scene.id == id; });
-    scenes = std::move(list);
+    replace(std::move(list));
     if (selectedSceneID.get() == id)
         selectedSceneID = std::nullopt;
 }
@@ -49,7 +62,7 @@ void ScenesManager::duplicateScene(QUuid id)
     copy.name += QStringLiteral(" Copy");
     auto updated = list;
     updated.push_back(std::move(copy));
-    scenes = std::move(updated);
+    replace(std::move(updated));
 }
 
 void ScenesManager::renameScene(QUuid id, QString name)
@@ -60,7 +73,7 @@ void ScenesManager::renameScene(QUuid id, QString name)
     if (found == list.end())
         return;
     found->name = std::move(name);
-    scenes = std::move(list);
+    replace(std::move(list));
 }
 
 } // namespace tessaroy::production

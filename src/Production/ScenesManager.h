@@ -19,6 +19,7 @@ class LayerStackManager;
 class ScenesManager final : public platform::ObservableObject {
 public:
     ScenesManager() = default;
+    ~ScenesManager() override;
 
     platform::Published<std::vector<SceneLayout>> scenes {this, {}};
     platform::Published<std::optional<QUuid>> selectedSceneID {this, std::nullopt};
@@ -32,6 +33,8 @@ public:
     // Appends a copy with a new id named "<name> Copy".
     void duplicateScene(QUuid id);
     void renameScene(QUuid id, QString name);
+    // Stores the list, the one it replaces freed off the main thread.
+    void replace(std::vector<SceneLayout> list);
 };
 
 } // namespace tessaroy::production

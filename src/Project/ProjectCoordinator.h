@@ -80,6 +80,12 @@ public:
     // save failed and chose to close anyway.
     QCoro::Task<> closeCurrentProjectWithoutSaving();
 
+    // What the production makes of the records of every bundle opened from now on, off the main thread.
+    void setProductionPreparer(PreparedProduction::Preparer preparer)
+    {
+        m_projectManager->setProductionPreparer(std::move(preparer));
+    }
+
     void handleAppLaunch();
     // A project folder handed in from outside; failures land in projectError only.
     QCoro::Task<> handleFileOpen(QUrl url);

@@ -247,7 +247,9 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
     const QString bundle = bundleKey(folder);
     m_logger.info("Opening project at: {}", bundle);
     BundleReadNotes notes;
-    auto job = [this, bundle, &notes, cancel = m_openCancellation.token()]() -> Result<BundleRecords> {
+    std::shared_ptr<PreparedProduction> prepared;
+    auto job = [this, bundle, &notes, &prepared, preparer = m_preparer,
+                   cancel = m_openCancellation.token()]() -> Result<BundleRecords> {
         if (!ProjectBundle::isProjectBundle(bundle))
             return std::unexpected(
                 ProjectError::missingRequiredFile(QString::fromUtf8(ProjectBundle::manifestFile)));
@@ -269,7 +271,13 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
             // Out of memory decoding a record must still end the open with its reason: an exception
             // escaping here would leave the caller's open waiting for good.
             try {
-                return ProjectBundle::read(folder, &notes, cancel);
+                auto records = ProjectBundle::read(folder, &notes, cancel);
+                if (records && preparer) {
+                    prepared = preparer(records->production, cancel);
+                    if (cancel.isCancelled())
+                        return std::unexpected(ProjectError {ProjectError::Kind::openCancelled, {}});
+                }
+                return records;
             } catch (const std::exception& error) {
                 return std::unexpected(
                     ProjectError {ProjectError::Kind::loadFailed, QString::fromUtf8(error.what())});
@@ -292,6 +300,7 @@ QCoro::Task<ProjectManager::Result<ProjectManager::Opened>> ProjectManager::open
         std::move(records->routing), std::move(records->mixer), std::move(records->effects),
         std::move(records->mediaReferences), std::move(records->production));
     document->setProjectURL(QUrl::fromLocalFile(bundle));
+    document->setPreparedProduction(std::move(prepared));
     document->markSaved();
     m_logger.info("Project opened successfully");
     co_return Opened {document, notes.leftOut};

@@ -15,6 +15,7 @@
 #include "Platform/Runtime/Channel.h"
 #include "Platform/Runtime/SerialExecutor.h"
 #include "Platform/Time/Scheduler.h"
+#include "Project/PreparedProduction.h"
 #include "Project/ProjectBundle.h"
 #include "Project/ProjectError.h"
 #include "Project/ProjectManifest.h"
@@ -74,6 +75,9 @@ public:
     // socket among its records and folders is refused, naming the entry; a failed open, whatever
     // its reason, comes back as an error and leaves the bundle unlocked.
     QCoro::Task<Result<Opened>> openProject(QUrl folder);
+    // Runs on the executor for every bundle an open reads, after its records, so the production's
+    // share of the records reaches the main thread decoded (ProjectState::takePreparedProduction).
+    void setProductionPreparer(PreparedProduction::Preparer preparer) { m_preparer = std::move(preparer); }
     // Ends the opens under way, also in the middle of a record's parse, as openCancelled; later
     // opens go ahead. Destroying the store does the same, so an open never holds up the program's exit.
     void cancelOpening();
@@ -136,6 +140,8 @@ private:
     // Called on the executor only.
     const ProjectBundle::FileWriter m_writer;
     platform::Logger m_logger;
+    // Main thread: handed to each open's job.
+    PreparedProduction::Preparer m_preparer;
     // Main thread: cancels the opens started since the last cancelOpening.
     platform::CancellationSource m_openCancellation;
     // Main thread: the save in flight per bundle path, so a newer one can supersede it.

@@ -1,5 +1,7 @@
 #include "Project/ProjectState.h"
 
+#include "Platform/Runtime/ReleaseInBackground.h"
+
 #include <QDir>
 
 namespace tessaroy::project {
@@ -106,6 +108,14 @@ ProjectState::ProjectState(ProjectManifest manifest, ProjectTimeline timeline, P
     , mediaReferences(this, std::move(mediaReferences))
     , production(this, std::move(production))
 {
+}
+
+ProjectState::~ProjectState()
+{
+    // The records of tens of thousands of layers take a main thread tenths of a second to free.
+    platform::releaseInBackground(production.release());
+    if (m_prepared)
+        platform::releaseInBackground(std::move(m_prepared));
 }
 
 void ProjectState::applyTemplate(ProjectTemplate projectTemplate)

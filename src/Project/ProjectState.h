@@ -8,6 +8,7 @@
 #include "Platform/Observe/ObservableObject.h"
 #include "Platform/Observe/Published.h"
 #include "Project/PendingEdits.h"
+#include "Project/PreparedProduction.h"
 #include "Project/ProductionRecords.h"
 #include "Project/ProjectEffects.h"
 #include "Project/ProjectManifest.h"
@@ -24,7 +25,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace tessaroy::project {
 
@@ -36,6 +39,7 @@ public:
     ProjectState(ProjectManifest manifest, ProjectTimeline timeline, ProjectRouting routing,
         ProjectMixer mixer, ProjectEffects effects, QList<ProjectMediaReference> mediaReferences,
         ProductionRecords production = {});
+    ~ProjectState() override;
 
     platform::Published<ProjectManifest> manifest {this};
     platform::Published<ProjectTimeline> timeline {this};
@@ -51,6 +55,16 @@ public:
     platform::Published<bool> saveInProgress {this, false};
     // The production's edits still being encoded into `production`: they count as unsaved.
     PendingEdits pendingEdits;
+    // What the production made of `production` as the bundle was read; taken once, by the first
+    // production the document goes to.
+    void setPreparedProduction(std::shared_ptr<PreparedProduction> prepared)
+    {
+        m_prepared = std::move(prepared);
+    }
+    std::shared_ptr<PreparedProduction> takePreparedProduction()
+    {
+        return std::exchange(m_prepared, nullptr);
+    }
 
     // Unsaved, or with edits still being encoded that may make it so: what leaving must save first.
     bool mayHoldUnsavedEdits() const { return hasUnsavedChanges.get() || pendingEdits.any(); }
@@ -91,6 +105,7 @@ private:
 
     std::optional<QUrl> m_projectURL;
     std::uint64_t m_revision = 0;
+    std::shared_ptr<PreparedProduction> m_prepared;
 };
 
 } // namespace tessaroy::project

@@ -5,6 +5,7 @@
 #include "Effects/EffectManager.h"
 #include "Effects/EffectRegistry.h"
 #include "Platform/Observe/SubscriptionBag.h"
+#include "Production/DecodedLayerRecords.h"
 #include "Production/LayerJson.h"
 #include "Production/LayerStackManager.h"
 #include "Production/PreviewProgramManager.h"
@@ -38,6 +39,8 @@ struct Session {
                 if (document && templateOnOpening)
                     project::TemplateConfiguration::applyTemplate(*templateOnOpening, *bridge, *document);
             });
+        // As the application does: what an open reads is decoded as it is read.
+        projects.setProductionPreparer(DecodedLayerRecords::preparer());
         bridge = std::make_unique<ProductionProjectBridge>(*manager, scenes, projects);
         told += projects.alert.connect(
             [this](const project::ProjectAlert& alert) { alerts.push_back(alert); });
@@ -244,6 +247,41 @@ TEST(ProjectShow, ASceneOfManyLayersRecalledSavesAndReopens)
     second.scenes.applyScene(second.scenes.scenes->front(), layers);
     EXPECT_EQ(layers.layers->size(), many.size());
     EXPECT_TRUE(second.alerts.empty());
+}
+
+// The layers decoded as the bundle was read are the ones the production takes; decoded from other
+// records, they are passed over and the document's own are decoded.
+TEST(ProjectShow, TheLayersDecodedAsTheBundleWasReadAreTakenOnlyWhenMadeOfItsRecords)
+{
+    test::ProductionTestRig rig;
+    Session session(rig);
+    const auto recordsOf = [](const QString& name) {
+        project::ProductionRecords records;
+        nlohmann::json entry = layerToJson(placed(name, LayerSource::title({}), 0.5));
+        entry["stack"] = "program";
+        records.layers.append(entry);
+        return records;
+    };
+    for (const bool madeOfItsRecords : {true, false}) {
+        const project::ProductionRecords own = recordsOf(QStringLiteral("Own"));
+        auto document
+            = std::make_shared<project::ProjectState>(project::ProjectManifest(QStringLiteral("Show")),
+                project::ProjectTimeline {}, project::ProjectRouting {}, project::ProjectMixer {},
+                project::ProjectEffects {}, QList<project::ProjectMediaReference> {}, own);
+        auto prepared
+            = DecodedLayerRecords::decode(madeOfItsRecords ? own : recordsOf(QStringLiteral("Other")));
+        ASSERT_TRUE(prepared);
+        ASSERT_EQ(prepared->programLayers.size(), 1u);
+        // Told apart from what the document's records decode to.
+        prepared->programLayers[0].name += QStringLiteral(" as read");
+        document->setPreparedProduction(prepared);
+
+        session.projects.openProject(document);
+
+        const auto& layers = session.manager->layerStackManager().layers.get();
+        ASSERT_EQ(layers.size(), 1u);
+        EXPECT_EQ(layers[0].name, madeOfItsRecords ? QStringLiteral("Own as read") : QStringLiteral("Own"));
+    }
 }
 
 // Edits following each other faster than their records are encoded: each counts as unsaved at once,

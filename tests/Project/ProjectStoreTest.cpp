@@ -1,5 +1,6 @@
 #include "Platform/Json/JsonCodec.h"
 #include "Platform/Runtime/CancellationSource.h"
+#include "Platform/Runtime/MainThread.h"
 #include "Platform/Time/ManualClock.h"
 #include "Project/ProjectBundle.h"
 #include "Project/ProjectManager.h"
@@ -280,6 +281,42 @@ TEST(ProjectStore, SavedEditsAndLinkedMediaSurviveReopening)
     EXPECT_EQ(references[1].fileName, QStringLiteral("copied.mp3"));
     EXPECT_EQ(references[1].mediaType, ProjectMediaReference::MediaType::audio);
     EXPECT_FALSE(folder.entries(QStringLiteral("Keep.tsproj")).join(' ').contains(QStringLiteral(".tmp")));
+}
+
+// What the production makes of the records is made as the bundle is read, off the main thread,
+// and taken from the document once.
+TEST(ProjectStore, AnOpenPreparesTheProductionOfTheRecordsItReadOffTheMainThread)
+{
+    struct Prepared final : PreparedProduction {
+        QList<nlohmann::json> layers;
+        bool onMainThread = true;
+    };
+    ProjectTestFolder folder;
+    ProjectManager store;
+    const auto document = created(store, folder, QStringLiteral("Prepared"));
+    ASSERT_TRUE(document);
+    ProductionRecords records = document->production;
+    records.layers = {nlohmann::json {{"name", "one"}}, nlohmann::json {{"name", "two"}}};
+    document->production = records;
+    document->markUnsaved();
+    ASSERT_TRUE(awaited(store.saveProject(document)));
+    awaited(store.closeProject(*document->projectURL()));
+
+    ProjectManager reader;
+    reader.setProductionPreparer([](const ProductionRecords& read, const platform::CancellationToken&) {
+        auto prepared = std::make_shared<Prepared>();
+        prepared->layers = read.layers;
+        prepared->onMainThread = platform::MainThread::isCurrent();
+        return prepared;
+    });
+    const auto reopened = awaited(reader.openProject(*document->projectURL()));
+    ASSERT_TRUE(reopened);
+    const auto prepared = std::dynamic_pointer_cast<Prepared>(reopened->document->takePreparedProduction());
+    ASSERT_TRUE(prepared);
+    EXPECT_FALSE(prepared->onMainThread);
+    EXPECT_EQ(prepared->layers, records.layers);
+    EXPECT_EQ(prepared->layers, reopened->document->production->layers);
+    EXPECT_FALSE(reopened->document->takePreparedProduction());
 }
 
 // The references file only adds linked media to what "media" holds: damage to it costs what it

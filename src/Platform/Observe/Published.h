@@ -46,6 +46,21 @@ public:
         return *this;
     }
 
+    // A set of `value` that hands back the value it replaced, for the caller to let go where it
+    // likes (a long list freed off the main thread).
+    T exchange(T value)
+    {
+        if (m_owner)
+            m_owner->objectWillChange.emit();
+        willChange.emit(value);
+        T replaced = std::exchange(m_value, std::move(value));
+        didChange.emit(m_value);
+        return replaced;
+    }
+    // Hands the value out, leaving a default one and announcing nothing: for the owner's destructor,
+    // which lets a large value go elsewhere.
+    T release() requires std::default_initializable<T> { return std::exchange(m_value, T()); }
+
     Signal<T> willChange;
     Signal<T> didChange;
 
