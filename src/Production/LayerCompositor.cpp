@@ -352,6 +352,7 @@ std::expected<void, platform::GfxError> LayerCompositor::compose(
     boxes_.clear();
     effectOutputs_.tick();
     draws_.clear();
+    drawnIds_.clear();
     // Boxes past what the cache keeps are drawn and let go in batches, so memory stays bounded
     // however many layers there are; those are made afresh each frame.
     std::size_t keptBytes = 0;
@@ -374,8 +375,7 @@ std::expected<void, platform::GfxError> LayerCompositor::compose(
             || !std::isfinite(layer.layer.centerNorm.y))
             continue;
         // A layer listed twice shares its box: what is planned so far is drawn before the box is made again.
-        if (std::any_of(draws_.begin(), draws_.end(),
-                [&](const LayerDraw& draw) { return draw.layer->id == layer.layer.id; })) {
+        if (drawnIds_.contains(layer.layer.id)) {
             drawPass(pass, output);
             pass.drawsBus = false;
             pass.mixUnder = nullptr;
@@ -384,8 +384,10 @@ std::expected<void, platform::GfxError> LayerCompositor::compose(
             boxes_.insert(std::move(kept));
         const LayerDraw draw
             = boxedContent(layer, width, height, output.height(), turnDegrees(layer.layer) == 0);
-        if (draw.content)
+        if (draw.content) {
             draws_.push_back(draw);
+            drawnIds_.insert(layer.layer.id);
+        }
         const std::size_t bytes = heldBytes(boxes_[layer.layer.id]);
         if (keptBytes + bytes <= maximumKeptBoxBytes) {
             keptBytes += bytes;
@@ -471,6 +473,7 @@ void LayerCompositor::drawPass(const CanvasPass& pass, Texture& output)
         scaleBoxRows(*draw.picture, *draw.box, shownEnd, draw.box->height());
     }
     draws_.clear();
+    drawnIds_.clear();
 }
 
 LayerCompositor::LayerDraw LayerCompositor::boxedContent(

@@ -26,6 +26,7 @@
 #include "Platform/Gfx/Texture.h"
 
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QUuid>
 
@@ -115,6 +116,8 @@ private:
     std::map<QUuid, BoxedPicture> boxes_;
     // Kept between frames, so that a frame allocates no list.
     std::vector<LayerDraw> draws_;
+    // The layers `draws_` holds: one listed twice is found without walking tens of thousands of draws.
+    QSet<QUuid> drawnIds_;
     // The incoming picture fitted into the canvas, when it is not of the canvas's size.
     platform::SharedTexture fittedIncoming_;
     const std::shared_ptr<platform::Device> device_ = platform::Device::systemDefault();
