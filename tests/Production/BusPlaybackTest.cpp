@@ -221,8 +221,7 @@ TEST_F(BusPlaybackTest, AnEndedClipPlaysAgainFromTheStartOnEitherBus)
         playFor(1.0);
         EXPECT_NEAR(time(bus).get(), 1.0, 0.3) << busName(bus) << " after stop and play";
         EXPECT_TRUE(waitFor([&] {
-            return bus == Bus::preview ? bool(switcher.previewTexture())
-                                       : bool(switcher.programTexture());
+            return bus == Bus::preview ? bool(switcher.previewTexture()) : bool(switcher.programTexture());
         })) << busName(bus)
             << " shows pictures after stop and play";
     }
@@ -334,12 +333,18 @@ TEST_F(BusPlaybackTest, AnAudioFileOnProgramStopsWhenStoppedReplacedTakenOverOrC
             }},
         {"cleared", [&] { switcher.loadToProgram(ContentSource::none()); }},
     };
+    std::weak_ptr<platform::MediaPlayer> tonePlayer;
     for (const auto& each : cases) {
         switcher.loadToProgram(ContentSource::media(toneFile));
-        ASSERT_TRUE(waitFor([&] { return switcher.programPlayer.get() != nullptr; })) << each.name;
-        const std::weak_ptr<platform::MediaPlayer> tonePlayer = switcher.programPlayer.get();
+        // This load's player, not the last case's one still on its way out.
+        ASSERT_TRUE(waitFor([&] {
+            const auto player = switcher.programPlayer.get();
+            return player && player != tonePlayer.lock();
+        })) << each.name;
+        tonePlayer = switcher.programPlayer.get();
         switcher.playProgram();
-        ASSERT_TRUE(switcher.isProgramPlaying.get()) << each.name;
+        ASSERT_TRUE(switcher.isProgramPlaying.get())
+            << each.name << (switcher.programPlayer.get() ? "" : ": no player");
         each.replace();
         test::spinFor(5ms);
         const auto still = tonePlayer.lock();
