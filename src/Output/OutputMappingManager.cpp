@@ -1,11 +1,11 @@
 #include "Output/OutputMappingManager.h"
 
 #include "Platform/Runtime/BlockingWork.h"
+#include "Platform/Runtime/ReleaseInBackground.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QVariant>
 
 #include <qcoro/qcorosignal.h>
@@ -686,7 +686,7 @@ void OutputMappingManager::replacePresets(QList<OutputMappingPreset> list)
     presets = std::move(list);
     ++listChanges_;
     // Not on the writer: a long save there would keep every replaced list meanwhile.
-    QThreadPool::globalInstance()->start([replaced = std::move(replaced)] {});
+    platform::releaseInBackground(std::move(replaced));
 }
 
 void OutputMappingManager::markUnsaved(const QList<QUuid>& ids)
