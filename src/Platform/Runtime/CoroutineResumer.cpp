@@ -9,9 +9,11 @@
 
 namespace tessaroy::platform {
 
-// The receiver of one thread's resumes, and how many are queued; it lives as long as the thread.
-// The count of expected resumes outlives it: work on another thread lets go of its expectation
-// after it queued the resume, by when the thread may have run that resume and ended.
+// The receiver of one thread's resumes, and how many are queued; it lives as long as the thread and
+// every resumer made there: a coroutine still suspended when its thread ended (an executor gone
+// while a reply was on its way) is resumed into a receiver that no longer runs, not into freed
+// memory. The count of expected resumes outlives it: work on another thread lets go of its
+// expectation after it queued the resume, by when the thread may have run that resume and ended.
 struct CoroutineResumer::ThreadContext {
     QObject receiver;
     std::atomic<int> queued = 0;
@@ -20,23 +22,24 @@ struct CoroutineResumer::ThreadContext {
 
 namespace {
 
-CoroutineResumer::ThreadContext& contextOfCurrentThread()
+const std::shared_ptr<CoroutineResumer::ThreadContext>& contextOfCurrentThread()
 {
-    thread_local std::unique_ptr<CoroutineResumer::ThreadContext> context
-        = std::make_unique<CoroutineResumer::ThreadContext>();
-    return *context;
+    thread_local const std::shared_ptr<CoroutineResumer::ThreadContext> context
+        = std::make_shared<CoroutineResumer::ThreadContext>();
+    return context;
 }
 
 } // namespace
 
 CoroutineResumer::CoroutineResumer()
-    : threadContext_(&contextOfCurrentThread())
+    : threadContext_(contextOfCurrentThread())
 {
 }
 
 void CoroutineResumer::resume(std::coroutine_handle<> handle) const
 {
-    ThreadContext* context = threadContext_;
+    // Kept alive by this resumer, which lives in the suspended frame until the resume runs.
+    ThreadContext* context = threadContext_.get();
     ++context->queued;
     postQueued(&context->receiver, [context, handle] {
         --context->queued;
@@ -46,12 +49,12 @@ void CoroutineResumer::resume(std::coroutine_handle<> handle) const
 
 bool CoroutineResumer::hasQueuedResumes()
 {
-    return contextOfCurrentThread().queued > 0;
+    return contextOfCurrentThread()->queued > 0;
 }
 
 std::shared_ptr<void> CoroutineResumer::expectResume()
 {
-    std::shared_ptr<std::atomic<int>> expected = contextOfCurrentThread().expected;
+    std::shared_ptr<std::atomic<int>> expected = contextOfCurrentThread()->expected;
     ++*expected;
     std::atomic<int>* count = expected.get();
     return {count, [expected = std::move(expected)](std::atomic<int>*) { --*expected; }};
@@ -59,7 +62,7 @@ std::shared_ptr<void> CoroutineResumer::expectResume()
 
 bool CoroutineResumer::hasExpectedResumes()
 {
-    return *contextOfCurrentThread().expected > 0;
+    return *contextOfCurrentThread()->expected > 0;
 }
 
 } // namespace tessaroy::platform

@@ -30,7 +30,7 @@ public:
     struct ThreadContext;
 
 private:
-    ThreadContext* threadContext_;
+    std::shared_ptr<ThreadContext> threadContext_;
 };
 
 } // namespace tessaroy::platform
