@@ -35,9 +35,9 @@ public:
     platform::Published<bool> isProcessing {this, false};
     platform::Published<std::optional<QString>> currentProgramSource {this, std::nullopt};
     platform::Published<std::optional<DirectorDecision>> lastDecision {this, std::nullopt};
-    // The registry's subjects at or above the settings' confidence threshold, in its snapshot's
-    // order: what the boxes are drawn for, what the subject list shows, "Tracked Subjects" counts
-    // and the panel's hold line reads, so none of them disagree.
+    // The registry's active subjects, in its snapshot's order (the tracker already left out what it
+    // found under its own threshold): what the boxes are drawn for, what the subject list shows,
+    // "Tracked Subjects" counts and the panel's hold line reads, so none of them disagree.
     platform::Published<QList<Subject>> subjects {this, {}};
     platform::Published<std::optional<QUuid>> primarySubjectID {this, std::nullopt};
     // The latest evaluation's scores, one per scored source.

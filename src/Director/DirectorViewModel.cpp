@@ -499,7 +499,6 @@ QCoro::Task<> DirectorViewModel::configureEngines(AIEngineerSettings settings)
         if (!director_.configure(settings))
             return false;
         autoZoomEnabled_ = settings.autoZoomEnabled;
-        confidenceThresholdInForce_ = settings.confidenceThreshold;
         if (settings.kenBurnsEnabled && running)
             kenBurns_.start();
         else if (!settings.kenBurnsEnabled)
@@ -584,7 +583,7 @@ QCoro::Task<bool> DirectorViewModel::refreshState()
 
 void DirectorViewModel::handOverSubjects()
 {
-    QList<Subject> subjects = registry_.confidentSubjects(confidenceThresholdInForce_);
+    QList<Subject> subjects = registry_.activeSubjects();
     {
         std::lock_guard lock(handOverMutex_);
         const bool waiting = subjectsHandedOver_.has_value();

@@ -93,7 +93,7 @@ private:
     QCoro::Task<> refreshLoop(platform::CancellationToken token);
     // One copy of the engines' state into `state`; false once the view model is gone.
     QCoro::Task<bool> refreshState();
-    // Executor side: the registry's subjects at the threshold in force, for the main thread to put in
+    // Executor side: the registry's active subjects, for the main thread to put in
     // the state; while one hand-over waits there, a newer one only replaces what it will put.
     void handOverSubjects();
     QCoro::Task<> configureEngines(AIEngineerSettings settings);
@@ -136,7 +136,6 @@ private:
     // Executor side: the automatic follow leaves these alone.
     QSet<QString> followStoppedByOperator_;
     bool autoZoomEnabled_ = true;
-    float confidenceThresholdInForce_ = AIEngineerSettings {}.confidenceThreshold;
     // Guards the subjects handed over and not yet put in the state.
     std::mutex handOverMutex_;
     std::optional<QList<Subject>> subjectsHandedOver_;

@@ -143,13 +143,6 @@ QList<Subject> SubjectRegistry::subjectsFor(const QString& sourceID)
     return subjects;
 }
 
-QList<Subject> SubjectRegistry::confidentSubjects(float minimumConfidence)
-{
-    QList<Subject> confident = activeSubjects();
-    confident.removeIf([&](const Subject& subject) { return subject.confidence < minimumConfidence; });
-    return confident;
-}
-
 SubjectRegistrySnapshot SubjectRegistry::snapshot()
 {
     SubjectRegistrySnapshot snapshot {activeSubjects(), primarySubjectID_, {}, clock_.now()};

@@ -44,8 +44,6 @@ public:
     SubjectRegistrySnapshot snapshot();
     QList<Subject> activeSubjects();
     QList<Subject> subjectsFor(const QString& sourceID);
-    // The active subjects of at least the confidence given: what a box may be drawn for.
-    QList<Subject> confidentSubjects(float minimumConfidence);
     // None, or an id not held, clears the primary subject.
     void setPrimarySubject(std::optional<QUuid> id);
     // The active subject best placed by size, centring and confidence, made primary.

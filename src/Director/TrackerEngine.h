@@ -46,6 +46,8 @@ struct TrackerMetrics {
 class TrackerEngine {
 public:
     static constexpr double defaultTargetFPS = 15;
+    // The least detector confidence of a subject, and so of a drawn box, unless configured.
+    static constexpr float defaultConfidenceThreshold = 0.5f;
     // About how far a walking person gets out of a followed box's search margin.
     static constexpr std::uint64_t followSpanNanoseconds = 400'000'000;
 
@@ -101,7 +103,7 @@ private:
     std::optional<FrameBus::Subscription> subscription_;
     double minInterval_ = 1 / defaultTargetFPS;
     double targetFPS_ = defaultTargetFPS;
-    float confidenceThreshold_ = 0.5f;
+    float confidenceThreshold_ = defaultConfidenceThreshold;
     TrackingMode mode_ = TrackingMode::combined;
     platform::ObjectTracks tracks_;
     // What the last detection on each source found, to track once the mode turns to tracking.

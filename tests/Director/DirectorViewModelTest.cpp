@@ -245,7 +245,7 @@ TEST_F(DirectorViewModelStateTest, TheStateMirrorsTheEnginesWhileTheDirectorRuns
     EXPECT_EQ(QCoro::waitFor(director->directorMetrics()).cameraCount, 0);
 }
 
-TEST_F(DirectorViewModelStateTest, TheStateListsWhatTheDetectorConfirmedWithinTheHoldAtOrAboveTheThreshold)
+TEST_F(DirectorViewModelStateTest, TheStateListsWhatTheDetectorConfirmedWithinTheHold)
 {
     AIEngineerState& state = director->state;
     QCoro::waitFor(director->start());
@@ -257,16 +257,12 @@ TEST_F(DirectorViewModelStateTest, TheStateListsWhatTheDetectorConfirmedWithinTh
     ASSERT_EQ(state.subjects->size(), 1);
     EXPECT_EQ(state.subjects->first().frameNumber, 1u) << "the frame it was found in";
 
-    // The person is seen at 0.9.
+    // The settings' threshold is what a switch's score must pass: the person seen at 0.9 stays listed.
     AIEngineerSettings settings;
     settings.confidenceThreshold = 0.95f;
     QCoro::waitFor(director->updateSettings(settings));
     refresh();
-    EXPECT_TRUE(state.subjects->isEmpty()) << "below the threshold";
-    settings.confidenceThreshold = 0.9f;
-    QCoro::waitFor(director->updateSettings(settings));
-    refresh();
-    EXPECT_EQ(state.subjects->size(), 1) << "at the threshold";
+    EXPECT_EQ(state.subjects->size(), 1);
 
     // No detection confirms them any more: gone once the hold has passed.
     clock.advance(std::chrono::seconds(2));

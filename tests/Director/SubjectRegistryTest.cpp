@@ -125,18 +125,17 @@ TEST_F(SubjectRegistryTest, PeopleSideBySideInOneFrameStayApartEachGoingOnWithTh
     EXPECT_DOUBLE_EQ(byID(right.id).boundingBox.x(), 0.28);
 }
 
-TEST_F(SubjectRegistryTest, ABoxIsForASubjectConfirmedWithinTheHoldAtOrAboveTheThreshold)
+TEST_F(SubjectRegistryTest, ASubjectIsActiveWhileConfirmedWithinTheHoldWhateverItsConfidence)
 {
     using std::chrono::milliseconds;
     const struct {
         const char* name;
         float confidence;
         milliseconds sinceConfirmed;
-        bool boxed;
+        bool active;
     } cases[] = {
         {"just found", 0.9f, milliseconds(0), true},
-        {"at the threshold", 0.6f, milliseconds(0), true},
-        {"below the threshold", 0.59f, milliseconds(0), false},
+        {"found unsurely", 0.3f, milliseconds(0), true},
         {"a short miss", 0.9f, milliseconds(1900), true},
         {"not confirmed within the hold", 0.9f, milliseconds(2000), false},
     };
@@ -145,8 +144,8 @@ TEST_F(SubjectRegistryTest, ABoxIsForASubjectConfirmedWithinTheHoldAtOrAboveTheT
         const Subject person = detection({0.3, 0.2, 0.2, 0.5}, "a", entry.confidence);
         registry.registerSubject(person);
         clock.advance(entry.sinceConfirmed);
-        EXPECT_EQ(std::ranges::count(registry.confidentSubjects(0.6f), person.id, &Subject::id),
-            entry.boxed ? 1 : 0)
+        EXPECT_EQ(std::ranges::count(registry.activeSubjects(), person.id, &Subject::id),
+            entry.active ? 1 : 0)
             << entry.name;
     }
     // Found again: the box is where, and from the frame, the detector last saw the person.
@@ -157,10 +156,10 @@ TEST_F(SubjectRegistryTest, ABoxIsForASubjectConfirmedWithinTheHoldAtOrAboveTheT
     Subject again = detection({0.32, 0.2, 0.2, 0.5});
     again.frameNumber = 5;
     registry.registerSubject(again);
-    const auto boxed = registry.confidentSubjects(0.6f);
-    ASSERT_EQ(boxed.size(), 1);
-    EXPECT_EQ(boxed[0].frameNumber, 5u);
-    EXPECT_DOUBLE_EQ(boxed[0].boundingBox.x(), 0.32);
+    const auto active = registry.activeSubjects();
+    ASSERT_EQ(active.size(), 1);
+    EXPECT_EQ(active[0].frameNumber, 5u);
+    EXPECT_DOUBLE_EQ(active[0].boundingBox.x(), 0.32);
 }
 
 } // namespace

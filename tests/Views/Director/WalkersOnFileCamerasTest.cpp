@@ -4,6 +4,7 @@
 // Then its boxes are judged over the very pictures they are drawn over, against what the people
 // detector finds on each of those pictures at its full size and at twice it.
 #include "Director/DirectorViewModel.h"
+#include "Director/TrackerEngine.h"
 #include "Platform/Capture/CameraFrameDecoder.h"
 #include "Platform/Capture/file/VideoFileCameraBackend.h"
 #include "Platform/Media/MediaFixture.h"
@@ -220,7 +221,7 @@ TEST(WalkersOnFileCamerasTest, TheDirectorCutsBetweenTheWalkersWithinItsMaximumI
         for (const director::Subject& subject : drawn) {
             ASSERT_GE(subject.frameNumber, 1u);
             ASSERT_LE(subject.frameNumber, shown.size());
-            EXPECT_GE(subject.confidence, director::AIEngineerSettings {}.confidenceThreshold);
+            EXPECT_GE(subject.confidence, director::TrackerEngine::defaultConfidenceThreshold);
             const auto [picture, other] = pictureOf(subject);
             const views::SubjectBoundingBox box(subject, false, false, false, picture.size());
             const QImage canvas
