@@ -144,8 +144,8 @@ TEST_F(SubjectRegistryTest, ASubjectIsActiveWhileConfirmedWithinTheHoldWhateverI
         const Subject person = detection({0.3, 0.2, 0.2, 0.5}, "a", entry.confidence);
         registry.registerSubject(person);
         clock.advance(entry.sinceConfirmed);
-        EXPECT_EQ(std::ranges::count(registry.activeSubjects(), person.id, &Subject::id),
-            entry.active ? 1 : 0)
+        EXPECT_EQ(
+            std::ranges::count(registry.activeSubjects(), person.id, &Subject::id), entry.active ? 1 : 0)
             << entry.name;
     }
     // Found again: the box is where, and from the frame, the detector last saw the person.
