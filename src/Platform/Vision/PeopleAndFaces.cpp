@@ -121,6 +121,13 @@ struct OpenCvPeopleAndFacesDetector::Stream {
         tracks = std::move(detected.tracks);
     }
 
+    // Whether a person is followed, or where only faces are looked for, a face.
+    bool follows(Look look) const
+    {
+        return std::ranges::any_of(
+            tracks, [&](const Track& track) { return track.isFace == (look == Look::faces); });
+    }
+
     // The tracks of what `look` asks for, onto the next picture; one the tracker loses is gone until
     // a detection finds it again, rather than left where it was last seen.
     PeopleAndFacesFound follow(const VisionImage& picture, Look look)
@@ -221,8 +228,9 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(
     }
     // A stream that shows everything its last detection found waits its whole interval; one that shows
     // nobody is looked at again sooner, and one that lost somebody at once: a walker the following lost
-    // is boxed again within a detection's time.
-    const int divisor = stream->tracks.empty() ? peopleAndFacesSoonerDivisor : 1;
+    // is boxed again within a detection's time. Where people are looked for, a face followed alone (as
+    // often a pattern on the ground as a face) does not hold back the search for the people in view.
+    const int divisor = stream->follows(look) ? 1 : peopleAndFacesSoonerDivisor;
     const std::int64_t time = frame.hostTimeNanoseconds();
     const bool spanPassed = time > 0 && stream->detectedAt > 0
         && time - stream->detectedAt >= detectionSpanNanoseconds / divisor;

@@ -384,6 +384,34 @@ TEST(PeopleAndFacesTest, StreamsTakeTurnsWithTheDetectorAndOneThatLostItsPeopleI
     EXPECT_TRUE(foundAgain);
 }
 
+TEST(PeopleAndFacesTest, AFaceFollowedAloneDoesNotHoldBackTheSearchForThePeopleInView)
+{
+    const cv::Mat players = test::openCvDocPicture("basketball1.png");
+    const cv::Mat footballer = test::openCvDocPicture("messi5.jpg");
+    if (players.empty() || footballer.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    // A head and nobody, then the same head with the players beside it: the face is followed on and
+    // on, and the people who came in are found within a third of the interval, not the whole of it.
+    cv::Mat head = emptyScene();
+    footballer(cv::Rect(190, 60, 100, 100)).copyTo(head(cv::Rect(500, 40, 100, 100)));
+    cv::Mat withPlayers = head.clone();
+    players(cv::Rect(0, 0, 320, 480)).copyTo(withPlayers(cv::Rect(0, 0, 320, 480)));
+    OpenCvPeopleAndFacesDetector detector {15};
+    detector.detect(*test::bgraFrameOf(head), "camera");
+    detector.awaitDetection();
+    const auto alone = detector.detect(*test::bgraFrameOf(head), "camera");
+    ASSERT_FALSE(alone.faces.empty());
+    ASSERT_TRUE(alone.people.empty()) << described(alone.people);
+    bool found = false;
+    for (int frame = 0; frame < 15 / 3 + 2 && !found; ++frame) {
+        const auto seen = detector.detect(*test::bgraFrameOf(withPlayers), "camera");
+        found = !seen.people.empty();
+        ASSERT_FALSE(seen.faces.empty()) << "the head is still followed";
+        detector.awaitDetection();
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST(PeopleAndFacesTest, AMissingFaceCascadeIsLoggedOnceAndPeopleAreStillFound)
 {
     const cv::Mat photo = test::openCvDocPicture("basketball1.png");
