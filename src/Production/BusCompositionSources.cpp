@@ -124,6 +124,8 @@ BusCompositor::Inputs BusCompositionSources::read()
         inputs.layers = readLayers_.pictures;
     } else {
         auto pictures = std::make_shared<std::vector<LayerPicture>>();
+        // Room for every layer at once: growing a list of tens of thousands moves it many times.
+        pictures->reserve(stack.size());
         bool reusable = true;
         std::map<QUuid, ImageTexture> shownCameras;
         for (const CompositedLayer& layer : stack) {

@@ -81,7 +81,8 @@ struct BusCompositor::State {
             platform::SharedTexture canvas = freeCanvas();
             if (canvas
                 && compositor.compose(inputs.bus.get(), picturesOf(inputs.layers), *canvas,
-                    inputs.transition ? &*inputs.transition : nullptr)) {
+                    inputs.transition ? &*inputs.transition : nullptr)
+                && !compositor.isAbandoned()) {
                 std::uint64_t sequence;
                 {
                     std::lock_guard lock(mutex);
@@ -163,6 +164,9 @@ BusCompositor::~BusCompositor()
     // No tick after the one under way, then the pictures of every layer drawn are freed off the main
     // thread.
     clock_.stop();
+    // A compose of tens of thousands of layers takes seconds: the one under way ends unfinished and
+    // unshown instead of being waited for.
+    state_->compositor.abandon();
     std::lock_guard draw(state_->drawMutex);
     state_->compositor.releaseKeptBoxes();
 }

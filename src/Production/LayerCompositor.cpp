@@ -368,6 +368,8 @@ std::expected<void, platform::GfxError> LayerCompositor::compose(
         passingBytes = 0;
     };
     for (const LayerPicture* each : ordered) {
+        if (isAbandoned())
+            return {};
         const LayerPicture& layer = *each;
         const int width = int(std::lround(output.width() * layer.layer.sizeNorm.width));
         const int height = int(std::lround(output.height() * layer.layer.sizeNorm.height));
@@ -442,7 +444,7 @@ const Texture* LayerCompositor::incomingFor(const TransitionMix& mix, const Text
 void LayerCompositor::drawPass(const CanvasPass& pass, Texture& output)
 {
     rows_(output.height(), [&](int begin, int end) {
-        for (int from = begin; from < end; from += passRows) {
+        for (int from = begin; from < end && !isAbandoned(); from += passRows) {
             const int to = std::min(end, from + passRows);
             if (pass.drawsBus)
                 drawBusRows(pass.bus, output, from, to);

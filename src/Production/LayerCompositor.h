@@ -30,6 +30,7 @@
 #include <QSize>
 #include <QUuid>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -61,6 +62,12 @@ public:
     // Where a bus picture of `picture`'s size lies on a `canvas`-sized canvas: fitted with its shape
     // kept and centred, black bars on the rest. Empty when either size is.
     static QRect busPictureArea(QSize picture, QSize canvas);
+
+    // Any thread: the compose under way stops at its next layer or band of rows, and every later one
+    // draws nothing; both report it through `isAbandoned`. For a compositor on its way out, whose
+    // compose of tens of thousands of layers would otherwise be waited for.
+    void abandon() { abandoned_.store(true, std::memory_order_relaxed); }
+    bool isAbandoned() const { return abandoned_.load(std::memory_order_relaxed); }
 
     // `output` is a writable bgra8Unorm canvas; a missing or non-BGRA bus draws black. Layers without a
     // picture, title or placeholder, or with an empty box, draw nothing.
@@ -113,6 +120,7 @@ private:
     void drawPass(const CanvasPass& pass, platform::Texture& output);
 
     RowRunner rows_;
+    std::atomic<bool> abandoned_ = false;
     std::map<QUuid, BoxedPicture> boxes_;
     // Kept between frames, so that a frame allocates no list.
     std::vector<LayerDraw> draws_;

@@ -140,8 +140,7 @@ std::optional<LayerSource> sourceFromJson(FieldReader& fields)
         return LayerSource::media(std::move(file));
     }
     if (kind == QLatin1String("title")) {
-        TitleOverlay title;
-        title.id = fields.get<QUuid>("id");
+        TitleOverlay title {.id = fields.get<QUuid>("id")};
         title.text = fields.get<QString>("text");
         title.fontSize = fields.get<double>("fontSize", title.fontSize);
         title.autoFit = fields.get<bool>("autoFit", title.autoFit);
@@ -221,9 +220,13 @@ std::expected<CompositedLayer, platform::JsonDecodeError> layerFromJson(
     const nlohmann::json& value, const platform::JsonKeyPath& path)
 {
     FieldReader fields(value, path);
-    CompositedLayer layer;
-    layer.id = fields.get<QUuid>("id");
-    layer.name = fields.get<QString>("name");
+    // Ids read, never made: a made one costs a system call, three per layer of a long list.
+    CompositedLayer layer {.id = fields.get<QUuid>("id"),
+        .name = fields.get<QString>("name"),
+        .centerNorm = {},
+        .sizeNorm = {},
+        .source = LayerSource::title(TitleOverlay {.id = {}}),
+        .chromaKey = {}};
     layer.isEnabled = fields.get<bool>("isEnabled");
     layer.zIndex = fields.get<qint64>("zIndex");
     layer.centerNorm = {fields.get<double>("centerX"), fields.get<double>("centerY")};
@@ -248,6 +251,8 @@ std::expected<CompositedLayer, platform::JsonDecodeError> layerFromJson(
         if (!decoded)
             return std::unexpected(*sourceFields.error);
         layer.source = std::move(*decoded);
+    } else {
+        layer.source = LayerSource::title({});
     }
     if (fields.error)
         return std::unexpected(*fields.error);

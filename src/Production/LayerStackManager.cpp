@@ -200,7 +200,11 @@ void LayerStackManager::append(CompositedLayer layer, bool select, bool isPrevie
 {
     layer.zIndex = nextZIndex(isPreview);
     const QUuid id = layer.id;
-    auto list = layersOf(isPreview);
+    const Layers& stack = layersOf(isPreview);
+    // Made room for at once: a long stack is copied once, never moved again to grow.
+    Layers list;
+    list.reserve(stack.size() + 1);
+    list.insert(list.end(), stack.begin(), stack.end());
     list.push_back(std::move(layer));
     replace(std::move(list), isPreview);
     if (select)

@@ -79,6 +79,8 @@ public:
     // renumbers the stack's zIndex by position. Positions outside the stack are refused, unchanged.
     std::expected<void, LayerStackError> moveLayer(const std::set<int>& from, int to, bool isPreview = false);
 
+    // Puts the layer on top of the stack (its zIndex one above the highest), selected when `select`.
+    void append(CompositedLayer layer, bool select, bool isPreview = false);
     // One above the highest zIndex of the stack; 1 when it is empty.
     std::int64_t nextZIndex(bool isPreview = false) const;
     // Leaves the stack's selection as it was.
@@ -110,7 +112,6 @@ private:
     platform::Published<Layers>& stack(bool isPreview) { return isPreview ? previewLayers : layers; }
     static CompositedLayer newLayer(
         QString name, CompositedLayer::Point centerNorm, CompositedLayer::Size sizeNorm, LayerSource source);
-    void append(CompositedLayer layer, bool select, bool isPreview = false);
     // Stores the stack, the one it replaces freed off the main thread.
     void replace(Layers newLayers, bool isPreview);
     void dropAudio(const QUuid& layerID);

@@ -154,8 +154,12 @@ ProductionProjectBridge::ProductionProjectBridge(
     subscriptions_ += production_.previewProgramManager().aiEngineerEnabled.didChange.connect(write);
     subscriptions_ += production_.previewProgramManager().previewSource.didChange.connect(write);
     subscriptions_ += production_.previewProgramManager().programSource.didChange.connect(write);
-    // A preset applied or a chain selected: the table may hold another chain under a key.
-    subscriptions_ += production_.effectManager().objectWillChange.connect([this] { writeDocument(); });
+    // A preset applied: the table holds another chain under a key. A chain only selected changes
+    // nothing kept, and writing for it would copy every layer.
+    subscriptions_ += production_.effectManager().objectWillChange.connect([this] {
+        if (production_.effectManager().effectChains() != observedChains_)
+            writeDocument();
+    });
     subscriptions_ += production_.cameraFeedManager().activeFeeds.didChange.connect(
         [this](const auto&) { reconnectCameraLayers(); });
     subscriptions_ += projects_.currentProjectState.didChange.connect(
@@ -352,7 +356,8 @@ void ProductionProjectBridge::observeChains()
     // Edits of a chain or of one of its effects; the table itself announces nothing.
     chainSubscriptions_.clear();
     const auto write = [this](const auto&...) { writeDocument(); };
-    for (const auto& [key, chain] : production_.effectManager().effectChains()) {
+    observedChains_ = production_.effectManager().effectChains();
+    for (const auto& [key, chain] : observedChains_) {
         chainSubscriptions_ += chain->name.didChange.connect(write);
         chainSubscriptions_ += chain->effects.didChange.connect(write);
         chainSubscriptions_ += chain->isEnabled.didChange.connect(write);

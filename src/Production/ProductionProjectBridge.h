@@ -17,8 +17,12 @@
 #include "Project/ProductionManagerInterface.h"
 #include "Project/StudioModeSwitcher.h"
 
+#include "Effects/EffectChain.h"
 #include "Platform/Observe/SubscriptionBag.h"
 
+#include <QString>
+
+#include <map>
 #include <memory>
 
 namespace tessaroy::project {
@@ -87,6 +91,8 @@ private:
     bool applying_ = false;
     platform::SubscriptionBag subscriptions_;
     platform::SubscriptionBag chainSubscriptions_;
+    // The chain table as last observed.
+    std::map<QString, effects::SharedEffectChain> observedChains_;
 };
 
 } // namespace tessaroy::production

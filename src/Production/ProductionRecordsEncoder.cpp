@@ -61,11 +61,13 @@ QCoro::Task<> ProductionRecordsEncoder::encodeFrom(std::shared_ptr<project::Proj
     for (;;) {
         Encoded encoded;
         if (auto snapshot = takeSnapshot_(*document)) {
-            auto job = [snapshot = std::move(*snapshot), stored = document->production.get(),
+            // Shared: the job itself may be copied on its way to the executor, the layers never again.
+            auto job = [snapshot = std::make_shared<Snapshot>(std::move(*snapshot)),
+                           stored = document->production.get(),
                            cancel = cancellation_.token()]() mutable -> Encoded {
                 // Out of memory must still end the encode with its reason, or a save would wait for good.
                 try {
-                    auto records = encode(std::move(snapshot), cancel);
+                    auto records = encode(std::move(*snapshot), cancel);
                     if (records && *records == stored)
                         records.reset();
                     return records;

@@ -102,6 +102,17 @@ TEST(LayerCompositorTest, PlacesAndSizesALayerByTheFractionsOfTheCanvas)
             {30, 10, red}});
 }
 
+TEST(LayerCompositorTest, AnAbandonedCompositorDrawsNeitherBusNorLayers)
+{
+    SharedTexture canvas = solid(40, 20, 0);
+    LayerCompositor compositor(LayerCompositor::allCores());
+    compositor.abandon();
+    EXPECT_TRUE(compositor.compose(
+        solid(40, 20, red).get(), {pictureLayer(solid(7, 3, blue), {0.25, 0.5}, {0.25, 0.5})}, *canvas));
+    EXPECT_TRUE(compositor.isAbandoned());
+    expectPixels(*canvas, {{0, 0, 0}, {10, 10, 0}, {30, 10, 0}}, 0);
+}
+
 TEST(LayerCompositorTest, FitsTheBusIntoTheCanvasOnBlackAndClipsLayersAtTheEdge)
 {
     // A square bus in a 2:1 canvas sits in the middle half; a layer centred on the corner shows its

@@ -75,15 +75,10 @@ void LayerStackHeader::addTitleLayer(production::LayerStackManager& layerManager
 {
     CompositedLayer layer;
     layer.name = QStringLiteral("Title");
-    layer.zIndex = layerManager.nextZIndex(isPreview);
     layer.centerNorm = {0.5, 0.2};
     layer.sizeNorm = {0.6, 0.2};
     layer.source = production::LayerSource::title({});
-    const QUuid id = layer.id;
-    auto layers = layerManager.layersOf(isPreview);
-    layers.push_back(std::move(layer));
-    layerManager.setLayers(std::move(layers), isPreview);
-    layerManager.selectLayer(id, isPreview);
+    layerManager.append(std::move(layer), true, isPreview);
 }
 
 } // namespace tessaroy::views

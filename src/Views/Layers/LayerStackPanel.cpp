@@ -103,11 +103,17 @@ LayerStackPanel::LayerStackPanel(production::LayerStackManager& layerManager,
         });
     connect(list_, &QWidget::customContextMenuRequested, this, &LayerStackPanel::showContextMenu);
 
-    const auto follow = [this](const auto&) { refresh(); };
-    subscriptions_ += layerManager_.layers.didChange.connect(this, follow);
-    subscriptions_ += layerManager_.selectedLayerID.didChange.connect(this, follow);
-    subscriptions_ += layerManager_.previewLayers.didChange.connect(this, follow);
-    subscriptions_ += layerManager_.selectedPreviewLayerID.didChange.connect(this, follow);
+    // Only the shown bus's changes: the other stack may be as long, and a take changes both.
+    const auto follow = [this](bool isPreview) {
+        return [this, isPreview](const auto&) {
+            if (isPreview == isPreview_)
+                refresh();
+        };
+    };
+    subscriptions_ += layerManager_.layers.didChange.connect(this, follow(false));
+    subscriptions_ += layerManager_.selectedLayerID.didChange.connect(this, follow(false));
+    subscriptions_ += layerManager_.previewLayers.didChange.connect(this, follow(true));
+    subscriptions_ += layerManager_.selectedPreviewLayerID.didChange.connect(this, follow(true));
     // The meters move many times a second: they alone are shown again, not the rows and the inspector.
     subscriptions_
         += layerManager_.pipAudioMeters.didChange.connect(this, [this](const auto&) { showMeters(); });

@@ -3,12 +3,13 @@
 #include "Production/LayerStackManager.h"
 
 #include <algorithm>
-#include <numeric>
-#include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tessaroy::views {
+
+using production::CompositedLayer;
 
 LayersInteractiveOverlay::LayersInteractiveOverlay(
     production::LayerStackManager& layerManager, bool isPreview, QWidget* parent)
@@ -51,28 +52,36 @@ void LayersInteractiveOverlay::resizeEvent(QResizeEvent* event)
 void LayersInteractiveOverlay::rebuild()
 {
     const auto& stack = layerManager_.layersOf(isPreview_);
-    std::vector<std::size_t> order(stack.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-        [&](std::size_t a, std::size_t b) { return stack[a].zIndex < stack[b].zIndex; });
     const std::optional<QUuid>& selected
         = isPreview_ ? layerManager_.selectedPreviewLayerID.get() : layerManager_.selectedLayerID.get();
     const std::optional<QUuid>& editing
         = isPreview_ ? layerManager_.editingPreviewLayerID.get() : layerManager_.editingLayerID.get();
+    // Drawing order: ascending zIndex, ties in stack order.
+    const auto below = [&](std::size_t a, std::size_t b) {
+        return std::pair(stack[a].zIndex, a) < std::pair(stack[b].zIndex, b);
+    };
     // A layer under another of the very same frame never takes the pointer, and its outline lies
     // under that one's: it needs no handle of its own, so a stack of many alike costs a few widgets.
+    // One walk finds the top layer of each frame; only the handled few are sorted.
+    std::map<std::tuple<int, int, int, int>, std::size_t> topOfFrame;
     std::vector<std::size_t> handled;
-    std::set<std::tuple<int, int, int, int>> frames;
-    for (auto index = order.rbegin(); index != order.rend(); ++index) {
-        const production::CompositedLayer& layer = stack[*index];
+    for (std::size_t index = 0; index < stack.size(); ++index) {
+        const CompositedLayer& layer = stack[index];
         const QRect frame = LayerHandleView::frameRectOf(layer, size()).toAlignedRect();
-        const bool uncovered = frames.emplace(frame.x(), frame.y(), frame.width(), frame.height()).second;
-        if (uncovered || selected == layer.id || editing == layer.id)
-            handled.push_back(*index);
+        const auto [top, isFirst]
+            = topOfFrame.try_emplace({frame.x(), frame.y(), frame.width(), frame.height()}, index);
+        if (!isFirst && below(top->second, index))
+            top->second = index;
+        if (selected == layer.id || editing == layer.id)
+            handled.push_back(index);
     }
+    for (const auto& [frame, index] : topOfFrame)
+        handled.push_back(index);
+    std::ranges::sort(handled, below);
+    handled.erase(std::unique(handled.begin(), handled.end()), handled.end());
     std::map<QUuid, LayerHandleView*> kept;
-    for (auto index = handled.rbegin(); index != handled.rend(); ++index) {
-        const production::CompositedLayer& layer = stack[*index];
+    for (const std::size_t index : handled) {
+        const CompositedLayer& layer = stack[index];
         const bool isSelected = selected == layer.id;
         LayerHandleView* view = nullptr;
         if (auto found = handles_.extract(layer.id)) {
@@ -83,8 +92,7 @@ void LayersInteractiveOverlay::rebuild()
             view = new LayerHandleView(
                 layer, size(), frameSize_, isSelected, isPreview_,
                 [this, id] { layerManager_.selectLayer(id, isPreview_); },
-                [this](
-                    const production::CompositedLayer& edited) { layerManager_.update(edited, isPreview_); },
+                [this](const CompositedLayer& edited) { layerManager_.update(edited, isPreview_); },
                 &layerManager_, this);
             view->show();
         }
