@@ -132,7 +132,7 @@ ContentView::ContentView(project::ProjectCoordinator& projectCoordinator,
             // The tiles are those of the open project: another one starts with its own.
             m_state.mediaFiles = QList<media::MediaFile>();
             m_tiledReferences.clear();
-            if (!m_mainContentBuilt)
+            if (!m_production)
                 return;
             applyProjectTemplate(document);
             loadProjectMedia();
@@ -237,9 +237,12 @@ QCoro::Task<void> ContentView::initializeProductionManager()
     m_stream->bindToProductionManager(*m_production);
     if (!co_await buildMainContent())
         co_return;
+    // Applied behind the initialising view, so the content shows with it a turn later.
+    applyProjectTemplate(m_projects.currentProjectState.get());
+    if (!co_await pauseBetweenPieces(alive))
+        co_return;
     m_mainContentBuilt = true;
     showDisplay();
-    applyProjectTemplate(m_projects.currentProjectState.get());
     loadProjectMedia();
     m_recording.setProductionManager(m_production.get());
     m_initializing = false;
