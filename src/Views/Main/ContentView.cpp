@@ -254,6 +254,9 @@ QCoro::Task<void> ContentView::initializeProductionManager()
 QCoro::Task<bool> ContentView::buildMainContent()
 {
     const std::weak_ptr<bool> alive = m_alive;
+    // Not in the turn that wired the production.
+    if (!co_await pauseBetweenPieces(alive))
+        co_return false;
     m_main = new QWidget;
     m_main->setObjectName(QStringLiteral("mainContent"));
     // Behind the initialising view until it is whole.
