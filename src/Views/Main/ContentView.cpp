@@ -4,6 +4,8 @@
 #include "Media/ProjectMediaBridge.h"
 #include "Platform/Log/Console.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/Sleep.h"
+#include "Platform/Time/QtScheduler.h"
 #include "Platform/Ui/FontRole.h"
 #include "Production/PreviewProgramManager.h"
 #include "Production/ProductionProjectBridge.h"
@@ -51,6 +53,14 @@ QCoro::Task<void> cleanUpAndRelease(production::UnifiedProductionManager* produc
     co_await production->cleanup();
     delete production;
     --releasing;
+}
+
+// The window's main content is built a piece at a time with a display frame's pause between the
+// pieces, so that the window draws and answers meanwhile. False when the view went during the pause.
+QCoro::Task<bool> pauseBetweenPieces(std::weak_ptr<bool> alive)
+{
+    co_await platform::sleepFor(platform::QtScheduler::shared(), std::chrono::milliseconds(16), {});
+    co_return !alive.expired();
 }
 
 } // namespace
@@ -155,7 +165,7 @@ int ContentView::productionsBeingReleased()
 
 ContentView::Display ContentView::display() const
 {
-    if (m_production)
+    if (m_mainContentBuilt)
         return Display::running;
     return m_error ? Display::failed : Display::initializing;
 }
@@ -225,9 +235,14 @@ QCoro::Task<void> ContentView::initializeProductionManager()
     m_stream->bindToProgramManager(m_production->previewProgramManager());
     m_stream->bindToLayerManager(m_production->layerStackManager());
     m_stream->bindToProductionManager(*m_production);
-    buildMainContent();
-    showDisplay();
+    if (!co_await buildMainContent())
+        co_return;
+    // Applied behind the initialising view, so the content shows with it a turn later.
     applyProjectTemplate(m_projects.currentProjectState.get());
+    if (!co_await pauseBetweenPieces(alive))
+        co_return;
+    m_mainContentBuilt = true;
+    showDisplay();
     loadProjectMedia();
     m_recording.setProductionManager(m_production.get());
     m_initializing = false;
@@ -236,10 +251,16 @@ QCoro::Task<void> ContentView::initializeProductionManager()
         initialAnimationHold, [this] { m_state.suppressInitialAnimations = false; });
 }
 
-void ContentView::buildMainContent()
+QCoro::Task<bool> ContentView::buildMainContent()
 {
+    const std::weak_ptr<bool> alive = m_alive;
+    // Not in the turn that wired the production.
+    if (!co_await pauseBetweenPieces(alive))
+        co_return false;
     m_main = new QWidget;
     m_main->setObjectName(QStringLiteral("mainContent"));
+    // Behind the initialising view until it is whole.
+    m_pages->addWidget(m_main);
     auto* column = new QVBoxLayout(m_main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -263,7 +284,14 @@ void ContentView::buildMainContent()
         m_recording, *m_stream, m_factory);
     m_area->addWidget(m_live);
     column->addWidget(m_area, 1);
-    m_pages->addWidget(m_main);
+    bool partsLeft = true;
+    while (partsLeft) {
+        if (!co_await pauseBetweenPieces(alive))
+            co_return false;
+        partsLeft = m_live->buildNextPart();
+    }
+    if (!co_await pauseBetweenPieces(alive))
+        co_return false;
     m_areaFade = new CurveAnimation(
         TahoeAnimations::panelSlide,
         [this](double value) {
@@ -279,6 +307,7 @@ void ContentView::buildMainContent()
     m_subscriptions
         += m_state.productionMode.didChange.connect(this, [this](const auto&) { showProductionArea(); });
     showProductionArea();
+    co_return true;
 }
 
 void ContentView::showProductionArea()

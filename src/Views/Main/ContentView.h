@@ -1,9 +1,9 @@
 // The main window's root while a project is open. It owns the window's production: when it is
-// first shown it asks for camera and microphone access and builds the production (showing
-// "Initializing Production Manager..." meanwhile, and the start-up failure view with Retry when
-// building fails), then wires it to the recording service (which offers Record from then on, while
-// the program bus shows something), the layer stacks and the stream. With the production it shows
-// the top toolbar over the live production layout (or the virtual production screen), the update
+// first shown it asks for camera and microphone access and builds the production and then its main
+// content a piece at a time (showing "Initializing Production Manager..." meanwhile, and the start-up
+// failure view with Retry when building fails), then wires it to the recording service (which offers Record
+// from then on, while the program bus shows something), the layer stacks and the stream. With the production
+// it shows the top toolbar over the live production layout (or the virtual production screen), the update
 // banner and the strip of a studio set still being built, with the recording finalisation card floating
 // over all of it in the bottom-trailing corner; it presents the studio selector and virtual camera sheets,
 // applies each project's template once, and imports the files chosen in its file dialog or dropped
@@ -79,7 +79,11 @@ public:
 
     Display display() const;
     std::optional<QString> productionInitializationError() const { return m_error; }
-    production::UnifiedProductionManager* productionManager() const { return m_production.get(); }
+    // Once the window built on it is whole.
+    production::UnifiedProductionManager* productionManager() const
+    {
+        return m_mainContentBuilt ? m_production.get() : nullptr;
+    }
     MainWindowState& state() { return m_state; }
     ProductionInitializationFailureView* failureView() const { return m_failure; }
     TopToolbarView* toolbar() const { return m_toolbar; }
@@ -106,7 +110,8 @@ protected:
 
 private:
     void showDisplay();
-    void buildMainContent();
+    // Over several turns of the event loop; false when the view went meanwhile.
+    QCoro::Task<bool> buildMainContent();
     void showProductionArea();
     void fadeOut(QWidget& page);
     QCoro::Task<void> applyProjectTemplate(std::shared_ptr<project::ProjectState> document);
@@ -133,6 +138,7 @@ private:
     production::StreamingViewModelInterface* m_stream = nullptr;
     std::optional<QString> m_error;
     bool m_initializing = false;
+    bool m_mainContentBuilt = false;
     // The opening whose template was applied last.
     std::weak_ptr<project::ProjectState> m_templateAppliedTo;
     // The references of the open project shown as media tiles.

@@ -29,11 +29,6 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
     m_splitter->setChildrenCollapsible(false);
     row->addWidget(m_splitter);
 
-    m_sources = new SourcesPanel(state, production, layers, factory);
-    m_splitter->addWidget(m_sources);
-    m_centre = new PreviewProgramCenterView(production, recordingService, factory);
-    m_splitter->addWidget(m_centre);
-
     // The inspector: a fixed-width scrolling column with 8 of margin on both sides.
     auto* frame = new QWidget;
     frame->setObjectName(QStringLiteral("inspectorFrame"));
@@ -53,16 +48,28 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
     auto* column = new QWidget;
     // As wide as the inspector whatever its panels ask, so their texts wrap inside it.
     column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* sections = new QVBoxLayout(column);
-    sections->setContentsMargins(12, 8, 12, 8);
-    sections->setSpacing(0);
+    m_sectionColumn = new QVBoxLayout(column);
+    m_sectionColumn->setContentsMargins(12, 8, 12, 8);
+    m_sectionColumn->setSpacing(0);
+    m_sectionColumn->addStretch();
     scroll->setWidget(column);
+    m_splitter->addWidget(frame);
+    m_splitter->setStretchFactor(0, 0);
 
     production::UnifiedProductionManager* hub = &production;
     production::LayerStackManager* layerStack = &layers;
     production::ScenesManager* scenesManager = &scenes;
     MainWindowState* window = &state;
     production::StreamingViewModelInterface* stream = &streaming;
+    production::RecordingServiceInterface* recording = &recordingService;
+    m_parts.push_back([this, window, hub, layerStack, recording, factory] {
+        m_sources = new SourcesPanel(*window, *hub, *layerStack, factory);
+        m_splitter->insertWidget(0, m_sources);
+        m_splitter->setStretchFactor(0, 0);
+        m_centre = new PreviewProgramCenterView(*hub, *recording, factory);
+        m_splitter->insertWidget(1, m_centre);
+        m_splitter->setStretchFactor(1, 1);
+    });
     const std::vector<CollapsibleSection::ContentMaker> makers {
         [factory, scenesManager, layerStack] { return factory.makeScenesPanel(*scenesManager, *layerStack); },
         [factory, layerStack, hub] { return factory.makeLayerStackPanel(*layerStack, *hub); },
@@ -70,23 +77,28 @@ LiveProductionLayoutView::LiveProductionLayoutView(MainWindowState& state,
             return factory.makeEffectsListPanel(hub->effectManager(), hub->previewProgramManager());
         },
         [factory, hub] { return factory.makeOutputMappingControls(*hub); },
-        [factory, hub, window, stream, recording = &recordingService]() -> QWidget* {
+        [factory, hub, window, stream, recording]() -> QWidget* {
             return new OutputControlsPanel(
                 *window, *stream, factory.makeAudioLevelPanel(*hub), nullptr, recording);
         },
     };
     for (qsizetype index = 0; index < sectionTitles.size(); ++index) {
-        auto* section = new CollapsibleSection(sectionTitles[index], true, makers[std::size_t(index)]);
-        section->setObjectName(QStringLiteral("inspectorSection"));
-        section->setAnimationsAllowed([window] { return window->animationsAllowed(); });
-        sections->addWidget(section);
-        m_sections.append(section);
+        m_parts.push_back([this, window, index, maker = makers[std::size_t(index)]] {
+            auto* section = new CollapsibleSection(sectionTitles[index], true, maker);
+            section->setObjectName(QStringLiteral("inspectorSection"));
+            section->setAnimationsAllowed([window] { return window->animationsAllowed(); });
+            // Above the stretch that keeps the sections at the top.
+            m_sectionColumn->insertWidget(int(index), section);
+            m_sections.append(section);
+        });
     }
-    sections->addStretch();
-    m_splitter->addWidget(frame);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setStretchFactor(2, 0);
+}
+
+bool LiveProductionLayoutView::buildNextPart()
+{
+    if (m_builtParts < m_parts.size())
+        m_parts[m_builtParts++]();
+    return m_builtParts < m_parts.size();
 }
 
 } // namespace tessaroy::views

@@ -3,7 +3,9 @@
 // fixed at 360 wide, a scrolling column of the five collapsible sections "Scenes", "Layers",
 // "Effects", "Output Mapping" and "Output Controls", all open at first. It holds no production
 // logic: it hands the managers and the window's values to the panels, taking the panels of other
-// subsystems from the window's factory.
+// subsystems from the window's factory. The constructor lays out only the frame; the panes and the
+// sections are built one part at a time by buildNextPart(), so the window can build them over
+// several turns of its event loop.
 // Owned by the root view; main thread only; everything it is given outlives it.
 #pragma once
 
@@ -12,7 +14,11 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class QSplitter;
+class QVBoxLayout;
 
 namespace tessaroy::views {
 
@@ -31,7 +37,12 @@ public:
     LiveProductionLayoutView(MainWindowState& state, production::UnifiedProductionManager& production,
         production::LayerStackManager& layers, production::ScenesManager& scenes,
         production::RecordingServiceInterface& recordingService,
-        production::StreamingViewModelInterface& streaming, MainWindowFactory factory, QWidget* parent = nullptr);
+        production::StreamingViewModelInterface& streaming, MainWindowFactory factory,
+        QWidget* parent = nullptr);
+
+    // Builds the next part not built yet: first the sources panel with the centre, then each section in
+    // turn. True while parts remain.
+    bool buildNextPart();
 
     QSplitter* splitter() const { return m_splitter; }
     SourcesPanel* sourcesPanel() const { return m_sources; }
@@ -41,10 +52,13 @@ public:
 
 private:
     QSplitter* m_splitter;
-    SourcesPanel* m_sources;
-    PreviewProgramCenterView* m_centre;
+    SourcesPanel* m_sources = nullptr;
+    PreviewProgramCenterView* m_centre = nullptr;
     QWidget* m_inspector;
+    QVBoxLayout* m_sectionColumn;
     QList<CollapsibleSection*> m_sections;
+    std::vector<std::function<void()>> m_parts;
+    std::size_t m_builtParts = 0;
 };
 
 } // namespace tessaroy::views

@@ -65,6 +65,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <algorithm>
+#include <set>
 
 using namespace tessaroy;
 
@@ -116,6 +117,43 @@ TEST_F(MainWindow, StartsTheProductionWithProgressThenShowsTheMainContent)
     EXPECT_FALSE(rig.recordingService.isRecordActionAvailable);
     EXPECT_EQ(view.toolbar()->findChild<QLabel*>(QStringLiteral("projectTitle"))->text(),
         QStringLiteral("Evening Show"));
+}
+
+TEST_F(MainWindow, BuildsItsMainContentOverSeveralTurnsBehindTheInitialisingView)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(spinUntil([&] { return view.toolbar() != nullptr; }));
+    const auto* initializing = view.findChild<QLabel*>(QStringLiteral("initializingLabel"));
+    std::set<qsizetype> sectionsSeen;
+    ASSERT_TRUE(spinUntil([&] {
+        if (view.display() == WindowDisplay::running)
+            return true;
+        // Nothing of a half-built window is shown, nor its production offered to the menus.
+        EXPECT_TRUE(initializing->isVisible());
+        EXPECT_FALSE(view.toolbar()->isVisible());
+        EXPECT_FALSE(view.productionManager());
+        sectionsSeen.insert(view.liveLayout()->sections().size());
+        return false;
+    }));
+    EXPECT_GT(sectionsSeen.size(), 2u);
+    EXPECT_FALSE(initializing->isVisible());
+    EXPECT_TRUE(view.toolbar()->isVisible());
+    EXPECT_TRUE(view.productionManager());
+    EXPECT_EQ(view.liveLayout()->sections().size(), LiveProductionLayoutView::sectionTitles.size());
+}
+
+TEST_F(MainWindow, AWindowClosedWhileItsMainContentIsBuiltReleasesItsProduction)
+{
+    openProject(QStringLiteral("Show"));
+    ContentView& view = makeWindow();
+    ASSERT_TRUE(spinUntil([&] { return view.toolbar() != nullptr; }));
+    ASSERT_EQ(view.display(), WindowDisplay::initializing);
+    window.reset();
+    // The build's next turn finds the window gone.
+    spinFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(
+        spinUntil([] { return ContentView::productionsBeingReleased() == 0; }, std::chrono::seconds(60)));
 }
 
 TEST_F(MainWindow, AFailedStartShowsWhyAndRetryBuildsAgainOnce)
