@@ -237,12 +237,9 @@ QCoro::Task<void> ContentView::initializeProductionManager()
     m_stream->bindToProductionManager(*m_production);
     if (!co_await buildMainContent())
         co_return;
-    // Applied behind the initialising view, so the content shows with it a turn later.
-    applyProjectTemplate(m_projects.currentProjectState.get());
-    if (!co_await pauseBetweenPieces(alive))
-        co_return;
     m_mainContentBuilt = true;
     showDisplay();
+    applyProjectTemplate(m_projects.currentProjectState.get());
     loadProjectMedia();
     m_recording.setProductionManager(m_production.get());
     m_initializing = false;
