@@ -132,8 +132,12 @@ BusCompositor::Inputs BusCompositionSources::read()
             if (!layer.isEnabled)
                 continue;
             if (auto picture = layerPicture(layer)) {
-                picture->layer.chromaKey
-                    = effectiveChromaKey(layer.chromaKey, programChain.get(), previewChain.get());
+                // The key colour found once for the whole stack, not by walking both chains per layer.
+                if (keySource) {
+                    picture->layer.chromaKey.keyR = key.keyR;
+                    picture->layer.chromaKey.keyG = key.keyG;
+                    picture->layer.chromaKey.keyB = key.keyB;
+                }
                 pictures->push_back(std::move(*picture));
             }
             const media::MediaFile* file = layer.source.mediaFile();

@@ -212,6 +212,31 @@ TEST(ProjectShow, LayersScenesEffectChainsAndTheTransitionSurviveSaveCloseAndARe
     EXPECT_FALSE(second.projects.currentProjectState.get()->hasUnsavedChanges.get());
 }
 
+// Choosing a chain to edit changes nothing the project keeps: the layers are not encoded again for it.
+// A preset applied puts another chain in the table, which is kept.
+TEST(ProjectShow, ASelectedChainIsNoEditAndAnAppliedPresetIs)
+{
+    QTemporaryDir folder;
+    test::ProductionTestRig rig;
+    Session session(rig);
+    ASSERT_TRUE(ok(QCoro::waitFor(session.projects.createNewProject("Gig", project::ProjectTemplate::blank,
+        project::ProjectManifest::MediaPolicy::link, QUrl::fromLocalFile(folder.path())))));
+    const std::shared_ptr<project::ProjectState> document = session.projects.currentProjectState.get();
+    effects::EffectManager& effectManager = session.manager->effectManager();
+
+    effectManager.selectedChain = effectManager.getPreviewEffectChain();
+    effectManager.selectedChain = effectManager.getProgramEffectChain();
+    EXPECT_FALSE(document->pendingEdits.any());
+    EXPECT_FALSE(document->hasUnsavedChanges.get());
+
+    ASSERT_FALSE(effectManager.presetChains->empty());
+    effectManager.applyPreset(
+        *effectManager.presetChains->front(), QString::fromLatin1(effects::EffectManager::programSourceID));
+    EXPECT_TRUE(document->pendingEdits.any());
+    ASSERT_TRUE(QCoro::waitFor(document->pendingEdits.settled()));
+    EXPECT_TRUE(document->hasUnsavedChanges.get());
+}
+
 // A scene of more layers than the stacks once held, recalled onto program, is saved with all of them
 // and opens again with them, and recalling it there still gives them all.
 TEST(ProjectShow, ASceneOfManyLayersRecalledSavesAndReopens)
