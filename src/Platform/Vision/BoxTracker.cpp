@@ -23,7 +23,7 @@ BoxTracker::BoxTracker(const VisionImage& image, const cv::Rect& box, float star
     }
 }
 
-std::optional<cv::Rect> BoxTracker::follow(const VisionImage& image)
+std::optional<cv::Rect> BoxTracker::follow(const VisionImage& image, bool askLikeness)
 {
     if (picture_.empty() || image.grey.cols < box_.width || image.grey.rows < box_.height) {
         picture_.release();
@@ -46,7 +46,7 @@ std::optional<cv::Rect> BoxTracker::follow(const VisionImage& image)
         return std::nullopt;
     }
     const cv::Rect moved(search.x + at.x, search.y + at.y, box_.width, box_.height);
-    if (startLikenessLostBelow_ > 0) {
+    if (askLikeness && startLikenessLostBelow_ > 0) {
         cv::Mat likeness;
         cv::matchTemplate(image.grey(moved), start_, likeness, cv::TM_CCOEFF_NORMED);
         if (!(likeness.at<float>(0, 0) >= startLikenessLostBelow_)) {

@@ -22,8 +22,9 @@ public:
     // same measure as the score); 0 never loses a box for that.
     BoxTracker(const VisionImage& image, const cv::Rect& box, float startLikenessLostBelow = 0);
 
-    // Where the box went in the next picture of the stream; none once it is lost.
-    std::optional<cv::Rect> follow(const VisionImage& image);
+    // Where the box went in the next picture of the stream; none once it is lost. Without
+    // `askLikeness` the likeness to the start is not asked on this step, only the step's own match.
+    std::optional<cv::Rect> follow(const VisionImage& image, bool askLikeness = true);
     // The score of the last step: 1 at the start, then how well the box's picture matched.
     float score() const { return score_; }
 

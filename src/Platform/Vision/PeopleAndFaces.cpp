@@ -104,8 +104,11 @@ struct OpenCvPeopleAndFacesDetector::Stream {
         };
         add(found.people, false);
         add(found.faces, true);
+        // A walker's stride makes their likeness to the picture they were found in dip now and then:
+        // asked on each of the pictures a late detection is carried through, it would lose most of
+        // them before they are ever shown. It is asked on the newest picture.
         for (auto later = std::next(pictures.begin()); later != pictures.end(); ++later)
-            detected.follow(*later, Look::peopleAndFaces);
+            detected.follow(*later, Look::peopleAndFaces, std::next(later) == pictures.end());
         for (Track& track : tracks) {
             bool overlapped = false;
             for (Track& fresh : detected.tracks) {
@@ -130,7 +133,7 @@ struct OpenCvPeopleAndFacesDetector::Stream {
 
     // The tracks of what `look` asks for, onto the next picture; one the tracker loses is gone until
     // a detection finds it again, rather than left where it was last seen.
-    PeopleAndFacesFound follow(const VisionImage& picture, Look look)
+    PeopleAndFacesFound follow(const VisionImage& picture, Look look, bool askLikeness = true)
     {
         const cv::Size size = picture.grey.size();
         PeopleAndFacesFound found;
@@ -138,7 +141,7 @@ struct OpenCvPeopleAndFacesDetector::Stream {
         for (Track& track : tracks) {
             const bool looked = track.isFace ? look != Look::people : look != Look::faces;
             if (looked) {
-                const auto followed = track.tracker.follow(picture);
+                const auto followed = track.tracker.follow(picture, askLikeness);
                 if (!followed || (!track.isFace && leaving(*followed, size))) {
                     lostSinceDetection = true;
                     continue;

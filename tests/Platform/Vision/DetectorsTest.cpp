@@ -209,20 +209,26 @@ TEST(BoxTrackerTest, AskedToItLosesAManWhoFadesIntoAnotherPictureUnderTheBox)
     const VisionImage first = VisionImage::fromBgr(photo);
     const VisionImage scene = VisionImage::fromBgr(emptyScene());
     const cv::Rect man(34, 30, 79, 248);
-    // Each step looks much like the last, so only the likeness to the start tells the man has gone.
-    for (const float lostBelow : {0.0f, 0.5f}) {
-        SCOPED_TRACE(lostBelow);
-        BoxTracker tracker {first, man, lostBelow};
+    // Each step looks much like the last, so only the likeness to the start tells the man has gone; a
+    // step that does not ask it goes on, and the next that asks it loses him.
+    const struct {
+        float lostBelow;
+        int askedFromStep;
+        bool followedToTheEnd;
+    } cases[] = {{0.0f, 1, true}, {0.5f, 1, false}, {0.5f, 10, false}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.askedFromStep);
+        BoxTracker tracker {first, man, entry.lostBelow};
         int followed = 0;
         for (int step = 1; step <= 10; ++step) {
             VisionImage faded;
             cv::addWeighted(first.grey, 1 - step / 10.0, scene.grey, step / 10.0, 0, faded.grey);
-            followed += tracker.follow(faded).has_value();
+            followed += tracker.follow(faded, step >= entry.askedFromStep).has_value();
         }
-        if (lostBelow > 0)
-            EXPECT_LT(followed, 10);
-        else
-            EXPECT_EQ(followed, 10);
+        EXPECT_EQ(followed == 10, entry.followedToTheEnd);
+        if (entry.askedFromStep > 1) {
+            EXPECT_EQ(followed, 9) << "followed up to the step that asks";
+        }
     }
 }
 
