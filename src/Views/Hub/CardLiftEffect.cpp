@@ -57,9 +57,33 @@ void CardLiftEffect::draw(QPainter* painter)
     painter->translate(bounds.center());
     painter->scale(factor, factor);
     painter->translate(-bounds.center());
-    paintShadow(*painter, bounds, cornerRadius, shadow());
+    drawShadow(*painter, bounds);
     painter->drawPixmap(offset, picture);
     painter->restore();
+}
+
+void CardLiftEffect::drawShadow(QPainter& painter, const QRectF& card)
+{
+    // The rings are a pass of antialiased fills each and every card of a hub repaints together:
+    // they are painted once per card size and amount, then copied.
+    const QRectF shape(QPointF(), card.size());
+    const QRectF area = boundingRectFor(shape);
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (m_shadowPicture.isNull() || m_shadowSize != card.size() || m_shadowAmount != m_amount
+        || m_shadowPicture.devicePixelRatio() != ratio) {
+        QPixmap rings((area.size() * ratio).toSize());
+        rings.setDevicePixelRatio(ratio);
+        rings.fill(Qt::transparent);
+        QPainter ringPainter(&rings);
+        ringPainter.setRenderHint(QPainter::Antialiasing);
+        ringPainter.translate(-area.topLeft());
+        paintShadow(ringPainter, shape, cornerRadius, shadow());
+        ringPainter.end();
+        m_shadowPicture = rings;
+        m_shadowSize = card.size();
+        m_shadowAmount = m_amount;
+    }
+    painter.drawPixmap(card.topLeft() + area.topLeft(), m_shadowPicture);
 }
 
 } // namespace tessaroy::views

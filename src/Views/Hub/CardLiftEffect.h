@@ -8,6 +8,7 @@
 #include "Views/Style/TahoeDesign.h"
 
 #include <QGraphicsEffect>
+#include <QPixmap>
 
 namespace tessaroy::views {
 
@@ -30,9 +31,15 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
+    void drawShadow(QPainter& painter, const QRectF& card);
+
     TahoeDesign::ShadowStyle m_rest;
     TahoeDesign::ShadowStyle m_lifted;
     double m_amount = 0;
+    // The shadow last painted, for the size and amount it was painted at.
+    QPixmap m_shadowPicture;
+    QSizeF m_shadowSize;
+    double m_shadowAmount = 0;
 };
 
 } // namespace tessaroy::views

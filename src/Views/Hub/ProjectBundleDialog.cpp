@@ -1,6 +1,7 @@
 #include "Views/Hub/ProjectBundleDialog.h"
 
 #include "Project/ProjectBundle.h"
+#include "Views/Hub/FolderIconProvider.h"
 
 #include <QFileInfo>
 
@@ -12,6 +13,10 @@ ProjectBundleDialog::ProjectBundleDialog(QWidget* parent)
     setObjectName(QStringLiteral("openProjectDialog"));
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::ShowDirsOnly);
+    setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    // One for every panel, kept to the end: the panel's model holds it past the panel's own members.
+    static auto* const icons = new FolderIconProvider;
+    setIconProvider(icons);
     setFileMode(QFileDialog::Directory);
     setLabelText(QFileDialog::Accept, tr("Open"));
 }

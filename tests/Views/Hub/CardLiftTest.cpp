@@ -87,3 +87,38 @@ TEST(CardLift, EveryHubCardGrowsTowardsThePointerOverAFifthOfASecond)
     }
     views::ViewMotion::setInstant(std::nullopt);
 }
+
+TEST(CardLift, ALiftedCardPaintsItsShadowForItsSizeAndAmountNow)
+{
+    const auto makeCard = [](QWidget& frame, QSize size, double amount) {
+        auto* card = new views::ProjectCard(
+            project::RecentProject(
+                QUuid::fromString(QStringLiteral("{5b1c5f0e-3a3b-4d43-9d4e-2c8c7d0e2a11}")),
+                QStringLiteral("Late Show"), QUrl()),
+            views::ProjectCallbacks {[](auto&) {}, [](auto&) {}, [](auto&) {}}, &frame);
+        card->setGeometry(QRect(QPoint(30, 30), size));
+        qobject_cast<views::CardLiftEffect*>(card->graphicsEffect())->setAmount(amount);
+        return card;
+    };
+    const auto picture = [](QWidget& frame) { return frame.grab().toImage(); };
+    QWidget changed;
+    changed.resize(320, 280);
+    views::ProjectCard* card = makeCard(changed, QSize(240, 200), 1.0);
+    changed.show();
+    picture(changed);
+
+    const struct {
+        QSize size;
+        double amount;
+    } steps[] = {{{200, 160}, 1.0}, {{200, 160}, 0.0}, {{240, 200}, 0.5}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.amount);
+        card->resize(step.size);
+        qobject_cast<views::CardLiftEffect*>(card->graphicsEffect())->setAmount(step.amount);
+        QWidget fresh;
+        fresh.resize(changed.size());
+        makeCard(fresh, step.size, step.amount);
+        fresh.show();
+        EXPECT_EQ(picture(changed), picture(fresh));
+    }
+}

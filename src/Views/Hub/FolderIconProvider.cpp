@@ -1,0 +1,47 @@
+#include "Views/Hub/FolderIconProvider.h"
+
+#include <QDir>
+
+namespace tessaroy::views {
+
+namespace {
+
+// The value of this kind of entry, looked up the first time it is asked for.
+template<typename Value, typename Kinds, typename Lookup>
+Value remembered(Kinds& known, const std::optional<size_t> kind, Lookup lookup)
+{
+    if (!kind)
+        return lookup();
+    std::optional<Value>& value = known[*kind];
+    if (!value)
+        value = lookup();
+    return *value;
+}
+
+} // namespace
+
+std::optional<size_t> FolderIconProvider::kindOf(const QFileInfo& info)
+{
+    const auto kind = [](Kind chosen) { return std::optional(static_cast<size_t>(chosen)); };
+    if (info.isRoot())
+        return kind(Kind::drive);
+    if (!info.isDir())
+        return std::nullopt;
+    if (info.isSymLink())
+        return kind(Kind::link);
+    if (info.absoluteFilePath() == QDir::homePath())
+        return kind(Kind::home);
+    return kind(Kind::folder);
+}
+
+QIcon FolderIconProvider::icon(const QFileInfo& info) const
+{
+    return remembered<QIcon>(m_icons, kindOf(info), [&] { return QFileIconProvider::icon(info); });
+}
+
+QString FolderIconProvider::type(const QFileInfo& info) const
+{
+    return remembered<QString>(m_types, kindOf(info), [&] { return QFileIconProvider::type(info); });
+}
+
+} // namespace tessaroy::views
