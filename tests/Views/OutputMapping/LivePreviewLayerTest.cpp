@@ -36,7 +36,8 @@ struct LivePreviewLayerTest : ::testing::Test {
     void onProgram(const ContentSource& source) { rig.switcher->programSource = source; }
 };
 
-bool near(QRgb pixel, QColor expected)
+// Named apart from the other tests' pixel helpers: a batch of the unity build takes them in one unit.
+bool showsColour(QRgb pixel, QColor expected)
 {
     return std::abs(qRed(pixel) - expected.red()) <= 2 && std::abs(qGreen(pixel) - expected.green()) <= 2
         && std::abs(qBlue(pixel) - expected.blue()) <= 2;
@@ -66,7 +67,7 @@ TEST_F(LivePreviewLayerTest, EachSourceFillsItsFrame)
         onProgram(each.source);
         const QImage picture = painted();
         EXPECT_EQ(layer.content(), each.content) << each.source.description().toStdString();
-        EXPECT_TRUE(near(picture.pixel(2, 2), each.corner))
+        EXPECT_TRUE(showsColour(picture.pixel(2, 2), each.corner))
             << each.source.description().toStdString() << ": "
             << QColor(picture.pixel(2, 2)).name().toStdString();
         // The text or the symbol in white across the middle.
@@ -90,10 +91,10 @@ TEST_F(LivePreviewLayerTest, ACameraPictureFitsTheFrameWithItsAspect)
     const QImage picture = painted();
     EXPECT_EQ(layer.content(), Content::cameraPicture);
     // 300 by 168.75, centred: bands of about 65 points above and below stay empty.
-    EXPECT_TRUE(near(picture.pixel(150, 150), Qt::red));
-    EXPECT_TRUE(near(picture.pixel(150, 70), Qt::red));
-    EXPECT_TRUE(near(picture.pixel(150, 60), Qt::black));
-    EXPECT_TRUE(near(picture.pixel(150, 240), Qt::black));
+    EXPECT_TRUE(showsColour(picture.pixel(150, 150), Qt::red));
+    EXPECT_TRUE(showsColour(picture.pixel(150, 70), Qt::red));
+    EXPECT_TRUE(showsColour(picture.pixel(150, 60), Qt::black));
+    EXPECT_TRUE(showsColour(picture.pixel(150, 240), Qt::black));
 }
 
 TEST_F(LivePreviewLayerTest, AnImageFileShowsOnceReadAndASpinnerUntilThen)
@@ -113,7 +114,7 @@ TEST_F(LivePreviewLayerTest, AnImageFileShowsOnceReadAndASpinnerUntilThen)
     EXPECT_EQ(layer.content(), Content::loadingImage);
     ASSERT_TRUE(test::spinUntil([&] { return loads == 1; }));
     EXPECT_EQ(layer.content(), Content::image);
-    EXPECT_TRUE(near(painted().pixel(150, 150), Qt::green));
+    EXPECT_TRUE(showsColour(painted().pixel(150, 150), Qt::green));
 
     // Read again when it comes back after another source.
     onProgram(ContentSource::none());
@@ -128,7 +129,7 @@ TEST_F(LivePreviewLayerTest, AnImageFileShowsOnceReadAndASpinnerUntilThen)
     painted();
     test::spinFor(std::chrono::milliseconds(50));
     EXPECT_EQ(layer.content(), Content::loadingImage);
-    EXPECT_TRUE(near(painted().pixel(2, 2), Qt::black));
+    EXPECT_TRUE(showsColour(painted().pixel(2, 2), Qt::black));
     EXPECT_EQ(loads, 2);
 }
 
