@@ -167,8 +167,7 @@ BusCompositor::Inputs BusCompositionSources::read()
     return inputs;
 }
 
-void BusCompositionSources::hearMovies(
-    const std::vector<CompositedLayer>& stack, const std::set<QUuid>& shown)
+void BusCompositionSources::hearMovies(std::span<const CompositedLayer> stack, const std::set<QUuid>& shown)
 {
     // A solo on any shown movie silences the unsoloed ones. Without a movie shown no layer is looked
     // at: a stack of many titles is walked at no tick.

@@ -40,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,7 @@ private:
     // What the bus shows when no media plays on it.
     platform::SharedTexture busPicture();
     std::optional<LayerPicture> layerPicture(const CompositedLayer& layer);
-    void hearMovies(const std::vector<CompositedLayer>& stack, const std::set<QUuid>& shown);
+    void hearMovies(std::span<const CompositedLayer> stack, const std::set<QUuid>& shown);
     void hearOnly(std::vector<audio::AudioMixInput> heard);
     struct ImageTexture {
         qint64 imageKey = 0;

@@ -5,6 +5,7 @@
 #include "Platform/Json/JsonValues.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tessaroy::production {
 
@@ -45,7 +46,7 @@ std::string CameraLayerDevices::deviceOf(const CompositedLayer& layer) const
     return stored == devices_.end() ? std::string() : stored->second;
 }
 
-void CameraLayerDevices::collect(const std::vector<CompositedLayer>& layers, Devices& devices) const
+void CameraLayerDevices::collect(std::span<const CompositedLayer> layers, Devices& devices) const
 {
     for (const CompositedLayer& layer : layers) {
         const QUuid* feedID = layer.source.cameraFeedID();
@@ -66,23 +67,27 @@ void CameraLayerDevices::annotate(
         layerEntry["source"][deviceKey] = device->second;
 }
 
-bool CameraLayerDevices::reconnect(std::vector<CompositedLayer>& layers) const
+bool CameraLayerDevices::reconnect(LayerStack& layers) const
 {
-    bool changed = false;
+    std::optional<std::vector<CompositedLayer>> changed;
     const auto& running = feeds_.activeFeeds.get();
-    for (CompositedLayer& layer : layers) {
+    for (std::size_t at = 0; at < layers.size(); ++at) {
+        const CompositedLayer& layer = layers[at];
         const QUuid* feedID = layer.source.cameraFeedID();
-        const auto stored = devices_.find(layer.id);
-        if (!feedID || stored == devices_.end())
+        const auto stored = feedID ? devices_.find(layer.id) : devices_.end();
+        if (stored == devices_.end())
             continue;
         const auto feed = std::find_if(running.begin(), running.end(),
             [&](const auto& each) { return each && each->deviceInfo.deviceID == stored->second; });
         if (feed == running.end() || (*feed)->id == *feedID)
             continue;
-        layer.source = LayerSource::camera((*feed)->id);
-        changed = true;
+        if (!changed)
+            changed = layers.list();
+        (*changed)[at].source = LayerSource::camera((*feed)->id);
     }
-    return changed;
+    if (changed)
+        layers = std::move(*changed);
+    return changed.has_value();
 }
 
 } // namespace tessaroy::production

@@ -7,12 +7,14 @@
 #pragma once
 
 #include "Production/CompositedLayer.h"
+#include "Production/LayerStack.h"
 
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,12 +42,12 @@ public:
     static void learn(const nlohmann::json& layerEntry, StoredDevices& stored);
     // Adds to `devices` the device of each camera layer of `layers`: its running feed's, else the one
     // it was stored with.
-    void collect(const std::vector<CompositedLayer>& layers, Devices& devices) const;
+    void collect(std::span<const CompositedLayer> layers, Devices& devices) const;
     // Adds the camera's device id, as `devices` names it, to a camera layer's stored entry. Any thread.
     static void annotate(const Devices& devices, const CompositedLayer& layer, nlohmann::json& layerEntry);
     // Points every camera layer whose feed is not running at the running feed of its device; true when
-    // one changed.
-    bool reconnect(std::vector<CompositedLayer>& layers) const;
+    // one changed. The layers are copied only then.
+    bool reconnect(LayerStack& layers) const;
 
 private:
     std::string deviceOf(const CompositedLayer& layer) const;

@@ -282,12 +282,15 @@ std::expected<SceneLayout, platform::JsonDecodeError> sceneFromJson(
     const platform::JsonKeyPath layersPath = path.child("layers");
     if (!layers->is_array())
         return std::unexpected(platform::wrongTypeError(*layers, layersPath, "an array"));
+    std::vector<CompositedLayer> read;
+    read.reserve(layers->size());
     for (std::size_t index = 0; index < layers->size(); ++index) {
         if (auto layer = layerFromJson((*layers)[index], layersPath.child(index)))
-            scene.layers.push_back(std::move(*layer));
+            read.push_back(std::move(*layer));
         else
             ++lostLayers;
     }
+    scene.layers = std::move(read);
     return scene;
 }
 

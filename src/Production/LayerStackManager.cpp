@@ -27,7 +27,7 @@ void LayerStackManager::setLayers(Layers newLayers, bool isPreview)
 
 void LayerStackManager::update(const CompositedLayer& layer, bool isPreview)
 {
-    auto list = layersOf(isPreview);
+    std::vector<CompositedLayer> list = layersOf(isPreview).list();
     const auto found = std::find_if(
         list.begin(), list.end(), [&](const CompositedLayer& each) { return each.id == layer.id; });
     if (found == list.end())
@@ -57,7 +57,7 @@ void LayerStackManager::endEditing(bool isPreview)
 
 void LayerStackManager::removeLayer(QUuid id, bool isPreview)
 {
-    auto list = layersOf(isPreview);
+    std::vector<CompositedLayer> list = layersOf(isPreview).list();
     std::erase_if(list, [&](const CompositedLayer& each) { return each.id == id; });
     replace(std::move(list), isPreview);
     auto& selected = isPreview ? selectedPreviewLayerID : selectedLayerID;
@@ -75,16 +75,16 @@ std::expected<void, LayerStackError> LayerStackManager::moveLayer(
     if (to < 0 || to > count
         || std::any_of(from.begin(), from.end(), [&](int at) { return at < 0 || at >= count; }))
         return std::unexpected(LayerStackError::positionOutOfRange);
-    Layers moved;
-    Layers before;
-    Layers after;
+    std::vector<CompositedLayer> moved;
+    std::vector<CompositedLayer> before;
+    std::vector<CompositedLayer> after;
     for (int at = 0; at < count; ++at) {
         if (from.contains(at))
             moved.push_back(current[std::size_t(at)]);
         else
             (at < to ? before : after).push_back(current[std::size_t(at)]);
     }
-    Layers reordered = std::move(before);
+    std::vector<CompositedLayer> reordered = std::move(before);
     reordered.insert(reordered.end(), moved.begin(), moved.end());
     reordered.insert(reordered.end(), after.begin(), after.end());
     for (std::size_t at = 0; at < reordered.size(); ++at)
@@ -156,7 +156,7 @@ void LayerStackManager::pushPreviewToProgram(bool overwrite)
         replace(preview, false);
         dropAudioOfGoneLayers();
     } else {
-        auto program = layers.get();
+        std::vector<CompositedLayer> program = layers->list();
         std::int64_t zIndex = program.empty() ? 0 : nextZIndex() - 1;
         for (CompositedLayer copy : preview) {
             const bool taken = std::any_of(program.begin(), program.end(),
@@ -202,7 +202,7 @@ void LayerStackManager::append(CompositedLayer layer, bool select, bool isPrevie
     const QUuid id = layer.id;
     const Layers& stack = layersOf(isPreview);
     // Made room for at once: a long stack is copied once, never moved again to grow.
-    Layers list;
+    std::vector<CompositedLayer> list;
     list.reserve(stack.size() + 1);
     list.insert(list.end(), stack.begin(), stack.end());
     list.push_back(std::move(layer));

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "Production/CompositedLayer.h"
+#include "Production/LayerStack.h"
 #include "Production/LayerStackError.h"
 
 #include "Platform/Observe/ObservableObject.h"
@@ -44,7 +45,7 @@ public:
         float peak = 0;
         bool operator==(const AudioMeter&) const = default;
     };
-    using Layers = std::vector<CompositedLayer>;
+    using Layers = LayerStack;
 
     static constexpr CompositedLayer::Point defaultCameraCenter {0.82, 0.82};
     static constexpr CompositedLayer::Size defaultCameraSize {0.25, 0.25};

@@ -196,13 +196,15 @@ void ProductionProjectBridge::applyDocument()
     shortfall.lostScenes = decoded->lostScenes;
     shortfall.missingMedia = decoded->missingMedia;
     cameraDevices_.remember(std::move(decoded->storedDevices));
-    cameraDevices_.reconnect(decoded->programLayers);
-    cameraDevices_.reconnect(decoded->previewLayers);
+    LayerStack program = std::move(decoded->programLayers);
+    LayerStack preview = std::move(decoded->previewLayers);
+    cameraDevices_.reconnect(program);
+    cameraDevices_.reconnect(preview);
     LayerStackManager& layers = production_.layerStackManager();
     layers.selectLayer(std::nullopt, false);
     layers.selectLayer(std::nullopt, true);
-    layers.setLayers(std::move(decoded->programLayers), false);
-    layers.setLayers(std::move(decoded->previewLayers), true);
+    layers.setLayers(std::move(program), false);
+    layers.setLayers(std::move(preview), true);
 
     for (SceneLayout& scene : decoded->scenes)
         cameraDevices_.reconnect(scene.layers);
@@ -337,7 +339,7 @@ void ProductionProjectBridge::reconnectCameraLayers()
     applying_ = true;
     LayerStackManager& layers = production_.layerStackManager();
     for (const bool isPreview : {false, true}) {
-        LayerStackManager::Layers stack = layers.layersOf(isPreview);
+        LayerStack stack = layers.layersOf(isPreview);
         if (cameraDevices_.reconnect(stack))
             layers.setLayers(std::move(stack), isPreview);
     }

@@ -1,13 +1,13 @@
 // Turns the production's layers and scenes into the project's records off the main thread, so an
 // edit of a show with tens of thousands of layers never holds the window up: the main thread only
-// copies the values, an executor of its own encodes them and compares them with the document's.
+// takes the values, an executor of its own encodes them and compares them with the document's.
 // Edits made while an encode runs are coalesced into one more encode, of the state as it is when
 // that one starts. Each requested encode counts in the document's pending edits until its records
 // are in the document, so a save, a close and a quit wait for the latest state. Main thread only.
 #pragma once
 
 #include "Production/CameraLayerDevices.h"
-#include "Production/CompositedLayer.h"
+#include "Production/LayerStack.h"
 #include "Production/SceneLayout.h"
 
 #include "Platform/Runtime/CancellationSource.h"
@@ -37,10 +37,10 @@ public:
     static constexpr const char* programStack = "program";
     static constexpr const char* previewStack = "preview";
 
-    // What an encode takes from the production, copied on the main thread.
+    // What an encode takes from the production on the main thread: the stacks shared, the rest copied.
     struct Snapshot {
-        std::vector<CompositedLayer> programLayers;
-        std::vector<CompositedLayer> previewLayers;
+        LayerStack programLayers;
+        LayerStack previewLayers;
         std::vector<SceneLayout> scenes;
         CameraLayerDevices::Devices cameraDevices;
         // Already in their stored form: few, and made of objects that live on the main thread.

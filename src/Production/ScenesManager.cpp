@@ -19,7 +19,7 @@ void ScenesManager::replace(std::vector<SceneLayout> list)
     platform::releaseInBackground(scenes.exchange(std::move(list)));
 }
 
-void ScenesManager::createScene(std::vector<CompositedLayer> layers, std::optional<QString> name)
+void ScenesManager::createScene(LayerStack layers, std::optional<QString> name)
 {
     SceneLayout scene;
     scene.name = name.value_or(QStringLiteral("Scene %1").arg(scenes->size() + 1));

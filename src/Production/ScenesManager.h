@@ -25,7 +25,7 @@ public:
     platform::Published<std::optional<QUuid>> selectedSceneID {this, std::nullopt};
 
     // Without a name: "Scene " and the count of scenes after this one is added. Selects the new scene.
-    void createScene(std::vector<CompositedLayer> layers, std::optional<QString> name = std::nullopt);
+    void createScene(LayerStack layers, std::optional<QString> name = std::nullopt);
     // Replaces the program stack and clears its selection.
     void applyScene(const SceneLayout& scene, LayerStackManager& layerStackManager) const;
     // Ids are taken by value: a caller may pass the id of a scene in the list these calls replace.

@@ -75,8 +75,8 @@ TEST(LayerStackManagerTest, AddsAppendWhateverTheStacksHold)
 {
     const std::size_t many = 5000;
     LayerStackManager stacks;
-    stacks.setLayers(LayerStackManager::Layers(many, layerNamed("Program", 3)), false);
-    stacks.setLayers(LayerStackManager::Layers(many, layerNamed("Preview")), true);
+    stacks.setLayers(std::vector<CompositedLayer>(many, layerNamed("Program", 3)), false);
+    stacks.setLayers(std::vector<CompositedLayer>(many, layerNamed("Preview")), true);
 
     stacks.addCameraLayer(QUuid::createUuid(), QStringLiteral("Camera"), {0.5, 0.5}, {0.2, 0.2});
     EXPECT_EQ(stacks.layers->back().name, QStringLiteral("Camera"));

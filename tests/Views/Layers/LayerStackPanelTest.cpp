@@ -41,7 +41,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    const std::vector<CompositedLayer>& layers() const { return layerManager.layers.get(); }
+    const production::LayerStack& layers() const { return layerManager.layers.get(); }
     QAction* menuEntry(const QString& text)
     {
         for (QAction* action : panel.header()->menu()->actions()) {
