@@ -6,6 +6,8 @@
 
 #include "Video/PlayerAudioTap.h"
 
+#include "Platform/Runtime/SerialExecutor.h"
+
 #include "Devices/CameraFeed.h"
 #include "Devices/CameraFeedManager.h"
 #include "Effects/ChromaKeyEffect.h"
@@ -67,6 +69,13 @@ BusCompositionSources::BusCompositionSources(bool isPreview, LayerStackManager& 
            });
 }
 
+BusCompositionSources::~BusCompositionSources() = default;
+
+bool BusCompositionSources::hasPicturesOfStack() const
+{
+    return readLayers_.stackVersion == stackVersion_ && readLayers_.pictures;
+}
+
 void BusCompositionSources::releaseMoviePlayers()
 {
     movies_.keepOnly({});
@@ -119,8 +128,13 @@ BusCompositor::Inputs BusCompositionSources::read()
         keySource = firstChromaKey(previewChain.get());
     const PiPChromaKeySettings key = effectiveChromaKey({}, programChain.get(), previewChain.get());
     std::set<QUuid> shownMovies;
-    if (readLayers_.reusable && readLayers_.stackVersion == stackVersion_ && readLayers_.editing == editing
-        && readLayers_.keySource == keySource && readLayers_.key == key) {
+    ReadLayers wanted {nullptr, stackVersion_, editing, keySource, key, true};
+    if (readLayers_.reusable && readLayers_.showsTheSameAs(wanted)) {
+        inputs.layers = readLayers_.pictures;
+    } else if (stack.size() > longStack && std::ranges::none_of(stack, hasPictureOfItsOwn)) {
+        if (!makingPictures_) [[maybe_unused]]
+            auto making = makeTitlePictures(stack, std::move(wanted));
+        cameraTextures_.clear();
         inputs.layers = readLayers_.pictures;
     } else {
         auto pictures = std::make_shared<std::vector<LayerPicture>>();
@@ -133,11 +147,8 @@ BusCompositor::Inputs BusCompositionSources::read()
                 continue;
             if (auto picture = layerPicture(layer)) {
                 // The key colour found once for the whole stack, not by walking both chains per layer.
-                if (keySource) {
-                    picture->layer.chromaKey.keyR = key.keyR;
-                    picture->layer.chromaKey.keyG = key.keyG;
-                    picture->layer.chromaKey.keyB = key.keyB;
-                }
+                if (keySource)
+                    keyWith(*picture, key);
                 pictures->push_back(std::move(*picture));
             }
             const media::MediaFile* file = layer.source.mediaFile();
@@ -154,7 +165,9 @@ BusCompositor::Inputs BusCompositionSources::read()
         }
         // Textures of cameras no layer shows any more are let go.
         cameraTextures_ = std::move(shownCameras);
-        readLayers_ = {pictures, stackVersion_, editing, keySource, key, reusable};
+        wanted.pictures = pictures;
+        wanted.reusable = reusable;
+        readLayers_ = std::move(wanted);
         inputs.layers = std::move(pictures);
     }
     // Players of movies no layer shows any more are let go.
@@ -319,11 +332,70 @@ std::optional<LayerPicture> BusCompositionSources::layerPicture(const Composited
         picture.pictureKey = image.picture->key;
         return picture;
     }
-    const std::optional<QUuid>& editing
-        = isPreview_ ? layers_.editingPreviewLayerID.get() : layers_.editingLayerID.get();
+    return titlePicture(
+        layer, isPreview_ ? layers_.editingPreviewLayerID.get() : layers_.editingLayerID.get());
+}
+
+std::optional<LayerPicture> BusCompositionSources::titlePicture(
+    const CompositedLayer& layer, const std::optional<QUuid>& editing)
+{
     if (editing == layer.id)
         return std::nullopt;
-    return picture;
+    return LayerPicture {layer, nullptr, 0, std::nullopt};
+}
+
+bool BusCompositionSources::hasPictureOfItsOwn(const CompositedLayer& layer)
+{
+    const media::MediaFile* file = layer.source.mediaFile();
+    return layer.source.cameraFeedID()
+        || (file
+            && (file->fileType == media::MediaFileType::video
+                || file->fileType == media::MediaFileType::image));
+}
+
+std::vector<LayerPicture> BusCompositionSources::titlePictures(const LayerStack& stack,
+    const std::optional<QUuid>& editing, const std::optional<PiPChromaKeySettings>& key)
+{
+    std::vector<LayerPicture> pictures;
+    pictures.reserve(stack.size());
+    for (const CompositedLayer& layer : stack) {
+        // Audio files show nothing.
+        if (!layer.isEnabled || layer.source.mediaFile())
+            continue;
+        if (auto picture = titlePicture(layer, editing)) {
+            if (key)
+                keyWith(*picture, *key);
+            pictures.push_back(std::move(*picture));
+        }
+    }
+    return pictures;
+}
+
+void BusCompositionSources::keyWith(LayerPicture& picture, const PiPChromaKeySettings& key)
+{
+    picture.layer.chromaKey.keyR = key.keyR;
+    picture.layer.chromaKey.keyG = key.keyG;
+    picture.layer.chromaKey.keyB = key.keyB;
+}
+
+QCoro::Task<> BusCompositionSources::makeTitlePictures(LayerStack stack, ReadLayers made)
+{
+    makingPictures_ = true;
+    if (!pictureMaker_)
+        pictureMaker_ = std::make_unique<platform::SerialExecutor>(
+            QStringLiteral("app.tessaroy.production.layerpictures"));
+    const std::weak_ptr<bool> alive = alive_;
+    // Named before it is awaited: GCC 12 destroys a lambda built inside a co_await expression twice.
+    auto job = [stack = std::move(stack), editing = made.editing,
+                   key = made.keySource ? std::optional(made.key) : std::nullopt] {
+        return std::make_shared<const std::vector<LayerPicture>>(titlePictures(stack, editing, key));
+    };
+    BusCompositor::LayerPictures pictures = co_await pictureMaker_->run(std::move(job));
+    if (alive.expired())
+        co_return;
+    makingPictures_ = false;
+    made.pictures = std::move(pictures);
+    readLayers_ = std::move(made);
 }
 
 platform::SharedTexture BusCompositionSources::textureOf(const QImage& image, ImageTexture& slot)

@@ -16,6 +16,9 @@
 // program bus's into the program audio; the preview bus's are never heard), and every shown movie's
 // level, taken before its gain, feeds its layer's meter.
 //
+// The pictures of a long stack of titles are made on a thread of their own: until they are, the bus
+// keeps drawing the ones it had, as a compositor that falls behind would.
+//
 // Owned by the production manager beside the bus compositor; main thread only. The references must
 // outlive it.
 #pragma once
@@ -25,11 +28,14 @@
 #include "Production/CompositedLayer.h"
 #include "Production/LayerImageCache.h"
 #include "Production/LayerMoviePlayers.h"
+#include "Production/LayerStack.h"
 #include "Production/PiPChromaKeySettings.h"
 
 #include "Effects/EffectChain.h"
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Observe/SubscriptionBag.h"
+
+#include <qcoro/qcorotask.h>
 
 #include <QImage>
 #include <QUuid>
@@ -46,6 +52,10 @@
 
 namespace tessaroy::devices {
 class CameraFeedManager;
+}
+
+namespace tessaroy::platform {
+class SerialExecutor;
 }
 
 namespace tessaroy::production {
@@ -71,6 +81,14 @@ public:
     BusCompositionSources(bool isPreview, LayerStackManager& layers, PreviewProgramManager& switcher,
         devices::CameraFeedManager& feeds, std::shared_ptr<LayerImageCache> images,
         std::function<CameraLoopPicture()> cameraLoop, LayerMoviePlayers movies, Hear hear = nullptr);
+    ~BusCompositionSources();
+    BusCompositionSources(const BusCompositionSources&) = delete;
+    BusCompositionSources& operator=(const BusCompositionSources&) = delete;
+
+    // Stacks of titles longer than this have their pictures made off the main thread.
+    static constexpr std::size_t longStack = 2048;
+    // True once the pictures of the stack as it stands are made, for the reads to hand on.
+    bool hasPicturesOfStack() const;
 
     BusCompositor::Inputs read();
     // The picture coming on air during a timed transition; for the program bus, the production gives
@@ -92,6 +110,16 @@ private:
     // What the bus shows when no media plays on it.
     platform::SharedTexture busPicture();
     std::optional<LayerPicture> layerPicture(const CompositedLayer& layer);
+    // A layer without a picture of its own (a title): itself, or nothing while it is edited in place.
+    // Any thread.
+    static std::optional<LayerPicture> titlePicture(
+        const CompositedLayer& layer, const std::optional<QUuid>& editing);
+    // Camera, movie and image layers; the others are drawn from their values alone.
+    static bool hasPictureOfItsOwn(const CompositedLayer& layer);
+    // The pictures of a stack of titles, keyed with `key` when there is one. Any thread.
+    static std::vector<LayerPicture> titlePictures(const LayerStack& stack,
+        const std::optional<QUuid>& editing, const std::optional<PiPChromaKeySettings>& key);
+    static void keyWith(LayerPicture& picture, const PiPChromaKeySettings& key);
     void hearMovies(std::span<const CompositedLayer> stack, const std::set<QUuid>& shown);
     void hearOnly(std::vector<audio::AudioMixInput> heard);
     struct ImageTexture {
@@ -139,11 +167,23 @@ private:
         const effects::VideoEffect* keySource = nullptr;
         PiPChromaKeySettings key;
         bool reusable = false;
+
+        bool showsTheSameAs(const ReadLayers& other) const
+        {
+            return stackVersion == other.stackVersion && editing == other.editing
+                && keySource == other.keySource && key == other.key;
+        }
     };
+    QCoro::Task<> makeTitlePictures(LayerStack stack, ReadLayers made);
     ReadLayers readLayers_;
+    bool makingPictures_ = false;
     // Raised by every change of the bus's stack.
     std::uint64_t stackVersion_ = 0;
     platform::SubscriptionBag subscriptions_;
+    // Gone with these sources, for the pictures made after them.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Last: destroyed first, while the state above is whole.
+    std::unique_ptr<platform::SerialExecutor> pictureMaker_;
 };
 
 } // namespace tessaroy::production

@@ -365,3 +365,37 @@ TEST(ProgramCompositeTest, AStackOfTitlesIsDrawnAgainWheneverItChanges)
     layers.update(moved);
     EXPECT_TRUE(drawsAgain()) << "a moved layer";
 }
+
+// A long stack of titles has its pictures made off the main thread, then is drawn, handed on while
+// unchanged, and made again when a title is edited in place.
+TEST(ProgramCompositeTest, ALongStackOfTitlesIsDrawnOnceItsPicturesAreMade)
+{
+    test::ProductionTestRig rig;
+    auto manager = rig.build();
+    ASSERT_TRUE(manager);
+    production::LayerStackManager& layers = manager->layerStackManager();
+    std::vector<CompositedLayer> titles(production::BusCompositionSources::longStack + 1);
+    for (CompositedLayer& layer : titles) {
+        layer.centerNorm = {0.5, 0.5};
+        layer.sizeNorm = {0.2, 0.1};
+    }
+    const production::BusCompositionSources& sources = manager->programCompositionSources();
+    production::BusCompositor& compositor = manager->programCompositor();
+    const auto madeAndDrawn = [&] {
+        const std::uint64_t drawn = compositor.composedFrameCount();
+        return test::spinUntil([&] {
+            compositor.tick();
+            return sources.hasPicturesOfStack() && compositor.composedFrameCount() > drawn
+                && !compositor.isDrawing();
+        });
+    };
+    layers.setLayers(titles, false);
+    ASSERT_TRUE(madeAndDrawn());
+    const std::uint64_t drawn = compositor.composedFrameCount();
+    compositor.tick();
+    test::spinFor(50ms);
+    EXPECT_EQ(compositor.composedFrameCount(), drawn) << "nothing changed";
+
+    layers.editingLayerID = titles.back().id;
+    EXPECT_TRUE(madeAndDrawn()) << "the title edited in place leaves the picture";
+}

@@ -30,11 +30,22 @@ void LayerListModel::showStack(bool isPreview)
 
 bool LayerListModel::refresh()
 {
-    const bool same = std::ranges::equal(stack(), ids_,
-        [](const production::CompositedLayer& layer, const QUuid& id) { return layer.id == id; });
-    if (!same)
+    const auto& layers = stack();
+    const bool kept = layers.size() >= ids_.size()
+        && std::equal(ids_.begin(), ids_.end(), layers.begin(),
+            [](const QUuid& id, const production::CompositedLayer& layer) { return layer.id == id; });
+    if (kept && layers.size() == ids_.size())
+        return false;
+    if (!kept) {
         showStack(isPreview_);
-    return !same;
+        return true;
+    }
+    // Layers added on top are rows more: the listed rows and their widgets stay.
+    beginInsertRows({}, int(ids_.size()), int(layers.size()) - 1);
+    for (std::size_t row = ids_.size(); row < layers.size(); ++row)
+        ids_.push_back(layers[row].id);
+    endInsertRows();
+    return true;
 }
 
 void LayerListModel::announceChange(int firstRow, int lastRow)

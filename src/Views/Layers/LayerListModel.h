@@ -2,8 +2,9 @@
 // layer stack manager when asked, so a stack of any length costs the list only the rows on screen.
 // A row gives its layer's name (also as its accessible text), its id (Qt::UserRole) and the one
 // height of every row. `refresh` tells the views of a new stack when it is one: the same layers in
-// the same order stay the same rows, which their widgets show again, and the rows on screen are
-// announced as changed by the view that shows them. Main thread only.
+// the same order stay the same rows, which their widgets show again, layers added on top are
+// inserted after them, and the rows on screen are announced as changed by the view that shows them.
+// Main thread only.
 #pragma once
 
 #include "Production/LayerStackManager.h"
@@ -22,7 +23,7 @@ public:
 
     // The stack listed from now on (a new list).
     void showStack(bool isPreview);
-    // True when the stack is a new list (another length, order or layers).
+    // True when the stack is another list (another length, order or layers).
     bool refresh();
     void announceChange(int firstRow, int lastRow);
     int rowHeight() const { return rowHeight_; }

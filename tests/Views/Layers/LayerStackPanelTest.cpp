@@ -150,6 +150,15 @@ TEST_F(LayerStackPanelTest, AStackOfManyLayersMakesRowsOnlyForTheRowsOnScreen)
     EXPECT_EQ(list->model()->index(19'999, 0).data(Qt::AccessibleTextRole).toString(),
         QStringLiteral("Layer 19999"));
 
+    // A layer added on top is a row more: the rows on screen stay as they were.
+    views::LayerRow* const first = rowAt(0);
+    layerManager.append(CompositedLayer {.name = QStringLiteral("On top")}, false);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->count(), 20'001);
+    EXPECT_EQ(rowAt(0), first);
+    EXPECT_EQ(
+        list->model()->index(20'000, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("On top"));
+
     select(19'999);
     QCoreApplication::processEvents();
     ASSERT_TRUE(list->rowWidget(19'999));
