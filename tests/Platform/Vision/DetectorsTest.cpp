@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 #include <set>
@@ -413,6 +414,41 @@ TEST(PeopleAndFacesTest, AFaceFollowedAloneDoesNotHoldBackTheSearchForThePeopleI
         const auto seen = detector.detect(*test::bgraFrameOf(withPlayers), "camera");
         found = !seen.people.empty();
         ASSERT_FALSE(seen.faces.empty()) << "the head is still followed";
+        detector.awaitDetection();
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(PeopleAndFacesTest, APersonFollowedTooUnsurelyToBeBoxedDoesNotHoldBackTheSearch)
+{
+    const cv::Mat players = test::openCvDocPicture("basketball1.png");
+    if (players.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    // The right half blurred holds a shape found as a person, unsurely; then the man comes in on the
+    // left, sharp: he is found within a third of the interval, not the whole of it.
+    cv::Mat blurred;
+    cv::GaussianBlur(players, blurred, {0, 0}, 6);
+    cv::Mat unsure = emptyScene();
+    const cv::Rect right(320, 0, 320, 480);
+    blurred(right).copyTo(unsure(right));
+    cv::Mat withMan = unsure.clone();
+    const cv::Rect left(0, 0, 320, 480);
+    players(left).copyTo(withMan(left));
+    OpenCvPeopleAndFacesDetector detector {15};
+    detector.detect(*test::bgraFrameOf(unsure), "camera", PeopleAndFacesDetector::Look::people);
+    detector.awaitDetection();
+    const auto followed
+        = detector.detect(*test::bgraFrameOf(unsure), "camera", PeopleAndFacesDetector::Look::people);
+    ASSERT_FALSE(followed.people.empty());
+    ASSERT_TRUE(std::ranges::all_of(followed.people, [](const auto& person) {
+        return person.confidence < 0.5f;
+    })) << described(followed.people);
+    bool found = false;
+    for (int frame = 0; frame < 15 / 3 + 2 && !found; ++frame) {
+        const auto seen
+            = detector.detect(*test::bgraFrameOf(withMan), "camera", PeopleAndFacesDetector::Look::people);
+        found
+            = std::ranges::any_of(seen.people, [](const auto& person) { return person.confidence >= 0.5f; });
         detector.awaitDetection();
     }
     EXPECT_TRUE(found);
