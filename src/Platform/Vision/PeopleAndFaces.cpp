@@ -125,6 +125,8 @@ struct OpenCvPeopleAndFacesDetector::Stream {
                 detected.tracks.push_back(std::move(track));
         }
         tracks = std::move(detected.tracks);
+        // Someone found and lost on the way to the newest picture was lost: looked for again at once.
+        lostSinceDetection = detected.lostSinceDetection;
     }
 
     // Whether a person is followed, or where only faces are looked for, a face, sure enough to be shown.

@@ -454,6 +454,31 @@ TEST(PeopleAndFacesTest, APersonFollowedTooUnsurelyToBeBoxedDoesNotHoldBackTheSe
     EXPECT_TRUE(found);
 }
 
+TEST(PeopleAndFacesTest, SomeoneLostOnTheWayToTheNewestPictureIsLookedForAgainAtOnce)
+{
+    const cv::Mat players = test::openCvDocPicture("basketball1.png");
+    if (players.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    // Two men; the one on the right is away on the picture after the one a detection looks at, and back
+    // on the next. The man on the left is followed all along, yet the stream lost the other on the way
+    // to its newest picture: it is looked at again at once, not after its interval, and finds him.
+    const cv::Rect man(35, 80, 125, 395);
+    cv::Mat left = emptyScene();
+    players(man).copyTo(left(man + cv::Point(10, 0)));
+    cv::Mat both = left.clone();
+    players(man).copyTo(both(man + cv::Point(360, 0)));
+    OpenCvPeopleAndFacesDetector detector {15};
+    const auto look = PeopleAndFacesDetector::Look::people;
+    detector.detect(*test::bgraFrameOf(both), "camera", look);
+    detector.detect(*test::bgraFrameOf(left), "camera", look);
+    detector.awaitDetection();
+    const auto carried = detector.detect(*test::bgraFrameOf(both), "camera", look);
+    ASSERT_EQ(carried.people.size(), 1u) << described(carried.people);
+    detector.awaitDetection();
+    const auto again = detector.detect(*test::bgraFrameOf(both), "camera", look);
+    EXPECT_EQ(again.people.size(), 2u) << described(again.people);
+}
+
 TEST(PeopleAndFacesTest, AMissingFaceCascadeIsLoggedOnceAndPeopleAreStillFound)
 {
     const cv::Mat photo = test::openCvDocPicture("basketball1.png");
