@@ -1,8 +1,11 @@
 #include "App/MainWindow.h"
 
+#include "Platform/Runtime/MainThread.h"
 #include "Views/Shell/WindowGeometry.h"
 
 #include <QCloseEvent>
+#include <QStackedWidget>
+#include <QTimer>
 
 namespace tessaroy::app {
 
@@ -11,6 +14,9 @@ MainWindow::MainWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Tessaroy"));
+    m_roots = new QStackedWidget;
+    m_roots->setObjectName(QStringLiteral("roots"));
+    setCentralWidget(m_roots);
     // Until the sign-in screen exists, an empty root keeps its place and its size.
     auto* placeholder = new QWidget;
     placeholder->setObjectName(QStringLiteral("root"));
@@ -22,8 +28,38 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::setRoot(QWidget* root, QSize minimumSize)
 {
-    setCentralWidget(root);
+    QWidget* previous = m_roots->currentWidget();
+    m_roots->addWidget(root);
+    m_roots->setCurrentWidget(root);
     setMinimumSize(minimumSize);
+    if (previous)
+        retire(previous);
+}
+
+void MainWindow::retire(QWidget* previous)
+{
+    // Hidden now, deleted once the new root has been made and drawn: a root of a large project takes
+    // a while to go, and so does the first picture of the next one.
+    m_roots->removeWidget(previous);
+    deleteAfterPauses(previous, retirementPauses);
+}
+
+void MainWindow::deleteAfterPauses(QPointer<QWidget> previous, int pauses)
+{
+    if (pauses == 0) {
+        delete previous;
+        return;
+    }
+    // Each pause begins after the work queued before it, the new root's drawing among it.
+    platform::MainThread::post(this, [this, previous, pauses] {
+        QTimer::singleShot(
+            retirementPause, this, [this, previous, pauses] { deleteAfterPauses(previous, pauses - 1); });
+    });
+}
+
+QWidget* MainWindow::root() const
+{
+    return m_roots->currentWidget();
 }
 
 void MainWindow::bringToFront()

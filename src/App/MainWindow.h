@@ -1,12 +1,17 @@
-// The application's one window, "main". Its central widget is the root screen, which the
-// session state chooses; the window only hosts it and keeps the root's minimum size.
+// The application's one window, "main". It shows the root screen, which the session state
+// chooses; the window only hosts it and keeps the root's minimum size. A replaced root is hidden
+// at once and deleted a little later, in a turn of its own.
 // Owned by TessaroyApp; main thread only.
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSize>
 
+#include <chrono>
 #include <functional>
+
+class QStackedWidget;
 
 namespace tessaroy::app {
 
@@ -19,7 +24,7 @@ public:
 
     // Replaces the root screen; the window cannot be made smaller than `minimumSize`.
     void setRoot(QWidget* root, QSize minimumSize);
-    QWidget* root() const { return centralWidget(); }
+    QWidget* root() const;
 
     // Shows the window above the others and gives it the focus.
     void bringToFront();
@@ -35,6 +40,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static constexpr std::chrono::milliseconds retirementPause {16};
+    static constexpr int retirementPauses = 3;
+
+    void retire(QWidget* previous);
+    void deleteAfterPauses(QPointer<QWidget> previous, int pauses);
+
+    // The root shown, and a root replaced until it is deleted.
+    QStackedWidget* m_roots = nullptr;
     std::function<bool()> m_closeGuard;
 };
 

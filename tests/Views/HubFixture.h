@@ -47,6 +47,11 @@ protected:
                 }});
         hub->resize(1200, 800);
         hub->show();
+        // The hub is drawn a moment after it is made.
+        EXPECT_TRUE(spinUntil([this] {
+            const auto* content = hub->findChild<QWidget*>(QStringLiteral("projectHubContent"));
+            return content && content->isVisible();
+        }));
         return *hub;
     }
 

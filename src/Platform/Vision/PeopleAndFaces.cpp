@@ -24,6 +24,9 @@ constexpr std::size_t peopleAndFacesMaxTracks = 8;
 constexpr int peopleWidth = 2 * VisionImage::defaultMaxWidth;
 // Below this a followed box has lost the person or face it was found on.
 constexpr float peopleAndFacesLikenessLostBelow = 0.3f;
+// A detector's halfway score: a box found less surely is as likely nobody as somebody, and one
+// followed does not count as somebody shown.
+constexpr float peopleAndFacesSureFrom = 0.5f;
 // How much sooner a stream that shows nobody is looked at again.
 constexpr int peopleAndFacesSoonerDivisor = 3;
 // Two seconds of a stream analysed 15 times a second: more than a detection takes on a busy machine.
@@ -122,13 +125,16 @@ struct OpenCvPeopleAndFacesDetector::Stream {
                 detected.tracks.push_back(std::move(track));
         }
         tracks = std::move(detected.tracks);
+        // Someone found and lost on the way to the newest picture was lost: looked for again at once.
+        lostSinceDetection = detected.lostSinceDetection;
     }
 
-    // Whether a person is followed, or where only faces are looked for, a face.
+    // Whether a person is followed, or where only faces are looked for, a face, sure enough to be shown.
     bool follows(Look look) const
     {
-        return std::ranges::any_of(
-            tracks, [&](const Track& track) { return track.isFace == (look == Look::faces); });
+        return std::ranges::any_of(tracks, [&](const Track& track) {
+            return track.isFace == (look == Look::faces) && track.confidence >= peopleAndFacesSureFrom;
+        });
     }
 
     // The tracks of what `look` asks for, onto the next picture; one the tracker loses is gone until
@@ -232,7 +238,8 @@ PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(
     // A stream that shows everything its last detection found waits its whole interval; one that shows
     // nobody is looked at again sooner, and one that lost somebody at once: a walker the following lost
     // is boxed again within a detection's time. Where people are looked for, a face followed alone (as
-    // often a pattern on the ground as a face) does not hold back the search for the people in view.
+    // often a pattern on the ground as a face) does not hold back the search for the people in view,
+    // nor does a person found too unsurely to be boxed.
     const int divisor = stream->follows(look) ? 1 : peopleAndFacesSoonerDivisor;
     const std::int64_t time = frame.hostTimeNanoseconds();
     const bool spanPassed = time > 0 && stream->detectedAt > 0

@@ -5,9 +5,9 @@
 // no longer looks like what was found or reaches the picture's edge. Its detectors look at a stream's
 // `detectionInterval`-th frame after their last findings came in, or sooner once a second of its
 // frames' host time has passed since the frame they last looked at; a third of either while the
-// stream shows nobody (no person followed where people are looked for, a face alone not counting),
-// and the next frame once it lost somebody. They run on a thread of their own,
-// the streams' pictures in the order they were handed in: a frame is never held up by a detection,
+// stream shows nobody (no person followed at half confidence or more where people are looked for, a
+// face alone not counting), and the next frame once it lost somebody. They run on a thread of their
+// own, the streams' pictures in the order they were handed in: a frame is never held up by a detection,
 // whose findings, once in, are followed from the frame they were found in through the stream's frames
 // since, onto the next frame, in place of the boxes they overlap (the others go on until lost). Tests
 // give a scripted one.

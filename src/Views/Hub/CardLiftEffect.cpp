@@ -45,6 +45,13 @@ QRectF CardLiftEffect::boundingRectFor(const QRectF& rect) const
 
 void CardLiftEffect::draw(QPainter* painter)
 {
+    if (m_amount == 0) {
+        // At rest the card is not scaled: it is drawn straight onto the window, without a picture of
+        // it made first, which a hub of many cards would make for every card at each repaint.
+        drawShadow(*painter, sourceBoundingRect());
+        drawSource(painter);
+        return;
+    }
     QPoint offset;
     const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
     if (picture.isNull())

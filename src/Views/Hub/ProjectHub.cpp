@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -43,7 +45,17 @@ ProjectHub::ProjectHub(account::AuthenticationManager& authManager,
 {
     setObjectName(QStringLiteral("projectHub"));
     setMinimumSize(1000, 700);
-    auto* split = new QHBoxLayout(this);
+    // The hub is made in this turn and first drawn in a later one, behind a plain page until then:
+    // made and drawn in one turn, the two hold the window up for too long on a busy machine.
+    auto* pages = new QStackedLayout(this);
+    auto* cover = new QWidget;
+    cover->setObjectName(QStringLiteral("projectHubCover"));
+    pages->addWidget(cover);
+    auto* whole = new QWidget;
+    whole->setObjectName(QStringLiteral("projectHubContent"));
+    pages->addWidget(whole);
+    QTimer::singleShot(revealPause, this, [pages, whole] { pages->setCurrentWidget(whole); });
+    auto* split = new QHBoxLayout(whole);
     split->setContentsMargins(0, 0, 0, 0);
     split->setSpacing(0);
 

@@ -3,8 +3,8 @@
 // gallery and the cloud section; it opens, duplicates and deletes recent projects, opens a
 // bundle from disk and presents the new-project sheet. A project it opens or creates becomes
 // the session's current project, whereupon the application replaces the hub with the main
-// window. Created anew each time it becomes the root; main thread only; the session objects
-// outlive it.
+// window. Created anew each time it becomes the root, and drawn a moment after (a plain page until
+// then); main thread only; the session objects outlive it.
 #pragma once
 
 #include "Platform/Observe/SubscriptionBag.h"
@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class QVBoxLayout;
@@ -59,6 +60,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Between the hub's making and its first drawing.
+    static constexpr std::chrono::milliseconds revealPause {16};
+
     void showRecentProjects();
     void showSignedIn();
     void presentNewProjectSheet();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 #include <set>
@@ -416,6 +417,66 @@ TEST(PeopleAndFacesTest, AFaceFollowedAloneDoesNotHoldBackTheSearchForThePeopleI
         detector.awaitDetection();
     }
     EXPECT_TRUE(found);
+}
+
+TEST(PeopleAndFacesTest, APersonFollowedTooUnsurelyToBeBoxedDoesNotHoldBackTheSearch)
+{
+    const cv::Mat players = test::openCvDocPicture("basketball1.png");
+    if (players.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    // The right half blurred holds a shape found as a person, unsurely; then the man comes in on the
+    // left, sharp: he is found within a third of the interval, not the whole of it.
+    cv::Mat blurred;
+    cv::GaussianBlur(players, blurred, {0, 0}, 6);
+    cv::Mat unsure = emptyScene();
+    const cv::Rect right(320, 0, 320, 480);
+    blurred(right).copyTo(unsure(right));
+    cv::Mat withMan = unsure.clone();
+    const cv::Rect left(0, 0, 320, 480);
+    players(left).copyTo(withMan(left));
+    OpenCvPeopleAndFacesDetector detector {15};
+    detector.detect(*test::bgraFrameOf(unsure), "camera", PeopleAndFacesDetector::Look::people);
+    detector.awaitDetection();
+    const auto followed
+        = detector.detect(*test::bgraFrameOf(unsure), "camera", PeopleAndFacesDetector::Look::people);
+    ASSERT_FALSE(followed.people.empty());
+    ASSERT_TRUE(std::ranges::all_of(followed.people, [](const auto& person) {
+        return person.confidence < 0.5f;
+    })) << described(followed.people);
+    bool found = false;
+    for (int frame = 0; frame < 15 / 3 + 2 && !found; ++frame) {
+        const auto seen
+            = detector.detect(*test::bgraFrameOf(withMan), "camera", PeopleAndFacesDetector::Look::people);
+        found
+            = std::ranges::any_of(seen.people, [](const auto& person) { return person.confidence >= 0.5f; });
+        detector.awaitDetection();
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(PeopleAndFacesTest, SomeoneLostOnTheWayToTheNewestPictureIsLookedForAgainAtOnce)
+{
+    const cv::Mat players = test::openCvDocPicture("basketball1.png");
+    if (players.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    // Two men; the one on the right is away on the picture after the one a detection looks at, and back
+    // on the next. The man on the left is followed all along, yet the stream lost the other on the way
+    // to its newest picture: it is looked at again at once, not after its interval, and finds him.
+    const cv::Rect man(35, 80, 125, 395);
+    cv::Mat left = emptyScene();
+    players(man).copyTo(left(man + cv::Point(10, 0)));
+    cv::Mat both = left.clone();
+    players(man).copyTo(both(man + cv::Point(360, 0)));
+    OpenCvPeopleAndFacesDetector detector {15};
+    const auto look = PeopleAndFacesDetector::Look::people;
+    detector.detect(*test::bgraFrameOf(both), "camera", look);
+    detector.detect(*test::bgraFrameOf(left), "camera", look);
+    detector.awaitDetection();
+    const auto carried = detector.detect(*test::bgraFrameOf(both), "camera", look);
+    ASSERT_EQ(carried.people.size(), 1u) << described(carried.people);
+    detector.awaitDetection();
+    const auto again = detector.detect(*test::bgraFrameOf(both), "camera", look);
+    EXPECT_EQ(again.people.size(), 2u) << described(again.people);
 }
 
 TEST(PeopleAndFacesTest, AMissingFaceCascadeIsLoggedOnceAndPeopleAreStillFound)
