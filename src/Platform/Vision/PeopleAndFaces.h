@@ -47,7 +47,7 @@ public:
 // says so once, in the log, once its detection thread has tried to read it. Making one bounds
 // OpenCV's threads for the process to `analysisThreads`: following runs on the caller's thread and
 // detection on the detector's own, which spreads one picture's window sizes over a few threads
-// (PeopleDetector::searchThreads()). Called on one thread; ending one waits for a detection under way.
+// (PeopleDetector::searchThreads). Called on one thread; ending one waits for a detection under way.
 class OpenCvPeopleAndFacesDetector final : public PeopleAndFacesDetector {
 public:
     // One detection a second per stream at the tracker's 15 analyses a second; measured in

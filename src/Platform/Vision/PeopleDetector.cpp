@@ -13,8 +13,6 @@ namespace tessaroy::platform {
 namespace {
 
 constexpr double peopleMarginHalfway = 0.5;
-constexpr int peopleFewestSearchThreads = 3;
-constexpr int peopleMostSearchThreads = 6;
 // The detector's window holds a person with a margin around them; a person filling the frame
 // fits it only once the picture is extended by about a sixth on every side.
 constexpr int peopleBorderDivisor = 6;
@@ -41,13 +39,6 @@ struct Level {
 PeopleDetector::PeopleDetector()
 {
     hog_.setSVMDetector(cv::HOGDescriptor::getDefaultPeopleDetector());
-}
-
-int PeopleDetector::searchThreads()
-{
-    static const int threads = std::clamp(
-        int(std::thread::hardware_concurrency()) / 2, peopleFewestSearchThreads, peopleMostSearchThreads);
-    return threads;
 }
 
 std::vector<double> PeopleDetector::levelScales(cv::Size picture, int levels) const
@@ -112,7 +103,7 @@ void PeopleDetector::findEach(std::vector<Search>& searches) const
     };
     {
         std::vector<std::jthread> helpers;
-        for (int helper = 1; helper < searchThreads(); ++helper)
+        for (int helper = 1; helper < searchThreads; ++helper)
             helpers.emplace_back(work);
         work();
     }

@@ -5,7 +5,7 @@
 // finds only people taller than its window: those smaller are looked for on a larger copy of the
 // picture, at the window's sizes only up to where the picture itself takes over, and without the
 // border (the picture itself finds those filling it), which keeps the larger copy's cost down. One
-// detection's window sizes are looked at on searchThreads() threads at once. Not thread-safe: one
+// detection's window sizes are looked at on `searchThreads` threads at once. Not thread-safe: one
 // detector per worker.
 #pragma once
 
@@ -27,10 +27,7 @@ public:
     // picture scaled up; in `image`'s coordinates. A `larger` no wider than `image` adds nothing.
     std::vector<VisionDetection> detect(const VisionImage& image, const VisionImage& larger);
 
-    // Three, and up to six where half the machine's cores are more: on a machine busy on every core,
-    // a detection spread over more threads gets more of it and comes in sooner, and half of a large
-    // machine's cores are left to the rest.
-    static int searchThreads();
+    static constexpr int searchThreads = 3;
     // Windows under this share of the picture's height hold a person who fits the picture itself:
     // one reaching into the border would take its stripes, beside a pole or a sign at the edge, for
     // legs.
