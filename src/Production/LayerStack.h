@@ -36,6 +36,8 @@ public:
 
     // Equal layers in equal order; the same shared layers without looking at them.
     bool operator==(const LayerStack& other) const;
+    // The very same layers, not an equal copy: what was learnt of one holds for the other.
+    bool sharesLayersWith(const LayerStack& other) const { return layers_ == other.layers_; }
 
 private:
     std::shared_ptr<const std::vector<CompositedLayer>> layers_;
