@@ -81,10 +81,14 @@ void LayersInteractiveOverlay::rebuild()
         platform::releaseInBackground(std::exchange(frameTops_, std::move(found)));
     }
     std::vector<std::size_t> handled = frameTops_.tops;
-    if (selected || editing)
-        for (std::size_t index = 0; index < stack.size(); ++index)
-            if (selected == stack[index].id || editing == stack[index].id)
-                handled.push_back(index);
+    // Looked for from the top, where a layer just added lies, until both are found.
+    int sought = int(selected.has_value()) + int(editing.has_value() && editing != selected);
+    for (std::size_t index = stack.size(); sought > 0 && index-- > 0;) {
+        if (selected == stack[index].id || editing == stack[index].id) {
+            handled.push_back(index);
+            --sought;
+        }
+    }
     std::ranges::sort(handled, below);
     handled.erase(std::unique(handled.begin(), handled.end()), handled.end());
     std::map<QUuid, LayerHandleView*> kept;
