@@ -6,6 +6,7 @@
 
 #include "Video/PlayerAudioTap.h"
 
+#include "Platform/Runtime/ReleaseInBackground.h"
 #include "Platform/Runtime/SerialExecutor.h"
 
 #include "Devices/CameraFeed.h"
@@ -167,7 +168,7 @@ BusCompositor::Inputs BusCompositionSources::read()
         cameraTextures_ = std::move(shownCameras);
         wanted.pictures = pictures;
         wanted.reusable = reusable;
-        readLayers_ = std::move(wanted);
+        keep(std::move(wanted));
         inputs.layers = std::move(pictures);
     }
     // Players of movies no layer shows any more are let go.
@@ -378,6 +379,14 @@ void BusCompositionSources::keyWith(LayerPicture& picture, const PiPChromaKeySet
     picture.layer.chromaKey.keyB = key.keyB;
 }
 
+void BusCompositionSources::keep(ReadLayers read)
+{
+    // The pictures replaced may be the last of a long stack's; those of titles are plain values.
+    if (readLayers_.reusable)
+        platform::releaseInBackground(std::move(readLayers_.pictures));
+    readLayers_ = std::move(read);
+}
+
 QCoro::Task<> BusCompositionSources::makeTitlePictures(LayerStack stack, ReadLayers made)
 {
     makingPictures_ = true;
@@ -395,7 +404,7 @@ QCoro::Task<> BusCompositionSources::makeTitlePictures(LayerStack stack, ReadLay
         co_return;
     makingPictures_ = false;
     made.pictures = std::move(pictures);
-    readLayers_ = std::move(made);
+    keep(std::move(made));
 }
 
 platform::SharedTexture BusCompositionSources::textureOf(const QImage& image, ImageTexture& slot)

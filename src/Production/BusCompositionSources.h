@@ -174,6 +174,8 @@ private:
                 && keySource == other.keySource && key == other.key;
         }
     };
+    // The pictures of the reads from now on.
+    void keep(ReadLayers read);
     QCoro::Task<> makeTitlePictures(LayerStack stack, ReadLayers made);
     ReadLayers readLayers_;
     bool makingPictures_ = false;

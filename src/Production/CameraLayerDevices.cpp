@@ -82,7 +82,7 @@ bool CameraLayerDevices::reconnect(LayerStack& layers) const
         if (feed == running.end() || (*feed)->id == *feedID)
             continue;
         if (!changed)
-            changed = layers.list();
+            changed = layers.copy();
         (*changed)[at].source = LayerSource::camera((*feed)->id);
     }
     if (changed)

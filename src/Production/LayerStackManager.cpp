@@ -27,7 +27,7 @@ void LayerStackManager::setLayers(Layers newLayers, bool isPreview)
 
 void LayerStackManager::update(const CompositedLayer& layer, bool isPreview)
 {
-    std::vector<CompositedLayer> list = layersOf(isPreview).list();
+    std::vector<CompositedLayer> list = layersOf(isPreview).copy();
     const auto found = std::find_if(
         list.begin(), list.end(), [&](const CompositedLayer& each) { return each.id == layer.id; });
     if (found == list.end())
@@ -57,7 +57,7 @@ void LayerStackManager::endEditing(bool isPreview)
 
 void LayerStackManager::removeLayer(QUuid id, bool isPreview)
 {
-    std::vector<CompositedLayer> list = layersOf(isPreview).list();
+    std::vector<CompositedLayer> list = layersOf(isPreview).copy();
     std::erase_if(list, [&](const CompositedLayer& each) { return each.id == id; });
     replace(std::move(list), isPreview);
     auto& selected = isPreview ? selectedPreviewLayerID : selectedLayerID;
@@ -156,7 +156,7 @@ void LayerStackManager::pushPreviewToProgram(bool overwrite)
         replace(preview, false);
         dropAudioOfGoneLayers();
     } else {
-        std::vector<CompositedLayer> program = layers->list();
+        std::vector<CompositedLayer> program = layers->copy();
         std::int64_t zIndex = program.empty() ? 0 : nextZIndex() - 1;
         for (CompositedLayer copy : preview) {
             const bool taken = std::any_of(program.begin(), program.end(),
@@ -200,13 +200,7 @@ void LayerStackManager::append(CompositedLayer layer, bool select, bool isPrevie
 {
     layer.zIndex = nextZIndex(isPreview);
     const QUuid id = layer.id;
-    const Layers& stack = layersOf(isPreview);
-    // Made room for at once: a long stack is copied once, never moved again to grow.
-    std::vector<CompositedLayer> list;
-    list.reserve(stack.size() + 1);
-    list.insert(list.end(), stack.begin(), stack.end());
-    list.push_back(std::move(layer));
-    replace(std::move(list), isPreview);
+    replace(layersOf(isPreview).with(std::move(layer)), isPreview);
     if (select)
         (isPreview ? selectedPreviewLayerID : selectedLayerID) = id;
     objectWillChange.emit();

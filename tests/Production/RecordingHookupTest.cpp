@@ -72,7 +72,7 @@ void addTitleLayer(production::UnifiedProductionManager& manager)
     production::CompositedLayer layer;
     layer.name = QStringLiteral("Title");
     layer.source = production::LayerSource::title({});
-    auto layers = manager.layerStackManager().layers->list();
+    auto layers = manager.layerStackManager().layers->copy();
     layers.push_back(std::move(layer));
     manager.layerStackManager().layers = std::move(layers);
 }

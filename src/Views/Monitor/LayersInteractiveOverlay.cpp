@@ -2,6 +2,8 @@
 
 #include "Production/LayerStackManager.h"
 
+#include "Platform/Runtime/ReleaseInBackground.h"
+
 #include <algorithm>
 #include <tuple>
 #include <utility>
@@ -63,20 +65,30 @@ void LayersInteractiveOverlay::rebuild()
     // A layer under another of the very same frame never takes the pointer, and its outline lies
     // under that one's: it needs no handle of its own, so a stack of many alike costs a few widgets.
     // One walk finds the top layer of each frame; only the handled few are sorted.
-    std::map<std::tuple<int, int, int, int>, std::size_t> topOfFrame;
-    std::vector<std::size_t> handled;
-    for (std::size_t index = 0; index < stack.size(); ++index) {
-        const CompositedLayer& layer = stack[index];
-        const QRect frame = LayerHandleView::frameRectOf(layer, size()).toAlignedRect();
-        const auto [top, isFirst]
-            = topOfFrame.try_emplace({frame.x(), frame.y(), frame.width(), frame.height()}, index);
-        if (!isFirst && below(top->second, index))
-            top->second = index;
-        if (selected == layer.id || editing == layer.id)
-            handled.push_back(index);
+    if (!frameTops_.stack.sharesLayersWith(stack) || frameTops_.size != size()) {
+        std::map<std::tuple<int, int, int, int>, std::size_t> topOfFrame;
+        for (std::size_t index = 0; index < stack.size(); ++index) {
+            const QRect frame = LayerHandleView::frameRectOf(stack[index], size()).toAlignedRect();
+            const auto [top, isFirst]
+                = topOfFrame.try_emplace({frame.x(), frame.y(), frame.width(), frame.height()}, index);
+            if (!isFirst && below(top->second, index))
+                top->second = index;
+        }
+        FrameTops found {stack, size(), {}};
+        for (const auto& [frame, index] : topOfFrame)
+            found.tops.push_back(index);
+        // The stack it was found for may be the last holder of a long one.
+        platform::releaseInBackground(std::exchange(frameTops_, std::move(found)));
     }
-    for (const auto& [frame, index] : topOfFrame)
-        handled.push_back(index);
+    std::vector<std::size_t> handled = frameTops_.tops;
+    // Looked for from the top, where a layer just added lies, until both are found.
+    int sought = int(selected.has_value()) + int(editing.has_value() && editing != selected);
+    for (std::size_t index = stack.size(); sought > 0 && index-- > 0;) {
+        if (selected == stack[index].id || editing == stack[index].id) {
+            handled.push_back(index);
+            --sought;
+        }
+    }
     std::ranges::sort(handled, below);
     handled.erase(std::unique(handled.begin(), handled.end()), handled.end());
     std::map<QUuid, LayerHandleView*> kept;

@@ -12,12 +12,15 @@
 
 #include "Views/Monitor/LayerHandleView.h"
 
+#include "Production/LayerStack.h"
+
 #include "Platform/Observe/SubscriptionBag.h"
 
 #include <QUuid>
 #include <QWidget>
 
 #include <map>
+#include <vector>
 
 namespace tessaroy::production {
 class LayerStackManager;
@@ -46,6 +49,13 @@ private:
     const bool isPreview_;
     QSize frameSize_;
     std::map<QUuid, LayerHandleView*> handles_;
+    // The top layer of each frame, found once per stack and size: a new selection walks no frames.
+    struct FrameTops {
+        production::LayerStack stack;
+        QSize size;
+        std::vector<std::size_t> tops;
+    };
+    FrameTops frameTops_;
     platform::SubscriptionBag subscriptions_;
 };
 

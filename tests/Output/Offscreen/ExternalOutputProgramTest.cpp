@@ -151,7 +151,7 @@ TEST_F(ExternalOutputOfAProduction, TheWallShowsTheProgramCompositorsPictureMapp
                 title.centerNorm = {0.5, 0.8};
                 title.sizeNorm = {0.6, 0.2};
                 title.source = production::LayerSource::title({});
-                auto layers = manager->layerStackManager().layers->list();
+                auto layers = manager->layerStackManager().layers->copy();
                 layers.push_back(std::move(title));
                 manager->layerStackManager().layers = std::move(layers);
             },

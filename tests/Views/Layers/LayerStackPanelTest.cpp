@@ -152,7 +152,9 @@ TEST_F(LayerStackPanelTest, AStackOfManyLayersMakesRowsOnlyForTheRowsOnScreen)
 
     // A layer added on top is a row more: the rows on screen stay as they were.
     views::LayerRow* const first = rowAt(0);
-    layerManager.append(CompositedLayer {.name = QStringLiteral("On top")}, false);
+    CompositedLayer onTop;
+    onTop.name = QStringLiteral("On top");
+    layerManager.append(onTop, false);
     QCoreApplication::processEvents();
     ASSERT_EQ(list->count(), 20'001);
     EXPECT_EQ(rowAt(0), first);

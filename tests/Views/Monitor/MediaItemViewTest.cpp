@@ -122,7 +122,7 @@ TEST(MediaItemView, AClickAndTheMenuSelectTheFileOrAddItOnTopOfTheProgramStack)
     EXPECT_EQ(first.sizeNorm, (production::CompositedLayer::Size {0.35, 0.35}));
     EXPECT_EQ(layers.selectedLayerID.get(), first.id);
 
-    auto stack = layers.layers->list();
+    auto stack = layers.layers->copy();
     stack.front().zIndex = 5;
     layers.setLayers(stack, false);
     trigger(*tile.contextMenu(), QStringLiteral("Add as Picture-in-Picture"));
