@@ -1,6 +1,8 @@
 #include "Platform/Runtime/RunAfterPause.h"
 
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/Sleep.h"
+#include "Platform/Time/QtScheduler.h"
 
 #include <QTimer>
 
@@ -12,6 +14,14 @@ void runAfterPause(QObject* context, std::chrono::milliseconds pause, std::funct
     // would be over when that turn ends.
     MainThread::post(
         context, [context, pause, work = std::move(work)] { QTimer::singleShot(pause, context, work); });
+}
+
+QCoro::Task<bool> pauseAfterQueuedWork(std::chrono::milliseconds pause, CancellationToken token)
+{
+    if (token.isCancelled())
+        co_return false;
+    co_await MainThread::run([] {});
+    co_return co_await sleepFor(QtScheduler::shared(), pause, token);
 }
 
 } // namespace tessaroy::platform

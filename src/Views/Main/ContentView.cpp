@@ -5,8 +5,7 @@
 #include "Platform/Log/Console.h"
 #include "Platform/Runtime/CancellationSource.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/Sleep.h"
-#include "Platform/Time/QtScheduler.h"
+#include "Platform/Runtime/RunAfterPause.h"
 #include "Platform/Ui/FontRole.h"
 #include "Production/PreviewProgramManager.h"
 #include "Production/ProductionProjectBridge.h"
@@ -70,7 +69,7 @@ QCoro::Task<void> cleanUpAndRelease(production::UnifiedProductionManager* produc
     const platform::CancellationToken loopEnds = loopEnd().token();
     production->previewProgramManager().cleanup();
     co_await production->cleanup();
-    co_await platform::sleepFor(platform::QtScheduler::shared(), releasePause, loopEnds);
+    co_await platform::pauseAfterQueuedWork(releasePause, loopEnds);
     delete production;
     --releasing;
 }
@@ -79,7 +78,7 @@ QCoro::Task<void> cleanUpAndRelease(production::UnifiedProductionManager* produc
 // pieces, so that the window draws and answers meanwhile. False when the view went during the pause.
 QCoro::Task<bool> pauseBetweenPieces(std::weak_ptr<bool> alive)
 {
-    co_await platform::sleepFor(platform::QtScheduler::shared(), piecePause, {});
+    co_await platform::pauseAfterQueuedWork(piecePause, {});
     co_return !alive.expired();
 }
 
