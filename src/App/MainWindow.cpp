@@ -1,11 +1,10 @@
 #include "App/MainWindow.h"
 
-#include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/RunAfterPause.h"
 #include "Views/Shell/WindowGeometry.h"
 
 #include <QCloseEvent>
 #include <QStackedWidget>
-#include <QTimer>
 
 namespace tessaroy::app {
 
@@ -50,11 +49,8 @@ void MainWindow::deleteAfterPauses(QPointer<QWidget> previous, int pauses)
         delete previous;
         return;
     }
-    // Each pause begins after the work queued before it, the new root's drawing among it.
-    platform::MainThread::post(this, [this, previous, pauses] {
-        QTimer::singleShot(
-            retirementPause, this, [this, previous, pauses] { deleteAfterPauses(previous, pauses - 1); });
-    });
+    platform::runAfterPause(
+        this, retirementPause, [this, previous, pauses] { deleteAfterPauses(previous, pauses - 1); });
 }
 
 QWidget* MainWindow::root() const

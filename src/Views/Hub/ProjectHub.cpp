@@ -1,6 +1,7 @@
 #include "Views/Hub/ProjectHub.h"
 
 #include "Account/AuthenticationManager.h"
+#include "Platform/Runtime/RunAfterPause.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Project/ProjectCoordinator.h"
 #include "Views/Hub/CloudProjectsSection.h"
@@ -21,7 +22,6 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -54,7 +54,7 @@ ProjectHub::ProjectHub(account::AuthenticationManager& authManager,
     auto* whole = new QWidget;
     whole->setObjectName(QStringLiteral("projectHubContent"));
     pages->addWidget(whole);
-    QTimer::singleShot(revealPause, this, [pages, whole] { pages->setCurrentWidget(whole); });
+    platform::runAfterPause(this, revealPause, [pages, whole] { pages->setCurrentWidget(whole); });
     auto* split = new QHBoxLayout(whole);
     split->setContentsMargins(0, 0, 0, 0);
     split->setSpacing(0);

@@ -3,9 +3,9 @@
 #include "Media/MediaManager.h"
 #include "Media/ProjectMediaBridge.h"
 #include "Platform/Log/Console.h"
+#include "Platform/Runtime/CancellationSource.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/Sleep.h"
-#include "Platform/Time/QtScheduler.h"
+#include "Platform/Runtime/RunAfterPause.h"
 #include "Platform/Ui/FontRole.h"
 #include "Production/PreviewProgramManager.h"
 #include "Production/ProductionProjectBridge.h"
@@ -26,6 +26,7 @@
 #include "Views/Shell/WindowGeometry.h"
 #include "Views/Style/TahoeDesign.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -43,14 +44,32 @@ namespace tessaroy::views {
 
 namespace {
 
+constexpr std::chrono::milliseconds piecePause {16};
+constexpr std::chrono::milliseconds releasePause = piecePause;
 int releasing = 0;
 
-// Cleans the production up after its window has gone, then releases it.
+// Cancelled once the program's loop ends: the pauses below end with it, and the releases after
+// them still run with the work the program's end runs.
+const platform::CancellationSource& loopEnd()
+{
+    static platform::CancellationSource source;
+    static const bool followed = [] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { source.cancel(); });
+        return true;
+    }();
+    (void)followed;
+    return source;
+}
+
+// Cleans the production up after its window has gone, then releases it in a turn of its own after
+// a pause: with a large project each of the two takes a while.
 QCoro::Task<void> cleanUpAndRelease(production::UnifiedProductionManager* production)
 {
     ++releasing;
+    const platform::CancellationToken loopEnds = loopEnd().token();
     production->previewProgramManager().cleanup();
     co_await production->cleanup();
+    co_await platform::pauseAfterQueuedWork(releasePause, loopEnds);
     delete production;
     --releasing;
 }
@@ -59,7 +78,7 @@ QCoro::Task<void> cleanUpAndRelease(production::UnifiedProductionManager* produc
 // pieces, so that the window draws and answers meanwhile. False when the view went during the pause.
 QCoro::Task<bool> pauseBetweenPieces(std::weak_ptr<bool> alive)
 {
-    co_await platform::sleepFor(platform::QtScheduler::shared(), std::chrono::milliseconds(16), {});
+    co_await platform::pauseAfterQueuedWork(piecePause, {});
     co_return !alive.expired();
 }
 
