@@ -45,7 +45,10 @@ def auto_to(app, tab, source, shows, what):
     """The source to preview from its tab, AUTO, until the second screen shows `what`."""
     app.press(tab, "check box")
     app.act(app.find(source, "push button", exact=False))
-    app.press("AUTO", "push button")
+    # The source's button takes its press a moment later; AUTO stays off until preview holds it.
+    auto = app.find("AUTO", "push button")
+    road.wait_until(lambda: auto.getState().contains(app.pyatspi.STATE_ENABLED), "AUTO enabled", 30)
+    app.act(auto)
     second_screen_showing(app, shows, what)
 
 
