@@ -3,6 +3,8 @@
 #include "Platform/Runtime/ReleaseInBackground.h"
 #include "Video/PlayerAudioTap.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace tessaroy::production {
@@ -158,11 +160,15 @@ void LayerStackManager::pushPreviewToProgram(bool overwrite)
     } else {
         std::vector<CompositedLayer> program = layers->copy();
         std::int64_t zIndex = program.empty() ? 0 : nextZIndex() - 1;
+        // Ids looked up in a set: a long preview pushed onto a long program stays one pass over each.
+        QSet<QUuid> taken;
+        taken.reserve(qsizetype(program.size() + preview.size()));
+        for (const CompositedLayer& each : program)
+            taken.insert(each.id);
         for (CompositedLayer copy : preview) {
-            const bool taken = std::any_of(program.begin(), program.end(),
-                [&](const CompositedLayer& each) { return each.id == copy.id; });
-            if (taken)
+            if (taken.contains(copy.id))
                 copy.id = QUuid::createUuid();
+            taken.insert(copy.id);
             copy.zIndex = ++zIndex;
             program.push_back(std::move(copy));
         }
