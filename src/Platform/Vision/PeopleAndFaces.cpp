@@ -31,6 +31,10 @@ constexpr float peopleAndFacesSureFrom = 0.5f;
 constexpr int peopleAndFacesSoonerDivisor = 3;
 // Two seconds of a stream analysed 15 times a second: more than a detection takes on a busy machine.
 constexpr std::size_t peopleAndFacesMostPicturesKept = 30;
+// Detections in a row a followed box may go unconfirmed by and still be shown: HOG misses a walker now
+// and then, but a box no detection finds again has most often slid off its walker onto something
+// still behind them (a sign on a pole), which the tracker follows for good.
+constexpr int peopleAndFacesMostMissedDetections = 1;
 
 // The person inside a people detector's box: its window holds them with a margin of a quarter of its
 // width on either side and an eighth of its height above and below. What is followed is the person,
@@ -71,6 +75,8 @@ struct OpenCvPeopleAndFacesDetector::Stream {
         cv::Rect box;
         bool isFace = false;
         float confidence = 0;
+        // Detections in a row that did not find it again.
+        int missedDetections = 0;
     };
 
     // Since the last detection came in.
@@ -89,8 +95,9 @@ struct OpenCvPeopleAndFacesDetector::Stream {
     std::vector<Track> tracks;
 
     // What a detection found on `pictures`' first, followed through the rest. Its tracks take the place
-    // of those they overlap, with the surer of the two confidences; the others go on, so someone a
-    // detection missed keeps their box until the tracker loses them.
+    // of those they overlap, with the surer of the two confidences; the others go on through
+    // peopleAndFacesMostMissedDetections detections that miss them, so someone one detection missed
+    // keeps their box.
     void takeIn(const PeopleAndFacesFound& found, const std::deque<VisionImage>& pictures)
     {
         const VisionImage& picture = pictures.front();
@@ -121,7 +128,8 @@ struct OpenCvPeopleAndFacesDetector::Stream {
                 // Someone found surely once stays as sure while found again, less surely, as they turn.
                 fresh.confidence = std::max(fresh.confidence, track.confidence);
             }
-            if (!overlapped && detected.tracks.size() < peopleAndFacesMaxTracks)
+            if (!overlapped && ++track.missedDetections <= peopleAndFacesMostMissedDetections
+                && detected.tracks.size() < peopleAndFacesMaxTracks)
                 detected.tracks.push_back(std::move(track));
         }
         tracks = std::move(detected.tracks);

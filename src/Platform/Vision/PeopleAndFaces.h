@@ -9,8 +9,8 @@
 // face alone not counting), and the next frame once it lost somebody. They run on a thread of their
 // own, the streams' pictures in the order they were handed in: a frame is never held up by a detection,
 // whose findings, once in, are followed from the frame they were found in through the stream's frames
-// since, onto the next frame, in place of the boxes they overlap (the others go on until lost). Tests
-// give a scripted one.
+// since, onto the next frame, in place of the boxes they overlap (the others go on until lost, or
+// missed by a second detection in a row). Tests give a scripted one.
 #pragma once
 
 #include "Platform/Gfx/PixelBuffer.h"

@@ -479,6 +479,31 @@ TEST(PeopleAndFacesTest, SomeoneLostOnTheWayToTheNewestPictureIsLookedForAgainAt
     EXPECT_EQ(again.people.size(), 2u) << described(again.people);
 }
 
+TEST(PeopleAndFacesTest, ABoxNoDetectionFindsAgainGoesOnThroughOneDetectionAndNotTwo)
+{
+    const cv::Mat players = test::openCvDocPicture("basketball1.png");
+    if (players.empty())
+        GTEST_SKIP() << "opencv-doc is not installed (scripts/install-deps)";
+    // A man found, then blurred past what the people detector takes for anyone while the tracker still
+    // holds him: a box no detection confirms, as one that slid off a walker onto a sign behind them.
+    const cv::Rect man(35, 80, 125, 395);
+    cv::Mat found = emptyScene();
+    players(man).copyTo(found(man + cv::Point(200, 0)));
+    cv::Mat unfound;
+    cv::GaussianBlur(found, unfound, {}, 12);
+    OpenCvPeopleAndFacesDetector detector {3};
+    const auto look = PeopleAndFacesDetector::Look::people;
+    detector.detect(*test::bgraFrameOf(found), "camera", look);
+    detector.awaitDetection();
+    // An interval of 3: the detections handed in on frames 4 and 8 come in on 5 and 9.
+    std::vector<std::size_t> shown;
+    for (int frame = 1; frame <= 12; ++frame) {
+        shown.push_back(detector.detect(*test::bgraFrameOf(unfound), "camera", look).people.size());
+        detector.awaitDetection();
+    }
+    EXPECT_EQ(shown, (std::vector<std::size_t> {1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}));
+}
+
 TEST(PeopleAndFacesTest, AMissingFaceCascadeIsLoggedOnceAndPeopleAreStillFound)
 {
     const cv::Mat photo = test::openCvDocPicture("basketball1.png");
