@@ -653,6 +653,34 @@ QCoro::Task<void> UnifiedProductionManager::cleanup()
     objectWillChange.emit();
 }
 
+bool UnifiedProductionManager::releaseNextOwnPart()
+{
+    // Nothing the parts still to go publish reaches this manager any more.
+    subscriptions_.clear();
+    const auto release = [](auto& part) {
+        if (!part)
+            return false;
+        part.reset();
+        return true;
+    };
+    return release(streamingViewModel_) || release(programRecordingBridge_) || release(recordingTap_)
+        || release(outputs_) || release(programCompositor_) || release(previewCompositor_)
+        || release(previewSources_) || release(programSources_) || release(previewVirtualCamera_)
+        || release(programVirtualCamera_) || release(virtualCameraRenders_) || release(switcher_)
+        || release(layerStackManager_);
+}
+
+QCoro::Task<void> UnifiedProductionManager::endCameraCaptures()
+{
+    // All started before any is awaited, so the cameras stop together.
+    const std::vector<std::shared_ptr<devices::CameraFeed>> feeds = cameraFeedManager_->activeFeeds.get();
+    std::vector<QCoro::Task<void>> stops;
+    for (const auto& feed : feeds)
+        stops.push_back(feed->stopCapture());
+    for (QCoro::Task<void>& stop : stops)
+        co_await stop;
+}
+
 QCoro::Task<void> UnifiedProductionManager::connectRecordingSink(std::shared_ptr<RecordingSink> sink)
 {
     QPointer<UnifiedProductionManager> self(this);

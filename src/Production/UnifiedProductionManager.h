@@ -137,6 +137,14 @@ public:
     // audio, and waits until they have stopped; then stops the compositors, the layers' movies and
     // the stage's renders.
     QCoro::Task<void> cleanup();
+    // The teardown of a large production after cleanup(), a part a turn: each call frees the next of
+    // its own parts in the order its destruction would (the stream, the recording hookup, the outputs,
+    // the buses and what they draw with, the switcher, the stacks), false once none is left. The
+    // engines stay for the destructor; nothing else of the production is used after the first call.
+    bool releaseNextOwnPart();
+    // Ends the camera feeds' capture with each camera let go on its session's thread, so that the
+    // feeds' owner has no camera left to wait for when it goes. For the teardown, after cleanup().
+    QCoro::Task<void> endCameraCaptures();
     // The recording hookup: from the connection on, every program picture and the program sound go
     // to the sink, through a program tap of its own; the sink also learns what kind of program was on
     // air. Connecting again replaces the previous sink. The sink must outlive the connection.

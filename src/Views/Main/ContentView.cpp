@@ -61,14 +61,19 @@ const platform::CancellationSource& loopEnd()
     return source;
 }
 
-// Cleans the production up after its window has gone, then releases it in a turn of its own after
-// a pause: with a large project each of the two takes a while.
+// Cleans the production up after its window has gone, then releases it over turns of their own after
+// pauses: with a large project each piece takes a while.
 QCoro::Task<void> cleanUpAndRelease(production::UnifiedProductionManager* production)
 {
     ++releasing;
     const platform::CancellationToken loopEnds = loopEnd().token();
     production->previewProgramManager().cleanup();
     co_await production->cleanup();
+    // Its parts go one a turn, the cameras let go on their own threads, then the engines.
+    do
+        co_await platform::pauseAfterQueuedWork(releasePause, loopEnds);
+    while (production->releaseNextOwnPart());
+    co_await production->endCameraCaptures();
     co_await platform::pauseAfterQueuedWork(releasePause, loopEnds);
     delete production;
     --releasing;
