@@ -1,7 +1,7 @@
 // A BGRA picture made exactly half as wide and half as high, by the same arithmetic as libyuv's box
 // filter gives it there (each pair of rows averaged, then each pair of the averages, both rounding up;
 // the last width % 4 pixels of a row as one rounded average of four), in one vector pass where the
-// processor has AVX-512BW and through libyuv elsewhere. Stateless; any thread.
+// processor has AVX-512BW or AVX2 and through libyuv elsewhere. Stateless; any thread.
 #pragma once
 
 #include <cstddef>
