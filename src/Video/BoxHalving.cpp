@@ -3,6 +3,8 @@
 #include <immintrin.h>
 #include <libyuv/scale_argb.h>
 
+#include <vector>
+
 namespace tessaroy::video {
 
 namespace {
@@ -103,6 +105,23 @@ void halveBgraRows(const std::uint8_t* source, std::size_t sourceStride, std::ui
     libyuv::ARGBScale(source + sourceStride * std::size_t(2 * rowBegin), int(sourceStride), 2 * width,
         2 * rows, target + targetStride * std::size_t(rowBegin), int(targetStride), width, rows,
         libyuv::kFilterBox);
+}
+
+void quarterBgraRows(const std::uint8_t* source, std::size_t sourceStride, std::uint8_t* target,
+    std::size_t targetStride, int width, int rowBegin, int rowEnd)
+{
+    if (rowBegin >= rowEnd || width <= 0)
+        return;
+    // Kept per thread: two halved rows a target row.
+    thread_local std::vector<std::uint8_t> halved;
+    const std::size_t halvedStride = std::size_t(width) * 8;
+    halved.resize(2 * halvedStride);
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        halveBgraRows(source + sourceStride * std::size_t(4 * y), sourceStride, halved.data(), halvedStride,
+            2 * width, 0, 2);
+        halveBgraRows(
+            halved.data(), halvedStride, target + targetStride * std::size_t(y), targetStride, width, 0, 1);
+    }
 }
 
 } // namespace tessaroy::video

@@ -13,4 +13,9 @@ namespace tessaroy::video {
 void halveBgraRows(const std::uint8_t* source, std::size_t sourceStride, std::uint8_t* target,
     std::size_t targetStride, int width, int rowBegin, int rowEnd);
 
+// A quarter as wide and as high, as libyuv's box filter gives it: rows 4 y to 4 y + 3 halved in pairs, and
+// the two halved rows halved again.
+void quarterBgraRows(const std::uint8_t* source, std::size_t sourceStride, std::uint8_t* target,
+    std::size_t targetStride, int width, int rowBegin, int rowEnd);
+
 } // namespace tessaroy::video
