@@ -6,11 +6,11 @@
 #include "Production/TitleRenderer.h"
 
 #include "Effects/ChromaKeyUniforms.h"
+#include "Platform/Gfx/BgraBilinearScale.h"
 #include "Platform/Gfx/KernelArguments.h"
 #include "Platform/Gfx/WorkerPool.h"
 
 #include <libyuv/planar_functions.h>
-#include <libyuv/scale_argb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -83,9 +83,8 @@ void scaleRows(const Texture& source, Rect crop, Texture& target, Rect place, in
             rowEnd - rowBegin);
         return;
     }
-    libyuv::ARGBScaleClip(from, int(source.bytesPerRow()), crop.width, crop.height, to,
-        int(target.bytesPerRow()), place.width, place.height, 0, rowBegin, place.width, rowEnd - rowBegin,
-        libyuv::kFilterBilinear);
+    platform::scaleBgraBilinearRows(from, int(source.bytesPerRow()), crop.width, crop.height, to,
+        int(target.bytesPerRow()), place.width, place.height, rowBegin, rowEnd);
 }
 
 effects::ChromaKeyUniforms uniformsFor(const PiPChromaKeySettings& s, int width, int height)

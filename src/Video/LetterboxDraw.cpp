@@ -91,6 +91,13 @@ std::expected<void, GfxError> drawLetterboxed(
         });
         return {};
     }
+    if (box.width() * 4 == source->width() && box.height() * 4 == source->height()) {
+        workers.parallelFor(box.height(), bandRows, [&](int begin, int end) {
+            quarterBgraRows(source->bytes(), source->bytesPerRow(), boxOrigin, std::size_t(boxStride),
+                box.width(), begin, end);
+        });
+        return {};
+    }
     // Each band scales its own rows of the box from the whole source, so the bands join seamlessly.
     workers.parallelFor(box.height(), bandRows, [&](int begin, int end) {
         libyuv::ARGBScaleClip(source->bytes(), int(source->bytesPerRow()), source->width(), source->height(),

@@ -1,7 +1,8 @@
 // The letterboxed draw in bands on workers against the same draw in one band on the calling thread, byte
-// for byte: random frames made smaller by the box filter (by two exactly and by other factors), copied at
-// their size and made larger, with odd widths, sources whose rows are longer than their pixels, and boxes
-// inside a wider drawable with bars on every side. The halving loop against libyuv's box filter itself.
+// for byte: random frames made smaller by the box filter (by two and by four exactly and by other factors),
+// copied at their size and made larger, with odd widths, sources whose rows are longer than their pixels,
+// and boxes inside a wider drawable with bars on every side. The halving and quartering loops against
+// libyuv's box filter itself.
 #include "Video/LetterboxDraw.h"
 
 #include "Platform/Gfx/WorkerPool.h"
@@ -63,6 +64,8 @@ TEST(LetterboxDrawTest, BandsOnWorkersDrawWhatOneBandDraws)
         {1280, 720, 0, {11, 0, 700, 393}},
         {203, 117, 1, {1, 1, 203, 117}},
         {97, 61, 2, {0, 4, 301, 190}},
+        {1920, 1080, 0, {0, 0, 480, 270}},
+        {1003, 405, 1, {2, 1, 250, 101}},
     };
     std::mt19937 random(43);
     platform::WorkerPool oneBand(0);
@@ -84,25 +87,26 @@ TEST(LetterboxDrawTest, BandsOnWorkersDrawWhatOneBandDraws)
     }
 }
 
-TEST(LetterboxDrawTest, HalvingGivesLibyuvsBoxFilterBytes)
+TEST(LetterboxDrawTest, HalvingAndQuarteringGiveLibyuvsBoxFilterBytes)
 {
     std::mt19937 random(7);
-    for (const int width : {1, 3, 4, 15, 16, 19, 203, 960}) {
-        const int height = 9;
-        const int padding = 3;
-        const auto source = letterboxSource(2 * width, 2 * height, padding, random);
-        const std::size_t targetStride = std::size_t(width + padding) * 4;
-        std::vector<std::uint8_t> ours(targetStride * height), theirs(targetStride * height);
-        video::halveBgraRows(
-            source->bytes(), source->bytesPerRow(), ours.data(), targetStride, width, 0, height);
-        libyuv::ARGBScale(source->bytes(), int(source->bytesPerRow()), 2 * width, 2 * height, theirs.data(),
-            int(targetStride), width, height, libyuv::kFilterBox);
-        for (int y = 0; y < height; ++y)
-            ASSERT_TRUE(std::equal(ours.begin() + std::ptrdiff_t(targetStride) * y,
-                ours.begin() + std::ptrdiff_t(targetStride) * y + width * 4,
-                theirs.begin() + std::ptrdiff_t(targetStride) * y))
-                << width << " pixels wide, row " << y;
-    }
+    for (const int factor : {2, 4})
+        for (const int width : {1, 3, 4, 15, 16, 19, 203, 480, 960}) {
+            const int height = 9;
+            const int padding = 3;
+            const auto source = letterboxSource(factor * width, factor * height, padding, random);
+            const std::size_t targetStride = std::size_t(width + padding) * 4;
+            std::vector<std::uint8_t> ours(targetStride * height), theirs(targetStride * height);
+            (factor == 2 ? video::halveBgraRows : video::quarterBgraRows)(
+                source->bytes(), source->bytesPerRow(), ours.data(), targetStride, width, 0, height);
+            libyuv::ARGBScale(source->bytes(), int(source->bytesPerRow()), factor * width, factor * height,
+                theirs.data(), int(targetStride), width, height, libyuv::kFilterBox);
+            for (int y = 0; y < height; ++y)
+                ASSERT_TRUE(std::equal(ours.begin() + std::ptrdiff_t(targetStride) * y,
+                    ours.begin() + std::ptrdiff_t(targetStride) * y + width * 4,
+                    theirs.begin() + std::ptrdiff_t(targetStride) * y))
+                    << "1/" << factor << ", " << width << " pixels wide, row " << y;
+        }
 }
 
 } // namespace
