@@ -754,7 +754,9 @@ TEST_F(PanelStage, TheBuildingBlocksKeepTheirMeasures)
     EXPECT_EQ(modal.findChild<QPushButton*>("feedModalDisconnectButton")->iconSize(),
         QSize(disconnectSide + 4, disconnectSide))
         << "its symbol a callout line high, 8 before the title with the style's 4";
-    const auto rows = modal.findChildren<QPushButton*>("feedModalFeedRow");
+    // A discovery finishing meanwhile rebuilds the modal; the rows it left wait hidden for deletion.
+    QList<QPushButton*> rows = modal.findChildren<QPushButton*>("feedModalFeedRow");
+    rows.removeIf([&](QPushButton* row) { return !row->isVisibleTo(&modal); });
     ASSERT_EQ(rows.size(), 2);
     for (QPushButton* row : rows) {
         SCOPED_TRACE(row->accessibleName().toStdString());
