@@ -1,5 +1,6 @@
 #include "Platform/Vision/PeopleAndFaces.h"
 
+#include "Platform/Runtime/ReleaseInBackground.h"
 #include "Platform/Vision/BoxTracker.h"
 #include "Platform/Vision/DetectionWorker.h"
 #include "Platform/Vision/FaceDetector.h"
@@ -209,7 +210,11 @@ OpenCvPeopleAndFacesDetector::OpenCvPeopleAndFacesDetector(
     detectors_ = std::make_unique<Detectors>(cascade);
 }
 
-OpenCvPeopleAndFacesDetector::~OpenCvPeopleAndFacesDetector() = default;
+OpenCvPeopleAndFacesDetector::~OpenCvPeopleAndFacesDetector()
+{
+    // The worker waits for a detection under way before it ends: not on the caller's thread.
+    releaseInBackground(std::move(detectors_));
+}
 
 PeopleAndFacesFound OpenCvPeopleAndFacesDetector::detect(const PixelBuffer& frame, const QString& streamKey)
 {

@@ -18,6 +18,13 @@ Value remembered(Kinds& known, const std::optional<size_t> kind, Lookup lookup)
     return *value;
 }
 
+template<typename Value, typename Lookup>
+Value remembered(QHash<QString, Value>& known, const QString& key, Lookup lookup)
+{
+    const auto found = known.constFind(key);
+    return found != known.cend() ? *found : *known.insert(key, lookup());
+}
+
 } // namespace
 
 std::optional<size_t> FolderIconProvider::kindOf(const QFileInfo& info)
@@ -36,11 +43,21 @@ std::optional<size_t> FolderIconProvider::kindOf(const QFileInfo& info)
 
 QIcon FolderIconProvider::icon(const QFileInfo& info) const
 {
+    if (info.isFile() && !info.isSymLink()) {
+        const QString byName = m_mimeTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
+        return remembered<QIcon>(m_fileIcons, byName, [&] { return QFileIconProvider::icon(info); });
+    }
     return remembered<QIcon>(m_icons, kindOf(info), [&] { return QFileIconProvider::icon(info); });
 }
 
 QString FolderIconProvider::type(const QFileInfo& info) const
 {
+    if (info.isFile()) {
+        // Reading each file of a folder to tell its type held the window up while the panel read it.
+        const QMimeType byName = m_mimeTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return remembered<QString>(m_fileTypes, byName.name(),
+            [&] { return byName.comment().isEmpty() ? byName.name() : byName.comment(); });
+    }
     return remembered<QString>(m_types, kindOf(info), [&] { return QFileIconProvider::type(info); });
 }
 

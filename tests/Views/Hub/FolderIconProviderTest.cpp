@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,4 +39,21 @@ TEST(FolderIconProvider, TheOpenPanelShowsEachEntryAsTheUsualLookupWould)
             EXPECT_EQ(remembering.icon(info).pixmap(16).toImage(), usual.icon(info).pixmap(16).toImage());
         }
     }
+}
+
+TEST(FolderIconProvider, AFileIsTypedByItsNameWithoutBeingRead)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A picture under a name without an extension: only reading it tells what it is.
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("cue"));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    const QFileInfo info(path);
+    const QMimeDatabase types;
+    ASSERT_EQ(types.mimeTypeForFile(info).name(), QStringLiteral("image/png"));
+
+    const views::FolderIconProvider remembering;
+    EXPECT_EQ(remembering.type(info), types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment());
 }
