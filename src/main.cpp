@@ -5,7 +5,7 @@
 #include "Output/OutputMappingManager.h"
 #include "Platform/Launch/SingleInstance.h"
 #include "Platform/Launch/TerminationSignals.h"
-#include "Platform/Runtime/LargeAllocations.h"
+#include "Platform/Runtime/AllocatorSettings.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Ui/AccessibleNames.h"
 #include "Platform/Ui/FontRole.h"
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
 {
     using namespace tessaroy;
 
-    platform::keepLargeAllocationsMapped();
+    platform::setUpAllocator();
     QApplication application(argc, argv);
     app::ApplicationIdentity::install();
     // Controls that set no text style of their own read in the body style, not the system's.

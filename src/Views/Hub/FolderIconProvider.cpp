@@ -43,22 +43,27 @@ std::optional<size_t> FolderIconProvider::kindOf(const QFileInfo& info)
 
 QIcon FolderIconProvider::icon(const QFileInfo& info) const
 {
-    if (info.isFile() && !info.isSymLink()) {
-        const QString byName = m_mimeTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
-        return remembered<QIcon>(m_fileIcons, byName, [&] { return QFileIconProvider::icon(info); });
-    }
+    if (info.isFile() && !info.isSymLink())
+        return remembered<QIcon>(
+            m_fileIcons, typeByName(info).name(), [&] { return QFileIconProvider::icon(info); });
     return remembered<QIcon>(m_icons, kindOf(info), [&] { return QFileIconProvider::icon(info); });
 }
 
 QString FolderIconProvider::type(const QFileInfo& info) const
 {
     if (info.isFile()) {
-        // Reading each file of a folder to tell its type held the window up while the panel read it.
-        const QMimeType byName = m_mimeTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        const QMimeType byName = typeByName(info);
         return remembered<QString>(m_fileTypes, byName.name(),
             [&] { return byName.comment().isEmpty() ? byName.name() : byName.comment(); });
     }
     return remembered<QString>(m_types, kindOf(info), [&] { return QFileIconProvider::type(info); });
+}
+
+QMimeType FolderIconProvider::typeByName(const QFileInfo& info) const
+{
+    // Reading each file of a folder to tell its type held the window up while the panel read it.
+    return remembered<QMimeType>(m_typesByFileName, info.fileName(),
+        [&] { return m_mimeTypes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension); });
 }
 
 } // namespace tessaroy::views

@@ -23,10 +23,12 @@ public:
 private:
     enum class Kind { drive, home, link, folder, count };
     static std::optional<size_t> kindOf(const QFileInfo& info);
+    QMimeType typeByName(const QFileInfo& info) const;
 
     mutable std::array<std::optional<QIcon>, static_cast<size_t>(Kind::count)> m_icons;
     mutable std::array<std::optional<QString>, static_cast<size_t>(Kind::count)> m_types;
     const QMimeDatabase m_mimeTypes;
+    mutable QHash<QString, QMimeType> m_typesByFileName;
     // By the name of the type a file's name gives.
     mutable QHash<QString, QIcon> m_fileIcons;
     mutable QHash<QString, QString> m_fileTypes;
