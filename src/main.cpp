@@ -1,6 +1,7 @@
 // Process entry: one running instance per user; a later start hands its links over and ends.
 #include "App/ApplicationIdentity.h"
 #include "App/DeepLinkArguments.h"
+#include "App/ProductionWorld.h"
 #include "App/TessaroyApp.h"
 #include "Output/OutputMappingManager.h"
 #include "Platform/Launch/SingleInstance.h"
@@ -60,5 +61,6 @@ int main(int argc, char** argv)
     // The app's end posts work (the last resumes of its loops, deletions) for a turn of the main
     // loop that no longer comes.
     platform::MainThread::runPostedWork();
+    app::ProductionWorld::closeCameras();
     return status;
 }

@@ -19,11 +19,24 @@
 
 namespace tessaroy::app {
 
+namespace {
+
+// Never destroyed: a production released after the application object still uses it.
+ProductionWorld* world = nullptr;
+
+} // namespace
+
 ProductionWorld& ProductionWorld::shared()
 {
-    // Never destroyed: a production released after the application object still uses it.
-    static ProductionWorld* const world = new ProductionWorld;
+    if (!world)
+        world = new ProductionWorld;
     return *world;
+}
+
+void ProductionWorld::closeCameras()
+{
+    if (world)
+        world->m_hub->close();
 }
 
 ProductionWorld::ProductionWorld()

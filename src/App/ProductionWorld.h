@@ -27,6 +27,9 @@ public:
     static constexpr const char* testCameraVariable = "TESSAROY_TEST_CAMERA";
 
     static ProductionWorld& shared();
+    // At the program's end, before its statics go: a production whose clean-up is still running then
+    // has its cameras streaming on their own threads, which would read the statics as they went.
+    static void closeCameras();
 
     // Builds a production on this world that tells `recordingService` whether a program is active
     // and whose switcher sends its funnel events to `funnelEvents`; both are `owner`'s and must

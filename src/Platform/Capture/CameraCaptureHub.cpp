@@ -230,6 +230,11 @@ CameraCaptureHub::CameraCaptureHub(CameraBackend& backend, const HostClock& cloc
 
 CameraCaptureHub::~CameraCaptureHub()
 {
+    close();
+}
+
+void CameraCaptureHub::close()
+{
     {
         std::unique_lock closing(m_state->lifetime);
         m_state->closed = true;

@@ -72,6 +72,7 @@ public:
     };
 
     CameraCaptureHub(CameraBackend& backend, const HostClock& clock);
+    // Closes.
     ~CameraCaptureHub();
     CameraCaptureHub(const CameraCaptureHub&) = delete;
     CameraCaptureHub& operator=(const CameraCaptureHub&) = delete;
@@ -82,6 +83,9 @@ public:
     std::expected<Attachment, CaptureError> attach(
         const std::string& uniqueId, std::shared_ptr<FrameChannel> channel);
     Access access() const;
+    // Stops every open camera, its reader threads ended on return, and finishes its channels; an attach
+    // after this finds the camera gone.
+    void close();
 
     // Sets the format the camera delivers in and returns what its driver agreed to. A camera that
     // streams is stopped, set and started again, and its consumers keep their channels; should it

@@ -1,7 +1,7 @@
 // Runs committed command buffers one after another, in commit order, on a thread of its own, so a
 // producer never waits for its work. Made by a `Device`; its owner keeps it. Thread-safe. Buffers still
-// pending when the queue goes away are run before its thread ends, which nobody waits for; a buffer
-// committed after that runs on the committing thread.
+// pending when the queue goes away are run before its thread ends; a buffer committed after that runs on
+// the committing thread.
 // CPU kernel queue shaped like a GPU command queue.
 #pragma once
 
@@ -32,8 +32,7 @@ private:
 
     std::string label_;
     std::shared_ptr<CommandQueueLane> lane_;
-    // Joins when it goes.
-    std::jthread thread_;
+    std::thread thread_;
 };
 
 } // namespace tessaroy::platform

@@ -174,6 +174,20 @@ TEST_F(CameraCaptureHubTest, VanishingCameraFinishesEveryStream)
     EXPECT_EQ(hub.attachmentCount("cam-a"), 0);
 }
 
+TEST_F(CameraCaptureHubTest, AClosedHubStopsItsCamerasAndLetsNoneOpenAgain)
+{
+    // The program's end closes the hub while a consumer may still hold its camera.
+    backend.setFreeRunning(true);
+    auto held = fifo();
+    auto attachment = hub.attach("cam-a", held);
+    ASSERT_TRUE(attachment);
+    hub.close();
+    EXPECT_FALSE(hub.isOpen("cam-a"));
+    EXPECT_TRUE(held->isFinished());
+    EXPECT_EQ(hub.access().attach("cam-a", fifo()).error(), CaptureError::deviceGone);
+    hub.close();
+}
+
 TEST_F(CameraCaptureHubTest, OpenFailuresAndDamagedFramesReachNoConsumer)
 {
     EXPECT_EQ(hub.attach("missing", fifo()).error(), CaptureError::deviceNotFound);
