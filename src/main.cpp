@@ -62,5 +62,7 @@ int main(int argc, char** argv)
     // loop that no longer comes.
     platform::MainThread::runPostedWork();
     app::ProductionWorld::closeCameras();
+    // Their streams' ends resume the feeds still waiting on them, in work posted to this thread.
+    platform::MainThread::runPostedWork();
     return status;
 }
