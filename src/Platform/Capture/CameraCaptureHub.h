@@ -72,7 +72,7 @@ public:
     };
 
     CameraCaptureHub(CameraBackend& backend, const HostClock& clock);
-    // Closes.
+    // Closes the hub (below).
     ~CameraCaptureHub();
     CameraCaptureHub(const CameraCaptureHub&) = delete;
     CameraCaptureHub& operator=(const CameraCaptureHub&) = delete;

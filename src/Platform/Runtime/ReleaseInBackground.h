@@ -1,8 +1,8 @@
 // Lets a large plain value go on the release thread, so freeing tens of thousands of layers or stored
 // records never holds the main thread up. Only for values that own nothing bound to a thread (no
 // QObject, timer or executor): data, strings, lists, and threads of their own that end when told and
-// are joined there. The caller hands the value over, and with it
-// every reference it holds that is not shared with something still in use. Any thread.
+// are joined there. The caller hands the value over, and with it every reference it holds that is
+// not shared with something still in use. Any thread.
 #pragma once
 
 #include "Platform/Runtime/ReleaseThread.h"
