@@ -261,9 +261,13 @@ QCoro::Task<void> ContentView::initializeProductionManager()
     m_stream->bindToProductionManager(*m_production);
     if (!co_await buildMainContent())
         co_return;
+    // The template's stage is set while the content is still hidden, and the content shown in a
+    // turn of its own: showing and drawing it whole is the largest piece of all.
+    applyProjectTemplate(m_projects.currentProjectState.get());
+    if (!co_await pauseBetweenPieces(alive))
+        co_return;
     m_mainContentBuilt = true;
     showDisplay();
-    applyProjectTemplate(m_projects.currentProjectState.get());
     loadProjectMedia();
     m_recording.setProductionManager(m_production.get());
     m_initializing = false;

@@ -64,17 +64,18 @@ void LayersInteractiveOverlay::rebuild()
     };
     // A layer under another of the very same frame never takes the pointer, and its outline lies
     // under that one's: it needs no handle of its own, so a stack of many alike costs a few widgets.
-    // One walk finds the top layer of each frame; only the handled few are sorted.
-    if (!frameTops_.stack.sharesLayersWith(stack) || frameTops_.size != size()) {
-        std::map<std::tuple<int, int, int, int>, std::size_t> topOfFrame;
+    // One walk finds the top layer of each frame, kept in the canvas's own measure so that a new
+    // size walks no layers; only the handled few are sorted.
+    if (!frameTops_.stack.sharesLayersWith(stack)) {
+        std::map<std::tuple<double, double, double, double>, std::size_t> topOfFrame;
         for (std::size_t index = 0; index < stack.size(); ++index) {
-            const QRect frame = LayerHandleView::frameRectOf(stack[index], size()).toAlignedRect();
-            const auto [top, isFirst]
-                = topOfFrame.try_emplace({frame.x(), frame.y(), frame.width(), frame.height()}, index);
+            const CompositedLayer& layer = stack[index];
+            const auto [top, isFirst] = topOfFrame.try_emplace(
+                {layer.centerNorm.x, layer.centerNorm.y, layer.sizeNorm.width, layer.sizeNorm.height}, index);
             if (!isFirst && below(top->second, index))
                 top->second = index;
         }
-        FrameTops found {stack, size(), {}};
+        FrameTops found {stack, {}};
         for (const auto& [frame, index] : topOfFrame)
             found.tops.push_back(index);
         // The stack it was found for may be the last holder of a long one.

@@ -49,10 +49,9 @@ private:
     const bool isPreview_;
     QSize frameSize_;
     std::map<QUuid, LayerHandleView*> handles_;
-    // The top layer of each frame, found once per stack and size: a new selection walks no frames.
+    // The top layer of each frame, found once per stack: a new selection or size walks no frames.
     struct FrameTops {
         production::LayerStack stack;
-        QSize size;
         std::vector<std::size_t> tops;
     };
     FrameTops frameTops_;
