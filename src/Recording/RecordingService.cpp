@@ -9,6 +9,7 @@
 
 #include "Platform/Log/Console.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/WorkerPool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -372,10 +373,11 @@ QCoro::Task<std::expected<void, RecordingError>> RecordingService::exportSegment
         : RecordingContainer::mov;
     // A stream copy of a long segment takes a while: off the main thread. (The future is named: GCC 12
     // destroys a temporary lambda inside a co_await expression twice.)
-    QFuture<std::expected<void, RecordingError>> copying = QtConcurrent::run([segment, target, container] {
-        return MediaSegmentExporter::exportSegment(
-            segment.path, segment.startSeconds, segment.endSeconds, target, container);
-    });
+    QFuture<std::expected<void, RecordingError>> copying
+        = QtConcurrent::run(&platform::workerPool(), [segment, target, container] {
+              return MediaSegmentExporter::exportSegment(
+                  segment.path, segment.startSeconds, segment.endSeconds, target, container);
+          });
     const std::expected<void, RecordingError> copied = co_await copying;
     co_return copied;
 }
@@ -411,7 +413,7 @@ void RecordingService::recoverInterruptedRecordings()
             RecordingContainer container) -> QCoro::Task<void> {
             // Off the main thread: a long show takes a while to copy. (The future is named: GCC 12
             // destroys a temporary lambda inside a co_await expression twice.)
-            QFuture<bool> rewriting = QtConcurrent::run([path, container] {
+            QFuture<bool> rewriting = QtConcurrent::run(&platform::workerPool(), [path, container] {
                 std::atomic<double> progress = 0.0;
                 return FragmentedMovieRewriter::rewrite(
                     path, container, progress, FragmentedMovieRewriter::Ending::interrupted)

@@ -1,5 +1,6 @@
 #include "Production/MediaThumbnailManager.h"
 #include "Platform/Media/MediaFixture.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "Support/EventLoop.h"
 #include "Support/HostileEntries.h"
 #include "Support/TightImageDecodeLimit.h"
@@ -170,7 +171,7 @@ TEST_F(MediaThumbnailManagerTest, AStillTooLargeToDecodeWholeIsDecodedSmallAndAP
         EXPECT_EQ(thumbnail(manager, file(entry.path, MediaFileType::image)).size(),
             MediaThumbnailManager::thumbnailSize);
     }
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
+    EXPECT_TRUE(tessaroy::platform::workerPool().waitForDone(60'000));
 }
 
 TEST_F(MediaThumbnailManagerTest, AFailedThumbnailIsRetriedAndAGoodOneIsServedFromTheCache)

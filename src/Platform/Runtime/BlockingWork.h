@@ -1,7 +1,7 @@
-// Blocking work (opening device nodes, reading files, decoding pictures) on a thread of Qt's
-// global pool, awaited from a thread with an event loop: the awaiting coroutine resumes on its own
-// thread, in a later turn of its loop, with the work's result, which the thread sanitizer sees
-// ordered after the work. Stateless; any thread with an event loop.
+// Blocking work (opening device nodes, reading files, decoding pictures) on a thread of the
+// program's worker pool, awaited from a thread with an event loop: the awaiting coroutine resumes
+// on its own thread, in a later turn of its loop, with the work's result, which the thread
+// sanitizer sees ordered after the work. Stateless; any thread with an event loop.
 #pragma once
 
 #include "Platform/Runtime/PostedRun.h"

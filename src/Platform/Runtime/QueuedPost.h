@@ -1,8 +1,10 @@
 // The two ways Platform/Runtime posts work: to a later turn of the event loop of the thread
-// `receiver` lives on, and to a thread of Qt's global pool. Qt's queues are invisible to the
-// thread sanitizer, so under it each post also tells the sanitizer that what the poster did
+// `receiver` lives on, and to a thread of the program's worker pool. Qt's queues are invisible to
+// the thread sanitizer, so under it each post also tells the sanitizer that what the poster did
 // happens before the work runs. Any thread.
 #pragma once
+
+#include "Platform/Runtime/WorkerPool.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -60,8 +62,7 @@ inline void postQueued(QObject* receiver, std::function<void()> work)
 
 inline void postToThreadPool(std::function<void()> work)
 {
-    postOrdered([](std::function<void()> run) { QThreadPool::globalInstance()->start(std::move(run)); },
-        std::move(work));
+    postOrdered([](std::function<void()> run) { workerPool().start(std::move(run)); }, std::move(work));
 }
 
 } // namespace tessaroy::platform

@@ -2,6 +2,7 @@
 
 #include "Platform/Media/StillImageReader.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/QueuedPost.h"
 #include "Views/Hub/HubLabel.h"
 #include "Views/Style/TahoeDesign.h"
 
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace tessaroy::views {
@@ -46,7 +46,7 @@ ThumbnailView::ThumbnailView(const std::optional<QString>& thumbnailPath, Form f
 
 void ThumbnailView::startLoading(const QString& path)
 {
-    QThreadPool::globalInstance()->start([path, view = QPointer(this)] {
+    platform::postToThreadPool([path, view = QPointer(this)] {
         // A missing or undecodable file keeps the placeholder, without a message.
         auto picture = platform::StillImageReader::readWhole(path.toStdString());
         if (!picture)

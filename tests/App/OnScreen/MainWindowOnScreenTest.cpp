@@ -14,6 +14,7 @@
 #include "Platform/Capture/fake/FakeAudioInputBackend.h"
 #include "Platform/Capture/fake/FakeCameraBackend.h"
 #include "Platform/Media/MediaFixture.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "Platform/Time/QtScheduler.h"
 #include "Platform/Time/SystemHostClock.h"
 #include "Platform/Time/SystemWallClock.h"
@@ -184,6 +185,6 @@ TEST(MainWindowOnScreen, ASignedInUserImportsAMovieAndTakesItToProgram)
     tessaroy.reset();
     ASSERT_TRUE(spinUntil(
         [] { return views::ContentView::productionsBeingReleased() == 0; }, std::chrono::seconds(60)));
-    QThreadPool::globalInstance()->waitForDone();
+    tessaroy::platform::workerPool().waitForDone();
     delete devices;
 }

@@ -15,6 +15,7 @@
 #include "Production/ProductionTestRig.h"
 
 #include "Devices/CameraFeed.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "Platform/Ui/AccessibleNames.h"
 #include "Platform/Ui/FontRole.h"
 
@@ -502,7 +503,7 @@ TEST(CameraDiagnosticsTeardownTest, TheShowsDevicesOutliveAClosedWindowsProducti
         rig->devices.cameras.releaseEnumeration();
         rig.reset();
         // Whatever the window's production had left to do runs now.
-        QThreadPool::globalInstance()->waitForDone();
+        tessaroy::platform::workerPool().waitForDone();
         QCoreApplication::processEvents();
     }
 }

@@ -1,4 +1,5 @@
 #include "Views/Hub/ThumbnailView.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "Support/EventLoop.h"
 #include "Support/HostileEntries.h"
 #include "Views/Hub/HubLabel.h"
@@ -54,7 +55,7 @@ TEST(ThumbnailView, APictureArrivingAfterItsViewIsDropped)
     const QTemporaryDir folder;
     auto view = std::make_unique<views::ThumbnailView>(savedPicture(folder), views::ThumbnailView::Form::row);
     view.reset();
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
+    EXPECT_TRUE(tessaroy::platform::workerPool().waitForDone(60'000));
     test::spinFor(std::chrono::milliseconds(100));
 }
 
@@ -72,7 +73,7 @@ TEST(ThumbnailView, AFileThatIsNoPictureKeepsThePlaceholder)
         unreadable.emplace_back(entry.path);
     for (const std::optional<QString>& thumbnailPath : unreadable) {
         views::ThumbnailView view(thumbnailPath, views::ThumbnailView::Form::card);
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
+        EXPECT_TRUE(tessaroy::platform::workerPool().waitForDone(60'000));
         test::spinFor(std::chrono::milliseconds(20));
         EXPECT_TRUE(view.showsPlaceholder());
     }

@@ -6,6 +6,7 @@
 
 #include "Account/AuthenticationManager.h"
 #include "Platform/Net/HttpClient.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "Platform/Secrets/InMemorySecretStore.h"
 #include "Platform/Time/SystemWallClock.h"
 #include "Production/ProductionTestRig.h"
@@ -83,14 +84,14 @@ protected:
     {
         // A device discovery still running on the pool reads the rig's devices: let it end, and
         // its result land, while the production and the rig are still there.
-        QThreadPool::globalInstance()->waitForDone();
+        tessaroy::platform::workerPool().waitForDone();
         spinFor(std::chrono::milliseconds(20));
         window.reset();
         // The rig goes with the test: the production's clean-up must be over first, however
         // busy the machine.
         EXPECT_TRUE(spinUntil(
             [] { return views::ContentView::productionsBeingReleased() == 0; }, std::chrono::seconds(60)));
-        QThreadPool::globalInstance()->waitForDone();
+        tessaroy::platform::workerPool().waitForDone();
         if (coordinator.hasOpenProject())
             QCoro::waitFor(coordinator.closeCurrentProject());
     }

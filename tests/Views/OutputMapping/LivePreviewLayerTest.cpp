@@ -3,6 +3,7 @@
 #include "Views/OutputMapping/LivePreviewLayer.h"
 
 #include "Devices/CameraFeed.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "Production/SwitcherRig.h"
 #include "Studio/VirtualCamera.h"
 #include "Support/HostileEntries.h"
@@ -142,7 +143,7 @@ TEST_F(LivePreviewLayerTest, AFileThatIsNoRegularFileKeepsTheSpinnerAndHoldsNoPo
         SCOPED_TRACE(entry.what.toStdString());
         onProgram(ContentSource::media(test::mediaFileAt(entry.path, media::MediaFileType::image)));
         painted();
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
+        EXPECT_TRUE(tessaroy::platform::workerPool().waitForDone(60'000));
         test::spinFor(std::chrono::milliseconds(20));
         EXPECT_EQ(layer.content(), Content::loadingImage);
         onProgram(ContentSource::none());
