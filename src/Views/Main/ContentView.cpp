@@ -267,6 +267,8 @@ QCoro::Task<void> ContentView::initializeProductionManager()
     if (!co_await pauseBetweenPieces(alive))
         co_return;
     m_mainContentBuilt = true;
+    // Shown in one turn and drawn in the next: each is about as large as the other.
+    setUpdatesEnabled(false);
     showDisplay();
     loadProjectMedia();
     m_recording.setProductionManager(m_production.get());
@@ -274,6 +276,8 @@ QCoro::Task<void> ContentView::initializeProductionManager()
     // The first moments of the main content change without animation.
     m_animationHold = m_factory.scheduler->scheduleOnce(
         initialAnimationHold, [this] { m_state.suppressInitialAnimations = false; });
+    if (co_await pauseBetweenPieces(alive))
+        setUpdatesEnabled(true);
 }
 
 QCoro::Task<bool> ContentView::buildMainContent()
