@@ -3,10 +3,10 @@
 
     many_layers_soak.py [--busy] BUILD OUT [ACCOUNT-SERVICE-URL]
 
-Signs in, makes a project and closes it, then makes two copies of its bundle: one holding 44,895
+Signs in, makes a project and closes it, then makes three copies of its bundle: two holding 44,895
 title layers on program (31 MB) and a scene of three, one whose scene holds 20,000 layers. The first
-is opened, a title added, TAKE pressed, saved, its scene recalled and saved again, closed; the second
-opened and its scene recalled. Then the first is opened again and the program told to quit (SIGTERM).
+is opened, a title added, TAKE pressed, saved, its scene recalled and saved again, closed; the third
+opened and its scene recalled. Then the second is opened and the program told to quit (SIGTERM).
 A sampler reads the main thread's system call every 5 ms; the longest spell it spends outside its
 event loop's wait during each step is printed, with the time the step took to tell its outcome and
 the time SIGTERM took. Searches of the window skip lists of more than a few hundred rows, so the
@@ -124,6 +124,9 @@ def drive(app, build, out):
     os.makedirs(where)
     crowded = copy_with(made, where, "Crowded", titles(MANY_LAYERS, "Layer"),
                         [scene("Three", titles(3, "Three"))])
+    # The first is saved with its scene's three layers in place of its own: it opens again untouched.
+    crowded_again = copy_with(made, where, "Crowded Again", titles(MANY_LAYERS, "Layer"),
+                              [scene("Three", titles(3, "Three"))])
     crowd_scene = copy_with(made, where, "Crowd Scene", titles(2, "Layer"),
                             [scene("Crowd", titles(SCENE_LAYERS, "Crowd"))])
     watch = MainThreadWatch(app.pid)
@@ -202,7 +205,7 @@ def drive(app, build, out):
     step("recall the 20000 layers", *recalls("Crowd", SCENE_LAYERS, lambda: crowd_list))
     step("save 20000 layers", *saves())
     step("close the 20000 layers", *closes())
-    step("open 44895 layers again", *opens(crowded))
+    step("open 44895 layers again", *opens(crowded_again))
 
     started = time.time()
     app.process.terminate()
