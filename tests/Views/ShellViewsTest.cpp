@@ -280,10 +280,14 @@ TEST(MultiviewWindowController, EveryShowInstallsItsDrawerAndTellsWhenClosed)
     ASSERT_NE(controller.window(), nullptr);
     QWidget* window = controller.window();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Multiview"));
-    // At (200, 200), not centred, as far as the screen allows.
+    // At (200, 200), not centred, as far as the screen allows with its frame.
     const QRect screen = window->screen()->availableGeometry();
-    EXPECT_EQ(window->geometry(), WindowGeometry::clamped(QRect(200, 200, 900, 500), screen));
-    EXPECT_TRUE(screen.contains(window->geometry())) << "opens on the screen";
+    const QRect frame = window->frameGeometry();
+    const QRect placed = window->geometry();
+    const QMargins margins(placed.left() - frame.left(), placed.top() - frame.top(),
+        frame.right() - placed.right(), frame.bottom() - placed.bottom());
+    EXPECT_EQ(frame, WindowGeometry::clamped(QRect(200, 200, 900, 500).marginsAdded(margins), screen));
+    EXPECT_TRUE(screen.contains(frame)) << "opens on the screen";
     EXPECT_EQ(controller.drawer(), first);
 
     window->close();

@@ -76,10 +76,14 @@ QRect WindowGeometry::clamped(QRect wanted, const QRect& available)
 
 void WindowGeometry::keepOnScreen()
 {
+    // Whole with its frame: a window restored as tall as the screen would put its frame off it.
+    const QRect frame = window_.frameGeometry();
+    const QRect inside = clamped(frame, availableAround(frame));
+    if (inside == frame)
+        return;
     const QRect placed = window_.geometry();
-    const QRect inside = clamped(placed, availableAround(placed));
-    if (inside != placed)
-        window_.setGeometry(inside);
+    window_.setGeometry(inside.marginsRemoved({placed.left() - frame.left(), placed.top() - frame.top(),
+        frame.right() - placed.right(), frame.bottom() - placed.bottom()}));
 }
 
 bool WindowGeometry::eventFilter(QObject* watched, QEvent* event)

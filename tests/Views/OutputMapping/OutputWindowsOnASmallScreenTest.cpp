@@ -145,6 +145,13 @@ TEST_F(OutputWindowsOnASmallScreen, EachOpensAgainWhereItWasLeftAndNeverOffTheSc
         std::unique_ptr<QWidget> window(shown(each.open()));
         EXPECT_TRUE(smallScreen.contains(window->geometry())) << "left beyond the screen, opened on it";
         EXPECT_EQ(window->size(), left.size());
+        // Made as large as the screen, it keeps its frame on it, then and when it opens again.
+        window->setGeometry(smallScreen);
+        QApplication::processEvents();
+        EXPECT_TRUE(smallScreen.contains(window->frameGeometry())) << "made as large as the screen";
+        window->hide();
+        window.reset(shown(each.open()));
+        EXPECT_TRUE(smallScreen.contains(window->frameGeometry())) << "left as large as the screen";
     }
 }
 
