@@ -5,30 +5,14 @@
 
 namespace tessaroy::platform {
 
-namespace {
-
-QThreadPool* made()
-{
-    static QThreadPool* const pool = new QThreadPool;
-    return pool;
-}
-
-// The work left is done while the application object still stands: it may post to it.
-void endWithTheApplication()
-{
-    made()->waitForDone();
-}
-
-} // namespace
-
 QThreadPool& workerPool()
 {
-    static const bool ended = [] {
-        qAddPostRoutine(endWithTheApplication);
-        return true;
+    static QThreadPool* const pool = [] {
+        // The work left is done while the application object still stands: it may post to it.
+        qAddPostRoutine([] { workerPool().waitForDone(); });
+        return new QThreadPool;
     }();
-    (void)ended;
-    return *made();
+    return *pool;
 }
 
 } // namespace tessaroy::platform
