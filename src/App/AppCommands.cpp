@@ -19,6 +19,7 @@
 
 #include "Platform/Observe/NotificationCenter.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -56,6 +57,14 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
         [this](const platform::Notification&) { openStudioWorkspace(); });
     m_accountMenu = addMenu(QStringLiteral("&Account"), QStringLiteral("accountMenu"));
     m_helpMenu = addMenu(QStringLiteral("&Help"), QStringLiteral("helpMenu"));
+    // An item chosen other than by the menu's own click or key (a screen reader's action) leaves Qt's
+    // menus open over what the item did: they close as a click would have closed them.
+    connect(m_window.menuBar(), &QMenuBar::triggered, this, [] {
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            if (!popup->close())
+                break;
+        }
+    });
 
     m_signedIn << addItem(m_fileMenu, QStringLiteral("New Project..."), QKeySequence(Qt::CTRL | Qt::Key_N),
         [this] { closeCurrentProject(); });

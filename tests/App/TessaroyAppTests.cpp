@@ -16,6 +16,7 @@
 #include "Views/Shell/MultiviewWindowController.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -617,6 +618,32 @@ TEST(TessaroyApp, CollectingLinkedMediaShowsItsProgressAndNamesWhatStayedLinked)
     EXPECT_EQ(tessaroy->shellToast.get()->message, QStringLiteral("1 file copied into the project."));
     EXPECT_FALSE(document->mediaReferences->at(1).isLinked);
     EXPECT_EQ(document->manifest->mediaPolicy, ProjectManifest::MediaPolicy::copy);
+}
+
+// A menu's item chosen through accessibility, as a screen reader does, closes the menu as a click
+// would: Qt leaves it open over what the item did.
+TEST(TessaroyApp, AMenuItemChosenThroughAccessibilityClosesItsMenu)
+{
+    ShellFixture fixture;
+    auto tessaroy = fixture.start();
+    auto* help = tessaroy->mainWindow()->findChild<QMenu*>(QStringLiteral("helpMenu"));
+    ASSERT_TRUE(help);
+    int done = 0;
+    // An item that opens no window of its own, which would close the menu anyway.
+    QAction* quiet = help->addAction(QStringLiteral("Quiet Item"), [&done] { ++done; });
+    help->popup(tessaroy->mainWindow()->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(spinUntil([&] { return help->isVisible(); }));
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(help);
+    QAccessibleInterface* item = nullptr;
+    for (int index = 0; index < menu->childCount() && !item; ++index) {
+        if (menu->child(index)->text(QAccessible::Name) == quiet->text())
+            item = menu->child(index);
+    }
+    ASSERT_TRUE(item && item->actionInterface());
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST(TessaroyApp, ChecksForUpdatesWhileInFront)
